@@ -1,0 +1,29 @@
+#pragma once
+// The exceptions the whole program shares.
+#include <stdexcept>
+#include <string>
+
+// An assertion failure: an internal state that ordinary input cannot reach, or one of the few
+// conversions that refuse a value. The text is shown to the operator as it stands.
+class EAssertionFailed : public std::runtime_error {
+public:
+    explicit EAssertionFailed(const std::string& msg) : std::runtime_error(msg) {}
+};
+
+// Raises EAssertionFailed with the text followed by " (file, line N)", the way the
+// original run-time library words a failed Assert.
+[[noreturn]] void AssertFail(const std::string& msg, const char* file, int line);
+#define TB_ASSERT(cond, msg) \
+    do { if (!(cond)) ::AssertFail((msg), __FILE__, __LINE__); } while (0)
+
+// Text that should have held a number (decimal or hexadecimal) did not.
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(const std::string& msg) : std::runtime_error(msg) {}
+};
+
+// Abandon the current handler without a message: the user has already been told.
+class SilentAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "SilentAbort"; }
+};

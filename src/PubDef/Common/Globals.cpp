@@ -1,0 +1,6 @@
+#include "PubDef/Common/Globals.h"
+
+TGlobals& Globals() {
+    static TGlobals g;
+    return g;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The state that data units and handlers share across the program. One instance; tests reset it.
+#include <cstdint>
+
+struct TGlobals {
+    int CurTermType = 0;     // 0 collection terminal, 1 its Vavodo edition
+    int CurArgQueryFn = 0;   // Fn of the counted parameter query in progress
+    int CurFn = 0;           // Fn of the data unit being dispatched
+    int CurPn = 0;           // Pn of the data unit being dispatched
+    int CurDataLen = 0;      // bytes of data left in the frame being dispatched
+    int DataConfigFn = 0;    // 38 or 39 while a data-configuration request is handled
+
+    void Reset() { *this = TGlobals{}; }
+};
+
+TGlobals& Globals();

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+
+TEST(Format, IntegerRules) {
+    EXPECT_EQ(Format("%x", 255), "FF");
+    EXPECT_EQ(Format("%.4x", 0x1A), "001A");
+    EXPECT_EQ(Format("%-.2x|", 5), "05|");
+    EXPECT_EQ(Format("%.2x", 0x1234), "1234");  // pads, never cuts
+    EXPECT_EQ(Format("%.2d", 7), "07");
+    EXPECT_EQ(Format("%.2d", 123), "123");
+    EXPECT_EQ(Format("%.3d", -5), "-005");
+    EXPECT_EQ(Format("%8d", -2345678), "-2345678");
+    EXPECT_EQ(Format("%8d", 42), "      42");
+    EXPECT_EQ(Format("%-5d|", 42), "42   |");
+    EXPECT_EQ(Format("%x", -1), "FFFFFFFF");
+    EXPECT_EQ(Format("%d%%", 50), "50%");
+    EXPECT_EQ(Format("abc%"), "abc");
+    EXPECT_EQ(Format("%1:d %0:d", 1, 2), "2 1");
+    EXPECT_EQ(Format("%*d", 4, 7), "   7");
+}
+
+TEST(Format, FloatRules) {
+    EXPECT_EQ(Format("%f", 1.5), "1.50");
+    EXPECT_EQ(Format("%4.3f", 12.5), "12.500");
+    EXPECT_EQ(Format("%6.2f", 1.5), "  1.50");
+    EXPECT_EQ(Format("%3.1f", -25.5), "-25.5");
+    EXPECT_EQ(Format("%.2f", 0.125), "0.13");  // halves away from zero
+    EXPECT_EQ(Format("%.0f", 2.5), "3");
+    EXPECT_EQ(Format("%.2f", -0.001), "0.00");
+    EXPECT_EQ(Format("%n", 1234567.891), "1,234,567.89");
+    EXPECT_EQ(Format("%g", 12.5), "12.5");
+    EXPECT_EQ(Format("%e", 1.5), "1.50000000000000E+000");
+    EXPECT_EQ(Format("%.3e", -1234.0), "-1.23E+003");
+}
+
+TEST(Format, TextRules) {
+    EXPECT_EQ(Format("%s=%d", "a", 1), "a=1");
+    EXPECT_EQ(Format("%-4s|", "ab"), "ab  |");
+    EXPECT_EQ(Format("%6s|", "中文"), "  中文|");  // a Chinese character is two columns wide
+    EXPECT_EQ(Format("%.2s", "abcdef"), "ab");
+    EXPECT_THROW(Format("%d", 1.5), ConversionError);
+    EXPECT_THROW(Format("%d %d", 1), ConversionError);
+}
+
+TEST(SysUtils, FloatToStrIsShortestGeneral) {
+    EXPECT_EQ(FloatToStr(12.5), "12.5");
+    EXPECT_EQ(FloatToStr(0.1), "0.1");
+    EXPECT_EQ(FloatToStr(100), "100");
+    EXPECT_EQ(FloatToStr(-3), "-3");
+    EXPECT_EQ(FloatToStr(1e20), "1E20");
+    EXPECT_EQ(FloatToStr(1.5e-7), "1.5E-7");
+    EXPECT_EQ(FloatToStr(0.0001), "0.0001");
+    EXPECT_EQ(FloatToStr(1.0 / 3), "0.333333333333333");
+}
+
+TEST(SysUtils, RoundHalfToEven) {
+    EXPECT_EQ(Round(122.5), 122);
+    EXPECT_EQ(Round(127.5), 128);
+    EXPECT_EQ(Round(-2.5), -2);
+    EXPECT_EQ(Round(2.6), 3);
+}
+
+TEST(SysUtils, StrToIntAndFloat) {
+    EXPECT_EQ(StrToInt("123"), 123);
+    EXPECT_EQ(StrToInt(" -7"), -7);
+    EXPECT_EQ(StrToInt("$1F"), 31);
+    EXPECT_EQ(StrToInt("0x10"), 16);
+    EXPECT_THROW(StrToInt("12a"), ConversionError);
+    EXPECT_THROW(StrToInt(""), ConversionError);
+    EXPECT_THROW(StrToInt("3000000000"), ConversionError);
+    EXPECT_EQ(StrToInt64("3000000000"), 3000000000LL);
+    EXPECT_DOUBLE_EQ(StrToFloat(" 1.25 "), 1.25);
+    EXPECT_THROW(StrToFloat("1,5"), ConversionError);
+    EXPECT_EQ(Trim("  a b\t\r\n"), "a b");
+}
+
+TEST(Encoding, GbkRoundTrip) {
+    const std::string zhong = "\xE4\xB8\xAD";  // 中
+    EXPECT_EQ(Utf8ToGbk(zhong), "\xD6\xD0");
+    EXPECT_EQ(GbkToUtf8("\xD6\xD0"), zhong);
+    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");  // not in the code page
+    EXPECT_EQ(Utf8ToGbk("a\xE4\xB8"), "a");                 // cut-off last character dropped
+    EXPECT_TRUE(IsValidUtf8(zhong));
+    EXPECT_FALSE(IsValidUtf8("\xD6\xD0"));
+}
+
+TEST(Errors, AssertTextCarriesFileAndLine) {
+    try {
+        TB_ASSERT(false, "Can not suppout Midu=0");
+        FAIL();
+    } catch (const EAssertionFailed& e) {
+        EXPECT_TRUE(std::string(e.what()).rfind("Can not suppout Midu=0 (FormatTest.cpp, line ", 0) == 0) << e.what();
+    }
+}
