@@ -75,6 +75,7 @@ TEST(SysUtils, StrToIntAndFloat) {
     EXPECT_EQ(StrToInt64("3000000000"), 3000000000LL);
     EXPECT_DOUBLE_EQ(StrToFloat(" 1.25 "), 1.25);
     EXPECT_THROW(StrToFloat("1,5"), ConversionError);
+    EXPECT_THROW(StrToFloat("+-5"), ConversionError);
     EXPECT_EQ(Trim("  a b\t\r\n"), "a b");
 }
 

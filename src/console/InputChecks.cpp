@@ -1,0 +1,71 @@
+#include "console/InputChecks.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/SysUtils.h"
+#include "platform/UiPrompt.h"
+
+namespace {
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+// The trimmed text goes back into the edit before anything is judged.
+std::string TrimBack(QLineEdit* edit) {
+    const std::string s = Trim(Utf8(edit->text()));
+    const QString trimmed = QString::fromStdString(s);
+    if (edit->text() != trimmed) edit->setText(trimmed);
+    return s;
+}
+
+// Shows a failed result: focus and box in the check's order, then abandon the handler.
+void RaiseCheckResult(const TCheckResult& result, QWidget* control) {
+    if (result.Ok) return;
+    if (control && result.Focus == TCheckFocus::Before) control->setFocus();
+    const QString msg = QString::fromStdString(result.Msg);
+    if (result.Box == TCheckBox::Plain)
+        Prompt().Message(msg);
+    else
+        Prompt().Information(msg);
+    if (control && result.Focus == TCheckFocus::After) control->setFocus();
+    throw SilentAbort();
+}
+
+}  // namespace
+
+void CheckIntEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name,
+                  bool allowNegative) {
+    const std::string s = TrimBack(edit);
+    RaiseCheckResult(ValidateIntEdit(s, value, min, max, Utf8(name), allowNegative), edit);
+}
+
+void CheckIntMaskEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max,
+                      const QString& name, bool allowNegative) {
+    CheckIntEdit(edit, value, min, max, name, allowNegative);
+}
+
+void CheckFloatEdit(QLineEdit* edit, bool allowEmpty, bool allowNegative) {
+    const std::string s = TrimBack(edit);
+    RaiseCheckResult(ValidateFloatEdit(s, allowEmpty, allowNegative), edit);
+}
+
+void CheckIPEdit(QLineEdit* edit, TIPAddress& address) {
+    RaiseCheckResult(ValidateIPEdit(Utf8(edit->text()), address), edit);
+}
+
+void ShowCheckError(bool failed, const QString& msg, QWidget* control) {
+    RaiseCheckResult(ValidateCheckError(failed, Utf8(msg)), control);
+}
+
+void CheckIntRange(const QString& s, int32_t min, int32_t max) {
+    RaiseCheckResult(ValidateIntRange(Utf8(s), min, max), nullptr);
+}
+
+void CheckInt64Range(const QString& s, int64_t min, int64_t max) {
+    RaiseCheckResult(ValidateInt64Range(Utf8(s), min, max), nullptr);
+}
+
+void CheckFloatRange(const QString& s, double min, double max) {
+    RaiseCheckResult(ValidateFloatRange(Utf8(s), min, max), nullptr);
+}

@@ -1,0 +1,87 @@
+#include "platform/UiPrompt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+QWidget* DialogParent() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    return QApplication::activeWindow();
+}
+
+QMessageBox::Icon ToQt(UiPrompt::Icon icon) {
+    switch (icon) {
+    case UiPrompt::Icon::Information: return QMessageBox::Information;
+    case UiPrompt::Icon::Warning: return QMessageBox::Warning;
+    case UiPrompt::Icon::Error: return QMessageBox::Critical;
+    case UiPrompt::Icon::Question: return QMessageBox::Question;
+    case UiPrompt::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQt(UiPrompt::Buttons buttons) {
+    switch (buttons) {
+    case UiPrompt::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case UiPrompt::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case UiPrompt::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case UiPrompt::Buttons::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+class QtPrompt final : public UiPrompt {
+public:
+    Answer Box(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
+        const QString caption = title.isEmpty() ? QApplication::applicationDisplayName() : title;
+        QMessageBox box(ToQt(icon), caption, text, ToQt(buttons), DialogParent());
+        // Closing the box by its frame or Escape gives its escape button (No in a yes/no box).
+        switch (box.exec()) {
+        case QMessageBox::Yes: return Answer::Yes;
+        case QMessageBox::No: return Answer::No;
+        case QMessageBox::Ok: return Answer::Ok;
+        default: return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        }
+    }
+
+    QString OpenFileName(const QString& title, const QString& dir,
+                         const QString& filter) override {
+        return QFileDialog::getOpenFileName(DialogParent(), title, dir, filter);
+    }
+
+    QString SaveFileName(const QString& title, const QString& dir,
+                         const QString& filter) override {
+        return QFileDialog::getSaveFileName(DialogParent(), title, dir, filter);
+    }
+};
+
+QtPrompt g_qtPrompt;
+UiPrompt* g_prompt = nullptr;
+
+}  // namespace
+
+void UiPrompt::Message(const QString& text) { Box(Icon::None, {}, text, Buttons::Ok); }
+
+void UiPrompt::Information(const QString& text, const QString& title) {
+    Box(Icon::Information, title, text, Buttons::Ok);
+}
+
+void UiPrompt::Warning(const QString& text, const QString& title) {
+    Box(Icon::Warning, title, text, Buttons::Ok);
+}
+
+void UiPrompt::Error(const QString& text, const QString& title) {
+    Box(Icon::Error, title, text, Buttons::Ok);
+}
+
+UiPrompt::Answer UiPrompt::Question(const QString& text, const QString& title, Buttons buttons) {
+    return Box(Icon::Question, title, text, buttons);
+}
+
+UiPrompt& Prompt() { return g_prompt ? *g_prompt : g_qtPrompt; }
+
+void SetPrompt(UiPrompt* prompt) { g_prompt = prompt; }

@@ -1,0 +1,38 @@
+#pragma once
+// The one way the program asks the user anything: every message box, question and file
+// dialog goes through the current UiPrompt. The default shows real Qt dialogs; tests install
+// a recording stand-in (tests/fakes/RecordingPrompt.h) that answers from a script.
+#include <QString>
+
+class UiPrompt {
+public:
+    enum class Icon { None, Information, Warning, Error, Question };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+    enum class Answer { Ok, Cancel, Yes, No };
+
+    virtual ~UiPrompt() = default;
+
+    // Shows one modal message box and gives the button pressed. An empty title stands for
+    // the application's title.
+    virtual Answer Box(Icon icon, const QString& title, const QString& text, Buttons buttons) = 0;
+    // File dialogs: the chosen path, or an empty string when the user cancels. Dir may name a
+    // folder or a proposed file; Filter uses Qt's syntax ("Text files (*.txt)").
+    virtual QString OpenFileName(const QString& title, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString SaveFileName(const QString& title, const QString& dir,
+                                 const QString& filter) = 0;
+
+    // The boxes the program uses, all on Box.
+    // Plain box without icon, application title, one OK button.
+    void Message(const QString& text);
+    void Information(const QString& text, const QString& title = {});
+    void Warning(const QString& text, const QString& title = {});
+    void Error(const QString& text, const QString& title = {});
+    Answer Question(const QString& text, const QString& title = {},
+                    Buttons buttons = Buttons::YesNo);
+};
+
+// The current prompt: the real dialogs unless a test installed another.
+UiPrompt& Prompt();
+// Installs a prompt (not owned); nullptr restores the real dialogs.
+void SetPrompt(UiPrompt* prompt);
