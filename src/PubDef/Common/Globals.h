@@ -9,6 +9,7 @@ struct TGlobals {
     int CurPn = 0;           // Pn of the data unit being dispatched
     int CurDataLen = 0;      // bytes of data left in the frame being dispatched
     int DataConfigFn = 0;    // 38 or 39 while a data-configuration request is handled
+    uint8_t Afn09F248Flag = 0;  // set by an AFN 09H F248 answer, cleared by the unit that reads it
 
     void Reset() { *this = TGlobals{}; }
 };

@@ -1,0 +1,291 @@
+#include "PubDef/AFN04/PubA4FrmBas.h"
+
+#include <algorithm>
+
+#include "PubDef/Catalog/PubArgConst.h"
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Common/SysUtils.h"
+
+namespace {
+
+const char* const RecordHeadLine = "-------------------报文内容解析------------------";
+const std::string Dashes49(49, '-');
+
+using TGroupItems = std::vector<std::unique_ptr<TAFN4_GroupItem_Class>>;
+
+TAFN4_GroupItem_Class* FindGroupItem(const TGroupItems& Items, int No)
+{
+    for (const auto& item : Items)
+        if (item->No == No) return item.get();
+    return nullptr;
+}
+
+// Groups and fixed groups share their item handling.
+void GroupLoad(const TAFN4_ItemBasic_Class& Owner, TGroupItems& Items, const TAFN4_GroupItemClassRef& ItemClass,
+               const TBasciFrameStream& Stream, size_t DataLen)
+{
+    const uint16_t pn = Stream.GetPn();
+    if (TAFN4_GroupItem_Class* item = FindGroupItem(Items, pn)) {
+        item->LoadFromFrame(Stream, DataLen);
+        return;
+    }
+    std::unique_ptr<TAFN4_GroupItem_Class> item = ItemClass.Create();
+    item->OnOutput = Owner.OnOutput;
+    item->No = pn;
+    item->LoadFromFrame(Stream, DataLen);
+    Items.push_back(std::move(item));
+}
+
+void GroupWrite(const TAFN4_ItemBasic_Class& Owner, const TGroupItems& Items, TMemoryStream& Stream, int ItemNo)
+{
+    TAFN4_GroupItem_Class* item = FindGroupItem(Items, ItemNo);
+    TB_ASSERT(item != nullptr, Format("F%d: no item %d to write", Owner.GetFn(), ItemNo));
+    item->WriteToStream(Stream, ItemNo);
+}
+
+bool GroupHasItem(const TGroupItems& Items, int ItemNo)
+{
+    return ItemNo == 255 || FindGroupItem(Items, ItemNo) != nullptr;
+}
+
+void GroupDisplay(const TAFN4_ItemBasic_Class& Owner, const TGroupItems& Items, int ItemNo)
+{
+    if (ItemNo != 0) {
+        TAFN4_GroupItem_Class* item = FindGroupItem(Items, ItemNo);
+        TB_ASSERT(item != nullptr, Format("F%d: no item %d to display", Owner.GetFn(), ItemNo));
+        item->Display(ItemNo);
+        return;
+    }
+    Owner.Output(Dashes49, 0);
+    Owner.Output(Owner.GetFnTitle(), 0);
+    Owner.Output(Dashes49, 0);
+    for (const auto& item : Items)
+        item->Display(0);
+}
+
+}  // namespace
+
+// ---- TAFN4_ItemBasicDebug_Class -----------------------------------------------------------
+
+void TAFN4_ItemBasicDebug_Class::Abstract(const char* Operation) const
+{
+    AssertFail(std::string(ClassName()) + "." + Operation + " is abstract", __FILE__, __LINE__);
+}
+
+// ---- TAFN4_ItemBasic_Class ----------------------------------------------------------------
+
+void TAFN4_ItemBasic_Class::Display(int) { Abstract("Display"); }
+void TAFN4_ItemBasic_Class::LoadFromFrame(const TBasciFrameStream&, size_t) { Abstract("LoadFromFrame"); }
+void TAFN4_ItemBasic_Class::WriteToStream(TMemoryStream&, int) { Abstract("WriteToStream"); }
+bool TAFN4_ItemBasic_Class::HasItem(int) const { Abstract("HasItem"); }
+int TAFN4_ItemBasic_Class::GetDataLength() const { Abstract("GetDataLength"); }
+int TAFN4_ItemBasic_Class::GetItemDataLength() const { Abstract("GetItemDataLength"); }
+void TAFN4_ItemBasic_Class::LoadFromStream(TMemoryStream&) {}
+void TAFN4_ItemBasic_Class::SaveToStream(TMemoryStream&) {}
+
+std::string TAFN4_ItemBasic_Class::GetFnName() const
+{
+    if (!ArgConstList) RebuildArgConstList();
+    return ArgConstList->GetName(GetFn());
+}
+
+std::string TAFN4_ItemBasic_Class::GetFnTitle() const { return Format("F%d %s ", GetFn(), GetFnName()); }
+
+TBoundedReader TAFN4_ItemBasic_Class::FrameReader(const TBasciFrameStream& Stream, size_t DataLen)
+{
+    const uint8_t* data = Stream.GetDataArea();
+    const size_t inStream = data ? Stream.Size() - 18 : 0;
+    return TBoundedReader(data, std::min(DataLen, inStream));
+}
+
+bool TAFN4_ItemBasic_Class::ReportShortData() const
+{
+    if (!FShortData) return false;
+    OutputShortData(*this, GetFn(), FShortPn);
+    return true;
+}
+
+// ---- TAFN4_Single_Class -------------------------------------------------------------------
+
+void TAFN4_Single_Class::Display(int) { BeginDisplay(); }
+
+bool TAFN4_Single_Class::HasItem(int) const { return true; }
+
+bool TAFN4_Single_Class::BeginDisplay()
+{
+    if (ReportShortData()) return false;
+    Output(RecordHeadLine, 0);
+    Output(GetFnTitle(), 0);
+    Output(Dashes49, 0);
+    return true;
+}
+
+// ---- TAFN4_GroupItem_Class ----------------------------------------------------------------
+
+void TAFN4_GroupItem_Class::Display(int)
+{
+    if (BeginDisplay()) DisplayItem();
+}
+
+void TAFN4_GroupItem_Class::DisplayItem() { Abstract("DisplayItem"); }
+
+// ---- TAFN4_Group_Class --------------------------------------------------------------------
+
+void TAFN4_Group_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
+{
+    GroupLoad(*this, Items, GetItemClass(), Stream, DataLen);
+}
+
+void TAFN4_Group_Class::WriteToStream(TMemoryStream& Stream, int ItemNo) { GroupWrite(*this, Items, Stream, ItemNo); }
+
+bool TAFN4_Group_Class::HasItem(int ItemNo) const { return GroupHasItem(Items, ItemNo); }
+
+void TAFN4_Group_Class::Display(int ItemNo) { GroupDisplay(*this, Items, ItemNo); }
+
+const TAFN4_GroupItemClassRef& TAFN4_Group_Class::GetItemClass() const { Abstract("GetItemClass"); }
+
+TAFN4_GroupItem_Class* TAFN4_Group_Class::FindItem(int No) const { return FindGroupItem(Items, No); }
+
+// ---- TAFN4_FixGroup_Class -----------------------------------------------------------------
+
+void TAFN4_FixGroup_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
+{
+    GroupLoad(*this, Items, GetItemClass(), Stream, DataLen);
+}
+
+void TAFN4_FixGroup_Class::WriteToStream(TMemoryStream& Stream, int ItemNo)
+{
+    GroupWrite(*this, Items, Stream, ItemNo);
+}
+
+bool TAFN4_FixGroup_Class::HasItem(int ItemNo) const { return GroupHasItem(Items, ItemNo); }
+
+void TAFN4_FixGroup_Class::Display(int ItemNo) { GroupDisplay(*this, Items, ItemNo); }
+
+int TAFN4_FixGroup_Class::GetDataLength() const { return (GetFixedItemDataLength() + 2) * 64; }
+
+const TAFN4_GroupItemClassRef& TAFN4_FixGroup_Class::GetItemClass() const { Abstract("GetItemClass"); }
+
+int TAFN4_FixGroup_Class::GetFixedItemDataLength() const { Abstract("GetFixedItemDataLength"); }
+
+TAFN4_GroupItem_Class* TAFN4_FixGroup_Class::FindItem(int No) const { return FindGroupItem(Items, No); }
+
+// ---- TAFN4_ArgGrpItem_Class ---------------------------------------------------------------
+
+void TAFN4_ArgGrpItem_Class::WriteToStream(TMemoryStream&) const { Abstract("WriteToStream"); }
+void TAFN4_ArgGrpItem_Class::DisplayRow() { Abstract("DisplayRow"); }
+int TAFN4_ArgGrpItem_Class::LoadFromBuffer(const uint8_t*, size_t) { Abstract("LoadFromBuffer"); }
+void TAFN4_ArgGrpItem_Class::Assign(const TAFN4_ArgGrpItem_Class&) { Abstract("Assign"); }
+uint16_t TAFN4_ArgGrpItem_Class::GetKey() const { Abstract("GetKey"); }
+bool TAFN4_ArgGrpItem_Class::LoadFromStream(TMemoryStream&) { return true; }
+void TAFN4_ArgGrpItem_Class::SaveToStream(TMemoryStream&) const {}
+
+// ---- TAFN4_ArgGrp_Class -------------------------------------------------------------------
+
+void TAFN4_ArgGrp_Class::WriteToStream(TMemoryStream& Stream, int)
+{
+    const size_t count = Items.size();
+    int& queryFn = Globals().CurArgQueryFn;
+    if (queryFn == 10) {
+        queryFn = 0;
+        Stream.WriteByte(static_cast<uint8_t>(count & 0xFF));
+        Stream.WriteByte(static_cast<uint8_t>((count >> 8) & 0xFF));
+    } else {
+        Stream.WriteByte(static_cast<uint8_t>(count & 0xFF));
+    }
+    for (const auto& item : Items)
+        item->WriteToStream(Stream);
+}
+
+void TAFN4_ArgGrp_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
+{
+    const uint16_t pn = Stream.GetPn();
+    TB_ASSERT(pn == 0, Format("F%d: a counted table comes with Pn 0, not Pn %d", GetFn(), pn));
+    std::unique_ptr<TAFN4_ArgGrpItem_Class> scratch = GetItemClass().Create();
+
+    TBoundedReader reader = FrameReader(Stream, DataLen);
+    int& queryFn = Globals().CurArgQueryFn;
+    unsigned count;
+    if (queryFn == 10) {
+        queryFn = 0;
+        count = reader.Word();
+    } else {
+        count = reader.Byte();
+    }
+    bool isShort = reader.Short();
+    const uint8_t* data = Stream.GetDataArea();
+    size_t pos = reader.Position();
+    const size_t end = pos + reader.Remaining();
+    for (unsigned i = 0; i < count && !isShort; ++i) {
+        const int used = scratch->LoadFromBuffer(data + pos, end - pos);
+        if (used < 0 || static_cast<size_t>(used) > end - pos) {
+            isShort = true;
+            break;
+        }
+        Merge(*scratch);
+        pos += static_cast<size_t>(used);
+    }
+    SetShortData(isShort, pn);
+}
+
+void TAFN4_ArgGrp_Class::Display(int ItemNo)
+{
+    TB_ASSERT(ItemNo == 0, Format("F%d: a counted table is displayed whole, not item %d", GetFn(), ItemNo));
+    if (ReportShortData()) return;
+    Output(Dashes49, 0);
+    Output(Format("%s (共%d项)", GetFnTitle(), static_cast<int>(Items.size())), 0);
+    Output(Dashes49, 0);
+    DisplayTableHeader();
+    Output(Dashes49, 0);
+    for (const auto& item : Items) {
+        item->OnOutput = OnOutput;
+        item->DisplayRow();
+    }
+}
+
+bool TAFN4_ArgGrp_Class::HasItem(int) const { return true; }
+
+void TAFN4_ArgGrp_Class::SaveToStream(TMemoryStream& Stream)
+{
+    Stream.WriteByte(static_cast<uint8_t>(Items.size() & 0xFF));
+    for (const auto& item : Items)
+        item->SaveToStream(Stream);
+}
+
+void TAFN4_ArgGrp_Class::LoadFromStream(TMemoryStream& Stream)
+{
+    uint8_t count = 0;
+    if (Stream.Read(&count, 1) != 1) return;
+    std::unique_ptr<TAFN4_ArgGrpItem_Class> scratch = GetItemClass().Create();
+    for (unsigned i = 0; i < count; ++i) {
+        if (!scratch->LoadFromStream(Stream)) break;
+        Merge(*scratch);
+    }
+}
+
+const TAFN4_ArgGrpItemClassRef& TAFN4_ArgGrp_Class::GetItemClass() const { Abstract("GetItemClass"); }
+
+void TAFN4_ArgGrp_Class::DisplayTableHeader() {}
+
+TAFN4_ArgGrpItem_Class* TAFN4_ArgGrp_Class::FindItem(uint16_t Key) const
+{
+    for (const auto& item : Items)
+        if (item->GetKey() == Key) return item.get();
+    return nullptr;
+}
+
+void TAFN4_ArgGrp_Class::ClearItems() { Items.clear(); }
+
+void TAFN4_ArgGrp_Class::Merge(const TAFN4_ArgGrpItem_Class& Scratch)
+{
+    TAFN4_ArgGrpItem_Class* item = FindItem(Scratch.GetKey());
+    if (item == nullptr) {
+        std::unique_ptr<TAFN4_ArgGrpItem_Class> fresh = GetItemClass().Create();
+        fresh->OnOutput = OnOutput;
+        item = fresh.get();
+        Items.push_back(std::move(fresh));
+    }
+    item->Assign(Scratch);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// Class references and the Fn-to-class registries of every AFN.
+//
+// A data-unit family (AFN 04H parameters, AFN 09H replies, ...) has one root class. Each class
+// of a family names itself with TB_ROOT_CLASS / TB_CLASS, so an object answers the class name
+// it was created on, and TClassRef<Root>::Of<T>() is the one class reference of T: a name and
+// the family's constructor (T::Create<T>(), which runs the family's Init/Clear steps).
+//
+// A registry is an ordered list of (decimal key text, class reference) filled by its
+// constructor in a fixed order. Keys may repeat; FindClass finds the first one, so the first
+// registration of a key wins. Registries read Globals().CurTermType while they are built, so
+// the owner builds them again when the terminal type changes.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/DebugOutput.h"
+
+// Put at the top of a family's root class: gives the static and the virtual class name.
+#define TB_ROOT_CLASS(Name)                                              \
+public:                                                                  \
+    static constexpr const char* StaticClassName() { return #Name; }     \
+    virtual const char* ClassName() const { return #Name; }
+
+// Put at the top of every further class of a family.
+#define TB_CLASS(Name)                                                   \
+public:                                                                  \
+    static constexpr const char* StaticClassName() { return #Name; }     \
+    const char* ClassName() const override { return #Name; }
+
+template <class TBase>
+struct TClassRef {
+    const char* ClassName;
+    std::unique_ptr<TBase> (*Create)();
+
+    // The reference of class T; the same object on every call, so references compare by address.
+    template <class T>
+    static const TClassRef& Of() {
+        static_assert(std::is_base_of_v<TBase, T>, "T is not of this family");
+        static const TClassRef ref{T::StaticClassName(),
+                                   []() -> std::unique_ptr<TBase> { return T::template Create<T>(); }};
+        return ref;
+    }
+};
+
+template <class TBase>
+class TClassManager : public TDebugOuputObject {
+public:
+    using TClass = TClassRef<TBase>;
+    struct TItem {
+        std::string Key;  // decimal text of the Fn (or event code), no leading zeros
+        const TClass* Class;
+    };
+
+    explicit TClassManager(TDebugOuputEvent OnOutputEvent) { OnOutput = std::move(OnOutputEvent); }
+
+    // The class of the first entry whose key is the decimal text of Fn; nullptr when none is.
+    const TClass* FindClass(int Fn) const {
+        const std::string key = IntToStr(Fn);
+        for (const TItem& item : FItems)
+            if (item.Key == key) return item.Class;
+        return nullptr;
+    }
+
+    // The entries in registration order.
+    const std::vector<TItem>& Items() const { return FItems; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+
+protected:
+    template <class T>
+    void Add(int Key) {
+        FItems.push_back(TItem{IntToStr(Key), &TClass::template Of<T>()});
+    }
+    // TVavodo for the Vavodo edition (CurTermType 1), TOther for every other terminal type.
+    template <class TVavodo, class TOther>
+    void AddByTermType(int Key) {
+        if (Globals().CurTermType == 1)
+            Add<TVavodo>(Key);
+        else
+            Add<TOther>(Key);
+    }
+
+private:
+    std::vector<TItem> FItems;
+};

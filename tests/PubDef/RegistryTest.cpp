@@ -1,0 +1,227 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Registry/ClassManager.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+// ---- the mechanism, on a family of its own -----------------------------------------------
+
+class TTestUnit : public TDebugOuputObject {
+    TB_ROOT_CLASS(TTestUnit)
+public:
+    template <class T>
+    static std::unique_ptr<T> Create() {
+        std::unique_ptr<T> obj(new T());
+        obj->Created = true;
+        return obj;
+    }
+    bool Created = false;
+};
+
+class TUnitA : public TTestUnit {
+    TB_CLASS(TUnitA)
+};
+class TUnitB : public TTestUnit {
+    TB_CLASS(TUnitB)
+};
+class TUnitC : public TTestUnit {
+    TB_CLASS(TUnitC)
+};
+
+class TTestManager : public TClassManager<TTestUnit> {
+public:
+    explicit TTestManager(TDebugOuputEvent e = {}) : TClassManager(std::move(e)) {
+        Add<TUnitA>(7);
+        Add<TUnitB>(12);
+        Add<TUnitB>(7);
+        AddByTermType<TUnitC, TUnitA>(9);
+    }
+};
+
+std::vector<std::string> Keys(const auto& registry)
+{
+    std::vector<std::string> keys;
+    for (const auto& item : registry.Items()) keys.push_back(item.Key);
+    return keys;
+}
+
+const char* NameOf(const auto* cls) { return cls ? cls->ClassName : "(none)"; }
+
+class Registry : public ::testing::Test {
+protected:
+    void SetUp() override { Globals().Reset(); }
+    void TearDown() override { Globals().Reset(); }
+};
+
+TEST_F(Registry, KeepsRegistrationOrderAndTheFirstRegistrationWins)
+{
+    std::vector<std::string> lines;
+    TTestManager registry([&](const std::string& t, uint8_t) { lines.push_back(t); });
+    EXPECT_THAT(Keys(registry), ElementsAre("7", "12", "7", "9"));
+    EXPECT_EQ(registry.Count(), 4);
+    EXPECT_EQ(registry.FindClass(7), &TClassRef<TTestUnit>::Of<TUnitA>());
+    EXPECT_EQ(registry.FindClass(12), &TClassRef<TTestUnit>::Of<TUnitB>());
+    EXPECT_EQ(registry.Items()[2].Class, &TClassRef<TTestUnit>::Of<TUnitB>());
+    registry.Output("x", 0);
+    EXPECT_THAT(lines, ElementsAre("x"));
+
+    // The registry creates nothing; the caller creates on the class with the family constructor.
+    std::unique_ptr<TTestUnit> obj = registry.FindClass(12)->Create();
+    EXPECT_STREQ(obj->ClassName(), "TUnitB");
+    EXPECT_TRUE(obj->Created);
+}
+
+TEST_F(Registry, UnknownNumbersFindNoClass)
+{
+    TTestManager registry;
+    for (int fn : {0, 8, 70, 120, -7, 65536 + 7}) EXPECT_EQ(registry.FindClass(fn), nullptr) << fn;
+}
+
+TEST_F(Registry, TermTypeChoiceIsMadeWhenTheRegistryIsCreated)
+{
+    Globals().CurTermType = 1;
+    TTestManager vavodo;
+    Globals().CurTermType = 0;
+    TTestManager other;
+    EXPECT_STREQ(NameOf(vavodo.FindClass(9)), "TUnitC");
+    EXPECT_STREQ(NameOf(other.FindClass(9)), "TUnitA");
+}
+
+// ---- TClassManager09 ---------------------------------------------------------------------
+
+TEST_F(Registry, Afn09RegistryByTermType)
+{
+    struct Case {
+        int termType;
+        const char* f10;
+    };
+    for (const Case c : {Case{0, "TAFN09_F10_Class"}, Case{1, "TAFN09_F10COR_Class"}, Case{2, "TAFN09_F10_Class"},
+                         Case{3, "TAFN09_F10_Class"}, Case{6, "TAFN09_F10_Class"}}) {
+        Globals().CurTermType = c.termType;
+        TClassManager09 registry;
+        Globals().CurTermType = 1 - (c.termType == 1);  // a later change does not touch it
+        SCOPED_TRACE(c.termType);
+        EXPECT_THAT(Keys(registry), ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "25", "248"));
+        const std::pair<int, const char*> expected[] = {
+            {1, "TAFN09_F1_Class"}, {2, "TAFN09_F2_Class"}, {3, "TAFN09_F3_Class"},   {4, "TAFN09_F4_Class"},
+            {5, "TAFN09_F5_Class"}, {6, "TAFN09_F6_Class"}, {7, "TAFN09_F7_Class"},   {8, "TAFN09_F8_Class"},
+            {9, "TAFN09_F9_Class"}, {10, c.f10},            {11, "TAFN09_F11_Class"}, {25, "TAFN09_F25_Class"},
+            {248, "TAFN09_F25_Class"}};
+        for (const auto& [fn, name] : expected) {
+            const auto* cls = registry.FindClass(fn);
+            EXPECT_STREQ(NameOf(cls), name) << fn;
+            if (cls) {
+                EXPECT_STREQ(cls->Create()->ClassName(), name);
+            }
+        }
+        EXPECT_EQ(registry.FindClass(248), registry.FindClass(25));
+        for (int fn : {0, 12, 24, 26, 247, 249}) EXPECT_EQ(registry.FindClass(fn), nullptr) << fn;
+    }
+}
+
+// ---- TClassManager0AA and TClassManager0A ------------------------------------------------
+
+TEST_F(Registry, Afn0AARegistry)
+{
+    TClassManager0AA registry;
+    EXPECT_THAT(Keys(registry), ElementsAre("1", "2", "3"));
+    EXPECT_STREQ(NameOf(registry.FindClass(1)), "TAFNA4_F1_Class");
+    EXPECT_STREQ(NameOf(registry.FindClass(2)), "TAFNA4_F2_Class");
+    EXPECT_STREQ(NameOf(registry.FindClass(3)), "TAFNA4_F3_Class");
+    EXPECT_EQ(registry.FindClass(4), nullptr);
+    EXPECT_EQ(registry.FindClass(0), nullptr);
+}
+
+// The registrations of the parameter answers, in order (135 registrations of 134 keys).
+const int Order0A[] = {
+    1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,
+    22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  37,  38,  39,  41,  42,  43,  44,
+    45,  46,  47,  48,  49,  57,  58,  59,  60,  61,  62,  63,  64,  250, 251, 36,  65,  66,  67,  68,  69,
+    70,  71,  73,  74,  75,  76,  77,  78,  79,  81,  82,  83,  84,  85,  88,  89,  90,  91,  92,  93,  94,
+    95,  96,  97,  98,  100, 111, 112, 104, 105, 106, 107, 150, 151, 152, 162, 197, 198, 199, 201, 250, 202,
+    203, 204, 208, 215, 205, 206, 209, 210, 211, 212, 213, 214, 216, 218, 219, 220, 223, 224, 221, 222, 225,
+    226, 227, 229, 240, 241, 242, 243, 244, 801};
+
+std::string Expected0AName(int key, bool secondOf250, bool vavodo)
+{
+    auto plain = [](int n, const char* suffix = "") { return "TAFN4_F" + std::to_string(n) + suffix + "_Class"; };
+    static const std::set<int> groups = {25, 26, 28, 33, 41, 42, 43, 44, 45, 46, 47, 48, 65, 66, 67, 68, 69, 70, 71};
+    switch (key) {
+    case 8: return "TAFN4_F_8_Class";
+    case 9: return "TAFN4_F8_Class";
+    case 10: return "TAFN4_F10_HXJZQ_Class";
+    case 36: return "TAFN4_F63FK_Class";
+    case 62: return "TAFN4_F62YK_Class";
+    case 250: return secondOf250 ? "TAFN4_F250_Class" : "TAFN4_F63G_Class";
+    case 251: return "TAFN4_F64GGroup_Class";
+    case 89: return "TAFN4_F201_Class";
+    case 90: case 91: case 97: case 98: return plain(key, "COR");
+    case 96: return "TAFN4_F96GB_Class";
+    case 203: case 204: case 208: case 215: return vavodo ? plain(key) : plain(key, "G");
+    case 219: case 223: case 224: return vavodo ? plain(key, "COR") : plain(key);
+    case 220: return vavodo ? "TAFN4_F220WJ_Class" : "TAFN4_F220_Class";
+    case 222: return "TAFN4_F222new_Class";
+    case 225: case 226: case 227: case 229: return plain(key, "COR");
+    default: return groups.count(key) ? plain(key, "Group") : plain(key);
+    }
+}
+
+// Every registration is one of the table's, each at a later place than the one before, with
+// its class name; returns the first registration that is not.
+std::string FirstOutOfOrder0A(const std::vector<std::pair<std::string, std::string>>& regs, bool vavodo)
+{
+    size_t next = 0;
+    bool seen250 = false;
+    for (const auto& [key, name] : regs) {
+        bool found = false;
+        for (; next < std::size(Order0A) && !found; ++next) {
+            const int k = Order0A[next];
+            const bool second250 = k == 250 && seen250;
+            if (k == 250) seen250 = true;
+            found = std::to_string(k) == key && Expected0AName(k, second250, vavodo) == name;
+        }
+        if (!found) return key + " " + name;
+    }
+    return "";
+}
+
+TEST_F(Registry, Afn0AOrderCheckItself)
+{
+    ASSERT_EQ(std::size(Order0A), 135u);
+    ASSERT_EQ(std::set<int>(std::begin(Order0A), std::end(Order0A)).size(), 134u);
+    EXPECT_EQ(FirstOutOfOrder0A({{"1", "TAFN4_F1_Class"}, {"25", "TAFN4_F25Group_Class"}, {"250", "TAFN4_F63G_Class"},
+                                 {"36", "TAFN4_F63FK_Class"}, {"89", "TAFN4_F201_Class"}, {"250", "TAFN4_F250_Class"},
+                                 {"203", "TAFN4_F203G_Class"}, {"801", "TAFN4_F801_Class"}},
+                                false),
+              "");
+    EXPECT_EQ(FirstOutOfOrder0A({{"220", "TAFN4_F220WJ_Class"}}, true), "");
+    EXPECT_EQ(FirstOutOfOrder0A({{"36", "TAFN4_F63FK_Class"}, {"35", "TAFN4_F35_Class"}}, false), "35 TAFN4_F35_Class");
+    EXPECT_EQ(FirstOutOfOrder0A({{"36", "TAFN4_F63FK_Class"}, {"250", "TAFN4_F63G_Class"}}, false),
+              "250 TAFN4_F63G_Class");
+    EXPECT_EQ(FirstOutOfOrder0A({{"220", "TAFN4_F220WJ_Class"}}, false), "220 TAFN4_F220WJ_Class");
+}
+
+TEST_F(Registry, Afn0ARegistersInItsOrderWithTheClassesThatExist)
+{
+    for (int termType : {0, 1, 2}) {
+        SCOPED_TRACE(termType);
+        Globals().CurTermType = termType;
+        TClassManager0A registry;
+        std::vector<std::pair<std::string, std::string>> regs;
+        for (const auto& item : registry.Items()) regs.emplace_back(item.Key, item.Class->ClassName);
+        EXPECT_EQ(FirstOutOfOrder0A(regs, termType == 1), "");
+        for (int fn : {0, 40, 50, 56, 72, 80, 86, 87, 99, 253, 800}) EXPECT_EQ(registry.FindClass(fn), nullptr) << fn;
+    }
+}
+
+}  // namespace
