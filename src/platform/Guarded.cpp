@@ -1,15 +1,13 @@
 #include "platform/Guarded.h"
 
-#include <QMessageBox>
-#include <QApplication>
+#include <QString>
 #include <exception>
 
 #include "PubDef/Common/Errors.h"
+#include "platform/UiPrompt.h"
 
 namespace {
-void Report(const QString& text) {
-    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
-}
+void Report(const QString& text) { Prompt().Error(text); }
 }  // namespace
 
 void RunGuarded(const std::function<void()>& body) {

@@ -1,13 +1,18 @@
 #pragma once
 // Every slot and menu action runs through guarded(): a SilentAbort ends the handler quietly,
-// any other exception is reported in a message box, and none reaches the event loop.
+// any other exception is reported in an error box through UiPrompt, and none reaches the
+// event loop.
 #include <functional>
+#include <utility>
 
 void RunGuarded(const std::function<void()>& body);
 
+// The wrapper takes the arguments f takes (a signal may pass more: Qt drops the rest, as the
+// call is only valid for the arguments f accepts).
 template <class F>
 auto guarded(F f) {
-    return [f = std::move(f)](auto&&... args) {
+    return [f = std::move(f)](auto&&... args)
+               -> decltype(std::declval<const F&>()(std::forward<decltype(args)>(args)...), void()) {
         RunGuarded([&] { f(std::forward<decltype(args)>(args)...); });
     };
 }

@@ -1,0 +1,88 @@
+#include "console/Config.h"
+
+#include "PubDef/Common/SysUtils.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+int ESAMPort = 1;
+std::string UpdateFilesIP = kDefaultUpdateFilesIP;
+int UpdateFilesPort = 9444;
+std::string ProjectVersion = "3.0.38";
+int EsamKeyState = 0;
+int EsamKeyGroup = 0x01;
+int EsamKeyIndex = 0x20;
+std::array<uint8_t, 8> EsamChipSerial{};
+
+std::string ConfigFileName() { return ProgramFile("Config.INI"); }
+
+void ReadConfig(TMainStationConfigRecord& config, TChannelSettings& channel) {
+    const IniFile ini(ConfigFileName());
+    config.Is16BytePW = ini.ReadInteger("Config", "Is16BytePW", 0);
+    if (config.Is16BytePW != 0) {
+        for (int i = 0; i < 16; ++i)
+            config.PW16[i] = static_cast<uint8_t>(ini.ReadInteger("Config", "PW" + IntToStr(i + 1), 0));
+    } else {
+        config.PW1 = ini.ReadInteger("Config", "PW1", 0);
+        config.PW2 = ini.ReadInteger("Config", "PW2", 0);
+    }
+    config.AFN00Flag = ini.ReadInteger("Config", "AFN00Flag", 0);
+    config.ESAMEncrypt = ini.ReadInteger("Config", "ESAMEncrypt", 0);
+    ESAMPort = ini.ReadInteger("Config", "ESAMPort", 1);
+    config.A2 = ini.ReadInteger("Config", "A2", 0);
+    config.A11 = ini.ReadInteger("Config", "A11", 0);
+    config.A12 = ini.ReadInteger("Config", "A12", 0);
+    config.A3 = static_cast<uint8_t>(ini.ReadInteger("Config", "A3", 0));
+    config.AFN06PW = ini.ReadInteger("Config", "AFN06PW", 0);
+    config.RanAFN02 = static_cast<uint8_t>(ini.ReadInteger("Config", "RanAFN02", 0));
+    config.MSA = ini.ReadInteger("Config", "MSA", 0);
+    config.TP = ini.ReadInteger("Config", "TP", 0);
+    config.FCV = ini.ReadInteger("Config", "FCV", 0);
+    config.PubKey1 = ini.ReadString("TerminalRegister", "pubkey1", "");
+    config.PubKey2 = ini.ReadString("TerminalRegister", "pubkey2", "");
+
+    channel.FServerAddress = ini.ReadString("Server", "ServerAddress", "127.0.0.1");
+    channel.FServerPort = ini.ReadInteger("Server", "ServerPort", 8602);
+    channel.FListenPort = ini.ReadInteger("Server", "Port", 8601);
+    channel.FChannelType = ini.ReadInteger("Server", "ChannelType", 0);
+    channel.FComId = ini.ReadInteger("Server", "Comid", 1);
+    channel.FComParity = ini.ReadInteger("Server", "ComParity", 0);
+    channel.FBaudRate = ini.ReadInteger("Server", "BaudRare", 9600);
+
+    UpdateFilesIP = ini.ReadString("UpdateProject", "UpdateFilesIP", kDefaultUpdateFilesIP);
+    UpdateFilesPort = ini.ReadInteger("UpdateProject", "UpdateFilesPort", 9444);
+}
+
+void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings& channel) {
+    IniFile ini(ConfigFileName());
+    ini.WriteInteger("Config", "Is16BytePW", config.Is16BytePW);
+    if (config.Is16BytePW != 0) {
+        for (int i = 0; i < 16; ++i) ini.WriteInteger("Config", "PW" + IntToStr(i + 1), config.PW16[i]);
+    } else {
+        ini.WriteInteger("Config", "PW1", config.PW1);
+        ini.WriteInteger("Config", "PW2", config.PW2);
+    }
+    ini.WriteInteger("Config", "AFN00Flag", config.AFN00Flag);
+    ini.WriteInteger("Config", "ESAMEncrypt", config.ESAMEncrypt);
+    ini.WriteInteger("Config", "ESAMPort", ESAMPort);
+    ini.WriteInteger("Config", "A2", config.A2);
+    ini.WriteInteger("Config", "A11", config.A11);
+    ini.WriteInteger("Config", "A12", config.A12);
+    ini.WriteInteger("Config", "A3", config.A3);
+    ini.WriteInteger("Config", "AFN06PW", config.AFN06PW);
+    ini.WriteInteger("Config", "RanAFN02", config.RanAFN02);
+    ini.WriteInteger("Config", "MSA", config.MSA);
+    ini.WriteInteger("Config", "TP", config.TP);
+    ini.WriteInteger("Config", "FCV", config.FCV);
+
+    ini.WriteString("Server", "ServerAddress", channel.FServerAddress);
+    ini.WriteInteger("Server", "ServerPort", channel.FServerPort);
+    ini.WriteInteger("Server", "Port", channel.FListenPort);
+    ini.WriteInteger("Server", "ChannelType", channel.FChannelType);
+    ini.WriteInteger("Server", "Comid", channel.FComId);
+    ini.WriteInteger("Server", "ComParity", channel.FComParity);
+    ini.WriteInteger("Server", "BaudRare", channel.FBaudRate);
+
+    ini.WriteString("UpdateProject", "ProjectVersion", ProjectVersion);
+    ini.WriteString("UpdateProject", "UpdateFilesIP", UpdateFilesIP);
+    ini.WriteInteger("UpdateProject", "UpdateFilesPort", UpdateFilesPort);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The two panes of the main window and their frame logs. The downlink pane gets the frames
+// sent and channel events, the uplink pane the frames received and their explanation; with
+// logging on, older lines move to text files in Log/ beside the program.
+#include <QColor>
+#include <QObject>
+#include <QTextCharFormat>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+
+// Colour name for the next uplink lines: "绿色", "红色", "黑色", "紫色" or "橙色".
+extern std::string PaneColor;
+// While 1, downlink lines are written in red.
+extern uint8_t RedText;
+
+// The colour of a PaneColor name; nothing for a name outside the table.
+std::optional<QColor> PaneColorValue(const std::string& name);
+
+// One pane: lines of coloured text, one text block per line. Lines are added in the pane's
+// current colour, which stays until it is set again.
+//
+// Laying out a line in the widget costs far more than keeping it, so added lines wait and go
+// into the widget together at the next pass of the event loop. Every read here (and Edit())
+// puts them in first: read a pane through its TPane, never through the widget alone.
+class TPane {
+public:
+    explicit TPane(QPlainTextEdit* edit);
+    TPane(const TPane&) = delete;
+    TPane& operator=(const TPane&) = delete;
+
+    // The widget, with every added line in it.
+    QPlainTextEdit* Edit();
+    void SetColor(const QColor& color);
+    QColor Color() const;
+
+    // Adds text as one entry; line feeds in it start new lines. The view does not move.
+    void Add(const std::string& text);
+    // Puts the caret at the end and scrolls it into view (with the lines added).
+    void ScrollToEnd();
+    int LineCount() const;
+    // The line's text; "" past the last line.
+    std::string Line(int index);
+    // The first count lines, "" for those past the last line.
+    std::vector<std::string> FirstLines(int count);
+    // The whole text, lines joined by line feeds.
+    std::string Text();
+    // Removes the first count lines (all when count >= LineCount()).
+    void DeleteFirst(int count);
+    void Clear();
+    // Puts the waiting lines into the widget now.
+    void Commit();
+
+private:
+    struct Entry {
+        QString text;
+        QTextCharFormat format;
+    };
+    int WidgetLineCount() const;
+    void ScheduleCommit();
+
+    QPlainTextEdit* edit_;
+    QTextCharFormat format_;
+    std::vector<Entry> pending_;
+    int pendingLines_ = 0;
+    bool scroll_ = false;
+    bool scheduled_ = false;
+    QObject timerContext_;  // cancels a scheduled commit when the pane goes first
+};
+
+// Both panes, the text sinks that write into them and their log files.
+class TPaneLogs {
+public:
+    TPaneLogs(QPlainTextEdit* down, QPlainTextEdit* up);
+
+    TPane& Down() { return down_; }
+    TPane& Up() { return up_; }
+
+    // Downlink line; red while RedText is 1. Level is not used. Never raises.
+    void OutputMessage(const std::string& text, uint8_t level);
+    // Uplink line in the PaneColor colour; dropped for a name outside the table. Never raises.
+    void OutputMessage2(const std::string& text, uint8_t level);
+
+    // The log switches. Switching on fixes the run's stamp, creates Log/ beside the program
+    // (raising "Cannot create<folder>Log" when it cannot) and creates the file, empty the
+    // first time in the run; switched on again later in the run, the file is appended to
+    // (or created again when it was removed).
+    void SetLogDown(bool on);
+    void SetLogUp(bool on);
+    bool LogDown() const { return downLog_.on; }
+    bool LogUp() const { return upLog_.on; }
+
+    // Uplink first, then downlink: a pane whose log is on and holds more than keep lines
+    // moves its first (lines - keep + 1) lines to its file (past the last line they are
+    // empty) and keeps keep - 1. Raises when a file cannot be appended to; lines that were
+    // not written stay in the pane.
+    void FlushLogs(int keep);
+
+    // Both panes emptied; nothing goes to the logs.
+    void Clear();
+
+    // "yyMMdd-hhmmss" of the run's log files; empty until a log is first switched on.
+    std::string FLogStamp;
+    std::string LogDownFileName() const;
+    std::string LogUpFileName() const;
+
+private:
+    struct Log {
+        bool on = false;
+        bool created = false;  // created in this run
+    };
+    void Switch(Log& log, bool on, const std::string& fileName);
+    void Flush(TPane& pane, const Log& log, const std::string& fileName, int keep);
+
+    TPane down_;
+    TPane up_;
+    Log downLog_;
+    Log upLog_;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// Every modal form is shown through Dialogs::exec, so that tests can answer it: a
+// DialogScript replaces the real modal run, fills the form's controls by object name and
+// presses its buttons, inside the form's own modal loop.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Dialogs {
+// Shows the form modally; the result is the form's (QDialog::Accepted for OK).
+int exec(QDialog& form);
+
+using Runner = std::function<int(QDialog&)>;
+// Replaces the modal run; an empty runner restores the real one.
+void SetRunner(Runner runner);
+}  // namespace Dialogs
+
+// Sets the control named name under root as a user would: QLineEdit, QPlainTextEdit and
+// QTextEdit take a text; check boxes and radio buttons a bool (clicked when it changes);
+// QComboBox an int (index) or a text (the item with that text, or the edit text of an
+// editable box); QSpinBox an int; QDoubleSpinBox a number. Raises std::runtime_error for a
+// missing control, an unknown kind or a text no item has.
+void SetControl(QWidget& root, const QString& name, const QVariant& value);
+// Clicks the button named name under root. Raises std::runtime_error when it is missing.
+void Press(QWidget& root, const QString& name);
+
+// Answers the modal forms of a test in order. Each step names the form expected (its object
+// name) and what to do in it; a form still open after its step is closed with Rejected and
+// listed in leftOpen. A form without a step, or of another name, is not shown: it answers
+// Rejected and is listed in unexpected. Errors of a step (a missing control ...) close the
+// form and go to errors. Installed for its lifetime.
+class DialogScript {
+public:
+    using Action = std::function<void(QDialog&)>;
+    using Fills = std::vector<std::pair<QString, QVariant>>;
+
+    DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    DialogScript& Then(const QString& formName, Action action);
+    // Fills the controls in order, then presses the button.
+    DialogScript& Then(const QString& formName, Fills fills, const QString& button);
+
+    bool AllRun() const { return steps_.empty(); }
+
+    QStringList shown;      // object names of the forms run, in order
+    QStringList unexpected;
+    QStringList leftOpen;
+    QStringList errors;
+
+private:
+    int Run(QDialog& form);
+
+    struct Step {
+        QString form;
+        Action action;
+    };
+    std::deque<Step> steps_;
+};

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "PubDef/Common/Encoding.h"
+#include "console/Config.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+namespace {
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgramDir(dir_.path().toStdString());
+        saved_ = {ESAMPort, UpdateFilesPort, UpdateFilesIP};
+    }
+    void TearDown() override {
+        SetProgramDir("");
+        ESAMPort = saved_.port;
+        UpdateFilesPort = saved_.updPort;
+        UpdateFilesIP = saved_.updIp;
+    }
+    IniFile Ini() const { return IniFile(ConfigFileName()); }
+
+    QTemporaryDir dir_;
+    struct {
+        int port;
+        int updPort;
+        std::string updIp;
+    } saved_{};
+};
+}  // namespace
+
+TEST_F(ConfigTest, FileLivesInTheProgramFolder) {
+    EXPECT_EQ(ConfigFileName(), dir_.path().toStdString() + "/Config.INI");
+}
+
+TEST_F(ConfigTest, MissingFileGivesEveryDefault) {
+    TMainStationConfigRecord c;
+    c.MSA = 9;
+    c.PubKey1 = "old";
+    c.SetParamsFlag = 1;
+    c.AddrType = 1;
+    TChannelSettings ch;
+    ch.FServerAddress = "x";
+    ch.FBaudRate = 1;
+    ESAMPort = 5;
+    UpdateFilesPort = 1;
+    UpdateFilesIP = "x";
+    ReadConfig(c, ch);
+    EXPECT_EQ(c.MSA, 0);
+    EXPECT_EQ(c.Is16BytePW, 0);
+    EXPECT_EQ(c.PubKey1, "");
+    // Not kept in the file.
+    EXPECT_EQ(c.SetParamsFlag, 1);
+    EXPECT_EQ(c.AddrType, 1);
+    EXPECT_EQ(ch.FServerAddress, "127.0.0.1");
+    EXPECT_EQ(ch.FServerPort, 8602);
+    EXPECT_EQ(ch.FListenPort, 8601);
+    EXPECT_EQ(ch.FChannelType, 0);
+    EXPECT_EQ(ch.FComId, 1);
+    EXPECT_EQ(ch.FComParity, 0);
+    EXPECT_EQ(ch.FBaudRate, 9600);
+    EXPECT_EQ(ESAMPort, 1);
+    EXPECT_EQ(UpdateFilesPort, 9444);
+    EXPECT_EQ(UpdateFilesIP, kDefaultUpdateFilesIP);
+}
+
+TEST_F(ConfigTest, WritesEveryKeyAndReadsThemBack) {
+    TMainStationConfigRecord c;
+    c.AFN00Flag = 1;
+    c.Is16BytePW = 0;
+    c.PW1 = 1234;
+    c.PW2 = 77;
+    c.AFN06PW = 1;
+    c.A2 = 4660;
+    c.A11 = 17;
+    c.A12 = 52;
+    c.MSA = 3;
+    c.A3 = 1;
+    c.RanAFN02 = 0x81;
+    c.TP = 1;
+    c.FCV = 1;
+    c.ESAMEncrypt = 1;
+    TChannelSettings ch;
+    ch.FServerAddress = "10.1.2.3";
+    ch.FServerPort = 9000;
+    ch.FListenPort = 9001;
+    ch.FChannelType = 2;
+    ch.FComId = 4;
+    ch.FComParity = 2;
+    ch.FBaudRate = 115200;
+    ESAMPort = 6;
+    UpdateFilesIP = "10.9.9.9";
+    UpdateFilesPort = 1234;
+    WriteConfig(c, ch);
+
+    const IniFile ini = Ini();
+    const std::vector<std::pair<std::string, int>> config = {
+        {"Is16BytePW", 0}, {"PW1", 1234}, {"PW2", 77},    {"AFN00Flag", 1}, {"ESAMEncrypt", 1},
+        {"ESAMPort", 6},   {"A2", 4660},  {"A11", 17},    {"A12", 52},      {"A3", 1},
+        {"AFN06PW", 1},    {"RanAFN02", 129}, {"MSA", 3}, {"TP", 1},        {"FCV", 1}};
+    std::vector<std::string> names;
+    for (const auto& [key, value] : config) {
+        EXPECT_EQ(ini.ReadInteger("Config", key, -1), value) << key;
+        names.push_back(key);
+    }
+    EXPECT_EQ(ini.ReadSection("Config"), names);
+    EXPECT_EQ(ini.ReadSection("Server"),
+              (std::vector<std::string>{"ServerAddress", "ServerPort", "Port", "ChannelType", "Comid",
+                                        "ComParity", "BaudRare"}));
+    EXPECT_EQ(ini.ReadInteger("Server", "BaudRare", 0), 115200);
+    EXPECT_EQ(ini.ReadString("UpdateProject", "ProjectVersion", ""), ProjectVersion);
+    EXPECT_EQ(ini.ReadString("UpdateProject", "UpdateFilesIP", ""), "10.9.9.9");
+    // The public keys are the answer handlers' to write.
+    EXPECT_FALSE(ini.SectionExists("TerminalRegister"));
+
+    TMainStationConfigRecord r;
+    TChannelSettings rch;
+    ESAMPort = 1;
+    UpdateFilesIP.clear();
+    UpdateFilesPort = 0;
+    ReadConfig(r, rch);
+    EXPECT_EQ(r.AFN00Flag, 1);
+    EXPECT_EQ(r.PW1, 1234);
+    EXPECT_EQ(r.PW2, 77);
+    EXPECT_EQ(r.AFN06PW, 1);
+    EXPECT_EQ(r.A2, 4660);
+    EXPECT_EQ(r.A11, 17);
+    EXPECT_EQ(r.A12, 52);
+    EXPECT_EQ(r.MSA, 3);
+    EXPECT_EQ(r.A3, 1);
+    EXPECT_EQ(r.RanAFN02, 0x81);
+    EXPECT_EQ(r.TP, 1);
+    EXPECT_EQ(r.FCV, 1);
+    EXPECT_EQ(r.ESAMEncrypt, 1);
+    EXPECT_EQ(rch.FServerAddress, "10.1.2.3");
+    EXPECT_EQ(rch.FServerPort, 9000);
+    EXPECT_EQ(rch.FListenPort, 9001);
+    EXPECT_EQ(rch.FChannelType, 2);
+    EXPECT_EQ(rch.FComId, 4);
+    EXPECT_EQ(rch.FComParity, 2);
+    EXPECT_EQ(rch.FBaudRate, 115200);
+    EXPECT_EQ(ESAMPort, 6);
+    EXPECT_EQ(UpdateFilesIP, "10.9.9.9");
+    EXPECT_EQ(UpdateFilesPort, 1234);
+}
+
+TEST_F(ConfigTest, PasswordModeChangeKeepsTheOtherStoredBytes) {
+    TMainStationConfigRecord c;
+    TChannelSettings ch;
+    c.Is16BytePW = 1;
+    for (int i = 0; i < 16; ++i) c.PW16[i] = static_cast<uint8_t>(0xA0 + i);
+    WriteConfig(c, ch);
+    EXPECT_EQ(Ini().ReadInteger("Config", "PW16", -1), 0xAF);
+
+    c.Is16BytePW = 0;
+    c.PW1 = 1000;
+    c.PW2 = 2000;
+    WriteConfig(c, ch);
+    const IniFile ini = Ini();
+    EXPECT_EQ(ini.ReadInteger("Config", "PW1", -1), 1000);
+    EXPECT_EQ(ini.ReadInteger("Config", "PW2", -1), 2000);
+    for (int i = 3; i <= 16; ++i) EXPECT_EQ(ini.ReadInteger("Config", "PW" + std::to_string(i), -1), 0xA0 + i - 1);
+
+    // Back to 16 bytes in the file: PW1 and PW2 are now taken as bytes (modulo 256).
+    Ini().WriteInteger("Config", "Is16BytePW", 1);
+    TMainStationConfigRecord r;
+    r.PW1 = 5;
+    ReadConfig(r, ch);
+    EXPECT_EQ(r.PW16[0], 1000 % 256);
+    EXPECT_EQ(r.PW16[1], 2000 % 256);
+    EXPECT_EQ(r.PW16[15], 0xAF);
+    EXPECT_EQ(r.PW1, 5);  // the 2-byte parameters are not read in 16-byte mode
+}
+
+TEST_F(ConfigTest, ReadsAFileWrittenInGbk) {
+    const std::string text =
+        "; 主站配置文件\r\n"
+        "[Config]\r\n"
+        "MSA=12\r\n"
+        "A2=300\r\n"
+        "[TerminalRegister]\r\n"
+        "pubkey1=公钥一\r\n"
+        "pubkey2=04AB\r\n"
+        "[Server]\r\n"
+        "ServerAddress=192.168.0.7\r\n"
+        "BaudRare=2400\r\n";
+    {
+        std::ofstream out(ConfigFileName(), std::ios::binary);
+        out << Utf8ToGbk(text);
+    }
+    TMainStationConfigRecord c;
+    TChannelSettings ch;
+    ReadConfig(c, ch);
+    EXPECT_EQ(c.MSA, 12);
+    EXPECT_EQ(c.A2, 300);
+    EXPECT_EQ(c.PubKey1, "公钥一");
+    EXPECT_EQ(c.PubKey2, "04AB");
+    EXPECT_EQ(ch.FServerAddress, "192.168.0.7");
+    EXPECT_EQ(ch.FBaudRate, 2400);
+}

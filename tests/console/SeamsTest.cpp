@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "PubDef/Common/Errors.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/WaitLoop.h"
+
+namespace {
+// A small form of the kind the program shows modally.
+class TSampleForm : public QDialog {
+public:
+    TSampleForm() {
+        setObjectName(QStringLiteral("TSampleForm"));
+        auto* l = new QVBoxLayout(this);
+        edit = new QLineEdit;
+        edit->setObjectName(QStringLiteral("Edit1"));
+        check = new QCheckBox;
+        check->setObjectName(QStringLiteral("CheckBox1"));
+        combo = new QComboBox;
+        combo->setObjectName(QStringLiteral("ComboBox1"));
+        combo->addItems({QStringLiteral("一"), QStringLiteral("二")});
+        auto* ok = new QPushButton(QStringLiteral("确定"));
+        ok->setObjectName(QStringLiteral("BtnOK"));
+        for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(check),
+                           static_cast<QWidget*>(combo), static_cast<QWidget*>(ok)})
+            l->addWidget(w);
+        connect(check, &QCheckBox::clicked, this, [this] { ++clicks; });
+        connect(ok, &QPushButton::clicked, this, [this] {
+            if (!edit->text().isEmpty()) accept();
+        });
+    }
+    QLineEdit* edit;
+    QCheckBox* check;
+    QComboBox* combo;
+    int clicks = 0;
+};
+}  // namespace
+
+TEST(Dialogs, ScriptFillsAFormByNameAndAcceptsIt) {
+    DialogScript script;
+    script.Then("TSampleForm", {{"Edit1", "abc"}, {"CheckBox1", true}, {"ComboBox1", "二"}}, "BtnOK");
+    TSampleForm form;
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
+    EXPECT_EQ(form.edit->text(), "abc");
+    EXPECT_TRUE(form.check->isChecked());
+    EXPECT_EQ(form.clicks, 1);  // the box was clicked, as a user does
+    EXPECT_EQ(form.combo->currentIndex(), 1);
+    EXPECT_EQ(script.shown, QStringList{"TSampleForm"});
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(script.errors.isEmpty());
+}
+
+TEST(Dialogs, FormsOutsideTheScriptAreRejected) {
+    DialogScript script;
+    script.Then("TOtherForm", [](QDialog& d) { d.accept(); });
+    script.Then("TSampleForm", {{"Missing", "x"}}, "BtnOK");
+    TSampleForm form;
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Rejected);  // expected another form
+    EXPECT_EQ(script.unexpected, QStringList{"TSampleForm"});
+
+    DialogScript second;
+    second.Then("TSampleForm", {{"Missing", "x"}}, "BtnOK");
+    second.Then("TSampleForm", {}, "BtnOK");  // OK refused while the edit is empty
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Rejected);
+    EXPECT_EQ(second.errors.size(), 1);
+    EXPECT_TRUE(second.errors[0].contains("Missing"));
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Rejected);
+    EXPECT_EQ(second.leftOpen, QStringList{"TSampleForm"});
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(Guarded, SilentAbortIsQuietAndOtherErrorsAreReported) {
+    RecordingPrompt prompt;
+    RunGuarded([] { throw SilentAbort(); });
+    EXPECT_TRUE(prompt.calls.empty());
+    RunGuarded([] { throw ConversionError("'x' is not a valid integer value"); });
+    RunGuarded([] { throw 42; });
+    ASSERT_EQ(prompt.calls.size(), 2u);
+    EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Error);
+    EXPECT_EQ(prompt.calls[0].text, "'x' is not a valid integer value");
+    EXPECT_EQ(prompt.calls[1].text, "Unknown error");
+}
+
+TEST(Guarded, WrapsSlotsOfAnyArity) {
+    RecordingPrompt prompt;
+    QCheckBox box;
+    bool seen = false;
+    QObject::connect(&box, &QCheckBox::toggled, &box, guarded([&](bool on) {
+                         seen = on;
+                         throw std::runtime_error("boom");
+                     }));
+    QObject::connect(&box, &QCheckBox::toggled, &box, guarded([] { throw SilentAbort(); }));
+    box.setChecked(true);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(prompt.onlyText(), "boom");
+}
+
+TEST(WaitLoop, WaitFlagSeesAFlagSetWhileTheLoopRuns) {
+    int flag = 0;
+    QTimer::singleShot(5, [&] { flag = 1; });
+    EXPECT_EQ(WaitFlag(flag, 5000), 0);
+    EXPECT_EQ(flag, 0);
+
+    flag = 1;
+    EXPECT_EQ(WaitFlag(flag, 0), 0);  // tested at once
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(WaitFlag(flag, 0), 1);
+    flag = 2;
+    EXPECT_EQ(WaitFlag(flag, 0), 1);
+    EXPECT_EQ(flag, 2);
+
+    flag = 0;
+    QTimer::singleShot(5, [&] { flag = 1; });
+    EXPECT_EQ(WaitFlag(flag, -1), 0);  // no limit
+}
+
+TEST(WaitLoop, TimeOutsRunOnTheSpeedableClock) {
+    SetWaitClockSpeed(1000);
+    int flag = 0;
+    QElapsedTimer real;
+    real.start();
+    EXPECT_EQ(WaitFlag(flag, 60000), 1);  // a minute of wait clock
+    EXPECT_EQ(flag, 0);
+    Delay(30000);
+    EXPECT_LT(real.elapsed(), 2000);
+
+    // Messages keep flowing during a Delay.
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    Delay(100);
+    EXPECT_TRUE(fired);
+    SetWaitClockSpeed(1);
+    EXPECT_EQ(WaitClockSpeed(), 1);
+}
