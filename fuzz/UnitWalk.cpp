@@ -1,0 +1,102 @@
+// Arbitrary data areas of AFN 0CH, 0DH and 1DH answers through the unit walk: every unit is
+// looked up, loaded, measured and explained; nothing may read outside the frame.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Monitor/UnitWalk.h"
+
+namespace {
+
+// Framework shapes the registries do not hold yet, under keys their tables leave free.
+class THourUnit : public TAFNC_Hour_Basic_Class {
+    TB_CLASS(THourUnit)
+public:
+    int GetFn() const override { return 50; }
+    int GetPointSize() const override { return 3; }
+    void Display() override {
+        TAFNC_Basic_Class::Display();
+        for (int i = 0; i < GetPointCount(); ++i)
+            if (uint8_t* p = PointData(i)) OutFormat09("点 = ", p, "");
+    }
+};
+
+class TBlock_Basic_Class : public TAFND_FixedBlock_Basic_Class<5> {
+protected:
+    void DisplayBlock() override {
+        OutFormat19("时间 = ", &Block[0], "");
+        OutFormat25("值 = ", &Block[2], "");
+    }
+};
+class TDayUnit : public TAFND_Day_Class<TBlock_Basic_Class> {
+    TB_CLASS(TDayUnit)
+public:
+    int GetFn() const override { return 13; }
+};
+class TMonUnit : public TAFND_Mon_Class<TBlock_Basic_Class> {
+    TB_CLASS(TMonUnit)
+public:
+    int GetFn() const override { return 14; }
+};
+class TCurveUnit : public TAFND_Curve_Basic_Class {
+    TB_CLASS(TCurveUnit)
+public:
+    int GetFn() const override { return 15; }
+    int GetPointSize() const override { return 2; }
+
+protected:
+    void DisplayPoint(int I) override { OutFormat07("点 = ", PointData(I), ""); }
+};
+
+class TFuzzManager0C : public TClassManager0C {
+public:
+    TFuzzManager0C() : TClassManager0C(nullptr) { Add<THourUnit>(50); }
+};
+class TFuzzManager0D : public TClassManager0D {
+public:
+    TFuzzManager0D() : TClassManager0D(nullptr) {
+        Add<TDayUnit>(13);
+        Add<TMonUnit>(14);
+        Add<TCurveUnit>(15);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    // Byte 0: the AFN (bits 0-1) and the content view (bit 2);
+    // byte 1: how far the stated data length overshoots the data that is there.
+    static const uint8_t Afns[] = {0x0C, 0x0D, 0x1D, 0x0C};
+    const uint8_t ctl = data[0];
+    const int overshoot = data[1] & 0x0F;
+    data += 2;
+    size -= 2;
+
+    Globals().Reset();
+    static TFuzzManager0C manager0C;
+    static TFuzzManager0D manager0D;
+
+    TBasciFrameStream frame;
+    frame.SetAFN(Afns[ctl & 3]);
+    frame.SetPosition(14);
+    frame.Write(data, size);
+
+    size_t sunk = 0;
+    TUnitWalkContext ctx;
+    ctx.ContentView = (ctl & 0x04) != 0;
+    ctx.Output = [&sunk](const std::string& text, uint8_t) { sunk += text.size(); };
+    ctx.SetPaneColor = [&sunk](const std::string& color) { sunk += color.size(); };
+    ctx.OnClock = [&sunk](const std::array<uint8_t, 6>& clock) { sunk += clock[0]; };
+    ctx.OnEventCounters = [&sunk](uint8_t a, uint8_t b) { sunk += a + b; };
+    ctx.OnInnerEventCounter = [&sunk](uint8_t c) { sunk += c; };
+
+    const int dataLen = size >= 4 ? static_cast<int>(size - 4) + overshoot : overshoot - 8;
+    WalkDataUnits(frame, dataLen, ctx, manager0C, manager0D);
+    if (ctx.DataLen < 0 || static_cast<size_t>(ctx.DataLen) > frame.Size())
+        __builtin_trap();
+    return 0;
+}

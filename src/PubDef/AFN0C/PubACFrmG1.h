@@ -1,0 +1,127 @@
+#pragma once
+// Class-1 data of the terminal itself (Pn 0): version (F1), clock (F2), parameter state (F3),
+// communication state (F4), control settings (F5), control state (F6), event counters (F7 and
+// the program's own F407) and event flags (F8).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PubDef/AFN0C/TAFNC_Basic_Class.h"
+
+// F1 终端版本信息: vendor 4, device number 8, software version 4, release date A.20 (3),
+// capacity code 11, ASCII texts.
+class TAFNC_F1_Class : public TAFNC_Fixed_Class<30> {
+    TB_CLASS(TAFNC_F1_Class)
+public:
+    int GetFn() const override { return 1; }
+    void Display() override;
+};
+
+// F2 终端日历时钟: one A.1 date-time.
+class TAFNC_F2_Class : public TAFNC_Fixed_Class<6> {
+    TB_CLASS(TAFNC_F2_Class)
+public:
+    int GetFn() const override { return 2; }
+    void Display() override;
+};
+
+// F3 终端参数状态: bit n-1 set when parameter Fn n (1 to 248) is set.
+class TAFNC_F3_Class : public TAFNC_Fixed_Class<31> {
+    TB_CLASS(TAFNC_F3_Class)
+public:
+    int GetFn() const override { return 3; }
+    void Display() override;
+};
+
+// F4 终端通信状态: bits 0-1 active reporting, bits 2-3 calls.
+class TAFNC_F4_Class : public TAFNC_Fixed_Class<1> {
+    TB_CLASS(TAFNC_F4_Class)
+public:
+    int GetFn() const override { return 4; }
+    void Display() override;
+};
+
+// F5 终端控制设置状态: protection flags, total-add group flags, then a 6-byte block for each
+// group whose flag is set, in ascending group order.
+class TAFNC_F5_Class : public TAFNC_Basic_Class {
+    TB_CLASS(TAFNC_F5_Class)
+public:
+    using TGroupBlock = std::array<uint8_t, 6>;
+    uint8_t ProtectFlags = 0;
+    uint8_t GroupFlags = 0;
+    std::vector<TGroupBlock> Groups;
+
+    int GetFn() const override { return 5; }
+    int GetDataLength() const override;
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
+    void WriteToStream(TMemoryStream& Stream) const override;
+    void Display() override;
+};
+
+// F6 终端当前控制状态: remote-trip state, payment-alarm state, total-add group flags, then an
+// 8-byte block for each group whose flag is set.
+class TAFNC_F6_Class : public TAFNC_Basic_Class {
+    TB_CLASS(TAFNC_F6_Class)
+public:
+    using TGroupBlock = std::array<uint8_t, 8>;
+    uint8_t TripState = 0;
+    uint8_t AlarmState = 0;
+    uint8_t GroupFlags = 0;
+    std::vector<TGroupBlock> Groups;
+
+    int GetFn() const override { return 6; }
+    int GetDataLength() const override;
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
+    void WriteToStream(TMemoryStream& Stream) const override;
+    void Display() override;
+};
+
+// F7 终端事件计数器当前值: important (EC1) and ordinary (EC2) event counters.
+class TAFNC_F7_Class : public TAFNC_Basic_Class {
+    TB_CLASS(TAFNC_F7_Class)
+public:
+    uint8_t EC1 = 0;
+    uint8_t EC2 = 0;
+
+    int GetFn() const override { return 7; }
+    int GetDataLength() const override { return 2; }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
+    void WriteToStream(TMemoryStream& Stream) const override;
+    void Display() override;
+};
+
+// F407, the program's own: EC1, EC2 and the internal-event counter EC3.
+class TAFNC_F407_Class : public TAFNC_Basic_Class {
+    TB_CLASS(TAFNC_F407_Class)
+public:
+    uint8_t EC1 = 0;
+    uint8_t EC2 = 0;
+    uint8_t EC3 = 0;
+
+    int GetFn() const override { return 407; }
+    int GetDataLength() const override { return 3; }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
+    void WriteToStream(TMemoryStream& Stream) const override;
+    void Display() override;
+};
+
+// The event catalogue F8 names event codes from: IsKnown and GetName of the one event
+// catalogue (TErcConstList) once it is installed with SetErcCatalogue.
+class IErcCatalogue {
+public:
+    virtual ~IErcCatalogue() = default;
+    virtual bool IsKnown(int Code) const = 0;
+    virtual std::string GetName(int Code) const = 0;
+};
+// Not owned; nullptr (the start) leaves F8 without names, so it lists no event.
+void SetErcCatalogue(const IErcCatalogue* Catalogue);
+const IErcCatalogue* ErcCatalogue();
+
+// F8 终端事件标志状态: bit n-1 set when ERC n (1 to 64) occurred.
+class TAFNC_F8_Class : public TAFNC_Fixed_Class<8> {
+    TB_CLASS(TAFNC_F8_Class)
+public:
+    int GetFn() const override { return 8; }
+    void Display() override;
+};

@@ -1,0 +1,248 @@
+#include "PubDef/AFN0C/PubClsMgr0C.h"
+
+#include "PubDef/AFN0C/PubACFrmG1.h"
+#include <utility>
+
+#include "PubDef/Common/Globals.h"
+
+TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent)
+    : TMonitorClassManager<TAFNC_Basic_Class>(std::move(OnOutputEvent)) {
+    // 1 to 11
+    Add<TAFNC_F1_Class>(1);
+    Add<TAFNC_F2_Class>(2);
+    Add<TAFNC_F3_Class>(3);
+    Add<TAFNC_F4_Class>(4);
+    Add<TAFNC_F5_Class>(5);
+    Add<TAFNC_F6_Class>(6);
+    Add<TAFNC_F7_Class>(7);
+    Add<TAFNC_F8_Class>(8);
+    AddUnbuilt(9, "TAFNC_F9_Class");
+    AddUnbuilt(10, "TAFNC_F10FK_Class");
+    AddUnbuilt(11, "TAFNC_F11_Class");
+    // 12 by the terminal type at construction
+    if (Globals().CurTermType == 1)
+        AddUnbuilt(12, "TAFNC_F12COR_Class");
+    else
+        AddUnbuilt(12, "TAFNC_F12_Class");
+    // 400 first, then 13 and 14
+    AddUnbuilt(400, "TAFNC_F13_Class");
+    AddUnbuilt(13, "TAFNC_F13COR_Class");
+    AddUnbuilt(14, "TAFNC_F14COR_Class");
+    // 15 to 32
+    AddUnbuilt(15, "TAFNC_F15_Class");
+    AddUnbuilt(16, "TAFNC_F16_Class");
+    AddUnbuilt(17, "TAFNC_F17_Class");
+    AddUnbuilt(18, "TAFNC_F18_Class");
+    AddUnbuilt(19, "TAFNC_F19_Class");
+    AddUnbuilt(20, "TAFNC_F20_Class");
+    AddUnbuilt(21, "TAFNC_F21_Class");
+    AddUnbuilt(22, "TAFNC_F22_Class");
+    AddUnbuilt(23, "TAFNC_F23_Class");
+    AddUnbuilt(24, "TAFNC_F24_Class");
+    AddUnbuilt(25, "TAFNC_F25_Class");
+    AddUnbuilt(26, "TAFNC_F26_Class");
+    AddUnbuilt(27, "TAFNC_F27_Class");
+    AddUnbuilt(28, "TAFNC_F28GB_Class");
+    AddUnbuilt(29, "TAFNC_F29GB_Class");
+    AddUnbuilt(30, "TAFNC_F30GB_Class");
+    AddUnbuilt(31, "TAFNC_F31GB_Class");
+    AddUnbuilt(32, "TAFNC_F32GB_Class");
+    // 33 to 84
+    AddUnbuilt(33, "TAFNC_F33_Class");
+    AddUnbuilt(34, "TAFNC_F34_Class");
+    AddUnbuilt(35, "TAFNC_F35_Class");
+    AddUnbuilt(36, "TAFNC_F36_Class");
+    AddUnbuilt(37, "TAFNC_F37_Class");
+    AddUnbuilt(38, "TAFNC_F38_Class");
+    AddUnbuilt(39, "TAFNC_F39_Class");
+    AddUnbuilt(40, "TAFNC_F40_Class");
+    AddUnbuilt(41, "TAFNC_F41_Class");
+    AddUnbuilt(42, "TAFNC_F42_Class");
+    AddUnbuilt(43, "TAFNC_F43_Class");
+    AddUnbuilt(44, "TAFNC_F44_Class");
+    AddUnbuilt(45, "TAFNC_F45_Class");
+    AddUnbuilt(46, "TAFNC_F46_Class");
+    AddUnbuilt(47, "TAFNC_F47_Class");
+    AddUnbuilt(48, "TAFNC_F48_Class");
+    AddUnbuilt(49, "TAFNC_F49_Class");
+    AddUnbuilt(57, "TAFNC_F57_Class");
+    AddUnbuilt(58, "TAFNC_F58_Class");
+    AddUnbuilt(65, "TAFNC_F65_Class");
+    AddUnbuilt(66, "TAFNC_F66_Class");
+    AddUnbuilt(67, "TAFNC_F67_Class");
+    AddUnbuilt(73, "TAFNC_F73_Class");
+    AddUnbuilt(81, "TAFNC_F81_Class");
+    AddUnbuilt(82, "TAFNC_F82_Class");
+    AddUnbuilt(83, "TAFNC_F83_Class");
+    AddUnbuilt(84, "TAFNC_F84_Class");
+    // 85 to 88 (lower-case "class")
+    AddUnbuilt(85, "TAFNC_F85_class");
+    AddUnbuilt(86, "TAFNC_F86_class");
+    AddUnbuilt(87, "TAFNC_F87_class");
+    AddUnbuilt(88, "TAFNC_F88_class");
+    // 89 to 121
+    AddUnbuilt(89, "TAFNC_F89_Class");
+    AddUnbuilt(90, "TAFNC_F90_Class");
+    AddUnbuilt(91, "TAFNC_F91_Class");
+    AddUnbuilt(92, "TAFNC_F92_Class");
+    AddUnbuilt(93, "TAFNC_F93_Class");
+    AddUnbuilt(94, "TAFNC_F94_Class");
+    AddUnbuilt(95, "TAFNC_F95_Class");
+    AddUnbuilt(96, "TAFNC_F96_Class");
+    AddUnbuilt(97, "TAFNC_F97_Class");
+    AddUnbuilt(98, "TAFNC_F98_Class");
+    AddUnbuilt(99, "TAFNC_F99_Class");
+    AddUnbuilt(100, "TAFNC_F100_Class");
+    AddUnbuilt(101, "TAFNC_F101_Class");
+    AddUnbuilt(102, "TAFNC_F102_Class");
+    AddUnbuilt(103, "TAFNC_F103_Class");
+    AddUnbuilt(105, "TAFNC_F105_Class");
+    AddUnbuilt(106, "TAFNC_F106_Class");
+    AddUnbuilt(107, "TAFNC_F107_Class");
+    AddUnbuilt(108, "TAFNC_F108_Class");
+    AddUnbuilt(109, "TAFNC_F109_Class");
+    AddUnbuilt(110, "TAFNC_F110_Class");
+    AddUnbuilt(111, "TAFNC_F111_Class");
+    AddUnbuilt(112, "TAFNC_F112_Class");
+    AddUnbuilt(113, "TAFNC_F113_Class");
+    AddUnbuilt(114, "TAFNC_F114_Class");
+    AddUnbuilt(115, "TAFNC_F115_Class");
+    AddUnbuilt(116, "TAFNC_F116_Class");
+    AddUnbuilt(117, "TAFNC_F117_QZ_Class");
+    AddUnbuilt(118, "TAFNC_F118_QZ_Class");
+    AddUnbuilt(119, "TAFNC_F119_QZ_Class");
+    AddUnbuilt(120, "TAFNC_F120_QZ_Class");
+    AddUnbuilt(121, "TAFNC_F121_Class");
+    // 129 to 161; 159 twice
+    AddUnbuilt(129, "TAFNC_F129_Class");
+    AddUnbuilt(130, "TAFNC_F130_Class");
+    AddUnbuilt(131, "TAFNC_F131_Class");
+    AddUnbuilt(132, "TAFNC_F132_Class");
+    AddUnbuilt(133, "TAFNC_F133_Class");
+    AddUnbuilt(134, "TAFNC_F134_Class");
+    AddUnbuilt(135, "TAFNC_F135_Class");
+    AddUnbuilt(136, "TAFNC_F136_Class");
+    AddUnbuilt(137, "TAFNC_F137_Class");
+    AddUnbuilt(138, "TAFNC_F138_Class");
+    AddUnbuilt(139, "TAFNC_F139_Class");
+    AddUnbuilt(140, "TAFNC_F140_Class");
+    AddUnbuilt(141, "TAFNC_F141_Class");
+    AddUnbuilt(142, "TAFNC_F142_Class");
+    AddUnbuilt(143, "TAFNC_F143_Class");
+    AddUnbuilt(144, "TAFNC_F144_Class");
+    AddUnbuilt(145, "TAFNC_F145_Class");
+    AddUnbuilt(146, "TAFNC_F146_Class");
+    AddUnbuilt(147, "TAFNC_F147_Class");
+    AddUnbuilt(148, "TAFNC_F148_Class");
+    AddUnbuilt(149, "TAFNC_F149_Class");
+    AddUnbuilt(150, "TAFNC_F150_Class");
+    AddUnbuilt(151, "TAFNC_F151_Class");
+    AddUnbuilt(152, "TAFNC_F152_Class");
+    AddUnbuilt(153, "TAFNC_F153_Class");
+    AddUnbuilt(154, "TAFNC_F154_Class");
+    AddUnbuilt(155, "TAFNC_F155_Class");
+    AddUnbuilt(156, "TAFNC_F156_Class");
+    AddUnbuilt(157, "TAFNC_F157_Class");
+    AddUnbuilt(158, "TAFNC_F158_Class");
+    AddUnbuilt(159, "TAFNC_F159_Class");
+    AddUnbuilt(159, "TAFNC_F159_Class");
+    AddUnbuilt(161, "TAFNC_F161_Class");
+    // the COR classes of 165 and 166 win over their later plain classes
+    AddUnbuilt(165, "TAFNC_F165COR_Class");
+    AddUnbuilt(166, "TAFNC_F166COR_Class");
+    AddUnbuilt(167, "TAFNC_F167_Class");
+    AddUnbuilt(168, "TAFNC_F168_Class");
+    AddUnbuilt(203, "TAFNC_F203_Class");
+    // a second run: never found again, except 160 and 162
+    AddUnbuilt(145, "TAFNC_F145_Class");
+    AddUnbuilt(146, "TAFNC_F146_Class");
+    AddUnbuilt(147, "TAFNC_F147_Class");
+    AddUnbuilt(148, "TAFNC_F148_Class");
+    AddUnbuilt(149, "TAFNC_F149_Class");
+    AddUnbuilt(150, "TAFNC_F150_Class");
+    AddUnbuilt(153, "TAFNC_F153_Class");
+    AddUnbuilt(154, "TAFNC_F154_Class");
+    AddUnbuilt(155, "TAFNC_F155_Class");
+    AddUnbuilt(156, "TAFNC_F156_Class");
+    AddUnbuilt(157, "TAFNC_F157_Class");
+    AddUnbuilt(158, "TAFNC_F158_Class");
+    AddUnbuilt(159, "TAFNC_F158_Class");
+    AddUnbuilt(160, "TAFNC_F158_Class");
+    AddUnbuilt(161, "TAFNC_F161_Class");
+    AddUnbuilt(162, "TAFNC_F162_Class");
+    // 165 to 185
+    AddUnbuilt(165, "TAFNC_F165_Class");
+    AddUnbuilt(166, "TAFNC_F166_Class");
+    AddUnbuilt(167, "TAFNC_F167_Class");
+    AddUnbuilt(168, "TAFNC_F168_Class");
+    AddUnbuilt(169, "TAFNC_F169_Class");
+    AddUnbuilt(170, "TAFNC_F170_Class");
+    AddUnbuilt(171, "TAFNC_F171_Class");
+    AddUnbuilt(172, "TAFNC_F172_Class");
+    AddUnbuilt(173, "TAFNC_F173_Class");
+    AddUnbuilt(174, "TAFNC_F174_Class");
+    AddUnbuilt(175, "TAFNC_F175_Class");
+    AddUnbuilt(176, "TAFNC_F176_Class");
+    AddUnbuilt(177, "TAFNC_F177COR_Class");
+    AddUnbuilt(178, "TAFNC_F178COR_Class");
+    AddUnbuilt(179, "TAFNC_F179COR_Class");
+    AddUnbuilt(180, "TAFNC_F180COR_Class");
+    AddUnbuilt(181, "TAFNC_F181_Class");
+    AddUnbuilt(182, "TAFNC_F182_Class");
+    AddUnbuilt(183, "TAFNC_F183_Class");
+    AddUnbuilt(185, "TAFNC_F185_Class");
+    // 187 to 225; 198 is F197's, 203 the second time
+    AddUnbuilt(187, "TAFNC_F187_Class");
+    AddUnbuilt(188, "TAFNC_F188_Class");
+    AddUnbuilt(189, "TAFNC_F189_Class");
+    AddUnbuilt(190, "TAFNC_F190_Class");
+    AddUnbuilt(191, "TAFNC_F191_Class");
+    AddUnbuilt(192, "TAFNC_F192_Class");
+    AddUnbuilt(193, "TAFNC_F193_Class");
+    AddUnbuilt(194, "TAFNC_F194_Class");
+    AddUnbuilt(195, "TAFNC_F195_Class");
+    AddUnbuilt(196, "TAFNC_F196_Class");
+    AddUnbuilt(197, "TAFNC_F197_Class");
+    AddUnbuilt(198, "TAFNC_F197_Class");
+    AddUnbuilt(199, "TAFNC_F199_Class");
+    AddUnbuilt(200, "TAFNC_F200_Class");
+    AddUnbuilt(201, "TAFNC_F201_Class");
+    AddUnbuilt(202, "TAFNC_F202_Class");
+    AddUnbuilt(203, "TAFNC_F203_Class");
+    AddUnbuilt(204, "TAFNC_F204_Class");
+    AddUnbuilt(205, "TAFNC_F205_Class");
+    AddUnbuilt(206, "TAFNC_F206_Class");
+    AddUnbuilt(207, "TAFNC_F207_Class");
+    AddUnbuilt(208, "TAFNC_F208_Class");
+    AddUnbuilt(209, "TAFNC_F209_Class");
+    AddUnbuilt(210, "TAFNC_F210_Class");
+    AddUnbuilt(211, "TAFNC_F211_Class");
+    AddUnbuilt(212, "TAFNC_F212_Class");
+    AddUnbuilt(213, "TAFNC_F213_Class");
+    AddUnbuilt(216, "TAFNC_F216_Class");
+    AddUnbuilt(217, "TAFNC_F217_Class");
+    AddUnbuilt(218, "TAFNC_F218_Class");
+    AddUnbuilt(219, "TAFNC_F219_Class");
+    AddUnbuilt(220, "TAFNC_F220_Class");
+    AddUnbuilt(221, "TAFNC_F221_Class");
+    AddUnbuilt(222, "TAFNC_F222_Class");
+    AddUnbuilt(223, "TAFNC_F223_Class");
+    AddUnbuilt(224, "TAFNC_F224_Class");
+    AddUnbuilt(225, "TAFNC_F225_Class");
+    // 240 to 247
+    AddUnbuilt(240, "TAFNC_F240_Class");
+    AddUnbuilt(241, "TAFNC_F241_Class");
+    AddUnbuilt(242, "TAFNC_F242_Class");
+    AddUnbuilt(243, "TAFNC_F243_Class");
+    AddUnbuilt(244, "TAFNC_F244_Class");
+    AddUnbuilt(245, "TAFNC_F245COR_Class");
+    AddUnbuilt(246, "TAFNC_F246_Class");
+    AddUnbuilt(247, "TAFNC_F247_Class");
+    // 407, 248 and 801 (F248's class), 249 to 251
+    Add<TAFNC_F407_Class>(407);
+    AddUnbuilt(248, "TAFNC_F248_Class");
+    AddUnbuilt(801, "TAFNC_F248_Class");
+    AddUnbuilt(249, "TAFNC_F249_Class");
+    AddUnbuilt(250, "TAFNC_F250_Class");
+    AddUnbuilt(251, "TAFNC_F251_Class");
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The class-1 data registry: Fn of an AFN 0CH data unit to the class that decodes it.
+//
+// Filled once by the constructor, in a fixed order of 221 registrations; a key registered more
+// than once answers with its first registration. Key 12 follows the terminal type current at
+// construction, so the owner builds the registry again after every choice of terminal type.
+// Entries of classes that are not built yet keep their place and answer no class; building a
+// class turns its AddUnbuilt line into Add<Class>.
+#include "PubDef/AFN0C/TAFNC_Basic_Class.h"
+#include "PubDef/Monitor/MonitorClassManager.h"
+
+class TClassManager0C : public TMonitorClassManager<TAFNC_Basic_Class> {
+public:
+    // The output event is stored, never written to.
+    explicit TClassManager0C(TDebugOuputEvent OnOutputEvent);
+};

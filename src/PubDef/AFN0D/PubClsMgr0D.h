@@ -1,0 +1,15 @@
+#pragma once
+// The class-2 data registry: Fn of an AFN 0DH (or 1DH) data unit to the class that decodes it.
+//
+// Filled once by the constructor, in a fixed order of 186 registrations; no key is registered
+// twice, and 801 answers with F248's class. The table does not depend on the terminal type.
+// Entries of classes that are not built yet keep their place and answer no class; building a
+// class turns its AddUnbuilt line into Add<Class>.
+#include "PubDef/AFN0D/TAFND_Basic_Class.h"
+#include "PubDef/Monitor/MonitorClassManager.h"
+
+class TClassManager0D : public TMonitorClassManager<TAFND_Basic_Class> {
+public:
+    // The output event is stored, never written to.
+    explicit TClassManager0D(TDebugOuputEvent OnOutputEvent);
+};

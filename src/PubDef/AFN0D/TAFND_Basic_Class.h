@@ -1,0 +1,197 @@
+#pragma once
+// The class-2 data units (AFN 0DH, historical data; AFN 1DH answers use them too).
+//
+// They work like the class-1 units (PubDef/AFN0C/TAFNC_Basic_Class.h): one object per data
+// unit, raw bytes kept, decoding only in Display. Every unit starts with a time tag, which its
+// length includes, and the header names the freeze kind.
+//
+// Shared bases:
+//   TAFND_Block_Basic_Class   root of the basic class of a day/month data block: the header,
+//                             the time tag, then the block (DisplayBlock)
+//   TAFND_FixedBlock_Basic_Class<N>   the same for a block of N bytes copied whole
+//   TAFND_Day_Class<TBasic>   a block's day class: Td_d first, freeze kind 1
+//   TAFND_Mon_Class<TBasic>   a block's month class: Td_m first, freeze kind 3
+//   TAFND_Curve_Basic_Class   a curve: Td_c, then n points of GetPointSize bytes
+//
+// A block type names its three classes after the block, for example
+//   class TAFND_MaxDemand_Basic_Class : public TAFND_FixedBlock_Basic_Class<24> { ... DisplayBlock ... };
+//   using TAFND_MaxDemand_Day_Class = TAFND_Day_Class<TAFND_MaxDemand_Basic_Class>;
+//   using TAFND_MaxDemand_Mon_Class = TAFND_Mon_Class<TAFND_MaxDemand_Basic_Class>;
+// and each Fn class adds TB_CLASS, GetFn and its captions.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PubDef/AFN0D/TimeTags.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Frame/DebugOutput.h"
+#include "PubDef/Frame/MemoryStream.h"
+#include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Monitor/DataStatistics.h"
+#include "PubDef/Registry/BoundedLoad.h"
+#include "PubDef/Registry/ClassManager.h"
+
+class TAFND_Basic_Class : public TDebugOuputObject {
+    TB_ROOT_CLASS(TAFND_Basic_Class)
+public:
+    // The family constructor: the object (no sink, no frame), then Init.
+    template <class T>
+    static std::unique_ptr<T> Create() {
+        std::unique_ptr<T> obj(new T());
+        obj->Init();
+        return obj;
+    }
+
+    // The received frame the unit came with; the header reads the Pn from it. Not owned.
+    const TBasciFrameStream* FrameStream = nullptr;
+    // The data statistics table while its form is open; not owned.
+    IDataStatisticsSink* Statistics = nullptr;
+
+    // The virtual operations, in their fixed order.
+    virtual void Init() {}
+    // Index into PnKindNames.
+    virtual uint8_t GetPnKind() const { return 0; }
+    // Index into FreezeKindNames: 1 day, 2 reading day, 3 month, 4 curve.
+    virtual uint8_t GetFreezeKind() const { return 0; }
+    virtual int GetFn() const = 0;
+    // Bytes of the unit after its DA/DT, the time tag included.
+    virtual int GetDataLength() const = 0;
+    // Reads the time tag first, then the data. Data: the first byte after the unit's DA/DT;
+    // DataLen: the bytes that remain in the frame. Never reads past them.
+    virtual void LoadFromBuffer(const uint8_t* Data, size_t DataLen) = 0;
+    // Time tag and data back in wire layout.
+    virtual void WriteToStream(TMemoryStream& Stream) const = 0;
+    // The header: "------------------报文内容解析-------------------", the title,
+    // "冻结类型=<kind>  PN=<Pn> (<Pn kind>) " and 49 dashes.
+    virtual void Display();
+
+    // The Fn's name in the class-2 catalogue; F201 to F208, which it lacks, have names of
+    // their own; any other Fn without entry gives an empty name.
+    void GetFnName(std::string& Name) const;
+    // "F<Fn> <name> ".
+    void GetTitle(std::string& Text) const;
+
+protected:
+    // The Pn of FrameStream, 0 without one.
+    int FramePn() const;
+
+    // As TAFNC_Basic_Class::ReadRecords: Count records, those beyond the bytes left not kept.
+    template <class TRec>
+    static void ReadRecords(TBoundedReader& Reader, std::vector<TRec>& Records, size_t Count) {
+        const size_t present = (Reader.Remaining() + sizeof(TRec) - 1) / sizeof(TRec);
+        Records.assign(Count < present ? Count : present, TRec{});
+        for (TRec& rec : Records) Reader.Read(&rec, sizeof(TRec));
+    }
+};
+
+// Root of the basic class of a day/month data block: the block's storage and explanation
+// live in the basic class, the time tag in its day and month classes.
+class TAFND_Block_Basic_Class : public TAFND_Basic_Class {
+public:
+    uint8_t GetPnKind() const override { return 2; }
+    // Header, ShowTimeTag, DisplayBlock.
+    void Display() override;
+
+    // The time-tag line.
+    virtual void ShowTimeTag() = 0;
+    // The tag as a date (a month tag as its first day); nullopt for EEH bytes or no valid date.
+    virtual std::optional<TDataFormatDate> GetTimeTag() const = 0;
+
+protected:
+    virtual int GetBlockLength() const = 0;
+    virtual void LoadBlock(TBoundedReader& Reader) = 0;
+    virtual void WriteBlock(TMemoryStream& Stream) const = 0;
+    // The block's lines, with the captions of the Fn.
+    virtual void DisplayBlock() = 0;
+};
+
+// A data block of N bytes, copied whole.
+template <size_t N>
+class TAFND_FixedBlock_Basic_Class : public TAFND_Block_Basic_Class {
+public:
+    std::array<uint8_t, N> Block{};
+
+protected:
+    int GetBlockLength() const override { return static_cast<int>(N); }
+    void LoadBlock(TBoundedReader& Reader) override { Reader.Read(Block.data(), N); }
+    void WriteBlock(TMemoryStream& Stream) const override { Stream.Write(Block.data(), N); }
+};
+
+// The day class of a block: the day tag Td_d, then the block.
+template <class TBasic>
+class TAFND_Day_Class : public TBasic {
+public:
+    TTimeTagDay Tag;
+
+    uint8_t GetFreezeKind() const override { return 1; }
+    int GetDataLength() const override { return static_cast<int>(Tag.Size) + this->GetBlockLength(); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        TBoundedReader reader(Data, DataLen);
+        reader.Read(Tag.Bytes.data(), Tag.Size);
+        this->LoadBlock(reader);
+    }
+    void WriteToStream(TMemoryStream& Stream) const override {
+        Stream.Write(Tag.Bytes.data(), Tag.Size);
+        this->WriteBlock(Stream);
+    }
+    void ShowTimeTag() override {
+        const TDataFormat20Rec d = Tag.Decode();
+        this->Output(Format("数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
+    }
+    std::optional<TDataFormatDate> GetTimeTag() const override { return Tag.ToDate(); }
+};
+
+// The month class of a block: the month tag Td_m, then the block.
+template <class TBasic>
+class TAFND_Mon_Class : public TBasic {
+public:
+    TTimeTagMonth Tag;
+
+    uint8_t GetFreezeKind() const override { return 3; }
+    int GetDataLength() const override { return static_cast<int>(Tag.Size) + this->GetBlockLength(); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        TBoundedReader reader(Data, DataLen);
+        reader.Read(Tag.Bytes.data(), Tag.Size);
+        this->LoadBlock(reader);
+    }
+    void WriteToStream(TMemoryStream& Stream) const override {
+        Stream.Write(Tag.Bytes.data(), Tag.Size);
+        this->WriteBlock(Stream);
+    }
+    void ShowTimeTag() override {
+        const TDataFormat21Rec m = Tag.Decode();
+        this->Output(Format("数据时标  = 20%.2d.%.2d ", m.Year, m.Month), 0);
+    }
+    std::optional<TDataFormatDate> GetTimeTag() const override { return Tag.ToDate(); }
+};
+
+// A curve: the curve tag Td_c, then n points of GetPointSize bytes each, oldest first.
+class TAFND_Curve_Basic_Class : public TAFND_Basic_Class {
+public:
+    TTimeTagCurve Tag;
+    std::vector<uint8_t> Points;  // the points' values in wire layout
+
+    virtual int GetPointSize() const = 0;
+    int GetPointCount() const { return Tag.Points(); }
+    // Value bytes of point I (0-based), or nullptr when it was not loaded.
+    uint8_t* PointData(int I);
+
+    void Init() override { Points.clear(); }
+    uint8_t GetFreezeKind() const override { return 4; }
+    int GetDataLength() const override;
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
+    void WriteToStream(TMemoryStream& Stream) const override;
+    // Header, ShowCurveStart, "数据密度  = m", "数据点数  = n", then DisplayPoint for each
+    // point that was loaded.
+    void Display() override;
+
+protected:
+    // "起始时间  = 20yy年mm月dd日 hh时nn分 " from the start time, without a no-data test.
+    virtual void ShowCurveStart();
+    // The line of point I (0-based); nothing here.
+    virtual void DisplayPoint(int I);
+};

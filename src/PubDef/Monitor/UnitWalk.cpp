@@ -1,0 +1,120 @@
+#include "PubDef/Monitor/UnitWalk.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Registry/BoundedLoad.h"
+
+namespace {
+
+constexpr size_t DADTSize = 4;
+constexpr size_t FirstDADT = 14;
+
+void Ruled(const TDebugOuputObject& Out, const std::string& Line) {
+    const std::string rule(50, '=');
+    Out.Output(rule, 0);
+    Out.Output(Line, 0);
+    Out.Output(rule, 0);
+}
+
+void SetColor(const TUnitWalkContext& Ctx, const char* Color) {
+    if (Ctx.SetPaneColor) Ctx.SetPaneColor(Color);
+}
+
+void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
+    if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit); f2 && Ctx.OnClock)
+        Ctx.OnClock(f2->Data);
+    if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit); f7 && Ctx.OnEventCounters)
+        Ctx.OnEventCounters(f7->EC1, f7->EC2);
+    if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit); f407 && Ctx.OnInnerEventCounter)
+        Ctx.OnInnerEventCounter(f407->EC3);
+    if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, Unit);
+}
+
+// One unit: its data start at Data, Left bytes remain. Answers the bytes it occupies, or 0
+// when the rest of the frame is dropped.
+template <class TManager>
+size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const uint8_t* Data,
+                size_t Left, TUnitWalkContext& Ctx, const TDebugOuputObject& Out) {
+    constexpr bool Class2 = std::is_same_v<TManager, TClassManager0D>;
+    const auto* cls = Manager.FindClass(Ctx.Fn);
+    if (!cls) {
+        if (Class2) SetColor(Ctx, "红色");
+        Ruled(Out, "无效FN:F" + IntToStr(Ctx.Fn) + " 以下无法被解析");
+        return 0;
+    }
+    auto unit = cls->Create();
+    unit->FrameStream = &View;
+    unit->OnOutput = Ctx.Output;
+    unit->Statistics = Ctx.Statistics;
+    // Loaded whatever the view: the step to the next unit depends on the counts it reads.
+    unit->LoadFromBuffer(Data, Left);
+    // Taken once: what Display does cannot change the step.
+    const int len = unit->GetDataLength();
+    if (len < 1 || static_cast<size_t>(len) > Left) {
+        if (Class2)
+            Ruled(Out, "有效报文长度[" + IntToStr(static_cast<int64_t>(Left)) + "]小于数据域长度[" + IntToStr(len) +
+                           "],以下不解析,FN=" + IntToStr(Ctx.Fn) + " PN=" + IntToStr(Ctx.Pn));
+        else
+            OutputShortData(Out, Ctx.Fn, Ctx.Pn);
+        return 0;
+    }
+    if constexpr (Class2) {
+        if (Ctx.OnClass2Unit) Ctx.OnClass2Unit(Ctx, *unit);
+    } else {
+        Class1SideFills(Ctx, *unit);
+    }
+    if (Ctx.ContentView) {
+        SetColor(Ctx, "红色");
+        unit->Display();
+    }
+    if constexpr (Class2) {
+        if (Ctx.OnClass2Shown) Ctx.OnClass2Shown(Ctx, *unit);
+    }
+    return static_cast<size_t>(len);
+}
+
+}  // namespace
+
+void WalkDataUnits(const TBasciFrameStream& Frame, int DataLen, TUnitWalkContext& Ctx,
+                   const TClassManager0C& Manager0C, const TClassManager0D& Manager0D) {
+    const uint8_t afn = Frame.GetAFN();
+    if ((afn != 0x0C && afn != 0x0D && afn != 0x1D) || DataLen < 0 || Frame.Size() < FirstDADT + DADTSize)
+        return;
+    Ctx.Afn = afn;
+
+    // The units see the frame through a copy whose DA/DT are those of the unit in hand, so
+    // that the header reads the unit's Pn.
+    TBasciFrameStream view;
+    view.Assign(Frame.Memory(), Frame.Size());
+    TDebugOuputObject out;
+    out.OnOutput = Ctx.Output;
+
+    const uint8_t* base = Frame.Memory();
+    size_t at = FirstDADT;
+    size_t left = std::min(static_cast<size_t>(DataLen), Frame.Size() - FirstDADT - DADTSize);
+    for (;;) {
+        const uint8_t* dadt = base + at;
+        std::memcpy(view.GetDADTArea(), dadt, DADTSize);
+        Ctx.Pn = DecodePn(dadt[0], dadt[1]);
+        Ctx.Fn = DecodeFn(dadt[2], dadt[3]);
+        Ctx.DataLen = static_cast<int>(left);
+        Globals().CurPn = Ctx.Pn;
+        Globals().CurFn = Ctx.Fn;
+        Globals().CurDataLen = Ctx.DataLen;
+
+        const uint8_t* data = dadt + DADTSize;
+        const size_t used = afn == 0x0C ? WalkUnit(Manager0C, view, data, left, Ctx, out)
+                                        : WalkUnit(Manager0D, view, data, left, Ctx, out);
+        if (used == 0) return;
+        left -= used;
+        if (left < DADTSize) return;
+        at += DADTSize + used;
+        left -= DADTSize;
+    }
+}
