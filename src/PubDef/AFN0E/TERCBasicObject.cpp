@@ -1,0 +1,183 @@
+#include "PubDef/AFN0E/TERCBasicObject.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+
+void ErcStartStopText(uint16_t PnWord, std::string& Text)
+{
+    Text = (PnWord & 0x8000) ? "发生" : "恢复";
+}
+
+void ErcPnText(uint16_t PnWord, std::string& Text)
+{
+    Text = IntToStr(PnWord & 0x0FFF);
+}
+
+// ---- TERCBasicObject ------------------------------------------------------------------------
+
+void TERCBasicObject::Display()
+{
+    Output("------------------报文结构解析-------------------", 0);
+}
+
+TBoundedReader TERCBasicObject::LoadHead(const uint8_t* Buffer, size_t DataLen)
+{
+    TBoundedReader reader(Buffer, DataLen);
+    Erc = reader.Byte();
+    Le = reader.Byte();
+    return reader;
+}
+
+void TERCBasicObject::ReadStream(TMemoryStream& Stream, void* Dest, size_t Count)
+{
+    const size_t n = Stream.Read(Dest, Count);
+    if (n < Count)
+        std::memset(static_cast<uint8_t*>(Dest) + n, 0, Count - n);
+}
+
+void TERCBasicObject::LoadFromStream(TMemoryStream& Stream)
+{
+    uint8_t head[2];
+    ReadStream(Stream, head, 2);
+    Erc = head[0];
+    Le = head[1];
+}
+
+void TERCBasicObject::SaveToStream(TMemoryStream& Stream) const
+{
+    Stream.WriteByte(Erc);
+    Stream.WriteByte(Le);
+}
+
+void TERCBasicObject::OutTime(uint8_t* Time, const std::string& Label) const
+{
+    OutFormat15(Label, Time, "");
+}
+
+std::string TERCBasicObject::DotTimeText(const uint8_t* Time)
+{
+    const TDataFormat15Rec t = TDataFormat15Class::Decode(Time);
+    return Format("20%.2d.%.2d.%.2d %.2d:%.2d", t.Year, t.Month, t.Day, t.Hour, t.Minute);
+}
+
+void TERCBasicObject::OutPnLine(uint16_t PnWord) const
+{
+    Output(Format("测量点号   = %d", PnWord & 0x0FFF), 0);
+}
+
+void TERCBasicObject::OutStartLine(uint16_t PnWord) const
+{
+    std::string text;
+    ErcStartStopText(PnWord, text);
+    Output("起/止标志  = " + text, 0);
+}
+
+void TERCBasicObject::OutBitRow(const std::string& Label, unsigned Bits, int Count) const
+{
+    std::string numbers = Label;
+    std::string values(12, ' ');
+    for (int i = 0; i < Count; ++i) {
+        numbers += Format("%d  ", i);
+        values += Format("%d  ", (Bits >> i) & 1);
+    }
+    Output(numbers, 0);
+    Output(values, 0);
+}
+
+void TERCBasicObject::OutTwoBitType(const std::string& Label, uint8_t Flags,
+                                    const std::array<const char*, 4>& Texts) const
+{
+    const int kind = Flags >> 6;
+    Output(Label + Format("= %d %s", kind, Texts[kind]), 0);
+}
+
+// ---- TERCLeItemsObject ----------------------------------------------------------------------
+
+int TERCLeItemsObject::ItemCount(uint8_t Le)
+{
+    return std::max(0, (Le - 6) / 4);
+}
+
+int TERCLeItemsObject::LoadFromBuffer(const uint8_t* Buffer, size_t DataLen)
+{
+    TBoundedReader reader = LoadHead(Buffer, DataLen);
+    reader.Read(Body.data(), Body.size());
+    Items.assign(static_cast<size_t>(ItemCount(Le)), {});
+    for (auto& item : Items) reader.Read(item.data(), item.size());
+    return 8 + 4 * static_cast<int>(Items.size());
+}
+
+void TERCLeItemsObject::LoadFromStream(TMemoryStream& Stream)
+{
+    TERCBasicObject::LoadFromStream(Stream);
+    ReadStream(Stream, Body.data(), Body.size());
+    Items.assign(static_cast<size_t>(ItemCount(Le)), {});
+    for (auto& item : Items) ReadStream(Stream, item.data(), item.size());
+}
+
+void TERCLeItemsObject::SaveToStream(TMemoryStream& Stream) const
+{
+    TERCBasicObject::SaveToStream(Stream);
+    Stream.Write(Body.data(), Body.size());
+    for (const auto& item : Items) Stream.Write(item.data(), item.size());
+}
+
+void TERCBasicObject::OutGroupHead(const std::string& Title, uint8_t* Body)
+{
+    TERCBasicObject::Display();
+    Output("【" + Title + "】", 0);
+    OutTime(Body);
+    std::string text;
+    ErcStartStopText(WordAt(Body + 5), text);
+    Output("起/止标志 :" + text, 0);
+    ErcPnText(WordAt(Body + 5), text);
+    Output("测量点 :" + text, 0);
+}
+
+// ---- Group bases ----------------------------------------------------------------------------
+
+namespace {
+
+// The phases of bits 0 to 2 of the flag byte.
+const char* const PhaseTexts[8] = {"", "A", "B", "A,B", "C", "A,C", "B,C", "A,B,C"};
+
+}  // namespace
+
+void TERC40Object_Grp::Display()
+{
+    std::string text;
+    GetTitle(text);
+    OutGroupHead(text, Body.data());
+    Output(std::string("异常标志 :") + PhaseTexts[Body[7] & 0x07], 0);
+    OutFormat07("发生时的Ua/Uab   =", &Body[8], "");
+    OutFormat07("发生时的Ub   =", &Body[10], "");
+    OutFormat07("发生时的Uc/Ucb  =", &Body[12], "");
+    OutFormat25("发生时的Ia = ", &Body[14], "");
+    OutFormat25("发生时的Ib = ", &Body[17], "");
+    OutFormat25("发生时的Ic = ", &Body[20], "");
+    OutFormat14("发生时电能表正向有功总电能示值 = ", &Body[23], "", text);
+    Output("", 0);
+}
+
+void TERC42Object_Grp::Display()
+{
+    std::string text;
+    GetTitle(text);
+    OutGroupHead(text, Body.data());
+    OutFormat14("发生时电能表正向有功总电能示值 = ", &Body[7], "", text);
+    Output("", 0);
+}
+
+void TERC48Object_Grp::Display()
+{
+    std::string text;
+    GetTitle(text);
+    OutGroupHead(text, Body.data());
+    GetItemName(text);
+    OutFormat05(text + " = ", &Body[7], "");
+    Output("", 0);
+}

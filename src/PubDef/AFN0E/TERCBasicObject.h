@@ -1,0 +1,155 @@
+#pragma once
+// The event records of AFN 0EH answers and the base every record class derives from.
+//
+// A record is the event code (or, for F130 to F136, the record kind), the length byte Le and
+// a body. An object lives for one record: the answer loop finds its class by the first byte in
+// an event registry (PubClsMgr0E.h), creates it, loads it, lets it explain itself and frees
+// it. The body is kept as raw wire bytes and decoded only in Display.
+//
+// The class decides how many bytes a record takes, never Le (Le only sizes the items of the
+// records that have them): LoadFromBuffer answers 2 + the class's body length, and that count
+// is how the loop finds the next record. Loading never reads past the bytes it is given; what
+// is missing stays zero, and the count still says how long the record should have been, so the
+// loop sees that it runs past the data.
+//
+// A fixed record is one short class:
+//
+//   class TERC2Object : public TERCFixedObject<6> {
+//       TB_CLASS(TERC2Object)
+//   public:
+//       void Display() override;   // TERCBasicObject::Display(), the title, the field lines
+//   };
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PubDef/Frame/DebugOutput.h"
+#include "PubDef/Frame/MemoryStream.h"
+#include "PubDef/Registry/BoundedLoad.h"
+#include "PubDef/Registry/ClassManager.h"
+
+// "发生" when bit 15 of the Pn word is set (the event starts), "恢复" when it is clear.
+void ErcStartStopText(uint16_t PnWord, std::string& Text);
+// The measuring point of a Pn word: the decimal text of bits 0 to 11.
+void ErcPnText(uint16_t PnWord, std::string& Text);
+
+class TERCBasicObject : public TDebugOuputObject {
+    TB_ROOT_CLASS(TERCBasicObject)
+public:
+    // The constructor every record object is made with from a registry's class reference.
+    template <class T>
+    static std::unique_ptr<T> Create() {
+        return std::unique_ptr<T>(new T());
+    }
+
+    uint32_t Spare = 0;
+    uint8_t Flag = 1;   // set and never read
+    uint8_t Erc = 0;    // the record's first byte
+    uint8_t Le = 0;     // the body length as the terminal states it
+
+    // The virtual operations, in their fixed order.
+    // The header "------------------报文结构解析-------------------"; descendants then write
+    // their title and field lines.
+    virtual void Display();
+    // Buffer: the record's first byte; DataLen: the bytes that remain from there. Copies the
+    // code, Le and the body, never past DataLen, and answers the bytes the record takes.
+    virtual int LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) = 0;
+    // The same bytes through a stream: the code and Le here, the body in the descendants.
+    virtual void LoadFromStream(TMemoryStream& Stream);
+    virtual void SaveToStream(TMemoryStream& Stream) const;
+
+    // A little-endian word of the record's bytes.
+    static uint16_t WordAt(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
+
+protected:
+    // Copies the code and Le; the reader stands at the body.
+    TBoundedReader LoadHead(const uint8_t* Buffer, size_t DataLen);
+    // Reads Count bytes of the stream into Dest; what the stream lacks is zero.
+    static void ReadStream(TMemoryStream& Stream, void* Dest, size_t Count);
+
+    // The shared lines.
+    // OutFormat15 of the five A.15 bytes at Time: "发生时间   =" and the time.
+    void OutTime(uint8_t* Time, const std::string& Label = "发生时间   =") const;
+    // The A.15 time as "20YY.MM.DD hh:mm", without the no-data test.
+    static std::string DotTimeText(const uint8_t* Time);
+    // "测量点号   = <bits 0-11>".
+    void OutPnLine(uint16_t PnWord) const;
+    // "起/止标志  = 发生" or "起/止标志  = 恢复" by bit 15.
+    void OutStartLine(uint16_t PnWord) const;
+    // Label (12 columns, padded by the caller) and "n  " for bit numbers 0 to Count-1, then
+    // 12 blanks and each bit's value followed by two blanks, bit 0 first.
+    void OutBitRow(const std::string& Label, unsigned Bits, int Count = 8) const;
+    // Label, "= ", bits 7-6 of Flags as a number, a blank and its text.
+    void OutTwoBitType(const std::string& Label, uint8_t Flags, const std::array<const char*, 4>& Texts) const;
+    // The head of the group bases: the header, "【" Title "】", the time at Body[0], and
+    // "起/止标志 :" and "测量点 :" of the Pn word at Body[5].
+    void OutGroupHead(const std::string& Title, uint8_t* Body);
+};
+
+// A record whose body is N bytes.
+template <size_t N>
+class TERCFixedObject : public TERCBasicObject {
+public:
+    static constexpr int BodyLength = static_cast<int>(N);
+    std::array<uint8_t, N> Body{};
+
+    int LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) override {
+        LoadHead(Buffer, DataLen).Read(Body.data(), N);
+        return 2 + BodyLength;
+    }
+    void LoadFromStream(TMemoryStream& Stream) override {
+        TERCBasicObject::LoadFromStream(Stream);
+        ReadStream(Stream, Body.data(), N);
+    }
+    void SaveToStream(TMemoryStream& Stream) const override {
+        TERCBasicObject::SaveToStream(Stream);
+        Stream.Write(Body.data(), N);
+    }
+};
+
+// A record of 6 fixed body bytes and (Le - 6) div 4 items of 4 bytes; Le below 6 gives none.
+class TERCLeItemsObject : public TERCBasicObject {
+public:
+    std::array<uint8_t, 6> Body{};
+    std::vector<std::array<uint8_t, 4>> Items;
+
+    static int ItemCount(uint8_t Le);
+
+    // 8 + 4 x the item count of Le.
+    int LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) override;
+    // Reads as many items as Le gives; writes as many as the object holds.
+    void LoadFromStream(TMemoryStream& Stream) override;
+    void SaveToStream(TMemoryStream& Stream) const override;
+};
+
+// The group bases: a title of "【" GetTitle "】", and fields their descendants only caption.
+
+// Time, Pn word, phase flags, three voltages (A.7), three currents (A.25) and the forward active
+// total energy reading (A.14).
+class TERC40Object_Grp : public TERCFixedObject<28> {
+    TB_CLASS(TERC40Object_Grp)
+public:
+    void Display() override;
+    virtual void GetTitle(std::string& Title) const { Title.clear(); }
+};
+
+// Time, Pn word and the forward active total energy reading (A.14).
+class TERC42Object_Grp : public TERCFixedObject<12> {
+    TB_CLASS(TERC42Object_Grp)
+public:
+    void Display() override;
+    virtual void GetTitle(std::string& Title) const { Title.clear(); }
+    virtual void GetItemName(std::string& Name) const { Name.clear(); }
+};
+
+// Time, Pn word and one A.5 value captioned by GetItemName.
+class TERC48Object_Grp : public TERCFixedObject<9> {
+    TB_CLASS(TERC48Object_Grp)
+public:
+    void Display() override;
+    virtual void GetTitle(std::string& Title) const { Title.clear(); }
+    virtual void GetItemName(std::string& Name) const { Name.clear(); }
+};
