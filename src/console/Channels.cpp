@@ -1,0 +1,486 @@
+#include "console/Channels.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/MemoryStream.h"
+#include "console/frmServer.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/UiPrompt.h"
+
+namespace {
+const std::string kAtLine(22, '@');
+
+std::string PeerText(const QHostAddress& a) {
+    bool ok = false;
+    const quint32 v4 = a.toIPv4Address(&ok);
+    return ok ? QHostAddress(v4).toString().toStdString() : a.toString().toStdString();
+}
+
+// A number of the channel dialog; the text must be an integer that fits.
+int DialogInt(const QString& text) {
+    const std::string s = text.toStdString();
+    const int64_t v = StrToInt(s);
+    if (v < INT_MIN || v > INT_MAX) throw ConversionError("'" + s + "' is not a valid integer value");
+    return static_cast<int>(v);
+}
+}  // namespace
+
+int SocketErrorCode(int qtSocketError) {
+    switch (static_cast<QAbstractSocket::SocketError>(qtSocketError)) {
+    case QAbstractSocket::ConnectionRefusedError: return 10061;
+    case QAbstractSocket::RemoteHostClosedError: return 10054;
+    case QAbstractSocket::HostNotFoundError: return 11001;
+    case QAbstractSocket::SocketAccessError: return 10013;
+    case QAbstractSocket::SocketResourceError: return 10055;
+    case QAbstractSocket::SocketTimeoutError: return 10060;
+    case QAbstractSocket::NetworkError: return 10050;
+    case QAbstractSocket::AddressInUseError: return 10048;
+    case QAbstractSocket::SocketAddressNotAvailableError: return 10049;
+    case QAbstractSocket::UnsupportedSocketOperationError: return 10045;
+    default: return qtSocketError;  // no counterpart: Qt's own number
+    }
+}
+
+// ---------------------------------------------------------------- TClientSocket
+
+TClientSocket::TClientSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this)) {
+    connect(socket_, &QTcpSocket::connected, this, [this] {
+        remoteAddress_ = PeerText(socket_->peerAddress());
+        remotePort_ = socket_->peerPort();
+        if (OnConnect) RunGuarded(OnConnect);
+    });
+    connect(socket_, &QTcpSocket::disconnected, this, [this] {
+        if (OnDisconnect) RunGuarded(OnDisconnect);
+    });
+    connect(socket_, &QTcpSocket::readyRead, this, [this] {
+        if (OnRead) RunGuarded(OnRead);
+    });
+    connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        // The peer closing is an ordinary disconnect, reported by the disconnect event.
+        if (e == QAbstractSocket::RemoteHostClosedError) return;
+        int code = SocketErrorCode(e);
+        if (OnError) RunGuarded([&] { OnError(code); });
+        socket_->abort();
+    });
+}
+
+TClientSocket::~TClientSocket() {
+    socket_->disconnect(this);
+}
+
+void TClientSocket::Open() {
+    if (Active()) return;
+    if (Trim(Address).empty()) throw std::invalid_argument("Host or address not specified");
+    if (Port < 1 || Port > 65535) throw std::invalid_argument("Invalid port");
+    socket_->connectToHost(QString::fromStdString(Trim(Address)), static_cast<quint16>(Port));
+}
+
+void TClientSocket::Close() {
+    if (socket_->state() == QAbstractSocket::UnconnectedState) return;
+    socket_->flush();
+    socket_->abort();
+}
+
+bool TClientSocket::Active() const { return socket_->state() != QAbstractSocket::UnconnectedState; }
+
+bool TClientSocket::Connected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+
+bool TClientSocket::SendBuf(const uint8_t* data, size_t len) {
+    if (!Connected()) return false;
+    if (len == 0) return true;
+    return socket_->write(reinterpret_cast<const char*>(data), static_cast<qint64>(len)) == static_cast<qint64>(len);
+}
+
+qint64 TClientSocket::ReceiveLength() const { return socket_->bytesAvailable(); }
+
+qint64 TClientSocket::ReceiveBuf(uint8_t* buf, qint64 max) {
+    return std::max<qint64>(0, socket_->read(reinterpret_cast<char*>(buf), max));
+}
+
+// ---------------------------------------------------------------- TServerSocket
+
+TServerSocket::TServerSocket(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
+    // Many terminals may dial in at once after a restart of the console.
+    server_->setMaxPendingConnections(100000);
+    server_->setListenBacklogSize(1024);
+    connect(server_, &QTcpServer::newConnection, this, [this] { Accept(); });
+}
+
+TServerSocket::~TServerSocket() {
+    for (auto& [id, c] : conns_)
+        if (c.socket) c.socket->disconnect(this);
+}
+
+bool TServerSocket::Open() {
+    if (server_->isListening()) return true;
+    if (Port < 0 || Port > 65535) return false;
+    return server_->listen(ListenAddress, static_cast<quint16>(Port));
+}
+
+void TServerSocket::Close() {
+    server_->close();
+    for (TermConnId id : Connections()) Drop(id, false, 0);
+}
+
+bool TServerSocket::Active() const { return server_->isListening(); }
+
+int TServerSocket::ListeningPort() const { return server_->isListening() ? server_->serverPort() : 0; }
+
+std::vector<TermConnId> TServerSocket::Connections() const {
+    std::vector<TermConnId> ids;
+    ids.reserve(conns_.size());
+    for (const auto& [id, c] : conns_) ids.push_back(id);
+    return ids;
+}
+
+void TServerSocket::Accept() {
+    while (QTcpSocket* s = server_->nextPendingConnection()) {
+        s->setParent(this);
+        const TermConnId id = nextId_++;
+        conns_[id] = Conn{s, PeerText(s->peerAddress()), s->peerPort()};
+        connect(s, &QTcpSocket::readyRead, this, [this, id] {
+            if (OnClientRead) RunGuarded([&] { OnClientRead(id); });
+        });
+        connect(s, &QTcpSocket::disconnected, this, [this, id] { Drop(id, false, 0); });
+        connect(s, &QTcpSocket::errorOccurred, this, [this, id](QAbstractSocket::SocketError e) {
+            if (e == QAbstractSocket::RemoteHostClosedError) return;  // the disconnect follows
+            Drop(id, true, SocketErrorCode(e));
+        });
+        if (OnClientConnect) RunGuarded([&] { OnClientConnect(id); });
+        // The event may have closed it already.
+        if (conns_.count(id) && s->state() != QAbstractSocket::ConnectedState) Drop(id, false, 0);
+    }
+}
+
+// One connection leaves: its event (which may still ask for its address), then the socket
+// is closed and freed later, never while Qt is inside one of its signals. Every event runs
+// guarded: an error in it is reported and never reaches the message loop.
+void TServerSocket::Drop(TermConnId id, bool failed, int code) {
+    auto it = conns_.find(id);
+    if (it == conns_.end()) return;
+    QPointer<QTcpSocket> s = it->second.socket;
+    if (s) s->disconnect(this);
+    // A failing event must not keep the connection from being freed.
+    if (failed) {
+        if (OnClientError) RunGuarded([&] { OnClientError(id, code); });
+    } else if (OnClientDisconnect) {
+        RunGuarded([&] { OnClientDisconnect(id); });
+    }
+    conns_.erase(id);
+    if (s) {
+        s->flush();
+        s->abort();
+        s->deleteLater();
+    }
+}
+
+bool TServerSocket::SendBuf(TermConnId id, const uint8_t* data, size_t len) {
+    auto it = conns_.find(id);
+    if (it == conns_.end() || !it->second.socket) return false;
+    QTcpSocket* s = it->second.socket;
+    if (s->state() != QAbstractSocket::ConnectedState) return false;
+    if (len == 0) return true;
+    return s->write(reinterpret_cast<const char*>(data), static_cast<qint64>(len)) == static_cast<qint64>(len);
+}
+
+qint64 TServerSocket::ReceiveLength(TermConnId id) const {
+    auto it = conns_.find(id);
+    return it != conns_.end() && it->second.socket ? it->second.socket->bytesAvailable() : 0;
+}
+
+qint64 TServerSocket::ReceiveBuf(TermConnId id, uint8_t* buf, qint64 max) {
+    auto it = conns_.find(id);
+    if (it == conns_.end() || !it->second.socket) return 0;
+    return std::max<qint64>(0, it->second.socket->read(reinterpret_cast<char*>(buf), max));
+}
+
+std::string TServerSocket::RemoteAddress(TermConnId id) const {
+    auto it = conns_.find(id);
+    return it != conns_.end() ? it->second.address : std::string();
+}
+
+int TServerSocket::RemotePort(TermConnId id) const {
+    auto it = conns_.find(id);
+    return it != conns_.end() ? it->second.port : 0;
+}
+
+// ---------------------------------------------------------------- TChannels
+
+TChannels::TChannels(TMainStationConfigRecord& config, TChannelSettings& settings, QObject* parent)
+    : QObject(parent), config_(config), settings_(settings) {
+    ClientSocket1.Port = 8602;
+    ClientSocket1.OnConnect = [this] { ClientSocket1Connect(); };
+    ClientSocket1.OnDisconnect = [this] { ClientSocket1Disconnect(); };
+    ClientSocket1.OnError = [this](int& code) { ClientSocket1Error(code); };
+    ClientSocket1.OnRead = [this] {
+        if (Hooks.ClientSocket1Read) Hooks.ClientSocket1Read();
+    };
+    SvrSocket.OnClientConnect = [this](TermConnId id) { SvrSocketClientConnect(id); };
+    SvrSocket.OnClientDisconnect = [this](TermConnId id) { SvrSocketClientDisconnect(id); };
+    SvrSocket.OnClientError = [this](TermConnId id, int& code) { SvrSocketClientError(id, code); };
+    SvrSocket.OnClientRead = [this](TermConnId id) {
+        if (Hooks.SvrSocketClientRead) Hooks.SvrSocketClientRead(id);
+    };
+}
+
+TChannels::~TChannels() {
+    // No events into a main window that is going away.
+    ClientSocket1.OnDisconnect = nullptr;
+    SvrSocket.OnClientDisconnect = nullptr;
+}
+
+void TChannels::Line(const std::string& s) {
+    if (Hooks.OutputMessage) Hooks.OutputMessage(s);
+}
+
+void TChannels::ReadConfig() { ::ReadConfig(config_, settings_); }
+
+void TChannels::BtnServerClick() {
+    ReadConfig();
+    std::unique_ptr<TSetServerForm> form(new TSetServerForm(
+        Owner, settings_.FServerAddress, settings_.FServerPort, settings_.FListenPort, settings_.FChannelType,
+        settings_.FComId, settings_.FComParity, settings_.FBaudRate));
+    SetServerForm = form.get();
+    if (Dialogs::exec(*form) != QDialog::Accepted) return;
+
+    // The numbers are read before anything closes: a bad entry leaves the working link as it was.
+    const int serverPort = DialogInt(form->EdtPort->text());
+    const int listenPort = DialogInt(form->EdtServerPort->text());
+    const int baudRate = DialogInt(form->CBBaudRate->currentText());
+
+    ClientSocket1.Close();
+    settings_.FServerAddress = form->EdtAddress->text().toStdString();
+    settings_.FServerPort = serverPort;
+    settings_.FListenPort = listenPort;
+    const auto sendInfo = [this](bool visible) {
+        if (Hooks.SetSendInfoVisible) Hooks.SetSendInfoVisible(visible);
+    };
+    // The server is opened by OpenChannel below, on the port just chosen.
+    if (form->RBCom->isChecked()) {
+        settings_.FChannelType = 0;
+        sendInfo(false);
+    } else if (form->RBTcpip->isChecked()) {
+        settings_.FChannelType = 1;
+        sendInfo(true);
+    } else if (form->RBTcpipServer->isChecked()) {
+        settings_.FChannelType = 2;
+        sendInfo(false);
+    } else {
+        settings_.FChannelType = 3;
+        sendInfo(true);
+    }
+    if (Hooks.ShowRefMenu) Hooks.ShowRefMenu();
+    settings_.FComId = form->CBComid->currentIndex() + 1;
+    settings_.FComParity = form->CBParity->currentIndex();
+    settings_.FBaudRate = baudRate;
+    ::WriteConfig(config_, settings_);
+    OpenChannel();
+    SetWebService(form->edt1->text().toStdString());
+}
+
+void TChannels::OpenChannel() {
+    if (Hooks.ClearUplink) Hooks.ClearUplink();
+    SvrSocket.Close();
+    ClientSocket1.Close();
+    FCommer.ClosePort();
+    if (Hooks.ShowTermList) Hooks.ShowTermList();
+    switch (settings_.FChannelType) {
+    case 1:
+        try {
+            ClientSocket1.Port = settings_.FServerPort;
+            ClientSocket1.Address = settings_.FServerAddress;
+            ClientSocket1.Open();
+            Line("正在连接前置机...");
+        } catch (const std::exception&) {
+            Line("网络没连接!");
+        }
+        break;
+    case 0:
+        try {
+            OpenSerial();
+        } catch (const std::exception&) {
+            Line("串行通道没接!");
+        }
+        break;
+    case 2:
+        SvrSocket.Port = settings_.FListenPort;
+        Line(SvrSocket.Open() ? "服务端口打开成功!" : "服务端口打开失败!");
+        break;
+    default:
+        break;  // the web service keeps nothing open
+    }
+    ShowChannelStatus();
+}
+
+void TChannels::OpenSerial() {
+    FCommer.ClosePort();
+    FCommer.SetCommPort("//./COM" + IntToStr(settings_.FComId));
+    FCommer.SetBaudRate(settings_.FBaudRate);
+    FCommer.SetParity(static_cast<emParity>(settings_.FComParity));
+    FCommer.SetByteSize(8);
+    FCommer.SetStopBits(OneStopBit);
+    FCommer.ReadIntervalTimeout = 50;
+    switch (FCommer.OpenPort()) {
+    case 0:
+        Line("打开串口成功！！！");
+        SerialOpen = 1;
+        break;
+    case 1: Line("指定的通信口不存在、通信端口损坏不或被其他设备占用。"); break;
+    case 2: Line("设备类型错误。"); break;
+    case 3: Line("建立通信事件错误。"); break;
+    case 4: Line("建立读线程错误。"); break;
+    case 5: Line("建立写线程错误。"); break;
+    default: Line("未知错误。"); break;
+    }
+}
+
+std::string TChannels::ChannelStatusText() {
+    std::string text = "【当前通讯方式】：";
+    switch (settings_.FChannelType) {
+    case 0: {
+        static const char* const kParity[] = {"无校验", "奇校验", "偶校验"};
+        const int p = settings_.FComParity;
+        text += Format("COM%d [%d] Parity = %s 8,1", settings_.FComId, settings_.FBaudRate,
+                       std::string(p >= 0 && p <= 2 ? kParity[p] : ""));
+        break;
+    }
+    case 1:
+        text += Format("连接到前置机->Server IP = %s  Port = %d", settings_.FServerAddress, settings_.FServerPort);
+        break;
+    case 3: {
+        ReadConfig();
+        const WebSettings ws = ReadWebSettings();
+        SetWebService(ws.address);
+        text += Format("webservice->web地址 = %s ", ws.address);
+        break;
+    }
+    default:
+        text += Format("服务器->ServerPort = %d", settings_.FListenPort);
+        break;
+    }
+    return text;
+}
+
+std::string TChannels::PasswordStatusText() const {
+    if (config_.Is16BytePW != 0) {
+        std::string text = "16字节PW=";
+        for (uint8_t b : config_.PW16) text += Format("%d ", b);
+        return text;
+    }
+    return Format("PW1 = %d  PW2 = %d", config_.PW1, config_.PW2);
+}
+
+void TChannels::ShowChannelStatus() {
+    const std::string channel = ChannelStatusText();
+    const std::string password = PasswordStatusText();
+    if (Hooks.SetStatusText) {
+        Hooks.SetStatusText(0, channel);
+        Hooks.SetStatusText(1, password);
+    }
+}
+
+void TChannels::ClientSocket1Connect() {
+    Line("前置机：" + ClientSocket1.RemoteAddress() + ":" + IntToStr(ClientSocket1.RemotePort()) + "已经连接!");
+}
+
+void TChannels::ClientSocket1Disconnect() {
+    Line("前置机：" + ClientSocket1.RemoteAddress() + ":" + IntToStr(ClientSocket1.RemotePort()) + "已经断开!");
+}
+
+void TChannels::ClientSocket1Error(int& ErrorCode) {
+    Line("ERROR CODE=" + IntToStr(ErrorCode));
+    ErrorCode = 0;
+}
+
+void TChannels::SvrSocketClientConnect(TermConnId id) {
+    Line(kAtLine);
+    Line("[" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString() + "]" +
+         SvrSocket.RemoteAddress(id) + ":" + IntToStr(SvrSocket.RemotePort(id)) + " 连接");
+    Line(kAtLine);
+}
+
+void TChannels::SvrSocketClientDisconnect(TermConnId id) {
+    Line(kAtLine);
+    Line("[" + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString() + "]" +
+         SvrSocket.RemoteAddress(id) + ":" + IntToStr(SvrSocket.RemotePort(id)) + " 断开");
+    Line(kAtLine);
+    if (Hooks.RemoveTerminal) Hooks.RemoveTerminal(id);
+}
+
+void TChannels::SvrSocketClientError(TermConnId id, int& ErrorCode) {
+    ErrorCode = 0;
+    Line(kAtLine);
+    Line(SvrSocket.RemoteAddress(id) + ":" + IntToStr(SvrSocket.RemotePort(id)) + " 异常断开");
+    Line(kAtLine);
+    if (Hooks.RemoveTerminal) Hooks.RemoveTerminal(id);
+}
+
+bool TChannels::SendToSelectedTerminals(const TMemoryStream& Stream) {
+    std::vector<TermConnId> selected;
+    if (Hooks.SelectedConnections) selected = Hooks.SelectedConnections();
+    if (selected.empty()) {
+        Prompt().Warning(QStringLiteral("请选择终端！！！"), QStringLiteral("系统提示"));
+        return false;
+    }
+    // A connection that carries several selected terminals gets the frame once.
+    std::vector<TermConnId> targets;
+    for (TermConnId id : selected)
+        if (std::find(targets.begin(), targets.end(), id) == targets.end()) targets.push_back(id);
+    bool all = true;
+    for (TermConnId id : targets)
+        if (!SvrSocket.SendBuf(id, Stream.Memory(), Stream.Size())) all = false;
+    return all;
+}
+
+bool TChannels::SendBytes(const uint8_t* data, size_t len, TermConnId target) {
+    switch (settings_.FChannelType) {
+    case 0: return FCommer.WriteData(data, len);
+    case 1: return ClientSocket1.SendBuf(data, len);
+    case 2: return SvrSocket.SendBuf(target, data, len);
+    default: return false;
+    }
+}
+
+void TChannels::SvrSocketDeactivate() { SvrSocket.Close(); }
+
+void TChannels::SvrSocketReactivate() {
+    if (settings_.FChannelType == 2) SvrSocket.Open();
+}
+
+TChannels::WebSettings TChannels::ReadWebSettings() {
+    const TSetServerForm form(nullptr, settings_.FServerAddress, settings_.FServerPort, settings_.FListenPort,
+                              settings_.FChannelType, settings_.FComId, settings_.FComParity, settings_.FBaudRate);
+    return {form.edt1->text().toStdString(), form.edt2->text().toStdString()};
+}
+
+void TChannels::SetWebService(const std::string& address) { FWebService = GetPolderDelegatorPortType(false, address); }
+
+bool TChannels::WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind) {
+    ReadConfig();
+    const WebSettings ws = ReadWebSettings();
+    TWsSink sink;
+    sink.Line = [this](const std::string& s) { Line(s); };
+    sink.ParseInBuf = [this](const uint8_t* buf, int len) {
+        if (Hooks.ParseInBuf) Hooks.ParseInBuf(buf, len, kNoConnection);
+    };
+    if (kind == TWsSendKind::Stream) {
+        // Its own client on the dialog's address, as the connection test makes one.
+        const auto client = GetPolderDelegatorPortType(false, ws.address);
+        return ::WebServiceSend(client.get(), caption, frame, ws.timeoutText, kind, sink);
+    }
+    // Held for the call: the wait runs the message loop, which may replace FWebService.
+    const std::shared_ptr<PolderDelegatorPortType> service = FWebService;
+    return ::WebServiceSend(service.get(), caption, frame, ws.timeoutText, kind, sink);
+}

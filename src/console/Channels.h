@@ -1,0 +1,210 @@
+#pragma once
+// The console's channels to terminals, one open at a time: 0 serial port, 1 TCP client to
+// a front-end processor, 2 TCP server that terminals dial into (one connection each),
+// 3 web service (nothing stays open). TChannels chooses, opens and shows the channel; the
+// main window owns one and wires its hooks to the panes, the status bar, the menus and the
+// terminal list.
+//
+// Connections of the server are named by ids that are never reused; the terminal list keeps
+// the id as its item data, so a connection that is gone is simply not found.
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/Config.h"
+#include "console/SCommer.h"
+#include "console/WebService.h"
+
+class QTcpServer;
+class QTcpSocket;
+class QWidget;
+class TMemoryStream;
+
+using TermConnId = quint64;
+inline constexpr TermConnId kNoConnection = 0;
+
+// Windows socket error code of a Qt socket error, as the event lines print it.
+int SocketErrorCode(int qtSocketError);
+
+// The non-blocking client socket to the front-end processor. Its events run guarded in the
+// main thread; a socket error is reported through OnError and closes the connection.
+class TClientSocket : public QObject {
+    Q_OBJECT
+public:
+    explicit TClientSocket(QObject* parent = nullptr);
+    ~TClientSocket() override;
+
+    std::string Address = "127.0.0.1";
+    int Port = 8602;
+
+    // Starts connecting (nothing when already active). An empty address or a port outside
+    // 1-65535 raises std::invalid_argument.
+    void Open();
+    void Close();
+    // Opened and not closed since: connecting or connected.
+    bool Active() const;
+    bool Connected() const;
+
+    // False when not connected or not every byte could be queued.
+    bool SendBuf(const uint8_t* data, size_t len);
+    qint64 ReceiveLength() const;
+    qint64 ReceiveBuf(uint8_t* buf, qint64 max);
+    // Of the connection, kept after it closed.
+    const std::string& RemoteAddress() const { return remoteAddress_; }
+    int RemotePort() const { return remotePort_; }
+
+    std::function<void()> OnConnect;
+    std::function<void()> OnDisconnect;
+    std::function<void()> OnRead;
+    // The code may be cleared by the handler; the connection is closed afterwards.
+    std::function<void(int& ErrorCode)> OnError;
+
+private:
+    QTcpSocket* socket_;
+    std::string remoteAddress_;
+    int remotePort_ = 0;
+};
+
+// The server socket terminals connect to. Every connection gets an id; a connection that
+// closes or fails leaves through OnClientDisconnect or OnClientError (exactly one of them).
+// The events run guarded in the main thread.
+class TServerSocket : public QObject {
+    Q_OBJECT
+public:
+    explicit TServerSocket(QObject* parent = nullptr);
+    ~TServerSocket() override;
+
+    int Port = 0;
+    // Interface listened on: every IPv4 interface; tests use the loopback.
+    QHostAddress ListenAddress = QHostAddress::AnyIPv4;
+
+    // Starts listening (nothing when already active); false when the port cannot be used.
+    bool Open();
+    // Stops listening and closes every connection (each gets its disconnect event).
+    void Close();
+    bool Active() const;
+    // The port listened on (the one the system chose when Port is 0); 0 when not listening.
+    int ListeningPort() const;
+
+    // The open connections in the order they came.
+    std::vector<TermConnId> Connections() const;
+    bool HasConnection(TermConnId id) const { return conns_.count(id) != 0; }
+    // False when the connection is gone or not every byte could be queued.
+    bool SendBuf(TermConnId id, const uint8_t* data, size_t len);
+    qint64 ReceiveLength(TermConnId id) const;
+    qint64 ReceiveBuf(TermConnId id, uint8_t* buf, qint64 max);
+    // Of the connection; empty / 0 for an unknown id.
+    std::string RemoteAddress(TermConnId id) const;
+    int RemotePort(TermConnId id) const;
+
+    std::function<void(TermConnId)> OnClientConnect;
+    std::function<void(TermConnId)> OnClientDisconnect;
+    std::function<void(TermConnId)> OnClientRead;
+    std::function<void(TermConnId, int& ErrorCode)> OnClientError;
+
+private:
+    struct Conn {
+        QPointer<QTcpSocket> socket;
+        std::string address;
+        int port = 0;
+    };
+    void Accept();
+    void Drop(TermConnId id, bool failed, int code);
+
+    QTcpServer* server_;
+    std::map<TermConnId, Conn> conns_;
+    TermConnId nextId_ = 1;
+};
+
+// What the channels need of the main window.
+struct TChannelHooks {
+    std::function<void(const std::string&)> OutputMessage;  // a downlink pane line
+    std::function<void()> ClearUplink;                       // the uplink pane emptied
+    std::function<void()> ShowTermList;                      // the terminal-list panel shown
+    std::function<void(int panel, const std::string&)> SetStatusText;
+    std::function<void(bool)> SetSendInfoVisible;            // list pop-up item "下发(&S)"
+    std::function<void()> ShowRefMenu;                       // list pop-up item "刷新(&R)"
+    // Removes the terminal-list items whose data is this connection.
+    std::function<void(TermConnId)> RemoveTerminal;
+    // The connection of every selected list item (kNoConnection for an item without one);
+    // empty when nothing is selected.
+    std::function<std::vector<TermConnId>()> SelectedConnections;
+    // Received bytes, for the receive path: the two socket read events, and the frame of a
+    // web-service reply (without connection).
+    std::function<void()> ClientSocket1Read;
+    std::function<void(TermConnId)> SvrSocketClientRead;
+    std::function<void(const uint8_t*, int, TermConnId)> ParseInBuf;
+};
+
+class TChannels : public QObject {
+    Q_OBJECT
+public:
+    // config and settings are the main window's frame and channel settings.
+    TChannels(TMainStationConfigRecord& config, TChannelSettings& settings, QObject* parent = nullptr);
+    ~TChannels() override;
+
+    TChannelHooks Hooks;
+    // Owner of the dialogs.
+    QPointer<QWidget> Owner;
+
+    TCOMMER FCommer;
+    TClientSocket ClientSocket1;
+    TServerSocket SvrSocket;
+    std::shared_ptr<PolderDelegatorPortType> FWebService;
+    int SerialOpen = 0;  // 1 after OpenSerial, 0 after the serial toggle closed it
+
+    // "通讯方式" (F1): the dialog and the switch to the chosen channel.
+    void BtnServerClick();
+    // Closes every channel, opens that of FChannelType and shows it in the status bar.
+    void OpenChannel();
+    // Configures and opens the serial port, with the result line.
+    void OpenSerial();
+    // Status-bar panels 0 (channel) and 1 (password).
+    void ShowChannelStatus();
+    std::string ChannelStatusText();
+    std::string PasswordStatusText() const;
+
+    void ClientSocket1Connect();
+    void ClientSocket1Disconnect();
+    void ClientSocket1Error(int& ErrorCode);
+    void SvrSocketClientConnect(TermConnId id);
+    void SvrSocketClientDisconnect(TermConnId id);
+    void SvrSocketClientError(TermConnId id, int& ErrorCode);
+
+    // Server channel: the frame to the connection of every selected terminal; "请选择终端！！！"
+    // when none is selected. True only when every selected connection took the whole frame.
+    bool SendToSelectedTerminals(const TMemoryStream& Stream);
+    // The frame's bytes on channel 0, 1 or 2 (target: the connection on the server channel);
+    // false when nothing was written or the channel sends no bytes.
+    bool SendBytes(const uint8_t* data, size_t len, TermConnId target);
+
+    // The terminal-type switch turns the server off and on again; it listens only while the
+    // channel is the TCP server.
+    void SvrSocketDeactivate();
+    void SvrSocketReactivate();
+
+    // The web-service address and time-out text of COMconfig.ini, read through the channel
+    // dialog as the settings would open it.
+    struct WebSettings {
+        std::string address;
+        std::string timeoutText;
+    };
+    WebSettings ReadWebSettings();
+    // FWebService := URL mode on address.
+    void SetWebService(const std::string& address);
+    // The web-service send of a finished frame to the terminal of caption (answers false).
+    bool WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind);
+
+private:
+    void Line(const std::string& s);
+    void ReadConfig();
+
+    TMainStationConfigRecord& config_;
+    TChannelSettings& settings_;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// The web-service channel: every frame is one SOAP 1.1 call of the relay service
+// PolderDelegator, which passes it to the terminal and returns the terminal's answer.
+// The call waits in a local message loop (WaitFlag) up to the configured time-out.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TMemoryStream;
+
+// Namespace of the service's messages.
+inline constexpr const char* kPolderNamespace = "http://ws.polder.delegator";
+// Endpoint used when no address is configured.
+inline constexpr const char* kDefaultPolderEndpoint = "http://127.0.0.1:8080/axis2/services/PolderDelegator";
+// Service description used in WSDL mode when no address is given (beside the program).
+inline constexpr const char* kDefaultPolderWsdlFile = "PolderDelegator.wsdl";
+
+// The service's port type. A failed call (no server, time-out, SOAP fault) raises
+// std::runtime_error with its reason.
+class PolderDelegatorPortType {
+public:
+    virtual ~PolderDelegatorPortType() = default;
+    virtual std::string sendSourceFrameByRtuId(const std::string& sourceXml) = 0;
+    virtual std::string sendSourceFrameByRtuAddress(const std::string& sourceXml) = 0;
+    virtual void main(const std::vector<std::string>& part1) = 0;
+    // How long one call may wait for its reply.
+    virtual void SetTimeoutMs(int ms) = 0;
+};
+
+// URL mode: the endpoint is Addr. WSDL mode: Addr locates the service description, whose
+// port "PolderDelegatorSOAP11port_http" of service "PolderDelegator" gives the endpoint.
+// An empty Addr takes the built-in default of the mode.
+std::shared_ptr<PolderDelegatorPortType> GetPolderDelegatorPortType(bool UseWSDL, const std::string& Addr);
+
+// "测试连接": true when the service description (Addr + "?wsdl") can be fetched within
+// timeoutMs and is a WSDL document.
+bool TestWebServiceConnection(const std::string& Addr, int timeoutMs);
+
+// The request text for the terminal AddrText (every "*", "-" and blank removed), the frame
+// as hex pairs, the time-out in milliseconds (TimeoutText + "000").
+void BuildWsRequest(const std::string& AddrText, const TMemoryStream& Stream, const std::string& TimeoutText,
+                    int NeedResponse, std::string& Request);
+
+// The text between the first OpenTag and the next CloseTag after it; empty when either is
+// missing.
+void GetTagText(const std::string& Text, const std::string& OpenTag, const std::string& CloseTag,
+                std::string& Value);
+
+// The frame text of a reply, or its exception text (after the line "异常回复" through out).
+void ExtractWsFrame(const std::string& Reply, std::string& Content,
+                    const std::function<void(const std::string&)>& out);
+
+// The three ways a frame goes out on the web-service channel.
+enum class TWsSendKind {
+    Frame,   // SendFrame, SendFrameDA: every line of the flow
+    Raw,     // SendRawFrame: a separator first, no start lines, "-" removed from the reply
+    Stream,  // SendStream: only the reply's lines
+};
+
+struct TWsSink {
+    std::function<void(const std::string&)> Line;          // downlink pane
+    std::function<void(const uint8_t*, int)> ParseInBuf;  // the receive path, no connection
+};
+
+// Sends the frame to AddrText through service and hands the frame of the reply to the
+// receive path. Answers false (the reply is handled in place). A null service gives the
+// line "服务对象为空." and nothing is sent. Errors of the call propagate.
+bool WebServiceSend(PolderDelegatorPortType* service, const std::string& AddrText, const TMemoryStream& frame,
+                    const std::string& TimeoutText, TWsSendKind kind, const TWsSink& sink);
+
+// Seconds text -> milliseconds of the wait; 10 s when it is no positive number.
+int WsTimeoutMs(const std::string& TimeoutText);

@@ -1,0 +1,258 @@
+// The web-service channel against a small HTTP endpoint on the loopback interface.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <stdexcept>
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Frame/MemoryStream.h"
+#include "console/Channels.h"
+#include "console/WebService.h"
+#include "console/frmServer.h"
+#include "fakes/HttpEndpoint.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/WaitLoop.h"
+
+namespace {
+const std::vector<uint8_t> kFrame = {0x68, 0x32, 0x00, 0x32, 0x00, 0x68, 0x4B, 0x34, 0x12,
+                                     0x01, 0x00, 0x02, 0x0C, 0x60, 0x00, 0x00, 0x02, 0x00, 0xE1, 0x16};
+const char* const kFrameHex = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 60 00 00 02 00 E1 16";
+
+TMemoryStream StreamOf(const std::vector<uint8_t>& bytes) {
+    TMemoryStream s;
+    s.Assign(bytes.data(), bytes.size());
+    return s;
+}
+
+std::string SoapReturn(const std::string& value) {
+    return "<?xml version='1.0' encoding='utf-8'?>"
+           "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+           "<ns:sendSourceFrameByRtuAddressResponse xmlns:ns=\"http://ws.polder.delegator\"><ns:return>" +
+           QString::fromStdString(value).toHtmlEscaped().toStdString() +
+           "</ns:return></ns:sendSourceFrameByRtuAddressResponse></soapenv:Body></soapenv:Envelope>";
+}
+
+// The operation element and its sourceXml text of a posted envelope.
+std::pair<std::string, std::string> PostedCall(const std::string& body) {
+    QXmlStreamReader xr(QByteArray::fromStdString(body));
+    std::string operation;
+    bool inBody = false;
+    while (!xr.atEnd()) {
+        if (xr.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xr.name() == QLatin1String("Body")) inBody = true;
+        else if (inBody && operation.empty()) operation = xr.name().toString().toStdString();
+        else if (xr.name() == QLatin1String("sourceXml"))
+            return {operation, xr.readElementText().toStdString()};
+    }
+    return {operation, "?"};
+}
+
+class WebServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        SetProgramDir(dir_.path().toStdString());
+        settings.FChannelType = 3;
+        WriteConfig(config, settings);
+        IniFile ini(ComConfigFileName());
+        ini.WriteString("WebService", "WebService地址", http.Url("/axis2/services/PolderDelegator"));
+        ini.WriteString("WebService", "WebService延时", "2");
+        ch = std::make_unique<TChannels>(config, settings);
+        ch->Hooks.OutputMessage = [this](const std::string& s) { lines.push_back(s); };
+        ch->Hooks.ParseInBuf = [this](const uint8_t* b, int n, TermConnId id) {
+            parsed.emplace_back(b, b + n);
+            parsedConn.push_back(id);
+        };
+        ch->ShowChannelStatus();  // sets FWebService from COMconfig.ini
+    }
+    void TearDown() override {
+        ch.reset();
+        SetWaitClockSpeed(1);
+        SetProgramDir("");
+    }
+
+    std::string ExpectedRequest(const std::string& timeout) const {
+        return std::string("<?xml version=\"1.0\" encoding=\"gbk\" ?><para><rtuAddress>12340001</rtuAddress>"
+                           "<frameContent>") +
+               kFrameHex + "</frameContent><timeOut>" + timeout +
+               "000</timeOut><needResponse>1</needResponse></para>";
+    }
+
+    QTemporaryDir dir_;
+    HttpEndpoint http;
+    TMainStationConfigRecord config;
+    TChannelSettings settings;
+    std::unique_ptr<TChannels> ch;
+    std::vector<std::string> lines;
+    std::vector<std::vector<uint8_t>> parsed;
+    std::vector<TermConnId> parsedConn;
+};
+}  // namespace
+
+TEST(WebServiceText, RequestHoldsTheAddressDigitsTheFrameAndMilliseconds) {
+    std::string r;
+    BuildWsRequest(" *1234-0001", StreamOf(kFrame), "10", 1, r);
+    EXPECT_EQ(r, std::string("<?xml version=\"1.0\" encoding=\"gbk\" ?><para><rtuAddress>12340001</rtuAddress>"
+                             "<frameContent>") +
+                     kFrameHex + "</frameContent><timeOut>10000</timeOut><needResponse>1</needResponse></para>");
+    BuildWsRequest("5101-12345", StreamOf({}), "", 0, r);
+    EXPECT_EQ(r, "<?xml version=\"1.0\" encoding=\"gbk\" ?><para><rtuAddress>510112345</rtuAddress>"
+                 "<frameContent></frameContent><timeOut>000</timeOut><needResponse>0</needResponse></para>");
+}
+
+TEST(WebServiceText, TagTextTakesTheFirstPairAndNothingWithoutBothTags) {
+    struct Case {
+        const char* text;
+        const char* value;
+    } cases[] = {
+        {"<a><f>68 16</f></a>", "68 16"},
+        {"x<f></f>", ""},
+        {"<f>1</f><f>2</f>", "1"},
+        {"<f>unterminated", ""},
+        {"no tags at all", ""},
+        {"stray</f> closing tag only", ""},
+        {"</f>before<f>after</f>", "after"},
+    };
+    for (const Case& c : cases) {
+        std::string v = "junk";
+        GetTagText(c.text, "<f>", "</f>", v);
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
+TEST(WebServiceText, ExtractTakesTheFrameOrTheExceptionText) {
+    std::vector<std::string> out;
+    const auto sink = [&](const std::string& s) { out.push_back(s); };
+    std::string content;
+    ExtractWsFrame("<r><frameContent>68 16</frameContent></r>", content, sink);
+    EXPECT_EQ(content, "68 16");
+    EXPECT_TRUE(out.empty());
+    ExtractWsFrame("<r><exception><exceptionContent>离线</exceptionContent></exception><frameContent>68</frameContent></r>",
+                   content, sink);
+    EXPECT_EQ(content, "离线");
+    EXPECT_EQ(out, std::vector<std::string>{"异常回复"});
+    ExtractWsFrame("<r>nothing</r>", content, sink);
+    EXPECT_EQ(content, "");
+    EXPECT_EQ(WsTimeoutMs("15"), 15000);
+    EXPECT_EQ(WsTimeoutMs(""), 10000);
+    EXPECT_EQ(WsTimeoutMs("abc"), 10000);
+}
+
+TEST_F(WebServiceTest, GoodReplyGoesToTheReceivePathWithEveryFlowLine) {
+    const std::string reply = "<?xml version=\"1.0\" encoding=\"gbk\" ?><result><frameContent>" + std::string(kFrameHex) +
+                              "</frameContent></result>";
+    http.responder = [&](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>({200, "text/xml; charset=utf-8", SoapReturn(reply)});
+    };
+    EXPECT_FALSE(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame));
+
+    // The exact request on the wire.
+    ASSERT_EQ(http.requests.size(), 1u);
+    const HttpEndpoint::Request& req = http.requests[0];
+    EXPECT_EQ(req.method, "POST");
+    EXPECT_EQ(req.target, "/axis2/services/PolderDelegator");
+    EXPECT_EQ(req.headers.at("soapaction"), "\"urn:sendSourceFrameByRtuAddress\"");
+    EXPECT_NE(req.headers.at("content-type").find("text/xml"), std::string::npos);
+    const auto [operation, sourceXml] = PostedCall(req.body);
+    EXPECT_EQ(operation, "sendSourceFrameByRtuAddress");
+    EXPECT_EQ(sourceXml, ExpectedRequest("2"));
+
+    std::string noBlanks = kFrameHex;
+    noBlanks.erase(std::remove(noBlanks.begin(), noBlanks.end(), ' '), noBlanks.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("2"), "发送开始2.", "发送结束2.", reply, kFrameHex,
+                                               "提取开始2.", noBlanks, "提取结束2."}));
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0], kFrame);
+    EXPECT_EQ(parsedConn[0], kNoConnection);
+}
+
+TEST_F(WebServiceTest, ExceptionReplyPrintsTheDumpAndParsesNothing) {
+    const std::string reply = "<result><exception><exceptionContent>终端不在线</exceptionContent></exception></result>";
+    http.responder = [&](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn(reply)});
+    };
+    EXPECT_FALSE(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame));
+    EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("2"), "发送开始2.", "发送结束2.", reply, "异常回复",
+                                               "异常内容字节长度10", "异常内容字节:D6 D5 B6 CB B2 BB D4 DA CF DF "}));
+    EXPECT_TRUE(parsed.empty());
+}
+
+TEST_F(WebServiceTest, SilentEndpointTimesOut) {
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
+    SetWaitClockSpeed(20);  // the one-second wait passes in 50 ms
+    try {
+        ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
+        ADD_FAILURE() << "no time-out";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "WebService请求超时(1000毫秒)");
+    }
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("1"), "发送开始2."}));
+    EXPECT_TRUE(parsed.empty());
+}
+
+TEST_F(WebServiceTest, SoapFaultAndRefusedConnectionRaiseTheirReason) {
+    http.responder = [](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>(
+            {500, "text/xml",
+             "<?xml version='1.0'?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+             "<soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>relay down</faultstring>"
+             "</soapenv:Fault></soapenv:Body></soapenv:Envelope>"});
+    };
+    try {
+        ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "relay down");
+    }
+    ch->SetWebService("http://127.0.0.1:1/ws");
+    EXPECT_THROW(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame), std::runtime_error);
+    EXPECT_TRUE(parsed.empty());
+}
+
+TEST_F(WebServiceTest, RawAndStreamFlowsAndAMissingService) {
+    std::string reply = "<frameContent>68-32 00 16</frameContent>";
+    http.responder = [&](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn(reply)});
+    };
+    ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Raw);
+    EXPECT_EQ(lines, (std::vector<std::string>{"--------------------", ExpectedRequest("2"), "发送结束2.", reply,
+                                               "68-32 00 16", "68320016", "提取结束2."}));
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0], (std::vector<uint8_t>{0x68, 0x32, 0x00, 0x16}));
+
+    // The other flows keep a dash: the reply is no hex text then.
+    lines.clear();
+    EXPECT_THROW(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Stream), ConversionError);
+    EXPECT_EQ(lines, (std::vector<std::string>{"68-32 00 16", "提取开始2.", "68-320016", "提取结束2."}));
+    EXPECT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(PostedCall(http.requests.back().body).second, ExpectedRequest("2"));
+
+    lines.clear();
+    ch->FWebService.reset();
+    EXPECT_FALSE(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame));
+    EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("2"), "服务对象为空."}));
+    EXPECT_EQ(http.requests.size(), 2u);
+}
+
+TEST_F(WebServiceTest, WsdlModeFindsTheEndpointInTheDescription) {
+    const std::string wsdl =
+        "<?xml version=\"1.0\"?><wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
+        "xmlns:soap=\"http://schemas.xmlsoap.org/wsdl/soap/\"><wsdl:service name=\"PolderDelegator\">"
+        "<wsdl:port name=\"PolderDelegatorSOAP12port_http\"><soap:address location=\"http://wrong/\"/></wsdl:port>"
+        "<wsdl:port name=\"PolderDelegatorSOAP11port_http\"><soap:address location=\"" +
+        http.Url("/real") + "\"/></wsdl:port></wsdl:service></wsdl:definitions>";
+    http.responder = [&](const HttpEndpoint::Request& r) {
+        if (r.method == "GET") return std::optional<HttpEndpoint::Response>({200, "text/xml", wsdl});
+        return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn("ok")});
+    };
+    const auto service = GetPolderDelegatorPortType(true, http.Url("/svc?wsdl"));
+    EXPECT_EQ(service->sendSourceFrameByRtuAddress("<para/>"), "ok");
+    ASSERT_EQ(http.requests.size(), 2u);
+    EXPECT_EQ(http.requests[1].target, "/real");
+    EXPECT_EQ(PostedCall(http.requests[1].body).second, "<para/>");
+}

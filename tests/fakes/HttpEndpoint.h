@@ -1,0 +1,87 @@
+#pragma once
+// A small HTTP/1.1 endpoint on the loopback interface standing in for the web service:
+// it records every request and answers what the test's responder returns, or nothing at all
+// (a silent service) when the responder gives no answer.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class HttpEndpoint {
+public:
+    struct Request {
+        std::string method;
+        std::string target;                         // path and query
+        std::map<std::string, std::string> headers;  // names in lower case
+        std::string body;
+    };
+    struct Response {
+        int status = 200;
+        std::string contentType = "text/xml; charset=utf-8";
+        std::string body;
+    };
+    using Responder = std::function<std::optional<Response>(const Request&)>;
+
+    HttpEndpoint() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
+                    buffer->append(s->readAll());
+                    Serve(s, *buffer);
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+
+    quint16 Port() const { return server_.serverPort(); }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(Port()) + path;
+    }
+
+    Responder responder;
+    std::vector<Request> requests;
+
+private:
+    void Serve(QTcpSocket* s, QByteArray& buffer) {
+        for (;;) {
+            const int headEnd = buffer.indexOf("\r\n\r\n");
+            if (headEnd < 0) return;
+            Request r;
+            const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            r.method = first.value(0).toStdString();
+            r.target = first.value(1).toStdString();
+            for (int i = 1; i < lines.size(); ++i) {
+                const int colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    r.headers[lines[i].left(colon).trimmed().toLower().toStdString()] =
+                        lines[i].mid(colon + 1).trimmed().toStdString();
+            }
+            const int length = r.headers.count("content-length") ? std::stoi(r.headers["content-length"]) : 0;
+            if (buffer.size() < headEnd + 4 + length) return;
+            r.body = buffer.mid(headEnd + 4, length).toStdString();
+            buffer.remove(0, headEnd + 4 + length);
+            requests.push_back(r);
+            const std::optional<Response> answer = responder ? responder(r) : std::nullopt;
+            if (!answer) continue;  // silent
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(answer->status) + " X\r\n";
+            out += "Content-Type: " + QByteArray::fromStdString(answer->contentType) + "\r\n";
+            out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(answer->body.size())) + "\r\n";
+            out += "Connection: close\r\n\r\n";
+            out += QByteArray::fromStdString(answer->body);
+            s->write(out);
+            s->disconnectFromHost();
+            return;
+        }
+    }
+
+    QTcpServer server_;
+};
