@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (const TErcClassManager* registry : Registries) {
         for (const auto& item : registry->Items())
-            if (item.Class != &TErcClassManager::TClass::Of<TERCUnbuiltObject>())
+            if (item.Built())
                 LoadAndShow(*item.Class, p, size);
         Walk(*registry, p, size);
     }

@@ -164,9 +164,9 @@ TEST_F(Afn0CFrameworkTest, RegistryKeepsDuplicatesAndFirstRegistrationWins) {
     std::vector<std::string> of159, of165, of203;
     for (int i = 0; i < manager.Count(); ++i) {
         const std::string& key = manager.Items()[i].Key;
-        if (key == "159") of159.push_back(manager.EntryClassName(i));
-        if (key == "165") of165.push_back(manager.EntryClassName(i));
-        if (key == "203") of203.push_back(manager.EntryClassName(i));
+        if (key == "159") of159.push_back(manager.Items()[i].ClassName);
+        if (key == "165") of165.push_back(manager.Items()[i].ClassName);
+        if (key == "203") of203.push_back(manager.Items()[i].ClassName);
     }
     EXPECT_THAT(of159, ElementsAre("TAFNC_F159_Class", "TAFNC_F159_Class", "TAFNC_F158_Class"));
     EXPECT_THAT(of165, ElementsAre("TAFNC_F165COR_Class", "TAFNC_F165_Class"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/AFN0E/PubErcConst.h"
 #include "PubDef/Catalog/PubArgConst.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
@@ -217,26 +218,19 @@ TEST_F(Group1Test, F7AndF407ShowTheirCounters) {
                                                                   "内部事件计数器EC3值=3"})));
 }
 
-class FakeErcCatalogue : public IErcCatalogue {
-public:
-    bool IsKnown(int Code) const override { return (Code >= 1 && Code <= 49) || Code == 51 || Code == 52 || Code == 65 || Code == 66; }
-    std::string GetName(int Code) const override { return "事件" + std::to_string(Code); }
-};
-
 TEST_F(Group1Test, F8ListsOnlyKnownCodesWhoseFlagIsSet) {
-    FakeErcCatalogue erc;
-    SetErcCatalogue(&erc);
     auto unit = Shown<TAFNC_F8_Class>(std::vector<uint8_t>(8, 0xFF));
     std::vector<std::string> expected = Header("F8 终端事件标志状态 ");
     for (int code = 1; code <= 64; ++code)
-        if (erc.IsKnown(code)) expected.push_back(Format("%.2d 事件%d ", code, code));
+        if (ErcConstList.IsKnown(code)) expected.push_back(Format("%.2d %s ", code, ErcConstList.GetName(code)));
     EXPECT_THAT(lines, ElementsAreArray(expected));
-    EXPECT_EQ(lines.back(), "52 事件52 ");
+    EXPECT_EQ(lines[4], "01 数据初始化和版本变更记录 ");
+    EXPECT_EQ(lines.back(), "52 采集器门节点开闭事件(Kelmora) ");
 
     lines.clear();
     Shown<TAFNC_F8_Class>({0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00});  // ERC10, ERC51
-    EXPECT_THAT(std::vector<std::string>(lines.begin() + 4, lines.end()), ElementsAre("10 事件10 ", "51 事件51 "));
-    SetErcCatalogue(nullptr);
+    EXPECT_THAT(std::vector<std::string>(lines.begin() + 4, lines.end()),
+                ElementsAre("10 电压回路异常 ", "51 电能表停上电事件(Kelmora) "));
 }
 
 TEST_F(Group1Test, UnitsWriteBackWhatTheyLoaded) {

@@ -181,7 +181,7 @@ TEST(ClassManager0DTest, KeysInOrderAndTheirClasses) {
         if (k >= 109 && k <= 112) name = "TAFND_F" + std::to_string(k) + "_class";
         if (k >= 149 && k <= 152) name = "TAFND_F" + std::to_string(k) + "_QZ_Class";
         if (k == 801) name = "TAFND_F248_Class";
-        EXPECT_EQ(manager.EntryClassName(i), name) << k;
+        EXPECT_EQ(manager.Items()[i].ClassName, name) << k;
     }
 }
 
@@ -205,7 +205,7 @@ TEST(ClassManager0DTest, TwoRegistriesAreIndependentAndTypeFree) {
     TClassManager0D b(nullptr);
     EXPECT_EQ(a.Count(), 186);
     EXPECT_EQ(b.Count(), 186);
-    for (int i = 0; i < 186; ++i) EXPECT_STREQ(a.EntryClassName(i), b.EntryClassName(i));
+    for (int i = 0; i < 186; ++i) EXPECT_STREQ(a.Items()[i].ClassName, b.Items()[i].ClassName);
     Globals().Reset();
 }
 

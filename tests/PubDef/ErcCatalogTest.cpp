@@ -30,7 +30,7 @@ std::vector<std::string> Keys(const TErcClassManager& registry)
 std::vector<std::string> ClassNames(const TErcClassManager& registry)
 {
     std::vector<std::string> names;
-    for (int i = 0; i < registry.Count(); ++i) names.push_back(registry.EntryClassName(i));
+    for (int i = 0; i < registry.Count(); ++i) names.push_back(registry.Items()[i].ClassName);
     return names;
 }
 

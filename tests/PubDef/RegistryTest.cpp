@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,13 @@ std::vector<std::string> Keys(const auto& registry)
 
 const char* NameOf(const auto* cls) { return cls ? cls->ClassName : "(none)"; }
 
+size_t IndexOfFirst(const auto& registry, int fn)
+{
+    size_t i = 0;
+    while (registry.Items()[i].Key != std::to_string(fn)) ++i;
+    return i;
+}
+
 class Registry : public ::testing::Test {
 protected:
     void SetUp() override { Globals().Reset(); }
@@ -95,6 +103,47 @@ TEST_F(Registry, TermTypeChoiceIsMadeWhenTheRegistryIsCreated)
     TTestManager other;
     EXPECT_STREQ(NameOf(vavodo.FindClass(9)), "TUnitC");
     EXPECT_STREQ(NameOf(other.FindClass(9)), "TUnitA");
+}
+
+class TUnbuiltManager : public TClassManager<TTestUnit> {
+public:
+    TUnbuiltManager() : TClassManager(nullptr) {
+        AddUnbuilt(5, "TUnitX");
+        Add<TUnitA>(5);
+        Add<TUnitB>(6);
+        AddUnbuilt(6, "TUnitY");
+        AddByTermType(8, "TUnitV", "TUnitO");
+        AddByTermType(9, Entry<TUnitC>(), "TUnitO");
+    }
+};
+
+TEST_F(Registry, UnbuiltEntriesKeepKeyPlaceAndNameAndFindNoClass)
+{
+    TUnbuiltManager registry;
+    std::vector<std::tuple<std::string, std::string, bool>> entries;
+    for (const auto& item : registry.Items()) entries.emplace_back(item.Key, item.ClassName, item.Built());
+    EXPECT_THAT(entries, ElementsAre(std::tuple("5", "TUnitX", false), std::tuple("5", "TUnitA", true),
+                                     std::tuple("6", "TUnitB", true), std::tuple("6", "TUnitY", false),
+                                     std::tuple("8", "TUnitO", false), std::tuple("9", "TUnitO", false)));
+    // The unbuilt first entry of 5 hides the built one behind it.
+    EXPECT_EQ(registry.FindClass(5), nullptr);
+    EXPECT_EQ(registry.FindClassName(5), "TUnitX");
+    EXPECT_STREQ(NameOf(registry.FindClass(6)), "TUnitB");
+    EXPECT_EQ(registry.FindClassName(6), "TUnitB");
+    EXPECT_EQ(registry.FindClassName(7), "");
+    EXPECT_EQ(registry.FindClass(7), nullptr);
+    EXPECT_EQ(registry.Items()[1].Class, &TClassRef<TTestUnit>::Of<TUnitA>());
+}
+
+TEST_F(Registry, TermTypeChoiceWorksWithUnbuiltSides)
+{
+    Globals().CurTermType = 1;
+    TUnbuiltManager vavodo;
+    EXPECT_EQ(vavodo.FindClassName(8), "TUnitV");
+    EXPECT_EQ(vavodo.FindClass(8), nullptr);
+    EXPECT_STREQ(NameOf(vavodo.FindClass(9)), "TUnitC");
+    EXPECT_EQ(vavodo.FindClassName(9), "TUnitC");
+    EXPECT_TRUE(vavodo.Items()[5].Built());
 }
 
 // ---- TClassManager09 ---------------------------------------------------------------------
@@ -176,51 +225,62 @@ std::string Expected0AName(int key, bool secondOf250, bool vavodo)
     }
 }
 
-// Every registration is one of the table's, each at a later place than the one before, with
-// its class name; returns the first registration that is not.
-std::string FirstOutOfOrder0A(const std::vector<std::pair<std::string, std::string>>& regs, bool vavodo)
+// The registrations in order as (key, class name) for the terminal type.
+std::vector<std::pair<std::string, std::string>> Expected0A(bool vavodo)
 {
-    size_t next = 0;
+    std::vector<std::pair<std::string, std::string>> regs;
     bool seen250 = false;
-    for (const auto& [key, name] : regs) {
-        bool found = false;
-        for (; next < std::size(Order0A) && !found; ++next) {
-            const int k = Order0A[next];
-            const bool second250 = k == 250 && seen250;
-            if (k == 250) seen250 = true;
-            found = std::to_string(k) == key && Expected0AName(k, second250, vavodo) == name;
-        }
-        if (!found) return key + " " + name;
+    for (int k : Order0A) {
+        regs.emplace_back(std::to_string(k), Expected0AName(k, k == 250 && seen250, vavodo));
+        if (k == 250) seen250 = true;
     }
-    return "";
+    return regs;
 }
 
-TEST_F(Registry, Afn0AOrderCheckItself)
+TEST_F(Registry, Afn0AOrderTableItself)
 {
     ASSERT_EQ(std::size(Order0A), 135u);
     ASSERT_EQ(std::set<int>(std::begin(Order0A), std::end(Order0A)).size(), 134u);
-    EXPECT_EQ(FirstOutOfOrder0A({{"1", "TAFN4_F1_Class"}, {"25", "TAFN4_F25Group_Class"}, {"250", "TAFN4_F63G_Class"},
-                                 {"36", "TAFN4_F63FK_Class"}, {"89", "TAFN4_F201_Class"}, {"250", "TAFN4_F250_Class"},
-                                 {"203", "TAFN4_F203G_Class"}, {"801", "TAFN4_F801_Class"}},
-                                false),
-              "");
-    EXPECT_EQ(FirstOutOfOrder0A({{"220", "TAFN4_F220WJ_Class"}}, true), "");
-    EXPECT_EQ(FirstOutOfOrder0A({{"36", "TAFN4_F63FK_Class"}, {"35", "TAFN4_F35_Class"}}, false), "35 TAFN4_F35_Class");
-    EXPECT_EQ(FirstOutOfOrder0A({{"36", "TAFN4_F63FK_Class"}, {"250", "TAFN4_F63G_Class"}}, false),
-              "250 TAFN4_F63G_Class");
-    EXPECT_EQ(FirstOutOfOrder0A({{"220", "TAFN4_F220WJ_Class"}}, false), "220 TAFN4_F220WJ_Class");
+    const auto other = Expected0A(false);
+    using Reg = std::pair<std::string, std::string>;
+    EXPECT_EQ(other[55], Reg("250", "TAFN4_F63G_Class"));
+    EXPECT_EQ(other[103], Reg("250", "TAFN4_F250_Class"));
+    EXPECT_EQ(other[57], Reg("36", "TAFN4_F63FK_Class"));
 }
 
-TEST_F(Registry, Afn0ARegistersInItsOrderWithTheClassesThatExist)
+TEST_F(Registry, Afn0ARegistersItsWholeTableInOrder)
 {
     for (int termType : {0, 1, 2}) {
         SCOPED_TRACE(termType);
         Globals().CurTermType = termType;
         TClassManager0A registry;
+        Globals().CurTermType = termType == 1 ? 0 : 1;  // a later change does not touch it
         std::vector<std::pair<std::string, std::string>> regs;
-        for (const auto& item : registry.Items()) regs.emplace_back(item.Key, item.Class->ClassName);
-        EXPECT_EQ(FirstOutOfOrder0A(regs, termType == 1), "");
-        for (int fn : {0, 40, 50, 56, 72, 80, 86, 87, 99, 253, 800}) EXPECT_EQ(registry.FindClass(fn), nullptr) << fn;
+        for (const auto& item : registry.Items()) {
+            regs.emplace_back(item.Key, item.ClassName);
+            if (item.Built()) {
+                EXPECT_STREQ(item.Class->ClassName, item.ClassName);
+                EXPECT_STREQ(item.Class->Create()->ClassName(), item.ClassName);
+            }
+        }
+        EXPECT_EQ(regs, Expected0A(termType == 1));
+
+        EXPECT_EQ(registry.FindClassName(250), "TAFN4_F63G_Class");
+        EXPECT_EQ(registry.FindClassName(89), "TAFN4_F201_Class");
+        EXPECT_EQ(registry.FindClassName(220), termType == 1 ? "TAFN4_F220WJ_Class" : "TAFN4_F220_Class");
+        EXPECT_EQ(registry.FindClassName(203), termType == 1 ? "TAFN4_F203_Class" : "TAFN4_F203G_Class");
+        for (int fn : {0, 40, 50, 56, 72, 80, 86, 87, 99, 253, 800}) {
+            EXPECT_EQ(registry.FindClass(fn), nullptr) << fn;
+            EXPECT_EQ(registry.FindClassName(fn), "") << fn;
+        }
+        // A key finds a class exactly when its first entry is built.
+        for (int fn : Order0A) {
+            const auto* cls = registry.FindClass(fn);
+            EXPECT_EQ(cls != nullptr, registry.Items()[IndexOfFirst(registry, fn)].Built()) << fn;
+            if (cls) {
+                EXPECT_EQ(cls->ClassName, registry.FindClassName(fn)) << fn;
+            }
+        }
     }
 }
 

@@ -2,15 +2,146 @@
 
 #include "PubDef/AFNA4/TAFNA4_F1_Class.h"
 
-// Keys are registered in this order, and the first registration of a key wins (250 comes
-// twice; the first one answers):
-//   1-35, 37, 38, 39, 41-49, 57-64, 250, 251, 36, 65-71, 73-79, 81-85, 88-98, 100, 111, 112,
-//   104-107, 150, 151, 152, 162, 197, 198, 199, 201, 250, 202, 203, 204, 208, 215, 205, 206,
-//   209-214, 216, 218, 219, 220, 223, 224, 221, 222, 225, 226, 227, 229, 240-244, 801.
-// Each data-unit class is added at its key's place in that order; keys 203, 204, 208, 215,
-// 219, 220, 223 and 224 choose their class by Globals().CurTermType.
+// The first registration of a key wins: 250 comes twice and the first one answers. Keys 203,
+// 204, 208, 215, 219, 220, 223 and 224 choose their class by Globals().CurTermType. Building a
+// data-unit class turns its AddUnbuilt line into Add<Class>.
 TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent))
 {
+    AddUnbuilt(1, "TAFN4_F1_Class");
+    AddUnbuilt(2, "TAFN4_F2_Class");
+    AddUnbuilt(3, "TAFN4_F3_Class");
+    AddUnbuilt(4, "TAFN4_F4_Class");
+    AddUnbuilt(5, "TAFN4_F5_Class");
+    AddUnbuilt(6, "TAFN4_F6_Class");
+    AddUnbuilt(7, "TAFN4_F7_Class");
+    AddUnbuilt(8, "TAFN4_F_8_Class");
+    AddUnbuilt(9, "TAFN4_F8_Class");
+    AddUnbuilt(10, "TAFN4_F10_HXJZQ_Class");
+    AddUnbuilt(11, "TAFN4_F11_Class");
+    AddUnbuilt(12, "TAFN4_F12_Class");
+    AddUnbuilt(13, "TAFN4_F13_Class");
+    AddUnbuilt(14, "TAFN4_F14_Class");
+    AddUnbuilt(15, "TAFN4_F15_Class");
+    AddUnbuilt(16, "TAFN4_F16_Class");
+    AddUnbuilt(17, "TAFN4_F17_Class");
+    AddUnbuilt(18, "TAFN4_F18_Class");
+    AddUnbuilt(19, "TAFN4_F19_Class");
+    AddUnbuilt(20, "TAFN4_F20_Class");
+    AddUnbuilt(21, "TAFN4_F21_Class");
+    AddUnbuilt(22, "TAFN4_F22_Class");
+    AddUnbuilt(23, "TAFN4_F23_Class");
+    AddUnbuilt(24, "TAFN4_F24_Class");
+    AddUnbuilt(25, "TAFN4_F25Group_Class");
+    AddUnbuilt(26, "TAFN4_F26Group_Class");
+    AddUnbuilt(27, "TAFN4_F27_Class");
+    AddUnbuilt(28, "TAFN4_F28Group_Class");
+    AddUnbuilt(29, "TAFN4_F29_Class");
+    AddUnbuilt(30, "TAFN4_F30_Class");
+    AddUnbuilt(31, "TAFN4_F31_Class");
+    AddUnbuilt(32, "TAFN4_F32_Class");
+    AddUnbuilt(33, "TAFN4_F33Group_Class");
+    AddUnbuilt(34, "TAFN4_F34_Class");
+    AddUnbuilt(35, "TAFN4_F35_Class");
+    AddUnbuilt(37, "TAFN4_F37_Class");
+    AddUnbuilt(38, "TAFN4_F38_Class");
+    AddUnbuilt(39, "TAFN4_F39_Class");
+    AddUnbuilt(41, "TAFN4_F41Group_Class");
+    AddUnbuilt(42, "TAFN4_F42Group_Class");
+    AddUnbuilt(43, "TAFN4_F43Group_Class");
+    AddUnbuilt(44, "TAFN4_F44Group_Class");
+    AddUnbuilt(45, "TAFN4_F45Group_Class");
+    AddUnbuilt(46, "TAFN4_F46Group_Class");
+    AddUnbuilt(47, "TAFN4_F47Group_Class");
+    AddUnbuilt(48, "TAFN4_F48Group_Class");
+    AddUnbuilt(49, "TAFN4_F49_Class");
+    AddUnbuilt(57, "TAFN4_F57_Class");
+    AddUnbuilt(58, "TAFN4_F58_Class");
+    AddUnbuilt(59, "TAFN4_F59_Class");
+    AddUnbuilt(60, "TAFN4_F60_Class");
+    AddUnbuilt(61, "TAFN4_F61_Class");
+    AddUnbuilt(62, "TAFN4_F62YK_Class");
+    AddUnbuilt(63, "TAFN4_F63_Class");
+    AddUnbuilt(64, "TAFN4_F64_Class");
+    AddUnbuilt(250, "TAFN4_F63G_Class");
+    AddUnbuilt(251, "TAFN4_F64GGroup_Class");
+    AddUnbuilt(36, "TAFN4_F63FK_Class");
+    AddUnbuilt(65, "TAFN4_F65Group_Class");
+    AddUnbuilt(66, "TAFN4_F66Group_Class");
+    AddUnbuilt(67, "TAFN4_F67Group_Class");
+    AddUnbuilt(68, "TAFN4_F68Group_Class");
+    AddUnbuilt(69, "TAFN4_F69Group_Class");
+    AddUnbuilt(70, "TAFN4_F70Group_Class");
+    AddUnbuilt(71, "TAFN4_F71Group_Class");
+    AddUnbuilt(73, "TAFN4_F73_Class");
+    AddUnbuilt(74, "TAFN4_F74_Class");
+    AddUnbuilt(75, "TAFN4_F75_Class");
+    AddUnbuilt(76, "TAFN4_F76_Class");
+    AddUnbuilt(77, "TAFN4_F77_Class");
+    AddUnbuilt(78, "TAFN4_F78_Class");
+    AddUnbuilt(79, "TAFN4_F79_Class");
+    AddUnbuilt(81, "TAFN4_F81_Class");
+    AddUnbuilt(82, "TAFN4_F82_Class");
+    AddUnbuilt(83, "TAFN4_F83_Class");
+    AddUnbuilt(84, "TAFN4_F84_Class");
+    AddUnbuilt(85, "TAFN4_F85_Class");
+    AddUnbuilt(88, "TAFN4_F88_Class");
+    AddUnbuilt(89, "TAFN4_F201_Class");
+    AddUnbuilt(90, "TAFN4_F90COR_Class");
+    AddUnbuilt(91, "TAFN4_F91COR_Class");
+    AddUnbuilt(92, "TAFN4_F92_Class");
+    AddUnbuilt(93, "TAFN4_F93_Class");
+    AddUnbuilt(94, "TAFN4_F94_Class");
+    AddUnbuilt(95, "TAFN4_F95_Class");
+    AddUnbuilt(96, "TAFN4_F96GB_Class");
+    AddUnbuilt(97, "TAFN4_F97COR_Class");
+    AddUnbuilt(98, "TAFN4_F98COR_Class");
+    AddUnbuilt(100, "TAFN4_F100_Class");
+    AddUnbuilt(111, "TAFN4_F111_Class");
+    AddUnbuilt(112, "TAFN4_F112_Class");
+    AddUnbuilt(104, "TAFN4_F104_Class");
+    AddUnbuilt(105, "TAFN4_F105_Class");
+    AddUnbuilt(106, "TAFN4_F106_Class");
+    AddUnbuilt(107, "TAFN4_F107_Class");
+    AddUnbuilt(150, "TAFN4_F150_Class");
+    AddUnbuilt(151, "TAFN4_F151_Class");
+    AddUnbuilt(152, "TAFN4_F152_Class");
+    AddUnbuilt(162, "TAFN4_F162_Class");
+    AddUnbuilt(197, "TAFN4_F197_Class");
+    AddUnbuilt(198, "TAFN4_F198_Class");
+    AddUnbuilt(199, "TAFN4_F199_Class");
+    AddUnbuilt(201, "TAFN4_F201_Class");
+    AddUnbuilt(250, "TAFN4_F250_Class");
+    AddUnbuilt(202, "TAFN4_F202_Class");
+    AddByTermType(203, "TAFN4_F203_Class", "TAFN4_F203G_Class");
+    AddByTermType(204, "TAFN4_F204_Class", "TAFN4_F204G_Class");
+    AddByTermType(208, "TAFN4_F208_Class", "TAFN4_F208G_Class");
+    AddByTermType(215, "TAFN4_F215_Class", "TAFN4_F215G_Class");
+    AddUnbuilt(205, "TAFN4_F205_Class");
+    AddUnbuilt(206, "TAFN4_F206_Class");
+    AddUnbuilt(209, "TAFN4_F209_Class");
+    AddUnbuilt(210, "TAFN4_F210_Class");
+    AddUnbuilt(211, "TAFN4_F211_Class");
+    AddUnbuilt(212, "TAFN4_F212_Class");
+    AddUnbuilt(213, "TAFN4_F213_Class");
+    AddUnbuilt(214, "TAFN4_F214_Class");
+    AddUnbuilt(216, "TAFN4_F216_Class");
+    AddUnbuilt(218, "TAFN4_F218_Class");
+    AddByTermType(219, "TAFN4_F219COR_Class", "TAFN4_F219_Class");
+    AddByTermType(220, "TAFN4_F220WJ_Class", "TAFN4_F220_Class");
+    AddByTermType(223, "TAFN4_F223COR_Class", "TAFN4_F223_Class");
+    AddByTermType(224, "TAFN4_F224COR_Class", "TAFN4_F224_Class");
+    AddUnbuilt(221, "TAFN4_F221_Class");
+    AddUnbuilt(222, "TAFN4_F222new_Class");
+    AddUnbuilt(225, "TAFN4_F225COR_Class");
+    AddUnbuilt(226, "TAFN4_F226COR_Class");
+    AddUnbuilt(227, "TAFN4_F227COR_Class");
+    AddUnbuilt(229, "TAFN4_F229COR_Class");
+    AddUnbuilt(240, "TAFN4_F240_Class");
+    AddUnbuilt(241, "TAFN4_F241_Class");
+    AddUnbuilt(242, "TAFN4_F242_Class");
+    AddUnbuilt(243, "TAFN4_F243_Class");
+    AddUnbuilt(244, "TAFN4_F244_Class");
+    AddUnbuilt(801, "TAFN4_F801_Class");
 }
 
 TClassManager0AA::TClassManager0AA(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent))

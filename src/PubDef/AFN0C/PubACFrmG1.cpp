@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "PubDef/AFN0E/PubErcConst.h"
 #include "PubDef/Catalog/PubArgConst.h"
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Format.h"
@@ -28,8 +29,6 @@ void AddLine(std::string& Text, const std::string& Line) {
     if (!Text.empty()) Text += LineBreak;
     Text += Line;
 }
-
-const IErcCatalogue* TheErcCatalogue = nullptr;
 
 }  // namespace
 
@@ -233,14 +232,9 @@ void TAFNC_F407_Class::Display() {
 
 // ---- F8 ----------------------------------------------------------------------------------
 
-void SetErcCatalogue(const IErcCatalogue* Catalogue) { TheErcCatalogue = Catalogue; }
-const IErcCatalogue* ErcCatalogue() { return TheErcCatalogue; }
-
 void TAFNC_F8_Class::Display() {
     TAFNC_Basic_Class::Display();
-    const IErcCatalogue* erc = ErcCatalogue();
-    if (!erc) return;
     for (int code = 1; code <= 64; ++code)
-        if (erc->IsKnown(code) && GetBufBit(Data.data(), static_cast<uint8_t>(code - 1)))
-            Output(Format("%.2d %s ", code, erc->GetName(code)), 0);
+        if (ErcConstList.IsKnown(code) && GetBufBit(Data.data(), static_cast<uint8_t>(code - 1)))
+            Output(Format("%.2d %s ", code, ErcConstList.GetName(code)), 0);
 }

@@ -106,19 +106,8 @@ public:
     void Display() override;
 };
 
-// The event catalogue F8 names event codes from: IsKnown and GetName of the one event
-// catalogue (TErcConstList) once it is installed with SetErcCatalogue.
-class IErcCatalogue {
-public:
-    virtual ~IErcCatalogue() = default;
-    virtual bool IsKnown(int Code) const = 0;
-    virtual std::string GetName(int Code) const = 0;
-};
-// Not owned; nullptr (the start) leaves F8 without names, so it lists no event.
-void SetErcCatalogue(const IErcCatalogue* Catalogue);
-const IErcCatalogue* ErcCatalogue();
-
-// F8 终端事件标志状态: bit n-1 set when ERC n (1 to 64) occurred.
+// F8 终端事件标志状态: bit n-1 set when ERC n (1 to 64) occurred. Lists the set codes the event
+// catalogue (ErcConstList) knows, with their catalogue names.
 class TAFNC_F8_Class : public TAFNC_Fixed_Class<8> {
     TB_CLASS(TAFNC_F8_Class)
 public:

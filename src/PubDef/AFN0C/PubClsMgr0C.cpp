@@ -3,10 +3,8 @@
 #include "PubDef/AFN0C/PubACFrmG1.h"
 #include <utility>
 
-#include "PubDef/Common/Globals.h"
-
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent)
-    : TMonitorClassManager<TAFNC_Basic_Class>(std::move(OnOutputEvent)) {
+    : TClassManager(std::move(OnOutputEvent)) {
     // 1 to 11
     Add<TAFNC_F1_Class>(1);
     Add<TAFNC_F2_Class>(2);
@@ -20,10 +18,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent)
     AddUnbuilt(10, "TAFNC_F10FK_Class");
     AddUnbuilt(11, "TAFNC_F11_Class");
     // 12 by the terminal type at construction
-    if (Globals().CurTermType == 1)
-        AddUnbuilt(12, "TAFNC_F12COR_Class");
-    else
-        AddUnbuilt(12, "TAFNC_F12_Class");
+    AddByTermType(12, "TAFNC_F12COR_Class", "TAFNC_F12_Class");
     // 400 first, then 13 and 14
     AddUnbuilt(400, "TAFNC_F13_Class");
     AddUnbuilt(13, "TAFNC_F13COR_Class");

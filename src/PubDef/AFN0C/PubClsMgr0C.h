@@ -7,9 +7,9 @@
 // Entries of classes that are not built yet keep their place and answer no class; building a
 // class turns its AddUnbuilt line into Add<Class>.
 #include "PubDef/AFN0C/TAFNC_Basic_Class.h"
-#include "PubDef/Monitor/MonitorClassManager.h"
+#include "PubDef/Registry/ClassManager.h"
 
-class TClassManager0C : public TMonitorClassManager<TAFNC_Basic_Class> {
+class TClassManager0C : public TClassManager<TAFNC_Basic_Class> {
 public:
     // The output event is stored, never written to.
     explicit TClassManager0C(TDebugOuputEvent OnOutputEvent);

@@ -1,27 +1,6 @@
 #include "PubDef/AFN0E/PubClsMgr0E.h"
 
 #include "PubDef/AFN0E/Erc1To8.h"
-#include "PubDef/Common/SysUtils.h"
-
-const TErcClassManager::TClass* TErcClassManager::FindClass(int Code) const
-{
-    const TClass* found = TClassManager::FindClass(Code);
-    return found == &TClass::Of<TERCUnbuiltObject>() ? nullptr : found;
-}
-
-std::string TErcClassManager::FindClassName(int Code) const
-{
-    const std::string key = IntToStr(Code);
-    for (size_t i = 0; i < Items().size(); ++i)
-        if (Items()[i].Key == key) return FNames[i];
-    return "";
-}
-
-void TErcClassManager::AddUnbuilt(int Key, const char* ClassName)
-{
-    TClassManager::Add<TERCUnbuiltObject>(Key);
-    FNames.push_back(ClassName);
-}
 
 // 36 to 41 have only their COR variants; 51 and 52 are the regional records.
 TClassManager0E::TClassManager0E(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent))

@@ -6,10 +6,14 @@
 // it was created on, and TClassRef<Root>::Of<T>() is the one class reference of T: a name and
 // the family's constructor (T::Create<T>(), which runs the family's Init/Clear steps).
 //
-// A registry is an ordered list of (decimal key text, class reference) filled by its
-// constructor in a fixed order. Keys may repeat; FindClass finds the first one, so the first
-// registration of a key wins. Registries read Globals().CurTermType while they are built, so
-// the owner builds them again when the terminal type changes.
+// A registry is an ordered list of (decimal key text, class name, class reference) filled by
+// its constructor in a fixed order. Keys may repeat; FindClass finds the first one, so the
+// first registration of a key wins. An entry may stand for a class that is not built yet: it
+// keeps its key, its place and its class name, and has no class reference, so FindClass
+// answers no class for its key (a later entry of the same key does not answer either).
+// Building the class turns its AddUnbuilt line into Add<Class>. Registries read
+// Globals().CurTermType while they are built, so the owner builds them again when the
+// terminal type changes.
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -51,18 +55,24 @@ class TClassManager : public TDebugOuputObject {
 public:
     using TClass = TClassRef<TBase>;
     struct TItem {
-        std::string Key;  // decimal text of the Fn (or event code), no leading zeros
-        const TClass* Class;
+        std::string Key;        // decimal text of the Fn (or event code), no leading zeros
+        const TClass* Class;    // nullptr while the class is not built yet
+        const char* ClassName;  // the class the entry stands for, built or not
+        bool Built() const { return Class != nullptr; }
     };
 
     explicit TClassManager(TDebugOuputEvent OnOutputEvent) { OnOutput = std::move(OnOutputEvent); }
 
-    // The class of the first entry whose key is the decimal text of Fn; nullptr when none is.
+    // The class of the first entry whose key is the decimal text of Fn; nullptr when there is
+    // none or when that entry's class is not built yet.
     const TClass* FindClass(int Fn) const {
-        const std::string key = IntToStr(Fn);
-        for (const TItem& item : FItems)
-            if (item.Key == key) return item.Class;
-        return nullptr;
+        const TItem* item = FindItem(Fn);
+        return item ? item->Class : nullptr;
+    }
+    // The class name the first entry of Fn stands for, built or not; "" when Fn has none.
+    std::string FindClassName(int Fn) const {
+        const TItem* item = FindItem(Fn);
+        return item ? item->ClassName : "";
     }
 
     // The entries in registration order.
@@ -70,19 +80,46 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
 
 protected:
+    // One side of a terminal-type choice: a built class (Entry<T>()) or, from its name, a
+    // class that is not built yet.
+    struct TEntry {
+        const TClass* Class;
+        const char* ClassName;
+        TEntry(const char* UnbuiltClassName) : Class(nullptr), ClassName(UnbuiltClassName) {}
+        TEntry(const TClass* BuiltClass, const char* Name) : Class(BuiltClass), ClassName(Name) {}
+    };
+    template <class T>
+    static TEntry Entry() {
+        return TEntry(&TClass::template Of<T>(), T::StaticClassName());
+    }
+
     template <class T>
     void Add(int Key) {
-        FItems.push_back(TItem{IntToStr(Key), &TClass::template Of<T>()});
+        AddEntry(Key, Entry<T>());
     }
-    // TVavodo for the Vavodo edition (CurTermType 1), TOther for every other terminal type.
+    // An entry for a class that is not built yet.
+    void AddUnbuilt(int Key, const char* ClassName) { AddEntry(Key, TEntry(ClassName)); }
+
+    // Vavodo for the Vavodo edition (CurTermType 1), Other for every other terminal type.
     template <class TVavodo, class TOther>
     void AddByTermType(int Key) {
-        if (Globals().CurTermType == 1)
-            Add<TVavodo>(Key);
-        else
-            Add<TOther>(Key);
+        AddByTermType(Key, Entry<TVavodo>(), Entry<TOther>());
+    }
+    // The same with either side not built yet: AddByTermType(Key, "TVavodo", "TOther") or
+    // AddByTermType(Key, Entry<TVavodo>(), "TOther").
+    void AddByTermType(int Key, const TEntry& Vavodo, const TEntry& Other) {
+        AddEntry(Key, Globals().CurTermType == 1 ? Vavodo : Other);
     }
 
 private:
+    void AddEntry(int Key, const TEntry& E) { FItems.push_back(TItem{IntToStr(Key), E.Class, E.ClassName}); }
+
+    const TItem* FindItem(int Fn) const {
+        const std::string key = IntToStr(Fn);
+        for (const TItem& item : FItems)
+            if (item.Key == key) return &item;
+        return nullptr;
+    }
+
     std::vector<TItem> FItems;
 };
