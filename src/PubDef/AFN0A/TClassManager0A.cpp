@@ -1,5 +1,8 @@
 #include "PubDef/AFN0A/TClassManager0A.h"
 
+#include "PubDef/AFN04/PubA4FrmG1.h"
+#include "PubDef/AFN04/PubA4FrmG2.h"
+#include "PubDef/AFN04/PubA4FrmG3.h"
 #include "PubDef/AFNA4/TAFNA4_F1_Class.h"
 
 // The first registration of a key wins: 250 comes twice and the first one answers. Keys 203,
@@ -7,30 +10,30 @@
 // data-unit class turns its AddUnbuilt line into Add<Class>.
 TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent))
 {
-    AddUnbuilt(1, "TAFN4_F1_Class");
-    AddUnbuilt(2, "TAFN4_F2_Class");
-    AddUnbuilt(3, "TAFN4_F3_Class");
-    AddUnbuilt(4, "TAFN4_F4_Class");
-    AddUnbuilt(5, "TAFN4_F5_Class");
-    AddUnbuilt(6, "TAFN4_F6_Class");
-    AddUnbuilt(7, "TAFN4_F7_Class");
-    AddUnbuilt(8, "TAFN4_F_8_Class");
-    AddUnbuilt(9, "TAFN4_F8_Class");
-    AddUnbuilt(10, "TAFN4_F10_HXJZQ_Class");
-    AddUnbuilt(11, "TAFN4_F11_Class");
-    AddUnbuilt(12, "TAFN4_F12_Class");
-    AddUnbuilt(13, "TAFN4_F13_Class");
-    AddUnbuilt(14, "TAFN4_F14_Class");
-    AddUnbuilt(15, "TAFN4_F15_Class");
-    AddUnbuilt(16, "TAFN4_F16_Class");
-    AddUnbuilt(17, "TAFN4_F17_Class");
-    AddUnbuilt(18, "TAFN4_F18_Class");
-    AddUnbuilt(19, "TAFN4_F19_Class");
-    AddUnbuilt(20, "TAFN4_F20_Class");
-    AddUnbuilt(21, "TAFN4_F21_Class");
-    AddUnbuilt(22, "TAFN4_F22_Class");
-    AddUnbuilt(23, "TAFN4_F23_Class");
-    AddUnbuilt(24, "TAFN4_F24_Class");
+    Add<TAFN4_F1_Class>(1);
+    Add<TAFN4_F2_Class>(2);
+    Add<TAFN4_F3_Class>(3);
+    Add<TAFN4_F4_Class>(4);
+    Add<TAFN4_F5_Class>(5);
+    Add<TAFN4_F6_Class>(6);
+    Add<TAFN4_F7_Class>(7);
+    Add<TAFN4_F_8_Class>(8);
+    Add<TAFN4_F8_Class>(9);
+    Add<TAFN4_F10_HXJZQ_Class>(10);
+    Add<TAFN4_F11_Class>(11);
+    Add<TAFN4_F12_Class>(12);
+    Add<TAFN4_F13_Class>(13);
+    Add<TAFN4_F14_Class>(14);
+    Add<TAFN4_F15_Class>(15);
+    Add<TAFN4_F16_Class>(16);
+    Add<TAFN4_F17_Class>(17);
+    Add<TAFN4_F18_Class>(18);
+    Add<TAFN4_F19_Class>(19);
+    Add<TAFN4_F20_Class>(20);
+    Add<TAFN4_F21_Class>(21);
+    Add<TAFN4_F22_Class>(22);
+    Add<TAFN4_F23_Class>(23);
+    Add<TAFN4_F24_Class>(24);
     AddUnbuilt(25, "TAFN4_F25Group_Class");
     AddUnbuilt(26, "TAFN4_F26Group_Class");
     AddUnbuilt(27, "TAFN4_F27_Class");

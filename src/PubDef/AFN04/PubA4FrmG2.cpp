@@ -1,0 +1,280 @@
+#include "PubDef/AFN04/PubA4FrmG2.h"
+
+#include "PubDef/AFN04/PubA4Texts.h"
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+
+namespace {
+
+std::string Dec(int64_t v) { return IntToStr(v); }
+
+// Appends the Count records from Pos on as new records: the loaders of the F10 concentrator
+// table and of F11 merge nothing. A record that does not end before End is not read.
+template <class TItem>
+void AppendRecords(TAFN4_ArgGrp_Class& Table, const uint8_t* Data, size_t Pos, size_t End, unsigned Count,
+                   bool& Short)
+{
+    for (unsigned i = 0; i < Count && !Short; ++i) {
+        std::unique_ptr<TItem> item = TAFN4_ArgGrpItem_Class::Create<TItem>();
+        const int used = item->LoadFromBuffer(Data + Pos, End - Pos);
+        if (used < 0) {
+            Short = true;
+            break;
+        }
+        item->OnOutput = Table.OnOutput;
+        Table.Items.push_back(std::move(item));
+        Pos += static_cast<size_t>(used);
+    }
+}
+
+// Port texts of F11 (padded into their column) and F13.
+std::string PortText(uint8_t Port, const char* Invalid, const char* OutOfRange, const char* Pad)
+{
+    if (Port == 0) return Invalid;
+    if (Port > 64) return OutOfRange;
+    return Dec(Port) + Pad;
+}
+
+}  // namespace
+
+// ---- F10 ----------------------------------------------------------------------------------
+
+// Never shown by the terminals' answers; shown as a concentrator record would be.
+void TAFN4_F10Item_Class::DisplayRow()
+{
+    TAFN4_F10Item_HXJZQ_Class row;
+    row.Rec = Rec;
+    row.OnOutput = OnOutput;
+    row.DisplayRow();
+}
+
+const TAFN4_ArgGrpItemClassRef& TAFN4_F10_Class::GetItemClass() const
+{
+    return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F10Item_Class>();
+}
+
+int64_t TAFN4_F10Item_HXJZQ_Class::GetAddress() const
+{
+    return static_cast<int64_t>(TDataFormat12Class::DecodeHex(Rec.Address));
+}
+
+void TAFN4_F10Item_HXJZQ_Class::SetAddress(int64_t Value)
+{
+    TDataFormat12Class::EncodeHex(Rec.Address, static_cast<uint64_t>(Value));
+}
+
+int64_t TAFN4_F10Item_HXJZQ_Class::GetPassword() const
+{
+    int64_t v = 0;
+    for (int i = 5; i >= 0; --i) v = (v << 8) | Rec.Password[i];
+    return v;
+}
+
+void TAFN4_F10Item_HXJZQ_Class::SetPassword(int64_t Value)
+{
+    for (int i = 0; i < 6; ++i) Rec.Password[i] = static_cast<uint8_t>(static_cast<uint64_t>(Value) >> (8 * i));
+}
+
+void TAFN4_F10Item_HXJZQ_Class::SetIntegerDigits(int Value)
+{
+    Rec.Digits = static_cast<uint8_t>((Rec.Digits & ~0x0C) | (((Value - 4) & 3) << 2));
+}
+
+void TAFN4_F10Item_HXJZQ_Class::SetDecimalDigits(int Value)
+{
+    Rec.Digits = static_cast<uint8_t>((Rec.Digits & ~0x03) | ((Value - 1) & 3));
+}
+
+int64_t TAFN4_F10Item_HXJZQ_Class::GetCollectorAddress() const
+{
+    return static_cast<int64_t>(TDataFormat12Class::DecodeHex(Rec.Collector));
+}
+
+void TAFN4_F10Item_HXJZQ_Class::SetCollectorAddress(int64_t Value)
+{
+    TDataFormat12Class::Encode(Rec.Collector, static_cast<uint64_t>(Value));
+}
+
+void TAFN4_F10Item_HXJZQ_Class::DisplayRow()
+{
+    Output("序号:" + Dec(GetNo()), 0);
+    Output("测量点号:" + Dec(GetPn()), 0);
+    Output("端口号:" + Dec(GetPort()), 0);
+    Output("通讯数率:" + MeterBaudText(static_cast<uint8_t>(GetBaudCode())), 0);
+    Output("规约类型:" + MeterProtocolText(GetProtocol()), 0);
+    Output("通信地址:" + Format("%x", GetAddress()), 0);
+    Output("通信密码:" + Dec(GetPassword()), 0);
+    Output("电能费率个数:" + Dec(GetRateCount()), 0);
+    Output("有功电能示值整数位个数:" + Dec(GetIntegerDigits()), 0);
+    Output("小数位个数:" + Dec(GetDecimalDigits()), 0);
+    Output("所属采集器通信地址:" + Format("%x", GetCollectorAddress()), 0);
+    Output("大类号:" + Dec(GetUserClass()), 0);
+    Output("小类号:" + Dec(GetUserSubclass()), 0);
+}
+
+const TAFN4_ArgGrpItemClassRef& TAFN4_F10_HXJZQ_Class::GetItemClass() const
+{
+    return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F10Item_HXJZQ_Class>();
+}
+
+void TAFN4_F10_HXJZQ_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
+{
+    TBoundedReader reader = FrameReader(Stream, DataLen);
+    const unsigned count = reader.Word();
+    bool isShort = reader.Short();
+    AppendRecords<TAFN4_F10Item_HXJZQ_Class>(*this, Stream.GetDataArea(), reader.Position(),
+                                              reader.Position() + reader.Remaining(), count, isShort);
+    SetShortData(isShort, Stream.GetPn());
+}
+
+void TAFN4_F10_HXJZQ_Class::WriteToStream(TMemoryStream& Stream, int)
+{
+    const size_t count = Items.size();
+    Stream.WriteByte(static_cast<uint8_t>(count & 0xFF));
+    Stream.WriteByte(static_cast<uint8_t>((count >> 8) & 0xFF));
+    for (const auto& item : Items)
+        item->WriteToStream(Stream);
+}
+
+// ---- F11 ----------------------------------------------------------------------------------
+
+void TAFN4_F11Item_Class::DisplayRow()
+{
+    Output(PortText(Rec.Port, "无效             ", "超出范围         ", "              ") +
+               Format("%2d           %2d       %2d", Rec.Pn, Rec.Attribute, Rec.MeterConstant),
+           0);
+}
+
+const TAFN4_ArgGrpItemClassRef& TAFN4_F11_Class::GetItemClass() const
+{
+    return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F11Item_Class>();
+}
+
+void TAFN4_F11_Class::DisplayTableHeader() { Output("脉冲输入端口号  所属测量点号 脉冲属性 电表常数k", 0); }
+
+void TAFN4_F11_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
+{
+    const uint16_t pn = Stream.GetPn();
+    TB_ASSERT(pn == 0, Format("F%d: a counted table comes with Pn 0, not Pn %d", GetFn(), pn));
+    TBoundedReader reader = FrameReader(Stream, DataLen);
+    const unsigned count = reader.Byte();
+    bool isShort = reader.Short();
+    AppendRecords<TAFN4_F11Item_Class>(*this, Stream.GetDataArea(), reader.Position(),
+                                       reader.Position() + reader.Remaining(), count, isShort);
+    SetShortData(isShort, pn);
+}
+
+// ---- F12 ----------------------------------------------------------------------------------
+
+void TAFN4_F12_Class::Display(int)
+{
+    if (!BeginDisplay()) return;
+    for (int n = 1; n <= 8; ++n)
+        Output("第" + Dec(n) + "路接入状态:" + (GetByteBit(Rec.Connected, n - 1) ? "接入" : "未接入"), 0);
+    for (int n = 1; n <= 8; ++n)
+        Output("第" + Dec(n) + "路属性标志位:" + (GetByteBit(Rec.NormalOpen, n - 1) ? "常开触点" : "常闭触点"), 0);
+}
+
+// ---- F13 ----------------------------------------------------------------------------------
+
+void TAFN4_F13Item_Class::DisplayRow()
+{
+    Output(PortText(Rec.Port, "无效", "超出范围", "") +
+               Format("            %2d                       %2d ", Rec.Pn, Rec.Attribute),
+           0);
+}
+
+const TAFN4_ArgGrpItemClassRef& TAFN4_F13_Class::GetItemClass() const
+{
+    return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F13Item_Class>();
+}
+
+void TAFN4_F13_Class::DisplayTableHeader()
+{
+    Output("电压/电流模拟量输入端口号 所属测量点号 电压/电流模拟量属性", 0);
+}
+
+// ---- F14 ----------------------------------------------------------------------------------
+
+void TAFN4_F14Item_Class::WriteToStream(TMemoryStream& Stream) const
+{
+    const size_t m = Members.size() < 255 ? Members.size() : 255;
+    Stream.WriteByte(GroupNo);
+    Stream.WriteByte(static_cast<uint8_t>(m));
+    Stream.Write(Members.data(), m);
+}
+
+int TAFN4_F14Item_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
+{
+    if (DataLen < 2 || DataLen - 2 < Data[1]) return -1;
+    GroupNo = Data[0];
+    Members.assign(Data + 2, Data + 2 + Data[1]);
+    return 2 + Data[1];
+}
+
+void TAFN4_F14Item_Class::Assign(const TAFN4_ArgGrpItem_Class& Source)
+{
+    const auto* src = dynamic_cast<const TAFN4_F14Item_Class*>(&Source);
+    TB_ASSERT(src != nullptr && std::string(Source.ClassName()) == ClassName(),
+              std::string(ClassName()) + ".Assign from " + Source.ClassName());
+    GroupNo = src->GroupNo;
+    Members = src->Members;
+}
+
+void TAFN4_F14Item_Class::SetMemberPn(int Index, int Pn)
+{
+    uint8_t& member = Members.at(Index);
+    member = static_cast<uint8_t>((member & 0xC0) | ((Pn - 1) & 0x3F));
+}
+
+void TAFN4_F14Item_Class::DisplayRow()
+{
+    std::string line = Format("%2d    %2d       ", GroupNo, static_cast<int>(Members.size()));
+    for (size_t i = 0; i < Members.size(); ++i) {
+        const uint8_t member = Members[i];
+        line += std::string("  ") + (member & 0x80 ? "-" : "+") + Dec(GetMemberPn(static_cast<int>(i))) +
+                (member & 0x40 ? "反向" : "正向");
+    }
+    Output(line, 0);
+}
+
+const TAFN4_ArgGrpItemClassRef& TAFN4_F14_Class::GetItemClass() const
+{
+    return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F14Item_Class>();
+}
+
+void TAFN4_F14_Class::DisplayTableHeader() { Output("序号 测量点数量  测量点号及总加标志", 0); }
+
+// ---- F15 ----------------------------------------------------------------------------------
+
+void TAFN4_F15Item_Class::DisplayRow()
+{
+    static const char* const Intervals[3] = {"0 60分钟电量", "1 30分钟电量", "2 15分钟电量"};
+    const int interval = GetIntervalCode();
+    Output(Format("   %2d   %2d            %2d       ", Rec.No, Rec.Compared, Rec.Reference) +
+               (interval < 3 ? Intervals[interval] : "  其他      ") + "   " +
+               (GetCompareMode() == 0 ? "0 相对" : "1 绝对") +
+               Format("%8d      %d", Rec.RelativeDeviation, TDataFormat03Class::Decode(Rec.AbsoluteDeviation).Value),
+           0);
+}
+
+const TAFN4_ArgGrpItemClassRef& TAFN4_F15_Class::GetItemClass() const
+{
+    return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F15Item_Class>();
+}
+
+void TAFN4_F15_Class::DisplayTableHeader()
+{
+    Output("差动组号 对比总加组号 参照总加组号 时间区间      对比方法  相对偏差值 绝对偏差值", 0);
+}
+
+// ---- F16 ----------------------------------------------------------------------------------
+
+void TAFN4_F16_Class::Display(int)
+{
+    if (!BeginDisplay()) return;
+    Output("虚拟专网用户名 = " + A4NonZeroText(Rec.UserName, sizeof Rec.UserName), 0);
+    Output("虚拟专网密码   = " + A4NonZeroText(Rec.Password, sizeof Rec.Password), 0);
+}

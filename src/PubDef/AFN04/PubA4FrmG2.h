@@ -1,0 +1,247 @@
+#pragma once
+// AFN 04H configuration tables of the terminal itself (P0): F10 meter and AC-sampling devices
+// (TAFN4_F10_Class written for most terminal types, TAFN4_F10_HXJZQ_Class for the
+// concentrators and answers), F11 pulse inputs, F12 status inputs, F13 analog inputs, F14
+// total-add groups, F15 differential events, F16 virtual private network account.
+// F10, F11, F13, F14 and F15 are counted tables.
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "PubDef/AFN04/PubA4FrmBas.h"
+#include "PubDef/Share/PubShare.h"
+
+static_assert(std::endian::native == std::endian::little, "wire records hold little-endian words as they are");
+
+#pragma pack(push, 1)
+
+// One meter or AC-sampling device.
+struct TAFN4_F10_Rec {
+    uint16_t No;           // device number
+    uint16_t Pn;           // measuring point it belongs to
+    uint8_t PortBaud;      // bits 7-5 baud code, bits 4-0 port
+    uint8_t Protocol;
+    uint8_t Address[6];    // A.12
+    uint8_t Password[6];
+    uint8_t RateCount;     // bits 5-0
+    uint8_t Digits;        // bits 3-2 integer digits - 4, bits 1-0 decimal digits - 1
+    uint8_t Collector[6];  // A.12, the collector the device hangs on
+    uint8_t UserClass;     // bits 7-4 class, bits 3-0 subclass
+};
+
+struct TAFN4_F11_Rec {
+    uint8_t Port;  // pulse input 1-64
+    uint8_t Pn;
+    uint8_t Attribute;
+    uint16_t MeterConstant;
+};
+
+struct TAFN4_F12_Rec {
+    uint8_t Connected;   // bit n-1: status input n connected
+    uint8_t NormalOpen;  // bit n-1: input n is a normally open contact
+};
+
+struct TAFN4_F13_Rec {
+    uint8_t Port;  // analog input 1-64
+    uint8_t Pn;
+    uint8_t Attribute;
+};
+
+struct TAFN4_F15_Rec {
+    uint8_t No;         // differential group
+    uint8_t Compared;   // total-add group compared
+    uint8_t Reference;  // total-add group compared with
+    uint8_t Flags;      // bits 1-0 interval code, bit 7 absolute comparison
+    uint8_t RelativeDeviation;  // percent
+    uint8_t AbsoluteDeviation[4];  // A.3
+};
+
+struct TAFN4_F16_Rec {
+    uint8_t UserName[32];
+    uint8_t Password[32];
+};
+
+#pragma pack(pop)
+
+// ---- F10 --------------------------------------------------------------------------------
+
+// Record of the F10 set command for the terminal types other than 0 and 1; the command fills
+// the record bytes directly.
+class TAFN4_F10Item_Class : public TAFN4_ArgGrpRecord_Class<TAFN4_F10_Rec> {
+    TB_CLASS(TAFN4_F10Item_Class)
+public:
+    uint16_t GetKey() const override { return Rec.No & 0xFF; }
+    void DisplayRow() override;
+
+    void SetDecimalDigitsCode(int Code) { Rec.Digits = static_cast<uint8_t>((Rec.Digits & ~0x03) | (Code & 3)); }
+    void SetIntegerDigitsCode(int Code) { Rec.Digits = static_cast<uint8_t>((Rec.Digits & ~0x0C) | ((Code & 3) << 2)); }
+    void SetRateCount(int Count) { Rec.RateCount = static_cast<uint8_t>((Rec.RateCount & 0x1F) | (Count & 0x1F)); }
+};
+
+// The written F10 table: one count byte, or two while CurArgQueryFn is 10.
+class TAFN4_F10_Class : public TAFN4_ArgGrp_Class {
+    TB_CLASS(TAFN4_F10_Class)
+public:
+    int GetFn() const override { return 10; }
+    const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
+};
+
+// Record of the concentrator table, with the accessors of its editor and answer fill.
+class TAFN4_F10Item_HXJZQ_Class : public TAFN4_ArgGrpRecord_Class<TAFN4_F10_Rec> {
+    TB_CLASS(TAFN4_F10Item_HXJZQ_Class)
+public:
+    uint16_t GetKey() const override { return Rec.No & 0xFF; }
+    // One line per field, 13 lines.
+    void DisplayRow() override;
+
+    uint16_t GetNo() const { return Rec.No; }
+    void SetNo(uint16_t Value) { Rec.No = Value; }
+    uint16_t GetPn() const { return Rec.Pn; }
+    void SetPn(uint16_t Value) { Rec.Pn = Value; }
+    int GetPort() const { return Rec.PortBaud & 0x1F; }
+    // ORs the port into bits 4-0.
+    void SetPort(int Value) { Rec.PortBaud = static_cast<uint8_t>(Rec.PortBaud | (Value & 0x1F)); }
+    int GetBaudCode() const { return Rec.PortBaud >> 5; }
+    void SetBaudCode(int Code) { Rec.PortBaud = static_cast<uint8_t>((Rec.PortBaud & 0x1F) | ((Code & 7) << 5)); }
+    uint8_t GetProtocol() const { return Rec.Protocol; }
+    void SetProtocol(uint8_t Value) { Rec.Protocol = Value; }
+    // The address as the number whose hexadecimal digits are its 12 digits.
+    int64_t GetAddress() const;
+    void SetAddress(int64_t Value);
+    // The 6 bytes as a little-endian number.
+    int64_t GetPassword() const;
+    void SetPassword(int64_t Value);
+    int GetRateCount() const { return Rec.RateCount & 0x3F; }
+    void SetRateCount(uint8_t Value) { Rec.RateCount = Value; }
+    int GetIntegerDigits() const { return ((Rec.Digits >> 2) & 3) + 4; }
+    void SetIntegerDigits(int Value);
+    int GetDecimalDigits() const { return (Rec.Digits & 3) + 1; }
+    void SetDecimalDigits(int Value);
+    // Read as hexadecimal digits, but written from the decimal digits of the value: the
+    // table editor relies on it.
+    int64_t GetCollectorAddress() const;
+    void SetCollectorAddress(int64_t Value);
+    int GetUserClass() const { return Rec.UserClass >> 4; }
+    void SetUserClass(int Value) { Rec.UserClass = static_cast<uint8_t>((Rec.UserClass & 0x0F) | ((Value & 0x0F) << 4)); }
+    int GetUserSubclass() const { return Rec.UserClass & 0x0F; }
+    void SetUserSubclass(int Value) { Rec.UserClass = static_cast<uint8_t>((Rec.UserClass & 0xF0) | (Value & 0x0F)); }
+};
+
+// The concentrator table: always a two-byte count. Answers append their records to the ones
+// held, without merging by key, and neither check the Pn nor read CurArgQueryFn.
+class TAFN4_F10_HXJZQ_Class : public TAFN4_ArgGrp_Class {
+    TB_CLASS(TAFN4_F10_HXJZQ_Class)
+public:
+    int GetFn() const override { return 10; }
+    const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
+    void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override;
+    void WriteToStream(TMemoryStream& Stream, int ItemNo) override;
+};
+
+// ---- F11 --------------------------------------------------------------------------------
+
+class TAFN4_F11Item_Class : public TAFN4_ArgGrpRecord_Class<TAFN4_F11_Rec> {
+    TB_CLASS(TAFN4_F11Item_Class)
+public:
+    uint16_t GetKey() const override { return 0; }
+    void DisplayRow() override;
+};
+
+// Answers append their records to the ones held, without merging, whatever CurArgQueryFn is.
+class TAFN4_F11_Class : public TAFN4_ArgGrp_Class {
+    TB_CLASS(TAFN4_F11_Class)
+public:
+    int GetFn() const override { return 11; }
+    const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
+    void DisplayTableHeader() override;
+    void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override;
+};
+
+// ---- F12 --------------------------------------------------------------------------------
+
+class TAFN4_F12_Class : public TAFN4_Record_Class<TAFN4_F12_Rec> {
+    TB_CLASS(TAFN4_F12_Class)
+public:
+    int GetFn() const override { return 12; }
+    void Clear() override { Rec = {}; }
+    void Display(int ItemNo) override;
+};
+
+// ---- F13 --------------------------------------------------------------------------------
+
+class TAFN4_F13Item_Class : public TAFN4_ArgGrpRecord_Class<TAFN4_F13_Rec> {
+    TB_CLASS(TAFN4_F13Item_Class)
+public:
+    uint16_t GetKey() const override { return Rec.Port; }
+    void DisplayRow() override;
+};
+
+class TAFN4_F13_Class : public TAFN4_ArgGrp_Class {
+    TB_CLASS(TAFN4_F13_Class)
+public:
+    int GetFn() const override { return 13; }
+    const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
+    void DisplayTableHeader() override;
+};
+
+// ---- F14 --------------------------------------------------------------------------------
+
+// A total-add group: its number and m member bytes (bits 5-0 measuring point - 1, bit 6
+// reverse direction, bit 7 subtracted).
+class TAFN4_F14Item_Class : public TAFN4_ArgGrpItem_Class {
+    TB_CLASS(TAFN4_F14Item_Class)
+public:
+    uint8_t GroupNo = 0;
+    std::vector<uint8_t> Members;  // m = Members.size(), at most 255
+
+    void WriteToStream(TMemoryStream& Stream) const override;
+    void DisplayRow() override;
+    int LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
+    void Assign(const TAFN4_ArgGrpItem_Class& Source) override;
+    uint16_t GetKey() const override { return GroupNo; }
+
+    int GetMemberPn(int Index) const { return (Members.at(Index) & 0x3F) + 1; }
+    void SetMemberPn(int Index, int Pn);
+};
+
+class TAFN4_F14_Class : public TAFN4_ArgGrp_Class {
+    TB_CLASS(TAFN4_F14_Class)
+public:
+    int GetFn() const override { return 14; }
+    const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
+    void DisplayTableHeader() override;
+};
+
+// ---- F15 --------------------------------------------------------------------------------
+
+class TAFN4_F15Item_Class : public TAFN4_ArgGrpRecord_Class<TAFN4_F15_Rec> {
+    TB_CLASS(TAFN4_F15Item_Class)
+public:
+    uint16_t GetKey() const override { return Rec.No; }
+    void DisplayRow() override;
+
+    // 0 60 minutes, 1 30 minutes, 2 15 minutes.
+    int GetIntervalCode() const { return Rec.Flags & 3; }
+    void SetIntervalCode(int Code) { Rec.Flags = static_cast<uint8_t>((Rec.Flags & ~0x03) | (Code & 3)); }
+    // 0 relative, 1 absolute.
+    int GetCompareMode() const { return Rec.Flags >> 7; }
+    void SetCompareMode(int Mode) { SetByteBit(Rec.Flags, 7, Mode); }
+};
+
+class TAFN4_F15_Class : public TAFN4_ArgGrp_Class {
+    TB_CLASS(TAFN4_F15_Class)
+public:
+    int GetFn() const override { return 15; }
+    const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
+    void DisplayTableHeader() override;
+};
+
+// ---- F16 --------------------------------------------------------------------------------
+
+class TAFN4_F16_Class : public TAFN4_Record_Class<TAFN4_F16_Rec> {
+    TB_CLASS(TAFN4_F16_Class)
+public:
+    int GetFn() const override { return 16; }
+    void Clear() override { Rec = {}; }
+    void Display(int ItemNo) override;
+};

@@ -1,0 +1,119 @@
+#pragma once
+// AFN 04H control and tariff parameters of the terminal itself (P0), all single records:
+// F17 security power limit, F18 power-control periods, F19 and F20 floating coefficients,
+// F21 tariff periods, F22 tariffs, F23 payment-due alarm hours, F24 meter-reading interval.
+#include <cstdint>
+
+#include "PubDef/AFN04/PubA4FrmBas.h"
+#include "PubDef/Share/PubShare.h"
+
+struct TAFN4_F17_Rec {
+    uint8_t Limit[2];  // A.2, kW
+};
+
+// 48 half-hour periods from 00:00, two bits each, four to a byte from the low bits up.
+struct TAFN4_F18_Rec {
+    uint8_t Periods[12];
+};
+
+struct TAFN4_F19_Rec {
+    uint8_t Coefficient;  // A.4
+};
+
+using TAFN4_F20_Rec = TAFN4_F19_Rec;
+
+struct TAFN4_F21_Rec {
+    uint8_t Tariffs[48];  // tariff of each half-hour period from 00:00, 0 = tariff 1
+    uint8_t TariffCount;
+};
+
+struct TAFN4_F22_Rec {
+    uint8_t Count;          // m
+    uint8_t Rates[256][4];  // A.3
+};
+
+// Bit h mod 8 of byte h div 8: payment-due alarm in hour h.
+struct TAFN4_F23_Rec {
+    uint8_t Hours[3];
+};
+
+struct TAFN4_F24_Rec {
+    uint8_t Interval;  // minutes
+};
+
+class TAFN4_F17_Class : public TAFN4_Record_Class<TAFN4_F17_Rec> {
+    TB_CLASS(TAFN4_F17_Class)
+public:
+    int GetFn() const override { return 17; }
+    void Clear() override { Rec = {}; }
+    void Display(int ItemNo) override;
+};
+
+class TAFN4_F18_Class : public TAFN4_Record_Class<TAFN4_F18_Rec> {
+    TB_CLASS(TAFN4_F18_Class)
+public:
+    int GetFn() const override { return 18; }
+    void Clear() override { Rec = {}; }
+    void Display(int ItemNo) override;
+
+    // Period 0-47: 0 no control, 1 control 1, 2 control 2. Only that period's two bits are
+    // set; other periods read 0 and are not set.
+    int GetPeriodState(int Index) const;
+    void SetPeriodState(int Index, int State);
+};
+
+class TAFN4_F19_Class : public TAFN4_Record_Class<TAFN4_F19_Rec> {
+    TB_CLASS(TAFN4_F19_Class)
+public:
+    int GetFn() const override { return 19; }
+    void Clear() override { Rec = {}; }
+    void Display(int ItemNo) override;
+};
+
+class TAFN4_F20_Class : public TAFN4_Record_Class<TAFN4_F20_Rec> {
+    TB_CLASS(TAFN4_F20_Class)
+public:
+    int GetFn() const override { return 20; }
+    void Clear() override { Rec = {}; }
+    void Display(int ItemNo) override;
+};
+
+class TAFN4_F21_Class : public TAFN4_Record_Class<TAFN4_F21_Rec> {
+    TB_CLASS(TAFN4_F21_Class)
+public:
+    int GetFn() const override { return 21; }
+    void Clear() override { Rec = {}; }
+    void Display(int ItemNo) override;
+};
+
+// Room for 256 tariffs; the data unit holds m and the first m. GetDataLength is the room
+// (1025), not the bytes used.
+class TAFN4_F22_Class : public TAFN4_Record_Class<TAFN4_F22_Rec> {
+    TB_CLASS(TAFN4_F22_Class)
+public:
+    int GetFn() const override { return 22; }
+    void Clear() override { Rec = {}; }
+    void Display(int ItemNo) override;
+    void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override;
+    void WriteToStream(TMemoryStream& Stream, int ItemNo) override;
+};
+
+class TAFN4_F23_Class : public TAFN4_Record_Class<TAFN4_F23_Rec> {
+    TB_CLASS(TAFN4_F23_Class)
+public:
+    int GetFn() const override { return 23; }
+    void Clear() override { Rec = {}; }
+    void Display(int ItemNo) override;
+
+    // Hour 0-23; other hours read false and are not set.
+    bool GetHourFlag(int Hour) const;
+    void SetHourFlag(int Hour, bool Flag);
+};
+
+class TAFN4_F24_Class : public TAFN4_Record_Class<TAFN4_F24_Rec> {
+    TB_CLASS(TAFN4_F24_Class)
+public:
+    int GetFn() const override { return 24; }
+    void Clear() override { Rec = {}; }
+    void Display(int ItemNo) override;
+};

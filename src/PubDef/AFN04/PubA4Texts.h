@@ -1,0 +1,19 @@
+#pragma once
+// Texts the parameter data units share: the speed of a port and the meter protocol of the
+// meter tables (F10, F84), GBK text fields and IP addresses.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Baud code 0-7 (bits 7-5 of the speed-and-port byte): "   300      " ... "   19200    ".
+std::string MeterBaudText(uint8_t Code);
+// 0 invalid, 1 DL/T645, 2 AC sampling, 30 DL/T645-2007, 31 carrier module; others spare.
+std::string MeterProtocolText(uint8_t Protocol);
+
+// Text fields of the parameters travel as GBK: the bytes up to the first zero byte (at most
+// Count), as UTF-8.
+std::string A4ZeroTermText(const uint8_t* Data, size_t Count);
+// The same with every zero byte left out, wherever it stands.
+std::string A4NonZeroText(const uint8_t* Data, size_t Count);
+// Four octets joined by ".".
+std::string A4DottedIp(const uint8_t* Ip);
