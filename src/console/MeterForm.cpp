@@ -1,0 +1,82 @@
+#include "console/MeterForm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "console/InputChecks.h"
+#include "platform/Guarded.h"
+
+QPointer<TMeterForm> MeterForm;
+
+TMeterForm::TMeterForm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TMeterForm"));
+    setWindowTitle(QStringLiteral("表数量和表序号"));
+
+    auto edit = [this](const char* name, int maxLength) {
+        auto* e = new QLineEdit(QStringLiteral("1"), this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaxLength(maxLength);
+        e->installEventFilter(this);
+        return e;
+    };
+    MeterCount = edit("MeterCount", 3);
+    MeterIndex = edit("MeterIndex", 5);
+    Yes = new QPushButton(QStringLiteral("确定"), this);
+    Yes->setObjectName(QStringLiteral("Yes"));
+    No = new QPushButton(QStringLiteral("取消"), this);
+    No->setObjectName(QStringLiteral("No"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("表数量"), this), 0, 0);
+    grid->addWidget(MeterCount, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("表序号"), this), 1, 0);
+    grid->addWidget(MeterIndex, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Yes);
+    buttons->addWidget(No);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+
+    connect(Yes, &QPushButton::clicked, this, guarded([this] { YesClick(); }));
+    connect(No, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TMeterForm::MeterCountKeyPress(QChar key) {
+    const char16_t c = key.unicode();
+    return c == u'\b' || (c >= u'0' && c <= u'9');
+}
+
+void TMeterForm::YesClick() {
+    int32_t count = 0;
+    int32_t first = 0;
+    CheckIntEdit(MeterCount, count, 0, 255, QString(), false);
+    CheckIntEdit(MeterIndex, first, 0, 65535, QString(), false);
+    accept();
+}
+
+bool TMeterForm::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == MeterCount || watched == MeterIndex) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) return true;
+        const QString text = key->text();
+        if (!text.isEmpty() && text.front().isPrint() && !MeterCountKeyPress(text.front()))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+TMeterRangeRequest MeterRangeRequest(int count, int first) {
+    TMeterRangeRequest r;
+    if (count == 0) {
+        r.Pn = 255;
+        return r;
+    }
+    r.DataUnit = {static_cast<uint8_t>(count), static_cast<uint8_t>(first & 0xFF),
+                  static_cast<uint8_t>((first >> 8) & 0xFF)};
+    r.Pn = 0;
+    return r;
+}

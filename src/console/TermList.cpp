@@ -1,0 +1,475 @@
+#include "console/TermList.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+#include "console/AddTermForm.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/Spreadsheet.h"
+#include "platform/UiPrompt.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr const char* kKeyPrefix = "终端地址";
+constexpr const char* kFilter = "xlsx (*.xlsx);;xls (*.xls)";
+
+const char* const kTypeNames[] = {
+    "Hexwell采集终端", "Hexwell采集终端(Vavodo)", "专变终端", "公变终端",
+    "负控终端",        "Gprs H2表",               "Gprs H3表",
+};
+constexpr int kTypeCount = static_cast<int>(std::size(kTypeNames));
+
+std::string TypeName(int type) { return type >= 0 && type < kTypeCount ? kTypeNames[type] : ""; }
+
+std::string Key(int n) { return kKeyPrefix + std::to_string(n); }
+
+// Characters, not bytes: a value read from a GBK file may hold CJK text.
+size_t CharCount(const std::string& s) {
+    return static_cast<size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+bool IsDecDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a digit string; nothing when a character is no digit of the base or the value
+// passes max.
+std::optional<long> ParseDigits(const std::string& s, int base, long max) {
+    if (s.empty()) return std::nullopt;
+    long v = 0;
+    for (char c : s) {
+        if (base == 16 ? !IsHexDigit(c) : !IsDecDigit(c)) return std::nullopt;
+        const int d = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        v = v * base + d;
+        if (v > max) return std::nullopt;
+    }
+    return v;
+}
+
+// Types whose A1 is written in hexadecimal digits; the others use decimal ones.
+bool HexA1(int type) { return type >= 0 && type <= 3; }
+
+}  // namespace
+
+// ------------------------------------------------------------------------------- TTermList
+
+TTermList::TTermList(const TMainStationConfigRecord& config, QWidget* owner)
+    : config_(config), owner_(owner) {
+    items_.push_back({});
+}
+
+TTermList::~TTermList() {
+    if (view_) {
+        view_->list_ = nullptr;
+        view_->clear();
+    }
+    // Without an owner the dialog is the list's own.
+    if (!owner_ && AddTermForm) delete AddTermForm.data();
+}
+
+std::string TTermList::TermFileName() { return ProgramFile("TermFile.ini"); }
+
+std::string TTermList::TermTypeName(int type) {
+    const std::string name = TypeName(type);
+    if (name.empty()) Prompt().Message(QStringLiteral("没有该类型终端!"));
+    return name;
+}
+
+std::string TTermList::Section() const { return TypeName(type_); }
+
+void TTermList::LoadTermList(int type) {
+    type_ = type;
+    const std::string section = TermTypeName(type);
+    const IniFile ini(TermFileName());
+    const int count = static_cast<int>(ini.ReadSection(section).size());
+    const size_t length = AddrType() == 0 ? 9 : 10;
+    items_.assign(1, Item{section, false});
+    for (int n = 1; n <= count; ++n) {
+        std::string value = ini.ReadString(section, Key(n), "");
+        if (CharCount(value) == length) items_.push_back({std::move(value), false});
+    }
+    marks_.clear();
+    Changed();
+}
+
+void TTermList::SaveTermList() { WriteItems(SectionCount(), false); }
+
+std::string TTermList::CheckTermAddr(const std::string& addr, std::string* normalised) const {
+    if (addr.size() < 8 || addr.size() > 9) return kIllegal;
+    const std::string a1 = addr.substr(0, 4);
+    const bool hexA1 = HexA1(type_);
+    if (!std::all_of(a1.begin(), a1.end(), hexA1 ? IsHexDigit : IsDecDigit)) return kIllegal;
+    const std::string a2 = addr.substr(4);
+    const bool hexA2 = AddrType() == 0;
+    if (!ParseDigits(a2, hexA2 ? 16 : 10, hexA2 ? 0xFFFF : 65535)) return kIllegal;
+    const size_t width = hexA2 ? 4 : 5;
+    const std::string norm = a1 + "-" + std::string(width > a2.size() ? width - a2.size() : 0, '0') + a2;
+    if (normalised) *normalised = norm;
+    for (size_t i = 1; i < items_.size(); ++i)
+        if (WithoutOnlineMark(items_[i].Caption) == norm) return kExists;
+    return kLegal;
+}
+
+bool TTermList::RunAddTermForm(const char* mode, const std::string& preset, std::string& text) {
+    if (!AddTermForm) AddTermForm = new TAddTermForm(owner_, config_);
+    AddTermForm->Label2->setText(QString::fromLatin1(mode));
+    AddTermForm->TermEdit->setText(Q(preset));
+    if (Dialogs::exec(*AddTermForm) != QDialog::Accepted) return false;
+    text = AddTermForm->TermEdit->text().toStdString();
+    return true;
+}
+
+void TTermList::AddMenuClick() {
+    std::string text;
+    if (!RunAddTermForm("1", "", text)) return;
+    std::string norm;
+    const std::string verdict = CheckTermAddr(text, &norm);
+    if (verdict == kExists) {
+        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"),
+                     QStringLiteral("该终端地址已经存！！！"), UiPrompt::Buttons::Ok);
+        return;
+    }
+    if (verdict == kIllegal) {
+        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"),
+                     QStringLiteral("该终端地址不合法！！！"), UiPrompt::Buttons::Ok);
+        return;
+    }
+    if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"),
+                     QStringLiteral("是否确定增加该终端！！！"),
+                     UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
+        return;
+    const int oldCount = SectionCount();
+    Add(norm);
+    WriteItems(oldCount, true);
+}
+
+void TTermList::ModMenuClick() {
+    const int i = FirstSelected();
+    if (i < 0) {
+        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"),
+                     QStringLiteral("未选择终端！！！"), UiPrompt::Buttons::Ok);
+        return;
+    }
+    std::string text;
+    if (!RunAddTermForm("2", RemoveChars(items_[static_cast<size_t>(i)].Caption, "-*#"), text))
+        return;
+    std::string norm;
+    const std::string verdict = CheckTermAddr(text, &norm);
+    if (verdict == kIllegal) {
+        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"),
+                     QStringLiteral("该终端地址不合法！！！"), UiPrompt::Buttons::Ok);
+        return;
+    }
+    if (verdict == kExists) return;
+    if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"),
+                     QStringLiteral("是否确定修改该终端！！！"),
+                     UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
+        return;
+    DelMenu1();
+    const int oldCount = SectionCount();
+    Add(norm);
+    WriteItems(oldCount, false);
+}
+
+void TTermList::DelMenuClick() {
+    // Nothing selected: nothing to delete, and nothing to ask.
+    if (FirstSelected() < 0) return;
+    if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"),
+                     QStringLiteral("是否确定删除所选终端！！！"),
+                     UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
+        return;
+    DelMenu1();
+}
+
+void TTermList::DelMenu1() {
+    const int i = FirstSelected();
+    if (i < 0) return;
+    items_.erase(items_.begin() + i);
+    marks_.clear();
+    Changed();
+    const int oldCount = SectionCount();
+    DeleteKeys(oldCount);
+    WriteItems(0, false);
+}
+
+void TTermList::importaddrClick() {
+    const QString file = Prompt().OpenFileName({}, {}, QString::fromLatin1(kFilter));
+    if (file.isEmpty()) return;
+    const bool replace = Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("注意"),
+                                      QStringLiteral("是否删除原来的终端地址"),
+                                      UiPrompt::Buttons::OkCancel) == UiPrompt::Answer::Ok;
+    // The workbook is read before anything is deleted, so a file that cannot be read leaves
+    // the list and TermFile.ini as they were.
+    Spreadsheet::Table table;
+    try {
+        table = Spreadsheet::ReadXlsx(file.toStdString());
+    } catch (const Spreadsheet::Error& e) {
+        Prompt().Error(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (replace) {
+        const int oldCount = SectionCount();
+        items_.resize(1);
+        marks_.clear();
+        DeleteKeys(oldCount);
+    }
+    // Leading zeros a spreadsheet dropped from a number are put back: an address has 8
+    // characters in the hex mode and 9 in the decimal one.
+    const size_t length = AddrType() == 0 ? 8 : 9;
+    const std::string zeros(length, '0');
+    for (size_t row = 1;; ++row) {
+        const std::string cell =
+            row < table.size() && !table[row].empty() ? table[row][0] : std::string();
+        std::string text = zeros + cell;
+        text.erase(0, text.size() - length);
+        if (text == zeros) break;
+        std::string norm;
+        if (CheckTermAddr(RemoveChars(text, "-*#"), &norm) == kLegal) items_.push_back({norm, false});
+    }
+    Changed();
+}
+
+void TTermList::exportaddrClick() {
+    QString file = Prompt().SaveFileName({}, {}, QString::fromLatin1(kFilter));
+    if (file.isEmpty()) return;
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix.isEmpty()) {
+        file += QStringLiteral(".xlsx");
+    } else if (suffix != u"xlsx" && suffix != u"xls") {
+        return;
+    }
+    Spreadsheet::Table rows{{kKeyPrefix}};
+    int n = 0;
+    for (size_t i = 1; i < items_.size(); ++i, ++n) rows.push_back({RemoveChars(items_[i].Caption, "-")});
+    try {
+        Spreadsheet::WriteXlsx(file.toStdString(), rows);
+    } catch (const Spreadsheet::Error& e) {
+        Prompt().Error(QString::fromUtf8(e.what()));
+        return;
+    }
+    Prompt().Message(QStringLiteral("保存了 %1 项").arg(n));
+}
+
+void TTermList::SendInfoClick() {
+    FrontSeqLow = static_cast<uint8_t>(FrontSeqLow + 64);  // 256 wraps to 0
+    if (FrontSeqLow == 0 && ++FrontSeqHigh == 31) FrontSeqHigh = 0;
+    if (SendTermArchive) SendTermArchive(FrontSeqLow, FrontSeqHigh);
+}
+
+void TTermList::LVTermListClick() {
+    marks_.assign(items_.size() - 1, false);
+    for (size_t i = 1; i < items_.size(); ++i) marks_[i - 1] = items_[i].Selected;
+    Changed();
+}
+
+bool TTermList::LVTermListCustomDrawItem(int i) const {
+    if (i < 1 || i >= Count() || !items_[static_cast<size_t>(i)].Selected) return false;
+    return std::find(marks_.begin(), marks_.end(), true) != marks_.end();
+}
+
+const std::string& TTermList::Caption(int i) const { return items_.at(static_cast<size_t>(i)).Caption; }
+
+void TTermList::SetCaption(int i, std::string caption) {
+    items_.at(static_cast<size_t>(i)).Caption = std::move(caption);
+    Changed();
+}
+
+int TTermList::Add(std::string caption) {
+    items_.push_back({std::move(caption), false});
+    Changed();
+    return Count() - 1;
+}
+
+bool TTermList::Selected(int i) const { return items_.at(static_cast<size_t>(i)).Selected; }
+
+void TTermList::SetSelected(int i, bool selected) {
+    items_.at(static_cast<size_t>(i)).Selected = selected;
+    Changed();
+}
+
+int TTermList::FirstSelected() const {
+    for (size_t i = 1; i < items_.size(); ++i)
+        if (items_[i].Selected) return static_cast<int>(i);
+    return -1;
+}
+
+bool TTermList::IsOnline(int i) const {
+    const std::string& c = Caption(i);
+    return !c.empty() && c.front() == '*';
+}
+
+void TTermList::SetOnline(int i, bool online) {
+    if (IsOnline(i) == online) return;
+    const std::string& c = Caption(i);
+    SetCaption(i, online ? "*" + c : c.substr(1));
+}
+
+std::string TTermList::RemoveChars(std::string_view text, std::string_view chars) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (chars.find(c) == std::string_view::npos) out += c;
+    return out;
+}
+
+std::string TTermList::WithoutOnlineMark(std::string_view caption) {
+    if (!caption.empty() && caption.front() == '*') caption.remove_prefix(1);
+    return std::string(caption);
+}
+
+int TTermList::SectionCount() const {
+    return static_cast<int>(IniFile(TermFileName()).ReadSection(Section()).size());
+}
+
+void TTermList::DeleteKeys(int count) {
+    IniFile ini(TermFileName());
+    const std::string section = Section();
+    for (int n = 1; n <= count; ++n) ini.DeleteKey(section, Key(n));
+}
+
+void TTermList::WriteItems(int oldCount, bool stripAllMarks) {
+    IniFile ini(TermFileName());
+    const std::string section = Section();
+    const int count = Count() - 1;
+    for (int n = 1; n <= count; ++n) {
+        const std::string& c = items_[static_cast<size_t>(n)].Caption;
+        ini.WriteString(section, Key(n), stripAllMarks ? RemoveChars(c, "*#") : WithoutOnlineMark(c));
+    }
+    // Keys left from a longer section would come back as extra entries at the next load.
+    for (int n = count + 1; n <= oldCount; ++n) ini.DeleteKey(section, Key(n));
+}
+
+void TTermList::Changed() {
+    if (OnChanged) OnChanged();
+}
+
+// --------------------------------------------------------------------------- TTermListView
+
+namespace {
+// Selected items are drawn red once the list was clicked with a selection.
+class RedSelectionDelegate : public QStyledItemDelegate {
+public:
+    explicit RedSelectionDelegate(const TTermListView* view)
+        : QStyledItemDelegate(const_cast<TTermListView*>(view)), view_(view) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (view_->DrawRed(index.row())) {
+            option->palette.setColor(QPalette::Text, Qt::red);
+            option->palette.setColor(QPalette::HighlightedText, Qt::red);
+        }
+    }
+
+private:
+    const TTermListView* view_;
+};
+}  // namespace
+
+TTermListView::TTermListView(TTermList& list, QWidget* parent) : QListWidget(parent), list_(&list) {
+    setObjectName(QStringLiteral("LVTermList"));
+    setViewMode(QListView::ListMode);
+    setFlow(QListView::TopToBottom);
+    setWrapping(true);
+    setResizeMode(QListView::Adjust);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(15);
+    setFont(f);
+    setItemDelegate(new RedSelectionDelegate(this));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto action = [this](const char* name, const QString& text) {
+        auto* a = PopupMenu1->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    AddMenu = action("AddMenu", QStringLiteral("增加(&A)"));
+    ModMenu = action("ModMenu", QStringLiteral("修改(&M)"));
+    DelMenu = action("DelMenu", QStringLiteral("删除(&D)"));
+    SendInfo = action("SendInfo", QStringLiteral("下发(&S)"));
+    RefMenu = action("RefMenu", QStringLiteral("刷新(&R)"));
+    importaddr = action("importaddr", QStringLiteral("导入"));
+    exportaddr = action("exportaddr", QStringLiteral("导出"));
+    auto handler = [this](QAction* a, void (TTermList::*f)()) {
+        connect(a, &QAction::triggered, this, guarded([this, f] {
+                    if (list_) (list_->*f)();
+                }));
+    };
+    handler(AddMenu, &TTermList::AddMenuClick);
+    handler(ModMenu, &TTermList::ModMenuClick);
+    handler(DelMenu, &TTermList::DelMenuClick);
+    handler(SendInfo, &TTermList::SendInfoClick);
+    handler(importaddr, &TTermList::importaddrClick);
+    handler(exportaddr, &TTermList::exportaddrClick);
+
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(viewport()->mapToGlobal(pos)); });
+    connect(this, &QListWidget::itemSelectionChanged, this, guarded([this] { SelectionToList(); }));
+    connect(this, &QListWidget::itemClicked, this, guarded([this] {
+                if (list_) list_->LVTermListClick();
+            }));
+
+    list.view_ = this;
+    list.OnChanged = [this] { Refresh(); };
+    Refresh();
+}
+
+TTermListView::~TTermListView() {
+    if (list_) list_->OnChanged = nullptr;
+}
+
+bool TTermListView::DrawRed(int row) const { return list_ && list_->LVTermListCustomDrawItem(row); }
+
+void TTermListView::Refresh() {
+    if (!list_) return;
+    const TTermList& list = *list_;
+    refreshing_ = true;
+    const QSignalBlocker block(this);
+    const int n = list.Count();
+    while (count() > n) delete takeItem(count() - 1);
+    for (int i = 0; i < n; ++i) {
+        QListWidgetItem* it = item(i);
+        if (!it) {
+            it = new QListWidgetItem;
+            it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            addItem(it);
+        }
+        const QString caption = Q(list.Caption(i));
+        if (it->text() != caption) it->setText(caption);
+        if (it->isSelected() != list.Selected(i)) it->setSelected(list.Selected(i));
+    }
+    refreshing_ = false;
+    viewport()->update();
+}
+
+void TTermListView::SelectionToList() {
+    if (refreshing_ || !list_) return;
+    TTermList& list = *list_;
+    // Copied without a repaint per item.
+    const auto changed = list.OnChanged;
+    list.OnChanged = nullptr;
+    for (int i = 0; i < count() && i < list.Count(); ++i)
+        if (list.Selected(i) != item(i)->isSelected()) list.SetSelected(i, item(i)->isSelected());
+    list.OnChanged = changed;
+    viewport()->update();
+}

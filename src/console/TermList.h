@@ -1,0 +1,156 @@
+#pragma once
+// The terminal list of the main window: the addresses of the terminals of the current
+// terminal type, kept per type in TermFile.ini in the program's folder. TTermList holds the
+// entries and every operation on them and works without a window; TTermListView is the list
+// widget (LVTermList with its popup menu) that the main window embeds and that shows a
+// TTermList.
+//
+// Item 0 is a heading carrying the terminal type's name and is never an address; items 1 on
+// are captions "AAAA-XXXX" (address mode 0: A2 in hex) or "AAAA-DDDDD" (mode 1: decimal),
+// with a leading "*" while the terminal is online.
+#include <QListWidget>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Config.h"
+
+class QAction;
+class QMenu;
+class TAddTermForm;
+class TTermListView;
+
+class TTermList {
+public:
+    // config.AddrType is read at every use, so a changed address mode applies at once.
+    // Owner (may be null) is the parent of the address dialog.
+    explicit TTermList(const TMainStationConfigRecord& config, QWidget* owner = nullptr);
+    ~TTermList();
+    TTermList(const TTermList&) = delete;
+    TTermList& operator=(const TTermList&) = delete;
+
+    // The checker's verdicts.
+    static constexpr const char* kLegal = "合法";
+    static constexpr const char* kIllegal = "不合法";
+    static constexpr const char* kExists = "已存在";
+
+    // TermFile.ini in the program's folder.
+    static std::string TermFileName();
+    // The section name of a terminal type; an unknown type shows "没有该类型终端!" and gives "".
+    static std::string TermTypeName(int type);
+
+    // Fills the list with the type's section of TermFile.ini (heading first).
+    void LoadTermList(int type);
+    // Writes every address item into the current type's section as "终端地址1" ... (online
+    // mark left out); the section then holds exactly the list. Called at shutdown.
+    void SaveTermList();
+
+    // An address typed without "-" (A1 then A2, 8 or 9 characters): kLegal, kIllegal or
+    // kExists. Normalised receives "A1-A2" with A2 padded to 4 (mode 0) or 5 digits when the
+    // text is legal or exists.
+    std::string CheckTermAddr(const std::string& addr, std::string* normalised = nullptr) const;
+
+    // The popup menu's handlers.
+    void AddMenuClick();
+    void ModMenuClick();
+    void DelMenuClick();
+    // Deletes the first selected address item without asking (used by ModMenuClick).
+    void DelMenu1();
+    void importaddrClick();
+    void exportaddrClick();
+    // Steps the archive counters and calls SendTermArchive with them.
+    void SendInfoClick();
+    // Rebuilds the selection marks from the items' selected state (a click on the list).
+    void LVTermListClick();
+    // Whether item i is drawn red: selected while any selection mark is set.
+    bool LVTermListCustomDrawItem(int i) const;
+
+    // The entries. Index 0 is the heading.
+    int Count() const { return static_cast<int>(items_.size()); }
+    const std::string& Caption(int i) const;
+    void SetCaption(int i, std::string caption);
+    // Appends an item; gives its index.
+    int Add(std::string caption);
+    bool Selected(int i) const;
+    void SetSelected(int i, bool selected);
+    // The first selected address item (1 on), or -1.
+    int FirstSelected() const;
+
+    // Online marks: a leading "*".
+    bool IsOnline(int i) const;
+    void SetOnline(int i, bool online);
+    // Text without every character of chars ("*#", "-*#" ...).
+    static std::string RemoveChars(std::string_view text, std::string_view chars);
+    // Caption without its leading "*".
+    static std::string WithoutOnlineMark(std::string_view caption);
+
+    // The archive request's FrontSeq counters (low, high); both start at 0.
+    uint8_t FrontSeqLow = 0;
+    uint8_t FrontSeqHigh = 0;
+    // TMainForm.SendTermArchive: sends the selected terminal's archive record.
+    std::function<void(uint8_t low, uint8_t high)> SendTermArchive;
+    // Called after every change of the entries or their marks; the view sets it to repaint.
+    std::function<void()> OnChanged;
+
+private:
+    struct Item {
+        std::string Caption;
+        bool Selected = false;
+    };
+    int AddrType() const { return config_.AddrType; }
+    std::string Section() const;
+    // Shows the address dialog in the mode ("1" add, "2" modify); the text of TermEdit after
+    // OK, or nothing.
+    bool RunAddTermForm(const char* mode, const std::string& preset, std::string& text);
+    // "终端地址" + n for every address item (without every "*" and "#", or only without the
+    // online mark); then the keys above the list up to oldCount go.
+    void WriteItems(int oldCount, bool stripAllMarks);
+    void DeleteKeys(int count);
+    int SectionCount() const;
+    void Changed();
+
+    friend class TTermListView;
+
+    const TMainStationConfigRecord& config_;
+    QWidget* owner_;
+    QPointer<TTermListView> view_;  // told when the list goes first
+    std::vector<Item> items_;
+    std::vector<bool> marks_;  // selection marks, one per address item
+    int type_ = 0;
+};
+
+// LVTermList: the list widget (list mode, multi-select, read-only, 宋体 15 px) with the popup
+// menu PopupMenu1. Its actions call the list's handlers through guarded(); SendInfo's
+// visibility and RefMenu's handler are the main window's. Either the view or the list may be
+// destroyed first.
+class TTermListView : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TTermListView(TTermList& list, QWidget* parent = nullptr);
+    ~TTermListView() override;
+
+    // Rebuilds the items from the list (captions, selection, colour).
+    void Refresh();
+    // Whether row is drawn red (LVTermListCustomDrawItem of the list).
+    bool DrawRed(int row) const;
+
+    QMenu* PopupMenu1;
+    QAction* AddMenu;
+    QAction* ModMenu;
+    QAction* DelMenu;
+    QAction* SendInfo;
+    QAction* RefMenu;
+    QAction* importaddr;
+    QAction* exportaddr;
+
+private:
+    void SelectionToList();
+
+    friend class TTermList;
+    TTermList* list_;
+    bool refreshing_ = false;
+};

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "console/AddTermForm.h"
+#include "console/MeterForm.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+// Shows the form as the modal run would and makes it the active window, so focus moves.
+void ShowActive(QDialog& form) {
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+}  // namespace
+
+TEST(AddTermForm, ControlsAndLengthLimitSetAtEveryShow) {
+    TMainStationConfigRecord config;
+    TAddTermForm form(nullptr, config);
+    EXPECT_EQ(form.objectName(), QStringLiteral("TAddTermForm"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("AddTermForm"));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("终端地址"));
+    EXPECT_EQ(form.SureButton->text(), QStringLiteral("确定(&O)"));
+    EXPECT_EQ(form.CancelButton->text(), QStringLiteral("取消(&C)"));
+    EXPECT_TRUE(form.Label2->isHidden());
+
+    form.show();
+    EXPECT_EQ(form.TermEdit->maxLength(), 8);
+    form.hide();
+    config.AddrType = 1;
+    form.show();
+    EXPECT_EQ(form.TermEdit->maxLength(), 9);
+    form.hide();
+
+    DialogScript script;
+    script.Then(QStringLiteral("TAddTermForm"), {{QStringLiteral("TermEdit"), QStringLiteral("123400001")}},
+                QStringLiteral("SureButton"));
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
+    EXPECT_EQ(form.TermEdit->text(), QStringLiteral("123400001"));
+    script.Then(QStringLiteral("TAddTermForm"), {}, QStringLiteral("CancelButton"));
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Rejected);
+}
+
+TEST(AddTermForm, KeyFilterTakesUpperCaseHexDigitsOnly) {
+    TMainStationConfigRecord config;
+    TAddTermForm form(nullptr, config);
+    form.Label2->setText(QStringLiteral("2"));
+    ShowActive(form);
+    QTest::keyClicks(form.TermEdit, QStringLiteral("1a2bG-C 3*F"));
+    EXPECT_EQ(form.TermEdit->text(), QStringLiteral("12C3F"));
+    QTest::keyClick(form.TermEdit, Qt::Key_Backspace);
+    EXPECT_EQ(form.TermEdit->text(), QStringLiteral("12C3"));
+    EXPECT_TRUE(TAddTermForm::TermEditKeyPress(QChar(u'\b')));
+    EXPECT_FALSE(TAddTermForm::TermEditKeyPress(QChar(u'f')));
+}
+
+TEST(AddTermForm, CompleteAddressMovesFocusToOkWhenAdding) {
+    TMainStationConfigRecord config;
+    config.AddrType = 1;
+    for (const char* mode : {"1", "2"}) {
+        TAddTermForm form(nullptr, config);
+        form.Label2->setText(QString::fromLatin1(mode));
+        ShowActive(form);
+        form.TermEdit->setFocus();
+        QTest::keyClicks(form.TermEdit, QStringLiteral("12340000"));
+        EXPECT_TRUE(form.TermEdit->hasFocus()) << mode;
+        QTest::keyClicks(form.TermEdit, QStringLiteral("1"));  // the ninth character
+        EXPECT_EQ(form.SureButton->hasFocus(), QString::fromLatin1(mode) == u"1") << mode;
+        EXPECT_EQ(form.TermEdit->text(), QStringLiteral("123400001"));
+    }
+}
+
+TEST(MeterForm, ControlsAndKeyFilter) {
+    TMeterForm form;
+    EXPECT_EQ(form.objectName(), QStringLiteral("TMeterForm"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("表数量和表序号"));
+    EXPECT_EQ(form.MeterCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.MeterCount->maxLength(), 3);
+    EXPECT_EQ(form.MeterIndex->text(), QStringLiteral("1"));
+    EXPECT_EQ(form.MeterIndex->maxLength(), 5);
+    EXPECT_EQ(form.Yes->text(), QStringLiteral("确定"));
+    EXPECT_EQ(form.No->text(), QStringLiteral("取消"));
+    ShowActive(form);
+    form.MeterIndex->clear();
+    QTest::keyClicks(form.MeterIndex, QStringLiteral("3a-0 0"));
+    EXPECT_EQ(form.MeterIndex->text(), QStringLiteral("300"));
+}
+
+TEST(MeterForm, YesChecksBothRanges) {
+    struct Case {
+        QString count, index;
+        int result;
+        std::string message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("2"), QStringLiteral("300"), QDialog::Accepted, ""},
+        {QStringLiteral("256"), QStringLiteral("1"), QDialog::Rejected, "数值范围为0~255"},
+        {QStringLiteral("0"), QStringLiteral("65536"), QDialog::Rejected, "数值范围为0~65535"},
+        {QStringLiteral(""), QStringLiteral("1"), QDialog::Rejected, "请输入数值!"},
+    };
+    for (const Case& c : cases) {
+        RecordingPrompt prompt;
+        TMeterForm form;
+        DialogScript script;
+        script.Then(QStringLiteral("TMeterForm"), [&](QDialog& f) {
+            SetControl(f, QStringLiteral("MeterCount"), c.count);
+            SetControl(f, QStringLiteral("MeterIndex"), c.index);
+            Press(f, QStringLiteral("Yes"));
+        });
+        EXPECT_EQ(Dialogs::exec(form), c.result) << c.count.toStdString();
+        if (c.message.empty()) {
+            EXPECT_TRUE(prompt.calls.empty());
+        } else {
+            EXPECT_EQ(prompt.onlyText(), c.message);
+        }
+    }
+}
+
+TEST(MeterForm, RangeRequest) {
+    const TMeterRangeRequest two = MeterRangeRequest(2, 300);
+    EXPECT_EQ(two.DataUnit, (std::vector<uint8_t>{0x02, 0x2C, 0x01}));
+    EXPECT_EQ(two.Pn, 0);
+    const TMeterRangeRequest none = MeterRangeRequest(0, 300);
+    EXPECT_TRUE(none.DataUnit.empty());
+    EXPECT_EQ(none.Pn, 255);
+}

@@ -1,0 +1,674 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <zip.h>
+
+#include "PubDef/Common/Encoding.h"
+#include "console/AddTermForm.h"
+#include "console/TermList.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/Spreadsheet.h"
+
+namespace {
+
+using Answer = UiPrompt::Answer;
+using Strings = std::vector<std::string>;
+
+std::string ReadFile(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+class TermListTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetProgramDir(dir_.path().toStdString()); }
+    void TearDown() override { SetProgramDir(""); }
+
+    std::string Path(const char* name) const { return dir_.filePath(QString::fromUtf8(name)).toStdString(); }
+    std::string IniPath() const { return Path("TermFile.ini"); }
+
+    // The address items' captions.
+    Strings Captions(const TTermList& l) const {
+        Strings s;
+        for (int i = 1; i < l.Count(); ++i) s.push_back(l.Caption(i));
+        return s;
+    }
+    // The values "终端地址1" ... of a section, as many as it has keys.
+    Strings Stored(const std::string& section) const {
+        IniFile ini(IniPath());
+        Strings s;
+        const size_t n = ini.ReadSection(section).size();
+        for (size_t i = 1; i <= n; ++i) s.push_back(ini.ReadString(section, "终端地址" + std::to_string(i), "?"));
+        return s;
+    }
+    void Fill(TTermList& l, const Strings& captions) {
+        for (const auto& c : captions) l.Add(c);
+    }
+    void SelectCaption(TTermList& l, const std::string& caption) {
+        for (int i = 1; i < l.Count(); ++i)
+            if (l.Caption(i) == caption) l.SetSelected(i, true);
+    }
+
+    QTemporaryDir dir_;
+    TMainStationConfigRecord config_;
+    RecordingPrompt prompt_;
+};
+
+const std::string kType0 = "Hexwell采集终端";
+
+}  // namespace
+
+// ---------------------------------------------------------------- names and the address check
+
+TEST_F(TermListTest, TypeNamesAndUnknownType) {
+    const Strings names = {"Hexwell采集终端", "Hexwell采集终端(Vavodo)", "专变终端", "公变终端",
+                           "负控终端", "Gprs H2表", "Gprs H3表"};
+    for (int t = 0; t < 7; ++t) EXPECT_EQ(TTermList::TermTypeName(t), names[static_cast<size_t>(t)]);
+    EXPECT_TRUE(prompt_.calls.empty());
+    EXPECT_EQ(TTermList::TermTypeName(7), "");
+    EXPECT_EQ(prompt_.onlyText(), "没有该类型终端!");
+}
+
+TEST_F(TermListTest, CheckTermAddrCases) {
+    struct Case {
+        int type;
+        int addrType;
+        std::string text;
+        std::string verdict;
+        std::string normalised;
+    };
+    const Case cases[] = {
+        {0, 0, "1234000F", "合法", "1234-000F"},
+        {0, 0, "123410000", "不合法", ""},    // 10000H passes FFFFH
+        {0, 0, "12340001A", "合法", "1234-0001A"},  // a longer A2 is never cut
+        {0, 0, "abcd0001", "合法", "abcd-0001"},
+        {0, 0, "12341", "不合法", ""},         // fewer than 8 characters, also with an empty list
+        {0, 0, "1234000100", "不合法", ""},
+        {0, 0, "12G40001", "不合法", ""},
+        {0, 0, "1234000G", "不合法", ""},
+        {0, 0, "1234-001", "不合法", ""},
+        {0, 1, "123465535", "合法", "1234-65535"},
+        {0, 1, "123465536", "不合法", ""},
+        {0, 1, "12340001", "合法", "1234-00001"},  // padded to 5 digits
+        {0, 1, "123400A1", "不合法", ""},
+        {2, 0, "12AB0001", "合法", "12AB-0001"},   // 专变终端: hex A1
+        {3, 0, "12AB0001", "合法", "12AB-0001"},
+        {1, 0, "12AB0001", "合法", "12AB-0001"},
+        {4, 0, "12AB0001", "不合法", ""},          // 负控终端: decimal A1
+        {5, 0, "12AB0001", "不合法", ""},
+        {6, 0, "12AB0001", "不合法", ""},
+        {6, 0, "12340001", "合法", "1234-0001"},
+    };
+    for (const Case& c : cases) {
+        config_.AddrType = c.addrType;
+        TTermList list(config_);
+        list.LoadTermList(c.type);
+        std::string norm;
+        EXPECT_EQ(list.CheckTermAddr(c.text, &norm), c.verdict) << c.type << " " << c.text;
+        if (!c.normalised.empty()) {
+            EXPECT_EQ(norm, c.normalised) << c.text;
+        }
+    }
+}
+
+TEST_F(TermListTest, CheckTermAddrFindsEntriesOnlineOrNot) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"*1234-0001", "1234-0002"});
+    EXPECT_EQ(list.CheckTermAddr("12340001"), "已存在");
+    EXPECT_EQ(list.CheckTermAddr("12340002"), "已存在");
+    EXPECT_EQ(list.CheckTermAddr("12340003"), "合法");
+    EXPECT_EQ(list.CheckTermAddr("1234003"), "不合法");
+}
+
+// ---------------------------------------------------------------- loading and saving
+
+TEST_F(TermListTest, LoadReadsOnlyNumberedKeysOfTheModesLength) {
+    WriteFile(IniPath(),
+              "[公变终端]\n终端地址1=0001-0001\n终端地址2=0001-0002\n终端地址5=0001-0005\n"
+              "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-00002\n终端地址3=1234-0003\n");
+    TTermList list(config_);
+    list.LoadTermList(3);
+    EXPECT_EQ(list.Caption(0), "公变终端");
+    EXPECT_EQ(Captions(list), (Strings{"0001-0001", "0001-0002"}));  // "终端地址5" is never read
+
+    list.LoadTermList(0);
+    EXPECT_EQ(list.Caption(0), kType0);
+    EXPECT_EQ(Captions(list), (Strings{"1234-0001", "1234-0003"}));
+    config_.AddrType = 1;
+    list.LoadTermList(0);
+    EXPECT_EQ(Captions(list), (Strings{"1234-00002"}));
+
+    list.LoadTermList(2);  // no section
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Caption(0), "专变终端");
+}
+
+TEST_F(TermListTest, GbkEncodedFileLoads) {
+    WriteFile(IniPath(), Utf8ToGbk("[Hexwell采集终端(Vavodo)]\r\n终端地址1=4101-0A0B\r\n终端地址2=*bad\r\n"
+                                   "终端地址3=4102-FFFF\r\n"));
+    TTermList list(config_);
+    list.LoadTermList(1);
+    EXPECT_EQ(Captions(list), (Strings{"4101-0A0B", "4102-FFFF"}));
+}
+
+TEST_F(TermListTest, SavedListReloadsTheSame) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001", "*1234-0002", "ABCD-FFFF"});
+    list.SaveTermList();
+    EXPECT_EQ(ReadFile(IniPath()),
+              "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-0002\n终端地址3=ABCD-FFFF\n");
+
+    TTermList again(config_);
+    again.LoadTermList(0);
+    EXPECT_EQ(Captions(again), (Strings{"1234-0001", "1234-0002", "ABCD-FFFF"}));
+    EXPECT_EQ(again.Caption(0), kType0);
+}
+
+TEST_F(TermListTest, SavingAfterSkippedEntriesLeavesNoStaleKeys) {
+    // The entry of the other address mode is skipped at load; writing the two others must not
+    // leave the old third key behind, or the next load would show "1234-0003" twice.
+    WriteFile(IniPath(), "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-00002\n终端地址3=1234-0003\n");
+    TTermList list(config_);
+    list.LoadTermList(0);
+    list.SaveTermList();
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-0001", "1234-0003"}));
+    list.LoadTermList(0);
+    EXPECT_EQ(Captions(list), (Strings{"1234-0001", "1234-0003"}));
+}
+
+TEST_F(TermListTest, OnlineMarks) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    const int i = list.Add("1234-0001");
+    int changes = 0;
+    list.OnChanged = [&] { ++changes; };
+    list.SetOnline(i, true);
+    EXPECT_EQ(list.Caption(i), "*1234-0001");
+    EXPECT_TRUE(list.IsOnline(i));
+    list.SetOnline(i, true);
+    EXPECT_EQ(list.Caption(i), "*1234-0001");
+    list.SetOnline(i, false);
+    EXPECT_EQ(list.Caption(i), "1234-0001");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(TTermList::RemoveChars("*1234-0001#*", "*#"), "1234-0001");
+    EXPECT_EQ(TTermList::WithoutOnlineMark("**1234-0001"), "*1234-0001");
+}
+
+// ---------------------------------------------------------------- add, modify, delete
+
+TEST_F(TermListTest, AddAsksAndWritesTheNormalisedAddress) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"*1234-0001"});
+    QString mode;
+    DialogScript script;
+    script.Then(QStringLiteral("TAddTermForm"), [&](QDialog& f) {
+        mode = f.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        SetControl(f, QStringLiteral("TermEdit"), QStringLiteral("5678000A"));
+        Press(f, QStringLiteral("SureButton"));
+    });
+    prompt_.answers = {Answer::Ok};
+    list.AddMenuClick();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(mode, QStringLiteral("1"));
+    ASSERT_EQ(prompt_.calls.size(), 1u);
+    EXPECT_EQ(prompt_.calls[0].text, "是否确定增加该终端！！！");
+    EXPECT_EQ(prompt_.calls[0].title, "提示");
+    EXPECT_EQ(prompt_.calls[0].buttons, UiPrompt::Buttons::OkCancel);
+    EXPECT_EQ(Captions(list), (Strings{"*1234-0001", "5678-000A"}));
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-0001", "5678-000A"}));
+}
+
+TEST_F(TermListTest, AddRefusals) {
+    config_.AddrType = 1;
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"*1234-00001"});
+    struct Case {
+        QString typed;
+        std::string message;  // the warning, or the question that is cancelled
+    };
+    const Case cases[] = {
+        {QStringLiteral("12340001"), "该终端地址已经存！！！"},  // differs only by the "*"
+        {QStringLiteral("123465536"), "该终端地址不合法！！！"},
+        {QStringLiteral("12340002"), "是否确定增加该终端！！！"},
+    };
+    for (const Case& c : cases) {
+        prompt_.calls.clear();
+        const bool question = c.message == "是否确定增加该终端！！！";
+        if (question) prompt_.answers = {Answer::Cancel};
+        DialogScript script;
+        script.Then(QStringLiteral("TAddTermForm"), {{QStringLiteral("TermEdit"), c.typed}},
+                    QStringLiteral("SureButton"));
+        list.AddMenuClick();
+        EXPECT_EQ(prompt_.onlyText(), c.message);
+        if (!question && !prompt_.calls.empty()) {
+            EXPECT_EQ(prompt_.calls[0].title, "警告");
+        }
+    }
+    EXPECT_EQ(Captions(list), (Strings{"*1234-00001"}));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(IniPath())));
+
+    prompt_.calls.clear();
+    DialogScript cancel;
+    cancel.Then(QStringLiteral("TAddTermForm"), {}, QStringLiteral("CancelButton"));
+    list.AddMenuClick();
+    EXPECT_TRUE(prompt_.calls.empty());
+}
+
+TEST_F(TermListTest, ModifyMovesTheEntryToTheEnd) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001", "*1234-0002", "1234-0003"});
+    list.SaveTermList();
+    SelectCaption(list, "*1234-0002");
+    QString preset;
+    QString mode;
+    DialogScript script;
+    script.Then(QStringLiteral("TAddTermForm"), [&](QDialog& f) {
+        preset = f.findChild<QLineEdit*>(QStringLiteral("TermEdit"))->text();
+        mode = f.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        SetControl(f, QStringLiteral("TermEdit"), QStringLiteral("12340009"));
+        Press(f, QStringLiteral("SureButton"));
+    });
+    prompt_.answers = {Answer::Ok};
+    list.ModMenuClick();
+    EXPECT_EQ(preset, QStringLiteral("12340002"));
+    EXPECT_EQ(mode, QStringLiteral("2"));
+    EXPECT_EQ(prompt_.onlyText(), "是否确定修改该终端！！！");
+    EXPECT_EQ(Captions(list), (Strings{"1234-0001", "1234-0003", "1234-0009"}));
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-0001", "1234-0003", "1234-0009"}));
+}
+
+TEST_F(TermListTest, ModifyWithoutSelectionOrToAnExistingAddress) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001", "1234-0002"});
+    list.ModMenuClick();
+    EXPECT_EQ(prompt_.onlyText(), "未选择终端！！！");
+    EXPECT_EQ(prompt_.calls[0].title, "警告");
+
+    prompt_.calls.clear();
+    SelectCaption(list, "1234-0001");
+    DialogScript script;
+    script.Then(QStringLiteral("TAddTermForm"), {{QStringLiteral("TermEdit"), QStringLiteral("12340002")}},
+                QStringLiteral("SureButton"));
+    list.ModMenuClick();
+    EXPECT_TRUE(prompt_.calls.empty());
+    EXPECT_EQ(Captions(list), (Strings{"1234-0001", "1234-0002"}));
+}
+
+TEST_F(TermListTest, DeleteRemovesTheFirstSelectedOnly) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001", "*1234-0002", "1234-0003", "1234-0004"});
+    list.SaveTermList();
+    SelectCaption(list, "*1234-0002");
+    SelectCaption(list, "1234-0004");
+
+    prompt_.answers = {Answer::Cancel};
+    list.DelMenuClick();
+    EXPECT_EQ(prompt_.onlyText(), "是否确定删除所选终端！！！");
+    EXPECT_EQ(list.Count(), 5);
+
+    prompt_.answers = {Answer::Ok};
+    list.DelMenuClick();
+    EXPECT_EQ(Captions(list), (Strings{"1234-0001", "1234-0003", "1234-0004"}));
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-0001", "1234-0003", "1234-0004"}));
+
+    // DelMenu1 asks nothing.
+    prompt_.calls.clear();
+    list.DelMenu1();
+    EXPECT_TRUE(prompt_.calls.empty());
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-0001", "1234-0003"}));
+
+    // Nothing selected: nothing to delete.
+    list.DelMenuClick();
+    EXPECT_TRUE(prompt_.calls.empty());
+    EXPECT_EQ(list.Count(), 3);
+}
+
+// ---------------------------------------------------------------- import and export
+
+TEST_F(TermListTest, ExportThenImportRestoresTheList) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"0012-0001", "*1234-00AB", "ABCD-FFFF"});
+    list.SaveTermList();
+
+    const std::string book = Path("列表");  // no extension: ".xlsx" is added
+    prompt_.files = {QString::fromStdString(book)};
+    list.exportaddrClick();
+    ASSERT_EQ(prompt_.calls.size(), 2u);
+    EXPECT_EQ(prompt_.calls[1].text, "保存了 3 项");
+    EXPECT_EQ(prompt_.calls[1].buttons, UiPrompt::Buttons::Ok);
+    const Spreadsheet::Table table = Spreadsheet::ReadXlsx(book + ".xlsx");
+    EXPECT_EQ(table, (Spreadsheet::Table{{"终端地址"}, {"00120001"}, {"*123400AB"}, {"ABCDFFFF"}}));
+
+    // Replacing the list: the old keys go, the imported entries are saved later.
+    prompt_.calls.clear();
+    prompt_.files = {QString::fromStdString(book + ".xlsx")};
+    prompt_.answers = {Answer::Ok};
+    list.importaddrClick();
+    EXPECT_EQ(prompt_.calls.size(), 2u);
+    EXPECT_EQ(prompt_.calls[1].text, "是否删除原来的终端地址");
+    EXPECT_EQ(prompt_.calls[1].title, "注意");
+    EXPECT_EQ(Captions(list), (Strings{"0012-0001", "1234-00AB", "ABCD-FFFF"}));
+    EXPECT_TRUE(Stored(kType0).empty());
+
+    // Keeping it: entries already there are skipped.
+    prompt_.files = {QString::fromStdString(book + ".xlsx")};
+    prompt_.answers = {Answer::Cancel};
+    list.SetCaption(3, "ABCD-FFFE");
+    list.importaddrClick();
+    EXPECT_EQ(Captions(list), (Strings{"0012-0001", "1234-00AB", "ABCD-FFFE", "ABCD-FFFF"}));
+}
+
+TEST_F(TermListTest, ImportRestoresDroppedZerosAndStopsAtTheFirstEmptyRow) {
+    Spreadsheet::WriteXlsx(Path("in.xlsx"), {{"地址"}, {"120001"}, {"1234XYZ1"}, {"#1234-0002"},
+                                             {"00000000"}, {"12340003"}});
+    TTermList list(config_);
+    list.LoadTermList(0);
+    prompt_.files = {QString::fromStdString(Path("in.xlsx"))};
+    prompt_.answers = {Answer::Ok};
+    list.importaddrClick();
+    EXPECT_EQ(Captions(list), (Strings{"0012-0001"}));
+}
+
+TEST_F(TermListTest, DecimalModeAddressesSurviveExportAndImport) {
+    // Nine digits per address: cut to eight they would come back as other terminals.
+    config_.AddrType = 1;
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-65535", "*0012-00001"});
+    prompt_.files = {QString::fromStdString(Path("dec.xlsx")), QString::fromStdString(Path("dec.xlsx"))};
+    list.exportaddrClick();
+    prompt_.answers = {Answer::Ok};
+    list.importaddrClick();
+    EXPECT_EQ(Captions(list), (Strings{"1234-65535", "0012-00001"}));
+}
+
+TEST_F(TermListTest, UnreadableWorkbookLeavesListAndFileAlone) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001"});
+    list.SaveTermList();
+    WriteFile(Path("old.xls"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    prompt_.files = {QString::fromStdString(Path("old.xls"))};
+    prompt_.answers = {Answer::Ok};
+    list.importaddrClick();
+    ASSERT_EQ(prompt_.calls.size(), 3u);
+    EXPECT_EQ(prompt_.calls[2].icon, UiPrompt::Icon::Error);
+    EXPECT_NE(prompt_.calls[2].text.find(".xls"), std::string::npos) << prompt_.calls[2].text;
+    EXPECT_EQ(Captions(list), (Strings{"1234-0001"}));
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-0001"}));
+}
+
+TEST_F(TermListTest, ExportFileTypes) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001"});
+    // Another extension ends the handler silently; ".xls" cannot be written and says so.
+    prompt_.files = {QString::fromStdString(Path("list.txt")), QString::fromStdString(Path("list.xls")),
+                     QString()};
+    list.exportaddrClick();
+    EXPECT_TRUE(prompt_.calls.size() == 1u && prompt_.calls[0].kind == RecordingPrompt::Kind::SaveFile);
+    list.exportaddrClick();
+    ASSERT_EQ(prompt_.calls.size(), 3u);
+    EXPECT_EQ(prompt_.calls[2].icon, UiPrompt::Icon::Error);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("list.xls"))));
+    list.exportaddrClick();  // cancelled
+    EXPECT_EQ(prompt_.calls.size(), 4u);
+}
+
+TEST_F(TermListTest, ExportReplacesAnExistingWorkbook) {
+    Spreadsheet::WriteXlsx(Path("out.xlsx"), {{"old"}, {"1"}, {"2"}, {"3"}});
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001"});
+    prompt_.files = {QString::fromStdString(Path("out.xlsx"))};
+    list.exportaddrClick();
+    ASSERT_EQ(prompt_.calls.size(), 2u);
+    EXPECT_EQ(prompt_.calls[1].text, "保存了 1 项");
+    EXPECT_EQ(Spreadsheet::ReadXlsx(Path("out.xlsx")), (Spreadsheet::Table{{"终端地址"}, {"12340001"}}));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);  // no temporary left
+}
+
+// ---------------------------------------------------------------- archive counters, drawing, view
+
+TEST_F(TermListTest, ArchiveCountersStepAndWrap) {
+    TTermList list(config_);
+    std::vector<std::pair<int, int>> sent;
+    list.SendTermArchive = [&](uint8_t lo, uint8_t hi) { sent.emplace_back(lo, hi); };
+    for (int i = 0; i < 31 * 4 + 1; ++i) list.SendInfoClick();
+    ASSERT_EQ(sent.size(), 125u);
+    EXPECT_EQ(sent[0], std::make_pair(64, 0));
+    EXPECT_EQ(sent[2], std::make_pair(192, 0));
+    EXPECT_EQ(sent[3], std::make_pair(0, 1));
+    EXPECT_EQ(sent[122], std::make_pair(192, 30));
+    EXPECT_EQ(sent[123], std::make_pair(0, 0));  // high reached 31
+    EXPECT_EQ(sent[124], std::make_pair(64, 0));
+}
+
+TEST_F(TermListTest, SelectedItemsAreRedOnceClicked) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001", "1234-0002"});
+    list.SetSelected(2, true);
+    EXPECT_FALSE(list.LVTermListCustomDrawItem(2));  // no click yet
+    list.LVTermListClick();
+    EXPECT_TRUE(list.LVTermListCustomDrawItem(2));
+    EXPECT_FALSE(list.LVTermListCustomDrawItem(1));
+    list.SetSelected(2, false);
+    list.SetSelected(1, true);
+    EXPECT_TRUE(list.LVTermListCustomDrawItem(1));  // marks are rebuilt only by a click
+    EXPECT_EQ(list.FirstSelected(), 1);
+}
+
+TEST_F(TermListTest, ViewShowsTheListAndFeedsTheSelectionBack) {
+    TTermList list(config_);
+    TTermListView view(list);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001", "*1234-0002"});
+    ASSERT_EQ(view.count(), 3);
+    EXPECT_EQ(view.objectName(), QStringLiteral("LVTermList"));
+    EXPECT_EQ(view.item(0)->text(), QString::fromStdString(kType0));
+    EXPECT_EQ(view.item(2)->text(), QStringLiteral("*1234-0002"));
+    view.item(2)->setSelected(true);
+    EXPECT_EQ(list.FirstSelected(), 2);
+    list.SetOnline(2, false);
+    EXPECT_EQ(view.item(2)->text(), QStringLiteral("1234-0002"));
+    EXPECT_TRUE(view.item(2)->isSelected());
+
+    const Strings names = {"AddMenu", "ModMenu", "DelMenu", "SendInfo", "RefMenu", "importaddr", "exportaddr"};
+    const QStringList texts = {QStringLiteral("增加(&A)"), QStringLiteral("修改(&M)"), QStringLiteral("删除(&D)"),
+                               QStringLiteral("下发(&S)"), QStringLiteral("刷新(&R)"), QStringLiteral("导入"),
+                               QStringLiteral("导出")};
+    const auto actions = view.PopupMenu1->actions();
+    ASSERT_EQ(actions.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(actions[i]->objectName().toStdString(), names[static_cast<size_t>(i)]);
+        EXPECT_EQ(actions[i]->text(), texts[i]);
+    }
+    // The menu runs the handlers: delete asks first.
+    prompt_.answers = {Answer::Ok};
+    view.DelMenu->trigger();
+    EXPECT_EQ(prompt_.onlyText(), "是否确定删除所选终端！！！");
+    EXPECT_EQ(view.count(), 2);
+}
+
+// ---------------------------------------------------------------- spreadsheet files
+
+namespace {
+
+// A workbook as a spreadsheet application writes it: numbers, shared strings with rich-text
+// runs and phonetic hints, inline strings, booleans, gaps between rows and cells.
+void WriteHandMadeWorkbook(const std::string& path, const std::string& sheetXml) {
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    auto add = [&](const char* name, const std::string& text) {
+        char* copy = static_cast<char*>(malloc(text.size()));
+        memcpy(copy, text.data(), text.size());
+        zip_source_t* s = zip_source_buffer(z, copy, text.size(), 1);
+        ASSERT_GE(zip_file_add(z, name, s, ZIP_FL_OVERWRITE), 0);
+    };
+    add("xl/workbook.xml",
+        R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="数据" sheetId="3" r:id="rId7"/><sheet name="B" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+    add("xl/_rels/workbook.xml.rels",
+        R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/first.xml"/><Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)");
+    add("xl/strings.xml",
+        R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>终端地址</t></si><si><r><rPr><b/></rPr><t>表</t></r><r><t xml:space="preserve"> 号 </t></r><rPh sb="0" eb="1"><t>ビョウ</t></rPh></si><si><t>A_x000D_B</t></si></sst>)");
+    add("xl/worksheets/sheet1.xml", "<worksheet/>");
+    add("xl/worksheets/first.xml", sheetXml);
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+}  // namespace
+
+TEST_F(TermListTest, SpreadsheetRoundTripKeepsTextAsTyped) {
+    const Spreadsheet::Table rows = {
+        {"终端地址", "表号", "备注"},
+        {"000123456789", "123456789012", "0012"},
+        {},
+        {"", "", "中文 and ASCII"},
+        {"1.50", "1E5", "=1+1"},
+    };
+    const std::string book = Path("往返.xlsx");
+    Spreadsheet::WriteXlsx(book, rows);
+    Spreadsheet::Table back = Spreadsheet::ReadXlsx(book);
+    ASSERT_EQ(back.size(), rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(back[r], rows[r]) << "row " << r + 1;
+}
+
+TEST_F(TermListTest, SpreadsheetColumnWidthsCountCjkDouble) {
+    EXPECT_EQ(Spreadsheet::TextWidth("终端地址"), 8);
+    EXPECT_EQ(Spreadsheet::TextWidth("12345678"), 8);
+    EXPECT_EQ(Spreadsheet::TextWidth("Gprs H2表"), 9);
+    EXPECT_EQ(Spreadsheet::TextWidth("ＡＢ"), 4);
+
+    const std::string book = Path("w.xlsx");
+    Spreadsheet::WriteXlsx(book, {{"终端地址终端地址", "1234567812345678", "a"}});
+    int err = 0;
+    zip_t* z = zip_open(book.c_str(), ZIP_RDONLY, &err);
+    ASSERT_NE(z, nullptr);
+    zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0);
+    ASSERT_NE(f, nullptr);
+    QByteArray xml(1 << 16, '\0');
+    xml.resize(static_cast<qsizetype>(zip_fread(f, xml.data(), static_cast<zip_uint64_t>(xml.size()))));
+    zip_fclose(f);
+    zip_discard(z);
+    std::map<int, double> widths;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name() == u"col")
+            widths[r.attributes().value(QLatin1StringView("min")).toInt()] =
+                r.attributes().value(QLatin1StringView("width")).toDouble();
+    }
+    ASSERT_EQ(widths.count(1), 1u);
+    ASSERT_EQ(widths.count(2), 1u);
+    EXPECT_NEAR(widths[1], widths[2], 1.0);  // eight CJK characters as wide as sixteen digits
+    EXPECT_GE(widths[1], 16.0);
+    EXPECT_EQ(widths.count(3), 0u);  // a short column keeps the default width
+}
+
+TEST_F(TermListTest, SpreadsheetReadsWhatOtherProgramsWrite) {
+    const std::string book = Path("hand.xlsx");
+    WriteHandMadeWorkbook(book, R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" t="s"><v>0</v></c><c r="C1" t="s"><v>1</v></c></row>
+<row r="2"><c r="A2"><v>1.23456789012E+11</v></c><c r="B2" s="1"><v>5.0</v></c><c r="C2"><v>-0.25</v></c><c r="D2"><v>1.5E-3</v></c></row>
+<row r="4"><c r="A4" t="inlineStr"><is><t>00120001</t></is></c><c r="B4" t="b"><v>1</v></c><c r="C4" t="str"><f>A1</f><v>公式</v></c><c r="D4" t="s"><v>2</v></c><c r="E4" t="s"><v>99</v></c></row>
+<row><c><v>7</v></c><c><v>8</v></c></row>
+</sheetData></worksheet>)");
+    const Spreadsheet::Table t = Spreadsheet::ReadXlsx(book);
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[0], (Spreadsheet::Row{"终端地址", "", "表 号 "}));
+    EXPECT_EQ(t[1], (Spreadsheet::Row{"123456789012", "5", "-0.25", "0.0015"}));
+    EXPECT_TRUE(t[2].empty());
+    EXPECT_EQ(t[3], (Spreadsheet::Row{"00120001", "TRUE", "公式", "A\rB"}));  // bad index: empty, dropped
+    EXPECT_EQ(t[4], (Spreadsheet::Row{"7", "8"}));
+}
+
+TEST_F(TermListTest, SpreadsheetPlainNumbers) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"123456789012", "123456789012"}, {"1.23456789012E+11", "123456789012"},
+        {"5.0", "5"},                     {"0012", "12"},
+        {"-0.0", "0"},                    {"1E-3", "0.001"},
+        {"2.5e2", "250"},                 {"120001", "120001"},
+        {"abc", "abc"},                   {"1.2.3", "1.2.3"},
+        {"1E", "1E"},                     {"1E999999", "1E999999"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(Spreadsheet::PlainNumber(in), out) << in;
+}
+
+TEST_F(TermListTest, SpreadsheetRefusesOtherFilesClearly) {
+    auto message = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const Spreadsheet::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_NE(message([&] { Spreadsheet::WriteXlsx(Path("a.xls"), {{"x"}}); }).find(".xlsx"), std::string::npos);
+    EXPECT_NE(message([&] { Spreadsheet::WriteXlsx(Path("a.csv"), {{"x"}}); }).find(".xlsx"), std::string::npos);
+    WriteFile(Path("text.xlsx"), "终端地址\n12340001\n");
+    EXPECT_NE(message([&] { Spreadsheet::ReadXlsx(Path("text.xlsx")); }).find("不是 .xlsx"), std::string::npos);
+    EXPECT_NE(message([&] { Spreadsheet::ReadXlsx(Path("missing.xlsx")); }).find("无法打开文件"), std::string::npos);
+    WriteHandMadeWorkbook(Path("broken.xlsx"), "<worksheet><sheetData><row><c>");
+    EXPECT_NE(message([&] { Spreadsheet::ReadXlsx(Path("broken.xlsx")); }).find("已损坏"), std::string::npos);
+}
+
+TEST_F(TermListTest, SpreadsheetFailedWriteKeepsTheOldFile) {
+    const std::string book = Path("keep.xlsx");
+    Spreadsheet::WriteXlsx(book, {{"old"}});
+    const std::string before = ReadFile(book);
+    EXPECT_THROW(Spreadsheet::WriteXlsx(book, {{std::string(40000, 'x')}}), Spreadsheet::Error);
+    EXPECT_EQ(ReadFile(book), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(TermListTest, ListAndViewMayGoInEitherOrder) {
+    // The main window frees its list before its child widgets.
+    auto list = std::make_unique<TTermList>(config_);
+    auto view = std::make_unique<TTermListView>(*list);
+    list->LoadTermList(0);
+    list->Add("1234-0001");
+    list.reset();
+    EXPECT_EQ(view->count(), 0);
+    view->DelMenu->trigger();
+    view->selectAll();
+    view.reset();
+
+    TTermList kept(config_);
+    { TTermListView gone(kept); }
+    kept.Add("1234-0001");  // no call into the freed view
+    EXPECT_EQ(kept.Count(), 2);
+    EXPECT_TRUE(prompt_.calls.empty());
+}
