@@ -1,0 +1,172 @@
+#pragma once
+// The small modal dialogs that collect what a request without a data unit of its own needs:
+// point numbers, the data time tag of a class-2 request, the start, density and point count
+// of a curve, the span and meters of a reading-status query, and the wait box of the time-tag
+// check. They send nothing: the caller creates one, shows it through Dialogs::exec, reads its
+// fields after OK and frees it. OK stores the fields and closes with Accepted; every cancel
+// button closes with Rejected.
+//
+// A number field that holds no whole number raises ConversionError in the range fill, in
+// TSetEmIdForm's OK and in TInputDataForm's OK (reported by the slot guard; the dialog stays
+// open); TInputPnForm's OK ignores it.
+#include <QDateTime>
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimeEdit;
+
+// Point numbers of a request (module frmInputPn).
+class TInputPnForm : public QDialog {
+    Q_OBJECT
+public:
+    // CreateWithKind: stores the kind and sets the caption by it (1 "总加组号", 2 "测量点号",
+    // 3 "直流模拟量点号", 4 "控制轮次", 5 "任务号", 7 "入户终端号"; any other "测量点号").
+    TInputPnForm(QWidget* owner, uint8_t kind);
+
+    uint8_t Kind = 0;
+    uint16_t Pn = 0;
+    // The trimmed text of EdtPN for the list kinds 1, 2, 3 and 5; callers split it at commas.
+    std::string PnList;
+    // Item index of cbb1: 0 "组帧下发", 1 "分帧下发".
+    int SendMode() const;
+
+    void BtnOKClick();
+    void BtnCancelClick();
+    // Range fill: both range edits set give EdtPN every number from start to end.
+    void edtStartChange();
+    void edtEndChange() { edtStartChange(); }
+
+    QLineEdit* EdtPN;
+    QLineEdit* edtStart;
+    QLineEdit* edtEnd;
+    QLabel* lgroup;
+    QComboBox* cbb1;
+    QPushButton* BtnOK;
+    QPushButton* BtnCancel;
+};
+
+// The date tag of a daily or monthly class-2 request (module frmInputDate).
+class TInputDateForm : public QDialog {
+    Q_OBJECT
+public:
+    // Opens on the current date minus one day.
+    explicit TInputDateForm(QWidget* owner = nullptr);
+
+    std::array<uint8_t, 3> DayTag{};    // A.20: day, month, year
+    std::array<uint8_t, 2> MonthTag{};  // A.21: month, year
+
+    void BtnOKClick();
+    void BtnCancelClick();
+
+    QDateEdit* DateTimePicker1;
+    QPushButton* BtnOK;
+    QPushButton* BtnCancel;
+};
+
+// The A.15 time tag of a class-2 task request (module PutDate15).
+class TInputDate15Frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TInputDate15Frm(QWidget* owner = nullptr);
+
+    std::array<uint8_t, 5> TimeTag{};  // A.15: minute, hour, day, month, year
+
+    void BtnOKClick();
+    void BtnCancelClick();
+
+    QDateEdit* Date;
+    QTimeEdit* time;
+    QPushButton* BtnOK;
+    QPushButton* BtnCancel;
+};
+// Holds the dialog while it is shown.
+extern QPointer<TInputDate15Frm> InputDate15Frm;
+
+// Start, density and point count of a curve request (module frmInputData).
+class TInputDataForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TInputDataForm(QWidget* owner = nullptr);
+
+    std::array<uint8_t, 5> StartTime{};  // A.15
+    uint8_t Density = 0;  // 0 none, 1 15 min, 2 30 min, 3 60 min, 254 5 min, 255 1 min
+    uint8_t Points = 0;
+
+    void BtnOKClick();
+    void BtnCancelClick();
+    // A new density sets its usual point count.
+    void CmbPChange();
+
+    QDateEdit* BeginDate;
+    QTimeEdit* BeginTime;
+    QComboBox* CmbP;
+    QLineEdit* EdtPoint;
+    QPushButton* BtnOK;
+    QPushButton* BtnCancel;
+};
+
+// Reading state of all meters or of chosen meters over a span (module frm0CF12).
+class TReadEmInfoForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TReadEmInfoForm(QWidget* owner = nullptr);
+
+    QDateTime SpanBegin;
+    QDateTime SpanEnd;
+    uint8_t AllMeters = 1;  // 1 all meters, 0 those of MeterList
+    QStringList MeterList;  // meter indexes
+
+    void BtnOKClick();
+    void BtnCancelClick();
+    // Ticking asks for the meter indexes.
+    void CheckBox1Click();
+
+    QDateEdit* BeginDate;
+    QTimeEdit* BeginTime;
+    QDateEdit* EndDate;
+    QTimeEdit* EndTime;
+    QCheckBox* CheckBox1;
+    QPushButton* BtnOK;
+    QPushButton* BtnCancel;
+};
+
+// The meter indexes of a reading-state query (module frm0CF12Items).
+class TSetEmIdForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSetEmIdForm(QWidget* owner = nullptr);
+
+    QStringList IndexList;
+
+    void BtnOKClick();
+    void BtnCancelClick();
+
+    std::array<QLineEdit*, 15> Edits{};  // Edit1 to Edit15 in creation order
+    QPushButton* BtnOK;
+    QPushButton* BtnCancel;
+};
+
+// The wait box of the time-tag check (module Unit_CheckDate): shown modally after a class-2
+// request; the receive path closes it when the awaited reply arrives.
+class TFormCheckDate : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormCheckDate(QWidget* owner = nullptr);
+
+    void CloseButtonClick();
+
+    QLabel* Label1;
+    QPushButton* CloseButton;
+};
+// Created on first use (or at start-up) and kept.
+extern QPointer<TFormCheckDate> FormCheckDate;
