@@ -1,0 +1,72 @@
+#include "console/RawFrame.h"
+
+#include <stdexcept>
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Share/PubShare.h"
+#include "console/FrameHelpers.h"
+#include "console/SendEngine.h"
+#include "console/TermList.h"
+
+std::string RawFrameText(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) joined += ' ';
+        joined += Trim(lines[i]);
+    }
+    return Trim(TTermList::RemoveChars(joined, "*- "));
+}
+
+std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form) {
+    const std::string text = RawFrameText(Form.Frame);
+    const size_t n = text.size() / 2;
+    std::vector<uint8_t> bytes = HexToBytes(text, n);
+    if (!Form.Radio2 || Form.Radio1 || Form.Radio3) return bytes;
+    const uint16_t l = static_cast<uint16_t>(n * 4 + 2);
+    std::vector<uint8_t> frame = {0x68, static_cast<uint8_t>(l & 0xFF), static_cast<uint8_t>(l >> 8),
+                                  static_cast<uint8_t>(l & 0xFF), static_cast<uint8_t>(l >> 8), 0x68};
+    frame.insert(frame.end(), bytes.begin(), bytes.end());
+    frame.push_back(FrameChecksum(frame.data(), static_cast<int>(n + 6)));
+    frame.push_back(0x16);
+    return frame;
+}
+
+void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
+    try {
+        const std::vector<uint8_t> bytes = RawFrameBytes(Form);
+        if (!Form.Radio3 && !CheckFrame(bytes.data(), static_cast<int>(bytes.size())))
+            throw std::runtime_error("数据错误");
+
+        TSendFrameStream stream;
+        stream.Assign(bytes.data(), bytes.size());
+        stream.SetPosition(0);
+        if (Form.Radio3) {
+            engine.Line("下发报文: \n" + BytesToHexDump(bytes));
+        } else {
+            stream.OnOutput = [&engine](const std::string& text, uint8_t level) { engine.Line(text, level); };
+            stream.DumpRawFrame("Send Frame (" + TSendEngine::NowText() + ")");
+            stream.AnalyzeFrame(nullptr, true);
+        }
+
+        TTermList& terms = engine.Terms();
+        const int item = terms.FirstSelected();
+        const int channel = engine.Settings().FChannelType;
+        bool written = true;
+        switch (channel) {
+        case 0:
+        case 1: written = engine.WriteBytes(channel, bytes.data(), bytes.size(), kNoConnection); break;
+        case 2:
+            if (engine.Hooks.OnWrite) engine.Hooks.OnWrite(2, bytes);
+            written = engine.Channels().SendToSelectedTerminals(stream);
+            break;
+        case 3: engine.WebSend(item >= 1 ? terms.Caption(item) : std::string(), stream, TWsSendKind::Raw); break;
+        default: written = false; break;
+        }
+        if (!written) throw std::runtime_error("数据错误");
+    } catch (const std::exception&) {
+        engine.Line("周期发送：自定义报文不合法！");
+        throw std::runtime_error("数据错误");
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Sending a frame typed in hex by the self-defined frame tool ("自定义报文"): the text becomes
+// bytes, is wrapped into a frame when only the user data was typed, is checked unless the
+// tool says not to, and goes to the current channel as it is: no counter changes and no copy
+// into the last frame.
+#include <string>
+#include <vector>
+
+class TSendEngine;
+
+// What SendRawFrame reads of the tool.
+struct TRawFrameInput {
+    std::vector<std::string> Frame;  // the lines of its memo
+    bool Radio1 = false;  // "完全自定义报文": the whole frame (also when no radio is on)
+    bool Radio2 = false;  // "部分自定义报文（输入从控制码到CS前的数据）"
+    bool Radio3 = false;  // "不校验合法性": the whole frame, unchecked
+};
+
+// The typed text without separators: lines trimmed and joined by blanks, every "*", "-" and
+// blank removed.
+std::string RawFrameText(const std::vector<std::string>& lines);
+// The bytes that go out: the hex pairs (an odd last digit dropped), wrapped as
+// 68H L L 68H ... CS 16H with L = n x 4 + 2 when Radio2 is on. Raises ConversionError for a
+// pair that is no hex number.
+std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form);
+
+// Sends the tool's frame once. Any failure (no hex, a failed check, a channel that did not
+// take the frame) writes "周期发送：自定义报文不合法！" to the downlink pane and raises
+// std::runtime_error "数据错误", which stops the tool's cycle.
+void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form);

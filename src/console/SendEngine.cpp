@@ -1,0 +1,601 @@
+#include "console/SendEngine.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cstdint>
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Share/PubShare.h"
+#include "console/TermList.h"
+#include "platform/SecLibs.h"
+#include "platform/UiPrompt.h"
+#include "platform/WaitLoop.h"
+
+std::array<uint8_t, 4> Afn10F12PW{};
+
+namespace {
+constexpr unsigned kPaceMs = 500;
+// Pn a grouped or single list may name: 0 (sent alone) and 1 to 2040 (groups 1 to 255).
+constexpr int kMaxListPn = 2040;
+
+// Characters pos.. of s (up to n), "" past the end.
+std::string Sub(const std::string& s, size_t pos, size_t n = std::string::npos) {
+    return pos < s.size() ? s.substr(pos, n) : std::string();
+}
+
+bool MacAfn(uint8_t afn) {
+    return afn == 0x01 || afn == 0x04 || afn == 0x05 || afn == 0x0F || afn == 0x10;
+}
+
+std::vector<uint8_t> BytesOf(const TMemoryStream& s) { return s.Bytes(); }
+}  // namespace
+
+void SetTargetConnection(TSendFrameStream& s, TermConnId id) {
+    s.TargetSocket = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+}
+
+TermConnId TargetConnection(const TSendFrameStream& s) {
+    return static_cast<TermConnId>(reinterpret_cast<uintptr_t>(s.TargetSocket));
+}
+
+TSendEngine::TSendEngine(TMainStationConfigRecord& config, TChannelSettings& settings, TChannels& channels,
+                         TTermList& terms)
+    : config_(config), settings_(settings), channels_(channels), terms_(terms) {}
+
+// ---------------------------------------------------------------- small services
+
+void TSendEngine::Line(const std::string& text, uint8_t level) const {
+    if (Hooks.OutputMessage) Hooks.OutputMessage(text, level);
+}
+
+std::string TSendEngine::NowText() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toStdString();
+}
+
+std::string TSendEngine::CleanCaption(const std::string& caption, bool serverChannel) {
+    std::string s = caption;
+    if (!s.empty() && s.front() == '*') s.erase(0, 1);
+    s = TTermList::RemoveChars(s, serverChannel ? "*" : "*#");
+    return s;
+}
+
+void TSendEngine::FirstSendClear() {
+    if (DownPaneTag != 0) return;
+    if (Hooks.ClearDownPane) Hooks.ClearDownPane();
+    DownPaneTag = 1;
+}
+
+void TSendEngine::SelectKeyGroup(uint8_t AFN) {
+    switch (AFN) {
+    case 0x01: EsamKeyGroup = 1; break;
+    case 0x04: EsamKeyGroup = 2; break;
+    case 0x05: EsamKeyGroup = 3; break;
+    case 0x10: EsamKeyGroup = 4; break;
+    default: break;
+    }
+    EsamKeyIndex = EsamKeyGroup + 31;
+}
+
+int TSendEngine::SelectedTerm() const { return terms_.FirstSelected(); }
+
+void TSendEngine::NoTermWarning() const {
+    Prompt().Warning(QStringLiteral("请选择终端!!!"), QStringLiteral("警告!!!"));
+}
+
+bool TSendEngine::CheckTermSelected() {
+    if (SelectedTerm() >= 1) return true;
+    NoTermWarning();
+    return false;
+}
+
+void TSendEngine::CheckFrontLink() {
+    if (settings_.FChannelType != 1) return;
+    channels_.ClientSocket1.Open();
+    if (channels_.ClientSocket1.Active()) return;
+    Prompt().Information(QStringLiteral("与前置机连接已断开."));
+    throw SilentAbort();
+}
+
+void TSendEngine::SetCheckDay(int Value) {
+    CheckTagA20[0] = static_cast<uint8_t>(Value & 0xFF);
+    CheckTagA20[1] = static_cast<uint8_t>((Value >> 8) & 0xFF);
+    CheckTagA20[2] = static_cast<uint8_t>((Value >> 16) & 0xFF);
+}
+
+void TSendEngine::Pace() {
+    if (Hooks.Delay)
+        Hooks.Delay(kPaceMs);
+    else
+        ::Delay(kPaceMs);
+}
+
+// ---------------------------------------------------------------- frame building
+
+bool TSendEngine::Address(TSendFrameStream& s, int item, uint8_t AFN, uint8_t prm, std::string& caption) {
+    const bool server = settings_.FChannelType == 2;
+    s.SetDIR(0);
+    s.SetPRM(prm);
+    s.SetGroupAddr(0);
+    s.SetTpV(config_.TP != 0 ? 1 : 0);
+    if (server) {
+        s.SetFCV(0);
+        s.SetA3(config_.A3);
+        s.SetFCB(0);
+        s.SetCON(AFN != 0 ? 1 : 0);
+    } else {
+        s.SetFCV(config_.FCV != 0 ? 1 : 0);
+        s.SetFCB(0);
+        s.SetCON(1);
+        s.SetA3(config_.A3);
+    }
+    s.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
+    s.SetMSA(static_cast<uint8_t>(config_.MSA));
+
+    const std::string& raw = terms_.Caption(item);
+    if (server) {
+        SetTargetConnection(s, Hooks.TermConnection ? Hooks.TermConnection(item) : kNoConnection);
+        if (raw.empty() || raw.front() != '*') {
+            Prompt().Message(QStringLiteral("终端不在线！！！"));
+            return false;
+        }
+    }
+
+    // Characters 1-4 are A1 in hex (read as hex even when they hold decimal digits, which
+    // stores them as BCD), character 5 the dash, the rest A2.
+    caption = CleanCaption(raw, server);
+    s.SetA1Low(static_cast<uint8_t>(StrToInt("$" + Sub(caption, 2, 2))));
+    s.SetA1High(static_cast<uint8_t>(StrToInt("$" + Sub(caption, 0, 2))));
+    const std::string a2 = Sub(caption, 5);
+    const int64_t v = config_.AddrType != 0 ? StrToInt(a2) : StrToInt("$" + a2);
+    uint8_t* head = s.GetHeadArea();
+    head[9] = static_cast<uint8_t>(v & 0xFF);
+    head[10] = static_cast<uint8_t>((v >> 8) & 0xFF);
+    return true;
+}
+
+void TSendEngine::Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq) {
+    if (s.GetTpV() == 1) s.SetTp(static_cast<uint8_t>(SendCounter & 0xFF));
+    s.SetSeq(seq ? *seq : static_cast<uint8_t>(Counter(server) & 0x0F));
+}
+
+void TSendEngine::Password(TSendFrameStream& s, bool withPW, bool f12Case) {
+    s.Is16BytePW = config_.Is16BytePW == 1;
+    s.FinishFrame(withPW);
+    s.SetFuncCodeByAFN();
+    s.PW1 = static_cast<uint8_t>(config_.PW1);
+    s.PW2 = static_cast<uint8_t>(config_.PW2);
+    s.PW16 = config_.PW16;
+    if (f12Case && s.GetAFN() == 0x10 && s.GetFn() == 12)
+        for (int i = 0; i < 4; ++i) s.PW16[i] = Afn10F12PW[3 - i];
+    s.FillPW(withPW);
+    s.FillCS();
+}
+
+bool TSendEngine::StationMac(TSendFrameStream& s, const std::string& caption) {
+    const std::string keySet = IntToHex(static_cast<uint8_t>(EsamKeyState), 2);
+    const std::string serial = BytesToHex(EsamChipSerial.data(), EsamChipSerial.size());
+    // From the AFN for (size - 30) bytes: the data unit, followed by the first six password
+    // bytes when the frame has a time label.
+    const int64_t n = std::clamp<int64_t>(static_cast<int64_t>(s.Size()) - 30, 0,
+                                          std::max<int64_t>(static_cast<int64_t>(s.Size()) - 12, 0));
+    const std::string frameText = BytesToHex(s.Memory() + 12, static_cast<size_t>(n));
+    const bool group = config_.A3 == 1;
+    const char* op = group ? "GroupBroadcast" : "MACVerify";
+
+    std::string out;
+    int code = 0;
+    IStationSec* lib = nullptr;
+    try {
+        lib = &StationSec();
+        lib->MS_OpenPort();
+        if (group)
+            code = lib->GroupBroadcast(keySet, IntToHex(static_cast<uint8_t>(EsamKeyGroup), 2), serial, 0,
+                                       Sub(caption, 5), kMasterStationTime, frameText, out);
+        else
+            code = lib->MACVerify(keySet, EsamKeyIndex, serial, frameText, out);
+        lib->MS_ClosePort();
+    } catch (const SecLibError&) {
+        // The library or its function is missing: no MAC, so no frame.
+        try {
+            if (lib) lib->MS_ClosePort();
+        } catch (const SecLibError&) {
+        }
+        Prompt().Message(QStringLiteral("连接加密机失败"));
+        return false;
+    }
+    if (code != SecLibs::kStationSecOk) {
+        Line(std::string("----------") + op + " error" + IntToStr(code));
+        return false;
+    }
+    std::string mac;
+    if (group) {
+        mac = out.size() > 8 ? out.substr(out.size() - 8) : out;
+        Line("----------GroupBroadcast mac_str" + mac);
+    } else {
+        mac = out.substr(0, 8);
+        Line("----------MACVerify mac_str" + out);
+    }
+    const std::vector<uint8_t> bytes = HexToBytes(mac, 4);
+    std::copy(bytes.begin(), bytes.end(), Afn10F12PW.begin());
+    for (int i = 0; i < 4; ++i) s.PW16[i] = bytes[3 - i];
+    s.FillPW(true);
+    s.FillCS();
+    return true;
+}
+
+void TSendEngine::Show(const TSendFrameStream& s, bool withPW) const {
+    s.DumpRawFrame("Send Frame (" + NowText() + ")");
+    s.AnalyzeFrame(nullptr, withPW);
+}
+
+// ---------------------------------------------------------------- channel writes
+
+bool TSendEngine::WriteBytes(int channel, const uint8_t* data, size_t len, TermConnId target) {
+    if (Hooks.OnWrite) Hooks.OnWrite(channel, std::vector<uint8_t>(data, data + len));
+    if (channel < 0 || channel > 2 || channel != settings_.FChannelType) return false;
+    return channels_.SendBytes(data, len, target);
+}
+
+void TSendEngine::WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind) {
+    if (Hooks.OnWrite) Hooks.OnWrite(3, BytesOf(frame));
+    channels_.WebServiceSend(caption, frame, kind);
+}
+
+bool TSendEngine::WriteFrame(int channel, TSendFrameStream& s, TermConnId target) {
+    return WriteBytes(channel, s.Memory(), s.Size(), target);
+}
+
+// ---------------------------------------------------------------- send routines
+
+bool TSendEngine::SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
+    FirstSendClear();
+    SelectKeyGroup(AFN);
+    const int item = SelectedTerm();
+    if (item < 1) {
+        NoTermWarning();
+        return false;
+    }
+    const int channel = settings_.FChannelType;
+    const bool server = channel == 2;
+    Stream.SetAFN(AFN);
+    Stream.SetFn(Fn);
+    Stream.SetPn(Pn);
+    std::string caption;
+    if (!Address(Stream, item, AFN, 1, caption)) return false;
+    Number(Stream, server, std::nullopt);
+    Password(Stream, true, true);
+    if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, caption)) return false;
+    if (server || AFN != 0x0F) Show(Stream, true);
+
+    Stream.SetPosition(0);
+    ++Counter(server);
+    FLastFrame = Stream;
+    switch (channel) {
+    case 0:
+    case 1:
+    case 2: return WriteFrame(channel, Stream, TargetConnection(Stream));
+    case 3: WebSend(caption, Stream, TWsSendKind::Frame); return false;
+    default:
+        Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(channel));
+        return false;
+    }
+}
+
+bool TSendEngine::SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2) {
+    FirstSendClear();
+    SelectKeyGroup(AFN);
+    const int item = SelectedTerm();
+    if (item < 1) {
+        NoTermWarning();
+        return false;
+    }
+    const int channel = settings_.FChannelType;
+    const bool server = channel == 2;
+    Stream.SetAFN(AFN);
+    Stream.SetFn(Fn);
+    Stream.SetPn(0);
+    Stream.SetDA(DA1, DA2);
+    std::string caption;
+    if (!Address(Stream, item, AFN, 1, caption)) return false;
+    Number(Stream, server, std::nullopt);
+    Password(Stream, true, false);
+    if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, caption)) return false;
+    Show(Stream, true);
+
+    Stream.SetPosition(0);
+    ++Counter(server);
+    FLastFrame = Stream;
+    switch (channel) {
+    case 0:
+    case 1:
+    case 2: return WriteFrame(channel, Stream, TargetConnection(Stream));
+    case 3: WebSend(caption, Stream, TWsSendKind::Frame); return false;
+    default: return false;
+    }
+}
+
+bool TSendEngine::SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ) {
+    FirstSendClear();
+    SelectKeyGroup(AFN);
+    const int item = SelectedTerm();
+    if (item < 1) {
+        NoTermWarning();
+        return false;
+    }
+    const int channel = settings_.FChannelType;
+    const bool server = channel == 2;
+    Stream.SetAFN(AFN);
+    Stream.SetFn(Fn);
+    Stream.SetPn(Pn);
+    std::string caption;
+    if (!Address(Stream, item, AFN, 0, caption)) return false;
+    Number(Stream, server, SEQ);
+    Password(Stream, true, true);
+    if (server || AFN != 0x0F) Show(Stream, true);
+
+    Stream.SetPosition(0);
+    ++Counter(server);
+    FLastFrame = Stream;
+    if (channel >= 0 && channel <= 2) return WriteFrame(channel, Stream, TargetConnection(Stream));
+    Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(channel));
+    return false;
+}
+
+bool TSendEngine::SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
+    FirstSendClear();
+    SelectKeyGroup(AFN);
+    const int item = SelectedTerm();
+    if (item < 1) {
+        NoTermWarning();
+        return false;
+    }
+    const int channel = settings_.FChannelType;
+    const bool server = channel == 2;
+    Stream.SetAFN(AFN);
+    Stream.SetFn(Fn);
+    Stream.SetPn(Pn);
+    std::string caption;
+    if (!Address(Stream, item, AFN, 1, caption)) return false;
+    Number(Stream, server, std::nullopt);
+    Password(Stream, false, true);
+
+    if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN())) {
+        ++Counter(server);
+        QueryFn(0x06, 5, 0);
+        Stream.SetPosition(0);
+        FMacQueue.push_back(Stream);
+        return false;
+    }
+    if (server || AFN != 0x0F) Show(Stream, false);
+
+    Stream.SetPosition(0);
+    ++Counter(server);
+    FLastFrame = Stream;
+    if (channel >= 0 && channel <= 2) return WriteFrame(channel, Stream, TargetConnection(Stream));
+    Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(channel));
+    return false;
+}
+
+void TSendEngine::SendStream(TSendFrameStream& Stream) {
+    Show(Stream, true);
+    FLastFrame = Stream;
+    const int channel = settings_.FChannelType;
+    switch (channel) {
+    case 0:
+    case 1:
+    case 2: WriteFrame(channel, Stream, TargetConnection(Stream)); break;
+    case 3: {
+        const int item = SelectedTerm();
+        const std::string caption = item >= 1 ? CleanCaption(terms_.Caption(item), false) : std::string();
+        WebSend(caption, Stream, TWsSendKind::Stream);
+        break;
+    }
+    default:
+        Prompt().Message(QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel));
+        break;
+    }
+}
+
+void TSendEngine::F41Click() {
+    TSendFrameStream copy = FLastFrame;
+    copy.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
+    Show(copy, true);
+    const int channel = settings_.FChannelType;
+    if (channel == 0 || channel == 1) WriteFrame(channel, copy, kNoConnection);
+}
+
+void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
+    if (FMacQueue.empty()) return;
+    // Terminal random number (8 bytes) and module serial number (8 bytes), in wire order.
+    const uint8_t* data = Reply.GetDataArea();
+    if (!data || Reply.Size() < 18 + 16) return;
+    const std::string termRandom = BytesToHex(data, 8);
+    const std::string moduleSerial = BytesToHex(data + 8, 8);
+    if (config_.Is16BytePW != 1) {
+        Prompt().Message(QStringLiteral("ESAM加密不支持2字节密码"));
+        return;
+    }
+    TSendFrameStream& frame = FMacQueue.front();
+    // The queued frames carry no password field, so the application layer up to the byte
+    // before CS is the data unit followed by the time label, if any.
+    const size_t end = frame.Size() >= 2 ? frame.Size() - 2 : 0;
+    const std::string dataText = end > 12 ? BytesToHex(frame.Memory() + 12, end - 12) : std::string();
+    std::string afnCode;
+    switch (frame.GetAFN()) {
+    case 0x01: afnCode = "03"; break;
+    case 0x04: afnCode = "04"; break;
+    case 0x05: afnCode = "05"; break;
+    case 0x0F: afnCode = "06"; break;
+    case 0x10: afnCode = "07"; break;
+    default: break;
+    }
+    std::string out;
+    int code = 0;
+    try {
+        code = GridSec().CalMAC1(ESAMPort, moduleSerial, termRandom, afnCode, dataText, out);
+    } catch (const SecLibError&) {
+        code = SecLibs::kGridSecPortFailed;
+    }
+    switch (code) {
+    case SecLibs::kGridSecOk: {
+        TSendFrameStream ready = frame;
+        FMacQueue.pop_front();
+        const std::vector<uint8_t> mac = HexToBytes(Sub(out, 0, 8), 4);
+        std::copy(mac.begin(), mac.end(), ready.PW16.begin());
+        // No password field to take the MAC: writing one would overwrite the end of the
+        // data unit, so only the checksum is renewed.
+        ready.FillCS();
+        ready.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
+        SendStream(ready);
+        return;
+    }
+    case SecLibs::kGridSecPortFailed:
+        FMacQueue.pop_front();
+        Prompt().Message(QStringLiteral("打开端口失败"));
+        return;
+    case 101:
+        FMacQueue.pop_front();
+        Prompt().Message(QStringLiteral("主站取随机数失败"));
+        return;
+    case 102:
+        FMacQueue.pop_front();
+        Prompt().Message(QStringLiteral("签名失败"));
+        return;
+    default: return;  // a code the engine does not know: the frame stays queued
+    }
+}
+
+// ---------------------------------------------------------------- requests
+
+bool TSendEngine::SendWithData(uint8_t AFN, uint16_t Fn, uint16_t Pn, const std::vector<uint8_t>& data) {
+    TSendFrameStream s;
+    if (!data.empty()) s.Write(data.data(), data.size());
+    return SendFrame(s, AFN, Fn, Pn);
+}
+
+bool TSendEngine::SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn) {
+    CheckFrontLink();
+    return SendWithData(AFN, Fn, Pn, {});
+}
+
+std::optional<std::vector<uint16_t>> TSendEngine::PnListOf(const TPnInput& input) const {
+    std::vector<uint16_t> pns;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = input.PnList.find(',', from);
+        const std::string part = input.PnList.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const int64_t pn = StrToInt(part);
+        // A number past 2040 has no group of its own: its DA2 would wrap to 0 and name
+        // another point, so the list is refused before anything goes out.
+        if (pn < 0 || pn > kMaxListPn) {
+            Prompt().Message(QString::fromStdString(Format("点号%d超出范围(0-%d)！", pn, kMaxListPn)));
+            return std::nullopt;
+        }
+        pns.push_back(static_cast<uint16_t>(pn));
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+    return pns;
+}
+
+bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t AFN, uint16_t Fn,
+                             const std::vector<uint8_t>& data) {
+    bool result = false;
+    if (mode == 1) {
+        for (uint16_t pn : pns) {
+            result = SendWithData(AFN, Fn, pn, data);
+            Pace();
+        }
+        return result;
+    }
+    std::array<uint8_t, 256> groups{};
+    for (uint16_t pn : pns) {
+        if (pn == 0) {
+            result = SendWithData(AFN, Fn, 0, data);
+            Pace();
+        } else {
+            groups[(pn - 1) / 8] |= static_cast<uint8_t>(1u << ((pn - 1) % 8));
+        }
+    }
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (groups[g] == 0) continue;
+        TSendFrameStream s;
+        if (!data.empty()) s.Write(data.data(), data.size());
+        result = SendFrameDA(s, AFN, Fn, groups[g], static_cast<uint8_t>(g + 1));
+        Pace();
+    }
+    return result;
+}
+
+bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
+    if (PnKind == 0 || PnKind == 6) {
+        CheckFrontLink();
+        return SendWithData(AFN, Fn, PnKind == 6 ? 1 : 0, {});
+    }
+    const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
+    if (!input) return false;
+    if (PnKind == 1 || PnKind == 2) {
+        const auto pns = PnListOf(*input);
+        if (!pns) return false;
+        CheckFrontLink();
+        return SendPnList(*pns, input->Mode, AFN, Fn, {});
+    }
+    CheckFrontLink();
+    return SendWithData(AFN, Fn, input->Pn, {});
+}
+
+void TSendEngine::SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ) {
+    (void)AFN;  // a confirmation is always AFN 00H
+    (void)PnKind;
+    CheckFrontLink();
+    TSendFrameStream s;
+    SendAnswerFrame(s, 0x00, Fn, 0, SEQ);
+}
+
+void TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {
+    CheckAfn = AFN;
+    CheckFn = static_cast<int16_t>(Fn);
+    std::optional<TPnInput> input;
+    std::vector<uint16_t> pns;
+    if (PnKind != 0) {
+        input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
+        if (!input) return;
+        const auto list = PnListOf(*input);
+        if (!list) return;
+        pns = *list;
+    }
+    const std::optional<std::vector<uint8_t>> tag = Hooks.InputTimeTag ? Hooks.InputTimeTag(TagKind) : std::nullopt;
+    if (!tag) return;
+    if (Hooks.CheckDateOn && Hooks.CheckDateOn()) {
+        const std::vector<uint8_t>& t = *tag;
+        if (TagKind == 5) {
+            CheckTagKind = 5;
+            std::copy_n(t.begin(), std::min(t.size(), CheckTagA15.size()), CheckTagA15.begin());
+        } else if (TagKind == 3) {
+            CheckTagKind = 3;
+            std::copy_n(t.begin(), std::min(t.size(), CheckTagA20.size()), CheckTagA20.begin());
+        } else {
+            CheckTagKind = 2;
+            std::copy_n(t.begin(), std::min(t.size(), CheckTagA21.size()), CheckTagA21.begin());
+        }
+    }
+    CheckFrontLink();
+    if (PnKind == 0) {
+        SendWithData(AFN, Fn, 0, *tag);
+        return;
+    }
+    SendPnList(pns, input->Mode, AFN, Fn, *tag);
+}
+
+void TSendEngine::QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
+    const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
+    if (!input) return;
+    const auto pns = PnListOf(*input);
+    if (!pns) return;
+    const auto tag = Hooks.InputCurveTag ? Hooks.InputCurveTag() : std::nullopt;
+    if (!tag) return;
+    CheckFrontLink();
+    SendPnList(*pns, input->Mode, AFN, Fn, std::vector<uint8_t>(tag->begin(), tag->end()));
+}

@@ -1,0 +1,180 @@
+#pragma once
+// The send engine of the main console: every downlink frame leaves through it. It completes a
+// frame's header from the frame settings and the terminal selected in the list, numbers it,
+// adds the time label, the password or the MAC, length and checksum, shows it in the downlink
+// pane, keeps a copy for resending and writes it to the current channel. The request helpers
+// (QueryFn, QueryHistory, QueryCurve) ask the Pn and date dialogs through hooks, group Pn into
+// data-unit identifiers and pace the frames.
+//
+// The main window owns one engine and forwards its send operations to it; the engine works
+// without a window, so tests drive it against real channels.
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PubDef/Frame/PubFrmDef.h"
+#include "console/Channels.h"
+#include "console/Config.h"
+
+class TTermList;
+
+// The four bytes AFN 10H F12 frames carry first in their password (reversed); written by the
+// F12 editor and by every MAC StationSec returns.
+extern std::array<uint8_t, 4> Afn10F12PW;
+
+// What the Pn dialog (TInputPnForm) gives back on OK.
+struct TPnInput {
+    std::string PnList;  // comma-separated numbers (kinds that read a list)
+    uint16_t Pn = 0;     // the single number
+    int Mode = 0;        // item index of cbb1: 0 "组帧下发", 1 "分帧下发"
+};
+
+// What the engine needs of the main window besides the channels and the terminal list.
+struct TSendHooks {
+    // A downlink pane line (OutputMessage).
+    std::function<void(const std::string& text, uint8_t level)> OutputMessage;
+    // Empties the downlink pane (the version banner goes with the first send).
+    std::function<void()> ClearDownPane;
+    // The connection a list item stands for (its item data; server channel).
+    std::function<TermConnId(int item)> TermConnection;
+    // The query dialogs; nothing when cancelled.
+    // TInputPnForm created with the kind.
+    std::function<std::optional<TPnInput>(uint8_t pnKind)> InputPn;
+    // The data time tag: kind 5 TInputDate15Frm.TimeTag (5 bytes); kind 3
+    // TInputDateForm.DayTag (3 bytes); any other kind TInputDateForm.MonthTag (2 bytes).
+    std::function<std::optional<std::vector<uint8_t>>(uint8_t tagKind)> InputTimeTag;
+    // TInputDataForm: StartTime (5 bytes), Density, Points.
+    std::function<std::optional<std::array<uint8_t, 7>>()> InputCurveTag;
+    // The check box "检查数据时标" (CbCheckDate).
+    std::function<bool()> CheckDateOn;
+    // Pacing between frames; the wait loop's Delay when empty.
+    std::function<void(unsigned ms)> Delay;
+    // Recording tap: every frame handed to a channel, before it is written.
+    std::function<void(int channel, const std::vector<uint8_t>& bytes)> OnWrite;
+};
+
+class TSendEngine {
+public:
+    // channels.FChannelType of settings chooses the channel of each send.
+    TSendEngine(TMainStationConfigRecord& config, TChannelSettings& settings, TChannels& channels,
+                TTermList& terms);
+
+    TSendHooks Hooks;
+
+    // Frame counter of the serial, front-end and web-service channels (PSEQ, PFC).
+    int SendCounter = 0;
+    // PSEQ counter of the server channel; the receive path also stores the SEQ of every
+    // AFN 02H frame into it.
+    int FLinkSeq = 0;
+    // Copy of the last frame sent, for F4.
+    TSendFrameStream FLastFrame;
+    // Frames waiting for a MAC that needs the terminal's random number.
+    std::deque<TSendFrameStream> FMacQueue;
+    // 1: the next AFN 06H F5 answer releases the first queued frame (the receive path).
+    uint8_t FMacArmed = 1;
+    // 0 until the first send has cleared the downlink pane.
+    int DownPaneTag = 0;
+
+    // Time-tag expectation of a class-2 request, read by the reply check.
+    int CheckTagKind = 0;  // 5, 3 or 2
+    std::array<uint8_t, 5> CheckTagA15{};
+    std::array<uint8_t, 3> CheckTagA20{};
+    std::array<uint8_t, 2> CheckTagA21{};
+    uint8_t CheckAfn = 0;
+    int16_t CheckFn = 0;
+
+    // The stream holds the 18-byte template and the data unit; it is completed in place and
+    // must not be sent again by the caller. False when nothing was written.
+    bool SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn);
+    // Several Pn of one group: DA1 the point bits, DA2 the group number.
+    bool SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2);
+    // Confirmation of a received frame: PRM 0, SEQ the received one, no MAC.
+    bool SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ);
+    // File-download segments: no password; with ESAM on (AFN 01H, 04H, 05H, 0FH, 10H) the
+    // frame is queued for its MAC and the terminal's random number requested (false).
+    bool SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn);
+    // A finished frame (after its MAC); the counters stay.
+    void SendStream(TSendFrameStream& Stream);
+    // Request without data unit for one Pn.
+    bool SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn);
+    // Request without data unit, Pn from the dialog by kind; the result of the last send.
+    bool QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
+    // Confirmation (AFN 00H, Pn 0) with the received SEQ.
+    void SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ);
+    // Class-2 request with a data time tag of TagKind (5, 3, other: month).
+    void QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind);
+    // Class-2 curve request (start time, density, points).
+    void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
+    // Front-end channel: opens the link; still down: "与前置机连接已断开." and SilentAbort.
+    void CheckFrontLink();
+    // False with "请选择终端!!!" when no terminal (item after the heading) is selected.
+    bool CheckTermSelected();
+    // "重发上次命令" (F4): the last frame again on the serial or front-end channel.
+    void F41Click();
+    // An AFN 06H F5 answer: the first queued frame gets its MAC from GridSec and is sent.
+    void MacAfterRandom(const TBasciFrameStream& Reply);
+
+    // Editors record a time-tag expectation before a request.
+    void SetCheckDay(int Value);
+    void SetCheckTagKind(int Kind) { CheckTagKind = Kind; }
+    void SetCheckAfn(uint8_t Afn) { CheckAfn = Afn; }
+    void SetCheckFn(int16_t Fn) { CheckFn = Fn; }
+
+    // Hands bytes to a channel (0 serial, 1 front-end, 2 the connection target); false when
+    // nothing was written or the channel writes no bytes. The tap sees them first.
+    bool WriteBytes(int channel, const uint8_t* data, size_t len, TermConnId target);
+    // The web-service send of a frame to the terminal of caption (the reply is parsed in place).
+    void WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind);
+    // A downlink pane line.
+    void Line(const std::string& text, uint8_t level = 0) const;
+    // "yyyy-mm-dd hh:nn:ss.zzz" of now.
+    static std::string NowText();
+
+    // The caption of a list item without its online and answer marks: a leading "*", then
+    // every "*" and, except on the server channel, every "#".
+    static std::string CleanCaption(const std::string& caption, bool serverChannel);
+
+    TMainStationConfigRecord& Config() { return config_; }
+    TChannelSettings& Settings() { return settings_; }
+    TChannels& Channels() { return channels_; }
+    TTermList& Terms() { return terms_; }
+
+private:
+    // Steps shared by the send routines.
+    void FirstSendClear();
+    static void SelectKeyGroup(uint8_t AFN);
+    int SelectedTerm() const;
+    void NoTermWarning() const;
+    // Header (step 4), server target and online check (step 5), address (step 6). False
+    // when the terminal is offline on the server channel (the message was shown).
+    bool Address(TSendFrameStream& s, int item, uint8_t AFN, uint8_t prm, std::string& caption);
+    void Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq);
+    void Password(TSendFrameStream& s, bool withPW, bool f12Case);
+    // MAC steps through StationSec; false after a failure (the line is written).
+    bool StationMac(TSendFrameStream& s, const std::string& caption);
+    void Show(const TSendFrameStream& s, bool withPW) const;
+    int& Counter(bool server) { return server ? FLinkSeq : SendCounter; }
+    // Writes a finished frame on channels 0-2; false when nothing was written.
+    bool WriteFrame(int channel, TSendFrameStream& s, TermConnId target);
+    void Pace();
+    // Pn list of the dialog, checked before the first frame; nothing when refused.
+    std::optional<std::vector<uint16_t>> PnListOf(const TPnInput& input) const;
+    // One frame per Pn (mode 1), or Pn 0 alone and the rest grouped by eight; data is the
+    // data unit of every frame. The result of the last send.
+    bool SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t AFN, uint16_t Fn,
+                    const std::vector<uint8_t>& data);
+    bool SendWithData(uint8_t AFN, uint16_t Fn, uint16_t Pn, const std::vector<uint8_t>& data);
+
+    TMainStationConfigRecord& config_;
+    TChannelSettings& settings_;
+    TChannels& channels_;
+    TTermList& terms_;
+};
+
+// TargetSocket of a frame stream carries the connection id of the server channel.
+void SetTargetConnection(TSendFrameStream& s, TermConnId id);
+TermConnId TargetConnection(const TSendFrameStream& s);

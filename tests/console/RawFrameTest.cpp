@@ -1,0 +1,178 @@
+// Hand-typed frames of the self-defined frame tool on real channels.
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/Format.h"
+#include "console/Channels.h"
+#include "console/RawFrame.h"
+#include "console/SendEngine.h"
+#include "console/TermList.h"
+#include "fakes/LoopbackPeers.h"
+#include "fakes/PtyPair.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/ProgramDir.h"
+
+namespace {
+constexpr int kWaitMs = 10000;
+
+std::string Hex(const std::vector<uint8_t>& b) {
+    std::string s;
+    for (size_t i = 0; i < b.size(); ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
+    return s;
+}
+
+const char* const kFrame = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 70 00 00 02 00 12 16";
+
+class RawFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        SetProgramDir(dir_.path().toStdString());
+        ch = std::make_unique<TChannels>(config, settings);
+        ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
+        terms = std::make_unique<TTermList>(config);
+        terms->Add("*1234-0001");
+        terms->SetSelected(1, true);
+        engine = std::make_unique<TSendEngine>(config, settings, *ch, *terms);
+        engine->Hooks.OutputMessage = [this](const std::string& s, uint8_t) { lines.push_back(s); };
+        engine->Hooks.OnWrite = [this](int c, const std::vector<uint8_t>& b) { writes.push_back({c, b}); };
+    }
+    void TearDown() override {
+        engine.reset();
+        terms.reset();
+        ch.reset();
+        SetProgramDir("");
+    }
+
+    // Sends and expects the tool's failure: the line, then "数据错误".
+    void ExpectRefused(const TRawFrameInput& in) {
+        lines.clear();
+        try {
+            SendRawFrame(*engine, in);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "数据错误");
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "周期发送：自定义报文不合法！");
+    }
+
+    QTemporaryDir dir_;
+    TMainStationConfigRecord config;
+    TChannelSettings settings;
+    std::unique_ptr<TChannels> ch;
+    std::unique_ptr<TTermList> terms;
+    std::unique_ptr<TSendEngine> engine;
+    RecordingPrompt prompt;
+    std::vector<std::string> lines;
+    std::vector<std::pair<int, std::vector<uint8_t>>> writes;
+};
+}  // namespace
+
+TEST(RawFrameBytes, TextCleaningOddDigitAndUserDataWrapping) {
+    EXPECT_EQ(RawFrameText({"  68 32-00 ", "*32 00 6 "}), "6832003200" "6");
+    TRawFrameInput whole;
+    whole.Frame = {"68 32 00 32 00 6"};
+    EXPECT_EQ(Hex(RawFrameBytes(whole)), "68 32 00 32 00");  // the odd last digit is dropped
+
+    // User data of n bytes: n + 8 bytes, L = n x 4 + 2 twice, the checksum of the n bytes.
+    TRawFrameInput part;
+    part.Radio2 = true;
+    part.Frame = {"4B 34 12 01 00 02", "0C 70 00 00 02 00"};
+    EXPECT_EQ(Hex(RawFrameBytes(part)), kFrame);
+    part.Frame = {""};
+    EXPECT_EQ(Hex(RawFrameBytes(part)), "68 02 00 02 00 68 00 16");
+    std::string big;
+    for (int i = 0; i < 100; ++i) big += "FF";
+    part.Frame = {big};
+    const std::vector<uint8_t> f = RawFrameBytes(part);
+    ASSERT_EQ(f.size(), 108u);
+    EXPECT_EQ(Format("%.2x %.2x %.2x %.2x", f[1], f[2], f[3], f[4]), "92 01 92 01");  // 402
+    EXPECT_EQ(f[106], static_cast<uint8_t>(100 * 0xFF));
+    part.Frame = {"4B 3G"};
+    EXPECT_THROW(RawFrameBytes(part), ConversionError);
+}
+
+TEST_F(RawFrameTest, WholeFrameGoesToThePtyAsTypedWithoutCounting) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    ch->FCommer.SetCommPort(pty.slavePath());
+    ASSERT_EQ(ch->FCommer.OpenPort(), 0);
+    pty.CloseSlave();
+    const std::vector<uint8_t> lastBefore = engine->FLastFrame.Bytes();
+    TRawFrameInput in;
+    in.Radio1 = true;
+    in.Frame = {"68 32 00 32 00 68 4B 34 12 01 00 02", " 0C-70-00-00-02-00 12 16 "};
+    SendRawFrame(*engine, in);
+    EXPECT_EQ(Hex(pty.Read(20, kWaitMs)), kFrame);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("Send Frame (", 0), 0u);
+    EXPECT_EQ(engine->SendCounter, 0);
+    EXPECT_EQ(engine->FLastFrame.Bytes(), lastBefore);
+    ch->FCommer.ClosePort();
+
+    // The port closed: the channel takes nothing, which the tool hears as a failure.
+    ExpectRefused(in);
+}
+
+TEST_F(RawFrameTest, UserDataIsWrappedForTheFrontEndProcessor) {
+    FrontEndPeer peer;
+    settings.FChannelType = 1;
+    ch->ClientSocket1.Address = "127.0.0.1";
+    ch->ClientSocket1.Port = peer.Port();
+    ch->ClientSocket1.Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ch->ClientSocket1.Connected(); }, kWaitMs));
+    TRawFrameInput in;
+    in.Radio2 = true;
+    in.Frame = {"4B 34 12 01 00 02 0C 70 00 00 02 00"};
+    SendRawFrame(*engine, in);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 20; }, kWaitMs));
+    EXPECT_EQ(Hex(peer.received), kFrame);
+}
+
+TEST_F(RawFrameTest, UncheckedBytesGoToTheSelectedTerminalsAsTyped) {
+    settings.FChannelType = 2;
+    settings.FListenPort = 0;
+    ch->OpenChannel();
+    TerminalPeer term(static_cast<quint16>(ch->SvrSocket.ListeningPort()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ch->SvrSocket.Connections().size() == 1 && term.Connected(); }, kWaitMs));
+    const TermConnId id = ch->SvrSocket.Connections()[0];
+    ch->Hooks.SelectedConnections = [id] { return std::vector<TermConnId>{id}; };
+    TRawFrameInput in;
+    in.Radio3 = true;
+    in.Frame = {"01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11"};
+    lines.clear();
+    SendRawFrame(*engine, in);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return term.received.size() >= 17; }, kWaitMs));
+    EXPECT_EQ(Hex(term.received), "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "下发报文: \n01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10\n11 "}));
+    EXPECT_EQ(engine->FLinkSeq, 0);
+}
+
+TEST_F(RawFrameTest, BadTextOrFailedCheckIsRefusedAndNothingGoesOut) {
+    TRawFrameInput in;
+    in.Radio1 = true;
+    in.Frame = {"68 32 00 32 00 68 4B 34 12 01 00 02 0C 70 00 00 02 00 13 16"};  // wrong CS
+    ExpectRefused(in);
+    EXPECT_EQ(lines.size(), 1u);
+    in.Frame = {"68 ZZ"};
+    ExpectRefused(in);
+    in.Frame = {};
+    ExpectRefused(in);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_TRUE(prompt.calls.empty());
+
+    // A channel the tool cannot use.
+    settings.FChannelType = 9;
+    in.Frame = {kFrame};
+    ExpectRefused(in);
+}
