@@ -9,9 +9,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Termbench"));
     RegistryStore registry(RegistryStore::DefaultFileName());
     SetSettingsStore(&registry);
-    TMainForm form;
-    form.show();
-    const int rc = app.exec();
+    int rc = 0;
+    {
+        // The main window first; the start-up forms of the editors are created after it.
+        TMainForm form;
+        form.showMaximized();
+        rc = app.exec();
+    }
     SetSettingsStore(nullptr);
     return rc;
 }

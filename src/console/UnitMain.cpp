@@ -1,18 +1,45 @@
 #include "console/UnitMain.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QShortcut>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/AFN0C/PubClsMgr0C.h"
+#include "PubDef/AFN0D/PubClsMgr0D.h"
+#include "PubDef/AFN0E/PubClsMgr0E.h"
+#include "PubDef/Catalog/PubArgConst.h"
+#include "PubDef/Common/Globals.h"
+#include "console/About.h"
+#include "console/Channels.h"
 #include "console/ConfigForm.h"
+#include "console/MenuTable.h"
+#include "console/TermList.h"
+#include "console/TermType.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/IniFile.h"
 
 QPointer<TMainForm> MainForm;
+
+std::function<void()> TMainForm::ApplicationTerminate = [] { QCoreApplication::quit(); };
+
+QString MainCaption() {
+    return QStringLiteral("Termbench (Q/GDW 376-2013) V%1 通用版").arg(QString::fromStdString(ProjectVersion));
+}
 
 namespace {
 // A pane with its "记录日志" box above it.
@@ -27,46 +54,377 @@ QWidget* PanePanel(QPlainTextEdit* pane, QCheckBox* logBox) {
     layout->addWidget(pane);
     return panel;
 }
+
+template <class T>
+T* Named(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// The system commands this window carries itself; the command units add theirs to the same
+// dispatch table.
+void RegisterMainMenuHandlers() {
+    TMenuHandlers& h = MenuHandlers();
+    h.SetByName("BtnServer", [](TMainForm& f, const TMenuRow&) { f.Channels().BtnServerClick(); });
+    h.SetByName("BtnConfig", [](TMainForm& f, const TMenuRow&) { f.BtnConfigClick(); });
+    h.SetByName("BtnClear", [](TMainForm& f, const TMenuRow&) { f.BtnClearClick(); });
+    h.SetByName("N2", [](TMainForm& f, const TMenuRow&) { f.N2Click(); });
+    h.SetByName("BtnSelect", [](TMainForm& f, const TMenuRow&) { f.BtnSelectClick(); });
+    h.SetByName("MnIVersion", [](TMainForm& f, const TMenuRow&) { f.BtnAboutClick(); });
+    h.SetByName("BtnExit", [](TMainForm& f, const TMenuRow&) { f.BtnExitClick(); });
+}
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TMainForm"));
-    setWindowTitle(QStringLiteral("Termbench"));
+    setWindowTitle(MainCaption());
     resize(1024, 700);
 
-    auto* downEdit = new QPlainTextEdit;
-    downEdit->setObjectName(QStringLiteral("RichEdit1"));
+    // Panes.
+    auto* downEdit = Named(new QPlainTextEdit, "RichEdit1");
     downEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    auto* upEdit = new QPlainTextEdit;
-    upEdit->setObjectName(QStringLiteral("RichEdit2"));
-    cbLogDown = new QCheckBox(QStringLiteral("记录日志"));
-    cbLogDown->setObjectName(QStringLiteral("cbLogDown"));
-    cbLogUp = new QCheckBox(QStringLiteral("记录日志"));
-    cbLogUp->setObjectName(QStringLiteral("cbLogUp"));
+    auto* upEdit = Named(new QPlainTextEdit, "RichEdit2");
+    cbLogDown = Named(new QCheckBox(QStringLiteral("记录日志")), "cbLogDown");
+    cbLogUp = Named(new QCheckBox(QStringLiteral("记录日志")), "cbLogUp");
     logs_ = std::make_unique<TPaneLogs>(downEdit, upEdit);
     RichEdit1 = &logs_->Down();
     RichEdit2 = &logs_->Up();
 
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setObjectName(QStringLiteral("PaneSplitter"));
-    splitter->addWidget(PanePanel(downEdit, cbLogDown));
-    splitter->addWidget(PanePanel(upEdit, cbLogUp));
-    setCentralWidget(splitter);
+    // Uplink view and receive options.
+    RadioButtonYS = Named(new QRadioButton(QStringLiteral("原始报文")), "RadioButtonYS");
+    RadioButtonJG = Named(new QRadioButton(QStringLiteral("结构解析")), "RadioButtonJG");
+    RadioButtonNR = Named(new QRadioButton(QStringLiteral("内容解析")), "RadioButtonNR");
+    CheckBox1 = Named(new QCheckBox(QStringLiteral("屏蔽其它终端报文")), "CheckBox1");
+    cbAutoTerAddr = Named(new QCheckBox(QStringLiteral("固定选择终端地址")), "cbAutoTerAddr");
+    CbCheckDate = Named(new QCheckBox(QStringLiteral("检查数据时标")), "CbCheckDate");
+    CBNonCheck = Named(new QCheckBox(QStringLiteral("不检验数据合法性")), "CBNonCheck");
+    chk1 = Named(new QCheckBox(QStringLiteral("不校验MSA")), "chk1");
+    auto* options = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{RadioButtonYS, RadioButtonJG, RadioButtonNR, CheckBox1,
+                                                      cbAutoTerAddr, CbCheckDate, CBNonCheck, chk1})
+        options->addWidget(w);
+    options->addStretch();
+
+    auto* paneSplitter = Named(new QSplitter(Qt::Vertical), "PaneSplitter");
+    paneSplitter->addWidget(PanePanel(downEdit, cbLogDown));
+    paneSplitter->addWidget(PanePanel(upEdit, cbLogUp));
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addLayout(options);
+    rightLayout->addWidget(paneSplitter, 1);
+
+    // Terminal list, shown once a channel is opened.
+    FTermList = std::make_unique<TTermList>(FConfig, this);
+    pnlTermList = Named(new QWidget, "pnlTermList");
+    auto* listLayout = new QVBoxLayout(pnlTermList);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(new QLabel(QStringLiteral("终端列表")));
+    LVTermList = new TTermListView(*FTermList, pnlTermList);
+    listLayout->addWidget(LVTermList, 1);
+    pnlTermList->hide();
+
+    auto* mainSplitter = Named(new QSplitter(Qt::Horizontal), "MainSplitter");
+    mainSplitter->addWidget(pnlTermList);
+    mainSplitter->addWidget(right);
+    mainSplitter->setStretchFactor(1, 1);
+    setCentralWidget(mainSplitter);
+
+    // Status bar: channel, password, (unused), self-update.
+    for (int width : {450, 350, 0, 50}) {
+        auto* panel = new QLabel;
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(statusPanels_.size()));
+        panel->setMinimumWidth(width);
+        panel->setVisible(width > 0);
+        statusBar()->addWidget(panel);
+        statusPanels_.push_back(panel);
+    }
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
     // toggled, not clicked: windows that tick a box from code switch its log on as well.
     connect(cbLogDown, &QCheckBox::toggled, this, guarded([this] { cbLogDownClick(); }));
     connect(cbLogUp, &QCheckBox::toggled, this, guarded([this] { cbLogUpClick(); }));
 
-    TimerLog = new QTimer(this);
-    TimerLog->setObjectName(QStringLiteral("TimerLog"));
+    TimerLog = Named(new QTimer(this), "TimerLog");
     TimerLog->setInterval(10000);
     connect(TimerLog, &QTimer::timeout, this, guarded([this] { TimerLogTimer(); }));
     TimerLog->start();
+    // The self-update check and the cyclic clock query are driven by their own units.
+    tmrupdatefiles = Named(new QTimer(this), "tmrupdatefiles");
+    tmrupdatefiles->setInterval(600000);
+    tmrQueryF1 = Named(new QTimer(this), "tmrQueryF1");
+
+    FChannels = new TChannels(FConfig, *this, this);
+    WireChannels();
+
+    RegisterMainMenuHandlers();
+    BuildMenus();
+    BuildHotKeys();
 
     MainForm = this;
+    FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The list widget and the channels call into members that go before the children do.
+    delete pnlTermList;
+    delete FChannels;
+}
+
+void TMainForm::WireChannels() {
+    TChannelHooks& h = FChannels->Hooks;
+    h.OutputMessage = [this](const std::string& s) { OutputMessage(s, 0); };
+    h.ClearUplink = [this] { RichEdit2->Clear(); };
+    h.ShowTermList = [this] { pnlTermList->show(); };
+    h.SetStatusText = [this](int panel, const std::string& text) { SetStatusText(panel, text); };
+    h.SetSendInfoVisible = [this](bool visible) { LVTermList->SendInfo->setVisible(visible); };
+    h.ShowRefMenu = [this] { LVTermList->RefMenu->setVisible(true); };
+    FChannels->Owner = this;
+    FChannels->FCommer.OnDataRecieve = [this](TCOMMER* sender, const uint8_t* buffer, uint16_t length) {
+        SerialDataReceived(sender, buffer, length);
+    };
+}
+
+TCOMMER& TMainForm::FCommer() { return FChannels->FCommer; }
+
+void TMainForm::SerialDataReceived(TCOMMER*, const uint8_t*, uint16_t) {
+    // The receive path (ParseInBuf) takes the serial bytes here.
+}
+
+// ---------------------------------------------------------------- menus
+
+void TMainForm::BuildMenus() {
+    std::map<std::string, QMenu*> menus;
+    for (const TMenuRow& row : MenuTable()) {
+        const QString name = QString::fromStdString(row.Name);
+        const QString caption = QString::fromStdString(row.Caption);
+        QMenu* parentMenu = row.Parent.empty() ? nullptr : menus.at(row.Parent);
+        QAction* action = nullptr;
+        if (row.Kind == TMenuKind::Menu) {
+            auto* menu = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
+            menu->setObjectName(name);
+            menus[row.Name] = menu;
+            action = menu->menuAction();
+        } else {
+            action = parentMenu ? parentMenu->addAction(caption) : menuBar()->addAction(caption);
+            if (!row.Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(row.Shortcut)));
+            const TMenuRow* r = &row;
+            connect(action, &QAction::triggered, this, guarded([this, r] { RunMenuRow(*r); }));
+        }
+        action->setObjectName(name);
+        action->setVisible(row.Design);
+        menuItems_[name] = action;
+    }
+    RefreshMenuHandlers();
+}
+
+void TMainForm::RefreshMenuHandlers() {
+    for (const TMenuRow& row : MenuTable()) {
+        if (row.Kind == TMenuKind::Menu) continue;
+        // Items whose command is not there yet are shown disabled.
+        menuItems_.at(QString::fromStdString(row.Name))
+            ->setEnabled(row.Kind == TMenuKind::None || MenuHandlers().Find(row) != nullptr);
+    }
+}
+
+QAction* TMainForm::MenuItem(const QString& name) const {
+    auto it = menuItems_.find(name);
+    return it == menuItems_.end() ? nullptr : it->second;
+}
+
+void TMainForm::RunMenuRow(const TMenuRow& row) {
+    if (const TMenuHandlers::Handler* h = MenuHandlers().Find(row)) (*h)(*this, row);
+}
+
+void TMainForm::MenuClick(const std::string& name) {
+    if (const TMenuRow* row = FindMenuRow(name)) RunMenuRow(*row);
+}
+
+void TMainForm::ApplyMenuProfile(int type) {
+    for (const auto& [name, visible] : MenuProfile(type)) MenuItem(QString::fromStdString(name))->setVisible(visible);
+}
+
+void TMainForm::ApplyMenuProfile0() { ApplyMenuProfile(0); }
+
+void TMainForm::ApplyMenuProfile1() { ApplyMenuProfile(1); }
+
+// ---------------------------------------------------------------- hot keys
+
+void TMainForm::BuildHotKeys() {
+    for (int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F9}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, guarded([this, key] { FormKeyDown(key); }));
+    }
+}
+
+void TMainForm::FormKeyDown(int key) {
+    switch (key) {
+    case Qt::Key_F1: MenuClick("BtnServer"); break;
+    case Qt::Key_F2: MenuClick("BtnConfig"); break;
+    case Qt::Key_F3: MenuClick("BtnClear"); break;
+    case Qt::Key_F4: MenuClick("F41"); break;  // resend of the last frame
+    case Qt::Key_F5: N2Click(); break;
+    case Qt::Key_F6: MenuClick("N3"); break;  // automatic calibration
+    case Qt::Key_F7: MenuClick("N6"); break;  // manual calibration
+    case Qt::Key_F9: MenuClick("AFN09F1"); break;  // AFN 09H F1, Pn kind 0: the terminal version
+    default: break;
+    }
+}
+
+void TMainForm::N2Click() {
+    TChannels& ch = *FChannels;
+    QAction* n2 = MenuItem(QStringLiteral("N2"));
+    if (ch.SerialOpen == 1) {
+        ch.FCommer.ClosePort();
+        ch.SerialOpen = 0;
+        n2->setText(QStringLiteral("打开串口"));
+        OutputMessage("关闭串口成功！！！", 0);
+    } else {
+        ch.OpenSerial();
+        // Set whatever the result: the next toggle closes.
+        ch.SerialOpen = 1;
+        n2->setText(QStringLiteral("关闭串口"));
+    }
+}
+
+// ---------------------------------------------------------------- life
+
+void TMainForm::FormCreate() {
+    // The send engine (MAC queue, last frame, counters) and the reply dispatch (link fields,
+    // AFN 00H flag) start from their own initial state when the window creates them.
+    ReadConfig();
+    logs_->FLogStamp.clear();
+    FChannels->OpenChannel();
+    RadioButtonNR->setChecked(true);
+    MenuItem(QStringLiteral("BtnConfig"))->setVisible(true);
+    tmrupdatefiles->start();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    // After the window is up, as the first showing of the form runs.
+    QTimer::singleShot(0, this, guarded([this] { FormShow(); }));
+}
+
+void TMainForm::FormShow() {
+    ReadConfig();
+    // The channel dialog, created and never shown, gives the web-service address.
+    const TChannels::WebSettings web = FChannels->ReadWebSettings();
+    {
+        std::unique_ptr<TTermForm> form(new TTermForm(nullptr, windowTitle()));
+        TermForm = form.get();
+        if (Dialogs::exec(*form) != QDialog::Accepted) {
+            form.reset();
+            close();
+            return;
+        }
+        FConfig.AddrType = IniFile(ConfigFileName()).ReadInteger("Config", "AddrType", 0);
+        SelectTermType(static_cast<uint8_t>(form->TermTypeRadio->ItemIndex()));
+    }
+    CreateRegistries();
+    FChannels->SetWebService(web.address);
+    // The receive path's FReplySeen is cleared here once the window owns it.
+    RebuildArgConstList();
+}
+
+void TMainForm::SelectTermType(uint8_t Type) {
+    FChannels->SvrSocketDeactivate();
+    Globals().CurTermType = Type;
+    if (Type > 6) return;
+    FTermList->LoadTermList(Type);
+    listLoaded_ = true;
+    switch (Type) {
+    case 0: ApplyMenuProfile0(); break;
+    case 1: ApplyMenuProfile1(); break;
+    case 2: ApplyMenuProfile2(); break;
+    case 3: ApplyMenuProfile3(); break;
+    case 4: ApplyMenuProfile4(); break;
+    case 5: ApplyMenuProfile5(); break;
+    default: ApplyMenuProfile6(); break;
+    }
+    FChannels->SvrSocketReactivate();
+    MenuItem(QStringLiteral("S1"))->setVisible(true);
+    MenuItem(QStringLiteral("N1"))->setVisible(true);
+}
+
+void TMainForm::BtnSelectClick() {
+    {
+        std::unique_ptr<TTermForm> form(new TTermForm(this, windowTitle()));
+        TermForm = form.get();
+        if (Dialogs::exec(*form) == QDialog::Accepted) {
+            FConfig.AddrType = IniFile(ConfigFileName()).ReadInteger("Config", "AddrType", 0);
+            SelectTermType(static_cast<uint8_t>(form->TermTypeRadio->ItemIndex()));
+        }
+    }
+    // Also after Cancel: the registries and the catalogue follow the type in force.
+    CreateRegistries();
+    RebuildArgConstList();
+}
+
+void TMainForm::CreateRegistries() {
+    const TDebugOuputEvent sink = [this](const std::string& text, uint8_t level) { OutputMessage(text, level); };
+    // Each new registry replaces (and frees) the one before. The registries of AFN 05H, 06H,
+    // 0FH and 10H join here as their units land.
+    FManager09 = std::make_unique<TClassManager09>(sink);
+    FManager0A = std::make_unique<TClassManager0A>(sink);
+    FManager0C = std::make_unique<TClassManager0C>(sink);
+    FManager0D = std::make_unique<TClassManager0D>(sink);
+    FManager0E = std::make_unique<TClassManager0E>(sink);
+    FManager0AA = std::make_unique<TClassManager0AA>(sink);
+    ++registryBuilds_;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        RunGuarded([this] { FormClose(); });
+    }
+    event->accept();
+}
+
+void TMainForm::FormClose() {
+    // A list never loaded (the chooser cancelled) is not written: it would empty the section.
+    if (listLoaded_) FTermList->SaveTermList();
+    {
+        IniFile ini(ConfigFileName());
+        ini.WriteString("UpdateProject", "ProjectVersion", ProjectVersion);
+        ini.WriteInteger("Config", "AFN00Flag", 0);
+        ini.WriteInteger("Config", "A3", 0);
+        ini.WriteInteger("Config", "ESAMEncrypt", 0);
+    }
+    FConfig.AFN00Flag = 0;
+    FConfig.A3 = 0;
+    FConfig.ESAMEncrypt = 0;
+    // A log that cannot be written is reported; the program still ends.
+    RunGuarded([this] { FlushLogs(0); });
+    tmrupdatefiles->stop();
+    if (ApplicationTerminate) ApplicationTerminate();
+}
+
+void TMainForm::BtnAboutClick() {
+    // Each box is owned by the one before, as the form was always created.
+    auto* box = new TAboutBox(AboutBox ? static_cast<QWidget*>(AboutBox.data()) : nullptr, windowTitle());
+    AboutBox = box;
+    Dialogs::exec(*box);
+}
+
+void TMainForm::BtnExitClick() { close(); }
+
+// ---------------------------------------------------------------- status bar
+
+void TMainForm::SetStatusText(int panel, const std::string& text) {
+    if (panel >= 0 && panel < static_cast<int>(statusPanels_.size()))
+        statusPanels_[static_cast<size_t>(panel)]->setText(QString::fromStdString(text));
+}
+
+std::string TMainForm::StatusText(int panel) const {
+    if (panel < 0 || panel >= static_cast<int>(statusPanels_.size())) return {};
+    return statusPanels_[static_cast<size_t>(panel)]->text().toStdString();
+}
+
+// ---------------------------------------------------------------- settings and panes
 
 void TMainForm::ReadConfig() { ::ReadConfig(FConfig, *this); }
 

@@ -1,18 +1,44 @@
 #pragma once
-// The main window: owner of the channels, registries, frame settings and panes. The logic
-// lives in plain classes (settings, panes and logs); the window wires them to its controls.
+// The main window: owner of the channels, registries, frame settings, terminal list and
+// panes. The logic lives in plain classes (settings, channels, panes and logs, terminal list,
+// menu table); the window wires them to its controls.
+//
+// Life: the constructor runs FormCreate (configuration, channel open); the first showing
+// runs FormShow (terminal type, registries); closing runs FormClose (list and settings
+// saved) and ends the program.
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/Config.h"
 #include "console/FrameHelpers.h"
 #include "console/Panes.h"
 
+class QAction;
 class QCheckBox;
+class QLabel;
+class QMenu;
+class QRadioButton;
 class QTimer;
+class TChannels;
+class TClassManager09;
+class TClassManager0A;
+class TClassManager0AA;
+class TClassManager0C;
+class TClassManager0D;
+class TClassManager0E;
+class TCOMMER;
+class TTermList;
+class TTermListView;
+struct TMenuRow;
+
+// The caption of the main window: title, standard, version and edition.
+QString MainCaption();
 
 class TMainForm : public QMainWindow, public TChannelSettings {
     Q_OBJECT
@@ -29,6 +55,41 @@ public:
     // "报文配置": the frame-settings dialog; OK stores the settings.
     void BtnConfigClick();
 
+    // The window's events: creation (run by the constructor), first showing, closing.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    // The terminal-type switch: list of the type, menu profile, server socket.
+    void SelectTermType(uint8_t Type);
+    // "选择终端类型": the chooser again; the registries and the parameter catalogue are built
+    // anew whether it is confirmed or not.
+    void BtnSelectClick();
+    // The hot keys F1 to F9 (Qt key codes).
+    void FormKeyDown(int key);
+    // "版本信息".
+    void BtnAboutClick();
+    // "退出": closes the window, which saves and ends the program.
+    void BtnExitClick();
+    // "关闭串口" / "打开串口" (also F5): toggles the serial port by the SerialOpen flag alone.
+    void N2Click();
+
+    // The menu profiles of the terminal types (2 to 6 change nothing).
+    void ApplyMenuProfile0();
+    void ApplyMenuProfile1();
+    void ApplyMenuProfile2() {}
+    void ApplyMenuProfile3() {}
+    void ApplyMenuProfile4() {}
+    void ApplyMenuProfile5() {}
+    void ApplyMenuProfile6() {}
+
+    // The menu item (or the action of a menu or group) with this object name; nullptr when
+    // there is none.
+    QAction* MenuItem(const QString& name) const;
+    // Runs the handler of the item, as a click does (nothing when it has none).
+    void MenuClick(const std::string& name);
+    // Enables the items that have a handler now (after more handlers were registered).
+    void RefreshMenuHandlers();
+
     // The text sinks every registry and data unit writes through.
     void OutputMessage(const std::string& text, uint8_t level);
     void OutputMessage2(const std::string& text, uint8_t level);
@@ -44,16 +105,74 @@ public:
     static uint8_t FrameChecksum(const uint8_t* data, int n) { return ::FrameChecksum(data, n); }
     static bool ReadIpEdit(QLineEdit* edit, uint8_t* ip) { return ::ReadIpEdit(edit, ip); }
 
+    // The channels: serial component, front-end client, server socket, web service.
+    TChannels& Channels() { return *FChannels; }
+    TCOMMER& FCommer();
+    // The serial component's receive event; the receive path takes the bytes from here.
+    void SerialDataReceived(TCOMMER* Sender, const uint8_t* Buffer, uint16_t Length);
+
+    // The terminal list of the current type, and its widget.
+    TTermList& TermList() { return *FTermList; }
+    TTermListView* LVTermList;
+    QWidget* pnlTermList;
+
+    // Status-bar panels 0 (channel), 1 (password), 2, 3.
+    void SetStatusText(int panel, const std::string& text);
+    std::string StatusText(int panel) const;
+
+    // The registries, built again at every type choice: take them from here each time.
+    std::unique_ptr<TClassManager09> FManager09;
+    std::unique_ptr<TClassManager0A> FManager0A;
+    std::unique_ptr<TClassManager0C> FManager0C;
+    std::unique_ptr<TClassManager0D> FManager0D;
+    std::unique_ptr<TClassManager0E> FManager0E;
+    std::unique_ptr<TClassManager0AA> FManager0AA;
+    // Counts the builds of the registries (one per FormShow or type choice).
+    int RegistryBuilds() const { return registryBuilds_; }
+
+    // Application.Terminate: ends the message loop. Tests replace it.
+    static std::function<void()> ApplicationTerminate;
+
     // The downlink and uplink panes; windows add plain lines with Add (in the pane's current
     // colour) and read them through the pane (its widget is Edit(), object name as the pane's).
     TPane* RichEdit1;
     TPane* RichEdit2;
     QCheckBox* cbLogDown;
     QCheckBox* cbLogUp;
+    QRadioButton* RadioButtonYS;
+    QRadioButton* RadioButtonJG;
+    QRadioButton* RadioButtonNR;
+    QCheckBox* CheckBox1;
+    QCheckBox* cbAutoTerAddr;
+    QCheckBox* CbCheckDate;
+    QCheckBox* CBNonCheck;
+    QCheckBox* chk1;
     QTimer* TimerLog;
+    QTimer* tmrupdatefiles;
+    QTimer* tmrQueryF1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildMenus();
+    void BuildHotKeys();
+    void WireChannels();
+    // The ten registries (those built so far) and the AFN 04H catalogue, built anew.
+    void CreateRegistries();
+    void ApplyMenuProfile(int type);
+    void RunMenuRow(const TMenuRow& row);
+
     std::unique_ptr<TPaneLogs> logs_;
+    std::unique_ptr<TTermList> FTermList;
+    TChannels* FChannels = nullptr;
+    std::map<QString, QAction*> menuItems_;
+    std::vector<QLabel*> statusPanels_;
+    bool shown_ = false;
+    bool closed_ = false;
+    bool listLoaded_ = false;
+    int registryBuilds_ = 0;
 };
 
 // The one main window of the process; null before it is created and after it is freed.

@@ -11,6 +11,7 @@
 
 #include "PubDef/Common/Errors.h"
 #include "console/ConfigForm.h"
+#include "console/SCommer.h"
 #include "console/UnitMain.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
@@ -23,12 +24,17 @@ class ConfigFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetProgramDir(dir_.path().toStdString());
+        // the main window opens the configured channel: no serial device for it
+        TCOMMER::SetPortLister([] { return std::vector<std::string>{}; });
         ESAMPort = 1;
         EsamKeyState = 0;
         EsamKeyGroup = 1;
         EsamKeyIndex = 0x20;
     }
-    void TearDown() override { SetProgramDir(""); }
+    void TearDown() override {
+        SetProgramDir("");
+        TCOMMER::SetPortLister({});
+    }
 
     template <class T>
     static T* Get(QWidget& form, const char* name) {

@@ -3,16 +3,16 @@
 #include <QApplication>
 
 #include "console/UnitMain.h"
+#include "fakes/MainFormEnv.h"
 
-TEST(MainWindow, ConstructsAndShowsOffscreen) {
+// The window builds offscreen and its form variable follows its life.
+TEST(MainWindow, ConstructsOffscreen) {
     ASSERT_NE(QApplication::instance(), nullptr);
+    MainFormEnv env;
     {
         TMainForm form;
         EXPECT_EQ(MainForm.data(), &form);
         EXPECT_EQ(form.objectName(), "TMainForm");
-        form.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(form.isVisible());
     }
     EXPECT_TRUE(MainForm.isNull());
 }

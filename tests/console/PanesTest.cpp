@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "console/Panes.h"
+#include "console/SCommer.h"
 #include "console/UnitMain.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/ProgramDir.h"
@@ -28,11 +29,14 @@ class PanesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetProgramDir(dir_.path().toStdString());
+        // the main window opens the configured channel: no serial device for it
+        TCOMMER::SetPortLister([] { return std::vector<std::string>{}; });
         PaneColor = "黑色";
         RedText = 0;
     }
     void TearDown() override {
         SetProgramDir("");
+        TCOMMER::SetPortLister({});
         PaneColor = "黑色";
         RedText = 0;
     }

@@ -1,0 +1,440 @@
+// Start-up, type choice and closing of the main window, offscreen, in a temporary program
+// folder, with the chooser answered by a dialog script.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PubDef/AFN0C/PubClsMgr0C.h"
+#include "PubDef/Catalog/PubArgConst.h"
+#include "PubDef/Common/Globals.h"
+#include "console/About.h"
+#include "console/Channels.h"
+#include "console/Config.h"
+#include "console/SCommer.h"
+#include "console/TermList.h"
+#include "console/TermType.h"
+#include "console/UnitMain.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+namespace {
+
+void Pump(const std::function<bool()>& done, int ms = 3000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+std::string ReadAll(const std::string& file) {
+    QFile f(QString::fromStdString(file));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
+
+void WriteAll(const std::string& file, const std::string& text) {
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+// The non-empty lines of a file.
+std::vector<std::string> Lines(const std::string& file) {
+    std::vector<std::string> out;
+    std::string line;
+    for (char c : ReadAll(file)) {
+        if (c == '\n') {
+            if (!line.empty()) out.push_back(line);
+            line.clear();
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+// A program folder of its own, no serial device, no real message boxes, and the end of the
+// program recorded instead of done.
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetProgramDir(dir.path().toStdString() + "/");
+        TCOMMER::SetPortLister([] { return std::vector<std::string>{}; });
+        Globals().Reset();
+        TMainForm::ApplicationTerminate = [this] { ++terminated; };
+    }
+    void TearDown() override {
+        TMainForm::ApplicationTerminate = [] { QCoreApplication::quit(); };
+        TCOMMER::SetPortLister({});
+        SetProgramDir("");
+        Globals().Reset();
+    }
+
+    std::string File(const char* name) const { return ProgramFile(name); }
+
+    // Shows the window and waits until the script has run and the first showing is over.
+    void Start(TMainForm& form, DialogScript& script) {
+        form.show();
+        Pump([&] { return script.AllRun() && !TermForm; });
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir dir;
+    RecordingPrompt prompt;
+    int terminated = 0;
+};
+
+const char* const kType0 = "Hexwell采集终端";
+const char* const kType1 = "Hexwell采集终端(Vavodo)";
+
+TEST_F(Startup, CancelInTheChooserEndsTheProgramWritingOnlyTheResets) {
+    WriteAll(File("Config.INI"),
+             "[Config]\nAFN00Flag=1\nA3=1\nESAMEncrypt=1\nTermType=1\nAddrType=1\nMSA=5\n");
+    const std::string termFile = std::string("[") + kType0 + "]\n终端地址1=1234-0001\n";
+    WriteAll(File("TermFile.ini"), termFile);
+
+    DialogScript script;
+    QString status;
+    int shownType = -2, shownMode = -2;
+    script.Then("TTermForm", [&](QDialog& d) {
+        auto& f = static_cast<TTermForm&>(d);
+        status = f.StatusBar1->text();
+        shownType = f.TermTypeRadio->ItemIndex();
+        shownMode = f.CbTermAddrMode->currentIndex();
+        Press(d, "Button2");
+    });
+    TMainForm form;
+    Start(form, script);
+
+    EXPECT_EQ(script.shown, QStringList{"TTermForm"});
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join(";").toStdString();
+    EXPECT_EQ(status, MainCaption());
+    EXPECT_EQ(shownType, 1);
+    EXPECT_EQ(shownMode, 1);
+    EXPECT_EQ(terminated, 1);
+    EXPECT_FALSE(form.isVisible());
+    // Nothing of the first showing ran past the chooser.
+    EXPECT_EQ(form.RegistryBuilds(), 0);
+    EXPECT_EQ(form.FManager0C, nullptr);
+
+    // The one-shot settings reset, the version written, nothing else touched.
+    const std::vector<std::string> expected = {
+        "[Config]",   "AFN00Flag=0", "A3=0", "ESAMEncrypt=0", "TermType=1", "AddrType=1", "MSA=5",
+        "[UpdateProject]", "ProjectVersion=" + ProjectVersion};
+    EXPECT_EQ(Lines(File("Config.INI")), expected);
+    EXPECT_EQ(ReadAll(File("TermFile.ini")), termFile);
+    EXPECT_TRUE(prompt.calls.empty());
+}
+
+TEST_F(Startup, CancelWithoutConfigFileCreatesOnlyConfigIni) {
+    DialogScript script;
+    script.Then("TTermForm", {}, "Button2");
+    TMainForm form;
+    Start(form, script);
+    EXPECT_EQ(terminated, 1);
+    const std::vector<std::string> expected = {"[UpdateProject]", "ProjectVersion=" + ProjectVersion, "[Config]",
+                                               "AFN00Flag=0", "A3=0", "ESAMEncrypt=0"};
+    EXPECT_EQ(Lines(File("Config.INI")), expected);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(File("TermFile.ini"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(File("COMconfig.ini"))));
+}
+
+// The rows of the type profiles: item, caption, visible at design, profile 0, profile 1
+// ('s' show, 'h' hide, '-' untouched).
+struct ProfileRow {
+    const char* name;
+    const char* caption;
+    bool design;
+    char p0;
+    char p1;
+};
+const ProfileRow kProfiles[] = {
+    {"AFN5FN060", "F60 切换到Shell", false, 's', '-'},
+    {"AFN5FN061", "F61 切换到RS232", false, 's', '-'},
+    {"AFN4FN203G", "203  通讯端口2配置参数", false, 's', 'h'},
+    {"AFN4FN203", "203  扩展参数(Vavodo)", false, 'h', 's'},
+    {"AFN4FN204G", "204  终端电能表/交流采样装置增补", false, 's', 'h'},
+    {"AFN4FN204", "204  终端电能表/交流采样装置增补(Vavodo)", false, '-', 's'},
+    {"AFN4FN208G", "208  通讯类增补参数配置", false, 's', 'h'},
+    {"AFN4FN208", "208  通讯类增补参数配置(Vavodo)", false, 'h', 's'},
+    {"AFN4FN215G", "215  测量点限值补充参数", false, 's', 'h'},
+    {"AFN4FN215", "215  测量点限值补充参数(Vavodo)", false, 'h', 's'},
+    {"AFN4FN219", "219 资产表号", true, 's', 'h'},
+    {"AFN4FN219COR", "219 LCD参数信息(Vavodo)", true, 'h', 's'},
+    {"AFN4FN220", "220 数据ID的状态信息(Vavodo)", false, 's', 'h'},
+    {"AFN4FN220WJ", "220 终端上行通道方式", true, 'h', 's'},
+    {"AFN4FN221", "221 电表信息(Vavodo)", false, '-', 's'},
+    {"AFN4FN222", "222 参数版本(Vavodo)", false, 's', 'h'},
+    {"N2221", "222 重点数据项(Vavodo)", true, 'h', 's'},
+    {"N2191", "223 采集器是否带地址", true, 's', 'h'},
+    {"AFN4FN223COR", "223 表序号映射信息(Vavodo)", true, 'h', 's'},
+    {"AFN4FN224", "224 终端地址码(Ostrel)", true, 's', 'h'},
+    {"AFN4FN224COR", "224 trace配置记录(Vavodo)", true, 'h', 's'},
+    {"AFN4FN225COR", "225 终端脉冲端口信息(Vavodo)", true, 'h', 's'},
+    {"AFN4FN240", "240 终端逻辑地址", true, '-', 's'},
+    {"AFNAFN203G", "203 通讯端口2配置参数", false, 's', 'h'},
+    {"AFNAFN203", "203 扩展参数(Vavodo)", false, 'h', 's'},
+    {"AFNAFN204G", "204 终端电能表/交流采样装置增补", false, 's', 'h'},
+    {"AFNAFN204", "204 终端电能表/交流采样装置增补(Vavodo)", false, 'h', 's'},
+    {"AFNAFN208G", "208 通讯类增补参数配置", false, 's', 'h'},
+    {"AFNAFN208", "208 通讯类增补参数配置(Vavodo)", false, 'h', 's'},
+    {"AFNAFN215G", "215 测量点限值补充参数", false, 's', 'h'},
+    {"AFNAFN215", "215 测量点限值补充参数(Vavodo)", false, 'h', 's'},
+    {"AFNAFN219", "219 资产表号", true, 's', 'h'},
+    {"AFNAFN219COR", "219 LCD参数信息(Vavodo)", true, 'h', 's'},
+    {"AFNAFN220", "220 数据ID的状态信息(Vavodo)", false, 's', 'h'},
+    {"AFNFN220WJ", "220 终端上行通道方式", true, 'h', 's'},
+    {"AFNAFN221", "221 电表信息(Vavodo)", false, 'h', 's'},
+    {"AFNAFN222", "222 参数版本", false, 's', 'h'},
+    {"N2222", "222 重点数据项(Vavodo)", true, 'h', 's'},
+    {"N2231", "223 采集器是否带地址", true, 's', 'h'},
+    {"AFNAFN223COR", "223 表序号映射信息(Vavodo)", true, 'h', 's'},
+    {"AFNAFN224COR", "224 trace配置记录(Vavodo)", true, 'h', 's'},
+    {"AFNAFN225COR", "225 终端脉冲端口信息(Vavodo)", true, 'h', 's'},
+    {"AFNAFN240", "240 终端逻辑地址", true, '-', 's'},
+    {"AFN09F10", "010  终端支持的通信端口配置", true, 's', 'h'},
+    {"AFN09F10COR", "010  本地通信模块版本信息(新376.1)", true, 'h', 's'},
+    {"AFNCF012", "012  终端网络信号品质", false, 's', 'h'},
+    {"AFNCF012COR", "012  控制输出回路开关接入状态量及变位标志(新376.1)", true, 'h', 's'},
+};
+
+// The profile's rows against the menus after a first type choice of the run.
+void ExpectProfile(TMainForm& form, int type) {
+    for (const ProfileRow& r : kProfiles) {
+        QAction* a = form.MenuItem(r.name);
+        ASSERT_NE(a, nullptr) << r.name;
+        EXPECT_EQ(a->text().toStdString(), r.caption) << r.name;
+        const char p = type == 0 ? r.p0 : r.p1;
+        const bool visible = p == '-' ? r.design : p == 's';
+        EXPECT_EQ(a->isVisible(), visible) << r.name << " in type " << type;
+    }
+    for (const char* menu : {"AFN5", "AFN4", "AFN1", "AFNA", "AFN9", "AFN8", "AFNB", "AFNC", "AFND", "AFNE", "AFN10",
+                             "S1", "N1"})
+        EXPECT_TRUE(form.MenuItem(menu)->isVisible()) << menu;
+    // Items the table does not name are all shown, groups included.
+    for (const char* item : {"AFN4G28", "AFN4FN226COR", "AFNAG26", "AFNCG2", "AFNCF011", "AFNDFN001", "AFN5FN001",
+                             "AFN5G8", "AFN10F013", "AFNEFN003", "AFN0BF2"})
+        EXPECT_TRUE(form.MenuItem(item)->isVisible()) << item;
+}
+
+TEST_F(Startup, ChoosingType1LoadsItsListAndAppliesItsProfile) {
+    WriteAll(File("Config.INI"), "[Config]\nTermType=0\nAddrType=1\n");
+    WriteAll(File("TermFile.ini"), std::string("[") + kType0 + "]\n终端地址1=1111-00001\n[" + kType1 +
+                                       "]\n终端地址1=2222-00002\n终端地址2=3333-00003\n终端地址3=4444-0004\n");
+
+    DialogScript script;
+    script.Then("TTermForm", {{"TermTypeRadioItem1", true}, {"CbTermAddrMode", 1}}, "Button1");
+    TMainForm form;
+    const TArgumentConstList* catalogue = ArgConstList.get();
+    Start(form, script);
+    ASSERT_TRUE(script.errors.isEmpty()) << script.errors.join(";").toStdString();
+    EXPECT_EQ(terminated, 0);
+
+    const IniFile config(File("Config.INI"));
+    EXPECT_EQ(config.ReadInteger("Config", "TermType", -1), 1);
+    EXPECT_EQ(config.ReadInteger("Config", "AddrType", -1), 1);
+    EXPECT_EQ(form.FConfig.AddrType, 1);
+    EXPECT_EQ(Globals().CurTermType, 1);
+
+    // The type's list, in the decimal address mode (a 9-character entry is skipped).
+    const TTermList& list = form.TermList();
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Caption(0), kType1);
+    EXPECT_EQ(list.Caption(1), "2222-00002");
+    EXPECT_EQ(list.Caption(2), "3333-00003");
+    EXPECT_EQ(form.LVTermList->count(), 3);
+    EXPECT_TRUE(form.pnlTermList->isVisibleTo(&form));
+
+    ExpectProfile(form, 1);
+
+    // Registries and catalogue built for type 1.
+    EXPECT_EQ(form.RegistryBuilds(), 1);
+    ASSERT_NE(form.FManager0C, nullptr);
+    EXPECT_EQ(form.FManager0C->FindClassName(12), "TAFNC_F12COR_Class");
+    EXPECT_NE(ArgConstList.get(), catalogue);
+    EXPECT_EQ(ArgConstList->GetName(219), " LCD参数信息");
+    EXPECT_TRUE(prompt.calls.empty());
+
+    // Closing saves the list without online marks and never the heading.
+    form.TermList().SetOnline(1, true);
+    form.close();
+    EXPECT_EQ(terminated, 1);
+    const IniFile terms(File("TermFile.ini"));
+    EXPECT_EQ(terms.ReadString(kType1, "终端地址1", ""), "2222-00002");
+    EXPECT_EQ(terms.ReadString(kType1, "终端地址2", ""), "3333-00003");
+    EXPECT_EQ(terms.ReadString(kType0, "终端地址1", ""), "1111-00001");
+    for (const std::string& key : terms.ReadSection(kType1)) EXPECT_NE(key, "终端地址0");
+    const IniFile after(File("Config.INI"));
+    EXPECT_EQ(after.ReadString("UpdateProject", "ProjectVersion", ""), ProjectVersion);
+    EXPECT_EQ(after.ReadInteger("Config", "AFN00Flag", -1), 0);
+}
+
+TEST_F(Startup, Type0ProfileFromAFreshStart) {
+    DialogScript script;
+    script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
+    TMainForm form;
+    Start(form, script);
+    EXPECT_EQ(Globals().CurTermType, 0);
+    EXPECT_EQ(form.TermList().Caption(0), kType0);
+    ExpectProfile(form, 0);
+    EXPECT_EQ(form.FManager0C->FindClassName(12), "TAFNC_F12_Class");
+}
+
+TEST_F(Startup, EscConfirmsTheChooser) {
+    DialogScript script;
+    script.Then("TTermForm", [](QDialog& d) {
+        SetControl(d, "TermTypeRadioItem1", true);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    TMainForm form;
+    Start(form, script);
+    EXPECT_TRUE(script.leftOpen.isEmpty());
+    EXPECT_EQ(terminated, 0);
+    EXPECT_EQ(Globals().CurTermType, 1);
+    EXPECT_EQ(IniFile(File("Config.INI")).ReadInteger("Config", "TermType", -1), 1);
+}
+
+TEST_F(Startup, ChoosingTheTypeAgainRebuildsRegistriesAlsoOnCancel) {
+    DialogScript script;
+    script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
+    TMainForm form;
+    Start(form, script);
+    ASSERT_EQ(form.RegistryBuilds(), 1);
+
+    const auto* reg0C = form.FManager0C.get();
+    const auto* reg0A = form.FManager0A.get();
+    const auto* reg09 = form.FManager09.get();
+    const auto* reg0D = form.FManager0D.get();
+    const auto* reg0E = form.FManager0E.get();
+    const auto* reg0AA = form.FManager0AA.get();
+    const TArgumentConstList* catalogue = ArgConstList.get();
+    script.Then("TTermForm", {{"TermTypeRadioItem1", true}}, "Button2");
+    form.BtnSelectClick();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(form.RegistryBuilds(), 2);
+    EXPECT_NE(form.FManager0C.get(), reg0C);
+    EXPECT_NE(form.FManager0A.get(), reg0A);
+    EXPECT_NE(form.FManager09.get(), reg09);
+    EXPECT_NE(form.FManager0D.get(), reg0D);
+    EXPECT_NE(form.FManager0E.get(), reg0E);
+    EXPECT_NE(form.FManager0AA.get(), reg0AA);
+    EXPECT_NE(ArgConstList.get(), catalogue);
+    // The type stays as it was, and so does the file.
+    EXPECT_EQ(Globals().CurTermType, 0);
+    EXPECT_EQ(form.TermList().Caption(0), kType0);
+    EXPECT_EQ(IniFile(File("Config.INI")).ReadInteger("Config", "TermType", -1), 0);
+
+    // Confirmed: the new type's registries and names.
+    script.Then("TTermForm", {{"TermTypeRadioItem1", true}}, "Button1");
+    form.BtnSelectClick();
+    EXPECT_EQ(form.RegistryBuilds(), 3);
+    EXPECT_EQ(Globals().CurTermType, 1);
+    EXPECT_EQ(form.FManager0C->FindClassName(12), "TAFNC_F12COR_Class");
+    EXPECT_EQ(ArgConstList->GetName(219), " LCD参数信息");
+    EXPECT_EQ(form.TermList().Caption(0), kType1);
+}
+
+TEST_F(Startup, StatusBarShowsTheChannelOpenedAtCreation) {
+    TMainForm form;
+    EXPECT_EQ(form.StatusText(0), "【当前通讯方式】：COM1 [9600] Parity = 无校验 8,1");
+    EXPECT_EQ(form.StatusText(1), "PW1 = 0  PW2 = 0");
+    // The serial device is missing: reported, and the program runs on.
+    EXPECT_NE(form.RichEdit1->Text().find("指定的通信口不存在"), std::string::npos);
+    EXPECT_TRUE(form.RadioButtonNR->isChecked());
+    EXPECT_TRUE(form.tmrupdatefiles->isActive());
+    EXPECT_EQ(form.windowTitle(), MainCaption());
+}
+
+TEST_F(Startup, F5TogglesTheSerialPortByItsFlagAlone) {
+    TMainForm form;
+    ASSERT_EQ(form.Channels().SerialOpen, 0);
+    form.BtnClearClick();
+    // The open fails (no device), yet the flag and the caption say open.
+    form.FormKeyDown(Qt::Key_F5);
+    EXPECT_EQ(form.Channels().SerialOpen, 1);
+    EXPECT_EQ(form.MenuItem("N2")->text(), "关闭串口");
+    form.FormKeyDown(Qt::Key_F5);
+    EXPECT_EQ(form.Channels().SerialOpen, 0);
+    EXPECT_EQ(form.MenuItem("N2")->text(), "打开串口");
+    EXPECT_EQ(form.RichEdit1->Line(form.RichEdit1->LineCount() - 1), "关闭串口成功！！！");
+}
+
+TEST_F(Startup, HotKeysOpenTheirCommands) {
+    TMainForm form;
+    DialogScript script;
+    script.Then("TSetServerForm", {}, "BtnCancel");
+    script.Then("TConfigForm", {}, "BitBtn2");
+    form.FormKeyDown(Qt::Key_F1);
+    form.FormKeyDown(Qt::Key_F2);
+    EXPECT_EQ(script.shown, (QStringList{"TSetServerForm", "TConfigForm"}));
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join(";").toStdString();
+
+    form.RichEdit1->Add("x");
+    form.RichEdit2->Add("y");
+    form.FormKeyDown(Qt::Key_F3);
+    EXPECT_EQ(form.RichEdit1->LineCount() + form.RichEdit2->LineCount(), 0);
+
+    // Commands whose units are not there yet do nothing.
+    for (int key : {Qt::Key_F4, Qt::Key_F6, Qt::Key_F7, Qt::Key_F9}) form.FormKeyDown(key);
+    EXPECT_EQ(script.shown.size(), 2);
+    EXPECT_EQ(form.MenuItem("P1")->shortcut(), QKeySequence(Qt::Key_F12));
+}
+
+TEST_F(Startup, AboutBoxShowsTheCaptionAndHotKeys) {
+    TMainForm form;
+    DialogScript script;
+    QString label;
+    QString memo;
+    script.Then("TAboutBox", [&](QDialog& d) {
+        auto& box = static_cast<TAboutBox&>(d);
+        label = box.Label2->text();
+        memo = box.Memo1->toPlainText();
+        Press(d, "OKButton");
+    });
+    script.Then("TAboutBox", {}, "OKButton");
+    form.MenuClick("MnIVersion");
+    QPointer<TAboutBox> first = AboutBox;
+    form.MenuClick("MnIVersion");
+    EXPECT_EQ(label, "\r" + form.windowTitle());
+    const QStringList lines = {"快捷键：", "", "F1:打开【通讯方式\r】", "F2:打开【报文配置】", "F3:清除窗体信息",
+                               "F4:重复发送上次报文", "F5:打开/关闭串口", "F6:打开【自动校表】", "F7:打开【手动校表】",
+                               "F9:查询终端版本【测试通道】", "F12:打开【生产调试】"};
+    EXPECT_EQ(TAboutBox::HotKeyLines(), lines);
+    EXPECT_TRUE(memo.startsWith("快捷键："));
+    EXPECT_TRUE(memo.endsWith("F9:查询终端版本【测试通道】\nF12:打开【生产调试】"));
+    // Each box is owned by the one before.
+    ASSERT_TRUE(first);
+    EXPECT_EQ(AboutBox->parent(), first.data());
+    delete first.data();
+    EXPECT_TRUE(AboutBox.isNull());
+}
+
+TEST_F(Startup, ExitClosesAndSaves) {
+    DialogScript script;
+    script.Then("TTermForm", {{"TermTypeRadioItem0", true}, {"CbTermAddrMode", 0}}, "Button1");
+    TMainForm form;
+    Start(form, script);
+    form.TermList().Add("1234-0001");
+    form.MenuClick("BtnExit");
+    EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(IniFile(File("TermFile.ini")).ReadString(kType0, "终端地址1", ""), "1234-0001");
+    EXPECT_EQ(IniFile(File("Config.INI")).ReadInteger("Config", "ESAMEncrypt", -1), 0);
+}
+
+}  // namespace
