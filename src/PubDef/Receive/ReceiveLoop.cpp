@@ -1,0 +1,210 @@
+#include "PubDef/Receive/ReceiveLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/BareReadFrameStream.h"
+#include "PubDef/Share/PubShare.h"
+
+namespace {
+
+std::string LocalTimeText() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return Format("%.4d-%.2d-%.2d %.2d:%.2d:%.2d.%.3d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                  tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+}
+
+// Text without '*' and '-', upper case.
+std::string CaptionAddress(const std::string& Caption) {
+    std::string s;
+    for (char c : Caption)
+        if (c != '*' && c != '-') s += c;
+    return UpperCase(s);
+}
+
+// The data length the structure analysis gives, without its lines.
+int DataLengthOf(const TBasciFrameStream& Frame) {
+    std::vector<std::string> lines;
+    return Frame.AnalyzeFrame(&lines, true);
+}
+
+}  // namespace
+
+int NoteAfn08Length(const uint8_t* Buf, int Len) {
+    const bool tp = Buf && Len > 13 && (Buf[13] & 0x80) != 0;
+    return tp ? Len - 26 : Len - 20;
+}
+
+void TReceiveLoop::Up(const std::string& Text) const {
+    if (Hooks.Uplink) Hooks.Uplink(Text, 0);
+}
+
+void TReceiveLoop::Down(const std::string& Text) const {
+    if (Hooks.Downlink) Hooks.Downlink(Text, 0);
+}
+
+void TReceiveLoop::Color(const char* Name) const {
+    if (Hooks.SetPaneColor) Hooks.SetPaneColor(Name);
+}
+
+std::string TReceiveLoop::Now() const {
+    return Hooks.TimeText ? Hooks.TimeText() : LocalTimeText();
+}
+
+std::string TReceiveLoop::FrontReplyText(const std::string& Code) {
+    if (Code == "0001") return "请求成功，透明方式发送";
+    if (Code == "0002") return "终端不在线";
+    if (Code == "0003") return "通道繁忙，稍后重试";
+    if (Code == "0004") return "升级未被许可";
+    return "";
+}
+
+bool TReceiveLoop::FrontReply(const uint8_t* Buf, int Len) {
+    if (Len < 4 || std::memcmp(Buf, "ATCT", 4) != 0) return false;
+    Color("绿色");
+    const std::string code(reinterpret_cast<const char*>(Buf) + 4, static_cast<size_t>(std::min(Len - 4, 4)));
+    const std::string text = FrontReplyText(code);
+    if (!text.empty()) Up(text);
+    return true;
+}
+
+void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, bool AlwaysRaw) {
+    const uint8_t afn = Frame.GetAFN();
+    int dataLen = 0;
+    if (afn != 0x0F || AlwaysRaw) {
+        Frame.OnOutput = Hooks.Uplink;
+        Color("绿色");
+        Frame.DumpRawFrame("Rece Frame (" + Now() + ")");
+    }
+    if (Settings.View != TReceiveSettings::vRaw && afn != 0x0F) {
+        Color("黑色");
+        Frame.OnOutput = Hooks.Uplink;
+        dataLen = Frame.AnalyzeFrame(nullptr, true);
+        Up(Format("AFN=%.02d PN=%.02d FN=%.02d", afn, Frame.GetPn(), Frame.GetFn()));
+    } else {
+        dataLen = DataLengthOf(Frame);
+    }
+    if (Frame.HasEC()) {
+        Down(Format("EC1 Start=[%.02d] End=[%.02d]", 0, Frame.GetEC1()));
+        Down(Format("EC2 Start=[%.02d] End=[%.02d]", 0, Frame.GetEC2()));
+    }
+    FDispatch.Settings.ContentView = Settings.View == TReceiveSettings::vContent;
+    FDispatch.Settings.AddrType = Settings.AddrType;
+    for (int index = 0; dataLen >= 0; ++index)
+        FDispatch.dealRcvObj(Frame, Socket, dataLen, index);
+}
+
+void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint64_t Socket) {
+    if (Frame.GetAFN() == 0x02) {
+        if (Globals().CurTermType == 1)
+            ReturnAFN02(static_cast<uint8_t>(Frame.GetFn()), Frame.GetPn());
+        else if (Hooks.SendRequest)
+            Hooks.SendRequest(0x00, 1, 0);
+        return;
+    }
+    if ((Settings.RanAFN02 == 0 || Settings.RanAFN02 == 1) && Frame.GetCON() == 1) {
+        if (Hooks.MarkTerminalOnline) Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
+        if (Hooks.SendAnswer) Hooks.SendAnswer(0x00, 1, 0, Frame.GetSeq());
+        Down("主站确认!");
+    }
+}
+
+void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket) {
+    FReplySeen = 1;
+    if (!Buf || Len < 0) Len = 0;
+    if (FrontReply(Buf, Len)) return;
+
+    TBareReadFrameStream bare;
+    bare.OnOutput = Hooks.Uplink;
+    Color("红色");
+    bare.LoadBytes(Buf, static_cast<size_t>(Len));
+
+    if (Settings.NonCheck) {
+        TReceiveFrameStream frame(bare, Settings.Is16BytePW ? 1 : 0);
+        Color("绿色");
+        frame.OnOutput = Hooks.Uplink;
+        frame.DumpRawFrame("Rece Frame (" + Now() + ")");
+        return;
+    }
+
+    size_t consumed = 0;
+    for (;;) {
+        bool last = true;
+        int frameLen = 0;
+        if (!bare.ReadFrame(last, frameLen)) {
+            Up("收到非法报文: \n" + BytesToHexDump(Buf, static_cast<size_t>(Len)));
+            return;
+        }
+        TReceiveFrameStream frame(bare, Settings.Is16BytePW ? 1 : 0);
+        consumed += static_cast<size_t>(bare.ReadPtr) + static_cast<size_t>(frameLen);
+
+        const int msa = frame.GetMSA();
+        if (msa == 0) {
+            Up("终端主动上报.");
+        } else if (msa != Settings.MSA && !Settings.ServerChannel && !Settings.NoMsaCheck) {
+            Up("主站地址不匹配,报文的主站地址是：" + IntToStr(msa));
+            Up("如果想显示此报文数据,请修改\"报文配置\"中的\"主站地址\"为" + IntToStr(msa));
+            return;
+        }
+
+        if (Settings.OtherTermFilter && !Settings.ServerChannel) {
+            const std::string address = TermAddressText(frame, Settings.AddrType);
+            if (CaptionAddress(address) != CaptionAddress(Settings.SelectedCaption)) {
+                Up("收到终端地址为：" + CaptionAddress(address) + "的报文,若要显示,请取消屏蔽");
+                return;
+            }
+        }
+
+        ShowAndDispatch(frame, Socket, false);
+        Answer(frame, Socket);
+
+        if (last || consumed >= static_cast<size_t>(Len)) return;
+        bare.LoadBytes(Buf + consumed, static_cast<size_t>(Len) - consumed);
+    }
+}
+
+void TReceiveLoop::ParseInBuf2(const uint8_t* Buf, int Len, uint64_t Socket) {
+    if (!Buf || Len < 0) Len = 0;
+    if (FrontReply(Buf, Len)) return;
+
+    // Nothing is shown when no frame is found, not even the search's lines.
+    TBareReadFrameStream bare;
+    bare.LoadBytes(Buf, static_cast<size_t>(Len));
+    bool last = true;
+    int frameLen = 0;
+    if (!bare.ReadFrame(last, frameLen)) return;
+    TReceiveFrameStream frame(bare, Settings.Is16BytePW ? 1 : 0);
+
+    const int msa = frame.GetMSA();
+    if (msa == 0)
+        Up("终端主动上报.");
+    else if (msa != Settings.MSA && !Settings.ServerChannel && !Settings.NoMsaCheck)
+        Up("主站地址不匹配,报文的主站地址是：" + IntToStr(msa));
+
+    ShowAndDispatch(frame, Socket, true);
+}
+
+std::vector<uint8_t> TReceiveLoop::Afn02AnswerUnit(uint8_t Fn, uint16_t Pn, uint8_t RanAFN02) {
+    std::vector<uint8_t> unit(6);
+    unit[0] = 0x02;
+    uint8_t dadt[4] = {};
+    EncodePn(dadt, Pn);
+    EncodeFn(dadt, Fn);
+    std::memcpy(&unit[1], dadt, 4);
+    unit[5] = RanAFN02 & 0x7F;
+    return unit;
+}
+
+void TReceiveLoop::ReturnAFN02(uint8_t Fn, uint16_t Pn) {
+    if (Hooks.SendFrame) Hooks.SendFrame(Afn02AnswerUnit(Fn, Pn, Settings.RanAFN02), 0x00, 3, 0);
+    Down(Settings.RanAFN02 != 0 ? "主站否认!" : "主站确认!");
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The receive path without its channels: the bytes of one read are checked for a front-end
+// processor reply ("ATCT" and a code), cut into frames by the frame search, filtered by the
+// master-station and terminal address, shown raw and as structure, handed unit by unit to the
+// reply dispatch and confirmed where the protocol asks.
+//
+// Frames split across two reads are not joined: the first part is reported as illegal bytes.
+// Each frame is handled like the first of a read: the data length given to the dispatch is
+// always the frame's own, also in the raw view, where it is not printed.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PubDef/Frame/DebugOutput.h"
+#include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Receive/ReplyDispatcher.h"
+
+// No connection: the bytes came from the serial port, the front-end processor or the web service.
+inline constexpr uint64_t kNoSocket = 0;
+
+// The size of one read buffer of the channels.
+inline constexpr int kReadBufferSize = 8193;
+
+struct TReceiveSettings {
+    enum TView { vRaw, vStructure, vContent };
+    TView View = vContent;          // "原始报文", "结构解析", "内容解析"
+    bool NonCheck = false;          // "不检验数据合法性" (CBNonCheck): raw dump, no frame search
+    bool NoMsaCheck = false;        // "不校验MSA" (chk1)
+    bool OtherTermFilter = false;   // "屏蔽其它终端报文" (CheckBox1)
+    int MSA = 0;
+    bool Is16BytePW = false;
+    uint8_t RanAFN02 = 0;           // bit 0: deny AFN 02H; bit 7: no confirmation at all
+    int AddrType = 0;
+    bool ServerChannel = false;     // the bytes came through the terminal server
+    std::string SelectedCaption;    // caption of the selected terminal; "" when none
+};
+
+struct TReceiveHooks {
+    TDebugOuputEvent Uplink;    // OutputMessage2
+    TDebugOuputEvent Downlink;  // OutputMessage
+    std::function<void(const std::string& Color)> SetPaneColor;
+    // "yyyy-mm-dd hh:nn:ss.zzz" now; the local time when empty.
+    std::function<std::string()> TimeText;
+    // The send engine: a frame with a data unit (PRM 1, new sequence number), a request without
+    // data unit, and the confirmation of a received frame with its sequence number.
+    std::function<void(const std::vector<uint8_t>& Unit, uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendFrame;
+    std::function<void(uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendRequest;
+    std::function<void(uint8_t Afn, uint16_t Fn, uint8_t PnKind, uint8_t Seq)> SendAnswer;
+    // The terminal list: mark (or add) the terminal online, bound to the connection.
+    std::function<void(const std::string& Address, uint64_t Conn)> MarkTerminalOnline;
+};
+
+class TReceiveLoop {
+public:
+    explicit TReceiveLoop(TReplyDispatcher& Dispatch) : FDispatch(Dispatch) {}
+
+    TReceiveSettings Settings;
+    TReceiveHooks Hooks;
+    // Set to 1 by every ParseInBuf.
+    uint8_t FReplySeen = 0;
+
+    // One read of Len bytes from the connection Socket (kNoSocket for none).
+    void ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket);
+    // The frame parser's entry: the first frame only, shown whatever its master station, no
+    // terminal filter, no answers.
+    void ParseInBuf2(const uint8_t* Buf, int Len, uint64_t Socket);
+    // The AFN 00H F3 answer to an AFN 02H frame (deny or confirm by RanAFN02 bit 0).
+    void ReturnAFN02(uint8_t Fn, uint16_t Pn);
+
+    // The line of a front-end processor reply code ("0001" ...); "" for other codes.
+    static std::string FrontReplyText(const std::string& Code);
+    // The 6-byte data unit of ReturnAFN02.
+    static std::vector<uint8_t> Afn02AnswerUnit(uint8_t Fn, uint16_t Pn, uint8_t RanAFN02);
+
+private:
+    void Up(const std::string& Text) const;
+    void Down(const std::string& Text) const;
+    void Color(const char* Name) const;
+    std::string Now() const;
+    // "ATCT" replies: true when the read was one.
+    bool FrontReply(const uint8_t* Buf, int Len);
+    // Shows the frame as the view asks (AFN 0FH frames only when AlwaysRaw) and dispatches
+    // its units.
+    void ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, bool AlwaysRaw);
+    void Answer(const TReceiveFrameStream& Frame, uint64_t Socket);
+
+    TReplyDispatcher& FDispatch;
+};
+
+// Afn08DataLen from a front-end read that begins with an AFN 08H frame: Len - 20, or
+// Len - 26 when the frame carries a time label.
+int NoteAfn08Length(const uint8_t* Buf, int Len);

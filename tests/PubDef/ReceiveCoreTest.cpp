@@ -1,0 +1,692 @@
+// The receive loop and the reply dispatch without a window: frames as a terminal sends them,
+// the lines they leave in the panes, the answers they cause and the slots they feed.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Receive/ReceiveLoop.h"
+#include "PubDef/Share/PubShare.h"
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+namespace {
+
+struct TUnit {
+    uint16_t Pn;
+    uint16_t Fn;
+    std::vector<uint8_t> Data;
+};
+
+struct TFrameOpts {
+    uint8_t A1Low = 0x34, A1High = 0x12;
+    uint16_t A2 = 0x0001;
+    int MSA = 1;
+    uint8_t Con = 0;
+    uint8_t Seq = 5;
+    bool EC = false;  // ACD set, two EC bytes 07H 03H after the data
+    bool Tp = false;
+};
+
+// An uplink frame as a terminal sends it, units in order.
+std::vector<uint8_t> Uplink(uint8_t Afn, const std::vector<TUnit>& Units, const TFrameOpts& o = {}) {
+    TSendFrameStream f;
+    f.SetDIR(1);
+    f.SetPRM(0);
+    f.SetAFN(Afn);
+    f.SetPn(Units[0].Pn);
+    f.SetFn(Units[0].Fn);
+    f.SetA1Low(o.A1Low);
+    f.SetA1High(o.A1High);
+    const uint8_t a2[2] = {static_cast<uint8_t>(o.A2), static_cast<uint8_t>(o.A2 >> 8)};
+    f.SetPosition(9);
+    f.Write(a2, 2);
+    f.SetMSA(static_cast<uint8_t>(o.MSA));
+    f.SetCON(o.Con);
+    f.SetSeq(o.Seq);
+    f.SetACD(o.EC ? 1 : 0);
+    f.SetPosition(18);
+    f.Write(Units[0].Data.data(), Units[0].Data.size());
+    for (size_t i = 1; i < Units.size(); ++i) {
+        uint8_t dadt[4];
+        EncodePn(dadt, Units[i].Pn);
+        EncodeFn(dadt, Units[i].Fn);
+        f.Write(dadt, 4);
+        f.Write(Units[i].Data.data(), Units[i].Data.size());
+    }
+    if (o.EC) {
+        const uint8_t ec[2] = {0x07, 0x03};
+        f.Write(ec, 2);
+    }
+    if (o.Tp) f.SetTp(1);
+    f.FinishFrame(false);
+    f.SetFuncCodeByAFN();
+    f.FillCS();
+    return f.Bytes();
+}
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A unit of a registry family not built yet: a fixed length, lines that show what it saw.
+class TFakeUnit : public TReplyUnit {
+public:
+    TFakeUnit(int Fn, int Len, TDebugOuputEvent Out) : FFn(Fn), FLen(Len), FOut(std::move(Out)) {}
+    void Load(const TBasciFrameStream& Frame, size_t DataLen) override {
+        FSeen = Format("load F%d PN%d left %d first %.2x", Frame.GetFn(), Frame.GetPn(), static_cast<int>(DataLen),
+                       DataLen ? Frame.GetDataArea()[0] : 0);
+    }
+    int GetDataLength() const override { return FLen; }
+    void Display() override { FOut(FSeen, 0); }
+
+private:
+    int FFn, FLen;
+    TDebugOuputEvent FOut;
+    std::string FSeen;
+};
+
+TReplyUnitSource FakeSource(std::map<int, int> Lengths) {
+    return [Lengths](int Fn, const TBasciFrameStream&, const TDebugOuputEvent& Out) -> std::unique_ptr<TReplyUnit> {
+        const auto it = Lengths.find(Fn);
+        if (it == Lengths.end()) return nullptr;
+        return std::make_unique<TFakeUnit>(Fn, it->second, Out);
+    };
+}
+
+// A class-2 day unit with a 2-byte block (key 13 is free in the class-2 table).
+class TDay_Basic_Class : public TAFND_FixedBlock_Basic_Class<2> {
+protected:
+    void DisplayBlock() override { OutWord("计数 = ", Block.data(), "次"); }
+};
+class TDayUnit : public TAFND_Day_Class<TDay_Basic_Class> {
+    TB_CLASS(TDayUnit)
+public:
+    int GetFn() const override { return 13; }
+};
+class TTestManager0D : public TClassManager0D {
+public:
+    TTestManager0D() : TClassManager0D(nullptr) { Add<TDayUnit>(13); }
+};
+
+// A form reached by control names, kept in a map.
+struct TFakeForm {
+    bool open = true;
+    std::map<std::string, std::string> text;
+    std::vector<std::string> memo;
+    TReplyForm Slot() {
+        TReplyForm f;
+        f.IsOpen = [this] { return open; };
+        f.GetText = [this](const std::string& c) { return text[c]; };
+        f.SetText = [this](const std::string& c, const std::string& t) { text[c] = t; };
+        f.AddLine = [this](const std::string& m, const std::string& l) { memo.push_back(m + ":" + l); };
+        return f;
+    }
+};
+
+const std::string Equals50(50, '=');
+
+class ReceiveCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Globals().Reset();
+        TReplyHooks& h = dispatch.Hooks;
+        h.Uplink = [this](const std::string& t, uint8_t) { up.push_back(t); };
+        h.Downlink = [this](const std::string& t, uint8_t) { down.push_back(t); };
+        h.SetPaneColor = [this](const std::string& c) { colors.push_back(c); up.push_back("<" + c + ">"); };
+        h.MarkTerminalOnline = [this](const std::string& a, uint64_t c) { online.emplace_back(a, c); };
+        h.MarkAnswered = [this](const std::string& a, const std::string& m) { marked.push_back(a + m); };
+        h.ReselectKeptTerminal = [this] { ++reselected; };
+        h.Information = [this](const std::string& t) { boxes.push_back(t); };
+        dispatch.Registries.Manager09 = ReplyUnitSource(manager09);
+        dispatch.Registries.Manager0C = &manager0C;
+        dispatch.Registries.Manager0D = &manager0D;
+
+        TReceiveHooks& r = loop.Hooks;
+        r.Uplink = h.Uplink;
+        r.Downlink = h.Downlink;
+        r.SetPaneColor = h.SetPaneColor;
+        r.TimeText = [] { return std::string("2025-01-02 03:04:05.006"); };
+        r.MarkTerminalOnline = h.MarkTerminalOnline;
+        r.SendAnswer = [this](uint8_t afn, uint16_t fn, uint8_t kind, uint8_t seq) {
+            sent.push_back(Format("answer %.2x F%d kind %d seq %d", afn, fn, kind, seq));
+        };
+        r.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
+            sent.push_back(Format("request %.2x F%d P%d", afn, fn, pn));
+        };
+        r.SendFrame = [this](const std::vector<uint8_t>& unit, uint8_t afn, uint16_t fn, uint16_t pn) {
+            sent.push_back(Format("frame %.2x F%d P%d ", afn, fn, pn) + BytesToHex(unit));
+        };
+        loop.Settings.MSA = 1;
+    }
+
+    void Parse(const std::vector<uint8_t>& bytes, uint64_t conn = kNoSocket) {
+        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), conn);
+    }
+    bool UpHas(const std::string& s) const { return std::find(up.begin(), up.end(), s) != up.end(); }
+    size_t Count(const std::string& s) const { return std::count(up.begin(), up.end(), s); }
+
+    TClassManager09 manager09;
+    TClassManager0C manager0C{nullptr};
+    TTestManager0D manager0D;
+    TReplyDispatcher dispatch;
+    TReceiveLoop loop{dispatch};
+    std::vector<std::string> up, down, colors, marked, boxes, sent;
+    std::vector<std::pair<std::string, uint64_t>> online;
+    int reselected = 0;
+};
+
+// ---- the loop -------------------------------------------------------------------------------
+
+TEST_F(ReceiveCoreTest, FrontEndRepliesPrintTheirLineOnly) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"ATCT0001", {"<绿色>", "请求成功，透明方式发送"}}, {"ATCT0002", {"<绿色>", "终端不在线"}},
+        {"ATCT0003", {"<绿色>", "通道繁忙，稍后重试"}},     {"ATCT0004", {"<绿色>", "升级未被许可"}},
+        {"ATCT0009", {"<绿色>"}},                          {"ATCT", {"<绿色>"}}};
+    for (const auto& [text, lines] : cases) {
+        up.clear();
+        loop.FReplySeen = 0;
+        Parse(std::vector<uint8_t>(text.begin(), text.end()));
+        EXPECT_EQ(up, lines) << text;
+        EXPECT_EQ(loop.FReplySeen, 1);
+    }
+    EXPECT_THAT(sent, IsEmpty());
+}
+
+TEST_F(ReceiveCoreTest, ClockReplyIsShownRawAsStructureAndExplained) {
+    const auto bytes = Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}});
+    Parse(bytes);
+    EXPECT_EQ(up[0], "<红色>");
+    EXPECT_EQ(up[1], "Read Pack Length=" + IntToStr(bytes.size() - 8));
+    ASSERT_GE(up.size(), 5u);
+    EXPECT_EQ(up[2], "<绿色>");
+    EXPECT_EQ(up[3], "-------------------原始报文----------------------");
+    EXPECT_EQ(up[4], "Rece Frame (2025-01-02 03:04:05.006)");
+    EXPECT_TRUE(UpHas("------------------报文结构解析-------------------"));
+    EXPECT_TRUE(UpHas("AFN=12 PN=00 FN=02"));
+    EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
+    EXPECT_TRUE(UpHas("日期    = 2025.04.01"));
+    EXPECT_TRUE(UpHas("时间    = 08.30.00"));
+    EXPECT_EQ(Globals().CurFn, 2);
+    EXPECT_THAT(sent, IsEmpty());  // CON 0: nothing to confirm
+}
+
+TEST_F(ReceiveCoreTest, ConfirmableFrameIsConfirmedWithItsSequenceAndMarkedOnline) {
+    TFrameOpts o;
+    o.Con = 1;
+    o.Seq = 0x0B;
+    o.A2 = 0x00AB;
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, o), 42);
+    EXPECT_THAT(sent, ElementsAre("answer 00 F1 kind 0 seq 11"));
+    EXPECT_THAT(online, ElementsAre(std::pair<std::string, uint64_t>{"1234-00AB", 42}));
+    EXPECT_THAT(down, Contains("主站确认!"));
+
+    // Decimal address mode: A2 as five digits.
+    sent.clear();
+    online.clear();
+    loop.Settings.AddrType = 1;
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, o), 42);
+    EXPECT_THAT(online, ElementsAre(std::pair<std::string, uint64_t>{"1234-00171", 42}));
+}
+
+TEST_F(ReceiveCoreTest, NoResponseSettingConfirmsNothingButLinkFramesStillGetTheirAnswer) {
+    TFrameOpts o;
+    o.Con = 1;
+    loop.Settings.RanAFN02 = 0x80;
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, o));
+    EXPECT_THAT(sent, IsEmpty());
+    EXPECT_THAT(online, IsEmpty());
+    EXPECT_THAT(down, Not(Contains("主站确认!")));
+
+    Parse(Uplink(0x02, {{0, 3, {0, 0, 0, 1, 1, 0x25}}}, o));
+    EXPECT_THAT(sent, ElementsAre("request 00 F1 P0"));
+}
+
+TEST_F(ReceiveCoreTest, LinkFramesOfTheVavodoEditionGetTheAfn00F3Answer) {
+    Globals().CurTermType = 1;
+    Parse(Uplink(0x02, {{0, 1, {}}}));
+    // 02H, DA 00 00, DT of F1, ERR 0.
+    EXPECT_THAT(sent, ElementsAre("frame 00 F3 P0 020000010000"));
+    EXPECT_THAT(down, Contains("主站确认!"));
+
+    sent.clear();
+    loop.Settings.RanAFN02 = 0x81;
+    Parse(Uplink(0x02, {{0, 3, {0, 0, 0, 1, 1, 0x25}}}));
+    EXPECT_THAT(sent, ElementsAre("frame 00 F3 P0 020000040001"));
+    EXPECT_THAT(down, Contains("主站否认!"));
+}
+
+TEST_F(ReceiveCoreTest, FrameForAnotherMasterStationIsDroppedAfterTheFrameBeforeIt) {
+    TFrameOpts other;
+    other.MSA = 9;
+    TFrameOpts con;
+    con.Con = 1;
+    const auto first = Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, con);
+    Parse(first + Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, other) + first);
+    EXPECT_EQ(Count("F2 终端日历时钟 "), 1u);
+    EXPECT_EQ(sent.size(), 1u);
+    ASSERT_GE(up.size(), 2u);
+    EXPECT_EQ(up[up.size() - 2], "主站地址不匹配,报文的主站地址是：9");
+    EXPECT_EQ(up.back(), "如果想显示此报文数据,请修改\"报文配置\"中的\"主站地址\"为9");
+
+    // The terminal server and "不校验MSA" let it through; MSA 0 is a terminal's own report.
+    for (auto set : {+[](TReceiveSettings& s) { s.ServerChannel = true; }, +[](TReceiveSettings& s) { s.NoMsaCheck = true; }}) {
+        up.clear();
+        loop.Settings = TReceiveSettings{};
+        loop.Settings.MSA = 1;
+        set(loop.Settings);
+        Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, other));
+        EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
+    }
+    up.clear();
+    other.MSA = 0;
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, other));
+    EXPECT_TRUE(UpHas("终端主动上报."));
+    EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
+}
+
+TEST_F(ReceiveCoreTest, OtherTerminalsAreFilteredInTheListsAddressMode) {
+    loop.Settings.OtherTermFilter = true;
+    loop.Settings.SelectedCaption = "*1234-0002";
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}));
+    EXPECT_EQ(up.back(), "收到终端地址为：12340001的报文,若要显示,请取消屏蔽");
+    EXPECT_FALSE(UpHas("F2 终端日历时钟 "));
+
+    up.clear();
+    loop.Settings.SelectedCaption = "*1234-0001";
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}));
+    EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
+
+    // A decimal list matches the frame's address in decimal.
+    up.clear();
+    loop.Settings.AddrType = 1;
+    loop.Settings.SelectedCaption = "1234-00001";
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}));
+    EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
+}
+
+TEST_F(ReceiveCoreTest, IllegalBytesAreDumpedWhole) {
+    const std::vector<uint8_t> noise = {0x68, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                                        0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
+    Parse(noise);
+    EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(noise));
+
+    // A frame cut off at the end of a read: the frame before it is handled, the rest reported.
+    up.clear();
+    const auto frame = Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}});
+    const auto cut = frame + std::vector<uint8_t>(frame.begin(), frame.begin() + 15);
+    Parse(cut);
+    EXPECT_EQ(Count("F2 终端日历时钟 "), 1u);
+    EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(cut));
+}
+
+TEST_F(ReceiveCoreTest, NonCheckDumpsTheBytesAsTheyAre) {
+    loop.Settings.NonCheck = true;
+    TFrameOpts o;
+    o.Con = 1;
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, o));
+    EXPECT_TRUE(UpHas("Rece Frame (2025-01-02 03:04:05.006)"));
+    EXPECT_FALSE(UpHas("F2 终端日历时钟 "));
+    EXPECT_THAT(sent, IsEmpty());
+}
+
+TEST_F(ReceiveCoreTest, RawViewDispatchesEachFrameWithItsOwnLength) {
+    loop.Settings.View = TReceiveSettings::vRaw;
+    // Two AFN 00H F3 answers, the second with two items: every item line is there.
+    const auto one = Uplink(0x00, {{0, 3, {0x0C, 0x00, 0x00, 0x01, 0x00, 0x00}}});
+    const auto two = Uplink(0x00, {{0, 3, {0x0D, 0x01, 0x01, 0x02, 0x00, 0x01, 0x00, 0x00, 0x04, 0x00, 0x02}}});
+    Parse(one + two);
+    EXPECT_FALSE(UpHas("------------------报文结构解析-------------------"));
+    EXPECT_EQ(Count("AFN=12"), 1u);
+    EXPECT_EQ(Count("AFN=13"), 1u);
+    EXPECT_EQ(Count("DA1=01 DA2=01 DT1=02 DT2=00 ERR=01"), 1u);
+    EXPECT_EQ(Count("DA1=00 DA2=00 DT1=04 DT2=00 ERR=02"), 1u);
+}
+
+TEST_F(ReceiveCoreTest, EventCountersOfAFrameWithECGoToTheDownlinkPane) {
+    TFrameOpts o;
+    o.EC = true;
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, o));
+    EXPECT_THAT(down, ElementsAre("EC1 Start=[00] End=[07]", "EC2 Start=[00] End=[03]"));
+    EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
+}
+
+TEST_F(ReceiveCoreTest, FrameParserShowsTheFirstFrameWithoutFiltersOrAnswers) {
+    TFrameOpts o;
+    o.MSA = 9;
+    o.Con = 1;
+    const auto frame = Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, o);
+    const auto both = frame + frame;
+    loop.Settings.OtherTermFilter = true;
+    loop.ParseInBuf2(both.data(), static_cast<int>(both.size()), kNoSocket);
+    EXPECT_EQ(up[0], "主站地址不匹配,报文的主站地址是：9");
+    EXPECT_EQ(Count("F2 终端日历时钟 "), 1u);
+    EXPECT_THAT(sent, IsEmpty());
+    EXPECT_THAT(online, IsEmpty());
+    EXPECT_EQ(loop.FReplySeen, 0);
+
+    up.clear();
+    const std::vector<uint8_t> noise(20, 0x55);
+    loop.ParseInBuf2(noise.data(), static_cast<int>(noise.size()), kNoSocket);
+    EXPECT_THAT(up, IsEmpty());
+}
+
+// ---- the dispatch -----------------------------------------------------------------------------
+
+TEST_F(ReceiveCoreTest, UnregisteredFnPrintsTheInvalidFnLinesAndEndsTheFrame) {
+    Parse(Uplink(0x0C, {{0, 50, {1, 2, 3}}, {0, 2, {0, 0, 0, 1, 1, 0x25}}}));
+    const auto at = std::find(up.begin(), up.end(), "无效FN:F50 以下无法被解析");
+    ASSERT_NE(at, up.end());
+    EXPECT_EQ(*(at - 1), Equals50);
+    EXPECT_EQ(*(at + 1), Equals50);
+    EXPECT_FALSE(UpHas("F2 终端日历时钟 "));
+}
+
+TEST_F(ReceiveCoreTest, TwoClass1UnitsAreBothExplained) {
+    std::vector<int> fns;
+    dispatch.Slots.QueryF1CountReceived = [&fns] { fns.push_back(Globals().CurFn); };
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}, {0, 4, {0x01}}}));
+    EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
+    EXPECT_TRUE(UpHas("F4 终端通信状态 "));
+    EXPECT_THAT(fns, ElementsAre(2));
+    EXPECT_EQ(Globals().CurFn, 4);
+}
+
+TEST_F(ReceiveCoreTest, Afn00AnswersPrintTheirResultLines) {
+    dispatch.Settings.AFN00Flag = 1;
+    TFakeForm produce, hint;
+    dispatch.Slots.ProduceForm = produce.Slot();
+    dispatch.Slots.A5F5XForm = hint.Slot();
+    Parse(Uplink(0x00, {{0, 1, {}}}));
+    EXPECT_EQ(dispatch.Afn00Reply, 1);
+    EXPECT_TRUE(UpHas("--------------------Result----------------------"));
+    EXPECT_TRUE(UpHas("终端1确认所发请求."));
+    EXPECT_THAT(marked, ElementsAre("12340001*"));
+    EXPECT_EQ(hint.text["LHint"], "终端确认！");
+    EXPECT_THAT(produce.memo, ElementsAre("InfoMemo:接收：终端确认！"));
+
+    up.clear();
+    bool verifying = true;
+    dispatch.Slots.VerifyFormOpen = [&verifying] { return verifying; };
+    Parse(Uplink(0x00, {{0, 3, {0x04, 0x01, 0x01, 0x01, 0x00, 0x00}}}));
+    EXPECT_THAT(boxes, ElementsAre("请确认已按编程键了吗？请重新开始校表！"));
+    EXPECT_TRUE(UpHas("----------------------Result---------------------"));
+    EXPECT_TRUE(UpHas("终端1对所发请求按数据单元标识进行逐个确认或否认."));
+    EXPECT_TRUE(UpHas("AFN=04"));
+    EXPECT_TRUE(UpHas("DA1=01 DA2=01 DT1=01 DT2=00 ERR=00"));
+    EXPECT_THAT(up, Contains(HasSubstr("PN=01 FN=01 ERR=00(")));
+    EXPECT_EQ(hint.text["LHint"], "终端否认！");
+
+    up.clear();
+    std::vector<uint8_t> f4 = {0x03};
+    for (uint8_t i = 1; i <= 16; ++i) f4.push_back(i);
+    Parse(Uplink(0x00, {{0, 4, f4}}));
+    EXPECT_TRUE(UpHas("对称MAC验证失败."));
+    EXPECT_TRUE(UpHas("当前终端随机数:0102030405060708"));
+    EXPECT_TRUE(UpHas("当前终端模块序列号:090A0B0C0D0E0F10"));
+    up.clear();
+    Parse(Uplink(0x00, {{0, 4, {0x01}}}));
+    EXPECT_TRUE(UpHas("终端1签名校验错误."));
+}
+
+TEST_F(ReceiveCoreTest, LinkFramesPrintLoginLogoutAndHeartbeat) {
+    dispatch.Settings.AutoTerAddr = true;
+    Parse(Uplink(0x02, {{0, 1, {}}}, {.Seq = 9}), 7);
+    const std::string at(18, '@');
+    EXPECT_THAT(up, Contains("终端1登录."));
+    EXPECT_EQ(reselected, 1);
+    EXPECT_EQ(dispatch.FLinkSeq, 9);
+    EXPECT_EQ(dispatch.FLinkA1Hi, 12);
+    EXPECT_THAT(online, ElementsAre(std::pair<std::string, uint64_t>{"1234-0001", 7}));
+
+    up.clear();
+    Parse(Uplink(0x02, {{0, 3, {0x05, 0x04, 0x03, 0x02, 0x41, 0x25}}}));
+    EXPECT_THAT(up, testing::IsSupersetOf({at, std::string("终端1心跳."), std::string("终端1日历时钟 25-01-02 03:04:05 星期2")}));
+    EXPECT_EQ(online.size(), 2u);
+
+    up.clear();
+    Parse(Uplink(0x02, {{0, 2, {}}}));
+    EXPECT_THAT(up, Contains("终端1退出登录."));
+    EXPECT_EQ(online.size(), 2u);
+}
+
+TEST_F(ReceiveCoreTest, Afn09VersionIsExplainedAndAShortUnitEndsWithTheShortDataLines) {
+    std::vector<uint8_t> f1(41, '0');
+    Parse(Uplink(0x09, {{0, 1, f1}}));
+    EXPECT_THAT(up, Contains(HasSubstr("厂商代号")));
+
+    up.clear();
+    Parse(Uplink(0x09, {{0, 1, std::vector<uint8_t>(20, '0')}}));
+    EXPECT_TRUE(UpHas("有效报文长度小于数据域长度,以下不解析,FN=1 PN=0"));
+    EXPECT_THAT(up, Not(Contains(HasSubstr("厂商代号"))));
+}
+
+TEST_F(ReceiveCoreTest, ParameterAnswersGoToTheirHandlerAndCountedTablesEndTheFrame) {
+    dispatch.Registries.Manager0A = FakeSource({{1, 2}, {3, 1}, {10, 1}});
+    std::vector<std::string> handled;
+    for (const char* name : {"FillA4F1Answer", "FillA4F3Answer", "FillA4F10Answer"})
+        dispatch.Slots.Answers[name] = [&handled, name](const TBasciFrameStream& f) {
+            handled.push_back(Format("%s F%d %.2x", name, f.GetFn(), f.GetDataArea()[0]));
+        };
+    Parse(Uplink(0x0A, {{0, 1, {0xA1, 0xA2}}, {0, 3, {0xC1}}}));
+    EXPECT_THAT(handled, ElementsAre("FillA4F1Answer F1 A1", "FillA4F3Answer F3 C1"));
+    EXPECT_THAT(up, Contains("load F3 PN0 left 1 first C1"));
+    EXPECT_EQ(dispatch.Afn0AReply, 0);
+
+    handled.clear();
+    Parse(Uplink(0x0A, {{0, 10, {0x01}}, {0, 3, {0xC1}}}));
+    EXPECT_THAT(handled, ElementsAre("FillA4F10Answer F10 01"));
+    EXPECT_EQ(dispatch.Afn0AReply, 1);
+}
+
+TEST_F(ReceiveCoreTest, Afn0AAnswerTableHasItsRowsByTerminalType) {
+    EXPECT_EQ(TReplyDispatcher::Afn0AAnswerFns().size(), 130u);
+    const std::vector<std::tuple<int, int, std::string>> rows = {
+        {1, 0, "FillA4F1Answer"},         {8, 0, "FillA4F_8Answer"},      {9, 0, "FillA4F8Answer"},
+        {36, 0, "FillA4F63FKAnswer"},     {252, 1, "FillA4F63FKAnswer"},  {39, 0, "FillA4F38Answer"},
+        {217, 0, "FillA4F63Answer"},      {89, 0, "FillA4F201Answer"},    {229, 0, "FillA4F229CORAnswer"},
+        {96, 0, "FillA4F96GBAnswer"},     {203, 1, "FillA4F203Answer"},   {203, 0, "FillA4F203GAnswer"},
+        {219, 1, "FillA4F219CORAnswer"},  {219, 4, "FillA4F219Answer"},   {222, 1, "FillA4F222newAnswer"},
+        {801, 0, "FillA4F801Answer"},     {32, 0, ""},                    {40, 0, ""},
+        {207, 0, ""},                     {228, 0, ""},                   {253, 0, ""}};
+    for (const auto& [fn, type, name] : rows) EXPECT_EQ(TReplyDispatcher::Afn0AAnswerName(fn, type), name) << fn;
+    EXPECT_EQ(TReplyDispatcher::Afn0AKey(29, 3), 220);
+    EXPECT_EQ(TReplyDispatcher::Afn0AKey(63, 0), 250);
+    EXPECT_EQ(TReplyDispatcher::Afn0AKey(64, 6), 251);
+    EXPECT_EQ(TReplyDispatcher::Afn0AKey(63, 1), 63);
+    EXPECT_EQ(TReplyDispatcher::Afn0AKey(29, 0), 29);
+}
+
+TEST_F(ReceiveCoreTest, SecurityF5ReleasesAQueuedFrameOnlyWhenArmed) {
+    dispatch.Registries.Manager06 = FakeSource({{5, 16}, {11, 2}});
+    int released = 0;
+    dispatch.Slots.MacAfterRandom = [&released](const TBasciFrameStream&) { ++released; };
+    const auto f5 = Uplink(0x06, {{0, 5, std::vector<uint8_t>(16, 1)}});
+    dispatch.FMacArmed = 0;
+    Parse(f5);
+    EXPECT_EQ(released, 0);
+    EXPECT_EQ(dispatch.FMacArmed, 1);
+    Parse(f5);
+    EXPECT_EQ(released, 1);
+
+    // Fewer bytes than the unit: the short-data lines, no release.
+    up.clear();
+    Parse(Uplink(0x06, {{0, 5, std::vector<uint8_t>(10, 1)}}));
+    EXPECT_EQ(released, 1);
+    EXPECT_TRUE(UpHas("有效报文长度小于数据域长度,以下不解析,FN=5 PN=0"));
+}
+
+TEST_F(ReceiveCoreTest, EventAndPrivateAnswersGoToTheirNamedSlots) {
+    std::vector<std::string> called;
+    for (std::string name : {"ShowEventAnswer", "ShowEventAnswerCounted", "ShowExtEventAnswer130",
+                             "ShowExtEventAnswer136", "FillAA4F2Answer"})
+        dispatch.Slots.Answers[name] = [&called, name](const TBasciFrameStream& f) {
+            called.push_back(name + " F" + IntToStr(f.GetFn()));
+        };
+    for (int fn : {1, 2, 3, 4, 129, 130, 136, 137}) Parse(Uplink(0x0E, {{0, static_cast<uint16_t>(fn), {0, 0, 0, 0}}}));
+    Parse(Uplink(0xAA, {{0, 2, {0x05}}}));
+    EXPECT_THAT(called, ElementsAre("ShowEventAnswer F1", "ShowEventAnswer F2", "ShowEventAnswerCounted F3",
+                                    "ShowExtEventAnswer130 F130", "ShowExtEventAnswer136 F136", "FillAA4F2Answer F2"));
+}
+
+TEST_F(ReceiveCoreTest, Afn08ListShowsItsUnitsUpToTheNotedLength) {
+    // F2 (6 bytes), then F4 (1 byte) whose DT1 alone names it.
+    const auto frame = Uplink(0x08, {{0, 2, {0, 0, 0, 1, 1, 0x25}}, {0, 4, {0x01}}});
+    Parse(frame);
+    EXPECT_FALSE(UpHas("F2  终端日历时钟"));  // nothing noted yet
+
+    dispatch.Afn08DataLen = NoteAfn08Length(frame.data(), static_cast<int>(frame.size()));
+    EXPECT_EQ(dispatch.Afn08DataLen, 11);
+    up.clear();
+    Parse(frame);
+    EXPECT_TRUE(UpHas("F2  终端日历时钟"));
+    EXPECT_TRUE(UpHas("F4  终端通信状态"));
+    EXPECT_EQ(Count(std::string(28, '-')), 4u);
+    up.clear();
+    Parse(frame);  // the count restarts for every frame
+    EXPECT_TRUE(UpHas("F4  终端通信状态"));
+
+    // A noted length beyond the frame stops at the frame's end.
+    up.clear();
+    dispatch.Afn08DataLen = 500;
+    Parse(Uplink(0x08, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}));
+    EXPECT_TRUE(UpHas("F2  终端日历时钟"));
+}
+
+TEST_F(ReceiveCoreTest, ClassTwoTimeTagIsCheckedAgainstTheRecordedTag) {
+    dispatch.Settings.CheckDate = true;
+    int closed = 0;
+    dispatch.Slots.CloseFormCheckDate = [&closed] { ++closed; };
+    TTimeTagExpectation expect;
+    expect.Afn = 0x0D;
+    expect.Fn = 13;
+    expect.Kind = 3;
+    expect.A20 = {0x15, 0x03, 0x24};
+    dispatch.Hooks.Expectation = [&expect] { return expect; };
+    Parse(Uplink(0x0D, {{1, 13, {0x15, 0x03, 0x24, 0x0C, 0x00}}}));
+    EXPECT_TRUE(UpHas("时标核对正确!"));
+    EXPECT_EQ(closed, 1);
+
+    up.clear();
+    Parse(Uplink(0x0D, {{1, 13, {0x16, 0x03, 0x24, 0x0C, 0x00}}}));
+    EXPECT_TRUE(UpHas("时标核对错误!"));
+
+    // A month tag expected of a day unit, or another Fn pending: no match / no check.
+    up.clear();
+    expect.Kind = 2;
+    expect.A21 = {0x15, 0x03};
+    Parse(Uplink(0x0D, {{1, 13, {0x15, 0x03, 0x24, 0x0C, 0x00}}}));
+    EXPECT_TRUE(UpHas("时标核对错误!"));
+    up.clear();
+    expect.Fn = 200;
+    Parse(Uplink(0x0D, {{1, 13, {0x15, 0x03, 0x24, 0x0C, 0x00}}}));
+    EXPECT_FALSE(UpHas("时标核对错误!"));
+    EXPECT_FALSE(UpHas("时标核对正确!"));
+    EXPECT_EQ(closed, 3);
+
+    // 1DH answers are not checked.
+    expect.Fn = 13;
+    expect.Kind = 3;
+    up.clear();
+    Parse(Uplink(0x1D, {{1, 13, {0x15, 0x03, 0x24, 0x0C, 0x00}}}));
+    EXPECT_TRUE(UpHas("计数 = 12次"));
+    EXPECT_FALSE(UpHas("时标核对正确!"));
+}
+
+TEST_F(ReceiveCoreTest, ClassOneSideFillsReachTheOpenForms) {
+    TFakeForm produce, entry, yiban, inner;
+    produce.text["SysTimeEdit"] = "2025-04-01 08:31:40";
+    produce.text["Crc16Edit"] = "258";
+    dispatch.Slots.ProduceForm = produce.Slot();
+    dispatch.Slots.AEEntryForm = entry.Slot();
+    dispatch.Slots.AEyibanForm = yiban.Slot();
+    dispatch.Slots.AEInnerForm = inner.Slot();
+    yiban.open = false;
+    Parse(Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 7, {0x11, 0x22}}, {0, 407, {1, 2, 0x33}}}));
+    EXPECT_THAT(produce.memo, ElementsAre("InfoMemo:接收：终端时间返回"));
+    EXPECT_EQ(produce.text["RtuTimeEdit"], "2025-4-1 8:30:0");
+    EXPECT_EQ(produce.text["diffTimeEdit"], "100");
+    EXPECT_EQ(entry.text["ECEdit"], "17");
+    EXPECT_EQ(entry.text["EndEdit"], "17");
+    EXPECT_EQ(yiban.text.count("ECEdit"), 0u);
+    EXPECT_EQ(inner.text["ECEdit"], "51");
+
+    // The F203 CRC and the F25 calibration values, as the summary reads the unit's bytes.
+    TBasciFrameStream crc;
+    crc.SetAFN(0x0C);
+    crc.SetFn(203);
+    const uint8_t value[4] = {0x02, 0x01, 0, 0};
+    crc.SetPosition(18);
+    crc.Write(value, 4);
+    dispatch.ShowReplySummary(crc);
+    EXPECT_EQ(produce.memo.back(), "InfoMemo:接收：参数校验成功！");
+    produce.text["Crc16Edit"] = "259";
+    dispatch.ShowReplySummary(crc);
+    EXPECT_EQ(produce.memo.back(), "InfoMemo:接收：参数校验错误！！！！！！！！！");
+
+    TFakeForm hint;
+    dispatch.Slots.A5F5XForm = hint.Slot();
+    TBasciFrameStream f25;
+    f25.SetAFN(0x0C);
+    f25.SetFn(25);
+    std::vector<uint8_t> d(67, 0);
+    d[37] = 0x05; d[38] = 0x22;  // 220.5 V
+    d[43] = 0x23; d[44] = 0x51;
+    f25.SetPosition(18);
+    f25.Write(d.data(), d.size());
+    dispatch.ShowReplySummary(f25);
+    EXPECT_EQ(hint.text["EdtA10"], "220.5");
+    EXPECT_EQ(hint.text["EdtA05"], "51.23");
+}
+
+TEST_F(ReceiveCoreTest, FileSegmentAnswersGoToTheOpenFormAndStepFourBytes) {
+    dispatch.Registries.Manager0F = FakeSource({{1, 4}, {2, 1}});
+    std::vector<int> segments;
+    dispatch.Slots.FileDownloadSegmentReply = [&segments](const TBasciFrameStream& f) {
+        segments.push_back(f.GetDataArea()[0]);
+        return true;
+    };
+    Parse(Uplink(0x0F, {{0, 1, {7, 0, 0, 0}}, {0, 1, {8, 0, 0, 0}}}));
+    EXPECT_THAT(segments, ElementsAre(7, 8));
+
+    // No form: the class explains the unit and the frame ends.
+    dispatch.Slots.FileDownloadSegmentReply = nullptr;
+    up.clear();
+    Parse(Uplink(0x0F, {{0, 1, {7, 0, 0, 0}}, {0, 1, {8, 0, 0, 0}}}));
+    EXPECT_THAT(up, Contains("load F1 PN0 left 12 first 07"));
+    EXPECT_THAT(up, Not(Contains("load F1 PN0 left 4 first 08")));
+}
+
+TEST_F(ReceiveCoreTest, UnitsThatClaimMoreThanTheFrameHoldsEndIt) {
+    dispatch.Registries.Manager05 = FakeSource({{1, 3}, {2, 40}});
+    Parse(Uplink(0x05, {{0, 1, {1, 2, 3}}, {0, 2, {4, 5}}, {0, 1, {6, 7, 8}}}));
+    EXPECT_THAT(up, Contains("load F1 PN0 left 16 first 01"));
+    EXPECT_TRUE(UpHas("有效报文长度小于数据域长度,以下不解析,FN=2 PN=0"));
+    EXPECT_EQ(Count("load F1 PN0 left 3 first 06"), 0u);
+
+    // A unit of AFN 01H ends the frame; an AFN the table does not know steps over DA/DT only.
+    int dataLen = 0;
+    TBasciFrameStream bare;
+    bare.SetAFN(0x77);
+    bare.SetPosition(18);
+    const uint8_t tail[6] = {1, 2, 3, 4, 5, 6};
+    bare.Write(tail, 6);
+    dataLen = 6;
+    int calls = 0;
+    for (int i = 0; dataLen >= 0; ++i, ++calls) dispatch.dealRcvObj(bare, kNoSocket, dataLen, i);
+    EXPECT_EQ(calls, 3);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The receive path of the window: online marks in the terminal list with their connections,
+// the window's switches, the serial read event and the AFN 00H list marks.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PubDef/Common/Globals.h"
+#include "console/Channels.h"
+#include "console/Panes.h"
+#include "console/ReceivePath.h"
+#include "console/ReplyDispatch.h"
+#include "console/TermList.h"
+#include "fakes/TerminalSim.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::Not;
+
+namespace {
+
+class ReceivePathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        SetProgramDir(dir_.path().toStdString());
+        Globals().Reset();
+        config.MSA = 1;
+        terms = std::make_unique<TTermList>(config);
+        terms->LoadTermList(0);
+        ch = std::make_unique<TChannels>(config, settings);
+        path = std::make_unique<TReceivePath>(config, settings, *ch, *terms, dispatch);
+        path->OutputMessage = [this](const std::string& t, uint8_t) { down.push_back(t); };
+        path->OutputMessage2 = [this](const std::string& t, uint8_t) { up.push_back(t); };
+        path->AppendUplink = [this](const std::string& t) { up.push_back("plain:" + t); };
+        path->FocusTerminal = [this](int i) { focused = i; };
+        m0C = std::make_unique<TClassManager0C>(nullptr);
+        dispatch.PlugRegistries(nullptr, nullptr, nullptr, m0C.get(), nullptr);
+    }
+    void TearDown() override {
+        path.reset();
+        ch.reset();
+        SetProgramDir("");
+    }
+    bool UpHas(const std::string& s) const { return std::find(up.begin(), up.end(), s) != up.end(); }
+    void Parse(const std::vector<uint8_t>& b, TermConnId conn = kNoConnection) {
+        path->ParseInBuf(b.data(), static_cast<int>(b.size()), conn);
+    }
+    std::vector<uint8_t> Clock(bool con = false) {
+        TerminalSim::Uplink u;
+        u.Afn = 0x0C;
+        u.Fn = 2;
+        u.Con = con;
+        u.Data.assign(sim.Clock.begin(), sim.Clock.end());
+        return sim.Build(u);
+    }
+
+    QTemporaryDir dir_;
+    TMainStationConfigRecord config;
+    TChannelSettings settings;
+    std::unique_ptr<TTermList> terms;
+    std::unique_ptr<TChannels> ch;
+    TReplyDispatch dispatch;
+    std::unique_ptr<TReceivePath> path;
+    std::unique_ptr<TClassManager0C> m0C;
+    TerminalSim sim;
+    std::vector<std::string> up, down;
+    int focused = -1;
+};
+
+TEST_F(ReceivePathTest, NewTerminalIsAddedOnlineSelectedBoundAndStored) {
+    terms->Add("1111-0001");
+    terms->SetSelected(1, true);
+    path->MarkTerminalOnline("12 34-00#AB*", 7);
+    ASSERT_EQ(terms->Count(), 3);
+    EXPECT_EQ(terms->Caption(2), "*1234-00AB");
+    EXPECT_TRUE(terms->Selected(2));
+    EXPECT_FALSE(terms->Selected(1));
+    EXPECT_EQ(path->ConnectionOf(2), 7u);
+    EXPECT_EQ(path->ConnectionOf(1), kNoConnection);
+    const IniFile ini(TTermList::TermFileName());
+    EXPECT_EQ(ini.ReadString(TTermList::TermTypeName(0), "终端地址2", ""), "1234-00AB");
+
+    // Known again on another connection: marked, rebound, nothing added.
+    terms->SetCaption(2, "1234-00AB");
+    path->MarkTerminalOnline("1234-00AB", 9);
+    EXPECT_EQ(terms->Count(), 3);
+    EXPECT_EQ(terms->Caption(2), "*1234-00AB");
+    EXPECT_EQ(path->ConnectionOf(2), 9u);
+    EXPECT_THAT(path->SelectedConnections(), ElementsAre(9u));
+
+    // The connection goes: the terminal is offline and unbound.
+    path->ForgetConnection(9);
+    EXPECT_EQ(terms->Caption(2), "1234-00AB");
+    EXPECT_EQ(path->ConnectionOf(2), kNoConnection);
+}
+
+TEST_F(ReceivePathTest, FixedSelectionKeepsTheSelectedTerminalAndSelectsItAgainAfterALogin) {
+    QCheckBox autoAddr;
+    autoAddr.setChecked(true);
+    path->cbAutoTerAddr = &autoAddr;
+    terms->Add("*5555-0005");
+    terms->SetSelected(1, true);
+    TerminalSim::Uplink login;
+    login.Afn = 0x02;
+    login.Fn = 1;
+    login.Prm = true;
+    Parse(sim.Build(login), 3);
+    EXPECT_EQ(path->KeptTermCaption, "*5555-0005");
+    EXPECT_TRUE(terms->Selected(1));
+    EXPECT_TRUE(terms->Selected(2));
+    EXPECT_EQ(focused, 1);
+    EXPECT_THAT(up, Contains("终端1登录."));
+}
+
+TEST_F(ReceivePathTest, WindowSwitchesChooseTheViewAndTheFilters) {
+    QWidget group;  // the three radio buttons exclude each other
+    auto* ys = new QRadioButton(&group);
+    auto* jg = new QRadioButton(&group);
+    auto* nr = new QRadioButton(&group);
+    QCheckBox filter, noMsa;
+    path->RadioButtonYS = ys;
+    path->RadioButtonJG = jg;
+    path->RadioButtonNR = nr;
+    path->CheckBox1 = &filter;
+    path->chk1 = &noMsa;
+
+    ys->setChecked(true);
+    Parse(Clock());
+    EXPECT_FALSE(UpHas("------------------报文结构解析-------------------"));
+    EXPECT_FALSE(UpHas("F2 终端日历时钟 "));
+
+    up.clear();
+    jg->setChecked(true);
+    Parse(Clock());
+    EXPECT_TRUE(UpHas("------------------报文结构解析-------------------"));
+    EXPECT_FALSE(UpHas("F2 终端日历时钟 "));
+
+    up.clear();
+    nr->setChecked(true);
+    filter.setChecked(true);
+    Parse(Clock());
+    EXPECT_TRUE(UpHas("收到终端地址为：12340001的报文,若要显示,请取消屏蔽"));
+    up.clear();
+    terms->Add("1234-0001");
+    terms->SetSelected(1, true);
+    Parse(Clock());
+    EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
+
+    up.clear();
+    sim.Msa = 5;
+    Parse(Clock());
+    EXPECT_TRUE(UpHas("主站地址不匹配,报文的主站地址是：5"));
+    up.clear();
+    noMsa.setChecked(true);
+    Parse(Clock());
+    EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
+}
+
+TEST_F(ReceivePathTest, SerialBlockIsCountedThenParsed) {
+    const auto frame = Clock();
+    path->SerialDataReceived(nullptr, frame.data(), static_cast<uint16_t>(frame.size()));
+    ASSERT_FALSE(up.empty());
+    EXPECT_EQ(up[0], "plain:接收报文长度=" + std::to_string(frame.size()));
+    EXPECT_TRUE(UpHas("日期    = 2025.01.02"));
+    EXPECT_EQ(path->Core.FReplySeen, 1);
+}
+
+TEST_F(ReceivePathTest, AnsweredTerminalsAreMarkedWhenTheFlagIsOn) {
+    terms->Add("1234-0001");
+    terms->Add("1234-0002");
+    TerminalSim::Uplink ok;
+    ok.Afn = 0x00;
+    ok.Fn = 1;
+    Parse(sim.Build(ok));
+    EXPECT_EQ(terms->Caption(1), "1234-0001");  // flag off
+
+    config.AFN00Flag = 1;
+    Parse(sim.Build(ok));
+    ok.Fn = 2;
+    Parse(sim.Build(ok));
+    EXPECT_EQ(terms->Caption(1), "1234-0001*#");
+    EXPECT_EQ(terms->Caption(2), "1234-0002");
+    EXPECT_THAT(up, Contains("终端1否认所发请求."));
+}
+
+}  // namespace

@@ -1,0 +1,355 @@
+#pragma once
+// A terminal that speaks Q/GDW 376.1 to the console, for end-to-end tests. It logs in, sends
+// heartbeats and events that ask for a confirmation, and answers the console's requests
+// AFN 0CH F2 (its clock), AFN 0AH F1 (its communication parameters) and AFN 09H F1 (its
+// version); other requests get an AFN 00H F2 denial, confirmations and AFN 00H frames no answer.
+//
+// It builds and reads frames with its own small codec, so the console's codec is checked
+// against it rather than against itself. It reaches the console in one of three ways:
+//   DialServer(port)     a TCP connection into the console's terminal server
+//   ListenAsFrontEnd()   a loopback server the console's front-end client dials; the terminal
+//                        sits behind it and the link carries its frames unchanged
+//   OpenPty()            a pseudo-terminal whose slave the console opens as its serial port
+// Everything runs in the test's thread; keep the message loop running to move bytes.
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TerminalSim {
+public:
+    // One frame as the terminal reads it.
+    struct Frame {
+        uint8_t C = 0;
+        uint8_t A1Low = 0, A1High = 0;
+        uint16_t A2 = 0;
+        uint8_t A3 = 0;
+        uint8_t Afn = 0;
+        uint8_t Seq = 0;
+        uint16_t Pn = 0, Fn = 0;
+        std::vector<uint8_t> Data;  // after DA/DT up to CS (password and time label included)
+        std::vector<uint8_t> Raw;
+        bool Dir() const { return (C & 0x80) != 0; }
+        bool Prm() const { return (C & 0x40) != 0; }
+        bool Con() const { return (Seq & 0x10) != 0; }
+        bool TpV() const { return (Seq & 0x80) != 0; }
+    };
+
+    // Frame options of the terminal's own frames.
+    struct Uplink {
+        uint8_t Afn = 0;
+        uint16_t Pn = 0, Fn = 0;
+        std::vector<uint8_t> Data;
+        uint8_t Seq = 0;     // bits 0-3
+        bool Prm = false;
+        bool Con = false;
+        uint8_t Func = 8;
+        std::optional<std::array<uint8_t, 2>> EC;  // ACD set and the two counters after the data
+        std::optional<uint8_t> A3;                 // default: the terminal's master station
+    };
+
+    uint8_t A1Low = 0x34, A1High = 0x12;
+    uint16_t A2 = 0x0001;
+    int Msa = 1;
+    // ss mm hh DD (weekday|MM) YY: 2025-01-02 03:04:05, Thursday.
+    std::array<uint8_t, 6> Clock{0x05, 0x04, 0x03, 0x02, 0x81, 0x25};
+    bool AnswerRequests = true;
+
+    std::vector<Frame> Received;                 // every frame from the console
+    std::vector<std::vector<uint8_t>> Sent;      // every frame the terminal wrote
+    std::vector<uint8_t> Bytes;                  // every byte from the console
+
+    TerminalSim() = default;
+    ~TerminalSim() { Close(); }
+    TerminalSim(const TerminalSim&) = delete;
+    TerminalSim& operator=(const TerminalSim&) = delete;
+
+    // ---- transports -------------------------------------------------------------------------
+
+    void DialServer(quint16 port) {
+        socket_ = std::make_unique<QTcpSocket>();
+        QObject::connect(socket_.get(), &QTcpSocket::readyRead, socket_.get(), [this] { OnBytes(socket_->readAll()); });
+        socket_->connectToHost(QHostAddress::LocalHost, port);
+    }
+
+    quint16 ListenAsFrontEnd() {
+        server_ = std::make_unique<QTcpServer>();
+        server_->listen(QHostAddress::LocalHost, 0);
+        QObject::connect(server_.get(), &QTcpServer::newConnection, server_.get(), [this] {
+            while (QTcpSocket* s = server_->nextPendingConnection()) {
+                peer_ = s;
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { OnBytes(s->readAll()); });
+            }
+        });
+        return server_->serverPort();
+    }
+
+    // The slave's path; the terminal keeps the slave open until CloseSlave.
+    std::string OpenPty() {
+        char name[256] = {};
+        if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return {};
+        termios t{};
+        ::tcgetattr(master_, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(master_, TCSANOW, &t);
+        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+        notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+            uint8_t buf[4096];
+            for (;;) {
+                const ssize_t n = ::read(master_, buf, sizeof buf);
+                if (n <= 0) break;
+                OnBytes(QByteArray(reinterpret_cast<const char*>(buf), static_cast<int>(n)));
+            }
+        });
+        return name;
+    }
+    void CloseSlave() {
+        if (slave_ >= 0) ::close(slave_);
+        slave_ = -1;
+    }
+
+    bool Connected() const {
+        if (socket_) return socket_->state() == QAbstractSocket::ConnectedState;
+        if (peer_) return peer_->state() == QAbstractSocket::ConnectedState;
+        return master_ >= 0;
+    }
+
+    void Close() {
+        notifier_.reset();
+        CloseSlave();
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+        if (socket_) socket_->abort();
+        socket_.reset();
+        server_.reset();  // owns the peer socket
+        peer_ = nullptr;
+    }
+
+    // ---- what the terminal sends ------------------------------------------------------------
+
+    void SendRaw(const std::vector<uint8_t>& bytes) {
+        if (socket_) {
+            socket_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        } else if (peer_) {
+            peer_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        } else if (master_ >= 0) {
+            size_t done = 0;
+            QElapsedTimer t;
+            t.start();
+            while (done < bytes.size() && t.elapsed() < 5000) {
+                const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+                if (n > 0) done += static_cast<size_t>(n);
+                else QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+        }
+    }
+    std::vector<uint8_t> Send(const Uplink& u) {
+        const std::vector<uint8_t> f = Build(u);
+        Sent.push_back(f);
+        SendRaw(f);
+        return f;
+    }
+
+    // AFN 02H F1, asking for a confirmation.
+    std::vector<uint8_t> Login() { return Send(LinkFrame(1, {})); }
+    // AFN 02H F3 with the clock.
+    std::vector<uint8_t> Heartbeat() { return Send(LinkFrame(3, std::vector<uint8_t>(Clock.begin(), Clock.end()))); }
+    // AFN 0EH F1 with one ERC1 record (data initialisation), ACD set, asking for a confirmation.
+    std::vector<uint8_t> SendEvent(uint8_t seq) {
+        Uplink u;
+        u.Afn = 0x0E;
+        u.Fn = 1;
+        u.Prm = true;
+        u.Con = true;
+        u.Func = 4;
+        u.Seq = seq;
+        u.EC = std::array<uint8_t, 2>{1, 0};
+        // EC1 EC2 Pm Pn, then ERC1: code, Le 14, time, flags, old and new version.
+        u.Data = {0x01, 0x00, 0x00, 0x01, 0x01, 0x0E, 0x00, 0x04, 0x03, 0x02, 0x01, 0x01,
+                  '1',  '.',  '0',  '0',  '1',  '.',  '0',  '1'};
+        return Send(u);
+    }
+
+    // ---- codec --------------------------------------------------------------------------------
+
+    static void EncodeDADT(uint16_t pn, uint16_t fn, uint8_t* out) {
+        out[0] = pn == 0 ? 0 : static_cast<uint8_t>(1u << ((pn - 1) % 8));
+        out[1] = pn == 0 ? 0 : static_cast<uint8_t>((pn - 1) / 8 + 1);
+        out[2] = fn == 0 ? 0 : static_cast<uint8_t>(1u << ((fn - 1) % 8));
+        out[3] = fn == 0 ? 0 : static_cast<uint8_t>((fn - 1) / 8);
+    }
+    static int BitIndex(uint8_t b) {
+        for (int i = 0; i < 8; ++i)
+            if (b == (1u << i)) return i + 1;
+        return 0;
+    }
+
+    // An uplink frame of this terminal.
+    std::vector<uint8_t> Build(const Uplink& u) const {
+        std::vector<uint8_t> user;
+        const uint8_t c = static_cast<uint8_t>(0x80 | (u.Prm ? 0x40 : 0) | (u.EC ? 0x20 : 0) | (u.Func & 0x0F));
+        user.push_back(c);
+        user.push_back(A1Low);
+        user.push_back(A1High);
+        user.push_back(static_cast<uint8_t>(A2));
+        user.push_back(static_cast<uint8_t>(A2 >> 8));
+        user.push_back(u.A3 ? *u.A3 : static_cast<uint8_t>(Msa << 1));
+        user.push_back(u.Afn);
+        user.push_back(static_cast<uint8_t>(0x60 | (u.Con ? 0x10 : 0) | (u.Seq & 0x0F)));
+        uint8_t dadt[4];
+        EncodeDADT(u.Pn, u.Fn, dadt);
+        user.insert(user.end(), dadt, dadt + 4);
+        user.insert(user.end(), u.Data.begin(), u.Data.end());
+        if (u.EC) user.insert(user.end(), u.EC->begin(), u.EC->end());
+        return Wrap(user);
+    }
+
+    // 68H L L 68H, the user data, CS, 16H (L with the protocol mark 2).
+    static std::vector<uint8_t> Wrap(const std::vector<uint8_t>& user) {
+        const uint16_t l = static_cast<uint16_t>((user.size() << 2) | 2);
+        std::vector<uint8_t> f = {0x68, static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8),
+                                  static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8), 0x68};
+        f.insert(f.end(), user.begin(), user.end());
+        uint8_t cs = 0;
+        for (uint8_t b : user) cs = static_cast<uint8_t>(cs + b);
+        f.push_back(cs);
+        f.push_back(0x16);
+        return f;
+    }
+
+    // Takes every complete frame with a good checksum off the front of buf; noise before a
+    // frame is dropped.
+    static std::vector<Frame> Parse(std::vector<uint8_t>& buf) {
+        std::vector<Frame> frames;
+        size_t i = 0;
+        while (i + 6 <= buf.size()) {
+            if (buf[i] != 0x68 || buf[i + 5] != 0x68) {
+                ++i;
+                continue;
+            }
+            const size_t l = static_cast<size_t>(buf[i + 1] | (buf[i + 2] << 8)) >> 2;
+            if (buf.size() - i < l + 8) break;  // wait for the rest
+            uint8_t cs = 0;
+            for (size_t k = 0; k < l; ++k) cs = static_cast<uint8_t>(cs + buf[i + 6 + k]);
+            if (l < 12 || buf[i + 6 + l] != cs || buf[i + 7 + l] != 0x16) {
+                ++i;
+                continue;
+            }
+            const uint8_t* u = &buf[i + 6];
+            Frame f;
+            f.C = u[0];
+            f.A1Low = u[1];
+            f.A1High = u[2];
+            f.A2 = static_cast<uint16_t>(u[3] | (u[4] << 8));
+            f.A3 = u[5];
+            f.Afn = u[6];
+            f.Seq = u[7];
+            const int pBit = BitIndex(u[8]);
+            f.Pn = u[8] == 0 && u[9] == 0 ? 0 : static_cast<uint16_t>(pBit + (u[9] - 1) * 8);
+            f.Fn = static_cast<uint16_t>(BitIndex(u[10]) + u[11] * 8);
+            f.Data.assign(u + 12, u + l);
+            f.Raw.assign(buf.begin() + static_cast<long>(i), buf.begin() + static_cast<long>(i + l + 8));
+            frames.push_back(std::move(f));
+            i += l + 8;
+        }
+        buf.erase(buf.begin(), buf.begin() + static_cast<long>(i));
+        return frames;
+    }
+
+    // Keeps the message loop running until cond holds or ms passed.
+    static bool WaitFor(const std::function<bool()>& cond, int ms = 10000) {
+        QElapsedTimer t;
+        t.start();
+        while (!cond()) {
+            if (t.elapsed() > ms) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
+    }
+
+    // The frames received of an AFN (and Fn, when not 0).
+    std::vector<Frame> ReceivedOf(uint8_t afn, uint16_t fn = 0) const {
+        std::vector<Frame> out;
+        for (const Frame& f : Received)
+            if (f.Afn == afn && (fn == 0 || f.Fn == fn)) out.push_back(f);
+        return out;
+    }
+
+private:
+    Uplink LinkFrame(uint16_t fn, std::vector<uint8_t> data) {
+        Uplink u;
+        u.Afn = 0x02;
+        u.Fn = fn;
+        u.Prm = true;
+        u.Con = true;
+        u.Func = 9;
+        u.Seq = static_cast<uint8_t>(seq_++ & 0x0F);
+        u.Data = std::move(data);
+        return u;
+    }
+
+    void OnBytes(const QByteArray& b) {
+        Bytes.insert(Bytes.end(), b.begin(), b.end());
+        pending_.insert(pending_.end(), b.begin(), b.end());
+        for (Frame& f : Parse(pending_)) {
+            Received.push_back(f);
+            if (AnswerRequests && !f.Dir() && f.Prm()) Answer(f);
+        }
+    }
+
+    void Answer(const Frame& req) {
+        if (req.Afn == 0x00) return;  // confirmations are not answered
+        Uplink u;
+        u.Seq = req.Seq & 0x0F;
+        u.A3 = req.A3;
+        u.Pn = req.Pn;
+        u.Fn = req.Fn;
+        if (req.Afn == 0x0C && req.Fn == 2) {
+            u.Afn = 0x0C;
+            u.Data.assign(Clock.begin(), Clock.end());
+        } else if (req.Afn == 0x0A && req.Fn == 1) {
+            // RTS 10, delay 5, time-out 30 s with 3 retries, confirmations of classes 1-3, heartbeat 15 min.
+            u.Afn = 0x0A;
+            u.Data = {0x0A, 0x05, 0x1E, 0x30, 0x07, 0x0F};
+        } else if (req.Afn == 0x09 && req.Fn == 1) {
+            u.Afn = 0x09;
+            const std::string text = std::string("TBSM") + "00000001" + "1.02";
+            u.Data.assign(text.begin(), text.end());
+            for (uint8_t b : {0x09, 0x12, 0x23}) u.Data.push_back(b);
+            for (int i = 0; i < 11; ++i) u.Data.push_back('C');
+            for (char ch : std::string("0376H1.0")) u.Data.push_back(static_cast<uint8_t>(ch));
+            for (uint8_t b : {0x01, 0x01, 0x24}) u.Data.push_back(b);
+        } else {
+            // AFN 00H F2: every unit denied.
+            u.Afn = 0x00;
+            u.Fn = 2;
+            u.Pn = 0;
+            u.Func = 11;
+        }
+        Send(u);
+    }
+
+    std::unique_ptr<QTcpSocket> socket_;
+    std::unique_ptr<QTcpServer> server_;
+    QTcpSocket* peer_ = nullptr;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    int master_ = -1;
+    int slave_ = -1;
+    std::vector<uint8_t> pending_;
+    int seq_ = 1;
+};
