@@ -1,0 +1,45 @@
+#include "editors/A4F1Set.h"
+
+QPointer<TA4F1SetForm> A4F1SetForm;
+
+TA4F1SetForm::TA4F1SetForm(QWidget* owner) : TEditorForm(owner, "TA4F1SetForm", QStringLiteral("终端通信参数设置"), 1) {
+    using namespace Ctl;
+    Build({
+        Edit("RTSEdit", QStringLiteral("终端数传机延时时间RTS")),
+        Edit("SendDelayEdit", QStringLiteral("作为启动站允许发送传输延时时间")),
+        Edit("TimeOutEdit", QStringLiteral("终端等待从动站响应的超时时间")),
+        Edit("RetryNumEdit", QStringLiteral("超时重发次数")),
+        Group(QStringLiteral("需要主站确认的通信服务的标志"), 3),
+        Check("cb1type", QStringLiteral("1类数据自动上报")),
+        Check("cb2type", QStringLiteral("2类数据自动上报")),
+        Check("cb3type", QStringLiteral("3类数据自动上报")),
+        EndGroup(),
+        Edit("HeartCycleEdit", QStringLiteral("心跳周期")),
+    });
+    Checks = {IntCheck("RTSEdit", 0, 255), IntCheck("SendDelayEdit", 0, 255), IntCheck("RetryNumEdit", 0, 3),
+              IntCheck("TimeOutEdit", 0, 4095), IntCheck("HeartCycleEdit", 0, 255)};
+}
+
+void BuildA4F1(const TControlValues& v, TAFN4_F1_Class& unit) {
+    unit.Rec.Rts = static_cast<uint8_t>(v.Int("RTSEdit"));
+    unit.Rec.SendDelay = static_cast<uint8_t>(v.Int("SendDelayEdit"));
+    unit.SetRetryCount(static_cast<int>(v.Int("RetryNumEdit")));
+    unit.SetTimeout(static_cast<int>(v.Int("TimeOutEdit")));
+    unit.SetConfirmClass1(v.Checked("cb1type"));
+    unit.SetConfirmClass2(v.Checked("cb2type"));
+    unit.SetConfirmClass3(v.Checked("cb3type"));
+    unit.Rec.Heartbeat = static_cast<uint8_t>(v.Int("HeartCycleEdit"));
+}
+
+TControlValues A4F1Values(const TAFN4_F1_Class& unit) {
+    TControlValues v;
+    v.SetInt("RTSEdit", unit.Rec.Rts)
+        .SetInt("SendDelayEdit", unit.Rec.SendDelay)
+        .SetInt("TimeOutEdit", unit.GetTimeout())
+        .SetInt("RetryNumEdit", unit.GetRetryCount())
+        .SetChecked("cb1type", unit.GetConfirmClass1())
+        .SetChecked("cb2type", unit.GetConfirmClass2())
+        .SetChecked("cb3type", unit.GetConfirmClass3())
+        .SetInt("HeartCycleEdit", unit.Rec.Heartbeat);
+    return v;
+}

@@ -1,0 +1,56 @@
+#include "editors/A4F2Set.h"
+
+#include <algorithm>
+
+#include "PubDef/Common/SysUtils.h"
+
+QPointer<TA4F2SetForm> A4F2SetForm;
+
+namespace {
+constexpr const char* DataSet = "ZHJClientDataSet";
+constexpr size_t MaxAddresses = 16;
+}  // namespace
+
+TA4F2SetForm::TA4F2SetForm(QWidget* owner) : TEditorForm(owner, "TA4F2SetForm", QStringLiteral("终端中继转发设置"), 2) {
+    using namespace Ctl;
+    Build({
+        Check("ZHJAllowCheckBox", QStringLiteral("允许转发")),
+        Grid("DBGrid1", DataSet, {{"IDX", QStringLiteral("转发地址")}}),
+        Label("Label1", QString()),
+    });
+}
+
+void TA4F2SetForm::showEvent(QShowEvent* event) {
+    FormShow();
+    TEditorForm::showEvent(event);
+}
+
+void TA4F2SetForm::FormShow() {
+    findChild<TDataSetGrid*>(QStringLiteral("DBGrid1"))
+        ->SetIntegerField("IDX", ReadRememberedInt("Config", "AddrType", 0) != 0);
+}
+
+void BuildA4F2(const TControlValues& v, TAFN4_F2_Class& unit) {
+    const auto& rows = v.Rows(DataSet);
+    unit.SetAddressCount(static_cast<int>(rows.size()));
+    unit.SetRelayEnabled(v.Checked("ZHJAllowCheckBox"));
+    const size_t n = std::min({rows.size(), MaxAddresses, unit.Addresses.size()});
+    for (size_t i = 0; i < n; ++i) {
+        const auto it = rows[i].find("IDX");
+        unit.Addresses[i] = static_cast<uint16_t>(StrToInt(it == rows[i].end() ? "" : it->second));
+    }
+}
+
+TControlValues A4F2Values(const TAFN4_F2_Class& unit) {
+    TControlValues v;
+    v.SetChecked("ZHJAllowCheckBox", unit.GetRelayEnabled());
+    auto& rows = v.Table(DataSet);
+    const size_t n = std::min(static_cast<size_t>(unit.GetAddressCount()), unit.Addresses.size());
+    for (size_t i = 0; i < n; ++i) {
+        // The loader keeps the first byte received as the low byte.
+        const uint16_t w = unit.Addresses[i];
+        rows.push_back({{"IDX", IntToStr((w & 0xFF) * 256 + (w >> 8))}});
+    }
+    v.Set("Label1", CountLabel(rows.size()));
+    return v;
+}

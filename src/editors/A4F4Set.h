@@ -1,0 +1,18 @@
+#pragma once
+// F4, the master station's phone number and the SMS centre number.
+#include <QPointer>
+
+#include "PubDef/AFN04/PubA4FrmG1.h"
+#include "editors/EditorBase.h"
+
+class TA4F4SetForm : public TEditorForm {
+public:
+    explicit TA4F4SetForm(QWidget* owner = nullptr);
+};
+
+extern QPointer<TA4F4SetForm> A4F4SetForm;
+
+// Digit i is character i of the text; the positions after the text are the filler FH.
+void BuildA4F4(const TControlValues& v, TAFN4_F4_Class& unit);
+// Digits 0 to 11 as their decimal text; the fillers 12 to 15 are left out.
+TControlValues A4F4Values(const TAFN4_F4_Class& unit);

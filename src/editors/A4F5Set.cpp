@@ -1,0 +1,23 @@
+#include "editors/A4F5Set.h"
+
+QPointer<TA4F5SetForm> A4F5SetForm;
+
+TA4F5SetForm::TA4F5SetForm(QWidget* owner) : TEditorForm(owner, "TA4F5SetForm", QStringLiteral("终端密码设置"), 5) {
+    using namespace Ctl;
+    Build({
+        Edit("HourEdit", QStringLiteral("消息认证方案号")),
+        Edit("MinEdit", QStringLiteral("消息认证方案参数")),
+    });
+    Checks = {IntCheck("HourEdit", 0, 255), IntCheck("MinEdit", 0, 65535)};
+}
+
+void BuildA4F5(const TControlValues& v, TAFN4_F5_Class& unit) {
+    unit.Rec.Scheme = static_cast<uint8_t>(OpenerIntCheck(v, "HourEdit", 0, 255));
+    unit.Rec.Param = static_cast<uint16_t>(OpenerIntCheck(v, "MinEdit", 0, 65535));
+}
+
+TControlValues A4F5Values(const TAFN4_F5_Class& unit) {
+    TControlValues v;
+    v.SetInt("HourEdit", unit.Rec.Scheme).SetInt("MinEdit", unit.Rec.Param);
+    return v;
+}

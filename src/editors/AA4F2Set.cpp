@@ -1,0 +1,29 @@
+#include "editors/AA4F2Set.h"
+
+QPointer<TAA4F2SetForm> AA4F2SetForm;
+
+TAA4F2SetForm::TAA4F2SetForm(QWidget* owner)
+    : TEditorForm(owner, "TAA4F2SetForm", QStringLiteral("数据补抄深度"), 2, Buttons::SetQueryCancel()) {
+    using namespace Ctl;
+    Build({
+        Edit("edt1", QStringLiteral("日数据补抄深度")),
+        Label("", QStringLiteral("0-不补抄，1-62-设定补抄深度（为1时只抄当日数据）")),
+        Edit("edt2", QStringLiteral("月数据补抄深度")),
+        Label("", QStringLiteral("0-不补抄，1-12-设定补抄深度（为1时只抄当月数据）")),
+        Edit("edt3", QStringLiteral("小时数据补抄深度")),
+        Label("", QStringLiteral("0-不补抄，1-96-设定补抄深度（为1时只抄当前小时数据）")),
+    });
+    Query.Afn = 0xAA;
+}
+
+void BuildAA4F2(const TControlValues& v, TAFNA4_F2_Class& unit) {
+    unit.Rec.DayDepth = static_cast<uint8_t>(v.Int("edt1"));
+    unit.Rec.MonthDepth = static_cast<uint8_t>(v.Int("edt2"));
+    unit.Rec.HourDepth = static_cast<uint8_t>(v.Int("edt3"));
+}
+
+TControlValues AA4F2Values(const TAFNA4_F2_Class& unit) {
+    TControlValues v;
+    v.SetInt("edt1", unit.Rec.DayDepth).SetInt("edt2", unit.Rec.MonthDepth).SetInt("edt3", unit.Rec.HourDepth);
+    return v;
+}

@@ -1,0 +1,273 @@
+#include "editors/EditorBase.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+
+#include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "console/Config.h"
+#include "console/InputChecks.h"
+#include "console/SendEngine.h"
+#include "platform/Guarded.h"
+#include "platform/IniFile.h"
+#include "platform/UiPrompt.h"
+
+// ---- host ----------------------------------------------------------------------------------
+
+TEditorHost& EditorHost() {
+    static TEditorHost host;
+    return host;
+}
+
+void BindEditorHost(TSendEngine& engine, QWidget* mainWindow) {
+    TEditorHost& h = EditorHost();
+    h.MainWindow = mainWindow;
+    TSendEngine* e = &engine;
+    h.CheckFrontLink = [e] { e->CheckFrontLink(); };
+    h.SendFrame = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) { return e->SendFrame(s, afn, fn, pn); };
+    h.QueryFn = [e](uint8_t afn, uint16_t fn, uint8_t kind) { return e->QueryFn(afn, fn, kind); };
+    h.SendRequest = [e](uint8_t afn, uint16_t fn, uint16_t pn) { return e->SendRequest(afn, fn, pn); };
+}
+
+// ---- checks --------------------------------------------------------------------------------
+
+TFieldCheck IntCheck(const char* control, int32_t min, int32_t max, const QString& name, bool allowNegative) {
+    TFieldCheck c;
+    c.Kind = TFieldCheck::Int;
+    c.Control = QString::fromUtf8(control);
+    c.Min = min;
+    c.Max = max;
+    c.Name = name;
+    c.AllowNegative = allowNegative;
+    return c;
+}
+
+TFieldCheck FloatCheck(const char* control, bool allowEmpty, bool allowNegative) {
+    TFieldCheck c;
+    c.Kind = TFieldCheck::Float;
+    c.Control = QString::fromUtf8(control);
+    c.AllowEmpty = allowEmpty;
+    c.AllowNegative = allowNegative;
+    return c;
+}
+
+TFieldCheck IpCheck(const char* control) {
+    TFieldCheck c;
+    c.Kind = TFieldCheck::Ip;
+    c.Control = QString::fromUtf8(control);
+    return c;
+}
+
+TFieldCheck CustomCheck(std::function<void(TEditorForm&)> run) {
+    TFieldCheck c;
+    c.Kind = TFieldCheck::Custom;
+    c.Run = std::move(run);
+    return c;
+}
+
+// ---- buttons -------------------------------------------------------------------------------
+
+namespace Buttons {
+
+TButtonNames Standard(const QString& commitCaption) {
+    TButtonNames b;
+    b.CommitCaption = commitCaption;
+    return b;
+}
+
+TButtonNames Old() {
+    return {"BtnOK", QStringLiteral("确 定"), "BtnCancel", QStringLiteral("取 消"), "Button1", QStringLiteral("查询")};
+}
+
+TButtonNames SetQueryExit() {
+    return {"btnSet", QStringLiteral("设置"), "btnExit", QStringLiteral("退出"), "btnQuery", QStringLiteral("查询")};
+}
+
+TButtonNames SetQueryCancel() {
+    return {"btnSet", QStringLiteral("设置"), "btnCancel", QStringLiteral("取消"), "btnQuery", QStringLiteral("查询")};
+}
+
+}  // namespace Buttons
+
+// ---- TEditorForm ---------------------------------------------------------------------------
+
+TEditorForm::TEditorForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn,
+                         const TButtonNames& buttons)
+    : QDialog(owner), Fn(fn) {
+    setObjectName(QString::fromUtf8(className));
+    setWindowTitle(caption);
+    auto* main = new QVBoxLayout(this);
+    Body = new QVBoxLayout;
+    main->addLayout(Body);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    main->addLayout(row);
+
+    auto button = [this, row](const char* name, const QString& text, void (TEditorForm::*click)()) -> QPushButton* {
+        if (!name || !*name) return nullptr;
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, guarded([this, click] { (this->*click)(); }));
+        return b;
+    };
+    QueryButton = button(buttons.Query, buttons.QueryCaption, &TEditorForm::QueryButtonClick);
+    CommitButton = button(buttons.Commit, buttons.CommitCaption, &TEditorForm::CommitButtonClick);
+    CloseButton = button(buttons.Close, buttons.CloseCaption, &TEditorForm::CloseButtonClick);
+}
+
+TEditorForm::~TEditorForm() = default;
+
+void TEditorForm::ShowParams(TAFN4_ItemBasic_Class&, uint16_t) {}
+
+void TEditorForm::Build(const std::vector<TControlDef>& defs) { BuildControls(*this, *Body, defs); }
+
+void TEditorForm::AddPointField(const QString& label, int32_t min, int32_t max, const QString& checkName,
+                                bool allPoints) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(label, this));
+    ControlEdit = new QLineEdit(QStringLiteral("1"), this);
+    ControlEdit->setObjectName(QStringLiteral("ControlEdit"));
+    row->addWidget(ControlEdit);
+    if (allPoints) {
+        AllPointsBox = new QCheckBox(QStringLiteral("全体信息点"), this);
+        AllPointsBox->setObjectName(QStringLiteral("CheckBox1"));
+        row->addWidget(AllPointsBox);
+    }
+    Body->insertLayout(0, row);
+    point_ = IntCheck("ControlEdit", min, max);
+    point_.Name = checkName;
+}
+
+TFieldCheck TEditorForm::PointCheck() const { return point_; }
+
+QLineEdit* TEditorForm::EditNamed(const QString& name) const { return findChild<QLineEdit*>(name); }
+
+void TEditorForm::RunCheck(const TFieldCheck& c) {
+    switch (c.Kind) {
+    case TFieldCheck::Int: {
+        int32_t value = 0;
+        CheckIntEdit(EditNamed(c.Control), value, c.Min, c.Max, c.Name, c.AllowNegative);
+        break;
+    }
+    case TFieldCheck::Float:
+        CheckFloatEdit(EditNamed(c.Control), c.AllowEmpty, c.AllowNegative);
+        break;
+    case TFieldCheck::Ip: {
+        TIPAddress ip{};
+        CheckIPEdit(EditNamed(c.Control), ip);
+        break;
+    }
+    case TFieldCheck::Custom:
+        c.Run(*this);
+        break;
+    }
+}
+
+void TEditorForm::CheckPoint() { RunCheck(point_); }
+
+void TEditorForm::CommitButtonClick() {
+    for (const TFieldCheck& c : Checks) RunCheck(c);
+    Commit();
+    accept();
+}
+
+void TEditorForm::CloseButtonClick() { reject(); }
+
+void TEditorForm::QueryButtonClick() {
+    TEditorHost& h = EditorHost();
+    switch (Query.Way) {
+    case TQuerySpec::None:
+        break;
+    case TQuerySpec::ByKind:
+        if (h.QueryFn) h.QueryFn(Query.Afn, Fn, Query.Kind);
+        break;
+    case TQuerySpec::PointRequest:
+        CheckPoint();
+        if (h.SendRequest) h.SendRequest(Query.Afn, Fn, static_cast<uint16_t>(StrToInt(ControlEdit->text().toStdString())));
+        break;
+    case TQuerySpec::EmptyFrameWithPn: {
+        const uint16_t pn = PointPn();
+        TSendFrameStream s;
+        if (h.SendFrame) h.SendFrame(s, Query.Afn, Fn, pn);
+        break;
+    }
+    }
+}
+
+uint16_t TEditorForm::PointPn() {
+    if (!ControlEdit) return 0;
+    if (AllPointsBox && AllPointsBox->isChecked()) ControlEdit->setText(QStringLiteral("65535"));
+    return static_cast<uint16_t>(StrToInt(ControlEdit->text().toStdString()));
+}
+
+// ---- opener checks -------------------------------------------------------------------------
+
+namespace {
+
+void RaiseOpenerCheck(const TCheckResult& r) {
+    if (r.Ok) return;
+    const QString msg = QString::fromStdString(r.Msg);
+    if (r.Box == TCheckBox::Plain)
+        Prompt().Message(msg);
+    else
+        Prompt().Information(msg);
+    throw SilentAbort();
+}
+
+}  // namespace
+
+int32_t OpenerIntCheck(const TControlValues& values, const std::string& name, int32_t min, int32_t max,
+                       const std::string& label) {
+    int32_t v = 0;
+    RaiseOpenerCheck(ValidateIntEdit(Trim(values.Text(name)), v, min, max, label, false));
+    return v;
+}
+
+TIPAddress OpenerIpCheck(const TControlValues& values, const std::string& name) {
+    TIPAddress ip{};
+    RaiseOpenerCheck(ValidateIPEdit(values.Text(name), ip));
+    return ip;
+}
+
+// ---- texts ---------------------------------------------------------------------------------
+
+std::string WireText(const std::string& text) { return Utf8ToGbk(text); }
+
+void TextToField(const std::string& text, uint8_t* field, size_t size) {
+    const std::string gbk = WireText(text);
+    // Cut before a two-byte character that would not fit whole.
+    size_t n = 0;
+    while (n < gbk.size()) {
+        const size_t len = static_cast<uint8_t>(gbk[n]) >= 0x81 ? 2 : 1;
+        if (n + len > size) break;
+        n += len;
+    }
+    std::memset(field, 0, size);
+    std::memcpy(field, gbk.data(), std::min(n, gbk.size()));
+}
+
+std::string DottedIp(const uint8_t* ip) { return Format("%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]); }
+
+// ---- Config.INI ----------------------------------------------------------------------------
+
+std::string ReadRemembered(std::string_view section, std::string_view key, std::string_view def) {
+    return IniFile(ConfigFileName()).ReadString(section, key, def);
+}
+
+int ReadRememberedInt(std::string_view section, std::string_view key, int def) {
+    return IniFile(ConfigFileName()).ReadInteger(section, key, def);
+}
+
+void WriteRemembered(std::string_view section, std::string_view key, std::string_view value) {
+    IniFile(ConfigFileName()).WriteString(section, key, value);
+}

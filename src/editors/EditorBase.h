@@ -1,0 +1,218 @@
+#pragma once
+// The contract every editor form shares: how an opener creates, shows and frees it, how it
+// checks its fields and commits, how it asks the terminal for the current values, and where
+// it keeps values between uses.
+//
+// An editor is a TEditorForm with its controls (FormBuilder.h), its commit checks in field
+// order, and its query kind:
+//
+//   TA4F5SetForm::TA4F5SetForm(QWidget* owner) : TEditorForm(owner, "TA4F5SetForm", "终端密码设置", 5) {
+//       Build({Ctl::Edit("HourEdit", "消息认证方案号"), Ctl::Edit("MinEdit", "消息认证方案参数")});
+//       Checks = {IntCheck("HourEdit", 0, 255), IntCheck("MinEdit", 0, 65535)};
+//   }
+//
+// Each form unit keeps one form variable (a QPointer, null while no instance exists); openers
+// go through OpenEditor, which sets and clears it, and answer handlers reach the open form
+// only through it.
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PubDef/AFN04/PubA4FrmBas.h"
+#include "PubDef/Checks/PubCheck.h"
+#include "editors/FormBuilder.h"
+#include "platform/Dialogs.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class TSendEngine;
+class TSendFrameStream;
+
+// ---- what the editors need of the main console -------------------------------------------
+
+struct TEditorHost {
+    // Owner of the editor forms.
+    QPointer<QWidget> MainWindow;
+    // On the front-end channel: reopens the link; still down: its message and SilentAbort.
+    std::function<void()> CheckFrontLink;
+    // Completes and sends the frame of the stream (the 18-byte template and the data unit).
+    std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendFrame;
+    // A request without data unit; the Pn comes from the point dialog by kind.
+    std::function<bool(uint8_t Afn, uint16_t Fn, uint8_t PnKind)> QueryFn;
+    // A request without data unit for one Pn.
+    std::function<bool(uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendRequest;
+};
+
+// The program's one host. Unbound operations do nothing (and send nothing).
+TEditorHost& EditorHost();
+// Binds the host to the send engine and the main window.
+void BindEditorHost(TSendEngine& engine, QWidget* mainWindow);
+
+// ---- commit checks -----------------------------------------------------------------------
+
+class TEditorForm;
+
+// One check of the commit, on the field named Control.
+struct TFieldCheck {
+    enum TKind { Int, Float, Ip, Custom } Kind = Int;
+    QString Control;
+    int32_t Min = 0;
+    int32_t Max = -1;  // below Min: no range test
+    QString Name;      // empty: the messages read "数值"
+    bool AllowNegative = false;
+    bool AllowEmpty = false;  // Float
+    std::function<void(TEditorForm&)> Run;  // Custom: raises through ShowCheckError
+};
+
+TFieldCheck IntCheck(const char* control, int32_t min, int32_t max, const QString& name = {},
+                     bool allowNegative = false);
+TFieldCheck FloatCheck(const char* control, bool allowEmpty, bool allowNegative);
+TFieldCheck IpCheck(const char* control);
+TFieldCheck CustomCheck(std::function<void(TEditorForm&)> run);
+
+// ---- buttons and queries -----------------------------------------------------------------
+
+// Object names and captions of the three standard buttons; an empty name leaves the button out.
+struct TButtonNames {
+    const char* Commit = "CommitButton";
+    QString CommitCaption = QStringLiteral("确定(&O)");
+    const char* Close = "CloseButton";
+    QString CloseCaption = QStringLiteral("取消(&C)");
+    const char* Query = "QueryButton";
+    QString QueryCaption = QStringLiteral("查询(&Q)");
+};
+
+namespace Buttons {
+// CommitButton, CloseButton "取消(&C)", QueryButton "查询(&Q)".
+TButtonNames Standard(const QString& commitCaption = QStringLiteral("确定(&O)"));
+// BtnOK "确 定", BtnCancel "取 消", Button1 "查询".
+TButtonNames Old();
+// btnSet "设置", btnQuery "查询", btnExit "退出".
+TButtonNames SetQueryExit();
+// btnSet "设置", btnQuery "查询", btnCancel "取消".
+TButtonNames SetQueryCancel();
+}  // namespace Buttons
+
+// How the query button asks the terminal.
+struct TQuerySpec {
+    enum TWay {
+        None,            // no query button behaviour
+        ByKind,          // QueryFn(Afn, Fn, Kind): kind 0 and 6 without dialog, the others with one
+        PointRequest,    // SendRequest(Afn, Fn, ControlEdit) after the point check
+        EmptyFrameWithPn // SendFrame(empty stream, Afn, Fn, ControlEdit or 65535 with "全体信息点")
+    } Way = ByKind;
+    uint8_t Afn = 0x0A;
+    uint8_t Kind = 0;
+};
+
+// ---- the form ----------------------------------------------------------------------------
+
+class TEditorForm : public QDialog {
+    Q_OBJECT
+public:
+    // The object name is the class name. Fn: the Fn the form works for (openers of forms that
+    // serve several Fn set it again before showing).
+    TEditorForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn,
+                const TButtonNames& buttons = Buttons::Standard());
+    ~TEditorForm() override;
+
+    // Point number checked on commit (forms that choose it themselves).
+    uint16_t Pn = 0;
+    uint16_t Fn = 0;
+    // The data unit the form builds on commit (way 2); freed with the form.
+    std::unique_ptr<TAFN4_ItemBasic_Class> DataUnit;
+    // Writes a decoded data unit into the controls (forms whose answer fill hands it over).
+    virtual void ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t pn);
+
+    QPushButton* CommitButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    QPushButton* QueryButton = nullptr;
+    // Point field: ControlEdit (initially "1") and, where all points may be addressed at
+    // once, the box "全体信息点" (object name CheckBox1).
+    QLineEdit* ControlEdit = nullptr;
+    QCheckBox* AllPointsBox = nullptr;
+
+    // Runs the checks in order; the first failing one shows its message, focuses its field
+    // and abandons the commit (the form stays open). Then Commit, then Accepted.
+    void CommitButtonClick();
+    void CloseButtonClick();
+    virtual void QueryButtonClick();
+
+    TControlValues Values() const { return ReadControls(*this); }
+    void SetValues(const TControlValues& values) { WriteControls(*this, values); }
+
+    // The Pn of the point field: with "全体信息点" checked, "65535" is written into
+    // ControlEdit first.
+    uint16_t PointPn();
+    // The check of the point field, as on commit.
+    void CheckPoint();
+    TFieldCheck PointCheck() const;
+
+    QLineEdit* EditNamed(const QString& name) const;
+
+protected:
+    void Build(const std::vector<TControlDef>& defs);
+    // The point field at the top of the form, with its label ("测量点号", "总加组",
+    // "信息点标识" or "控制轮次") and check range; allPoints adds "全体信息点".
+    void AddPointField(const QString& label, int32_t min, int32_t max, const QString& checkName, bool allPoints);
+    // After the checks, before the form closes with Accepted (way 2 builds DataUnit here).
+    virtual void Commit() {}
+
+    std::vector<TFieldCheck> Checks;
+    TQuerySpec Query;
+    QVBoxLayout* Body = nullptr;
+
+private:
+    void RunCheck(const TFieldCheck& check);
+    TFieldCheck point_;
+};
+
+// ---- the opening sequence ----------------------------------------------------------------
+
+// Creates the form (owner: the main window) into var, presets it, shows it modally and, when
+// it closes with Accepted, runs onOk. The form is freed and var cleared in every case,
+// exceptions included.
+template <class TForm>
+void OpenEditor(QPointer<TForm>& var, const std::function<void(TForm&)>& preset,
+                const std::function<void(TForm&)>& onOk) {
+    std::unique_ptr<TForm> form(new TForm(EditorHost().MainWindow.data()));
+    var = form.get();
+    struct TClear {
+        QPointer<TForm>& v;
+        ~TClear() { v = nullptr; }
+    } clear{var};
+    if (preset) preset(*form);
+    if (Dialogs::exec(*form) != QDialog::Accepted) return;
+    if (onOk) onOk(*form);
+}
+
+// ---- checks made by an opener after its form closed --------------------------------------
+
+// The same message as on the form, without focus; abandons the handler (SilentAbort).
+int32_t OpenerIntCheck(const TControlValues& values, const std::string& name, int32_t min, int32_t max,
+                       const std::string& label = {});
+TIPAddress OpenerIpCheck(const TControlValues& values, const std::string& name);
+
+// ---- texts of the wire --------------------------------------------------------------------
+
+// The text's GBK bytes into a field of size bytes from its first byte, the rest zero; a
+// longer text is cut at the last whole character that fits.
+void TextToField(const std::string& text, uint8_t* field, size_t size);
+// The GBK bytes of a text.
+std::string WireText(const std::string& text);
+// Four octets as "%d.%d.%d.%d".
+std::string DottedIp(const uint8_t* ip);
+
+// ---- values kept in Config.INI -----------------------------------------------------------
+
+std::string ReadRemembered(std::string_view section, std::string_view key, std::string_view def);
+int ReadRememberedInt(std::string_view section, std::string_view key, int def);
+void WriteRemembered(std::string_view section, std::string_view key, std::string_view value);

@@ -1,0 +1,431 @@
+#include "editors/FormBuilder.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTextEdit>
+
+#include "PubDef/Common/SysUtils.h"
+
+// ---- TControlValues -----------------------------------------------------------------------
+
+std::string TControlValues::Text(const std::string& name) const {
+    const auto it = fields_.find(name);
+    return it == fields_.end() ? std::string() : it->second;
+}
+
+int64_t TControlValues::Int(const std::string& name) const { return StrToInt(Text(name)); }
+
+bool TControlValues::Checked(const std::string& name) const { return Text(name) == "1"; }
+
+int TControlValues::Index(const std::string& name) const {
+    if (!Has(name)) return -1;
+    return static_cast<int>(TryStrToInt(Text(name)).value_or(-1));
+}
+
+const TControlValues::TRows& TControlValues::Rows(const std::string& dataSet) const {
+    static const TRows none;
+    const auto it = tables_.find(dataSet);
+    return it == tables_.end() ? none : it->second;
+}
+
+TControlValues& TControlValues::Set(const std::string& name, const std::string& text) {
+    fields_[name] = text;
+    return *this;
+}
+
+TControlValues& TControlValues::SetInt(const std::string& name, int64_t value) { return Set(name, IntToStr(value)); }
+
+TControlValues& TControlValues::SetChecked(const std::string& name, bool checked) {
+    return Set(name, checked ? "1" : "0");
+}
+
+TControlValues& TControlValues::SetIndex(const std::string& name, int index) { return SetInt(name, index); }
+
+TControlValues::TRows& TControlValues::Table(const std::string& dataSet) { return tables_[dataSet]; }
+
+std::string CountLabel(size_t count) { return "共" + IntToStr(static_cast<int64_t>(count)) + "条"; }
+
+// ---- reading and writing the controls ------------------------------------------------------
+
+namespace {
+
+bool OwnName(const QObject* o) {
+    const QString n = o->objectName();
+    return !n.isEmpty() && !n.startsWith(QLatin1String("qt_"));
+}
+
+}  // namespace
+
+TControlValues ReadControls(const QWidget& root) {
+    TControlValues v;
+    for (const QWidget* w : root.findChildren<QWidget*>()) {
+        if (!OwnName(w)) continue;
+        const std::string name = w->objectName().toStdString();
+        if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+            v.Set(name, e->text().toStdString());
+        } else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
+            v.Set(name, p->toPlainText().toStdString());
+        } else if (auto* t = qobject_cast<const QTextEdit*>(w)) {
+            v.Set(name, t->toPlainText().toStdString());
+        } else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
+            v.SetChecked(name, b->isChecked());
+        } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+            v.SetIndex(name, c->currentIndex());
+        } else if (auto* g = qobject_cast<const TDataSetGrid*>(w)) {
+            v.Table(g->DataSet()->objectName().toStdString()) = g->Rows();
+        }
+    }
+    return v;
+}
+
+void WriteControls(QWidget& root, const TControlValues& values) {
+    for (const auto& [name, text] : values.Fields()) {
+        QWidget* w = root.findChild<QWidget*>(QString::fromStdString(name));
+        if (!w) continue;
+        const QString t = QString::fromStdString(text);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(t);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            p->setPlainText(t);
+        } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
+            te->setPlainText(t);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(t);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+            b->setChecked(text == "1");
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            const int i = values.Index(name);
+            c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
+        }
+    }
+    for (const auto& [dataSet, rows] : values.Tables()) {
+        for (TDataSetGrid* g : root.findChildren<TDataSetGrid*>())
+            if (g->DataSet()->objectName().toStdString() == dataSet) g->SetRows(rows);
+    }
+}
+
+// ---- the control table ---------------------------------------------------------------------
+
+namespace Ctl {
+
+TControlDef Edit(const char* name, const QString& caption, const QString& text, int maxLength) {
+    TControlDef d;
+    d.Kind = TControlKind::Edit;
+    d.Name = QString::fromUtf8(name);
+    d.Caption = caption;
+    d.Text = text;
+    d.MaxLength = maxLength;
+    return d;
+}
+
+TControlDef Check(const char* name, const QString& caption, bool checked) {
+    TControlDef d;
+    d.Kind = TControlKind::Check;
+    d.Name = QString::fromUtf8(name);
+    d.Caption = caption;
+    d.Checked = checked;
+    return d;
+}
+
+TControlDef Radio(const char* name, const QString& caption, bool checked) {
+    TControlDef d = Check(name, caption, checked);
+    d.Kind = TControlKind::Radio;
+    return d;
+}
+
+TControlDef Combo(const char* name, const QString& caption, const QStringList& items, int index) {
+    TControlDef d;
+    d.Kind = TControlKind::Combo;
+    d.Name = QString::fromUtf8(name);
+    d.Caption = caption;
+    d.Items = items;
+    d.Index = index;
+    return d;
+}
+
+TControlDef Label(const char* name, const QString& text) {
+    TControlDef d;
+    d.Kind = TControlKind::Label;
+    d.Name = QString::fromUtf8(name);
+    d.Caption = text;
+    return d;
+}
+
+TControlDef Group(const QString& caption, int columns, bool scroll) {
+    TControlDef d;
+    d.Kind = TControlKind::Group;
+    d.Caption = caption;
+    d.Columns = columns < 1 ? 1 : columns;
+    d.Scroll = scroll;
+    return d;
+}
+
+TControlDef EndGroup() {
+    TControlDef d;
+    d.Kind = TControlKind::EndGroup;
+    return d;
+}
+
+TControlDef Grid(const char* name, const char* dataSet, std::vector<TGridField> fields) {
+    TControlDef d;
+    d.Kind = TControlKind::Grid;
+    d.Name = QString::fromUtf8(name);
+    d.DataSet = QString::fromUtf8(dataSet);
+    d.Fields = std::move(fields);
+    return d;
+}
+
+}  // namespace Ctl
+
+namespace {
+
+// Where the rows go: the form's own layout, or the grid of the open group.
+class TPlacer {
+public:
+    TPlacer(QWidget& form, QBoxLayout& layout) : form_(form), layout_(layout) {}
+
+    void Open(const TControlDef& d) {
+        auto* box = new QGroupBox(d.Caption);
+        grid_ = new QGridLayout(box);
+        columns_ = d.Columns;
+        cell_ = 0;
+        rows_ = nullptr;  // rows after the group go below it
+        if (d.Scroll) {
+            auto* area = new QScrollArea(&form_);
+            area->setWidget(box);
+            area->setWidgetResizable(true);
+            layout_.addWidget(area);
+        } else {
+            layout_.addWidget(box);
+        }
+    }
+    void Close() { grid_ = nullptr; }
+
+    // A control with its label (none for an empty caption).
+    void Add(QWidget* control, const QString& caption) {
+        if (grid_) {
+            // Each cell holds a label and its control side by side.
+            const int row = cell_ / columns_, col = (cell_ % columns_) * 2;
+            if (!caption.isEmpty()) grid_->addWidget(new QLabel(caption), row, col);
+            grid_->addWidget(control, row, col + 1);
+            ++cell_;
+            return;
+        }
+        if (!rows_) {
+            rows_ = new QFormLayout;
+            layout_.addLayout(rows_);
+        }
+        if (caption.isEmpty())
+            rows_->addRow(control);
+        else
+            rows_->addRow(caption, control);
+    }
+    // A control that stands alone (label, check box, grid).
+    void AddPlain(QWidget* control) {
+        if (grid_) {
+            grid_->addWidget(control, cell_ / columns_, (cell_ % columns_) * 2, 1, 2);
+            ++cell_;
+            return;
+        }
+        if (!rows_) {
+            rows_ = new QFormLayout;
+            layout_.addLayout(rows_);
+        }
+        rows_->addRow(control);
+    }
+    // A grid breaks the rows of the form layout.
+    void AddWide(QWidget* control) {
+        if (grid_) {
+            AddPlain(control);
+            return;
+        }
+        layout_.addWidget(control);
+        rows_ = nullptr;
+    }
+
+private:
+    QWidget& form_;
+    QBoxLayout& layout_;
+    QFormLayout* rows_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    int columns_ = 1;
+    int cell_ = 0;
+};
+
+}  // namespace
+
+void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControlDef>& defs) {
+    TPlacer place(form, layout);
+    for (const TControlDef& d : defs) {
+        switch (d.Kind) {
+        case TControlKind::Edit: {
+            auto* e = new QLineEdit(d.Text, &form);
+            e->setObjectName(d.Name);
+            if (d.MaxLength > 0) e->setMaxLength(d.MaxLength);
+            place.Add(e, d.Caption);
+            break;
+        }
+        case TControlKind::Check:
+        case TControlKind::Radio: {
+            QAbstractButton* b = d.Kind == TControlKind::Check ? static_cast<QAbstractButton*>(new QCheckBox(d.Caption, &form))
+                                                               : new QRadioButton(d.Caption, &form);
+            b->setObjectName(d.Name);
+            b->setChecked(d.Checked);
+            place.AddPlain(b);
+            break;
+        }
+        case TControlKind::Combo: {
+            auto* c = new QComboBox(&form);
+            c->setObjectName(d.Name);
+            c->addItems(d.Items);
+            c->setCurrentIndex(d.Index < c->count() ? d.Index : -1);
+            place.Add(c, d.Caption);
+            break;
+        }
+        case TControlKind::Label: {
+            auto* l = new QLabel(d.Caption, &form);
+            l->setObjectName(d.Name);
+            place.AddPlain(l);
+            break;
+        }
+        case TControlKind::Group:
+            place.Open(d);
+            break;
+        case TControlKind::EndGroup:
+            place.Close();
+            break;
+        case TControlKind::Grid:
+            place.AddWide(new TDataSetGrid(form, d.Name, d.DataSet, d.Fields));
+            break;
+        }
+    }
+}
+
+// ---- TDataSetGrid --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int FieldRole = Qt::UserRole + 1;
+
+// Edits of an integer field take an optional sign and digits only.
+class TIntegerDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), e));
+        return w;
+    }
+};
+
+}  // namespace
+
+TDataSetGrid::TDataSetGrid(QWidget& form, const QString& name, const QString& dataSet,
+                           const std::vector<TGridField>& fields)
+    : QTableView(&form), model_(new QStandardItemModel(0, static_cast<int>(fields.size()), &form)) {
+    setObjectName(name);
+    model_->setObjectName(dataSet);
+    for (int c = 0; c < static_cast<int>(fields.size()); ++c) {
+        auto* h = new QStandardItem(fields[c].Title);
+        h->setData(QString::fromUtf8(fields[c].Name), FieldRole);
+        model_->setHorizontalHeaderItem(c, h);
+    }
+    setModel(model_);
+    horizontalHeader()->setStretchLastSection(true);
+}
+
+std::vector<std::string> TDataSetGrid::FieldNames() const {
+    std::vector<std::string> names;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        names.push_back(model_->horizontalHeaderItem(c)->data(FieldRole).toString().toStdString());
+    return names;
+}
+
+int TDataSetGrid::Column(const char* field) const {
+    const std::vector<std::string> names = FieldNames();
+    for (size_t c = 0; c < names.size(); ++c)
+        if (names[c] == field) return static_cast<int>(c);
+    return -1;
+}
+
+void TDataSetGrid::SetIntegerField(const char* field, bool integer) {
+    const int c = Column(field);
+    if (c < 0) return;
+    // The view does not own its delegates; the grid does.
+    setItemDelegateForColumn(c, integer ? new TIntegerDelegate(this) : nullptr);
+}
+
+TControlValues::TRows TDataSetGrid::Rows() const {
+    const std::vector<std::string> names = FieldNames();
+    TControlValues::TRows rows;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        TControlValues::TRow row;
+        for (int c = 0; c < static_cast<int>(names.size()); ++c) {
+            const QStandardItem* item = model_->item(r, c);
+            row[names[c]] = item ? item->text().toStdString() : std::string();
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void TDataSetGrid::SetRows(const TControlValues::TRows& rows) {
+    const std::vector<std::string> names = FieldNames();
+    model_->removeRows(0, model_->rowCount());
+    for (const TControlValues::TRow& row : rows) {
+        QList<QStandardItem*> items;
+        for (const std::string& n : names) {
+            const auto it = row.find(n);
+            items << new QStandardItem(it == row.end() ? QString() : QString::fromStdString(it->second));
+        }
+        model_->appendRow(items);
+    }
+}
+
+void TDataSetGrid::AppendRow() {
+    QList<QStandardItem*> items;
+    for (int c = 0; c < model_->columnCount(); ++c) items << new QStandardItem;
+    model_->appendRow(items);
+    setCurrentIndex(model_->index(model_->rowCount() - 1, 0));
+}
+
+void TDataSetGrid::InsertRow() {
+    const int r = currentIndex().isValid() ? currentIndex().row() : 0;
+    QList<QStandardItem*> items;
+    for (int c = 0; c < model_->columnCount(); ++c) items << new QStandardItem;
+    model_->insertRow(r, items);
+    setCurrentIndex(model_->index(r, 0));
+}
+
+void TDataSetGrid::DeleteRow() {
+    if (currentIndex().isValid()) model_->removeRow(currentIndex().row());
+}
+
+void TDataSetGrid::keyPressEvent(QKeyEvent* event) {
+    const bool last = !currentIndex().isValid() || currentIndex().row() == model_->rowCount() - 1;
+    if (event->key() == Qt::Key_Down && last && state() != EditingState) {
+        AppendRow();
+    } else if (event->key() == Qt::Key_Insert) {
+        InsertRow();
+    } else if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+        DeleteRow();
+    } else {
+        QTableView::keyPressEvent(event);
+    }
+}

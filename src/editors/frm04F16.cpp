@@ -1,0 +1,37 @@
+#include "editors/frm04F16.h"
+
+#include <cstring>
+
+#include "PubDef/AFN04/PubA4Texts.h"
+
+QPointer<TVLanUserForm> VLanUserForm;
+
+TVLanUserForm::TVLanUserForm(QWidget* owner)
+    : TEditorForm(owner, "TVLanUserForm", QStringLiteral("虚拟专网用户名、密码"), 16, Buttons::Old()) {
+    using namespace Ctl;
+    Build({
+        Edit("EdtUser", QStringLiteral("虚拟专网用户名：")),
+        Edit("EdtPassword", QStringLiteral("虚拟专网密码：")),
+    });
+}
+
+void TVLanUserForm::Commit() { Account = A4F16Account(Values()); }
+
+std::array<uint8_t, 64> A4F16Account(const TControlValues& v) {
+    std::array<uint8_t, 64> a{};
+    TextToField(v.Text("EdtUser"), a.data(), 32);
+    TextToField(v.Text("EdtPassword"), a.data() + 32, 32);
+    return a;
+}
+
+void BuildA4F16(const std::array<uint8_t, 64>& account, TAFN4_F16_Class& unit) {
+    std::memcpy(unit.Rec.UserName, account.data(), 32);
+    std::memcpy(unit.Rec.Password, account.data() + 32, 32);
+}
+
+TControlValues A4F16Values(const TAFN4_F16_Class& unit) {
+    TControlValues v;
+    v.Set("EdtUser", A4ZeroTermText(unit.Rec.UserName, sizeof unit.Rec.UserName));
+    v.Set("EdtPassword", A4ZeroTermText(unit.Rec.Password, sizeof unit.Rec.Password));
+    return v;
+}
