@@ -1,0 +1,138 @@
+// Arbitrary received bytes through the receive loop and the reply dispatch, as a read of any
+// channel would bring them: frame search, filters, views, confirmations and every AFN branch
+// of the dispatch, with the registries of the families built so far and stand-ins for the
+// others. Nothing may read outside the frame; every unit must see a data length the frame holds.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Receive/ReceiveLoop.h"
+
+namespace {
+
+size_t sunk = 0;
+
+// The data unit the frame is positioned on: every byte of it is read.
+void TouchUnit(const TBasciFrameStream& Frame) {
+    const int len = Globals().CurDataLen;
+    if (len < 0 || (len > 0 && 18 + static_cast<size_t>(len) > Frame.Size())) __builtin_trap();
+    const uint8_t* d = Frame.GetDataArea();
+    for (int i = 0; i < len; ++i) sunk += d[i];
+}
+
+// A unit of a family not built yet: its length from its first byte, its bytes all read.
+class TFuzzUnit : public TReplyUnit {
+public:
+    void Load(const TBasciFrameStream& Frame, size_t DataLen) override {
+        if (DataLen > 0 && 18 + DataLen > Frame.Size()) __builtin_trap();
+        const uint8_t* d = Frame.GetDataArea();
+        for (size_t i = 0; i < DataLen; ++i) sunk += d[i];
+        FLen = DataLen ? d[0] % 24 : 3;
+    }
+    int GetDataLength() const override { return FLen; }
+    void Display() override { ++sunk; }
+
+private:
+    int FLen = 0;
+};
+
+TReplyUnitSource FuzzSource() {
+    return [](int Fn, const TBasciFrameStream&, const TDebugOuputEvent&) -> std::unique_ptr<TReplyUnit> {
+        if (Fn % 5 == 4) return nullptr;
+        return std::make_unique<TFuzzUnit>();
+    };
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    // Byte 0: view (bits 0-1), no check (2), no MSA check (3), terminal filter (4), server (5),
+    // frame parser (6), terminal type 1 (7). Byte 1: RanAFN02. Byte 2: noted AFN 08H length.
+    const uint8_t ctl = data[0];
+    const uint8_t ran = data[1];
+    const int afn08 = data[2];
+    data += 3;
+    size -= 3;
+
+    Globals().Reset();
+    Globals().CurTermType = (ctl & 0x80) ? 1 : 0;
+    static const TClassManager09 manager09;
+    static const TClassManager0A manager0A;
+    static const TClassManager0AA manager0AA;
+    static const TClassManager0C manager0C(nullptr);
+    static const TClassManager0D manager0D(nullptr);
+
+    TReplyDispatcher dispatch;
+    const TDebugOuputEvent sink = [](const std::string& text, uint8_t) { sunk += text.size(); };
+    dispatch.Hooks.Uplink = sink;
+    dispatch.Hooks.Downlink = sink;
+    dispatch.Hooks.SetPaneColor = [](const std::string& c) { sunk += c.size(); };
+    dispatch.Hooks.MarkTerminalOnline = [](const std::string& a, uint64_t) { sunk += a.size(); };
+    dispatch.Hooks.Expectation = [] {
+        TTimeTagExpectation e;
+        e.Afn = 0x0D;
+        e.Fn = 1;
+        e.Kind = 3;
+        return e;
+    };
+    dispatch.Settings.CheckDate = true;
+    dispatch.Settings.AFN00Flag = 1;
+    dispatch.Afn08DataLen = afn08;
+    dispatch.Registries.Manager09 = ReplyUnitSource(manager09);
+    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    dispatch.Registries.Manager0AA = ReplyUnitSource(manager0AA);
+    dispatch.Registries.Manager0C = &manager0C;
+    dispatch.Registries.Manager0D = &manager0D;
+    dispatch.Registries.Manager05 = FuzzSource();
+    dispatch.Registries.Manager06 = FuzzSource();
+    dispatch.Registries.Manager0F = FuzzSource();
+    dispatch.Registries.Manager10 = FuzzSource();
+    dispatch.Slots.MacAfterRandom = TouchUnit;
+    dispatch.Slots.FileDownloadSegmentReply = [](const TBasciFrameStream& f) {
+        TouchUnit(f);
+        return f.GetPn() % 2 == 0;
+    };
+    for (int fn : TReplyDispatcher::Afn0AAnswerFns())
+        dispatch.Slots.Answers[TReplyDispatcher::Afn0AAnswerName(fn, Globals().CurTermType)] = TouchUnit;
+    for (const char* name : {"ShowEventAnswer", "ShowEventAnswerCounted", "ShowExtEventAnswer130", "HandleA6F7Answer",
+                             "HandleA6F11Answer", "FillAA4F1Answer", "FillAA4F3Answer"})
+        dispatch.Slots.Answers[name] = TouchUnit;
+
+    TReceiveLoop loop(dispatch);
+    loop.Hooks.Uplink = sink;
+    loop.Hooks.Downlink = sink;
+    loop.Hooks.TimeText = [] { return std::string("2025-01-01 00:00:00.000"); };
+    loop.Hooks.SendFrame = [](const std::vector<uint8_t>& u, uint8_t, uint16_t, uint16_t) { sunk += u.size(); };
+    loop.Hooks.SendAnswer = [](uint8_t, uint16_t, uint8_t, uint8_t seq) { sunk += seq; };
+    loop.Hooks.SendRequest = [](uint8_t, uint16_t, uint16_t) { ++sunk; };
+    loop.Hooks.MarkTerminalOnline = dispatch.Hooks.MarkTerminalOnline;
+    TReceiveSettings& s = loop.Settings;
+    s.View = static_cast<TReceiveSettings::TView>((ctl & 3) % 3);
+    s.NonCheck = (ctl & 0x04) != 0;
+    s.NoMsaCheck = (ctl & 0x08) != 0;
+    s.OtherTermFilter = (ctl & 0x10) != 0;
+    s.ServerChannel = (ctl & 0x20) != 0;
+    s.MSA = 1;
+    s.RanAFN02 = ran;
+    s.SelectedCaption = "*1234-0001";
+
+    // Assertion failures of the data units are the system's own reports: the channel's read
+    // event shows them (guarded), as here they are caught.
+    try {
+        if (ctl & 0x40)
+            loop.ParseInBuf2(data, static_cast<int>(size), 1);
+        else
+            loop.ParseInBuf(data, static_cast<int>(size), 1);
+    } catch (const EAssertionFailed&) {
+    }
+    return 0;
+}
