@@ -7,20 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "FuzzCommon.h"
 #include "PubDef/AFN0E/PubClsMgr0E.h"
 #include "PubDef/AFN0E/PubClsMgr0EE.h"
-#include "PubDef/Common/Encoding.h"
 
 namespace {
-
-size_t Sunk = 0;
-
-void Sink(const std::string& text, uint8_t)
-{
-    if (!IsValidUtf8(text))
-        __builtin_trap();
-    Sunk += text.size();
-}
 
 const TErcClassManager* const Registries[] = {
     &EventRegistry<TClassManager0E>(),    &EventRegistry<TClassManager0EE>(),
@@ -32,9 +23,8 @@ const TErcClassManager* const Registries[] = {
 void LoadAndShow(const TErcClassManager::TClass& cls, const uint8_t* data, size_t size)
 {
     std::unique_ptr<TERCBasicObject> obj = cls.Create();
-    obj->OnOutput = Sink;
-    if (obj->LoadFromBuffer(data, size) < 2)
-        __builtin_trap();
+    obj->OnOutput = FuzzUtf8Sink;
+    FuzzCheck(obj->LoadFromBuffer(data, size) >= 2);
     obj->Display();
 
     TMemoryStream out;
@@ -44,8 +34,7 @@ void LoadAndShow(const TErcClassManager::TClass& cls, const uint8_t* data, size_
     back->LoadFromStream(out);
     TMemoryStream again;
     back->SaveToStream(again);
-    if (again.Bytes() != out.Bytes())
-        __builtin_trap();
+    FuzzCheck(again.Bytes() == out.Bytes());
 }
 
 // As the answer loops: record after record by the count each one takes, until the bytes end,
@@ -58,10 +47,9 @@ void Walk(const TErcClassManager& registry, const uint8_t* data, size_t size)
         if (!cls)
             return;
         std::unique_ptr<TERCBasicObject> obj = cls->Create();
-        obj->OnOutput = Sink;
+        obj->OnOutput = FuzzUtf8Sink;
         const int n = obj->LoadFromBuffer(data + pos, size - pos);
-        if (n < 2)
-            __builtin_trap();
+        FuzzCheck(n >= 2);
         if (static_cast<size_t>(n) > size - pos)
             return;
         obj->Display();
@@ -73,10 +61,8 @@ void Walk(const TErcClassManager& registry, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    // Exactly the bytes present, so that the sanitizer sees a read past them.
-    const std::unique_ptr<uint8_t[]> bytes(new uint8_t[size ? size : 1]);
-    std::copy(data, data + size, bytes.get());
-    const uint8_t* p = size ? bytes.get() : nullptr;
+    const TExactBytes bytes(data, size);
+    const uint8_t* p = bytes.Data();
 
     for (const TErcClassManager* registry : Registries) {
         for (const auto& item : registry->Items())

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "FuzzCommon.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/BareReadFrameStream.h"
@@ -53,12 +54,6 @@ Outcome Model(const uint8_t* p, size_t size)
     return o;
 }
 
-void Check(bool ok)
-{
-    if (!ok)
-        __builtin_trap();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -73,33 +68,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Lines lines;
         bare.OnOutput = [&lines](const std::string& t, uint8_t level) { lines.push_back({t, level}); };
         bare.LoadBytes(data + pos, rest);
-        Check(bare.Size() == rest && std::memcmp(bare.Memory(), data + pos, rest) == 0);
+        FuzzCheck(bare.Size() == rest && std::memcmp(bare.Memory(), data + pos, rest) == 0);
 
         const Outcome want = Model(data + pos, rest);
         int len = -1;
         last = false;
         const bool found = bare.ReadFrame(last, len);
-        Check(found == want.found);
-        Check(lines == want.lines);
+        FuzzCheck(found == want.found);
+        FuzzCheck(lines == want.lines);
         if (!found) {
-            Check(last && len == -1 && bare.Size() == 0);
+            FuzzCheck(last && len == -1 && bare.Size() == 0);
             break;
         }
 
         const size_t at = static_cast<size_t>(bare.ReadPtr);
-        Check(bare.ReadPtr >= 0 && at == want.at && static_cast<size_t>(len) == want.len);
-        Check(at + want.len <= rest && bare.Size() == at + want.len);
-        Check(last == (at + want.len == rest));
-        Check(std::memcmp(bare.Memory(), data + pos, bare.Size()) == 0);
-        Check(bare.Memory()[at] == 0x68 && bare.Memory()[at + 5] == 0x68 && bare.Memory()[bare.Size() - 1] == 0x16);
+        FuzzCheck(bare.ReadPtr >= 0 && at == want.at && static_cast<size_t>(len) == want.len);
+        FuzzCheck(at + want.len <= rest && bare.Size() == at + want.len);
+        FuzzCheck(last == (at + want.len == rest));
+        FuzzCheck(std::memcmp(bare.Memory(), data + pos, bare.Size()) == 0);
+        FuzzCheck(bare.Memory()[at] == 0x68 && bare.Memory()[at + 5] == 0x68 && bare.Memory()[bare.Size() - 1] == 0x16);
 
         TReceiveFrameStream frame(bare, frames & 1);
-        Check(frame.Size() == want.len && std::memcmp(frame.Memory(), data + pos + at, want.len) == 0);
-        size_t sunk = 0;
-        frame.OnOutput = [&sunk](const std::string& t, uint8_t) { sunk += t.size(); };
+        FuzzCheck(frame.Size() == want.len && std::memcmp(frame.Memory(), data + pos + at, want.len) == 0);
+        frame.OnOutput = FuzzCountSink;
         std::vector<std::string> text;
         const int dataLen = frame.AnalyzeFrame(&text, true);
-        Check(dataLen >= 0 && static_cast<size_t>(dataLen) <= frame.Size());
+        FuzzCheck(dataLen >= 0 && static_cast<size_t>(dataLen) <= frame.Size());
         frame.AnalyzeFrame(nullptr, false);
 
         ++frames;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzCommon.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Monitor/UnitWalk.h"
 
@@ -85,18 +86,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     frame.SetPosition(14);
     frame.Write(data, size);
 
-    size_t sunk = 0;
     TUnitWalkContext ctx;
     ctx.ContentView = (ctl & 0x04) != 0;
-    ctx.Output = [&sunk](const std::string& text, uint8_t) { sunk += text.size(); };
-    ctx.SetPaneColor = [&sunk](const std::string& color) { sunk += color.size(); };
-    ctx.OnClock = [&sunk](const std::array<uint8_t, 6>& clock) { sunk += clock[0]; };
-    ctx.OnEventCounters = [&sunk](uint8_t a, uint8_t b) { sunk += a + b; };
-    ctx.OnInnerEventCounter = [&sunk](uint8_t c) { sunk += c; };
+    ctx.Output = FuzzCountSink;
+    ctx.SetPaneColor = [](const std::string& color) { FuzzSunk += color.size(); };
+    ctx.OnClock = [](const std::array<uint8_t, 6>& clock) { FuzzSunk += clock[0]; };
+    ctx.OnEventCounters = [](uint8_t a, uint8_t b) { FuzzSunk += a + b; };
+    ctx.OnInnerEventCounter = [](uint8_t c) { FuzzSunk += c; };
 
     const int dataLen = size >= 4 ? static_cast<int>(size - 4) + overshoot : overshoot - 8;
     WalkDataUnits(frame, dataLen, ctx, manager0C, manager0D);
-    if (ctx.DataLen < 0 || static_cast<size_t>(ctx.DataLen) > frame.Size())
-        __builtin_trap();
+    FuzzCheck(ctx.DataLen >= 0 && static_cast<size_t>(ctx.DataLen) <= frame.Size());
     return 0;
 }

@@ -13,58 +13,6 @@ namespace {
 const char* const RecordHeadLine = "-------------------报文内容解析------------------";
 const std::string Dashes49(49, '-');
 
-using TGroupItems = std::vector<std::unique_ptr<TAFN4_GroupItem_Class>>;
-
-TAFN4_GroupItem_Class* FindGroupItem(const TGroupItems& Items, int No)
-{
-    for (const auto& item : Items)
-        if (item->No == No) return item.get();
-    return nullptr;
-}
-
-// Groups and fixed groups share their item handling.
-void GroupLoad(const TAFN4_ItemBasic_Class& Owner, TGroupItems& Items, const TAFN4_GroupItemClassRef& ItemClass,
-               const TBasciFrameStream& Stream, size_t DataLen)
-{
-    const uint16_t pn = Stream.GetPn();
-    if (TAFN4_GroupItem_Class* item = FindGroupItem(Items, pn)) {
-        item->LoadFromFrame(Stream, DataLen);
-        return;
-    }
-    std::unique_ptr<TAFN4_GroupItem_Class> item = ItemClass.Create();
-    item->OnOutput = Owner.OnOutput;
-    item->No = pn;
-    item->LoadFromFrame(Stream, DataLen);
-    Items.push_back(std::move(item));
-}
-
-void GroupWrite(const TAFN4_ItemBasic_Class& Owner, const TGroupItems& Items, TMemoryStream& Stream, int ItemNo)
-{
-    TAFN4_GroupItem_Class* item = FindGroupItem(Items, ItemNo);
-    TB_ASSERT(item != nullptr, Format("F%d: no item %d to write", Owner.GetFn(), ItemNo));
-    item->WriteToStream(Stream, ItemNo);
-}
-
-bool GroupHasItem(const TGroupItems& Items, int ItemNo)
-{
-    return ItemNo == 255 || FindGroupItem(Items, ItemNo) != nullptr;
-}
-
-void GroupDisplay(const TAFN4_ItemBasic_Class& Owner, const TGroupItems& Items, int ItemNo)
-{
-    if (ItemNo != 0) {
-        TAFN4_GroupItem_Class* item = FindGroupItem(Items, ItemNo);
-        TB_ASSERT(item != nullptr, Format("F%d: no item %d to display", Owner.GetFn(), ItemNo));
-        item->Display(ItemNo);
-        return;
-    }
-    Owner.Output(Dashes49, 0);
-    Owner.Output(Owner.GetFnTitle(), 0);
-    Owner.Output(Dashes49, 0);
-    for (const auto& item : Items)
-        item->Display(0);
-}
-
 }  // namespace
 
 // ---- TAFN4_ItemBasicDebug_Class -----------------------------------------------------------
@@ -131,46 +79,75 @@ void TAFN4_GroupItem_Class::Display(int)
 
 void TAFN4_GroupItem_Class::DisplayItem() { Abstract("DisplayItem"); }
 
-// ---- TAFN4_Group_Class --------------------------------------------------------------------
+// ---- TAFN4_GroupItems_Class (groups and fixed groups) ------------------------------------
 
-void TAFN4_Group_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
+template <class TBase>
+void TAFN4_GroupItems_Class<TBase>::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
 {
-    GroupLoad(*this, Items, GetItemClass(), Stream, DataLen);
+    const uint16_t pn = Stream.GetPn();
+    if (TAFN4_GroupItem_Class* item = FindItem(pn)) {
+        item->LoadFromFrame(Stream, DataLen);
+        return;
+    }
+    std::unique_ptr<TAFN4_GroupItem_Class> item = GetItemClass().Create();
+    item->OnOutput = this->OnOutput;
+    item->No = pn;
+    item->LoadFromFrame(Stream, DataLen);
+    Items.push_back(std::move(item));
 }
 
-void TAFN4_Group_Class::WriteToStream(TMemoryStream& Stream, int ItemNo) { GroupWrite(*this, Items, Stream, ItemNo); }
+template <class TBase>
+void TAFN4_GroupItems_Class<TBase>::WriteToStream(TMemoryStream& Stream, int ItemNo)
+{
+    TAFN4_GroupItem_Class* item = FindItem(ItemNo);
+    TB_ASSERT(item != nullptr, Format("F%d: no item %d to write", this->GetFn(), ItemNo));
+    item->WriteToStream(Stream, ItemNo);
+}
 
-bool TAFN4_Group_Class::HasItem(int ItemNo) const { return GroupHasItem(Items, ItemNo); }
+template <class TBase>
+bool TAFN4_GroupItems_Class<TBase>::HasItem(int ItemNo) const
+{
+    return ItemNo == 255 || FindItem(ItemNo) != nullptr;
+}
 
-void TAFN4_Group_Class::Display(int ItemNo) { GroupDisplay(*this, Items, ItemNo); }
+template <class TBase>
+void TAFN4_GroupItems_Class<TBase>::Display(int ItemNo)
+{
+    if (ItemNo != 0) {
+        TAFN4_GroupItem_Class* item = FindItem(ItemNo);
+        TB_ASSERT(item != nullptr, Format("F%d: no item %d to display", this->GetFn(), ItemNo));
+        item->Display(ItemNo);
+        return;
+    }
+    this->Output(Dashes49, 0);
+    this->Output(this->GetFnTitle(), 0);
+    this->Output(Dashes49, 0);
+    for (const auto& item : Items)
+        item->Display(0);
+}
 
-const TAFN4_GroupItemClassRef& TAFN4_Group_Class::GetItemClass() const { Abstract("GetItemClass"); }
+template <class TBase>
+const TAFN4_GroupItemClassRef& TAFN4_GroupItems_Class<TBase>::GetItemClass() const
+{
+    TAFN4_ItemBasicDebug_Class::Abstract("GetItemClass");
+}
 
-TAFN4_GroupItem_Class* TAFN4_Group_Class::FindItem(int No) const { return FindGroupItem(Items, No); }
+template <class TBase>
+TAFN4_GroupItem_Class* TAFN4_GroupItems_Class<TBase>::FindItem(int No) const
+{
+    for (const auto& item : Items)
+        if (item->No == No) return item.get();
+    return nullptr;
+}
+
+template class TAFN4_GroupItems_Class<TAFN4_ItemBasic_Class>;
+template class TAFN4_GroupItems_Class<TAFN4_Single_Class>;
 
 // ---- TAFN4_FixGroup_Class -----------------------------------------------------------------
 
-void TAFN4_FixGroup_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
-{
-    GroupLoad(*this, Items, GetItemClass(), Stream, DataLen);
-}
-
-void TAFN4_FixGroup_Class::WriteToStream(TMemoryStream& Stream, int ItemNo)
-{
-    GroupWrite(*this, Items, Stream, ItemNo);
-}
-
-bool TAFN4_FixGroup_Class::HasItem(int ItemNo) const { return GroupHasItem(Items, ItemNo); }
-
-void TAFN4_FixGroup_Class::Display(int ItemNo) { GroupDisplay(*this, Items, ItemNo); }
-
 int TAFN4_FixGroup_Class::GetDataLength() const { return (GetFixedItemDataLength() + 2) * 64; }
 
-const TAFN4_GroupItemClassRef& TAFN4_FixGroup_Class::GetItemClass() const { Abstract("GetItemClass"); }
-
 int TAFN4_FixGroup_Class::GetFixedItemDataLength() const { Abstract("GetFixedItemDataLength"); }
-
-TAFN4_GroupItem_Class* TAFN4_FixGroup_Class::FindItem(int No) const { return FindGroupItem(Items, No); }
 
 // ---- TAFN4_ArgGrpItem_Class ---------------------------------------------------------------
 

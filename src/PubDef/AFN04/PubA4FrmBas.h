@@ -139,9 +139,10 @@ public:
 
 using TAFN4_GroupItemClassRef = TClassRef<TAFN4_GroupItem_Class>;
 
-// One record per information point.
-class TAFN4_Group_Class : public TAFN4_ItemBasic_Class {
-    TB_CLASS(TAFN4_Group_Class)
+// The item handling that groups and fixed groups share, on their own bases (TAFN4_ItemBasic_Class
+// and TAFN4_Single_Class); defined for those two only.
+template <class TBase>
+class TAFN4_GroupItems_Class : public TBase {
 public:
     std::vector<std::unique_ptr<TAFN4_GroupItem_Class>> Items;
 
@@ -158,22 +159,21 @@ public:
     TAFN4_GroupItem_Class* FindItem(int No) const;
 };
 
+extern template class TAFN4_GroupItems_Class<TAFN4_ItemBasic_Class>;
+extern template class TAFN4_GroupItems_Class<TAFN4_Single_Class>;
+
+// One record per information point.
+class TAFN4_Group_Class : public TAFN4_GroupItems_Class<TAFN4_ItemBasic_Class> {
+    TB_CLASS(TAFN4_Group_Class)
+};
+
 // As a group, with a fixed record length.
-class TAFN4_FixGroup_Class : public TAFN4_Single_Class {
+class TAFN4_FixGroup_Class : public TAFN4_GroupItems_Class<TAFN4_Single_Class> {
     TB_CLASS(TAFN4_FixGroup_Class)
 public:
-    std::vector<std::unique_ptr<TAFN4_GroupItem_Class>> Items;
-
-    void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override;
-    void WriteToStream(TMemoryStream& Stream, int ItemNo) override;
-    bool HasItem(int ItemNo) const override;
-    void Display(int ItemNo) override;
     // (GetFixedItemDataLength + 2) x 64.
     int GetDataLength() const override;
-    virtual const TAFN4_GroupItemClassRef& GetItemClass() const;
     virtual int GetFixedItemDataLength() const;
-
-    TAFN4_GroupItem_Class* FindItem(int No) const;
 };
 
 // One record of a counted table. Records are created plainly (no Init or Clear).

@@ -9,9 +9,6 @@
 
 namespace {
 
-const char* const RecordHeadLine = "-------------------报文内容解析------------------";
-const std::string Dashes49(49, '-');
-
 std::string Dec(int64_t v) { return IntToStr(v); }
 
 // Port records of F2 and F10.
@@ -118,11 +115,8 @@ bool TAFN09_Basic_Class::BeginDisplay()
         OutputShortData(*this, GetFn(), FramePn());
         return false;
     }
-    const unsigned kind = GetPnKind() & 0x7Fu;
-    Output(RecordHeadLine, 0);
-    Output(Format("F%d %s ", GetFn(), ""), 0);
-    Output(Format("PN=%d (%s) ", FramePn(), kind < PnKindNames.size() ? PnKindNames[kind] : ""), 0);
-    Output(Dashes49, 0);
+    const std::string title = Format("F%d %s ", GetFn(), "");
+    OutputHeader(UnitHeadLine, title, PnLine(GetPnKind()));
     return true;
 }
 

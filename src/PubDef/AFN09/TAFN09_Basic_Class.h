@@ -12,31 +12,19 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "PubDef/Frame/DebugOutput.h"
 #include "PubDef/Frame/MemoryStream.h"
-#include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
+#include "PubDef/Registry/DataUnitRoot.h"
 
-class TAFN09_Basic_Class : public TDebugOuputObject {
+// Create<T>() and FrameStream come from TDataUnitRoot.
+class TAFN09_Basic_Class : public TDataUnitRoot {
     TB_ROOT_CLASS(TAFN09_Basic_Class)
 public:
-    // The family constructor: the object, then Init.
-    template <class T>
-    static std::unique_ptr<T> Create() {
-        std::unique_ptr<T> obj(new T());
-        obj->Init();
-        return obj;
-    }
-
-    // The received frame the unit belongs to; set by the creator, not owned.
-    const TBasciFrameStream* FrameStream = nullptr;
-
     virtual void Init() {}
     // Index into PnKindNames.
     virtual uint8_t GetPnKind() const { return 0; }
@@ -62,7 +50,6 @@ protected:
     static std::string AsciiText(const uint8_t* Data, size_t Count);
 
 private:
-    int FramePn() const { return FrameStream ? FrameStream->GetPn() : 0; }
     bool FShortData = false;
 };
 

@@ -30,6 +30,17 @@ void AddLine(std::string& Text, const std::string& Line) {
     Text += Line;
 }
 
+const char* const PowerCtrl[] = {"时段控", "厂休控", "营业报停控", "当前功率下浮控"};
+
+// Show(j, block) for each total-add group j (1 to 8) whose flag is set, in ascending order, as
+// far as their blocks were loaded.
+template <class TBlock, class TShow>
+void ForEachGroup(uint8_t GroupFlags, const std::vector<TBlock>& Groups, TShow Show) {
+    size_t k = 0;
+    for (int j = 1; j <= 8 && k < Groups.size(); ++j)
+        if (Bit(GroupFlags, j - 1)) Show(j, Groups[k++]);
+}
+
 }  // namespace
 
 // ---- F1 ----------------------------------------------------------------------------------
@@ -109,18 +120,13 @@ void TAFNC_F5_Class::Display() {
     AddLine(text, std::string("催费告警状态: ") + onOff(ProtectFlags, 2));
     Output(text, 0);
 
-    size_t k = 0;
-    for (int j = 1; j <= 8; ++j) {
-        if (!Bit(GroupFlags, j - 1)) continue;
-        if (k >= Groups.size()) break;
-        const TGroupBlock& g = Groups[k++];
+    ForEachGroup(GroupFlags, Groups, [&](int j, const TGroupBlock& g) {
         Output(Format("总加组%d控制设置状态:", j), 0);
         text.clear();
         AddLine(text, std::string("功控定值方案号: ") + (g[0] > 2 ? std::string("无效方案") : Format("第%d号方案", g[0] + 1)));
         AddLine(text, "功控时段有效标志位: ");
         for (int i = 1; i <= 8; ++i) AddLine(text, Format("时段%d %s", i, Bit(g[1], i - 1) ? "有效" : "无效"));
         AddLine(text, "功控状态: ");
-        static const char* const PowerCtrl[] = {"时段控", "厂休控", "营业报停控", "当前功率下浮控"};
         for (int i = 0; i < 4; ++i) AddLine(text, std::string(PowerCtrl[i]) + onOff(g[2], i));
         AddLine(text, "电控状态: ");
         AddLine(text, std::string("月电控") + onOff(g[3], 0));
@@ -132,7 +138,7 @@ void TAFNC_F5_Class::Display() {
         for (int i = 1; i <= 8; ++i)
             AddLine(text, Format("%d轮次开关的电控受控状态:%s", i, Bit(g[5], i - 1) ? "受控" : "不受控"));
         Output(text, 0);
-    }
+    });
 }
 
 // ---- F6 ----------------------------------------------------------------------------------
@@ -166,11 +172,7 @@ void TAFNC_F6_Class::Display() {
     AddLine(text, AlarmState == 1 ? "终端处于催费告警状态" : "终端未处于催费告警状态");
     Output(text, 0);
 
-    size_t k = 0;
-    for (int j = 1; j <= 8; ++j) {
-        if (!Bit(GroupFlags, j - 1)) continue;
-        if (k >= Groups.size()) break;
-        const TGroupBlock& g = Groups[k++];
+    ForEachGroup(GroupFlags, Groups, [&](int j, const TGroupBlock& g) {
         Output(Format("总加组%d当前控制状态:", j), 0);
         const TDataFormat04Rec ratio = TDataFormat04Class::Decode(&g[2]);
         text = "当前功控定值: " + FloatToStr(TDataFormat02Class::Decode(&g[0]).Value);
@@ -182,13 +184,12 @@ void TAFNC_F6_Class::Display() {
         AddLine(text, "购电控跳闸输出状态");
         for (int i = 1; i <= 8; ++i) AddLine(text, Format("%d轮次%s购电控跳闸状态", i, state(g[5], i - 1)));
         AddLine(text, "功控越限告警状态");
-        static const char* const PowerCtrl[] = {"时段控", "厂休控", "营业报停控", "当前功率下浮控"};
         for (int i = 0; i < 4; ++i) AddLine(text, Format("%s%s功控越限告警状态", PowerCtrl[i], state(g[6], i)));
         AddLine(text, "电控越限告警状态");
         AddLine(text, Format("月电控%s电控越限告警状态", state(g[7], 0)));
         AddLine(text, Format("购电控%s电控越限告警状态", state(g[7], 1)));
         Output(text, 0);
-    }
+    });
 }
 
 // ---- F7, F407 ----------------------------------------------------------------------------

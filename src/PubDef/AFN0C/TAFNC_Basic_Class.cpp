@@ -3,15 +3,6 @@
 #include "PubDef/Catalog/PubD1Const.h"
 #include "PubDef/Common/Format.h"
 
-namespace {
-
-const char* NameAt(const auto& Names, uint8_t Index) {
-    const size_t i = Index & 0x7F;
-    return i < Names.size() ? Names[i] : "";
-}
-
-}  // namespace
-
 void TAFNC_Basic_Class::GetFnName(std::string& Name) const {
     // Some Fn with a class have no catalogue entry; the header then shows no name.
     Name.clear();
@@ -25,17 +16,10 @@ void TAFNC_Basic_Class::GetTitle(std::string& Text) const {
     Text = Format("F%d %s ", GetFn(), name);
 }
 
-int TAFNC_Basic_Class::FramePn() const {
-    return FrameStream ? FrameStream->GetPn() : 0;
-}
-
 void TAFNC_Basic_Class::Display() {
     std::string title;
     GetTitle(title);
-    Output("-------------------报文内容解析------------------", 0);
-    Output(title, 0);
-    Output(Format("PN=%d (%s) ", FramePn(), NameAt(PnKindNames, GetPnKind())), 0);
-    Output(std::string(49, '-'), 0);
+    OutputHeader(UnitHeadLine, title, PnLine(GetPnKind()));
 }
 
 uint8_t* TAFNC_Hour_Basic_Class::PointData(int I) {

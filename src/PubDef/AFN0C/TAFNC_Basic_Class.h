@@ -21,31 +21,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "PubDef/AFN0D/TimeTags.h"
-#include "PubDef/Frame/DebugOutput.h"
 #include "PubDef/Frame/MemoryStream.h"
-#include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Monitor/DataStatistics.h"
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
+#include "PubDef/Registry/DataUnitRoot.h"
 
-class TAFNC_Basic_Class : public TDebugOuputObject {
+// Create<T>(), FrameStream (the header reads the Pn from it), FramePn and ReadRecords /
+// WriteRecords come from TDataUnitRoot.
+class TAFNC_Basic_Class : public TDataUnitRoot {
     TB_ROOT_CLASS(TAFNC_Basic_Class)
 public:
-    // The family constructor: the object (no sink, no frame), then Init.
-    template <class T>
-    static std::unique_ptr<T> Create() {
-        std::unique_ptr<T> obj(new T());
-        obj->Init();
-        return obj;
-    }
-
-    // The received frame the unit came with; the header reads the Pn from it. Not owned.
-    const TBasciFrameStream* FrameStream = nullptr;
     // The data statistics table while its form is open; not owned.
     IDataStatisticsSink* Statistics = nullptr;
 
@@ -69,24 +59,6 @@ public:
     void GetFnName(std::string& Name) const;
     // "F<Fn> <name> ".
     void GetTitle(std::string& Text) const;
-
-protected:
-    // The Pn of FrameStream, 0 without one.
-    int FramePn() const;
-
-    // Sizes Records to Count and reads them in order. Records that lie wholly beyond the bytes
-    // that remain are not kept, so a huge count costs nothing; the unit's length still counts
-    // them and the walk refuses the unit.
-    template <class TRec>
-    static void ReadRecords(TBoundedReader& Reader, std::vector<TRec>& Records, size_t Count) {
-        const size_t present = (Reader.Remaining() + sizeof(TRec) - 1) / sizeof(TRec);
-        Records.assign(Count < present ? Count : present, TRec{});
-        for (TRec& rec : Records) Reader.Read(&rec, sizeof(TRec));
-    }
-    template <class TRec>
-    static void WriteRecords(TMemoryStream& Stream, const std::vector<TRec>& Records) {
-        for (const TRec& rec : Records) Stream.Write(&rec, sizeof(TRec));
-    }
 };
 
 // A unit of N bytes kept in Data as they came.

@@ -4,11 +4,6 @@
 
 namespace {
 
-const char* NameAt(const auto& Names, uint8_t Index) {
-    const size_t i = Index & 0x7F;
-    return i < Names.size() ? Names[i] : "";
-}
-
 // The time-zone readings F201 to F208 have no catalogue entry; these are their menu names.
 const char* const TimeZoneNames[] = {
     "第一时区冻结正向有功电能示值", "第二时区冻结正向有功电能示值", "第三时区冻结正向有功电能示值",
@@ -33,19 +28,12 @@ void TAFND_Basic_Class::GetTitle(std::string& Text) const {
     Text = Format("F%d %s ", GetFn(), name);
 }
 
-int TAFND_Basic_Class::FramePn() const {
-    return FrameStream ? FrameStream->GetPn() : 0;
-}
-
 void TAFND_Basic_Class::Display() {
     std::string title;
     GetTitle(title);
-    Output("------------------报文内容解析-------------------", 0);
-    Output(title, 0);
-    Output(Format("冻结类型=%s  PN=%d (%s) ", NameAt(FreezeKindNames, GetFreezeKind()), FramePn(),
-                  NameAt(PnKindNames, GetPnKind())),
-           0);
-    Output(std::string(49, '-'), 0);
+    OutputHeader("------------------报文内容解析-------------------", title,
+                 Format("冻结类型=%s  PN=%d (%s) ", KindName(FreezeKindNames, GetFreezeKind()), FramePn(),
+                        KindName(PnKindNames, GetPnKind())));
 }
 
 void TAFND_Block_Basic_Class::Display() {

@@ -9,6 +9,7 @@
 //   TAFND_Block_Basic_Class   root of the basic class of a day/month data block: the header,
 //                             the time tag, then the block (DisplayBlock)
 //   TAFND_FixedBlock_Basic_Class<N>   the same for a block of N bytes copied whole
+//   TAFND_TaggedBlock_Class<TBasic, TTag>   what the day and month classes share: tag, then block
 //   TAFND_Day_Class<TBasic>   a block's day class: Td_d first, freeze kind 1
 //   TAFND_Mon_Class<TBasic>   a block's month class: Td_m first, freeze kind 3
 //   TAFND_Curve_Basic_Class   a curve: Td_c, then n points of GetPointSize bytes
@@ -21,33 +22,23 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "PubDef/AFN0D/TimeTags.h"
 #include "PubDef/Common/Format.h"
-#include "PubDef/Frame/DebugOutput.h"
 #include "PubDef/Frame/MemoryStream.h"
-#include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Monitor/DataStatistics.h"
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
+#include "PubDef/Registry/DataUnitRoot.h"
 
-class TAFND_Basic_Class : public TDebugOuputObject {
+// Create<T>(), FrameStream (the header reads the Pn from it), FramePn and ReadRecords come
+// from TDataUnitRoot.
+class TAFND_Basic_Class : public TDataUnitRoot {
     TB_ROOT_CLASS(TAFND_Basic_Class)
 public:
-    // The family constructor: the object (no sink, no frame), then Init.
-    template <class T>
-    static std::unique_ptr<T> Create() {
-        std::unique_ptr<T> obj(new T());
-        obj->Init();
-        return obj;
-    }
-
-    // The received frame the unit came with; the header reads the Pn from it. Not owned.
-    const TBasciFrameStream* FrameStream = nullptr;
     // The data statistics table while its form is open; not owned.
     IDataStatisticsSink* Statistics = nullptr;
 
@@ -74,18 +65,6 @@ public:
     void GetFnName(std::string& Name) const;
     // "F<Fn> <name> ".
     void GetTitle(std::string& Text) const;
-
-protected:
-    // The Pn of FrameStream, 0 without one.
-    int FramePn() const;
-
-    // As TAFNC_Basic_Class::ReadRecords: Count records, those beyond the bytes left not kept.
-    template <class TRec>
-    static void ReadRecords(TBoundedReader& Reader, std::vector<TRec>& Records, size_t Count) {
-        const size_t present = (Reader.Remaining() + sizeof(TRec) - 1) / sizeof(TRec);
-        Records.assign(Count < present ? Count : present, TRec{});
-        for (TRec& rec : Records) Reader.Read(&rec, sizeof(TRec));
-    }
 };
 
 // Root of the basic class of a day/month data block: the block's storage and explanation
@@ -121,13 +100,12 @@ protected:
     void WriteBlock(TMemoryStream& Stream) const override { Stream.Write(Block.data(), N); }
 };
 
-// The day class of a block: the day tag Td_d, then the block.
-template <class TBasic>
-class TAFND_Day_Class : public TBasic {
+// What the day and month classes of a block share: the time tag TTag, then the block.
+template <class TBasic, class TTag>
+class TAFND_TaggedBlock_Class : public TBasic {
 public:
-    TTimeTagDay Tag;
+    TTag Tag;
 
-    uint8_t GetFreezeKind() const override { return 1; }
     int GetDataLength() const override { return static_cast<int>(Tag.Size) + this->GetBlockLength(); }
     void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
         TBoundedReader reader(Data, DataLen);
@@ -137,36 +115,30 @@ public:
     void WriteToStream(TMemoryStream& Stream) const override {
         Stream.Write(Tag.Bytes.data(), Tag.Size);
         this->WriteBlock(Stream);
-    }
-    void ShowTimeTag() override {
-        const TDataFormat20Rec d = Tag.Decode();
-        this->Output(Format("数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
     }
     std::optional<TDataFormatDate> GetTimeTag() const override { return Tag.ToDate(); }
 };
 
+// The day class of a block: the day tag Td_d, then the block.
+template <class TBasic>
+class TAFND_Day_Class : public TAFND_TaggedBlock_Class<TBasic, TTimeTagDay> {
+public:
+    uint8_t GetFreezeKind() const override { return 1; }
+    void ShowTimeTag() override {
+        const TDataFormat20Rec d = this->Tag.Decode();
+        this->Output(Format("数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
+    }
+};
+
 // The month class of a block: the month tag Td_m, then the block.
 template <class TBasic>
-class TAFND_Mon_Class : public TBasic {
+class TAFND_Mon_Class : public TAFND_TaggedBlock_Class<TBasic, TTimeTagMonth> {
 public:
-    TTimeTagMonth Tag;
-
     uint8_t GetFreezeKind() const override { return 3; }
-    int GetDataLength() const override { return static_cast<int>(Tag.Size) + this->GetBlockLength(); }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
-        TBoundedReader reader(Data, DataLen);
-        reader.Read(Tag.Bytes.data(), Tag.Size);
-        this->LoadBlock(reader);
-    }
-    void WriteToStream(TMemoryStream& Stream) const override {
-        Stream.Write(Tag.Bytes.data(), Tag.Size);
-        this->WriteBlock(Stream);
-    }
     void ShowTimeTag() override {
-        const TDataFormat21Rec m = Tag.Decode();
+        const TDataFormat21Rec m = this->Tag.Decode();
         this->Output(Format("数据时标  = 20%.2d.%.2d ", m.Year, m.Month), 0);
     }
-    std::optional<TDataFormatDate> GetTimeTag() const override { return Tag.ToDate(); }
 };
 
 // A curve: the curve tag Td_c, then n points of GetPointSize bytes each, oldest first.

@@ -9,17 +9,15 @@ void TD1ConstList::AddItem(int Group, int Fn, const std::string& Name, uint8_t P
     AddEntry(Fn, TD1ExpObj{Fn, Group, Name, PnKind});
 }
 
-std::string TD1ConstList::GetName(int Fn) const {
+const TD1ExpObj& TD1ConstList::Entry(int Fn) const {
     const int i = IndexOfFn(Fn);
     TB_ASSERT(i >= 0, "Assertion failure");
-    return Objects(i).Name;
+    return Objects(i);
 }
 
-uint8_t TD1ConstList::GetPnKind(int Fn) const {
-    const int i = IndexOfFn(Fn);
-    TB_ASSERT(i >= 0, "Assertion failure");
-    return Objects(i).PnKind;
-}
+std::string TD1ConstList::GetName(int Fn) const { return Entry(Fn).Name; }
+
+uint8_t TD1ConstList::GetPnKind(int Fn) const { return Entry(Fn).PnKind; }
 
 // F203 comes twice (groups 16 and 26); the first one is the one found.
 TD1ConstList::TD1ConstList() {

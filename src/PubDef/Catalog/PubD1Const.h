@@ -22,6 +22,10 @@ public:
     // Both raise EAssertionFailed for an Fn without entry.
     std::string GetName(int Fn) const;
     uint8_t GetPnKind(int Fn) const;
+
+private:
+    // The first entry of Fn; EAssertionFailed when there is none.
+    const TD1ExpObj& Entry(int Fn) const;
 };
 
 // Built once at start-up, before any terminal type is chosen.

@@ -9,17 +9,15 @@ void TD2ConstList::AddItem(int Group, int Fn, const std::string& Name, uint8_t F
     AddEntry(Fn, TD2ExpObj{Fn, Group, Name, FreezeKind, PnKind});
 }
 
-std::string TD2ConstList::GetName(int Fn) const {
+const TD2ExpObj& TD2ConstList::Entry(int Fn) const {
     const int i = IndexOfFn(Fn);
     TB_ASSERT(i >= 0, "Assertion failure");
-    return Objects(i).Name;
+    return Objects(i);
 }
 
-uint8_t TD2ConstList::GetPnKind(int Fn) const {
-    const int i = IndexOfFn(Fn);
-    TB_ASSERT(i >= 0, "Assertion failure");
-    return Objects(i).PnKind;
-}
+std::string TD2ConstList::GetName(int Fn) const { return Entry(Fn).Name; }
+
+uint8_t TD2ConstList::GetPnKind(int Fn) const { return Entry(Fn).PnKind; }
 
 TD2ConstList::TD2ConstList() {
     AddItem(1, 1, "正向有/无功电能示值、一/四象限无功电能示值（总、费率1~M）", 1, 2);

@@ -1,0 +1,63 @@
+#pragma once
+// What the roots of the received data-unit families share: AFN 09H answers
+// (TAFN09_Basic_Class), class-1 data (TAFNC_Basic_Class) and class-2 data (TAFND_Basic_Class).
+// Each root keeps its own name, its own virtual operations in their order and its own header
+// texts; this class adds no virtual operation, only the family constructor, the received frame
+// and the pieces their headers and loaders have in common.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PubDef/Frame/DebugOutput.h"
+#include "PubDef/Frame/MemoryStream.h"
+#include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Registry/BoundedLoad.h"
+
+class TDataUnitRoot : public TDebugOuputObject {
+public:
+    // The family constructor: the object (no sink, no frame), then Init.
+    template <class T>
+    static std::unique_ptr<T> Create() {
+        std::unique_ptr<T> obj(new T());
+        obj->Init();
+        return obj;
+    }
+
+    // The received frame the unit came with; set by the creator, not owned.
+    const TBasciFrameStream* FrameStream = nullptr;
+
+protected:
+    // The first header line of AFN 09H answers and class-1 data.
+    static const char* const UnitHeadLine;
+
+    // The Pn of FrameStream, 0 without one.
+    int FramePn() const;
+
+    // Names[Kind & 7FH], or "" past the end of Names.
+    template <size_t N>
+    static const char* KindName(const std::array<const char*, N>& Names, uint8_t Kind) {
+        const size_t i = Kind & 0x7Fu;
+        return i < N ? Names[i] : "";
+    }
+    // "PN=<Pn of FrameStream> (<PnKindNames at PnKind>) ".
+    std::string PnLine(uint8_t PnKind) const;
+    // The four header lines: HeadLine, Title, PnText and 49 dashes.
+    void OutputHeader(const char* HeadLine, const std::string& Title, const std::string& PnText) const;
+
+    // Sizes Records to Count and reads them in order. Records that lie wholly beyond the bytes
+    // that remain are not kept, so a huge count costs nothing; the unit's length still counts
+    // them and the walk refuses the unit.
+    template <class TRec>
+    static void ReadRecords(TBoundedReader& Reader, std::vector<TRec>& Records, size_t Count) {
+        const size_t present = (Reader.Remaining() + sizeof(TRec) - 1) / sizeof(TRec);
+        Records.assign(Count < present ? Count : present, TRec{});
+        for (TRec& rec : Records) Reader.Read(&rec, sizeof(TRec));
+    }
+    template <class TRec>
+    static void WriteRecords(TMemoryStream& Stream, const std::vector<TRec>& Records) {
+        for (const TRec& rec : Records) Stream.Write(&rec, sizeof(TRec));
+    }
+};
