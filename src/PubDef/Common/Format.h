@@ -44,8 +44,9 @@ private:
 
 std::string FormatV(std::string_view fmt, std::span<const FmtArg> args);
 
+// Arguments are taken by value: fields of packed wire records may be passed directly.
 template <class... A>
-std::string Format(std::string_view fmt, const A&... args) {
+std::string Format(std::string_view fmt, A... args) {
     if constexpr (sizeof...(A) == 0) {
         return FormatV(fmt, {});
     } else {
