@@ -2,6 +2,7 @@
 
 #include "PubDef/Common/SettingsStore.h"
 #include "console/UnitMain.h"
+#include "editors/WireEditors.h"
 #include "platform/RegistryStore.h"
 
 int main(int argc, char* argv[]) {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     {
         // The main window first; the start-up forms of the editors are created after it.
         TMainForm form;
+        WireEditors(form);
         form.showMaximized();
         rc = app.exec();
     }

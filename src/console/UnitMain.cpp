@@ -72,10 +72,17 @@ void RegisterMainMenuHandlers() {
     h.SetByName("BtnSelect", [](TMainForm& f, const TMenuRow&) { f.BtnSelectClick(); });
     h.SetByName("MnIVersion", [](TMainForm& f, const TMenuRow&) { f.BtnAboutClick(); });
     h.SetByName("BtnExit", [](TMainForm& f, const TMenuRow&) { f.BtnExitClick(); });
+    h.SetByName("F41", [](TMainForm& f, const TMenuRow&) { f.F41Click(); });
 }
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent),
+      FChannels(FConfig, *this, this),
+      FTermList(FConfig, this),
+      FSend(FConfig, *this, FChannels, FTermList),
+      FFront(FSend),
+      FReceivePath(FConfig, *this, FChannels, FTermList, FReplyDispatch) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(MainCaption());
     resize(1024, 700);
@@ -115,12 +122,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     rightLayout->addWidget(paneSplitter, 1);
 
     // Terminal list, shown once a channel is opened.
-    FTermList = std::make_unique<TTermList>(FConfig, this);
     pnlTermList = Named(new QWidget, "pnlTermList");
     auto* listLayout = new QVBoxLayout(pnlTermList);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(new QLabel(QStringLiteral("终端列表")));
-    LVTermList = new TTermListView(*FTermList, pnlTermList);
+    LVTermList = new TTermListView(FTermList, pnlTermList);
     listLayout->addWidget(LVTermList, 1);
     pnlTermList->hide();
 
@@ -154,8 +160,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     tmrupdatefiles->setInterval(600000);
     tmrQueryF1 = Named(new QTimer(this), "tmrQueryF1");
 
-    FChannels = new TChannels(FConfig, *this, this);
     WireChannels();
+    WireSendAndReceive();
 
     RegisterMainMenuHandlers();
     BuildMenus();
@@ -166,29 +172,61 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
-    // The list widget and the channels call into members that go before the children do.
+    // The list widget calls into the list, which goes before the children do; the channels
+    // (members) go before the widgets their hooks reach.
     delete pnlTermList;
-    delete FChannels;
 }
 
 void TMainForm::WireChannels() {
-    TChannelHooks& h = FChannels->Hooks;
+    TChannelHooks& h = FChannels.Hooks;
     h.OutputMessage = [this](const std::string& s) { OutputMessage(s, 0); };
     h.ClearUplink = [this] { RichEdit2->Clear(); };
     h.ShowTermList = [this] { pnlTermList->show(); };
     h.SetStatusText = [this](int panel, const std::string& text) { SetStatusText(panel, text); };
     h.SetSendInfoVisible = [this](bool visible) { LVTermList->SendInfo->setVisible(visible); };
     h.ShowRefMenu = [this] { LVTermList->RefMenu->setVisible(true); };
-    FChannels->Owner = this;
-    FChannels->FCommer.OnDataRecieve = [this](TCOMMER* sender, const uint8_t* buffer, uint16_t length) {
-        SerialDataReceived(sender, buffer, length);
-    };
+    FChannels.Owner = this;
 }
 
-TCOMMER& TMainForm::FCommer() { return FChannels->FCommer; }
+void TMainForm::WireSendAndReceive() {
+    TSendHooks& s = FSend.Hooks;
+    s.OutputMessage = [this](const std::string& text, uint8_t level) { OutputMessage(text, level); };
+    s.ClearDownPane = [this] { RichEdit1->Clear(); };
+    s.CheckDateOn = [this] { return CbCheckDate->isChecked(); };
+    // The dialogs (InputPn, InputTimeTag, InputCurveTag) are the editors' and are set where
+    // they are wired.
 
-void TMainForm::SerialDataReceived(TCOMMER*, const uint8_t*, uint16_t) {
-    // The receive path (ParseInBuf) takes the serial bytes here.
+    FFront.OutputMessage2 = [this](const std::string& text, uint8_t level) { OutputMessage2(text, level); };
+    FTermList.SendTermArchive = [this](uint8_t low, uint8_t high) { FFront.SendTermArchive(low, high); };
+    connect(LVTermList->RefMenu, &QAction::triggered, this, guarded([this] { FFront.RefMenuClick(); }));
+
+    TReceivePath& r = FReceivePath;
+    r.RadioButtonYS = RadioButtonYS;
+    r.RadioButtonJG = RadioButtonJG;
+    r.RadioButtonNR = RadioButtonNR;
+    r.CBNonCheck = CBNonCheck;
+    r.chk1 = chk1;
+    r.CheckBox1 = CheckBox1;
+    r.cbAutoTerAddr = cbAutoTerAddr;
+    r.CbCheckDate = CbCheckDate;
+    r.OutputMessage = [this](const std::string& text, uint8_t level) { OutputMessage(text, level); };
+    r.OutputMessage2 = [this](const std::string& text, uint8_t level) { OutputMessage2(text, level); };
+    r.AppendUplink = [this](const std::string& text) { RichEdit2->Add(text); };
+    r.FocusTerminal = [this](int item) {
+        if (item >= 0 && item < LVTermList->count()) {
+            LVTermList->setCurrentRow(item, QItemSelectionModel::NoUpdate);
+            LVTermList->setFocus();
+        }
+    };
+    r.PlugEngine(FSend, FFront);
+    // After the channel wiring: the read hooks and the serial component become the path's.
+    r.Wire();
+}
+
+TCOMMER& TMainForm::FCommer() { return FChannels.FCommer; }
+
+void TMainForm::SerialDataReceived(TCOMMER* Sender, const uint8_t* Buffer, uint16_t Length) {
+    FReceivePath.SerialDataReceived(Sender, Buffer, Length);
 }
 
 // ---------------------------------------------------------------- menus
@@ -272,7 +310,7 @@ void TMainForm::FormKeyDown(int key) {
 }
 
 void TMainForm::N2Click() {
-    TChannels& ch = *FChannels;
+    TChannels& ch = FChannels;
     QAction* n2 = MenuItem(QStringLiteral("N2"));
     if (ch.SerialOpen == 1) {
         ch.FCommer.ClosePort();
@@ -291,10 +329,10 @@ void TMainForm::N2Click() {
 
 void TMainForm::FormCreate() {
     // The send engine (MAC queue, last frame, counters) and the reply dispatch (link fields,
-    // AFN 00H flag) start from their own initial state when the window creates them.
+    // reply flags) start from their own initial state.
     ReadConfig();
     logs_->FLogStamp.clear();
-    FChannels->OpenChannel();
+    FChannels.OpenChannel();
     RadioButtonNR->setChecked(true);
     MenuItem(QStringLiteral("BtnConfig"))->setVisible(true);
     tmrupdatefiles->start();
@@ -311,7 +349,7 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FormShow() {
     ReadConfig();
     // The channel dialog, created and never shown, gives the web-service address.
-    const TChannels::WebSettings web = FChannels->ReadWebSettings();
+    const TChannels::WebSettings web = FChannels.ReadWebSettings();
     {
         std::unique_ptr<TTermForm> form(new TTermForm(nullptr, windowTitle()));
         TermForm = form.get();
@@ -324,16 +362,16 @@ void TMainForm::FormShow() {
         SelectTermType(static_cast<uint8_t>(form->TermTypeRadio->ItemIndex()));
     }
     CreateRegistries();
-    FChannels->SetWebService(web.address);
-    // The receive path's FReplySeen is cleared here once the window owns it.
+    FChannels.SetWebService(web.address);
+    FReceivePath.Core.FReplySeen = 0;
     RebuildArgConstList();
 }
 
 void TMainForm::SelectTermType(uint8_t Type) {
-    FChannels->SvrSocketDeactivate();
+    FChannels.SvrSocketDeactivate();
     Globals().CurTermType = Type;
     if (Type > 6) return;
-    FTermList->LoadTermList(Type);
+    FTermList.LoadTermList(Type);
     listLoaded_ = true;
     switch (Type) {
     case 0: ApplyMenuProfile0(); break;
@@ -344,7 +382,7 @@ void TMainForm::SelectTermType(uint8_t Type) {
     case 5: ApplyMenuProfile5(); break;
     default: ApplyMenuProfile6(); break;
     }
-    FChannels->SvrSocketReactivate();
+    FChannels.SvrSocketReactivate();
     MenuItem(QStringLiteral("S1"))->setVisible(true);
     MenuItem(QStringLiteral("N1"))->setVisible(true);
 }
@@ -373,6 +411,9 @@ void TMainForm::CreateRegistries() {
     FManager0D = std::make_unique<TClassManager0D>(sink);
     FManager0E = std::make_unique<TClassManager0E>(sink);
     FManager0AA = std::make_unique<TClassManager0AA>(sink);
+    // The dispatch holds references to the registries: plugged again after every build.
+    FReplyDispatch.PlugRegistries(FManager09.get(), FManager0A.get(), FManager0AA.get(), FManager0C.get(),
+                                  FManager0D.get());
     ++registryBuilds_;
 }
 
@@ -386,7 +427,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormClose() {
     // A list never loaded (the chooser cancelled) is not written: it would empty the section.
-    if (listLoaded_) FTermList->SaveTermList();
+    if (listLoaded_) FTermList.SaveTermList();
     {
         IniFile ini(ConfigFileName());
         ini.WriteString("UpdateProject", "ProjectVersion", ProjectVersion);

@@ -15,9 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "console/Channels.h"
 #include "console/Config.h"
 #include "console/FrameHelpers.h"
+#include "console/FrontProc.h"
 #include "console/Panes.h"
+#include "console/ReceivePath.h"
+#include "console/ReplyDispatch.h"
+#include "console/SendEngine.h"
+#include "console/TermList.h"
 
 class QAction;
 class QCheckBox;
@@ -25,7 +31,6 @@ class QLabel;
 class QMenu;
 class QRadioButton;
 class QTimer;
-class TChannels;
 class TClassManager09;
 class TClassManager0A;
 class TClassManager0AA;
@@ -33,8 +38,6 @@ class TClassManager0C;
 class TClassManager0D;
 class TClassManager0E;
 class TCOMMER;
-class TTermList;
-class TTermListView;
 struct TMenuRow;
 
 // The caption of the main window: title, standard, version and edition.
@@ -106,13 +109,58 @@ public:
     static bool ReadIpEdit(QLineEdit* edit, uint8_t* ip) { return ::ReadIpEdit(edit, ip); }
 
     // The channels: serial component, front-end client, server socket, web service.
-    TChannels& Channels() { return *FChannels; }
+    TChannels& Channels() { return FChannels; }
     TCOMMER& FCommer();
-    // The serial component's receive event; the receive path takes the bytes from here.
+    // The serial component's receive event (the receive path's).
     void SerialDataReceived(TCOMMER* Sender, const uint8_t* Buffer, uint16_t Length);
 
+    // The send engine, the front-end processor messages, the reply dispatch and the receive
+    // path the window owns.
+    TSendEngine& SendEngine() { return FSend; }
+    TFrontProc& FrontProc() { return FFront; }
+    TReplyDispatch& ReplyDispatch() { return FReplyDispatch; }
+    TReceivePath& ReceivePath() { return FReceivePath; }
+
+    // The send operations (the engine's).
+    bool SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
+        return FSend.SendFrame(Stream, AFN, Fn, Pn);
+    }
+    bool SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2) {
+        return FSend.SendFrameDA(Stream, AFN, Fn, DA1, DA2);
+    }
+    bool SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ) {
+        return FSend.SendAnswerFrame(Stream, AFN, Fn, Pn, SEQ);
+    }
+    bool SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
+        return FSend.SendDownloadFrame(Stream, AFN, Fn, Pn);
+    }
+    void SendStream(TSendFrameStream& Stream) { FSend.SendStream(Stream); }
+    bool SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn) { return FSend.SendRequest(AFN, Fn, Pn); }
+    bool QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) { return FSend.QueryFn(AFN, Fn, PnKind); }
+    void QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {
+        FSend.QueryHistory(AFN, Fn, TagKind, PnKind);
+    }
+    void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) { FSend.QueryCurve(AFN, Fn, PnKind); }
+    void SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ) { FSend.SendAnswer(AFN, Fn, PnKind, SEQ); }
+    void CheckFrontLink() { FSend.CheckFrontLink(); }
+    bool CheckTermSelected() { return FSend.CheckTermSelected(); }
+    void F41Click() { FSend.F41Click(); }
+    void SendTermArchive(uint8_t SeqLo, uint8_t SeqHi) { FFront.SendTermArchive(SeqLo, SeqHi); }
+    void RefMenuClick() { FFront.RefMenuClick(); }
+
+    // The receive operations (the receive path's and the dispatch's).
+    void ParseInBuf(const uint8_t* Buf, int Len, TermConnId Socket) { FReceivePath.ParseInBuf(Buf, Len, Socket); }
+    void ParseInBuf2(const uint8_t* Buf, int Len, TermConnId Socket) { FReceivePath.ParseInBuf2(Buf, Len, Socket); }
+    bool dealRcvObj(TBasciFrameStream& Frame, TermConnId Socket, int& DataLen, int Index) {
+        return FReplyDispatch.dealRcvObj(Frame, Socket, DataLen, Index);
+    }
+    void ReturnAFN02(uint8_t Fn, uint16_t Pn) { FReceivePath.ReturnAFN02(Fn, Pn); }
+    void MarkTerminalOnline(const std::string& Address, TermConnId Socket) {
+        FReceivePath.MarkTerminalOnline(Address, Socket);
+    }
+
     // The terminal list of the current type, and its widget.
-    TTermList& TermList() { return *FTermList; }
+    TTermList& TermList() { return FTermList; }
     TTermListView* LVTermList;
     QWidget* pnlTermList;
 
@@ -159,14 +207,20 @@ private:
     void BuildMenus();
     void BuildHotKeys();
     void WireChannels();
+    void WireSendAndReceive();
     // The ten registries (those built so far) and the AFN 04H catalogue, built anew.
     void CreateRegistries();
     void ApplyMenuProfile(int type);
     void RunMenuRow(const TMenuRow& row);
 
     std::unique_ptr<TPaneLogs> logs_;
-    std::unique_ptr<TTermList> FTermList;
-    TChannels* FChannels = nullptr;
+    // In this order: each takes references to those before it.
+    TChannels FChannels;
+    TTermList FTermList;
+    TSendEngine FSend;
+    TFrontProc FFront;
+    TReplyDispatch FReplyDispatch;
+    TReceivePath FReceivePath;
     std::map<QString, QAction*> menuItems_;
     std::vector<QLabel*> statusPanels_;
     bool shown_ = false;

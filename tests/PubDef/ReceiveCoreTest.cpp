@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Receive/ReceiveLoop.h"
@@ -410,7 +412,7 @@ TEST_F(ReceiveCoreTest, Afn00AnswersPrintTheirResultLines) {
     dispatch.Slots.ProduceForm = produce.Slot();
     dispatch.Slots.A5F5XForm = hint.Slot();
     Parse(Uplink(0x00, {{0, 1, {}}}));
-    EXPECT_EQ(dispatch.Afn00Reply, 1);
+    EXPECT_EQ(Globals().Afn00Reply, 1);
     EXPECT_TRUE(UpHas("--------------------Result----------------------"));
     EXPECT_TRUE(UpHas("终端1确认所发请求."));
     EXPECT_THAT(marked, ElementsAre("12340001*"));
@@ -483,12 +485,12 @@ TEST_F(ReceiveCoreTest, ParameterAnswersGoToTheirHandlerAndCountedTablesEndTheFr
     Parse(Uplink(0x0A, {{0, 1, {0xA1, 0xA2}}, {0, 3, {0xC1}}}));
     EXPECT_THAT(handled, ElementsAre("FillA4F1Answer F1 A1", "FillA4F3Answer F3 C1"));
     EXPECT_THAT(up, Contains("load F3 PN0 left 1 first C1"));
-    EXPECT_EQ(dispatch.Afn0AReply, 0);
+    EXPECT_EQ(Globals().Afn0AReply, 0);
 
     handled.clear();
     Parse(Uplink(0x0A, {{0, 10, {0x01}}, {0, 3, {0xC1}}}));
     EXPECT_THAT(handled, ElementsAre("FillA4F10Answer F10 01"));
-    EXPECT_EQ(dispatch.Afn0AReply, 1);
+    EXPECT_EQ(Globals().Afn0AReply, 1);
 }
 
 TEST_F(ReceiveCoreTest, Afn0AAnswerTableHasItsRowsByTerminalType) {
@@ -690,3 +692,54 @@ TEST_F(ReceiveCoreTest, UnitsThatClaimMoreThanTheFrameHoldsEndIt) {
 }
 
 }  // namespace
+
+// A unit whose class refuses its data: the frame ends with one line, its confirmation and
+// the next frame of the same read still go.
+class TThrowingUnit : public TReplyUnit {
+public:
+    explicit TThrowingUnit(bool Assertion) : FAssertion(Assertion) {}
+    void Load(const TBasciFrameStream&, size_t) override {
+        if (FAssertion) TB_ASSERT(false, "Pn must be 0");
+        throw std::out_of_range("bad index");
+    }
+    int GetDataLength() const override { return 1; }
+    void Display() override {}
+
+private:
+    bool FAssertion;
+};
+
+TEST_F(ReceiveCoreTest, AUnitThatRaisesEndsOnlyItsFrame) {
+    for (const bool assertion : {true, false}) {
+        up.clear();
+        sent.clear();
+        dispatch.Registries.Manager0A = [assertion](int Fn, const TBasciFrameStream&,
+                                                    const TDebugOuputEvent&) -> std::unique_ptr<TReplyUnit> {
+            if (Fn != 11) return nullptr;
+            return std::make_unique<TThrowingUnit>(assertion);
+        };
+        TFrameOpts confirm;
+        confirm.Con = 1;
+        confirm.Seq = 7;
+        Parse(Uplink(0x0A, {{1, 11, {0x01}}}, confirm) + Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}}));
+        const auto line = std::find_if(up.begin(), up.end(),
+                                       [](const std::string& s) { return s.rfind("AFN=0AH F11 P1 数据单元解析出错: ", 0) == 0; });
+        ASSERT_NE(line, up.end());
+        EXPECT_THAT(*line, HasSubstr(assertion ? "Pn must be 0" : "bad index"));
+        EXPECT_EQ(std::count_if(up.begin(), up.end(), [](const std::string& s) { return s.find("解析出错") != std::string::npos; }), 1);
+        EXPECT_THAT(sent, Contains("answer 00 F1 kind 0 seq 7"));
+        EXPECT_TRUE(UpHas("时间    = 08.30.00"));
+    }
+}
+
+TEST_F(ReceiveCoreTest, SilentAbortOfAUnitIsNotSwallowed) {
+    dispatch.Registries.Manager0A = [](int, const TBasciFrameStream&, const TDebugOuputEvent&) -> std::unique_ptr<TReplyUnit> {
+        struct TAborting : TReplyUnit {
+            void Load(const TBasciFrameStream&, size_t) override { throw SilentAbort(); }
+            int GetDataLength() const override { return 0; }
+            void Display() override {}
+        };
+        return std::make_unique<TAborting>();
+    };
+    EXPECT_THROW(Parse(Uplink(0x0A, {{0, 1, {0x01}}})), SilentAbort);
+}

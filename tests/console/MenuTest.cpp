@@ -283,7 +283,7 @@ TEST_F(Menus, DispatchByNameWinsOverKindAndItemsWithoutHandlerAreDisabled) {
     EXPECT_FALSE(item->isEnabled());
     EXPECT_TRUE(form->MenuItem("BtnConfig")->isEnabled());
     EXPECT_TRUE(form->MenuItem("AFN4FN244")->isEnabled());  // does nothing, as designed
-    EXPECT_FALSE(form->MenuItem("F41")->isEnabled());
+    EXPECT_TRUE(form->MenuItem("F41")->isEnabled());  // the send engine's resend
 
     std::vector<std::string> calls;
     MenuHandlers().SetByKind(TMenuKind::QueryFn, [&](TMainForm& f, const TMenuRow& r) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
@@ -99,8 +100,17 @@ void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, 
     }
     FDispatch.Settings.ContentView = Settings.View == TReceiveSettings::vContent;
     FDispatch.Settings.AddrType = Settings.AddrType;
-    for (int index = 0; dataLen >= 0; ++index)
-        FDispatch.dealRcvObj(Frame, Socket, dataLen, index);
+    // A unit whose class raises ends its frame with one line; the frame's confirmation and
+    // the later frames of the read still go.
+    try {
+        for (int index = 0; dataLen >= 0; ++index)
+            FDispatch.dealRcvObj(Frame, Socket, dataLen, index);
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Color("红色");
+        Up(Format("AFN=%.2xH F%d P%d 数据单元解析出错: ", Frame.GetAFN(), Globals().CurFn, Globals().CurPn) + e.what());
+    }
 }
 
 void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint64_t Socket) {

@@ -321,7 +321,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
 
     switch (fn) {
     case 1:
-        Afn00Reply = 1;
+        Globals().Afn00Reply = 1;
         Color("红色");
         Up(ResultLine);
         Up("终端" + a2 + "确认所发请求.");
@@ -440,7 +440,7 @@ int TReplyDispatcher::ParamReply(const TBasciFrameStream& Frame, size_t DataLen,
         DispatchAfnAAReply(Frame);
     } else {
         DispatchAfn0AReply(Frame);
-        if (Frame.GetAFN() == 0x0A && fn == 10) Afn0AReply = 1;
+        if (Frame.GetAFN() == 0x0A && fn == 10) Globals().Afn0AReply = 1;
     }
     const TReplyUnitSource& source = Private ? Registries.Manager0AA : Registries.Manager0A;
     const int key = Private ? fn : Afn0AKey(fn, Globals().CurTermType);

@@ -134,9 +134,7 @@ public:
     TReplyHooks Hooks;
     TReplySlots Slots;
 
-    // Flags awaited with WaitFlag: AFN 00H F1 and AFN 0AH F10 answers.
-    int Afn00Reply = 0;
-    int Afn0AReply = 0;
+    // The AFN 00H F1 and AFN 0AH F10 answers set Globals().Afn00Reply and Afn0AReply.
     // Link fields of the last AFN 02H frame (A1 halves read as BCD, SEQ bits 0-3).
     uint16_t FLinkA2 = 0;
     uint8_t FLinkA1Lo = 0;

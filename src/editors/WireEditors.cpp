@@ -1,0 +1,54 @@
+#include "editors/WireEditors.h"
+
+#include <memory>
+
+#include "console/MenuTable.h"
+#include "console/UnitMain.h"
+#include "editors/EditorBase.h"
+#include "editors/PubAnswerFill.h"
+#include "editors/QueryInput.h"
+#include "editors/SetCommands.h"
+#include "platform/Dialogs.h"
+
+namespace {
+// The query dialogs the send engine asks through its hooks; each is created, shown modally
+// and freed, and gives nothing when cancelled.
+void WireQueryDialogs(TMainForm& window) {
+    TSendHooks& h = window.SendEngine().Hooks;
+    QWidget* owner = &window;
+    h.InputPn = [owner](uint8_t kind) -> std::optional<TPnInput> {
+        std::unique_ptr<TInputPnForm> form(new TInputPnForm(owner, kind));
+        if (Dialogs::exec(*form) != QDialog::Accepted) return std::nullopt;
+        return TPnInput{form->PnList, form->Pn, form->SendMode()};
+    };
+    h.InputTimeTag = [owner](uint8_t kind) -> std::optional<std::vector<uint8_t>> {
+        if (kind == 5) {
+            std::unique_ptr<TInputDate15Frm> form(new TInputDate15Frm(owner));
+            InputDate15Frm = form.get();
+            if (Dialogs::exec(*form) != QDialog::Accepted) return std::nullopt;
+            return std::vector<uint8_t>(form->TimeTag.begin(), form->TimeTag.end());
+        }
+        std::unique_ptr<TInputDateForm> form(new TInputDateForm(owner));
+        if (Dialogs::exec(*form) != QDialog::Accepted) return std::nullopt;
+        if (kind == 3) return std::vector<uint8_t>(form->DayTag.begin(), form->DayTag.end());
+        return std::vector<uint8_t>(form->MonthTag.begin(), form->MonthTag.end());
+    };
+    h.InputCurveTag = [owner]() -> std::optional<std::array<uint8_t, 7>> {
+        std::unique_ptr<TInputDataForm> form(new TInputDataForm(owner));
+        if (Dialogs::exec(*form) != QDialog::Accepted) return std::nullopt;
+        std::array<uint8_t, 7> tag{};
+        std::copy(form->StartTime.begin(), form->StartTime.end(), tag.begin());
+        tag[5] = form->Density;
+        tag[6] = form->Points;
+        return tag;
+    };
+}
+}  // namespace
+
+void WireEditors(TMainForm& window) {
+    RegisterSetCommands(MenuHandlers());
+    window.RefreshMenuHandlers();
+    BindEditorHost(window.SendEngine(), &window);
+    RegisterAnswerFills(window.ReplyDispatch().Slots());
+    WireQueryDialogs(window);
+}
