@@ -206,7 +206,7 @@ bool TSendEngine::StationMac(TSendFrameStream& s, const std::string& caption) {
         return false;
     }
     if (code != SecLibs::kStationSecOk) {
-        Line(std::string("----------") + op + " error" + IntToStr(code));
+        Line(SecLibs::ErrorLine(op, code));
         return false;
     }
     std::string mac;
@@ -249,133 +249,78 @@ bool TSendEngine::WriteFrame(int channel, TSendFrameStream& s, TermConnId target
 
 // ---------------------------------------------------------------- send routines
 
-bool TSendEngine::SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
+std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream& s, uint8_t AFN, uint16_t Fn,
+                                                              uint16_t Pn,
+                                                              std::optional<std::pair<uint8_t, uint8_t>> da,
+                                                              uint8_t prm, std::optional<uint8_t> seq, bool withPW,
+                                                              bool f12Case) {
     FirstSendClear();
     SelectKeyGroup(AFN);
     const int item = SelectedTerm();
     if (item < 1) {
         NoTermWarning();
-        return false;
+        return std::nullopt;
     }
-    const int channel = settings_.FChannelType;
-    const bool server = channel == 2;
-    Stream.SetAFN(AFN);
-    Stream.SetFn(Fn);
-    Stream.SetPn(Pn);
-    std::string caption;
-    if (!Address(Stream, item, AFN, 1, caption)) return false;
-    Number(Stream, server, std::nullopt);
-    Password(Stream, true, true);
-    if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, caption)) return false;
-    if (server || AFN != 0x0F) Show(Stream, true);
-
-    Stream.SetPosition(0);
-    ++Counter(server);
-    FLastFrame = Stream;
-    switch (channel) {
-    case 0:
-    case 1:
-    case 2: return WriteFrame(channel, Stream, TargetConnection(Stream));
-    case 3: WebSend(caption, Stream, TWsSendKind::Frame); return false;
-    default:
-        Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(channel));
-        return false;
-    }
+    TSendStart start{settings_.FChannelType, false, {}};
+    start.server = start.channel == 2;
+    s.SetAFN(AFN);
+    s.SetFn(Fn);
+    s.SetPn(Pn);
+    if (da) s.SetDA(da->first, da->second);
+    if (!Address(s, item, AFN, prm, start.caption)) return std::nullopt;
+    Number(s, start.server, seq);
+    Password(s, withPW, f12Case);
+    return start;
 }
 
-bool TSendEngine::SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2) {
-    FirstSendClear();
-    SelectKeyGroup(AFN);
-    const int item = SelectedTerm();
-    if (item < 1) {
-        NoTermWarning();
+bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, bool web, bool complain) {
+    s.SetPosition(0);
+    ++Counter(start.server);
+    FLastFrame = s;
+    if (start.channel >= 0 && start.channel <= 2) return WriteFrame(start.channel, s, TargetConnection(s));
+    if (web && start.channel == 3) {
+        WebSend(start.caption, s, TWsSendKind::Frame);
         return false;
     }
-    const int channel = settings_.FChannelType;
-    const bool server = channel == 2;
-    Stream.SetAFN(AFN);
-    Stream.SetFn(Fn);
-    Stream.SetPn(0);
-    Stream.SetDA(DA1, DA2);
-    std::string caption;
-    if (!Address(Stream, item, AFN, 1, caption)) return false;
-    Number(Stream, server, std::nullopt);
-    Password(Stream, true, false);
-    if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, caption)) return false;
-    Show(Stream, true);
-
-    Stream.SetPosition(0);
-    ++Counter(server);
-    FLastFrame = Stream;
-    switch (channel) {
-    case 0:
-    case 1:
-    case 2: return WriteFrame(channel, Stream, TargetConnection(Stream));
-    case 3: WebSend(caption, Stream, TWsSendKind::Frame); return false;
-    default: return false;
-    }
-}
-
-bool TSendEngine::SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ) {
-    FirstSendClear();
-    SelectKeyGroup(AFN);
-    const int item = SelectedTerm();
-    if (item < 1) {
-        NoTermWarning();
-        return false;
-    }
-    const int channel = settings_.FChannelType;
-    const bool server = channel == 2;
-    Stream.SetAFN(AFN);
-    Stream.SetFn(Fn);
-    Stream.SetPn(Pn);
-    std::string caption;
-    if (!Address(Stream, item, AFN, 0, caption)) return false;
-    Number(Stream, server, SEQ);
-    Password(Stream, true, true);
-    if (server || AFN != 0x0F) Show(Stream, true);
-
-    Stream.SetPosition(0);
-    ++Counter(server);
-    FLastFrame = Stream;
-    if (channel >= 0 && channel <= 2) return WriteFrame(channel, Stream, TargetConnection(Stream));
-    Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(channel));
+    if (complain) Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(start.channel));
     return false;
 }
 
-bool TSendEngine::SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
-    FirstSendClear();
-    SelectKeyGroup(AFN);
-    const int item = SelectedTerm();
-    if (item < 1) {
-        NoTermWarning();
-        return false;
-    }
-    const int channel = settings_.FChannelType;
-    const bool server = channel == 2;
-    Stream.SetAFN(AFN);
-    Stream.SetFn(Fn);
-    Stream.SetPn(Pn);
-    std::string caption;
-    if (!Address(Stream, item, AFN, 1, caption)) return false;
-    Number(Stream, server, std::nullopt);
-    Password(Stream, false, true);
+bool TSendEngine::SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
+    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, true, true);
+    if (!start) return false;
+    if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
+    if (start->server || AFN != 0x0F) Show(Stream, true);
+    return DeliverFrame(Stream, *start, true, true);
+}
 
+bool TSendEngine::SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2) {
+    const auto start = StartFrame(Stream, AFN, Fn, 0, std::make_pair(DA1, DA2), 1, std::nullopt, true, false);
+    if (!start) return false;
+    if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
+    Show(Stream, true);
+    return DeliverFrame(Stream, *start, true, false);
+}
+
+bool TSendEngine::SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ) {
+    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 0, SEQ, true, true);
+    if (!start) return false;
+    if (start->server || AFN != 0x0F) Show(Stream, true);
+    return DeliverFrame(Stream, *start, false, true);
+}
+
+bool TSendEngine::SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
+    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, false, true);
+    if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN())) {
-        ++Counter(server);
+        ++Counter(start->server);
         QueryFn(0x06, 5, 0);
         Stream.SetPosition(0);
         FMacQueue.push_back(Stream);
         return false;
     }
-    if (server || AFN != 0x0F) Show(Stream, false);
-
-    Stream.SetPosition(0);
-    ++Counter(server);
-    FLastFrame = Stream;
-    if (channel >= 0 && channel <= 2) return WriteFrame(channel, Stream, TargetConnection(Stream));
-    Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(channel));
-    return false;
+    if (start->server || AFN != 0x0F) Show(Stream, false);
+    return DeliverFrame(Stream, *start, false, true);
 }
 
 void TSendEngine::SendStream(TSendFrameStream& Stream) {
@@ -422,15 +367,7 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
     // before CS is the data unit followed by the time label, if any.
     const size_t end = frame.Size() >= 2 ? frame.Size() - 2 : 0;
     const std::string dataText = end > 12 ? BytesToHex(frame.Memory() + 12, end - 12) : std::string();
-    std::string afnCode;
-    switch (frame.GetAFN()) {
-    case 0x01: afnCode = "03"; break;
-    case 0x04: afnCode = "04"; break;
-    case 0x05: afnCode = "05"; break;
-    case 0x0F: afnCode = "06"; break;
-    case 0x10: afnCode = "07"; break;
-    default: break;
-    }
+    const std::string afnCode = SecLibs::CalMAC1AfnCode(frame.GetAFN());
     std::string out;
     int code = 0;
     try {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PubDef/Frame/PubFrmDef.h"
@@ -154,6 +155,22 @@ private:
     bool Address(TSendFrameStream& s, int item, uint8_t AFN, uint8_t prm, std::string& caption);
     void Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq);
     void Password(TSendFrameStream& s, bool withPW, bool f12Case);
+    // What the opening steps of a send leave for the rest of it.
+    struct TSendStart {
+        int channel;
+        bool server;
+        std::string caption;
+    };
+    // Opening steps of every send routine: first-send clear, key group, selected terminal,
+    // AFN/Fn/Pn (and DA when given), address, number and password. Nothing when the frame
+    // may not go out (the warning or message was shown).
+    std::optional<TSendStart> StartFrame(TSendFrameStream& s, uint8_t AFN, uint16_t Fn, uint16_t Pn,
+                                         std::optional<std::pair<uint8_t, uint8_t>> da, uint8_t prm,
+                                         std::optional<uint8_t> seq, bool withPW, bool f12Case);
+    // Closing steps: rewind, count, keep as last frame, then write on channels 0-2 or, when
+    // web is set, hand channel 3 to the web service; any other channel is refused (with the
+    // message when complain is set). True only when bytes were written.
+    bool DeliverFrame(TSendFrameStream& s, const TSendStart& start, bool web, bool complain);
     // MAC steps through StationSec; false after a failure (the line is written).
     bool StationMac(TSendFrameStream& s, const std::string& caption);
     void Show(const TSendFrameStream& s, bool withPW) const;

@@ -2,8 +2,10 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include <QString>
 
@@ -32,22 +34,7 @@ public:
         return reinterpret_cast<F>(it->second);
     }
 
-    std::string CalMAC1AfnCode(uint8_t afn) {
-    switch (afn) {
-    case 0x01: return "03";
-    case 0x04: return "04";
-    case 0x05: return "05";
-    case 0x0F: return "06";
-    case 0x10: return "07";
-    default: return {};
-    }
-}
-
-std::string ErrorLine(const std::string& operation, int code) {
-    return "----------" + operation + " error" + IntToStr(code);
-}
-
-void Unload() {
+    void Unload() {
         if (handle_) dlclose(handle_);
         handle_ = nullptr;
         symbols_.clear();
@@ -83,6 +70,20 @@ public:
 private:
     std::vector<char> buf_;
 };
+
+// Calls the library with one such buffer of `chars` per output, then reads each back.
+template <class Call, class... Outs, size_t... I>
+int WithOutsAt(std::index_sequence<I...>, size_t chars, Call& call, Outs&... outs) {
+    std::array<OutBuf, sizeof...(Outs)> bufs{((void)I, OutBuf(chars))...};
+    const int r = call(bufs[I].data()...);
+    ((outs = bufs[I].Text()), ...);
+    return r;
+}
+
+template <class Call, class... Outs>
+int WithOuts(size_t chars, Call call, Outs&... outs) {
+    return WithOutsAt(std::index_sequence_for<Outs...>{}, chars, call, outs...);
+}
 
 #define TB_CALL(lib, fn, ...) lib.Get<SecLibs::Abi::fn>(#fn)(__VA_ARGS__)
 
@@ -195,10 +196,7 @@ public:
 private:
     template <class Call>
     static int WithOut(std::string& out, Call call) {
-        OutBuf buf(SecLibs::kStationSecOutChars);
-        const int r = call(buf.data());
-        out = buf.Text();
-        return r;
+        return WithOuts(SecLibs::kStationSecOutChars, call, out);
     }
 };
 
@@ -221,90 +219,75 @@ public:
     int UpdateMainPublicKey(int port, const std::string& moduleSerial,
                             const std::string& termRandom, std::string& outPubKey,
                             std::string& outSign) override {
-        OutBuf a(SecLibs::kGridSecOutChars), b(SecLibs::kGridSecOutChars);
-        const int r = TB_CALL(lib, UpdateMainPublicKey, port, moduleSerial.c_str(),
-                              termRandom.c_str(), a.data(), b.data());
-        outPubKey = a.Text();
-        outSign = b.Text();
-        return r;
+        return WithOut([&](char* a, char* b) {
+            return TB_CALL(lib, UpdateMainPublicKey, port, moduleSerial.c_str(), termRandom.c_str(), a, b);
+        }, outPubKey, outSign);
     }
     int UpdateMainStationPublicKey(int port, const std::string& moduleSerial,
                                    const std::string& termRandom, std::string& outPubKey,
                                    std::string& outSign) override {
-        OutBuf a(SecLibs::kGridSecOutChars), b(SecLibs::kGridSecOutChars);
-        const int r = TB_CALL(lib, UpdateMainStationPublicKey, port, moduleSerial.c_str(),
-                              termRandom.c_str(), a.data(), b.data());
-        outPubKey = a.Text();
-        outSign = b.Text();
-        return r;
+        return WithOut([&](char* a, char* b) {
+            return TB_CALL(lib, UpdateMainStationPublicKey, port, moduleSerial.c_str(), termRandom.c_str(), a,
+                           b);
+        }, outPubKey, outSign);
     }
     int UpdateMainStationPublicKeyXC(int port, const std::string& termPubKey,
                                      const std::string& termRandom, std::string& outSessionKey,
                                      std::string& outPubKeyM, std::string& outSign) override {
-        OutBuf a(SecLibs::kGridSecOutChars), b(SecLibs::kGridSecOutChars),
-            c(SecLibs::kGridSecOutChars);
-        const int r = TB_CALL(lib, UpdateMainStationPublicKeyXC, port, termPubKey.c_str(),
-                              termRandom.c_str(), a.data(), b.data(), c.data());
-        outSessionKey = a.Text();
-        outPubKeyM = b.Text();
-        outSign = c.Text();
-        return r;
+        return WithOut([&](char* a, char* b, char* c) {
+            return TB_CALL(lib, UpdateMainStationPublicKeyXC, port, termPubKey.c_str(), termRandom.c_str(), a, b,
+                           c);
+        }, outSessionKey, outPubKeyM, outSign);
     }
     int TerminalRegister1(int port, const std::string& termRandom,
                           const std::string& masterRandom, std::string& outSign) override {
-        OutBuf a(SecLibs::kGridSecOutChars);
-        const int r = TB_CALL(lib, TerminalRegister1, port, termRandom.c_str(),
-                              masterRandom.c_str(), a.data());
-        outSign = a.Text();
-        return r;
+        return WithOut([&](char* a) {
+            return TB_CALL(lib, TerminalRegister1, port, termRandom.c_str(), masterRandom.c_str(), a);
+        }, outSign);
     }
     int UpdateTerminalSecretKey1(int port, const std::string& termPubKey,
                                  const std::string& termRandom, const std::string& masterRandom,
                                  std::string& outSessionKey, std::string& outSign) override {
-        OutBuf a(SecLibs::kGridSecOutChars), b(SecLibs::kGridSecOutChars);
-        const int r = TB_CALL(lib, UpdateTerminalSecretKey1, port, termPubKey.c_str(),
-                              termRandom.c_str(), masterRandom.c_str(), a.data(), b.data());
-        outSessionKey = a.Text();
-        outSign = b.Text();
-        return r;
+        return WithOut([&](char* a, char* b) {
+            return TB_CALL(lib, UpdateTerminalSecretKey1, port, termPubKey.c_str(), termRandom.c_str(),
+                           masterRandom.c_str(), a, b);
+        }, outSessionKey, outSign);
     }
     int UpdateSM1Key(int port, const std::string& moduleSerial, const std::string& updateType,
                      const std::string& termPubKey, const std::string& key1,
                      const std::string& key2, const std::string& key3, const std::string& key4,
                      const std::string& termRandom, std::string& outSessionKey,
                      std::string& outDownloadKey, std::string& outSign) override {
-        OutBuf a(SecLibs::kGridSecOutChars), b(SecLibs::kGridSecOutChars),
-            c(SecLibs::kGridSecOutChars);
-        const int r = TB_CALL(lib, UpdateSM1Key, port, moduleSerial.c_str(), updateType.c_str(),
-                              termPubKey.c_str(), key1.c_str(), key2.c_str(), key3.c_str(),
-                              key4.c_str(), termRandom.c_str(), a.data(), b.data(), c.data());
-        outSessionKey = a.Text();
-        outDownloadKey = b.Text();
-        outSign = c.Text();
-        return r;
+        return WithOut([&](char* a, char* b, char* c) {
+            return TB_CALL(lib, UpdateSM1Key, port, moduleSerial.c_str(), updateType.c_str(), termPubKey.c_str(),
+                           key1.c_str(), key2.c_str(), key3.c_str(), key4.c_str(), termRandom.c_str(), a, b, c);
+        }, outSessionKey, outDownloadKey, outSign);
     }
     int TerminalRegister2(int port, const std::string& encPubKey, std::string& out) override {
-        OutBuf a(SecLibs::kTerminalRegister2OutChars);
-        const int r = TB_CALL(lib, TerminalRegister2, port, encPubKey.c_str(), a.data());
-        out = a.Text();
-        return r;
+        return WithOuts(SecLibs::kTerminalRegister2OutChars, [&](char* a) {
+            return TB_CALL(lib, TerminalRegister2, port, encPubKey.c_str(), a);
+        }, out);
     }
     int UpdateTerminalSecretKey2(int port, const std::string& sign, const std::string& encPubKey,
                                  const std::string& curPubKey, const std::string& masterRandom,
                                  std::string& out) override {
-        OutBuf a(SecLibs::kGridSecOutChars);
-        const int r = TB_CALL(lib, UpdateTerminalSecretKey2, port, sign.c_str(), encPubKey.c_str(),
-                              curPubKey.c_str(), masterRandom.c_str(), a.data());
-        out = a.Text();
-        return r;
+        return WithOut([&](char* a) {
+            return TB_CALL(lib, UpdateTerminalSecretKey2, port, sign.c_str(), encPubKey.c_str(),
+                           curPubKey.c_str(), masterRandom.c_str(), a);
+        }, out);
     }
     int CalMAC1(int port, const std::string& moduleSerial, const std::string& termRandom,
                 const std::string& afnCode, const std::string& data, std::string& out) override {
-        OutBuf a(SecLibs::kGridSecOutChars);
-        const int r = TB_CALL(lib, CalMAC1, port, moduleSerial.c_str(), termRandom.c_str(),
-                              afnCode.c_str(), data.c_str(), a.data());
-        out = a.Text();
-        return r;
+        return WithOut([&](char* a) {
+            return TB_CALL(lib, CalMAC1, port, moduleSerial.c_str(), termRandom.c_str(), afnCode.c_str(),
+                           data.c_str(), a);
+        }, out);
+    }
+
+private:
+    template <class Call, class... Outs>
+    static int WithOut(Call call, Outs&... outs) {
+        return WithOuts(SecLibs::kGridSecOutChars, call, outs...);
     }
 };
 
@@ -321,10 +304,8 @@ public:
     int OpenDevice() override { return TB_CALL(lib, OpenDevice); }
     int CloseDevice() override { return TB_CALL(lib, CloseDevice); }
     int Terminal_Formal_GetR1(std::string& out) override {
-        OutBuf a(SecLibs::kGetR1OutChars);
-        const int r = TB_CALL(lib, Terminal_Formal_GetR1, a.data());
-        out = a.Text();
-        return r;
+        return WithOuts(SecLibs::kGetR1OutChars, [&](char* a) { return TB_CALL(lib, Terminal_Formal_GetR1, a); },
+                        out);
     }
     int Terminal_Formal_SessionInitRec(const std::string& certType, const std::string& serial,
                                        const std::string& fixed01, const std::string& sessionType,

@@ -9,15 +9,16 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
+#include "Afn4TestSupport.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
 
-const std::string Head = "-------------------报文内容解析------------------";
-const std::string D49(49, '-');
-const std::string E50(50, '=');
+using afn4test::D49;
+using afn4test::E50;
+using afn4test::Head;
 
 struct Sink {
     std::vector<std::string> lines;
@@ -29,12 +30,7 @@ struct Sink {
 // A received frame: the 18-byte header with DA/DT of Pn and Fn, then the data unit.
 TBasciFrameStream Frame(uint16_t pn, uint16_t fn, const std::vector<uint8_t>& data)
 {
-    TBasciFrameStream s;
-    s.SetPn(pn);
-    s.SetFn(fn);
-    s.SetPosition(18);
-    s.Write(data.data(), data.size());
-    return s;
+    return afn4test::Frame(fn, data, pn);
 }
 
 // ---- small record classes ----------------------------------------------------------------
@@ -125,14 +121,12 @@ std::vector<uint8_t> Table(std::vector<uint8_t> count, const std::vector<std::ve
     return count;
 }
 
-class Afn4Framework : public ::testing::Test {
+class Afn4Framework : public afn4test::Afn4Fixture {
 protected:
     void SetUp() override {
-        Globals().Reset();
-        RebuildArgConstList();
+        Afn4Fixture::SetUp();
         CreationSteps.clear();
     }
-    void TearDown() override { Globals().Reset(); }
     Sink sink;
 };
 

@@ -12,28 +12,14 @@
 #include "PubDef/Catalog/PubArgConst.h"
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Globals.h"
+#include "Afn4TestSupport.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using Lines = std::vector<std::string>;
-
-const std::string Head = "-------------------报文内容解析------------------";
-const std::string D49(49, '-');
-const std::string E50(50, '=');
-
-TBasciFrameStream Frame(uint16_t fn, const Bytes& data)
-{
-    TBasciFrameStream s;
-    s.SetPn(0);
-    s.SetFn(fn);
-    s.SetPosition(18);
-    s.Write(data.data(), data.size());
-    return s;
-}
+using namespace afn4test;
 
 // An AFN 0AH answer as the receive path handles it: the class from the registry, loaded
 // from the frame, explained; Written is what the loaded object writes back.
@@ -54,17 +40,8 @@ Answer Receive(uint16_t fn, const Bytes& data)
     a.Unit->OnOutput = [&a](const std::string& t, uint8_t) { a.Shown.push_back(t); };
     a.Unit->LoadFromFrame(Frame(fn, data), data.size());
     a.Unit->Display(0);
-    TMemoryStream out;
-    a.Unit->WriteToStream(out, 0);
-    a.Written = out.Bytes();
+    a.Written = Write(*a.Unit);
     return a;
-}
-
-Bytes Write(TAFN4_ItemBasic_Class& unit)
-{
-    TMemoryStream out;
-    unit.WriteToStream(out, 0);
-    return out.Bytes();
 }
 
 // The record header and the field lines.
@@ -74,14 +51,7 @@ Lines Shown(const std::string& title, Lines fields)
     return fields;
 }
 
-class Afn4G1 : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Globals().Reset();
-        RebuildArgConstList();
-    }
-    void TearDown() override { Globals().Reset(); }
-};
+class Afn4G1 : public Afn4Fixture {};
 
 // ---- F1 -----------------------------------------------------------------------------------
 

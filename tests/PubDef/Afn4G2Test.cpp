@@ -12,40 +12,19 @@
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
+#include "Afn4TestSupport.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using Lines = std::vector<std::string>;
-
-const std::string Head = "-------------------报文内容解析------------------";
-const std::string D49(49, '-');
-const std::string E50(50, '=');
-
-TBasciFrameStream Frame(uint16_t fn, const Bytes& data, uint16_t pn = 0)
-{
-    TBasciFrameStream s;
-    s.SetPn(pn);
-    s.SetFn(fn);
-    s.SetPosition(18);
-    s.Write(data.data(), data.size());
-    return s;
-}
+using namespace afn4test;
 
 Bytes Join(Bytes head, const std::vector<Bytes>& parts)
 {
     for (const Bytes& p : parts) head.insert(head.end(), p.begin(), p.end());
     return head;
-}
-
-Bytes Write(TAFN4_ItemBasic_Class& unit)
-{
-    TMemoryStream out;
-    unit.WriteToStream(out, 0);
-    return out.Bytes();
 }
 
 // A data unit of the registry's class that answers can be loaded into, one after the other.
@@ -86,14 +65,7 @@ Lines Concat(Lines a, const Lines& b)
     return a;
 }
 
-class Afn4G2 : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Globals().Reset();
-        RebuildArgConstList();
-    }
-    void TearDown() override { Globals().Reset(); }
-};
+class Afn4G2 : public Afn4Fixture {};
 
 // ---- F10 ----------------------------------------------------------------------------------
 

@@ -10,35 +10,14 @@
 #include "PubDef/Catalog/PubArgConst.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
+#include "Afn4TestSupport.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-using Lines = std::vector<std::string>;
-
-const std::string Head = "-------------------报文内容解析------------------";
-const std::string D49(49, '-');
-const std::string E50(50, '=');
-
-TBasciFrameStream Frame(uint16_t fn, const Bytes& data)
-{
-    TBasciFrameStream s;
-    s.SetPn(0);
-    s.SetFn(fn);
-    s.SetPosition(18);
-    s.Write(data.data(), data.size());
-    return s;
-}
-
-Bytes Write(TAFN4_ItemBasic_Class& unit)
-{
-    TMemoryStream out;
-    unit.WriteToStream(out, 0);
-    return out.Bytes();
-}
+using namespace afn4test;
 
 struct Answer {
     std::unique_ptr<TAFN4_ItemBasic_Class> Unit;
@@ -61,14 +40,7 @@ Answer Receive(uint16_t fn, const Bytes& data)
     return a;
 }
 
-class Afn4G3 : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Globals().Reset();
-        RebuildArgConstList();
-    }
-    void TearDown() override { Globals().Reset(); }
-};
+class Afn4G3 : public Afn4Fixture {};
 
 TEST_F(Afn4G3, F17ValueWithItsMantissaAndMultiplier)
 {

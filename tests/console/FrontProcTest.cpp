@@ -15,6 +15,7 @@
 #include "console/SendEngine.h"
 #include "console/TermList.h"
 #include "console/frmServer.h"
+#include "fakes/HexText.h"
 #include "fakes/LoopbackPeers.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/IniFile.h"
@@ -22,12 +23,6 @@
 
 namespace {
 constexpr int kWaitMs = 10000;
-
-std::string Hex(const std::vector<uint8_t>& b) {
-    std::string s;
-    for (size_t i = 0; i < b.size(); ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
-    return s;
-}
 
 const char* const kArchive =
     "68 00 00 00 00 40 00 68 08 2B 00 00 11 22 22 22 01 71 30 12 34 AB 00 07 C0 A8 01 14 11 11 "

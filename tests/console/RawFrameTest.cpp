@@ -15,6 +15,7 @@
 #include "console/RawFrame.h"
 #include "console/SendEngine.h"
 #include "console/TermList.h"
+#include "fakes/HexText.h"
 #include "fakes/LoopbackPeers.h"
 #include "fakes/PtyPair.h"
 #include "fakes/RecordingPrompt.h"
@@ -22,12 +23,6 @@
 
 namespace {
 constexpr int kWaitMs = 10000;
-
-std::string Hex(const std::vector<uint8_t>& b) {
-    std::string s;
-    for (size_t i = 0; i < b.size(); ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
-    return s;
-}
 
 const char* const kFrame = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 70 00 00 02 00 12 16";
 

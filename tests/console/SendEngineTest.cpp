@@ -19,6 +19,7 @@
 #include "console/Config.h"
 #include "console/SendEngine.h"
 #include "console/TermList.h"
+#include "fakes/HexText.h"
 #include "fakes/LoopbackPeers.h"
 #include "fakes/PtyPair.h"
 #include "fakes/RecordingPrompt.h"
@@ -30,12 +31,6 @@
 
 namespace {
 constexpr int kWaitMs = 10000;  // upper bound only
-
-std::string Hex(const std::vector<uint8_t>& b) {
-    std::string s;
-    for (size_t i = 0; i < b.size(); ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
-    return s;
-}
 
 // Frames built by hand for terminal 1234-0001, MSA 1, counters from 0.
 const char* const kQuery = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 70 00 00 02 00 12 16";  // AFN 0CH F2

@@ -22,15 +22,10 @@
 #include "editors/AA4F3Set.h"
 #include "editors/PubAnswerFill.h"
 #include "editors/frm04F16.h"
+#include "fakes/HexText.h"
 #include "fakes/RecordingPrompt.h"
 
 namespace {
-
-std::string Hex(const std::vector<uint8_t>& b) {
-    std::string s;
-    for (size_t i = 0; i < b.size(); ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
-    return s;
-}
 
 std::vector<uint8_t> Bytes(const std::string& hex) {
     std::vector<uint8_t> b;
