@@ -8,8 +8,7 @@
 
 namespace {
 
-std::tm FixedTime()
-{
+std::tm FixedTime() {
     std::tm t{};
     t.tm_mday = 15;
     t.tm_hour = 12;
@@ -18,8 +17,7 @@ std::tm FixedTime()
     return t;
 }
 
-void BuildAndComplete(benchmark::State& state, bool sixteenBytePW, bool withTp)
-{
+void BuildAndComplete(benchmark::State& state, bool sixteenBytePW, bool withTp) {
     TSendFrameStream::SetClockHook(FixedTime);
     const std::vector<uint8_t> data(static_cast<size_t>(state.range(0)), 0x5A);
     uint8_t seq = 0;
@@ -39,8 +37,7 @@ void BuildAndComplete(benchmark::State& state, bool sixteenBytePW, bool withTp)
         f.SetFn(3);
         f.Write(data.data(), data.size());
         f.Is16BytePW = sixteenBytePW;
-        if (withTp)
-            f.SetTp(0);
+        if (withTp) f.SetTp(0);
         f.FinishFrame(true);
         f.SetFuncCodeByAFN();
         f.PW1 = 5;
@@ -57,8 +54,7 @@ void BM_Frame_KeyedPW(benchmark::State& state) { BuildAndComplete(state, false, 
 void BM_Frame_KeyedPWWithTp(benchmark::State& state) { BuildAndComplete(state, false, true); }
 void BM_Frame_16BytePWWithTp(benchmark::State& state) { BuildAndComplete(state, true, true); }
 
-void BM_Frame_AnalyzeToLines(benchmark::State& state)
-{
+void BM_Frame_AnalyzeToLines(benchmark::State& state) {
     TSendFrameStream f;
     f.SetAFN(0x04);
     const std::vector<uint8_t> data(static_cast<size_t>(state.range(0)), 0x5A);

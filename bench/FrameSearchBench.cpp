@@ -11,11 +11,14 @@
 
 namespace {
 
-std::vector<uint8_t> Frame(size_t userLen, std::mt19937& rng)
-{
+std::vector<uint8_t> Frame(size_t userLen, std::mt19937& rng) {
     const uint16_t word = static_cast<uint16_t>((userLen << 2) + 2);
-    std::vector<uint8_t> f = {0x68, static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
-                              static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), 0x68};
+    std::vector<uint8_t> f = {0x68,
+                              static_cast<uint8_t>(word),
+                              static_cast<uint8_t>(word >> 8),
+                              static_cast<uint8_t>(word),
+                              static_cast<uint8_t>(word >> 8),
+                              0x68};
     uint8_t cs = 0;
     for (size_t k = 0; k < userLen; ++k) {
         const uint8_t b = static_cast<uint8_t>(rng());
@@ -30,8 +33,7 @@ std::vector<uint8_t> Frame(size_t userLen, std::mt19937& rng)
 // Random noise with frames between; framesEvery == 0 puts a single frame at the very end.
 // The noise holds 68H bytes but never a whole head, so every frame is found and the
 // search never stops early on a false one.
-std::vector<uint8_t> Chunk(size_t size, size_t framesEvery)
-{
+std::vector<uint8_t> Chunk(size_t size, size_t framesEvery) {
     std::mt19937 rng(376);
     std::vector<uint8_t> buf;
     std::vector<bool> noise;
@@ -57,19 +59,16 @@ std::vector<uint8_t> Chunk(size_t size, size_t framesEvery)
         }
     }
     for (size_t i = 0; i + 5 < buf.size(); ++i)
-        if (noise[i] && buf[i] == 0x68 && buf[i + 5] == 0x68)
-            buf[i] = 0x67;
+        if (noise[i] && buf[i] == 0x68 && buf[i + 5] == 0x68) buf[i] = 0x67;
     return buf;
 }
 
-size_t CountStartBytes(const uint8_t* p, size_t n)
-{
+size_t CountStartBytes(const uint8_t* p, size_t n) {
     size_t count = 0;
     const uint8_t* end = p + n;
     while (p < end) {
         const void* hit = std::memchr(p, 0x68, static_cast<size_t>(end - p));
-        if (hit == nullptr)
-            break;
+        if (hit == nullptr) break;
         ++count;
         p = static_cast<const uint8_t*>(hit) + 1;
     }
@@ -77,8 +76,7 @@ size_t CountStartBytes(const uint8_t* p, size_t n)
 }
 
 // One chunk, one search: the whole buffer is noise up to a frame at its end.
-void BM_FrameSearch_Scan(benchmark::State& state)
-{
+void BM_FrameSearch_Scan(benchmark::State& state) {
     const std::vector<uint8_t> buf = Chunk(static_cast<size_t>(state.range(0)), 0);
     TBareReadFrameStream bare;
     for (auto _ : state) {
@@ -94,8 +92,7 @@ void BM_FrameSearch_Scan(benchmark::State& state)
 
 // A chunk of noise and frames walked the way the receive path does: after each frame the
 // rest of the chunk is loaded again, so the copying grows with the square of the chunk.
-void BM_FrameSearch_Walk(benchmark::State& state)
-{
+void BM_FrameSearch_Walk(benchmark::State& state) {
     const std::vector<uint8_t> buf = Chunk(static_cast<size_t>(state.range(0)), 256);
     TBareReadFrameStream bare;
     size_t frames = 0;
@@ -106,8 +103,7 @@ void BM_FrameSearch_Walk(benchmark::State& state)
         while (!last && pos < buf.size()) {
             bare.LoadBytes(buf.data() + pos, buf.size() - pos);
             int len = 0;
-            if (!bare.ReadFrame(last, len))
-                break;
+            if (!bare.ReadFrame(last, len)) break;
             ++frames;
             pos += static_cast<size_t>(bare.ReadPtr) + static_cast<size_t>(len);
         }
@@ -117,11 +113,9 @@ void BM_FrameSearch_Walk(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(buf.size()));
 }
 
-void Memchr(benchmark::State& state, size_t framesEvery)
-{
+void Memchr(benchmark::State& state, size_t framesEvery) {
     const std::vector<uint8_t> buf = Chunk(static_cast<size_t>(state.range(0)), framesEvery);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CountStartBytes(buf.data(), buf.size()));
+    for (auto _ : state) benchmark::DoNotOptimize(CountStartBytes(buf.data(), buf.size()));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(buf.size()));
 }
 

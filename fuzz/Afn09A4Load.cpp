@@ -12,12 +12,10 @@
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/Common/Globals.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte picks the Pn, the F248 flag and how many bytes the caller says remain.
     uint8_t ctl;
-    if (!TakeControlByte(data, size, ctl))
-        return 0;
+    if (!TakeControlByte(data, size, ctl)) return 0;
     const TExactBytes unit(data, size);
 
     TBasciFrameStream frame;

@@ -14,14 +14,12 @@
 namespace {
 
 const TErcClassManager* const Registries[] = {
-    &EventRegistry<TClassManager0E>(),    &EventRegistry<TClassManager0EE>(),
-    &EventRegistry<TClassManager0E131>(), &EventRegistry<TClassManager0E132>(),
-    &EventRegistry<TClassManager0E133>(), &EventRegistry<TClassManager0E134>(),
+    &EventRegistry<TClassManager0E>(),    &EventRegistry<TClassManager0EE>(),   &EventRegistry<TClassManager0E131>(),
+    &EventRegistry<TClassManager0E132>(), &EventRegistry<TClassManager0E133>(), &EventRegistry<TClassManager0E134>(),
     &EventRegistry<TClassManager0E135>(), &EventRegistry<TClassManager0E136>(),
 };
 
-void LoadAndShow(const TErcClassManager::TClass& cls, const uint8_t* data, size_t size)
-{
+void LoadAndShow(const TErcClassManager::TClass& cls, const uint8_t* data, size_t size) {
     std::unique_ptr<TERCBasicObject> obj = cls.Create();
     obj->OnOutput = FuzzUtf8Sink;
     FuzzCheck(obj->LoadFromBuffer(data, size) >= 2);
@@ -39,19 +37,16 @@ void LoadAndShow(const TErcClassManager::TClass& cls, const uint8_t* data, size_
 
 // As the answer loops: record after record by the count each one takes, until the bytes end,
 // a code has no class, or a record would run past the end.
-void Walk(const TErcClassManager& registry, const uint8_t* data, size_t size)
-{
+void Walk(const TErcClassManager& registry, const uint8_t* data, size_t size) {
     size_t pos = 0;
     while (pos < size) {
         const auto* cls = registry.FindClass(data[pos]);
-        if (!cls)
-            return;
+        if (!cls) return;
         std::unique_ptr<TERCBasicObject> obj = cls->Create();
         obj->OnOutput = FuzzUtf8Sink;
         const int n = obj->LoadFromBuffer(data + pos, size - pos);
         FuzzCheck(n >= 2);
-        if (static_cast<size_t>(n) > size - pos)
-            return;
+        if (static_cast<size_t>(n) > size - pos) return;
         obj->Display();
         pos += static_cast<size_t>(n);
     }
@@ -59,15 +54,13 @@ void Walk(const TErcClassManager& registry, const uint8_t* data, size_t size)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TExactBytes bytes(data, size);
     const uint8_t* p = bytes.Data();
 
     for (const TErcClassManager* registry : Registries) {
         for (const auto& item : registry->Items())
-            if (item.Built())
-                LoadAndShow(*item.Class, p, size);
+            if (item.Built()) LoadAndShow(*item.Class, p, size);
         Walk(*registry, p, size);
     }
     return 0;

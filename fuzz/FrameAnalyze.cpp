@@ -7,12 +7,10 @@
 #include "FuzzCommon.h"
 #include "PubDef/Frame/PubFrmDef.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte picks the start offset and the password mode.
     uint8_t ctl;
-    if (!TakeControlByte(data, size, ctl))
-        return 0;
+    if (!TakeControlByte(data, size, ctl)) return 0;
 
     TBareReadFrameStream bare;
     bare.Write(data, size);

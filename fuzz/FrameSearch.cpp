@@ -26,16 +26,14 @@ struct Outcome {
 };
 
 // The search one position at a time, with no shortcuts.
-Outcome Model(const uint8_t* p, size_t size)
-{
+Outcome Model(const uint8_t* p, size_t size) {
     Outcome o;
     if (size < 14) {
         o.lines.push_back({"Pack Length to small", 3});
         return o;
     }
     for (size_t i = 0; i + 5 < size; ++i) {
-        if (p[i] != 0x68 || p[i + 5] != 0x68)
-            continue;
+        if (p[i] != 0x68 || p[i + 5] != 0x68) continue;
         const size_t l = static_cast<size_t>(p[i + 1] | (p[i + 2] << 8)) >> 2;
         o.lines.push_back({"Read Pack Length=" + IntToStr(static_cast<int64_t>(l)), 0});
         if (size - i < l + 8) {
@@ -56,8 +54,7 @@ Outcome Model(const uint8_t* p, size_t size)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t pos = 0;
     bool last = false;
     int frames = 0;

@@ -9,32 +9,24 @@
 
 #include "PubDef/Common/Encoding.h"
 
-inline void FuzzCheck(bool Ok)
-{
-    if (!Ok)
-        __builtin_trap();
+inline void FuzzCheck(bool Ok) {
+    if (!Ok) __builtin_trap();
 }
 
 // What the sinks took, so that every line is really built.
 inline size_t FuzzSunk = 0;
 
-inline void FuzzCountSink(const std::string& Text, uint8_t)
-{
-    FuzzSunk += Text.size();
-}
+inline void FuzzCountSink(const std::string& Text, uint8_t) { FuzzSunk += Text.size(); }
 
 // As FuzzCountSink; every line must also be valid UTF-8.
-inline void FuzzUtf8Sink(const std::string& Text, uint8_t Level)
-{
+inline void FuzzUtf8Sink(const std::string& Text, uint8_t Level) {
     FuzzCheck(IsValidUtf8(Text));
     FuzzCountSink(Text, Level);
 }
 
 // Takes the first byte of the input into Ctl; false when the input is empty.
-inline bool TakeControlByte(const uint8_t*& Data, size_t& Size, uint8_t& Ctl)
-{
-    if (Size == 0)
-        return false;
+inline bool TakeControlByte(const uint8_t*& Data, size_t& Size, uint8_t& Ctl) {
+    if (Size == 0) return false;
     Ctl = Data[0];
     ++Data;
     --Size;
@@ -44,8 +36,7 @@ inline bool TakeControlByte(const uint8_t*& Data, size_t& Size, uint8_t& Ctl)
 // The input in storage of exactly its size, so that the sanitizer sees a read past it.
 class TExactBytes {
 public:
-    TExactBytes(const uint8_t* Data, size_t Size) : FBytes(new uint8_t[Size]), FSize(Size)
-    {
+    TExactBytes(const uint8_t* Data, size_t Size) : FBytes(new uint8_t[Size]), FSize(Size) {
         std::copy(Data, Data + Size, FBytes.get());
     }
 

@@ -51,10 +51,8 @@ TReplyUnitSource FuzzSource() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size < 3)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
     // Byte 0: view (bits 0-1), no check (2), no MSA check (3), terminal filter (4), server (5),
     // frame parser (6), terminal type 1 (7). Byte 1: RanAFN02. Byte 2: noted AFN 08H length.
     const uint8_t ctl = data[0];
@@ -132,7 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             loop.ParseInBuf2(data, static_cast<int>(size), 1);
         else
             loop.ParseInBuf(data, static_cast<int>(size), 1);
-    } catch (const EAssertionFailed&) {
-    }
+    } catch (const EAssertionFailed&) {}
     return 0;
 }

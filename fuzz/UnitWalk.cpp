@@ -65,10 +65,8 @@ public:
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size < 2)
-        return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
     // Byte 0: the AFN (bits 0-1) and the content view (bit 2);
     // byte 1: how far the stated data length overshoots the data that is there.
     static const uint8_t Afns[] = {0x0C, 0x0D, 0x1D, 0x0C};

@@ -79,7 +79,7 @@ bool LockCore(EventCore* c) {
 // description holds a shared lock on byte 1 while attached, and byte 0 serialises
 // opening and closing. Open-file-description locks are dropped by the kernel at exit.
 bool RangeLock(int fd, short type, off_t byte, bool wait) {
-    struct flock fl{};
+    struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = byte;
@@ -91,7 +91,7 @@ bool RangeLock(int fd, short type, off_t byte, bool wait) {
 }
 
 bool OthersAttached(int fd) {
-    struct flock fl{};
+    struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = 1;
@@ -122,8 +122,7 @@ SignalHandle* OpenNamed(int id, int manual, int signaled) {
             close(fd);
             continue;
         }
-        if (st.st_size < static_cast<off_t>(sizeof(EventCore)) &&
-            ftruncate(fd, sizeof(EventCore)) != 0) {
+        if (st.st_size < static_cast<off_t>(sizeof(EventCore)) && ftruncate(fd, sizeof(EventCore)) != 0) {
             close(fd);
             break;
         }
@@ -282,8 +281,7 @@ int CSignal::Wait(int ms) {
                 result = 1;
                 break;
             }
-            int rc = forever ? pthread_cond_wait(&c->cv, &c->mu)
-                             : pthread_cond_timedwait(&c->cv, &c->mu, &until);
+            int rc = forever ? pthread_cond_wait(&c->cv, &c->mu) : pthread_cond_timedwait(&c->cv, &c->mu, &until);
             if (rc == ETIMEDOUT) {
                 timedOut = true;
             } else if (rc == EOWNERDEAD) {

@@ -204,10 +204,8 @@ private:
                 return;
             }
             try {
-                for (size_t i = 0; i < m_queue.size() && i < kRemoveBatch; ++i)
-                    batch.push_back(m_queue[i]);
-            } catch (...) {
-            }
+                for (size_t i = 0; i < m_queue.size() && i < kRemoveBatch; ++i) batch.push_back(m_queue[i]);
+            } catch (...) {}
             m_lock.UnLock();
             for (const std::string& line : batch) {
                 try {
@@ -356,14 +354,11 @@ int WriteLog(const char* format, ...) {
         va_start(ap, format);
         text = VFormat(format, ap);
         va_end(ap);
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     return basekit::WriteEntry(text.data(), text.size());
 }
 
-int WriteLogNP(const char* text) {
-    return basekit::WriteEntry(text, text ? strlen(text) : 0);
-}
+int WriteLogNP(const char* text) { return basekit::WriteEntry(text, text ? strlen(text) : 0); }
 
 void ThWriteLog(const char* format, ...) {
     char line[kLineRoom] = {};
@@ -403,9 +398,7 @@ int CreateWriteLogThrd(void) {
 
 void EndWriteLogThrd(void) { delete TakeWriter(); }
 
-void HexDump(const void* data, int count) {
-    Dump(data, count, "%02X ", "HexDump: Allocate memory lost !!!");
-}
+void HexDump(const void* data, int count) { Dump(data, count, "%02X ", "HexDump: Allocate memory lost !!!"); }
 
 void DataDump(const void* data, int count, int mode) {
     if (mode == 0)
@@ -414,8 +407,7 @@ void DataDump(const void* data, int count, int mode) {
         Dump(data, count, "%03d ", "Basekit : HexDump: Allocate memory lost !!!");
 }
 
-void BK_LogSysError(int toLog, char* buffer, unsigned int bufferSize, int errorCode,
-                    const char* format, ...) {
+void BK_LogSysError(int toLog, char* buffer, unsigned int bufferSize, int errorCode, const char* format, ...) {
     const bool withBuffer = buffer && bufferSize > 0;
     if (withBuffer) memset(buffer, 0, bufferSize);
     if (!toLog && !withBuffer) return;
@@ -438,8 +430,8 @@ void BK_LogSysError(int toLog, char* buffer, unsigned int bufferSize, int errorC
     }
     if (toLog) WriteLog("%s 系统错误号:%u, 错误:%s", text.c_str(), static_cast<unsigned>(errorCode), sys);
     if (withBuffer)
-        std::snprintf(buffer, bufferSize, "%s 系统错误号:%u, 错误:%s", text.c_str(),
-                      static_cast<unsigned>(errorCode), sys);
+        std::snprintf(buffer, bufferSize, "%s 系统错误号:%u, 错误:%s", text.c_str(), static_cast<unsigned>(errorCode),
+                      sys);
     BK_FreeMem(sys);
 }
 

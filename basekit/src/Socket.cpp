@@ -206,8 +206,7 @@ int BK_ConnectServer(int* sock, const char* host, int port, const uint32_t* loca
     if (result != 0) {
         if (*sock >= 0) close(*sock);
         *sock = -1;
-        WriteLog("ERROR : Basekit : BK_ConnectServer : Connect server %s : %d return %d.", host, port,
-                 result);
+        WriteLog("ERROR : Basekit : BK_ConnectServer : Connect server %s : %d return %d.", host, port, result);
     }
     return result;
 }
@@ -365,9 +364,14 @@ int BK_CheckIp(const char* text, int allowBroadcast) {
 int BK_WriteDataTm(int sock, const void* data, int length, int timeout) {
     if (length < 0 || (!data && length > 0)) return 0;
     const uint32_t n = static_cast<uint32_t>(length);
-    const unsigned char head[8] = {kMagic[0], kMagic[1], kMagic[2], kMagic[3],
-                                   static_cast<unsigned char>(n >> 24), static_cast<unsigned char>(n >> 16),
-                                   static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)};
+    const unsigned char head[8] = {kMagic[0],
+                                   kMagic[1],
+                                   kMagic[2],
+                                   kMagic[3],
+                                   static_cast<unsigned char>(n >> 24),
+                                   static_cast<unsigned char>(n >> 16),
+                                   static_cast<unsigned char>(n >> 8),
+                                   static_cast<unsigned char>(n)};
     if (SendN(sock, head, 8, timeout) != 1) return 0;
     if (length > 0 && SendN(sock, data, length, timeout) != 1) return 0;
     return 1;

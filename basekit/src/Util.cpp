@@ -29,7 +29,9 @@ unsigned Sextet(char c) {
 }
 
 int SystemClock(time_t seconds) {
-    struct timespec ts{seconds, 0};
+    struct timespec ts {
+        seconds, 0
+    };
     return clock_settime(CLOCK_REALTIME, &ts) == 0 ? 0 : -1;
 }
 
@@ -37,9 +39,10 @@ std::atomic<BK_ClockSetter> g_clockSetter{&SystemClock};
 
 void Sleep(int ms) {
     if (ms <= 0) return;
-    struct timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    struct timespec ts {
+        ms / 1000, static_cast<long>(ms % 1000) * 1000000L
+    };
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }
 
 // Copies the NUL-ended text of one field of the address file, never past the field.
@@ -135,9 +138,7 @@ int Base64EncodeBufferSize(int length) {
     return static_cast<int>(4 * g + (8 * g) / 76 + 3);
 }
 
-int Base64DecodeBufferSize(int length) {
-    return static_cast<int>(static_cast<long long>(length) * 3 / 4);
-}
+int Base64DecodeBufferSize(int length) { return static_cast<int>(static_cast<long long>(length) * 3 / 4); }
 
 void* BK_Malloc(size_t size) { return malloc(size); }
 void* BK_Calloc(size_t count, size_t size) { return calloc(count, size); }
@@ -231,16 +232,16 @@ void MsgSound(int count, int seconds) {
         // The terminal's bell; nothing when the process has no terminal.
         int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {
-            if (write(fd, "\a", 1) < 0) {
-            }
+            if (write(fd, "\a", 1) < 0) {}
             close(fd);
         }
         Sleep(300);
     }
     if (seconds > 0) {
-        struct timespec ts{seconds, 0};
-        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-        }
+        struct timespec ts {
+            seconds, 0
+        };
+        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
     }
 }
 

@@ -43,8 +43,7 @@ public:
     CreationLock& operator=(const CreationLock&) = delete;
 };
 
-std::string OwnFolder()
-{
+std::string OwnFolder() {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&OwnFolder), &info) || !info.dli_fname) {
         return std::string();
@@ -54,8 +53,7 @@ std::string OwnFolder()
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-int FindDeviceByName(const std::string& name)
-{
+int FindDeviceByName(const std::string& name) {
     for (size_t i = 0; i < g_hub->table.size(); ++i) {
         if (strcasecmp(g_hub->table[i].name.c_str(), name.c_str()) == 0) {
             return static_cast<int>(i);
@@ -65,8 +63,7 @@ int FindDeviceByName(const std::string& name)
 }
 
 // Paths name files, which Linux tells apart by case.
-int FindDeviceByPath(const std::string& path, bool loadedOnly)
-{
+int FindDeviceByPath(const std::string& path, bool loadedOnly) {
     for (size_t i = 0; i < g_hub->table.size(); ++i) {
         const SecDvcInfo& rec = g_hub->table[i];
         if (rec.path == path && (!loadedOnly || rec.module)) {
@@ -77,8 +74,7 @@ int FindDeviceByPath(const std::string& path, bool loadedOnly)
 }
 
 // Loads the module with its own folder current, as modules may expect at load time.
-void* LoadModule(const std::string& path, int& code, std::string& error)
-{
+void* LoadModule(const std::string& path, int& code, std::string& error) {
     int oldDir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     size_t slash = path.rfind('/');
     // Without a way back the current directory is left alone.
@@ -107,8 +103,7 @@ void* LoadModule(const std::string& path, int& code, std::string& error)
 
 }  // namespace
 
-const char* EnumerateDevices()
-{
+const char* EnumerateDevices() {
     memset(g_nameList, 0, sizeof g_nameList);
     DvcListFile list;
     int err = 0;
@@ -154,8 +149,7 @@ const char* EnumerateDevices()
     return g_nameList;
 }
 
-void LoadDefaultDevices()
-{
+void LoadDefaultDevices() {
     if (!g_hub->defaultsPending) {
         return;
     }
@@ -215,8 +209,7 @@ void LoadDefaultDevices()
     ERR_pop_to_mark();
 }
 
-int FindDeviceIndex(const char* name)
-{
+int FindDeviceIndex(const char* name) {
     if (!name) {
         return SHB_ERR_UNKNOWN_DEVICE;
     }
@@ -225,8 +218,7 @@ int FindDeviceIndex(const char* name)
     return index >= 0 ? index : SHB_ERR_UNKNOWN_DEVICE;
 }
 
-int ResolveDefaultIndex(int index)
-{
+int ResolveDefaultIndex(int index) {
     if (index != 0 && index != -1 && index != -2) {
         return index;
     }
@@ -237,8 +229,7 @@ int ResolveDefaultIndex(int index)
     return FindDeviceIndex(g_hub->defaults[0].c_str());
 }
 
-CSecDvc* CreateDevice(int index, bool proxy)
-{
+CSecDvc* CreateDevice(int index, bool proxy) {
     bool inTable = index >= 0 && static_cast<size_t>(index) < g_hub->table.size();
     if (!inTable && !(index == -2 && proxy)) {
         WriteLog("Incorrect device index! No such device!");
@@ -282,8 +273,7 @@ CSecDvc* CreateDevice(int index, bool proxy)
     return dvc;
 }
 
-CSecDvc* CreateDeviceByName(const char* name)
-{
+CSecDvc* CreateDeviceByName(const char* name) {
     if (name && *name) {
         return CreateDevice(FindDeviceIndex(name), false);
     }
@@ -296,14 +286,12 @@ CSecDvc* CreateDeviceByName(const char* name)
 
 extern "C" {
 
-SHB_API const char* SHB_GetDvcList(void)
-{
+SHB_API const char* SHB_GetDvcList(void) {
     CreationLock lock;
     return EnumerateDevices();
 }
 
-SHB_API SHB_HANDLE SHB_NewSecDvc(int index)
-{
+SHB_API SHB_HANDLE SHB_NewSecDvc(int index) {
     CreationLock lock;
     int resolved = ResolveDefaultIndex(index);
     if (resolved != -2) {
@@ -326,28 +314,20 @@ SHB_API SHB_HANDLE SHB_NewSecDvc(int index)
     return proxy;
 }
 
-SHB_API SHB_HANDLE SHB_NewSecDvcByName(const char* name)
-{
+SHB_API SHB_HANDLE SHB_NewSecDvcByName(const char* name) {
     CreationLock lock;
     return CreateDeviceByName(name);
 }
 
-SHB_API SHB_HANDLE SHB_NewKTNSecDvc(int index)
-{
-    return SHB_NewSecDvc(index);
-}
+SHB_API SHB_HANDLE SHB_NewKTNSecDvc(int index) { return SHB_NewSecDvc(index); }
 
-SHB_API SHB_HANDLE SHB_NewKTNSecDvcByName(const char* name)
-{
-    return SHB_NewSecDvcByName(name);
-}
+SHB_API SHB_HANDLE SHB_NewKTNSecDvcByName(const char* name) { return SHB_NewSecDvcByName(name); }
 
 }  // extern "C"
 
 namespace {
 
-__attribute__((constructor)) void SecHubLoaded()
-{
+__attribute__((constructor)) void SecHubLoaded() {
     g_createLock = new CMyMutex;
     g_hub = new HubState;
     g_hub->folder = OwnFolder();
@@ -355,8 +335,7 @@ __attribute__((constructor)) void SecHubLoaded()
     EnumerateDevices();
 }
 
-__attribute__((destructor)) void SecHubUnloaded()
-{
+__attribute__((destructor)) void SecHubUnloaded() {
     // Device modules stay loaded: devices handed out may still live.
     delete g_hub;
     g_hub = nullptr;

@@ -9,9 +9,9 @@
 
 // One known device.
 struct SecDvcInfo {
-    std::string name;          // section name in the device list
-    std::string path;          // full path of its module
-    void* module = nullptr;    // none until the module is loaded
+    std::string name;        // section name in the device list
+    std::string path;        // full path of its module
+    void* module = nullptr;  // none until the module is loaded
 };
 
 // Room of a device name and of a module path, each with its ending NUL.

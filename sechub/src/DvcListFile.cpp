@@ -6,8 +6,7 @@
 
 namespace {
 
-std::string Trim(const std::string& s)
-{
+std::string Trim(const std::string& s) {
     const char* blanks = " \t\r\n";
     size_t b = s.find_first_not_of(blanks);
     if (b == std::string::npos) {
@@ -19,8 +18,7 @@ std::string Trim(const std::string& s)
 
 }  // namespace
 
-bool DvcListFile::Load(const std::string& fileName, int& err)
-{
+bool DvcListFile::Load(const std::string& fileName, int& err) {
     m_names.clear();
     m_values.clear();
     FILE* f = fopen(fileName.c_str(), "rb");
@@ -77,8 +75,7 @@ bool DvcListFile::Load(const std::string& fileName, int& err)
     return true;
 }
 
-bool DvcListFile::Value(const std::string& device, const std::string& key, std::string& value) const
-{
+bool DvcListFile::Value(const std::string& device, const std::string& key, std::string& value) const {
     for (const auto& v : m_values) {
         if (v.first.first == device && v.first.second == key) {
             value = v.second;

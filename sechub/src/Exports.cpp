@@ -7,8 +7,7 @@
 namespace {
 
 template <typename R>
-R NoDeviceResult()
-{
+R NoDeviceResult() {
     if constexpr (std::is_void_v<R>) {
         return;
     } else if constexpr (std::is_pointer_v<R>) {
@@ -22,19 +21,17 @@ R NoDeviceResult()
 
 extern "C" {
 
-#define SHB_DEFINE_EXPORT(kind, ret, name, params, args)   \
-    SHB_API ret SHB_##name SHB_WITH_HANDLE params          \
-    {                                                      \
-        if (!hDvc) {                                       \
-            return NoDeviceResult<ret>();                  \
-        }                                                  \
-        return static_cast<CSecDvc*>(hDvc)->name args;     \
+#define SHB_DEFINE_EXPORT(kind, ret, name, params, args) \
+    SHB_API ret SHB_##name SHB_WITH_HANDLE params {      \
+        if (!hDvc) {                                     \
+            return NoDeviceResult<ret>();                \
+        }                                                \
+        return static_cast<CSecDvc*>(hDvc)->name args;   \
     }
 SHB_SECDVC_OPERATIONS(SHB_DEFINE_EXPORT)
 #undef SHB_DEFINE_EXPORT
 
-SHB_API void SHB_DelSecDvc(SHB_HANDLE hDvc)
-{
+SHB_API void SHB_DelSecDvc(SHB_HANDLE hDvc) {
     if (hDvc) {
         static_cast<CSecDvc*>(hDvc)->Release();
     }

@@ -2,8 +2,7 @@
 
 #include "basekit/BKLog.h"
 
-CMyMidSecDvc::~CMyMidSecDvc()
-{
+CMyMidSecDvc::~CMyMidSecDvc() {
     m_active = nullptr;
     for (CSecDvc* dvc : m_devices) {
         dvc->Release();
@@ -11,8 +10,7 @@ CMyMidSecDvc::~CMyMidSecDvc()
     m_devices.clear();
 }
 
-int CMyMidSecDvc::EnsureOpen(CSecDvc*& dvc)
-{
+int CMyMidSecDvc::EnsureOpen(CSecDvc*& dvc) {
     int result = OpenSecModEx(0, m_openArg2, m_openArg3);
     if (result != 0) {
         return result;
@@ -22,8 +20,7 @@ int CMyMidSecDvc::EnsureOpen(CSecDvc*& dvc)
     return dvc ? 0 : SHB_ERR_NO_DEVICE;
 }
 
-int CMyMidSecDvc::OpenSecModEx(SHB_ARG a1, SHB_ARG a2, uint16_t a3)
-{
+int CMyMidSecDvc::OpenSecModEx(SHB_ARG a1, SHB_ARG a2, uint16_t a3) {
     if (m_active.load()) {
         return 0;
     }
@@ -45,13 +42,9 @@ int CMyMidSecDvc::OpenSecModEx(SHB_ARG a1, SHB_ARG a2, uint16_t a3)
     return result;
 }
 
-int CMyMidSecDvc::OpenSecMod(SHB_ARG a1)
-{
-    return OpenSecModEx(a1, 0, 0);
-}
+int CMyMidSecDvc::OpenSecMod(SHB_ARG a1) { return OpenSecModEx(a1, 0, 0); }
 
-int CMyMidSecDvc::GetStatus(SHB_ARG a1)
-{
+int CMyMidSecDvc::GetStatus(SHB_ARG a1) {
     if (m_active.load()) {
         return 0;
     }
@@ -65,8 +58,7 @@ int CMyMidSecDvc::GetStatus(SHB_ARG a1)
     return result;
 }
 
-int CMyMidSecDvc::GetDeviceNum(int* a1)
-{
+int CMyMidSecDvc::GetDeviceNum(int* a1) {
     if (CSecDvc* dvc = m_active.load()) {
         return dvc->GetDeviceNum(a1);
     }
@@ -81,8 +73,7 @@ int CMyMidSecDvc::GetDeviceNum(int* a1)
     return result;
 }
 
-int CMyMidSecDvc::CloseSecMod()
-{
+int CMyMidSecDvc::CloseSecMod() {
     int result = 0;
     if (CSecDvc* dvc = m_active.load()) {
         result = dvc->CloseSecMod();
@@ -93,8 +84,7 @@ int CMyMidSecDvc::CloseSecMod()
     return result;
 }
 
-int CMyMidSecDvc::SetupRemoveHander(SHB_RemoveHandler a1, SHB_ARG a2)
-{
+int CMyMidSecDvc::SetupRemoveHander(SHB_RemoveHandler a1, SHB_ARG a2) {
     CSecDvc* dvc = nullptr;
     int result = EnsureOpen(dvc);
     if (result == 0) {
@@ -104,14 +94,12 @@ int CMyMidSecDvc::SetupRemoveHander(SHB_RemoveHandler a1, SHB_ARG a2)
     return result;
 }
 
-int CMyMidSecDvc::Release()
-{
+int CMyMidSecDvc::Release() {
     delete this;
     return 0;
 }
 
-int CMyMidSecDvc::MyRemoveHandler(SHB_ARG userData)
-{
+int CMyMidSecDvc::MyRemoveHandler(SHB_ARG userData) {
     auto* self = reinterpret_cast<CMyMidSecDvc*>(userData);
     WriteLog("MyRemoveHandler");
     // The removed device is only forgotten, not closed.

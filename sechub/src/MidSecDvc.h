@@ -18,19 +18,17 @@ public:
     void AddDevice(CSecDvc* dvc) { m_devices.push_back(dvc); }
 
 // Forwarding kinds whose rule is the same for every operation of the kind.
-#define SHB_MID_ENSURE(ret, name, params, args)  \
-    ret name params override                     \
-    {                                            \
-        CSecDvc* dvc = nullptr;                  \
-        int result = EnsureOpen(dvc);            \
-        if (result != 0) {                       \
-            return result;                       \
-        }                                        \
-        return dvc->name args;                   \
+#define SHB_MID_ENSURE(ret, name, params, args) \
+    ret name params override {                  \
+        CSecDvc* dvc = nullptr;                 \
+        int result = EnsureOpen(dvc);           \
+        if (result != 0) {                      \
+            return result;                      \
+        }                                       \
+        return dvc->name args;                  \
     }
 #define SHB_MID_ENSURE_TEXT(ret, name, params, args) \
-    ret name params override                         \
-    {                                                \
+    ret name params override {                       \
         CSecDvc* dvc = nullptr;                      \
         if (EnsureOpen(dvc) != 0) {                  \
             return nullptr;                          \
@@ -38,32 +36,29 @@ public:
         return dvc->name args;                       \
     }
 #define SHB_MID_ACTIVE(ret, name, params, args) \
-    ret name params override                    \
-    {                                           \
+    ret name params override {                  \
         CSecDvc* dvc = m_active.load();         \
         return dvc ? dvc->name args : 0;        \
     }
 #define SHB_MID_ACTIVE_VOID(ret, name, params, args) \
-    ret name params override                         \
-    {                                                \
+    ret name params override {                       \
         if (CSecDvc* dvc = m_active.load()) {        \
             dvc->name args;                          \
         }                                            \
     }
-#define SHB_MID_ANY(ret, name, params, args)        \
-    ret name params override                        \
-    {                                               \
-        if (CSecDvc* dvc = m_active.load()) {       \
-            return dvc->name args;                  \
-        }                                           \
-        int result = SHB_ERR_NO_DEVICE;             \
-        for (CSecDvc* dvc : m_devices) {            \
-            result = dvc->name args;                \
-            if (result == 0) {                      \
-                break;                              \
-            }                                       \
-        }                                           \
-        return result;                              \
+#define SHB_MID_ANY(ret, name, params, args)  \
+    ret name params override {                \
+        if (CSecDvc* dvc = m_active.load()) { \
+            return dvc->name args;            \
+        }                                     \
+        int result = SHB_ERR_NO_DEVICE;       \
+        for (CSecDvc * dvc : m_devices) {     \
+            result = dvc->name args;          \
+            if (result == 0) {                \
+                break;                        \
+            }                                 \
+        }                                     \
+        return result;                        \
     }
 // The other kinds are written out in the source file.
 #define SHB_MID_OWN(ret, name, params) ret name params override;

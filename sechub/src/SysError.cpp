@@ -6,8 +6,7 @@
 
 #include "basekit/BKLog.h"
 
-void FormatSysError(std::string* buffer, int code, const char* sysText, const char* format, ...)
-{
+void FormatSysError(std::string* buffer, int code, const char* sysText, const char* format, ...) {
     char errBuf[256];
     if (!sysText) {
         // GNU strerror_r answers a pointer that may or may not be errBuf.

@@ -13,8 +13,9 @@ TAboutBox::TAboutBox(QWidget* owner, const QString& mainCaption) : QDialog(owner
 
     Label2 = new QLabel;
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label1 = new QLabel(QStringLiteral("版本历史：\n"
-                                       "3.0.38  Q/GDW 376-2013 规约；按终端类型显示菜单；终端列表按类型保存"));
+    Label1 =
+        new QLabel(QStringLiteral("版本历史：\n"
+                                  "3.0.38  Q/GDW 376-2013 规约；按终端类型显示菜单；终端列表按类型保存"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Memo1 = new QPlainTextEdit;

@@ -17,7 +17,7 @@ public:
     // The memo's lines, as the form carries them.
     static QStringList HotKeyLines();
 
-    QLabel* Label1;   // version history
+    QLabel* Label1;  // version history
     QLabel* Label2;
     QPlainTextEdit* Memo1;
     QPushButton* OKButton;

@@ -9,8 +9,7 @@
 
 QPointer<TAddTermForm> AddTermForm;
 
-TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& config)
-    : QDialog(owner), config_(config) {
+TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& config) : QDialog(owner), config_(config) {
     setObjectName(QStringLiteral("TAddTermForm"));
     setWindowTitle(QStringLiteral("AddTermForm"));
 
@@ -66,8 +65,7 @@ bool TAddTermForm::eventFilter(QObject* watched, QEvent* event) {
         // paste would bypass the filter.
         if (key->matches(QKeySequence::Paste)) return true;
         const QString text = key->text();
-        if (!text.isEmpty() && text.front().isPrint() && !TermEditKeyPress(text.front()))
-            return true;
+        if (!text.isEmpty() && text.front().isPrint() && !TermEditKeyPress(text.front())) return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -39,17 +39,28 @@ int DialogInt(const QString& text) {
 
 int SocketErrorCode(int qtSocketError) {
     switch (static_cast<QAbstractSocket::SocketError>(qtSocketError)) {
-    case QAbstractSocket::ConnectionRefusedError: return 10061;
-    case QAbstractSocket::RemoteHostClosedError: return 10054;
-    case QAbstractSocket::HostNotFoundError: return 11001;
-    case QAbstractSocket::SocketAccessError: return 10013;
-    case QAbstractSocket::SocketResourceError: return 10055;
-    case QAbstractSocket::SocketTimeoutError: return 10060;
-    case QAbstractSocket::NetworkError: return 10050;
-    case QAbstractSocket::AddressInUseError: return 10048;
-    case QAbstractSocket::SocketAddressNotAvailableError: return 10049;
-    case QAbstractSocket::UnsupportedSocketOperationError: return 10045;
-    default: return qtSocketError;  // no counterpart: Qt's own number
+        case QAbstractSocket::ConnectionRefusedError:
+            return 10061;
+        case QAbstractSocket::RemoteHostClosedError:
+            return 10054;
+        case QAbstractSocket::HostNotFoundError:
+            return 11001;
+        case QAbstractSocket::SocketAccessError:
+            return 10013;
+        case QAbstractSocket::SocketResourceError:
+            return 10055;
+        case QAbstractSocket::SocketTimeoutError:
+            return 10060;
+        case QAbstractSocket::NetworkError:
+            return 10050;
+        case QAbstractSocket::AddressInUseError:
+            return 10048;
+        case QAbstractSocket::SocketAddressNotAvailableError:
+            return 10049;
+        case QAbstractSocket::UnsupportedSocketOperationError:
+            return 10045;
+        default:
+            return qtSocketError;  // no counterpart: Qt's own number
     }
 }
 
@@ -76,9 +87,7 @@ TClientSocket::TClientSocket(QObject* parent) : QObject(parent), socket_(new QTc
     });
 }
 
-TClientSocket::~TClientSocket() {
-    socket_->disconnect(this);
-}
+TClientSocket::~TClientSocket() { socket_->disconnect(this); }
 
 void TClientSocket::Open() {
     if (Active()) return;
@@ -249,9 +258,9 @@ void TChannels::ReadConfig() { ::ReadConfig(config_, settings_); }
 
 void TChannels::BtnServerClick() {
     ReadConfig();
-    std::unique_ptr<TSetServerForm> form(new TSetServerForm(
-        Owner, settings_.FServerAddress, settings_.FServerPort, settings_.FListenPort, settings_.FChannelType,
-        settings_.FComId, settings_.FComParity, settings_.FBaudRate));
+    std::unique_ptr<TSetServerForm> form(
+        new TSetServerForm(Owner, settings_.FServerAddress, settings_.FServerPort, settings_.FListenPort,
+                           settings_.FChannelType, settings_.FComId, settings_.FComParity, settings_.FBaudRate));
     SetServerForm = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
 
@@ -297,29 +306,29 @@ void TChannels::OpenChannel() {
     FCommer.ClosePort();
     if (Hooks.ShowTermList) Hooks.ShowTermList();
     switch (settings_.FChannelType) {
-    case 1:
-        try {
-            ClientSocket1.Port = settings_.FServerPort;
-            ClientSocket1.Address = settings_.FServerAddress;
-            ClientSocket1.Open();
-            Line("正在连接前置机...");
-        } catch (const std::exception&) {
-            Line("网络没连接!");
-        }
-        break;
-    case 0:
-        try {
-            OpenSerial();
-        } catch (const std::exception&) {
-            Line("串行通道没接!");
-        }
-        break;
-    case 2:
-        SvrSocket.Port = settings_.FListenPort;
-        Line(SvrSocket.Open() ? "服务端口打开成功!" : "服务端口打开失败!");
-        break;
-    default:
-        break;  // the web service keeps nothing open
+        case 1:
+            try {
+                ClientSocket1.Port = settings_.FServerPort;
+                ClientSocket1.Address = settings_.FServerAddress;
+                ClientSocket1.Open();
+                Line("正在连接前置机...");
+            } catch (const std::exception&) {
+                Line("网络没连接!");
+            }
+            break;
+        case 0:
+            try {
+                OpenSerial();
+            } catch (const std::exception&) {
+                Line("串行通道没接!");
+            }
+            break;
+        case 2:
+            SvrSocket.Port = settings_.FListenPort;
+            Line(SvrSocket.Open() ? "服务端口打开成功!" : "服务端口打开失败!");
+            break;
+        default:
+            break;  // the web service keeps nothing open
     }
     ShowChannelStatus();
 }
@@ -333,42 +342,54 @@ void TChannels::OpenSerial() {
     FCommer.SetStopBits(OneStopBit);
     FCommer.ReadIntervalTimeout = 50;
     switch (FCommer.OpenPort()) {
-    case 0:
-        Line("打开串口成功！！！");
-        SerialOpen = 1;
-        break;
-    case 1: Line("指定的通信口不存在、通信端口损坏不或被其他设备占用。"); break;
-    case 2: Line("设备类型错误。"); break;
-    case 3: Line("建立通信事件错误。"); break;
-    case 4: Line("建立读线程错误。"); break;
-    case 5: Line("建立写线程错误。"); break;
-    default: Line("未知错误。"); break;
+        case 0:
+            Line("打开串口成功！！！");
+            SerialOpen = 1;
+            break;
+        case 1:
+            Line("指定的通信口不存在、通信端口损坏不或被其他设备占用。");
+            break;
+        case 2:
+            Line("设备类型错误。");
+            break;
+        case 3:
+            Line("建立通信事件错误。");
+            break;
+        case 4:
+            Line("建立读线程错误。");
+            break;
+        case 5:
+            Line("建立写线程错误。");
+            break;
+        default:
+            Line("未知错误。");
+            break;
     }
 }
 
 std::string TChannels::ChannelStatusText() {
     std::string text = "【当前通讯方式】：";
     switch (settings_.FChannelType) {
-    case 0: {
-        static const char* const kParity[] = {"无校验", "奇校验", "偶校验"};
-        const int p = settings_.FComParity;
-        text += Format("COM%d [%d] Parity = %s 8,1", settings_.FComId, settings_.FBaudRate,
-                       std::string(p >= 0 && p <= 2 ? kParity[p] : ""));
-        break;
-    }
-    case 1:
-        text += Format("连接到前置机->Server IP = %s  Port = %d", settings_.FServerAddress, settings_.FServerPort);
-        break;
-    case 3: {
-        ReadConfig();
-        const WebSettings ws = ReadWebSettings();
-        SetWebService(ws.address);
-        text += Format("webservice->web地址 = %s ", ws.address);
-        break;
-    }
-    default:
-        text += Format("服务器->ServerPort = %d", settings_.FListenPort);
-        break;
+        case 0: {
+            static const char* const kParity[] = {"无校验", "奇校验", "偶校验"};
+            const int p = settings_.FComParity;
+            text += Format("COM%d [%d] Parity = %s 8,1", settings_.FComId, settings_.FBaudRate,
+                           std::string(p >= 0 && p <= 2 ? kParity[p] : ""));
+            break;
+        }
+        case 1:
+            text += Format("连接到前置机->Server IP = %s  Port = %d", settings_.FServerAddress, settings_.FServerPort);
+            break;
+        case 3: {
+            ReadConfig();
+            const WebSettings ws = ReadWebSettings();
+            SetWebService(ws.address);
+            text += Format("webservice->web地址 = %s ", ws.address);
+            break;
+        }
+        default:
+            text += Format("服务器->ServerPort = %d", settings_.FListenPort);
+            break;
     }
     return text;
 }
@@ -446,10 +467,14 @@ bool TChannels::SendToSelectedTerminals(const TMemoryStream& Stream) {
 
 bool TChannels::SendBytes(const uint8_t* data, size_t len, TermConnId target) {
     switch (settings_.FChannelType) {
-    case 0: return FCommer.WriteData(data, len);
-    case 1: return ClientSocket1.SendBuf(data, len);
-    case 2: return SvrSocket.SendBuf(target, data, len);
-    default: return false;
+        case 0:
+            return FCommer.WriteData(data, len);
+        case 1:
+            return ClientSocket1.SendBuf(data, len);
+        case 2:
+            return SvrSocket.SendBuf(target, data, len);
+        default:
+            return false;
     }
 }
 

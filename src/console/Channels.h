@@ -125,11 +125,11 @@ private:
 // What the channels need of the main window.
 struct TChannelHooks {
     std::function<void(const std::string&)> OutputMessage;  // a downlink pane line
-    std::function<void()> ClearUplink;                       // the uplink pane emptied
-    std::function<void()> ShowTermList;                      // the terminal-list panel shown
+    std::function<void()> ClearUplink;                      // the uplink pane emptied
+    std::function<void()> ShowTermList;                     // the terminal-list panel shown
     std::function<void(int panel, const std::string&)> SetStatusText;
-    std::function<void(bool)> SetSendInfoVisible;            // list pop-up item "下发(&S)"
-    std::function<void()> ShowRefMenu;                       // list pop-up item "刷新(&R)"
+    std::function<void(bool)> SetSendInfoVisible;  // list pop-up item "下发(&S)"
+    std::function<void()> ShowRefMenu;             // list pop-up item "刷新(&R)"
     // Removes the terminal-list items whose data is this connection.
     std::function<void(TermConnId)> RemoveTerminal;
     // The connection of every selected list item (kNoConnection for an item without one);

@@ -6,25 +6,25 @@
 #include <string>
 
 struct TMainStationConfigRecord {
-    int AFN00Flag = 0;       // 1: mark confirmed ("*") and denied ("#") terminals in the list
-    int SetParamsFlag = 0;   // set parameters for the listed terminals one after another; not stored
-    int Is16BytePW = 0;      // 1: 16-byte password, else the 2-byte keyed CRC
+    int AFN00Flag = 0;      // 1: mark confirmed ("*") and denied ("#") terminals in the list
+    int SetParamsFlag = 0;  // set parameters for the listed terminals one after another; not stored
+    int Is16BytePW = 0;     // 1: 16-byte password, else the 2-byte keyed CRC
     std::array<uint8_t, 16> PW16{};
-    int AFN06PW = 0;         // 1: AFN 06H downlink frames carry a password
-    int PW1 = 0;             // the two parameters of the 2-byte password
+    int AFN06PW = 0;  // 1: AFN 06H downlink frames carry a password
+    int PW1 = 0;      // the two parameters of the 2-byte password
     int PW2 = 0;
     int A2 = 0;
     int A11 = 0;
     int A12 = 0;
-    int MSA = 0;             // master-station address, A3 bits 1-7
-    uint8_t A3 = 0;          // group-address flag
-    uint8_t RanAFN02 = 0;    // bit 0: deny AFN 02H; bit 7: no answer to frames asking for confirmation
-    int TP = 0;              // not 0: send the time label
+    int MSA = 0;           // master-station address, A3 bits 1-7
+    uint8_t A3 = 0;        // group-address flag
+    uint8_t RanAFN02 = 0;  // bit 0: deny AFN 02H; bit 7: no answer to frames asking for confirmation
+    int TP = 0;            // not 0: send the time label
     int FCV = 0;
-    int ESAMEncrypt = 0;     // 1: MAC through the security libraries
+    int ESAMEncrypt = 0;  // 1: MAC through the security libraries
     std::string PubKey1;
     std::string PubKey2;
-    int AddrType = 0;        // 0: A2 of list captions in hex digits, 1: decimal
+    int AddrType = 0;  // 0: A2 of list captions in hex digits, 1: decimal
 };
 
 // The channel settings of the main window ([Server] of Config.INI).
@@ -32,20 +32,20 @@ struct TChannelSettings {
     std::string FServerAddress = "127.0.0.1";
     int FServerPort = 8602;
     int FListenPort = 8601;
-    int FChannelType = 0;    // 0 serial, 1 front-end processor, 2 TCP server, 3 web service
+    int FChannelType = 0;  // 0 serial, 1 front-end processor, 2 TCP server, 3 web service
     int FComId = 1;
-    int FComParity = 0;      // 0 none, 1 odd, 2 even
+    int FComParity = 0;  // 0 none, 1 odd, 2 even
     int FBaudRate = 9600;
 };
 
 // Program-wide settings read or set with the frame settings.
-extern int ESAMPort;                 // 1-based cipher port
-extern std::string UpdateFilesIP;    // update server
+extern int ESAMPort;               // 1-based cipher port
+extern std::string UpdateFilesIP;  // update server
 extern int UpdateFilesPort;
-extern std::string ProjectVersion;   // the program's version text, written to Config.INI
-extern int EsamKeyState;             // 0 first key set, 1 second
-extern int EsamKeyGroup;             // 01H to 0AH
-extern int EsamKeyIndex;             // 20H to 33H
+extern std::string ProjectVersion;  // the program's version text, written to Config.INI
+extern int EsamKeyState;            // 0 first key set, 1 second
+extern int EsamKeyGroup;            // 01H to 0AH
+extern int EsamKeyIndex;            // 20H to 33H
 extern std::array<uint8_t, 8> EsamChipSerial;
 
 // Default of [UpdateProject] UpdateFilesIP.

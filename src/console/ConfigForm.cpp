@@ -36,8 +36,7 @@ QLineEdit* NumberEdit(const char* name) {
 int ReadInt(const QLineEdit* e) { return static_cast<int>(StrToInt(e->text().toStdString())); }
 }  // namespace
 
-TConfigForm::TConfigForm(QWidget* owner, const TMainStationConfigRecord& config)
-    : QDialog(owner), FConfig(config) {
+TConfigForm::TConfigForm(QWidget* owner, const TMainStationConfigRecord& config) : QDialog(owner), FConfig(config) {
     setObjectName(QStringLiteral("TConfigForm"));
     setWindowTitle(QStringLiteral("报文配置"));
 

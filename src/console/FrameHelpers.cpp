@@ -12,8 +12,7 @@
 
 bool CheckFrame(const uint8_t* data, int len) {
     if (data == nullptr || len < 6) return false;
-    return data[0] == 0x68 && data[5] == 0x68 && data[len - 1] == 0x16 &&
-           data[len - 2] == FrameChecksum(data, len - 2);
+    return data[0] == 0x68 && data[5] == 0x68 && data[len - 1] == 0x16 && data[len - 2] == FrameChecksum(data, len - 2);
 }
 
 uint8_t FrameChecksum(const uint8_t* data, int n) {

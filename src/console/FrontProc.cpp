@@ -54,8 +54,17 @@ void TFrontSeq::Step() {
 // ---------------------------------------------------------------- message building
 
 std::vector<uint8_t> FrontFrame::Build(uint8_t seqLo, uint8_t seqHi, uint8_t kind, const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> m = {0x68, 0, 0, 0, 0, seqLo, seqHi, 0x68, kind,
-                              static_cast<uint8_t>(data.size() & 0xFF), static_cast<uint8_t>((data.size() >> 8) & 0xFF)};
+    std::vector<uint8_t> m = {0x68,
+                              0,
+                              0,
+                              0,
+                              0,
+                              seqLo,
+                              seqHi,
+                              0x68,
+                              kind,
+                              static_cast<uint8_t>(data.size() & 0xFF),
+                              static_cast<uint8_t>((data.size() >> 8) & 0xFF)};
     m.insert(m.end(), data.begin(), data.end());
     uint8_t cs = 0;
     for (uint8_t b : m) cs = static_cast<uint8_t>(cs + b);

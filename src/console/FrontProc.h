@@ -24,8 +24,8 @@ struct TFrontSeq {
 };
 
 namespace FrontFrame {
-constexpr uint8_t kArchiveKind = 0x08;   // C of the archive request
-constexpr uint8_t kRefreshKind = 0x01;   // C of the refresh request
+constexpr uint8_t kArchiveKind = 0x08;  // C of the archive request
+constexpr uint8_t kRefreshKind = 0x01;  // C of the refresh request
 constexpr size_t kArchiveSize = 56;
 constexpr size_t kRefreshSize = 23;
 // The whole message around data.

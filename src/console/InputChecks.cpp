@@ -34,14 +34,13 @@ void RaiseCheckResult(const TCheckResult& result, QWidget* control) {
 
 }  // namespace
 
-void CheckIntEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name,
-                  bool allowNegative) {
+void CheckIntEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name, bool allowNegative) {
     const std::string s = TrimBack(edit);
     RaiseCheckResult(ValidateIntEdit(s, value, min, max, Utf8(name), allowNegative), edit);
 }
 
-void CheckIntMaskEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max,
-                      const QString& name, bool allowNegative) {
+void CheckIntMaskEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name,
+                      bool allowNegative) {
     CheckIntEdit(edit, value, min, max, name, allowNegative);
 }
 

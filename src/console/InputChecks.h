@@ -14,11 +14,10 @@ class QWidget;
 
 // Trims the edit's text, writes it back, and gives the integer in Value. Max < Min skips the
 // range test; an empty Name reads "数值" in the range message.
-void CheckIntEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name,
-                  bool allowNegative);
+void CheckIntEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name, bool allowNegative);
 // The same on an edit with an input mask.
-void CheckIntMaskEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max,
-                      const QString& name, bool allowNegative);
+void CheckIntMaskEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name,
+                      bool allowNegative);
 // Trims the edit's text, writes it back, and validates it as a floating number.
 void CheckFloatEdit(QLineEdit* edit, bool allowEmpty, bool allowNegative);
 // The dotted address in the edit (left as typed) into Address; empty text is 0.0.0.0.

@@ -13,9 +13,8 @@ namespace {
 using K = TMenuKind;
 using V = TMenuVis;
 
-constexpr int kAfn04 = 0x04, kAfn05 = 0x05, kAfn06 = 0x06, kAfn09 = 0x09, kAfn0A = 0x0A, kAfn0B = 0x0B,
-              kAfn0C = 0x0C, kAfn0D = 0x0D, kAfn0E = 0x0E, kAfn0F = 0x0F, kAfn10 = 0x10, kAfn1D = 0x1D,
-              kAfnA4 = 0xA4;
+constexpr int kAfn04 = 0x04, kAfn05 = 0x05, kAfn06 = 0x06, kAfn09 = 0x09, kAfn0A = 0x0A, kAfn0B = 0x0B, kAfn0C = 0x0C,
+              kAfn0D = 0x0D, kAfn0E = 0x0E, kAfn0F = 0x0F, kAfn10 = 0x10, kAfn1D = 0x1D, kAfnA4 = 0xA4;
 
 // Three digits with leading zeros.
 std::string D3(int fn) {
@@ -408,10 +407,18 @@ void QueryMenu(TBuilder& b) {
     for (const R& r : rows) {
         const std::string g = b.Group("AFNA", "AFNA", r.group);
         switch (r.kind) {
-        case T1: b.Item(r.name, g, r.caption, K::TableQuery1, kAfn0A, r.fn); break;
-        case T2: b.Item(r.name, g, r.caption, K::TableQuery2, kAfn0A, r.fn); break;
-        case DC: b.Item(r.name, g, r.caption, K::DataConfig, kAfn0A, r.fn); break;
-        default: b.Item(r.name, g, r.caption, K::QueryFn, kAfn0A, r.fn, r.kind); break;
+            case T1:
+                b.Item(r.name, g, r.caption, K::TableQuery1, kAfn0A, r.fn);
+                break;
+            case T2:
+                b.Item(r.name, g, r.caption, K::TableQuery2, kAfn0A, r.fn);
+                break;
+            case DC:
+                b.Item(r.name, g, r.caption, K::DataConfig, kAfn0A, r.fn);
+                break;
+            default:
+                b.Item(r.name, g, r.caption, K::QueryFn, kAfn0A, r.fn, r.kind);
+                break;
         }
     }
 }
@@ -531,8 +538,9 @@ void SecurityMenus(TBuilder& b) {
 
 void RequestMenus(TBuilder& b) {
     b.Menu("AFN9", "", "请求终端配置(&B)");
-    static const char* const g1[] = {"001  终端版本信息", "002  输入、输出及通信端口配置", "003  其他配置",
-                                     "004  参数配置",     "005  控制配置",                 "006  1类数据配置",
+    static const char* const g1[] = {"001  终端版本信息", "002  输入、输出及通信端口配置",
+                                     "003  其他配置",     "004  参数配置",
+                                     "005  控制配置",     "006  1类数据配置",
                                      "007  2类数据配置",  "008  事件记录配置"};
     std::string g = b.Group("AFN9", "AFN9", 1);
     for (int fn = 1; fn <= 8; ++fn) b.Item("AFN09F" + IntToStr(fn), g, g1[fn - 1], K::QueryFn, kAfn09, fn);
@@ -697,12 +705,24 @@ void Class2Menu(TBuilder& b) {
     const auto curve = [&v](std::initializer_list<std::pair<int, int>> ranges, int pn) {
         for (auto [from, to] : ranges) Range(v, from, to, K::QueryCurve, pn);
     };
-    frozen({{1, 12}, {25, 32}, {43, 43}, {45, 46}, {113, 118}, {121, 123}, {129, 129}, {153, 156}, {161, 176},
-            {185, 192}, {209, 211}, {220, 220}, {225, 225}, {246, 247}},
+    frozen({{1, 12},
+            {25, 32},
+            {43, 43},
+            {45, 46},
+            {113, 118},
+            {121, 123},
+            {129, 129},
+            {153, 156},
+            {161, 176},
+            {185, 192},
+            {209, 211},
+            {220, 220},
+            {225, 225},
+            {246, 247}},
            Day, 2);
     frozen({{57, 59}}, Day, 1);
-    frozen({{41, 42}, {49, 50}, {53, 53}, {55, 55}, {217, 218}, {221, 221}, {241, 241}, {243, 243}, {249, 249}},
-           Day, 0);
+    frozen({{41, 42}, {49, 50}, {53, 53}, {55, 55}, {217, 218}, {221, 221}, {241, 241}, {243, 243}, {249, 249}}, Day,
+           0);
     frozen({{17, 24}, {33, 39}, {44, 44}, {130, 130}, {157, 160}, {177, 184}, {193, 196}, {201, 208}, {212, 216}},
            Month, 2);
     frozen({{60, 62}, {65, 66}}, Month, 1);
@@ -823,52 +843,29 @@ struct TProfileRow {
 
 // The items the profiles of types 0 and 1 treat apart from the rest of the protocol menus.
 const TProfileRow kProfileRows[] = {
-    {"AFN5FN060", false, V::Show, V::Keep},
-    {"AFN5FN061", false, V::Show, V::Keep},
-    {"AFN4FN203G", false, V::Show, V::Hide},
-    {"AFN4FN203", false, V::Hide, V::Show},
-    {"AFN4FN204G", false, V::Show, V::Hide},
-    {"AFN4FN204", false, V::Keep, V::Show},
-    {"AFN4FN208G", false, V::Show, V::Hide},
-    {"AFN4FN208", false, V::Hide, V::Show},
-    {"AFN4FN215G", false, V::Show, V::Hide},
-    {"AFN4FN215", false, V::Hide, V::Show},
-    {"AFN4FN219", true, V::Show, V::Hide},
-    {"AFN4FN219COR", true, V::Hide, V::Show},
-    {"AFN4FN220", false, V::Show, V::Hide},
-    {"AFN4FN220WJ", true, V::Hide, V::Show},
-    {"AFN4FN221", false, V::Keep, V::Show},
-    {"AFN4FN222", false, V::Show, V::Hide},
-    {"N2221", true, V::Hide, V::Show},
-    {"N2191", true, V::Show, V::Hide},
-    {"AFN4FN223COR", true, V::Hide, V::Show},
-    {"AFN4FN224", true, V::Show, V::Hide},
-    {"AFN4FN224COR", true, V::Hide, V::Show},
-    {"AFN4FN225COR", true, V::Hide, V::Show},
-    {"AFN4FN240", true, V::Keep, V::Show},
-    {"AFNAFN203G", false, V::Show, V::Hide},
-    {"AFNAFN203", false, V::Hide, V::Show},
-    {"AFNAFN204G", false, V::Show, V::Hide},
-    {"AFNAFN204", false, V::Hide, V::Show},
-    {"AFNAFN208G", false, V::Show, V::Hide},
-    {"AFNAFN208", false, V::Hide, V::Show},
-    {"AFNAFN215G", false, V::Show, V::Hide},
-    {"AFNAFN215", false, V::Hide, V::Show},
-    {"AFNAFN219", true, V::Show, V::Hide},
-    {"AFNAFN219COR", true, V::Hide, V::Show},
-    {"AFNAFN220", false, V::Show, V::Hide},
-    {"AFNFN220WJ", true, V::Hide, V::Show},
-    {"AFNAFN221", false, V::Hide, V::Show},
-    {"AFNAFN222", false, V::Show, V::Hide},
-    {"N2222", true, V::Hide, V::Show},
-    {"N2231", true, V::Show, V::Hide},
-    {"AFNAFN223COR", true, V::Hide, V::Show},
-    {"AFNAFN224COR", true, V::Hide, V::Show},
-    {"AFNAFN225COR", true, V::Hide, V::Show},
-    {"AFNAFN240", true, V::Keep, V::Show},
-    {"AFN09F10", true, V::Show, V::Hide},
-    {"AFN09F10COR", true, V::Hide, V::Show},
-    {"AFNCF012", false, V::Show, V::Hide},
+    {"AFN5FN060", false, V::Show, V::Keep},   {"AFN5FN061", false, V::Show, V::Keep},
+    {"AFN4FN203G", false, V::Show, V::Hide},  {"AFN4FN203", false, V::Hide, V::Show},
+    {"AFN4FN204G", false, V::Show, V::Hide},  {"AFN4FN204", false, V::Keep, V::Show},
+    {"AFN4FN208G", false, V::Show, V::Hide},  {"AFN4FN208", false, V::Hide, V::Show},
+    {"AFN4FN215G", false, V::Show, V::Hide},  {"AFN4FN215", false, V::Hide, V::Show},
+    {"AFN4FN219", true, V::Show, V::Hide},    {"AFN4FN219COR", true, V::Hide, V::Show},
+    {"AFN4FN220", false, V::Show, V::Hide},   {"AFN4FN220WJ", true, V::Hide, V::Show},
+    {"AFN4FN221", false, V::Keep, V::Show},   {"AFN4FN222", false, V::Show, V::Hide},
+    {"N2221", true, V::Hide, V::Show},        {"N2191", true, V::Show, V::Hide},
+    {"AFN4FN223COR", true, V::Hide, V::Show}, {"AFN4FN224", true, V::Show, V::Hide},
+    {"AFN4FN224COR", true, V::Hide, V::Show}, {"AFN4FN225COR", true, V::Hide, V::Show},
+    {"AFN4FN240", true, V::Keep, V::Show},    {"AFNAFN203G", false, V::Show, V::Hide},
+    {"AFNAFN203", false, V::Hide, V::Show},   {"AFNAFN204G", false, V::Show, V::Hide},
+    {"AFNAFN204", false, V::Hide, V::Show},   {"AFNAFN208G", false, V::Show, V::Hide},
+    {"AFNAFN208", false, V::Hide, V::Show},   {"AFNAFN215G", false, V::Show, V::Hide},
+    {"AFNAFN215", false, V::Hide, V::Show},   {"AFNAFN219", true, V::Show, V::Hide},
+    {"AFNAFN219COR", true, V::Hide, V::Show}, {"AFNAFN220", false, V::Show, V::Hide},
+    {"AFNFN220WJ", true, V::Hide, V::Show},   {"AFNAFN221", false, V::Hide, V::Show},
+    {"AFNAFN222", false, V::Show, V::Hide},   {"N2222", true, V::Hide, V::Show},
+    {"N2231", true, V::Show, V::Hide},        {"AFNAFN223COR", true, V::Hide, V::Show},
+    {"AFNAFN224COR", true, V::Hide, V::Show}, {"AFNAFN225COR", true, V::Hide, V::Show},
+    {"AFNAFN240", true, V::Keep, V::Show},    {"AFN09F10", true, V::Show, V::Hide},
+    {"AFN09F10COR", true, V::Hide, V::Show},  {"AFNCF012", false, V::Show, V::Hide},
     {"AFNCF012COR", true, V::Hide, V::Show},
 };
 

@@ -37,18 +37,18 @@ enum class TMenuKind {
 enum class TMenuVis { Keep, Show, Hide };
 
 struct TMenuRow {
-    std::string Name;     // object name
-    std::string Parent;   // object name of the menu or group; "" for the menu bar
+    std::string Name;    // object name
+    std::string Parent;  // object name of the menu or group; "" for the menu bar
     std::string Caption;
     TMenuKind Kind = TMenuKind::None;
-    int Afn = -1;         // -1: no request
+    int Afn = -1;  // -1: no request
     int Fn = 0;
-    int PnKind = 0;       // Pn kind of the request (0 no dialog, 1 total-add groups, 2 points ...)
-    int TimeKind = 0;     // data-time kind of QueryHistory (2 month, 3 day, 5 date and time)
-    bool Design = true;   // visible at design time
+    int PnKind = 0;      // Pn kind of the request (0 no dialog, 1 total-add groups, 2 points ...)
+    int TimeKind = 0;    // data-time kind of QueryHistory (2 month, 3 day, 5 date and time)
+    bool Design = true;  // visible at design time
     TMenuVis Profile0 = TMenuVis::Keep;
     TMenuVis Profile1 = TMenuVis::Keep;
-    std::string Shortcut; // menu shortcut ("F12"), handled before the window's hot keys
+    std::string Shortcut;  // menu shortcut ("F12"), handled before the window's hot keys
 };
 
 // The whole tree, parents before their children, siblings in menu order.

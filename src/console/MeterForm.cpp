@@ -63,8 +63,7 @@ bool TMeterForm::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Paste)) return true;
         const QString text = key->text();
-        if (!text.isEmpty() && text.front().isPrint() && !MeterCountKeyPress(text.front()))
-            return true;
+        if (!text.isEmpty() && text.front().isPrint() && !MeterCountKeyPress(text.front())) return true;
     }
     return QDialog::eventFilter(watched, event);
 }

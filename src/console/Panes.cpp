@@ -174,8 +174,7 @@ void TPaneLogs::OutputMessage(const std::string& text, uint8_t) {
         if (RedText == 1) down_.SetColor(QColor(255, 0, 0));
         down_.Add(text);
         down_.ScrollToEnd();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void TPaneLogs::OutputMessage2(const std::string& text, uint8_t) {
@@ -185,8 +184,7 @@ void TPaneLogs::OutputMessage2(const std::string& text, uint8_t) {
             up_.Add(text);
         }
         up_.ScrollToEnd();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::string TPaneLogs::LogDownFileName() const { return ProgramFile("Log/" + FLogStamp + "-LogDown.txt"); }
@@ -207,8 +205,7 @@ void TPaneLogs::Switch(Log& log, bool on, const std::string& suffix) {
     const std::string name = ProgramFile("Log/" + FLogStamp + suffix);
     if (log.created && QFile::exists(QString::fromStdString(name))) return;
     QFile f(QString::fromStdString(name));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("Cannot create file " + name);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("Cannot create file " + name);
     log.created = true;
 }
 
@@ -225,8 +222,7 @@ void TPaneLogs::Flush(TPane& pane, const Log& log, const std::string& fileName, 
     int written = 0;
     for (; written < count; ++written) {
         const std::string line = lines[static_cast<size_t>(written)] + "\n";
-        if (f.write(line.data(), static_cast<qint64>(line.size())) != static_cast<qint64>(line.size()) ||
-            !f.flush())
+        if (f.write(line.data(), static_cast<qint64>(line.size())) != static_cast<qint64>(line.size()) || !f.flush())
             break;
     }
     pane.DeleteFirst(written);

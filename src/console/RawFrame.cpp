@@ -25,8 +25,12 @@ std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form) {
     std::vector<uint8_t> bytes = HexToBytes(text, n);
     if (!Form.Radio2 || Form.Radio1 || Form.Radio3) return bytes;
     const uint16_t l = static_cast<uint16_t>(n * 4 + 2);
-    std::vector<uint8_t> frame = {0x68, static_cast<uint8_t>(l & 0xFF), static_cast<uint8_t>(l >> 8),
-                                  static_cast<uint8_t>(l & 0xFF), static_cast<uint8_t>(l >> 8), 0x68};
+    std::vector<uint8_t> frame = {0x68,
+                                  static_cast<uint8_t>(l & 0xFF),
+                                  static_cast<uint8_t>(l >> 8),
+                                  static_cast<uint8_t>(l & 0xFF),
+                                  static_cast<uint8_t>(l >> 8),
+                                  0x68};
     frame.insert(frame.end(), bytes.begin(), bytes.end());
     frame.push_back(FrameChecksum(frame.data(), static_cast<int>(n + 6)));
     frame.push_back(0x16);
@@ -55,14 +59,20 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
         const int channel = engine.Settings().FChannelType;
         bool written = true;
         switch (channel) {
-        case 0:
-        case 1: written = engine.WriteBytes(channel, bytes.data(), bytes.size(), kNoConnection); break;
-        case 2:
-            if (engine.Hooks.OnWrite) engine.Hooks.OnWrite(2, bytes);
-            written = engine.Channels().SendToSelectedTerminals(stream);
-            break;
-        case 3: engine.WebSend(item >= 1 ? terms.Caption(item) : std::string(), stream, TWsSendKind::Raw); break;
-        default: written = false; break;
+            case 0:
+            case 1:
+                written = engine.WriteBytes(channel, bytes.data(), bytes.size(), kNoConnection);
+                break;
+            case 2:
+                if (engine.Hooks.OnWrite) engine.Hooks.OnWrite(2, bytes);
+                written = engine.Channels().SendToSelectedTerminals(stream);
+                break;
+            case 3:
+                engine.WebSend(item >= 1 ? terms.Caption(item) : std::string(), stream, TWsSendKind::Raw);
+                break;
+            default:
+                written = false;
+                break;
         }
         if (!written) throw std::runtime_error("数据错误");
     } catch (const std::exception&) {

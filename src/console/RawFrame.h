@@ -11,9 +11,9 @@ class TSendEngine;
 // What SendRawFrame reads of the tool.
 struct TRawFrameInput {
     std::vector<std::string> Frame;  // the lines of its memo
-    bool Radio1 = false;  // "完全自定义报文": the whole frame (also when no radio is on)
-    bool Radio2 = false;  // "部分自定义报文（输入从控制码到CS前的数据）"
-    bool Radio3 = false;  // "不校验合法性": the whole frame, unchecked
+    bool Radio1 = false;             // "完全自定义报文": the whole frame (also when no radio is on)
+    bool Radio2 = false;             // "部分自定义报文（输入从控制码到CS前的数据）"
+    bool Radio3 = false;             // "不校验合法性": the whole frame, unchecked
 };
 
 // The typed text without separators: lines trimmed and joined by blanks, every "*", "-" and

@@ -155,15 +155,16 @@ void TReceivePath::ReadAgainLater(const std::function<qint64()>& Waiting, const 
 void TReceivePath::ClientSocket1Read() {
     TClientSocket& s = FChannels.ClientSocket1;
     const auto waiting = [&s] { return s.ReceiveLength(); };
-    ReadSocket(waiting, [&s](uint8_t* b, qint64 m) { return s.ReceiveBuf(b, m); }, 1000, true, kNoConnection);
+    ReadSocket(
+        waiting, [&s](uint8_t* b, qint64 m) { return s.ReceiveBuf(b, m); }, 1000, true, kNoConnection);
     ReadAgainLater(waiting, [this] { ClientSocket1Read(); });
 }
 
 void TReceivePath::SvrSocketClientRead(TermConnId Socket) {
     TServerSocket& s = FChannels.SvrSocket;
     const auto waiting = [&s, Socket] { return s.ReceiveLength(Socket); };
-    ReadSocket(waiting, [&s, Socket](uint8_t* b, qint64 m) { return s.ReceiveBuf(Socket, b, m); }, 2000, false,
-               Socket);
+    ReadSocket(
+        waiting, [&s, Socket](uint8_t* b, qint64 m) { return s.ReceiveBuf(Socket, b, m); }, 2000, false, Socket);
     ReadAgainLater(waiting, [this, Socket] { SvrSocketClientRead(Socket); });
 }
 

@@ -66,17 +66,24 @@ TReplyForm TReplyDispatch::FormSlot(std::function<QWidget*()> Form, bool WhileSh
     f.SetText = [control](const std::string& Control, const std::string& Text) {
         QWidget* w = control(Control);
         const QString text = QString::fromStdString(Text);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
-        else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
-        else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(text);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(text);
-        else if (auto* t = qobject_cast<QTextEdit*>(w)) t->setPlainText(text);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setText(text);
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(text);
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            c->setCurrentText(text);
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            p->setPlainText(text);
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            t->setPlainText(text);
     };
     f.AddLine = [control](const std::string& Memo, const std::string& Line) {
         QWidget* w = control(Memo);
         const QString line = QString::fromStdString(Line);
-        if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->appendPlainText(line);
-        else if (auto* t = qobject_cast<QTextEdit*>(w)) t->append(line);
+        if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+            p->appendPlainText(line);
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            t->append(line);
     };
     return f;
 }

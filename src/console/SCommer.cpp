@@ -24,28 +24,40 @@ bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
 
 QSerialPort::DataBits ToDataBits(uint8_t v) {
     switch (v) {
-    case 5: return QSerialPort::Data5;
-    case 6: return QSerialPort::Data6;
-    case 7: return QSerialPort::Data7;
-    default: return QSerialPort::Data8;
+        case 5:
+            return QSerialPort::Data5;
+        case 6:
+            return QSerialPort::Data6;
+        case 7:
+            return QSerialPort::Data7;
+        default:
+            return QSerialPort::Data8;
     }
 }
 
 QSerialPort::Parity ToParity(emParity v) {
     switch (v) {
-    case OddParity: return QSerialPort::OddParity;
-    case EvenParity: return QSerialPort::EvenParity;
-    case MarkParity: return QSerialPort::MarkParity;
-    case SpaceParity: return QSerialPort::SpaceParity;
-    default: return QSerialPort::NoParity;
+        case OddParity:
+            return QSerialPort::OddParity;
+        case EvenParity:
+            return QSerialPort::EvenParity;
+        case MarkParity:
+            return QSerialPort::MarkParity;
+        case SpaceParity:
+            return QSerialPort::SpaceParity;
+        default:
+            return QSerialPort::NoParity;
     }
 }
 
 QSerialPort::StopBits ToStopBits(emStopBits v) {
     switch (v) {
-    case One5StopBits: return QSerialPort::OneAndHalfStop;
-    case TwoStopBits: return QSerialPort::TwoStop;
-    default: return QSerialPort::OneStop;
+        case One5StopBits:
+            return QSerialPort::OneAndHalfStop;
+        case TwoStopBits:
+            return QSerialPort::TwoStop;
+        default:
+            return QSerialPort::OneStop;
     }
 }
 
@@ -110,15 +122,15 @@ uint8_t TCOMMER::OpenPort() {
     });
     connect(port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
         switch (e) {
-        case QSerialPort::ResourceError:
-        case QSerialPort::ReadError:
-        case QSerialPort::WriteError:
-            Fail();
-            break;
-        default:
-            // Settings a device does not support (a pty has no modem lines) are not failures.
-            if (port_) port_->clearError();
-            break;
+            case QSerialPort::ResourceError:
+            case QSerialPort::ReadError:
+            case QSerialPort::WriteError:
+                Fail();
+                break;
+            default:
+                // Settings a device does not support (a pty has no modem lines) are not failures.
+                if (port_) port_->clearError();
+                break;
         }
     });
     return OpenOk;
@@ -138,8 +150,7 @@ void TCOMMER::ClosePort() {
 bool TCOMMER::WriteData(const void* Buffer, size_t Length) {
     if (!open_ || !port_ || !port_->isOpen()) return false;
     if (Length == 0) return true;
-    return port_->write(static_cast<const char*>(Buffer), static_cast<qint64>(Length)) ==
-           static_cast<qint64>(Length);
+    return port_->write(static_cast<const char*>(Buffer), static_cast<qint64>(Length)) == static_cast<qint64>(Length);
 }
 
 void TCOMMER::ReadAll() {
@@ -199,16 +210,10 @@ void TCOMMER::SetStopBits(emStopBits v) {
     if (port_) port_->setStopBits(ToStopBits(v));
 }
 
-bool TCOMMER::CTSHolding() const {
-    return port_ && (port_->pinoutSignals() & QSerialPort::ClearToSendSignal);
-}
+bool TCOMMER::CTSHolding() const { return port_ && (port_->pinoutSignals() & QSerialPort::ClearToSendSignal); }
 
-bool TCOMMER::DSRHolding() const {
-    return port_ && (port_->pinoutSignals() & QSerialPort::DataSetReadySignal);
-}
+bool TCOMMER::DSRHolding() const { return port_ && (port_->pinoutSignals() & QSerialPort::DataSetReadySignal); }
 
-bool TCOMMER::RLSDHolding() const {
-    return port_ && (port_->pinoutSignals() & QSerialPort::DataCarrierDetectSignal);
-}
+bool TCOMMER::RLSDHolding() const { return port_ && (port_->pinoutSignals() & QSerialPort::DataCarrierDetectSignal); }
 
 bool TCOMMER::TxBufStat() const { return port_ && port_->bytesToWrite() == 0; }

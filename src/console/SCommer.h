@@ -26,7 +26,7 @@ public:
     // OpenPort results.
     enum : uint8_t {
         OpenOk = 0,
-        OpenNoDevice = 1,       // missing or in use
+        OpenNoDevice = 1,  // missing or in use
         OpenAlreadyOrNotChar = 2,
         OpenNoCloseEvent = 3,   // kept for the result table; never given here
         OpenNoReadThread = 4,   // idem

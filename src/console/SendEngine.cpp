@@ -25,9 +25,7 @@ std::string Sub(const std::string& s, size_t pos, size_t n = std::string::npos) 
     return pos < s.size() ? s.substr(pos, n) : std::string();
 }
 
-bool MacAfn(uint8_t afn) {
-    return afn == 0x01 || afn == 0x04 || afn == 0x05 || afn == 0x0F || afn == 0x10;
-}
+bool MacAfn(uint8_t afn) { return afn == 0x01 || afn == 0x04 || afn == 0x05 || afn == 0x0F || afn == 0x10; }
 
 std::vector<uint8_t> BytesOf(const TMemoryStream& s) { return s.Bytes(); }
 }  // namespace
@@ -69,11 +67,20 @@ void TSendEngine::FirstSendClear() {
 
 void TSendEngine::SelectKeyGroup(uint8_t AFN) {
     switch (AFN) {
-    case 0x01: EsamKeyGroup = 1; break;
-    case 0x04: EsamKeyGroup = 2; break;
-    case 0x05: EsamKeyGroup = 3; break;
-    case 0x10: EsamKeyGroup = 4; break;
-    default: break;
+        case 0x01:
+            EsamKeyGroup = 1;
+            break;
+        case 0x04:
+            EsamKeyGroup = 2;
+            break;
+        case 0x05:
+            EsamKeyGroup = 3;
+            break;
+        case 0x10:
+            EsamKeyGroup = 4;
+            break;
+        default:
+            break;
     }
     EsamKeyIndex = EsamKeyGroup + 31;
 }
@@ -200,8 +207,7 @@ bool TSendEngine::StationMac(TSendFrameStream& s, const std::string& caption) {
         // The library or its function is missing: no MAC, so no frame.
         try {
             if (lib) lib->MS_ClosePort();
-        } catch (const SecLibError&) {
-        }
+        } catch (const SecLibError&) {}
         Prompt().Message(QStringLiteral("连接加密机失败"));
         return false;
     }
@@ -250,10 +256,10 @@ bool TSendEngine::WriteFrame(int channel, TSendFrameStream& s, TermConnId target
 // ---------------------------------------------------------------- send routines
 
 std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream& s, uint8_t AFN, uint16_t Fn,
-                                                              uint16_t Pn,
-                                                              std::optional<std::pair<uint8_t, uint8_t>> da,
-                                                              uint8_t prm, std::optional<uint8_t> seq, bool withPW,
-                                                              bool f12Case) {
+                                                               uint16_t Pn,
+                                                               std::optional<std::pair<uint8_t, uint8_t>> da,
+                                                               uint8_t prm, std::optional<uint8_t> seq, bool withPW,
+                                                               bool f12Case) {
     FirstSendClear();
     SelectKeyGroup(AFN);
     const int item = SelectedTerm();
@@ -328,18 +334,20 @@ void TSendEngine::SendStream(TSendFrameStream& Stream) {
     FLastFrame = Stream;
     const int channel = settings_.FChannelType;
     switch (channel) {
-    case 0:
-    case 1:
-    case 2: WriteFrame(channel, Stream, TargetConnection(Stream)); break;
-    case 3: {
-        const int item = SelectedTerm();
-        const std::string caption = item >= 1 ? CleanCaption(terms_.Caption(item), false) : std::string();
-        WebSend(caption, Stream, TWsSendKind::Stream);
-        break;
-    }
-    default:
-        Prompt().Message(QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel));
-        break;
+        case 0:
+        case 1:
+        case 2:
+            WriteFrame(channel, Stream, TargetConnection(Stream));
+            break;
+        case 3: {
+            const int item = SelectedTerm();
+            const std::string caption = item >= 1 ? CleanCaption(terms_.Caption(item), false) : std::string();
+            WebSend(caption, Stream, TWsSendKind::Stream);
+            break;
+        }
+        default:
+            Prompt().Message(QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel));
+            break;
     }
 }
 
@@ -376,31 +384,32 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
         code = SecLibs::kGridSecPortFailed;
     }
     switch (code) {
-    case SecLibs::kGridSecOk: {
-        TSendFrameStream ready = frame;
-        FMacQueue.pop_front();
-        const std::vector<uint8_t> mac = HexToBytes(Sub(out, 0, 8), 4);
-        std::copy(mac.begin(), mac.end(), ready.PW16.begin());
-        // No password field to take the MAC: writing one would overwrite the end of the
-        // data unit, so only the checksum is renewed.
-        ready.FillCS();
-        ready.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
-        SendStream(ready);
-        return;
-    }
-    case SecLibs::kGridSecPortFailed:
-        FMacQueue.pop_front();
-        Prompt().Message(QStringLiteral("打开端口失败"));
-        return;
-    case 101:
-        FMacQueue.pop_front();
-        Prompt().Message(QStringLiteral("主站取随机数失败"));
-        return;
-    case 102:
-        FMacQueue.pop_front();
-        Prompt().Message(QStringLiteral("签名失败"));
-        return;
-    default: return;  // a code the engine does not know: the frame stays queued
+        case SecLibs::kGridSecOk: {
+            TSendFrameStream ready = frame;
+            FMacQueue.pop_front();
+            const std::vector<uint8_t> mac = HexToBytes(Sub(out, 0, 8), 4);
+            std::copy(mac.begin(), mac.end(), ready.PW16.begin());
+            // No password field to take the MAC: writing one would overwrite the end of the
+            // data unit, so only the checksum is renewed.
+            ready.FillCS();
+            ready.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
+            SendStream(ready);
+            return;
+        }
+        case SecLibs::kGridSecPortFailed:
+            FMacQueue.pop_front();
+            Prompt().Message(QStringLiteral("打开端口失败"));
+            return;
+        case 101:
+            FMacQueue.pop_front();
+            Prompt().Message(QStringLiteral("主站取随机数失败"));
+            return;
+        case 102:
+            FMacQueue.pop_front();
+            Prompt().Message(QStringLiteral("签名失败"));
+            return;
+        default:
+            return;  // a code the engine does not know: the frame stays queued
     }
 }
 
@@ -422,7 +431,8 @@ std::optional<std::vector<uint16_t>> TSendEngine::PnListOf(const TPnInput& input
     size_t from = 0;
     for (;;) {
         const size_t comma = input.PnList.find(',', from);
-        const std::string part = input.PnList.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const std::string part =
+            input.PnList.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
         const int64_t pn = StrToInt(part);
         // A number past 2040 has no group of its own: its DA2 would wrap to 0 and name
         // another point, so the list is refused before anything goes out.

@@ -61,8 +61,7 @@ struct TSendHooks {
 class TSendEngine {
 public:
     // channels.FChannelType of settings chooses the channel of each send.
-    TSendEngine(TMainStationConfigRecord& config, TChannelSettings& settings, TChannels& channels,
-                TTermList& terms);
+    TSendEngine(TMainStationConfigRecord& config, TChannelSettings& settings, TChannels& channels, TTermList& terms);
 
     TSendHooks Hooks;
 

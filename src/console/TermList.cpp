@@ -27,8 +27,7 @@ constexpr const char* kKeyPrefix = "终端地址";
 constexpr const char* kFilter = "xlsx (*.xlsx);;xls (*.xls)";
 
 const char* const kTypeNames[] = {
-    "Hexwell采集终端", "Hexwell采集终端(Vavodo)", "专变终端", "公变终端",
-    "负控终端",        "Gprs H2表",               "Gprs H3表",
+    "Hexwell采集终端", "Hexwell采集终端(Vavodo)", "专变终端", "公变终端", "负控终端", "Gprs H2表", "Gprs H3表",
 };
 constexpr int kTypeCount = static_cast<int>(std::size(kTypeNames));
 
@@ -38,13 +37,11 @@ std::string Key(int n) { return kKeyPrefix + std::to_string(n); }
 
 // Characters, not bytes: a value read from a GBK file may hold CJK text.
 size_t CharCount(const std::string& s) {
-    return static_cast<size_t>(std::count_if(
-        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 bool IsDecDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a digit string; nothing when a character is no digit of the base or the value
@@ -68,8 +65,7 @@ bool HexA1(int type) { return type >= 0 && type <= 3; }
 
 // ------------------------------------------------------------------------------- TTermList
 
-TTermList::TTermList(const TMainStationConfigRecord& config, QWidget* owner)
-    : config_(config), owner_(owner) {
+TTermList::TTermList(const TMainStationConfigRecord& config, QWidget* owner) : config_(config), owner_(owner) {
     items_.push_back({});
 }
 
@@ -140,17 +136,16 @@ void TTermList::AddMenuClick() {
     std::string norm;
     const std::string verdict = CheckTermAddr(text, &norm);
     if (verdict == kExists) {
-        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"),
-                     QStringLiteral("该终端地址已经存！！！"), UiPrompt::Buttons::Ok);
+        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"), QStringLiteral("该终端地址已经存！！！"),
+                     UiPrompt::Buttons::Ok);
         return;
     }
     if (verdict == kIllegal) {
-        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"),
-                     QStringLiteral("该终端地址不合法！！！"), UiPrompt::Buttons::Ok);
+        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"), QStringLiteral("该终端地址不合法！！！"),
+                     UiPrompt::Buttons::Ok);
         return;
     }
-    if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"),
-                     QStringLiteral("是否确定增加该终端！！！"),
+    if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"), QStringLiteral("是否确定增加该终端！！！"),
                      UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
     const int oldCount = SectionCount();
@@ -161,23 +156,21 @@ void TTermList::AddMenuClick() {
 void TTermList::ModMenuClick() {
     const int i = FirstSelected();
     if (i < 0) {
-        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"),
-                     QStringLiteral("未选择终端！！！"), UiPrompt::Buttons::Ok);
+        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"), QStringLiteral("未选择终端！！！"),
+                     UiPrompt::Buttons::Ok);
         return;
     }
     std::string text;
-    if (!RunAddTermForm("2", RemoveChars(items_[static_cast<size_t>(i)].Caption, "-*#"), text))
-        return;
+    if (!RunAddTermForm("2", RemoveChars(items_[static_cast<size_t>(i)].Caption, "-*#"), text)) return;
     std::string norm;
     const std::string verdict = CheckTermAddr(text, &norm);
     if (verdict == kIllegal) {
-        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"),
-                     QStringLiteral("该终端地址不合法！！！"), UiPrompt::Buttons::Ok);
+        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"), QStringLiteral("该终端地址不合法！！！"),
+                     UiPrompt::Buttons::Ok);
         return;
     }
     if (verdict == kExists) return;
-    if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"),
-                     QStringLiteral("是否确定修改该终端！！！"),
+    if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"), QStringLiteral("是否确定修改该终端！！！"),
                      UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
     DelMenu1();
@@ -189,8 +182,7 @@ void TTermList::ModMenuClick() {
 void TTermList::DelMenuClick() {
     // Nothing selected: nothing to delete, and nothing to ask.
     if (FirstSelected() < 0) return;
-    if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"),
-                     QStringLiteral("是否确定删除所选终端！！！"),
+    if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"), QStringLiteral("是否确定删除所选终端！！！"),
                      UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
     DelMenu1();
@@ -210,9 +202,9 @@ void TTermList::DelMenu1() {
 void TTermList::importaddrClick() {
     const QString file = Prompt().OpenFileName({}, {}, QString::fromLatin1(kFilter));
     if (file.isEmpty()) return;
-    const bool replace = Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("注意"),
-                                      QStringLiteral("是否删除原来的终端地址"),
-                                      UiPrompt::Buttons::OkCancel) == UiPrompt::Answer::Ok;
+    const bool replace =
+        Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("注意"), QStringLiteral("是否删除原来的终端地址"),
+                     UiPrompt::Buttons::OkCancel) == UiPrompt::Answer::Ok;
     // The workbook is read before anything is deleted, so a file that cannot be read leaves
     // the list and TermFile.ini as they were.
     Spreadsheet::Table table;
@@ -233,8 +225,7 @@ void TTermList::importaddrClick() {
     const size_t length = AddrType() == 0 ? 8 : 9;
     const std::string zeros(length, '0');
     for (size_t row = 1;; ++row) {
-        const std::string cell =
-            row < table.size() && !table[row].empty() ? table[row][0] : std::string();
+        const std::string cell = row < table.size() && !table[row].empty() ? table[row][0] : std::string();
         std::string text = zeros + cell;
         text.erase(0, text.size() - length);
         if (text == zeros) break;
@@ -332,9 +323,7 @@ std::string TTermList::WithoutOnlineMark(std::string_view caption) {
     return std::string(caption);
 }
 
-int TTermList::SectionCount() const {
-    return static_cast<int>(IniFile(TermFileName()).ReadSection(Section()).size());
-}
+int TTermList::SectionCount() const { return static_cast<int>(IniFile(TermFileName()).ReadSection(Section()).size()); }
 
 void TTermList::DeleteKeys(int count) {
     IniFile ini(TermFileName());

@@ -297,15 +297,32 @@ void TMainForm::BuildHotKeys() {
 
 void TMainForm::FormKeyDown(int key) {
     switch (key) {
-    case Qt::Key_F1: MenuClick("BtnServer"); break;
-    case Qt::Key_F2: MenuClick("BtnConfig"); break;
-    case Qt::Key_F3: MenuClick("BtnClear"); break;
-    case Qt::Key_F4: MenuClick("F41"); break;  // resend of the last frame
-    case Qt::Key_F5: N2Click(); break;
-    case Qt::Key_F6: MenuClick("N3"); break;  // automatic calibration
-    case Qt::Key_F7: MenuClick("N6"); break;  // manual calibration
-    case Qt::Key_F9: MenuClick("AFN09F1"); break;  // AFN 09H F1, Pn kind 0: the terminal version
-    default: break;
+        case Qt::Key_F1:
+            MenuClick("BtnServer");
+            break;
+        case Qt::Key_F2:
+            MenuClick("BtnConfig");
+            break;
+        case Qt::Key_F3:
+            MenuClick("BtnClear");
+            break;
+        case Qt::Key_F4:
+            MenuClick("F41");
+            break;  // resend of the last frame
+        case Qt::Key_F5:
+            N2Click();
+            break;
+        case Qt::Key_F6:
+            MenuClick("N3");
+            break;  // automatic calibration
+        case Qt::Key_F7:
+            MenuClick("N6");
+            break;  // manual calibration
+        case Qt::Key_F9:
+            MenuClick("AFN09F1");
+            break;  // AFN 09H F1, Pn kind 0: the terminal version
+        default:
+            break;
     }
 }
 
@@ -374,13 +391,27 @@ void TMainForm::SelectTermType(uint8_t Type) {
     FTermList.LoadTermList(Type);
     listLoaded_ = true;
     switch (Type) {
-    case 0: ApplyMenuProfile0(); break;
-    case 1: ApplyMenuProfile1(); break;
-    case 2: ApplyMenuProfile2(); break;
-    case 3: ApplyMenuProfile3(); break;
-    case 4: ApplyMenuProfile4(); break;
-    case 5: ApplyMenuProfile5(); break;
-    default: ApplyMenuProfile6(); break;
+        case 0:
+            ApplyMenuProfile0();
+            break;
+        case 1:
+            ApplyMenuProfile1();
+            break;
+        case 2:
+            ApplyMenuProfile2();
+            break;
+        case 3:
+            ApplyMenuProfile3();
+            break;
+        case 4:
+            ApplyMenuProfile4();
+            break;
+        case 5:
+            ApplyMenuProfile5();
+            break;
+        default:
+            ApplyMenuProfile6();
+            break;
     }
     FChannels.SvrSocketReactivate();
     MenuItem(QStringLiteral("S1"))->setVisible(true);

@@ -81,14 +81,17 @@ std::string EndpointFromWsdl(const QByteArray& wsdl) {
         if (xr.isStartElement()) {
             const auto name = xr.name();
             const auto attr = xr.attributes().value(QStringLiteral("name"));
-            if (name == QLatin1String("service")) inService = attr == QLatin1String("PolderDelegator");
+            if (name == QLatin1String("service"))
+                inService = attr == QLatin1String("PolderDelegator");
             else if (name == QLatin1String("port") && inService)
                 inPort = attr == QLatin1String("PolderDelegatorSOAP11port_http");
             else if (name == QLatin1String("address") && inPort)
                 return xr.attributes().value(QStringLiteral("location")).toString().toStdString();
         } else if (xr.isEndElement()) {
-            if (xr.name() == QLatin1String("service")) inService = false;
-            else if (xr.name() == QLatin1String("port")) inPort = false;
+            if (xr.name() == QLatin1String("service"))
+                inService = false;
+            else if (xr.name() == QLatin1String("port"))
+                inPort = false;
         }
     }
     throw std::runtime_error("WSDL: PolderDelegatorSOAP11port_http not found");
@@ -234,8 +237,7 @@ void BuildWsRequest(const std::string& AddrText, const TMemoryStream& Stream, co
     Request += "</para>";
 }
 
-void GetTagText(const std::string& Text, const std::string& OpenTag, const std::string& CloseTag,
-                std::string& Value) {
+void GetTagText(const std::string& Text, const std::string& OpenTag, const std::string& CloseTag, std::string& Value) {
     Value.clear();
     // Without its opening tag a reply holds no value (not the text up to a stray closing tag).
     const size_t p = Text.find(OpenTag);

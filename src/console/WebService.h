@@ -45,12 +45,10 @@ void BuildWsRequest(const std::string& AddrText, const TMemoryStream& Stream, co
 
 // The text between the first OpenTag and the next CloseTag after it; empty when either is
 // missing.
-void GetTagText(const std::string& Text, const std::string& OpenTag, const std::string& CloseTag,
-                std::string& Value);
+void GetTagText(const std::string& Text, const std::string& OpenTag, const std::string& CloseTag, std::string& Value);
 
 // The frame text of a reply, or its exception text (after the line "异常回复" through out).
-void ExtractWsFrame(const std::string& Reply, std::string& Content,
-                    const std::function<void(const std::string&)>& out);
+void ExtractWsFrame(const std::string& Reply, std::string& Content, const std::function<void(const std::string&)>& out);
 
 // The three ways a frame goes out on the web-service channel.
 enum class TWsSendKind {
@@ -60,7 +58,7 @@ enum class TWsSendKind {
 };
 
 struct TWsSink {
-    std::function<void(const std::string&)> Line;          // downlink pane
+    std::function<void(const std::string&)> Line;         // downlink pane
     std::function<void(const uint8_t*, int)> ParseInBuf;  // the receive path, no connection
 };
 

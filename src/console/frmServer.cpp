@@ -38,8 +38,10 @@ T* Named(T* w, const char* name) {
 // A combo's text as a dialog shows it: an editable one takes any text, the others the item
 // with that text or none.
 void SetComboText(QComboBox* box, const std::string& text) {
-    if (box->isEditable()) box->setEditText(Q(text));
-    else box->setCurrentIndex(box->findText(Q(text)));
+    if (box->isEditable())
+        box->setEditText(Q(text));
+    else
+        box->setCurrentIndex(box->findText(Q(text)));
 }
 }  // namespace
 
@@ -142,22 +144,22 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
     EdtPort->setText(Q(IntToStr(ServerPort)));
     EdtServerPort->setText(Q(IntToStr(ListenPort)));
     switch (ChannelType) {
-    case 0:
-        RBCom->setChecked(true);
-        RBComClick();
-        break;
-    case 1:
-        RBTcpip->setChecked(true);
-        RBTcpipClick();
-        break;
-    case 2:
-        RBTcpipServer->setChecked(true);
-        RBTcpipServerClick();
-        break;
-    default:
-        rb1->setChecked(true);
-        rb1Click();
-        break;
+        case 0:
+            RBCom->setChecked(true);
+            RBComClick();
+            break;
+        case 1:
+            RBTcpip->setChecked(true);
+            RBTcpipClick();
+            break;
+        case 2:
+            RBTcpipServer->setChecked(true);
+            RBTcpipServerClick();
+            break;
+        default:
+            rb1->setChecked(true);
+            rb1Click();
+            break;
     }
     CBComid->setCurrentIndex(ComId >= 1 && ComId <= CBComid->count() ? ComId - 1 : -1);
     CBParity->setCurrentIndex(Parity >= 0 && Parity < CBParity->count() ? Parity : -1);

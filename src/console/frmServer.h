@@ -20,8 +20,8 @@ class TSetServerForm : public QDialog {
 public:
     // CreateWithSettings: the edits take the settings, the channel's radio is turned on (which
     // loads its section of COMconfig.ini over them), then the serial combos take theirs.
-    TSetServerForm(QWidget* owner, const std::string& ServerAddress, int ServerPort, int ListenPort,
-                   int ChannelType, int ComId, int Parity, int BaudRate);
+    TSetServerForm(QWidget* owner, const std::string& ServerAddress, int ServerPort, int ListenPort, int ChannelType,
+                   int ComId, int Parity, int BaudRate);
 
     // Each loads its section of COMconfig.ini and shows only its own group box.
     void RBComClick();

@@ -29,8 +29,7 @@ TA4F12SetForm::TA4F12SetForm(QWidget* owner)
                               QStringLiteral("状态量告警标志位")};
     for (int g = 0; g < 3; ++g) {
         defs.push_back(Group(groups[g], 4));
-        for (int i = 1; i <= 8; ++i)
-            defs.push_back(Check(BoxName(g * 8 + i).c_str(), QStringLiteral("第%1路").arg(i)));
+        for (int i = 1; i <= 8; ++i) defs.push_back(Check(BoxName(g * 8 + i).c_str(), QStringLiteral("第%1路").arg(i)));
         defs.push_back(EndGroup());
     }
     Build(defs);

@@ -11,7 +11,8 @@ constexpr int Digits = 16;
 template <class TSet>
 void SetDigits(const std::string& text, TSet set) {
     const QString t = QString::fromStdString(text);
-    for (int i = 0; i < Digits; ++i) set(i, i < t.size() ? static_cast<int>(StrToInt(QString(t[i]).toStdString())) : 15);
+    for (int i = 0; i < Digits; ++i)
+        set(i, i < t.size() ? static_cast<int>(StrToInt(QString(t[i]).toStdString())) : 15);
 }
 
 template <class TGet>

@@ -32,17 +32,20 @@ void CopyText(const std::string& text, uint8_t len, uint8_t* buf, size_t size) {
 }  // namespace
 
 TA4F7SetForm::TA4F7SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F7SetForm", QStringLiteral("终端IP地址和端口"), 7, Buttons::Standard(QStringLiteral("设置(&O)"))) {
+    : TEditorForm(owner, "TA4F7SetForm", QStringLiteral("终端IP地址和端口"), 7,
+                  Buttons::Standard(QStringLiteral("设置(&O)"))) {
     using namespace Ctl;
     Build({
         Edit("edtMastIPEdit", QStringLiteral("终端IP地址")),
         Edit("edtNetMaskIPEdit", QStringLiteral("子网掩码")),
         Edit("edtGateWayIPEdit", QStringLiteral("网关地址")),
         Combo("cbProxyType", QStringLiteral("代理类型"),
-              {QStringLiteral("不使用代理"), QStringLiteral("http代理"), QStringLiteral("socks4代理"), QStringLiteral("socks5代理")}),
+              {QStringLiteral("不使用代理"), QStringLiteral("http代理"), QStringLiteral("socks4代理"),
+               QStringLiteral("socks5代理")}),
         Edit("edtProxyIPEdit", QStringLiteral("代理服务器地址")),
         Edit("edtProxyPortEdit", QStringLiteral("端口")),
-        Combo("cbConnectType", QStringLiteral("代理服务器连接方式"), {QStringLiteral("无需验证"), QStringLiteral("需要用户名/密码")}),
+        Combo("cbConnectType", QStringLiteral("代理服务器连接方式"),
+              {QStringLiteral("无需验证"), QStringLiteral("需要用户名/密码")}),
         Edit("edtUserNameLen", QStringLiteral("用户名长度m")),
         Edit("edtUserName", QStringLiteral("用户名")),
         Edit("edtPWDLen", QStringLiteral("密码长度m")),

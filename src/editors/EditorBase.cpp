@@ -32,7 +32,9 @@ void BindEditorHost(TSendEngine& engine, QWidget* mainWindow) {
     h.MainWindow = mainWindow;
     TSendEngine* e = &engine;
     h.CheckFrontLink = [e] { e->CheckFrontLink(); };
-    h.SendFrame = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) { return e->SendFrame(s, afn, fn, pn); };
+    h.SendFrame = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
+        return e->SendFrame(s, afn, fn, pn);
+    };
     h.QueryFn = [e](uint8_t afn, uint16_t fn, uint8_t kind) { return e->QueryFn(afn, fn, kind); };
     h.SendRequest = [e](uint8_t afn, uint16_t fn, uint16_t pn) { return e->SendRequest(afn, fn, pn); };
 }
@@ -154,22 +156,22 @@ QLineEdit* TEditorForm::EditNamed(const QString& name) const { return findChild<
 
 void TEditorForm::RunCheck(const TFieldCheck& c) {
     switch (c.Kind) {
-    case TFieldCheck::Int: {
-        int32_t value = 0;
-        CheckIntEdit(EditNamed(c.Control), value, c.Min, c.Max, c.Name, c.AllowNegative);
-        break;
-    }
-    case TFieldCheck::Float:
-        CheckFloatEdit(EditNamed(c.Control), c.AllowEmpty, c.AllowNegative);
-        break;
-    case TFieldCheck::Ip: {
-        TIPAddress ip{};
-        CheckIPEdit(EditNamed(c.Control), ip);
-        break;
-    }
-    case TFieldCheck::Custom:
-        c.Run(*this);
-        break;
+        case TFieldCheck::Int: {
+            int32_t value = 0;
+            CheckIntEdit(EditNamed(c.Control), value, c.Min, c.Max, c.Name, c.AllowNegative);
+            break;
+        }
+        case TFieldCheck::Float:
+            CheckFloatEdit(EditNamed(c.Control), c.AllowEmpty, c.AllowNegative);
+            break;
+        case TFieldCheck::Ip: {
+            TIPAddress ip{};
+            CheckIPEdit(EditNamed(c.Control), ip);
+            break;
+        }
+        case TFieldCheck::Custom:
+            c.Run(*this);
+            break;
     }
 }
 
@@ -186,21 +188,22 @@ void TEditorForm::CloseButtonClick() { reject(); }
 void TEditorForm::QueryButtonClick() {
     TEditorHost& h = EditorHost();
     switch (Query.Way) {
-    case TQuerySpec::None:
-        break;
-    case TQuerySpec::ByKind:
-        if (h.QueryFn) h.QueryFn(Query.Afn, Fn, Query.Kind);
-        break;
-    case TQuerySpec::PointRequest:
-        CheckPoint();
-        if (h.SendRequest) h.SendRequest(Query.Afn, Fn, static_cast<uint16_t>(StrToInt(ControlEdit->text().toStdString())));
-        break;
-    case TQuerySpec::EmptyFrameWithPn: {
-        const uint16_t pn = PointPn();
-        TSendFrameStream s;
-        if (h.SendFrame) h.SendFrame(s, Query.Afn, Fn, pn);
-        break;
-    }
+        case TQuerySpec::None:
+            break;
+        case TQuerySpec::ByKind:
+            if (h.QueryFn) h.QueryFn(Query.Afn, Fn, Query.Kind);
+            break;
+        case TQuerySpec::PointRequest:
+            CheckPoint();
+            if (h.SendRequest)
+                h.SendRequest(Query.Afn, Fn, static_cast<uint16_t>(StrToInt(ControlEdit->text().toStdString())));
+            break;
+        case TQuerySpec::EmptyFrameWithPn: {
+            const uint16_t pn = PointPn();
+            TSendFrameStream s;
+            if (h.SendFrame) h.SendFrame(s, Query.Afn, Fn, pn);
+            break;
+        }
     }
 }
 

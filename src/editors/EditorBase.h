@@ -68,7 +68,7 @@ struct TFieldCheck {
     int32_t Max = -1;  // below Min: no range test
     QString Name;      // empty: the messages read "数值"
     bool AllowNegative = false;
-    bool AllowEmpty = false;  // Float
+    bool AllowEmpty = false;                // Float
     std::function<void(TEditorForm&)> Run;  // Custom: raises through ShowCheckError
 };
 
@@ -104,10 +104,10 @@ TButtonNames SetQueryCancel();
 // How the query button asks the terminal.
 struct TQuerySpec {
     enum TWay {
-        None,            // no query button behaviour
-        ByKind,          // QueryFn(Afn, Fn, Kind): kind 0 and 6 without dialog, the others with one
-        PointRequest,    // SendRequest(Afn, Fn, ControlEdit) after the point check
-        EmptyFrameWithPn // SendFrame(empty stream, Afn, Fn, ControlEdit or 65535 with "全体信息点")
+        None,             // no query button behaviour
+        ByKind,           // QueryFn(Afn, Fn, Kind): kind 0 and 6 without dialog, the others with one
+        PointRequest,     // SendRequest(Afn, Fn, ControlEdit) after the point check
+        EmptyFrameWithPn  // SendFrame(empty stream, Afn, Fn, ControlEdit or 65535 with "全体信息点")
     } Way = ByKind;
     uint8_t Afn = 0x0A;
     uint8_t Kind = 0;

@@ -273,45 +273,46 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
     TPlacer place(form, layout);
     for (const TControlDef& d : defs) {
         switch (d.Kind) {
-        case TControlKind::Edit: {
-            auto* e = new QLineEdit(d.Text, &form);
-            e->setObjectName(d.Name);
-            if (d.MaxLength > 0) e->setMaxLength(d.MaxLength);
-            place.Add(e, d.Caption);
-            break;
-        }
-        case TControlKind::Check:
-        case TControlKind::Radio: {
-            QAbstractButton* b = d.Kind == TControlKind::Check ? static_cast<QAbstractButton*>(new QCheckBox(d.Caption, &form))
-                                                               : new QRadioButton(d.Caption, &form);
-            b->setObjectName(d.Name);
-            b->setChecked(d.Checked);
-            place.AddPlain(b);
-            break;
-        }
-        case TControlKind::Combo: {
-            auto* c = new QComboBox(&form);
-            c->setObjectName(d.Name);
-            c->addItems(d.Items);
-            c->setCurrentIndex(d.Index < c->count() ? d.Index : -1);
-            place.Add(c, d.Caption);
-            break;
-        }
-        case TControlKind::Label: {
-            auto* l = new QLabel(d.Caption, &form);
-            l->setObjectName(d.Name);
-            place.AddPlain(l);
-            break;
-        }
-        case TControlKind::Group:
-            place.Open(d);
-            break;
-        case TControlKind::EndGroup:
-            place.Close();
-            break;
-        case TControlKind::Grid:
-            place.AddWide(new TDataSetGrid(form, d.Name, d.DataSet, d.Fields));
-            break;
+            case TControlKind::Edit: {
+                auto* e = new QLineEdit(d.Text, &form);
+                e->setObjectName(d.Name);
+                if (d.MaxLength > 0) e->setMaxLength(d.MaxLength);
+                place.Add(e, d.Caption);
+                break;
+            }
+            case TControlKind::Check:
+            case TControlKind::Radio: {
+                QAbstractButton* b = d.Kind == TControlKind::Check
+                                         ? static_cast<QAbstractButton*>(new QCheckBox(d.Caption, &form))
+                                         : new QRadioButton(d.Caption, &form);
+                b->setObjectName(d.Name);
+                b->setChecked(d.Checked);
+                place.AddPlain(b);
+                break;
+            }
+            case TControlKind::Combo: {
+                auto* c = new QComboBox(&form);
+                c->setObjectName(d.Name);
+                c->addItems(d.Items);
+                c->setCurrentIndex(d.Index < c->count() ? d.Index : -1);
+                place.Add(c, d.Caption);
+                break;
+            }
+            case TControlKind::Label: {
+                auto* l = new QLabel(d.Caption, &form);
+                l->setObjectName(d.Name);
+                place.AddPlain(l);
+                break;
+            }
+            case TControlKind::Group:
+                place.Open(d);
+                break;
+            case TControlKind::EndGroup:
+                place.Close();
+                break;
+            case TControlKind::Grid:
+                place.AddWide(new TDataSetGrid(form, d.Name, d.DataSet, d.Fields));
+                break;
         }
     }
 }
@@ -326,7 +327,8 @@ constexpr int FieldRole = Qt::UserRole + 1;
 class TIntegerDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), e));

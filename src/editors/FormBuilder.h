@@ -90,14 +90,14 @@ struct TControlDef {
     // The label beside an edit or combo box; the text of a check box, radio button or label;
     // the title of a group.
     QString Caption;
-    QString Text;        // initial text of an edit
-    QStringList Items;   // items of a combo box
-    int Index = 0;       // initial item of a combo box
-    int MaxLength = 0;   // of an edit; 0 for no limit
+    QString Text;       // initial text of an edit
+    QStringList Items;  // items of a combo box
+    int Index = 0;      // initial item of a combo box
+    int MaxLength = 0;  // of an edit; 0 for no limit
     bool Checked = false;
-    int Columns = 1;     // group: controls laid out in this many columns
-    bool Scroll = false; // group: inside a scroll area
-    QString DataSet;     // grid: the object name of its table
+    int Columns = 1;                 // group: controls laid out in this many columns
+    bool Scroll = false;             // group: inside a scroll area
+    QString DataSet;                 // grid: the object name of its table
     std::vector<TGridField> Fields;  // grid
 };
 

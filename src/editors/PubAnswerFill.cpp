@@ -79,9 +79,11 @@ void FillAA4F3Answer(const TBasciFrameStream& Frame) { FillAnswer(Frame, AA4F3Se
 
 void RegisterAnswerFills(TReplySlots& Slots) {
     static const std::pair<const char*, void (*)(const TBasciFrameStream&)> fills[] = {
-        {"FillA4F2Answer", FillA4F2Answer},   {"FillA4F5Answer", FillA4F5Answer},   {"FillA4F6Answer", FillA4F6Answer},
-        {"FillA4F8Answer", FillA4F8Answer},   {"FillA4F12Answer", FillA4F12Answer}, {"FillA4F16Answer", FillA4F16Answer},
-        {"FillAA4F1Answer", FillAA4F1Answer}, {"FillAA4F2Answer", FillAA4F2Answer}, {"FillAA4F3Answer", FillAA4F3Answer},
+        {"FillA4F2Answer", FillA4F2Answer},   {"FillA4F5Answer", FillA4F5Answer},
+        {"FillA4F6Answer", FillA4F6Answer},   {"FillA4F8Answer", FillA4F8Answer},
+        {"FillA4F12Answer", FillA4F12Answer}, {"FillA4F16Answer", FillA4F16Answer},
+        {"FillAA4F1Answer", FillAA4F1Answer}, {"FillAA4F2Answer", FillAA4F2Answer},
+        {"FillAA4F3Answer", FillAA4F3Answer},
     };
     for (const auto& [name, fill] : fills) Slots.Answers[name] = fill;
     static const std::pair<const char*, void (*)(const TBasciFrameStream&, const TReplyForm*)> produced[] = {

@@ -29,9 +29,7 @@ W* Named(W* w, const char* name) {
     return w;
 }
 
-QPushButton* Button(const QString& caption, const char* name) {
-    return Named(new QPushButton(caption), name);
-}
+QPushButton* Button(const QString& caption, const char* name) { return Named(new QPushButton(caption), name); }
 
 QDateEdit* DatePicker(const char* name, const QDate& date) {
     auto* d = Named(new QDateEdit(date), name);
@@ -60,8 +58,8 @@ uint8_t Year2(const QDate& d) { return uint8_t(d.year() % 100); }
 
 std::array<uint8_t, 5> A15(const QDate& d, const QTime& t) {
     std::array<uint8_t, 5> tag{};
-    TDataFormat15Class::Encode(tag.data(), {Year2(d), uint8_t(d.month()), uint8_t(d.day()),
-                                            uint8_t(t.hour()), uint8_t(t.minute())});
+    TDataFormat15Class::Encode(
+        tag.data(), {Year2(d), uint8_t(d.month()), uint8_t(d.day()), uint8_t(t.hour()), uint8_t(t.minute())});
     return tag;
 }
 
@@ -224,9 +222,8 @@ TInputDataForm::TInputDataForm(QWidget* owner) : QDialog(owner) {
     BeginDate = DatePicker("BeginDate", QDate::currentDate());
     BeginTime = TimePicker("BeginTime", QTime(0, 0));
     CmbP = Named(new QComboBox, "CmbP");
-    CmbP->addItems({QStringLiteral("无"), QStringLiteral("15分、30分、45分、0分"),
-                    QStringLiteral("30分、0分"), QStringLiteral("60分"), QStringLiteral("5分"),
-                    QStringLiteral("1分")});
+    CmbP->addItems({QStringLiteral("无"), QStringLiteral("15分、30分、45分、0分"), QStringLiteral("30分、0分"),
+                    QStringLiteral("60分"), QStringLiteral("5分"), QStringLiteral("1分")});
     CmbP->setCurrentIndex(1);
     EdtPoint = Named(new QLineEdit(QStringLiteral("96")), "EdtPoint");
     BtnOK = Button(QStringLiteral("确 定"), "BtnOK");
@@ -356,9 +353,8 @@ void TSetEmIdForm::BtnCancelClick() { reject(); }
 TFormCheckDate::TFormCheckDate(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TFormCheckDate"));
     setWindowTitle(QStringLiteral("检查返回..."));
-    Label1 = Named(new QLabel(QStringLiteral(
-                       "    为防止多次查询破坏数据正确性检查,本窗口\r在返回结果前不自动关闭,"
-                       "如不想等待请按取消\r键!")),
+    Label1 = Named(new QLabel(QStringLiteral("    为防止多次查询破坏数据正确性检查,本窗口\r在返回结果前不自动关闭,"
+                                             "如不想等待请按取消\r键!")),
                    "Label1");
     CloseButton = Button(QStringLiteral("取消(&C)"), "CloseButton");
     auto* l = new QVBoxLayout(this);

@@ -99,7 +99,7 @@ public:
     explicit TInputDataForm(QWidget* owner = nullptr);
 
     std::array<uint8_t, 5> StartTime{};  // A.15
-    uint8_t Density = 0;  // 0 none, 1 15 min, 2 30 min, 3 60 min, 254 5 min, 255 1 min
+    uint8_t Density = 0;                 // 0 none, 1 15 min, 2 30 min, 3 60 min, 254 5 min, 255 1 min
     uint8_t Points = 0;
 
     void BtnOKClick();

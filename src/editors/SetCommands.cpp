@@ -21,19 +21,20 @@
 
 std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command) {
     switch (command.PnSource) {
-    case TPnSource::None:
-        return 0;
-    case TPnSource::ControlEdit:
-        return form.PointPn();
-    case TPnSource::FormPn:
-        return form.Pn;
-    case TPnSource::PnDialog: {
-        TInputPnForm dialog(EditorHost().MainWindow.data(), 3);
-        if (Dialogs::exec(dialog) != QDialog::Accepted) return std::nullopt;
-        return dialog.Pn;
-    }
-    case TPnSource::NamedEdit:
-        return static_cast<uint16_t>(StrToInt(form.EditNamed(QString::fromUtf8(command.PnEdit))->text().toStdString()));
+        case TPnSource::None:
+            return 0;
+        case TPnSource::ControlEdit:
+            return form.PointPn();
+        case TPnSource::FormPn:
+            return form.Pn;
+        case TPnSource::PnDialog: {
+            TInputPnForm dialog(EditorHost().MainWindow.data(), 3);
+            if (Dialogs::exec(dialog) != QDialog::Accepted) return std::nullopt;
+            return dialog.Pn;
+        }
+        case TPnSource::NamedEdit:
+            return static_cast<uint16_t>(
+                StrToInt(form.EditNamed(QString::fromUtf8(command.PnEdit))->text().toStdString()));
     }
     return 0;
 }
@@ -62,20 +63,20 @@ void AFNA4FN003Click() { RunSetCommand(AA4F3SetForm, {0xA4, 3}, UnitFromValues<T
 
 void QueryParamClick(const TMenuRow& row) {
     if (EditorHost().QueryFn)
-        EditorHost().QueryFn(static_cast<uint8_t>(row.Afn), static_cast<uint16_t>(row.Fn), static_cast<uint8_t>(row.PnKind));
+        EditorHost().QueryFn(static_cast<uint8_t>(row.Afn), static_cast<uint16_t>(row.Fn),
+                             static_cast<uint8_t>(row.PnKind));
 }
 
 void RegisterSetCommands(TMenuHandlers& handlers) {
     using TClick = void (*)();
     static const std::pair<const char*, TClick> sets[] = {
-        {"AFN4FN001", AFN4FN001Click}, {"AFN4FN002", AFN4FN002Click}, {"AFN4FN003", AFN4FN003Click},
-        {"AFN4FN004", AFN4FN004Click}, {"AFN4FN005", AFN4FN005Click}, {"AFN4FN006", AFN4FN006Click},
-        {"AFN4FN007", AFN4FN007Click}, {"AFN4FN009", AFN4FN009Click}, {"AFN4FN012", AFN4FN012Click},
-        {"AFN4FN016", AFN4FN016Click}, {"AFNA4FN001", AFNA4FN001Click}, {"AFNA4FN002", AFNA4FN002Click},
+        {"AFN4FN001", AFN4FN001Click},   {"AFN4FN002", AFN4FN002Click},   {"AFN4FN003", AFN4FN003Click},
+        {"AFN4FN004", AFN4FN004Click},   {"AFN4FN005", AFN4FN005Click},   {"AFN4FN006", AFN4FN006Click},
+        {"AFN4FN007", AFN4FN007Click},   {"AFN4FN009", AFN4FN009Click},   {"AFN4FN012", AFN4FN012Click},
+        {"AFN4FN016", AFN4FN016Click},   {"AFNA4FN001", AFNA4FN001Click}, {"AFNA4FN002", AFNA4FN002Click},
         {"AFNA4FN003", AFNA4FN003Click},
     };
-    for (const auto& [name, click] : sets)
-        handlers.SetByName(name, [click](TMainForm&, const TMenuRow&) { click(); });
+    for (const auto& [name, click] : sets) handlers.SetByName(name, [click](TMainForm&, const TMenuRow&) { click(); });
     for (const char* name : {"AFNAFN001", "AFNAFN002", "AFNAFN003", "AFNAFN004", "AFNAFN005", "AFNAFN006", "AFNAFN007",
                              "AFNAFN009", "AFNAFN012", "AFNAFN016"})
         handlers.SetByName(name, [](TMainForm&, const TMenuRow& row) { QueryParamClick(row); });

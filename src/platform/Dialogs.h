@@ -50,7 +50,7 @@ public:
 
     bool AllRun() const { return steps_.empty(); }
 
-    QStringList shown;      // object names of the forms run, in order
+    QStringList shown;  // object names of the forms run, in order
     QStringList unexpected;
     QStringList leftOpen;
     QStringList errors;

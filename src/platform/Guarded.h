@@ -11,8 +11,8 @@ void RunGuarded(const std::function<void()>& body);
 // call is only valid for the arguments f accepts).
 template <class F>
 auto guarded(F f) {
-    return [f = std::move(f)](auto&&... args)
-               -> decltype(std::declval<const F&>()(std::forward<decltype(args)>(args)...), void()) {
+    return [f = std::move(f)](
+               auto&&... args) -> decltype(std::declval<const F&>()(std::forward<decltype(args)>(args)...), void()) {
         RunGuarded([&] { f(std::forward<decltype(args)>(args)...); });
     };
 }

@@ -124,13 +124,11 @@ void IniFile::Save(const Content& c) const {
     }
     QSaveFile f(QString::fromStdString(fileName_));
     if (!f.open(QIODevice::WriteOnly) ||
-        f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !f.commit())
+        f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !f.commit())
         throw std::runtime_error("Unable to write to " + fileName_);
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                std::string_view def) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
     const Content c = Load();
     const size_t i = FindKey(c.lines, FindSection(c.lines, section), key);
     if (i == std::string::npos) return std::string(def);

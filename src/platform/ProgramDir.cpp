@@ -12,12 +12,9 @@ std::string WithSlash(std::string dir) {
 }
 
 std::string ExecutableDir() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath().toStdString();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
     // Before the application object exists: the kernel knows where we were started from.
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())
-        .absolutePath()
-        .toStdString();
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath().toStdString();
 }
 }  // namespace
 

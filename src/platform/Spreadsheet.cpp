@@ -23,8 +23,7 @@ constexpr int kMaxCols = 16384;
 constexpr zip_uint64_t kMaxPartSize = 512ull * 1024 * 1024;
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -43,8 +42,7 @@ std::string ValidUtf8(const std::string& s) {
 std::string WriterError(lxw_error e) { return lxw_strerror(e); }
 
 // One sheet of text cells, each column as wide as its longest text.
-void Fill(lxw_workbook* wb, const Table& rows, const std::string& sheetName,
-          const std::string& fileName) {
+void Fill(lxw_workbook* wb, const Table& rows, const std::string& sheetName, const std::string& fileName) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, ValidUtf8(sheetName).c_str());
     if (!ws) throw Error("工作表名称不合法：" + sheetName);
     lxw_format* textFormat = workbook_add_format(wb);
@@ -53,17 +51,14 @@ void Fill(lxw_workbook* wb, const Table& rows, const std::string& sheetName,
     std::vector<int> widths;
     for (size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
-        if (row.size() > static_cast<size_t>(kMaxCols))
-            throw Error("列数超过电子表格的上限：" + fileName);
+        if (row.size() > static_cast<size_t>(kMaxCols)) throw Error("列数超过电子表格的上限：" + fileName);
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         for (size_t c = 0; c < row.size(); ++c) {
             if (row[c].empty()) continue;
             const std::string text = ValidUtf8(row[c]);
-            const lxw_error e = worksheet_write_string(ws, static_cast<lxw_row_t>(r),
-                                                       static_cast<lxw_col_t>(c), text.c_str(),
-                                                       textFormat);
-            if (e != LXW_NO_ERROR)
-                throw Error("无法写入电子表格（" + WriterError(e) + "）：" + fileName);
+            const lxw_error e = worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                                       text.c_str(), textFormat);
+            if (e != LXW_NO_ERROR) throw Error("无法写入电子表格（" + WriterError(e) + "）：" + fileName);
             widths[c] = std::max(widths[c], TextWidth(text));
         }
     }
@@ -71,8 +66,7 @@ void Fill(lxw_workbook* wb, const Table& rows, const std::string& sheetName,
     for (size_t c = 0; c < widths.size(); ++c) {
         const double w = std::min(255.0, widths[c] + 2.0);
         if (w > kDefaultWidth)
-            worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), w,
-                                 nullptr);
+            worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), w, nullptr);
     }
 }
 
@@ -94,9 +88,7 @@ public:
     bool ok() const { return zip_ != nullptr; }
     int error() const { return error_; }
 
-    bool Has(const std::string& name) const {
-        return zip_name_locate(zip_, name.c_str(), 0) >= 0;
-    }
+    bool Has(const std::string& name) const { return zip_name_locate(zip_, name.c_str(), 0) >= 0; }
 
     QByteArray Read(const std::string& name) const {
         zip_stat_t st;
@@ -126,8 +118,7 @@ bool StartsWith(const QByteArray& data, const char* magic, int n) {
 }
 
 [[noreturn]] void NotAWorkbook(const std::string& fileName, const Archive& archive) {
-    if (archive.error() == ZIP_ER_OPEN || archive.error() == ZIP_ER_NOENT ||
-        archive.error() == ZIP_ER_READ) {
+    if (archive.error() == ZIP_ER_OPEN || archive.error() == ZIP_ER_NOENT || archive.error() == ZIP_ER_READ) {
         throw Error("无法打开文件：" + fileName);
     }
     // An older binary workbook (.xls) is a compound document with this signature.
@@ -143,10 +134,8 @@ bool StartsWith(const QByteArray& data, const char* magic, int n) {
     throw Error("不是 .xlsx 格式的电子表格文件：" + fileName);
 }
 
-[[noreturn]] void BadXml(const std::string& fileName, const std::string& part,
-                         const QXmlStreamReader& xml) {
-    throw Error("电子表格文件已损坏（" + part + "：" + xml.errorString().toStdString() +
-                "）：" + fileName);
+[[noreturn]] void BadXml(const std::string& fileName, const std::string& part, const QXmlStreamReader& xml) {
+    throw Error("电子表格文件已损坏（" + part + "：" + xml.errorString().toStdString() + "）：" + fileName);
 }
 
 // "_xHHHH_" stands for the character HHHH in the strings of a workbook.
@@ -227,8 +216,7 @@ WorkbookParts FindParts(const Archive& zip, const std::string& fileName) {
         QXmlStreamReader xml(zip.Read("xl/workbook.xml"));
         while (!xml.atEnd() && firstId.isEmpty()) {
             xml.readNext();
-            if (xml.isStartElement() && xml.name() == u"sheet")
-                firstId = NamespacedAttribute(xml.attributes(), u"id");
+            if (xml.isStartElement() && xml.name() == u"sheet") firstId = NamespacedAttribute(xml.attributes(), u"id");
         }
         if (xml.hasError()) BadXml(fileName, "workbook", xml);
     }
@@ -282,8 +270,7 @@ std::string CellText(const QString& type, const QString& value, const std::strin
     return PlainNumber(value.trimmed().toStdString());
 }
 
-Table ReadSheet(const QByteArray& data, const std::vector<std::string>& shared,
-                const std::string& fileName) {
+Table ReadSheet(const QByteArray& data, const std::vector<std::string>& shared, const std::string& fileName) {
     Table table;
     QXmlStreamReader xml(data);
     int rowNo = 0;
@@ -328,12 +315,10 @@ Table ReadSheet(const QByteArray& data, const std::vector<std::string>& shared,
 }
 
 bool IsWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-           (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+           (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
 }  // namespace
@@ -399,10 +384,8 @@ std::string PlainNumber(const std::string& text) {
 }
 
 void WriteXlsx(const std::string& fileName, const Table& rows, const std::string& sheetName) {
-    if (!IsXlsxName(fileName))
-        throw Error("只能保存为 .xlsx 格式的电子表格文件：" + fileName);
-    if (rows.size() > static_cast<size_t>(kMaxRows))
-        throw Error("行数超过电子表格的上限：" + fileName);
+    if (!IsXlsxName(fileName)) throw Error("只能保存为 .xlsx 格式的电子表格文件：" + fileName);
+    if (rows.size() > static_cast<size_t>(kMaxRows)) throw Error("行数超过电子表格的上限：" + fileName);
 
     // The workbook is built beside the target and moved over it only when complete, so a
     // failed write never destroys an existing file.
@@ -434,8 +417,7 @@ Table ReadXlsx(const std::string& fileName) {
     if (!zip.ok() || !zip.Has("xl/workbook.xml")) NotAWorkbook(fileName, zip);
     const WorkbookParts parts = FindParts(zip, fileName);
     std::vector<std::string> shared;
-    if (zip.Has(parts.sharedStrings))
-        shared = ReadSharedStrings(zip.Read(parts.sharedStrings), fileName);
+    if (zip.Has(parts.sharedStrings)) shared = ReadSharedStrings(zip.Read(parts.sharedStrings), fileName);
     if (!zip.Has(parts.firstSheet)) throw Error("电子表格文件中没有工作表：" + fileName);
     return ReadSheet(zip.Read(parts.firstSheet), shared, fileName);
 }

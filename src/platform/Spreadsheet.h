@@ -25,8 +25,7 @@ bool IsXlsxName(const std::string& fileName);
 
 // Writes the rows into a new workbook with one sheet, replacing an existing file only once
 // the new one is complete. Raises Error.
-void WriteXlsx(const std::string& fileName, const Table& rows,
-               const std::string& sheetName = "Sheet1");
+void WriteXlsx(const std::string& fileName, const Table& rows, const std::string& sheetName = "Sheet1");
 
 // The cells of the workbook's first sheet. Row i of the result is sheet row i + 1; missing
 // rows and cells are empty, and trailing empty cells of a row are dropped. Raises Error.

@@ -14,22 +14,30 @@ QWidget* DialogParent() {
 
 QMessageBox::Icon ToQt(UiPrompt::Icon icon) {
     switch (icon) {
-    case UiPrompt::Icon::Information: return QMessageBox::Information;
-    case UiPrompt::Icon::Warning: return QMessageBox::Warning;
-    case UiPrompt::Icon::Error: return QMessageBox::Critical;
-    case UiPrompt::Icon::Question: return QMessageBox::Question;
-    case UiPrompt::Icon::None: break;
+        case UiPrompt::Icon::Information:
+            return QMessageBox::Information;
+        case UiPrompt::Icon::Warning:
+            return QMessageBox::Warning;
+        case UiPrompt::Icon::Error:
+            return QMessageBox::Critical;
+        case UiPrompt::Icon::Question:
+            return QMessageBox::Question;
+        case UiPrompt::Icon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ToQt(UiPrompt::Buttons buttons) {
     switch (buttons) {
-    case UiPrompt::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case UiPrompt::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case UiPrompt::Buttons::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case UiPrompt::Buttons::Ok: break;
+        case UiPrompt::Buttons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case UiPrompt::Buttons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case UiPrompt::Buttons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case UiPrompt::Buttons::Ok:
+            break;
     }
     return QMessageBox::Ok;
 }
@@ -41,20 +49,22 @@ public:
         QMessageBox box(ToQt(icon), caption, text, ToQt(buttons), DialogParent());
         // Closing the box by its frame or Escape gives its escape button (No in a yes/no box).
         switch (box.exec()) {
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Ok: return Answer::Ok;
-        default: return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+            case QMessageBox::Yes:
+                return Answer::Yes;
+            case QMessageBox::No:
+                return Answer::No;
+            case QMessageBox::Ok:
+                return Answer::Ok;
+            default:
+                return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
         }
     }
 
-    QString OpenFileName(const QString& title, const QString& dir,
-                         const QString& filter) override {
+    QString OpenFileName(const QString& title, const QString& dir, const QString& filter) override {
         return QFileDialog::getOpenFileName(DialogParent(), title, dir, filter);
     }
 
-    QString SaveFileName(const QString& title, const QString& dir,
-                         const QString& filter) override {
+    QString SaveFileName(const QString& title, const QString& dir, const QString& filter) override {
         return QFileDialog::getSaveFileName(DialogParent(), title, dir, filter);
     }
 };
@@ -70,13 +80,9 @@ void UiPrompt::Information(const QString& text, const QString& title) {
     Box(Icon::Information, title, text, Buttons::Ok);
 }
 
-void UiPrompt::Warning(const QString& text, const QString& title) {
-    Box(Icon::Warning, title, text, Buttons::Ok);
-}
+void UiPrompt::Warning(const QString& text, const QString& title) { Box(Icon::Warning, title, text, Buttons::Ok); }
 
-void UiPrompt::Error(const QString& text, const QString& title) {
-    Box(Icon::Error, title, text, Buttons::Ok);
-}
+void UiPrompt::Error(const QString& text, const QString& title) { Box(Icon::Error, title, text, Buttons::Ok); }
 
 UiPrompt::Answer UiPrompt::Question(const QString& text, const QString& title, Buttons buttons) {
     return Box(Icon::Question, title, text, buttons);

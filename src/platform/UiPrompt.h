@@ -17,10 +17,8 @@ public:
     virtual Answer Box(Icon icon, const QString& title, const QString& text, Buttons buttons) = 0;
     // File dialogs: the chosen path, or an empty string when the user cancels. Dir may name a
     // folder or a proposed file; Filter uses Qt's syntax ("Text files (*.txt)").
-    virtual QString OpenFileName(const QString& title, const QString& dir,
-                                 const QString& filter) = 0;
-    virtual QString SaveFileName(const QString& title, const QString& dir,
-                                 const QString& filter) = 0;
+    virtual QString OpenFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString SaveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
 
     // The boxes the program uses, all on Box.
     // Plain box without icon, application title, one OK button.
@@ -28,8 +26,7 @@ public:
     void Information(const QString& text, const QString& title = {});
     void Warning(const QString& text, const QString& title = {});
     void Error(const QString& text, const QString& title = {});
-    Answer Question(const QString& text, const QString& title = {},
-                    Buttons buttons = Buttons::YesNo);
+    Answer Question(const QString& text, const QString& title = {}, Buttons buttons = Buttons::YesNo);
 };
 
 // The current prompt: the real dialogs unless a test installed another.

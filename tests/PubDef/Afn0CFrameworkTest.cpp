@@ -31,7 +31,9 @@ public:
 };
 
 // Counted records, for ReadRecords.
-struct TRec5 { uint8_t b[5]; };
+struct TRec5 {
+    uint8_t b[5];
+};
 class TTestCounted : public TAFNC_Basic_Class {
     TB_CLASS(TTestCounted)
 public:
@@ -91,7 +93,11 @@ TEST_F(Afn0CFrameworkTest, FieldsStayZeroUntilLoaded) {
 }
 
 TEST_F(Afn0CFrameworkTest, HourUnitLengthFollowsTheDensity) {
-    struct Case { uint8_t density; int points; int length; };
+    struct Case {
+        uint8_t density;
+        int points;
+        int length;
+    };
     const Case cases[] = {{0x01, 4, 14}, {0x02, 2, 8}, {0x03, 1, 5}, {0x00, 0, 0}, {0x04, 0, 0}, {0xFF, 0, 0}};
     for (const Case& c : cases) {
         const uint8_t bytes[] = {0x13, c.density, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -143,8 +149,8 @@ std::string Expected0C(int key, int termType) {
     if (key == 801) return "TAFNC_F248_Class";
     if (in(1, 9) || key == 11 || in(15, 27) || in(33, 49) || key == 57 || key == 58 || in(65, 67) || key == 73 ||
         in(81, 84) || in(89, 103) || in(105, 116) || key == 121 || in(129, 159) || key == 161 || key == 162 ||
-        in(167, 176) || in(181, 183) || key == 185 || in(187, 197) || in(199, 213) || in(216, 225) ||
-        in(240, 244) || in(246, 251))
+        in(167, 176) || in(181, 183) || key == 185 || in(187, 197) || in(199, 213) || in(216, 225) || in(240, 244) ||
+        in(246, 251))
         return plain();
     return "";
 }
@@ -193,8 +199,7 @@ TEST_F(Afn0CFrameworkTest, RegistryCreatesBuiltClassesAndAnswersNoneForTheOthers
         EXPECT_EQ(unit->GetFn(), fn);
         EXPECT_EQ(unit->ClassName(), manager.FindClassName(fn));
     }
-    for (int fn : {9, 12, 13, 400, 801, 104, 0, -1, 252})
-        EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
+    for (int fn : {9, 12, 13, 400, 801, 104, 0, -1, 252}) EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
 }
 
 }  // namespace

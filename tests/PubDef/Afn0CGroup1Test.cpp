@@ -85,9 +85,9 @@ TEST_F(Group1Test, F3ListsSetParametersAndCountsThem) {
     map[1] = 0x02;  // F10
     auto unit = Shown<TAFNC_F3_Class>(map);
     EXPECT_EQ(unit->GetDataLength(), 31);
-    EXPECT_THAT(lines, ElementsAreArray(Concat(Header("F3 终端参数状态 "),
-                                               {"F01 " + ArgConstList->GetName(1), "F10 " + ArgConstList->GetName(10),
-                                                "共设置2项参数."})));
+    EXPECT_THAT(lines, ElementsAreArray(Concat(
+                           Header("F3 终端参数状态 "),
+                           {"F01 " + ArgConstList->GetName(1), "F10 " + ArgConstList->GetName(10), "共设置2项参数."})));
 }
 
 TEST_F(Group1Test, F3EmptyMapShowsOnlyTheCountAndUnknownParametersHaveNoName) {
@@ -107,13 +107,20 @@ TEST_F(Group1Test, F3EmptyMapShowsOnlyTheCountAndUnknownParametersHaveNoName) {
 }
 
 TEST_F(Group1Test, F4ShowsCallStateThenReportingState) {
-    struct Case { uint8_t b; const char* call; const char* report; };
-    const Case cases[] = {{0x06, "1 允许通话", "2 禁止主动上报"}, {0x00, "0 无效", "0 无效"},
-                          {0x0F, "3 无效", "3 无效"}, {0x09, "2 禁止通话", "1 允许主动上报"}};
+    struct Case {
+        uint8_t b;
+        const char* call;
+        const char* report;
+    };
+    const Case cases[] = {{0x06, "1 允许通话", "2 禁止主动上报"},
+                          {0x00, "0 无效", "0 无效"},
+                          {0x0F, "3 无效", "3 无效"},
+                          {0x09, "2 禁止通话", "1 允许主动上报"}};
     for (const Case& c : cases) {
         lines.clear();
         Shown<TAFNC_F4_Class>({c.b});
-        EXPECT_THAT(std::vector<std::string>(lines.begin() + 4, lines.end()), ElementsAre(c.call, c.report)) << int(c.b);
+        EXPECT_THAT(std::vector<std::string>(lines.begin() + 4, lines.end()), ElementsAre(c.call, c.report))
+            << int(c.b);
     }
 }
 
@@ -140,9 +147,9 @@ std::string F5GroupText(const char* plan, uint8_t periods, uint8_t power, uint8_
 }
 
 TEST_F(Group1Test, F5ShowsTheBlocksOfTheSetGroupsInOrder) {
-    auto unit = Shown<TAFNC_F5_Class>({0x05, 0x05,                                //
-                                       0x00, 0x81, 0x09, 0x02, 0x03, 0x80,        // group 1
-                                       0x03, 0x00, 0x00, 0x00, 0x00, 0x00});      // group 3
+    auto unit = Shown<TAFNC_F5_Class>({0x05, 0x05,                            //
+                                       0x00, 0x81, 0x09, 0x02, 0x03, 0x80,    // group 1
+                                       0x03, 0x00, 0x00, 0x00, 0x00, 0x00});  // group 3
     EXPECT_EQ(unit->GetDataLength(), 14);
     EXPECT_THAT(lines, ElementsAreArray(Concat(
                            Header("F5 终端控制设置状态 "),
@@ -169,7 +176,8 @@ TEST_F(Group1Test, F6WithoutGroupsShowsOnlyTheTripAndAlarmText) {
     auto unit = Shown<TAFNC_F6_Class>({0x05, 0x01, 0x00});
     EXPECT_EQ(unit->GetDataLength(), 3);
     std::vector<std::string> t = {"遥控跳闸输出状态: "};
-    for (int i = 1; i <= 8; ++i) t.push_back(Format("终端%d轮次遥控跳闸输出状态: %s", i, (i == 1 || i == 3) ? "跳闸" : "合闸"));
+    for (int i = 1; i <= 8; ++i)
+        t.push_back(Format("终端%d轮次遥控跳闸输出状态: %s", i, (i == 1 || i == 3) ? "跳闸" : "合闸"));
     t.push_back("");
     t.push_back("终端处于催费告警状态");
     EXPECT_THAT(lines, ElementsAreArray(Concat(Header("F6 终端当前控制状态 "), {Join(t)})));

@@ -85,8 +85,8 @@ const std::string Rule(49, '-');
 TEST_F(Afn0DFrameworkTest, DayUnitHeaderTimeTagAndBlock) {
     auto unit = Shown<TTestDay>({0x15, 0x03, 0x24, 0x34, 0x12, 0xEE, 0xEE});
     EXPECT_EQ(unit->GetDataLength(), 7);
-    EXPECT_THAT(lines, ElementsAre(Head, "F1 " + D2ConstList->GetName(1) + " ", "冻结类型=日冻结  PN=5 (测量点号) ", Rule,
-                                   "数据时标  = 2024.03.15 ", "甲 = 4660", "乙 = 无该项数据"));
+    EXPECT_THAT(lines, ElementsAre(Head, "F1 " + D2ConstList->GetName(1) + " ", "冻结类型=日冻结  PN=5 (测量点号) ",
+                                   Rule, "数据时标  = 2024.03.15 ", "甲 = 4660", "乙 = 无该项数据"));
     ASSERT_TRUE(unit->GetTimeTag().has_value());
     EXPECT_EQ(*unit->GetTimeTag(), (TDataFormatDate{2024, 3, 15}));
 }
@@ -123,8 +123,8 @@ TEST_F(Afn0DFrameworkTest, DayUnitWritesBackTagAndBlock) {
 TEST_F(Afn0DFrameworkTest, CurveWithoutPointsShowsOnlyTheTag) {
     auto unit = Shown<TTestCurve>({0x30, 0x12, 0x15, 0x03, 0x24, 0x02, 0x00});
     EXPECT_EQ(unit->GetDataLength(), 7);
-    EXPECT_THAT(lines, ElementsAre(Head, "F89 " + D2ConstList->GetName(89) + " ", "冻结类型=曲线  PN=5 (测量点号) ", Rule,
-                                   "起始时间  = 2024年03月15日 12时30分 ", "数据密度  = 2", "数据点数  = 0"));
+    EXPECT_THAT(lines, ElementsAre(Head, "F89 " + D2ConstList->GetName(89) + " ", "冻结类型=曲线  PN=5 (测量点号) ",
+                                   Rule, "起始时间  = 2024年03月15日 12时30分 ", "数据密度  = 2", "数据点数  = 0"));
 }
 
 TEST_F(Afn0DFrameworkTest, CurvePointsFollowTheCount) {
@@ -150,7 +150,8 @@ TEST_F(Afn0DFrameworkTest, TitleNamesOfFnWithoutCatalogueEntry) {
 
 TEST(TimeTagHourTest, PointsPerHourByDensity) {
     TTimeTagHour tag;
-    const std::pair<uint8_t, int> cases[] = {{0x01, 4}, {0x02, 2}, {0x03, 1}, {0x00, 0}, {0x04, 0}, {0xFE, 0}, {0xFF, 0}};
+    const std::pair<uint8_t, int> cases[] = {{0x01, 4}, {0x02, 2}, {0x03, 1}, {0x00, 0},
+                                             {0x04, 0}, {0xFE, 0}, {0xFF, 0}};
     for (auto [density, points] : cases) {
         tag.Bytes = {0x23, density};
         EXPECT_EQ(tag.PointsPerHour(), points) << int(density);
@@ -162,10 +163,27 @@ TEST(TimeTagHourTest, PointsPerHourByDensity) {
 
 std::vector<int> Keys0D() {
     std::vector<int> keys;
-    auto run = [&keys](int a, int b) { for (int k = a; k <= b; ++k) keys.push_back(k); };
-    run(1, 12); run(17, 39); run(41, 46); run(49, 55); run(57, 62); run(65, 66); run(73, 76);
-    run(81, 95); run(97, 118); run(121, 123); run(129, 130); run(138, 138); run(145, 196);
-    run(201, 221); run(225, 225); run(241, 243); run(246, 250); run(801, 801);
+    auto run = [&keys](int a, int b) {
+        for (int k = a; k <= b; ++k) keys.push_back(k);
+    };
+    run(1, 12);
+    run(17, 39);
+    run(41, 46);
+    run(49, 55);
+    run(57, 62);
+    run(65, 66);
+    run(73, 76);
+    run(81, 95);
+    run(97, 118);
+    run(121, 123);
+    run(129, 130);
+    run(138, 138);
+    run(145, 196);
+    run(201, 221);
+    run(225, 225);
+    run(241, 243);
+    run(246, 250);
+    run(801, 801);
     return keys;
 }
 

@@ -28,8 +28,7 @@ struct Sink {
 };
 
 // A received frame: the 18-byte header with DA/DT of Pn and Fn, then the data unit.
-TBasciFrameStream Frame(uint16_t pn, uint16_t fn, const std::vector<uint8_t>& data)
-{
+TBasciFrameStream Frame(uint16_t pn, uint16_t fn, const std::vector<uint8_t>& data) {
     return afn4test::Frame(fn, data, pn);
 }
 
@@ -71,7 +70,9 @@ class TTestPointGroup : public TAFN4_Group_Class {
     TB_CLASS(TTestPointGroup)
 public:
     int GetFn() const override { return 25; }
-    const TAFN4_GroupItemClassRef& GetItemClass() const override { return TAFN4_GroupItemClassRef::Of<TTestPointItem>(); }
+    const TAFN4_GroupItemClassRef& GetItemClass() const override {
+        return TAFN4_GroupItemClassRef::Of<TTestPointItem>();
+    }
 };
 
 struct SixBytes {
@@ -115,8 +116,7 @@ public:
 
 std::vector<uint8_t> Row(uint16_t no, uint8_t value) { return {uint8_t(no & 0xFF), uint8_t(no >> 8), value}; }
 
-std::vector<uint8_t> Table(std::vector<uint8_t> count, const std::vector<std::vector<uint8_t>>& rows)
-{
+std::vector<uint8_t> Table(std::vector<uint8_t> count, const std::vector<std::vector<uint8_t>>& rows) {
     for (const auto& r : rows) count.insert(count.end(), r.begin(), r.end());
     return count;
 }
@@ -132,8 +132,7 @@ protected:
 
 // ---- single records ----------------------------------------------------------------------
 
-TEST_F(Afn4Framework, CreateRunsInitThenClearBeforeTheCreatorTouchesTheObject)
-{
+TEST_F(Afn4Framework, CreateRunsInitThenClearBeforeTheCreatorTouchesTheObject) {
     auto obj = TAFN4_ItemBasic_Class::Create<TTestSingle>();
     EXPECT_THAT(CreationSteps, ElementsAre("Init", "Clear"));
     EXPECT_EQ(obj->Rec.A, 7);
@@ -146,8 +145,7 @@ TEST_F(Afn4Framework, CreateRunsInitThenClearBeforeTheCreatorTouchesTheObject)
     EXPECT_STREQ(viaRef->ClassName(), "TTestSingle");
 }
 
-TEST_F(Afn4Framework, SingleRecordLoadsWritesAndExplains)
-{
+TEST_F(Afn4Framework, SingleRecordLoadsWritesAndExplains) {
     auto obj = TAFN4_ItemBasic_Class::Create<TTestSingle>();
     obj->OnOutput = sink.Event();
     obj->LoadFromFrame(Frame(0, 3, {0x11, 0x22, 0x99}), 2);
@@ -164,8 +162,7 @@ TEST_F(Afn4Framework, SingleRecordLoadsWritesAndExplains)
     EXPECT_EQ(out.Bytes(), (std::vector<uint8_t>{0x11, 0x22}));
 }
 
-TEST_F(Afn4Framework, ShortUnitIsReportedAndNothingPastItsBytesIsRead)
-{
+TEST_F(Afn4Framework, ShortUnitIsReportedAndNothingPastItsBytesIsRead) {
     // DataLen says 1 byte; and a DataLen beyond the stream is cut at the stream's end.
     for (size_t dataLen : {size_t(1), size_t(500)}) {
         Sink s;
@@ -180,8 +177,7 @@ TEST_F(Afn4Framework, ShortUnitIsReportedAndNothingPastItsBytesIsRead)
     }
 }
 
-TEST_F(Afn4Framework, AbstractOperationsRaiseAssertions)
-{
+TEST_F(Afn4Framework, AbstractOperationsRaiseAssertions) {
     auto obj = TAFN4_ItemBasic_Class::Create<TTestSingle>();
     EXPECT_THROW(obj->GetItemDataLength(), EAssertionFailed);
     TTestRow row;
@@ -197,8 +193,7 @@ TEST_F(Afn4Framework, AbstractOperationsRaiseAssertions)
 
 // ---- groups ------------------------------------------------------------------------------
 
-TEST_F(Afn4Framework, GroupMergesAnswersByPn)
-{
+TEST_F(Afn4Framework, GroupMergesAnswersByPn) {
     auto group = TAFN4_ItemBasic_Class::Create<TTestPointGroup>();
     group->OnOutput = sink.Event();
     group->LoadFromFrame(Frame(3, 25, {0x01}), 1);
@@ -216,9 +211,9 @@ TEST_F(Afn4Framework, GroupMergesAnswersByPn)
     EXPECT_EQ(group->FindItem(4), nullptr);
 
     group->Display(0);
-    EXPECT_THAT(sink.lines, ElementsAre(D49, "F25 测量点基本参数 ", D49, Head, "F25 测量点基本参数 ", D49,
-                                        "No=3 V=2", Head, "F25 测量点基本参数 ", D49, "No=5 V=5", Head,
-                                        "F25 测量点基本参数 ", D49, "No=259 V=9"));
+    EXPECT_THAT(sink.lines,
+                ElementsAre(D49, "F25 测量点基本参数 ", D49, Head, "F25 测量点基本参数 ", D49, "No=3 V=2", Head,
+                            "F25 测量点基本参数 ", D49, "No=5 V=5", Head, "F25 测量点基本参数 ", D49, "No=259 V=9"));
     sink.lines.clear();
     group->Display(5);  // the item's own sink is the group's
     EXPECT_THAT(sink.lines, ElementsAre(Head, "F25 测量点基本参数 ", D49, "No=5 V=5"));
@@ -230,8 +225,7 @@ TEST_F(Afn4Framework, GroupMergesAnswersByPn)
     EXPECT_THROW(group->Display(4), EAssertionFailed);
 }
 
-TEST_F(Afn4Framework, GroupHasItem255AlwaysAndOtherItemsOnceTheyExist)
-{
+TEST_F(Afn4Framework, GroupHasItem255AlwaysAndOtherItemsOnceTheyExist) {
     auto group = TAFN4_ItemBasic_Class::Create<TTestPointGroup>();
     EXPECT_TRUE(group->HasItem(255));
     EXPECT_FALSE(group->HasItem(5));
@@ -240,8 +234,7 @@ TEST_F(Afn4Framework, GroupHasItem255AlwaysAndOtherItemsOnceTheyExist)
     EXPECT_FALSE(group->HasItem(6));
 }
 
-TEST_F(Afn4Framework, ShortGroupItemIsReportedInPlaceOfItsLines)
-{
+TEST_F(Afn4Framework, ShortGroupItemIsReportedInPlaceOfItsLines) {
     auto group = TAFN4_ItemBasic_Class::Create<TTestPointGroup>();
     group->OnOutput = sink.Event();
     group->LoadFromFrame(Frame(7, 25, {}), 0);
@@ -251,8 +244,7 @@ TEST_F(Afn4Framework, ShortGroupItemIsReportedInPlaceOfItsLines)
                                         "有效报文长度小于数据域长度,以下不解析,FN=25 PN=7", E50));
 }
 
-TEST_F(Afn4Framework, FixedGroupLengthIsSixtyFourRecordsWithTheirIdentifiers)
-{
+TEST_F(Afn4Framework, FixedGroupLengthIsSixtyFourRecordsWithTheirIdentifiers) {
     auto group = TAFN4_ItemBasic_Class::Create<TTestFixGroup>();
     EXPECT_EQ(group->GetDataLength(), 512);  // the F42 record: 6 bytes
     group->LoadFromFrame(Frame(2, 42, {1, 2, 3, 4, 5, 6}), 6);
@@ -267,8 +259,7 @@ TEST_F(Afn4Framework, FixedGroupLengthIsSixtyFourRecordsWithTheirIdentifiers)
 
 // ---- counted tables ----------------------------------------------------------------------
 
-TEST_F(Afn4Framework, TableCountWidthFollowsCurArgQueryFnWhichIsResetAfterUse)
-{
+TEST_F(Afn4Framework, TableCountWidthFollowsCurArgQueryFnWhichIsResetAfterUse) {
     auto table = TAFN4_ItemBasic_Class::Create<TTestTable>();
     auto row = TAFN4_ArgGrpItem_Class::Create<TTestRow>();
     row->Rec = {1, 0, 0xAA};
@@ -292,8 +283,7 @@ TEST_F(Afn4Framework, TableCountWidthFollowsCurArgQueryFnWhichIsResetAfterUse)
     EXPECT_EQ(Globals().CurArgQueryFn, 84);
 }
 
-TEST_F(Afn4Framework, TableWithSixteenBitCountReadsEveryRecordAndKeepsWordKeysApart)
-{
+TEST_F(Afn4Framework, TableWithSixteenBitCountReadsEveryRecordAndKeepsWordKeysApart) {
     std::vector<std::vector<uint8_t>> rows;
     for (uint16_t no = 1; no <= 300; ++no) rows.push_back(Row(no, static_cast<uint8_t>(no)));
     const std::vector<uint8_t> data = Table({300 & 0xFF, 300 >> 8}, rows);
@@ -310,8 +300,7 @@ TEST_F(Afn4Framework, TableWithSixteenBitCountReadsEveryRecordAndKeepsWordKeysAp
     EXPECT_EQ(static_cast<TTestRow*>(table->FindItem(257))->Rec.Value, 1);  // 257 & FF
 }
 
-TEST_F(Afn4Framework, TableMergesRecordsByKey)
-{
+TEST_F(Afn4Framework, TableMergesRecordsByKey) {
     auto table = TAFN4_ItemBasic_Class::Create<TTestTable>();
     table->OnOutput = sink.Event();
     const std::vector<uint8_t> first = Table({3}, {Row(1, 10), Row(2, 20), Row(1, 11)});
@@ -329,26 +318,24 @@ TEST_F(Afn4Framework, TableMergesRecordsByKey)
                                         "1 11", "2 22", "3 30"));
 }
 
-TEST_F(Afn4Framework, TableAssertsOnPnAndItemNumber)
-{
+TEST_F(Afn4Framework, TableAssertsOnPnAndItemNumber) {
     auto table = TAFN4_ItemBasic_Class::Create<TTestTable>();
     EXPECT_THROW(table->LoadFromFrame(Frame(1, 10, {0}), 1), EAssertionFailed);
     EXPECT_THROW(table->Display(1), EAssertionFailed);
     EXPECT_TRUE(table->HasItem(7));
 }
 
-TEST_F(Afn4Framework, TableCountBeyondTheBytesPresentIsShort)
-{
+TEST_F(Afn4Framework, TableCountBeyondTheBytesPresentIsShort) {
     struct Case {
         std::vector<uint8_t> data;
         int queryFn;
         size_t loaded;
     };
     const Case cases[] = {
-        {{}, 0, 0},                                    // no count at all
-        {{5}, 10, 0},                                  // half of a 2-byte count
-        {Table({5}, {Row(1, 1), Row(2, 2)}), 0, 2},    // 5 promised, 2 present
-        {Table({2}, {Row(1, 1), {2, 0}}), 0, 1},       // the second record is cut
+        {{}, 0, 0},                                  // no count at all
+        {{5}, 10, 0},                                // half of a 2-byte count
+        {Table({5}, {Row(1, 1), Row(2, 2)}), 0, 2},  // 5 promised, 2 present
+        {Table({2}, {Row(1, 1), {2, 0}}), 0, 1},     // the second record is cut
     };
     for (const Case& c : cases) {
         Sink s;
@@ -363,8 +350,7 @@ TEST_F(Afn4Framework, TableCountBeyondTheBytesPresentIsShort)
     }
 }
 
-TEST_F(Afn4Framework, TableSavesWithOneCountByteAndLoadsBackMergedByKey)
-{
+TEST_F(Afn4Framework, TableSavesWithOneCountByteAndLoadsBackMergedByKey) {
     auto table = TAFN4_ItemBasic_Class::Create<TTestTable>();
     const std::vector<uint8_t> data = Table({2}, {Row(1, 10), Row(300, 30)});
     table->LoadFromFrame(Frame(0, 10, data), data.size());

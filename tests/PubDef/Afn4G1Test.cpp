@@ -29,8 +29,7 @@ struct Answer {
     Bytes Written;
 };
 
-Answer Receive(uint16_t fn, const Bytes& data)
-{
+Answer Receive(uint16_t fn, const Bytes& data) {
     Answer a;
     TClassManager0A registry;
     const auto* cls = registry.FindClass(fn);
@@ -45,8 +44,7 @@ Answer Receive(uint16_t fn, const Bytes& data)
 }
 
 // The record header and the field lines.
-Lines Shown(const std::string& title, Lines fields)
-{
+Lines Shown(const std::string& title, Lines fields) {
     fields.insert(fields.begin(), {Head, title, D49});
     return fields;
 }
@@ -55,8 +53,7 @@ class Afn4G1 : public Afn4Fixture {};
 
 // ---- F1 -----------------------------------------------------------------------------------
 
-TEST_F(Afn4G1, F1DefaultsBitFieldsAndLines)
-{
+TEST_F(Afn4G1, F1DefaultsBitFieldsAndLines) {
     auto f1 = TAFN4_ItemBasic_Class::Create<TAFN4_F1_Class>();
     EXPECT_EQ(Write(*f1), (Bytes{0, 0, 0, 0, 0, 0x1E}));
 
@@ -75,16 +72,14 @@ TEST_F(Afn4G1, F1DefaultsBitFieldsAndLines)
     EXPECT_TRUE(got->GetConfirmClass1());
     EXPECT_FALSE(got->GetConfirmClass2());
     EXPECT_TRUE(got->GetConfirmClass3());
-    EXPECT_THAT(a.Shown, ElementsAreArray(Shown("F1 终端通信参数设置 ",
-                                                {"终端数传机延时时间RTS                  = 5(20ms)",
-                                                 "终端作为启动站允许发送传输延时时间     = 10",
-                                                 "终端等待从动站响应的超时时间           = 300",
-                                                 "                              重发次数 = 3",
-                                                 "需要主站确认的通信服务（CON=1）的标志  = 5",
-                                                 "    1类数据自动上报        D0 = 1",
-                                                 "    2类数据自动上报            D1 = 0",
-                                                 "    3类数据自动上报        D2 = 1",
-                                                 "                              心跳周期 = 60"})));
+    EXPECT_THAT(a.Shown,
+                ElementsAreArray(Shown(
+                    "F1 终端通信参数设置 ",
+                    {"终端数传机延时时间RTS                  = 5(20ms)", "终端作为启动站允许发送传输延时时间     = 10",
+                     "终端等待从动站响应的超时时间           = 300", "                              重发次数 = 3",
+                     "需要主站确认的通信服务（CON=1）的标志  = 5", "    1类数据自动上报        D0 = 1",
+                     "    2类数据自动上报            D1 = 0", "    3类数据自动上报        D2 = 1",
+                     "                              心跳周期 = 60"})));
     EXPECT_EQ(a.Written, (Bytes{0x05, 0x0A, 0x2C, 0x31, 0x05, 0x3C}));
 
     // The raw record in a file stream.
@@ -98,8 +93,7 @@ TEST_F(Afn4G1, F1DefaultsBitFieldsAndLines)
 
 // ---- F2 -----------------------------------------------------------------------------------
 
-TEST_F(Afn4G1, F2AddressesGoOutHighByteFirstAndAreShownInWireOrder)
-{
+TEST_F(Afn4G1, F2AddressesGoOutHighByteFirstAndAreShownInWireOrder) {
     auto f2 = TAFN4_ItemBasic_Class::Create<TAFN4_F2_Class>();
     f2->SetRelayEnabled(true);
     f2->SetAddressCount(2);
@@ -110,16 +104,17 @@ TEST_F(Afn4G1, F2AddressesGoOutHighByteFirstAndAreShownInWireOrder)
     EXPECT_EQ(Write(*f2), (Bytes{0x82, 0x12, 0x34, 0xAB, 0xCD}));
 
     const Answer a = Receive(2, {0x82, 0x12, 0x34, 0xAB, 0xCD});
-    EXPECT_THAT(a.Shown, ElementsAreArray(Shown("F2 终端中继转发设置 ", {"允许  被转发的终端地址数=2", "1234", "ABCD"})));
+    EXPECT_THAT(a.Shown,
+                ElementsAreArray(Shown("F2 终端中继转发设置 ", {"允许  被转发的终端地址数=2", "1234", "ABCD"})));
     // The loaded words hold the first byte low; the writer sends them high byte first.
     EXPECT_THAT(static_cast<const TAFN4_F2_Class&>(*a.Unit).Addresses, ElementsAre(0x3412, 0xCDAB));
     EXPECT_EQ(a.Written, (Bytes{0x82, 0x34, 0x12, 0xCD, 0xAB}));
 
-    EXPECT_THAT(Receive(2, {0x00}).Shown, ElementsAreArray(Shown("F2 终端中继转发设置 ", {"禁止  被转发的终端地址数=0"})));
+    EXPECT_THAT(Receive(2, {0x00}).Shown,
+                ElementsAreArray(Shown("F2 终端中继转发设置 ", {"禁止  被转发的终端地址数=0"})));
 }
 
-TEST_F(Afn4G1, F2CountBeyondTheAddressesPresentIsShort)
-{
+TEST_F(Afn4G1, F2CountBeyondTheAddressesPresentIsShort) {
     // 127 addresses announced, two present: nothing is read past them.
     const Answer a = Receive(2, {0x7F, 0x12, 0x34, 0xAB, 0xCD});
     EXPECT_TRUE(a.Unit->IsShortData());
@@ -132,17 +127,16 @@ TEST_F(Afn4G1, F2CountBeyondTheAddressesPresentIsShort)
 
 // ---- F3 to F6 -----------------------------------------------------------------------------
 
-TEST_F(Afn4G1, F3AddressesPortsAndApn)
-{
+TEST_F(Afn4G1, F3AddressesPortsAndApn) {
     Bytes data = {192, 168, 1, 10, 0x90, 0x1F, 10, 0, 0, 1, 0x50, 0x00};
     const std::string apn = "CMNET";
     data.insert(data.end(), apn.begin(), apn.end());
     data.resize(28, 0);
     const Answer a = Receive(3, data);
-    EXPECT_THAT(a.Shown, ElementsAreArray(Shown("F3 主站IP地址和端口 ",
-                                                {"主用IP地址     = 192.168.1.10", "主用端口地址   = 8080",
-                                                 "备用IP地址     = 10.0.0.1", "备用端口地址   = 80",
-                                                 "APN            = CMNET"})));
+    EXPECT_THAT(a.Shown,
+                ElementsAreArray(Shown("F3 主站IP地址和端口 ", {"主用IP地址     = 192.168.1.10",
+                                                                "主用端口地址   = 8080", "备用IP地址     = 10.0.0.1",
+                                                                "备用端口地址   = 80", "APN            = CMNET"})));
     EXPECT_EQ(a.Written, data);
 
     // An APN of all 16 characters without a zero, and one that travels as GBK.
@@ -154,8 +148,7 @@ TEST_F(Afn4G1, F3AddressesPortsAndApn)
     EXPECT_EQ(Receive(3, data).Shown.back(), "APN            = 移动网");
 }
 
-TEST_F(Afn4G1, F4DigitsAndFillers)
-{
+TEST_F(Afn4G1, F4DigitsAndFillers) {
     auto f4 = TAFN4_ItemBasic_Class::Create<TAFN4_F4_Class>();
     EXPECT_EQ(Write(*f4), Bytes(16, 0xFF));
     const std::string phone = "13800138000";
@@ -167,16 +160,17 @@ TEST_F(Afn4G1, F4DigitsAndFillers)
     EXPECT_EQ(f4->GetPhoneDigit(1), 3);
     EXPECT_EQ(f4->GetSmsCenterDigit(2), 12);
     const Bytes written = Write(*f4);
-    EXPECT_EQ(written, (Bytes{0x13, 0x80, 0x01, 0x38, 0x00, 0x0F, 0xFF, 0xFF, 0xAB, 0xC5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(written,
+              (Bytes{0x13, 0x80, 0x01, 0x38, 0x00, 0x0F, 0xFF, 0xFF, 0xAB, 0xC5, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
 
     EXPECT_THAT(Receive(4, written).Shown,
-                ElementsAreArray(Shown("F4 主站电话号码和短信中心号码 ", {"  主站电话号码=13800138000", "  短信中心号码=10115"})));
+                ElementsAreArray(
+                    Shown("F4 主站电话号码和短信中心号码 ", {"  主站电话号码=13800138000", "  短信中心号码=10115"})));
     EXPECT_THAT(Receive(4, Bytes(16, 0xFF)).Shown,
                 ElementsAreArray(Shown("F4 主站电话号码和短信中心号码 ", {"  主站电话号码=", "  短信中心号码="})));
 }
 
-TEST_F(Afn4G1, F5SchemeLines)
-{
+TEST_F(Afn4G1, F5SchemeLines) {
     struct Case {
         uint8_t scheme;
         std::string line;
@@ -184,27 +178,26 @@ TEST_F(Afn4G1, F5SchemeLines)
     for (const Case& c : {Case{0, "消息认证方案为不认证"}, Case{255, "消息认证方案为专用硬件认证"},
                           Case{7, "消息认证方案号     = 7"}}) {
         const Answer a = Receive(5, {c.scheme, 0x34, 0x12});
-        EXPECT_THAT(a.Shown, ElementsAreArray(Shown("F5 终端消息认证参数设置 ", {c.line, "消息认证方案参数     = 4660"})));
+        EXPECT_THAT(a.Shown,
+                    ElementsAreArray(Shown("F5 终端消息认证参数设置 ", {c.line, "消息认证方案参数     = 4660"})));
         EXPECT_EQ(a.Written, (Bytes{c.scheme, 0x34, 0x12}));
     }
 }
 
-TEST_F(Afn4G1, F6GroupAddresses)
-{
+TEST_F(Afn4G1, F6GroupAddresses) {
     Bytes data(16, 0);
     data[0] = 0x01;
     data[14] = 0xFF;
     data[15] = 0xFF;
     EXPECT_THAT(Receive(6, data).Shown,
                 ElementsAreArray(Shown("F6 终端组地址设置 ",
-                                       {"组1  组地址=1", "组2  组地址=0", "组3  组地址=0", "组4  组地址=0", "组5  组地址=0",
-                                        "组6  组地址=0", "组7  组地址=0", "组8  组地址=65535"})));
+                                       {"组1  组地址=1", "组2  组地址=0", "组3  组地址=0", "组4  组地址=0",
+                                        "组5  组地址=0", "组6  组地址=0", "组7  组地址=0", "组8  组地址=65535"})));
 }
 
 // ---- F7 -----------------------------------------------------------------------------------
 
-Bytes F7Unit(const std::string& user, const std::string& password, uint8_t proxyType = 3, uint8_t proxyMode = 1)
-{
+Bytes F7Unit(const std::string& user, const std::string& password, uint8_t proxyType = 3, uint8_t proxyMode = 1) {
     Bytes d = {10, 1, 2, 3, 255, 255, 255, 0, 10, 1, 2, 254, proxyType, 10, 9, 8, 7, 0x38, 0x04, proxyMode};
     d.push_back(static_cast<uint8_t>(user.size()));
     d.insert(d.end(), user.begin(), user.end());
@@ -215,8 +208,7 @@ Bytes F7Unit(const std::string& user, const std::string& password, uint8_t proxy
     return d;
 }
 
-TEST_F(Afn4G1, F7FieldsByTheirLengths)
-{
+TEST_F(Afn4G1, F7FieldsByTheirLengths) {
     const Bytes data = F7Unit("admin", "secret");
     const Answer a = Receive(7, data);
     EXPECT_EQ(a.Unit->GetDataLength(), 24 + 5 + 6);
@@ -234,12 +226,12 @@ TEST_F(Afn4G1, F7FieldsByTheirLengths)
     const Answer empty = Receive(7, F7Unit("", "", 4, 2));
     EXPECT_EQ(empty.Unit->GetDataLength(), 24);
     EXPECT_EQ(empty.Written.size(), 24u);
-    EXPECT_THAT(empty.Shown, ElementsAreArray(Shown("F7 终端IP地址和端口 ",
-                                                    {"终端IP地址         = 10.1.2.3", "子网掩码           = 255.255.255.0",
-                                                     "网关地址           = 10.1.2.254", "代理服务器地址     = 10.9.8.7",
-                                                     "代理服务器端口     = 1080", "用户名长度m        = 0",
-                                                     "用户名             = ", "密码长度m          = 0",
-                                                     "密码               = ", "终端侦听端口       = 10000"})));
+    EXPECT_THAT(empty.Shown, ElementsAreArray(Shown(
+                                 "F7 终端IP地址和端口 ",
+                                 {"终端IP地址         = 10.1.2.3", "子网掩码           = 255.255.255.0",
+                                  "网关地址           = 10.1.2.254", "代理服务器地址     = 10.9.8.7",
+                                  "代理服务器端口     = 1080", "用户名长度m        = 0", "用户名             = ",
+                                  "密码长度m          = 0", "密码               = ", "终端侦听端口       = 10000"})));
     for (uint8_t type = 0; type < 3; ++type)
         EXPECT_EQ(Receive(7, F7Unit("", "", type, 0)).Shown[6],
                   std::vector<std::string>({"代理类型           = 不使用代理", "代理类型           = http connect代理",
@@ -247,8 +239,7 @@ TEST_F(Afn4G1, F7FieldsByTheirLengths)
     EXPECT_EQ(Receive(7, F7Unit("", "", 0, 0)).Shown[9], "代理服务器连接方式 = 无需验证");
 }
 
-TEST_F(Afn4G1, F7LengthsNeverReachPastTheBuffersOrTheData)
-{
+TEST_F(Afn4G1, F7LengthsNeverReachPastTheBuffersOrTheData) {
     // A 30-byte user name keeps its first 20 bytes; the password and port after it are read in
     // their place, and the object writes what it holds.
     const std::string longName(30, 'n');
@@ -277,11 +268,15 @@ TEST_F(Afn4G1, F7LengthsNeverReachPastTheBuffersOrTheData)
 
 // ---- F8 and F9 ----------------------------------------------------------------------------
 
-TEST_F(Afn4G1, F8WorkingModeAndOnlineHours)
-{
+TEST_F(Afn4G1, F8WorkingModeAndOnlineHours) {
     const Answer a = Receive(8, {0x91, 0x3C, 0x00, 0x03, 0x1E, 0x01, 0x00, 0x80});
-    Lines fields = {"[工作模式] ", "TCP/UDP : UDP", "终端的工作模式 : 客户机模式", "客户机模式下的在线模式 : 永久在线模式",
-                    "永久在线、时段在线模式重拨间隔 = 60", "被动激活模式重拨次数 =3", "被动激活模式连续无通信自动断线时间 =30"};
+    Lines fields = {"[工作模式] ",
+                    "TCP/UDP : UDP",
+                    "终端的工作模式 : 客户机模式",
+                    "客户机模式下的在线模式 : 永久在线模式",
+                    "永久在线、时段在线模式重拨间隔 = 60",
+                    "被动激活模式重拨次数 =3",
+                    "被动激活模式连续无通信自动断线时间 =30"};
     for (int k = 0; k < 24; ++k)
         fields.push_back("第" + std::to_string(k) + "点在线标志：" + (k == 0 || k == 23 ? "  在线" : "不在线"));
     EXPECT_THAT(a.Shown, ElementsAreArray(Shown("F8 终端上行通信工作方式 ", fields)));
@@ -291,8 +286,8 @@ TEST_F(Afn4G1, F8WorkingModeAndOnlineHours)
         uint8_t mode;
         std::string tcp, work, online;
     };
-    for (const Case& c : {Case{0x02, "TCP", "混合模式", "被动激活模式"}, Case{0x23, "TCP", "服务器模式", "时段在线模式"},
-                          Case{0xB0, "UDP", "", ""}}) {
+    for (const Case& c : {Case{0x02, "TCP", "混合模式", "被动激活模式"},
+                          Case{0x23, "TCP", "服务器模式", "时段在线模式"}, Case{0xB0, "UDP", "", ""}}) {
         const Lines shown = Receive(8, {c.mode, 0, 0, 0, 0, 0, 0, 0}).Shown;
         EXPECT_EQ(shown[4], "TCP/UDP : " + c.tcp);
         EXPECT_EQ(shown[5], "终端的工作模式 : " + c.work);
@@ -304,8 +299,7 @@ TEST_F(Afn4G1, F8WorkingModeAndOnlineHours)
     EXPECT_EQ(Write(*a.Unit), (Bytes{0, 0, 0, 0, 0, 0x01, 0x00, 0x80}));
 }
 
-TEST_F(Afn4G1, F9FlagNumbersAndTicks)
-{
+TEST_F(Afn4G1, F9FlagNumbersAndTicks) {
     Bytes data(16, 0);
     data[0] = 0x01;
     data[8] = 0x00;
@@ -320,9 +314,24 @@ TEST_F(Afn4G1, F9FlagNumbersAndTicks)
         return s;
     };
     const std::string blank(48, ' ');
-    Lines fields = {"事件记录有效标志位     = 1", numbers(1), "√ " + std::string(45, ' '), numbers(17), blank,
-                    numbers(33), blank, numbers(49), blank, "事件重要性等级标志位   = -9223372036854775808",
-                    numbers(1), blank, numbers(17), blank, numbers(33), blank, numbers(49), std::string(45, ' ') + "√ "};
+    Lines fields = {"事件记录有效标志位     = 1",
+                    numbers(1),
+                    "√ " + std::string(45, ' '),
+                    numbers(17),
+                    blank,
+                    numbers(33),
+                    blank,
+                    numbers(49),
+                    blank,
+                    "事件重要性等级标志位   = -9223372036854775808",
+                    numbers(1),
+                    blank,
+                    numbers(17),
+                    blank,
+                    numbers(33),
+                    blank,
+                    numbers(49),
+                    std::string(45, ' ') + "√ "};
     EXPECT_THAT(a.Shown, ElementsAreArray(Shown("F9 终端事件记录配置设置 ", fields)));
     EXPECT_EQ(a.Written, data);
 }
@@ -333,8 +342,7 @@ TEST_F(Afn4G1, F9FlagNumbersAndTicks)
 // they came.
 class Afn4PlainRecord : public Afn4G1, public ::testing::WithParamInterface<int> {};
 
-TEST_P(Afn4PlainRecord, LoadsAndWritesBackTheSameBytes)
-{
+TEST_P(Afn4PlainRecord, LoadsAndWritesBackTheSameBytes) {
     const int fn = GetParam();
     TClassManager0A registry;
     std::unique_ptr<TAFN4_ItemBasic_Class> unit = registry.FindClass(fn)->Create();
@@ -370,17 +378,16 @@ INSTANTIATE_TEST_SUITE_P(Fn, Afn4PlainRecord,
                          ::testing::Values(1, 3, 4, 5, 6, 8, 9, 12, 16, 17, 18, 19, 20, 21, 23, 24),
                          [](const auto& info) { return "F" + std::to_string(info.param); });
 
-TEST_F(Afn4G1, RegistryGivesTheClassesOfKeys1To24)
-{
+TEST_F(Afn4G1, RegistryGivesTheClassesOfKeys1To24) {
     for (int termType : {0, 1}) {
         Globals().CurTermType = termType;
         TClassManager0A registry;
-        const char* const names[] = {
-            "TAFN4_F1_Class",  "TAFN4_F2_Class",  "TAFN4_F3_Class",  "TAFN4_F4_Class",  "TAFN4_F5_Class",
-            "TAFN4_F6_Class",  "TAFN4_F7_Class",  "TAFN4_F_8_Class", "TAFN4_F8_Class",  "TAFN4_F10_HXJZQ_Class",
-            "TAFN4_F11_Class", "TAFN4_F12_Class", "TAFN4_F13_Class", "TAFN4_F14_Class", "TAFN4_F15_Class",
-            "TAFN4_F16_Class", "TAFN4_F17_Class", "TAFN4_F18_Class", "TAFN4_F19_Class", "TAFN4_F20_Class",
-            "TAFN4_F21_Class", "TAFN4_F22_Class", "TAFN4_F23_Class", "TAFN4_F24_Class"};
+        const char* const names[] = {"TAFN4_F1_Class",  "TAFN4_F2_Class",        "TAFN4_F3_Class",  "TAFN4_F4_Class",
+                                     "TAFN4_F5_Class",  "TAFN4_F6_Class",        "TAFN4_F7_Class",  "TAFN4_F_8_Class",
+                                     "TAFN4_F8_Class",  "TAFN4_F10_HXJZQ_Class", "TAFN4_F11_Class", "TAFN4_F12_Class",
+                                     "TAFN4_F13_Class", "TAFN4_F14_Class",       "TAFN4_F15_Class", "TAFN4_F16_Class",
+                                     "TAFN4_F17_Class", "TAFN4_F18_Class",       "TAFN4_F19_Class", "TAFN4_F20_Class",
+                                     "TAFN4_F21_Class", "TAFN4_F22_Class",       "TAFN4_F23_Class", "TAFN4_F24_Class"};
         for (int key = 1; key <= 24; ++key) {
             const auto* cls = registry.FindClass(key);
             ASSERT_NE(cls, nullptr) << key;

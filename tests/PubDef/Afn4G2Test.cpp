@@ -21,8 +21,7 @@ namespace {
 
 using namespace afn4test;
 
-Bytes Join(Bytes head, const std::vector<Bytes>& parts)
-{
+Bytes Join(Bytes head, const std::vector<Bytes>& parts) {
     for (const Bytes& p : parts) head.insert(head.end(), p.begin(), p.end());
     return head;
 }
@@ -47,20 +46,20 @@ struct Unit {
         return Shown;
     }
     template <class T>
-    T& As() { return dynamic_cast<T&>(*Obj); }
+    T& As() {
+        return dynamic_cast<T&>(*Obj);
+    }
 };
 
 // The table heading: title with the count, and the column titles when the table has them.
-Lines TableHead(const std::string& title, int count, const char* columns)
-{
+Lines TableHead(const std::string& title, int count, const char* columns) {
     Lines l = {D49, title + " (共" + std::to_string(count) + "项)", D49};
     if (columns) l.push_back(columns);
     l.push_back(D49);
     return l;
 }
 
-Lines Concat(Lines a, const Lines& b)
-{
+Lines Concat(Lines a, const Lines& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -76,17 +75,34 @@ const Bytes F10Row1 = {0x01, 0x00, 0x01, 0x00, 0xC5, 30,   0x01, 0x00, 0x00, 0x0
 const Bytes F10Row2 = {0x02, 0x01, 0x03, 0x00, 0x1F, 3,    0x56, 0x34, 0x12, 0x90, 0x78, 0x56, 0x00, 0x00,
                        0x00, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0};
 
-const Lines F10Row1Lines = {"序号:1",       "测量点号:1",        "端口号:5",   "通讯数率:   9600     ",
-                            "规约类型:DL/T645-2007", "通信地址:1", "通信密码:123456",  "电能费率个数:4",
-                            "有功电能示值整数位个数:7", "小数位个数:4", "所属采集器通信地址:12", "大类号:3",
+const Lines F10Row1Lines = {"序号:1",
+                            "测量点号:1",
+                            "端口号:5",
+                            "通讯数率:   9600     ",
+                            "规约类型:DL/T645-2007",
+                            "通信地址:1",
+                            "通信密码:123456",
+                            "电能费率个数:4",
+                            "有功电能示值整数位个数:7",
+                            "小数位个数:4",
+                            "所属采集器通信地址:12",
+                            "大类号:3",
                             "小类号:4"};
-const Lines F10Row2Lines = {"序号:258",     "测量点号:3",   "端口号:31",  "通讯数率:   300      ",
-                            "规约类型:备用       ", "通信地址:567890123456", "通信密码:0", "电能费率个数:63",
-                            "有功电能示值整数位个数:4", "小数位个数:1", "所属采集器通信地址:0", "大类号:15",
+const Lines F10Row2Lines = {"序号:258",
+                            "测量点号:3",
+                            "端口号:31",
+                            "通讯数率:   300      ",
+                            "规约类型:备用       ",
+                            "通信地址:567890123456",
+                            "通信密码:0",
+                            "电能费率个数:63",
+                            "有功电能示值整数位个数:4",
+                            "小数位个数:1",
+                            "所属采集器通信地址:0",
+                            "大类号:15",
                             "小类号:0"};
 
-TEST_F(Afn4G2, F10ConcentratorTableShowsThirteenLinesPerRecord)
-{
+TEST_F(Afn4G2, F10ConcentratorTableShowsThirteenLinesPerRecord) {
     Unit f10(10);
     ASSERT_STREQ(f10.Obj->ClassName(), "TAFN4_F10_HXJZQ_Class");
     const Bytes data = Join({0x02, 0x00}, {F10Row1, F10Row2});
@@ -97,8 +113,7 @@ TEST_F(Afn4G2, F10ConcentratorTableShowsThirteenLinesPerRecord)
     EXPECT_EQ(Write(*f10.Obj), data);
 }
 
-TEST_F(Afn4G2, F10ConcentratorAnswersAccumulateWithoutMerging)
-{
+TEST_F(Afn4G2, F10ConcentratorAnswersAccumulateWithoutMerging) {
     Unit f10(10);
     f10.Load({0x00, 0x00});
     EXPECT_TRUE(f10.As<TAFN4_F10_HXJZQ_Class>().Items.empty());
@@ -118,8 +133,7 @@ TEST_F(Afn4G2, F10ConcentratorAnswersAccumulateWithoutMerging)
     EXPECT_EQ(Write(*f10.Obj), Join({0x03, 0x00}, {F10Row1, F10Row2, F10Row1}));
 }
 
-TEST_F(Afn4G2, F10ConcentratorReadsEveryRecordItIsGivenAndNoMore)
-{
+TEST_F(Afn4G2, F10ConcentratorReadsEveryRecordItIsGivenAndNoMore) {
     Bytes data = {0x2C, 0x01};  // 300 records
     for (int i = 1; i <= 300; ++i) {
         Bytes row = F10Row1;
@@ -142,8 +156,7 @@ TEST_F(Afn4G2, F10ConcentratorReadsEveryRecordItIsGivenAndNoMore)
     EXPECT_TRUE(none.Obj->IsShortData());
 }
 
-TEST_F(Afn4G2, F10ConcentratorRecordAccessors)
-{
+TEST_F(Afn4G2, F10ConcentratorRecordAccessors) {
     TAFN4_F10Item_HXJZQ_Class row;
     row.SetNo(258);
     row.SetPn(3);
@@ -195,8 +208,7 @@ TEST_F(Afn4G2, F10ConcentratorRecordAccessors)
     EXPECT_EQ(back.GetAddress(), 0x123456789012);
 }
 
-TEST_F(Afn4G2, F10BaudAndProtocolTexts)
-{
+TEST_F(Afn4G2, F10BaudAndProtocolTexts) {
     const char* const bauds[] = {"   300      ", "   600      ", "   1200     ", "   2400     ",
                                  "   4800     ", "   7200     ", "   9600     ", "   19200    "};
     for (uint8_t code = 0; code < 8; ++code) EXPECT_EQ(MeterBaudText(code), bauds[code]);
@@ -209,8 +221,7 @@ TEST_F(Afn4G2, F10BaudAndProtocolTexts)
     EXPECT_EQ(MeterProtocolText(255), "备用       ");
 }
 
-TEST_F(Afn4G2, F10WrittenTableCountsByCurArgQueryFn)
-{
+TEST_F(Afn4G2, F10WrittenTableCountsByCurArgQueryFn) {
     auto f10 = TAFN4_ItemBasic_Class::Create<TAFN4_F10_Class>();
     auto row = TAFN4_ArgGrpItem_Class::Create<TAFN4_F10Item_Class>();
     row->Rec.No = 1;
@@ -236,7 +247,8 @@ TEST_F(Afn4G2, F10WrittenTableCountsByCurArgQueryFn)
     Lines shown;
     auto back = TAFN4_ItemBasic_Class::Create<TAFN4_F10_Class>();
     back->OnOutput = [&](const std::string& t, uint8_t) { shown.push_back(t); };
-    const Bytes twice = Join({0x02}, {Bytes(second.begin() + 1, second.end()), Bytes(second.begin() + 1, second.end())});
+    const Bytes twice =
+        Join({0x02}, {Bytes(second.begin() + 1, second.end()), Bytes(second.begin() + 1, second.end())});
     back->LoadFromFrame(Frame(10, twice), twice.size());
     EXPECT_EQ(back->Items.size(), 1u);
     back->Display(0);
@@ -246,25 +258,24 @@ TEST_F(Afn4G2, F10WrittenTableCountsByCurArgQueryFn)
 
 // ---- F11 ----------------------------------------------------------------------------------
 
-TEST_F(Afn4G2, F11RowsAppendWithoutMerging)
-{
+TEST_F(Afn4G2, F11RowsAppendWithoutMerging) {
     const Bytes rows = {0x02, 1, 3, 0, 0x40, 0x19, 1, 3, 1, 0x10, 0x00};
     Unit f11(11);
     f11.Load(rows);
     f11.Load({0x01, 65, 0, 2, 0, 0});
     f11.Load({0x01, 0, 12, 3, 7, 0});
     const Lines rowLines = {"1              " + std::string(" 3            0       6464"),
-                            "1               3            1       16",
-                            "超出范围          0            2        0",
-                            "无效             " "12            3        7"};
-    EXPECT_THAT(f11.Display(),
-                ElementsAreArray(Concat(TableHead("F11 终端脉冲配置参数 ", 4, "脉冲输入端口号  所属测量点号 脉冲属性 电表常数k"),
-                                        rowLines)));
+                            "1               3            1       16", "超出范围          0            2        0",
+                            "无效             "
+                            "12            3        7"};
+    EXPECT_THAT(
+        f11.Display(),
+        ElementsAreArray(Concat(
+            TableHead("F11 终端脉冲配置参数 ", 4, "脉冲输入端口号  所属测量点号 脉冲属性 电表常数k"), rowLines)));
     EXPECT_EQ(f11.As<TAFN4_F11_Class>().Items[0]->GetKey(), 0);
 }
 
-TEST_F(Afn4G2, F11IgnoresCurArgQueryFnWhenReadingButNotWhenWriting)
-{
+TEST_F(Afn4G2, F11IgnoresCurArgQueryFnWhenReadingButNotWhenWriting) {
     Unit f11(11);
     Globals().CurArgQueryFn = 10;
     f11.Load({0x01, 5, 1, 0, 0x10, 0x00});
@@ -283,34 +294,33 @@ TEST_F(Afn4G2, F11IgnoresCurArgQueryFnWhenReadingButNotWhenWriting)
 
 // ---- F12 ----------------------------------------------------------------------------------
 
-TEST_F(Afn4G2, F12InputStatesAndContacts)
-{
+TEST_F(Afn4G2, F12InputStatesAndContacts) {
     Unit f12(12);
     f12.Load({0x81, 0x01});
     Lines fields;
-    for (int n = 1; n <= 8; ++n) fields.push_back("第" + std::to_string(n) + "路接入状态:" + (n == 1 || n == 8 ? "接入" : "未接入"));
-    for (int n = 1; n <= 8; ++n) fields.push_back("第" + std::to_string(n) + "路属性标志位:" + (n == 1 ? "常开触点" : "常闭触点"));
+    for (int n = 1; n <= 8; ++n)
+        fields.push_back("第" + std::to_string(n) + "路接入状态:" + (n == 1 || n == 8 ? "接入" : "未接入"));
+    for (int n = 1; n <= 8; ++n)
+        fields.push_back("第" + std::to_string(n) + "路属性标志位:" + (n == 1 ? "常开触点" : "常闭触点"));
     fields.insert(fields.begin(), {Head, "F12 终端状态量输入参数 ", D49});
     EXPECT_THAT(f12.Display(), ElementsAreArray(fields));
 }
 
 // ---- F13 ----------------------------------------------------------------------------------
 
-TEST_F(Afn4G2, F13RowsMergeByPortAndShowTheirPortTexts)
-{
+TEST_F(Afn4G2, F13RowsMergeByPortAndShowTheirPortTexts) {
     Unit f13(13);
     f13.Load({0x03, 1, 2, 1, 0, 3, 0, 1, 9, 9});
     f13.Load({0x01, 70, 4, 2});
     EXPECT_THAT(f13.Display(),
-                ElementsAreArray(Concat(TableHead("F13 终端电压/电流模拟量配置参数 ", 3,
-                                                  "电压/电流模拟量输入端口号 所属测量点号 电压/电流模拟量属性"),
-                                        {"1             9                        9 ",
-                                         "无效             3                        0 ",
-                                         "超出范围             4                        2 "})));
+                ElementsAreArray(
+                    Concat(TableHead("F13 终端电压/电流模拟量配置参数 ", 3,
+                                     "电压/电流模拟量输入端口号 所属测量点号 电压/电流模拟量属性"),
+                           {"1             9                        9 ", "无效             3                        0 ",
+                            "超出范围             4                        2 "})));
 }
 
-TEST_F(Afn4G2, F13TwoByteCountWhileCurArgQueryFnIs10)
-{
+TEST_F(Afn4G2, F13TwoByteCountWhileCurArgQueryFnIs10) {
     Unit f13(13);
     Globals().CurArgQueryFn = 10;
     f13.Load({0x02, 0x00, 1, 2, 1, 2, 3, 0});
@@ -322,13 +332,13 @@ TEST_F(Afn4G2, F13TwoByteCountWhileCurArgQueryFnIs10)
 
 // ---- F14 ----------------------------------------------------------------------------------
 
-TEST_F(Afn4G2, F14GroupsWithTheirMembers)
-{
+TEST_F(Afn4G2, F14GroupsWithTheirMembers) {
     Unit f14(14);
     const Bytes data = {0x02, 1, 2, 0xC2, 0x00, 2, 0};
     f14.Load(data);
-    EXPECT_THAT(f14.Display(), ElementsAreArray(Concat(TableHead("F14 终端总加组配置参数 ", 2, "序号 测量点数量  测量点号及总加标志"),
-                                                       {" 1     2         -3反向  +1正向", " 2     0       "})));
+    EXPECT_THAT(f14.Display(),
+                ElementsAreArray(Concat(TableHead("F14 终端总加组配置参数 ", 2, "序号 测量点数量  测量点号及总加标志"),
+                                        {" 1     2         -3反向  +1正向", " 2     0       "})));
     EXPECT_EQ(Write(*f14.Obj), data);
 
     // Members beyond the bytes present: the record is not read.
@@ -338,8 +348,7 @@ TEST_F(Afn4G2, F14GroupsWithTheirMembers)
     EXPECT_TRUE(cut.Obj->IsShortData());
 }
 
-TEST_F(Afn4G2, F14MemberAccessors)
-{
+TEST_F(Afn4G2, F14MemberAccessors) {
     TAFN4_F14Item_Class group;
     group.GroupNo = 4;
     group.Members = {0xC0, 0x00};
@@ -358,18 +367,18 @@ TEST_F(Afn4G2, F14MemberAccessors)
 
 // ---- F15 ----------------------------------------------------------------------------------
 
-TEST_F(Afn4G2, F15RowsWithIntervalComparisonAndDeviations)
-{
+TEST_F(Afn4G2, F15RowsWithIntervalComparisonAndDeviations) {
     Unit f15(15);
     // Absolute deviation 1234 kWh, and -56 with the MWh flag.
-    f15.Load({0x03, 1, 2, 3, 0x01, 10, 0x34, 0x12, 0x00, 0x00, 2, 1, 1, 0x82, 5, 0x56, 0x00, 0x00, 0x50, 3, 4, 5, 0x03,
-              0, 0, 0, 0, 0});
+    f15.Load({0x03, 1,    2,    3,    0x01, 10, 0x34, 0x12, 0x00, 0x00, 2, 1, 1, 0x82,
+              5,    0x56, 0x00, 0x00, 0x50, 3,  4,    5,    0x03, 0,    0, 0, 0, 0});
     EXPECT_THAT(f15.Display(),
-                ElementsAreArray(Concat(TableHead("F15 有功总电能量差动越限事件参数设置 ", 3,
-                                                  "差动组号 对比总加组号 参照总加组号 时间区间      对比方法  相对偏差值 绝对偏差值"),
-                                        {"    1    2             3       1 30分钟电量   0 相对      10      1234",
-                                         "    2    1             1       2 15分钟电量   1 绝对       5      -56",
-                                         "    3    4             5         其他         0 相对       0      0"})));
+                ElementsAreArray(Concat(
+                    TableHead("F15 有功总电能量差动越限事件参数设置 ", 3,
+                              "差动组号 对比总加组号 参照总加组号 时间区间      对比方法  相对偏差值 绝对偏差值"),
+                    {"    1    2             3       1 30分钟电量   0 相对      10      1234",
+                     "    2    1             1       2 15分钟电量   1 绝对       5      -56",
+                     "    3    4             5         其他         0 相对       0      0"})));
 
     TAFN4_F15Item_Class row;
     row.SetIntervalCode(2);
@@ -383,8 +392,7 @@ TEST_F(Afn4G2, F15RowsWithIntervalComparisonAndDeviations)
 
 // ---- F16 ----------------------------------------------------------------------------------
 
-TEST_F(Afn4G2, F16ShowsTheNonZeroBytesAsGbkText)
-{
+TEST_F(Afn4G2, F16ShowsTheNonZeroBytesAsGbkText) {
     Bytes data(64, 0);
     const std::string user = Utf8ToGbk("用户");
     std::copy(user.begin(), user.end(), data.begin());
@@ -393,7 +401,8 @@ TEST_F(Afn4G2, F16ShowsTheNonZeroBytesAsGbkText)
     data[63] = 'w';
     Unit f16(16);
     f16.Load(data);
-    EXPECT_THAT(f16.Display(), ElementsAre(Head, "F16 虚拟专网用户名、密码 ", D49, "虚拟专网用户名 = 用户x", "虚拟专网密码   = pw"));
+    EXPECT_THAT(f16.Display(),
+                ElementsAre(Head, "F16 虚拟专网用户名、密码 ", D49, "虚拟专网用户名 = 用户x", "虚拟专网密码   = pw"));
     EXPECT_EQ(Write(*f16.Obj), data);
 }
 

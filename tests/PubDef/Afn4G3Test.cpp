@@ -21,14 +21,13 @@ using namespace afn4test;
 
 struct Answer {
     std::unique_ptr<TAFN4_ItemBasic_Class> Unit;
-    Lines Shown;   // the field lines, after the record header
-    Lines All;     // every line
+    Lines Shown;  // the field lines, after the record header
+    Lines All;    // every line
     Bytes Written;
 };
 
 // An AFN 0AH answer through the registry: loaded, explained and written back.
-Answer Receive(uint16_t fn, const Bytes& data)
-{
+Answer Receive(uint16_t fn, const Bytes& data) {
     Answer a;
     TClassManager0A registry;
     a.Unit = registry.FindClass(fn)->Create();
@@ -42,16 +41,15 @@ Answer Receive(uint16_t fn, const Bytes& data)
 
 class Afn4G3 : public Afn4Fixture {};
 
-TEST_F(Afn4G3, F17ValueWithItsMantissaAndMultiplier)
-{
+TEST_F(Afn4G3, F17ValueWithItsMantissaAndMultiplier) {
     const Answer a = Receive(17, {0x20, 0x81});
-    EXPECT_THAT(a.All, ElementsAre(Head, "F17 终端保安定值 ", D49, "保安定值         = 120.00(KW) (数值=120 系数=1.00)"));
+    EXPECT_THAT(a.All,
+                ElementsAre(Head, "F17 终端保安定值 ", D49, "保安定值         = 120.00(KW) (数值=120 系数=1.00)"));
     EXPECT_EQ(a.Written, (Bytes{0x20, 0x81}));
     EXPECT_THAT(Receive(17, {0x20, 0x61}).Shown, ElementsAre("保安定值         = 1200.00(KW) (数值=120 系数=10.00)"));
 }
 
-TEST_F(Afn4G3, F18PeriodsTwoBitsEach)
-{
+TEST_F(Afn4G3, F18PeriodsTwoBitsEach) {
     Bytes data(12, 0);
     data[0] = 0x1B;
     data[11] = 0x40;  // period 47: control 1
@@ -74,16 +72,15 @@ TEST_F(Afn4G3, F18PeriodsTwoBitsEach)
     EXPECT_EQ(f18.GetPeriodState(48), 0);
 }
 
-TEST_F(Afn4G3, F19AndF20FloatingCoefficients)
-{
-    EXPECT_THAT(Receive(19, {0x85}).All, ElementsAre(Head, "F19 终端时段功控定值浮动系数 ", D49, "时段功控定值浮动系数 = 下浮5%"));
+TEST_F(Afn4G3, F19AndF20FloatingCoefficients) {
+    EXPECT_THAT(Receive(19, {0x85}).All,
+                ElementsAre(Head, "F19 终端时段功控定值浮动系数 ", D49, "时段功控定值浮动系数 = 下浮5%"));
     EXPECT_THAT(Receive(19, {0x25}).Shown, ElementsAre("时段功控定值浮动系数 = 上浮25%"));
     EXPECT_THAT(Receive(20, {0x99}).All,
                 ElementsAre(Head, "F20 终端月电能量控定值浮动系数 ", D49, "终端月电能量控定值浮动系数 = 下浮19%"));
 }
 
-TEST_F(Afn4G3, F21TariffOfEachHalfHourAndTheCount)
-{
+TEST_F(Afn4G3, F21TariffOfEachHalfHourAndTheCount) {
     Bytes data(49, 0);
     data[1] = 3;
     data[47] = 1;
@@ -98,8 +95,7 @@ TEST_F(Afn4G3, F21TariffOfEachHalfHourAndTheCount)
     EXPECT_EQ(a.Written, data);
 }
 
-TEST_F(Afn4G3, F22TariffsOfTheCountGiven)
-{
+TEST_F(Afn4G3, F22TariffsOfTheCountGiven) {
     // m = 0: one byte, no tariff line.
     const Answer none = Receive(22, {0x00});
     EXPECT_TRUE(none.Shown.empty());
@@ -119,14 +115,15 @@ TEST_F(Afn4G3, F22TariffsOfTheCountGiven)
     const Answer all = Receive(22, full);
     EXPECT_EQ(all.Shown.size(), 255u);
     EXPECT_EQ(all.Written, full);
-    EXPECT_THAT(Receive(22, {0x03, 1, 2, 3, 4}).All, ElementsAre(E50, "有效报文长度小于数据域长度,以下不解析,FN=22 PN=0", E50));
+    EXPECT_THAT(Receive(22, {0x03, 1, 2, 3, 4}).All,
+                ElementsAre(E50, "有效报文长度小于数据域长度,以下不解析,FN=22 PN=0", E50));
 }
 
-TEST_F(Afn4G3, F23AlarmHours)
-{
+TEST_F(Afn4G3, F23AlarmHours) {
     const Answer a = Receive(23, {0x01, 0x00, 0x80});
     Lines expected;
-    for (int h = 0; h < 24; ++h) expected.push_back(Format("%2d.00-%2d.00 ", h, h + 1) + (h == 0 || h == 23 ? "告警" : "不告警"));
+    for (int h = 0; h < 24; ++h)
+        expected.push_back(Format("%2d.00-%2d.00 ", h, h + 1) + (h == 0 || h == 23 ? "告警" : "不告警"));
     EXPECT_THAT(a.Shown, ElementsAreArray(expected));
     EXPECT_EQ(a.Shown[0], " 0.00- 1.00 告警");
     EXPECT_EQ(a.Shown[23], "23.00-24.00 告警");
@@ -142,8 +139,7 @@ TEST_F(Afn4G3, F23AlarmHours)
     EXPECT_FALSE(f23.GetHourFlag(0));
 }
 
-TEST_F(Afn4G3, F24Interval)
-{
+TEST_F(Afn4G3, F24Interval) {
     EXPECT_THAT(Receive(24, {15}).All, ElementsAre(Head, "F24 终端抄表间隔设置 ", D49, "终端抄表间隔 = 15(分钟)"));
 }
 

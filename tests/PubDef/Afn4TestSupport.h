@@ -21,8 +21,7 @@ inline const std::string D49(49, '-');
 inline const std::string E50(50, '=');
 
 // A received frame: the 18-byte header with DA/DT of Pn and Fn, then the data unit.
-inline TBasciFrameStream Frame(uint16_t fn, const Bytes& data, uint16_t pn = 0)
-{
+inline TBasciFrameStream Frame(uint16_t fn, const Bytes& data, uint16_t pn = 0) {
     TBasciFrameStream s;
     s.SetPn(pn);
     s.SetFn(fn);
@@ -31,8 +30,7 @@ inline TBasciFrameStream Frame(uint16_t fn, const Bytes& data, uint16_t pn = 0)
     return s;
 }
 
-inline Bytes Write(TAFN4_ItemBasic_Class& unit)
-{
+inline Bytes Write(TAFN4_ItemBasic_Class& unit) {
     TMemoryStream out;
     unit.WriteToStream(out, 0);
     return out.Bytes();

@@ -15,8 +15,7 @@ using ::testing::IsEmpty;
 
 namespace {
 
-TBasciFrameStream Frame(uint16_t fn, const std::vector<uint8_t>& data)
-{
+TBasciFrameStream Frame(uint16_t fn, const std::vector<uint8_t>& data) {
     TBasciFrameStream s;
     s.SetAFN(0xAA);
     s.SetPn(0);
@@ -27,8 +26,8 @@ TBasciFrameStream Frame(uint16_t fn, const std::vector<uint8_t>& data)
 }
 
 // Loads an AAH answer through the registry as the receive path does and returns the lines.
-std::vector<std::string> Explain(uint16_t fn, const std::vector<uint8_t>& data, std::vector<uint8_t>* written = nullptr)
-{
+std::vector<std::string> Explain(uint16_t fn, const std::vector<uint8_t>& data,
+                                 std::vector<uint8_t>* written = nullptr) {
     std::vector<std::string> lines;
     TClassManager0AA registry;
     const auto* cls = registry.FindClass(fn);
@@ -46,8 +45,7 @@ std::vector<std::string> Explain(uint16_t fn, const std::vector<uint8_t>& data, 
     return lines;
 }
 
-TEST(AfnA4, F1LineByDay)
-{
+TEST(AfnA4, F1LineByDay) {
     struct Case {
         uint8_t day;
         std::vector<std::string> lines;
@@ -68,17 +66,15 @@ TEST(AfnA4, F1LineByDay)
     }
 }
 
-TEST(AfnA4, F2DepthLines)
-{
+TEST(AfnA4, F2DepthLines) {
     EXPECT_THAT(Explain(2, {0x00, 0x01, 0x02}),
                 ElementsAre("日数据补抄深度：不补抄", "月数据补抄深度（为1时只抄当月数据）：01",
                             "小时数据补抄深度（为1时只抄当前小时数据）：02"));
-    EXPECT_THAT(Explain(2, {0x1A, 0x00, 0x00}),
-                ElementsAre("日数据补抄深度（为1时只抄当日数据）：1A", "月数据补抄深度：不补抄", "小时数据补抄深度：不补抄"));
+    EXPECT_THAT(Explain(2, {0x1A, 0x00, 0x00}), ElementsAre("日数据补抄深度（为1时只抄当日数据）：1A",
+                                                            "月数据补抄深度：不补抄", "小时数据补抄深度：不补抄"));
 }
 
-TEST(AfnA4, F3ThresholdLines)
-{
+TEST(AfnA4, F3ThresholdLines) {
     std::vector<uint8_t> written;
     EXPECT_THAT(Explain(3, {0x5A, 0x50, 0x03}, &written),
                 ElementsAre("平日进入补抄状态的抄表成功率阀值:5A", "新装表时进入补抄状态的抄表成功率阀值:50",
@@ -86,8 +82,7 @@ TEST(AfnA4, F3ThresholdLines)
     EXPECT_EQ(written, (std::vector<uint8_t>{0x5A, 0x50, 0x03}));
 }
 
-TEST(AfnA4, RecordsStartZeroedAndAreWrittenAsFilled)
-{
+TEST(AfnA4, RecordsStartZeroedAndAreWrittenAsFilled) {
     auto f2 = TAFN4_ItemBasic_Class::Create<TAFNA4_F2_Class>();
     EXPECT_EQ(f2->GetFn(), 2);
     EXPECT_EQ(f2->GetDataLength(), 3);
@@ -103,8 +98,7 @@ TEST(AfnA4, RecordsStartZeroedAndAreWrittenAsFilled)
     EXPECT_EQ(TAFN4_ItemBasic_Class::Create<TAFNA4_F3_Class>()->GetDataLength(), 3);
 }
 
-TEST(AfnA4, ShortAnswerIsReported)
-{
+TEST(AfnA4, ShortAnswerIsReported) {
     const std::string e50(50, '=');
     EXPECT_THAT(Explain(3, {0x5A}), ElementsAre(e50, "有效报文长度小于数据域长度,以下不解析,FN=3 PN=0", e50));
     EXPECT_THAT(Explain(1, {}), ElementsAre(e50, "有效报文长度小于数据域长度,以下不解析,FN=1 PN=0", e50));

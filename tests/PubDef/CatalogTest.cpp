@@ -101,7 +101,12 @@ TEST_F(CatalogTest, FirstEntryAddedWins) {
 }
 
 TEST_F(CatalogTest, ArgConstListFollowsTheTerminalTypeWhenRebuilt) {
-    struct Case { int Fn; const char* Type0; const char* Type1; uint8_t Pn0, Pn1; };
+    struct Case {
+        int Fn;
+        const char* Type0;
+        const char* Type1;
+        uint8_t Pn0, Pn1;
+    };
     const Case cases[] = {
         {219, "资产表号", " LCD参数信息", 0, 0},
         {220, "数据ID的状态信息", "终端上行通道方式", 0, 0},
@@ -149,12 +154,8 @@ TEST_F(CatalogTest, MissingFnRaisesAssertion) {
 
     // The other catalogues raise the bare assertion.
     const std::function<void()> missing[] = {
-        [] { D1ConstList->GetName(400); },
-        [] { D1ConstList->GetPnKind(407); },
-        [] { D2ConstList->GetName(201); },
-        [] { D2ConstList->GetPnKind(208); },
-        [] { A5ConstList->GetName(3); },
-        [] { A6ConstList->GetName(1); },
+        [] { D1ConstList->GetName(400); },   [] { D1ConstList->GetPnKind(407); }, [] { D2ConstList->GetName(201); },
+        [] { D2ConstList->GetPnKind(208); }, [] { A5ConstList->GetName(3); },     [] { A6ConstList->GetName(1); },
         [] { A10ConstList->GetName(2); },
     };
     for (const auto& f : missing) {

@@ -19,8 +19,7 @@ struct Line {
 
 class DebugOutputTest : public ::testing::Test {
 protected:
-    DebugOutputTest()
-    {
+    DebugOutputTest() {
         obj.OnOutput = [this](const std::string& t, uint8_t level) { lines.push_back({t, level}); };
     }
     TDebugOuputObject obj;
@@ -33,7 +32,7 @@ struct Row {
     const char* name;
     std::vector<uint8_t> in;
     Call call;
-    std::string line;           // after the title "T:"
+    std::string line;            // after the title "T:"
     std::vector<uint8_t> after;  // the caller's bytes after the call; empty: unchanged
 };
 
@@ -150,8 +149,7 @@ const Row Rows[] = {
 
 }  // namespace
 
-TEST_F(DebugOutputTest, FormatterTable)
-{
+TEST_F(DebugOutputTest, FormatterTable) {
     for (const Row& r : Rows) {
         lines.clear();
         std::vector<uint8_t> data = r.in;
@@ -161,8 +159,7 @@ TEST_F(DebugOutputTest, FormatterTable)
     }
 }
 
-TEST_F(DebugOutputTest, OutFormat14ValueText)
-{
+TEST_F(DebugOutputTest, OutFormat14ValueText) {
     uint8_t value[] = {0x78, 0x56, 0x34, 0x12, 0x09};
     std::string text = "old";
     obj.OutFormat14(T, value, U, text);
@@ -173,8 +170,7 @@ TEST_F(DebugOutputTest, OutFormat14ValueText)
     EXPECT_THAT(lines, ElementsAre(Line{"T:91234.5678U", 0}, Line{"T:无该项数据", 0}));
 }
 
-TEST_F(DebugOutputTest, OutputPassesTextAndLevel)
-{
+TEST_F(DebugOutputTest, OutputPassesTextAndLevel) {
     obj.Output("", 0);
     obj.Output("dump", 1);
     TDebugOuputStream stream;
@@ -183,8 +179,7 @@ TEST_F(DebugOutputTest, OutputPassesTextAndLevel)
     EXPECT_THAT(lines, ElementsAre(Line{"", 0}, Line{"dump", 1}, Line{"search", 3}));
 }
 
-TEST(DebugOutputNoSink, FormattersAndOutputDoNothing)
-{
+TEST(DebugOutputNoSink, FormattersAndOutputDoNothing) {
     TDebugOuputObject obj;
     uint8_t ff[] = {0xFF, 0xFF};
     EXPECT_NO_THROW(obj.Output("x", 0));

@@ -13,29 +13,25 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-std::vector<std::string> Keys(const TErcConstList& list)
-{
+std::vector<std::string> Keys(const TErcConstList& list) {
     std::vector<std::string> keys;
     for (int i = 0; i < list.Count(); ++i) keys.push_back(list.Strings(i));
     return keys;
 }
 
-std::vector<std::string> Keys(const TErcClassManager& registry)
-{
+std::vector<std::string> Keys(const TErcClassManager& registry) {
     std::vector<std::string> keys;
     for (const auto& item : registry.Items()) keys.push_back(item.Key);
     return keys;
 }
 
-std::vector<std::string> ClassNames(const TErcClassManager& registry)
-{
+std::vector<std::string> ClassNames(const TErcClassManager& registry) {
     std::vector<std::string> names;
     for (int i = 0; i < registry.Count(); ++i) names.push_back(registry.Items()[i].ClassName);
     return names;
 }
 
-TEST(ErcCatalogTest, HoldsTheStandardCodesInOrderUnderUnpaddedKeys)
-{
+TEST(ErcCatalogTest, HoldsTheStandardCodesInOrderUnderUnpaddedKeys) {
     std::vector<std::string> expected;
     for (int code = 1; code <= 49; ++code) expected.push_back(std::to_string(code));
     for (const char* code : {"51", "52", "65", "66"}) expected.push_back(code);
@@ -46,12 +42,9 @@ TEST(ErcCatalogTest, HoldsTheStandardCodesInOrderUnderUnpaddedKeys)
     EXPECT_EQ(ErcConstList.IndexOf("7"), 6);
 }
 
-TEST(ErcCatalogTest, IsKnownAndGetName)
-{
-    for (int code : {0, -1, 50, 53, 60, 64, 67, 256})
-        EXPECT_FALSE(ErcConstList.IsKnown(code)) << code;
-    for (int code : {1, 49, 51, 52, 65, 66})
-        EXPECT_TRUE(ErcConstList.IsKnown(code)) << code;
+TEST(ErcCatalogTest, IsKnownAndGetName) {
+    for (int code : {0, -1, 50, 53, 60, 64, 67, 256}) EXPECT_FALSE(ErcConstList.IsKnown(code)) << code;
+    for (int code : {1, 49, 51, 52, 65, 66}) EXPECT_TRUE(ErcConstList.IsKnown(code)) << code;
 
     EXPECT_EQ(ErcConstList.GetName(1), "数据初始化和版本变更记录");
     EXPECT_EQ(ErcConstList.GetName(14), "终端停/上电事件");
@@ -65,8 +58,7 @@ TEST(ErcCatalogTest, IsKnownAndGetName)
 }
 
 // A list of one's own keeps the order it was filled in; the first entry of a key is found.
-TEST(ErcCatalogTest, AddItemAppendsAndTheFirstEntryOfAKeyWins)
-{
+TEST(ErcCatalogTest, AddItemAppendsAndTheFirstEntryOfAKeyWins) {
     TErcConstList list;
     const TErcExpObj& added = list.AddItem(70, "first");
     list.AddItem(70, "second");
@@ -77,8 +69,7 @@ TEST(ErcCatalogTest, AddItemAppendsAndTheFirstEntryOfAKeyWins)
     EXPECT_TRUE(list.IsKnown(70));
 }
 
-TEST(ErcRegistryTest, StandardRegistryHasItsFiftyFourCodesInOrder)
-{
+TEST(ErcRegistryTest, StandardRegistryHasItsFiftyFourCodesInOrder) {
     const TClassManager0E registry;
     std::vector<std::string> keys, names;
     for (int code = 1; code <= 49; ++code) keys.push_back(std::to_string(code));
@@ -92,8 +83,7 @@ TEST(ErcRegistryTest, StandardRegistryHasItsFiftyFourCodesInOrder)
     EXPECT_THAT(ClassNames(registry), ElementsAreArray(names));
 }
 
-TEST(ErcRegistryTest, StandardRegistryLookups)
-{
+TEST(ErcRegistryTest, StandardRegistryLookups) {
     const TClassManager0E& registry = EventRegistry<TClassManager0E>();
     for (int code = 1; code <= 8; ++code) {
         const auto* cls = registry.FindClass(code);
@@ -114,8 +104,7 @@ TEST(ErcRegistryTest, StandardRegistryLookups)
     EXPECT_EQ(registry.FindClassName(9), "TERC9Object");
 }
 
-TEST(ErcRegistryTest, InternalEventRegistries)
-{
+TEST(ErcRegistryTest, InternalEventRegistries) {
     struct Case {
         const TErcClassManager& registry;
         std::vector<std::string> keys;
@@ -142,8 +131,7 @@ TEST(ErcRegistryTest, InternalEventRegistries)
     EXPECT_EQ(EventRegistry<TClassManager0E135>().FindClassName(2), "");
 }
 
-TEST(ErcRegistryTest, OneRegistryPerKindChosenByTheAnswersFn)
-{
+TEST(ErcRegistryTest, OneRegistryPerKindChosenByTheAnswersFn) {
     EXPECT_EQ(&EventRegistry<TClassManager0E>(), &EventRegistry<TClassManager0E>());
     for (int fn : {1, 2, 3}) EXPECT_EQ(EventRegistryOfFn(fn), &EventRegistry<TClassManager0E>()) << fn;
     EXPECT_EQ(EventRegistryOfFn(130), &EventRegistry<TClassManager0EE>());
@@ -156,8 +144,7 @@ TEST(ErcRegistryTest, OneRegistryPerKindChosenByTheAnswersFn)
     for (int fn : {0, 4, 129, 137, 248}) EXPECT_EQ(EventRegistryOfFn(fn), nullptr) << fn;
 }
 
-TEST(ErcRegistryTest, KeepsTheOutputEventItIsGiven)
-{
+TEST(ErcRegistryTest, KeepsTheOutputEventItIsGiven) {
     std::vector<std::string> lines;
     const TClassManager0E registry([&](const std::string& t, uint8_t) { lines.push_back(t); });
     registry.Output("x", 0);

@@ -16,22 +16,19 @@ namespace {
 
 const std::string Head = "------------------报文结构解析-------------------";
 
-std::unique_ptr<TERCBasicObject> Make(int code)
-{
+std::unique_ptr<TERCBasicObject> Make(int code) {
     const auto* cls = EventRegistry<TClassManager0E>().FindClass(code);
     return cls ? cls->Create() : nullptr;
 }
 
 // Exactly the bytes given on the heap, so that a read past them is seen by the sanitizer.
-int LoadExact(TERCBasicObject& obj, const std::vector<uint8_t>& bytes)
-{
+int LoadExact(TERCBasicObject& obj, const std::vector<uint8_t>& bytes) {
     std::unique_ptr<uint8_t[]> copy(new uint8_t[bytes.size()]);
     std::copy(bytes.begin(), bytes.end(), copy.get());
     return obj.LoadFromBuffer(bytes.empty() ? nullptr : copy.get(), bytes.size());
 }
 
-TEST(ErcFrameworkTest, CreateClearsTheSpareWordAndSetsTheFlag)
-{
+TEST(ErcFrameworkTest, CreateClearsTheSpareWordAndSetsTheFlag) {
     const std::unique_ptr<TERCBasicObject> obj = Make(2);
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->Spare, 0u);
@@ -41,8 +38,7 @@ TEST(ErcFrameworkTest, CreateClearsTheSpareWordAndSetsTheFlag)
 }
 
 // The class's body length decides, whatever Le says.
-TEST(ErcFrameworkTest, FixedRecordsConsumeTwoPlusTheirBodyLength)
-{
+TEST(ErcFrameworkTest, FixedRecordsConsumeTwoPlusTheirBodyLength) {
     const struct {
         int code;
         int consumed;
@@ -60,8 +56,7 @@ TEST(ErcFrameworkTest, FixedRecordsConsumeTwoPlusTheirBodyLength)
     }
 }
 
-TEST(ErcFrameworkTest, Erc3ItemsComeFromLe)
-{
+TEST(ErcFrameworkTest, Erc3ItemsComeFromLe) {
     const struct {
         int le;
         size_t items;
@@ -81,8 +76,7 @@ TEST(ErcFrameworkTest, Erc3ItemsComeFromLe)
 }
 
 // An ERC1 stating Le 20 takes 16 bytes; the next record starts right after them.
-TEST(ErcFrameworkTest, TheNextRecordStartsWhereTheClassSays)
-{
+TEST(ErcFrameworkTest, TheNextRecordStartsWhereTheClassSays) {
     std::vector<uint8_t> answer(16, 0);
     answer[0] = 1;
     answer[1] = 20;
@@ -101,8 +95,7 @@ TEST(ErcFrameworkTest, TheNextRecordStartsWhereTheClassSays)
 
 // A record cut short reads only what is there and still answers its full length, so the caller
 // sees it runs past the data.
-TEST(ErcFrameworkTest, ShortRecordsAreReadOnlyAsFarAsTheBytesGo)
-{
+TEST(ErcFrameworkTest, ShortRecordsAreReadOnlyAsFarAsTheBytesGo) {
     TERC5Object erc5;
     EXPECT_EQ(LoadExact(erc5, {5, 10, 0x30, 0x15, 0x10}), 12);
     EXPECT_EQ(erc5.Body[2], 0x10);
@@ -126,8 +119,7 @@ TEST(ErcFrameworkTest, ShortRecordsAreReadOnlyAsFarAsTheBytesGo)
     EXPECT_EQ(none.Erc, 0);
 }
 
-TEST(ErcFrameworkTest, StreamsMoveTheSameBytes)
-{
+TEST(ErcFrameworkTest, StreamsMoveTheSameBytes) {
     const std::vector<uint8_t> rec = {6, 14, 0x30, 0x15, 0x10, 0x06, 0x24, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     TERC6Object a;
     a.LoadFromBuffer(rec.data(), rec.size());
@@ -166,8 +158,7 @@ TEST(ErcFrameworkTest, StreamsMoveTheSameBytes)
     EXPECT_EQ(d.Body[2], 0);
 }
 
-TEST(ErcFrameworkTest, PnWordTexts)
-{
+TEST(ErcFrameworkTest, PnWordTexts) {
     std::string text;
     ErcStartStopText(0x8001, text);
     EXPECT_EQ(text, "发生");
@@ -195,8 +186,7 @@ public:
     void GetItemName(std::string& Name) const override { Name = "发生时的电压不平衡度(%)"; }
 };
 
-std::vector<std::string> Lines(TERCBasicObject& obj, const std::vector<uint8_t>& rec, int consumed)
-{
+std::vector<std::string> Lines(TERCBasicObject& obj, const std::vector<uint8_t>& rec, int consumed) {
     std::vector<std::string> lines;
     obj.OnOutput = [&](const std::string& t, uint8_t) { lines.push_back(t); };
     EXPECT_EQ(LoadExact(obj, rec), consumed);
@@ -204,12 +194,11 @@ std::vector<std::string> Lines(TERCBasicObject& obj, const std::vector<uint8_t>&
     return lines;
 }
 
-TEST(ErcFrameworkTest, Group40Lines)
-{
-    const std::vector<uint8_t> rec = {44, 28, 0x30, 0x15, 0x10, 0x06, 0x24, 0x01, 0x80, 0x05,  //
-                                      0x05, 0x24, 0x10, 0x23, 0xFF, 0x22,                      // 240.5 231.0 no data
-                                      0x00, 0x15, 0x00, 0x00, 0x00, 0x00, 0xEE, 0xEE, 0xEE,    // 1.500 0.000 no data
-                                      0x00, 0x50, 0x34, 0x12, 0x00};                           // 1234.5000
+TEST(ErcFrameworkTest, Group40Lines) {
+    const std::vector<uint8_t> rec = {44,   28,   0x30, 0x15, 0x10, 0x06, 0x24, 0x01, 0x80, 0x05,  //
+                                      0x05, 0x24, 0x10, 0x23, 0xFF, 0x22,                    // 240.5 231.0 no data
+                                      0x00, 0x15, 0x00, 0x00, 0x00, 0x00, 0xEE, 0xEE, 0xEE,  // 1.500 0.000 no data
+                                      0x00, 0x50, 0x34, 0x12, 0x00};                         // 1234.5000
     TTestErc40 obj;
     EXPECT_THAT(Lines(obj, rec, 30),
                 ElementsAre(Head, "【ERC44:过压】", "发生时间   =2024年06月10 15:30", "起/止标志 :发生", "测量点 :1",
@@ -226,17 +215,16 @@ TEST(ErcFrameworkTest, Group40Lines)
     }
 }
 
-TEST(ErcFrameworkTest, Group42And48Lines)
-{
+TEST(ErcFrameworkTest, Group42And48Lines) {
     TTestErc42 erc42;
     EXPECT_THAT(Lines(erc42, {42, 12, 0x30, 0x15, 0x10, 0x06, 0x24, 0x01, 0x00, 0x00, 0x50, 0x34, 0x12, 0x00}, 14),
-                ElementsAre(Head, "【ERC42:电压逆向序】", "发生时间   =2024年06月10 15:30", "起/止标志 :恢复", "测量点 :1",
-                            "发生时电能表正向有功总电能示值 = 1234.5000", ""));
+                ElementsAre(Head, "【ERC42:电压逆向序】", "发生时间   =2024年06月10 15:30", "起/止标志 :恢复",
+                            "测量点 :1", "发生时电能表正向有功总电能示值 = 1234.5000", ""));
 
     TTestErc48 erc48;
     EXPECT_THAT(Lines(erc48, {48, 9, 0x30, 0x15, 0x10, 0x06, 0x24, 0x02, 0x88, 0x25, 0x01}, 11),
-                ElementsAre(Head, "【ERC48:电压不平衡】", "发生时间   =2024年06月10 15:30", "起/止标志 :发生", "测量点 :2050",
-                            "发生时的电压不平衡度(%) = 12.5", ""));
+                ElementsAre(Head, "【ERC48:电压不平衡】", "发生时间   =2024年06月10 15:30", "起/止标志 :发生",
+                            "测量点 :2050", "发生时的电压不平衡度(%) = 12.5", ""));
 
     // The bases alone have empty captions.
     TERC48Object_Grp base;
@@ -254,15 +242,13 @@ public:
     }
 };
 
-TEST(ErcFrameworkTest, ShortBitRowAndTwoBitType)
-{
+TEST(ErcFrameworkTest, ShortBitRowAndTwoBitType) {
     TTestRows obj;
     EXPECT_THAT(Lines(obj, {17, 1, 0x81}, 3),
                 ElementsAre("越限标志    0  1  ", "            1  0  ", "异常类型   = 2 two"));
 }
 
-TEST(ErcFrameworkTest, WithoutSinkNothingIsWritten)
-{
+TEST(ErcFrameworkTest, WithoutSinkNothingIsWritten) {
     const auto obj = Make(8);
     const std::vector<uint8_t> rec(10, 0xFF);
     obj->LoadFromBuffer(rec.data(), rec.size());

@@ -83,8 +83,10 @@ TEST(Encoding, GbkRoundTrip) {
     const std::string zhong = "\xE4\xB8\xAD";  // 中
     EXPECT_EQ(Utf8ToGbk(zhong), "\xD6\xD0");
     EXPECT_EQ(GbkToUtf8("\xD6\xD0"), zhong);
-    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");  // not in the code page
-    EXPECT_EQ(Utf8ToGbk("a\xE4\xB8"), "a");                 // cut-off last character dropped
+    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80"
+                        "b"),
+              "a?b");                        // not in the code page
+    EXPECT_EQ(Utf8ToGbk("a\xE4\xB8"), "a");  // cut-off last character dropped
     EXPECT_TRUE(IsValidUtf8(zhong));
     EXPECT_FALSE(IsValidUtf8("\xD6\xD0"));
 }

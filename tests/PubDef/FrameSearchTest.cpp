@@ -27,37 +27,35 @@ void PrintTo(const Line& l, std::ostream* os) { *os << "{\"" << l.text << "\", "
 
 // A frame with userLen user-data bytes (C up to the byte before CS): L = userLen, both L
 // copies equal, correct checksum, end byte 16H, unless the caller spoils a part of it.
-Bytes MakeFrame(size_t userLen, uint8_t fill = 0x00)
-{
+Bytes MakeFrame(size_t userLen, uint8_t fill = 0x00) {
     const uint16_t word = static_cast<uint16_t>((userLen << 2) + 2);
-    Bytes f = {0x68, static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
-               static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), 0x68};
+    Bytes f = {0x68,
+               static_cast<uint8_t>(word),
+               static_cast<uint8_t>(word >> 8),
+               static_cast<uint8_t>(word),
+               static_cast<uint8_t>(word >> 8),
+               0x68};
     for (size_t k = 0; k < userLen; ++k)
         f.push_back(k == 0 ? 0x88 : fill);  // C: uplink, so the frame looks like a reply
     uint8_t cs = 0;
-    for (size_t k = 6; k < f.size(); ++k)
-        cs = static_cast<uint8_t>(cs + f[k]);
+    for (size_t k = 6; k < f.size(); ++k) cs = static_cast<uint8_t>(cs + f[k]);
     f.push_back(cs);
     f.push_back(0x16);
     return f;
 }
 
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
+Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
-Bytes WithByte(Bytes b, size_t at, uint8_t value)
-{
+Bytes WithByte(Bytes b, size_t at, uint8_t value) {
     b[at] = value;
     return b;
 }
 
-Bytes WithLWord(Bytes b, size_t copy, uint16_t userLen)
-{
+Bytes WithLWord(Bytes b, size_t copy, uint16_t userLen) {
     const uint16_t word = static_cast<uint16_t>((userLen << 2) + 2);
     b[1 + 2 * copy] = static_cast<uint8_t>(word);
     b[2 + 2 * copy] = static_cast<uint8_t>(word >> 8);
@@ -130,8 +128,7 @@ const Case Cases[] = {
 
 class FrameSearchCases : public ::testing::TestWithParam<Case> {};
 
-TEST_P(FrameSearchCases, ReturnFieldsStreamAndLines)
-{
+TEST_P(FrameSearchCases, ReturnFieldsStreamAndLines) {
     const Case& c = GetParam();
     TBareReadFrameStream bare;
     std::vector<Line> lines;
@@ -162,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(FrameSearch, FrameSearchCases, ::testing::ValuesIn(Case
                              return n;
                          });
 
-TEST(FrameSearch, LoadBytesReplacesTheBytesAndKeepsReadPtr)
-{
+TEST(FrameSearch, LoadBytesReplacesTheBytesAndKeepsReadPtr) {
     TBareReadFrameStream bare;
     EXPECT_EQ(bare.ReadPtr, 0);
     const Bytes longer = Cat({Bytes(7, 0xAA), F});
@@ -183,8 +179,7 @@ TEST(FrameSearch, LoadBytesReplacesTheBytesAndKeepsReadPtr)
     EXPECT_TRUE(last);
 }
 
-TEST(FrameSearch, WithoutSinkTheSearchIsSilentAndStillWorks)
-{
+TEST(FrameSearch, WithoutSinkTheSearchIsSilentAndStillWorks) {
     TBareReadFrameStream bare;
     const Bytes chunk = Cat({WithByte(F, 19, 0x00), F, {0x01}});
     bare.LoadBytes(chunk.data(), chunk.size());
@@ -197,8 +192,7 @@ TEST(FrameSearch, WithoutSinkTheSearchIsSilentAndStillWorks)
 
 // A receive path that walks a chunk holding several frames: it keeps its own position,
 // builds each frame from the stream, and loads the rest after every frame.
-TEST(FrameSearch, WalkingAChunkOfSeveralFrames)
-{
+TEST(FrameSearch, WalkingAChunkOfSeveralFrames) {
     const Bytes g = MakeFrame(16, 0x11);
     const Bytes chunk = Cat({{0x00, 0x68}, F, g, {0x33}, F, {0xFE, 0xFE}});
     TBareReadFrameStream bare;
@@ -212,8 +206,7 @@ TEST(FrameSearch, WalkingAChunkOfSeveralFrames)
     while (!last && pos < chunk.size()) {
         bare.LoadBytes(chunk.data() + pos, chunk.size() - pos);
         int len = 0;
-        if (!bare.ReadFrame(last, len))
-            break;
+        if (!bare.ReadFrame(last, len)) break;
         const TReceiveFrameStream frame(bare, 0);
         EXPECT_THAT(frame.Bytes(), ElementsAreArray(chunk.data() + pos + bare.ReadPtr, len));
         frames.push_back(frame.Bytes());

@@ -22,16 +22,14 @@ std::vector<uint8_t> Bytes(const TMemoryStream& s) { return s.Bytes(); }
 
 void AppendBytes(TMemoryStream& s, const std::vector<uint8_t>& b) { s.Write(b.data(), b.size()); }
 
-TBareReadFrameStream Bare(const std::vector<uint8_t>& bytes, int32_t readPtr = 0)
-{
+TBareReadFrameStream Bare(const std::vector<uint8_t>& bytes, int32_t readPtr = 0) {
     TBareReadFrameStream bare;
     AppendBytes(bare, bytes);
     bare.ReadPtr = readPtr;
     return bare;
 }
 
-std::tm FixedTime()
-{
+std::tm FixedTime() {
     std::tm t{};
     t.tm_year = 124;
     t.tm_mon = 5;
@@ -59,11 +57,10 @@ struct PnRow {
     uint8_t da1, da2;
 };
 
-TEST(FrameCoding, PnEncodesAsTheTableSays)
-{
+TEST(FrameCoding, PnEncodesAsTheTableSays) {
     const PnRow rows[] = {
-        {0, 0x00, 0x00}, {1, 0x01, 0x01}, {8, 0x80, 0x01}, {9, 0x01, 0x02},
-        {2040, 0x80, 0xFF}, {PnAllPoints, 0xFF, 0x00},
+        {0, 0x00, 0x00}, {1, 0x01, 0x01},    {8, 0x80, 0x01},
+        {9, 0x01, 0x02}, {2040, 0x80, 0xFF}, {PnAllPoints, 0xFF, 0x00},
     };
     for (const PnRow& r : rows) {
         uint8_t da1 = 0xAA, da2 = 0xAA;
@@ -76,11 +73,10 @@ TEST(FrameCoding, PnEncodesAsTheTableSays)
     }
 }
 
-TEST(FrameCoding, PnDecodes)
-{
+TEST(FrameCoding, PnDecodes) {
     const PnRow rows[] = {
-        {0, 0x00, 0x00}, {1, 0x01, 0x01}, {8, 0x80, 0x01}, {9, 0x01, 0x02}, {2040, 0x80, 0xFF},
-        {0, 0x03, 0x01},      // two bits: index 0
+        {0, 0x00, 0x00},     {1, 0x01, 0x01},    {8, 0x80, 0x01},
+        {9, 0x01, 0x02},     {2040, 0x80, 0xFF}, {0, 0x03, 0x01},  // two bits: index 0
         {65528, 0xFF, 0x00},  // 0 - 8 modulo 65536; the all-points form is not read back
         {65529, 0x01, 0x00},
     };
@@ -91,14 +87,13 @@ TEST(FrameCoding, PnDecodes)
     }
 }
 
-TEST(FrameCoding, FnEncodesAndDecodes)
-{
+TEST(FrameCoding, FnEncodesAndDecodes) {
     struct Row {
         uint16_t fn;
         uint8_t dt1, dt2;
     };
-    const Row rows[] = {{0, 0x00, 0x00}, {1, 0x01, 0x00}, {8, 0x80, 0x00}, {9, 0x01, 0x01},
-                        {248, 0x80, 0x1E}, {2040, 0x80, 0xFE}};
+    const Row rows[] = {{0, 0x00, 0x00}, {1, 0x01, 0x00},   {8, 0x80, 0x00},
+                        {9, 0x01, 0x01}, {248, 0x80, 0x1E}, {2040, 0x80, 0xFE}};
     for (const Row& r : rows) {
         uint8_t dadt[4] = {0x5A, 0x5A, 0xAA, 0xAA};
         EncodeFn(dadt, r.fn);
@@ -109,16 +104,14 @@ TEST(FrameCoding, FnEncodesAndDecodes)
     EXPECT_EQ(DecodeFn(0x06, 0x01), 8) << "several bits count 0";
 }
 
-TEST(FrameCoding, BitToIndex)
-{
+TEST(FrameCoding, BitToIndex) {
     EXPECT_EQ(BitToIndex(0x01), 1);
     EXPECT_EQ(BitToIndex(0x80), 8);
     EXPECT_EQ(BitToIndex(0x00), 0);
     EXPECT_EQ(BitToIndex(0x81), 0);
 }
 
-TEST(FrameCoding, StreamPnFnRoundTrip)
-{
+TEST(FrameCoding, StreamPnFnRoundTrip) {
     TSendFrameStream f;
     f.SetPn(PnAllPoints);
     f.SetFn(248);
@@ -130,30 +123,26 @@ TEST(FrameCoding, StreamPnFnRoundTrip)
 
 // ---- Small routines ----------------------------------------------------------------------
 
-TEST(FrameRoutines, KeyedCrc16)
-{
+TEST(FrameRoutines, KeyedCrc16) {
     const uint8_t one[] = {0x01};
     EXPECT_EQ(CalcKeyedCrc16(0xA001, one, 1), 0xC0C1);
     EXPECT_EQ(CalcKeyedCrc16(0x1234, nullptr, 0), 0);
     EXPECT_EQ(CalcKeyedCrc16(0xFFFF, one, 0), 0);
 }
 
-TEST(FrameRoutines, CalcCSIsTheSumModulo256)
-{
+TEST(FrameRoutines, CalcCSIsTheSumModulo256) {
     const uint8_t b[] = {0xFF, 0x02, 0x80, 0x80};
     EXPECT_EQ(TBasciFrameStream::CalcCS(b, 4), 0x01);
     EXPECT_EQ(TBasciFrameStream::CalcCS(b, 0), 0x00);
 }
 
-TEST(FrameRoutines, IntToStrNPadsAndNeverCuts)
-{
+TEST(FrameRoutines, IntToStrNPadsAndNeverCuts) {
     EXPECT_EQ(IntToStrN(5, 2), "05");
     EXPECT_EQ(IntToStrN(123, 2), "123");
     EXPECT_EQ(IntToStrN(0, 2), "00");
 }
 
-TEST(FrameRoutines, AnswerCodeText)
-{
+TEST(FrameRoutines, AnswerCodeText) {
     const std::pair<int, const char*> rows[] = {
         {0, "正确"}, {1, "出错"}, {254, "电表无所请求的数据"}, {255, "补抄时间区间错误"}, {2, "未知错误"}};
     for (auto [code, text] : rows) {
@@ -163,8 +152,7 @@ TEST(FrameRoutines, AnswerCodeText)
     }
 }
 
-TEST(FrameRoutines, KindNames)
-{
+TEST(FrameRoutines, KindNames) {
     EXPECT_STREQ(PnKindNames[0], "P0");
     EXPECT_STREQ(PnKindNames[0x82 & 0x7F], "测量点号");
     EXPECT_STREQ(PnKindNames[7], "入户终端号");
@@ -172,11 +160,9 @@ TEST(FrameRoutines, KindNames)
     EXPECT_STREQ(FreezeKindNames[4], "曲线");
 }
 
-TEST(FrameRoutines, StreamToHexTexts)
-{
+TEST(FrameRoutines, StreamToHexTexts) {
     TMemoryStream s;
-    for (int i = 0; i < 18; ++i)
-        s.WriteByte(static_cast<uint8_t>(0xA0 + i));
+    for (int i = 0; i < 18; ++i) s.WriteByte(static_cast<uint8_t>(0xA0 + i));
     std::string hex;
     StreamToHex(s, hex);
     EXPECT_EQ(hex.substr(0, 9), "A0 A1 A2 ");
@@ -193,8 +179,7 @@ TEST(FrameRoutines, StreamToHexTexts)
 
 // ---- Stream fields -----------------------------------------------------------------------
 
-TEST(FrameStream, TemplateAndFirFin)
-{
+TEST(FrameStream, TemplateAndFirFin) {
     TBasciFrameStream b;
     EXPECT_THAT(Bytes(b), ElementsAreArray({0x68, 0, 0, 0, 0, 0x68, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(b.Position(), 18u);
@@ -205,8 +190,7 @@ TEST(FrameStream, TemplateAndFirFin)
     EXPECT_EQ(s.GetPn(), 0);
 }
 
-TEST(FrameStream, SettersChangeOnlyTheirBits)
-{
+TEST(FrameStream, SettersChangeOnlyTheirBits) {
     TSendFrameStream f;
     f.SetFuncCode(0xFF);  // low nibble only
     EXPECT_EQ(f.Memory()[6], 0x0F);
@@ -250,20 +234,17 @@ TEST(FrameStream, SettersChangeOnlyTheirBits)
     EXPECT_EQ(f.GetAppLayerLen(), 4);
 }
 
-TEST(FrameStream, HasECAndNeedPW)
-{
+TEST(FrameStream, HasECAndNeedPW) {
     struct Row {
         uint8_t dir, acd, afn;
         bool withPW;
         bool hasEC, needPW;
     };
     const Row rows[] = {
-        {1, 1, 0x0C, true, true, false},   // uplink: EC, never PW
-        {1, 1, 0x02, true, false, false},  // AFN 02H has no EC
-        {1, 0, 0x0C, true, false, false},
-        {1, 0, 0x04, true, false, false},  // uplink frames carry no PW
-        {0, 0, 0x04, true, false, true},
-        {0, 0, 0x04, false, false, false},
+        {1, 1, 0x0C, true, true, false},                                     // uplink: EC, never PW
+        {1, 1, 0x02, true, false, false},                                    // AFN 02H has no EC
+        {1, 0, 0x0C, true, false, false}, {1, 0, 0x04, true, false, false},  // uplink frames carry no PW
+        {0, 0, 0x04, true, false, true},  {0, 0, 0x04, false, false, false},
         {0, 0, 0x0A, true, false, false},  // AFN 0AH: no PW
         {0, 1, 0xA4, true, false, true},   // FCB set: still downlink
     };
@@ -290,15 +271,13 @@ TEST(FrameStream, HasECAndNeedPW)
     }
 }
 
-TEST(FrameStream, FuncCodeByAFN)
-{
+TEST(FrameStream, FuncCodeByAFN) {
     struct Row {
         uint8_t afn, prm1, prm0;
     };
-    const Row rows[] = {{0x00, 0, 11}, {0x01, 1, 0},  {0x02, 9, 11},  {0x03, 10, 8}, {0x04, 10, 0},
-                        {0x05, 10, 0}, {0x06, 11, 8}, {0x0A, 11, 8},  {0x0B, 10, 8}, {0x0C, 11, 8},
-                        {0x0D, 11, 8}, {0x0E, 11, 8}, {0x0F, 10, 0},  {0x10, 10, 8}, {0x13, 0, 0},
-                        {0xA4, 0, 0}};
+    const Row rows[] = {{0x00, 0, 11}, {0x01, 1, 0},  {0x02, 9, 11}, {0x03, 10, 8}, {0x04, 10, 0}, {0x05, 10, 0},
+                        {0x06, 11, 8}, {0x0A, 11, 8}, {0x0B, 10, 8}, {0x0C, 11, 8}, {0x0D, 11, 8}, {0x0E, 11, 8},
+                        {0x0F, 10, 0}, {0x10, 10, 8}, {0x13, 0, 0},  {0xA4, 0, 0}};
     for (const Row& r : rows) {
         for (uint8_t prm : {1, 0}) {
             TSendFrameStream f;
@@ -315,8 +294,7 @@ TEST(FrameStream, FuncCodeByAFN)
 
 // ---- Completion --------------------------------------------------------------------------
 
-TEST(FrameCompletion, EmptyRequestHasL32H)
-{
+TEST(FrameCompletion, EmptyRequestHasL32H) {
     TSendFrameStream f;
     f.FinishFrame(false);
     ASSERT_EQ(f.Size(), 20u);
@@ -327,8 +305,7 @@ TEST(FrameCompletion, EmptyRequestHasL32H)
     EXPECT_EQ(f.Memory()[19], 0x16);
 }
 
-TEST(FrameCompletion, PasswordKeys)
-{
+TEST(FrameCompletion, PasswordKeys) {
     struct Row {
         uint8_t pw1, pw2;
         uint16_t key;
@@ -356,8 +333,7 @@ TEST(FrameCompletion, PasswordKeys)
     }
 }
 
-TEST(FrameCompletion, SetTpReadsTheClockHook)
-{
+TEST(FrameCompletion, SetTpReadsTheClockHook) {
     ClockGuard clock;
     TSendFrameStream f;
     f.SetTp(0x07);
@@ -365,8 +341,7 @@ TEST(FrameCompletion, SetTpReadsTheClockHook)
     EXPECT_THAT(f.Tp, ElementsAre(0x07, 0x30, 0x45, 0x12, 0x15, 0x00));
 }
 
-TEST(FrameCompletion, SixteenBytePWSitsImmediatelyBeforeTp)
-{
+TEST(FrameCompletion, SixteenBytePWSitsImmediatelyBeforeTp) {
     ClockGuard clock;
     TSendFrameStream f;
     f.SetAFN(0x04);
@@ -375,8 +350,7 @@ TEST(FrameCompletion, SixteenBytePWSitsImmediatelyBeforeTp)
     f.SetTp(0x01);
     f.FinishFrame(true);
     ASSERT_EQ(f.Size(), 18u + 1 + 16 + 6 + 2);
-    for (size_t i = 0; i < 16; ++i)
-        f.PW16[i] = static_cast<uint8_t>(0xB0 + i);
+    for (size_t i = 0; i < 16; ++i) f.PW16[i] = static_cast<uint8_t>(0xB0 + i);
     f.FillPW(true);
     const uint8_t* m = f.Memory();
     EXPECT_EQ(m[18], 0xD0);
@@ -385,8 +359,7 @@ TEST(FrameCompletion, SixteenBytePWSitsImmediatelyBeforeTp)
     EXPECT_THAT(std::vector<uint8_t>(m + 35, m + 41), ElementsAre(0x01, 0x30, 0x45, 0x12, 0x15, 0x00));
 }
 
-TEST(FrameCompletion, TwoBytePWWithoutTpSitsBeforeCS)
-{
+TEST(FrameCompletion, TwoBytePWWithoutTpSitsBeforeCS) {
     TSendFrameStream f;
     f.SetAFN(0x05);
     f.PW1 = 5;
@@ -404,8 +377,7 @@ TEST(FrameCompletion, TwoBytePWWithoutTpSitsBeforeCS)
     EXPECT_EQ(f.Memory()[21], 0x16);
 }
 
-TEST(FrameCompletion, NoPWWhereNotNeeded)
-{
+TEST(FrameCompletion, NoPWWhereNotNeeded) {
     TSendFrameStream f;
     f.SetAFN(0x0A);
     f.FinishFrame(true);
@@ -415,8 +387,7 @@ TEST(FrameCompletion, NoPWWhereNotNeeded)
     EXPECT_EQ(Bytes(f), before);
 }
 
-TEST(FrameCompletion, RefusesUserDataBeyondFourteenBits)
-{
+TEST(FrameCompletion, RefusesUserDataBeyondFourteenBits) {
     TSendFrameStream fits;
     std::vector<uint8_t> data(16383 - 12, 0x11);
     AppendBytes(fits, data);
@@ -434,8 +405,7 @@ TEST(FrameCompletion, RefusesUserDataBeyondFourteenBits)
 
 // ---- Received frames ---------------------------------------------------------------------
 
-TEST(ReceiveFrame, CopiesFromReadPtrAndReadsEC)
-{
+TEST(ReceiveFrame, CopiesFromReadPtrAndReadsEC) {
     // Uplink AFN 0CH with ACD: data 2 bytes, EC 05 09, no Tp.
     const std::vector<uint8_t> frame = {0x68, 0x42, 0x00, 0x42, 0x00, 0x68, 0xA8, 0x01, 0x12, 0x05, 0x04, 0x04,
                                         0x0C, 0x60, 0x00, 0x00, 0x01, 0x00, 0xAA, 0xBB, 0x05, 0x09, 0x00, 0x16};
@@ -453,18 +423,16 @@ TEST(ReceiveFrame, CopiesFromReadPtrAndReadsEC)
     EXPECT_EQ(Bytes(resend), frame);
 }
 
-TEST(ReceiveFrame, ECWithTimeLabelIsTenBytesBeforeTheEnd)
-{
-    std::vector<uint8_t> frame = {0x68, 0x5A, 0x00, 0x5A, 0x00, 0x68, 0xA8, 0x01, 0x12, 0x05, 0x04, 0x04,
-                                  0x0C, 0xE0, 0x00, 0x00, 0x01, 0x00, 0xAA, 0xBB, 0x05, 0x09,
-                                  0x01, 0x30, 0x45, 0x12, 0x15, 0x00, 0x00, 0x16};
+TEST(ReceiveFrame, ECWithTimeLabelIsTenBytesBeforeTheEnd) {
+    std::vector<uint8_t> frame = {0x68, 0x5A, 0x00, 0x5A, 0x00, 0x68, 0xA8, 0x01, 0x12, 0x05,
+                                  0x04, 0x04, 0x0C, 0xE0, 0x00, 0x00, 0x01, 0x00, 0xAA, 0xBB,
+                                  0x05, 0x09, 0x01, 0x30, 0x45, 0x12, 0x15, 0x00, 0x00, 0x16};
     TReceiveFrameStream r(Bare(frame), 0);
     EXPECT_EQ(r.GetEC1(), 0x05);
     EXPECT_EQ(r.GetEC2(), 0x09);
 }
 
-TEST(ReceiveFrame, ECOfATinyFrameStaysInside)
-{
+TEST(ReceiveFrame, ECOfATinyFrameStaysInside) {
     TReceiveFrameStream r(Bare({0x68, 0x16}), 0);
     EXPECT_EQ(r.GetEC1(), 0);
     EXPECT_EQ(r.GetEC2(), 0);
@@ -478,11 +446,9 @@ namespace {
 
 // AFN 04H F3 to terminal 1201/1029 from master station 2, 22 data bytes, 2-byte PW keyed 507,
 // time label with PFC 5.
-TSendFrameStream BuildGoldenFrame(std::vector<Line>* output)
-{
+TSendFrameStream BuildGoldenFrame(std::vector<Line>* output) {
     TSendFrameStream f;
-    if (output)
-        f.OnOutput = [output](const std::string& t, uint8_t level) { output->push_back({t, level}); };
+    if (output) f.OnOutput = [output](const std::string& t, uint8_t level) { output->push_back({t, level}); };
     f.SetDIR(0);
     f.SetPRM(1);
     f.SetA1Low(0x01);
@@ -496,8 +462,7 @@ TSendFrameStream BuildGoldenFrame(std::vector<Line>* output)
     f.SetCON(1);
     f.SetPn(0);
     f.SetFn(3);
-    for (uint8_t b = 1; b <= 22; ++b)
-        f.WriteByte(b);
+    for (uint8_t b = 1; b <= 22; ++b) f.WriteByte(b);
     f.Is16BytePW = false;
     f.SetTp(0x05);
     f.FinishFrame(true);
@@ -511,59 +476,45 @@ TSendFrameStream BuildGoldenFrame(std::vector<Line>* output)
 
 }  // namespace
 
-TEST(FrameGolden, BytesAnalysisAndDump)
-{
+TEST(FrameGolden, BytesAnalysisAndDump) {
     ClockGuard clock;
     std::vector<Line> out;
     TSendFrameStream f = BuildGoldenFrame(&out);
 
-    EXPECT_THAT(Bytes(f), ElementsAreArray({0x68, 0xAA, 0x00, 0xAA, 0x00, 0x68, 0x4A, 0x01, 0x12, 0x05, 0x04, 0x04, 0x04,
-                                            0xF3, 0x00, 0x00, 0x04, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
-                                            0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13,
-                                            0x14, 0x15, 0x16, 0x34, 0x00, 0x05, 0x30, 0x45, 0x12, 0x15, 0x00, 0x37,
-                                            0x16}));
+    EXPECT_THAT(Bytes(f),
+                ElementsAreArray({0x68, 0xAA, 0x00, 0xAA, 0x00, 0x68, 0x4A, 0x01, 0x12, 0x05, 0x04, 0x04, 0x04,
+                                  0xF3, 0x00, 0x00, 0x04, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
+                                  0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15,
+                                  0x16, 0x34, 0x00, 0x05, 0x30, 0x45, 0x12, 0x15, 0x00, 0x37, 0x16}));
     EXPECT_THAT(out, ElementsAre(Line{"4A 01 12 05 04 04 04 F3 00 00 04 00 PW=0034", 0}));
 
     std::vector<std::string> lines;
     EXPECT_EQ(f.AnalyzeFrame(&lines, true), 22);
-    EXPECT_THAT(lines, ElementsAre("------------------报文结构解析-------------------",
-                                   "Analyze Frame,Length=50",
-                                   Dashes,
-                                   "  L = [AA 00]  42  L = [AA 00]  42",
-                                   "  C = [4A] DIR=0 PRM=1 FCB=0 FCV=0 FUNCCODE=10",
-                                   " A1 = [01 12]",
-                                   " A2 = [05 04]  1029",
-                                   " A3 = [04] AddressFlag=Single  MSA=2",
-                                   "DAT = [04 F3 00 00 04 00 01 02 03 04 05 06 07 08 09 0A",
-                                   "       0B 0C 0D 0E 0F 10 11 12 13 14 15 16]",
-                                   "      AFN=[04]  FN=3  PN=0 Size=28",
-                                   "      SEQ=[F3]  DA1=0  DA2=0  DT1=4  DT2=0",
-                                   "      TPV=1 FIR=1 FIN=1 CON=1 PSEQ=3",
-                                   " PW = [34 00]",
-                                   " TP = [05 30 45 12 15 00 ]",
-                                   " CS = [37]",
-                                   Dashes));
+    EXPECT_THAT(lines,
+                ElementsAre("------------------报文结构解析-------------------", "Analyze Frame,Length=50", Dashes,
+                            "  L = [AA 00]  42  L = [AA 00]  42", "  C = [4A] DIR=0 PRM=1 FCB=0 FCV=0 FUNCCODE=10",
+                            " A1 = [01 12]", " A2 = [05 04]  1029", " A3 = [04] AddressFlag=Single  MSA=2",
+                            "DAT = [04 F3 00 00 04 00 01 02 03 04 05 06 07 08 09 0A",
+                            "       0B 0C 0D 0E 0F 10 11 12 13 14 15 16]", "      AFN=[04]  FN=3  PN=0 Size=28",
+                            "      SEQ=[F3]  DA1=0  DA2=0  DT1=4  DT2=0", "      TPV=1 FIR=1 FIN=1 CON=1 PSEQ=3",
+                            " PW = [34 00]", " TP = [05 30 45 12 15 00 ]", " CS = [37]", Dashes));
 
     out.clear();
     EXPECT_EQ(f.AnalyzeFrame(nullptr, true), 22);
     ASSERT_EQ(out.size(), lines.size()) << "without Lines, the same lines go to the sink at level 0";
-    for (size_t i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(out[i], (Line{lines[i], 0}));
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(out[i], (Line{lines[i], 0}));
 
     out.clear();
     f.DumpRawFrame("Send Frame (2024-06-15 12:45:30.000)");
     EXPECT_THAT(out, ElementsAre(Line{"-------------------原始报文----------------------", 1},
-                                 Line{"Send Frame (2024-06-15 12:45:30.000)", 1},
-                                 Line{Dashes, 1},
+                                 Line{"Send Frame (2024-06-15 12:45:30.000)", 1}, Line{Dashes, 1},
                                  Line{"68 AA 00 AA 00 68 4A 01 12 05 04 04 04 F3 00 00    ", 1},
                                  Line{"04 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E    ", 1},
                                  Line{"0F 10 11 12 13 14 15 16 34 00 05 30 45 12 15 00    ", 1},
-                                 Line{"37 16                                           ", 1},
-                                 Line{Dashes, 1}));
+                                 Line{"37 16                                           ", 1}, Line{Dashes, 1}));
 }
 
-TEST(FrameGolden, RefillAfterAHeaderChange)
-{
+TEST(FrameGolden, RefillAfterAHeaderChange) {
     ClockGuard clock;
     TSendFrameStream f = BuildGoldenFrame(nullptr);
     f.SetSeq(4);
@@ -578,36 +529,25 @@ TEST(FrameGolden, RefillAfterAHeaderChange)
 
 // ---- Structure explanation of uplink and broken frames -----------------------------------
 
-TEST(FrameAnalyze, UplinkWithECAnd16BytePWMode)
-{
+TEST(FrameAnalyze, UplinkWithECAnd16BytePWMode) {
     const std::vector<uint8_t> frame = {0x68, 0x42, 0x00, 0x42, 0x00, 0x68, 0xA8, 0x01, 0x12, 0x05, 0x04, 0x05,
                                         0x0C, 0x61, 0x01, 0x01, 0x01, 0x00, 0xAA, 0xBB, 0x05, 0x09, 0xC1, 0x16};
     TReceiveFrameStream r(Bare(frame), 1);
     std::vector<std::string> lines;
     EXPECT_EQ(r.AnalyzeFrame(&lines, true), 2);
-    EXPECT_THAT(lines, ElementsAre("------------------报文结构解析-------------------",
-                                   "Analyze Frame,Length=24",
-                                   Dashes,
-                                   "  L = [42 00]  16  L = [42 00]  16",
-                                   "  C = [A8] DIR=1 PRM=0 ACD=1(hefHaveEvent) FUNCCODE=8",
-                                   " A1 = [01 12]",
-                                   " A2 = [05 04]  1029",
-                                   " A3 = [05] AddressFlag=Group MSA=2",
-                                   "DAT = [0C 61 01 01 01 00 AA BB]",
-                                   "      AFN=[0C]  FN=1  PN=1 Size=8",
-                                   "      SEQ=[61]  DA1=1  DA2=1  DT1=1  DT2=0",
-                                   "      TPV=0 FIR=1 FIN=1 CON=0 RSEQ=1",
-                                   " EC = [05 09]",
-                                   " CS = [C1]",
-                                   Dashes));
+    EXPECT_THAT(lines, ElementsAre("------------------报文结构解析-------------------", "Analyze Frame,Length=24",
+                                   Dashes, "  L = [42 00]  16  L = [42 00]  16",
+                                   "  C = [A8] DIR=1 PRM=0 ACD=1(hefHaveEvent) FUNCCODE=8", " A1 = [01 12]",
+                                   " A2 = [05 04]  1029", " A3 = [05] AddressFlag=Group MSA=2",
+                                   "DAT = [0C 61 01 01 01 00 AA BB]", "      AFN=[0C]  FN=1  PN=1 Size=8",
+                                   "      SEQ=[61]  DA1=1  DA2=1  DT1=1  DT2=0", "      TPV=0 FIR=1 FIN=1 CON=0 RSEQ=1",
+                                   " EC = [05 09]", " CS = [C1]", Dashes));
 }
 
-TEST(FrameAnalyze, SixteenByteDataUnitClosesOnAContinuationLine)
-{
+TEST(FrameAnalyze, SixteenByteDataUnitClosesOnAContinuationLine) {
     TSendFrameStream f;
     f.SetAFN(0x0C);
-    for (int i = 0; i < 10; ++i)
-        f.WriteByte(0x11);
+    for (int i = 0; i < 10; ++i) f.WriteByte(0x11);
     f.FinishFrame(false);
     std::vector<std::string> lines;
     f.AnalyzeFrame(&lines, false);
@@ -615,8 +555,7 @@ TEST(FrameAnalyze, SixteenByteDataUnitClosesOnAContinuationLine)
     EXPECT_EQ(lines[9], "      ]");
 }
 
-TEST(FrameAnalyze, BrokenFramesPrintOnlyWhatExists)
-{
+TEST(FrameAnalyze, BrokenFramesPrintOnlyWhatExists) {
     struct Row {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -637,21 +576,20 @@ TEST(FrameAnalyze, BrokenFramesPrintOnlyWhatExists)
           " A1 = [01 12]", " A2 = [05 04]  1029", " A3 = [04] AddressFlag=Single  MSA=2", "DAT = []"},
          0},
         {"PW and Tp past a cut data unit",
-         {0x68, 0x32, 0x00, 0x32, 0x00, 0x68, 0x4A, 0x01, 0x12, 0x05, 0x04, 0x04, 0x04, 0xF3, 0x00, 0x00, 0x01,
-          0x00, 0x99},
-         {"  L = [32 00]  12  L = [32 00]  12", "  C = [4A] DIR=0 PRM=1 FCB=0 FCV=0 FUNCCODE=10",
-          " A1 = [01 12]", " A2 = [05 04]  1029", " A3 = [04] AddressFlag=Single  MSA=2", "DAT = []",
+         {0x68, 0x32, 0x00, 0x32, 0x00, 0x68, 0x4A, 0x01, 0x12, 0x05, 0x04, 0x04, 0x04, 0xF3, 0x00, 0x00, 0x01, 0x00,
+          0x99},
+         {"  L = [32 00]  12  L = [32 00]  12", "  C = [4A] DIR=0 PRM=1 FCB=0 FCV=0 FUNCCODE=10", " A1 = [01 12]",
+          " A2 = [05 04]  1029", " A3 = [04] AddressFlag=Single  MSA=2", "DAT = []",
           "      AFN=[04]  FN=1  PN=0 Size=0", "      SEQ=[F3]  DA1=0  DA2=0  DT1=1  DT2=0",
           "      TPV=1 FIR=1 FIN=1 CON=1 PSEQ=3", " CS = [99]"},
          0},
         {"L far beyond the end, no end byte",
-         {0x68, 0xFF, 0xFF, 0xFF, 0xFF, 0x68, 0x4A, 0x01, 0x12, 0x05, 0x04, 0x04, 0x04, 0xF3, 0x00, 0x00, 0x01,
-          0x00, 0xD1, 0xD2, 0xD3, 0xD4, 0x34, 0x00, 0x05, 0x30, 0x45, 0x12, 0x15, 0x00, 0x37, 0x99},
-         {"  L = [FF FF]  16383  L = [FF FF]  16383", "  C = [4A] DIR=0 PRM=1 FCB=0 FCV=0 FUNCCODE=10",
-          " A1 = [01 12]", " A2 = [05 04]  1029", " A3 = [04] AddressFlag=Single  MSA=2",
-          "DAT = [04 F3 00 00 01 00 D1 D2 D3 D4]", "      AFN=[04]  FN=1  PN=0 Size=10",
-          "      SEQ=[F3]  DA1=0  DA2=0  DT1=1  DT2=0", "      TPV=1 FIR=1 FIN=1 CON=1 PSEQ=3", " PW = [34 00]",
-          " TP = [05 30 45 12 15 00 ]"},
+         {0x68, 0xFF, 0xFF, 0xFF, 0xFF, 0x68, 0x4A, 0x01, 0x12, 0x05, 0x04, 0x04, 0x04, 0xF3, 0x00, 0x00,
+          0x01, 0x00, 0xD1, 0xD2, 0xD3, 0xD4, 0x34, 0x00, 0x05, 0x30, 0x45, 0x12, 0x15, 0x00, 0x37, 0x99},
+         {"  L = [FF FF]  16383  L = [FF FF]  16383", "  C = [4A] DIR=0 PRM=1 FCB=0 FCV=0 FUNCCODE=10", " A1 = [01 12]",
+          " A2 = [05 04]  1029", " A3 = [04] AddressFlag=Single  MSA=2", "DAT = [04 F3 00 00 01 00 D1 D2 D3 D4]",
+          "      AFN=[04]  FN=1  PN=0 Size=10", "      SEQ=[F3]  DA1=0  DA2=0  DT1=1  DT2=0",
+          "      TPV=1 FIR=1 FIN=1 CON=1 PSEQ=3", " PW = [34 00]", " TP = [05 30 45 12 15 00 ]"},
          4},
     };
     for (const Row& r : rows) {
@@ -671,8 +609,7 @@ TEST(FrameAnalyze, BrokenFramesPrintOnlyWhatExists)
     }
 }
 
-TEST(FrameAnalyze, NoSinkNoText)
-{
+TEST(FrameAnalyze, NoSinkNoText) {
     TSendFrameStream f;
     f.FinishFrame(false);
     EXPECT_NO_THROW(f.AnalyzeFrame(nullptr, true));

@@ -29,8 +29,8 @@ struct IntEditCase {
     int32_t min, max;
     std::string name;
     bool allowNegative;
-    std::string msg;   // empty: passes
-    int32_t value;     // Value afterwards (starts at 77)
+    std::string msg;  // empty: passes
+    int32_t value;    // Value afterwards (starts at 77)
 };
 
 TEST(PubCheck, IntEditTable) {
@@ -70,8 +70,7 @@ TEST(PubCheck, IntEditTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE("text '" + c.text + "'");
         int32_t value = 77;
-        ExpectResult(ValidateIntEdit(c.text, value, c.min, c.max, c.name, c.allowNegative), c.msg,
-                     Info, B);
+        ExpectResult(ValidateIntEdit(c.text, value, c.min, c.max, c.name, c.allowNegative), c.msg, Info, B);
         EXPECT_EQ(value, c.value);
     }
 }
@@ -173,8 +172,7 @@ TEST(PubCheck, RangeTables) {
     ExpectResult(ValidateIntRange("2147483648", 0, 255), "输入数据不对！", Plain, N);
     // Int64: the whole unsigned 32-bit range fits.
     ExpectResult(ValidateInt64Range("4294967295", 0, 4294967295LL), "", Plain, N);
-    ExpectResult(ValidateInt64Range("4294967296", 0, 4294967295LL), "数据不能超过0~4294967295",
-                 Plain, N);
+    ExpectResult(ValidateInt64Range("4294967296", 0, 4294967295LL), "数据不能超过0~4294967295", Plain, N);
     ExpectResult(ValidateInt64Range("-1", 0, 4294967295LL), "数据不能超过0~4294967295", Plain, N);
     ExpectResult(ValidateInt64Range("1.0", 0, 10), "输入数据不对！", Plain, N);
     // Float: bounds in the shortest float text.

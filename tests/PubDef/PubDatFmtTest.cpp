@@ -82,27 +82,25 @@ struct A02Case {
 
 TEST(PubDatFmtA02, Encode) {
     const A02Case cases[] = {
-        {0, 0x00, 0x80},        // G = 4, mantissa 0
-        {12.5, 0x25, 0xA1},     // mantissa 125, G = 5
-        {-3, 0x00, 0xD3},       // mantissa 300, G = 6, sign
-        {12.25, 0x22, 0xA1},    // 122.5 rounds to the even 122
-        {12.75, 0x28, 0xA1},    // 127.5 rounds to the even 128
-        {0.5, 0x00, 0xE5},      // G = 7
+        {0, 0x00, 0x80},      // G = 4, mantissa 0
+        {12.5, 0x25, 0xA1},   // mantissa 125, G = 5
+        {-3, 0x00, 0xD3},     // mantissa 300, G = 6, sign
+        {12.25, 0x22, 0xA1},  // 122.5 rounds to the even 122
+        {12.75, 0x28, 0xA1},  // 127.5 rounds to the even 128
+        {0.5, 0x00, 0xE5},    // G = 7
         {0.001, 0x01, 0xE0},
         {999, 0x99, 0x89},      // G = 4
         {999.6, 0x00, 0x61},    // pre-rounded to 1000: G = 3, mantissa 100
         {1234567, 0x23, 0x01},  // pre-rounded, G = 0
         {-1234.5, 0x23, 0x71},  // negative is not pre-rounded: R(123.45), G = 3
         // The mantissa rounds up to 1000 at the top of a decade: one exponent step up.
-        {99.96, 0x00, 0x81},    // 100, G = 4
-        {-999.6, 0x00, 0x71},   // -1000, G = 3
-        {9.996, 0x00, 0xA1},    // 10, G = 5
-        {9999.6, 0x00, 0x41},   // pre-rounded 10000: G = 2, mantissa 100
+        {99.96, 0x00, 0x81},   // 100, G = 4
+        {-999.6, 0x00, 0x71},  // -1000, G = 3
+        {9.996, 0x00, 0xA1},   // 10, G = 5
+        {9999.6, 0x00, 0x41},  // pre-rounded 10000: G = 2, mantissa 100
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Enc(2, [&](uint8_t* b) { TDataFormat02Class::Encode(b, c.x); }),
-                  (Bytes{c.b0, c.b1}))
-            << c.x;
+        EXPECT_EQ(Enc(2, [&](uint8_t* b) { TDataFormat02Class::Encode(b, c.x); }), (Bytes{c.b0, c.b1})) << c.x;
     }
 }
 
@@ -157,9 +155,17 @@ TEST(PubDatFmtA03, Decode) {
 }
 
 TEST(PubDatFmtA03, Encode) {
-    EXPECT_EQ(Enc(4, [](uint8_t* b) { b[3] = 0; TDataFormat03Class::Encode(b, {2345678, 1}); }),
+    EXPECT_EQ(Enc(4,
+                  [](uint8_t* b) {
+                      b[3] = 0;
+                      TDataFormat03Class::Encode(b, {2345678, 1});
+                  }),
               (Bytes{0x78, 0x56, 0x34, 0x42}));
-    EXPECT_EQ(Enc(4, [](uint8_t* b) { b[3] = 0; TDataFormat03Class::Encode(b, {-2345678, 0}); }),
+    EXPECT_EQ(Enc(4,
+                  [](uint8_t* b) {
+                      b[3] = 0;
+                      TDataFormat03Class::Encode(b, {-2345678, 0});
+                  }),
               (Bytes{0x78, 0x56, 0x34, 0x12}));
 
     // EncodeValue keeps bits 7-5 of byte 3 and sets or clears the sign bit.
@@ -229,8 +235,7 @@ TEST(PubDatFmtNumbers, Decode) {
         // No data is not special for Decode: EEH reads as digits 14, 14.
         {"A.7 EE", TDataFormat07Class::Decode, {0xEE, 0xEE}, 1555.4},
     };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(c.decode(c.wire.data()), c.value) << c.name;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.decode(c.wire.data()), c.value) << c.name;
 
     const uint8_t a8[] = {0x34, 0x12};
     EXPECT_EQ(TDataFormat08Class::Decode(a8), 1234);
@@ -263,7 +268,7 @@ TEST(PubDatFmtNumbers, Encode) {
         {"A.5", TDataFormat05Class::Encode, 12.25, {0x22, 0x01}},  // half to even: down
         {"A.5", TDataFormat05Class::Encode, 12.75, {0x28, 0x01}},  // half to even: up
         {"A.5", TDataFormat05Class::Encode, -25.5, {0x55, 0x82}},
-        {"A.5", TDataFormat05Class::Encode, 800, {0x00, 0x80}},    // carry into the sign bit
+        {"A.5", TDataFormat05Class::Encode, 800, {0x00, 0x80}},  // carry into the sign bit
         {"A.6", TDataFormat06Class::Encode, -12.34, {0x34, 0x92}},
         {"A.6", TDataFormat06Class::Encode, 0.125, {0x12, 0x00}},
         {"A.7", TDataFormat07Class::Encode, 345.6, {0x56, 0x34}},
@@ -282,11 +287,9 @@ TEST(PubDatFmtNumbers, Encode) {
         {"A.27", TDataFormat27Class::Encode, 3.5, {0x04, 0x00, 0x00, 0x00}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Enc(c.wire.size(), [&](uint8_t* b) { c.encode(b, c.x); }), c.wire)
-            << c.name << " " << c.x;
+        EXPECT_EQ(Enc(c.wire.size(), [&](uint8_t* b) { c.encode(b, c.x); }), c.wire) << c.name << " " << c.x;
 
-    EXPECT_EQ(Enc(2, [](uint8_t* b) { TDataFormat08Class::Encode(b, 1234); }),
-              (Bytes{0x34, 0x12}));
+    EXPECT_EQ(Enc(2, [](uint8_t* b) { TDataFormat08Class::Encode(b, 1234); }), (Bytes{0x34, 0x12}));
 }
 
 // ---- A.12 ----
@@ -313,7 +316,10 @@ TEST(PubDatFmtDates, RecordsBothWays) {
     EXPECT_EQ(Enc(5, [&](uint8_t* b) { TDataFormat15Class::Encode(b, r15); }), w15);
     EXPECT_EQ(TDataFormat15Class::Decode(w15.data()), r15);
 
-    EXPECT_EQ(Enc(4, [](uint8_t* b) { TDataFormat16Class::Encode(b, {31, 23, 59, 58}); }),
+    EXPECT_EQ(Enc(4,
+                  [](uint8_t* b) {
+                      TDataFormat16Class::Encode(b, {31, 23, 59, 58});
+                  }),
               (Bytes{0x58, 0x59, 0x23, 0x31}));
 
     const uint8_t w17[] = {0x59, 0x23, 0x31, 0x12};
@@ -357,8 +363,7 @@ TEST(PubDatFmtDates, A19FromText) {
         {"ab:cd", {0x00, 0x00}},  // not a number: 0, no failure
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Enc(2, [&](uint8_t* b) { TDataFormat19Class::EncodeText(b, c.text); }), c.wire)
-            << c.text;
+        EXPECT_EQ(Enc(2, [&](uint8_t* b) { TDataFormat19Class::EncodeText(b, c.text); }), c.wire) << c.text;
 }
 
 TEST(PubDatFmtDates, A20ToVariant) {
@@ -432,7 +437,10 @@ TEST(PubDatFmt28, Angle) {
     EXPECT_EQ(r.Minutes, 56);
     EXPECT_EQ(r.Degrees, 123);  // the sign bit is not restored
 
-    EXPECT_EQ(Enc(5, [](uint8_t* b) { TDataFormat28Class::Encode(b, {0.125f, 0, 45}); }),
+    EXPECT_EQ(Enc(5,
+                  [](uint8_t* b) {
+                      TDataFormat28Class::Encode(b, {0.125f, 0, 45});
+                  }),
               (Bytes{0x12, 0x00, 0x00, 0x45, 0x00}));  // 12.5 hundredths round to even
 }
 

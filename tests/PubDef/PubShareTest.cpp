@@ -47,27 +47,36 @@ TEST(PubShare, ReverseBytesAndPairs) {
 }
 
 TEST(PubShare, PaddingAndBaseTwoTexts) {
-    struct PadCase { std::string s; int n; std::string want; };
-    for (const auto& c : std::vector<PadCase>{
-             {"12345", 4, "2345"}, {"7", 3, "007"}, {"", 2, "00"}, {"12", 2, "12"}, {"12", 0, ""}})
+    struct PadCase {
+        std::string s;
+        int n;
+        std::string want;
+    };
+    for (const auto& c :
+         std::vector<PadCase>{{"12345", 4, "2345"}, {"7", 3, "007"}, {"", 2, "00"}, {"12", 2, "12"}, {"12", 0, ""}})
         EXPECT_EQ(PadLeftZero(c.s, c.n), c.want) << c.s << "," << c.n;
 
-    struct SideCase { std::string s; int len; std::string side; std::string want; };
+    struct SideCase {
+        std::string s;
+        int len;
+        std::string side;
+        std::string want;
+    };
     for (const auto& c : std::vector<SideCase>{{"AB", 4, "Head", "**AB"},
-                                              {"AB", 4, "Last", "AB**"},
-                                              {"AB", 4, "head", "AB"},
-                                              {"AB", 4, "Middle", "AB"},
-                                              {"ABCDE", 4, "Head", "ABCDE"},
-                                              {"ABCD", 4, "Last", "ABCD"}})
+                                               {"AB", 4, "Last", "AB**"},
+                                               {"AB", 4, "head", "AB"},
+                                               {"AB", 4, "Middle", "AB"},
+                                               {"ABCDE", 4, "Head", "ABCDE"},
+                                               {"ABCD", 4, "Last", "ABCD"}})
         EXPECT_EQ(PadStr(c.s, c.len, '*', c.side), c.want) << c.s << "," << c.side;
 
-    struct BinCase { int64_t v; int digits; std::string want; };
-    for (const auto& c : std::vector<BinCase>{{5, 8, "00000101"},
-                                             {0, 4, "0000"},
-                                             {300, 4, "100101100"},
-                                             {-3, 3, "000"},
-                                             {0, 0, ""},
-                                             {1, 0, "1"}})
+    struct BinCase {
+        int64_t v;
+        int digits;
+        std::string want;
+    };
+    for (const auto& c : std::vector<BinCase>{
+             {5, 8, "00000101"}, {0, 4, "0000"}, {300, 4, "100101100"}, {-3, 3, "000"}, {0, 0, ""}, {1, 0, "1"}})
         EXPECT_EQ(IntToBinStr(c.v, c.digits), c.want) << c.v << "," << c.digits;
 
     EXPECT_EQ(BinStrToInt("1x1"), 5);
@@ -166,20 +175,27 @@ TEST(PubShare, BufferBits) {
 }
 
 TEST(PubShare, Utf8ToCodePage) {
-    struct Case { std::string in; unsigned cp; std::string want; };
-    for (const auto& c : std::vector<Case>{
-             {"\xE4\xB8\xAD", 936, "\xD6\xD0"},                      // 中 in GBK
-             {"A\xE4\xB8\xAD" "B", 936, "A\xD6\xD0" "B"},
-             {"\xC3\xA9", 1252, "\xE9"},                             // é
-             {"\xE4\xB8\xAD", 1252, "?"},                            // not in the code page
-             {"\xE4\xB8\xAD", 65001, "\xE4\xB8\xAD"},
-             {"e\xCC\x81x", 1252, "ex"},                             // a combining mark the page lacks is dropped
-             {"AB\xE4\xB8", 936, "AB"},                              // cut-off last character dropped
-             {"A\xC3", 936, "A"},
-             {"\xC3\x29", 1252, "\xE9"},                             // continuation bytes are not checked
-             {"\xED\xA0\x80", 936, "?"},                             // a lone surrogate has no mapping
-             {"", 936, ""},
-             {"abc", 999999, ""}})                                   // unknown code page
+    struct Case {
+        std::string in;
+        unsigned cp;
+        std::string want;
+    };
+    for (const auto& c : std::vector<Case>{{"\xE4\xB8\xAD", 936, "\xD6\xD0"},  // 中 in GBK
+                                           {"A\xE4\xB8\xAD"
+                                            "B",
+                                            936,
+                                            "A\xD6\xD0"
+                                            "B"},
+                                           {"\xC3\xA9", 1252, "\xE9"},   // é
+                                           {"\xE4\xB8\xAD", 1252, "?"},  // not in the code page
+                                           {"\xE4\xB8\xAD", 65001, "\xE4\xB8\xAD"},
+                                           {"e\xCC\x81x", 1252, "ex"},  // a combining mark the page lacks is dropped
+                                           {"AB\xE4\xB8", 936, "AB"},   // cut-off last character dropped
+                                           {"A\xC3", 936, "A"},
+                                           {"\xC3\x29", 1252, "\xE9"},  // continuation bytes are not checked
+                                           {"\xED\xA0\x80", 936, "?"},  // a lone surrogate has no mapping
+                                           {"", 936, ""},
+                                           {"abc", 999999, ""}})  // unknown code page
         EXPECT_EQ(Utf8ToCodePage(c.in, c.cp), c.want) << c.in << " -> " << c.cp;
 }
 
@@ -218,10 +234,9 @@ TEST_F(DebugLogSwitches, ReadsAllFourAndWritesThemBack) {
     EXPECT_TRUE(sw.Error);
 
     const std::string k = "SOFTWARE\\Quillon\\QuillonServer\\DebugLog\\";
-    EXPECT_EQ(store.log, (std::vector<std::string>{
-                             "R " + k + "MESSAGE", "R " + k + "MSBUFFER", "R " + k + "EXCEPTION", "R " + k + "ERROR",
-                             "W " + k + "MESSAGE=0", "W " + k + "MSBUFFER=1", "W " + k + "EXCEPTION=0",
-                             "W " + k + "ERROR=1"}));
+    EXPECT_EQ(store.log, (std::vector<std::string>{"R " + k + "MESSAGE", "R " + k + "MSBUFFER", "R " + k + "EXCEPTION",
+                                                   "R " + k + "ERROR", "W " + k + "MESSAGE=0", "W " + k + "MSBUFFER=1",
+                                                   "W " + k + "EXCEPTION=0", "W " + k + "ERROR=1"}));
     EXPECT_EQ(store.values.size(), 4u);  // all four exist afterwards
 }
 

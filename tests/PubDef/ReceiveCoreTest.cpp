@@ -147,7 +147,10 @@ protected:
         TReplyHooks& h = dispatch.Hooks;
         h.Uplink = [this](const std::string& t, uint8_t) { up.push_back(t); };
         h.Downlink = [this](const std::string& t, uint8_t) { down.push_back(t); };
-        h.SetPaneColor = [this](const std::string& c) { colors.push_back(c); up.push_back("<" + c + ">"); };
+        h.SetPaneColor = [this](const std::string& c) {
+            colors.push_back(c);
+            up.push_back("<" + c + ">");
+        };
         h.MarkTerminalOnline = [this](const std::string& a, uint64_t c) { online.emplace_back(a, c); };
         h.MarkAnswered = [this](const std::string& a, const std::string& m) { marked.push_back(a + m); };
         h.ReselectKeptTerminal = [this] { ++reselected; };
@@ -194,9 +197,12 @@ protected:
 
 TEST_F(ReceiveCoreTest, FrontEndRepliesPrintTheirLineOnly) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"ATCT0001", {"<绿色>", "请求成功，透明方式发送"}}, {"ATCT0002", {"<绿色>", "终端不在线"}},
-        {"ATCT0003", {"<绿色>", "通道繁忙，稍后重试"}},     {"ATCT0004", {"<绿色>", "升级未被许可"}},
-        {"ATCT0009", {"<绿色>"}},                          {"ATCT", {"<绿色>"}}};
+        {"ATCT0001", {"<绿色>", "请求成功，透明方式发送"}},
+        {"ATCT0002", {"<绿色>", "终端不在线"}},
+        {"ATCT0003", {"<绿色>", "通道繁忙，稍后重试"}},
+        {"ATCT0004", {"<绿色>", "升级未被许可"}},
+        {"ATCT0009", {"<绿色>"}},
+        {"ATCT", {"<绿色>"}}};
     for (const auto& [text, lines] : cases) {
         up.clear();
         loop.FReplySeen = 0;
@@ -284,7 +290,8 @@ TEST_F(ReceiveCoreTest, FrameForAnotherMasterStationIsDroppedAfterTheFrameBefore
     EXPECT_EQ(up.back(), "如果想显示此报文数据,请修改\"报文配置\"中的\"主站地址\"为9");
 
     // The terminal server and "不校验MSA" let it through; MSA 0 is a terminal's own report.
-    for (auto set : {+[](TReceiveSettings& s) { s.ServerChannel = true; }, +[](TReceiveSettings& s) { s.NoMsaCheck = true; }}) {
+    for (auto set :
+         {+[](TReceiveSettings& s) { s.ServerChannel = true; }, +[](TReceiveSettings& s) { s.NoMsaCheck = true; }}) {
         up.clear();
         loop.Settings = TReceiveSettings{};
         loop.Settings.MSA = 1;
@@ -455,7 +462,8 @@ TEST_F(ReceiveCoreTest, LinkFramesPrintLoginLogoutAndHeartbeat) {
 
     up.clear();
     Parse(Uplink(0x02, {{0, 3, {0x05, 0x04, 0x03, 0x02, 0x41, 0x25}}}));
-    EXPECT_THAT(up, testing::IsSupersetOf({at, std::string("终端1心跳."), std::string("终端1日历时钟 25-01-02 03:04:05 星期2")}));
+    EXPECT_THAT(up, testing::IsSupersetOf(
+                        {at, std::string("终端1心跳."), std::string("终端1日历时钟 25-01-02 03:04:05 星期2")}));
     EXPECT_EQ(online.size(), 2u);
 
     up.clear();
@@ -495,14 +503,27 @@ TEST_F(ReceiveCoreTest, ParameterAnswersGoToTheirHandlerAndCountedTablesEndTheFr
 
 TEST_F(ReceiveCoreTest, Afn0AAnswerTableHasItsRowsByTerminalType) {
     EXPECT_EQ(TReplyDispatcher::Afn0AAnswerFns().size(), 130u);
-    const std::vector<std::tuple<int, int, std::string>> rows = {
-        {1, 0, "FillA4F1Answer"},         {8, 0, "FillA4F_8Answer"},      {9, 0, "FillA4F8Answer"},
-        {36, 0, "FillA4F63FKAnswer"},     {252, 1, "FillA4F63FKAnswer"},  {39, 0, "FillA4F38Answer"},
-        {217, 0, "FillA4F63Answer"},      {89, 0, "FillA4F201Answer"},    {229, 0, "FillA4F229CORAnswer"},
-        {96, 0, "FillA4F96GBAnswer"},     {203, 1, "FillA4F203Answer"},   {203, 0, "FillA4F203GAnswer"},
-        {219, 1, "FillA4F219CORAnswer"},  {219, 4, "FillA4F219Answer"},   {222, 1, "FillA4F222newAnswer"},
-        {801, 0, "FillA4F801Answer"},     {32, 0, ""},                    {40, 0, ""},
-        {207, 0, ""},                     {228, 0, ""},                   {253, 0, ""}};
+    const std::vector<std::tuple<int, int, std::string>> rows = {{1, 0, "FillA4F1Answer"},
+                                                                 {8, 0, "FillA4F_8Answer"},
+                                                                 {9, 0, "FillA4F8Answer"},
+                                                                 {36, 0, "FillA4F63FKAnswer"},
+                                                                 {252, 1, "FillA4F63FKAnswer"},
+                                                                 {39, 0, "FillA4F38Answer"},
+                                                                 {217, 0, "FillA4F63Answer"},
+                                                                 {89, 0, "FillA4F201Answer"},
+                                                                 {229, 0, "FillA4F229CORAnswer"},
+                                                                 {96, 0, "FillA4F96GBAnswer"},
+                                                                 {203, 1, "FillA4F203Answer"},
+                                                                 {203, 0, "FillA4F203GAnswer"},
+                                                                 {219, 1, "FillA4F219CORAnswer"},
+                                                                 {219, 4, "FillA4F219Answer"},
+                                                                 {222, 1, "FillA4F222newAnswer"},
+                                                                 {801, 0, "FillA4F801Answer"},
+                                                                 {32, 0, ""},
+                                                                 {40, 0, ""},
+                                                                 {207, 0, ""},
+                                                                 {228, 0, ""},
+                                                                 {253, 0, ""}};
     for (const auto& [fn, type, name] : rows) EXPECT_EQ(TReplyDispatcher::Afn0AAnswerName(fn, type), name) << fn;
     EXPECT_EQ(TReplyDispatcher::Afn0AKey(29, 3), 220);
     EXPECT_EQ(TReplyDispatcher::Afn0AKey(63, 0), 250);
@@ -644,8 +665,10 @@ TEST_F(ReceiveCoreTest, ClassOneSideFillsReachTheOpenForms) {
     f25.SetAFN(0x0C);
     f25.SetFn(25);
     std::vector<uint8_t> d(67, 0);
-    d[37] = 0x05; d[38] = 0x22;  // 220.5 V
-    d[43] = 0x23; d[44] = 0x51;
+    d[37] = 0x05;
+    d[38] = 0x22;  // 220.5 V
+    d[43] = 0x23;
+    d[44] = 0x51;
     f25.SetPosition(18);
     f25.Write(d.data(), d.size());
     dispatch.ShowReplySummary(f25);
@@ -722,18 +745,22 @@ TEST_F(ReceiveCoreTest, AUnitThatRaisesEndsOnlyItsFrame) {
         confirm.Con = 1;
         confirm.Seq = 7;
         Parse(Uplink(0x0A, {{1, 11, {0x01}}}, confirm) + Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}}));
-        const auto line = std::find_if(up.begin(), up.end(),
-                                       [](const std::string& s) { return s.rfind("AFN=0AH F11 P1 数据单元解析出错: ", 0) == 0; });
+        const auto line = std::find_if(up.begin(), up.end(), [](const std::string& s) {
+            return s.rfind("AFN=0AH F11 P1 数据单元解析出错: ", 0) == 0;
+        });
         ASSERT_NE(line, up.end());
         EXPECT_THAT(*line, HasSubstr(assertion ? "Pn must be 0" : "bad index"));
-        EXPECT_EQ(std::count_if(up.begin(), up.end(), [](const std::string& s) { return s.find("解析出错") != std::string::npos; }), 1);
+        EXPECT_EQ(std::count_if(up.begin(), up.end(),
+                                [](const std::string& s) { return s.find("解析出错") != std::string::npos; }),
+                  1);
         EXPECT_THAT(sent, Contains("answer 00 F1 kind 0 seq 7"));
         EXPECT_TRUE(UpHas("时间    = 08.30.00"));
     }
 }
 
 TEST_F(ReceiveCoreTest, SilentAbortOfAUnitIsNotSwallowed) {
-    dispatch.Registries.Manager0A = [](int, const TBasciFrameStream&, const TDebugOuputEvent&) -> std::unique_ptr<TReplyUnit> {
+    dispatch.Registries.Manager0A = [](int, const TBasciFrameStream&,
+                                       const TDebugOuputEvent&) -> std::unique_ptr<TReplyUnit> {
         struct TAborting : TReplyUnit {
             void Load(const TBasciFrameStream&, size_t) override { throw SilentAbort(); }
             int GetDataLength() const override { return 0; }

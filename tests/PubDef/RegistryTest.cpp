@@ -49,8 +49,7 @@ public:
     }
 };
 
-std::vector<std::string> Keys(const auto& registry)
-{
+std::vector<std::string> Keys(const auto& registry) {
     std::vector<std::string> keys;
     for (const auto& item : registry.Items()) keys.push_back(item.Key);
     return keys;
@@ -58,8 +57,7 @@ std::vector<std::string> Keys(const auto& registry)
 
 const char* NameOf(const auto* cls) { return cls ? cls->ClassName : "(none)"; }
 
-size_t IndexOfFirst(const auto& registry, int fn)
-{
+size_t IndexOfFirst(const auto& registry, int fn) {
     size_t i = 0;
     while (registry.Items()[i].Key != std::to_string(fn)) ++i;
     return i;
@@ -71,8 +69,7 @@ protected:
     void TearDown() override { Globals().Reset(); }
 };
 
-TEST_F(Registry, KeepsRegistrationOrderAndTheFirstRegistrationWins)
-{
+TEST_F(Registry, KeepsRegistrationOrderAndTheFirstRegistrationWins) {
     std::vector<std::string> lines;
     TTestManager registry([&](const std::string& t, uint8_t) { lines.push_back(t); });
     EXPECT_THAT(Keys(registry), ElementsAre("7", "12", "7", "9"));
@@ -89,14 +86,12 @@ TEST_F(Registry, KeepsRegistrationOrderAndTheFirstRegistrationWins)
     EXPECT_TRUE(obj->Created);
 }
 
-TEST_F(Registry, UnknownNumbersFindNoClass)
-{
+TEST_F(Registry, UnknownNumbersFindNoClass) {
     TTestManager registry;
     for (int fn : {0, 8, 70, 120, -7, 65536 + 7}) EXPECT_EQ(registry.FindClass(fn), nullptr) << fn;
 }
 
-TEST_F(Registry, TermTypeChoiceIsMadeWhenTheRegistryIsCreated)
-{
+TEST_F(Registry, TermTypeChoiceIsMadeWhenTheRegistryIsCreated) {
     Globals().CurTermType = 1;
     TTestManager vavodo;
     Globals().CurTermType = 0;
@@ -117,8 +112,7 @@ public:
     }
 };
 
-TEST_F(Registry, UnbuiltEntriesKeepKeyPlaceAndNameAndFindNoClass)
-{
+TEST_F(Registry, UnbuiltEntriesKeepKeyPlaceAndNameAndFindNoClass) {
     TUnbuiltManager registry;
     std::vector<std::tuple<std::string, std::string, bool>> entries;
     for (const auto& item : registry.Items()) entries.emplace_back(item.Key, item.ClassName, item.Built());
@@ -135,8 +129,7 @@ TEST_F(Registry, UnbuiltEntriesKeepKeyPlaceAndNameAndFindNoClass)
     EXPECT_EQ(registry.Items()[1].Class, &TClassRef<TTestUnit>::Of<TUnitA>());
 }
 
-TEST_F(Registry, TermTypeChoiceWorksWithUnbuiltSides)
-{
+TEST_F(Registry, TermTypeChoiceWorksWithUnbuiltSides) {
     Globals().CurTermType = 1;
     TUnbuiltManager vavodo;
     EXPECT_EQ(vavodo.FindClassName(8), "TUnitV");
@@ -148,8 +141,7 @@ TEST_F(Registry, TermTypeChoiceWorksWithUnbuiltSides)
 
 // ---- TClassManager09 ---------------------------------------------------------------------
 
-TEST_F(Registry, Afn09RegistryByTermType)
-{
+TEST_F(Registry, Afn09RegistryByTermType) {
     struct Case {
         int termType;
         const char* f10;
@@ -161,11 +153,13 @@ TEST_F(Registry, Afn09RegistryByTermType)
         Globals().CurTermType = 1 - (c.termType == 1);  // a later change does not touch it
         SCOPED_TRACE(c.termType);
         EXPECT_THAT(Keys(registry), ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "25", "248"));
-        const std::pair<int, const char*> expected[] = {
-            {1, "TAFN09_F1_Class"}, {2, "TAFN09_F2_Class"}, {3, "TAFN09_F3_Class"},   {4, "TAFN09_F4_Class"},
-            {5, "TAFN09_F5_Class"}, {6, "TAFN09_F6_Class"}, {7, "TAFN09_F7_Class"},   {8, "TAFN09_F8_Class"},
-            {9, "TAFN09_F9_Class"}, {10, c.f10},            {11, "TAFN09_F11_Class"}, {25, "TAFN09_F25_Class"},
-            {248, "TAFN09_F25_Class"}};
+        const std::pair<int, const char*> expected[] = {{1, "TAFN09_F1_Class"},   {2, "TAFN09_F2_Class"},
+                                                        {3, "TAFN09_F3_Class"},   {4, "TAFN09_F4_Class"},
+                                                        {5, "TAFN09_F5_Class"},   {6, "TAFN09_F6_Class"},
+                                                        {7, "TAFN09_F7_Class"},   {8, "TAFN09_F8_Class"},
+                                                        {9, "TAFN09_F9_Class"},   {10, c.f10},
+                                                        {11, "TAFN09_F11_Class"}, {25, "TAFN09_F25_Class"},
+                                                        {248, "TAFN09_F25_Class"}};
         for (const auto& [fn, name] : expected) {
             const auto* cls = registry.FindClass(fn);
             EXPECT_STREQ(NameOf(cls), name) << fn;
@@ -180,8 +174,7 @@ TEST_F(Registry, Afn09RegistryByTermType)
 
 // ---- TClassManager0AA and TClassManager0A ------------------------------------------------
 
-TEST_F(Registry, Afn0AARegistry)
-{
+TEST_F(Registry, Afn0AARegistry) {
     TClassManager0AA registry;
     EXPECT_THAT(Keys(registry), ElementsAre("1", "2", "3"));
     EXPECT_STREQ(NameOf(registry.FindClass(1)), "TAFNA4_F1_Class");
@@ -193,41 +186,65 @@ TEST_F(Registry, Afn0AARegistry)
 
 // The registrations of the parameter answers, in order (135 registrations of 134 keys).
 const int Order0A[] = {
-    1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,
-    22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  37,  38,  39,  41,  42,  43,  44,
-    45,  46,  47,  48,  49,  57,  58,  59,  60,  61,  62,  63,  64,  250, 251, 36,  65,  66,  67,  68,  69,
-    70,  71,  73,  74,  75,  76,  77,  78,  79,  81,  82,  83,  84,  85,  88,  89,  90,  91,  92,  93,  94,
-    95,  96,  97,  98,  100, 111, 112, 104, 105, 106, 107, 150, 151, 152, 162, 197, 198, 199, 201, 250, 202,
-    203, 204, 208, 215, 205, 206, 209, 210, 211, 212, 213, 214, 216, 218, 219, 220, 223, 224, 221, 222, 225,
-    226, 227, 229, 240, 241, 242, 243, 244, 801};
+    1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  23,
+    24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  37,  38,  39,  41,  42,  43,  44,  45,  46,  47,  48,
+    49,  57,  58,  59,  60,  61,  62,  63,  64,  250, 251, 36,  65,  66,  67,  68,  69,  70,  71,  73,  74,  75,  76,
+    77,  78,  79,  81,  82,  83,  84,  85,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  100, 111, 112, 104,
+    105, 106, 107, 150, 151, 152, 162, 197, 198, 199, 201, 250, 202, 203, 204, 208, 215, 205, 206, 209, 210, 211, 212,
+    213, 214, 216, 218, 219, 220, 223, 224, 221, 222, 225, 226, 227, 229, 240, 241, 242, 243, 244, 801};
 
-std::string Expected0AName(int key, bool secondOf250, bool vavodo)
-{
+std::string Expected0AName(int key, bool secondOf250, bool vavodo) {
     auto plain = [](int n, const char* suffix = "") { return "TAFN4_F" + std::to_string(n) + suffix + "_Class"; };
     static const std::set<int> groups = {25, 26, 28, 33, 41, 42, 43, 44, 45, 46, 47, 48, 65, 66, 67, 68, 69, 70, 71};
     switch (key) {
-    case 8: return "TAFN4_F_8_Class";
-    case 9: return "TAFN4_F8_Class";
-    case 10: return "TAFN4_F10_HXJZQ_Class";
-    case 36: return "TAFN4_F63FK_Class";
-    case 62: return "TAFN4_F62YK_Class";
-    case 250: return secondOf250 ? "TAFN4_F250_Class" : "TAFN4_F63G_Class";
-    case 251: return "TAFN4_F64GGroup_Class";
-    case 89: return "TAFN4_F201_Class";
-    case 90: case 91: case 97: case 98: return plain(key, "COR");
-    case 96: return "TAFN4_F96GB_Class";
-    case 203: case 204: case 208: case 215: return vavodo ? plain(key) : plain(key, "G");
-    case 219: case 223: case 224: return vavodo ? plain(key, "COR") : plain(key);
-    case 220: return vavodo ? "TAFN4_F220WJ_Class" : "TAFN4_F220_Class";
-    case 222: return "TAFN4_F222new_Class";
-    case 225: case 226: case 227: case 229: return plain(key, "COR");
-    default: return groups.count(key) ? plain(key, "Group") : plain(key);
+        case 8:
+            return "TAFN4_F_8_Class";
+        case 9:
+            return "TAFN4_F8_Class";
+        case 10:
+            return "TAFN4_F10_HXJZQ_Class";
+        case 36:
+            return "TAFN4_F63FK_Class";
+        case 62:
+            return "TAFN4_F62YK_Class";
+        case 250:
+            return secondOf250 ? "TAFN4_F250_Class" : "TAFN4_F63G_Class";
+        case 251:
+            return "TAFN4_F64GGroup_Class";
+        case 89:
+            return "TAFN4_F201_Class";
+        case 90:
+        case 91:
+        case 97:
+        case 98:
+            return plain(key, "COR");
+        case 96:
+            return "TAFN4_F96GB_Class";
+        case 203:
+        case 204:
+        case 208:
+        case 215:
+            return vavodo ? plain(key) : plain(key, "G");
+        case 219:
+        case 223:
+        case 224:
+            return vavodo ? plain(key, "COR") : plain(key);
+        case 220:
+            return vavodo ? "TAFN4_F220WJ_Class" : "TAFN4_F220_Class";
+        case 222:
+            return "TAFN4_F222new_Class";
+        case 225:
+        case 226:
+        case 227:
+        case 229:
+            return plain(key, "COR");
+        default:
+            return groups.count(key) ? plain(key, "Group") : plain(key);
     }
 }
 
 // The registrations in order as (key, class name) for the terminal type.
-std::vector<std::pair<std::string, std::string>> Expected0A(bool vavodo)
-{
+std::vector<std::pair<std::string, std::string>> Expected0A(bool vavodo) {
     std::vector<std::pair<std::string, std::string>> regs;
     bool seen250 = false;
     for (int k : Order0A) {
@@ -237,8 +254,7 @@ std::vector<std::pair<std::string, std::string>> Expected0A(bool vavodo)
     return regs;
 }
 
-TEST_F(Registry, Afn0AOrderTableItself)
-{
+TEST_F(Registry, Afn0AOrderTableItself) {
     ASSERT_EQ(std::size(Order0A), 135u);
     ASSERT_EQ(std::set<int>(std::begin(Order0A), std::end(Order0A)).size(), 134u);
     const auto other = Expected0A(false);
@@ -248,8 +264,7 @@ TEST_F(Registry, Afn0AOrderTableItself)
     EXPECT_EQ(other[57], Reg("36", "TAFN4_F63FK_Class"));
 }
 
-TEST_F(Registry, Afn0ARegistersItsWholeTableInOrder)
-{
+TEST_F(Registry, Afn0ARegistersItsWholeTableInOrder) {
     for (int termType : {0, 1, 2}) {
         SCOPED_TRACE(termType);
         Globals().CurTermType = termType;

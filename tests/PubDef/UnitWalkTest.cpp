@@ -76,7 +76,10 @@ public:
 
 class Stats : public IDataStatisticsSink {
 public:
-    int AddRow() override { rows.emplace_back(8); return static_cast<int>(rows.size()) - 1; }
+    int AddRow() override {
+        rows.emplace_back(8);
+        return static_cast<int>(rows.size()) - 1;
+    }
     void SetCell(int Row, int Column, const std::string& Text) override { rows[Row][Column] = Text; }
     std::vector<std::vector<std::string>> rows;
 };
@@ -112,17 +115,19 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 const std::string Equals(50, '=');
 
 TEST_F(UnitWalkTest, Class1FrameWithClockAndVersionWalksToTheirLines) {
-    std::vector<uint8_t> f1 = {'X', 'J', 0, 0, '0', '0', '0', '0', '0', '0', '0', '1', '1', '.', '0', '2', 0x09, 0x12, 0x23};
+    std::vector<uint8_t> f1 = {'X', 'J', 0,   0,   '0', '0', '0',  '0',  '0', '0',
+                               '0', '1', '1', '.', '0', '2', 0x09, 0x12, 0x23};
     for (int i = 0; i < 11; ++i) f1.push_back('C');
     std::vector<uint8_t> clock;
     ctx.OnClock = [&clock](const std::array<uint8_t, 6>& c) { clock.assign(c.begin(), c.end()); };
     Walk(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 1, f1}});
-    EXPECT_THAT(lines, ElementsAreArray(Header1("F2 终端日历时钟 ") +
-                                        std::vector<std::string>{"日期    = 2025.04.01", "时间    = 08.30.00", "星期    = 1"} +
-                                        Header1("F1 终端版本信息 ") +
-                                        std::vector<std::string>{"厂商代号            = XJ  ", "设备编号            = 00000001",
-                                                                 "终端软件发布日期    = 2023.12.09", "终端软件版本号      = 1.02",
-                                                                 "终端配置容量信息码  = CCCCCCCCCCC"}));
+    EXPECT_THAT(lines, ElementsAreArray(
+                           Header1("F2 终端日历时钟 ") +
+                           std::vector<std::string>{"日期    = 2025.04.01", "时间    = 08.30.00", "星期    = 1"} +
+                           Header1("F1 终端版本信息 ") +
+                           std::vector<std::string>{"厂商代号            = XJ  ", "设备编号            = 00000001",
+                                                    "终端软件发布日期    = 2023.12.09", "终端软件版本号      = 1.02",
+                                                    "终端配置容量信息码  = CCCCCCCCCCC"}));
     EXPECT_THAT(clock, ElementsAre(0x00, 0x30, 0x08, 0x01, 0x24, 0x25));
     EXPECT_EQ(ctx.Fn, 1);
     EXPECT_EQ(Globals().CurFn, 1);
@@ -133,7 +138,9 @@ TEST_F(UnitWalkTest, Class2DayUnitWalksToItsLinesWithTheTimeTag) {
     Stats stats;
     ctx.Statistics = &stats;
     std::vector<int> seen;
-    ctx.OnClass2Unit = [&seen](const TUnitWalkContext& c, const TAFND_Basic_Class& u) { seen.push_back(u.GetFn() * 100 + c.Pn); };
+    ctx.OnClass2Unit = [&seen](const TUnitWalkContext& c, const TAFND_Basic_Class& u) {
+        seen.push_back(u.GetFn() * 100 + c.Pn);
+    };
     ctx.OnClass2Shown = [this](const TUnitWalkContext&, const TAFND_Basic_Class&) { lines.push_back("<shown>"); };
     Walk(0x0D, {{2, 13, {0x15, 0x03, 0x24, 0x0C, 0x00}}});
     EXPECT_THAT(lines, ElementsAre("<红色>", "------------------报文内容解析-------------------", "F13  ",

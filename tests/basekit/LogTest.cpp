@@ -235,8 +235,7 @@ TEST(BasekitLog, DumpsWriteBytesAsText) {
         bytes[17] = 0xFF;
         HexDump(bytes, 18);
         std::string f = ReadFile(path);
-        EXPECT_EQ(f.substr(21, f.size() - 21 - 5),
-                  "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n10 FF ");
+        EXPECT_EQ(f.substr(21, f.size() - 21 - 5), "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F \r\n10 FF ");
 
         const std::string before = ReadFile(path);
         DataDump(bytes, 18, 2);  // unknown mode: nothing

@@ -139,7 +139,7 @@ TEST_F(BasekitSocket, FramedMessageBytesAndLimits) {
     int len = -1;
     ASSERT_EQ(BK_WriteDataTm(a, five, 5, 2), 1);
     EXPECT_EQ(BK_ReadLimitDataTm(b, buf, 4, &len, 2), 0);  // too long for the buffer
-    ASSERT_EQ(RecvN(b, buf, 5, 2), 1);                      // the stream stays where it stopped
+    ASSERT_EQ(RecvN(b, buf, 5, 2), 1);                     // the stream stays where it stopped
 
     ASSERT_EQ(BK_WriteData(a, five, 5), 1);
     EXPECT_EQ(BK_ReadLimitData(b, buf, 5, &len), 1);
@@ -222,8 +222,7 @@ TEST_F(BasekitSocket, PeerClosingMidSendDoesNotKillTheProcess) {
     m_fds.erase(std::find(m_fds.begin(), m_fds.end(), b));
     std::vector<char> chunk(256 * 1024, 'x');
     int rounds = 0;
-    while (SendN(a, chunk.data(), static_cast<int>(chunk.size()), 2) == 1 && ++rounds < 100) {
-    }
+    while (SendN(a, chunk.data(), static_cast<int>(chunk.size()), 2) == 1 && ++rounds < 100) {}
     EXPECT_LT(rounds, 100);
     EXPECT_EQ(SendTm(a, "x", 1, 1), -1);
     EXPECT_EQ(BK_WriteData(a, "x", 1), 0);
@@ -252,10 +251,9 @@ TEST(BasekitAddress, CheckIp) {
         int broadcast;
         int expected;
     } cases[] = {
-        {"192.168.1.10", 0, 1},    {"0.0.0.0", 0, 1},         {"10.0.0", 0, 0},
-        {"10.0.0.1.5", 0, 0},      {"256.1.1.1", 0, 0},       {"a.b.c.d", 0, 0},
-        {"", 0, 0},                {"255.255.255.255", 0, 0}, {"255.255.255.255", 1, 1},
-        {"192.168.1.10", 1, 1},    {"1..2.3", 0, 0},
+        {"192.168.1.10", 0, 1},    {"0.0.0.0", 0, 1},      {"10.0.0", 0, 0}, {"10.0.0.1.5", 0, 0},
+        {"256.1.1.1", 0, 0},       {"a.b.c.d", 0, 0},      {"", 0, 0},       {"255.255.255.255", 0, 0},
+        {"255.255.255.255", 1, 1}, {"192.168.1.10", 1, 1}, {"1..2.3", 0, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(BK_CheckIp(c.text, c.broadcast), c.expected) << c.text;
     EXPECT_EQ(BK_CheckIp(nullptr, 1), 0);

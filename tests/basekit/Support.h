@@ -138,8 +138,7 @@ inline void InFreshProcess(const std::function<void()>& body) {
                 const ::testing::TestPartResult& r = results.GetTestPartResult(i);
                 if (!r.failed()) continue;
                 ++failed;
-                std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(),
-                             r.message());
+                std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "?", r.line_number(), r.message());
             }
             std::fflush(nullptr);
             _exit(failed ? 1 : 0);

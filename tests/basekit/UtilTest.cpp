@@ -83,10 +83,8 @@ TEST(BasekitHelpers, ReplaceStr) {
         const char* replacement;
         const char* expected;
     } cases[] = {
-        {"aaa", "aa", "b", "ba"},          {"a.b.c", ".", "--", "a--b--c"},
-        {"abc", "x", "y", "abc"},          {"abc", "abc", "", ""},
-        {"abc", "", "y", "abc"},           {"abc", "b", nullptr, "abc"},
-        {"", "a", "b", ""},
+        {"aaa", "aa", "b", "ba"}, {"a.b.c", ".", "--", "a--b--c"}, {"abc", "x", "y", "abc"}, {"abc", "abc", "", ""},
+        {"abc", "", "y", "abc"},  {"abc", "b", nullptr, "abc"},    {"", "a", "b", ""},
     };
     for (const Case& c : cases) {
         char* out = BK_ReplaceStr(c.text, c.search, c.replacement);

@@ -214,8 +214,7 @@ TEST_F(ChannelsTest, FrontEndClientConnectsPassesBytesAndReportsItsEvents) {
     ASSERT_TRUE(ch->SendBytes(out.data(), out.size(), kNoConnection));
     const std::vector<uint8_t> in = Pattern(3000, 2);
     fep.Send(in);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fep.received.size() >= out.size() && got.size() >= in.size(); },
-                                kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fep.received.size() >= out.size() && got.size() >= in.size(); }, kWaitMs));
     EXPECT_EQ(fep.received, out);
     EXPECT_EQ(got, in);
 

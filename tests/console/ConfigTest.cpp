@@ -98,18 +98,17 @@ TEST_F(ConfigTest, WritesEveryKeyAndReadsThemBack) {
 
     const IniFile ini = Ini();
     const std::vector<std::pair<std::string, int>> config = {
-        {"Is16BytePW", 0}, {"PW1", 1234}, {"PW2", 77},    {"AFN00Flag", 1}, {"ESAMEncrypt", 1},
-        {"ESAMPort", 6},   {"A2", 4660},  {"A11", 17},    {"A12", 52},      {"A3", 1},
-        {"AFN06PW", 1},    {"RanAFN02", 129}, {"MSA", 3}, {"TP", 1},        {"FCV", 1}};
+        {"Is16BytePW", 0}, {"PW1", 1234},     {"PW2", 77}, {"AFN00Flag", 1}, {"ESAMEncrypt", 1},
+        {"ESAMPort", 6},   {"A2", 4660},      {"A11", 17}, {"A12", 52},      {"A3", 1},
+        {"AFN06PW", 1},    {"RanAFN02", 129}, {"MSA", 3},  {"TP", 1},        {"FCV", 1}};
     std::vector<std::string> names;
     for (const auto& [key, value] : config) {
         EXPECT_EQ(ini.ReadInteger("Config", key, -1), value) << key;
         names.push_back(key);
     }
     EXPECT_EQ(ini.ReadSection("Config"), names);
-    EXPECT_EQ(ini.ReadSection("Server"),
-              (std::vector<std::string>{"ServerAddress", "ServerPort", "Port", "ChannelType", "Comid",
-                                        "ComParity", "BaudRare"}));
+    EXPECT_EQ(ini.ReadSection("Server"), (std::vector<std::string>{"ServerAddress", "ServerPort", "Port", "ChannelType",
+                                                                   "Comid", "ComParity", "BaudRare"}));
     EXPECT_EQ(ini.ReadInteger("Server", "BaudRare", 0), 115200);
     EXPECT_EQ(ini.ReadString("UpdateProject", "ProjectVersion", ""), ProjectVersion);
     EXPECT_EQ(ini.ReadString("UpdateProject", "UpdateFilesIP", ""), "10.9.9.9");

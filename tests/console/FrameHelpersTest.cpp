@@ -11,8 +11,8 @@ TEST(FrameHelpers, PnToDA) {
     struct Case {
         uint16_t pn;
         uint8_t da1, da2;
-    } cases[] = {{0, 0x00, 0x00},    {1, 0x01, 0x01},    {7, 0x40, 0x01},    {8, 0x80, 0x01},
-                 {9, 0x01, 0x02},    {16, 0x80, 0x02},   {2040, 0x80, 0xFF}, {0xFFFF, 0xFF, 0x00}};
+    } cases[] = {{0, 0x00, 0x00}, {1, 0x01, 0x01},  {7, 0x40, 0x01},    {8, 0x80, 0x01},
+                 {9, 0x01, 0x02}, {16, 0x80, 0x02}, {2040, 0x80, 0xFF}, {0xFFFF, 0xFF, 0x00}};
     for (const auto& c : cases) {
         uint8_t da1 = 0x55, da2 = 0x55;
         PnToDA(da1, da2, c.pn);
@@ -25,7 +25,7 @@ TEST(FrameHelpers, FnToDT) {
     struct Case {
         uint16_t fn;
         uint8_t dt1, dt2;
-    } cases[] = {{0, 0x00, 0x00}, {1, 0x01, 0x00}, {8, 0x80, 0x00}, {9, 0x01, 0x01},
+    } cases[] = {{0, 0x00, 0x00},  {1, 0x01, 0x00},   {8, 0x80, 0x00},   {9, 0x01, 0x01},
                  {10, 0x02, 0x01}, {248, 0x80, 0x1E}, {2040, 0x80, 0xFE}};
     for (const auto& c : cases) {
         uint8_t dt1 = 0x55, dt2 = 0x55;
@@ -45,8 +45,8 @@ TEST(FrameHelpers, FrameChecksumSumsFromTheControlField) {
 
 TEST(FrameHelpers, CheckFrame) {
     // A login frame: L = 12 bytes of user data.
-    std::vector<uint8_t> good = {0x68, 0x32, 0x00, 0x32, 0x00, 0x68, 0xC9, 0x34, 0x12, 0x01,
-                                 0x00, 0x00, 0x02, 0x70, 0x00, 0x00, 0x01, 0x00};
+    std::vector<uint8_t> good = {0x68, 0x32, 0x00, 0x32, 0x00, 0x68, 0xC9, 0x34, 0x12,
+                                 0x01, 0x00, 0x00, 0x02, 0x70, 0x00, 0x00, 0x01, 0x00};
     good.push_back(FrameChecksum(good.data(), static_cast<int>(good.size())));
     good.push_back(0x16);
     EXPECT_TRUE(CheckFrame(good.data(), static_cast<int>(good.size())));
@@ -60,8 +60,8 @@ TEST(FrameHelpers, CheckFrame) {
     EXPECT_FALSE(broken(5, 0x00));
     EXPECT_FALSE(broken(good.size() - 1, 0x17));
     EXPECT_FALSE(broken(good.size() - 2, good[good.size() - 2] + 1));
-    EXPECT_FALSE(broken(8, 0x13));       // checksum no longer fits
-    EXPECT_TRUE(broken(1, 0x99));        // the length fields are not compared
+    EXPECT_FALSE(broken(8, 0x13));  // checksum no longer fits
+    EXPECT_TRUE(broken(1, 0x99));   // the length fields are not compared
 
     // Short data never reads past its end.
     for (int len = 0; len < 6; ++len) EXPECT_FALSE(CheckFrame(good.data(), len)) << len;
@@ -94,8 +94,8 @@ TEST(FrameHelpers, ReadIpEditRefusesAnythingElse) {
     auto* other = new QLineEdit(&window);
     auto* edit = new QLineEdit(&window);
     window.show();
-    for (const char* text : {"1.2.3", "1.2.3.4.5", "256.1.1.1", "1..2.3", "a.b.c.d", "1.2.3.4x", "-1.2.3.4",
-                             "1. 2.3.4", "255.255.255.255", "0001.2.3.4"}) {
+    for (const char* text : {"1.2.3", "1.2.3.4.5", "256.1.1.1", "1..2.3", "a.b.c.d", "1.2.3.4x", "-1.2.3.4", "1. 2.3.4",
+                             "255.255.255.255", "0001.2.3.4"}) {
         RecordingPrompt prompt;
         other->setFocus();
         uint8_t ip[4] = {9, 9, 9, 9};

@@ -142,7 +142,8 @@ TEST_F(FrontProcTest, ArchiveCounterStepsThroughTheListCommand) {
     for (int i = 0; i < 4; ++i) terms->SendInfoClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 4 * 56; }, kWaitMs));
     std::vector<std::string> seqs;
-    for (size_t m = 0; m < 4; ++m) seqs.push_back(Format("%d %d", peer.received[m * 56 + 5], peer.received[m * 56 + 6]));
+    for (size_t m = 0; m < 4; ++m)
+        seqs.push_back(Format("%d %d", peer.received[m * 56 + 5], peer.received[m * 56 + 6]));
     EXPECT_EQ(seqs, (std::vector<std::string>{"64 0", "128 0", "192 0", "0 1"}));
 }
 

@@ -14,7 +14,9 @@
 namespace {
 class IniFileTest : public ::testing::Test {
 protected:
-    std::string Path(const std::string& name) const { return dir_.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string Path(const std::string& name) const {
+        return dir_.filePath(QString::fromStdString(name)).toStdString();
+    }
 
     void WriteRaw(const std::string& name, const std::string& bytes) const {
         std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -78,9 +80,9 @@ TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
 TEST_F(IniFileTest, WritesThroughInPlaceAndKeepsEverythingElse) {
     WriteRaw("a.ini", "; head\r\n[A]\r\nOne=1\r\n\r\n[B]\r\nTwo=2\r\n");
     IniFile ini(Path("a.ini"));
-    ini.WriteString("a", "ONE", " 11");   // existing key: value replaced, spelling kept
-    ini.WriteInteger("A", "New", -3);      // new key: end of its section, before the blank line
-    ini.WriteString("C", "Three", "3");    // new section: end of file
+    ini.WriteString("a", "ONE", " 11");  // existing key: value replaced, spelling kept
+    ini.WriteInteger("A", "New", -3);    // new key: end of its section, before the blank line
+    ini.WriteString("C", "Three", "3");  // new section: end of file
     EXPECT_EQ(ReadRaw("a.ini"), "; head\r\n[A]\r\nOne= 11\r\nNew=-3\r\n\r\n[B]\r\nTwo=2\r\n[C]\r\nThree=3\r\n");
     EXPECT_EQ(IniFile(Path("a.ini")).ReadString("A", "One", ""), " 11");
 

@@ -41,8 +41,8 @@ protected:
     }
 
     // Runs a check that must fail, then tests the one box it showed.
-    void ExpectAbort(const std::function<void()>& check, const std::string& msg, Icon icon,
-                     QWidget* focusAtBox, QWidget* focusAfter) {
+    void ExpectAbort(const std::function<void()>& check, const std::string& msg, Icon icon, QWidget* focusAtBox,
+                     QWidget* focusAfter) {
         EXPECT_THROW(check(), SilentAbort);
         ASSERT_EQ(prompt.calls.size(), 1u);
         const auto& c = prompt.calls.front();
@@ -108,8 +108,8 @@ TEST_F(InputChecks, IntEditMessagesFocusTheEditFirst) {
         other->setFocus();
         edit->setText(c.text);
         int32_t v = 5;
-        ExpectAbort([&] { CheckIntEdit(edit, v, c.min, c.max, c.name, c.allowNegative); }, c.msg,
-                    Icon::Information, edit, edit);
+        ExpectAbort([&] { CheckIntEdit(edit, v, c.min, c.max, c.name, c.allowNegative); }, c.msg, Icon::Information,
+                    edit, edit);
         EXPECT_EQ(edit->text(), c.textAfter);
     }
 }
@@ -118,14 +118,14 @@ TEST_F(InputChecks, IntMaskEditOnAMaskedEdit) {
     edit->setInputMask("0000");
     edit->setText("300");
     int32_t v = 0;
-    ExpectAbort([&] { CheckIntMaskEdit(edit, v, 0, 255, "端口", false); }, "端口范围为0~255",
-                Icon::Information, edit, edit);
+    ExpectAbort([&] { CheckIntMaskEdit(edit, v, 0, 255, "端口", false); }, "端口范围为0~255", Icon::Information, edit,
+                edit);
     EXPECT_EQ(v, 300);
 
     prompt.calls.clear();
     edit->setText("");
-    ExpectAbort([&] { CheckIntMaskEdit(edit, v, 0, 255, "端口", false); }, "请输入端口!",
-                Icon::Information, edit, edit);
+    ExpectAbort([&] { CheckIntMaskEdit(edit, v, 0, 255, "端口", false); }, "请输入端口!", Icon::Information, edit,
+                edit);
 
     prompt.calls.clear();
     other->setFocus();
@@ -163,8 +163,7 @@ TEST_F(InputChecks, FloatEditMessages) {
         prompt.calls.clear();
         other->setFocus();
         edit->setText(c.text);
-        ExpectAbort([&] { CheckFloatEdit(edit, c.allowEmpty, c.allowNegative); }, c.msg,
-                    Icon::Information, edit, edit);
+        ExpectAbort([&] { CheckFloatEdit(edit, c.allowEmpty, c.allowNegative); }, c.msg, Icon::Information, edit, edit);
         EXPECT_EQ(edit->text(), c.text.trimmed());
     }
 }
@@ -189,8 +188,7 @@ TEST_F(InputChecks, IPEditShowsTheMessageBeforeFocusing) {
         other->setFocus();
         edit->setText(text);
         TIPAddress a = {7, 7, 7, 7};
-        ExpectAbort([&] { CheckIPEdit(edit, a); }, "IP地址设置不正确", Icon::Information, other,
-                    edit);
+        ExpectAbort([&] { CheckIPEdit(edit, a); }, "IP地址设置不正确", Icon::Information, other, edit);
         EXPECT_EQ(a, (TIPAddress{7, 7, 7, 7}));
     }
 }
@@ -199,13 +197,12 @@ TEST_F(InputChecks, ShowCheckError) {
     ShowCheckError(false, "请选择电源接线方式", edit);
     ExpectPassedQuietly();
 
-    ExpectAbort([&] { ShowCheckError(true, "请选择电源接线方式", edit); }, "请选择电源接线方式",
-                Icon::Information, edit, edit);
+    ExpectAbort([&] { ShowCheckError(true, "请选择电源接线方式", edit); }, "请选择电源接线方式", Icon::Information,
+                edit, edit);
 
     prompt.calls.clear();
     other->setFocus();
-    ExpectAbort([&] { ShowCheckError(true, "无控件", nullptr); }, "无控件", Icon::Information,
-                other, other);
+    ExpectAbort([&] { ShowCheckError(true, "无控件", nullptr); }, "无控件", Icon::Information, other, other);
 }
 
 TEST_F(InputChecks, RangeChecksUseThePlainBoxAndMoveNoFocus) {
@@ -239,9 +236,8 @@ TEST_F(InputChecks, RangeChecksUseThePlainBoxAndMoveNoFocus) {
 class RealPrompt : public ::testing::Test {
 protected:
     // Presses the button of the box that opens next, after checking it.
-    void PressWhenShown(QMessageBox::StandardButton press, QMessageBox::Icon icon,
-                        const QString& title, const QString& text,
-                        QMessageBox::StandardButtons buttons) {
+    void PressWhenShown(QMessageBox::StandardButton press, QMessageBox::Icon icon, const QString& title,
+                        const QString& text, QMessageBox::StandardButtons buttons) {
         seen = false;
         QTimer::singleShot(0, [=, this] {
             QMessageBox* box = nullptr;
@@ -263,18 +259,15 @@ TEST_F(RealPrompt, BoxesAndAnswers) {
     ASSERT_EQ(&Prompt(), &Prompt());
     QApplication::setApplicationDisplayName("Termbench");
 
-    PressWhenShown(QMessageBox::Ok, QMessageBox::NoIcon, "Termbench", "打开端口失败",
-                   QMessageBox::Ok);
+    PressWhenShown(QMessageBox::Ok, QMessageBox::NoIcon, "Termbench", "打开端口失败", QMessageBox::Ok);
     Prompt().Message("打开端口失败");
     EXPECT_TRUE(seen);
 
-    PressWhenShown(QMessageBox::Ok, QMessageBox::Warning, "系统提示", "请选择终端！！！",
-                   QMessageBox::Ok);
+    PressWhenShown(QMessageBox::Ok, QMessageBox::Warning, "系统提示", "请选择终端！！！", QMessageBox::Ok);
     Prompt().Warning("请选择终端！！！", "系统提示");
     EXPECT_TRUE(seen);
 
-    PressWhenShown(QMessageBox::Ok, QMessageBox::Critical, "注意", "厂家名称超过指定长度!",
-                   QMessageBox::Ok);
+    PressWhenShown(QMessageBox::Ok, QMessageBox::Critical, "注意", "厂家名称超过指定长度!", QMessageBox::Ok);
     Prompt().Error("厂家名称超过指定长度!", "注意");
     EXPECT_TRUE(seen);
 
@@ -289,8 +282,7 @@ TEST_F(RealPrompt, BoxesAndAnswers) {
 
     PressWhenShown(QMessageBox::Yes, QMessageBox::Question, "Termbench", "保存？",
                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    EXPECT_EQ(Prompt().Question("保存？", {}, UiPrompt::Buttons::YesNoCancel),
-              UiPrompt::Answer::Yes);
+    EXPECT_EQ(Prompt().Question("保存？", {}, UiPrompt::Buttons::YesNoCancel), UiPrompt::Answer::Yes);
 }
 
 TEST_F(RealPrompt, FileDialogsGiveThePathOrEmpty) {

@@ -229,7 +229,8 @@ TEST_F(Menus, TypesWithoutProfileShowOnlyTheMenusVisibleAtDesign) {
     form->SelectTermType(3);
     const std::vector<std::string> expected = {"S1", "N1", "AFN6", "AFN6New", "AFN1D", "AFNF", "AFNA4", "AFN54"};
     std::vector<std::string> shown = VisibleTopLevel();
-    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()), std::set<std::string>(expected.begin(), expected.end()));
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()),
+              std::set<std::string>(expected.begin(), expected.end()));
 }
 
 TEST_F(Menus, ALaterTypeWithoutProfileKeepsTheMenusOfTheTypeBefore) {
@@ -283,7 +284,7 @@ TEST_F(Menus, DispatchByNameWinsOverKindAndItemsWithoutHandlerAreDisabled) {
     EXPECT_FALSE(item->isEnabled());
     EXPECT_TRUE(form->MenuItem("BtnConfig")->isEnabled());
     EXPECT_TRUE(form->MenuItem("AFN4FN244")->isEnabled());  // does nothing, as designed
-    EXPECT_TRUE(form->MenuItem("F41")->isEnabled());  // the send engine's resend
+    EXPECT_TRUE(form->MenuItem("F41")->isEnabled());        // the send engine's resend
 
     std::vector<std::string> calls;
     MenuHandlers().SetByKind(TMenuKind::QueryFn, [&](TMainForm& f, const TMenuRow& r) {

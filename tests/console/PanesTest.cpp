@@ -141,9 +141,8 @@ TEST_F(PanesTest, DownlinkTurnsRedWhileRedTextIsSet) {
 TEST_F(PanesTest, LogFilesAreNamedByTheRunsStamp) {
     EXPECT_EQ(logs_.FLogStamp, "");
     logs_.SetLogUp(true);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{6}-\\d{6}$"))
-                    .match(QString::fromStdString(logs_.FLogStamp))
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{6}-\\d{6}$")).match(QString::fromStdString(logs_.FLogStamp)).hasMatch())
         << logs_.FLogStamp;
     const std::string folder = dir_.path().toStdString() + "/Log/";
     EXPECT_EQ(logs_.LogUpFileName(), folder + logs_.FLogStamp + "-LogUp.txt");

@@ -119,15 +119,15 @@ TEST(InputPnForm, OkReadsAListOrOneNumberByKind) {
         uint16_t pn;
     };
     const Case cases[] = {
-        {2, "0,9,10", "0,9,10", 0},   // a list: Pn untouched
-        {2, " 7 ", "7", 7},           // one number: both
+        {2, "0,9,10", "0,9,10", 0},  // a list: Pn untouched
+        {2, " 7 ", "7", 7},          // one number: both
         {1, "12", "12", 12},
         {3, "4", "4", 4},
-        {5, "x1", "x1", 0},           // no number: Pn stays, no message
-        {4, "3", "", 3},              // no list for the other kinds
+        {5, "x1", "x1", 0},  // no number: Pn stays, no message
+        {4, "3", "", 3},     // no list for the other kinds
         {7, "1,2", "", 0},
         {4, "abc", "", 0},
-        {6, "65537", "", 1},          // a word keeps the low 16 bits
+        {6, "65537", "", 1},  // a word keeps the low 16 bits
     };
     for (const Case& c : cases) {
         DialogScript script;
@@ -213,12 +213,9 @@ TEST(InputDataForm, DensityAndPoints) {
         uint8_t density;
     };
     const Case cases[] = {
-        {"无", "96", 0},
-        {"15分、30分、45分、0分", "96", 1},
-        {"30分、0分", "48", 2},
-        {"60分", "24", 3},
-        {"5分", "96", 254},
-        {"1分", "96", 255},
+        {"无", "96", 0},        {"15分、30分、45分、0分", "96", 1},
+        {"30分、0分", "48", 2}, {"60分", "24", 3},
+        {"5分", "96", 254},     {"1分", "96", 255},
     };
     for (const Case& c : cases) {
         TInputDataForm form;

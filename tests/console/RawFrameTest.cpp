@@ -73,7 +73,9 @@ protected:
 }  // namespace
 
 TEST(RawFrameBytes, TextCleaningOddDigitAndUserDataWrapping) {
-    EXPECT_EQ(RawFrameText({"  68 32-00 ", "*32 00 6 "}), "6832003200" "6");
+    EXPECT_EQ(RawFrameText({"  68 32-00 ", "*32 00 6 "}),
+              "6832003200"
+              "6");
     TRawFrameInput whole;
     whole.Frame = {"68 32 00 32 00 6"};
     EXPECT_EQ(Hex(RawFrameBytes(whole)), "68 32 00 32 00");  // the odd last digit is dropped
@@ -148,8 +150,7 @@ TEST_F(RawFrameTest, UncheckedBytesGoToTheSelectedTerminalsAsTyped) {
     SendRawFrame(*engine, in);
     ASSERT_TRUE(QTest::qWaitFor([&] { return term.received.size() >= 17; }, kWaitMs));
     EXPECT_EQ(Hex(term.received), "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11");
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         "下发报文: \n01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10\n11 "}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"下发报文: \n01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10\n11 "}));
     EXPECT_EQ(engine->FLinkSeq, 0);
 }
 

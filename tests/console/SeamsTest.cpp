@@ -32,8 +32,8 @@ public:
         combo->addItems({QStringLiteral("一"), QStringLiteral("二")});
         auto* ok = new QPushButton(QStringLiteral("确定"));
         ok->setObjectName(QStringLiteral("BtnOK"));
-        for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(check),
-                           static_cast<QWidget*>(combo), static_cast<QWidget*>(ok)})
+        for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(check), static_cast<QWidget*>(combo),
+                           static_cast<QWidget*>(ok)})
             l->addWidget(w);
         connect(check, &QCheckBox::clicked, this, [this] { ++clicks; });
         connect(ok, &QPushButton::clicked, this, [this] {
@@ -97,9 +97,9 @@ TEST(Guarded, WrapsSlotsOfAnyArity) {
     QCheckBox box;
     bool seen = false;
     QObject::connect(&box, &QCheckBox::toggled, &box, guarded([&](bool on) {
-                         seen = on;
-                         throw std::runtime_error("boom");
-                     }));
+        seen = on;
+        throw std::runtime_error("boom");
+    }));
     QObject::connect(&box, &QCheckBox::toggled, &box, guarded([] { throw SilentAbort(); }));
     box.setChecked(true);
     EXPECT_TRUE(seen);

@@ -61,42 +61,44 @@ TEST_F(SecLibsTest, EveryFunctionIsResolvedAndGetsItsArgumentsInOrder) {
         {[&] { return ss.GetCipherMeterKey(1, "0000001122334455", 2, o1); },
          "GetCipherMeterKey(1, 0000001122334455, 2)", SecLibs::kStationSecOk},
         {[&] { return ss.GenerateTimeTask(4, "62E2", o1); }, "GenerateTimeTask(4, 62E2)", SecLibs::kStationSecOk},
-        {[&] { return ss.SymmetricKeyUpdate("01", 2, "010A", "AA", o1); },
-         "SymmetricKeyUpdate(01, 2, 010A, AA)", SecLibs::kStationSecOk},
-        {[&] { return ss.CACertificateUpdate("00", "01", "C1", "K1", o1); },
-         "CACertificateUpdate(00, 01, C1, K1)", SecLibs::kStationSecOk},
+        {[&] { return ss.SymmetricKeyUpdate("01", 2, "010A", "AA", o1); }, "SymmetricKeyUpdate(01, 2, 010A, AA)",
+         SecLibs::kStationSecOk},
+        {[&] { return ss.CACertificateUpdate("00", "01", "C1", "K1", o1); }, "CACertificateUpdate(00, 01, C1, K1)",
+         SecLibs::kStationSecOk},
         {[&] { return ss.InternalAuth(o1); }, "InternalAuth()", SecLibs::kStationSecOk},
-        {[&] { return ss.ExternalAuth("01", "AA", "E1", "E2", o1); },
-         "ExternalAuth(01, AA, E1, E2)", SecLibs::kStationSecOk},
+        {[&] { return ss.ExternalAuth("01", "AA", "E1", "E2", o1); }, "ExternalAuth(01, AA, E1, E2)",
+         SecLibs::kStationSecOk},
         {[&] { return ss.CertificateStateChange("00", "01", "AA", "E4", o1); },
          "CertificateStateChange(00, 01, AA, E4)", SecLibs::kStationSecOk},
-        {[&] { return ss.SetOfflineCounter("01", "AA", "0000000F", o1); },
-         "SetOfflineCounter(01, AA, 0000000F)", SecLibs::kStationSecOk},
+        {[&] { return ss.SetOfflineCounter("01", "AA", "0000000F", o1); }, "SetOfflineCounter(01, AA, 0000000F)",
+         SecLibs::kStationSecOk},
         {[&] { return ss.ChangeDataAuthorize("1234", o1); }, "ChangeDataAuthorize(1234)", SecLibs::kStationSecOk},
-        {[&] { return ss.SessionInitRec("AA", "00", "01", "01", "R", o1); },
-         "SessionInitRec(AA, 00, 01, 01, R)", SecLibs::kStationSecOk},
-        {[&] { return ss.SessionKeyConsult("AA", "01", "S", o1); }, "SessionKeyConsult(AA, 01, S)", SecLibs::kStationSecOk},
+        {[&] { return ss.SessionInitRec("AA", "00", "01", "01", "R", o1); }, "SessionInitRec(AA, 00, 01, 01, R)",
+         SecLibs::kStationSecOk},
+        {[&] { return ss.SessionKeyConsult("AA", "01", "S", o1); }, "SessionKeyConsult(AA, 01, S)",
+         SecLibs::kStationSecOk},
         {[&] { return ss.SessionRecoveryVerify("AA", "S"); }, "SessionRecoveryVerify(AA, S)", SecLibs::kStationSecOk},
         {[&] { return ss.SessionConsultVerify("S"); }, "SessionConsultVerify(S)", SecLibs::kStationSecOk},
         {[&] { return ss.MS_ClosePort(); }, "MS_ClosePort()", SecLibs::kStationSecOk},
-        {[&] { return gs.VerifyPublicKey(3, 21, "1234567890123456", raw); },
-         "VerifyPublicKey(3, 21, 1234567890123456)", SecLibs::kGridSecOk},
-        {[&] { return gs.UpdateMainPublicKey(1, "M", "T", o1, o2); }, "UpdateMainPublicKey(1, M, T)", SecLibs::kGridSecOk},
-        {[&] { return gs.UpdateMainStationPublicKey(1, "M", "T", o1, o2); },
-         "UpdateMainStationPublicKey(1, M, T)", SecLibs::kGridSecOk},
+        {[&] { return gs.VerifyPublicKey(3, 21, "1234567890123456", raw); }, "VerifyPublicKey(3, 21, 1234567890123456)",
+         SecLibs::kGridSecOk},
+        {[&] { return gs.UpdateMainPublicKey(1, "M", "T", o1, o2); }, "UpdateMainPublicKey(1, M, T)",
+         SecLibs::kGridSecOk},
+        {[&] { return gs.UpdateMainStationPublicKey(1, "M", "T", o1, o2); }, "UpdateMainStationPublicKey(1, M, T)",
+         SecLibs::kGridSecOk},
         {[&] { return gs.UpdateMainStationPublicKeyXC(1, "P", "T", o1, o2, o3); },
          "UpdateMainStationPublicKeyXC(1, P, T)", SecLibs::kGridSecOk},
         {[&] { return gs.TerminalRegister1(2, "T", "Z", o1); }, "TerminalRegister1(2, T, Z)", SecLibs::kGridSecOk},
-        {[&] { return gs.UpdateTerminalSecretKey1(2, "P", "T", "Z", o1, o2); },
-         "UpdateTerminalSecretKey1(2, P, T, Z)", SecLibs::kGridSecOk},
+        {[&] { return gs.UpdateTerminalSecretKey1(2, "P", "T", "Z", o1, o2); }, "UpdateTerminalSecretKey1(2, P, T, Z)",
+         SecLibs::kGridSecOk},
         {[&] { return gs.UpdateSM1Key(1, "M", "00", "P", "01", "02", "01", "03", "T", o1, o2, o3); },
          "UpdateSM1Key(1, M, 00, P, 01, 02, 01, 03, T)", SecLibs::kGridSecOk},
         {[&] { return gs.TerminalRegister2(1, "E", o1); }, "TerminalRegister2(1, E)", SecLibs::kGridSecOk},
         {[&] { return gs.UpdateTerminalSecretKey2(1, "S", "E", "P", "Z", o1); },
          "UpdateTerminalSecretKey2(1, S, E, P, Z)", SecLibs::kGridSecOk},
         {[&] { return gs.CalMAC1(4, "M", "T", "07", "10", o1); }, "CalMAC1(4, M, T, 07, 10)", SecLibs::kGridSecOk},
-        {[&] { return cb.ConnectDevice("10.0.0.5", "6666", "10"); },
-         "ConnectDevice(10.0.0.5, 6666, 10)", SecLibs::kCipherBoxOk},
+        {[&] { return cb.ConnectDevice("10.0.0.5", "6666", "10"); }, "ConnectDevice(10.0.0.5, 6666, 10)",
+         SecLibs::kCipherBoxOk},
         {[&] { return cb.OpenDevice(); }, "OpenDevice()", SecLibs::kCipherBoxOk},
         {[&] { return cb.CloseDevice(); }, "CloseDevice()", SecLibs::kCipherBoxOk},
         {[&] { return cb.Terminal_Formal_GetR1(o1); }, "Terminal_Formal_GetR1()", SecLibs::kCipherBoxOk},
@@ -234,8 +236,8 @@ TEST_F(SecLibsTest, AStandInReplacesTheVendorLibrary) {
         int CloseDevice() override { return 7; }
         int Terminal_Formal_GetR1(std::string&) override { return 0; }
         int Terminal_Formal_SessionInitRec(const std::string&, const std::string&, const std::string&,
-                                           const std::string&, const std::string&, std::string&,
-                                           std::string&, std::string&, std::string&) override {
+                                           const std::string&, const std::string&, std::string&, std::string&,
+                                           std::string&, std::string&) override {
             return 0;
         }
     } box;
@@ -247,8 +249,8 @@ TEST_F(SecLibsTest, AStandInReplacesTheVendorLibrary) {
 }
 
 TEST(SecLibsText, MacAfnCodesAndErrorLines) {
-    const std::pair<uint8_t, const char*> codes[] = {
-        {0x01, "03"}, {0x04, "04"}, {0x05, "05"}, {0x0F, "06"}, {0x10, "07"}, {0x0C, ""}, {0x06, ""}};
+    const std::pair<uint8_t, const char*> codes[] = {{0x01, "03"}, {0x04, "04"}, {0x05, "05"}, {0x0F, "06"},
+                                                     {0x10, "07"}, {0x0C, ""},   {0x06, ""}};
     for (const auto& [afn, code] : codes) EXPECT_EQ(SecLibs::CalMAC1AfnCode(afn), code) << int(afn);
     EXPECT_EQ(SecLibs::ErrorLine("MACVerify", 5), "----------MACVerify error5");
     EXPECT_EQ(SecLibs::ErrorLine("GroupBroadcast", -1), "----------GroupBroadcast error-1");

@@ -149,7 +149,8 @@ const std::vector<std::string> kTheFour = {kQuery, kParam2, kParam16, kTimed};
 std::vector<uint8_t> Concat(const std::vector<std::string>& hexFrames) {
     std::vector<uint8_t> all;
     for (const std::string& f : hexFrames)
-        for (size_t i = 0; i < f.size(); i += 3) all.push_back(static_cast<uint8_t>(std::stoi(f.substr(i, 2), nullptr, 16)));
+        for (size_t i = 0; i < f.size(); i += 3)
+            all.push_back(static_cast<uint8_t>(std::stoi(f.substr(i, 2), nullptr, 16)));
     return all;
 }
 }  // namespace
@@ -326,7 +327,7 @@ TEST_F(SendEngineTest, QueryHistoryAppendsTheTagAndRecordsTheExpectation) {
     };
     engine->Hooks.InputTimeTag = [&](uint8_t kind) {
         order.push_back("tag " + std::to_string(kind));
-        std::vector<uint8_t> t = kind == 5 ? std::vector<uint8_t>{0x30, 0x12, 0x17, 0x05, 0x24}
+        std::vector<uint8_t> t = kind == 5   ? std::vector<uint8_t>{0x30, 0x12, 0x17, 0x05, 0x24}
                                  : kind == 3 ? std::vector<uint8_t>{0x17, 0x05, 0x24}
                                              : std::vector<uint8_t>{0x05, 0x24};
         return std::optional<std::vector<uint8_t>>(t);
@@ -440,8 +441,8 @@ TEST_F(SendEngineTest, DisplayCountersLastFrameAndResend) {
     EXPECT_EQ(writes.back().second, last);
     EXPECT_EQ(lines[1].rfind("Send Frame (", 0), 0u);
     EXPECT_EQ(engine->SendCounter, 3);
-    const std::vector<uint8_t> all = Concat({Hex(writes[0].second), Hex(writes[1].second), Hex(writes[2].second),
-                                            Hex(writes[3].second)});
+    const std::vector<uint8_t> all =
+        Concat({Hex(writes[0].second), Hex(writes[1].second), Hex(writes[2].second), Hex(writes[3].second)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= all.size(); }, kWaitMs));
     EXPECT_EQ(peer.received, all);
 
@@ -541,9 +542,9 @@ TEST_F(SendEngineMacTest, MacVerifyResultGoesIntoThePasswordReversed) {
     TSendFrameStream s = WithData({0x11, 0x22});
     EXPECT_FALSE(engine->SendFrame(s, 0x04, 1, 0));  // channel 0 without a port writes nothing
     // The frame text: from the AFN for (size - 30) bytes, the data unit.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"MS_OpenPort()",
-                                                 "MACVerify(01, 33, 1122334455667788, 0470000001001122)",
-                                                 "MS_ClosePort()"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"MS_OpenPort()", "MACVerify(01, 33, 1122334455667788, 0470000001001122)",
+                                        "MS_ClosePort()"}));
     EXPECT_EQ(CountLine("----------MACVerify mac_strA1B2C3D4E5F6"), 1u);
     EXPECT_EQ(Afn10F12PW, (std::array<uint8_t, 4>{0xA1, 0xB2, 0xC3, 0xD4}));
     ASSERT_EQ(writes.size(), 1u);
@@ -569,10 +570,10 @@ TEST_F(SendEngineMacTest, GroupAddressTakesTheLastEightCharactersOfGroupBroadcas
     fake->SetOutput("GroupBroadcast", 0, "FFFFFFFF01020304");
     TSendFrameStream s = WithData({0x11});
     engine->SendFrame(s, 0x05, 1, 0);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{
-                           "MS_OpenPort()",
-                           "GroupBroadcast(01, 03, 1122334455667788, 0, 0001, 200101000000, 05700000010011)",
-                           "MS_ClosePort()"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{
+                  "MS_OpenPort()", "GroupBroadcast(01, 03, 1122334455667788, 0, 0001, 200101000000, 05700000010011)",
+                  "MS_ClosePort()"}));
     EXPECT_EQ(CountLine("----------GroupBroadcast mac_str01020304"), 1u);
     ASSERT_EQ(writes.size(), 1u);
     const std::vector<uint8_t>& f = writes[0].second;
@@ -651,15 +652,16 @@ TEST_F(SendEngineMacTest, DownloadFrameWaitsForTheRandomNumberThenGoesOutWithout
     fake->Reset();
     fake->SetOutput("CalMAC1", 0, "99887766");
     engine->MacAfterRandom(RandomAnswer());
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"CalMAC1(2, 1112131415161718, 0102030405060708, 06, 0F7000000100AABB)"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"CalMAC1(2, 1112131415161718, 0102030405060708, 06, 0F7000000100AABB)"}));
     EXPECT_TRUE(engine->FMacQueue.empty());
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[1].second, queued);  // no password field to carry the MAC
     EXPECT_EQ(engine->FLastFrame.Bytes(), queued);
     EXPECT_EQ(engine->SendCounter, 2);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.rfind("Send Frame (", 0) == 0; }),
-              2);
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Send Frame (", 0) == 0; }),
+        2);
 }
 
 TEST_F(SendEngineMacTest, GridSecFailuresShowTheirMessageAndDropTheFrame) {

@@ -104,8 +104,7 @@ const char* const kType0 = "Hexwell采集终端";
 const char* const kType1 = "Hexwell采集终端(Vavodo)";
 
 TEST_F(Startup, CancelInTheChooserEndsTheProgramWritingOnlyTheResets) {
-    WriteAll(File("Config.INI"),
-             "[Config]\nAFN00Flag=1\nA3=1\nESAMEncrypt=1\nTermType=1\nAddrType=1\nMSA=5\n");
+    WriteAll(File("Config.INI"), "[Config]\nAFN00Flag=1\nA3=1\nESAMEncrypt=1\nTermType=1\nAddrType=1\nMSA=5\n");
     const std::string termFile = std::string("[") + kType0 + "]\n终端地址1=1234-0001\n";
     WriteAll(File("TermFile.ini"), termFile);
 
@@ -134,9 +133,9 @@ TEST_F(Startup, CancelInTheChooserEndsTheProgramWritingOnlyTheResets) {
     EXPECT_EQ(form.FManager0C, nullptr);
 
     // The one-shot settings reset, the version written, nothing else touched.
-    const std::vector<std::string> expected = {
-        "[Config]",   "AFN00Flag=0", "A3=0", "ESAMEncrypt=0", "TermType=1", "AddrType=1", "MSA=5",
-        "[UpdateProject]", "ProjectVersion=" + ProjectVersion};
+    const std::vector<std::string> expected = {"[Config]",      "AFN00Flag=0",     "A3=0",
+                                               "ESAMEncrypt=0", "TermType=1",      "AddrType=1",
+                                               "MSA=5",         "[UpdateProject]", "ProjectVersion=" + ProjectVersion};
     EXPECT_EQ(Lines(File("Config.INI")), expected);
     EXPECT_EQ(ReadAll(File("TermFile.ini")), termFile);
     EXPECT_TRUE(prompt.calls.empty());
@@ -148,8 +147,8 @@ TEST_F(Startup, CancelWithoutConfigFileCreatesOnlyConfigIni) {
     TMainForm form;
     Start(form, script);
     EXPECT_EQ(terminated, 1);
-    const std::vector<std::string> expected = {"[UpdateProject]", "ProjectVersion=" + ProjectVersion, "[Config]",
-                                               "AFN00Flag=0", "A3=0", "ESAMEncrypt=0"};
+    const std::vector<std::string> expected = {
+        "[UpdateProject]", "ProjectVersion=" + ProjectVersion, "[Config]", "AFN00Flag=0", "A3=0", "ESAMEncrypt=0"};
     EXPECT_EQ(Lines(File("Config.INI")), expected);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(File("TermFile.ini"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(File("COMconfig.ini"))));
@@ -224,8 +223,8 @@ void ExpectProfile(TMainForm& form, int type) {
         const bool visible = p == '-' ? r.design : p == 's';
         EXPECT_EQ(a->isVisible(), visible) << r.name << " in type " << type;
     }
-    for (const char* menu : {"AFN5", "AFN4", "AFN1", "AFNA", "AFN9", "AFN8", "AFNB", "AFNC", "AFND", "AFNE", "AFN10",
-                             "S1", "N1"})
+    for (const char* menu :
+         {"AFN5", "AFN4", "AFN1", "AFNA", "AFN9", "AFN8", "AFNB", "AFNC", "AFND", "AFNE", "AFN10", "S1", "N1"})
         EXPECT_TRUE(form.MenuItem(menu)->isVisible()) << menu;
     // Items the table does not name are all shown, groups included.
     for (const char* item : {"AFN4G28", "AFN4FN226COR", "AFNAG26", "AFNCG2", "AFNCF011", "AFNDFN001", "AFN5FN001",
@@ -412,9 +411,17 @@ TEST_F(Startup, AboutBoxShowsTheCaptionAndHotKeys) {
     QPointer<TAboutBox> first = AboutBox;
     form.MenuClick("MnIVersion");
     EXPECT_EQ(label, "\r" + form.windowTitle());
-    const QStringList lines = {"快捷键：", "", "F1:打开【通讯方式\r】", "F2:打开【报文配置】", "F3:清除窗体信息",
-                               "F4:重复发送上次报文", "F5:打开/关闭串口", "F6:打开【自动校表】", "F7:打开【手动校表】",
-                               "F9:查询终端版本【测试通道】", "F12:打开【生产调试】"};
+    const QStringList lines = {"快捷键：",
+                               "",
+                               "F1:打开【通讯方式\r】",
+                               "F2:打开【报文配置】",
+                               "F3:清除窗体信息",
+                               "F4:重复发送上次报文",
+                               "F5:打开/关闭串口",
+                               "F6:打开【自动校表】",
+                               "F7:打开【手动校表】",
+                               "F9:查询终端版本【测试通道】",
+                               "F12:打开【生产调试】"};
     EXPECT_EQ(TAboutBox::HotKeyLines(), lines);
     EXPECT_TRUE(memo.startsWith("快捷键："));
     EXPECT_TRUE(memo.endsWith("F9:查询终端版本【测试通道】\nF12:打开【生产调试】"));

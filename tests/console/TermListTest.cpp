@@ -82,8 +82,8 @@ const std::string kType0 = "Hexwell采集终端";
 // ---------------------------------------------------------------- names and the address check
 
 TEST_F(TermListTest, TypeNamesAndUnknownType) {
-    const Strings names = {"Hexwell采集终端", "Hexwell采集终端(Vavodo)", "专变终端", "公变终端",
-                           "负控终端", "Gprs H2表", "Gprs H3表"};
+    const Strings names = {
+        "Hexwell采集终端", "Hexwell采集终端(Vavodo)", "专变终端", "公变终端", "负控终端", "Gprs H2表", "Gprs H3表"};
     for (int t = 0; t < 7; ++t) EXPECT_EQ(TTermList::TermTypeName(t), names[static_cast<size_t>(t)]);
     EXPECT_TRUE(prompt_.calls.empty());
     EXPECT_EQ(TTermList::TermTypeName(7), "");
@@ -100,10 +100,10 @@ TEST_F(TermListTest, CheckTermAddrCases) {
     };
     const Case cases[] = {
         {0, 0, "1234000F", "合法", "1234-000F"},
-        {0, 0, "123410000", "不合法", ""},    // 10000H passes FFFFH
+        {0, 0, "123410000", "不合法", ""},          // 10000H passes FFFFH
         {0, 0, "12340001A", "合法", "1234-0001A"},  // a longer A2 is never cut
         {0, 0, "abcd0001", "合法", "abcd-0001"},
-        {0, 0, "12341", "不合法", ""},         // fewer than 8 characters, also with an empty list
+        {0, 0, "12341", "不合法", ""},  // fewer than 8 characters, also with an empty list
         {0, 0, "1234000100", "不合法", ""},
         {0, 0, "12G40001", "不合法", ""},
         {0, 0, "1234000G", "不合法", ""},
@@ -112,10 +112,10 @@ TEST_F(TermListTest, CheckTermAddrCases) {
         {0, 1, "123465536", "不合法", ""},
         {0, 1, "12340001", "合法", "1234-00001"},  // padded to 5 digits
         {0, 1, "123400A1", "不合法", ""},
-        {2, 0, "12AB0001", "合法", "12AB-0001"},   // 专变终端: hex A1
+        {2, 0, "12AB0001", "合法", "12AB-0001"},  // 专变终端: hex A1
         {3, 0, "12AB0001", "合法", "12AB-0001"},
         {1, 0, "12AB0001", "合法", "12AB-0001"},
-        {4, 0, "12AB0001", "不合法", ""},          // 负控终端: decimal A1
+        {4, 0, "12AB0001", "不合法", ""},  // 负控终端: decimal A1
         {5, 0, "12AB0001", "不合法", ""},
         {6, 0, "12AB0001", "不合法", ""},
         {6, 0, "12340001", "合法", "1234-0001"},
@@ -388,8 +388,8 @@ TEST_F(TermListTest, ExportThenImportRestoresTheList) {
 }
 
 TEST_F(TermListTest, ImportRestoresDroppedZerosAndStopsAtTheFirstEmptyRow) {
-    Spreadsheet::WriteXlsx(Path("in.xlsx"), {{"地址"}, {"120001"}, {"1234XYZ1"}, {"#1234-0002"},
-                                             {"00000000"}, {"12340003"}});
+    Spreadsheet::WriteXlsx(Path("in.xlsx"),
+                           {{"地址"}, {"120001"}, {"1234XYZ1"}, {"#1234-0002"}, {"00000000"}, {"12340003"}});
     TTermList list(config_);
     list.LoadTermList(0);
     prompt_.files = {QString::fromStdString(Path("in.xlsx"))};
@@ -432,8 +432,7 @@ TEST_F(TermListTest, ExportFileTypes) {
     list.LoadTermList(0);
     Fill(list, {"1234-0001"});
     // Another extension ends the handler silently; ".xls" cannot be written and says so.
-    prompt_.files = {QString::fromStdString(Path("list.txt")), QString::fromStdString(Path("list.xls")),
-                     QString()};
+    prompt_.files = {QString::fromStdString(Path("list.txt")), QString::fromStdString(Path("list.xls")), QString()};
     list.exportaddrClick();
     EXPECT_TRUE(prompt_.calls.size() == 1u && prompt_.calls[0].kind == RecordingPrompt::Kind::SaveFile);
     list.exportaddrClick();
@@ -551,10 +550,7 @@ void WriteHandMadeWorkbook(const std::string& path, const std::string& sheetXml)
 
 TEST_F(TermListTest, SpreadsheetRoundTripKeepsTextAsTyped) {
     const Spreadsheet::Table rows = {
-        {"终端地址", "表号", "备注"},
-        {"000123456789", "123456789012", "0012"},
-        {},
-        {"", "", "中文 and ASCII"},
+        {"终端地址", "表号", "备注"}, {"000123456789", "123456789012", "0012"}, {}, {"", "", "中文 and ASCII"},
         {"1.50", "1E5", "=1+1"},
     };
     const std::string book = Path("往返.xlsx");
@@ -616,12 +612,18 @@ TEST_F(TermListTest, SpreadsheetReadsWhatOtherProgramsWrite) {
 
 TEST_F(TermListTest, SpreadsheetPlainNumbers) {
     const std::pair<std::string, std::string> cases[] = {
-        {"123456789012", "123456789012"}, {"1.23456789012E+11", "123456789012"},
-        {"5.0", "5"},                     {"0012", "12"},
-        {"-0.0", "0"},                    {"1E-3", "0.001"},
-        {"2.5e2", "250"},                 {"120001", "120001"},
-        {"abc", "abc"},                   {"1.2.3", "1.2.3"},
-        {"1E", "1E"},                     {"1E999999", "1E999999"},
+        {"123456789012", "123456789012"},
+        {"1.23456789012E+11", "123456789012"},
+        {"5.0", "5"},
+        {"0012", "12"},
+        {"-0.0", "0"},
+        {"1E-3", "0.001"},
+        {"2.5e2", "250"},
+        {"120001", "120001"},
+        {"abc", "abc"},
+        {"1.2.3", "1.2.3"},
+        {"1E", "1E"},
+        {"1E999999", "1E999999"},
         {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(Spreadsheet::PlainNumber(in), out) << in;

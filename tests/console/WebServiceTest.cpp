@@ -17,8 +17,8 @@
 #include "platform/WaitLoop.h"
 
 namespace {
-const std::vector<uint8_t> kFrame = {0x68, 0x32, 0x00, 0x32, 0x00, 0x68, 0x4B, 0x34, 0x12,
-                                     0x01, 0x00, 0x02, 0x0C, 0x60, 0x00, 0x00, 0x02, 0x00, 0xE1, 0x16};
+const std::vector<uint8_t> kFrame = {0x68, 0x32, 0x00, 0x32, 0x00, 0x68, 0x4B, 0x34, 0x12, 0x01,
+                                     0x00, 0x02, 0x0C, 0x60, 0x00, 0x00, 0x02, 0x00, 0xE1, 0x16};
 const char* const kFrameHex = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 60 00 00 02 00 E1 16";
 
 TMemoryStream StreamOf(const std::vector<uint8_t>& bytes) {
@@ -42,8 +42,10 @@ std::pair<std::string, std::string> PostedCall(const std::string& body) {
     bool inBody = false;
     while (!xr.atEnd()) {
         if (xr.readNext() != QXmlStreamReader::StartElement) continue;
-        if (xr.name() == QLatin1String("Body")) inBody = true;
-        else if (inBody && operation.empty()) operation = xr.name().toString().toStdString();
+        if (xr.name() == QLatin1String("Body"))
+            inBody = true;
+        else if (inBody && operation.empty())
+            operation = xr.name().toString().toStdString();
         else if (xr.name() == QLatin1String("sourceXml"))
             return {operation, xr.readElementText().toStdString()};
     }
@@ -75,10 +77,10 @@ protected:
     }
 
     std::string ExpectedRequest(const std::string& timeout) const {
-        return std::string("<?xml version=\"1.0\" encoding=\"gbk\" ?><para><rtuAddress>12340001</rtuAddress>"
-                           "<frameContent>") +
-               kFrameHex + "</frameContent><timeOut>" + timeout +
-               "000</timeOut><needResponse>1</needResponse></para>";
+        return std::string(
+                   "<?xml version=\"1.0\" encoding=\"gbk\" ?><para><rtuAddress>12340001</rtuAddress>"
+                   "<frameContent>") +
+               kFrameHex + "</frameContent><timeOut>" + timeout + "000</timeOut><needResponse>1</needResponse></para>";
     }
 
     QTemporaryDir dir_;
@@ -99,8 +101,9 @@ TEST(WebServiceText, RequestHoldsTheAddressDigitsTheFrameAndMilliseconds) {
                              "<frameContent>") +
                      kFrameHex + "</frameContent><timeOut>10000</timeOut><needResponse>1</needResponse></para>");
     BuildWsRequest("5101-12345", StreamOf({}), "", 0, r);
-    EXPECT_EQ(r, "<?xml version=\"1.0\" encoding=\"gbk\" ?><para><rtuAddress>510112345</rtuAddress>"
-                 "<frameContent></frameContent><timeOut>000</timeOut><needResponse>0</needResponse></para>");
+    EXPECT_EQ(r,
+              "<?xml version=\"1.0\" encoding=\"gbk\" ?><para><rtuAddress>510112345</rtuAddress>"
+              "<frameContent></frameContent><timeOut>000</timeOut><needResponse>0</needResponse></para>");
 }
 
 TEST(WebServiceText, TagTextTakesTheFirstPairAndNothingWithoutBothTags) {
@@ -130,8 +133,9 @@ TEST(WebServiceText, ExtractTakesTheFrameOrTheExceptionText) {
     ExtractWsFrame("<r><frameContent>68 16</frameContent></r>", content, sink);
     EXPECT_EQ(content, "68 16");
     EXPECT_TRUE(out.empty());
-    ExtractWsFrame("<r><exception><exceptionContent>离线</exceptionContent></exception><frameContent>68</frameContent></r>",
-                   content, sink);
+    ExtractWsFrame(
+        "<r><exception><exceptionContent>离线</exceptionContent></exception><frameContent>68</frameContent></r>",
+        content, sink);
     EXPECT_EQ(content, "离线");
     EXPECT_EQ(out, std::vector<std::string>{"异常回复"});
     ExtractWsFrame("<r>nothing</r>", content, sink);
@@ -142,8 +146,8 @@ TEST(WebServiceText, ExtractTakesTheFrameOrTheExceptionText) {
 }
 
 TEST_F(WebServiceTest, GoodReplyGoesToTheReceivePathWithEveryFlowLine) {
-    const std::string reply = "<?xml version=\"1.0\" encoding=\"gbk\" ?><result><frameContent>" + std::string(kFrameHex) +
-                              "</frameContent></result>";
+    const std::string reply = "<?xml version=\"1.0\" encoding=\"gbk\" ?><result><frameContent>" +
+                              std::string(kFrameHex) + "</frameContent></result>";
     http.responder = [&](const HttpEndpoint::Request&) {
         return std::optional<HttpEndpoint::Response>({200, "text/xml; charset=utf-8", SoapReturn(reply)});
     };

@@ -73,7 +73,7 @@ TBytes Pw16() {
 class TTerminalSimulator {
 public:
     FrontEndPeer Peer;
-    std::vector<TBytes> Frames;           // every frame received, in order
+    std::vector<TBytes> Frames;                    // every frame received, in order
     std::map<std::pair<int, int>, TBytes> Params;  // (AFN of the query, Fn) -> data unit
 
     // Takes the complete frames received so far and answers the queries among them.
@@ -123,7 +123,8 @@ protected:
         channels->ClientSocket1.Address = "127.0.0.1";
         channels->ClientSocket1.Port = sim.Peer.Port();
         channels->ClientSocket1.Open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sim.Peer.HasConnection() && channels->ClientSocket1.Connected(); }, kWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return sim.Peer.HasConnection() && channels->ClientSocket1.Connected(); }, kWaitMs));
         terms = std::make_unique<TTermList>(config);
         terms->Add("1234-0001");
         terms->SetSelected(1, true);
@@ -178,12 +179,19 @@ protected:
 
 TEST_F(EditorEndToEnd, F1FromTheMenuReachesTheTerminalByteForByte) {
     DialogScript script;
-    script.Then("TA4F1SetForm", {{"RTSEdit", "10"}, {"SendDelayEdit", "20"}, {"TimeOutEdit", "300"},
-                                 {"RetryNumEdit", "2"}, {"cb1type", true}, {"cb3type", true}, {"HeartCycleEdit", "15"}},
+    script.Then("TA4F1SetForm",
+                {{"RTSEdit", "10"},
+                 {"SendDelayEdit", "20"},
+                 {"TimeOutEdit", "300"},
+                 {"RetryNumEdit", "2"},
+                 {"cb1type", true},
+                 {"cb3type", true},
+                 {"HeartCycleEdit", "15"}},
                 "CommitButton");
     Click("AFN4FN001");
     ASSERT_TRUE(WaitFor([&] { return sim.Frames.size() == 1; }));
-    EXPECT_EQ(Hex(sim.Frames[0]), Hex(Frame(0x4A, 0x04, 0x70, {0, 0, 1, 0}, TBytes{0x0A, 0x14, 0x2C, 0x21, 0x05, 0x0F} + Pw16())));
+    EXPECT_EQ(Hex(sim.Frames[0]),
+              Hex(Frame(0x4A, 0x04, 0x70, {0, 0, 1, 0}, TBytes{0x0A, 0x14, 0x2C, 0x21, 0x05, 0x0F} + Pw16())));
     EXPECT_TRUE(A4F1SetForm.isNull());
 
     // Cancel sends nothing.

@@ -67,7 +67,8 @@ TBasciFrameStream Answer(uint16_t fn, const std::string& hex) {
     f.SetFn(fn);
     f.SetPosition(18);
     int n = 0;
-    for (size_t i = 0; i + 1 < hex.size(); i += 3, ++n) f.WriteByte(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 3, ++n)
+        f.WriteByte(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     Globals().CurDataLen = n;
     return f;
 }
@@ -143,7 +144,7 @@ protected:
     bool linkDown = false;
 };
 
-const DialogScript::Fills kF1Fills = {{"RTSEdit", "10"},      {"SendDelayEdit", "20"}, {"TimeOutEdit", "300"},
+const DialogScript::Fills kF1Fills = {{"RTSEdit", "10"},       {"SendDelayEdit", "20"}, {"TimeOutEdit", "300"},
                                       {"RetryNumEdit", "2"},   {"cb1type", true},       {"cb3type", true},
                                       {"HeartCycleEdit", "15"}};
 
@@ -285,11 +286,17 @@ TEST_F(EditorForms, FormBuiltDataUnitChecksTextLengthsBeforeItIsBuilt) {
     DialogScript script;
     script.Then("TA4F7SetForm", [&](QDialog& d) {
         EXPECT_EQ(Named<QPushButton>(d, "CommitButton")->text(), "设置(&O)");
-        for (const auto& [n, v] : DialogScript::Fills{{"edtMastIPEdit", "192.168.0.5"}, {"edtNetMaskIPEdit", "255.255.255.0"},
-                                                      {"edtGateWayIPEdit", "192.168.0.1"}, {"cbProxyType", 2},
-                                                      {"edtProxyIPEdit", "10.1.1.1"}, {"edtProxyPortEdit", "1080"},
-                                                      {"cbConnectType", 1}, {"edtUserNameLen", "3"},
-                                                      {"edtUserName", "ab"}, {"edtPWDLen", "3"}, {"edtPWD", "xyz"},
+        for (const auto& [n, v] : DialogScript::Fills{{"edtMastIPEdit", "192.168.0.5"},
+                                                      {"edtNetMaskIPEdit", "255.255.255.0"},
+                                                      {"edtGateWayIPEdit", "192.168.0.1"},
+                                                      {"cbProxyType", 2},
+                                                      {"edtProxyIPEdit", "10.1.1.1"},
+                                                      {"edtProxyPortEdit", "1080"},
+                                                      {"cbConnectType", 1},
+                                                      {"edtUserNameLen", "3"},
+                                                      {"edtUserName", "ab"},
+                                                      {"edtPWDLen", "3"},
+                                                      {"edtPWD", "xyz"},
                                                       {"edtListeningPort", "9000"}})
             SetControl(d, n, v);
         Press(d, "CommitButton");
@@ -300,8 +307,10 @@ TEST_F(EditorForms, FormBuiltDataUnitChecksTextLengthsBeforeItIsBuilt) {
         Press(d, "CommitButton");
     });
     Run(AFN4FN007Click);
-    EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 7, 0,
-                                         "C0 A8 00 05 FF FF FF 00 C0 A8 00 01 02 0A 01 01 01 38 04 01 02 61 62 03 78 79 7A 28 23"}}));
+    EXPECT_EQ(
+        sent,
+        (std::vector<TSent>{
+            {0x04, 7, 0, "C0 A8 00 05 FF FF FF 00 C0 A8 00 01 02 0A 01 01 01 38 04 01 02 61 62 03 78 79 7A 28 23"}}));
 
     // The answer goes through the form's ShowParams.
     script.Then("TA4F7SetForm", [&](QDialog& d) {
@@ -378,25 +387,53 @@ TEST_F(EditorForms, EachOtherEditorSendsItsUnit) {
     vlan[32] = 'p';
     const std::string account = Hex(vlan.data(), vlan.size());
     const std::vector<Case> cases = {
-        {AFN4FN003Click, "TA4F3SetForm",
-         {{"MastIPEdit", "1.2.3.4"}, {"MastPortEdit", "1"}, {"BackIPEdit", ""}, {"BackPortEdit", "2"}, {"APNEdit", "ab"}},
+        {AFN4FN003Click,
+         "TA4F3SetForm",
+         {{"MastIPEdit", "1.2.3.4"},
+          {"MastPortEdit", "1"},
+          {"BackIPEdit", ""},
+          {"BackPortEdit", "2"},
+          {"APNEdit", "ab"}},
          "CommitButton",
          {4, 3, 0, "01 02 03 04 01 00 00 00 00 00 02 00 61 62 00 00 00 00 00 00 00 00 00 00 00 00 00 00"}},
-        {AFN4FN004Click, "TA4F4SetForm", {{"SMEdit", "1"}}, "CommitButton",
+        {AFN4FN004Click,
+         "TA4F4SetForm",
+         {{"SMEdit", "1"}},
+         "CommitButton",
          {4, 4, 0, "00 00 00 00 00 00 00 00 1F FF FF FF FF FF FF FF"}},
-        {AFN4FN005Click, "TA4F5SetForm", {{"HourEdit", "255"}, {"MinEdit", "65535"}}, "CommitButton",
+        {AFN4FN005Click,
+         "TA4F5SetForm",
+         {{"HourEdit", "255"}, {"MinEdit", "65535"}},
+         "CommitButton",
          {4, 5, 0, "FF FF FF"}},
-        {AFN4FN006Click, "TA4F6SetForm",
-         {{"A4F6Edit1", "1"}, {"A4F6Edit2", "2"}, {"A4F6Edit3", "3"}, {"A4F6Edit4", "4"}, {"A4F6Edit5", "5"},
-          {"A4F6Edit6", "6"}, {"A4F6Edit7", "7"}, {"A4F6Edit8", "65535"}},
-         "CommitButton", {4, 6, 0, "01 00 02 00 03 00 04 00 05 00 06 00 07 00 FF FF"}},
-        {AFN4FN012Click, "TA4F12SetForm", {{"CheckBox2", true}, {"CheckBox10", true}, {"CheckBox24", true}},
-         "CommitButton", {4, 12, 0, "02 02"}},
+        {AFN4FN006Click,
+         "TA4F6SetForm",
+         {{"A4F6Edit1", "1"},
+          {"A4F6Edit2", "2"},
+          {"A4F6Edit3", "3"},
+          {"A4F6Edit4", "4"},
+          {"A4F6Edit5", "5"},
+          {"A4F6Edit6", "6"},
+          {"A4F6Edit7", "7"},
+          {"A4F6Edit8", "65535"}},
+         "CommitButton",
+         {4, 6, 0, "01 00 02 00 03 00 04 00 05 00 06 00 07 00 FF FF"}},
+        {AFN4FN012Click,
+         "TA4F12SetForm",
+         {{"CheckBox2", true}, {"CheckBox10", true}, {"CheckBox24", true}},
+         "CommitButton",
+         {4, 12, 0, "02 02"}},
         {AFN4FN016Click, "TVLanUserForm", {{"EdtUser", "u"}, {"EdtPassword", "p"}}, "BtnOK", {4, 16, 0, account}},
         {AFNA4FN001Click, "TAA4F1SetForm", {{"edtMonthDate", "FF"}}, "btnSet", {0xA4, 1, 0, "FF"}},
-        {AFNA4FN002Click, "TAA4F2SetForm", {{"edt1", "0"}, {"edt2", "12"}, {"edt3", "96"}}, "btnSet",
+        {AFNA4FN002Click,
+         "TAA4F2SetForm",
+         {{"edt1", "0"}, {"edt2", "12"}, {"edt3", "96"}},
+         "btnSet",
          {0xA4, 2, 0, "00 0C 60"}},
-        {AFNA4FN003Click, "TAA4F3SetForm", {{"edt1", "90"}, {"edt2", "100"}, {"edt3", "3"}}, "btnSet",
+        {AFNA4FN003Click,
+         "TAA4F3SetForm",
+         {{"edt1", "90"}, {"edt2", "100"}, {"edt3", "3"}},
+         "btnSet",
          {0xA4, 3, 0, "5A 64 03"}},
     };
     for (const Case& c : cases) {

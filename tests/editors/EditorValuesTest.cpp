@@ -29,7 +29,8 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string& hex) {
     std::vector<uint8_t> b;
-    for (size_t i = 0; i + 1 < hex.size(); i += 3) b.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 3)
+        b.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return b;
 }
 
@@ -74,8 +75,13 @@ protected:
 }  // namespace
 
 TEST_F(EditorValues, F1PacksRetriesIntoTheTimeoutWordAndReadsItBack) {
-    const TControlValues v = Values({{"RTSEdit", "10"}, {"SendDelayEdit", "20"}, {"TimeOutEdit", "300"},
-                                     {"RetryNumEdit", "2"}, {"cb1type", "1"}, {"cb2type", "0"}, {"cb3type", "1"},
+    const TControlValues v = Values({{"RTSEdit", "10"},
+                                     {"SendDelayEdit", "20"},
+                                     {"TimeOutEdit", "300"},
+                                     {"RetryNumEdit", "2"},
+                                     {"cb1type", "1"},
+                                     {"cb2type", "0"},
+                                     {"cb3type", "1"},
                                      {"HeartCycleEdit", "15"}});
     EXPECT_EQ(Wire(BuildA4F1, v), "0A 14 2C 21 05 0F");
     EXPECT_EQ(Shown(A4F1Values, 1, "0A 14 2C 21 05 0F"), v);
@@ -103,12 +109,15 @@ TEST_F(EditorValues, F2SendsTheRowCountAndAtMostSixteenAddressesHighByteFirst) {
     EXPECT_EQ(wire[0], 20);
     EXPECT_EQ(Hex({wire.begin() + 31, wire.begin() + 33}), "00 10");  // the sixteenth address
     EXPECT_EQ(Hex({wire.begin() + 33, wire.end()}), "00 00 00 00 00 00 00 00");
-
 }
 
 TEST_F(EditorValues, F3SendsMasterAndBackupButChecksAllFourAddresses) {
-    TControlValues v = Values({{"MastIPEdit", "192.168.1.2"}, {"MastPortEdit", "8000"}, {"BackIPEdit", "10.0.0.1"},
-                               {"BackPortEdit", "9001"}, {"GateWayIPEdit", ""}, {"ProxyIPEdit", "1.1.1.1"},
+    TControlValues v = Values({{"MastIPEdit", "192.168.1.2"},
+                               {"MastPortEdit", "8000"},
+                               {"BackIPEdit", "10.0.0.1"},
+                               {"BackPortEdit", "9001"},
+                               {"GateWayIPEdit", ""},
+                               {"ProxyIPEdit", "1.1.1.1"},
                                {"APNEdit", "cmnet"}});
     const std::string wire = Wire(BuildA4F3, v);
     EXPECT_EQ(wire, "C0 A8 01 02 40 1F 0A 00 00 01 29 23 63 6D 6E 65 74 00 00 00 00 00 00 00 00 00 00 00");
@@ -153,20 +162,29 @@ TEST_F(EditorValues, F6SendsEightWords) {
 }
 
 TEST_F(EditorValues, F7CarriesTheTextsAfterTheirLengths) {
-    const TControlValues v = Values({{"edtMastIPEdit", "192.168.0.5"}, {"edtNetMaskIPEdit", "255.255.255.0"},
-                                     {"edtGateWayIPEdit", "192.168.0.1"}, {"cbProxyType", "2"},
-                                     {"edtProxyIPEdit", "10.1.1.1"}, {"edtProxyPortEdit", "1080"},
-                                     {"cbConnectType", "1"}, {"edtUserNameLen", "2"}, {"edtUserName", "ab"},
-                                     {"edtPWDLen", "3"}, {"edtPWD", "xyz"}, {"edtListeningPort", "9000"}});
-    const std::string wire =
-        "C0 A8 00 05 FF FF FF 00 C0 A8 00 01 02 0A 01 01 01 38 04 01 02 61 62 03 78 79 7A 28 23";
+    const TControlValues v = Values({{"edtMastIPEdit", "192.168.0.5"},
+                                     {"edtNetMaskIPEdit", "255.255.255.0"},
+                                     {"edtGateWayIPEdit", "192.168.0.1"},
+                                     {"cbProxyType", "2"},
+                                     {"edtProxyIPEdit", "10.1.1.1"},
+                                     {"edtProxyPortEdit", "1080"},
+                                     {"cbConnectType", "1"},
+                                     {"edtUserNameLen", "2"},
+                                     {"edtUserName", "ab"},
+                                     {"edtPWDLen", "3"},
+                                     {"edtPWD", "xyz"},
+                                     {"edtListeningPort", "9000"}});
+    const std::string wire = "C0 A8 00 05 FF FF FF 00 C0 A8 00 01 02 0A 01 01 01 38 04 01 02 61 62 03 78 79 7A 28 23";
     EXPECT_EQ(Wire(BuildA4F7, v), wire);
     EXPECT_EQ(Shown(A4F7Values, 7, wire), v);
 }
 
 TEST_F(EditorValues, F9SetsOneBitPerEventCodeInEachMask) {
-    const TControlValues v = Values({{"ACTCheckBox1", "1"}, {"ACTCheckBox60", "1"}, {"LevelCheckBox2", "1"},
-                                     {"LevelCheckBox9", "1"}, {"LevelCheckBox3", "0"}});
+    const TControlValues v = Values({{"ACTCheckBox1", "1"},
+                                     {"ACTCheckBox60", "1"},
+                                     {"LevelCheckBox2", "1"},
+                                     {"LevelCheckBox9", "1"},
+                                     {"LevelCheckBox3", "0"}});
     EXPECT_EQ(Wire(BuildA4F8, v), "01 00 00 00 00 00 00 08 02 01 00 00 00 00 00 00");
 
     const TControlValues shown = Shown(A4F8Values, 9, "01 00 00 00 00 00 00 08 02 01 00 00 00 00 00 00");
@@ -179,8 +197,8 @@ TEST_F(EditorValues, F9SetsOneBitPerEventCodeInEachMask) {
 }
 
 TEST_F(EditorValues, F12SendsAccessAndAttributeButNotTheAlarmBoxes) {
-    const TControlValues v = Values({{"CheckBox1", "1"}, {"CheckBox8", "1"}, {"CheckBox9", "1"},
-                                     {"CheckBox16", "1"}, {"CheckBox17", "1"}});
+    const TControlValues v =
+        Values({{"CheckBox1", "1"}, {"CheckBox8", "1"}, {"CheckBox9", "1"}, {"CheckBox16", "1"}, {"CheckBox17", "1"}});
     EXPECT_EQ(Wire(BuildA4F12, v), "81 81");
     const TControlValues shown = Shown(A4F12Values, 12, "03 80");
     EXPECT_TRUE(shown.Checked("CheckBox1"));

@@ -101,8 +101,14 @@ TEST_F(MainWindowEndToEnd, ClockQueryIsAnsweredExplainedAndResentByF4) {
 }
 
 TEST_F(MainWindowEndToEnd, F1EditorFromTheMenuSendsItsValuesAndItsQueryFillsTheForm) {
-    script.Then("TA4F1SetForm", {{"RTSEdit", "10"}, {"SendDelayEdit", "20"}, {"TimeOutEdit", "300"},
-                                 {"RetryNumEdit", "2"}, {"cb1type", true}, {"cb3type", true}, {"HeartCycleEdit", "15"}},
+    script.Then("TA4F1SetForm",
+                {{"RTSEdit", "10"},
+                 {"SendDelayEdit", "20"},
+                 {"TimeOutEdit", "300"},
+                 {"RetryNumEdit", "2"},
+                 {"cb1type", true},
+                 {"cb3type", true},
+                 {"HeartCycleEdit", "15"}},
                 "CommitButton");
     window->MenuItem(QStringLiteral("AFN4FN001"))->trigger();
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x04, 1).empty(); }));

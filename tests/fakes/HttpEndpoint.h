@@ -16,7 +16,7 @@ class HttpEndpoint {
 public:
     struct Request {
         std::string method;
-        std::string target;                         // path and query
+        std::string target;                          // path and query
         std::map<std::string, std::string> headers;  // names in lower case
         std::string body;
     };
@@ -42,9 +42,7 @@ public:
     }
 
     quint16 Port() const { return server_.serverPort(); }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(Port()) + path;
-    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(Port()) + path; }
 
     Responder responder;
     std::vector<Request> requests;

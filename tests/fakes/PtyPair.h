@@ -53,8 +53,10 @@ public:
         t.start();
         while (done < bytes.size() && t.elapsed() < 5000) {
             const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-            if (n > 0) done += static_cast<size_t>(n);
-            else QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (n > 0)
+                done += static_cast<size_t>(n);
+            else
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         return done == bytes.size();
     }

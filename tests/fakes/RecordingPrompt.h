@@ -21,7 +21,7 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         std::string title;
-        std::string text;      // the box text, or the filter of a file dialog
+        std::string text;          // the box text, or the filter of a file dialog
         QWidget* focus = nullptr;  // the focus widget when the call was made
     };
 
@@ -64,8 +64,7 @@ public:
 
 private:
     void record(Kind kind, Icon icon, Buttons buttons, const QString& title, const QString& text) {
-        calls.push_back({kind, icon, buttons, title.toStdString(), text.toStdString(),
-                         QApplication::focusWidget()});
+        calls.push_back({kind, icon, buttons, title.toStdString(), text.toStdString(), QApplication::focusWidget()});
     }
 
     QString nextFile() {

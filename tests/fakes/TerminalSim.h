@@ -54,7 +54,7 @@ public:
         uint8_t Afn = 0;
         uint16_t Pn = 0, Fn = 0;
         std::vector<uint8_t> Data;
-        uint8_t Seq = 0;     // bits 0-3
+        uint8_t Seq = 0;  // bits 0-3
         bool Prm = false;
         bool Con = false;
         uint8_t Func = 8;
@@ -69,9 +69,9 @@ public:
     std::array<uint8_t, 6> Clock{0x05, 0x04, 0x03, 0x02, 0x81, 0x25};
     bool AnswerRequests = true;
 
-    std::vector<Frame> Received;                 // every frame from the console
-    std::vector<std::vector<uint8_t>> Sent;      // every frame the terminal wrote
-    std::vector<uint8_t> Bytes;                  // every byte from the console
+    std::vector<Frame> Received;             // every frame from the console
+    std::vector<std::vector<uint8_t>> Sent;  // every frame the terminal wrote
+    std::vector<uint8_t> Bytes;              // every byte from the console
 
     TerminalSim() = default;
     ~TerminalSim() { Close(); }
@@ -153,8 +153,10 @@ public:
             t.start();
             while (done < bytes.size() && t.elapsed() < 5000) {
                 const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-                if (n > 0) done += static_cast<size_t>(n);
-                else QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                if (n > 0)
+                    done += static_cast<size_t>(n);
+                else
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             }
         }
     }
@@ -180,8 +182,8 @@ public:
         u.Seq = seq;
         u.EC = std::array<uint8_t, 2>{1, 0};
         // EC1 EC2 Pm Pn, then ERC1: code, Le 14, time, flags, old and new version.
-        u.Data = {0x01, 0x00, 0x00, 0x01, 0x01, 0x0E, 0x00, 0x04, 0x03, 0x02, 0x01, 0x01,
-                  '1',  '.',  '0',  '0',  '1',  '.',  '0',  '1'};
+        u.Data = {0x01, 0x00, 0x00, 0x01, 0x01, 0x0E, 0x00, 0x04, 0x03, 0x02,
+                  0x01, 0x01, '1',  '.',  '0',  '0',  '1',  '.',  '0',  '1'};
         return Send(u);
     }
 
@@ -222,8 +224,12 @@ public:
     // 68H L L 68H, the user data, CS, 16H (L with the protocol mark 2).
     static std::vector<uint8_t> Wrap(const std::vector<uint8_t>& user) {
         const uint16_t l = static_cast<uint16_t>((user.size() << 2) | 2);
-        std::vector<uint8_t> f = {0x68, static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8),
-                                  static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8), 0x68};
+        std::vector<uint8_t> f = {0x68,
+                                  static_cast<uint8_t>(l),
+                                  static_cast<uint8_t>(l >> 8),
+                                  static_cast<uint8_t>(l),
+                                  static_cast<uint8_t>(l >> 8),
+                                  0x68};
         f.insert(f.end(), user.begin(), user.end());
         uint8_t cs = 0;
         for (uint8_t b : user) cs = static_cast<uint8_t>(cs + b);

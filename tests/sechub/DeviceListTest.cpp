@@ -10,13 +10,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-size_t Count(const std::string& text, const std::string& part)
-{
+size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) {
         ++n;
@@ -24,10 +20,10 @@ size_t Count(const std::string& text, const std::string& part)
     return n;
 }
 
-TEST_F(SecHubTest, WithoutDeviceListNothingIsListedAndNothingCreated)
-{
+TEST_F(SecHubTest, WithoutDeviceListNothingIsListedAndNothingCreated) {
     LoadHub();
-    EXPECT_TRUE(Contains(NewLog(), "RegOpenKey return 2, The error code is 2, the error is:No such file or directory."));
+    EXPECT_TRUE(
+        Contains(NewLog(), "RegOpenKey return 2, The error code is 2, the error is:No such file or directory."));
     EXPECT_EQ(hub.GetDvcList()[0], '\0');
 
     EXPECT_EQ(hub.NewSecDvc(1), nullptr);
@@ -42,13 +38,17 @@ TEST_F(SecHubTest, WithoutDeviceListNothingIsListedAndNothingCreated)
     hub.DelSecDvc(proxy);
 }
 
-TEST_F(SecHubTest, ListNamesEveryDeviceButTableSkipsCaseTwinsAndEntriesWithoutPath)
-{
-    WriteFile("secdvc.ini", "; devices\n"
-                            "[Alpha]\npath=" + ModulePath() + "\n"
-                            "[beta]\r\n  path = " + ModulePath() + "  \r\n"
-                            "[nopath]\nother=1\n"
-                            "[BETA]\npath=/nowhere/libother.so\n");
+TEST_F(SecHubTest, ListNamesEveryDeviceButTableSkipsCaseTwinsAndEntriesWithoutPath) {
+    WriteFile("secdvc.ini",
+              "; devices\n"
+              "[Alpha]\npath=" +
+                  ModulePath() +
+                  "\n"
+                  "[beta]\r\n  path = " +
+                  ModulePath() +
+                  "  \r\n"
+                  "[nopath]\nother=1\n"
+                  "[BETA]\npath=/nowhere/libother.so\n");
     LoadHub();
     EXPECT_TRUE(Contains(NewLog(), "RegQueryValueEx return 2"));
     const char* list = hub.GetDvcList();
@@ -74,8 +74,7 @@ TEST_F(SecHubTest, ListNamesEveryDeviceButTableSkipsCaseTwinsAndEntriesWithoutPa
     hub.DelSecDvc(beta);
 }
 
-TEST_F(SecHubTest, NameListStaysInsideItsBufferAndEndsWithAnEmptyName)
-{
+TEST_F(SecHubTest, NameListStaysInsideItsBufferAndEndsWithAnEmptyName) {
     // Eight names of 255 characters would fill all 2048 bytes without a final empty name.
     std::vector<std::pair<std::string, std::string>> devices;
     for (char c = 'a'; c < 'a' + 8; ++c) {
@@ -94,8 +93,7 @@ TEST_F(SecHubTest, NameListStaysInsideItsBufferAndEndsWithAnEmptyName)
     EXPECT_EQ(hub.NewSecDvcByName(std::string(255, 'h').c_str()), nullptr);
 }
 
-TEST_F(SecHubTest, ModuleIsLoadedWithItsFolderCurrentAndTheDirectoryComesBack)
-{
+TEST_F(SecHubTest, ModuleIsLoadedWithItsFolderCurrentAndTheDirectoryComesBack) {
     WriteDevices({{"dev", ModulePath()}});
     LoadHub();
     fs::path before = fs::current_path();
@@ -106,8 +104,7 @@ TEST_F(SecHubTest, ModuleIsLoadedWithItsFolderCurrentAndTheDirectoryComesBack)
     hub.DelSecDvc(h);
 }
 
-TEST_F(SecHubTest, ModulesThatGiveNoDeviceAreReported)
-{
+TEST_F(SecHubTest, ModulesThatGiveNoDeviceAreReported) {
     const std::string missing = m_dir + "/mods/libmissing.so";
     WriteDevices({{"missing", missing},
                   {"nofactory", SECHUB_NO_FACTORY_FILE},
@@ -131,8 +128,7 @@ TEST_F(SecHubTest, ModulesThatGiveNoDeviceAreReported)
     }
 }
 
-TEST_F(SecHubTest, TheSingleDefaultAnswersForIndexZeroMinusOneMinusTwoAndEmptyName)
-{
+TEST_F(SecHubTest, TheSingleDefaultAnswersForIndexZeroMinusOneMinusTwoAndEmptyName) {
     WriteDevices({{"d1", ModulePath()}, {"d2", ModulePath()}});
     WriteDefaults("1", {{1, "D2"}});
     LoadHub();
@@ -154,8 +150,7 @@ TEST_F(SecHubTest, TheSingleDefaultAnswersForIndexZeroMinusOneMinusTwoAndEmptyNa
     }
 }
 
-TEST_F(SecHubTest, SingleDefaultMissingFromTheListGivesNoDevice)
-{
+TEST_F(SecHubTest, SingleDefaultMissingFromTheListGivesNoDevice) {
     WriteDevices({{"d1", ModulePath()}});
     WriteDefaults("1", {{1, "ghost"}});
     LoadHub();
@@ -164,8 +159,7 @@ TEST_F(SecHubTest, SingleDefaultMissingFromTheListGivesNoDevice)
     EXPECT_EQ(Count(NewLog(), "Incorrect device index! No such device!"), 3u);
 }
 
-TEST_F(SecHubTest, TwoDefaultsMakeAProxyThatReleasesItsDevices)
-{
+TEST_F(SecHubTest, TwoDefaultsMakeAProxyThatReleasesItsDevices) {
     WriteDevices({{"d1", ModulePath()}, {"d2", ModulePath()}, {"d3", ModulePath()}});
     WriteDefaults("3", {{1, "d1"}, {3, "d3"}});
     LoadHub();
@@ -181,8 +175,7 @@ TEST_F(SecHubTest, TwoDefaultsMakeAProxyThatReleasesItsDevices)
     EXPECT_EQ(Fake().liveCount(), 0);
 }
 
-TEST_F(SecHubTest, IndexOutsideTheTableGivesNone)
-{
+TEST_F(SecHubTest, IndexOutsideTheTableGivesNone) {
     WriteDevices({{"d1", ModulePath()}});
     LoadHub();
     EXPECT_EQ(hub.NewSecDvc(1), nullptr);
@@ -190,8 +183,7 @@ TEST_F(SecHubTest, IndexOutsideTheTableGivesNone)
     EXPECT_EQ(Count(NewLog(), "Incorrect device index! No such device!"), 4u);
 }
 
-TEST_F(SecHubTest, IndexWhoseModuleFailsFallsBackToAProxyOverTheDefaults)
-{
+TEST_F(SecHubTest, IndexWhoseModuleFailsFallsBackToAProxyOverTheDefaults) {
     WriteDevices({{"d1", ModulePath()}, {"broken", m_dir + "/libnone.so"}, {"d2", ModulePath()}});
     WriteDefaults("2", {{1, "d1"}, {2, "d2"}});
     LoadHub();
@@ -204,8 +196,7 @@ TEST_F(SecHubTest, IndexWhoseModuleFailsFallsBackToAProxyOverTheDefaults)
     hub.DelSecDvc(proxy);
 }
 
-TEST_F(SecHubTest, CreationFromManyThreadsAtOnce)
-{
+TEST_F(SecHubTest, CreationFromManyThreadsAtOnce) {
     WriteDevices({{"d1", ModulePath()}, {"d2", ModulePath()}});
     WriteDefaults("2", {{1, "d1"}, {2, "d2"}});
     LoadHub();
@@ -233,15 +224,11 @@ struct DefaultsCase {
     std::vector<std::string> created;
 };
 
-void PrintTo(const DefaultsCase& c, std::ostream* os)
-{
-    *os << c.label;
-}
+void PrintTo(const DefaultsCase& c, std::ostream* os) { *os << c.label; }
 
 class DefaultsTest : public SecHubTest, public ::testing::WithParamInterface<DefaultsCase> {};
 
-TEST_P(DefaultsTest, CreatesTheDefaultsInNumberOrder)
-{
+TEST_P(DefaultsTest, CreatesTheDefaultsInNumberOrder) {
     WriteDevices({{"d1", ModulePath()}, {"d2", ModulePath()}, {"d3", ModulePath()}});
     if (GetParam().config) {
         WriteFile("SecHub.ini", GetParam().config);
@@ -260,13 +247,16 @@ TEST_P(DefaultsTest, CreatesTheDefaultsInNumberOrder)
 INSTANTIATE_TEST_SUITE_P(
     SecHubIni, DefaultsTest,
     ::testing::Values(
-        DefaultsCase{"gap", "[setting]\ndefault_device_count=3\ndefault_device_name1=d1\ndefault_device_name3=d3\n",
+        DefaultsCase{"gap",
+                     "[setting]\ndefault_device_count=3\ndefault_device_name1=d1\ndefault_device_name3=d3\n",
                      {"d1", "d3"}},
-        DefaultsCase{"beyondCount", "[setting]\ndefault_device_count=2\ndefault_device_name3=d3\n"
-                                    "default_device_name2=d2\ndefault_device_name1=d1\n",
+        DefaultsCase{"beyondCount",
+                     "[setting]\ndefault_device_count=2\ndefault_device_name3=d3\n"
+                     "default_device_name2=d2\ndefault_device_name1=d1\n",
                      {"d1", "d2"}},
-        DefaultsCase{"leadingZero", "[setting]\ndefault_device_count=2\ndefault_device_name01=d1\n"
-                                    "default_device_name2=d2\n",
+        DefaultsCase{"leadingZero",
+                     "[setting]\ndefault_device_count=2\ndefault_device_name01=d1\n"
+                     "default_device_name2=d2\n",
                      {"d2"}},
         DefaultsCase{"hugeCount", "[setting]\ndefault_device_count=2147483647\ndefault_device_name1=d3\n", {"d3"}},
         DefaultsCase{"badCount", "[setting]\ndefault_device_count=many\ndefault_device_name1=d1\n", {}},

@@ -3,8 +3,7 @@
 namespace {
 
 template <typename A>
-A MakeArg(int slot, size_t pos)
-{
+A MakeArg(int slot, size_t pos) {
     long long v = (static_cast<long long>(slot + 1) << 32) + static_cast<long long>(pos) + 1;
     if constexpr (std::is_pointer_v<A>) {
         return reinterpret_cast<A>(static_cast<intptr_t>(v));
@@ -15,8 +14,7 @@ A MakeArg(int slot, size_t pos)
 
 template <typename R, typename... A, size_t... I>
 OpResult Invoke(R (*fn)(SHB_HANDLE, A...), SHB_HANDLE h, int slot, const std::string& dvc, const char* op,
-                std::string* expectedCall, std::index_sequence<I...>)
-{
+                std::string* expectedCall, std::index_sequence<I...>) {
     (void)slot;  // unused by operations without arguments
     auto args = std::make_tuple(MakeArg<A>(slot, I)...);
     if (expectedCall) {
@@ -37,8 +35,7 @@ OpResult Invoke(R (*fn)(SHB_HANDLE, A...), SHB_HANDLE h, int slot, const std::st
 
 template <typename R, typename... A>
 std::function<OpResult(SHB_HANDLE, const std::string&, std::string*)> Caller(R (*fn)(SHB_HANDLE, A...), int slot,
-                                                                             const char* op)
-{
+                                                                             const char* op) {
     return [fn, slot, op](SHB_HANDLE h, const std::string& dvc, std::string* expectedCall) {
         return Invoke(fn, h, slot, dvc, op, expectedCall, std::index_sequence_for<A...>{});
     };
@@ -46,11 +43,11 @@ std::function<OpResult(SHB_HANDLE, const std::string&, std::string*)> Caller(R (
 
 }  // namespace
 
-std::vector<Operation> Operations(const SecHubApi& hub)
-{
+std::vector<Operation> Operations(const SecHubApi& hub) {
     std::vector<Operation> ops;
 #define SHB_TEST_OPERATION(kind, ret, name, params, args) \
-    ops.push_back({static_cast<int>(ops.size()), #name, Kind::kind, Caller(hub.name, static_cast<int>(ops.size()), #name)});
+    ops.push_back(                                        \
+        {static_cast<int>(ops.size()), #name, Kind::kind, Caller(hub.name, static_cast<int>(ops.size()), #name)});
     SHB_SECDVC_OPERATIONS(SHB_TEST_OPERATION)
 #undef SHB_TEST_OPERATION
     return ops;

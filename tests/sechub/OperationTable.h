@@ -10,7 +10,20 @@
 
 #include "SecHubFixture.h"
 
-enum class Kind { OPEN, OPEN_SHORT, ENSURE, ENSURE_TEXT, ACTIVE, ACTIVE_VOID, ANY, STATUS, DEVNUM, CLOSE, REMOVE, RELEASE };
+enum class Kind {
+    OPEN,
+    OPEN_SHORT,
+    ENSURE,
+    ENSURE_TEXT,
+    ACTIVE,
+    ACTIVE_VOID,
+    ANY,
+    STATUS,
+    DEVNUM,
+    CLOSE,
+    REMOVE,
+    RELEASE
+};
 
 struct OpResult {
     enum { Int, Text, Void } type = Int;

@@ -8,8 +8,7 @@ constexpr int kOperationCount = 0 SHB_SECDVC_OPERATIONS(SHB_TEST_COUNT);
 #undef SHB_TEST_COUNT
 static_assert(kOperationCount == 65, "the device class has 65 operations");
 
-TEST_F(SecHubTest, NullHandleGetsNoDeviceFromEveryExport)
-{
+TEST_F(SecHubTest, NullHandleGetsNoDeviceFromEveryExport) {
     LoadHub();
     for (const Operation& op : Operations(hub)) {
         OpResult r = op.call(nullptr, "", nullptr);
@@ -22,8 +21,7 @@ TEST_F(SecHubTest, NullHandleGetsNoDeviceFromEveryExport)
     hub.DelSecDvc(nullptr);
 }
 
-TEST_F(SecHubTest, DeviceGetsEveryOperationWithItsArgumentsAndItsAnswerComesBack)
-{
+TEST_F(SecHubTest, DeviceGetsEveryOperationWithItsArgumentsAndItsAnswerComesBack) {
     const std::string dvc = "dev+code.77";
     WriteDevices({{dvc, ModulePath()}});
     LoadHub();
@@ -55,8 +53,7 @@ TEST_F(SecHubTest, DeviceGetsEveryOperationWithItsArgumentsAndItsAnswerComesBack
     EXPECT_EQ(Fake().liveCount(), 0);
 }
 
-TEST_F(SecHubTest, DelSecDvcReleasesTheDevice)
-{
+TEST_F(SecHubTest, DelSecDvcReleasesTheDevice) {
     WriteDevices({{"dev", ModulePath()}});
     LoadHub();
     SHB_HANDLE h = hub.NewSecDvcByName("dev");

@@ -8,8 +8,7 @@ namespace {
 std::atomic<int> g_userCalls{0};
 std::atomic<SHB_ARG> g_userData{0};
 
-int UserRemoveHandler(SHB_ARG data)
-{
+int UserRemoveHandler(SHB_ARG data) {
     ++g_userCalls;
     g_userData = data;
     return 55;
@@ -18,8 +17,7 @@ int UserRemoveHandler(SHB_ARG data)
 class ProxyTest : public SecHubTest {
 protected:
     // A proxy over the given default devices (at least two, else no proxy is made).
-    SHB_HANDLE MakeProxy(const std::vector<std::string>& devices)
-    {
+    SHB_HANDLE MakeProxy(const std::vector<std::string>& devices) {
         std::vector<std::pair<std::string, std::string>> list;
         std::vector<std::pair<int, std::string>> defaults;
         for (const std::string& d : devices) {
@@ -40,8 +38,7 @@ protected:
     }
 };
 
-TEST_F(ProxyTest, LoginOpensTheFirstDeviceThatAcceptsAndForwardsToIt)
-{
+TEST_F(ProxyTest, LoginOpensTheFirstDeviceThatAcceptsAndForwardsToIt) {
     SHB_HANDLE proxy = MakeProxy({"r+refuse.-5", "ok"});
     EXPECT_EQ(hub.Login(proxy, 7), 0);
     std::vector<std::string> calls = Fake().Calls();
@@ -57,14 +54,13 @@ TEST_F(ProxyTest, LoginOpensTheFirstDeviceThatAcceptsAndForwardsToIt)
     hub.DelSecDvc(proxy);
 }
 
-TEST_F(ProxyTest, OpenProxyForwardsEveryOperationWithItsArguments)
-{
+TEST_F(ProxyTest, OpenProxyForwardsEveryOperationWithItsArguments) {
     const std::string dvc = "ok+code.77";
     SHB_HANDLE proxy = MakeProxy({dvc, "spare"});
     ASSERT_EQ(hub.OpenSecMod(proxy, 1), 0);
     for (const Operation& op : Operations(hub)) {
-        if (op.kind == Kind::OPEN || op.kind == Kind::OPEN_SHORT || op.kind == Kind::CLOSE ||
-            op.kind == Kind::REMOVE || op.kind == Kind::RELEASE) {
+        if (op.kind == Kind::OPEN || op.kind == Kind::OPEN_SHORT || op.kind == Kind::CLOSE || op.kind == Kind::REMOVE ||
+            op.kind == Kind::RELEASE) {
             continue;
         }
         Fake().clearCalls();
@@ -86,8 +82,7 @@ TEST_F(ProxyTest, OpenProxyForwardsEveryOperationWithItsArguments)
     EXPECT_EQ(hub.Release(proxy), 0);
 }
 
-TEST_F(ProxyTest, EmptyProxyAnswersByKind)
-{
+TEST_F(ProxyTest, EmptyProxyAnswersByKind) {
     SHB_HANDLE proxy = MakeProxy({});
     for (const Operation& op : Operations(hub)) {
         if (op.kind == Kind::RELEASE) {
@@ -95,25 +90,24 @@ TEST_F(ProxyTest, EmptyProxyAnswersByKind)
         }
         OpResult r = op.call(proxy, "", nullptr);
         switch (op.kind) {
-        case Kind::ACTIVE:
-        case Kind::CLOSE:
-            EXPECT_EQ(r.code, 0) << op.name;
-            break;
-        case Kind::ENSURE_TEXT:
-            EXPECT_EQ(r.text, nullptr) << op.name;
-            break;
-        case Kind::ACTIVE_VOID:
-            EXPECT_EQ(r.type, OpResult::Void) << op.name;
-            break;
-        default:
-            EXPECT_EQ(r.code, SHB_ERR_NO_DEVICE) << op.name;
+            case Kind::ACTIVE:
+            case Kind::CLOSE:
+                EXPECT_EQ(r.code, 0) << op.name;
+                break;
+            case Kind::ENSURE_TEXT:
+                EXPECT_EQ(r.text, nullptr) << op.name;
+                break;
+            case Kind::ACTIVE_VOID:
+                EXPECT_EQ(r.type, OpResult::Void) << op.name;
+                break;
+            default:
+                EXPECT_EQ(r.code, SHB_ERR_NO_DEVICE) << op.name;
         }
     }
     EXPECT_EQ(hub.Release(proxy), 0);
 }
 
-TEST_F(ProxyTest, WhenNoDeviceAcceptsTheLastAnswerComesBack)
-{
+TEST_F(ProxyTest, WhenNoDeviceAcceptsTheLastAnswerComesBack) {
     SHB_HANDLE proxy = MakeProxy({"a+refuse.-5", "b+refuse.-6"});
     EXPECT_EQ(hub.Login(proxy, 1), -6);
     EXPECT_EQ(hub.GetDvcName(proxy), nullptr);
@@ -125,21 +119,19 @@ TEST_F(ProxyTest, WhenNoDeviceAcceptsTheLastAnswerComesBack)
     hub.DelSecDvc(proxy);
 }
 
-TEST_F(ProxyTest, FailedOpenSecModStoresZeroOpenArguments)
-{
+TEST_F(ProxyTest, FailedOpenSecModStoresZeroOpenArguments) {
     SHB_HANDLE proxy = MakeProxy({"a+refuse.-5", "b+refuse.-6"});
     EXPECT_EQ(hub.OpenSecMod(proxy, 9), -6);
-    EXPECT_EQ(Fake().Calls(), (std::vector<std::string>{"a+refuse.-5:OpenSecModEx(9,0,0)",
-                                                        "b+refuse.-6:OpenSecModEx(9,0,0)"}));
+    EXPECT_EQ(Fake().Calls(),
+              (std::vector<std::string>{"a+refuse.-5:OpenSecModEx(9,0,0)", "b+refuse.-6:OpenSecModEx(9,0,0)"}));
     Fake().clearCalls();
     EXPECT_EQ(hub.GenRandom(proxy, 1, 2), -6);
-    EXPECT_EQ(Fake().Calls(), (std::vector<std::string>{"a+refuse.-5:OpenSecModEx(0,0,0)",
-                                                        "b+refuse.-6:OpenSecModEx(0,0,0)"}));
+    EXPECT_EQ(Fake().Calls(),
+              (std::vector<std::string>{"a+refuse.-5:OpenSecModEx(0,0,0)", "b+refuse.-6:OpenSecModEx(0,0,0)"}));
     hub.DelSecDvc(proxy);
 }
 
-TEST_F(ProxyTest, ReopenUsesTheStoredOpenArguments)
-{
+TEST_F(ProxyTest, ReopenUsesTheStoredOpenArguments) {
     SHB_HANDLE proxy = MakeProxy({"ok+fail.CloseSecMod", "spare"});
     EXPECT_EQ(hub.OpenSecModEx(proxy, 3, 44, 5), 0);
     EXPECT_EQ(Fake().Calls().front(), "ok+fail.CloseSecMod:OpenSecModEx(3,44,5)");
@@ -156,8 +148,7 @@ TEST_F(ProxyTest, ReopenUsesTheStoredOpenArguments)
     hub.DelSecDvc(proxy);
 }
 
-TEST_F(ProxyTest, RemovalCallsTheUserHandlerOnceAndTheNextCallReopens)
-{
+TEST_F(ProxyTest, RemovalCallsTheUserHandlerOnceAndTheNextCallReopens) {
     SHB_HANDLE proxy = MakeProxy({"ok", "spare"});
     EXPECT_EQ(hub.SetupRemoveHander(proxy, &UserRemoveHandler, 1234), 0);
     NewLog();
@@ -180,8 +171,7 @@ TEST_F(ProxyTest, RemovalCallsTheUserHandlerOnceAndTheNextCallReopens)
     hub.DelSecDvc(proxy);
 }
 
-TEST_F(ProxyTest, CloseClearsTheUserHandler)
-{
+TEST_F(ProxyTest, CloseClearsTheUserHandler) {
     SHB_HANDLE proxy = MakeProxy({"ok", "spare"});
     EXPECT_EQ(hub.SetupRemoveHander(proxy, &UserRemoveHandler, 1), 0);
     EXPECT_EQ(hub.CloseSecMod(proxy), 0);
@@ -191,8 +181,7 @@ TEST_F(ProxyTest, CloseClearsTheUserHandler)
     hub.DelSecDvc(proxy);
 }
 
-TEST_F(ProxyTest, ClosedProxyAsksEachDeviceInTurn)
-{
+TEST_F(ProxyTest, ClosedProxyAsksEachDeviceInTurn) {
     SHB_HANDLE proxy = MakeProxy({"a+fail.GetStatus+fail.GetErrInfo+num.0", "b+num.4", "c+num.9"});
     const std::string a = "a+fail.GetStatus+fail.GetErrInfo+num.0";
 
@@ -218,8 +207,7 @@ TEST_F(ProxyTest, ClosedProxyAsksEachDeviceInTurn)
     hub.DelSecDvc(proxy);
 }
 
-TEST_F(ProxyTest, AllDevicesFailingGiveTheLastAnswer)
-{
+TEST_F(ProxyTest, AllDevicesFailingGiveTheLastAnswer) {
     SHB_HANDLE proxy = MakeProxy({"a+fail.GetStatus+fail.GetErrInfo", "b+fail.GetStatus+fail.GetErrInfo"});
     EXPECT_EQ(hub.GetStatus(proxy, 1), fake::kFailCode);
     EXPECT_EQ(hub.GetErrInfo(proxy, 1, 2), fake::kFailCode);

@@ -19,8 +19,7 @@ namespace {
 std::string g_logFile;
 
 // One log file for the whole test process, as Basekit keeps one per process.
-void SetUpLog()
-{
+void SetUpLog() {
     static std::once_flag once;
     std::call_once(once, [] {
         g_logFile = (fs::temp_directory_path() / ("sechub-test-" + std::to_string(getpid()) + ".log")).string();
@@ -31,8 +30,7 @@ void SetUpLog()
     });
 }
 
-std::string LogContent()
-{
+std::string LogContent() {
     std::ifstream in(g_logFile, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -41,8 +39,7 @@ std::string LogContent()
     return end == std::string::npos ? text : text.substr(0, end);
 }
 
-std::vector<std::string> Lines(const char* text)
-{
+std::vector<std::string> Lines(const char* text) {
     std::vector<std::string> lines;
     std::stringstream ss(text ? text : "");
     std::string line;
@@ -53,21 +50,16 @@ std::vector<std::string> Lines(const char* text)
 }
 
 template <typename F>
-void Resolve(void* handle, const char* name, F& fn)
-{
+void Resolve(void* handle, const char* name, F& fn) {
     fn = reinterpret_cast<F>(dlsym(handle, name));
     ASSERT_NE(fn, nullptr) << name;
 }
 
 }  // namespace
 
-std::vector<std::string> FakeModule::Calls() const
-{
-    return Lines(calls());
-}
+std::vector<std::string> FakeModule::Calls() const { return Lines(calls()); }
 
-std::vector<std::string> FakeModule::Ops() const
-{
+std::vector<std::string> FakeModule::Ops() const {
     std::vector<std::string> ops;
     for (const std::string& call : Calls()) {
         ops.push_back(call.substr(0, call.find('(')));
@@ -75,8 +67,7 @@ std::vector<std::string> FakeModule::Ops() const
     return ops;
 }
 
-void SecHubTest::SetUp()
-{
+void SecHubTest::SetUp() {
     SetUpLog();
     m_logMark = LogContent().size();
     char templ[] = "/tmp/sechub-XXXXXX";
@@ -84,8 +75,7 @@ void SecHubTest::SetUp()
     m_dir = templ;
 }
 
-void SecHubTest::TearDown()
-{
+void SecHubTest::TearDown() {
     if (m_hubHandle) {
         dlclose(m_hubHandle);
     }
@@ -95,14 +85,12 @@ void SecHubTest::TearDown()
     fs::remove_all(m_dir);
 }
 
-void SecHubTest::WriteFile(const std::string& name, const std::string& text)
-{
+void SecHubTest::WriteFile(const std::string& name, const std::string& text) {
     std::ofstream out(m_dir + "/" + name, std::ios::binary);
     out << text;
 }
 
-void SecHubTest::WriteDevices(const std::vector<std::pair<std::string, std::string>>& devices)
-{
+void SecHubTest::WriteDevices(const std::vector<std::pair<std::string, std::string>>& devices) {
     std::string text;
     for (const auto& d : devices) {
         text += "[" + d.first + "]\npath=" + d.second + "\n\n";
@@ -110,8 +98,7 @@ void SecHubTest::WriteDevices(const std::vector<std::pair<std::string, std::stri
     WriteFile("secdvc.ini", text);
 }
 
-void SecHubTest::WriteDefaults(const std::string& count, const std::vector<std::pair<int, std::string>>& names)
-{
+void SecHubTest::WriteDefaults(const std::string& count, const std::vector<std::pair<int, std::string>>& names) {
     std::string text = "[setting]\ndefault_device_count = " + count + "\n";
     for (const auto& n : names) {
         text += "default_device_name" + std::to_string(n.first) + " = " + n.second + "\n";
@@ -119,8 +106,7 @@ void SecHubTest::WriteDefaults(const std::string& count, const std::vector<std::
     WriteFile("SecHub.ini", text);
 }
 
-std::string SecHubTest::ModulePath()
-{
+std::string SecHubTest::ModulePath() {
     if (m_module.empty()) {
         fs::create_directories(m_dir + "/mods");
         m_module = m_dir + "/mods/libfakedvc.so";
@@ -129,8 +115,7 @@ std::string SecHubTest::ModulePath()
     return m_module;
 }
 
-void SecHubTest::LoadHub()
-{
+void SecHubTest::LoadHub() {
     std::string lib = m_dir + "/libsechub.so";
     fs::copy_file(SECHUB_LIBRARY_FILE, lib);
     m_hubHandle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -146,8 +131,7 @@ void SecHubTest::LoadHub()
     Resolve(m_hubHandle, "SHB_NewKTNSecDvcByName", hub.NewKTNSecDvcByName);
 }
 
-FakeModule& SecHubTest::Fake()
-{
+FakeModule& SecHubTest::Fake() {
     if (!m_fake.handle) {
         // Same path, so the same copy that SecHub loaded (or will load).
         m_fake.handle = dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -161,16 +145,14 @@ FakeModule& SecHubTest::Fake()
     return m_fake;
 }
 
-std::string SecHubTest::NewLog()
-{
+std::string SecHubTest::NewLog() {
     std::string text = LogContent();
     std::string fresh = m_logMark <= text.size() ? text.substr(m_logMark) : text;
     m_logMark = text.size();
     return fresh;
 }
 
-std::vector<std::string> SplitNameList(const char* list, size_t size)
-{
+std::vector<std::string> SplitNameList(const char* list, size_t size) {
     std::vector<std::string> names;
     size_t pos = 0;
     while (pos < size && list[pos] != '\0') {

@@ -25,8 +25,8 @@ BASEKIT_API void HexDump(const void* data, int count);
 // mode 0 hexadecimal, 1 decimal, any other mode writes nothing.
 BASEKIT_API void DataDump(const void* data, int count, int mode);
 
-BASEKIT_API void BK_LogSysError(int toLog, char* buffer, unsigned int bufferSize, int errorCode,
-                                const char* format, ...) BASEKIT_PRINTF(5, 6);
+BASEKIT_API void BK_LogSysError(int toLog, char* buffer, unsigned int bufferSize, int errorCode, const char* format,
+                                ...) BASEKIT_PRINTF(5, 6);
 // New heap text (free with BK_FreeMem), or NULL when the system has no text for the code.
 BASEKIT_API char* BK_GetErrStr(int errorCode);
 BASEKIT_API int BK_GetNetErrno(void);

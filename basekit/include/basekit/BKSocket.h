@@ -16,8 +16,7 @@ extern "C" {
 BASEKIT_API int SocketCreateTm(const char* host, int port, const uint32_t* localAddr, int timeout);
 BASEKIT_API int SocketCreate(const char* host, int port, const uint32_t* localAddr);
 // 0 with *sock connected; BK_ETIMEDOUT; -1 or the socket error (then *sock is -1).
-BASEKIT_API int BK_ConnectServer(int* sock, const char* host, int port, const uint32_t* localAddr,
-                                 int timeout);
+BASEKIT_API int BK_ConnectServer(int* sock, const char* host, int port, const uint32_t* localAddr, int timeout);
 BASEKIT_API int ConnectHost(int* sock, const char* host, int port, int tries);
 BASEKIT_API int ListenPort(int port, int backlog, const char* localAddr, int tries);
 

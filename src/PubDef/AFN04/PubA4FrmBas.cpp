@@ -17,8 +17,7 @@ const std::string Dashes49(49, '-');
 
 // ---- TAFN4_ItemBasicDebug_Class -----------------------------------------------------------
 
-void TAFN4_ItemBasicDebug_Class::Abstract(const char* Operation) const
-{
+void TAFN4_ItemBasicDebug_Class::Abstract(const char* Operation) const {
     AssertFail(std::string(ClassName()) + "." + Operation + " is abstract", __FILE__, __LINE__);
 }
 
@@ -33,23 +32,20 @@ int TAFN4_ItemBasic_Class::GetItemDataLength() const { Abstract("GetItemDataLeng
 void TAFN4_ItemBasic_Class::LoadFromStream(TMemoryStream&) {}
 void TAFN4_ItemBasic_Class::SaveToStream(TMemoryStream&) {}
 
-std::string TAFN4_ItemBasic_Class::GetFnName() const
-{
+std::string TAFN4_ItemBasic_Class::GetFnName() const {
     if (!ArgConstList) RebuildArgConstList();
     return ArgConstList->GetName(GetFn());
 }
 
 std::string TAFN4_ItemBasic_Class::GetFnTitle() const { return Format("F%d %s ", GetFn(), GetFnName()); }
 
-TBoundedReader TAFN4_ItemBasic_Class::FrameReader(const TBasciFrameStream& Stream, size_t DataLen)
-{
+TBoundedReader TAFN4_ItemBasic_Class::FrameReader(const TBasciFrameStream& Stream, size_t DataLen) {
     const uint8_t* data = Stream.GetDataArea();
     const size_t inStream = data ? Stream.Size() - 18 : 0;
     return TBoundedReader(data, std::min(DataLen, inStream));
 }
 
-bool TAFN4_ItemBasic_Class::ReportShortData() const
-{
+bool TAFN4_ItemBasic_Class::ReportShortData() const {
     if (!FShortData) return false;
     OutputShortData(*this, GetFn(), FShortPn);
     return true;
@@ -61,8 +57,7 @@ void TAFN4_Single_Class::Display(int) { BeginDisplay(); }
 
 bool TAFN4_Single_Class::HasItem(int) const { return true; }
 
-bool TAFN4_Single_Class::BeginDisplay()
-{
+bool TAFN4_Single_Class::BeginDisplay() {
     if (ReportShortData()) return false;
     Output(RecordHeadLine, 0);
     Output(GetFnTitle(), 0);
@@ -72,8 +67,7 @@ bool TAFN4_Single_Class::BeginDisplay()
 
 // ---- TAFN4_GroupItem_Class ----------------------------------------------------------------
 
-void TAFN4_GroupItem_Class::Display(int)
-{
+void TAFN4_GroupItem_Class::Display(int) {
     if (BeginDisplay()) DisplayItem();
 }
 
@@ -82,8 +76,7 @@ void TAFN4_GroupItem_Class::DisplayItem() { Abstract("DisplayItem"); }
 // ---- TAFN4_GroupItems_Class (groups and fixed groups) ------------------------------------
 
 template <class TBase>
-void TAFN4_GroupItems_Class<TBase>::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
-{
+void TAFN4_GroupItems_Class<TBase>::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
     const uint16_t pn = Stream.GetPn();
     if (TAFN4_GroupItem_Class* item = FindItem(pn)) {
         item->LoadFromFrame(Stream, DataLen);
@@ -97,22 +90,19 @@ void TAFN4_GroupItems_Class<TBase>::LoadFromFrame(const TBasciFrameStream& Strea
 }
 
 template <class TBase>
-void TAFN4_GroupItems_Class<TBase>::WriteToStream(TMemoryStream& Stream, int ItemNo)
-{
+void TAFN4_GroupItems_Class<TBase>::WriteToStream(TMemoryStream& Stream, int ItemNo) {
     TAFN4_GroupItem_Class* item = FindItem(ItemNo);
     TB_ASSERT(item != nullptr, Format("F%d: no item %d to write", this->GetFn(), ItemNo));
     item->WriteToStream(Stream, ItemNo);
 }
 
 template <class TBase>
-bool TAFN4_GroupItems_Class<TBase>::HasItem(int ItemNo) const
-{
+bool TAFN4_GroupItems_Class<TBase>::HasItem(int ItemNo) const {
     return ItemNo == 255 || FindItem(ItemNo) != nullptr;
 }
 
 template <class TBase>
-void TAFN4_GroupItems_Class<TBase>::Display(int ItemNo)
-{
+void TAFN4_GroupItems_Class<TBase>::Display(int ItemNo) {
     if (ItemNo != 0) {
         TAFN4_GroupItem_Class* item = FindItem(ItemNo);
         TB_ASSERT(item != nullptr, Format("F%d: no item %d to display", this->GetFn(), ItemNo));
@@ -122,19 +112,16 @@ void TAFN4_GroupItems_Class<TBase>::Display(int ItemNo)
     this->Output(Dashes49, 0);
     this->Output(this->GetFnTitle(), 0);
     this->Output(Dashes49, 0);
-    for (const auto& item : Items)
-        item->Display(0);
+    for (const auto& item : Items) item->Display(0);
 }
 
 template <class TBase>
-const TAFN4_GroupItemClassRef& TAFN4_GroupItems_Class<TBase>::GetItemClass() const
-{
+const TAFN4_GroupItemClassRef& TAFN4_GroupItems_Class<TBase>::GetItemClass() const {
     TAFN4_ItemBasicDebug_Class::Abstract("GetItemClass");
 }
 
 template <class TBase>
-TAFN4_GroupItem_Class* TAFN4_GroupItems_Class<TBase>::FindItem(int No) const
-{
+TAFN4_GroupItem_Class* TAFN4_GroupItems_Class<TBase>::FindItem(int No) const {
     for (const auto& item : Items)
         if (item->No == No) return item.get();
     return nullptr;
@@ -161,8 +148,7 @@ void TAFN4_ArgGrpItem_Class::SaveToStream(TMemoryStream&) const {}
 
 // ---- TAFN4_ArgGrp_Class -------------------------------------------------------------------
 
-void TAFN4_ArgGrp_Class::WriteToStream(TMemoryStream& Stream, int)
-{
+void TAFN4_ArgGrp_Class::WriteToStream(TMemoryStream& Stream, int) {
     const size_t count = Items.size();
     int& queryFn = Globals().CurArgQueryFn;
     if (queryFn == 10) {
@@ -172,12 +158,10 @@ void TAFN4_ArgGrp_Class::WriteToStream(TMemoryStream& Stream, int)
     } else {
         Stream.WriteByte(static_cast<uint8_t>(count & 0xFF));
     }
-    for (const auto& item : Items)
-        item->WriteToStream(Stream);
+    for (const auto& item : Items) item->WriteToStream(Stream);
 }
 
-void TAFN4_ArgGrp_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
-{
+void TAFN4_ArgGrp_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
     const uint16_t pn = Stream.GetPn();
     TB_ASSERT(pn == 0, Format("F%d: a counted table comes with Pn 0, not Pn %d", GetFn(), pn));
     std::unique_ptr<TAFN4_ArgGrpItem_Class> scratch = GetItemClass().Create();
@@ -207,8 +191,7 @@ void TAFN4_ArgGrp_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t D
     SetShortData(isShort, pn);
 }
 
-void TAFN4_ArgGrp_Class::Display(int ItemNo)
-{
+void TAFN4_ArgGrp_Class::Display(int ItemNo) {
     TB_ASSERT(ItemNo == 0, Format("F%d: a counted table is displayed whole, not item %d", GetFn(), ItemNo));
     if (ReportShortData()) return;
     Output(Dashes49, 0);
@@ -224,15 +207,12 @@ void TAFN4_ArgGrp_Class::Display(int ItemNo)
 
 bool TAFN4_ArgGrp_Class::HasItem(int) const { return true; }
 
-void TAFN4_ArgGrp_Class::SaveToStream(TMemoryStream& Stream)
-{
+void TAFN4_ArgGrp_Class::SaveToStream(TMemoryStream& Stream) {
     Stream.WriteByte(static_cast<uint8_t>(Items.size() & 0xFF));
-    for (const auto& item : Items)
-        item->SaveToStream(Stream);
+    for (const auto& item : Items) item->SaveToStream(Stream);
 }
 
-void TAFN4_ArgGrp_Class::LoadFromStream(TMemoryStream& Stream)
-{
+void TAFN4_ArgGrp_Class::LoadFromStream(TMemoryStream& Stream) {
     uint8_t count = 0;
     if (Stream.Read(&count, 1) != 1) return;
     std::unique_ptr<TAFN4_ArgGrpItem_Class> scratch = GetItemClass().Create();
@@ -246,8 +226,7 @@ const TAFN4_ArgGrpItemClassRef& TAFN4_ArgGrp_Class::GetItemClass() const { Abstr
 
 void TAFN4_ArgGrp_Class::DisplayTableHeader() {}
 
-TAFN4_ArgGrpItem_Class* TAFN4_ArgGrp_Class::FindItem(uint16_t Key) const
-{
+TAFN4_ArgGrpItem_Class* TAFN4_ArgGrp_Class::FindItem(uint16_t Key) const {
     for (const auto& item : Items)
         if (item->GetKey() == Key) return item.get();
     return nullptr;
@@ -255,8 +234,7 @@ TAFN4_ArgGrpItem_Class* TAFN4_ArgGrp_Class::FindItem(uint16_t Key) const
 
 void TAFN4_ArgGrp_Class::ClearItems() { Items.clear(); }
 
-void TAFN4_ArgGrp_Class::Merge(const TAFN4_ArgGrpItem_Class& Scratch)
-{
+void TAFN4_ArgGrp_Class::Merge(const TAFN4_ArgGrpItem_Class& Scratch) {
     TAFN4_ArgGrpItem_Class* item = FindItem(Scratch.GetKey());
     if (item == nullptr) {
         std::unique_ptr<TAFN4_ArgGrpItem_Class> fresh = GetItemClass().Create();

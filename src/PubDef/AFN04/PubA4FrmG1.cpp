@@ -15,18 +15,15 @@ std::string Dec(int64_t v) { return IntToStr(v); }
 
 // ---- F1 -----------------------------------------------------------------------------------
 
-void TAFN4_F1_Class::SetRetryCount(int Value)
-{
+void TAFN4_F1_Class::SetRetryCount(int Value) {
     Rec.TimeoutWord = static_cast<uint16_t>((Rec.TimeoutWord & ~0x3000) | ((Value & 3) << 12));
 }
 
-void TAFN4_F1_Class::SetTimeout(int Value)
-{
+void TAFN4_F1_Class::SetTimeout(int Value) {
     Rec.TimeoutWord = static_cast<uint16_t>((Rec.TimeoutWord & ~0xFFF) | (Value & 0xFFF));
 }
 
-void TAFN4_F1_Class::Display(int)
-{
+void TAFN4_F1_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output("终端数传机延时时间RTS                  = " + Dec(Rec.Rts) + "(20ms)", 0);
     Output("终端作为启动站允许发送传输延时时间     = " + Dec(Rec.SendDelay), 0);
@@ -41,24 +38,20 @@ void TAFN4_F1_Class::Display(int)
 
 // ---- F2 -----------------------------------------------------------------------------------
 
-void TAFN4_F2_Class::SetAddressCount(int Value)
-{
+void TAFN4_F2_Class::SetAddressCount(int Value) {
     Flags = static_cast<uint8_t>((Flags & 0x80) | (Value & 0x7F));
     Addresses.resize(GetAddressCount());
 }
 
-void TAFN4_F2_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
-{
+void TAFN4_F2_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
     TBoundedReader reader = FrameReader(Stream, DataLen);
     Flags = reader.Byte();
     Addresses.assign(GetAddressCount(), 0);
-    for (uint16_t& address : Addresses)
-        address = reader.Word();  // first byte received as the low byte
+    for (uint16_t& address : Addresses) address = reader.Word();  // first byte received as the low byte
     SetShortData(reader.Short(), Stream.GetPn());
 }
 
-void TAFN4_F2_Class::WriteToStream(TMemoryStream& Stream, int)
-{
+void TAFN4_F2_Class::WriteToStream(TMemoryStream& Stream, int) {
     Stream.WriteByte(Flags);
     for (int i = 0; i < GetAddressCount(); ++i) {
         const uint16_t address = i < static_cast<int>(Addresses.size()) ? Addresses[i] : 0;
@@ -67,8 +60,7 @@ void TAFN4_F2_Class::WriteToStream(TMemoryStream& Stream, int)
     }
 }
 
-void TAFN4_F2_Class::Display(int)
-{
+void TAFN4_F2_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output(std::string(GetRelayEnabled() ? "允许" : "禁止") + Format("  被转发的终端地址数=%d", GetAddressCount()), 0);
     for (const uint16_t address : Addresses) {
@@ -79,8 +71,7 @@ void TAFN4_F2_Class::Display(int)
 
 // ---- F3 -----------------------------------------------------------------------------------
 
-void TAFN4_F3_Class::Display(int)
-{
+void TAFN4_F3_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output("主用IP地址     = " + A4DottedIp(Rec.MainIp), 0);
     Output("主用端口地址   = " + Dec(Rec.MainPort), 0);
@@ -93,14 +84,12 @@ void TAFN4_F3_Class::Display(int)
 
 void TAFN4_F4_Class::Clear() { std::memset(&Rec, 0xFF, sizeof Rec); }
 
-int TAFN4_F4_Class::GetDigit(const uint8_t (&Number)[8], int i)
-{
+int TAFN4_F4_Class::GetDigit(const uint8_t (&Number)[8], int i) {
     const uint8_t b = Number[(i / 2) & 7];
     return i % 2 == 0 ? b >> 4 : b & 0x0F;
 }
 
-void TAFN4_F4_Class::SetDigit(uint8_t (&Number)[8], int i, int Digit)
-{
+void TAFN4_F4_Class::SetDigit(uint8_t (&Number)[8], int i, int Digit) {
     uint8_t& b = Number[(i / 2) & 7];
     if (i % 2 == 0)
         b = static_cast<uint8_t>((b & 0x0F) | ((Digit & 0x0F) << 4));
@@ -108,11 +97,10 @@ void TAFN4_F4_Class::SetDigit(uint8_t (&Number)[8], int i, int Digit)
         b = static_cast<uint8_t>((b & 0xF0) | (Digit & 0x0F));
 }
 
-void TAFN4_F4_Class::Display(int)
-{
+void TAFN4_F4_Class::Display(int) {
     if (!BeginDisplay()) return;
     // Digits 12-15 are fillers.
-    auto digits = [](const uint8_t (&Number)[8]) {
+    auto digits = [](const uint8_t(&Number)[8]) {
         std::string s;
         for (int i = 0; i < 16; ++i)
             if (const int d = GetDigit(Number, i); d <= 11) s += Dec(d);
@@ -124,8 +112,7 @@ void TAFN4_F4_Class::Display(int)
 
 // ---- F5 -----------------------------------------------------------------------------------
 
-void TAFN4_F5_Class::Display(int)
-{
+void TAFN4_F5_Class::Display(int) {
     if (!BeginDisplay()) return;
     if (Rec.Scheme == 0)
         Output("消息认证方案为不认证", 0);
@@ -138,21 +125,18 @@ void TAFN4_F5_Class::Display(int)
 
 // ---- F6 -----------------------------------------------------------------------------------
 
-void TAFN4_F6_Class::Display(int)
-{
+void TAFN4_F6_Class::Display(int) {
     if (!BeginDisplay()) return;
-    for (int i = 1; i <= 8; ++i)
-        Output(Format("组%d  组地址=%d", i, Rec.Addresses[i - 1]), 0);
+    for (int i = 1; i <= 8; ++i) Output(Format("组%d  组地址=%d", i, Rec.Addresses[i - 1]), 0);
 }
 
 // ---- F7 -----------------------------------------------------------------------------------
 
-void TAFN4_F7_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
-{
+void TAFN4_F7_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
     TBoundedReader reader = FrameReader(Stream, DataLen);
     reader.Read(&Block, sizeof Block);
     // A length past the buffer keeps its first 20 bytes; the rest is stepped over.
-    auto text = [&reader](uint8_t& Len, uint8_t (&Buf)[MaxTextLen + 1]) {
+    auto text = [&reader](uint8_t& Len, uint8_t(&Buf)[MaxTextLen + 1]) {
         const uint8_t wireLen = reader.Byte();
         Len = std::min(wireLen, MaxTextLen);
         std::memset(Buf, 0, sizeof Buf);
@@ -166,8 +150,7 @@ void TAFN4_F7_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataL
     SetShortData(reader.Short(), Stream.GetPn());
 }
 
-void TAFN4_F7_Class::WriteToStream(TMemoryStream& Stream, int)
-{
+void TAFN4_F7_Class::WriteToStream(TMemoryStream& Stream, int) {
     Stream.Write(&Block, sizeof Block);
     const uint8_t m = std::min(UserLen, MaxTextLen);
     Stream.WriteByte(m);
@@ -179,12 +162,14 @@ void TAFN4_F7_Class::WriteToStream(TMemoryStream& Stream, int)
     Stream.WriteByte(static_cast<uint8_t>(ListenPort >> 8));
 }
 
-int TAFN4_F7_Class::GetDataLength() const { return std::min(UserLen, MaxTextLen) + std::min(PasswordLen, MaxTextLen) + 24; }
+int TAFN4_F7_Class::GetDataLength() const {
+    return std::min(UserLen, MaxTextLen) + std::min(PasswordLen, MaxTextLen) + 24;
+}
 
-void TAFN4_F7_Class::Display(int)
-{
+void TAFN4_F7_Class::Display(int) {
     if (!BeginDisplay()) return;
-    static const char* const ProxyTypes[4] = {"代理类型           = 不使用代理", "代理类型           = http connect代理",
+    static const char* const ProxyTypes[4] = {"代理类型           = 不使用代理",
+                                              "代理类型           = http connect代理",
                                               "代理类型           = socks4代理", "代理类型           = socks5代理"};
     static const char* const ProxyModes[2] = {"代理服务器连接方式 = 无需验证", "代理服务器连接方式 = 需要用户名/密码"};
     Output("终端IP地址         = " + A4DottedIp(Block.Ip), 0);
@@ -203,16 +188,14 @@ void TAFN4_F7_Class::Display(int)
 
 // ---- F8 -----------------------------------------------------------------------------------
 
-void TAFN4_F_8_Class::Clear()
-{
+void TAFN4_F_8_Class::Clear() {
     Rec.Mode = 0;
     Rec.RedialInterval = 0;
     Rec.RedialCount = 0;
     Rec.IdleTime = 0;
 }
 
-void TAFN4_F_8_Class::Display(int)
-{
+void TAFN4_F_8_Class::Display(int) {
     if (!BeginDisplay()) return;
     // Working mode 3 and online mode 0 have no text of their own: the label stands alone.
     static const char* const WorkModes[4] = {"混合模式", "客户机模式", "服务器模式", ""};
@@ -230,11 +213,10 @@ void TAFN4_F_8_Class::Display(int)
 
 // ---- F9 -----------------------------------------------------------------------------------
 
-void TAFN4_F8_Class::Display(int)
-{
+void TAFN4_F8_Class::Display(int) {
     if (!BeginDisplay()) return;
     // The eight bytes as one number, then ERC numbers over their ticks, 16 to a pair of lines.
-    auto flags = [this](const char* Title, const uint8_t (&Bits)[8]) {
+    auto flags = [this](const char* Title, const uint8_t(&Bits)[8]) {
         int64_t number;
         std::memcpy(&number, Bits, sizeof number);
         Output(Title + Dec(number), 0);

@@ -14,8 +14,7 @@ std::string Dec(int64_t v) { return IntToStr(v); }
 // table and of F11 merge nothing. A record that does not end before End is not read.
 template <class TItem>
 void AppendRecords(TAFN4_ArgGrp_Class& Table, const uint8_t* Data, size_t Pos, size_t End, unsigned Count,
-                   bool& Short)
-{
+                   bool& Short) {
     for (unsigned i = 0; i < Count && !Short; ++i) {
         std::unique_ptr<TItem> item = TAFN4_ArgGrpItem_Class::Create<TItem>();
         const int used = item->LoadFromBuffer(Data + Pos, End - Pos);
@@ -30,8 +29,7 @@ void AppendRecords(TAFN4_ArgGrp_Class& Table, const uint8_t* Data, size_t Pos, s
 }
 
 // Port texts of F11 (padded into their column) and F13.
-std::string PortText(uint8_t Port, const char* Invalid, const char* OutOfRange, const char* Pad)
-{
+std::string PortText(uint8_t Port, const char* Invalid, const char* OutOfRange, const char* Pad) {
     if (Port == 0) return Invalid;
     if (Port > 64) return OutOfRange;
     return Dec(Port) + Pad;
@@ -42,63 +40,52 @@ std::string PortText(uint8_t Port, const char* Invalid, const char* OutOfRange, 
 // ---- F10 ----------------------------------------------------------------------------------
 
 // Never shown by the terminals' answers; shown as a concentrator record would be.
-void TAFN4_F10Item_Class::DisplayRow()
-{
+void TAFN4_F10Item_Class::DisplayRow() {
     TAFN4_F10Item_HXJZQ_Class row;
     row.Rec = Rec;
     row.OnOutput = OnOutput;
     row.DisplayRow();
 }
 
-const TAFN4_ArgGrpItemClassRef& TAFN4_F10_Class::GetItemClass() const
-{
+const TAFN4_ArgGrpItemClassRef& TAFN4_F10_Class::GetItemClass() const {
     return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F10Item_Class>();
 }
 
-int64_t TAFN4_F10Item_HXJZQ_Class::GetAddress() const
-{
+int64_t TAFN4_F10Item_HXJZQ_Class::GetAddress() const {
     return static_cast<int64_t>(TDataFormat12Class::DecodeHex(Rec.Address));
 }
 
-void TAFN4_F10Item_HXJZQ_Class::SetAddress(int64_t Value)
-{
+void TAFN4_F10Item_HXJZQ_Class::SetAddress(int64_t Value) {
     TDataFormat12Class::EncodeHex(Rec.Address, static_cast<uint64_t>(Value));
 }
 
-int64_t TAFN4_F10Item_HXJZQ_Class::GetPassword() const
-{
+int64_t TAFN4_F10Item_HXJZQ_Class::GetPassword() const {
     int64_t v = 0;
     for (int i = 5; i >= 0; --i) v = (v << 8) | Rec.Password[i];
     return v;
 }
 
-void TAFN4_F10Item_HXJZQ_Class::SetPassword(int64_t Value)
-{
+void TAFN4_F10Item_HXJZQ_Class::SetPassword(int64_t Value) {
     for (int i = 0; i < 6; ++i) Rec.Password[i] = static_cast<uint8_t>(static_cast<uint64_t>(Value) >> (8 * i));
 }
 
-void TAFN4_F10Item_HXJZQ_Class::SetIntegerDigits(int Value)
-{
+void TAFN4_F10Item_HXJZQ_Class::SetIntegerDigits(int Value) {
     Rec.Digits = static_cast<uint8_t>((Rec.Digits & ~0x0C) | (((Value - 4) & 3) << 2));
 }
 
-void TAFN4_F10Item_HXJZQ_Class::SetDecimalDigits(int Value)
-{
+void TAFN4_F10Item_HXJZQ_Class::SetDecimalDigits(int Value) {
     Rec.Digits = static_cast<uint8_t>((Rec.Digits & ~0x03) | ((Value - 1) & 3));
 }
 
-int64_t TAFN4_F10Item_HXJZQ_Class::GetCollectorAddress() const
-{
+int64_t TAFN4_F10Item_HXJZQ_Class::GetCollectorAddress() const {
     return static_cast<int64_t>(TDataFormat12Class::DecodeHex(Rec.Collector));
 }
 
-void TAFN4_F10Item_HXJZQ_Class::SetCollectorAddress(int64_t Value)
-{
+void TAFN4_F10Item_HXJZQ_Class::SetCollectorAddress(int64_t Value) {
     TDataFormat12Class::Encode(Rec.Collector, static_cast<uint64_t>(Value));
 }
 
-void TAFN4_F10Item_HXJZQ_Class::DisplayRow()
-{
+void TAFN4_F10Item_HXJZQ_Class::DisplayRow() {
     Output("序号:" + Dec(GetNo()), 0);
     Output("测量点号:" + Dec(GetPn()), 0);
     Output("端口号:" + Dec(GetPort()), 0);
@@ -114,48 +101,41 @@ void TAFN4_F10Item_HXJZQ_Class::DisplayRow()
     Output("小类号:" + Dec(GetUserSubclass()), 0);
 }
 
-const TAFN4_ArgGrpItemClassRef& TAFN4_F10_HXJZQ_Class::GetItemClass() const
-{
+const TAFN4_ArgGrpItemClassRef& TAFN4_F10_HXJZQ_Class::GetItemClass() const {
     return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F10Item_HXJZQ_Class>();
 }
 
-void TAFN4_F10_HXJZQ_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
-{
+void TAFN4_F10_HXJZQ_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
     TBoundedReader reader = FrameReader(Stream, DataLen);
     const unsigned count = reader.Word();
     bool isShort = reader.Short();
     AppendRecords<TAFN4_F10Item_HXJZQ_Class>(*this, Stream.GetDataArea(), reader.Position(),
-                                              reader.Position() + reader.Remaining(), count, isShort);
+                                             reader.Position() + reader.Remaining(), count, isShort);
     SetShortData(isShort, Stream.GetPn());
 }
 
-void TAFN4_F10_HXJZQ_Class::WriteToStream(TMemoryStream& Stream, int)
-{
+void TAFN4_F10_HXJZQ_Class::WriteToStream(TMemoryStream& Stream, int) {
     const size_t count = Items.size();
     Stream.WriteByte(static_cast<uint8_t>(count & 0xFF));
     Stream.WriteByte(static_cast<uint8_t>((count >> 8) & 0xFF));
-    for (const auto& item : Items)
-        item->WriteToStream(Stream);
+    for (const auto& item : Items) item->WriteToStream(Stream);
 }
 
 // ---- F11 ----------------------------------------------------------------------------------
 
-void TAFN4_F11Item_Class::DisplayRow()
-{
+void TAFN4_F11Item_Class::DisplayRow() {
     Output(PortText(Rec.Port, "无效             ", "超出范围         ", "              ") +
                Format("%2d           %2d       %2d", Rec.Pn, Rec.Attribute, Rec.MeterConstant),
            0);
 }
 
-const TAFN4_ArgGrpItemClassRef& TAFN4_F11_Class::GetItemClass() const
-{
+const TAFN4_ArgGrpItemClassRef& TAFN4_F11_Class::GetItemClass() const {
     return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F11Item_Class>();
 }
 
 void TAFN4_F11_Class::DisplayTableHeader() { Output("脉冲输入端口号  所属测量点号 脉冲属性 电表常数k", 0); }
 
-void TAFN4_F11_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
-{
+void TAFN4_F11_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
     const uint16_t pn = Stream.GetPn();
     TB_ASSERT(pn == 0, Format("F%d: a counted table comes with Pn 0, not Pn %d", GetFn(), pn));
     TBoundedReader reader = FrameReader(Stream, DataLen);
@@ -168,8 +148,7 @@ void TAFN4_F11_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t Data
 
 // ---- F12 ----------------------------------------------------------------------------------
 
-void TAFN4_F12_Class::Display(int)
-{
+void TAFN4_F12_Class::Display(int) {
     if (!BeginDisplay()) return;
     for (int n = 1; n <= 8; ++n)
         Output("第" + Dec(n) + "路接入状态:" + (GetByteBit(Rec.Connected, n - 1) ? "接入" : "未接入"), 0);
@@ -179,43 +158,35 @@ void TAFN4_F12_Class::Display(int)
 
 // ---- F13 ----------------------------------------------------------------------------------
 
-void TAFN4_F13Item_Class::DisplayRow()
-{
+void TAFN4_F13Item_Class::DisplayRow() {
     Output(PortText(Rec.Port, "无效", "超出范围", "") +
                Format("            %2d                       %2d ", Rec.Pn, Rec.Attribute),
            0);
 }
 
-const TAFN4_ArgGrpItemClassRef& TAFN4_F13_Class::GetItemClass() const
-{
+const TAFN4_ArgGrpItemClassRef& TAFN4_F13_Class::GetItemClass() const {
     return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F13Item_Class>();
 }
 
-void TAFN4_F13_Class::DisplayTableHeader()
-{
-    Output("电压/电流模拟量输入端口号 所属测量点号 电压/电流模拟量属性", 0);
-}
+void TAFN4_F13_Class::DisplayTableHeader() { Output("电压/电流模拟量输入端口号 所属测量点号 电压/电流模拟量属性", 0); }
 
 // ---- F14 ----------------------------------------------------------------------------------
 
-void TAFN4_F14Item_Class::WriteToStream(TMemoryStream& Stream) const
-{
+void TAFN4_F14Item_Class::WriteToStream(TMemoryStream& Stream) const {
     const size_t m = Members.size() < 255 ? Members.size() : 255;
     Stream.WriteByte(GroupNo);
     Stream.WriteByte(static_cast<uint8_t>(m));
     Stream.Write(Members.data(), m);
 }
 
-int TAFN4_F14Item_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
-{
+int TAFN4_F14Item_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
     if (DataLen < 2 || DataLen - 2 < Data[1]) return -1;
     GroupNo = Data[0];
     Members.assign(Data + 2, Data + 2 + Data[1]);
     return 2 + Data[1];
 }
 
-void TAFN4_F14Item_Class::Assign(const TAFN4_ArgGrpItem_Class& Source)
-{
+void TAFN4_F14Item_Class::Assign(const TAFN4_ArgGrpItem_Class& Source) {
     const auto* src = dynamic_cast<const TAFN4_F14Item_Class*>(&Source);
     TB_ASSERT(src != nullptr && std::string(Source.ClassName()) == ClassName(),
               std::string(ClassName()) + ".Assign from " + Source.ClassName());
@@ -223,14 +194,12 @@ void TAFN4_F14Item_Class::Assign(const TAFN4_ArgGrpItem_Class& Source)
     Members = src->Members;
 }
 
-void TAFN4_F14Item_Class::SetMemberPn(int Index, int Pn)
-{
+void TAFN4_F14Item_Class::SetMemberPn(int Index, int Pn) {
     uint8_t& member = Members.at(Index);
     member = static_cast<uint8_t>((member & 0xC0) | ((Pn - 1) & 0x3F));
 }
 
-void TAFN4_F14Item_Class::DisplayRow()
-{
+void TAFN4_F14Item_Class::DisplayRow() {
     std::string line = Format("%2d    %2d       ", GroupNo, static_cast<int>(Members.size()));
     for (size_t i = 0; i < Members.size(); ++i) {
         const uint8_t member = Members[i];
@@ -240,8 +209,7 @@ void TAFN4_F14Item_Class::DisplayRow()
     Output(line, 0);
 }
 
-const TAFN4_ArgGrpItemClassRef& TAFN4_F14_Class::GetItemClass() const
-{
+const TAFN4_ArgGrpItemClassRef& TAFN4_F14_Class::GetItemClass() const {
     return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F14Item_Class>();
 }
 
@@ -249,8 +217,7 @@ void TAFN4_F14_Class::DisplayTableHeader() { Output("序号 测量点数量  测
 
 // ---- F15 ----------------------------------------------------------------------------------
 
-void TAFN4_F15Item_Class::DisplayRow()
-{
+void TAFN4_F15Item_Class::DisplayRow() {
     static const char* const Intervals[3] = {"0 60分钟电量", "1 30分钟电量", "2 15分钟电量"};
     const int interval = GetIntervalCode();
     Output(Format("   %2d   %2d            %2d       ", Rec.No, Rec.Compared, Rec.Reference) +
@@ -260,20 +227,17 @@ void TAFN4_F15Item_Class::DisplayRow()
            0);
 }
 
-const TAFN4_ArgGrpItemClassRef& TAFN4_F15_Class::GetItemClass() const
-{
+const TAFN4_ArgGrpItemClassRef& TAFN4_F15_Class::GetItemClass() const {
     return TAFN4_ArgGrpItemClassRef::Of<TAFN4_F15Item_Class>();
 }
 
-void TAFN4_F15_Class::DisplayTableHeader()
-{
+void TAFN4_F15_Class::DisplayTableHeader() {
     Output("差动组号 对比总加组号 参照总加组号 时间区间      对比方法  相对偏差值 绝对偏差值", 0);
 }
 
 // ---- F16 ----------------------------------------------------------------------------------
 
-void TAFN4_F16_Class::Display(int)
-{
+void TAFN4_F16_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output("虚拟专网用户名 = " + A4NonZeroText(Rec.UserName, sizeof Rec.UserName), 0);
     Output("虚拟专网密码   = " + A4NonZeroText(Rec.Password, sizeof Rec.Password), 0);

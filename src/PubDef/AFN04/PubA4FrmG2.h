@@ -17,11 +17,11 @@ static_assert(std::endian::native == std::endian::little, "wire records hold lit
 
 // One meter or AC-sampling device.
 struct TAFN4_F10_Rec {
-    uint16_t No;           // device number
-    uint16_t Pn;           // measuring point it belongs to
-    uint8_t PortBaud;      // bits 7-5 baud code, bits 4-0 port
+    uint16_t No;       // device number
+    uint16_t Pn;       // measuring point it belongs to
+    uint8_t PortBaud;  // bits 7-5 baud code, bits 4-0 port
     uint8_t Protocol;
-    uint8_t Address[6];    // A.12
+    uint8_t Address[6];  // A.12
     uint8_t Password[6];
     uint8_t RateCount;     // bits 5-0
     uint8_t Digits;        // bits 3-2 integer digits - 4, bits 1-0 decimal digits - 1
@@ -48,11 +48,11 @@ struct TAFN4_F13_Rec {
 };
 
 struct TAFN4_F15_Rec {
-    uint8_t No;         // differential group
-    uint8_t Compared;   // total-add group compared
-    uint8_t Reference;  // total-add group compared with
-    uint8_t Flags;      // bits 1-0 interval code, bit 7 absolute comparison
-    uint8_t RelativeDeviation;  // percent
+    uint8_t No;                    // differential group
+    uint8_t Compared;              // total-add group compared
+    uint8_t Reference;             // total-add group compared with
+    uint8_t Flags;                 // bits 1-0 interval code, bit 7 absolute comparison
+    uint8_t RelativeDeviation;     // percent
     uint8_t AbsoluteDeviation[4];  // A.3
 };
 
@@ -122,7 +122,9 @@ public:
     int64_t GetCollectorAddress() const;
     void SetCollectorAddress(int64_t Value);
     int GetUserClass() const { return Rec.UserClass >> 4; }
-    void SetUserClass(int Value) { Rec.UserClass = static_cast<uint8_t>((Rec.UserClass & 0x0F) | ((Value & 0x0F) << 4)); }
+    void SetUserClass(int Value) {
+        Rec.UserClass = static_cast<uint8_t>((Rec.UserClass & 0x0F) | ((Value & 0x0F) << 4));
+    }
     int GetUserSubclass() const { return Rec.UserClass & 0x0F; }
     void SetUserSubclass(int Value) { Rec.UserClass = static_cast<uint8_t>((Rec.UserClass & 0xF0) | (Value & 0x0F)); }
 };

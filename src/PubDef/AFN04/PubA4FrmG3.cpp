@@ -7,8 +7,7 @@
 namespace {
 
 // The direction (downward when bit 7 is set), then the percent.
-std::string CoefficientText(uint8_t Coefficient)
-{
+std::string CoefficientText(uint8_t Coefficient) {
     const TDataFormat04Rec c = TDataFormat04Class::Decode(&Coefficient);
     return std::string(c.Direction == 1 ? "下浮" : "上浮") + IntToStr(c.Value) + "%";
 }
@@ -17,8 +16,7 @@ std::string CoefficientText(uint8_t Coefficient)
 
 // ---- F17 ----------------------------------------------------------------------------------
 
-void TAFN4_F17_Class::Display(int)
-{
+void TAFN4_F17_Class::Display(int) {
     if (!BeginDisplay()) return;
     const TDataFormat02Rec limit = TDataFormat02Class::Decode(Rec.Limit);
     Output(Format("保安定值         = %f(KW) (数值=%d 系数=%f)", limit.Value, limit.Mantissa, limit.Multiplier), 0);
@@ -26,22 +24,19 @@ void TAFN4_F17_Class::Display(int)
 
 // ---- F18 ----------------------------------------------------------------------------------
 
-int TAFN4_F18_Class::GetPeriodState(int Index) const
-{
+int TAFN4_F18_Class::GetPeriodState(int Index) const {
     if (Index < 0 || Index >= 48) return 0;
     return (Rec.Periods[Index / 4] >> (2 * (Index % 4))) & 3;
 }
 
-void TAFN4_F18_Class::SetPeriodState(int Index, int State)
-{
+void TAFN4_F18_Class::SetPeriodState(int Index, int State) {
     if (Index < 0 || Index >= 48) return;
     const int shift = 2 * (Index % 4);
     uint8_t& b = Rec.Periods[Index / 4];
     b = static_cast<uint8_t>((b & ~(3 << shift)) | ((State & 3) << shift));
 }
 
-void TAFN4_F18_Class::Display(int)
-{
+void TAFN4_F18_Class::Display(int) {
     if (!BeginDisplay()) return;
     static const char* const States[4] = {"不控制", "控制1", "控制2", ""};
     for (int n = 0; n < 12; ++n) {
@@ -55,22 +50,19 @@ void TAFN4_F18_Class::Display(int)
 
 // ---- F19, F20 -----------------------------------------------------------------------------
 
-void TAFN4_F19_Class::Display(int)
-{
+void TAFN4_F19_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output("时段功控定值浮动系数 = " + CoefficientText(Rec.Coefficient), 0);
 }
 
-void TAFN4_F20_Class::Display(int)
-{
+void TAFN4_F20_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output("终端月电能量控定值浮动系数 = " + CoefficientText(Rec.Coefficient), 0);
 }
 
 // ---- F21 ----------------------------------------------------------------------------------
 
-void TAFN4_F21_Class::Display(int)
-{
+void TAFN4_F21_Class::Display(int) {
     if (!BeginDisplay()) return;
     for (int i = 0; i < 48; ++i) {
         const int a = i / 2;
@@ -82,53 +74,46 @@ void TAFN4_F21_Class::Display(int)
 
 // ---- F22 ----------------------------------------------------------------------------------
 
-void TAFN4_F22_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen)
-{
+void TAFN4_F22_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
     TBoundedReader reader = FrameReader(Stream, DataLen);
     Rec.Count = reader.Byte();
     reader.Read(Rec.Rates, 4u * Rec.Count);
     SetShortData(reader.Short(), Stream.GetPn());
 }
 
-void TAFN4_F22_Class::WriteToStream(TMemoryStream& Stream, int)
-{
+void TAFN4_F22_Class::WriteToStream(TMemoryStream& Stream, int) {
     Stream.WriteByte(Rec.Count);
     Stream.Write(Rec.Rates, 4u * Rec.Count);
 }
 
-void TAFN4_F22_Class::Display(int)
-{
+void TAFN4_F22_Class::Display(int) {
     if (!BeginDisplay()) return;
     for (int i = 1; i <= Rec.Count; ++i) {
         const TDataFormat03Rec rate = TDataFormat03Class::Decode(Rec.Rates[i - 1]);
-        Output(Format("第%d费率 = %d (Unit=%d %s)", i, rate.Value, rate.UnitFlag, TDataFormat03Class::UnitText(rate.UnitFlag)),
+        Output(Format("第%d费率 = %d (Unit=%d %s)", i, rate.Value, rate.UnitFlag,
+                      TDataFormat03Class::UnitText(rate.UnitFlag)),
                0);
     }
 }
 
 // ---- F23 ----------------------------------------------------------------------------------
 
-bool TAFN4_F23_Class::GetHourFlag(int Hour) const
-{
+bool TAFN4_F23_Class::GetHourFlag(int Hour) const {
     return Hour >= 0 && Hour < 24 && GetByteBit(Rec.Hours[Hour / 8], Hour % 8);
 }
 
-void TAFN4_F23_Class::SetHourFlag(int Hour, bool Flag)
-{
+void TAFN4_F23_Class::SetHourFlag(int Hour, bool Flag) {
     if (Hour >= 0 && Hour < 24) SetByteBit(Rec.Hours[Hour / 8], Hour % 8, Flag);
 }
 
-void TAFN4_F23_Class::Display(int)
-{
+void TAFN4_F23_Class::Display(int) {
     if (!BeginDisplay()) return;
-    for (int h = 0; h < 24; ++h)
-        Output(Format("%2d.00-%2d.00 ", h, h + 1) + (GetHourFlag(h) ? "告警" : "不告警"), 0);
+    for (int h = 0; h < 24; ++h) Output(Format("%2d.00-%2d.00 ", h, h + 1) + (GetHourFlag(h) ? "告警" : "不告警"), 0);
 }
 
 // ---- F24 ----------------------------------------------------------------------------------
 
-void TAFN4_F24_Class::Display(int)
-{
+void TAFN4_F24_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output("终端抄表间隔 = " + IntToStr(Rec.Interval) + "(分钟)", 0);
 }

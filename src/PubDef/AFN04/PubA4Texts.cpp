@@ -5,41 +5,42 @@
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
 
-std::string MeterBaudText(uint8_t Code)
-{
+std::string MeterBaudText(uint8_t Code) {
     static const char* const Texts[8] = {"   300      ", "   600      ", "   1200     ", "   2400     ",
                                          "   4800     ", "   7200     ", "   9600     ", "   19200    "};
     return Texts[Code & 7];
 }
 
-std::string MeterProtocolText(uint8_t Protocol)
-{
+std::string MeterProtocolText(uint8_t Protocol) {
     switch (Protocol) {
-    case 0: return "无效        ";
-    case 1: return "DL/T645规约 ";
-    case 2: return "交流采样装置";
-    case 30: return "DL/T645-2007";
-    case 31: return "串行接口连接窄带低压载波通信模块\"接口协议";
-    default: return "备用       ";
+        case 0:
+            return "无效        ";
+        case 1:
+            return "DL/T645规约 ";
+        case 2:
+            return "交流采样装置";
+        case 30:
+            return "DL/T645-2007";
+        case 31:
+            return "串行接口连接窄带低压载波通信模块\"接口协议";
+        default:
+            return "备用       ";
     }
 }
 
-std::string A4ZeroTermText(const uint8_t* Data, size_t Count)
-{
+std::string A4ZeroTermText(const uint8_t* Data, size_t Count) {
     size_t n = 0;
     while (n < Count && Data[n] != 0) ++n;
     return GbkToUtf8(std::string_view(reinterpret_cast<const char*>(Data), n));
 }
 
-std::string A4NonZeroText(const uint8_t* Data, size_t Count)
-{
+std::string A4NonZeroText(const uint8_t* Data, size_t Count) {
     std::string s;
     for (size_t i = 0; i < Count; ++i)
         if (Data[i] != 0) s += static_cast<char>(Data[i]);
     return GbkToUtf8(s);
 }
 
-std::string A4DottedIp(const uint8_t* Ip)
-{
+std::string A4DottedIp(const uint8_t* Ip) {
     return IntToStr(Ip[0]) + "." + IntToStr(Ip[1]) + "." + IntToStr(Ip[2]) + "." + IntToStr(Ip[3]);
 }

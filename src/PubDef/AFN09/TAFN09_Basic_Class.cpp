@@ -12,8 +12,7 @@ namespace {
 std::string Dec(int64_t v) { return IntToStr(v); }
 
 // Port records of F2 and F10.
-bool LoadPorts(TBoundedReader& Reader, uint8_t Count, std::vector<TAFN09_PortInfo>& Ports)
-{
+bool LoadPorts(TBoundedReader& Reader, uint8_t Count, std::vector<TAFN09_PortInfo>& Ports) {
     Ports.clear();
     for (unsigned k = 0; k < Count; ++k) {
         if (!Reader.Need(12)) return false;
@@ -29,27 +28,32 @@ bool LoadPorts(TBoundedReader& Reader, uint8_t Count, std::vector<TAFN09_PortInf
 }
 
 void OutMacAndPorts(const TDebugOuputObject& Out, const std::array<uint8_t, 6>& Mac, uint8_t PortCount,
-                    const std::vector<TAFN09_PortInfo>& Ports, bool WithTerminalType)
-{
+                    const std::vector<TAFN09_PortInfo>& Ports, bool WithTerminalType) {
     static const char* const TermTypes[8] = {"专变", "公变抄表", "变电站抄表", "台区低压集抄",
-                                             "备用", "备用", "备用", "备用"};
-    for (int i = 0; i < 6; ++i)
-        Out.Output("MAC" + Dec(i + 1) + " = " + Dec(Mac[i]), 0);
+                                             "备用", "备用",     "备用",       "备用"};
+    for (int i = 0; i < 6; ++i) Out.Output("MAC" + Dec(i + 1) + " = " + Dec(Mac[i]), 0);
     Out.Output("通信端口数量 = " + Dec(PortCount), 0);
     int k = 0;
     for (const TAFN09_PortInfo& port : Ports) {
         ++k;
         const unsigned w = port.PortWord;
         Out.Output("【第" + Dec(k) + "个通信端口的端口号及信息字:】", 0);
-        if (WithTerminalType)
-            Out.Output(std::string("终端类型 = ") + TermTypes[(w >> 13) & 7], 0);
+        if (WithTerminalType) Out.Output(std::string("终端类型 = ") + TermTypes[(w >> 13) & 7], 0);
         Out.Output(std::string("通信端口类型 = ") + ((w & 0x80) ? "非标准异步串行口" : "标准异步串行口"), 0);
         const char* kind;
         switch ((w >> 5) & 3) {
-        case 0: kind = "直接RS485接口"; break;
-        case 1: kind = "直接RS232接口"; break;
-        case 2: kind = WithTerminalType ? "串行接口连接窄带低压载波通信模块" : "保留"; break;
-        default: kind = "保留"; break;
+            case 0:
+                kind = "直接RS485接口";
+                break;
+            case 1:
+                kind = "直接RS232接口";
+                break;
+            case 2:
+                kind = WithTerminalType ? "串行接口连接窄带低压载波通信模块" : "保留";
+                break;
+            default:
+                kind = "保留";
+                break;
         }
         Out.Output(std::string("通讯口类型 = ") + kind, 0);
         Out.Output("本通信口的端口号 = " + Dec(w & 0x1F), 0);
@@ -62,8 +66,7 @@ void OutMacAndPorts(const TDebugOuputObject& Out, const std::array<uint8_t, 6>& 
 }
 
 // Group count n, then the bitmaps present; false when they were not all there.
-bool LoadFnGroups(TBoundedReader& Reader, TAFN09_FnGroups& Groups)
-{
+bool LoadFnGroups(TBoundedReader& Reader, TAFN09_FnGroups& Groups) {
     Groups.GroupCount = Reader.Byte();
     Groups.Bitmaps.clear();
     if (Reader.Short()) return false;
@@ -73,8 +76,7 @@ bool LoadFnGroups(TBoundedReader& Reader, TAFN09_FnGroups& Groups)
     return Reader.Need(Groups.GroupCount - n);
 }
 
-std::string FnLabel(int Fn)
-{
+std::string FnLabel(int Fn) {
     if (Fn < 10) return "F00" + Dec(Fn);
     if (Fn < 100) return "F0" + Dec(Fn);
     return "F" + Dec(Fn);
@@ -82,8 +84,7 @@ std::string FnLabel(int Fn)
 
 // Two lines a group: the labels of its eight Fn, then a check mark under each supported one.
 void OutFnGroups(const TDebugOuputObject& Out, const std::vector<uint8_t>& Bitmaps, const std::string& LabelPrefix,
-                 const std::string& CheckPrefix)
-{
+                 const std::string& CheckPrefix) {
     for (size_t i = 0; i < Bitmaps.size(); ++i) {
         std::string labels = LabelPrefix + Format("%.2d", static_cast<int>(i + 1)) + ":";
         std::string checks = CheckPrefix;
@@ -102,15 +103,13 @@ int Bcd(uint8_t b) { return BcdToByte(b); }
 
 // ---- TAFN09_Basic_Class -------------------------------------------------------------------
 
-void TAFN09_Basic_Class::WriteToStream(TMemoryStream&)
-{
+void TAFN09_Basic_Class::WriteToStream(TMemoryStream&) {
     AssertFail(std::string(ClassName()) + ".WriteToStream is abstract", __FILE__, __LINE__);
 }
 
 void TAFN09_Basic_Class::Display() { BeginDisplay(); }
 
-bool TAFN09_Basic_Class::BeginDisplay()
-{
+bool TAFN09_Basic_Class::BeginDisplay() {
     if (FShortData) {
         OutputShortData(*this, GetFn(), FramePn());
         return false;
@@ -121,8 +120,7 @@ bool TAFN09_Basic_Class::BeginDisplay()
 }
 
 // Terminals send ASCII; any other byte is read in the terminal's code page.
-std::string TAFN09_Basic_Class::AsciiText(const uint8_t* Data, size_t Count)
-{
+std::string TAFN09_Basic_Class::AsciiText(const uint8_t* Data, size_t Count) {
     std::string s;
     for (size_t i = 0; i < Count; ++i)
         if (Data[i] != 0) s += static_cast<char>(Data[i]);
@@ -131,8 +129,7 @@ std::string TAFN09_Basic_Class::AsciiText(const uint8_t* Data, size_t Count)
 
 // ---- F1 -----------------------------------------------------------------------------------
 
-void TAFN09_F1_Class::Display()
-{
+void TAFN09_F1_Class::Display() {
     if (!BeginDisplay()) return;
     Output("厂商代号 : " + AsciiText(Rec.VendorCode, sizeof Rec.VendorCode), 0);
     Output("设备编号 : " + AsciiText(Rec.DeviceNo, sizeof Rec.DeviceNo), 0);
@@ -149,8 +146,7 @@ void TAFN09_F1_Class::Display()
 
 int TAFN09_F2_Class::GetDataLength() const { return 17 + 12 * PortCount; }
 
-void TAFN09_F2_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
-{
+void TAFN09_F2_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
     TBoundedReader reader(Data, DataLen);
     PulseInputs = reader.Byte();
     SwitchInputs = reader.Byte();
@@ -167,8 +163,7 @@ void TAFN09_F2_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
     SetShortData(reader.Short());
 }
 
-void TAFN09_F2_Class::Display()
-{
+void TAFN09_F2_Class::Display() {
     if (!BeginDisplay()) return;
     Output("脉冲量输入路数 = " + Dec(PulseInputs), 0);
     Output("开关量输入路数 = " + Dec(SwitchInputs), 0);
@@ -183,8 +178,7 @@ void TAFN09_F2_Class::Display()
 
 // ---- F3 -----------------------------------------------------------------------------------
 
-void TAFN09_F3_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
-{
+void TAFN09_F3_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
     TBoundedReader reader(Data, DataLen);
     MaxPoints = reader.Word();
     MaxGroups = reader.Byte();
@@ -204,8 +198,7 @@ void TAFN09_F3_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
     SetShortData(reader.Short());
 }
 
-void TAFN09_F3_Class::Display()
-{
+void TAFN09_F3_Class::Display() {
     if (!BeginDisplay()) return;
     Output("支持的测量点最多点数 = " + Dec(MaxPoints), 0);
     Output("支持的总加组最多组数 = " + Dec(MaxGroups), 0);
@@ -235,15 +228,13 @@ void TAFN09_F3_Class::Display()
 
 int TAFN09_F4_ClassGrp::GetDataLength() const { return 1 + Groups.GroupCount; }
 
-void TAFN09_F4_ClassGrp::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
-{
+void TAFN09_F4_ClassGrp::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
     TBoundedReader reader(Data, DataLen);
     LoadFnGroups(reader, Groups);
     SetShortData(reader.Short());
 }
 
-void TAFN09_F4_ClassGrp::Display()
-{
+void TAFN09_F4_ClassGrp::Display() {
     if (!BeginDisplay()) return;
     Output("支持的信息类组数 = " + Dec(Groups.GroupCount), 0);
     OutFnGroups(*this, Groups.Bitmaps, "组", "     ");
@@ -254,8 +245,7 @@ void TAFN09_F4_ClassGrp::Display()
 
 int TAFN09_F6_Class::GetDataLength() const { return FDeclaredLength; }
 
-void TAFN09_F6_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
-{
+void TAFN09_F6_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
     TBoundedReader reader(Data, DataLen);
     UserClassFlags = reader.Word();
     Classes.clear();
@@ -276,8 +266,7 @@ void TAFN09_F6_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
     SetShortData(reader.Short());
 }
 
-void TAFN09_F6_Class::Display()
-{
+void TAFN09_F6_Class::Display() {
     if (!BeginDisplay()) return;
     Output("[支持的用户大类号标志(flag)] 为" + Dec(UserClassFlags), 0);
     std::string numbers, checks;
@@ -298,8 +287,7 @@ void TAFN09_F6_Class::Display()
 
 // ---- F8 -----------------------------------------------------------------------------------
 
-void TAFN09_F8_Class::Display()
-{
+void TAFN09_F8_Class::Display() {
     if (!BeginDisplay()) return;
     for (int i = 0; i < 8; ++i) {
         std::string labels, checks;
@@ -315,8 +303,7 @@ void TAFN09_F8_Class::Display()
 
 // ---- F9 -----------------------------------------------------------------------------------
 
-void TAFN09_F9_Class::Display()
-{
+void TAFN09_F9_Class::Display() {
     if (!BeginDisplay()) return;
     Output("厂商代号 : " + AsciiText(Rec.VendorCode, sizeof Rec.VendorCode), 0);
     Output("模块型号 : " + AsciiText(Rec.ModuleModel, sizeof Rec.ModuleModel), 0);
@@ -332,8 +319,7 @@ void TAFN09_F9_Class::Display()
 
 int TAFN09_F10_Class::GetDataLength() const { return 7 + 12 * PortCount; }
 
-void TAFN09_F10_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
-{
+void TAFN09_F10_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
     TBoundedReader reader(Data, DataLen);
     reader.Read(MAC.data(), MAC.size());
     PortCount = reader.Byte();
@@ -343,8 +329,7 @@ void TAFN09_F10_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
     SetShortData(reader.Short());
 }
 
-void TAFN09_F10_Class::Display()
-{
+void TAFN09_F10_Class::Display() {
     if (!BeginDisplay()) return;
     OutMacAndPorts(*this, MAC, PortCount, Ports, false);
     Output("", 0);
@@ -352,18 +337,16 @@ void TAFN09_F10_Class::Display()
 
 // ---- F10COR -------------------------------------------------------------------------------
 
-void TAFN09_F10COR_Class::Display()
-{
+void TAFN09_F10COR_Class::Display() {
     if (!BeginDisplay()) return;
     std::string address;
-    for (uint8_t b : Rec.Address)
-        address += Dec(Bcd(b));
+    for (uint8_t b : Rec.Address) address += Dec(Bcd(b));
     Output("模块地址 : " + address, 0);
     Output("厂商代码 : " + AsciiText(Rec.VendorCode, sizeof Rec.VendorCode), 0);
     Output("芯片代码 : " + AsciiText(Rec.ChipCode, sizeof Rec.ChipCode), 0);
-    Output("版本日期 : " + Dec(Bcd(Rec.Date[2])) + "年 " + Dec(Bcd(Rec.Date[1])) + "月 " + Dec(Bcd(Rec.Date[0])) +
-               "日 ",
-           0);
+    Output(
+        "版本日期 : " + Dec(Bcd(Rec.Date[2])) + "年 " + Dec(Bcd(Rec.Date[1])) + "月 " + Dec(Bcd(Rec.Date[0])) + "日 ",
+        0);
     Output("版本 : " + Dec(Bcd(Rec.Version[0])) + Dec(Bcd(Rec.Version[1])), 0);
     Output("", 0);
 }
@@ -372,8 +355,7 @@ void TAFN09_F10COR_Class::Display()
 
 int TAFN09_F11_Class::GetDataLength() const { return 4 + ListLength; }
 
-void TAFN09_F11_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
-{
+void TAFN09_F11_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
     TBoundedReader reader(Data, DataLen);
     PointCount = reader.Word();
     ListLength = reader.Word();
@@ -385,8 +367,7 @@ void TAFN09_F11_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen)
     SetShortData(reader.Short());
 }
 
-void TAFN09_F11_Class::Display()
-{
+void TAFN09_F11_Class::Display() {
     if (!BeginDisplay()) return;
     Output("有效测量点数量: " + Dec(PointCount), 0);
     Output("有效测量点列表长度: " + Dec(ListLength), 0);
@@ -399,8 +380,7 @@ void TAFN09_F11_Class::Display()
 
 // ---- F25 ----------------------------------------------------------------------------------
 
-int TAFN09_F25_Class::GetFn() const
-{
+int TAFN09_F25_Class::GetFn() const {
     uint8_t& flag = Globals().Afn09F248Flag;
     if (flag != 0) {
         flag = 0;
@@ -409,8 +389,7 @@ int TAFN09_F25_Class::GetFn() const
     return 25;
 }
 
-void TAFN09_F25_Class::Display()
-{
+void TAFN09_F25_Class::Display() {
     if (!BeginDisplay()) return;
     Output("厂商代码 : " + AsciiText(Rec.VendorCode, sizeof Rec.VendorCode), 0);
     Output("芯片代码 : " + AsciiText(Rec.ChipCode, sizeof Rec.ChipCode), 0);

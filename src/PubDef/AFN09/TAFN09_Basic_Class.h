@@ -121,8 +121,8 @@ public:
     uint16_t MaxRecvBuf = 0;
     uint16_t MaxSendBuf = 0;
     std::array<uint8_t, 6> MAC{};
-    uint8_t PortCount = 0;                // as received
-    std::vector<TAFN09_PortInfo> Ports;   // those present
+    uint8_t PortCount = 0;               // as received
+    std::vector<TAFN09_PortInfo> Ports;  // those present
 
     uint8_t GetPnKind() const override { return 2; }
     int GetFn() const override { return 2; }
@@ -149,7 +149,7 @@ public:
     uint8_t MaxHarmonic = 0;
     uint8_t CapacitorGroups = 0;
     uint8_t KeyUsers = 0;
-    uint16_t UserClassFlags = 0;            // bit n-1: user class n
+    uint16_t UserClassFlags = 0;  // bit n-1: user class n
     std::array<uint8_t, 16> SubClassCounts{};
 
     uint8_t GetPnKind() const override { return 2; }
@@ -192,8 +192,8 @@ public:
         int ClassNo = 0;  // 1-16
         TAFN09_FnGroups Groups;
     };
-    uint16_t UserClassFlags = 0;       // bit n-1: user class n
-    std::vector<TUserClass> Classes;   // the supported classes present, in bit order
+    uint16_t UserClassFlags = 0;      // bit n-1: user class n
+    std::vector<TUserClass> Classes;  // the supported classes present, in bit order
 
     int GetFn() const override { return 6; }
     // 2 + the sum over supported user classes of 1 + n.
@@ -258,11 +258,11 @@ public:
 };
 
 struct TAFN09_F10COR_Rec {
-    uint8_t Address[6];   // BCD
+    uint8_t Address[6];  // BCD
     uint8_t VendorCode[2];
     uint8_t ChipCode[2];
-    uint8_t Date[3];      // day, month, year (BCD)
-    uint8_t Version[2];   // BCD
+    uint8_t Date[3];     // day, month, year (BCD)
+    uint8_t Version[2];  // BCD
 };
 
 // Local communication module of the Vavodo edition.
@@ -278,8 +278,8 @@ class TAFN09_F11_Class : public TAFN09_Basic_Class {
     TB_CLASS(TAFN09_F11_Class)
 public:
     uint16_t PointCount = 0;
-    uint16_t ListLength = 0;        // bytes, as received
-    std::vector<uint8_t> List;      // the DA1 DA2 pairs present
+    uint16_t ListLength = 0;    // bytes, as received
+    std::vector<uint8_t> List;  // the DA1 DA2 pairs present
 
     int GetFn() const override { return 11; }
     // 4 + ListLength.

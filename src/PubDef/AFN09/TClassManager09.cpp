@@ -1,7 +1,6 @@
 #include "PubDef/AFN09/TClassManager09.h"
 
-TClassManager09::TClassManager09(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent))
-{
+TClassManager09::TClassManager09(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
     Add<TAFN09_F1_Class>(1);
     Add<TAFN09_F2_Class>(2);
     Add<TAFN09_F3_Class>(3);

@@ -8,8 +8,7 @@
 // The first registration of a key wins: 250 comes twice and the first one answers. Keys 203,
 // 204, 208, 215, 219, 220, 223 and 224 choose their class by Globals().CurTermType. Building a
 // data-unit class turns its AddUnbuilt line into Add<Class>.
-TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent))
-{
+TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
     Add<TAFN4_F1_Class>(1);
     Add<TAFN4_F2_Class>(2);
     Add<TAFN4_F3_Class>(3);
@@ -147,8 +146,7 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(801, "TAFN4_F801_Class");
 }
 
-TClassManager0AA::TClassManager0AA(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent))
-{
+TClassManager0AA::TClassManager0AA(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
     Add<TAFNA4_F1_Class>(1);
     Add<TAFNA4_F2_Class>(2);
     Add<TAFNA4_F3_Class>(3);

@@ -93,9 +93,7 @@ void TAFNC_F4_Class::Display() {
 
 // ---- F5 ----------------------------------------------------------------------------------
 
-int TAFNC_F5_Class::GetDataLength() const {
-    return 2 + 6 * std::popcount(GroupFlags);
-}
+int TAFNC_F5_Class::GetDataLength() const { return 2 + 6 * std::popcount(GroupFlags); }
 
 void TAFNC_F5_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
     TBoundedReader reader(Data, DataLen);
@@ -123,7 +121,8 @@ void TAFNC_F5_Class::Display() {
     ForEachGroup(GroupFlags, Groups, [&](int j, const TGroupBlock& g) {
         Output(Format("总加组%d控制设置状态:", j), 0);
         text.clear();
-        AddLine(text, std::string("功控定值方案号: ") + (g[0] > 2 ? std::string("无效方案") : Format("第%d号方案", g[0] + 1)));
+        AddLine(text, std::string("功控定值方案号: ") +
+                          (g[0] > 2 ? std::string("无效方案") : Format("第%d号方案", g[0] + 1)));
         AddLine(text, "功控时段有效标志位: ");
         for (int i = 1; i <= 8; ++i) AddLine(text, Format("时段%d %s", i, Bit(g[1], i - 1) ? "有效" : "无效"));
         AddLine(text, "功控状态: ");
@@ -143,9 +142,7 @@ void TAFNC_F5_Class::Display() {
 
 // ---- F6 ----------------------------------------------------------------------------------
 
-int TAFNC_F6_Class::GetDataLength() const {
-    return 3 + 8 * std::popcount(GroupFlags);
-}
+int TAFNC_F6_Class::GetDataLength() const { return 3 + 8 * std::popcount(GroupFlags); }
 
 void TAFNC_F6_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
     TBoundedReader reader(Data, DataLen);

@@ -3,8 +3,7 @@
 #include "PubDef/AFN0C/PubACFrmG1.h"
 #include <utility>
 
-TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent)
-    : TClassManager(std::move(OnOutputEvent)) {
+TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
     // 1 to 11
     Add<TAFNC_F1_Class>(1);
     Add<TAFNC_F2_Class>(2);

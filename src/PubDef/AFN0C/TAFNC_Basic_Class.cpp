@@ -6,8 +6,7 @@
 void TAFNC_Basic_Class::GetFnName(std::string& Name) const {
     // Some Fn with a class have no catalogue entry; the header then shows no name.
     Name.clear();
-    if (D1ConstList && D1ConstList->IndexOfFn(GetFn()) >= 0)
-        Name = D1ConstList->GetName(GetFn());
+    if (D1ConstList && D1ConstList->IndexOfFn(GetFn()) >= 0) Name = D1ConstList->GetName(GetFn());
 }
 
 void TAFNC_Basic_Class::GetTitle(std::string& Text) const {

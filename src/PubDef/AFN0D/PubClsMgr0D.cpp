@@ -4,8 +4,7 @@
 
 // Keys in order: 1-12, 17-39, 41-46, 49-55, 57-62, 65, 66, 73-76, 81-95, 97-118, 121-123, 129,
 // 130, 138, 145-196, 201-221, 225, 241-243, 246-250, and 801 last.
-TClassManager0D::TClassManager0D(TDebugOuputEvent OnOutputEvent)
-    : TClassManager(std::move(OnOutputEvent)) {
+TClassManager0D::TClassManager0D(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
     AddUnbuilt(1, "TAFND_F1_Class");
     AddUnbuilt(2, "TAFND_F2_Class");
     AddUnbuilt(3, "TAFND_F3_Class");

@@ -68,8 +68,7 @@ void TAFND_Curve_Basic_Class::Display() {
     ShowCurveStart();
     Output(Format("数据密度  = %d", Tag.Density()), 0);
     Output(Format("数据点数  = %d", Tag.Points()), 0);
-    for (int i = 0; i < GetPointCount() && PointData(i); ++i)
-        DisplayPoint(i);
+    for (int i = 0; i < GetPointCount() && PointData(i); ++i) DisplayPoint(i);
 }
 
 void TAFND_Curve_Basic_Class::ShowCurveStart() {

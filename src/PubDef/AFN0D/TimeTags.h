@@ -51,10 +51,14 @@ struct TTimeTagHour {
     // any other density, which gives the unit no length.
     uint8_t PointsPerHour() const {
         switch (Density()) {
-        case 1: return 4;
-        case 2: return 2;
-        case 3: return 1;
-        default: return 0;
+            case 1:
+                return 4;
+            case 2:
+                return 2;
+            case 3:
+                return 1;
+            default:
+                return 0;
         }
     }
 };

@@ -9,54 +9,47 @@
 namespace {
 
 // A software version: at most four characters, up to the first zero byte.
-std::string VersionText(const uint8_t* P)
-{
+std::string VersionText(const uint8_t* P) {
     std::string s;
     for (int i = 0; i < 4 && P[i] != 0; ++i) s += static_cast<char>(P[i]);
     return GbkToUtf8(s);
 }
 
 // An A.2 power with its mantissa and multiplier; Fmt takes the three in that order.
-void OutPower(const TDebugOuputObject& Out, const char* Fmt, const uint8_t* P)
-{
+void OutPower(const TDebugOuputObject& Out, const char* Fmt, const uint8_t* P) {
     const TDataFormat02Rec r = TDataFormat02Class::Decode(P);
     Out.Output(Format(Fmt, r.Value, r.Mantissa, r.Multiplier), 0);
 }
 
 // An A.3 energy with its unit flag and unit text.
-void OutEnergy(const TDebugOuputObject& Out, const char* Fmt, const uint8_t* P)
-{
+void OutEnergy(const TDebugOuputObject& Out, const char* Fmt, const uint8_t* P) {
     const TDataFormat03Rec r = TDataFormat03Class::Decode(P);
     Out.Output(Format(Fmt, r.Value, r.UnitFlag, TDataFormat03Class::UnitText(r.UnitFlag)), 0);
 }
 
 // The name of a parameter Fn; empty for one the catalogue lacks.
-std::string ArgumentName(int Fn)
-{
+std::string ArgumentName(int Fn) {
     const int i = ArgConstList ? ArgConstList->IndexOfFn(Fn) : -1;
     return i >= 0 ? ArgConstList->Objects(i).Name : std::string();
 }
 
 }  // namespace
 
-void TERC1Object::Display()
-{
+void TERC1Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC1:数据初始化和版本变更记录】", 0);
     if (Body[5] & 0x01) {
         Output("数据初始化和版本变更记录", 0);
         OutTime(&Body[0]);
     }
-    if (!(Body[5] & 0x02))
-        return;
+    if (!(Body[5] & 0x02)) return;
     Output("终端版本变更", 0);
     Output("    版本变更时间        = " + DotTimeText(&Body[0]), 0);
     Output("    变更前软件版本号    = " + VersionText(&Body[6]), 0);
     Output("    变更后软件版本号    = " + VersionText(&Body[10]), 0);
 }
 
-void TERC2Object::Display()
-{
+void TERC2Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC2:参数丢失记录】", 0);
     if (Body[5] & 0x01) {
@@ -70,8 +63,7 @@ void TERC2Object::Display()
 }
 
 // The Fn of an identifier counts modulo 256 (F801 shows as F33).
-void TERC3Object::Display()
-{
+void TERC3Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC3:参数变更记录】", 0);
     OutTime(&Body[0]);
@@ -83,8 +75,7 @@ void TERC3Object::Display()
     }
 }
 
-void TERC4Object::Display()
-{
+void TERC4Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC4：状态量变位记录:】", 0);
     OutTime(&Body[0]);
@@ -92,8 +83,7 @@ void TERC4Object::Display()
     OutBitRow("变位后状态  ", Body[6]);
 }
 
-void TERC5Object::Display()
-{
+void TERC5Object::Display() {
     TERCBasicObject::Display();
     Output("【 ERC5：遥控跳闸记录:】", 0);
     OutTime(&Body[0]);
@@ -102,8 +92,7 @@ void TERC5Object::Display()
     OutPower(*this, "跳闸后2分钟的功率（总加功率）= %f(KW) (数值=%d 系数=%f)", &Body[8]);
 }
 
-void TERC6Object::Display()
-{
+void TERC6Object::Display() {
     static const char* const Kinds[4] = {"  时段控", "  厂休控", "  营业报停控", "  当前功率下浮控"};
     TERCBasicObject::Display();
     Output("【ERC6：功控跳闸记录】", 0);
@@ -119,8 +108,7 @@ void TERC6Object::Display()
     OutPower(*this, "跳闸时功率定值               = %f(KW) (数值=%d 系数=%f)", &Body[12]);
 }
 
-void TERC7Object::Display()
-{
+void TERC7Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC7：电控跳闸记录】", 0);
     OutTime(&Body[0]);
@@ -134,10 +122,9 @@ void TERC7Object::Display()
     OutEnergy(*this, "跳闸时电能量定值           = %d (Unit=%d %s)", &Body[12]);
 }
 
-void TERC8Object::Display()
-{
-    static const char* const Changes[6] = {"D0 电能表费率时段变化",   "D1 电能表编程时间更改",
-                                           "D2 电能表抄表日更改",     "D3 电能表脉冲常数更改",
+void TERC8Object::Display() {
+    static const char* const Changes[6] = {"D0 电能表费率时段变化",     "D1 电能表编程时间更改",
+                                           "D2 电能表抄表日更改",       "D3 电能表脉冲常数更改",
                                            "D4 电能表的互感器倍率更改", "D5 电能表最大需量清零"};
     TERCBasicObject::Display();
     Output("【ERC8：电能表参数变更】", 0);
@@ -145,6 +132,5 @@ void TERC8Object::Display()
     OutPnLine(WordAt(&Body[5]));
     for (int bit = 0; bit < 6; ++bit)
         if (Body[7] & (1 << bit)) Output(Changes[bit], 0);
-    if (Body[7] & 0xC0)
-        Output("D6~D7 备用", 0);
+    if (Body[7] & 0xC0) Output("D6~D7 备用", 0);
 }

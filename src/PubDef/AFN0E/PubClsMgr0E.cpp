@@ -3,8 +3,7 @@
 #include "PubDef/AFN0E/Erc1To8.h"
 
 // 36 to 41 have only their COR variants; 51 and 52 are the regional records.
-TClassManager0E::TClassManager0E(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent))
-{
+TClassManager0E::TClassManager0E(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent)) {
     Add<TERC1Object>(1);
     Add<TERC2Object>(2);
     Add<TERC3Object>(3);

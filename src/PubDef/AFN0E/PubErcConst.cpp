@@ -5,34 +5,27 @@
 
 const TErcConstList ErcConstList;
 
-const TErcExpObj& TErcConstList::AddItem(int Code, const std::string& Name)
-{
+const TErcExpObj& TErcConstList::AddItem(int Code, const std::string& Name) {
     FItems.push_back(TItem{IntToStr(Code), std::make_unique<TErcExpObj>(TErcExpObj{Code, Name})});
     return *FItems.back().Entry;
 }
 
-int TErcConstList::IndexOf(const std::string& Key) const
-{
+int TErcConstList::IndexOf(const std::string& Key) const {
     for (size_t i = 0; i < FItems.size(); ++i)
         if (FItems[i].Key == Key) return static_cast<int>(i);
     return -1;
 }
 
-bool TErcConstList::IsKnown(int Code) const
-{
-    return IndexOf(IntToStr(Code)) >= 0;
-}
+bool TErcConstList::IsKnown(int Code) const { return IndexOf(IntToStr(Code)) >= 0; }
 
-std::string TErcConstList::GetName(int Code) const
-{
+std::string TErcConstList::GetName(int Code) const {
     const int i = IndexOf(IntToStr(Code));
     TB_ASSERT(i >= 0, "Assertion failure");
     return Objects(i).Name;
 }
 
 // Codes 50 and 53 to 64 have no entry (60 has a decoder all the same).
-TErcConstList::TErcConstList()
-{
+TErcConstList::TErcConstList() {
     AddItem(1, "数据初始化和版本变更记录");
     AddItem(2, "参数丢失记录");
     AddItem(3, "参数变更记录");

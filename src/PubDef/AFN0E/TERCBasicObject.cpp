@@ -7,77 +7,54 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 
-void ErcStartStopText(uint16_t PnWord, std::string& Text)
-{
-    Text = (PnWord & 0x8000) ? "发生" : "恢复";
-}
+void ErcStartStopText(uint16_t PnWord, std::string& Text) { Text = (PnWord & 0x8000) ? "发生" : "恢复"; }
 
-void ErcPnText(uint16_t PnWord, std::string& Text)
-{
-    Text = IntToStr(PnWord & 0x0FFF);
-}
+void ErcPnText(uint16_t PnWord, std::string& Text) { Text = IntToStr(PnWord & 0x0FFF); }
 
 // ---- TERCBasicObject ------------------------------------------------------------------------
 
-void TERCBasicObject::Display()
-{
-    Output("------------------报文结构解析-------------------", 0);
-}
+void TERCBasicObject::Display() { Output("------------------报文结构解析-------------------", 0); }
 
-TBoundedReader TERCBasicObject::LoadHead(const uint8_t* Buffer, size_t DataLen)
-{
+TBoundedReader TERCBasicObject::LoadHead(const uint8_t* Buffer, size_t DataLen) {
     TBoundedReader reader(Buffer, DataLen);
     Erc = reader.Byte();
     Le = reader.Byte();
     return reader;
 }
 
-void TERCBasicObject::ReadStream(TMemoryStream& Stream, void* Dest, size_t Count)
-{
+void TERCBasicObject::ReadStream(TMemoryStream& Stream, void* Dest, size_t Count) {
     const size_t n = Stream.Read(Dest, Count);
-    if (n < Count)
-        std::memset(static_cast<uint8_t*>(Dest) + n, 0, Count - n);
+    if (n < Count) std::memset(static_cast<uint8_t*>(Dest) + n, 0, Count - n);
 }
 
-void TERCBasicObject::LoadFromStream(TMemoryStream& Stream)
-{
+void TERCBasicObject::LoadFromStream(TMemoryStream& Stream) {
     uint8_t head[2];
     ReadStream(Stream, head, 2);
     Erc = head[0];
     Le = head[1];
 }
 
-void TERCBasicObject::SaveToStream(TMemoryStream& Stream) const
-{
+void TERCBasicObject::SaveToStream(TMemoryStream& Stream) const {
     Stream.WriteByte(Erc);
     Stream.WriteByte(Le);
 }
 
-void TERCBasicObject::OutTime(uint8_t* Time, const std::string& Label) const
-{
-    OutFormat15(Label, Time, "");
-}
+void TERCBasicObject::OutTime(uint8_t* Time, const std::string& Label) const { OutFormat15(Label, Time, ""); }
 
-std::string TERCBasicObject::DotTimeText(const uint8_t* Time)
-{
+std::string TERCBasicObject::DotTimeText(const uint8_t* Time) {
     const TDataFormat15Rec t = TDataFormat15Class::Decode(Time);
     return Format("20%.2d.%.2d.%.2d %.2d:%.2d", t.Year, t.Month, t.Day, t.Hour, t.Minute);
 }
 
-void TERCBasicObject::OutPnLine(uint16_t PnWord) const
-{
-    Output(Format("测量点号   = %d", PnWord & 0x0FFF), 0);
-}
+void TERCBasicObject::OutPnLine(uint16_t PnWord) const { Output(Format("测量点号   = %d", PnWord & 0x0FFF), 0); }
 
-void TERCBasicObject::OutStartLine(uint16_t PnWord) const
-{
+void TERCBasicObject::OutStartLine(uint16_t PnWord) const {
     std::string text;
     ErcStartStopText(PnWord, text);
     Output("起/止标志  = " + text, 0);
 }
 
-void TERCBasicObject::OutBitRow(const std::string& Label, unsigned Bits, int Count) const
-{
+void TERCBasicObject::OutBitRow(const std::string& Label, unsigned Bits, int Count) const {
     std::string numbers = Label;
     std::string values(12, ' ');
     for (int i = 0; i < Count; ++i) {
@@ -89,21 +66,16 @@ void TERCBasicObject::OutBitRow(const std::string& Label, unsigned Bits, int Cou
 }
 
 void TERCBasicObject::OutTwoBitType(const std::string& Label, uint8_t Flags,
-                                    const std::array<const char*, 4>& Texts) const
-{
+                                    const std::array<const char*, 4>& Texts) const {
     const int kind = Flags >> 6;
     Output(Label + Format("= %d %s", kind, Texts[kind]), 0);
 }
 
 // ---- TERCLeItemsObject ----------------------------------------------------------------------
 
-int TERCLeItemsObject::ItemCount(uint8_t Le)
-{
-    return std::max(0, (Le - 6) / 4);
-}
+int TERCLeItemsObject::ItemCount(uint8_t Le) { return std::max(0, (Le - 6) / 4); }
 
-int TERCLeItemsObject::LoadFromBuffer(const uint8_t* Buffer, size_t DataLen)
-{
+int TERCLeItemsObject::LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) {
     TBoundedReader reader = LoadHead(Buffer, DataLen);
     reader.Read(Body.data(), Body.size());
     Items.assign(static_cast<size_t>(ItemCount(Le)), {});
@@ -111,23 +83,20 @@ int TERCLeItemsObject::LoadFromBuffer(const uint8_t* Buffer, size_t DataLen)
     return 8 + 4 * static_cast<int>(Items.size());
 }
 
-void TERCLeItemsObject::LoadFromStream(TMemoryStream& Stream)
-{
+void TERCLeItemsObject::LoadFromStream(TMemoryStream& Stream) {
     TERCBasicObject::LoadFromStream(Stream);
     ReadStream(Stream, Body.data(), Body.size());
     Items.assign(static_cast<size_t>(ItemCount(Le)), {});
     for (auto& item : Items) ReadStream(Stream, item.data(), item.size());
 }
 
-void TERCLeItemsObject::SaveToStream(TMemoryStream& Stream) const
-{
+void TERCLeItemsObject::SaveToStream(TMemoryStream& Stream) const {
     TERCBasicObject::SaveToStream(Stream);
     Stream.Write(Body.data(), Body.size());
     for (const auto& item : Items) Stream.Write(item.data(), item.size());
 }
 
-void TERCBasicObject::OutGroupHead(const std::string& Title, uint8_t* Body)
-{
+void TERCBasicObject::OutGroupHead(const std::string& Title, uint8_t* Body) {
     TERCBasicObject::Display();
     Output("【" + Title + "】", 0);
     OutTime(Body);
@@ -147,8 +116,7 @@ const char* const PhaseTexts[8] = {"", "A", "B", "A,B", "C", "A,C", "B,C", "A,B,
 
 }  // namespace
 
-void TERC40Object_Grp::Display()
-{
+void TERC40Object_Grp::Display() {
     std::string text;
     GetTitle(text);
     OutGroupHead(text, Body.data());
@@ -163,8 +131,7 @@ void TERC40Object_Grp::Display()
     Output("", 0);
 }
 
-void TERC42Object_Grp::Display()
-{
+void TERC42Object_Grp::Display() {
     std::string text;
     GetTitle(text);
     OutGroupHead(text, Body.data());
@@ -172,8 +139,7 @@ void TERC42Object_Grp::Display()
     Output("", 0);
 }
 
-void TERC48Object_Grp::Display()
-{
+void TERC48Object_Grp::Display() {
     std::string text;
     GetTitle(text);
     OutGroupHead(text, Body.data());

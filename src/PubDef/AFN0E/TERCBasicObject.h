@@ -46,9 +46,9 @@ public:
     }
 
     uint32_t Spare = 0;
-    uint8_t Flag = 1;   // set and never read
-    uint8_t Erc = 0;    // the record's first byte
-    uint8_t Le = 0;     // the body length as the terminal states it
+    uint8_t Flag = 1;  // set and never read
+    uint8_t Erc = 0;   // the record's first byte
+    uint8_t Le = 0;    // the body length as the terminal states it
 
     // The virtual operations, in their fixed order.
     // The header "------------------报文结构解析-------------------"; descendants then write

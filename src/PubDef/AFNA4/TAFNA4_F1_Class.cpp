@@ -7,15 +7,13 @@ namespace {
 std::string Hex2(uint8_t v) { return IntToHex(v, 2); }
 
 // v = 0 gives the "not caught up" line, any other value the depth in hex.
-void OutDepth(const TDebugOuputObject& Out, uint8_t v, const char* noneLine, const char* depthTitle)
-{
+void OutDepth(const TDebugOuputObject& Out, uint8_t v, const char* noneLine, const char* depthTitle) {
     Out.Output(v == 0 ? std::string(noneLine) : depthTitle + Hex2(v), 0);
 }
 
 }  // namespace
 
-void TAFNA4_F1_Class::Display(int)
-{
+void TAFNA4_F1_Class::Display(int) {
     if (ReportShortData()) return;
     const uint8_t v = Rec.Day;
     if (v == 0)
@@ -26,16 +24,14 @@ void TAFNA4_F1_Class::Display(int)
         Output("月数据指定日：电表结算日", 0);
 }
 
-void TAFNA4_F2_Class::Display(int)
-{
+void TAFNA4_F2_Class::Display(int) {
     if (ReportShortData()) return;
     OutDepth(*this, Rec.DayDepth, "日数据补抄深度：不补抄", "日数据补抄深度（为1时只抄当日数据）：");
     OutDepth(*this, Rec.MonthDepth, "月数据补抄深度：不补抄", "月数据补抄深度（为1时只抄当月数据）：");
     OutDepth(*this, Rec.HourDepth, "小时数据补抄深度：不补抄", "小时数据补抄深度（为1时只抄当前小时数据）：");
 }
 
-void TAFNA4_F3_Class::Display(int)
-{
+void TAFNA4_F3_Class::Display(int) {
     if (ReportShortData()) return;
     Output("平日进入补抄状态的抄表成功率阀值:" + Hex2(Rec.NormalRate), 0);
     Output("新装表时进入补抄状态的抄表成功率阀值:" + Hex2(Rec.NewMeterRate), 0);

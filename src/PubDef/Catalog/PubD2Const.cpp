@@ -4,8 +4,7 @@
 
 std::unique_ptr<TD2ConstList> D2ConstList = std::make_unique<TD2ConstList>();
 
-void TD2ConstList::AddItem(int Group, int Fn, const std::string& Name, uint8_t FreezeKind,
-                           uint8_t PnKind) {
+void TD2ConstList::AddItem(int Group, int Fn, const std::string& Name, uint8_t FreezeKind, uint8_t PnKind) {
     AddEntry(Fn, TD2ExpObj{Fn, Group, Name, FreezeKind, PnKind});
 }
 

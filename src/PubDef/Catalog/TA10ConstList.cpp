@@ -4,9 +4,7 @@
 
 std::unique_ptr<TA10ConstList> A10ConstList = std::make_unique<TA10ConstList>();
 
-void TA10ConstList::AddItem(int Group, int Fn, const std::string& Name) {
-    AddEntry(Fn, TA10ExpObj{Fn, Group, Name});
-}
+void TA10ConstList::AddItem(int Group, int Fn, const std::string& Name) { AddEntry(Fn, TA10ExpObj{Fn, Group, Name}); }
 
 std::string TA10ConstList::GetName(int Fn) const {
     const int i = IndexOfFn(Fn);

@@ -4,9 +4,7 @@
 
 std::unique_ptr<TA5ConstList> A5ConstList = std::make_unique<TA5ConstList>();
 
-void TA5ConstList::AddItem(int Group, int Fn, const std::string& Name) {
-    AddEntry(Fn, TA5ExpObj{Fn, Group, Name});
-}
+void TA5ConstList::AddItem(int Group, int Fn, const std::string& Name) { AddEntry(Fn, TA5ExpObj{Fn, Group, Name}); }
 
 std::string TA5ConstList::GetName(int Fn) const {
     const int i = IndexOfFn(Fn);

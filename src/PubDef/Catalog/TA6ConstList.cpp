@@ -4,9 +4,7 @@
 
 std::unique_ptr<TA6ConstList> A6ConstList = std::make_unique<TA6ConstList>();
 
-void TA6ConstList::AddItem(int Group, int Fn, const std::string& Name) {
-    AddEntry(Fn, TA6ExpObj{Fn, Group, Name});
-}
+void TA6ConstList::AddItem(int Group, int Fn, const std::string& Name) { AddEntry(Fn, TA6ExpObj{Fn, Group, Name}); }
 
 std::string TA6ConstList::GetName(int Fn) const {
     const int i = IndexOfFn(Fn);

@@ -48,8 +48,7 @@ protected:
     }
 
     void Sort() {
-        std::stable_sort(items_.begin(), items_.end(),
-                         [](const Item& a, const Item& b) { return a.Key < b.Key; });
+        std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.Key < b.Key; });
         sorted_ = true;
     }
 

@@ -44,9 +44,7 @@ TCheckResult RangeFailure(const std::string& min, const std::string& max) {
     return TCheckResult::Fail(kOutOfRange + min + "~" + max, TCheckBox::Plain, TCheckFocus::None);
 }
 
-TCheckResult BadRangeText() {
-    return TCheckResult::Fail(kBadRangeText, TCheckBox::Plain, TCheckFocus::None);
-}
+TCheckResult BadRangeText() { return TCheckResult::Fail(kBadRangeText, TCheckBox::Plain, TCheckFocus::None); }
 
 bool IsDigitIn(char c, unsigned base) {
     if (base == 16) return std::isxdigit(static_cast<unsigned char>(c)) != 0;
@@ -62,23 +60,21 @@ unsigned DigitValue(char c) {
 
 }  // namespace
 
-TCheckResult ValidateIntEdit(std::string_view text, int32_t& value, int32_t min, int32_t max,
-                             std::string_view name, bool allowNegative) {
+TCheckResult ValidateIntEdit(std::string_view text, int32_t& value, int32_t min, int32_t max, std::string_view name,
+                             bool allowNegative) {
     const std::string s = Trim(text);
     if (s.empty()) {
-        std::string msg = name.empty() ? std::string("请输入数值!")
-                                       : "请输入" + std::string(name) + "!";
+        std::string msg = name.empty() ? std::string("请输入数值!") : "请输入" + std::string(name) + "!";
         return TCheckResult::Fail(std::move(msg), TCheckBox::Information, TCheckFocus::Before);
     }
     value = 0;
     if (!ParseDecimalInt32(s, value))
         return TCheckResult::Fail(kNotANumber, TCheckBox::Information, TCheckFocus::Before);
-    if (!allowNegative && value < 0)
-        return TCheckResult::Fail(kNegative, TCheckBox::Information, TCheckFocus::Before);
+    if (!allowNegative && value < 0) return TCheckResult::Fail(kNegative, TCheckBox::Information, TCheckFocus::Before);
     if (max < min) return TCheckResult::Pass();
     if (value < min || value > max)
-        return ValidateCheckError(
-            true, Format("%s范围为%d~%d", name.empty() ? std::string_view("数值") : name, min, max));
+        return ValidateCheckError(true,
+                                  Format("%s范围为%d~%d", name.empty() ? std::string_view("数值") : name, min, max));
     return TCheckResult::Pass();
 }
 
@@ -89,10 +85,8 @@ TCheckResult ValidateFloatEdit(std::string_view text, bool allowEmpty, bool allo
         return TCheckResult::Fail("应该输入数值!", TCheckBox::Information, TCheckFocus::Before);
     }
     double v = 0;
-    if (!ParseCheckFloat(s, v))
-        return TCheckResult::Fail(kNotANumber, TCheckBox::Information, TCheckFocus::Before);
-    if (!allowNegative && v < 0)
-        return TCheckResult::Fail(kNegative, TCheckBox::Information, TCheckFocus::Before);
+    if (!ParseCheckFloat(s, v)) return TCheckResult::Fail(kNotANumber, TCheckBox::Information, TCheckFocus::Before);
+    if (!allowNegative && v < 0) return TCheckResult::Fail(kNegative, TCheckBox::Information, TCheckFocus::Before);
     return TCheckResult::Pass();
 }
 
@@ -135,8 +129,8 @@ bool ParseInetAddr(std::string_view text, TIPAddress& address) {
     uint32_t a = static_cast<uint32_t>(parts[count - 1]);
     for (int k = 0; k + 1 < count; ++k) a |= static_cast<uint32_t>(parts[k]) << (24 - 8 * k);
     if (a == 0xFFFFFFFFu) return false;  // INADDR_NONE: the failure value itself
-    address = {static_cast<uint8_t>(a >> 24), static_cast<uint8_t>(a >> 16),
-               static_cast<uint8_t>(a >> 8), static_cast<uint8_t>(a)};
+    address = {static_cast<uint8_t>(a >> 24), static_cast<uint8_t>(a >> 16), static_cast<uint8_t>(a >> 8),
+               static_cast<uint8_t>(a)};
     return true;
 }
 
@@ -146,8 +140,7 @@ TCheckResult ValidateIPEdit(std::string_view text, TIPAddress& address) {
         address = {0, 0, 0, 0};
         return TCheckResult::Pass();
     }
-    if (!ParseInetAddr(s, address))
-        return TCheckResult::Fail(kBadIP, TCheckBox::Information, TCheckFocus::After);
+    if (!ParseInetAddr(s, address)) return TCheckResult::Fail(kBadIP, TCheckBox::Information, TCheckFocus::After);
     return TCheckResult::Pass();
 }
 

@@ -36,8 +36,8 @@ using TIPAddress = std::array<uint8_t, 4>;  // first octet in byte 0
 // the trimmed text back into its edit. Value is left alone for empty text, set to 0 before
 // the conversion, and holds the converted number from then on, also when the number is
 // refused. Max < Min skips the range test.
-TCheckResult ValidateIntEdit(std::string_view text, int32_t& value, int32_t min, int32_t max,
-                             std::string_view name, bool allowNegative);
+TCheckResult ValidateIntEdit(std::string_view text, int32_t& value, int32_t min, int32_t max, std::string_view name,
+                             bool allowNegative);
 
 // Float edit (trimmed here too): only validates.
 TCheckResult ValidateFloatEdit(std::string_view text, bool allowEmpty, bool allowNegative);

@@ -13,8 +13,10 @@ public:
 // Raises EAssertionFailed with the text followed by " (file, line N)", the way the
 // original run-time library words a failed Assert.
 [[noreturn]] void AssertFail(const std::string& msg, const char* file, int line);
-#define TB_ASSERT(cond, msg) \
-    do { if (!(cond)) ::AssertFail((msg), __FILE__, __LINE__); } while (0)
+#define TB_ASSERT(cond, msg)                                  \
+    do {                                                      \
+        if (!(cond)) ::AssertFail((msg), __FILE__, __LINE__); \
+    } while (0)
 
 // Text that should have held a number (decimal or hexadecimal) did not.
 class ConversionError : public std::runtime_error {

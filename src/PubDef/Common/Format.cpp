@@ -9,26 +9,36 @@
 
 int64_t FmtArg::asInt() const {
     switch (kind_) {
-    case Int: return i_;
-    case UInt: return static_cast<int64_t>(u_);
-    default: throw ConversionError("Format argument is not an integer");
+        case Int:
+            return i_;
+        case UInt:
+            return static_cast<int64_t>(u_);
+        default:
+            throw ConversionError("Format argument is not an integer");
     }
 }
 
 uint64_t FmtArg::asUInt() const {
     switch (kind_) {
-    case Int: return static_cast<uint64_t>(i_);
-    case UInt: return u_;
-    default: throw ConversionError("Format argument is not an integer");
+        case Int:
+            return static_cast<uint64_t>(i_);
+        case UInt:
+            return u_;
+        default:
+            throw ConversionError("Format argument is not an integer");
     }
 }
 
 double FmtArg::asFloat() const {
     switch (kind_) {
-    case Float: return f_;
-    case Int: return static_cast<double>(i_);
-    case UInt: return static_cast<double>(u_);
-    default: throw ConversionError("Format argument is not a number");
+        case Float:
+            return f_;
+        case Int:
+            return static_cast<double>(i_);
+        case UInt:
+            return static_cast<double>(u_);
+        default:
+            throw ConversionError("Format argument is not a number");
     }
 }
 
@@ -241,60 +251,79 @@ std::string FormatV(std::string_view fmt, std::span<const FmtArg> args) {
         std::string field;
         bool isText = false;
         switch (t) {
-        case 'd': {
-            const FmtArg& a = next();
-            if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
-            bool neg = a.kind() == FmtArg::Int && a.asInt() < 0;
-            uint64_t mag = a.kind() == FmtArg::Int ? (neg ? 0 - static_cast<uint64_t>(a.asInt()) : a.asUInt()) : a.asUInt();
-            std::string digits = std::to_string(mag);
-            if (prec > static_cast<int>(digits.size())) digits.insert(0, prec - digits.size(), '0');
-            field = (neg ? "-" : "") + digits;
-            break;
-        }
-        case 'u': {
-            const FmtArg& a = next();
-            if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
-            uint64_t v = a.kind() == FmtArg::Int && a.asInt() < 0 && a.asInt() >= INT32_MIN
-                             ? static_cast<uint32_t>(a.asInt())
-                             : a.asUInt();
-            field = std::to_string(v);
-            if (prec > static_cast<int>(field.size())) field.insert(0, prec - field.size(), '0');
-            break;
-        }
-        case 'x': {
-            const FmtArg& a = next();
-            if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
-            uint64_t v = a.asUInt();
-            // negative 32-bit values print as their 32-bit pattern
-            if (a.kind() == FmtArg::Int && a.asInt() < 0 && a.asInt() >= INT32_MIN) v = static_cast<uint32_t>(a.asInt());
-            field = IntToHex(v, prec < 0 ? 0 : prec);
-            break;
-        }
-        case 'p': {
-            field = IntToHex(next().asUInt(), 8);
-            break;
-        }
-        case 'f': field = Fixed(next().asFloat(), prec < 0 ? 2 : prec, false); break;
-        case 'n': field = Fixed(next().asFloat(), prec < 0 ? 2 : prec, true); break;
-        case 'm': field = Fixed(next().asFloat(), prec < 0 ? 2 : prec, true); break;
-        case 'e': field = Scientific(next().asFloat(), prec < 0 ? 15 : prec); break;
-        case 'g': field = General(next().asFloat(), prec < 0 ? 15 : prec); break;
-        case 's': {
-            const FmtArg& a = next();
-            isText = true;
-            if (a.kind() == FmtArg::Str) field = std::string(a.asStr());
-            else if (a.kind() == FmtArg::Float) field = FloatToStr(a.asFloat());
-            else if (a.kind() == FmtArg::Int) field = std::to_string(a.asInt());
-            else field = std::to_string(a.asUInt());
-            if (prec >= 0) field = CutText(field, prec);
-            break;
-        }
-        default: BadFormat(fmt);
+            case 'd': {
+                const FmtArg& a = next();
+                if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
+                bool neg = a.kind() == FmtArg::Int && a.asInt() < 0;
+                uint64_t mag =
+                    a.kind() == FmtArg::Int ? (neg ? 0 - static_cast<uint64_t>(a.asInt()) : a.asUInt()) : a.asUInt();
+                std::string digits = std::to_string(mag);
+                if (prec > static_cast<int>(digits.size())) digits.insert(0, prec - digits.size(), '0');
+                field = (neg ? "-" : "") + digits;
+                break;
+            }
+            case 'u': {
+                const FmtArg& a = next();
+                if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
+                uint64_t v = a.kind() == FmtArg::Int && a.asInt() < 0 && a.asInt() >= INT32_MIN
+                                 ? static_cast<uint32_t>(a.asInt())
+                                 : a.asUInt();
+                field = std::to_string(v);
+                if (prec > static_cast<int>(field.size())) field.insert(0, prec - field.size(), '0');
+                break;
+            }
+            case 'x': {
+                const FmtArg& a = next();
+                if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
+                uint64_t v = a.asUInt();
+                // negative 32-bit values print as their 32-bit pattern
+                if (a.kind() == FmtArg::Int && a.asInt() < 0 && a.asInt() >= INT32_MIN)
+                    v = static_cast<uint32_t>(a.asInt());
+                field = IntToHex(v, prec < 0 ? 0 : prec);
+                break;
+            }
+            case 'p': {
+                field = IntToHex(next().asUInt(), 8);
+                break;
+            }
+            case 'f':
+                field = Fixed(next().asFloat(), prec < 0 ? 2 : prec, false);
+                break;
+            case 'n':
+                field = Fixed(next().asFloat(), prec < 0 ? 2 : prec, true);
+                break;
+            case 'm':
+                field = Fixed(next().asFloat(), prec < 0 ? 2 : prec, true);
+                break;
+            case 'e':
+                field = Scientific(next().asFloat(), prec < 0 ? 15 : prec);
+                break;
+            case 'g':
+                field = General(next().asFloat(), prec < 0 ? 15 : prec);
+                break;
+            case 's': {
+                const FmtArg& a = next();
+                isText = true;
+                if (a.kind() == FmtArg::Str)
+                    field = std::string(a.asStr());
+                else if (a.kind() == FmtArg::Float)
+                    field = FloatToStr(a.asFloat());
+                else if (a.kind() == FmtArg::Int)
+                    field = std::to_string(a.asInt());
+                else
+                    field = std::to_string(a.asUInt());
+                if (prec >= 0) field = CutText(field, prec);
+                break;
+            }
+            default:
+                BadFormat(fmt);
         }
         int w = isText ? TextWidth(field) : static_cast<int>(field.size());
         if (width > w) {
-            if (left) field.append(width - w, ' ');
-            else field.insert(0, width - w, ' ');
+            if (left)
+                field.append(width - w, ' ');
+            else
+                field.insert(0, width - w, ' ');
         }
         out += field;
     }

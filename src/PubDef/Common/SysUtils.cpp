@@ -82,7 +82,8 @@ std::optional<int64_t> TryStrToInt64(std::string_view text) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
     if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
     if (base == 10) {
-        if (neg ? v > uint64_t(std::numeric_limits<int64_t>::max()) + 1 : v > uint64_t(std::numeric_limits<int64_t>::max()))
+        if (neg ? v > uint64_t(std::numeric_limits<int64_t>::max()) + 1
+                : v > uint64_t(std::numeric_limits<int64_t>::max()))
             return std::nullopt;
     }
     int64_t r = static_cast<int64_t>(v);

@@ -6,13 +6,9 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 
-uint8_t BcdToByte(uint8_t b) {
-    return static_cast<uint8_t>((b >> 4) * 10 + (b & 0x0F));
-}
+uint8_t BcdToByte(uint8_t b) { return static_cast<uint8_t>((b >> 4) * 10 + (b & 0x0F)); }
 
-uint8_t ByteToBcd(uint8_t b) {
-    return static_cast<uint8_t>(((b / 10) % 10) << 4 | (b % 10));
-}
+uint8_t ByteToBcd(uint8_t b) { return static_cast<uint8_t>(((b / 10) % 10) << 4 | (b % 10)); }
 
 uint16_t WordToBcd(uint16_t w) {
     uint32_t r = 0;
@@ -127,9 +123,7 @@ TDataFormat02Rec TDataFormat02Class::Decode(const uint8_t* p) {
     return r;
 }
 
-std::optional<double> TDataFormat02Class::ToVariant(const uint8_t* p) {
-    return UnlessEE(p, 2, Decode(p).Value);
-}
+std::optional<double> TDataFormat02Class::ToVariant(const uint8_t* p) { return UnlessEE(p, 2, Decode(p).Value); }
 
 void TDataFormat02Class::Encode(uint8_t* buf, double x) {
     double b = x;
@@ -138,19 +132,42 @@ void TDataFormat02Class::Encode(uint8_t* buf, double x) {
 
     int64_t d;
     int g;
-    if (b >= 1000000) { d = Round(b / 10000); g = 0; }
-    else if (b >= 100000) { d = Round(b / 1000); g = 1; }
-    else if (b >= 10000) { d = Round(b / 100); g = 2; }
-    else if (b >= 1000) { d = Round(b / 10); g = 3; }
-    else if (b >= 100) { d = Round(b); g = 4; }
-    else if (b >= 10) { d = Round(b * 10); g = 5; }
-    else if (b >= 1) { d = Round(b * 100); g = 6; }
-    else { d = Round(b * 1000); g = 7; }
-    if (b == 0) { d = 0; g = 4; }
+    if (b >= 1000000) {
+        d = Round(b / 10000);
+        g = 0;
+    } else if (b >= 100000) {
+        d = Round(b / 1000);
+        g = 1;
+    } else if (b >= 10000) {
+        d = Round(b / 100);
+        g = 2;
+    } else if (b >= 1000) {
+        d = Round(b / 10);
+        g = 3;
+    } else if (b >= 100) {
+        d = Round(b);
+        g = 4;
+    } else if (b >= 10) {
+        d = Round(b * 10);
+        g = 5;
+    } else if (b >= 1) {
+        d = Round(b * 100);
+        g = 6;
+    } else {
+        d = Round(b * 1000);
+        g = 7;
+    }
+    if (b == 0) {
+        d = 0;
+        g = 4;
+    }
 
     // Rounding up at the top of a decade (99.96, -999.6) gives 1000, which has no three-digit
     // BCD form: take 100 at the next larger exponent instead.
-    if (d == 1000 && g > 0) { d = 100; --g; }
+    if (d == 1000 && g > 0) {
+        d = 100;
+        --g;
+    }
 
     buf[0] = ByteToBcd(static_cast<uint8_t>(d % 100));
     buf[1] = static_cast<uint8_t>(g << 5 | (d / 100));
@@ -161,8 +178,7 @@ void TDataFormat02Class::Encode(uint8_t* buf, double x) {
 
 int32_t TDataFormat03Class::GetValue(uint32_t v) {
     const int32_t m = static_cast<int32_t>((v >> 24) & 0x0F) * 1000000 +
-                      BcdToByte(static_cast<uint8_t>(v >> 16)) * 10000 +
-                      BcdToByte(static_cast<uint8_t>(v >> 8)) * 100 +
+                      BcdToByte(static_cast<uint8_t>(v >> 16)) * 10000 + BcdToByte(static_cast<uint8_t>(v >> 8)) * 100 +
                       BcdToByte(static_cast<uint8_t>(v));
     return (v & 0x10000000u) ? -m : m;
 }
@@ -200,8 +216,7 @@ std::string TDataFormat03Class::UnitText(uint32_t flag) {
 // ---- A.4 to A.14 ------------------------------------------------------------------------
 
 void TDataFormat04Class::Encode(uint8_t* buf, const TDataFormat04Rec& rec) {
-    buf[0] = static_cast<uint8_t>((rec.Direction == 1 ? 0x80 : 0) |
-                                  ByteToBcd(static_cast<uint8_t>(rec.Value)));
+    buf[0] = static_cast<uint8_t>((rec.Direction == 1 ? 0x80 : 0) | ByteToBcd(static_cast<uint8_t>(rec.Value)));
 }
 
 TDataFormat04Rec TDataFormat04Class::Decode(const uint8_t* p) {
@@ -215,21 +230,15 @@ double TDataFormat06Class::Decode(const uint8_t* p) { return SignedBcd(p, 2, 100
 void TDataFormat06Class::Encode(uint8_t* buf, double x) { PutSignedBcd(buf, 2, x, 100); }
 
 double TDataFormat07Class::Decode(const uint8_t* p) { return BcdDigits(p, 2) / 10.0; }
-std::optional<double> TDataFormat07Class::ToVariant(const uint8_t* p) {
-    return UnlessEE(p, 2, Decode(p));
-}
+std::optional<double> TDataFormat07Class::ToVariant(const uint8_t* p) { return UnlessEE(p, 2, Decode(p)); }
 void TDataFormat07Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 2, Round(x * 10)); }
 
-int32_t TDataFormat08Class::Decode(const uint8_t* p) {
-    return static_cast<int32_t>(BcdDigits(p, 2));
-}
+int32_t TDataFormat08Class::Decode(const uint8_t* p) { return static_cast<int32_t>(BcdDigits(p, 2)); }
 void TDataFormat08Class::Encode(uint8_t* buf, int32_t v) { PutBcd(buf, 2, v); }
 
 double TDataFormat09Class::Decode(const uint8_t* p) { return SignedBcd(p, 3, 10000); }
 
-int32_t TDataFormat10Class::Decode(const uint8_t* p) {
-    return static_cast<int32_t>(BcdDigits(p, 3));
-}
+int32_t TDataFormat10Class::Decode(const uint8_t* p) { return static_cast<int32_t>(BcdDigits(p, 3)); }
 
 double TDataFormat11Class::Decode(const uint8_t* p) { return BcdDigits(p, 4) / 100.0; }
 
@@ -403,10 +412,14 @@ TDataFormatDtRec TDataFormatDtClass::Decode(const uint8_t* p) {
 
 uint8_t TDataFormatDtClass::DensityToPoints(uint8_t density) {
     switch (density) {
-        case 1: return 4;
-        case 2: return 2;
-        case 3: return 1;
-        default: AssertFail(Format("Can not suppout Midu=%d", density), __FILE__, __LINE__);
+        case 1:
+            return 4;
+        case 2:
+            return 2;
+        case 3:
+            return 1;
+        default:
+            AssertFail(Format("Can not suppout Midu=%d", density), __FILE__, __LINE__);
     }
 }
 
@@ -435,9 +448,7 @@ void TDataFormat25Class::Encode(uint8_t* buf, double x) {
 }
 
 double TDataFormat26Class::Decode(const uint8_t* p) { return BcdDigits(p, 2) / 1000.0; }
-std::optional<double> TDataFormat26Class::ToVariant(const uint8_t* p) {
-    return UnlessEE(p, 2, Decode(p));
-}
+std::optional<double> TDataFormat26Class::ToVariant(const uint8_t* p) { return UnlessEE(p, 2, Decode(p)); }
 void TDataFormat26Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 2, Round(x * 1000)); }
 
 void TDataFormat27Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 4, Round(x)); }

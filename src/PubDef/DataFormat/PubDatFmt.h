@@ -32,7 +32,7 @@ bool IsAllEEDWord(uint32_t v);
 
 // A calendar date, the "date at 00:00" of the date formats' ToVariant.
 struct TDataFormatDate {
-    int Year = 0;   // full year (2000 + two-digit year)
+    int Year = 0;  // full year (2000 + two-digit year)
     int Month = 0;
     int Day = 0;
     bool operator==(const TDataFormatDate&) const = default;

@@ -9,21 +9,18 @@ namespace {
 
 constexpr uint8_t StartByte = 0x68;
 constexpr uint8_t EndByte = 0x16;
-constexpr size_t HeadSize = 6;      // 68H, L, L, 68H
-constexpr size_t FrameOverhead = 8; // head, CS and end byte around the user data
+constexpr size_t HeadSize = 6;       // 68H, L, L, 68H
+constexpr size_t FrameOverhead = 8;  // head, CS and end byte around the user data
 constexpr size_t MinChunk = 14;
 
 }  // namespace
 
-void TBareReadFrameStream::LoadBytes(const uint8_t* buffer, size_t count)
-{
+void TBareReadFrameStream::LoadBytes(const uint8_t* buffer, size_t count) {
     Clear();
-    if (count > 0)
-        Write(buffer, count);
+    if (count > 0) Write(buffer, count);
 }
 
-bool TBareReadFrameStream::ReadFrame(bool& last, int& len)
-{
+bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
     last = true;
     const size_t size = Size();
     if (size < MinChunk) {
@@ -39,8 +36,7 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len)
     while (i <= lastHead) {
         // Jump to the next start byte that can begin a head; noise is skipped in bulk.
         const void* hit = std::memchr(p + i, StartByte, lastHead - i + 1);
-        if (hit == nullptr)
-            break;
+        if (hit == nullptr) break;
         i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - p);
         if (p[i + 5] != StartByte) {
             ++i;
@@ -63,8 +59,7 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len)
             last = (frameEnd == size);
             // The bytes after the frame leave the stream; the caller still has them.
             SetSize(frameEnd);
-            if (Position() > frameEnd)
-                SetPosition(frameEnd);
+            if (Position() > frameEnd) SetPosition(frameEnd);
             return true;
         }
         Output(Format("Try End Byte=%.2x ", end), 0);

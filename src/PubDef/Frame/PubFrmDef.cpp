@@ -8,31 +8,29 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 
-const std::array<const char*, 8> PnKindNames = {
-    "P0", "总加组号", "测量点号", "直流模拟量点号", "控制轮次", "任务号", "终端本身交采", "入户终端号"};
+const std::array<const char*, 8> PnKindNames = {"P0",       "总加组号", "测量点号",     "直流模拟量点号",
+                                                "控制轮次", "任务号",   "终端本身交采", "入户终端号"};
 
 const std::array<const char*, 5> FreezeKindNames = {"", "日冻结", "抄表日冻结", "月冻结", "曲线"};
 
 namespace {
 
-constexpr size_t OffL1 = 1, OffL2 = 3, OffC = 6, OffA1Low = 7, OffA1High = 8, OffA2 = 9, OffA3 = 11,
-                 OffAFN = 12, OffSEQ = 13, OffDA1 = 14, OffDA2 = 15, OffDT1 = 16, OffDT2 = 17, HeadLen = 18;
+constexpr size_t OffL1 = 1, OffL2 = 3, OffC = 6, OffA1Low = 7, OffA1High = 8, OffA2 = 9, OffA3 = 11, OffAFN = 12,
+                 OffSEQ = 13, OffDA1 = 14, OffDA2 = 15, OffDT1 = 16, OffDT2 = 17, HeadLen = 18;
 constexpr size_t TpLen = 6;
 // L keeps the user-data length in its upper 14 bits.
 constexpr int64_t MaxUserDataLen = 0x3FFF;
 
 const char* const Dashes49 = "-------------------------------------------------";
 
-std::tm SystemLocalTime()
-{
+std::tm SystemLocalTime() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     localtime_r(&now, &t);
     return t;
 }
 
-TSendFrameStream::TClockHook& ClockHook()
-{
+TSendFrameStream::TClockHook& ClockHook() {
     static TSendFrameStream::TClockHook hook;
     return hook;
 }
@@ -41,25 +39,18 @@ TSendFrameStream::TClockHook& ClockHook()
 
 // ---- TBasciFrameStream -------------------------------------------------------------------
 
-TBasciFrameStream::TBasciFrameStream()
-{
+TBasciFrameStream::TBasciFrameStream() {
     const uint8_t head[HeadLen] = {0x68, 0, 0, 0, 0, 0x68};
     Write(head, HeadLen);
 }
 
-uint8_t TBasciFrameStream::ByteAt(size_t offset) const
-{
-    return offset < Size() ? Memory()[offset] : 0;
+uint8_t TBasciFrameStream::ByteAt(size_t offset) const { return offset < Size() ? Memory()[offset] : 0; }
+
+void TBasciFrameStream::SetByteAt(size_t offset, uint8_t value) {
+    if (offset < Size()) Memory()[offset] = value;
 }
 
-void TBasciFrameStream::SetByteAt(size_t offset, uint8_t value)
-{
-    if (offset < Size())
-        Memory()[offset] = value;
-}
-
-void TBasciFrameStream::SetBit(size_t offset, int bit, uint8_t value)
-{
+void TBasciFrameStream::SetBit(size_t offset, int bit, uint8_t value) {
     const uint8_t mask = static_cast<uint8_t>(1u << bit);
     const uint8_t b = ByteAt(offset);
     SetByteAt(offset, value == 1 ? (b | mask) : (b & ~mask));
@@ -79,15 +70,13 @@ uint8_t TBasciFrameStream::GetFCV() const { return GetBit(OffC, 4); }
 void TBasciFrameStream::SetFCV(uint8_t value) { SetBit(OffC, 4, value); }
 uint8_t TBasciFrameStream::GetFuncCode() const { return ByteAt(OffC) & 0x0F; }
 
-void TBasciFrameStream::SetFuncCode(uint8_t value)
-{
+void TBasciFrameStream::SetFuncCode(uint8_t value) {
     SetByteAt(OffC, static_cast<uint8_t>((ByteAt(OffC) & 0xF0) | (value & 0x0F)));
 }
 
 uint16_t TBasciFrameStream::GetPn() const { return DecodePn(ByteAt(OffDA1), ByteAt(OffDA2)); }
 
-void TBasciFrameStream::SetPn(uint16_t pn)
-{
+void TBasciFrameStream::SetPn(uint16_t pn) {
     uint8_t da1 = 0, da2 = 0;
     EncodePnDA(da1, da2, pn);
     SetDA(da1, da2);
@@ -95,24 +84,21 @@ void TBasciFrameStream::SetPn(uint16_t pn)
 
 uint16_t TBasciFrameStream::GetFn() const { return DecodeFn(ByteAt(OffDT1), ByteAt(OffDT2)); }
 
-void TBasciFrameStream::SetFn(uint16_t fn)
-{
+void TBasciFrameStream::SetFn(uint16_t fn) {
     uint8_t dadt[4] = {};
     EncodeFn(dadt, fn);
     SetByteAt(OffDT1, dadt[2]);
     SetByteAt(OffDT2, dadt[3]);
 }
 
-void TBasciFrameStream::SetDA(uint8_t da1, uint8_t da2)
-{
+void TBasciFrameStream::SetDA(uint8_t da1, uint8_t da2) {
     SetByteAt(OffDA1, da1);
     SetByteAt(OffDA2, da2);
 }
 
 uint8_t TBasciFrameStream::GetMSA() const { return ByteAt(OffA3) >> 1; }
 
-void TBasciFrameStream::SetMSA(uint8_t value)
-{
+void TBasciFrameStream::SetMSA(uint8_t value) {
     SetByteAt(OffA3, static_cast<uint8_t>((value << 1) | (ByteAt(OffA3) & 1)));
 }
 
@@ -129,8 +115,7 @@ uint8_t TBasciFrameStream::GetCON() const { return GetBit(OffSEQ, 4); }
 void TBasciFrameStream::SetCON(uint8_t value) { SetBit(OffSEQ, 4, value); }
 uint8_t TBasciFrameStream::GetSeq() const { return ByteAt(OffSEQ) & 0x0F; }
 
-void TBasciFrameStream::SetSeq(uint8_t value)
-{
+void TBasciFrameStream::SetSeq(uint8_t value) {
     SetByteAt(OffSEQ, static_cast<uint8_t>((ByteAt(OffSEQ) & 0xF0) | (value & 0x0F)));
 }
 
@@ -139,18 +124,13 @@ void TBasciFrameStream::SetA1Low(uint8_t value) { SetByteAt(OffA1Low, value); }
 uint8_t TBasciFrameStream::GetA1High() const { return BcdToByte(ByteAt(OffA1High)); }
 void TBasciFrameStream::SetA1High(uint8_t value) { SetByteAt(OffA1High, value); }
 
-uint16_t TBasciFrameStream::GetA2() const
-{
-    return static_cast<uint16_t>(ByteAt(OffA2) | (ByteAt(OffA2 + 1) << 8));
-}
+uint16_t TBasciFrameStream::GetA2() const { return static_cast<uint16_t>(ByteAt(OffA2) | (ByteAt(OffA2 + 1) << 8)); }
 
-uint16_t TBasciFrameStream::GetL1() const
-{
+uint16_t TBasciFrameStream::GetL1() const {
     return static_cast<uint16_t>((ByteAt(OffL1) | (ByteAt(OffL1 + 1) << 8)) >> 2);
 }
 
-uint16_t TBasciFrameStream::GetL2() const
-{
+uint16_t TBasciFrameStream::GetL2() const {
     return static_cast<uint16_t>((ByteAt(OffL2) | (ByteAt(OffL2 + 1) << 8)) >> 2);
 }
 
@@ -158,28 +138,28 @@ uint16_t TBasciFrameStream::GetUserDataLen() const { return GetL1(); }
 
 int TBasciFrameStream::GetAppLayerLen() const { return static_cast<int>(Size()) - 14; }
 
-bool TBasciFrameStream::HasEC() const
-{
+bool TBasciFrameStream::HasEC() const {
     // Without an AFN byte there is nothing to tell.
-    if (Size() <= OffAFN)
-        return false;
+    if (Size() <= OffAFN) return false;
     return GetDIR() == 1 && GetACD() == 1 && GetAFN() != 0x02;
 }
 
-bool TBasciFrameStream::NeedPW(bool withPW) const
-{
-    if (!withPW || GetDIR() != 0)
-        return false;
+bool TBasciFrameStream::NeedPW(bool withPW) const {
+    if (!withPW || GetDIR() != 0) return false;
     switch (GetAFN()) {
-    case 0x01: case 0x04: case 0x05: case 0x06: case 0x10: case 0xA4:
-        return true;
-    default:
-        return false;
+        case 0x01:
+        case 0x04:
+        case 0x05:
+        case 0x06:
+        case 0x10:
+        case 0xA4:
+            return true;
+        default:
+            return false;
     }
 }
 
-uint16_t TBasciFrameStream::CalcPW() const
-{
+uint16_t TBasciFrameStream::CalcPW() const {
     const std::string keyText = IntToStrN(PW1, 2) + IntToStrN(PW2, 2);
     const uint16_t key = static_cast<uint16_t>(StrToInt(keyText) % 65536);
     uint8_t head[12];
@@ -193,16 +173,13 @@ uint16_t TBasciFrameStream::CalcPW() const
     return pw;
 }
 
-uint8_t TBasciFrameStream::CalcCS(const uint8_t* buf, size_t count)
-{
+uint8_t TBasciFrameStream::CalcCS(const uint8_t* buf, size_t count) {
     uint8_t cs = 0;
-    for (size_t i = 0; i < count; ++i)
-        cs = static_cast<uint8_t>(cs + buf[i]);
+    for (size_t i = 0; i < count; ++i) cs = static_cast<uint8_t>(cs + buf[i]);
     return cs;
 }
 
-int TBasciFrameStream::AnalyzeFrame(std::vector<std::string>* lines, bool withPW) const
-{
+int TBasciFrameStream::AnalyzeFrame(std::vector<std::string>* lines, bool withPW) const {
     std::vector<std::string> own;
     std::vector<std::string>& out = lines ? *lines : own;
     const size_t size = Size();
@@ -224,22 +201,20 @@ int TBasciFrameStream::AnalyzeFrame(std::vector<std::string>* lines, bool withPW
         out.push_back(Format("  L = [%.2x", m[1]) + Format(" %.2x]", m[2]) + Format("  %d", GetL1()) +
                       Format("  L = [%.2x", m[3]) + Format(" %.2x]", m[4]) + Format("  %d", GetL2()));
     if (inside(OffC, 1)) {
-        std::string s = "  C = " + Format("[%.2x]", m[OffC]) + Format(" DIR=%d", GetDIR()) +
-                        Format(" PRM=%d", GetPRM());
+        std::string s =
+            "  C = " + Format("[%.2x]", m[OffC]) + Format(" DIR=%d", GetDIR()) + Format(" PRM=%d", GetPRM());
         if (GetDIR() == 1)
             s += Format(" ACD=%d", GetACD()) + "(" + (GetACD() == 1 ? "hefHaveEvent" : "hefNoEvent") + ")";
         else
             s += Format(" FCB=%d", GetFCB()) + Format(" FCV=%d", GetFCV());
         out.push_back(s + Format(" FUNCCODE=%d", GetFuncCode()));
     }
-    if (inside(OffA1Low, 2))
-        out.push_back(Format(" A1 = [%.2x ", m[OffA1Low]) + Format("%.2x]", m[OffA1High]));
+    if (inside(OffA1Low, 2)) out.push_back(Format(" A1 = [%.2x ", m[OffA1Low]) + Format("%.2x]", m[OffA1High]));
     if (inside(OffA2, 2))
         out.push_back(Format(" A2 = [%.2x", m[OffA2]) + Format(" %.2x]", m[OffA2 + 1]) + Format("  %d", GetA2()));
     if (inside(OffA3, 1))
         out.push_back(" A3 = " + Format("[%.2x]", m[OffA3]) +
-                      ((m[OffA3] & 1) ? " AddressFlag=Group" : " AddressFlag=Single ") +
-                      Format(" MSA=%d", GetMSA()));
+                      ((m[OffA3] & 1) ? " AddressFlag=Group" : " AddressFlag=Single ") + Format(" MSA=%d", GetMSA()));
 
     const bool hasEC = HasEC();
     const bool needPW = NeedPW(withPW);
@@ -253,8 +228,7 @@ int TBasciFrameStream::AnalyzeFrame(std::vector<std::string>* lines, bool withPW
     if (inside(OffAFN, 1)) {
         std::string s = "DAT = [";
         for (int64_t i = OffAFN; i < dataEnd; ++i) {
-            if (shown > 0)
-                s += " ";
+            if (shown > 0) s += " ";
             s += Format("%.2x", m[i]);
             ++shown;
             if (shown % 16 == 0) {
@@ -267,11 +241,9 @@ int TBasciFrameStream::AnalyzeFrame(std::vector<std::string>* lines, bool withPW
     if (inside(0, HeadLen)) {
         out.push_back(Format("      AFN=[%.2x]  FN=%d  PN=%u Size=%d", GetAFN(), GetFn(), GetPn(), shown));
         out.push_back(Format("      SEQ=[%.2x]", m[OffSEQ]) + Format("  DA1=%d", m[OffDA1]) +
-                      Format("  DA2=%d", m[OffDA2]) + Format("  DT1=%d", m[OffDT1]) +
-                      Format("  DT2=%d", m[OffDT2]));
+                      Format("  DA2=%d", m[OffDA2]) + Format("  DT1=%d", m[OffDT1]) + Format("  DT2=%d", m[OffDT2]));
         out.push_back(Format("      TPV=%d", GetTpV()) + Format(" FIR=%d", GetFIR()) + Format(" FIN=%d", GetFIN()) +
-                      Format(" CON=%d", GetCON()) + (GetPRM() == 1 ? " PSEQ=" : " RSEQ=") +
-                      Format("%d", GetSeq()));
+                      Format(" CON=%d", GetCON()) + (GetPRM() == 1 ? " PSEQ=" : " RSEQ=") + Format("%d", GetSeq()));
     }
     const int64_t ecPos = static_cast<int64_t>(size) - (hasTp ? 10 : 4);
     if (hasEC && inTrailer(ecPos, 2))
@@ -280,8 +252,7 @@ int TBasciFrameStream::AnalyzeFrame(std::vector<std::string>* lines, bool withPW
     if (needPW && inTrailer(pwPos, pwLen)) {
         std::string s = Format(" PW = [%.2x ", m[pwPos]);
         if (pwLen == 16) {
-            for (int64_t i = 1; i < 16; ++i)
-                s += Format("%.2x ", m[pwPos + i]);
+            for (int64_t i = 1; i < 16; ++i) s += Format("%.2x ", m[pwPos + i]);
         } else {
             s += Format("%.2x", m[pwPos + 1]);
         }
@@ -290,24 +261,20 @@ int TBasciFrameStream::AnalyzeFrame(std::vector<std::string>* lines, bool withPW
     const int64_t tpPos = static_cast<int64_t>(size) - 2 - tpLen;
     if (hasTp && inTrailer(tpPos, tpLen)) {
         std::string s = " TP = [";
-        for (int64_t i = 0; i < tpLen; ++i)
-            s += Format("%.2x ", m[tpPos + i]);
+        for (int64_t i = 0; i < tpLen; ++i) s += Format("%.2x ", m[tpPos + i]);
         out.push_back(s + "]");
     }
     const int64_t csPos = static_cast<int64_t>(GetL1()) + 6;
-    if (inside(csPos, 1))
-        out.push_back(" CS = " + Format("[%.2x]", m[csPos]));
+    if (inside(csPos, 1)) out.push_back(" CS = " + Format("[%.2x]", m[csPos]));
     out.push_back(Dashes49);
 
     if (!lines)
-        for (const std::string& s : own)
-            Output(s, 0);
+        for (const std::string& s : own) Output(s, 0);
     // A frame too short for its trailer has no data unit, not a negative one.
     return dataEnd > static_cast<int64_t>(HeadLen) ? static_cast<int>(dataEnd - HeadLen) : 0;
 }
 
-void TBasciFrameStream::DumpRawFrame(const std::string& title) const
-{
+void TBasciFrameStream::DumpRawFrame(const std::string& title) const {
     Output("-------------------原始报文----------------------", 1);
     Output(title, 1);
     Output(Dashes49, 1);
@@ -316,12 +283,10 @@ void TBasciFrameStream::DumpRawFrame(const std::string& title) const
     for (size_t row = 0; row < size; row += 16) {
         const size_t n = std::min<size_t>(16, size - row);
         std::string s;
-        for (size_t i = 0; i < n; ++i)
-            s += Format("%.2x ", m[row + i]);
+        for (size_t i = 0; i < n; ++i) s += Format("%.2x ", m[row + i]);
         s = Trim(s);
         s.resize(48, ' ');
-        if (n == 16)
-            s += "   ";
+        if (n == 16) s += "   ";
         Output(s, 1);
     }
     Output(Dashes49, 1);
@@ -329,14 +294,12 @@ void TBasciFrameStream::DumpRawFrame(const std::string& title) const
 
 // ---- TSendFrameStream --------------------------------------------------------------------
 
-TSendFrameStream::TSendFrameStream()
-{
+TSendFrameStream::TSendFrameStream() {
     SetFIR(1);
     SetFIN(1);
 }
 
-TSendFrameStream::TSendFrameStream(const TBareReadFrameStream& bare)
-{
+TSendFrameStream::TSendFrameStream(const TBareReadFrameStream& bare) {
     const size_t from = bare.ReadPtr < 0 ? 0 : static_cast<size_t>(bare.ReadPtr);
     if (from < bare.Size())
         Assign(bare.Memory() + from, bare.Size() - from);
@@ -346,8 +309,7 @@ TSendFrameStream::TSendFrameStream(const TBareReadFrameStream& bare)
 
 void TSendFrameStream::SetClockHook(TClockHook hook) { ClockHook() = std::move(hook); }
 
-void TSendFrameStream::SetTp(uint8_t pfc)
-{
+void TSendFrameStream::SetTp(uint8_t pfc) {
     SetTpV(1);
     const std::tm now = ClockHook() ? ClockHook()() : SystemLocalTime();
     TDataFormat16Rec rec;
@@ -360,15 +322,14 @@ void TSendFrameStream::SetTp(uint8_t pfc)
     Tp[5] = 0;
 }
 
-void TSendFrameStream::FinishFrame(bool withPW)
-{
+void TSendFrameStream::FinishFrame(bool withPW) {
     const bool needPW = NeedPW(withPW);
     const bool hasTp = GetTpV() == 1;
     const int64_t userLen = static_cast<int64_t>(Size()) + (needPW ? static_cast<int64_t>(PWLen()) : 0) +
                             (hasTp ? static_cast<int64_t>(TpLen) : 0) - 6;
     if (userLen > MaxUserDataLen)
-        throw std::length_error(Format("Frame user data of %d bytes does not fit the length field (at most %d)",
-                                       userLen, MaxUserDataLen));
+        throw std::length_error(
+            Format("Frame user data of %d bytes does not fit the length field (at most %d)", userLen, MaxUserDataLen));
 
     Seek(0, TSeekOrigin::soEnd);
     if (needPW) {
@@ -379,8 +340,7 @@ void TSendFrameStream::FinishFrame(bool withPW)
             WriteByte(PW2);
         }
     }
-    if (hasTp)
-        Write(Tp.data(), Tp.size());
+    if (hasTp) Write(Tp.data(), Tp.size());
     const uint16_t l = static_cast<uint16_t>(((userLen < 0 ? 0 : userLen) << 2) + 2);
     for (size_t off : {OffL1, OffL2}) {
         SetByteAt(off, static_cast<uint8_t>(l & 0xFF));
@@ -390,41 +350,64 @@ void TSendFrameStream::FinishFrame(bool withPW)
     WriteByte(0x16);
 }
 
-void TSendFrameStream::SetFuncCodeByAFN()
-{
+void TSendFrameStream::SetFuncCodeByAFN() {
     SetFuncCode(0);
     const bool prm = GetPRM() == 1;
     uint8_t code = 0;
     switch (GetAFN()) {
-    case 0x00: code = prm ? 0 : 11; break;
-    case 0x01: code = prm ? 1 : 0; break;
-    case 0x02: code = prm ? 9 : 11; break;
-    case 0x03: code = prm ? 10 : 8; break;
-    case 0x04: code = prm ? 10 : 0; break;
-    case 0x05: code = prm ? 10 : 0; break;
-    case 0x06: code = prm ? 11 : 8; break;
-    case 0x0A: code = prm ? 11 : 8; break;
-    case 0x0B: code = prm ? 10 : 8; break;
-    case 0x0C: case 0x0D: case 0x0E: code = prm ? 11 : 8; break;
-    case 0x0F: code = prm ? 10 : 0; break;
-    case 0x10: code = prm ? 10 : 8; break;
-    default: code = 0; break;
+        case 0x00:
+            code = prm ? 0 : 11;
+            break;
+        case 0x01:
+            code = prm ? 1 : 0;
+            break;
+        case 0x02:
+            code = prm ? 9 : 11;
+            break;
+        case 0x03:
+            code = prm ? 10 : 8;
+            break;
+        case 0x04:
+            code = prm ? 10 : 0;
+            break;
+        case 0x05:
+            code = prm ? 10 : 0;
+            break;
+        case 0x06:
+            code = prm ? 11 : 8;
+            break;
+        case 0x0A:
+            code = prm ? 11 : 8;
+            break;
+        case 0x0B:
+            code = prm ? 10 : 8;
+            break;
+        case 0x0C:
+        case 0x0D:
+        case 0x0E:
+            code = prm ? 11 : 8;
+            break;
+        case 0x0F:
+            code = prm ? 10 : 0;
+            break;
+        case 0x10:
+            code = prm ? 10 : 8;
+            break;
+        default:
+            code = 0;
+            break;
     }
     SetFuncCode(code);
 }
 
-void TSendFrameStream::FillPW(bool withPW)
-{
-    if (!NeedPW(withPW))
-        return;
+void TSendFrameStream::FillPW(bool withPW) {
+    if (!NeedPW(withPW)) return;
     const int64_t pos = static_cast<int64_t>(Size()) - 2 - (GetTpV() == 1 ? static_cast<int64_t>(TpLen) : 0) -
                         static_cast<int64_t>(PWLen());
-    if (pos < 0)
-        return;
+    if (pos < 0) return;
     const size_t at = static_cast<size_t>(pos);
     if (Is16BytePW) {
-        for (size_t i = 0; i < PW16.size(); ++i)
-            SetByteAt(at + i, PW16[i]);
+        for (size_t i = 0; i < PW16.size(); ++i) SetByteAt(at + i, PW16[i]);
     } else {
         const uint16_t pw = CalcPW();
         SetByteAt(at, static_cast<uint8_t>(pw & 0xFF));
@@ -432,17 +415,14 @@ void TSendFrameStream::FillPW(bool withPW)
     }
 }
 
-void TSendFrameStream::FillCS()
-{
-    if (Size() < OffC + 2)
-        return;
+void TSendFrameStream::FillCS() {
+    if (Size() < OffC + 2) return;
     SetByteAt(Size() - 2, CalcCS(Memory() + OffC, Size() - 2 - OffC));
 }
 
 // ---- TReceiveFrameStream -----------------------------------------------------------------
 
-TReceiveFrameStream::TReceiveFrameStream(const TBareReadFrameStream& bare, int mode)
-{
+TReceiveFrameStream::TReceiveFrameStream(const TBareReadFrameStream& bare, int mode) {
     Is16BytePW = (mode == 1);
     const size_t from = bare.ReadPtr < 0 ? 0 : static_cast<size_t>(bare.ReadPtr);
     if (from < bare.Size())
@@ -451,22 +431,19 @@ TReceiveFrameStream::TReceiveFrameStream(const TBareReadFrameStream& bare, int m
         Clear();
 }
 
-uint8_t TReceiveFrameStream::GetEC1() const
-{
+uint8_t TReceiveFrameStream::GetEC1() const {
     const size_t back = GetTpV() == 1 ? 10 : 4;
     return Size() >= back ? ByteAt(Size() - back) : 0;
 }
 
-uint8_t TReceiveFrameStream::GetEC2() const
-{
+uint8_t TReceiveFrameStream::GetEC2() const {
     const size_t back = GetTpV() == 1 ? 10 : 4;
     return Size() >= back ? ByteAt(Size() - back + 1) : 0;
 }
 
 // ---- Plain routines ----------------------------------------------------------------------
 
-void EncodePnDA(uint8_t& da1, uint8_t& da2, uint16_t pn)
-{
+void EncodePnDA(uint8_t& da1, uint8_t& da2, uint16_t pn) {
     if (pn == 0) {
         da1 = 0;
         da2 = 0;
@@ -482,8 +459,7 @@ void EncodePnDA(uint8_t& da1, uint8_t& da2, uint16_t pn)
 
 void EncodePn(uint8_t* dadt, uint16_t pn) { EncodePnDA(dadt[0], dadt[1], pn); }
 
-void EncodeFn(uint8_t* dadt, uint16_t fn)
-{
+void EncodeFn(uint8_t* dadt, uint16_t fn) {
     if (fn == 0) {
         dadt[2] = 0;
         dadt[3] = 0;
@@ -493,18 +469,14 @@ void EncodeFn(uint8_t* dadt, uint16_t fn)
     }
 }
 
-int BitToIndex(uint8_t b)
-{
+int BitToIndex(uint8_t b) {
     for (int i = 0; i < 8; ++i)
-        if (b == (1u << i))
-            return i + 1;
+        if (b == (1u << i)) return i + 1;
     return 0;
 }
 
-uint16_t DecodePn(uint8_t da1, uint8_t da2)
-{
-    if (da1 == 0 && da2 == 0)
-        return 0;
+uint16_t DecodePn(uint8_t da1, uint8_t da2) {
+    if (da1 == 0 && da2 == 0) return 0;
     return static_cast<uint16_t>(BitToIndex(da1) + (da2 - 1) * 8);
 }
 
@@ -513,46 +485,49 @@ uint16_t DecodeFn(uint8_t dt1, uint8_t dt2) { return static_cast<uint16_t>(BitTo
 uint16_t PnOfDADT(const uint8_t* dadt) { return DecodePn(dadt[0], dadt[1]); }
 uint16_t FnOfDADT(const uint8_t* dadt) { return DecodeFn(dadt[2], dadt[3]); }
 
-void AnswerCodeText(int code, std::string& text)
-{
+void AnswerCodeText(int code, std::string& text) {
     switch (code) {
-    case 0: text = "正确"; break;
-    case 1: text = "出错"; break;
-    case 254: text = "电表无所请求的数据"; break;
-    case 255: text = "补抄时间区间错误"; break;
-    default: text = "未知错误"; break;
+        case 0:
+            text = "正确";
+            break;
+        case 1:
+            text = "出错";
+            break;
+        case 254:
+            text = "电表无所请求的数据";
+            break;
+        case 255:
+            text = "补抄时间区间错误";
+            break;
+        default:
+            text = "未知错误";
+            break;
     }
 }
 
 std::string IntToStrN(int value, int digits) { return Format("%.*d", digits, value); }
 
-uint16_t CalcKeyedCrc16(uint16_t key, const uint8_t* buf, size_t count)
-{
+uint16_t CalcKeyedCrc16(uint16_t key, const uint8_t* buf, size_t count) {
     uint16_t reg = 0;
     for (size_t i = 0; i < count; ++i) {
         reg ^= buf[i];
         for (int bit = 0; bit < 8; ++bit) {
             const bool out = reg & 1;
             reg >>= 1;
-            if (out)
-                reg ^= key;
+            if (out) reg ^= key;
         }
     }
     return reg;
 }
 
-void StreamToHex(const TMemoryStream& stream, std::string& text)
-{
+void StreamToHex(const TMemoryStream& stream, std::string& text) {
     text.clear();
-    for (uint8_t b : stream.Bytes())
-        text += Format("%.2x ", b);
+    for (uint8_t b : stream.Bytes()) text += Format("%.2x ", b);
 }
 
-void StreamToHexDump(const TMemoryStream& stream, std::string& text)
-{
+void StreamToHexDump(const TMemoryStream& stream, std::string& text) {
     std::string s;
     const std::vector<uint8_t>& bytes = stream.Bytes();
-    for (size_t i = 0; i < bytes.size(); ++i)
-        s += Format("%.2x", bytes[i]) + (i % 16 == 7 ? "-" : " ");
+    for (size_t i = 0; i < bytes.size(); ++i) s += Format("%.2x", bytes[i]) + (i % 16 == 7 ? "-" : " ");
     text = Trim(s);
 }

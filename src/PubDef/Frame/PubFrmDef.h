@@ -34,11 +34,11 @@ public:
     // The 18-byte template (68H, four zero L bytes, 68H, twelve zero bytes), position 18.
     TBasciFrameStream();
 
-    bool Is16BytePW = false;          // PW is PW16, else the 2-byte keyed CRC
-    uint8_t PW1 = 0;                  // the two parameters of the 2-byte PW
+    bool Is16BytePW = false;  // PW is PW16, else the 2-byte keyed CRC
+    uint8_t PW1 = 0;          // the two parameters of the 2-byte PW
     uint8_t PW2 = 0;
     std::array<uint8_t, 16> PW16{};
-    std::array<uint8_t, 6> Tp{};      // PFC, send time (ss mm hh DD, BCD), delay in minutes
+    std::array<uint8_t, 6> Tp{};  // PFC, send time (ss mm hh DD, BCD), delay in minutes
 
     // Header fields. One-bit setters set the bit for value 1 and clear it for any other
     // value; every setter changes only its own bits. Fields beyond the end of a short frame

@@ -27,8 +27,7 @@ void SetColor(const TUnitWalkContext& Ctx, const char* Color) {
 }
 
 void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-    if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit); f2 && Ctx.OnClock)
-        Ctx.OnClock(f2->Data);
+    if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit); f2 && Ctx.OnClock) Ctx.OnClock(f2->Data);
     if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit); f7 && Ctx.OnEventCounters)
         Ctx.OnEventCounters(f7->EC1, f7->EC2);
     if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit); f407 && Ctx.OnInnerEventCounter)
@@ -39,8 +38,8 @@ void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit)
 // One unit: its data start at Data, Left bytes remain. Answers the bytes it occupies, or 0
 // when the rest of the frame is dropped.
 template <class TManager>
-size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const uint8_t* Data,
-                size_t Left, TUnitWalkContext& Ctx, const TDebugOuputObject& Out) {
+size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const uint8_t* Data, size_t Left,
+                TUnitWalkContext& Ctx, const TDebugOuputObject& Out) {
     constexpr bool Class2 = std::is_same_v<TManager, TClassManager0D>;
     const auto* cls = Manager.FindClass(Ctx.Fn);
     if (!cls) {
@@ -81,11 +80,10 @@ size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const ui
 
 }  // namespace
 
-void WalkDataUnits(const TBasciFrameStream& Frame, int DataLen, TUnitWalkContext& Ctx,
-                   const TClassManager0C& Manager0C, const TClassManager0D& Manager0D) {
+void WalkDataUnits(const TBasciFrameStream& Frame, int DataLen, TUnitWalkContext& Ctx, const TClassManager0C& Manager0C,
+                   const TClassManager0D& Manager0D) {
     const uint8_t afn = Frame.GetAFN();
-    if ((afn != 0x0C && afn != 0x0D && afn != 0x1D) || DataLen < 0 || Frame.Size() < FirstDADT + DADTSize)
-        return;
+    if ((afn != 0x0C && afn != 0x0D && afn != 0x1D) || DataLen < 0 || Frame.Size() < FirstDADT + DADTSize) return;
     Ctx.Afn = afn;
 
     // The units see the frame through a copy whose DA/DT are those of the unit in hand, so

@@ -55,5 +55,5 @@ struct TUnitWalkContext {
 // DataLen counts the data bytes after them up to the end of the data area (before EC and Tp),
 // as the structure analysis gives it; it is cut to the bytes the frame holds. A negative
 // DataLen, or an AFN other than 0CH, 0DH and 1DH, walks nothing.
-void WalkDataUnits(const TBasciFrameStream& Frame, int DataLen, TUnitWalkContext& Ctx,
-                   const TClassManager0C& Manager0C, const TClassManager0D& Manager0D);
+void WalkDataUnits(const TBasciFrameStream& Frame, int DataLen, TUnitWalkContext& Ctx, const TClassManager0C& Manager0C,
+                   const TClassManager0D& Manager0D);

@@ -57,9 +57,7 @@ void TReceiveLoop::Color(const char* Name) const {
     if (Hooks.SetPaneColor) Hooks.SetPaneColor(Name);
 }
 
-std::string TReceiveLoop::Now() const {
-    return Hooks.TimeText ? Hooks.TimeText() : LocalTimeText();
-}
+std::string TReceiveLoop::Now() const { return Hooks.TimeText ? Hooks.TimeText() : LocalTimeText(); }
 
 std::string TReceiveLoop::FrontReplyText(const std::string& Code) {
     if (Code == "0001") return "请求成功，透明方式发送";
@@ -103,8 +101,7 @@ void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, 
     // A unit whose class raises ends its frame with one line; the frame's confirmation and
     // the later frames of the read still go.
     try {
-        for (int index = 0; dataLen >= 0; ++index)
-            FDispatch.dealRcvObj(Frame, Socket, dataLen, index);
+        for (int index = 0; dataLen >= 0; ++index) FDispatch.dealRcvObj(Frame, Socket, dataLen, index);
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {

@@ -23,9 +23,7 @@ const std::string ResultLine = "--------------------Result----------------------
 const std::string ResultLine3 = "----------------------Result---------------------";
 
 // The frame's data area and the bytes of it that are really there.
-size_t RoomOf(const TBasciFrameStream& Frame) {
-    return Frame.Size() > 18 ? Frame.Size() - 18 : 0;
-}
+size_t RoomOf(const TBasciFrameStream& Frame) { return Frame.Size() > 18 ? Frame.Size() - 18 : 0; }
 
 std::vector<uint8_t> DataBytes(const TBasciFrameStream& Frame, size_t Len) {
     const uint8_t* d = Frame.GetDataArea();
@@ -208,54 +206,54 @@ bool TReplyDispatcher::dealRcvObj(TBasciFrameStream& Frame, uint64_t Socket, int
 
     int used = -1;  // bytes of the unit; -1 ends the frame
     switch (Frame.GetAFN()) {
-    case 0x00:
-        ShowAfn00Result(Frame, left);
-        ShowReplySummary(Frame, left);
-        break;
-    case 0x01:
-    case 0x03:
-    case 0x0B:
-        break;
-    case 0x02:
-        used = LinkFrame(Frame, Socket, left);
-        break;
-    case 0x04:
-    case 0x0A:
-        used = ParamReply(Frame, left, false);
-        break;
-    case 0x05:
-        used = BufferUnit(Registries.Manager05, Frame, left);
-        break;
-    case 0x06:
-        used = SecurityReply(Frame, left);
-        break;
-    case 0x08:
-        ShowAfn08List(Frame, area, left, Frame.GetFn());
-        break;
-    case 0x09:
-        if (Frame.GetFn() == 248) Globals().Afn09F248Flag = 1;
-        used = BufferUnit(Registries.Manager09, Frame, left);
-        break;
-    case 0x0C:
-    case 0x0D:
-    case 0x1D:
-        used = MonitorUnits(Frame, left);
-        break;
-    case 0x0E:
-        DispatchAfn0EReply(Frame);
-        break;
-    case 0x0F:
-        used = FileReply(Frame, left);
-        break;
-    case 0x10:
-        used = FrameUnitEnd(Registries.Manager10, Frame, left);
-        break;
-    case 0xAA:
-        used = ParamReply(Frame, left, true);
-        break;
-    default:
-        used = 0;
-        break;
+        case 0x00:
+            ShowAfn00Result(Frame, left);
+            ShowReplySummary(Frame, left);
+            break;
+        case 0x01:
+        case 0x03:
+        case 0x0B:
+            break;
+        case 0x02:
+            used = LinkFrame(Frame, Socket, left);
+            break;
+        case 0x04:
+        case 0x0A:
+            used = ParamReply(Frame, left, false);
+            break;
+        case 0x05:
+            used = BufferUnit(Registries.Manager05, Frame, left);
+            break;
+        case 0x06:
+            used = SecurityReply(Frame, left);
+            break;
+        case 0x08:
+            ShowAfn08List(Frame, area, left, Frame.GetFn());
+            break;
+        case 0x09:
+            if (Frame.GetFn() == 248) Globals().Afn09F248Flag = 1;
+            used = BufferUnit(Registries.Manager09, Frame, left);
+            break;
+        case 0x0C:
+        case 0x0D:
+        case 0x1D:
+            used = MonitorUnits(Frame, left);
+            break;
+        case 0x0E:
+            DispatchAfn0EReply(Frame);
+            break;
+        case 0x0F:
+            used = FileReply(Frame, left);
+            break;
+        case 0x10:
+            used = FrameUnitEnd(Registries.Manager10, Frame, left);
+            break;
+        case 0xAA:
+            used = ParamReply(Frame, left, true);
+            break;
+        default:
+            used = 0;
+            break;
     }
 
     if (used < 0) {
@@ -295,13 +293,14 @@ int TReplyDispatcher::LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket,
         Up("终端" + a2 + "心跳.");
         const uint8_t* d = Frame.GetDataArea();
         if (d && DataLen >= 6)
-            Up(Format("终端" + a2 + "日历时钟 %.2x-%.2x-%.2x %.2x:%.2x:%.2x 星期%d", d[5], d[4] & 0x1F, d[3], d[2], d[1],
-                      d[0], d[4] >> 5));
+            Up(Format("终端" + a2 + "日历时钟 %.2x-%.2x-%.2x %.2x:%.2x:%.2x 星期%d", d[5], d[4] & 0x1F, d[3], d[2],
+                      d[1], d[0], d[4] >> 5));
         else
             ShortData(fn, Frame.GetPn());
     }
     Up(at);
-    if (fn != 2 && Hooks.MarkTerminalOnline) Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
+    if (fn != 2 && Hooks.MarkTerminalOnline)
+        Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
     if (fn == 1 && Settings.AutoTerAddr && Hooks.ReselectKeptTerminal) Hooks.ReselectKeptTerminal();
     return -1;
 }
@@ -320,74 +319,72 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
     };
 
     switch (fn) {
-    case 1:
-        Globals().Afn00Reply = 1;
-        Color("红色");
-        Up(ResultLine);
-        Up("终端" + a2 + "确认所发请求.");
-        if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address, "*");
-        break;
-    case 2:
-        calibrationBox();
-        Color("红色");
-        Up(ResultLine);
-        Up("终端" + a2 + "否认所发请求.");
-        if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address, "#");
-        break;
-    case 3: {
-        calibrationBox();
-        Color("红色");
-        Up(ResultLine3);
-        Up("终端" + a2 + "对所发请求按数据单元标识进行逐个确认或否认.");
-        if (d.empty()) break;
-        Up(Format("AFN=%.2d", d[0]));
-        for (size_t k = 1; k + 5 <= d.size(); k += 5) {
-            const uint8_t* item = &d[k];
-            Up(Format("DA1=%0.2X DA2=%0.2X DT1=%0.2X DT2=%0.2X ERR=%0.2X", item[0], item[1], item[2], item[3],
-                      item[4]));
-            std::string text;
-            AnswerCodeText(item[4], text);
-            Up(Format("PN=%0.2d FN=%0.2d ERR=%0.2d(%s)", DecodePn(item[0], item[1]), DecodeFn(item[2], item[3]),
-                      item[4], text));
+        case 1:
+            Globals().Afn00Reply = 1;
+            Color("红色");
+            Up(ResultLine);
+            Up("终端" + a2 + "确认所发请求.");
+            if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address, "*");
+            break;
+        case 2:
+            calibrationBox();
+            Color("红色");
+            Up(ResultLine);
+            Up("终端" + a2 + "否认所发请求.");
+            if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address, "#");
+            break;
+        case 3: {
+            calibrationBox();
+            Color("红色");
+            Up(ResultLine3);
+            Up("终端" + a2 + "对所发请求按数据单元标识进行逐个确认或否认.");
+            if (d.empty()) break;
+            Up(Format("AFN=%.2d", d[0]));
+            for (size_t k = 1; k + 5 <= d.size(); k += 5) {
+                const uint8_t* item = &d[k];
+                Up(Format("DA1=%0.2X DA2=%0.2X DT1=%0.2X DT2=%0.2X ERR=%0.2X", item[0], item[1], item[2], item[3],
+                          item[4]));
+                std::string text;
+                AnswerCodeText(item[4], text);
+                Up(Format("PN=%0.2d FN=%0.2d ERR=%0.2d(%s)", DecodePn(item[0], item[1]), DecodeFn(item[2], item[3]),
+                          item[4], text));
+            }
+            break;
         }
-        break;
-    }
-    case 4:
-        Color("红色");
-        Up(ResultLine);
-        if (d.empty()) break;
-        if (d[0] == 1) {
-            Up("终端" + a2 + "签名校验错误.");
-        } else if (d[0] == 2) {
-            Up("密文校验错误.");
-        } else if (d[0] == 3) {
-            Up("对称MAC验证失败.");
-            if (d.size() >= 9) Up("当前终端随机数:" + BytesToHex(&d[1], 8));
-            if (d.size() >= 17) Up("当前终端模块序列号:" + BytesToHex(&d[9], 8));
-        }
-        break;
-    default:
-        break;
+        case 4:
+            Color("红色");
+            Up(ResultLine);
+            if (d.empty()) break;
+            if (d[0] == 1) {
+                Up("终端" + a2 + "签名校验错误.");
+            } else if (d[0] == 2) {
+                Up("密文校验错误.");
+            } else if (d[0] == 3) {
+                Up("对称MAC验证失败.");
+                if (d.size() >= 9) Up("当前终端随机数:" + BytesToHex(&d[1], 8));
+                if (d.size() >= 17) Up("当前终端模块序列号:" + BytesToHex(&d[9], 8));
+            }
+            break;
+        default:
+            break;
     }
 }
 
-void TReplyDispatcher::ShowReplySummary(const TBasciFrameStream& Frame) {
-    ShowReplySummary(Frame, RoomOf(Frame));
-}
+void TReplyDispatcher::ShowReplySummary(const TBasciFrameStream& Frame) { ShowReplySummary(Frame, RoomOf(Frame)); }
 
 void TReplyDispatcher::ShowReplySummary(const TBasciFrameStream& Frame, size_t DataLen) {
     const int fn = Frame.GetFn();
     switch (Frame.GetAFN()) {
-    case 0x00:
-        if (Slots.A5F5XForm.Open()) Slots.A5F5XForm.Set("LHint", fn == 1 ? "终端确认！" : "终端否认！");
-        if (Slots.ProduceForm.Open())
-            Slots.ProduceForm.Add("InfoMemo", fn == 1 ? "接收：终端确认！" : "接收：终端否认！");
-        break;
-    case 0x0C:
-        Class1Summary(fn, DataBytes(Frame, DataLen));
-        break;
-    default:
-        break;
+        case 0x00:
+            if (Slots.A5F5XForm.Open()) Slots.A5F5XForm.Set("LHint", fn == 1 ? "终端确认！" : "终端否认！");
+            if (Slots.ProduceForm.Open())
+                Slots.ProduceForm.Add("InfoMemo", fn == 1 ? "接收：终端确认！" : "接收：终端否认！");
+            break;
+        case 0x0C:
+            Class1Summary(fn, DataBytes(Frame, DataLen));
+            break;
+        default:
+            break;
     }
 }
 
@@ -410,7 +407,8 @@ void TReplyDispatcher::Class1Summary(int Fn, const std::vector<uint8_t>& d) {
         const int64_t got = static_cast<int64_t>(d[0]) | (static_cast<int64_t>(d[1]) << 8) |
                             (static_cast<int64_t>(d[2]) << 16) | (static_cast<int64_t>(d[3]) << 24);
         const std::optional<int64_t> expected = TryStrToInt(Trim(f.Get("Crc16Edit")));
-        f.Add("InfoMemo", expected && *expected == got ? "接收：参数校验成功！" : "接收：参数校验错误！！！！！！！！！");
+        f.Add("InfoMemo",
+              expected && *expected == got ? "接收：参数校验成功！" : "接收：参数校验错误！！！！！！！！！");
     }
     if (Fn == 2 && d.size() >= 6 && Slots.ProduceForm.Open()) {
         const TReplyForm& f = Slots.ProduceForm;
@@ -572,14 +570,20 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
 
 bool TReplyDispatcher::CHECKTD(uint8_t, int Fn, const TAFND_Basic_Class& Unit, const TTimeTagExpectation& Expect) {
     const std::vector<uint8_t> d = WireBytes(Unit);
-    auto starts = [&d](const auto& Tag) { return d.size() >= Tag.size() && std::equal(Tag.begin(), Tag.end(), d.begin()); };
+    auto starts = [&d](const auto& Tag) {
+        return d.size() >= Tag.size() && std::equal(Tag.begin(), Tag.end(), d.begin());
+    };
     if (Fn == 248) return starts(Expect.A20);
     const uint8_t freeze = Unit.GetFreezeKind();
     switch (Expect.Kind) {
-    case 3: return (freeze == 1 || freeze == 2) && starts(Expect.A20);
-    case 2: return freeze == 3 && starts(Expect.A21);
-    case 5: return freeze == 4 && starts(Expect.A15);
-    default: return false;
+        case 3:
+            return (freeze == 1 || freeze == 2) && starts(Expect.A20);
+        case 2:
+            return freeze == 3 && starts(Expect.A21);
+        case 5:
+            return freeze == 4 && starts(Expect.A15);
+        default:
+            return false;
     }
 }
 
@@ -665,11 +669,19 @@ int TReplyDispatcher::FrameUnitEnd(const TReplyUnitSource& Source, const TBasciF
 
 void TReplyDispatcher::DispatchAfn06Reply(const TBasciFrameStream& Frame) {
     switch (const int fn = Frame.GetFn()) {
-    case 7: case 9: case 10: case 11: case 12: case 13: case 15: case 17: case 18:
-        Answer("HandleA6F" + IntToStr(fn) + "Answer", Frame);
-        break;
-    default:
-        break;
+        case 7:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 15:
+        case 17:
+        case 18:
+            Answer("HandleA6F" + IntToStr(fn) + "Answer", Frame);
+            break;
+        default:
+            break;
     }
 }
 

@@ -49,9 +49,9 @@ using TAnswerHandler = std::function<void(const TBasciFrameStream& Frame)>;
 
 struct TReplySlots {
     // Forms written while they exist (event forms) or while they are showing (the others).
-    TReplyForm ProduceForm;   // TProduceForm: InfoMemo, Crc16Edit, SysTimeEdit, RtuTimeEdit, diffTimeEdit
-    TReplyForm A5F5XForm;     // TA5F5XForm: LHint, EdtA10 ... EdtC05
-    TReplyForm AEEntryForm;   // TAEEntryForm, TAEyibanForm, TAEInnerForm: ECEdit, EndEdit
+    TReplyForm ProduceForm;  // TProduceForm: InfoMemo, Crc16Edit, SysTimeEdit, RtuTimeEdit, diffTimeEdit
+    TReplyForm A5F5XForm;    // TA5F5XForm: LHint, EdtA10 ... EdtC05
+    TReplyForm AEEntryForm;  // TAEEntryForm, TAEyibanForm, TAEInnerForm: ECEdit, EndEdit
     TReplyForm AEyibanForm;
     TReplyForm AEInnerForm;
 

@@ -36,7 +36,7 @@ public:
     explicit TReplyUnitOf(std::unique_ptr<TObj> Obj) : FObj(std::move(Obj)) {}
 
     void Load(const TBasciFrameStream& Frame, size_t DataLen) override {
-        if constexpr (requires(TObj& o) { o.LoadFromFrame(Frame, DataLen); }) {
+        if constexpr (requires(TObj & o) { o.LoadFromFrame(Frame, DataLen); }) {
             FObj->LoadFromFrame(Frame, DataLen);
         } else {
             const uint8_t* data = Frame.GetDataArea();
@@ -46,7 +46,7 @@ public:
     int GetDataLength() const override { return FObj->GetDataLength(); }
     void Display() override {
         // Families whose Display takes an item show the whole unit with item 0.
-        if constexpr (requires(TObj& o) { o.Display(0); })
+        if constexpr (requires(TObj & o) { o.Display(0); })
             FObj->Display(0);
         else
             FObj->Display();
@@ -66,7 +66,7 @@ TReplyUnitSource ReplyUnitSource(const TManager& Manager) {
         auto obj = cls->Create();
         using TObj = typename decltype(obj)::element_type;
         obj->OnOutput = Output;
-        if constexpr (requires(TObj& o) { o.FrameStream = &Frame; }) obj->FrameStream = &Frame;
+        if constexpr (requires(TObj & o) { o.FrameStream = &Frame; }) obj->FrameStream = &Frame;
         return std::make_unique<TReplyUnitOf<TObj>>(std::move(obj));
     };
 }

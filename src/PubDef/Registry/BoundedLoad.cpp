@@ -4,11 +4,9 @@
 
 #include "PubDef/Common/SysUtils.h"
 
-bool TBoundedReader::Read(void* Dest, size_t Count)
-{
+bool TBoundedReader::Read(void* Dest, size_t Count) {
     const size_t n = Count <= Remaining() ? Count : Remaining();
-    if (n > 0)
-        std::memcpy(Dest, FData + FPos, n);
+    if (n > 0) std::memcpy(Dest, FData + FPos, n);
     if (n < Count) {
         std::memset(static_cast<uint8_t*>(Dest) + n, 0, Count - n);
         FShort = true;
@@ -17,38 +15,32 @@ bool TBoundedReader::Read(void* Dest, size_t Count)
     return n == Count;
 }
 
-uint8_t TBoundedReader::Byte()
-{
+uint8_t TBoundedReader::Byte() {
     uint8_t b = 0;
     Read(&b, 1);
     return b;
 }
 
-uint16_t TBoundedReader::Word()
-{
+uint16_t TBoundedReader::Word() {
     uint8_t b[2];
     Read(b, 2);
     return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
-uint32_t TBoundedReader::DWord()
-{
+uint32_t TBoundedReader::DWord() {
     uint8_t b[4];
     Read(b, 4);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-           (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+           (static_cast<uint32_t>(b[3]) << 24);
 }
 
-bool TBoundedReader::Need(size_t Count)
-{
-    if (Count <= Remaining())
-        return true;
+bool TBoundedReader::Need(size_t Count) {
+    if (Count <= Remaining()) return true;
     FShort = true;
     return false;
 }
 
-void OutputShortData(const TDebugOuputObject& Out, int Fn, int Pn)
-{
+void OutputShortData(const TDebugOuputObject& Out, int Fn, int Pn) {
     const std::string line(50, '=');
     Out.Output(line, 0);
     Out.Output("有效报文长度小于数据域长度,以下不解析,FN=" + IntToStr(Fn) + " PN=" + IntToStr(Pn), 0);

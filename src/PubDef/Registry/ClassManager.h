@@ -24,15 +24,15 @@
 #include "PubDef/Frame/DebugOutput.h"
 
 // Put at the top of a family's root class: gives the static and the virtual class name.
-#define TB_ROOT_CLASS(Name)                                              \
-public:                                                                  \
-    static constexpr const char* StaticClassName() { return #Name; }     \
+#define TB_ROOT_CLASS(Name)                                          \
+public:                                                              \
+    static constexpr const char* StaticClassName() { return #Name; } \
     virtual const char* ClassName() const { return #Name; }
 
 // Put at the top of every further class of a family.
-#define TB_CLASS(Name)                                                   \
-public:                                                                  \
-    static constexpr const char* StaticClassName() { return #Name; }     \
+#define TB_CLASS(Name)                                               \
+public:                                                              \
+    static constexpr const char* StaticClassName() { return #Name; } \
     const char* ClassName() const override { return #Name; }
 
 template <class TBase>

@@ -29,9 +29,12 @@ void AppendHex(std::string& out, uint8_t b) {
 
 std::string CodePageName(unsigned codePage) {
     switch (codePage) {
-    case 936: return "GBK";
-    case 65001: return "UTF-8";
-    default: return "CP" + std::to_string(codePage);
+        case 936:
+            return "GBK";
+        case 65001:
+            return "UTF-8";
+        default:
+            return "CP" + std::to_string(codePage);
     }
 }
 
@@ -55,7 +58,8 @@ std::vector<uint16_t> DecodeUtf8Loose(std::string_view s) {
             i += 2;
         } else {
             if (i + 3 > s.size()) break;
-            units.push_back(static_cast<uint16_t>(((lead & 0x0F) << 12) | ((static_cast<uint8_t>(s[i + 1]) & 0x3F) << 6) |
+            units.push_back(static_cast<uint16_t>(((lead & 0x0F) << 12) |
+                                                  ((static_cast<uint8_t>(s[i + 1]) & 0x3F) << 6) |
                                                   (static_cast<uint8_t>(s[i + 2]) & 0x3F)));
             i += 3;
         }
@@ -162,8 +166,10 @@ std::string PadStr(std::string_view s, int len, char ch, std::string_view side) 
     std::string out(s);
     if (len <= 0 || s.size() >= static_cast<size_t>(len)) return out;
     const size_t fill = static_cast<size_t>(len) - s.size();
-    if (side == "Head") out.insert(0, fill, ch);
-    else if (side == "Last") out.append(fill, ch);
+    if (side == "Head")
+        out.insert(0, fill, ch);
+    else if (side == "Last")
+        out.append(fill, ch);
     return out;
 }
 
@@ -171,7 +177,8 @@ std::string IntToBinStr(int64_t value, int digits) {
     std::string out;
     for (uint64_t v = value > 0 ? static_cast<uint64_t>(value) : 0; v != 0; v >>= 1) out.push_back(v & 1 ? '1' : '0');
     std::reverse(out.begin(), out.end());
-    if (digits > 0 && out.size() < static_cast<size_t>(digits)) out.insert(0, static_cast<size_t>(digits) - out.size(), '0');
+    if (digits > 0 && out.size() < static_cast<size_t>(digits))
+        out.insert(0, static_cast<size_t>(digits) - out.size(), '0');
     return out;
 }
 
@@ -200,8 +207,7 @@ void IpStrToBytes(std::string_view s, uint8_t* buf) {
     size_t start = 0;
     for (int i = 0; i < 3; ++i) {
         const size_t dot = s.find('.', start);
-        if (dot == std::string_view::npos)
-            ThrowNotInteger(s);  // fewer than three dots
+        if (dot == std::string_view::npos) ThrowNotInteger(s);  // fewer than three dots
         bytes[i] = static_cast<uint8_t>(StrToInt(s.substr(start, dot - start)) & 0xFF);
         start = dot + 1;
     }
@@ -243,7 +249,6 @@ TDebugLogSwitches LoadDebugLogSwitches() {
         store.WriteBool(DebugLogKey, "MSBUFFER", sw.MsBuffer);
         store.WriteBool(DebugLogKey, "EXCEPTION", sw.Exception);
         store.WriteBool(DebugLogKey, "ERROR", sw.Error);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return sw;
 }

@@ -67,9 +67,7 @@ FAKE_EXPORT void FakeSec_SetOutput(const char* function, int index, const char* 
 FAKE_EXPORT int FakeSec_CallCount() { return int(S().calls.size()); }
 FAKE_EXPORT const char* FakeSec_CallName(int i) { return S().calls.at(size_t(i)).name.c_str(); }
 FAKE_EXPORT int FakeSec_CallArgCount(int i) { return int(S().calls.at(size_t(i)).args.size()); }
-FAKE_EXPORT const char* FakeSec_CallArg(int i, int j) {
-    return S().calls.at(size_t(i)).args.at(size_t(j)).c_str();
-}
+FAKE_EXPORT const char* FakeSec_CallArg(int i, int j) { return S().calls.at(size_t(i)).args.at(size_t(j)).c_str(); }
 
 // ---- StationSec ---------------------------------------------------------------------------
 FAKE_EXPORT int MS_OpenPort() {
@@ -80,15 +78,13 @@ FAKE_EXPORT int MS_ClosePort() {
     Record("MS_ClosePort");
     return Result("MS_ClosePort", kStation);
 }
-FAKE_EXPORT int MACVerify(const char* keySet, int keyIndex, const char* serial, const char* data,
-                          char* out) {
+FAKE_EXPORT int MACVerify(const char* keySet, int keyIndex, const char* serial, const char* data, char* out) {
     Record("MACVerify", keySet, keyIndex, serial, data);
     Out("MACVerify", 0, out);
     return Result("MACVerify", kStation);
 }
-FAKE_EXPORT int GroupBroadcast(const char* keySet, const char* keyGroup, const char* serial,
-                               int zero, const char* groupAddr, const char* fixedTime,
-                               const char* data, char* out) {
+FAKE_EXPORT int GroupBroadcast(const char* keySet, const char* keyGroup, const char* serial, int zero,
+                               const char* groupAddr, const char* fixedTime, const char* data, char* out) {
     Record("GroupBroadcast", keySet, keyGroup, serial, zero, groupAddr, fixedTime, data);
     Out("GroupBroadcast", 0, out);
     return Result("GroupBroadcast", kStation);
@@ -103,14 +99,14 @@ FAKE_EXPORT int GenerateTimeTask(int kind, const char* taskData, char* out) {
     Out("GenerateTimeTask", 0, out);
     return Result("GenerateTimeTask", kStation);
 }
-FAKE_EXPORT int SymmetricKeyUpdate(const char* keyVersion, int keyCount, const char* keyNumbers,
-                                   const char* serial, char* out) {
+FAKE_EXPORT int SymmetricKeyUpdate(const char* keyVersion, int keyCount, const char* keyNumbers, const char* serial,
+                                   char* out) {
     Record("SymmetricKeyUpdate", keyVersion, keyCount, keyNumbers, serial);
     Out("SymmetricKeyUpdate", 0, out);
     return Result("SymmetricKeyUpdate", kStation);
 }
-FAKE_EXPORT int CACertificateUpdate(const char* certState, const char* certType,
-                                    const char* certSerial, const char* pubKey, char* out) {
+FAKE_EXPORT int CACertificateUpdate(const char* certState, const char* certType, const char* certSerial,
+                                    const char* pubKey, char* out) {
     Record("CACertificateUpdate", certState, certType, certSerial, pubKey);
     Out("CACertificateUpdate", 0, out);
     return Result("CACertificateUpdate", kStation);
@@ -120,20 +116,19 @@ FAKE_EXPORT int InternalAuth(char* out) {
     Out("InternalAuth", 0, out);
     return Result("InternalAuth", kStation);
 }
-FAKE_EXPORT int ExternalAuth(const char* keyState, const char* serial, const char* answer1,
-                             const char* answer2, char* out) {
+FAKE_EXPORT int ExternalAuth(const char* keyState, const char* serial, const char* answer1, const char* answer2,
+                             char* out) {
     Record("ExternalAuth", keyState, serial, answer1, answer2);
     Out("ExternalAuth", 0, out);
     return Result("ExternalAuth", kStation);
 }
-FAKE_EXPORT int CertificateStateChange(const char* keyState, const char* switchType,
-                                       const char* serial, const char* answer, char* out) {
+FAKE_EXPORT int CertificateStateChange(const char* keyState, const char* switchType, const char* serial,
+                                       const char* answer, char* out) {
     Record("CertificateStateChange", keyState, switchType, serial, answer);
     Out("CertificateStateChange", 0, out);
     return Result("CertificateStateChange", kStation);
 }
-FAKE_EXPORT int SetOfflineCounter(const char* keyState, const char* serial, const char* counter,
-                                  char* out) {
+FAKE_EXPORT int SetOfflineCounter(const char* keyState, const char* serial, const char* counter, char* out) {
     Record("SetOfflineCounter", keyState, serial, counter);
     Out("SetOfflineCounter", 0, out);
     return Result("SetOfflineCounter", kStation);
@@ -143,14 +138,13 @@ FAKE_EXPORT int ChangeDataAuthorize(const char* random, char* out) {
     Out("ChangeDataAuthorize", 0, out);
     return Result("ChangeDataAuthorize", kStation);
 }
-FAKE_EXPORT int SessionInitRec(const char* serial, const char* certType, const char* fixed01,
-                               const char* sessionType, const char* masterRandom, char* out) {
+FAKE_EXPORT int SessionInitRec(const char* serial, const char* certType, const char* fixed01, const char* sessionType,
+                               const char* masterRandom, char* out) {
     Record("SessionInitRec", serial, certType, fixed01, sessionType, masterRandom);
     Out("SessionInitRec", 0, out);
     return Result("SessionInitRec", kStation);
 }
-FAKE_EXPORT int SessionKeyConsult(const char* serial, const char* certType, const char* answer,
-                                  char* out) {
+FAKE_EXPORT int SessionKeyConsult(const char* serial, const char* certType, const char* answer, char* out) {
     Record("SessionKeyConsult", serial, certType, answer);
     Out("SessionKeyConsult", 0, out);
     return Result("SessionKeyConsult", kStation);
@@ -170,50 +164,44 @@ FAKE_EXPORT int VerifyPublicKey(int port, int keyType, const char* random, char*
     Out("VerifyPublicKey", 0, out);
     return Result("VerifyPublicKey", kGrid);
 }
-FAKE_EXPORT int UpdateMainPublicKey(int port, const char* moduleSerial, const char* termRandom,
-                                    char* outPubKey, char* outSign) {
+FAKE_EXPORT int UpdateMainPublicKey(int port, const char* moduleSerial, const char* termRandom, char* outPubKey,
+                                    char* outSign) {
     Record("UpdateMainPublicKey", port, moduleSerial, termRandom);
     Out("UpdateMainPublicKey", 0, outPubKey);
     Out("UpdateMainPublicKey", 1, outSign);
     return Result("UpdateMainPublicKey", kGrid);
 }
-FAKE_EXPORT int UpdateMainStationPublicKey(int port, const char* moduleSerial,
-                                           const char* termRandom, char* outPubKey,
+FAKE_EXPORT int UpdateMainStationPublicKey(int port, const char* moduleSerial, const char* termRandom, char* outPubKey,
                                            char* outSign) {
     Record("UpdateMainStationPublicKey", port, moduleSerial, termRandom);
     Out("UpdateMainStationPublicKey", 0, outPubKey);
     Out("UpdateMainStationPublicKey", 1, outSign);
     return Result("UpdateMainStationPublicKey", kGrid);
 }
-FAKE_EXPORT int UpdateMainStationPublicKeyXC(int port, const char* termPubKey,
-                                             const char* termRandom, char* outSessionKey,
-                                             char* outPubKeyM, char* outSign) {
+FAKE_EXPORT int UpdateMainStationPublicKeyXC(int port, const char* termPubKey, const char* termRandom,
+                                             char* outSessionKey, char* outPubKeyM, char* outSign) {
     Record("UpdateMainStationPublicKeyXC", port, termPubKey, termRandom);
     Out("UpdateMainStationPublicKeyXC", 0, outSessionKey);
     Out("UpdateMainStationPublicKeyXC", 1, outPubKeyM);
     Out("UpdateMainStationPublicKeyXC", 2, outSign);
     return Result("UpdateMainStationPublicKeyXC", kGrid);
 }
-FAKE_EXPORT int TerminalRegister1(int port, const char* termRandom, const char* masterRandom,
-                                  char* outSign) {
+FAKE_EXPORT int TerminalRegister1(int port, const char* termRandom, const char* masterRandom, char* outSign) {
     Record("TerminalRegister1", port, termRandom, masterRandom);
     Out("TerminalRegister1", 0, outSign);
     return Result("TerminalRegister1", kGrid);
 }
 FAKE_EXPORT int UpdateTerminalSecretKey1(int port, const char* termPubKey, const char* termRandom,
-                                         const char* masterRandom, char* outSessionKey,
-                                         char* outSign) {
+                                         const char* masterRandom, char* outSessionKey, char* outSign) {
     Record("UpdateTerminalSecretKey1", port, termPubKey, termRandom, masterRandom);
     Out("UpdateTerminalSecretKey1", 0, outSessionKey);
     Out("UpdateTerminalSecretKey1", 1, outSign);
     return Result("UpdateTerminalSecretKey1", kGrid);
 }
-FAKE_EXPORT int UpdateSM1Key(int port, const char* moduleSerial, const char* updateType,
-                             const char* termPubKey, const char* key1, const char* key2,
-                             const char* key3, const char* key4, const char* termRandom,
-                             char* outSessionKey, char* outDownloadKey, char* outSign) {
-    Record("UpdateSM1Key", port, moduleSerial, updateType, termPubKey, key1, key2, key3, key4,
-           termRandom);
+FAKE_EXPORT int UpdateSM1Key(int port, const char* moduleSerial, const char* updateType, const char* termPubKey,
+                             const char* key1, const char* key2, const char* key3, const char* key4,
+                             const char* termRandom, char* outSessionKey, char* outDownloadKey, char* outSign) {
+    Record("UpdateSM1Key", port, moduleSerial, updateType, termPubKey, key1, key2, key3, key4, termRandom);
     Out("UpdateSM1Key", 0, outSessionKey);
     Out("UpdateSM1Key", 1, outDownloadKey);
     Out("UpdateSM1Key", 2, outSign);
@@ -224,15 +212,14 @@ FAKE_EXPORT int TerminalRegister2(int port, const char* encPubKey, char* out) {
     Out("TerminalRegister2", 0, out);
     return Result("TerminalRegister2", kGrid);
 }
-FAKE_EXPORT int UpdateTerminalSecretKey2(int port, const char* sign, const char* encPubKey,
-                                         const char* curPubKey, const char* masterRandom,
-                                         char* out) {
+FAKE_EXPORT int UpdateTerminalSecretKey2(int port, const char* sign, const char* encPubKey, const char* curPubKey,
+                                         const char* masterRandom, char* out) {
     Record("UpdateTerminalSecretKey2", port, sign, encPubKey, curPubKey, masterRandom);
     Out("UpdateTerminalSecretKey2", 0, out);
     return Result("UpdateTerminalSecretKey2", kGrid);
 }
-FAKE_EXPORT int CalMAC1(int port, const char* moduleSerial, const char* termRandom,
-                        const char* afnCode, const char* data, char* out) {
+FAKE_EXPORT int CalMAC1(int port, const char* moduleSerial, const char* termRandom, const char* afnCode,
+                        const char* data, char* out) {
     Record("CalMAC1", port, moduleSerial, termRandom, afnCode, data);
     Out("CalMAC1", 0, out);
     return Result("CalMAC1", kGrid);
@@ -256,9 +243,8 @@ FAKE_EXPORT int Terminal_Formal_GetR1(char* out) {
     Out("Terminal_Formal_GetR1", 0, out);
     return Result("Terminal_Formal_GetR1", kBox);
 }
-FAKE_EXPORT int Terminal_Formal_SessionInitRec(const char* certType, const char* serial,
-                                               const char* fixed01, const char* sessionType,
-                                               const char* r1, char* out1, char* out2,
+FAKE_EXPORT int Terminal_Formal_SessionInitRec(const char* certType, const char* serial, const char* fixed01,
+                                               const char* sessionType, const char* r1, char* out1, char* out2,
                                                char* out3, char* out4) {
     Record("Terminal_Formal_SessionInitRec", certType, serial, fixed01, sessionType, r1);
     Out("Terminal_Formal_SessionInitRec", 0, out1);

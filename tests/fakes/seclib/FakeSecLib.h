@@ -51,8 +51,7 @@ public:
     // library opened before.
     void UseFor(const std::string& programDir) {
         IniFile ini(programDir + "/Config.INI");
-        for (const char* lib : {"StationSec", "GridSec", "CipherBox"})
-            ini.WriteString(SecLibs::kSection, lib, Path());
+        for (const char* lib : {"StationSec", "GridSec", "CipherBox"}) ini.WriteString(SecLibs::kSection, lib, Path());
         SecLibs::Unload();
     }
 
@@ -61,8 +60,8 @@ public:
         Fn<void (*)(const char*, int)>("FakeSec_SetResult")(function.c_str(), code);
     }
     void SetOutput(const std::string& function, int index, const std::string& bytes) {
-        Fn<void (*)(const char*, int, const char*, int)>("FakeSec_SetOutput")(
-            function.c_str(), index, bytes.data(), int(bytes.size()));
+        Fn<void (*)(const char*, int, const char*, int)>("FakeSec_SetOutput")(function.c_str(), index, bytes.data(),
+                                                                              int(bytes.size()));
     }
 
     std::vector<Call> Calls() const {

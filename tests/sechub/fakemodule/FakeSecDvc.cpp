@@ -24,8 +24,7 @@ std::vector<CFakeSecDvc*> g_live;
 std::string g_loadDir;
 
 struct LoadDirRecorder {
-    LoadDirRecorder()
-    {
+    LoadDirRecorder() {
         char buf[4096];
         if (getcwd(buf, sizeof buf)) {
             g_loadDir = buf;
@@ -33,8 +32,7 @@ struct LoadDirRecorder {
     }
 } g_loadDirRecorder;
 
-void Record(const std::string& line)
-{
+void Record(const std::string& line) {
     std::lock_guard<std::mutex> guard(g_lock);
     g_calls += line;
     g_calls += '\n';
@@ -42,8 +40,7 @@ void Record(const std::string& line)
 
 class CFakeSecDvc final : public CSecDvc {
 public:
-    explicit CFakeSecDvc(const std::string& name) : m_name(name)
-    {
+    explicit CFakeSecDvc(const std::string& name) : m_name(name) {
         size_t pos = name.find('+');
         while (pos != std::string::npos) {
             size_t next = name.find('+', pos + 1);
@@ -63,8 +60,7 @@ public:
         g_live.push_back(this);
     }
 
-    ~CFakeSecDvc() override
-    {
+    ~CFakeSecDvc() override {
         std::lock_guard<std::mutex> guard(g_lock);
         g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
     }
@@ -77,16 +73,14 @@ public:
 
     const std::string& Name() const { return m_name; }
 
-    void RemovalHandler(SHB_RemoveHandler& handler, SHB_ARG& data) const
-    {
+    void RemovalHandler(SHB_RemoveHandler& handler, SHB_ARG& data) const {
         handler = m_handler;
         data = m_handlerData;
     }
 
 private:
     template <typename R, typename... A>
-    R Handle(const char* op, A... a)
-    {
+    R Handle(const char* op, A... a) {
         Record(fake::CallText(m_name, op, a...));
         if constexpr (std::is_void_v<R>) {
             return;
@@ -98,8 +92,7 @@ private:
     }
 
     template <typename... A>
-    int Answer(const char* op, A...)
-    {
+    int Answer(const char* op, A...) {
         if (strcmp(op, "OpenSecMod") == 0 || strcmp(op, "OpenSecModEx") == 0) {
             return m_refuse;
         }
@@ -110,16 +103,14 @@ private:
         return Result(op);
     }
 
-    int Answer(const char* op, SHB_RemoveHandler handler, SHB_ARG data)
-    {
+    int Answer(const char* op, SHB_RemoveHandler handler, SHB_ARG data) {
         std::lock_guard<std::mutex> guard(g_lock);
         m_handler = handler;
         m_handlerData = data;
         return m_fail.count(op) ? fake::kFailCode : 0;
     }
 
-    int Answer(const char* op, int* number)
-    {
+    int Answer(const char* op, int* number) {
         if (m_num >= 0 && number) {
             *number = m_num;
         }
@@ -141,8 +132,7 @@ private:
 
 extern "C" {
 
-FAKE_API int DllGetClassObject(const char* dvcName, CSecDvc** ppDvc)
-{
+FAKE_API int DllGetClassObject(const char* dvcName, CSecDvc** ppDvc) {
     std::string name = dvcName ? dvcName : "";
     Record(name + ":Create");
     if (name.find("+reject") != std::string::npos) {
@@ -156,22 +146,19 @@ FAKE_API int DllGetClassObject(const char* dvcName, CSecDvc** ppDvc)
     return 0;
 }
 
-FAKE_API const char* FakeSecDvc_Calls(void)
-{
+FAKE_API const char* FakeSecDvc_Calls(void) {
     static std::string copy;
     std::lock_guard<std::mutex> guard(g_lock);
     copy = g_calls;
     return copy.c_str();
 }
 
-FAKE_API void FakeSecDvc_ClearCalls(void)
-{
+FAKE_API void FakeSecDvc_ClearCalls(void) {
     std::lock_guard<std::mutex> guard(g_lock);
     g_calls.clear();
 }
 
-FAKE_API int FakeSecDvc_Remove(const char* dvcName, int* called)
-{
+FAKE_API int FakeSecDvc_Remove(const char* dvcName, int* called) {
     SHB_RemoveHandler handler = nullptr;
     SHB_ARG data = 0;
     {
@@ -188,15 +175,11 @@ FAKE_API int FakeSecDvc_Remove(const char* dvcName, int* called)
     return handler ? handler(data) : 0;
 }
 
-FAKE_API int FakeSecDvc_LiveCount(void)
-{
+FAKE_API int FakeSecDvc_LiveCount(void) {
     std::lock_guard<std::mutex> guard(g_lock);
     return static_cast<int>(g_live.size());
 }
 
-FAKE_API const char* FakeSecDvc_LoadDir(void)
-{
-    return g_loadDir.c_str();
-}
+FAKE_API const char* FakeSecDvc_LoadDir(void) { return g_loadDir.c_str(); }
 
 }  // extern "C"

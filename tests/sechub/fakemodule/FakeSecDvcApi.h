@@ -22,8 +22,7 @@ constexpr int kFailCode = -99;
 constexpr int kRejectCode = 7;
 
 template <typename A>
-long long ArgValue(A a)
-{
+long long ArgValue(A a) {
     if constexpr (std::is_pointer_v<A>) {
         return static_cast<long long>(reinterpret_cast<intptr_t>(a));
     } else {
@@ -32,8 +31,7 @@ long long ArgValue(A a)
 }
 
 template <typename... A>
-std::string CallText(const std::string& dvc, const char* op, A... a)
-{
+std::string CallText(const std::string& dvc, const char* op, A... a) {
     std::string text = dvc + ":" + op + "(";
     bool first = true;
     ((text += (first ? "" : ",") + std::to_string(ArgValue(a)), first = false), ...);
