@@ -69,9 +69,7 @@ TEST_F(Afn0CFrameworkTest, HeaderOfAMeasuringPointUnit) {
     EXPECT_THAT(lines, ElementsAre("-------------------报文内容解析------------------",
                                    "F25 当前三相及总有/无功功率、功率因数，三相电压、电流、零序电流 ",
                                    "PN=3 (测量点号) ", std::string(49, '-')));
-    std::string title;
-    unit->GetTitle(title);
-    EXPECT_EQ(title.back(), ' ');
+    EXPECT_EQ(unit->GetTitle().back(), ' ');
     EXPECT_EQ(unit->ClassName(), std::string("TTestF25"));
 }
 
@@ -86,9 +84,9 @@ TEST_F(Afn0CFrameworkTest, HeaderWithoutFrameOrCatalogueNameDoesNotFail) {
 
 TEST_F(Afn0CFrameworkTest, FieldsStayZeroUntilLoaded) {
     auto unit = TAFNC_Basic_Class::Create<TAFNC_F1_Class>();
-    EXPECT_EQ(unit->Data, (std::array<uint8_t, 30>{}));
+    EXPECT_EQ(std::vector<uint8_t>(unit->Rec.Data(), unit->Rec.Data() + 30), std::vector<uint8_t>(30, 0));
     auto f7 = TAFNC_Basic_Class::Create<TAFNC_F7_Class>();
-    EXPECT_EQ(f7->EC1, 0);
+    EXPECT_EQ(f7->Rec.Uint("EC1"), 0u);
     EXPECT_EQ(f7->GetDataLength(), 2);
 }
 

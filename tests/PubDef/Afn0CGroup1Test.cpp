@@ -213,14 +213,14 @@ TEST_F(Group1Test, F6ShowsTheGroupState) {
 
 TEST_F(Group1Test, F7AndF407ShowTheirCounters) {
     auto f7 = Shown<TAFNC_F7_Class>({0x0C, 0xFF});
-    EXPECT_EQ(f7->EC1, 12);
-    EXPECT_EQ(f7->EC2, 255);
+    EXPECT_EQ(f7->Rec.Uint("EC1"), 12u);
+    EXPECT_EQ(f7->Rec.Uint("EC2"), 255u);
     EXPECT_THAT(lines, ElementsAreArray(Concat(Header("F7 终端事件计数器当前值 "),
                                                {"重要事件计数器EC1值=12", "一般事件计数器EC2值=255"})));
     lines.clear();
     auto f407 = Shown<TAFNC_F407_Class>({1, 2, 3});
     EXPECT_EQ(f407->GetDataLength(), 3);
-    EXPECT_EQ(f407->EC3, 3);
+    EXPECT_EQ(f407->Rec.Uint("EC3"), 3u);
     // The class-1 catalogue has no F407: the title has an empty name.
     EXPECT_THAT(lines, ElementsAreArray(Concat(Header("F407  "), {"重要事件计数器EC1值=1", "一般事件计数器EC2值=2",
                                                                   "内部事件计数器EC3值=3"})));
@@ -261,9 +261,10 @@ TEST_F(Group1Test, ShortDataLoadsOnlyWhatIsThere) {
     const uint8_t two[] = {0x41, 0x42, 0x43};
     auto f1 = TAFNC_Basic_Class::Create<TAFNC_F1_Class>();
     f1->LoadFromBuffer(two, 2);
-    EXPECT_EQ(f1->Data[0], 0x41);
-    EXPECT_EQ(f1->Data[1], 0x42);
-    EXPECT_EQ(f1->Data[2], 0);
+    EXPECT_TRUE(f1->Rec.Short());
+    EXPECT_EQ(f1->Rec.Data()[0], 0x41);
+    EXPECT_EQ(f1->Rec.Data()[1], 0x42);
+    EXPECT_EQ(f1->Rec.Data()[2], 0);
 
     auto f6 = TAFNC_Basic_Class::Create<TAFNC_F6_Class>();
     const uint8_t flags[] = {0, 0, 0xFF, 1, 2};

@@ -136,16 +136,12 @@ TEST_F(Afn0DFrameworkTest, CurvePointsFollowTheCount) {
 
 TEST_F(Afn0DFrameworkTest, TitleNamesOfFnWithoutCatalogueEntry) {
     auto unit = TAFND_Basic_Class::Create<TTestNamed>();
-    std::string title;
-    unit->GetTitle(title);
-    EXPECT_EQ(title, "F201 第一时区冻结正向有功电能示值 ");
+    EXPECT_EQ(unit->GetTitle(), "F201 第一时区冻结正向有功电能示值 ");
     unit->Fn = 208;
-    unit->GetTitle(title);
-    EXPECT_EQ(title, "F208 第八时区冻结正向有功电能示值 ");
+    EXPECT_EQ(unit->GetTitle(), "F208 第八时区冻结正向有功电能示值 ");
     ASSERT_LT(D2ConstList->IndexOfFn(32), 0);
     unit->Fn = 32;
-    unit->GetTitle(title);
-    EXPECT_EQ(title, "F32  ");
+    EXPECT_EQ(unit->GetTitle(), "F32  ");
 }
 
 TEST(TimeTagHourTest, PointsPerHourByDensity) {

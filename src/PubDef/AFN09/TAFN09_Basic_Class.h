@@ -20,6 +20,7 @@
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
 #include "PubDef/Registry/DataUnitRoot.h"
+#include "PubDef/Registry/RecordLayout.h"
 
 // Create<T>() and FrameStream come from TDataUnitRoot.
 class TAFN09_Basic_Class : public TDataUnitRoot {
@@ -67,6 +68,19 @@ public:
         TBoundedReader reader(Data, DataLen);
         reader.Read(&Rec, sizeof Rec);
         SetShortData(reader.Short());
+    }
+};
+
+// A unit whose bytes are the record layout L; Display reads Rec by field name.
+template <const auto& L>
+class TAFN09_Layout_Class : public TAFN09_Basic_Class {
+public:
+    TRecord<L> Rec;
+
+    int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        Rec.Load(Data, DataLen);
+        SetShortData(Rec.Short());
     }
 };
 

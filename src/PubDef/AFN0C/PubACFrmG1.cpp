@@ -15,14 +15,6 @@ namespace {
 // Several lines handed to the sink in one call, as the pane takes them.
 const char* const LineBreak = "\r\n";
 
-// A text field of the terminal: a NUL byte shows as a blank; the bytes are GBK.
-std::string FieldText(const uint8_t* p, size_t n) {
-    std::string s(reinterpret_cast<const char*>(p), n);
-    for (char& c : s)
-        if (c == '\0') c = ' ';
-    return GbkToUtf8(s);
-}
-
 bool Bit(uint8_t b, int i) { return (b >> i) & 1; }
 
 void AddLine(std::string& Text, const std::string& Line) {
@@ -47,12 +39,12 @@ void ForEachGroup(uint8_t GroupFlags, const std::vector<TBlock>& Groups, TShow S
 
 void TAFNC_F1_Class::Display() {
     TAFNC_Basic_Class::Display();
-    const TDataFormat20Rec date = TDataFormat20Class::Decode(&Data[16]);
-    Output("厂商代号            = " + FieldText(&Data[0], 4), 0);
-    Output("设备编号            = " + FieldText(&Data[4], 8), 0);
+    const TDataFormat20Rec date = Rec.Decode<TDataFormat20Class>("ReleaseDate");
+    Output("厂商代号            = " + Rec.BlankText("Vendor"), 0);
+    Output("设备编号            = " + Rec.BlankText("DeviceNo"), 0);
     Output(Format("终端软件发布日期    = 20%.2d.%.2d.%.2d", date.Year, date.Month, date.Day), 0);
-    Output("终端软件版本号      = " + FieldText(&Data[12], 4), 0);
-    Output("终端配置容量信息码  = " + FieldText(&Data[19], 11), 0);
+    Output("终端软件版本号      = " + Rec.BlankText("SoftVersion"), 0);
+    Output("终端配置容量信息码  = " + Rec.BlankText("Capacity"), 0);
 }
 
 // ---- F2 ----------------------------------------------------------------------------------
@@ -93,51 +85,44 @@ void TAFNC_F4_Class::Display() {
 
 // ---- F5 ----------------------------------------------------------------------------------
 
-int TAFNC_F5_Class::GetDataLength() const { return 2 + 6 * std::popcount(GroupFlags); }
-
-void TAFNC_F5_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    TBoundedReader reader(Data, DataLen);
-    ProtectFlags = reader.Byte();
-    GroupFlags = reader.Byte();
-    ReadRecords(reader, Groups, std::popcount(GroupFlags));
-}
-
-void TAFNC_F5_Class::WriteToStream(TMemoryStream& Stream) const {
-    Stream.WriteByte(ProtectFlags);
-    Stream.WriteByte(GroupFlags);
-    WriteRecords(Stream, Groups);
-}
-
 void TAFNC_F5_Class::Display() {
-    auto onOff = [](uint8_t b, int i) { return Bit(b, i) ? "投入" : "解除"; };
+    auto onOff = [](bool On) { return On ? "投入" : "解除"; };
     TAFNC_Basic_Class::Display();
     Output("保电、剔除和催费告警投入状态: ", 0);
     std::string text;
-    AddLine(text, std::string("保电状态: ") + onOff(ProtectFlags, 0));
-    AddLine(text, std::string("剔除状态: ") + onOff(ProtectFlags, 1));
-    AddLine(text, std::string("催费告警状态: ") + onOff(ProtectFlags, 2));
+    AddLine(text, std::string("保电状态: ") + onOff(Rec.Bit("Protect", 0)));
+    AddLine(text, std::string("剔除状态: ") + onOff(Rec.Bit("Protect", 1)));
+    AddLine(text, std::string("催费告警状态: ") + onOff(Rec.Bit("Protect", 2)));
     Output(text, 0);
 
-    ForEachGroup(GroupFlags, Groups, [&](int j, const TGroupBlock& g) {
+    // The blocks belong to the groups whose flags are set, in ascending order.
+    size_t k = 0;
+    for (int j = 1; j <= 8 && k < Rec.Loaded("Group"); ++j) {
+        if (!Rec.Bit("GroupFlags", j - 1)) continue;
         Output(Format("总加组%d控制设置状态:", j), 0);
         text.clear();
+        const int scheme = Rec.Int("Scheme", k);
         AddLine(text, std::string("功控定值方案号: ") +
-                          (g[0] > 2 ? std::string("无效方案") : Format("第%d号方案", g[0] + 1)));
+                          (scheme > 2 ? std::string("无效方案") : Format("第%d号方案", scheme + 1)));
         AddLine(text, "功控时段有效标志位: ");
-        for (int i = 1; i <= 8; ++i) AddLine(text, Format("时段%d %s", i, Bit(g[1], i - 1) ? "有效" : "无效"));
+        for (int i = 1; i <= 8; ++i)
+            AddLine(text, Format("时段%d %s", i, Rec.Bit("Periods", i - 1, k) ? "有效" : "无效"));
         AddLine(text, "功控状态: ");
-        for (int i = 0; i < 4; ++i) AddLine(text, std::string(PowerCtrl[i]) + onOff(g[2], i));
+        for (int i = 0; i < 4; ++i) AddLine(text, std::string(PowerCtrl[i]) + onOff(Rec.Bit("PowerCtrl", i, k)));
         AddLine(text, "电控状态: ");
-        AddLine(text, std::string("月电控") + onOff(g[3], 0));
-        AddLine(text, std::string("购电控") + onOff(g[3], 1));
+        AddLine(text, std::string("月电控") + onOff(Rec.Bit("EnergyCtrl", 0, k)));
+        AddLine(text, std::string("购电控") + onOff(Rec.Bit("EnergyCtrl", 1, k)));
         AddLine(text, "功控轮次状态: ");
         for (int i = 1; i <= 8; ++i)
-            AddLine(text, Format("%d轮次开关的功控受控状态:%s", i, Bit(g[4], i - 1) ? "受控" : "不受控"));
+            AddLine(text,
+                    Format("%d轮次开关的功控受控状态:%s", i, Rec.Bit("PowerTurns", i - 1, k) ? "受控" : "不受控"));
         AddLine(text, "电控轮次状态: ");
         for (int i = 1; i <= 8; ++i)
-            AddLine(text, Format("%d轮次开关的电控受控状态:%s", i, Bit(g[5], i - 1) ? "受控" : "不受控"));
+            AddLine(text,
+                    Format("%d轮次开关的电控受控状态:%s", i, Rec.Bit("EnergyTurns", i - 1, k) ? "受控" : "不受控"));
         Output(text, 0);
-    });
+        ++k;
+    }
 }
 
 // ---- F6 ----------------------------------------------------------------------------------
@@ -191,41 +176,17 @@ void TAFNC_F6_Class::Display() {
 
 // ---- F7, F407 ----------------------------------------------------------------------------
 
-void TAFNC_F7_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    TBoundedReader reader(Data, DataLen);
-    EC1 = reader.Byte();
-    EC2 = reader.Byte();
-}
-
-void TAFNC_F7_Class::WriteToStream(TMemoryStream& Stream) const {
-    Stream.WriteByte(EC1);
-    Stream.WriteByte(EC2);
-}
-
 void TAFNC_F7_Class::Display() {
     TAFNC_Basic_Class::Display();
-    Output(Format("重要事件计数器EC1值=%d", EC1), 0);
-    Output(Format("一般事件计数器EC2值=%d", EC2), 0);
-}
-
-void TAFNC_F407_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    TBoundedReader reader(Data, DataLen);
-    EC1 = reader.Byte();
-    EC2 = reader.Byte();
-    EC3 = reader.Byte();
-}
-
-void TAFNC_F407_Class::WriteToStream(TMemoryStream& Stream) const {
-    Stream.WriteByte(EC1);
-    Stream.WriteByte(EC2);
-    Stream.WriteByte(EC3);
+    Output(Format("重要事件计数器EC1值=%d", Rec.Int("EC1")), 0);
+    Output(Format("一般事件计数器EC2值=%d", Rec.Int("EC2")), 0);
 }
 
 void TAFNC_F407_Class::Display() {
     TAFNC_Basic_Class::Display();
-    Output(Format("重要事件计数器EC1值=%d", EC1), 0);
-    Output(Format("一般事件计数器EC2值=%d", EC2), 0);
-    Output(Format("内部事件计数器EC3值=%d", EC3), 0);
+    Output(Format("重要事件计数器EC1值=%d", Rec.Int("EC1")), 0);
+    Output(Format("一般事件计数器EC2值=%d", Rec.Int("EC2")), 0);
+    Output(Format("内部事件计数器EC3值=%d", Rec.Int("EC3")), 0);
 }
 
 // ---- F8 ----------------------------------------------------------------------------------

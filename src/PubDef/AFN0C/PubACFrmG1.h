@@ -9,12 +9,13 @@
 
 #include "PubDef/AFN0C/TAFNC_Basic_Class.h"
 
-// F1 终端版本信息: vendor 4, device number 8, software version 4, release date A.20 (3),
-// capacity code 11, ASCII texts.
-class TAFNC_F1_Class : public TAFNC_Fixed_Class<30> {
-    TB_CLASS(TAFNC_F1_Class)
+// F1 终端版本信息: vendor, device number, software version, release date (A.20), capacity
+// code; GBK texts.
+inline constexpr auto AfncF1Layout = MakeLayout(Text("Vendor", 4), Text("DeviceNo", 8), Text("SoftVersion", 4),
+                                                Fmt(20, "ReleaseDate"), Text("Capacity", 11));
+class TAFNC_F1_Class : public TAFNC_Layout_Class<AfncF1Layout> {
+    TB_UNIT(TAFNC_F1_Class, 1)
 public:
-    int GetFn() const override { return 1; }
     void Display() override;
 };
 
@@ -42,20 +43,14 @@ public:
     void Display() override;
 };
 
-// F5 终端控制设置状态: protection flags, total-add group flags, then a 6-byte block for each
-// group whose flag is set, in ascending group order.
-class TAFNC_F5_Class : public TAFNC_Basic_Class {
-    TB_CLASS(TAFNC_F5_Class)
+// F5 终端控制设置状态: protection flags, total-add group flags, then a block for each group
+// whose flag is set, in ascending group order.
+inline constexpr auto AfncF5Layout = MakeLayout(
+    Bits("Protect", 1), Bits("GroupFlags", 1), Group("Group", 6).CountBy("GroupFlags", CountBits), Bin("Scheme", 1),
+    Bits("Periods", 1), Bits("PowerCtrl", 1), Bits("EnergyCtrl", 1), Bits("PowerTurns", 1), Bits("EnergyTurns", 1));
+class TAFNC_F5_Class : public TAFNC_Layout_Class<AfncF5Layout> {
+    TB_UNIT(TAFNC_F5_Class, 5)
 public:
-    using TGroupBlock = std::array<uint8_t, 6>;
-    uint8_t ProtectFlags = 0;
-    uint8_t GroupFlags = 0;
-    std::vector<TGroupBlock> Groups;
-
-    int GetFn() const override { return 5; }
-    int GetDataLength() const override;
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
-    void WriteToStream(TMemoryStream& Stream) const override;
     void Display() override;
 };
 
@@ -78,31 +73,18 @@ public:
 };
 
 // F7 终端事件计数器当前值: important (EC1) and ordinary (EC2) event counters.
-class TAFNC_F7_Class : public TAFNC_Basic_Class {
-    TB_CLASS(TAFNC_F7_Class)
+inline constexpr auto AfncF7Layout = MakeLayout(Bin("EC1", 1), Bin("EC2", 1));
+class TAFNC_F7_Class : public TAFNC_Layout_Class<AfncF7Layout> {
+    TB_UNIT(TAFNC_F7_Class, 7)
 public:
-    uint8_t EC1 = 0;
-    uint8_t EC2 = 0;
-
-    int GetFn() const override { return 7; }
-    int GetDataLength() const override { return 2; }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
-    void WriteToStream(TMemoryStream& Stream) const override;
     void Display() override;
 };
 
 // F407, the program's own: EC1, EC2 and the internal-event counter EC3.
-class TAFNC_F407_Class : public TAFNC_Basic_Class {
-    TB_CLASS(TAFNC_F407_Class)
+inline constexpr auto AfncF407Layout = MakeLayout(Bin("EC1", 1), Bin("EC2", 1), Bin("EC3", 1));
+class TAFNC_F407_Class : public TAFNC_Layout_Class<AfncF407Layout> {
+    TB_UNIT(TAFNC_F407_Class, 407)
 public:
-    uint8_t EC1 = 0;
-    uint8_t EC2 = 0;
-    uint8_t EC3 = 0;
-
-    int GetFn() const override { return 407; }
-    int GetDataLength() const override { return 3; }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
-    void WriteToStream(TMemoryStream& Stream) const override;
     void Display() override;
 };
 

@@ -29,9 +29,9 @@ void SetColor(const TUnitWalkContext& Ctx, const char* Color) {
 void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
     if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit); f2 && Ctx.OnClock) Ctx.OnClock(f2->Data);
     if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit); f7 && Ctx.OnEventCounters)
-        Ctx.OnEventCounters(f7->EC1, f7->EC2);
+        Ctx.OnEventCounters(static_cast<uint8_t>(f7->Rec.Uint("EC1")), static_cast<uint8_t>(f7->Rec.Uint("EC2")));
     if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit); f407 && Ctx.OnInnerEventCounter)
-        Ctx.OnInnerEventCounter(f407->EC3);
+        Ctx.OnInnerEventCounter(static_cast<uint8_t>(f407->Rec.Uint("EC3")));
     if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, Unit);
 }
 
