@@ -294,6 +294,8 @@ class TAFN4_Layout_Class : public TBase {
 public:
     TRecord<L> Rec;
 
+    // Zero bytes; a unit with other defaults sets them after calling this.
+    void Clear() override { Rec.Reset(); }
     void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override {
         const TBoundedReader reader = TAFN4_ItemBasic_Class::FrameReader(Stream, DataLen);
         Rec.Load(Stream.GetDataArea(), reader.Remaining());

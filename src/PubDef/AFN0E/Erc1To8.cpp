@@ -8,13 +8,6 @@
 
 namespace {
 
-// A software version: at most four characters, up to the first zero byte.
-std::string VersionText(const uint8_t* P) {
-    std::string s;
-    for (int i = 0; i < 4 && P[i] != 0; ++i) s += static_cast<char>(P[i]);
-    return GbkToUtf8(s);
-}
-
 // An A.2 power with its mantissa and multiplier; Fmt takes the three in that order.
 void OutPower(const TDebugOuputObject& Out, const char* Fmt, const uint8_t* P) {
     const TDataFormat02Rec r = TDataFormat02Class::Decode(P);
@@ -38,27 +31,27 @@ std::string ArgumentName(int Fn) {
 void TERC1Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC1:数据初始化和版本变更记录】", 0);
-    if (Body[5] & 0x01) {
+    if (Rec.Bit("Flags", 0)) {
         Output("数据初始化和版本变更记录", 0);
-        OutTime(&Body[0]);
+        OutTime(Rec.MutablePtr("Time"));
     }
-    if (!(Body[5] & 0x02)) return;
+    if (!Rec.Bit("Flags", 1)) return;
     Output("终端版本变更", 0);
-    Output("    版本变更时间        = " + DotTimeText(&Body[0]), 0);
-    Output("    变更前软件版本号    = " + VersionText(&Body[6]), 0);
-    Output("    变更后软件版本号    = " + VersionText(&Body[10]), 0);
+    Output("    版本变更时间        = " + DotTimeText(Rec.Ptr("Time")), 0);
+    Output("    变更前软件版本号    = " + Rec.Text("OldVersion"), 0);
+    Output("    变更后软件版本号    = " + Rec.Text("NewVersion"), 0);
 }
 
 void TERC2Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC2:参数丢失记录】", 0);
-    if (Body[5] & 0x01) {
+    if (Rec.Bit("Flags", 0)) {
         Output("终端参数丢失", 0);
-        OutTime(&Body[0]);
+        OutTime(Rec.MutablePtr("Time"));
     }
-    if (Body[5] & 0x02) {
+    if (Rec.Bit("Flags", 1)) {
         Output("测量点参数丢失", 0);
-        Output("    发生时间        = " + DotTimeText(&Body[0]), 0);
+        Output("    发生时间        = " + DotTimeText(Rec.Ptr("Time")), 0);
     }
 }
 
@@ -66,12 +59,11 @@ void TERC2Object::Display() {
 void TERC3Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC3:参数变更记录】", 0);
-    OutTime(&Body[0]);
-    for (size_t i = 0; i < Items.size(); ++i) {
-        const int fn = FnOfDADT(Items[i].data()) % 256;
-        Output(Format("%.2d   FN=%2d  PN=%2d  %s", static_cast<int>(i + 1), fn, PnOfDADT(Items[i].data()),
-                      ArgumentName(fn)),
-               0);
+    OutTime(Rec.MutablePtr("Time"));
+    for (size_t i = 0; i < Rec.Loaded("Item"); ++i) {
+        const uint8_t* item = Rec.Ptr("Item", i);
+        const int fn = FnOfDADT(item) % 256;
+        Output(Format("%.2d   FN=%2d  PN=%2d  %s", static_cast<int>(i + 1), fn, PnOfDADT(item), ArgumentName(fn)), 0);
     }
 }
 
@@ -128,9 +120,9 @@ void TERC8Object::Display() {
                                            "D4 电能表的互感器倍率更改", "D5 电能表最大需量清零"};
     TERCBasicObject::Display();
     Output("【ERC8：电能表参数变更】", 0);
-    OutTime(&Body[0]);
-    OutPnLine(WordAt(&Body[5]));
+    OutTime(Rec.MutablePtr("Time"));
+    OutPnLine(static_cast<uint16_t>(Rec.Uint("PnWord")));
     for (int bit = 0; bit < 6; ++bit)
-        if (Body[7] & (1 << bit)) Output(Changes[bit], 0);
-    if (Body[7] & 0xC0) Output("D6~D7 备用", 0);
+        if (Rec.Bit("Changes", bit)) Output(Changes[bit], 0);
+    if (Rec.Uint("Changes") & 0xC0) Output("D6~D7 备用", 0);
 }

@@ -1,25 +1,31 @@
 #pragma once
-// Event records ERC1 to ERC8. Body offsets count from the first byte after the code and Le;
-// every record starts with its occurrence time (A.15) at body offset 0.
+// Event records ERC1 to ERC8. Every record starts with its occurrence time (A.15) after the
+// code and Le.
 #include "PubDef/AFN0E/TERCBasicObject.h"
 
-// Data initialisation and version change: flags (5), old version (6, 4 chars), new (10, 4 chars).
-class TERC1Object : public TERCFixedObject<14> {
-    TB_CLASS(TERC1Object)
+// Data initialisation and version change: flags, old and new software version (4 characters).
+inline constexpr auto Erc1Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bits("Flags", 1),
+                                              Text("OldVersion", 4), Text("NewVersion", 4));
+class TERC1Object : public TERCLayoutObject<Erc1Layout> {
+    TB_EVENT(TERC1Object, 1)
 public:
     void Display() override;
 };
 
-// Parameter loss: flags (5; bit 0 terminal, bit 1 measuring points).
-class TERC2Object : public TERCFixedObject<6> {
-    TB_CLASS(TERC2Object)
+// Parameter loss: flags (bit 0 terminal, bit 1 measuring points).
+inline constexpr auto Erc2Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bits("Flags", 1));
+class TERC2Object : public TERCLayoutObject<Erc2Layout> {
+    TB_EVENT(TERC2Object, 2)
 public:
     void Display() override;
 };
 
-// Parameter change: the changing station (5, not shown), then one DA/DT per changed parameter.
-class TERC3Object : public TERCLeItemsObject {
-    TB_CLASS(TERC3Object)
+// Parameter change: the changing station (not shown), then one DA/DT per changed parameter, as
+// many as Le leaves after the six fixed body bytes.
+inline constexpr auto Erc3Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("Station", 1),
+                                              Raw("Item", 4).CountBy("Le", ErcItemsAfter<6, 4>));
+class TERC3Object : public TERCLayoutObject<Erc3Layout> {
+    TB_EVENT(TERC3Object, 3)
 public:
     void Display() override;
 };
@@ -54,9 +60,10 @@ public:
     void Display() override;
 };
 
-// Meter parameter change: Pn word (5), change flags D0 to D7 (7).
-class TERC8Object : public TERCFixedObject<8> {
-    TB_CLASS(TERC8Object)
+// Meter parameter change: Pn word, change flags D0 to D7.
+inline constexpr auto Erc8Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("PnWord", 2), Bits("Changes", 1));
+class TERC8Object : public TERCLayoutObject<Erc8Layout> {
+    TB_EVENT(TERC8Object, 8)
 public:
     void Display() override;
 };

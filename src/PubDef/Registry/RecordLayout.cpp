@@ -87,7 +87,9 @@ const uint8_t* TRecordView::Ptr(size_t F, size_t I, size_t Sub) const {
     const TField& f = Fields[F];
     if (I >= Counts[F] || (f.Parent >= 0 ? Sub >= f.Repeat : Sub != 0)) return nullptr;
     const size_t at = Offsets[F] + I * f.Stride + Sub * f.Size;
-    return at + f.Size <= Stored ? Bytes + at : nullptr;
+    // An element past the bytes that came reads as zero.
+    static const uint8_t Zeros[MaxFieldSize] = {};
+    return at + f.Size <= Stored ? Bytes + at : Zeros;
 }
 
 uint64_t TRecordView::Uint(size_t F, size_t I, size_t Sub) const {

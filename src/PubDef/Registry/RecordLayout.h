@@ -111,6 +111,9 @@ constexpr TField Group(const char* Name, uint8_t Fields) {
     return f;
 }
 
+// The largest element of a field, so that an element not loaded reads as zero bytes.
+inline constexpr uint16_t MaxFieldSize = 4096;
+
 namespace layout_detail {
 constexpr bool Same(const char* a, const char* b) { return std::string_view(a) == std::string_view(b); }
 [[noreturn]] inline void LayoutError(const char*) { throw "layout error"; }
@@ -164,8 +167,8 @@ consteval auto MakeLayout(F... fs) {
                 size = static_cast<uint16_t>(size + m.Size * m.Repeat);
             }
             f.Size = size;
-        } else if (f.Size == 0) {
-            LayoutError("a field has a size");
+        } else if (f.Size == 0 || f.Size > MaxFieldSize) {
+            LayoutError("a field has a size of 1 to MaxFieldSize bytes");
         }
         if ((f.Kind == TFieldKind::Bin || f.Kind == TFieldKind::Bcd) && f.Size > 8)
             LayoutError("numbers are 1 to 8 bytes");
@@ -213,11 +216,12 @@ struct TRecordView {
     // Elements of a field by its counts, and how many of them were loaded (in part or whole).
     size_t Count(size_t F) const { return Counts[F]; }
     size_t Loaded(size_t F) const;
-    // Bytes of element I of field F (a group member: of group element I); nullptr when they were
-    // not loaded. Sub indexes a field's own fixed repeats.
+    // Bytes of element I of field F (a group member: of group element I; Sub indexes a member's
+    // own fixed repeats). An element within the counts that was not loaded reads as zero bytes;
+    // nullptr only past the counts.
     const uint8_t* Ptr(size_t F, size_t I = 0, size_t Sub = 0) const;
     // The field as a number: Bin little-endian, Bcd decimal, anything else its bytes
-    // little-endian (8 bytes at most). 0 when not loaded.
+    // little-endian (8 bytes at most). 0 when not loaded or past the counts.
     uint64_t Uint(size_t F, size_t I = 0, size_t Sub = 0) const;
     bool Bit(size_t F, unsigned BitNo, size_t I = 0) const;
     // True when every byte of the element is EEH (no data).
@@ -312,8 +316,8 @@ public:
     std::string BlankText(std::string_view F, size_t I = 0, size_t Sub = 0) const {
         return View().BlankText(View().Index(F), I, Sub);
     }
-    // An appendix-A value: Rec.Decode<TDataFormat20Class>("Date"). A field not loaded decodes
-    // zero bytes.
+    // An appendix-A value: Rec.Decode<TDataFormat20Class>("Date"). An element past the counts
+    // decodes zero bytes.
     template <class TFormat>
     auto Decode(std::string_view F, size_t I = 0, size_t Sub = 0) const {
         static constexpr uint8_t zeros[16] = {};
