@@ -225,16 +225,12 @@ public:
     int GetFn() const override { return 7; }
 };
 
-// Supported events: bit j of byte i is ERC 8i + j + 1.
-struct TAFN09_F8_Rec {
-    uint8_t Bitmap[8];
-};
-
-class TAFN09_F8_Class : public TAFN09_Record_Class<TAFN09_F8_Rec> {
-    TB_CLASS(TAFN09_F8_Class)
+// Supported events: bit n - 1 is ERC n.
+inline constexpr auto Afn09F8Layout = MakeLayout(Bits("Events", 8));
+class TAFN09_F8_Class : public TAFN09_Layout_Class<Afn09F8Layout> {
+    TB_UNIT(TAFN09_F8_Class, 8)
 public:
     uint8_t GetPnKind() const override { return 2; }
-    int GetFn() const override { return 8; }
     void Display() override;
 };
 

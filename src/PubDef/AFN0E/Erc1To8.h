@@ -4,8 +4,8 @@
 #include "PubDef/AFN0E/TERCBasicObject.h"
 
 // Data initialisation and version change: flags, old and new software version (4 characters).
-inline constexpr auto Erc1Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bits("Flags", 1),
-                                              Text("OldVersion", 4), Text("NewVersion", 4));
+inline constexpr auto Erc1Layout =
+    MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bits("Flags", 1), Text("OldVersion", 4), Text("NewVersion", 4));
 class TERC1Object : public TERCLayoutObject<Erc1Layout> {
     TB_EVENT(TERC1Object, 1)
 public:
@@ -22,8 +22,8 @@ public:
 
 // Parameter change: the changing station (not shown), then one DA/DT per changed parameter, as
 // many as Le leaves after the six fixed body bytes.
-inline constexpr auto Erc3Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("Station", 1),
-                                              Raw("Item", 4).CountBy("Le", ErcItemsAfter<6, 4>));
+inline constexpr auto Erc3Layout =
+    MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("Station", 1), Raw("Item", 4).CountBy("Le", ErcItemsAfter<6, 4>));
 class TERC3Object : public TERCLayoutObject<Erc3Layout> {
     TB_EVENT(TERC3Object, 3)
 public:
