@@ -207,9 +207,8 @@ public:
 };
 
 class TAFN4_F14_Class : public TAFN4_ArgGrp_Class {
-    TB_CLASS(TAFN4_F14_Class)
+    TB_UNIT(TAFN4_F14_Class, 14)
 public:
-    int GetFn() const override { return 14; }
     const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
     void DisplayTableHeader() override;
 };

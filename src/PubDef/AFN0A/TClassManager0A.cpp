@@ -22,7 +22,7 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFN4_F11_Class>(11);
     Add<TAFN4_F12_Class>(12);
     Add<TAFN4_F13_Class>(13);
-    Add<TAFN4_F14_Class>(14);
+    Add<TAFN4_F14_Class>();
     Add<TAFN4_F15_Class>(15);
     Add<TAFN4_F16_Class>(16);
     Add<TAFN4_F17_Class>();
