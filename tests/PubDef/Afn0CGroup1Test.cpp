@@ -225,8 +225,8 @@ TEST_F(Group1Test, ShortDataLoadsOnlyWhatIsThere) {
     const uint8_t flags[] = {0, 0, 0xFF, 1, 2};
     f6->LoadFromBuffer(flags, sizeof flags);
     EXPECT_EQ(f6->GetDataLength(), 3 + 64);
-    EXPECT_EQ(f6->Groups.size(), 1u);  // only the block that began before the end is kept
-    EXPECT_EQ(f6->Groups[0][1], 2);
+    EXPECT_EQ(f6->Rec.Loaded("Group"), 1u);  // only the block that began before the end is kept
+    EXPECT_EQ(f6->Rec.Ptr("PowerSetting", 0)[1], 2);
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
     // 1 to 11
     Add<TAFNC_F1_Class>();
-    Add<TAFNC_F2_Class>(2);
-    Add<TAFNC_F3_Class>(3);
-    Add<TAFNC_F4_Class>(4);
+    Add<TAFNC_F2_Class>();
+    Add<TAFNC_F3_Class>();
+    Add<TAFNC_F4_Class>();
     Add<TAFNC_F5_Class>();
-    Add<TAFNC_F6_Class>(6);
+    Add<TAFNC_F6_Class>();
     Add<TAFNC_F7_Class>();
-    Add<TAFNC_F8_Class>(8);
+    Add<TAFNC_F8_Class>();
     AddUnbuilt(9, "TAFNC_F9_Class");
     AddUnbuilt(10, "TAFNC_F10FK_Class");
     AddUnbuilt(11, "TAFNC_F11_Class");

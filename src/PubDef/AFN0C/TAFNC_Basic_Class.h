@@ -57,19 +57,6 @@ public:
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 };
 
-// A unit of N bytes kept in Data as they came.
-template <size_t N>
-class TAFNC_Fixed_Class : public TAFNC_Basic_Class {
-public:
-    std::array<uint8_t, N> Data{};
-
-    int GetDataLength() const override { return static_cast<int>(N); }
-    void LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) override {
-        TBoundedReader(Buffer, DataLen).Read(Data.data(), N);
-    }
-    void WriteToStream(TMemoryStream& Stream) const override { Stream.Write(Data.data(), N); }
-};
-
 // An hour-frozen unit: the hour tag Td_h, then one value of GetPointSize bytes per point of
 // the hour (4, 2 or 1 by the density). A density without a point count gives the unit the
 // length 0, which the walk refuses with its short-data report.

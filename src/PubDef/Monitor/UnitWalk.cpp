@@ -29,7 +29,11 @@ void SetColor(const TUnitWalkContext& Ctx, const char* Color) {
 void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
     // Only a unit with a side fill is looked at.
     if (Ctx.OnClock)
-        if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit)) Ctx.OnClock(f2->Data);
+        if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit)) {
+            std::array<uint8_t, 6> clock;
+            std::memcpy(clock.data(), f2->Rec.Ptr("Clock"), clock.size());
+            Ctx.OnClock(clock);
+        }
     if (Ctx.OnEventCounters)
         if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit))
             Ctx.OnEventCounters(static_cast<uint8_t>(f7->Rec.Uint("EC1")), static_cast<uint8_t>(f7->Rec.Uint("EC2")));

@@ -47,20 +47,6 @@ protected:
     std::string PnLine(uint8_t PnKind) const;
     // The four header lines: HeadLine, Title, PnText and 49 dashes.
     void OutputHeader(const char* HeadLine, const std::string& Title, const std::string& PnText) const;
-
-    // Sizes Records to Count and reads them in order. Records that lie wholly beyond the bytes
-    // that remain are not kept, so a huge count costs nothing; the unit's length still counts
-    // them and the walk refuses the unit.
-    template <class TRec>
-    static void ReadRecords(TBoundedReader& Reader, std::vector<TRec>& Records, size_t Count) {
-        const size_t present = (Reader.Remaining() + sizeof(TRec) - 1) / sizeof(TRec);
-        Records.assign(Count < present ? Count : present, TRec{});
-        for (TRec& rec : Records) Reader.Read(&rec, sizeof(TRec));
-    }
-    template <class TRec>
-    static void WriteRecords(TMemoryStream& Stream, const std::vector<TRec>& Records) {
-        for (const TRec& rec : Records) Stream.Write(&rec, sizeof(TRec));
-    }
 };
 
 // What class-1 (TAFNC_Basic_Class) and class-2 (TAFND_Basic_Class) units share: the operations
