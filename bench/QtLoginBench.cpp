@@ -7,20 +7,10 @@
 #include <memory>
 
 #include "../tests/fakes/ConsoleRig.h"
+#include "QtBenchApp.h"
 #include "platform/ProgramDir.h"
 
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_LoginBench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
 
 void BM_LoginStorm(benchmark::State& state) {
     App();
