@@ -1,4 +1,4 @@
-#include "editors/FormBuilder.h"
+#include "platform/FormBuilder.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
