@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QTextEdit>
 
 #include "PubDef/Common/SysUtils.h"
@@ -60,6 +62,12 @@ TControlValues::TRows& TControlValues::Table(const std::string& dataSet) { retur
 
 std::string CountLabel(size_t count) { return "共" + IntToStr(static_cast<int64_t>(count)) + "条"; }
 
+int64_t LeadingNumber(const std::string& text) {
+    size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+    return StrToInt(text.substr(0, n));
+}
+
 // ---- reading and writing the controls ------------------------------------------------------
 
 namespace {
@@ -88,12 +96,14 @@ TControlValues ReadControls(const QWidget& root) {
             v.SetIndex(name, c->currentIndex());
         } else if (auto* g = qobject_cast<const TDataSetGrid*>(w)) {
             v.Table(g->DataSet()->objectName().toStdString()) = g->Rows();
+        } else if (auto* l = qobject_cast<const TTreeList*>(w)) {
+            v.Table(name) = l->Rows();
         }
     }
     return v;
 }
 
-void WriteControls(QWidget& root, const TControlValues& values) {
+void WriteControls(QWidget& root, const TControlValues& values, TRowFill fill) {
     for (const auto& [name, text] : values.Fields()) {
         QWidget* w = root.findChild<QWidget*>(QString::fromStdString(name));
         if (!w) continue;
@@ -113,9 +123,14 @@ void WriteControls(QWidget& root, const TControlValues& values) {
             c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
         }
     }
+    const bool append = fill == TRowFill::Append;
     for (const auto& [dataSet, rows] : values.Tables()) {
-        for (TDataSetGrid* g : root.findChildren<TDataSetGrid*>())
-            if (g->DataSet()->objectName().toStdString() == dataSet) g->SetRows(rows);
+        for (TDataSetGrid* g : root.findChildren<TDataSetGrid*>()) {
+            if (g->DataSet()->objectName().toStdString() != dataSet) continue;
+            append ? g->AppendRows(rows) : g->SetRows(rows);
+        }
+        if (auto* l = root.findChild<TTreeList*>(QString::fromStdString(dataSet)))
+            append ? l->AppendRows(rows) : l->SetRows(rows);
     }
 }
 
@@ -190,14 +205,54 @@ TControlDef Grid(const char* name, const char* dataSet, std::vector<TGridField> 
     return d;
 }
 
+TControlDef Tree(const char* name, std::vector<TGridField> columns, bool checkable, bool editable) {
+    TControlDef d;
+    d.Kind = TControlKind::Tree;
+    d.Name = QString::fromUtf8(name);
+    d.Fields = std::move(columns);
+    d.Checkable = checkable;
+    d.Editable = editable;
+    return d;
+}
+
+TControlDef Pages(const char* name) {
+    TControlDef d;
+    d.Kind = TControlKind::Pages;
+    d.Name = QString::fromUtf8(name);
+    return d;
+}
+
+TControlDef Page(const QString& caption, const char* name) {
+    TControlDef d;
+    d.Kind = TControlKind::Page;
+    d.Name = QString::fromUtf8(name);
+    d.Caption = caption;
+    return d;
+}
+
+TControlDef EndPages() {
+    TControlDef d;
+    d.Kind = TControlKind::EndPages;
+    return d;
+}
+
 }  // namespace Ctl
+
+TControlDef TControlDef::LinkedTo(const char* master, const char* masterKey, const char* detailKey) const {
+    TControlDef d = *this;
+    d.Master = QString::fromUtf8(master);
+    d.MasterKey = QString::fromUtf8(masterKey);
+    d.DetailKey = QString::fromUtf8(detailKey);
+    return d;
+}
 
 namespace {
 
-// Where the rows go: the form's own layout, or the grid of the open group.
+// Where the rows go: the form's own layout, the layout of the open page, or the grid of the
+// open group.
 class TPlacer {
 public:
-    TPlacer(QWidget& form, QBoxLayout& layout) : form_(form), layout_(layout) {}
+    TPlacer(QWidget& form, QBoxLayout& layout) : form_(form), layout_(&layout) {}
 
     void Open(const TControlDef& d) {
         auto* box = new QGroupBox(d.Caption);
@@ -209,12 +264,39 @@ public:
             auto* area = new QScrollArea(&form_);
             area->setWidget(box);
             area->setWidgetResizable(true);
-            layout_.addWidget(area);
+            layout_->addWidget(area);
         } else {
-            layout_.addWidget(box);
+            layout_->addWidget(box);
         }
     }
     void Close() { grid_ = nullptr; }
+
+    void OpenPages(const TControlDef& d) {
+        Close();
+        auto* tabs = new QTabWidget(&form_);
+        tabs->setObjectName(d.Name);
+        layout_->addWidget(tabs);
+        pages_.push_back({tabs, layout_});
+        rows_ = nullptr;
+    }
+    void OpenPage(const TControlDef& d) {
+        if (pages_.empty()) return;
+        Close();
+        auto* page = new QWidget;
+        page->setObjectName(d.Name);
+        auto* l = new QVBoxLayout(page);
+        pages_.back().Tabs->addTab(page, d.Caption);
+        layout_ = l;
+        rows_ = nullptr;
+    }
+    void ClosePages() {
+        if (pages_.empty()) return;
+        Close();
+        if (auto* l = qobject_cast<QVBoxLayout*>(layout_)) l->addStretch();
+        layout_ = pages_.back().Outer;
+        pages_.pop_back();
+        rows_ = nullptr;
+    }
 
     // A control with its label (none for an empty caption).
     void Add(QWidget* control, const QString& caption) {
@@ -228,7 +310,7 @@ public:
         }
         if (!rows_) {
             rows_ = new QFormLayout;
-            layout_.addLayout(rows_);
+            layout_->addLayout(rows_);
         }
         if (caption.isEmpty())
             rows_->addRow(control);
@@ -244,7 +326,7 @@ public:
         }
         if (!rows_) {
             rows_ = new QFormLayout;
-            layout_.addLayout(rows_);
+            layout_->addLayout(rows_);
         }
         rows_->addRow(control);
     }
@@ -254,13 +336,18 @@ public:
             AddPlain(control);
             return;
         }
-        layout_.addWidget(control);
+        layout_->addWidget(control);
         rows_ = nullptr;
     }
 
 private:
+    struct TOpenPages {
+        QTabWidget* Tabs;
+        QBoxLayout* Outer;
+    };
     QWidget& form_;
-    QBoxLayout& layout_;
+    QBoxLayout* layout_;
+    std::vector<TOpenPages> pages_;
     QFormLayout* rows_ = nullptr;
     QGridLayout* grid_ = nullptr;
     int columns_ = 1;
@@ -271,6 +358,7 @@ private:
 
 void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControlDef>& defs) {
     TPlacer place(form, layout);
+    std::vector<std::pair<TDataSetGrid*, const TControlDef*>> details;
     for (const TControlDef& d : defs) {
         switch (d.Kind) {
             case TControlKind::Edit: {
@@ -310,10 +398,30 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
             case TControlKind::EndGroup:
                 place.Close();
                 break;
-            case TControlKind::Grid:
-                place.AddWide(new TDataSetGrid(form, d.Name, d.DataSet, d.Fields));
+            case TControlKind::Grid: {
+                auto* g = new TDataSetGrid(form, d.Name, d.DataSet, d.Fields);
+                place.AddWide(g);
+                if (!d.Master.isEmpty()) details.push_back({g, &d});
+                break;
+            }
+            case TControlKind::Tree:
+                place.AddWide(new TTreeList(form, d.Name, d.Fields, d.Checkable, d.Editable));
+                break;
+            case TControlKind::Pages:
+                place.OpenPages(d);
+                break;
+            case TControlKind::Page:
+                place.OpenPage(d);
+                break;
+            case TControlKind::EndPages:
+                place.ClosePages();
                 break;
         }
+    }
+    // Masters may come after their details in the table.
+    for (const auto& [grid, def] : details) {
+        auto* master = form.findChild<TDataSetGrid*>(def->Master);
+        if (master) grid->SetMaster(*master, def->MasterKey.toUtf8().constData(), def->DetailKey.toUtf8().constData());
     }
 }
 
@@ -336,6 +444,37 @@ public:
     }
 };
 
+// A pick-list field is edited with a list of its texts; the cell takes the chosen text.
+class TPickListDelegate : public QStyledItemDelegate {
+public:
+    TPickListDelegate(const QStringList& items, QObject* parent) : QStyledItemDelegate(parent), items_(items) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* c = new QComboBox(parent);
+        c->addItems(items_);
+        return c;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* c = static_cast<QComboBox*>(editor);
+        c->setCurrentIndex(c->findText(index.data(Qt::EditRole).toString()));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* c = static_cast<QComboBox*>(editor);
+        if (c->currentIndex() >= 0) model->setData(index, c->currentText(), Qt::EditRole);
+    }
+
+private:
+    QStringList items_;
+};
+
+QList<QStandardItem*> RowItems(const std::vector<std::string>& names, const TControlValues::TRow& row) {
+    QList<QStandardItem*> items;
+    for (const std::string& n : names) {
+        const auto it = row.find(n);
+        items << new QStandardItem(it == row.end() ? QString() : QString::fromStdString(it->second));
+    }
+    return items;
+}
+
 }  // namespace
 
 TDataSetGrid::TDataSetGrid(QWidget& form, const QString& name, const QString& dataSet,
@@ -350,6 +489,8 @@ TDataSetGrid::TDataSetGrid(QWidget& form, const QString& name, const QString& da
     }
     setModel(model_);
     horizontalHeader()->setStretchLastSection(true);
+    for (const TGridField& f : fields)
+        if (!f.PickList.isEmpty()) SetPickList(f.Name, f.PickList);
 }
 
 std::vector<std::string> TDataSetGrid::FieldNames() const {
@@ -373,6 +514,11 @@ void TDataSetGrid::SetIntegerField(const char* field, bool integer) {
     setItemDelegateForColumn(c, integer ? new TIntegerDelegate(this) : nullptr);
 }
 
+void TDataSetGrid::SetPickList(const char* field, const QStringList& items) {
+    const int c = Column(field);
+    if (c >= 0) setItemDelegateForColumn(c, new TPickListDelegate(items, this));
+}
+
 TControlValues::TRows TDataSetGrid::Rows() const {
     const std::vector<std::string> names = FieldNames();
     TControlValues::TRows rows;
@@ -387,36 +533,73 @@ TControlValues::TRows TDataSetGrid::Rows() const {
     return rows;
 }
 
+TControlValues::TRows TDataSetGrid::VisibleRows() const {
+    TControlValues::TRows all = Rows(), shown;
+    for (int r = 0; r < static_cast<int>(all.size()); ++r)
+        if (!HiddenRow(r)) shown.push_back(std::move(all[r]));
+    return shown;
+}
+
 void TDataSetGrid::SetRows(const TControlValues::TRows& rows) {
-    const std::vector<std::string> names = FieldNames();
     model_->removeRows(0, model_->rowCount());
-    for (const TControlValues::TRow& row : rows) {
-        QList<QStandardItem*> items;
-        for (const std::string& n : names) {
-            const auto it = row.find(n);
-            items << new QStandardItem(it == row.end() ? QString() : QString::fromStdString(it->second));
+    AppendRows(rows);
+}
+
+void TDataSetGrid::AppendRows(const TControlValues::TRows& rows) {
+    const std::vector<std::string> names = FieldNames();
+    for (const TControlValues::TRow& row : rows) model_->appendRow(RowItems(names, row));
+    ShowMasterRows();
+}
+
+void TDataSetGrid::NewRowAt(int r) {
+    QList<QStandardItem*> items;
+    for (int c = 0; c < model_->columnCount(); ++c) items << new QStandardItem;
+    // A detail row belongs to the selected master row.
+    if (master_) {
+        const QModelIndex m = master_->currentIndex();
+        const int k = Column(detailKey_.c_str()), mk = master_->Column(masterKey_.c_str());
+        if (!m.isValid() || k < 0 || mk < 0) {
+            qDeleteAll(items);
+            return;
         }
-        model_->appendRow(items);
+        const QStandardItem* key = master_->DataSet()->item(m.row(), mk);
+        items[k]->setText(key ? key->text() : QString());
     }
-}
-
-void TDataSetGrid::AppendRow() {
-    QList<QStandardItem*> items;
-    for (int c = 0; c < model_->columnCount(); ++c) items << new QStandardItem;
-    model_->appendRow(items);
-    setCurrentIndex(model_->index(model_->rowCount() - 1, 0));
-}
-
-void TDataSetGrid::InsertRow() {
-    const int r = currentIndex().isValid() ? currentIndex().row() : 0;
-    QList<QStandardItem*> items;
-    for (int c = 0; c < model_->columnCount(); ++c) items << new QStandardItem;
     model_->insertRow(r, items);
     setCurrentIndex(model_->index(r, 0));
 }
 
+void TDataSetGrid::AppendRow() { NewRowAt(model_->rowCount()); }
+
+void TDataSetGrid::InsertRow() { NewRowAt(currentIndex().isValid() ? currentIndex().row() : 0); }
+
 void TDataSetGrid::DeleteRow() {
     if (currentIndex().isValid()) model_->removeRow(currentIndex().row());
+}
+
+void TDataSetGrid::SetMaster(TDataSetGrid& master, const char* masterKey, const char* detailKey) {
+    master_ = &master;
+    masterKey_ = masterKey;
+    detailKey_ = detailKey;
+    connect(master.selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowMasterRows(); });
+    // An edited group number takes its members along only through their own key cells.
+    connect(master.DataSet(), &QStandardItemModel::dataChanged, this, [this] { ShowMasterRows(); });
+    connect(master.DataSet(), &QStandardItemModel::rowsRemoved, this, [this] { ShowMasterRows(); });
+    ShowMasterRows();
+}
+
+bool TDataSetGrid::HiddenRow(int r) const {
+    if (!master_) return false;
+    const QModelIndex m = master_->currentIndex();
+    const int k = Column(detailKey_.c_str()), mk = master_->Column(masterKey_.c_str());
+    if (!m.isValid() || k < 0 || mk < 0) return true;
+    const QStandardItem* key = master_->DataSet()->item(m.row(), mk);
+    const QStandardItem* own = model_->item(r, k);
+    return (key ? key->text() : QString()) != (own ? own->text() : QString());
+}
+
+void TDataSetGrid::ShowMasterRows() {
+    for (int r = 0; r < model_->rowCount(); ++r) setRowHidden(r, HiddenRow(r));
 }
 
 void TDataSetGrid::keyPressEvent(QKeyEvent* event) {
@@ -430,4 +613,70 @@ void TDataSetGrid::keyPressEvent(QKeyEvent* event) {
     } else {
         QTableView::keyPressEvent(event);
     }
+}
+
+// ---- TTreeList -----------------------------------------------------------------------------
+
+TTreeList::TTreeList(QWidget& form, const QString& name, const std::vector<TGridField>& columns, bool checkable,
+                     bool editable)
+    : QTreeWidget(&form), checkable_(checkable), editable_(editable) {
+    setObjectName(name);
+    setRootIsDecorated(false);
+    QStringList titles;
+    for (const TGridField& c : columns) {
+        fields_.emplace_back(c.Name);
+        titles << c.Title;
+    }
+    setColumnCount(static_cast<int>(columns.size()));
+    setHeaderLabels(titles);
+    if (editable) setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
+
+TControlValues::TRows TTreeList::Rows() const {
+    TControlValues::TRows rows;
+    for (int r = 0; r < topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* item = topLevelItem(r);
+        TControlValues::TRow row;
+        for (size_t c = 0; c < fields_.size(); ++c) row[fields_[c]] = item->text(static_cast<int>(c)).toStdString();
+        if (checkable_) row[kRowChecked] = item->checkState(0) == Qt::Checked ? "1" : "0";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void TTreeList::SetRows(const TControlValues::TRows& rows) {
+    clear();
+    AppendRows(rows);
+}
+
+void TTreeList::AppendRows(const TControlValues::TRows& rows) {
+    QList<QTreeWidgetItem*> items;
+    for (const TControlValues::TRow& row : rows) {
+        auto* item = new QTreeWidgetItem;
+        for (size_t c = 0; c < fields_.size(); ++c) {
+            const auto it = row.find(fields_[c]);
+            if (it != row.end()) item->setText(static_cast<int>(c), QString::fromStdString(it->second));
+        }
+        if (editable_) item->setFlags(item->flags() | Qt::ItemIsEditable);
+        if (checkable_) {
+            const auto it = row.find(kRowChecked);
+            item->setCheckState(0, it != row.end() && it->second == "1" ? Qt::Checked : Qt::Unchecked);
+        }
+        items << item;
+    }
+    // One insertion, so a long answer repaints the list once.
+    addTopLevelItems(items);
+}
+
+void TTreeList::CheckAll(bool checked) {
+    if (!checkable_) return;
+    for (int r = 0; r < topLevelItemCount(); ++r)
+        topLevelItem(r)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+TControlValues::TRows TTreeList::CheckedRows() const {
+    TControlValues::TRows rows = Rows(), ticked;
+    for (auto& r : rows)
+        if (r[kRowChecked] == "1") ticked.push_back(std::move(r));
+    return ticked;
 }
