@@ -26,6 +26,14 @@ QString DeclaredEncoding(const std::string& text) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// The "<?xml ... ?>" the text begins with, or "".
+std::string Declaration(const std::string& text) {
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || text.compare(start, 5, "<?xml") != 0) return {};
+    const size_t end = text.find("?>", start);
+    return end == std::string::npos ? std::string() : text.substr(start, end + 2 - start);
+}
+
 QDomDocument LoadDocument(const std::string& fileName) {
     QDomDocument doc;
     const QString text = QString::fromStdString(ReadXmlText(fileName));
@@ -103,7 +111,14 @@ void SaveXml(const std::string& fileName, const std::string& newFileText, const 
         }
         list.appendChild(row);
     }
-    WriteXmlText(fileName, doc.toString().toStdString());
+    // The file keeps its own declaration as written.
+    std::string text = doc.toString().toStdString();
+    const std::string declaration = Declaration(ReadXmlText(fileName));
+    if (!declaration.empty()) {
+        const std::string own = Declaration(text);
+        text = declaration + (own.empty() ? "\n" + text : text.substr(text.find(own) + own.size()));
+    }
+    WriteXmlText(fileName, text);
 }
 
 TTable LoadXml(const std::string& fileName) {
