@@ -61,13 +61,21 @@ public:
     // An edit of an integer, checked as CheckIntEdit (max < min: no range test).
     TFormBindings& Int(const char* edit, TInt field, int32_t min, int32_t max, const QString& name = {},
                        bool allowNegative = false) {
+        Number(edit, field);
+        const std::string n = edit;
+        // The check writes the trimmed text back before the record is built.
+        entries_.back().Check = [n, min, max, name, allowNegative](QWidget& form) {
+            int32_t value = 0;
+            CheckIntEdit(EditOf(form, n), value, min, max, name, allowNegative);
+        };
+        return *this;
+    }
+    // An edit of an integer without a check of its own: text that is no number raises
+    // ConversionError when the record is built.
+    TFormBindings& Number(const char* edit, TInt field) {
         const std::string n = edit;
         Add([n, field](const TRec& r, TControlValues& v) { v.SetInt(n, field.Get(r)); },
-            [n, field](const TControlValues& v, TRec& r) { field.Set(r, StrToInt(Trim(v.Text(n)))); },
-            [n, min, max, name, allowNegative](QWidget& form) {
-                int32_t value = 0;
-                CheckIntEdit(EditOf(form, n), value, min, max, name, allowNegative);
-            });
+            [n, field](const TControlValues& v, TRec& r) { field.Set(r, StrToInt(v.Text(n))); }, nullptr);
         return *this;
     }
     // An edit of a text, as it stands; floatCheck runs CheckFloatEdit(allowEmpty, allowNegative).

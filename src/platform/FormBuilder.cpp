@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
@@ -59,6 +60,12 @@ TControlValues& TControlValues::SetChecked(const std::string& name, bool checked
 TControlValues& TControlValues::SetIndex(const std::string& name, int index) { return SetInt(name, index); }
 
 TControlValues::TRows& TControlValues::Table(const std::string& dataSet) { return tables_[dataSet]; }
+
+TControlValues& TControlValues::Merge(const TControlValues& other) {
+    for (const auto& [name, text] : other.fields_) fields_[name] = text;
+    for (const auto& [name, rows] : other.tables_) tables_[name] = rows;
+    return *this;
+}
 
 std::string CountLabel(size_t count) { return "共" + IntToStr(static_cast<int64_t>(count)) + "条"; }
 
@@ -181,9 +188,18 @@ TControlDef Label(const char* name, const QString& text) {
     return d;
 }
 
-TControlDef Group(const QString& caption, int columns, bool scroll) {
+TControlDef Button(const char* name, const QString& caption) {
+    TControlDef d;
+    d.Kind = TControlKind::Button;
+    d.Name = QString::fromUtf8(name);
+    d.Caption = caption;
+    return d;
+}
+
+TControlDef Group(const QString& caption, int columns, bool scroll, const char* name) {
     TControlDef d;
     d.Kind = TControlKind::Group;
+    d.Name = QString::fromUtf8(name);
     d.Caption = caption;
     d.Columns = columns < 1 ? 1 : columns;
     d.Scroll = scroll;
@@ -246,6 +262,24 @@ TControlDef TControlDef::LinkedTo(const char* master, const char* masterKey, con
     return d;
 }
 
+TControlDef TControlDef::WithHint(const QString& hint) const {
+    TControlDef d = *this;
+    d.Hint = hint;
+    return d;
+}
+
+TControlDef TControlDef::AsReadOnly() const {
+    TControlDef d = *this;
+    d.ReadOnly = true;
+    return d;
+}
+
+TControlDef TControlDef::AsEditable() const {
+    TControlDef d = *this;
+    d.Editable = true;
+    return d;
+}
+
 namespace {
 
 // Where the rows go: the form's own layout, the layout of the open page, or the grid of the
@@ -256,6 +290,7 @@ public:
 
     void Open(const TControlDef& d) {
         auto* box = new QGroupBox(d.Caption);
+        box->setObjectName(d.Name);
         grid_ = new QGridLayout(box);
         columns_ = d.Columns;
         cell_ = 0;
@@ -365,6 +400,8 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
                 auto* e = new QLineEdit(d.Text, &form);
                 e->setObjectName(d.Name);
                 if (d.MaxLength > 0) e->setMaxLength(d.MaxLength);
+                e->setReadOnly(d.ReadOnly);
+                e->setToolTip(d.Hint);
                 place.Add(e, d.Caption);
                 break;
             }
@@ -375,15 +412,26 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
                                          : new QRadioButton(d.Caption, &form);
                 b->setObjectName(d.Name);
                 b->setChecked(d.Checked);
+                b->setToolTip(d.Hint);
                 place.AddPlain(b);
                 break;
             }
             case TControlKind::Combo: {
                 auto* c = new QComboBox(&form);
                 c->setObjectName(d.Name);
+                c->setEditable(d.Editable);
                 c->addItems(d.Items);
                 c->setCurrentIndex(d.Index < c->count() ? d.Index : -1);
+                c->setToolTip(d.Hint);
                 place.Add(c, d.Caption);
+                break;
+            }
+            case TControlKind::Button: {
+                auto* b = new QPushButton(d.Caption, &form);
+                b->setObjectName(d.Name);
+                b->setAutoDefault(false);
+                b->setToolTip(d.Hint);
+                place.AddPlain(b);
                 break;
             }
             case TControlKind::Label: {

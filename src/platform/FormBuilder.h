@@ -62,6 +62,8 @@ public:
     TControlValues& SetIndex(const std::string& name, int index);
     // The rows of a table, created empty when missing.
     TRows& Table(const std::string& dataSet);
+    // The values and tables of other over these.
+    TControlValues& Merge(const TControlValues& other);
 
     const std::map<std::string, std::string>& Fields() const { return fields_; }
     const std::map<std::string, TRows>& Tables() const { return tables_; }
@@ -89,7 +91,21 @@ void WriteControls(QWidget& root, const TControlValues& values, TRowFill rows = 
 
 // ---- the control table -------------------------------------------------------------------
 
-enum class TControlKind { Edit, Check, Radio, Combo, Label, Group, EndGroup, Grid, Tree, Pages, Page, EndPages };
+enum class TControlKind {
+    Edit,
+    Check,
+    Radio,
+    Combo,
+    Label,
+    Button,
+    Group,
+    EndGroup,
+    Grid,
+    Tree,
+    Pages,
+    Page,
+    EndPages
+};
 
 struct TGridField {
     const char* Name;        // field name of the data set
@@ -113,7 +129,9 @@ struct TControlDef {
     QString DataSet;                 // grid: the object name of its table
     std::vector<TGridField> Fields;  // grid, tree list
     bool Checkable = false;          // tree list: a check box on every row
-    bool Editable = false;           // tree list: cells can be edited
+    bool Editable = false;           // tree list: cells can be edited; combo box: any text
+    bool ReadOnly = false;           // edit
+    QString Hint;                    // tool tip
     // A detail grid: the grid named Master, and the fields that link them (detail rows show
     // while their DetailKey equals the MasterKey of the selected master row).
     QString Master;
@@ -122,6 +140,9 @@ struct TControlDef {
 
     // This grid as the detail of the grid named master.
     TControlDef LinkedTo(const char* master, const char* masterKey, const char* detailKey) const;
+    TControlDef WithHint(const QString& hint) const;
+    TControlDef AsReadOnly() const;
+    TControlDef AsEditable() const;
 };
 
 namespace Ctl {
@@ -131,8 +152,11 @@ TControlDef Radio(const char* name, const QString& caption, bool checked = false
 TControlDef Combo(const char* name, const QString& caption, const QStringList& items, int index = 0);
 // A label; name may be empty for a label nobody writes.
 TControlDef Label(const char* name, const QString& text);
-// The rows after it go into a group box titled caption, until EndGroup or the next Group.
-TControlDef Group(const QString& caption, int columns = 1, bool scroll = false);
+// A push button; its owner connects it.
+TControlDef Button(const char* name, const QString& caption);
+// The rows after it go into a group box titled caption (object name name), until EndGroup or
+// the next Group.
+TControlDef Group(const QString& caption, int columns = 1, bool scroll = false, const char* name = "");
 TControlDef EndGroup();
 // A grid (named name) over the table dataSet with these fields.
 TControlDef Grid(const char* name, const char* dataSet, std::vector<TGridField> fields);
