@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -145,21 +146,25 @@ void WriteControls(QWidget& root, const TControlValues& values, TRowFill fill) {
 
 namespace Ctl {
 
-TControlDef Edit(const char* name, const QString& caption, const QString& text, int maxLength) {
+namespace {
+TControlDef Def(TControlKind kind, const char* name, const QString& caption = {}) {
     TControlDef d;
-    d.Kind = TControlKind::Edit;
+    d.Kind = kind;
     d.Name = QString::fromUtf8(name);
     d.Caption = caption;
+    return d;
+}
+}  // namespace
+
+TControlDef Edit(const char* name, const QString& caption, const QString& text, int maxLength) {
+    TControlDef d = Def(TControlKind::Edit, name, caption);
     d.Text = text;
     d.MaxLength = maxLength;
     return d;
 }
 
 TControlDef Check(const char* name, const QString& caption, bool checked) {
-    TControlDef d;
-    d.Kind = TControlKind::Check;
-    d.Name = QString::fromUtf8(name);
-    d.Caption = caption;
+    TControlDef d = Def(TControlKind::Check, name, caption);
     d.Checked = checked;
     return d;
 }
@@ -171,86 +176,47 @@ TControlDef Radio(const char* name, const QString& caption, bool checked) {
 }
 
 TControlDef Combo(const char* name, const QString& caption, const QStringList& items, int index) {
-    TControlDef d;
-    d.Kind = TControlKind::Combo;
-    d.Name = QString::fromUtf8(name);
-    d.Caption = caption;
+    TControlDef d = Def(TControlKind::Combo, name, caption);
     d.Items = items;
     d.Index = index;
     return d;
 }
 
-TControlDef Label(const char* name, const QString& text) {
-    TControlDef d;
-    d.Kind = TControlKind::Label;
-    d.Name = QString::fromUtf8(name);
-    d.Caption = text;
-    return d;
-}
+TControlDef Label(const char* name, const QString& text) { return Def(TControlKind::Label, name, text); }
 
-TControlDef Button(const char* name, const QString& caption) {
-    TControlDef d;
-    d.Kind = TControlKind::Button;
-    d.Name = QString::fromUtf8(name);
-    d.Caption = caption;
-    return d;
-}
+TControlDef Button(const char* name, const QString& caption) { return Def(TControlKind::Button, name, caption); }
 
 TControlDef Group(const QString& caption, int columns, bool scroll, const char* name) {
-    TControlDef d;
-    d.Kind = TControlKind::Group;
-    d.Name = QString::fromUtf8(name);
-    d.Caption = caption;
+    TControlDef d = Def(TControlKind::Group, name, caption);
     d.Columns = columns < 1 ? 1 : columns;
     d.Scroll = scroll;
     return d;
 }
 
-TControlDef EndGroup() {
-    TControlDef d;
-    d.Kind = TControlKind::EndGroup;
-    return d;
-}
+TControlDef EndGroup() { return Def(TControlKind::EndGroup, ""); }
 
 TControlDef Grid(const char* name, const char* dataSet, std::vector<TGridField> fields) {
-    TControlDef d;
-    d.Kind = TControlKind::Grid;
-    d.Name = QString::fromUtf8(name);
+    TControlDef d = Def(TControlKind::Grid, name);
     d.DataSet = QString::fromUtf8(dataSet);
     d.Fields = std::move(fields);
     return d;
 }
 
 TControlDef Tree(const char* name, std::vector<TGridField> columns, bool checkable, bool editable) {
-    TControlDef d;
-    d.Kind = TControlKind::Tree;
-    d.Name = QString::fromUtf8(name);
+    TControlDef d = Def(TControlKind::Tree, name);
     d.Fields = std::move(columns);
     d.Checkable = checkable;
     d.Editable = editable;
     return d;
 }
 
-TControlDef Pages(const char* name) {
-    TControlDef d;
-    d.Kind = TControlKind::Pages;
-    d.Name = QString::fromUtf8(name);
-    return d;
-}
+TControlDef Pages(const char* name) { return Def(TControlKind::Pages, name); }
 
-TControlDef Page(const QString& caption, const char* name) {
-    TControlDef d;
-    d.Kind = TControlKind::Page;
-    d.Name = QString::fromUtf8(name);
-    d.Caption = caption;
-    return d;
-}
+TControlDef Page(const QString& caption, const char* name) { return Def(TControlKind::Page, name, caption); }
 
-TControlDef EndPages() {
-    TControlDef d;
-    d.Kind = TControlKind::EndPages;
-    return d;
-}
+TControlDef EndPages() { return Def(TControlKind::EndPages, ""); }
+
+TControlDef Progress(const char* name) { return Def(TControlKind::Progress, name); }
 
 }  // namespace Ctl
 
@@ -424,6 +390,12 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
                 c->setCurrentIndex(d.Index < c->count() ? d.Index : -1);
                 c->setToolTip(d.Hint);
                 place.Add(c, d.Caption);
+                break;
+            }
+            case TControlKind::Progress: {
+                auto* p = new QProgressBar(&form);
+                p->setObjectName(d.Name);
+                place.AddWide(p);
                 break;
             }
             case TControlKind::Button: {

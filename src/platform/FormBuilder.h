@@ -98,6 +98,7 @@ enum class TControlKind {
     Combo,
     Label,
     Button,
+    Progress,
     Group,
     EndGroup,
     Grid,
@@ -154,6 +155,8 @@ TControlDef Combo(const char* name, const QString& caption, const QStringList& i
 TControlDef Label(const char* name, const QString& text);
 // A push button; its owner connects it.
 TControlDef Button(const char* name, const QString& caption);
+// A progress bar across the form (a form that sends by itself shows its run on it).
+TControlDef Progress(const char* name);
 // The rows after it go into a group box titled caption (object name name), until EndGroup or
 // the next Group.
 TControlDef Group(const QString& caption, int columns = 1, bool scroll = false, const char* name = "");

@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -421,13 +423,29 @@ TEST_F(ConfirmedSend, AnUnconfirmedFrameIsResentFromItsCopyThenTheRunEnds) {
     }
 }
 
-TEST_F(ConfirmedSend, StopEndsTheWaitAndSendsNothingMore) {
+TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
+    Form f({Ctl::Progress("pbSend"), Ctl::Button("BitBtn1", "停止")});
+    auto* bar = f.Named<QProgressBar>("pbSend");
     TConfirmedSender sender(host, flag);
     sender.WaitMs = -1;  // would wait for ever
-    host.onSend = [&](const auto&) { QTimer::singleShot(5, [&] { sender.Stop(); }); };
+    QObject::connect(f.Named<QPushButton>("BitBtn1"), &QPushButton::clicked, [&] { sender.Stop(); });
+    sender.Progress = [&](size_t done, size_t total) {
+        bar->setMaximum(static_cast<int>(total));
+        bar->setValue(static_cast<int>(done));
+    };
+    // The first frame is confirmed; while the second waits, the operator presses stop.
+    host.onSend = [&](const FakeEditorHost::Sent&) {
+        if (host.sent.size() == 1)
+            QTimer::singleShot(5, [&] { flag = 1; });
+        else
+            QTimer::singleShot(5, [&] { f.Named<QPushButton>("BitBtn1")->click(); });
+    };
     const auto r = sender.Run(Frames(3), 0x04, 10, 0);
     EXPECT_TRUE(r.Stopped);
-    EXPECT_EQ(SentMarks(), std::vector<int>{1});
+    EXPECT_EQ(r.Confirmed, 1u);
+    EXPECT_EQ(SentMarks(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(flag, 0);  // the wait took the flag
 }
 
