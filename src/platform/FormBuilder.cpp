@@ -623,7 +623,11 @@ void TDataSetGrid::ShowMasterRows() {
 }
 
 void TDataSetGrid::keyPressEvent(QKeyEvent* event) {
-    const bool last = !currentIndex().isValid() || currentIndex().row() == model_->rowCount() - 1;
+    // The last row shown (a detail grid hides the rows of other master rows).
+    bool last = true;
+    for (int r = currentIndex().isValid() ? currentIndex().row() + 1 : model_->rowCount();
+         r < model_->rowCount() && last; ++r)
+        last = isRowHidden(r);
     if (event->key() == Qt::Key_Down && last && state() != EditingState) {
         AppendRow();
     } else if (event->key() == Qt::Key_Insert) {

@@ -214,6 +214,14 @@ TEST(DataSetGrid, TheDetailShowsOnlyTheMembersOfTheSelectedMasterRow) {
     EXPECT_EQ(detail->Rows().back().at("IDX"), "2");
     EXPECT_EQ(ReadControls(f.dialog).Rows("ItemDataSet").size(), 4u);
     EXPECT_EQ(detail->VisibleRows().size(), 2u);
+
+    // Down on the last member shown adds one to the group, though rows of group 1 follow it.
+    master->setCurrentIndex(master->DataSet()->index(0, 0));
+    detail->setCurrentIndex(detail->DataSet()->index(2, 0));  // group 1's second member
+    QTest::keyClick(detail, Qt::Key_Down);
+    EXPECT_EQ(detail->Rows().size(), 5u);
+    EXPECT_EQ(detail->Rows().back().at("IDX"), "1");
+    EXPECT_EQ(detail->VisibleRows().size(), 3u);
 }
 
 // ---- tree lists and appending fills --------------------------------------------------------
