@@ -41,9 +41,10 @@ QDomDocument LoadDocument(const std::string& fileName) {
     return doc;
 }
 
-QDomElement RowsOf(const QDomDocument& doc, const std::string& fileName) {
-    const QDomElement rows = doc.documentElement().firstChildElement(QStringLiteral("Rows"));
-    if (rows.isNull()) throw Error(Error::Unreadable, "文件格式不对：" + fileName);
+// The Rows element, made when a document has none (a table without rows).
+QDomElement RowsOf(QDomDocument& doc) {
+    QDomElement rows = doc.documentElement().firstChildElement(QStringLiteral("Rows"));
+    if (rows.isNull()) rows = doc.documentElement().appendChild(doc.createElement(QStringLiteral("Rows"))).toElement();
     return rows;
 }
 
@@ -100,7 +101,7 @@ void SaveXml(const std::string& fileName, const std::string& newFileText, const 
              const char* cellTag) {
     if (!QFileInfo::exists(QString::fromStdString(fileName))) WriteXmlText(fileName, newFileText);
     QDomDocument doc = LoadDocument(fileName);
-    QDomElement list = RowsOf(doc, fileName);
+    QDomElement list = RowsOf(doc);
     while (!list.firstChild().isNull()) list.removeChild(list.firstChild());
     for (const TCells& cells : rows) {
         QDomElement row = doc.createElement(QString::fromUtf8(rowTag));
@@ -122,11 +123,11 @@ void SaveXml(const std::string& fileName, const std::string& newFileText, const 
 }
 
 TTable LoadXml(const std::string& fileName) {
-    const QDomDocument doc = LoadDocument(fileName);
+    QDomDocument doc = LoadDocument(fileName);
     if (doc.documentElement().firstChildElement(QStringLiteral("Heads")).isNull())
         throw Error(Error::NoHeads, "文件格式不对，没有列名字段：" + fileName);
     TTable rows;
-    for (QDomElement row = RowsOf(doc, fileName).firstChildElement(); !row.isNull(); row = row.nextSiblingElement()) {
+    for (QDomElement row = RowsOf(doc).firstChildElement(); !row.isNull(); row = row.nextSiblingElement()) {
         TCells cells;
         for (QDomElement cell = row.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement())
             cells.push_back(cell.text().toStdString());

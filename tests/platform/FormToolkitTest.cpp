@@ -320,6 +320,10 @@ TEST_F(TableFiles, XmlTablesAreWrittenInTheirDeclaredEncodingAndReadBack) {
     EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"9"}}));
     Put(file, "<?xml version=\"1.0\"?><root><Heads/><Rows><a><x>1</x><y>2</y></a><b/></Rows></root>");
     EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"1", "2"}, {}}));
+    Put(file, "<root><Heads/></root>");  // a table without rows
+    EXPECT_TRUE(TableFile::LoadXml(file).empty());
+    TableFile::SaveXml(file, kTemplate, {{"7"}});
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"7"}}));
 }
 
 TEST_F(TableFiles, BadXmlFilesAreReportedByKind) {
