@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/AFN04/PubA4Texts.h"
 #include "PubDef/Checks/PubCheck.h"
 #include "PubDef/Common/SysUtils.h"
 #include "platform/FormBuilder.h"
@@ -103,7 +104,7 @@ public:
         Add(
             [n, field](const TRec& r, TControlValues& v) {
                 const TIPAddress a = field.Get(r);
-                v.Set(n, IntToStr(a[0]) + "." + IntToStr(a[1]) + "." + IntToStr(a[2]) + "." + IntToStr(a[3]));
+                v.Set(n, A4DottedIp(a.data()));
             },
             [n, field](const TControlValues& v, TRec& r) {
                 TIPAddress a{};
