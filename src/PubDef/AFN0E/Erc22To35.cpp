@@ -80,22 +80,24 @@ void TERC27Object::Display() {
     Output(Format("下降后电能表正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("After")), 0);
 }
 
-void TERC28Object::Display() {
+void TERCReadingPairObject::OutReadingPair(const char* Title, const char* First, const char* Second,
+                                           const char* Threshold) {
     TERCBasicObject::Display();
-    Output("【ERC28：电能量超差记录】", 0);
+    Output(Title, 0);
     OutPointHead();
-    Output(Format("电能量超差发生时对应正向有功总电能示值 = %6.4f", Rec.Decode<TDataFormat14Class>("First")), 0);
-    Output(Format("电能量超差发生时正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("Second")), 0);
-    OutFormat22("电能量超差阈值                         = ", Rec.Ptr("Threshold"), "");
+    Output(Format(First, Rec.Decode<TDataFormat14Class>("First")), 0);
+    Output(Format(Second, Rec.Decode<TDataFormat14Class>("Second")), 0);
+    OutFormat22(Threshold, Rec.Ptr("Threshold"), "");
+}
+
+void TERC28Object::Display() {
+    OutReadingPair("【ERC28：电能量超差记录】", "电能量超差发生时对应正向有功总电能示值 = %6.4f",
+                   "电能量超差发生时正向有功总电能示值     = %6.4f", "电能量超差阈值                         = ");
 }
 
 void TERC29Object::Display() {
-    TERCBasicObject::Display();
-    Output("【ERC29：电能表飞走记录】", 0);
-    OutPointHead();
-    Output(Format("电能表飞走发生前正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("First")), 0);
-    Output(Format("电能表飞走发生后正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("Second")), 0);
-    OutFormat22("电能表飞走阈值                         = ", Rec.Ptr("Threshold"), "");
+    OutReadingPair("【ERC29：电能表飞走记录】", "电能表飞走发生前正向有功总电能示值     = %6.4f",
+                   "电能表飞走发生后正向有功总电能示值     = %6.4f", "电能表飞走阈值                         = ");
 }
 
 void TERC30Object::Display() {

@@ -81,13 +81,20 @@ public:
 // Energy out of tolerance and meter running fast: two readings and the threshold (A.22).
 inline constexpr auto Erc28Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("PnWord", 2), Fmt(14, "First"),
                                                Fmt(14, "Second"), Fmt(22, "Threshold"));
-class TERC28Object : public TERCPointObject<Erc28Layout> {
+// Both show the head lines, the two readings and the threshold; only their texts differ.
+class TERCReadingPairObject : public TERCPointObject<Erc28Layout> {
+protected:
+    // First and Second are formats of the two readings; Threshold is the threshold's label.
+    void OutReadingPair(const char* Title, const char* First, const char* Second, const char* Threshold);
+};
+
+class TERC28Object : public TERCReadingPairObject {
     TB_EVENT(TERC28Object, 28)
 public:
     void Display() override;
 };
 
-class TERC29Object : public TERCPointObject<Erc28Layout> {
+class TERC29Object : public TERCReadingPairObject {
     TB_EVENT(TERC29Object, 29)
 public:
     void Display() override;

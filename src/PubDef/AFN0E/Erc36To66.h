@@ -1,5 +1,6 @@
 #pragma once
 // Event records ERC36 to ERC66 and the descendants of the group bases (ERC42 to ERC49).
+#include "PubDef/AFN0E/Erc22To35.h"
 #include "PubDef/AFN0E/ErcPointObject.h"
 #include "PubDef/AFN0E/TERCBasicObject.h"
 
@@ -38,10 +39,9 @@ protected:
     const char* OpeningsLabel() const override { return "开端钮盒总次数:"; }
 };
 
-// Supplementary reading failure: the last successful reading's time and totals.
-inline constexpr auto Erc39Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("PnWord", 2), Fmt(15, "LastTime"),
-                                               Fmt(14, "Active"), Fmt(11, "Reactive"));
-class TERC39CORObject : public TERCPointObject<Erc39Layout> {
+// Supplementary reading failure: the record of ERC31 (the last successful reading's time and
+// totals).
+class TERC39CORObject : public TERCPointObject<Erc31Layout> {
     TB_EVENT(TERC39CORObject, 39)
 public:
     void Display() override;
