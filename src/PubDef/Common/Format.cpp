@@ -44,8 +44,7 @@ double FmtArg::asFloat() const {
 
 namespace {
 
-// Decimal digits of |v| rounded half away from zero, the way the float-to-text routine of
-// the original run-time library rounds its 18-digit expansion. Returns the digit string and
+// Decimal digits of |v| rounded half away from zero from its 18-digit expansion. Returns the digit string and
 // the position of the decimal point (number of digits before it).
 struct Digits {
     std::string d;  // no leading zeros unless the value is zero
@@ -186,21 +185,42 @@ std::string CutText(std::string_view s, int maxWidth) {
     throw ConversionError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
 }
 
+// Decimal digits of v, written backwards from `end`; returns where they start.
+char* DecimalDigits(uint64_t v, char* end) {
+    do {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    return end;
+}
+
+char* HexDigits(uint64_t v, char* end) {
+    static const char hex[] = "0123456789ABCDEF";
+    do {
+        *--end = hex[v & 0xF];
+        v >>= 4;
+    } while (v);
+    return end;
+}
+
 }  // namespace
 
-std::string FormatV(std::string_view fmt, std::span<const FmtArg> args) {
-    std::string out;
+void FormatAppend(std::string& out, std::string_view fmt, std::span<const FmtArg> args) {
     size_t argIndex = 0;
+    // One field buffer for the whole call; integer fields never touch it.
+    std::string field;
     auto next = [&]() -> const FmtArg& {
         if (argIndex >= args.size()) BadFormat(fmt);
         return args[argIndex++];
     };
     size_t i = 0;
     while (i < fmt.size()) {
-        char c = fmt[i];
-        if (c != '%') {
-            out += c;
-            ++i;
+        if (fmt[i] != '%') {
+            // The literal text up to the next field in one piece.
+            const size_t pct = fmt.find('%', i);
+            const size_t stop = pct == std::string_view::npos ? fmt.size() : pct;
+            out.append(fmt.data() + i, stop - i);
+            i = stop;
             continue;
         }
         ++i;
@@ -248,44 +268,38 @@ std::string FormatV(std::string_view fmt, std::span<const FmtArg> args) {
         if (i >= fmt.size()) break;
         char t = fmt[i++];
         if (t >= 'A' && t <= 'Z') t = static_cast<char>(t - 'A' + 'a');
-        std::string field;
+        // Integer fields: sign, zero padding to the precision, blank padding to the width,
+        // written straight into the result.
+        if (t == 'd' || t == 'u' || t == 'x' || t == 'p') {
+            const FmtArg& a = next();
+            if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
+            bool neg = false;
+            uint64_t v = a.asUInt();
+            if (t == 'd') {
+                neg = a.kind() == FmtArg::Int && a.asInt() < 0;
+                if (neg) v = 0 - static_cast<uint64_t>(a.asInt());
+            } else if (t != 'p' && a.kind() == FmtArg::Int && a.asInt() < 0 && a.asInt() >= INT32_MIN) {
+                // negative 32-bit values print as their 32-bit pattern
+                v = static_cast<uint32_t>(a.asInt());
+            }
+            char buf[24];
+            char* const end = buf + sizeof buf;
+            const char* digits = t == 'd' || t == 'u' ? DecimalDigits(v, end) : HexDigits(v, end);
+            const int nDigits = static_cast<int>(end - digits);
+            const int minDigits = t == 'p' ? 8 : prec;
+            const int zeros = minDigits > nDigits ? minDigits - nDigits : 0;
+            const int w = (neg ? 1 : 0) + zeros + nDigits;
+            const int pad = width > w ? width - w : 0;
+            if (!left) out.append(static_cast<size_t>(pad), ' ');
+            if (neg) out += '-';
+            out.append(static_cast<size_t>(zeros), '0');
+            out.append(digits, static_cast<size_t>(nDigits));
+            if (left) out.append(static_cast<size_t>(pad), ' ');
+            continue;
+        }
+        field.clear();
         bool isText = false;
         switch (t) {
-            case 'd': {
-                const FmtArg& a = next();
-                if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
-                bool neg = a.kind() == FmtArg::Int && a.asInt() < 0;
-                uint64_t mag =
-                    a.kind() == FmtArg::Int ? (neg ? 0 - static_cast<uint64_t>(a.asInt()) : a.asUInt()) : a.asUInt();
-                std::string digits = std::to_string(mag);
-                if (prec > static_cast<int>(digits.size())) digits.insert(0, prec - digits.size(), '0');
-                field = (neg ? "-" : "") + digits;
-                break;
-            }
-            case 'u': {
-                const FmtArg& a = next();
-                if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
-                uint64_t v = a.kind() == FmtArg::Int && a.asInt() < 0 && a.asInt() >= INT32_MIN
-                                 ? static_cast<uint32_t>(a.asInt())
-                                 : a.asUInt();
-                field = std::to_string(v);
-                if (prec > static_cast<int>(field.size())) field.insert(0, prec - field.size(), '0');
-                break;
-            }
-            case 'x': {
-                const FmtArg& a = next();
-                if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
-                uint64_t v = a.asUInt();
-                // negative 32-bit values print as their 32-bit pattern
-                if (a.kind() == FmtArg::Int && a.asInt() < 0 && a.asInt() >= INT32_MIN)
-                    v = static_cast<uint32_t>(a.asInt());
-                field = IntToHex(v, prec < 0 ? 0 : prec);
-                break;
-            }
-            case 'p': {
-                field = IntToHex(next().asUInt(), 8);
-                break;
-            }
             case 'f':
                 field = Fixed(next().asFloat(), prec < 0 ? 2 : prec, false);
                 break;
@@ -305,7 +319,7 @@ std::string FormatV(std::string_view fmt, std::span<const FmtArg> args) {
                 const FmtArg& a = next();
                 isText = true;
                 if (a.kind() == FmtArg::Str)
-                    field = std::string(a.asStr());
+                    field.assign(a.asStr());
                 else if (a.kind() == FmtArg::Float)
                     field = FloatToStr(a.asFloat());
                 else if (a.kind() == FmtArg::Int)
@@ -318,14 +332,16 @@ std::string FormatV(std::string_view fmt, std::span<const FmtArg> args) {
             default:
                 BadFormat(fmt);
         }
-        int w = isText ? TextWidth(field) : static_cast<int>(field.size());
-        if (width > w) {
-            if (left)
-                field.append(width - w, ' ');
-            else
-                field.insert(0, width - w, ' ');
-        }
+        const int w = isText ? TextWidth(field) : static_cast<int>(field.size());
+        const size_t pad = width > w ? static_cast<size_t>(width - w) : 0;
+        if (!left) out.append(pad, ' ');
         out += field;
+        if (left) out.append(pad, ' ');
     }
+}
+
+std::string FormatV(std::string_view fmt, std::span<const FmtArg> args) {
+    std::string out;
+    FormatAppend(out, fmt, args);
     return out;
 }

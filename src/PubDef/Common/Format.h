@@ -43,6 +43,8 @@ private:
 };
 
 std::string FormatV(std::string_view fmt, std::span<const FmtArg> args);
+// As FormatV, appending to `out`: a caller that builds many lines reuses one buffer.
+void FormatAppend(std::string& out, std::string_view fmt, std::span<const FmtArg> args);
 
 // Arguments are taken by value: fields of packed wire records may be passed directly.
 template <class... A>
@@ -52,5 +54,16 @@ std::string Format(std::string_view fmt, A... args) {
     } else {
         const FmtArg arr[] = {FmtArg(args)...};
         return FormatV(fmt, arr);
+    }
+}
+
+// Appends the formatted text to `out` (whose capacity is reused across calls).
+template <class... A>
+void FormatTo(std::string& out, std::string_view fmt, A... args) {
+    if constexpr (sizeof...(A) == 0) {
+        FormatAppend(out, fmt, {});
+    } else {
+        const FmtArg arr[] = {FmtArg(args)...};
+        FormatAppend(out, fmt, arr);
     }
 }

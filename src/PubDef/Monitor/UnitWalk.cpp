@@ -16,6 +16,7 @@ constexpr size_t DADTSize = 4;
 constexpr size_t FirstDADT = 14;
 
 void Ruled(const TDebugOuputObject& Out, const std::string& Line) {
+    if (!Out.Shows(0)) return;
     const std::string rule(50, '=');
     Out.Output(rule, 0);
     Out.Output(Line, 0);
@@ -44,7 +45,7 @@ size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const ui
     const auto* cls = Manager.FindClass(Ctx.Fn);
     if (!cls) {
         if (Class2) SetColor(Ctx, "红色");
-        Ruled(Out, "无效FN:F" + IntToStr(Ctx.Fn) + " 以下无法被解析");
+        if (Out.Shows(0)) Ruled(Out, "无效FN:F" + IntToStr(Ctx.Fn) + " 以下无法被解析");
         return 0;
     }
     auto unit = cls->Create();
@@ -56,10 +57,10 @@ size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const ui
     // Taken once: what Display does cannot change the step.
     const int len = unit->GetDataLength();
     if (len < 1 || static_cast<size_t>(len) > Left) {
-        if (Class2)
+        if (Class2 && Out.Shows(0))
             Ruled(Out, "有效报文长度[" + IntToStr(static_cast<int64_t>(Left)) + "]小于数据域长度[" + IntToStr(len) +
                            "],以下不解析,FN=" + IntToStr(Ctx.Fn) + " PN=" + IntToStr(Ctx.Pn));
-        else
+        else if (!Class2)
             OutputShortData(Out, Ctx.Fn, Ctx.Pn);
         return 0;
     }
