@@ -50,8 +50,6 @@ TBasciFrameStream::TBasciFrameStream() {
     Write(head, HeadLen);
 }
 
-uint8_t TBasciFrameStream::ByteAt(size_t offset) const { return offset < Size() ? Memory()[offset] : 0; }
-
 void TBasciFrameStream::SetByteAt(size_t offset, uint8_t value) {
     if (offset < Size()) Memory()[offset] = value;
 }

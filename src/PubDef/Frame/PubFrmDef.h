@@ -141,7 +141,7 @@ public:
     void DumpRawFrame(const std::string& title) const;
 
 protected:
-    uint8_t ByteAt(size_t offset) const;
+    uint8_t ByteAt(size_t offset) const { return offset < Size() ? Memory()[offset] : 0; }
     void SetByteAt(size_t offset, uint8_t value);
     void SetBit(size_t offset, int bit, uint8_t value);
     uint8_t GetBit(size_t offset, int bit) const { return (ByteAt(offset) >> bit) & 1; }

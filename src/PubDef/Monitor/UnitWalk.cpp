@@ -28,11 +28,14 @@ void SetColor(const TUnitWalkContext& Ctx, const char* Color) {
 }
 
 void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-    if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit); f2 && Ctx.OnClock) Ctx.OnClock(f2->Data);
-    if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit); f7 && Ctx.OnEventCounters)
-        Ctx.OnEventCounters(f7->EC1, f7->EC2);
-    if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit); f407 && Ctx.OnInnerEventCounter)
-        Ctx.OnInnerEventCounter(f407->EC3);
+    // The cheap tests first: these classes are registered under their own Fn only, and a
+    // class is looked at only when someone takes its values.
+    if (Ctx.Fn == 2 && Ctx.OnClock)
+        if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit)) Ctx.OnClock(f2->Data);
+    if (Ctx.Fn == 7 && Ctx.OnEventCounters)
+        if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit)) Ctx.OnEventCounters(f7->EC1, f7->EC2);
+    if (Ctx.Fn == 407 && Ctx.OnInnerEventCounter)
+        if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit)) Ctx.OnInnerEventCounter(f407->EC3);
     if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, Unit);
 }
 

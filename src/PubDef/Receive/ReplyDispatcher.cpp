@@ -564,7 +564,9 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
         Slots.AEInnerForm.Set("EndEdit", IntToStr(EC3));
     };
     ctx.OnClass1Unit = [this](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-        const std::vector<uint8_t> d = WireBytes(Unit);
+        // The unit's bytes are needed only by an open form or the F25 check.
+        const bool wanted = Slots.A5F5XForm.Open() || Slots.ProduceForm.Open() || (Ctx.Fn == 25 && Slots.CheckF25Reply);
+        const std::vector<uint8_t> d = wanted ? WireBytes(Unit) : std::vector<uint8_t>();
         Class1Summary(Ctx.Fn, d);
         if (Ctx.Fn == 2 && Slots.QueryF1CountReceived) Slots.QueryF1CountReceived();
         if (Ctx.Fn == 25 && d.size() >= 52 && Slots.CheckF25Reply)
