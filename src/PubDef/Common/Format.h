@@ -29,12 +29,28 @@ public:
     FmtArg(const std::string& s) : kind_(Str), s_(s) {}
 
     Kind kind() const { return kind_; }
-    int64_t asInt() const;
-    uint64_t asUInt() const;
-    double asFloat() const;
+    int64_t asInt() const {
+        if (kind_ == Int) return i_;
+        if (kind_ == UInt) return static_cast<int64_t>(u_);
+        BadKind("an integer");
+    }
+    uint64_t asUInt() const {
+        if (kind_ == Int) return static_cast<uint64_t>(i_);
+        if (kind_ == UInt) return u_;
+        BadKind("an integer");
+    }
+    double asFloat() const {
+        if (kind_ == Float) return f_;
+        if (kind_ == Int) return static_cast<double>(i_);
+        if (kind_ == UInt) return static_cast<double>(u_);
+        BadKind("a number");
+    }
     std::string_view asStr() const { return s_; }
 
 private:
+    // Raises ConversionError "Format argument is not " + what.
+    [[noreturn]] static void BadKind(const char* what);
+
     Kind kind_;
     int64_t i_ = 0;
     uint64_t u_ = 0;
