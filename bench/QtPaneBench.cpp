@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/Panes.h"
+#include "QtBenchApp.h"
 #include "platform/ProgramDir.h"
 
 namespace {

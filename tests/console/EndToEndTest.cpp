@@ -21,6 +21,7 @@
 #include "console/SCommer.h"
 #include "console/SendEngine.h"
 #include "console/TermList.h"
+#include "fakes/ConsoleRig.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/IniFile.h"
@@ -30,77 +31,6 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 
 namespace {
-
-// The console without its window: what TMainForm owns and wires.
-class ConsoleRig {
-public:
-    explicit ConsoleRig(int channelType) {
-        settings.FChannelType = channelType;
-        config.MSA = 1;
-        Globals().Reset();
-        ch = std::make_unique<TChannels>(config, settings);
-        ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
-        terms = std::make_unique<TTermList>(config);
-        terms->LoadTermList(0);
-        engine = std::make_unique<TSendEngine>(config, settings, *ch, *terms);
-        front = std::make_unique<TFrontProc>(*engine);
-        logs = std::make_unique<TPaneLogs>(&downEdit, &upEdit);
-        path = std::make_unique<TReceivePath>(config, settings, *ch, *terms, dispatch);
-        m09 = std::make_unique<TClassManager09>();
-        m0A = std::make_unique<TClassManager0A>();
-        m0AA = std::make_unique<TClassManager0AA>();
-        m0C = std::make_unique<TClassManager0C>(nullptr);
-        m0D = std::make_unique<TClassManager0D>(nullptr);
-        dispatch.PlugRegistries(m09.get(), m0A.get(), m0AA.get(), m0C.get(), m0D.get());
-
-        auto down = [this](const std::string& t, uint8_t l) { logs->OutputMessage(t, l); };
-        auto up = [this](const std::string& t, uint8_t l) { logs->OutputMessage2(t, l); };
-        ch->Hooks.OutputMessage = [this](const std::string& t) { logs->OutputMessage(t, 0); };
-        engine->Hooks.OutputMessage = down;
-        engine->Hooks.Delay = [](unsigned) {};
-        engine->Hooks.OnWrite = [this](int, const std::vector<uint8_t>& b) { written.push_back(b); };
-        front->OutputMessage2 = up;
-        path->OutputMessage = down;
-        path->OutputMessage2 = up;
-        path->AppendUplink = [this](const std::string& t) { logs->Up().Add(t); };
-        path->PlugEngine(*engine, *front);
-        path->Wire();
-    }
-    ~ConsoleRig() {
-        path.reset();
-        ch.reset();
-        TCOMMER::SetPortLister(nullptr);
-    }
-
-    std::vector<std::string> Up() { return Lines(logs->Up()); }
-    std::vector<std::string> Down() { return Lines(logs->Down()); }
-    bool UpHas(const std::string& line) {
-        const auto l = Up();
-        return std::find(l.begin(), l.end(), line) != l.end();
-    }
-    static std::vector<std::string> Lines(TPane& pane) {
-        std::vector<std::string> out;
-        for (int i = 0; i < pane.LineCount(); ++i) out.push_back(pane.Line(i));
-        return out;
-    }
-
-    TMainStationConfigRecord config;
-    TChannelSettings settings;
-    QPlainTextEdit downEdit, upEdit;
-    std::unique_ptr<TChannels> ch;
-    std::unique_ptr<TTermList> terms;
-    std::unique_ptr<TSendEngine> engine;
-    std::unique_ptr<TFrontProc> front;
-    std::unique_ptr<TPaneLogs> logs;
-    TReplyDispatch dispatch;
-    std::unique_ptr<TReceivePath> path;
-    std::unique_ptr<TClassManager09> m09;
-    std::unique_ptr<TClassManager0A> m0A;
-    std::unique_ptr<TClassManager0AA> m0AA;
-    std::unique_ptr<TClassManager0C> m0C;
-    std::unique_ptr<TClassManager0D> m0D;
-    std::vector<std::vector<uint8_t>> written;
-};
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -347,3 +277,32 @@ TEST_F(EndToEndTest, BytesLeftInTheSocketAfterAPrivateFrameAreReadAgain) {
 }
 
 }  // namespace
+
+TEST(TerminalServerLoad, FiveHundredTerminalsLogInAtOnceAndAreAllKept) {
+    QTemporaryDir dir;
+    SetProgramDir(dir.path().toStdString());
+    RecordingPrompt prompt;
+    {
+        ConsoleRig rig(2);
+        constexpr int kTerminals = 500;
+        const auto sims = LoginTerminals(rig, kTerminals);
+        EXPECT_TRUE(AllConfirmed(sims));
+        EXPECT_EQ(rig.terms->Count(), kTerminals + 1);
+
+        // Every terminal is in the file once, under the key of its place in the list.
+        const IniFile ini(TTermList::TermFileName());
+        const std::string section = TTermList::TermTypeName(0);
+        ASSERT_EQ(ini.ReadSection(section).size(), static_cast<size_t>(kTerminals));
+        std::vector<std::string> stored;
+        for (int i = 1; i <= kTerminals; ++i) {
+            const std::string value = ini.ReadString(section, "终端地址" + std::to_string(i), "");
+            EXPECT_EQ(value, TTermList::RemoveChars(rig.terms->Caption(i), "*"));
+            stored.push_back(value);
+        }
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(std::unique(stored.begin(), stored.end()), stored.end());
+        EXPECT_EQ(stored.front(), "1234-0001");
+        EXPECT_EQ(stored.back(), "1234-01F4");
+    }
+    SetProgramDir("");
+}

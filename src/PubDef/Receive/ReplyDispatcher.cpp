@@ -471,17 +471,22 @@ int TReplyDispatcher::ParamReply(const TBasciFrameStream& Frame, size_t DataLen,
     // Units that end the frame are loaded only to be shown; the others also to step on.
     if (ends && !Settings.ContentView) return -1;
     unit->Load(Frame, DataLen);
+    ShowLoaded(*unit);
     // Counted tables have no length of their own: they are never measured.
-    const int len = ends ? -1 : unit->GetDataLength();
-    if (!ends && (len < 0 || static_cast<size_t>(len) > DataLen)) {
-        ShortData(fn, Frame.GetPn());
-        return -1;
-    }
-    if (Settings.ContentView) {
-        Color("红色");
-        unit->Display();
-    }
-    return len;
+    return ends ? -1 : StepOver(*unit, DataLen);
+}
+
+// A unit that did not load whole has reported it while showing itself; a stated length
+// beyond the bytes left then ends the frame.
+void TReplyDispatcher::ShowLoaded(TReplyUnit& Unit) {
+    if (!Settings.ContentView) return;
+    Color("红色");
+    Unit.Display();
+}
+
+int TReplyDispatcher::StepOver(const TReplyUnit& Unit, size_t DataLen) {
+    const int len = Unit.GetDataLength();
+    return len < 0 || static_cast<size_t>(len) > DataLen ? -1 : len;
 }
 
 // ---- AFN 05H, 09H ---------------------------------------------------------------------------
@@ -494,16 +499,8 @@ int TReplyDispatcher::BufferUnit(const TReplyUnitSource& Source, const TBasciFra
         return -1;
     }
     unit->Load(Frame, DataLen);
-    const int len = unit->GetDataLength();
-    if (len < 0 || static_cast<size_t>(len) > DataLen) {
-        ShortData(fn, Frame.GetPn());
-        return -1;
-    }
-    if (Settings.ContentView) {
-        Color("红色");
-        unit->Display();
-    }
-    return len;
+    ShowLoaded(*unit);
+    return StepOver(*unit, DataLen);
 }
 
 // ---- AFN 06H ----------------------------------------------------------------------------------
@@ -563,11 +560,16 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
         Slots.AEInnerForm.Set("ECEdit", IntToStr(EC3));
         Slots.AEInnerForm.Set("EndEdit", IntToStr(EC3));
     };
+    if (class1)
+        ctx.OnUnitBytes = [this](const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left) {
+            // Only an open form takes anything from the bytes.
+            if (Slots.A5F5XForm.Open() || Slots.ProduceForm.Open())
+                Class1Summary(Ctx.Fn, std::vector<uint8_t>(Data, Data + Left));
+        };
     ctx.OnClass1Unit = [this](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-        // The unit's bytes are needed only by an open form or the F25 check.
-        const bool wanted = Slots.A5F5XForm.Open() || Slots.ProduceForm.Open() || (Ctx.Fn == 25 && Slots.CheckF25Reply);
+        // The unit's bytes are needed only by the F25 check.
+        const bool wanted = Ctx.Fn == 25 && Slots.CheckF25Reply;
         const std::vector<uint8_t> d = wanted ? WireBytes(Unit) : std::vector<uint8_t>();
-        Class1Summary(Ctx.Fn, d);
         if (Ctx.Fn == 2 && Slots.QueryF1CountReceived) Slots.QueryF1CountReceived();
         if (Ctx.Fn == 25 && d.size() >= 52 && Slots.CheckF25Reply)
             Slots.CheckF25Reply(static_cast<int>(TDataFormat07Class::Decode(&d[37])),
@@ -633,8 +635,9 @@ void TReplyDispatcher::ShowAfn08List(const TBasciFrameStream& Frame, const uint8
         unit->OnOutput = Hooks.Uplink;
         unit->LoadFromBuffer(Data, Left);
         const int len = unit->GetDataLength();
-        // The list never passes the end of the frame's data.
-        if (len < 0 || static_cast<size_t>(len) > Left) {
+        // The list never passes the end of the frame's data; a unit of no length would read
+        // the next DA/DT out of its own bytes.
+        if (len < 1 || static_cast<size_t>(len) > Left) {
             ShortData(Fn, Frame.GetPn());
             return;
         }

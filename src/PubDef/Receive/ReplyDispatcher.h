@@ -191,6 +191,8 @@ private:
     void LinkFrameLines(const TBasciFrameStream& Frame, int Fn, size_t DataLen) const;
     int ParamReply(const TBasciFrameStream& Frame, size_t DataLen, bool Private);
     int BufferUnit(const TReplyUnitSource& Source, const TBasciFrameStream& Frame, size_t DataLen);
+    void ShowLoaded(TReplyUnit& Unit);
+    static int StepOver(const TReplyUnit& Unit, size_t DataLen);
     int SecurityReply(const TBasciFrameStream& Frame, size_t DataLen);
     int MonitorUnits(const TBasciFrameStream& Frame, size_t DataLen);
     int FileReply(const TBasciFrameStream& Frame, size_t DataLen);
