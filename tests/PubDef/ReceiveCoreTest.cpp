@@ -464,6 +464,53 @@ TEST_F(ReceiveCoreTest, Afn00AnswersPrintTheirResultLines) {
     EXPECT_TRUE(UpHas("终端1签名校验错误."));
 }
 
+// Panes that show no level get no call at all, whatever the view and the frames; what the
+// frames make the program do still happens. A pane that shows only the raw dump gets only it.
+TEST_F(ReceiveCoreTest, PanesGetOnlyTheLevelsTheyShow) {
+    int calls = 0;
+    std::vector<std::pair<std::string, uint8_t>> got;
+    auto sink = [&](const std::string& t, uint8_t level) {
+        ++calls;
+        got.push_back({t, level});
+    };
+    dispatch.Settings.AFN00Flag = 1;
+    TFrameOpts con;
+    con.Con = 1;
+    con.EC = true;
+    const auto read = Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 99, {0x01}}}, con) +
+                      Uplink(0x00, {{0, 1, {}}}) + Uplink(0x00, {{0, 3, {0x04, 0x01, 0x01, 0x01, 0x00, 0x00}}}) +
+                      Uplink(0x02, {{0, 3, {0x05, 0x04, 0x03, 0x02, 0x41, 0x25}}}) + std::vector<uint8_t>{0x68, 0x01};
+
+    for (const auto view : {TReceiveSettings::vRaw, TReceiveSettings::vStructure, TReceiveSettings::vContent}) {
+        for (const uint32_t levels : {0u, TDebugOuputEvent::LevelBit(1)}) {
+            SCOPED_TRACE(testing::Message() << "view " << view << " levels " << levels);
+            calls = 0;
+            got.clear();
+            sent.clear();
+            marked.clear();
+            online.clear();
+            Globals().Afn00Reply = 0;
+            const TDebugOuputEvent pane(sink, levels);
+            loop.Hooks.Uplink = loop.Hooks.Downlink = dispatch.Hooks.Uplink = dispatch.Hooks.Downlink = pane;
+            loop.Settings.View = view;
+            Parse(read);
+            if (levels == 0) {
+                EXPECT_EQ(calls, 0);
+            } else {
+                ASSERT_FALSE(got.empty());
+                for (const auto& [text, level] : got) EXPECT_EQ(level, 1) << text;
+                EXPECT_EQ(std::count(got.begin(), got.end(),
+                                     std::pair<std::string, uint8_t>{"Rece Frame (2025-01-02 03:04:05.006)", 1}),
+                          4);
+            }
+            EXPECT_THAT(sent, ElementsAre("answer 00 F1 kind 0 seq 5", "request 00 F1 P0"));
+            EXPECT_EQ(Globals().Afn00Reply, 1);
+            EXPECT_THAT(marked, ElementsAre("12340001*"));
+            EXPECT_EQ(online.size(), 2u);  // the confirmed frame and the heartbeat
+        }
+    }
+}
+
 TEST_F(ReceiveCoreTest, LinkFramesPrintLoginLogoutAndHeartbeat) {
     dispatch.Settings.AutoTerAddr = true;
     Parse(Uplink(0x02, {{0, 1, {}}}, {.Seq = 9}), 7);
