@@ -794,6 +794,44 @@ TEST_F(ReceiveCoreTest, TariffAnswerIsShownWholeThenEndsTheFrame) {
     EXPECT_THAT(up, Not(Contains(HasSubstr("费率 ="))));
 }
 
+TEST_F(ReceiveCoreTest, AnswersToFn63And64GoToTheClassesOfTheTerminalType) {
+    const std::vector<TUnit> units = {{0, 63, {0x01, 0x43, 0x39, 0x30}}, {3, 64, {0x01}}};
+    // Type 0: division code and address (titled F63), then the per-point TCP/UDP group.
+    Globals().CurTermType = 0;
+    TClassManager0A type0;
+    dispatch.Registries.Manager0A = ReplyUnitSource(type0);
+    Parse(Uplink(0x0A, units));
+    EXPECT_TRUE(UpHas("F63 配置低压居民电表参数 "));
+    EXPECT_TRUE(UpHas("行政区域码  = 4301"));
+    EXPECT_TRUE(UpHas(" (测量点号 =3)"));
+    EXPECT_TRUE(UpHas("TCP/UDP通信方式模式   = UDP方式"));
+
+    // Type 1: the meter table and the pre-reading times.
+    up.clear();
+    Globals().CurTermType = 1;
+    TClassManager0A type1;
+    dispatch.Registries.Manager0A = ReplyUnitSource(type1);
+    Parse(Uplink(0x0A, {{0, 63, {0x00}}, {0, 64, {0x08, 0x30, 0x17, 0x00}}}));
+    EXPECT_TRUE(UpHas("电表总数量 =0"));
+    EXPECT_TRUE(UpHas("集中器每天抄表开始时间= 8时30分"));
+    EXPECT_THAT(up, Not(Contains(HasSubstr("有效报文长度小于数据域长度"))));
+}
+
+TEST_F(ReceiveCoreTest, TaskAnswersAreExplainedUnitByUnitAndTaskSettingsEndTheFrame) {
+    TClassManager0A manager0A;
+    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    Parse(Uplink(0x0A, {{1, 67, {0x55}}, {2, 69, {0x03}}}));
+    EXPECT_TRUE(UpHas("任务状态  = 启动"));
+    EXPECT_TRUE(UpHas("永久在线模式下周期内重拨次数  = 3 次"));
+
+    // A task of an Fn the class-1 catalogue lacks shows an empty name; nothing after F65 is read.
+    up.clear();
+    const std::vector<uint8_t> task = {0x41, 0, 0, 0, 1, 1, 0, 0, 1, 0x00, 0x00, 0x80, 0x0C};
+    Parse(Uplink(0x0A, {{1, 65, task}, {1, 67, {0x55}}}));
+    EXPECT_TRUE(UpHas("01 FN=104 PN=00 "));
+    EXPECT_FALSE(UpHas("任务状态  = 启动"));
+}
+
 TEST_F(ReceiveCoreTest, ParameterCheckAnswerReachesTheProductionFormBeforeItsClassIsLookedUp) {
     TFakeForm produce;
     produce.text["Crc16Edit"] = "258";
