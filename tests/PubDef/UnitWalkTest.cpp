@@ -153,9 +153,9 @@ TEST_F(UnitWalkTest, Class2DayUnitWalksToItsLinesWithTheTimeTag) {
 }
 
 TEST_F(UnitWalkTest, UnknownFnIsReportedAndTheRestDropped) {
-    Walk(0x0C, {{0, 7, {1, 2}}, {0, 9, {0, 0, 0, 0}}, {0, 7, {3, 4}}});
+    Walk(0x0C, {{0, 7, {1, 2}}, {0, 104, {0, 0, 0, 0}}, {0, 7, {3, 4}}});
     EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
-                ElementsAre(Equals, "无效FN:F9 以下无法被解析", Equals));
+                ElementsAre(Equals, "无效FN:F104 以下无法被解析", Equals));
     EXPECT_EQ(lines.size(), 5u + 2u + 3u);  // F7 and the report; the second F7 is not reached
 
     lines.clear();
