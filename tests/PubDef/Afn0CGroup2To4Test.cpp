@@ -6,25 +6,14 @@
 
 #include "PubDef/AFN0C/PubACFrmG2.h"
 #include "PubDef/AFN0C/PubClsMgr0C.h"
+#include "Afn0CTestSupport.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Frame/PubFrmDef.h"
 
 namespace {
 
-class Group2To4Test : public ::testing::Test {
+class Group2To4Test : public Afn0CUnitTest {
 protected:
-    void SetUp() override { Globals().Reset(); }
-    void TearDown() override { Globals().Reset(); }
-
-    template <class T>
-    std::unique_ptr<T> Shown(const std::vector<uint8_t>& Bytes) {
-        auto unit = TAFNC_Basic_Class::Create<T>();
-        unit->FrameStream = &frame;
-        unit->OnOutput = [this](const std::string& t, uint8_t) { lines.push_back(t); };
-        unit->LoadFromBuffer(Bytes.data(), Bytes.size());
-        unit->Display();
-        return unit;
-    }
     static std::vector<uint8_t> Written(const TAFNC_Basic_Class& Unit) {
         TMemoryStream s;
         Unit.WriteToStream(s);
@@ -35,9 +24,6 @@ protected:
         for (const auto& l : lines) n += l.rfind(Prefix, 0) == 0;
         return n;
     }
-
-    TBasciFrameStream frame;
-    std::vector<std::string> lines;
 };
 
 TEST_F(Group2To4Test, F11KeepsCountingPastTheThirtyOneRecordsItShows) {
