@@ -427,6 +427,20 @@ TEST_F(ReceiveCoreTest, TwoClass1UnitsAreBothExplained) {
     EXPECT_EQ(Globals().CurFn, 4);
 }
 
+TEST_F(ReceiveCoreTest, F25HandsItsVoltagesAndCurrentsToTheCheck) {
+    std::vector<double> got;
+    dispatch.Slots.CheckF25Reply = [&got](int Ua, int Ub, int Uc, double Ia, double Ib, double Ic) {
+        got = {double(Ua), double(Ub), double(Uc), Ia, Ib, Ic};
+    };
+    std::vector<uint8_t> f25(67, 0xEE);
+    // Voltages 220.0, 221.0, 230.0 V; currents 15, 1.5, 0 A.
+    const std::vector<uint8_t> phases = {0x00, 0x22, 0x10, 0x22, 0x00, 0x23, 0x00, 0x50,
+                                         0x01, 0x00, 0x15, 0x00, 0x00, 0x00, 0x00};
+    std::copy(phases.begin(), phases.end(), f25.begin() + 37);
+    Parse(Uplink(0x0C, {{1, 25, f25}}));
+    EXPECT_THAT(got, ElementsAre(220, 221, 230, 15.0, 1.5, 0.0));
+}
+
 TEST_F(ReceiveCoreTest, Afn00AnswersPrintTheirResultLines) {
     dispatch.Settings.AFN00Flag = 1;
     TFakeForm produce, hint;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "PubDef/AFN0C/PubACFrmG4.h"
 #include "PubDef/Catalog/PubD1Const.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
@@ -567,16 +568,14 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
                 Class1Summary(Ctx.Fn, std::vector<uint8_t>(Data, Data + Left));
         };
     ctx.OnClass1Unit = [this](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-        // The unit's bytes are needed only by the F25 check.
-        const bool wanted = Ctx.Fn == 25 && Slots.CheckF25Reply;
-        const std::vector<uint8_t> d = wanted ? WireBytes(Unit) : std::vector<uint8_t>();
         if (Ctx.Fn == 2 && Slots.QueryF1CountReceived) Slots.QueryF1CountReceived();
-        if (Ctx.Fn == 25 && d.size() >= 52 && Slots.CheckF25Reply)
-            Slots.CheckF25Reply(static_cast<int>(TDataFormat07Class::Decode(&d[37])),
-                                static_cast<int>(TDataFormat07Class::Decode(&d[39])),
-                                static_cast<int>(TDataFormat07Class::Decode(&d[41])),
-                                TDataFormat25Class::Decode(&d[43]), TDataFormat25Class::Decode(&d[46]),
-                                TDataFormat25Class::Decode(&d[49]));
+        const auto* f25 = Ctx.Fn == 25 && Slots.CheckF25Reply ? dynamic_cast<const TAFNC_F25_Class*>(&Unit) : nullptr;
+        if (f25) {
+            const auto& r = f25->Rec;
+            auto volts = [&r](size_t i) { return static_cast<int>(r.Decode<TDataFormat07Class>("Voltage", i)); };
+            auto amps = [&r](size_t i) { return r.Decode<TDataFormat25Class>("Current", i); };
+            Slots.CheckF25Reply(volts(0), volts(1), volts(2), amps(0), amps(1), amps(2));
+        }
         if ((Ctx.Fn == 248 || Ctx.Fn == 801) && Slots.ACF248Fill) Slots.ACF248Fill(Unit);
     };
     ctx.OnClass2Unit = [this](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
