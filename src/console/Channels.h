@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/Receive/ReceiveLoop.h"
 #include "console/Config.h"
 #include "console/SCommer.h"
 #include "console/WebService.h"
@@ -25,9 +26,6 @@ class QTcpServer;
 class QTcpSocket;
 class QWidget;
 class TMemoryStream;
-
-using TermConnId = quint64;
-inline constexpr TermConnId kNoConnection = 0;
 
 // Windows socket error code of a Qt socket error, as the event lines print it.
 int SocketErrorCode(int qtSocketError);

@@ -15,7 +15,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "console/Config.h"
 #include "console/InputChecks.h"
-#include "console/SendEngine.h"
+#include "console/Console.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/UiPrompt.h"
@@ -27,16 +27,30 @@ TEditorHost& EditorHost() {
     return host;
 }
 
-void BindEditorHost(TSendEngine& engine, QWidget* mainWindow) {
+void BindEditorHost(TConsole& console, QWidget* mainWindow) {
     TEditorHost& h = EditorHost();
+    h = TEditorHost{};
     h.MainWindow = mainWindow;
-    TSendEngine* e = &engine;
+    TSendEngine* e = &console.Send;
     h.CheckFrontLink = [e] { e->CheckFrontLink(); };
     h.SendFrame = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
         return e->SendFrame(s, afn, fn, pn);
     };
+    h.SendFrameDA = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t da1, uint8_t da2) {
+        return e->SendFrameDA(s, afn, fn, da1, da2);
+    };
     h.QueryFn = [e](uint8_t afn, uint16_t fn, uint8_t kind) { return e->QueryFn(afn, fn, kind); };
     h.SendRequest = [e](uint8_t afn, uint16_t fn, uint16_t pn) { return e->SendRequest(afn, fn, pn); };
+    h.QueryHistory = [e](uint8_t afn, uint16_t fn, uint8_t tag, uint8_t kind) { e->QueryHistory(afn, fn, tag, kind); };
+    h.QueryCurve = [e](uint8_t afn, uint16_t fn, uint8_t kind) { e->QueryCurve(afn, fn, kind); };
+    TConsole* c = &console;
+    h.Downlink = [c](const std::string& text, uint8_t level) {
+        if (c->Downlink) c->Downlink(text, level);
+    };
+    h.Uplink = [c](const std::string& text, uint8_t level) {
+        if (c->Uplink) c->Uplink(text, level);
+    };
+    h.Replies = &console.Dispatch.Replies();
 }
 
 // ---- checks --------------------------------------------------------------------------------

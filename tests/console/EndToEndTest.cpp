@@ -13,14 +13,9 @@
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/Common/Globals.h"
-#include "console/Channels.h"
-#include "console/FrontProc.h"
+#include "console/Console.h"
 #include "console/Panes.h"
-#include "console/ReceivePath.h"
-#include "console/ReplyDispatch.h"
 #include "console/SCommer.h"
-#include "console/SendEngine.h"
-#include "console/TermList.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/IniFile.h"
@@ -38,40 +33,34 @@ public:
         settings.FChannelType = channelType;
         config.MSA = 1;
         Globals().Reset();
-        ch = std::make_unique<TChannels>(config, settings);
+        console = std::make_unique<TConsole>(config, settings);
+        ch = &console->Channels;
+        terms = &console->Terms;
+        engine = &console->Send;
+        front = &console->Front;
+        path = &console->Receive;
         ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
-        terms = std::make_unique<TTermList>(config);
         terms->LoadTermList(0);
-        engine = std::make_unique<TSendEngine>(config, settings, *ch, *terms);
-        front = std::make_unique<TFrontProc>(*engine);
         logs = std::make_unique<TPaneLogs>(&downEdit, &upEdit);
-        path = std::make_unique<TReceivePath>(config, settings, *ch, *terms, dispatch);
         m09 = std::make_unique<TClassManager09>();
         m0A = std::make_unique<TClassManager0A>();
         m0AA = std::make_unique<TClassManager0AA>();
         m0C = std::make_unique<TClassManager0C>(nullptr);
         m0D = std::make_unique<TClassManager0D>(nullptr);
-        dispatch.PlugRegistries(m09.get(), m0A.get(), m0AA.get(), m0C.get(), m0D.get());
+        dispatch().PlugRegistries(m09.get(), m0A.get(), m0AA.get(), m0C.get(), m0D.get());
 
-        auto down = [this](const std::string& t, uint8_t l) { logs->OutputMessage(t, l); };
-        auto up = [this](const std::string& t, uint8_t l) { logs->OutputMessage2(t, l); };
-        ch->Hooks.OutputMessage = [this](const std::string& t) { logs->OutputMessage(t, 0); };
-        engine->Hooks.OutputMessage = down;
+        console->Downlink = [this](const std::string& t, uint8_t l) { logs->OutputMessage(t, l); };
+        console->Uplink = [this](const std::string& t, uint8_t l) { logs->OutputMessage2(t, l); };
         engine->Hooks.Delay = [](unsigned) {};
         engine->Hooks.OnWrite = [this](int, const std::vector<uint8_t>& b) { written.push_back(b); };
-        front->OutputMessage2 = up;
-        path->OutputMessage = down;
-        path->OutputMessage2 = up;
         path->AppendUplink = [this](const std::string& t) { logs->Up().Add(t); };
-        path->PlugEngine(*engine, *front);
-        path->Wire();
     }
     ~ConsoleRig() {
-        path.reset();
-        ch.reset();
+        console.reset();
         TCOMMER::SetPortLister(nullptr);
     }
 
+    TReplyDispatch& dispatch() { return console->Dispatch; }
     std::vector<std::string> Up() { return Lines(logs->Up()); }
     std::vector<std::string> Down() { return Lines(logs->Down()); }
     bool UpHas(const std::string& line) {
@@ -87,13 +76,13 @@ public:
     TMainStationConfigRecord config;
     TChannelSettings settings;
     QPlainTextEdit downEdit, upEdit;
-    std::unique_ptr<TChannels> ch;
-    std::unique_ptr<TTermList> terms;
-    std::unique_ptr<TSendEngine> engine;
-    std::unique_ptr<TFrontProc> front;
     std::unique_ptr<TPaneLogs> logs;
-    TReplyDispatch dispatch;
-    std::unique_ptr<TReceivePath> path;
+    std::unique_ptr<TConsole> console;
+    TChannels* ch = nullptr;
+    TTermList* terms = nullptr;
+    TSendEngine* engine = nullptr;
+    TFrontProc* front = nullptr;
+    TReceivePath* path = nullptr;
     std::unique_ptr<TClassManager09> m09;
     std::unique_ptr<TClassManager0A> m0A;
     std::unique_ptr<TClassManager0AA> m0AA;
@@ -196,11 +185,11 @@ TEST_F(EndToEndTest, VersionAndParameterAnswersAreDispatched) {
     Connect(rig, sim);
     ASSERT_TRUE(rig.engine->QueryFn(0x09, 1, 0));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return rig.UpHas("厂商代号 : TBSM"); }));
-    // The answer reaches the parameter handler's slot, positioned on its unit.
+    // The answer reaches the subscriber of its Fn, positioned on its unit.
     int filled = 0;
-    rig.dispatch.Slots().Answers["FillA4F1Answer"] = [&filled](const TBasciFrameStream& f) {
-        if (f.GetFn() == 1 && f.GetDataArea()[5] == 0x0F) ++filled;
-    };
+    const TReplySubscription sub = rig.dispatch().Replies().Subscribe(0x0A, 1, [&filled](const TReplyEvent& e) {
+        if (e.Frame.GetFn() == 1 && e.Frame.GetDataArea()[5] == 0x0F) ++filled;
+    });
     ASSERT_TRUE(rig.engine->QueryFn(0x0A, 1, 0));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return filled == 1; }));
     EXPECT_TRUE(rig.UpHas("AFN=10 PN=00 FN=01"));
@@ -260,7 +249,7 @@ TEST_F(EndToEndTest, Afn08ListIsShownUpToTheLengthNotedOnTheFrontEndChannel) {
     sim.Send(list);
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return rig.UpHas("F4  终端通信状态"); }));
     EXPECT_TRUE(rig.UpHas("F2  终端日历时钟"));
-    EXPECT_EQ(rig.dispatch.Core.Afn08DataLen, 11);
+    EXPECT_EQ(rig.dispatch().Core.Afn08DataLen, 11);
 }
 
 TEST_F(EndToEndTest, FrameForAnotherMasterStationIsDroppedAfterTheFrameBeforeIt) {
