@@ -28,9 +28,9 @@ inline constexpr int kReadBufferSize = 8193;
 struct TReceiveSettings {
     enum TView { vRaw, vStructure, vContent };
     TView View = vContent;         // "原始报文", "结构解析", "内容解析"
-    bool NonCheck = false;         // "不检验数据合法性" (CBNonCheck): raw dump, no frame search
-    bool NoMsaCheck = false;       // "不校验MSA" (chk1)
-    bool OtherTermFilter = false;  // "屏蔽其它终端报文" (CheckBox1)
+    bool NonCheck = false;         // "不检验数据合法性": raw dump, no frame search
+    bool NoMsaCheck = false;       // "不校验MSA"
+    bool OtherTermFilter = false;  // "屏蔽其它终端报文"
     int MSA = 0;
     bool Is16BytePW = false;
     uint8_t RanAFN02 = 0;  // bit 0: deny AFN 02H; bit 7: no confirmation at all

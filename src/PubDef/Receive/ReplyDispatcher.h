@@ -40,11 +40,11 @@ struct TReplyRegistries {
 
 // The main window's switches the dispatch reads.
 struct TReplySettings {
-    bool ContentView = true;   // "内容解析" (RadioButtonNR)
+    bool ContentView = true;   // "内容解析"
     int AFN00Flag = 0;         // mark confirmed and denied terminals in the list
     int AddrType = 0;          // A2 of list captions: 0 hex, 1 decimal
-    bool AutoTerAddr = false;  // "固定选择终端地址" (cbAutoTerAddr)
-    bool CheckDate = false;    // "检查数据时标" (CbCheckDate)
+    bool AutoTerAddr = false;  // "固定选择终端地址"
+    bool CheckDate = false;    // "检查数据时标"
 };
 
 // The time tag a class-2 request expects back (recorded by the send engine).
