@@ -12,8 +12,8 @@
 //   }
 //
 // Each form unit keeps one form variable (a QPointer, null while no instance exists); openers
-// go through OpenEditor, which sets and clears it, and answer handlers reach the open form
-// only through it.
+// go through OpenEditor, which sets and clears it. Answers reach a form only through the
+// handlers it subscribes while it is open (EditorEntry.h).
 #include <QDialog>
 #include <QPointer>
 #include <QString>
