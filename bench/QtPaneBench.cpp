@@ -10,21 +10,11 @@
 #include <string>
 
 #include "console/Panes.h"
+#include "QtBenchApp.h"
 #include "platform/ProgramDir.h"
 
 namespace {
 constexpr int kLines = 100000;
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_PaneBench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
 
 const std::string kLine = "      AFN=[0C]  FN=2  PN=0 Size=6  68 32 00 32 00 68 C9 34 12 01 00 00 0C 70 00 00 02 00";
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds Termbench, its libraries and tests in ./build (or $BUILD_DIR).
+# Configures and builds Termbench in ./build (or $BUILD_DIR): everything, or only the targets
+# named in $BUILD_TARGETS. Further arguments go to the configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+targets=()
+for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" "${targets[@]}"

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Termbench needs to build, test and run: only those missing.
+# A machine that has them all is left alone and needs no network.
 set -euo pipefail
 
+# Real package names only: a virtual name never reads as installed.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache git
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-serialport-dev libqt6serialport6-dev
+  qt6-base-dev qt6-serialport-dev
   libssl-dev libxlsxwriter-dev libzip-dev
+  fonts-wqy-microhei
 )
 
 missing=()

@@ -27,7 +27,7 @@ class QTcpSocket;
 class QWidget;
 class TMemoryStream;
 
-// Windows socket error code of a Qt socket error, as the event lines print it.
+// The socket error number the event lines print for a Qt socket error.
 int SocketErrorCode(int qtSocketError);
 
 // The non-blocking client socket to the front-end processor. Its events run guarded in the

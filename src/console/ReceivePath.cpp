@@ -197,7 +197,8 @@ void TReceivePath::MarkTerminalOnline(const std::string& Address, TermConnId Soc
     }
     const int added = FTerms.Add("*" + address);
     FTerms.SetSelected(added, true);
-    FTerms.SaveTermList();
+    // One key: rewriting the whole list at every login would stall a busy server channel.
+    FTerms.WriteNewItem(added);
 }
 
 void TReceivePath::ReselectKeptTerminal() {

@@ -53,6 +53,7 @@ private:
 };
 }  // namespace
 
-void SubscribeWhileOpen(TReplySubscriptions& Replies, QObject& Owner, uint8_t Afn, int Fn, TReplyHandler Handler) {
-    new TSubscriptionHolder(&Owner, Replies.Subscribe(Afn, Fn, std::move(Handler)));
+void SubscribeWhileOpen(TReplySubscriptions& Replies, QObject& Owner, uint8_t Afn, int Fn, TReplyHandler Handler,
+                        TReplyStage Stage) {
+    new TSubscriptionHolder(&Owner, Replies.Subscribe(Afn, Fn, std::move(Handler), Stage));
 }

@@ -47,5 +47,6 @@ public:
     void showwaitdate(QWidget* Owner);
 };
 
-// Subscribes Handler for (Afn, Fn) for as long as Owner exists.
-void SubscribeWhileOpen(TReplySubscriptions& Replies, QObject& Owner, uint8_t Afn, int Fn, TReplyHandler Handler);
+// Subscribes Handler for (Afn, Fn) at the stage for as long as Owner exists.
+void SubscribeWhileOpen(TReplySubscriptions& Replies, QObject& Owner, uint8_t Afn, int Fn, TReplyHandler Handler,
+                        TReplyStage Stage = TReplyStage::Handled);

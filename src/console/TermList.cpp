@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -94,16 +95,31 @@ void TTermList::LoadTermList(int type) {
     const IniFile ini(TermFileName());
     const int count = static_cast<int>(ini.ReadSection(section).size());
     const size_t length = AddrType() == 0 ? 9 : 10;
-    items_.assign(1, Item{section, false});
+    items_.assign(1, Item{section, false, {}});
     for (int n = 1; n <= count; ++n) {
         std::string value = ini.ReadString(section, Key(n), "");
-        if (CharCount(value) == length) items_.push_back({std::move(value), false});
+        if (value.empty()) continue;
+        // Values of the other address mode are not shown but kept in their place.
+        if (CharCount(value) == length)
+            items_.push_back({std::move(value), false, {}});
+        else
+            items_.back().Hidden.push_back(std::move(value));
     }
     marks_.clear();
     Changed();
 }
 
-void TTermList::SaveTermList() { WriteItems(SectionCount(), false); }
+void TTermList::SaveTermList() { WriteItems(SectionCount()); }
+
+void TTermList::WriteNewItem(int i) {
+    IniFile(TermFileName()).WriteString(Section(), Key(KeyNumber(i)), RemoveChars(Caption(i), "*#"));
+}
+
+int TTermList::KeyNumber(int i) const {
+    int n = 0;
+    for (int k = 0; k < i && k < Count(); ++k) n += 1 + static_cast<int>(items_[static_cast<size_t>(k)].Hidden.size());
+    return n;  // the heading takes no key, the item itself does
+}
 
 std::string TTermList::CheckTermAddr(const std::string& addr, std::string* normalised) const {
     if (addr.size() < 8 || addr.size() > 9) return kIllegal;
@@ -150,7 +166,7 @@ void TTermList::AddMenuClick() {
         return;
     const int oldCount = SectionCount();
     Add(norm);
-    WriteItems(oldCount, true);
+    WriteItems(oldCount);
 }
 
 void TTermList::ModMenuClick() {
@@ -176,7 +192,7 @@ void TTermList::ModMenuClick() {
     DelMenu1();
     const int oldCount = SectionCount();
     Add(norm);
-    WriteItems(oldCount, false);
+    WriteItems(oldCount);
 }
 
 void TTermList::DelMenuClick() {
@@ -191,12 +207,20 @@ void TTermList::DelMenuClick() {
 void TTermList::DelMenu1() {
     const int i = FirstSelected();
     if (i < 0) return;
-    items_.erase(items_.begin() + i);
+    Erase(i);
     marks_.clear();
     Changed();
     const int oldCount = SectionCount();
     DeleteKeys(oldCount);
-    WriteItems(0, false);
+    WriteItems(0);
+}
+
+void TTermList::Erase(int i) {
+    auto it = items_.begin() + i;
+    // Hidden values stay where they were in the section: after the item before.
+    auto& before = std::prev(it)->Hidden;
+    before.insert(before.end(), it->Hidden.begin(), it->Hidden.end());
+    items_.erase(it);
 }
 
 void TTermList::importaddrClick() {
@@ -216,9 +240,11 @@ void TTermList::importaddrClick() {
     }
     if (replace) {
         const int oldCount = SectionCount();
-        items_.resize(1);
+        while (Count() > 1) Erase(Count() - 1);
         marks_.clear();
         DeleteKeys(oldCount);
+        // Addresses of the other mode were never shown, so they are not replaced.
+        WriteItems(0);
     }
     // Leading zeros a spreadsheet dropped from a number are put back: an address has 8
     // characters in the hex mode and 9 in the decimal one.
@@ -230,7 +256,7 @@ void TTermList::importaddrClick() {
         text.erase(0, text.size() - length);
         if (text == zeros) break;
         std::string norm;
-        if (CheckTermAddr(RemoveChars(text, "-*#"), &norm) == kLegal) items_.push_back({norm, false});
+        if (CheckTermAddr(RemoveChars(text, "-*#"), &norm) == kLegal) items_.push_back({norm, false, {}});
     }
     Changed();
 }
@@ -281,7 +307,7 @@ void TTermList::SetCaption(int i, std::string caption) {
 }
 
 int TTermList::Add(std::string caption) {
-    items_.push_back({std::move(caption), false});
+    items_.push_back({std::move(caption), false, {}});
     Changed();
     return Count() - 1;
 }
@@ -331,16 +357,17 @@ void TTermList::DeleteKeys(int count) {
     for (int n = 1; n <= count; ++n) ini.DeleteKey(section, Key(n));
 }
 
-void TTermList::WriteItems(int oldCount, bool stripAllMarks) {
+void TTermList::WriteItems(int oldCount) {
     IniFile ini(TermFileName());
     const std::string section = Section();
-    const int count = Count() - 1;
-    for (int n = 1; n <= count; ++n) {
-        const std::string& c = items_[static_cast<size_t>(n)].Caption;
-        ini.WriteString(section, Key(n), stripAllMarks ? RemoveChars(c, "*#") : WithoutOnlineMark(c));
+    int n = 0;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        // The online and answer marks live in memory only.
+        if (i > 0) ini.WriteString(section, Key(++n), RemoveChars(items_[i].Caption, "*#"));
+        for (const std::string& value : items_[i].Hidden) ini.WriteString(section, Key(++n), value);
     }
     // Keys left from a longer section would come back as extra entries at the next load.
-    for (int n = count + 1; n <= oldCount; ++n) ini.DeleteKey(section, Key(n));
+    for (int k = n + 1; k <= oldCount; ++k) ini.DeleteKey(section, Key(k));
 }
 
 void TTermList::Changed() {

@@ -45,9 +45,12 @@ public:
 
     // Fills the list with the type's section of TermFile.ini (heading first).
     void LoadTermList(int type);
-    // Writes every address item into the current type's section as "终端地址1" ... (online
-    // mark left out); the section then holds exactly the list. Called at shutdown.
+    // Writes every address item into the current type's section as "终端地址1" ... (without
+    // its "*" and "#" marks), each value of the other address mode kept in its place; keys
+    // above them that the section held go. Called at shutdown.
     void SaveTermList();
+    // Writes item i alone under its key (a terminal that logged in for the first time).
+    void WriteNewItem(int i);
 
     // An address typed without "-" (A1 then A2, 8 or 9 characters): kLegal, kIllegal or
     // kExists. Normalised receives "A1-A2" with A2 padded to 4 (mode 0) or 5 digits when the
@@ -100,15 +103,22 @@ private:
     struct Item {
         std::string Caption;
         bool Selected = false;
+        // Section values after this item that this run does not show (the other address
+        // mode): kept, in order, and written back in their place.
+        std::vector<std::string> Hidden;
     };
     int AddrType() const { return config_.AddrType; }
     std::string Section() const;
     // Shows the address dialog in the mode ("1" add, "2" modify); the text of TermEdit after
     // OK, or nothing.
     bool RunAddTermForm(const char* mode, const std::string& preset, std::string& text);
-    // "终端地址" + n for every address item (without every "*" and "#", or only without the
-    // online mark); then the keys above the list up to oldCount go.
-    void WriteItems(int oldCount, bool stripAllMarks);
+    // "终端地址" + n for every address item (without every "*" and "#") and every hidden value,
+    // in order; then the keys above them up to oldCount go.
+    void WriteItems(int oldCount);
+    // The key number of item i in the section.
+    int KeyNumber(int i) const;
+    // Removes item i, its hidden values passing to the item before.
+    void Erase(int i);
     void DeleteKeys(int count);
     int SectionCount() const;
     void Changed();

@@ -25,7 +25,7 @@ TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, int c
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i]);
         group_->addButton(b, i);
-        // Filled column by column, as the VCL radio group does.
+        // Filled column by column: the items read top to bottom.
         grid->addWidget(b, i % rows, i / rows);
     }
 }

@@ -13,7 +13,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-// A radio group of the VCL kind: items in columns, ItemIndex -1 when none is on.
+// A group of radio buttons laid out in columns; ItemIndex -1 when none is on.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:

@@ -90,6 +90,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     logs_ = std::make_unique<TPaneLogs>(downEdit, upEdit);
     RichEdit1 = &logs_->Down();
     RichEdit2 = &logs_->Up();
+    // The version line, until the first send clears the pane.
+    RichEdit1->Add(MainCaption().toStdString());
 
     // Uplink view and receive options.
     RadioButtonYS = Named(new QRadioButton(QStringLiteral("原始报文")), "RadioButtonYS");

@@ -1,13 +1,13 @@
 #pragma once
-// An ini file with the behaviour of the Windows profile functions the system was written
-// against: every call reads the file afresh and every write goes to disk at once; section
+// An ini file as the system's settings files expect it: every call reads the file afresh and
+// every write goes to disk at once; section
 // and key names are matched without regard to ASCII case; a value is everything after the
 // first '=' (leading blanks kept); the first of duplicate sections or keys answers. New keys
 // go to the end of their section, new sections to the end of the file, and every other line
 // (comments, order, blank lines) is left as it was.
 //
-// Files are read as UTF-8, or as GBK when they are not valid UTF-8 (files written on
-// Windows), and written as UTF-8.
+// Files are read as UTF-8, or as GBK when they are not valid UTF-8 (older files), and
+// written as UTF-8.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -49,13 +49,11 @@ void AddLine(QWidget& form, const char* memo, const std::string& line) {
         e->append(t);
 }
 
-// The data bytes of a class-1 unit as it writes them.
+// The bytes of a class-1 unit as they came (and those after it in the frame); the summaries
+// read them before the unit's class is looked up.
 std::vector<uint8_t> UnitBytes(const TReplyEvent& event) {
-    const auto* unit = event.UnitAs<TAFNC_Basic_Class>();
-    if (!unit) return {};
-    TMemoryStream s;
-    unit->WriteToStream(s);
-    return s.Bytes();
+    const uint8_t* d = event.Bytes();
+    return d ? std::vector<uint8_t>(d, d + event.DataLen) : std::vector<uint8_t>();
 }
 
 std::string Hex2(uint8_t b) { return Format("%.2x", b); }
@@ -99,25 +97,32 @@ void SubscribeProduceReplies(TReplySubscriptions& replies, QWidget& form) {
         SubscribeWhileOpen(replies, form, 0x00, fn, [f](const TReplyEvent& e) {
             if (f->isVisible()) AddLine(*f, "InfoMemo", e.Fn == 1 ? "接收：终端确认！" : "接收：终端否认！");
         });
-    SubscribeWhileOpen(replies, form, 0x0C, 2, [f](const TReplyEvent& e) {
-        const std::vector<uint8_t> d = UnitBytes(e);
-        if (d.size() < 6 || !f->isVisible()) return;
-        AddLine(*f, "InfoMemo", "接收：终端时间返回");
-        const std::string rtu = Format("20%.2x-%x-%x ", d[5], d[4] & 0x1F, d[3]) + Format("%x:%x:%x", d[2], d[1], d[0]);
-        SetText(*f, "RtuTimeEdit", rtu);
-        const auto sys = SecondsOf(GetText(*f, "SysTimeEdit"));
-        const auto term = SecondsOf(rtu);
-        if (sys && term) SetText(*f, "diffTimeEdit", IntToStr(std::llabs(*sys - *term)));
-    });
-    SubscribeWhileOpen(replies, form, 0x0C, 203, [f](const TReplyEvent& e) {
-        const std::vector<uint8_t> d = UnitBytes(e);
-        if (d.size() < 4 || !f->isVisible()) return;
-        const int64_t got = static_cast<int64_t>(d[0]) | (static_cast<int64_t>(d[1]) << 8) |
-                            (static_cast<int64_t>(d[2]) << 16) | (static_cast<int64_t>(d[3]) << 24);
-        const std::optional<int64_t> expected = TryStrToInt(Trim(GetText(*f, "Crc16Edit")));
-        AddLine(*f, "InfoMemo",
-                expected && *expected == got ? "接收：参数校验成功！" : "接收：参数校验错误！！！！！！！！！");
-    });
+    SubscribeWhileOpen(
+        replies, form, 0x0C, 2,
+        [f](const TReplyEvent& e) {
+            const std::vector<uint8_t> d = UnitBytes(e);
+            if (d.size() < 6 || !f->isVisible()) return;
+            AddLine(*f, "InfoMemo", "接收：终端时间返回");
+            const std::string rtu =
+                Format("20%.2x-%x-%x ", d[5], d[4] & 0x1F, d[3]) + Format("%x:%x:%x", d[2], d[1], d[0]);
+            SetText(*f, "RtuTimeEdit", rtu);
+            const auto sys = SecondsOf(GetText(*f, "SysTimeEdit"));
+            const auto term = SecondsOf(rtu);
+            if (sys && term) SetText(*f, "diffTimeEdit", IntToStr(std::llabs(*sys - *term)));
+        },
+        TReplyStage::Received);
+    SubscribeWhileOpen(
+        replies, form, 0x0C, 203,
+        [f](const TReplyEvent& e) {
+            const std::vector<uint8_t> d = UnitBytes(e);
+            if (d.size() < 4 || !f->isVisible()) return;
+            const int64_t got = static_cast<int64_t>(d[0]) | (static_cast<int64_t>(d[1]) << 8) |
+                                (static_cast<int64_t>(d[2]) << 16) | (static_cast<int64_t>(d[3]) << 24);
+            const std::optional<int64_t> expected = TryStrToInt(Trim(GetText(*f, "Crc16Edit")));
+            AddLine(*f, "InfoMemo",
+                    expected && *expected == got ? "接收：参数校验成功！" : "接收：参数校验错误！！！！！！！！！");
+        },
+        TReplyStage::Received);
 }
 
 void SubscribeManualCalibrationReplies(TReplySubscriptions& replies, QWidget& form) {
@@ -126,20 +131,23 @@ void SubscribeManualCalibrationReplies(TReplySubscriptions& replies, QWidget& fo
         SubscribeWhileOpen(replies, form, 0x00, fn, [f](const TReplyEvent& e) {
             if (f->isVisible()) SetText(*f, "LHint", e.Fn == 1 ? "终端确认！" : "终端否认！");
         });
-    SubscribeWhileOpen(replies, form, 0x0C, 25, [f](const TReplyEvent& e) {
-        const std::vector<uint8_t> d = UnitBytes(e);
-        if (d.size() < 49 || !f->isVisible()) return;
-        auto volts = [&d](size_t lo) {
-            const std::string low = Hex2(d[lo]);
-            return Hex2(d[lo + 1]) + low.substr(0, 1) + "." + low.substr(1, 1);
-        };
-        SetText(*f, "EdtA10", volts(37));
-        SetText(*f, "EdtB10", volts(39));
-        SetText(*f, "EdtC10", volts(41));
-        SetText(*f, "EdtA05", Hex2(d[44]) + "." + Hex2(d[43]));
-        SetText(*f, "EdtB05", Hex2(d[46]) + "." + Hex2(d[45]));
-        SetText(*f, "EdtC05", Hex2(d[48]) + "." + Hex2(d[47]));
-    });
+    SubscribeWhileOpen(
+        replies, form, 0x0C, 25,
+        [f](const TReplyEvent& e) {
+            const std::vector<uint8_t> d = UnitBytes(e);
+            if (d.size() < 49 || !f->isVisible()) return;
+            auto volts = [&d](size_t lo) {
+                const std::string low = Hex2(d[lo]);
+                return Hex2(d[lo + 1]) + low.substr(0, 1) + "." + low.substr(1, 1);
+            };
+            SetText(*f, "EdtA10", volts(37));
+            SetText(*f, "EdtB10", volts(39));
+            SetText(*f, "EdtC10", volts(41));
+            SetText(*f, "EdtA05", Hex2(d[44]) + "." + Hex2(d[43]));
+            SetText(*f, "EdtB05", Hex2(d[46]) + "." + Hex2(d[45]));
+            SetText(*f, "EdtC05", Hex2(d[48]) + "." + Hex2(d[47]));
+        },
+        TReplyStage::Received);
 }
 
 void SubscribeEventCounterReplies(TReplySubscriptions& replies, QWidget& form, TEventCounter counter) {

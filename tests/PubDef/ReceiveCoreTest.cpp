@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/AFN0C/TAFNC_Basic_Class.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
@@ -125,6 +127,18 @@ public:
     TTestManager0D() : TClassManager0D(nullptr) { Add<TDayUnit>(13); }
 };
 
+// A class-1 hour unit (key 51 is free in the class-1 table): density 9 gives it no length.
+class THourUnit : public TAFNC_Hour_Basic_Class {
+    TB_CLASS(THourUnit)
+public:
+    int GetFn() const override { return 51; }
+    int GetPointSize() const override { return 1; }
+};
+class TTestManager0C : public TClassManager0C {
+public:
+    TTestManager0C() : TClassManager0C(nullptr) { Add<THourUnit>(51); }
+};
+
 const std::string Equals50(50, '=');
 
 class ReceiveCoreTest : public ::testing::Test {
@@ -168,7 +182,7 @@ protected:
     size_t Count(const std::string& s) const { return std::count(up.begin(), up.end(), s); }
 
     TClassManager09 manager09;
-    TClassManager0C manager0C{nullptr};
+    TTestManager0C manager0C;
     TTestManager0D manager0D;
     TReplyDispatcher dispatch;
     TReceiveLoop loop{dispatch};
@@ -465,9 +479,10 @@ TEST_F(ReceiveCoreTest, Afn09VersionIsExplainedAndAShortUnitEndsWithTheShortData
     Parse(Uplink(0x09, {{0, 1, f1}}));
     EXPECT_THAT(up, Contains(HasSubstr("厂商代号")));
 
+    // The unit reports its own short data once, and the frame ends.
     up.clear();
     Parse(Uplink(0x09, {{0, 1, std::vector<uint8_t>(20, '0')}}));
-    EXPECT_TRUE(UpHas("有效报文长度小于数据域长度,以下不解析,FN=1 PN=0"));
+    EXPECT_EQ(Count("有效报文长度小于数据域长度,以下不解析,FN=1 PN=0"), 1u);
     EXPECT_THAT(up, Not(Contains(HasSubstr("厂商代号"))));
 }
 
@@ -634,11 +649,12 @@ TEST_F(ReceiveCoreTest, FileSegmentAnswersGoToTheOpenFormAndStepFourBytes) {
     EXPECT_THAT(up, Not(Contains("load F1 PN0 left 4 first 08")));
 }
 
-TEST_F(ReceiveCoreTest, UnitsThatClaimMoreThanTheFrameHoldsEndIt) {
+TEST_F(ReceiveCoreTest, UnitsThatClaimMoreThanTheFrameHoldsAreShownThenEndIt) {
     dispatch.Registries.Manager05 = FakeSource({{1, 3}, {2, 40}});
     Parse(Uplink(0x05, {{0, 1, {1, 2, 3}}, {0, 2, {4, 5}}, {0, 1, {6, 7, 8}}}));
     EXPECT_THAT(up, Contains("load F1 PN0 left 16 first 01"));
-    EXPECT_TRUE(UpHas("有效报文长度小于数据域长度,以下不解析,FN=2 PN=0"));
+    EXPECT_THAT(up, Contains("load F2 PN0 left 9 first 04"));
+    EXPECT_THAT(up, Not(Contains(HasSubstr("有效报文长度小于数据域长度"))));
     EXPECT_EQ(Count("load F1 PN0 left 3 first 06"), 0u);
 
     // A unit of AFN 01H ends the frame; an AFN the table does not know steps over DA/DT only.
@@ -652,6 +668,50 @@ TEST_F(ReceiveCoreTest, UnitsThatClaimMoreThanTheFrameHoldsEndIt) {
     int calls = 0;
     for (int i = 0; dataLen >= 0; ++i, ++calls) dispatch.dealRcvObj(bare, kNoConnection, dataLen, i);
     EXPECT_EQ(calls, 3);
+}
+
+TEST_F(ReceiveCoreTest, TariffAnswerIsShownWholeThenEndsTheFrame) {
+    // F22 states the room of 256 tariffs (1025 bytes) whatever it holds.
+    TClassManager0A manager0A;
+    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    const std::vector<uint8_t> two = {0x02, 0x45, 0x23, 0x01, 0x00, 0x07, 0x00, 0x00, 0x50};
+    Parse(Uplink(0x0A, {{0, 22, two}, {0, 22, two}}));
+    EXPECT_EQ(Count("第1费率 = 12345 (Unit=0 kWh)"), 1u);
+    EXPECT_TRUE(UpHas("第2费率 = -7 (Unit=1 MWh)"));
+    EXPECT_THAT(up, Not(Contains(HasSubstr("有效报文长度小于数据域长度"))));
+
+    // A count beyond the tariffs present: the unit's own report, once.
+    up.clear();
+    Parse(Uplink(0x0A, {{0, 22, {0x03, 0x45, 0x23, 0x01, 0x00}}}));
+    EXPECT_EQ(Count("有效报文长度小于数据域长度,以下不解析,FN=22 PN=0"), 1u);
+    EXPECT_THAT(up, Not(Contains(HasSubstr("费率 ="))));
+}
+
+TEST_F(ReceiveCoreTest, Class1BytesReachTheirSubscribersBeforeTheClassIsLookedUp) {
+    std::vector<std::string> seen;
+    for (int fn : {2, 203})
+        subs.push_back(dispatch.Replies.Subscribe(
+            0x0C, fn,
+            [&seen](const TReplyEvent& e) {
+                seen.push_back(Format("F%d %.2x left %d unit %d", e.Fn, e.Bytes()[0], static_cast<int>(e.DataLen),
+                                      e.Unit != nullptr));
+            },
+            TReplyStage::Received));
+    const std::vector<uint8_t> crc = {0x02, 0x01, 0x00, 0x00};
+    // Alone, and after a clock unit of a built class; F203 has no class yet.
+    Parse(Uplink(0x0C, {{0, 203, crc}}));
+    Parse(Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 203, crc}}));
+    Parse(Uplink(0x0C, {{0, 203, {0x02, 0x01}}}));
+    EXPECT_THAT(seen, ElementsAre("F203 02 left 4 unit 0", "F2 00 left 14 unit 0", "F203 02 left 4 unit 0",
+                                  "F203 02 left 2 unit 0"));
+    EXPECT_TRUE(UpHas("无效FN:F203 以下无法被解析"));
+}
+
+TEST_F(ReceiveCoreTest, Afn08UnitOfNoLengthEndsTheList) {
+    dispatch.Afn08DataLen = 500;
+    Parse(Uplink(0x08, {{0, 51, {0x10, 0x09}}, {0, 2, {0, 0, 0, 1, 1, 0x25}}}));
+    EXPECT_EQ(Count("有效报文长度小于数据域长度,以下不解析,FN=51 PN=0"), 1u);
+    EXPECT_FALSE(UpHas("F2  终端日历时钟"));
 }
 
 }  // namespace

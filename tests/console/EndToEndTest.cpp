@@ -16,6 +16,7 @@
 #include "console/Console.h"
 #include "console/Panes.h"
 #include "console/SCommer.h"
+#include "fakes/ConsoleRig.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/IniFile.h"
@@ -25,71 +26,6 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 
 namespace {
-
-// The console without its window: what TMainForm owns and wires.
-class ConsoleRig {
-public:
-    explicit ConsoleRig(int channelType) {
-        settings.FChannelType = channelType;
-        config.MSA = 1;
-        Globals().Reset();
-        console = std::make_unique<TConsole>(config, settings);
-        ch = &console->Channels;
-        terms = &console->Terms;
-        engine = &console->Send;
-        front = &console->Front;
-        path = &console->Receive;
-        ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
-        terms->LoadTermList(0);
-        logs = std::make_unique<TPaneLogs>(&downEdit, &upEdit);
-        m09 = std::make_unique<TClassManager09>();
-        m0A = std::make_unique<TClassManager0A>();
-        m0AA = std::make_unique<TClassManager0AA>();
-        m0C = std::make_unique<TClassManager0C>(nullptr);
-        m0D = std::make_unique<TClassManager0D>(nullptr);
-        dispatch().PlugRegistries(m09.get(), m0A.get(), m0AA.get(), m0C.get(), m0D.get());
-
-        console->Downlink = [this](const std::string& t, uint8_t l) { logs->OutputMessage(t, l); };
-        console->Uplink = [this](const std::string& t, uint8_t l) { logs->OutputMessage2(t, l); };
-        engine->Hooks.Delay = [](unsigned) {};
-        engine->Hooks.OnWrite = [this](int, const std::vector<uint8_t>& b) { written.push_back(b); };
-        path->AppendUplink = [this](const std::string& t) { logs->Up().Add(t); };
-    }
-    ~ConsoleRig() {
-        console.reset();
-        TCOMMER::SetPortLister(nullptr);
-    }
-
-    TReplyDispatch& dispatch() { return console->Dispatch; }
-    std::vector<std::string> Up() { return Lines(logs->Up()); }
-    std::vector<std::string> Down() { return Lines(logs->Down()); }
-    bool UpHas(const std::string& line) {
-        const auto l = Up();
-        return std::find(l.begin(), l.end(), line) != l.end();
-    }
-    static std::vector<std::string> Lines(TPane& pane) {
-        std::vector<std::string> out;
-        for (int i = 0; i < pane.LineCount(); ++i) out.push_back(pane.Line(i));
-        return out;
-    }
-
-    TMainStationConfigRecord config;
-    TChannelSettings settings;
-    QPlainTextEdit downEdit, upEdit;
-    std::unique_ptr<TPaneLogs> logs;
-    std::unique_ptr<TConsole> console;
-    TChannels* ch = nullptr;
-    TTermList* terms = nullptr;
-    TSendEngine* engine = nullptr;
-    TFrontProc* front = nullptr;
-    TReceivePath* path = nullptr;
-    std::unique_ptr<TClassManager09> m09;
-    std::unique_ptr<TClassManager0A> m0A;
-    std::unique_ptr<TClassManager0AA> m0AA;
-    std::unique_ptr<TClassManager0C> m0C;
-    std::unique_ptr<TClassManager0D> m0D;
-    std::vector<std::vector<uint8_t>> written;
-};
 
 class EndToEndTest : public ::testing::Test {
 protected:
@@ -187,7 +123,7 @@ TEST_F(EndToEndTest, VersionAndParameterAnswersAreDispatched) {
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return rig.UpHas("厂商代号 : TBSM"); }));
     // The answer reaches the subscriber of its Fn, positioned on its unit.
     int filled = 0;
-    const TReplySubscription sub = rig.dispatch().Replies().Subscribe(0x0A, 1, [&filled](const TReplyEvent& e) {
+    const TReplySubscription sub = rig.dispatch.Replies().Subscribe(0x0A, 1, [&filled](const TReplyEvent& e) {
         if (e.Frame.GetFn() == 1 && e.Frame.GetDataArea()[5] == 0x0F) ++filled;
     });
     ASSERT_TRUE(rig.engine->QueryFn(0x0A, 1, 0));
@@ -249,7 +185,7 @@ TEST_F(EndToEndTest, Afn08ListIsShownUpToTheLengthNotedOnTheFrontEndChannel) {
     sim.Send(list);
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return rig.UpHas("F4  终端通信状态"); }));
     EXPECT_TRUE(rig.UpHas("F2  终端日历时钟"));
-    EXPECT_EQ(rig.dispatch().Core.Afn08DataLen, 11);
+    EXPECT_EQ(rig.dispatch.Core.Afn08DataLen, 11);
 }
 
 TEST_F(EndToEndTest, FrameForAnotherMasterStationIsDroppedAfterTheFrameBeforeIt) {
@@ -336,3 +272,32 @@ TEST_F(EndToEndTest, BytesLeftInTheSocketAfterAPrivateFrameAreReadAgain) {
 }
 
 }  // namespace
+
+TEST(TerminalServerLoad, FiveHundredTerminalsLogInAtOnceAndAreAllKept) {
+    QTemporaryDir dir;
+    SetProgramDir(dir.path().toStdString());
+    RecordingPrompt prompt;
+    {
+        ConsoleRig rig(2);
+        constexpr int kTerminals = 500;
+        const auto sims = LoginTerminals(rig, kTerminals);
+        EXPECT_TRUE(AllConfirmed(sims));
+        EXPECT_EQ(rig.terms->Count(), kTerminals + 1);
+
+        // Every terminal is in the file once, under the key of its place in the list.
+        const IniFile ini(TTermList::TermFileName());
+        const std::string section = TTermList::TermTypeName(0);
+        ASSERT_EQ(ini.ReadSection(section).size(), static_cast<size_t>(kTerminals));
+        std::vector<std::string> stored;
+        for (int i = 1; i <= kTerminals; ++i) {
+            const std::string value = ini.ReadString(section, "终端地址" + std::to_string(i), "");
+            EXPECT_EQ(value, TTermList::RemoveChars(rig.terms->Caption(i), "*"));
+            stored.push_back(value);
+        }
+        std::sort(stored.begin(), stored.end());
+        EXPECT_EQ(std::unique(stored.begin(), stored.end()), stored.end());
+        EXPECT_EQ(stored.front(), "1234-0001");
+        EXPECT_EQ(stored.back(), "1234-01F4");
+    }
+    SetProgramDir("");
+}

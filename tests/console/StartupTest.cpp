@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -139,6 +140,16 @@ TEST_F(Startup, CancelInTheChooserEndsTheProgramWritingOnlyTheResets) {
     EXPECT_EQ(Lines(File("Config.INI")), expected);
     EXPECT_EQ(ReadAll(File("TermFile.ini")), termFile);
     EXPECT_TRUE(prompt.calls.empty());
+}
+
+TEST_F(Startup, CaptionsHaveTheirGlyphsAndTheDownlinkPaneStartsWithTheVersion) {
+    // Every caption is Chinese: without a CJK font each menu draws as empty boxes.
+    const QFontMetrics metrics(QApplication::font());
+    for (const QChar c : QStringLiteral("终端"))
+        EXPECT_TRUE(metrics.inFont(c)) << "no glyph for U+" << static_cast<int>(c.unicode());
+    TMainForm form;
+    ASSERT_GE(form.RichEdit1->LineCount(), 1);
+    EXPECT_EQ(form.RichEdit1->Line(0), MainCaption().toStdString());
 }
 
 TEST_F(Startup, CancelWithoutConfigFileCreatesOnlyConfigIni) {
@@ -278,6 +289,7 @@ TEST_F(Startup, ChoosingType1LoadsItsListAndAppliesItsProfile) {
     EXPECT_EQ(terms.ReadString(kType1, "终端地址1", ""), "2222-00002");
     EXPECT_EQ(terms.ReadString(kType1, "终端地址2", ""), "3333-00003");
     EXPECT_EQ(terms.ReadString(kType0, "终端地址1", ""), "1111-00001");
+    EXPECT_EQ(terms.ReadString(kType1, "终端地址3", ""), "4444-0004");  // the other mode's entry stays
     for (const std::string& key : terms.ReadSection(kType1)) EXPECT_NE(key, "终端地址0");
     const IniFile after(File("Config.INI"));
     EXPECT_EQ(after.ReadString("UpdateProject", "ProjectVersion", ""), ProjectVersion);

@@ -187,16 +187,53 @@ TEST_F(TermListTest, SavedListReloadsTheSame) {
     EXPECT_EQ(again.Caption(0), kType0);
 }
 
-TEST_F(TermListTest, SavingAfterSkippedEntriesLeavesNoStaleKeys) {
-    // The entry of the other address mode is skipped at load; writing the two others must not
-    // leave the old third key behind, or the next load would show "1234-0003" twice.
-    WriteFile(IniPath(), "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-00002\n终端地址3=1234-0003\n");
+TEST_F(TermListTest, EntriesOfTheOtherAddressModeSurviveEverySave) {
+    // Hex entries around a decimal one. A run in either mode leaves the file byte for byte,
+    // whatever the mode (a value outside 0 and 1 reads decimal lengths).
+    const std::string file =
+        "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-00002\n终端地址3=1234-0003\n"
+        "[公变终端]\n终端地址1=0001-0001\n";
+    for (int addrType : {0, 1, 7}) {
+        WriteFile(IniPath(), file);
+        config_.AddrType = addrType;
+        TTermList list(config_);
+        list.LoadTermList(0);
+        list.SaveTermList();
+        EXPECT_EQ(ReadFile(IniPath()), file) << addrType;
+    }
+
+    // The list's own rewrites keep the hidden entry in its place and leave no stale key:
+    // deleting the first hex entry, then adding a login, then closing.
+    WriteFile(IniPath(), file);
+    config_.AddrType = 0;
     TTermList list(config_);
     list.LoadTermList(0);
+    list.SetSelected(1, true);
+    list.DelMenu1();
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-00002", "1234-0003"}));
+    list.WriteNewItem(list.Add("*1234-0004#"));
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-00002", "1234-0003", "1234-0004"}));
     list.SaveTermList();
-    EXPECT_EQ(Stored(kType0), (Strings{"1234-0001", "1234-0003"}));
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-00002", "1234-0003", "1234-0004"}));
     list.LoadTermList(0);
-    EXPECT_EQ(Captions(list), (Strings{"1234-0001", "1234-0003"}));
+    EXPECT_EQ(Captions(list), (Strings{"1234-0003", "1234-0004"}));
+    config_.AddrType = 1;
+    list.LoadTermList(0);
+    EXPECT_EQ(Captions(list), (Strings{"1234-00002"}));
+}
+
+TEST_F(TermListTest, MarksNeverReachTheFile) {
+    // "*" online, "#" denied, "*" appended by a confirmation: none is part of the address.
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"*1234-0001#", "1234-0002*", "#1234-0003"});
+    list.SaveTermList();
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-0001", "1234-0002", "1234-0003"}));
+    list.SetSelected(3, true);
+    list.DelMenu1();
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-0001", "1234-0002"}));
+    list.LoadTermList(0);
+    EXPECT_EQ(Captions(list), (Strings{"1234-0001", "1234-0002"}));
 }
 
 TEST_F(TermListTest, OnlineMarks) {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "PubDef/AFN0C/PubClsMgr0C.h"
-#include "PubDef/AFN0C/TAFNC_Basic_Class.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Receive/ReceiveLoop.h"
 #include "fakes/RecordingPrompt.h"
@@ -19,17 +18,6 @@
 #include "tools/ToolReplies.h"
 
 namespace {
-
-// A class-1 unit of N bytes under any Fn (F25 and F203 have no class of their own yet).
-template <size_t N>
-class TBytesUnit : public TAFNC_Fixed_Class<N> {
-public:
-    explicit TBytesUnit(int fn) : fn_(fn) {}
-    int GetFn() const override { return fn_; }
-
-private:
-    int fn_;
-};
 
 template <class T>
 T* Add(QWidget& form, const char* name) {
@@ -56,15 +44,6 @@ protected:
             bytes.insert(bytes.end(), b.begin(), b.end());
         }
         loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
-    }
-    // A complete class-1 unit of the walk, as the dispatch hands it over.
-    template <size_t N>
-    void Class1(int fn, const std::vector<uint8_t>& data) {
-        TBytesUnit<N> unit(fn);
-        unit.LoadFromBuffer(data.data(), data.size());
-        TBasciFrameStream frame;
-        frame.SetAFN(0x0C);
-        dispatch.Replies.Publish({0x0C, fn, frame, N, &unit});
     }
     std::string Text(QWidget& form, const char* name) {
         QWidget* w = form.findChild<QWidget*>(name);
@@ -98,9 +77,9 @@ TEST_F(ToolReplies, ProductionFormTakesConfirmationsClockAndCrcWhileShowing) {
     Receive(0x0C, {{2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}});
     EXPECT_EQ(Text(*form, "RtuTimeEdit"), "2025-4-1 8:30:0");
     EXPECT_EQ(Text(*form, "diffTimeEdit"), "100");
-    Class1<4>(203, {0x02, 0x01, 0, 0});
+    Receive(0x0C, {{203, {0x02, 0x01, 0, 0}}});
     form->findChild<QLineEdit*>("Crc16Edit")->setText("259");
-    Class1<4>(203, {0x02, 0x01, 0, 0});
+    Receive(0x0C, {{203, {0x02, 0x01, 0, 0}}});
     EXPECT_EQ(Text(*form, "InfoMemo"),
               "接收：终端确认！\n接收：终端否认！\n接收：终端时间返回\n接收：参数校验成功！\n"
               "接收：参数校验错误！！！！！！！！！");
@@ -126,7 +105,7 @@ TEST_F(ToolReplies, ManualCalibrationShowsTheAnswerAndTheF25Values) {
     d[38] = 0x22;  // 220.5 V
     d[43] = 0x23;
     d[44] = 0x51;
-    Class1<67>(25, d);
+    Receive(0x0C, {{25, d}});  // F25 has no class yet: the summary still sees it
     EXPECT_EQ(Text(form, "EdtA10"), "220.5");
     EXPECT_EQ(Text(form, "EdtA05"), "51.23");
     EXPECT_EQ(Text(form, "EdtB10"), "000.0");

@@ -10,8 +10,8 @@ public:
     explicit EAssertionFailed(const std::string& msg) : std::runtime_error(msg) {}
 };
 
-// Raises EAssertionFailed with the text followed by " (file, line N)", the way the
-// original run-time library words a failed Assert.
+// Raises EAssertionFailed with the text followed by " (file, line N)", the wording the
+// system's assertion messages carry.
 [[noreturn]] void AssertFail(const std::string& msg, const char* file, int line);
 #define TB_ASSERT(cond, msg)                                  \
     do {                                                      \

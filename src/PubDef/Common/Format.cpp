@@ -44,8 +44,8 @@ double FmtArg::asFloat() const {
 
 namespace {
 
-// Decimal digits of |v| rounded half away from zero, the way the float-to-text routine of
-// the original run-time library rounds its 18-digit expansion. Returns the digit string and
+// Decimal digits of |v| rounded half away from zero from an 18-digit expansion, as the
+// system's explanation lines print them. Returns the digit string and
 // the position of the decimal point (number of digits before it).
 struct Digits {
     std::string d;  // no leading zeros unless the value is zero
@@ -155,8 +155,8 @@ std::string General(double v, int prec) {
     return (v < 0 ? "-" : "") + out;
 }
 
-// Width of a text as the original ANSI strings counted it: one per ASCII byte, two per
-// other character (its size in the Chinese code page).
+// Width of a text in display columns: one per ASCII byte, two per other character (its
+// size in the GBK code page), so padded columns line up.
 int TextWidth(std::string_view s) {
     int w = 0;
     for (size_t i = 0; i < s.size();) {

@@ -1,6 +1,6 @@
 #pragma once
-// Formatting of every explanation line. The format strings of the system follow Delphi's
-// Format rules, not printf's: never hand one to printf.
+// Formatting of every explanation line. The format strings of the system follow their own
+// rules, not printf's: never hand one to printf.
 //   %d %u       integers; "%.2d" pads with zeros and never cuts; "%8d" pads with blanks
 //   %x          upper-case hexadecimal; "%.4x" pads with zeros
 //   %f          fixed; no precision means two decimals

@@ -1,7 +1,7 @@
 #pragma once
-// Where PubDef keeps the few values that live outside the program (the registry on the
-// original platform). The console installs a store backed by an ini file; until then
-// reads give their default and writes are dropped.
+// Where PubDef keeps the few values that live outside the program's folder, per user. The
+// console installs a store backed by an ini file in the user's configuration folder; until
+// then reads give their default and writes are dropped.
 #include <string>
 
 class ISettingsStore {

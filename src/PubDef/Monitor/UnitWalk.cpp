@@ -107,6 +107,7 @@ void WalkDataUnits(const TBasciFrameStream& Frame, int DataLen, TUnitWalkContext
         Globals().CurDataLen = Ctx.DataLen;
 
         const uint8_t* data = dadt + DADTSize;
+        if (Ctx.OnUnitBytes) Ctx.OnUnitBytes(Ctx, data, left);
         const size_t used = afn == 0x0C ? WalkUnit(Manager0C, view, data, left, Ctx, out)
                                         : WalkUnit(Manager0D, view, data, left, Ctx, out);
         if (used == 0) return;

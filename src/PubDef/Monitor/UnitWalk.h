@@ -44,6 +44,9 @@ struct TUnitWalkContext {
     std::function<void(const std::array<uint8_t, 6>& Clock)> OnClock;
     std::function<void(uint8_t EC1, uint8_t EC2)> OnEventCounters;
     std::function<void(uint8_t EC3)> OnInnerEventCounter;
+    // Every unit as it stands (its data and the bytes left from them on), before its class is
+    // looked up: answers whose class is missing or that did not come whole still reach it.
+    std::function<void(const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left)> OnUnitBytes;
     // Every complete class-1 unit, before it is explained.
     std::function<void(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit)> OnClass1Unit;
     // Every complete 0DH/1DH unit, before and after it is explained.

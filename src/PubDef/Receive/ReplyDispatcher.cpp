@@ -84,9 +84,9 @@ void TReplyDispatcher::ShortData(int Fn, int Pn) const {
 }
 
 bool TReplyDispatcher::Publish(uint8_t Afn, int Fn, const TBasciFrameStream& Frame, size_t DataLen,
-                               const TDebugOuputObject* Unit) const {
-    if (!Replies.Has(Afn, Fn)) return false;
-    return Replies.Publish(TReplyEvent{Afn, Fn, Frame, DataLen, Unit});
+                               const TDebugOuputObject* Unit, const uint8_t* Data, TReplyStage Stage) const {
+    if (!Replies.Has(Afn, Fn, Stage)) return false;
+    return Replies.Publish(TReplyEvent{Afn, Fn, Frame, DataLen, Unit, Data, Stage});
 }
 
 // ---- the walk over the units ----------------------------------------------------------------
@@ -298,17 +298,22 @@ int TReplyDispatcher::ParamReply(const TBasciFrameStream& Frame, size_t DataLen,
     const bool ends = Private || std::find(std::begin(Ending), std::end(Ending), fn) != std::end(Ending);
     // Units that end the frame are only shown; the others also measured to step on.
     if (ends && !Settings.ContentView) return -1;
+    ShowLoaded(*unit);
     // Counted tables have no length of their own: they are never measured.
-    const int len = ends ? -1 : unit->GetDataLength();
-    if (!ends && (len < 0 || static_cast<size_t>(len) > DataLen)) {
-        ShortData(fn, Frame.GetPn());
-        return -1;
-    }
-    if (Settings.ContentView) {
-        Color("红色");
-        unit->Display();
-    }
-    return len;
+    return ends ? -1 : StepOver(*unit, DataLen);
+}
+
+// A unit that did not load whole has reported it while showing itself; a stated length
+// beyond the bytes left then ends the frame.
+void TReplyDispatcher::ShowLoaded(TReplyUnit& Unit) {
+    if (!Settings.ContentView) return;
+    Color("红色");
+    Unit.Display();
+}
+
+int TReplyDispatcher::StepOver(const TReplyUnit& Unit, size_t DataLen) {
+    const int len = Unit.GetDataLength();
+    return len < 0 || static_cast<size_t>(len) > DataLen ? -1 : len;
 }
 
 // ---- AFN 05H, 09H ---------------------------------------------------------------------------
@@ -321,17 +326,9 @@ int TReplyDispatcher::BufferUnit(const TReplyUnitSource& Source, const TBasciFra
         return -1;
     }
     unit->Load(Frame, DataLen);
-    const int len = unit->GetDataLength();
-    if (len < 0 || static_cast<size_t>(len) > DataLen) {
-        ShortData(fn, Frame.GetPn());
-        return -1;
-    }
     Publish(Frame.GetAFN(), fn, Frame, DataLen, unit->Object());
-    if (Settings.ContentView) {
-        Color("红色");
-        unit->Display();
-    }
-    return len;
+    ShowLoaded(*unit);
+    return StepOver(*unit, DataLen);
 }
 
 // ---- AFN 06H ----------------------------------------------------------------------------------
@@ -383,6 +380,11 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
     ctx.OnClass1Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
         Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
     };
+    // The summaries read the unit's bytes as they came, before its class is looked up.
+    if (class1)
+        ctx.OnUnitBytes = [this, &Frame](const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left) {
+            Publish(Ctx.Afn, Ctx.Fn, Frame, Left, nullptr, Data, TReplyStage::Received);
+        };
     ctx.OnClass2Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
         Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
     };
@@ -437,8 +439,9 @@ void TReplyDispatcher::ShowAfn08List(const TBasciFrameStream& Frame, const uint8
         unit->OnOutput = Hooks.Uplink;
         unit->LoadFromBuffer(Data, Left);
         const int len = unit->GetDataLength();
-        // The list never passes the end of the frame's data.
-        if (len < 0 || static_cast<size_t>(len) > Left) {
+        // The list never passes the end of the frame's data; a unit of no length would read
+        // the next DA/DT out of its own bytes.
+        if (len < 1 || static_cast<size_t>(len) > Left) {
             ShortData(Fn, Frame.GetPn());
             return;
         }

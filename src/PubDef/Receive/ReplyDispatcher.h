@@ -120,7 +120,8 @@ public:
 
     // The unit to the handlers subscribed for (Afn, Fn); true when one took it.
     bool Publish(uint8_t Afn, int Fn, const TBasciFrameStream& Frame, size_t DataLen,
-                 const TDebugOuputObject* Unit = nullptr) const;
+                 const TDebugOuputObject* Unit = nullptr, const uint8_t* Data = nullptr,
+                 TReplyStage Stage = TReplyStage::Handled) const;
 
     // The registry key of an AFN 04H/0AH Fn by the terminal type.
     static int Afn0AKey(int Fn, int TermType);
@@ -140,6 +141,8 @@ private:
     int LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket, size_t DataLen);
     int ParamReply(const TBasciFrameStream& Frame, size_t DataLen, bool Private);
     int BufferUnit(const TReplyUnitSource& Source, const TBasciFrameStream& Frame, size_t DataLen);
+    void ShowLoaded(TReplyUnit& Unit);
+    static int StepOver(const TReplyUnit& Unit, size_t DataLen);
     int SecurityReply(const TBasciFrameStream& Frame, size_t DataLen);
     int MonitorUnits(const TBasciFrameStream& Frame, size_t DataLen);
     int FileReply(const TBasciFrameStream& Frame, size_t DataLen);

@@ -7,6 +7,7 @@ struct TReplySubscription::TState {
         uint64_t Id;
         uint8_t Afn;
         int Fn;
+        TReplyStage Stage;
         std::shared_ptr<TReplyHandler> Handler;
     };
     std::vector<TEntry> Entries;
@@ -42,22 +43,22 @@ bool TReplySubscription::Active() const {
 
 TReplySubscriptions::TReplySubscriptions() : FState(std::make_shared<TReplySubscription::TState>()) {}
 
-TReplySubscription TReplySubscriptions::Subscribe(uint8_t Afn, int Fn, TReplyHandler Handler) {
+TReplySubscription TReplySubscriptions::Subscribe(uint8_t Afn, int Fn, TReplyHandler Handler, TReplyStage Stage) {
     const uint64_t id = FState->NextId++;
-    FState->Entries.push_back({id, Afn, Fn, std::make_shared<TReplyHandler>(std::move(Handler))});
+    FState->Entries.push_back({id, Afn, Fn, Stage, std::make_shared<TReplyHandler>(std::move(Handler))});
     return TReplySubscription(FState, id);
 }
 
-bool TReplySubscriptions::Has(uint8_t Afn, int Fn) const {
+bool TReplySubscriptions::Has(uint8_t Afn, int Fn, TReplyStage Stage) const {
     return std::any_of(FState->Entries.begin(), FState->Entries.end(),
-                       [&](const auto& e) { return e.Afn == Afn && e.Fn == Fn; });
+                       [&](const auto& e) { return e.Afn == Afn && e.Fn == Fn && e.Stage == Stage; });
 }
 
 bool TReplySubscriptions::Publish(const TReplyEvent& Event) const {
     // Handlers may subscribe or leave while the reply is handed round.
     std::vector<std::pair<uint64_t, std::shared_ptr<TReplyHandler>>> due;
     for (const auto& e : FState->Entries)
-        if (e.Afn == Event.Afn && e.Fn == Event.Fn) due.emplace_back(e.Id, e.Handler);
+        if (e.Afn == Event.Afn && e.Fn == Event.Fn && e.Stage == Event.Stage) due.emplace_back(e.Id, e.Handler);
     const std::shared_ptr<TReplySubscription::TState> keep = FState;
     for (const auto& [id, handler] : due)
         if (keep->Contains(id) && *handler) (*handler)(Event);

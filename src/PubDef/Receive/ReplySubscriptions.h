@@ -18,15 +18,27 @@
 #include "PubDef/Frame/DebugOutput.h"
 #include "PubDef/Frame/PubFrmDef.h"
 
+// When a unit is handed over. Every unit is handed over once as the dispatch handles it; AFN
+// 0CH units are also handed over as they came, before their class is looked up, so that the
+// summaries of a unit without class or of a short unit still see its bytes.
+enum class TReplyStage { Handled, Received };
+
 struct TReplyEvent {
     uint8_t Afn = 0;
     int Fn = 0;
+    // The frame the unit came in (its DA/DT and data area set to the unit, except for the
+    // later units of an AFN 0CH, 0DH or 1DH frame).
     const TBasciFrameStream& Frame;
-    // The unit's data bytes from the frame's data area on.
+    // The unit's data bytes that are there (from Data on).
     size_t DataLen = 0;
     // The loaded data-unit object; nullptr where the dispatch loads none (no class for the Fn,
-    // AFN 00H, 0EH, the 0FH segment answers).
+    // AFN 00H, 0EH, the 0FH segment answers, the Received stage).
     const TDebugOuputObject* Unit = nullptr;
+    // The unit's first data byte; nullptr: the frame's data area.
+    const uint8_t* Data = nullptr;
+    TReplyStage Stage = TReplyStage::Handled;
+
+    const uint8_t* Bytes() const { return Data ? Data : Frame.GetDataArea(); }
     // Set by a handler that takes the reply for itself (0FH F1 segment answers step 4 bytes
     // and are not explained).
     mutable bool Taken = false;
@@ -66,11 +78,12 @@ class TReplySubscriptions {
 public:
     TReplySubscriptions();
 
-    [[nodiscard]] TReplySubscription Subscribe(uint8_t Afn, int Fn, TReplyHandler Handler);
-    // True while a handler is subscribed for (Afn, Fn).
-    bool Has(uint8_t Afn, int Fn) const;
-    // Runs the handlers of the event's (Afn, Fn) in the order they subscribed; a handler
-    // removed by an earlier one does not run. True when one of them took the reply.
+    [[nodiscard]] TReplySubscription Subscribe(uint8_t Afn, int Fn, TReplyHandler Handler,
+                                               TReplyStage Stage = TReplyStage::Handled);
+    // True while a handler is subscribed for (Afn, Fn) at the stage.
+    bool Has(uint8_t Afn, int Fn, TReplyStage Stage = TReplyStage::Handled) const;
+    // Runs the handlers of the event's (Afn, Fn) and stage in the order they subscribed; a
+    // handler removed by an earlier one does not run. True when one of them took the reply.
     bool Publish(const TReplyEvent& Event) const;
 
 private:
@@ -86,9 +99,13 @@ TReplyHandler Typed(std::function<void(const TUnit& Unit, const TReplyEvent& Eve
         if (const TUnit* unit = Event.UnitAs<TUnit>()) return Handler(*unit, Event);
         auto own = TUnit::template Create<TUnit>();
         if constexpr (requires(TUnit & u) { u.LoadFromFrame(Event.Frame, Event.DataLen); }) {
-            own->LoadFromFrame(Event.Frame, Event.DataLen);
-        } else {
-            const uint8_t* data = Event.Frame.GetDataArea();
+            if (!Event.Data) {
+                own->LoadFromFrame(Event.Frame, Event.DataLen);
+                return Handler(*own, Event);
+            }
+        }
+        if constexpr (requires(TUnit & u) { u.LoadFromBuffer(Event.Data, Event.DataLen); }) {
+            const uint8_t* data = Event.Bytes();
             own->LoadFromBuffer(data, data ? Event.DataLen : 0);
         }
         Handler(*own, Event);
