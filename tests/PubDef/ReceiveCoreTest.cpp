@@ -504,6 +504,11 @@ TEST_F(ReceiveCoreTest, ParameterAnswersGoToTheirSubscribersAndCountedTablesEndT
     EXPECT_THAT(handled, ElementsAre("F10 01 left 6 unit 1"));
     EXPECT_EQ(Globals().Afn0AReply, 1);
 
+    // A 04H unit reaches the same answer fills.
+    handled.clear();
+    Parse(Uplink(0x04, {{0, 3, {0xC2}}}));
+    EXPECT_THAT(handled, ElementsAre("F3 C2 left 1 unit 1"));
+
     // An Fn without class still reaches its subscribers, then ends the frame.
     handled.clear();
     Parse(Uplink(0x0A, {{0, 50, {0x05}}, {0, 3, {0xC1}}}));

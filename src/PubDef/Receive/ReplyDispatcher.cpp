@@ -288,7 +288,8 @@ int TReplyDispatcher::ParamReply(const TBasciFrameStream& Frame, size_t DataLen,
     auto unit = source ? source(key, Frame, Hooks.Uplink) : nullptr;
     // The editors' answer fills come first, also for an Fn without class.
     if (unit) unit->Load(Frame, DataLen);
-    Publish(Frame.GetAFN(), fn, Frame, DataLen, unit ? unit->Object() : nullptr);
+    // 04H units reach the answer fills of 0AH, as 0AH units do.
+    Publish(Private ? 0xAA : 0x0A, fn, Frame, DataLen, unit ? unit->Object() : nullptr);
     if (!Private && Frame.GetAFN() == 0x0A && fn == 10) Globals().Afn0AReply = 1;
     if (!unit) {
         InvalidFn(fn);
