@@ -5,7 +5,6 @@
 #include <memory>
 #include <type_traits>
 
-#include "PubDef/AFN0C/PubACFrmG1.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Registry/BoundedLoad.h"
@@ -24,15 +23,6 @@ void Ruled(const TDebugOuputObject& Out, const std::string& Line) {
 
 void SetColor(const TUnitWalkContext& Ctx, const char* Color) {
     if (Ctx.SetPaneColor) Ctx.SetPaneColor(Color);
-}
-
-void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-    if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit); f2 && Ctx.OnClock) Ctx.OnClock(f2->Data);
-    if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit); f7 && Ctx.OnEventCounters)
-        Ctx.OnEventCounters(f7->EC1, f7->EC2);
-    if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit); f407 && Ctx.OnInnerEventCounter)
-        Ctx.OnInnerEventCounter(f407->EC3);
-    if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, Unit);
 }
 
 // One unit: its data start at Data, Left bytes remain. Answers the bytes it occupies, or 0
@@ -66,7 +56,7 @@ size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const ui
     if constexpr (Class2) {
         if (Ctx.OnClass2Unit) Ctx.OnClass2Unit(Ctx, *unit);
     } else {
-        Class1SideFills(Ctx, *unit);
+        if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, *unit);
     }
     if (Ctx.ContentView) {
         SetColor(Ctx, "红色");
