@@ -14,8 +14,8 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/Config.h"
-#include "console/InputChecks.h"
 #include "console/Console.h"
+#include "platform/InputChecks.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/UiPrompt.h"
@@ -24,6 +24,49 @@
 
 TEditorHost& EditorHost() {
     static TEditorHost host;
+    return host;
+}
+
+namespace {
+// The interface over the host's bound operations; an unbound one does nothing.
+class TBoundEditorHost : public IEditorHost {
+public:
+    QWidget* MainWindow() override { return EditorHost().MainWindow.data(); }
+    void CheckFrontLink() override {
+        if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+    }
+    bool SendFrame(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn) override {
+        return EditorHost().SendFrame && EditorHost().SendFrame(Stream, Afn, Fn, Pn);
+    }
+    bool SendFrameDA(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint8_t DA1, uint8_t DA2) override {
+        return EditorHost().SendFrameDA && EditorHost().SendFrameDA(Stream, Afn, Fn, DA1, DA2);
+    }
+    bool QueryFn(uint8_t Afn, uint16_t Fn, uint8_t PnKind) override {
+        return EditorHost().QueryFn && EditorHost().QueryFn(Afn, Fn, PnKind);
+    }
+    bool SendRequest(uint8_t Afn, uint16_t Fn, uint16_t Pn) override {
+        return EditorHost().SendRequest && EditorHost().SendRequest(Afn, Fn, Pn);
+    }
+    void QueryHistory(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) override {
+        if (EditorHost().QueryHistory) EditorHost().QueryHistory(Afn, Fn, TagKind, PnKind);
+    }
+    void QueryCurve(uint8_t Afn, uint16_t Fn, uint8_t PnKind) override {
+        if (EditorHost().QueryCurve) EditorHost().QueryCurve(Afn, Fn, PnKind);
+    }
+    void DownLine(const std::string& Text) override {
+        if (EditorHost().Downlink) EditorHost().Downlink(Text, 0);
+    }
+    void UpLine(const std::string& Text) override {
+        if (EditorHost().Uplink) EditorHost().Uplink(Text, 0);
+    }
+    IStationSec& StationSec() override { return EditorHost().StationSec(); }
+    IGridSec& GridSec() override { return EditorHost().GridSec(); }
+    ICipherBox& CipherBox() override { return EditorHost().CipherBox(); }
+};
+}  // namespace
+
+IEditorHost& EditorHostInterface() {
+    static TBoundEditorHost host;
     return host;
 }
 

@@ -26,9 +26,10 @@
 
 #include "PubDef/AFN04/PubA4FrmBas.h"
 #include "PubDef/Checks/PubCheck.h"
-#include "editors/FormBuilder.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
+#include "platform/FormBuilder.h"
 #include "platform/Dialogs.h"
+#include "platform/EditorHost.h"
 #include "platform/SecLibs.h"
 
 class QCheckBox;
@@ -71,6 +72,8 @@ struct TEditorHost {
 
 // The program's one host.
 TEditorHost& EditorHost();
+// The same host as the interface forms and tools hold (platform/EditorHost.h).
+IEditorHost& EditorHostInterface();
 // Binds the host to the console and the main window.
 void BindEditorHost(TConsole& console, QWidget* mainWindow);
 
