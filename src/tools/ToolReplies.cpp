@@ -157,15 +157,16 @@ void SubscribeEventCounterReplies(TReplySubscriptions& replies, QWidget& form, T
         SetText(*f, "EndEdit", IntToStr(ec));
     };
     if (counter == TEventCounter::Inner) {
-        SubscribeWhileOpen(
-            replies, form, 0x0C, 407,
-            Typed<TAFNC_F407_Class>([show](const TAFNC_F407_Class& u, const TReplyEvent&) { show(u.EC3); }));
+        SubscribeWhileOpen(replies, form, 0x0C, 407,
+                           Typed<TAFNC_F407_Class>([show](const TAFNC_F407_Class& u, const TReplyEvent&) {
+                               show(static_cast<uint8_t>(u.Rec.Uint("EC3")));
+                           }));
         return;
     }
     const bool first = counter == TEventCounter::First;
     SubscribeWhileOpen(replies, form, 0x0C, 7,
                        Typed<TAFNC_F7_Class>([show, first](const TAFNC_F7_Class& u, const TReplyEvent&) {
-                           show(first ? u.EC1 : u.EC2);
+                           show(static_cast<uint8_t>(u.Rec.Uint(first ? "EC1" : "EC2")));
                        }));
 }
 

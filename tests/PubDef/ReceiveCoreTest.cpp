@@ -621,11 +621,11 @@ TEST_F(ReceiveCoreTest, MonitorUnitsReachTheirSubscribersAsLoadedObjects) {
     std::vector<std::string> got;
     subs.push_back(
         dispatch.Replies.Subscribe(0x0C, 7, Typed<TAFNC_F7_Class>([&got](const TAFNC_F7_Class& u, const TReplyEvent&) {
-                                       got.push_back(Format("F7 %d %d", u.EC1, u.EC2));
+                                       got.push_back(Format("F7 %d %d", u.Rec.Uint("EC1"), u.Rec.Uint("EC2")));
                                    })));
     subs.push_back(dispatch.Replies.Subscribe(
         0x0C, 407, Typed<TAFNC_F407_Class>([&got](const TAFNC_F407_Class& u, const TReplyEvent&) {
-            got.push_back(Format("F407 %d", u.EC3));
+            got.push_back(Format("F407 %d", u.Rec.Uint("EC3")));
         })));
     subs.push_back(dispatch.Replies.Subscribe(0x0D, 13, [&got](const TReplyEvent& e) {
         got.push_back(Format("0D F%d %d", e.Fn, e.UnitAs<TDayUnit>() != nullptr));

@@ -120,7 +120,10 @@ TEST_F(UnitWalkTest, Class1FrameWithClockAndVersionWalksToTheirLines) {
     for (int i = 0; i < 11; ++i) f1.push_back('C');
     std::vector<uint8_t> clock;
     ctx.OnClass1Unit = [&clock](const TUnitWalkContext&, const TAFNC_Basic_Class& u) {
-        if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&u)) clock.assign(f2->Data.begin(), f2->Data.end());
+        if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&u)) {
+            const uint8_t* c = f2->Rec.Ptr("Clock");
+            clock.assign(c, c + 6);
+        }
     };
     Walk(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 1, f1}});
     EXPECT_THAT(lines, ElementsAreArray(
@@ -199,8 +202,9 @@ TEST_F(UnitWalkTest, WithTheContentViewOffUnitsAreStillSteppedOverByTheirCounts)
     std::vector<std::pair<int, int>> counters;
     int inner = -1;
     ctx.OnClass1Unit = [&](const TUnitWalkContext&, const TAFNC_Basic_Class& u) {
-        if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&u)) counters.push_back({f7->EC1, f7->EC2});
-        if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&u)) inner = f407->EC3;
+        if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&u))
+            counters.push_back({static_cast<int>(f7->Rec.Uint("EC1")), static_cast<int>(f7->Rec.Uint("EC2"))});
+        if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&u)) inner = static_cast<int>(f407->Rec.Uint("EC3"));
     };
     std::vector<uint8_t> f5 = {0x00, 0x03};
     f5.resize(2 + 12, 0x07);
