@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/AFN05/TClassManager05.h"
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/AFN0C/PubClsMgr0C.h"
@@ -22,6 +23,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Monitor/UnitWalk.h"
+#include "PubDef/Receive/ReplyDispatcher.h"
 #include "PubDef/Receive/ReplyUnit.h"
 
 namespace {
@@ -138,6 +140,36 @@ struct TResult {
     Bytes Write;
 };
 
+// The command families (05H, 06H, 0FH, 10H) as the reply dispatch drives them, so its
+// short-data and invalid-Fn reports are part of the lines; the unit is written back from a
+// fresh load (10H through EncodeDataUnit).
+TResult RunCommandCase(const TCase& C, TSink& Sink) {
+    TResult r;
+    const TClassManager05 m05(nullptr);
+    TReplyDispatcher dispatch;
+    dispatch.Hooks.Uplink = Sink.Event();
+    dispatch.Registries.Manager05 = ReplyUnitSource(m05);
+    TBasciFrameStream frame = MakeFrame(C);
+    int left = static_cast<int>(C.Data.size());
+    dispatch.dealRcvObj(frame, 0, left, 0);
+
+    TMemoryStream out;
+    switch (C.Afn) {
+        case 0x05:
+            if (const auto* cls = m05.FindClass(C.Fn)) {
+                auto obj = cls->Create();
+                obj->LoadFromBuffer(C.Data.data(), C.Data.size());
+                obj->WriteToStream(out);
+                r.Written = true;
+            }
+            break;
+        default:
+            break;
+    }
+    r.Write = out.Bytes();
+    return r;
+}
+
 TResult RunCase(const TCase& C) {
     TResult r;
     TSink sink;
@@ -216,6 +248,12 @@ TResult RunCase(const TCase& C) {
             r.Written = true;
             break;
         }
+        case 0x05:
+        case 0x06:
+        case 0x0F:
+        case 0x10:
+            r = RunCommandCase(C, sink);
+            break;
         default:
             throw std::runtime_error(C.Path + ": no path for this AFN");
     }
