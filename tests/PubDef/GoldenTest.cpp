@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PubDef/AFN05/TClassManager05.h"
+#include "PubDef/AFN06/TClassManager06.h"
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/AFN0C/PubClsMgr0C.h"
@@ -146,9 +147,11 @@ struct TResult {
 TResult RunCommandCase(const TCase& C, TSink& Sink) {
     TResult r;
     const TClassManager05 m05(nullptr);
+    const TClassManager06 m06(nullptr);
     TReplyDispatcher dispatch;
     dispatch.Hooks.Uplink = Sink.Event();
     dispatch.Registries.Manager05 = ReplyUnitSource(m05);
+    dispatch.Registries.Manager06 = ReplyUnitSource(m06);
     TBasciFrameStream frame = MakeFrame(C);
     int left = static_cast<int>(C.Data.size());
     dispatch.dealRcvObj(frame, 0, left, 0);
@@ -157,6 +160,14 @@ TResult RunCommandCase(const TCase& C, TSink& Sink) {
     switch (C.Afn) {
         case 0x05:
             if (const auto* cls = m05.FindClass(C.Fn)) {
+                auto obj = cls->Create();
+                obj->LoadFromBuffer(C.Data.data(), C.Data.size());
+                obj->WriteToStream(out);
+                r.Written = true;
+            }
+            break;
+        case 0x06:
+            if (const auto* cls = m06.FindClass(C.Fn)) {
                 auto obj = cls->Create();
                 obj->LoadFromBuffer(C.Data.data(), C.Data.size());
                 obj->WriteToStream(out);
