@@ -15,6 +15,7 @@
 #include "PubDef/AFN05/TClassManager05.h"
 #include "PubDef/AFN06/TClassManager06.h"
 #include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/AFN10/TClassManager10.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 #include "PubDef/AFN0D/PubClsMgr0D.h"
@@ -148,10 +149,12 @@ TResult RunCommandCase(const TCase& C, TSink& Sink) {
     TResult r;
     const TClassManager05 m05(nullptr);
     const TClassManager06 m06(nullptr);
+    const TClassManager10 m10(nullptr);
     TReplyDispatcher dispatch;
     dispatch.Hooks.Uplink = Sink.Event();
     dispatch.Registries.Manager05 = ReplyUnitSource(m05);
     dispatch.Registries.Manager06 = ReplyUnitSource(m06);
+    dispatch.Registries.Manager10 = ReplyUnitSource(m10);
     TBasciFrameStream frame = MakeFrame(C);
     int left = static_cast<int>(C.Data.size());
     dispatch.dealRcvObj(frame, 0, left, 0);
