@@ -20,6 +20,7 @@
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/AFN0E/PubClsMgr0E.h"
+#include "PubDef/AFN0F/TClassManager0F.h"
 #include "PubDef/Catalog/PubArgConst.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
@@ -150,36 +151,32 @@ TResult RunCommandCase(const TCase& C, TSink& Sink) {
     const TClassManager05 m05(nullptr);
     const TClassManager06 m06(nullptr);
     const TClassManager10 m10(nullptr);
+    const TClassManager0F m0F(nullptr);
     TReplyDispatcher dispatch;
     dispatch.Hooks.Uplink = Sink.Event();
     dispatch.Registries.Manager05 = ReplyUnitSource(m05);
     dispatch.Registries.Manager06 = ReplyUnitSource(m06);
     dispatch.Registries.Manager10 = ReplyUnitSource(m10);
+    dispatch.Registries.Manager0F = ReplyUnitSource(m0F);
     TBasciFrameStream frame = MakeFrame(C);
     int left = static_cast<int>(C.Data.size());
     dispatch.dealRcvObj(frame, 0, left, 0);
 
+    // Answers of 05H and 06H load from their bytes, those of 0FH from the frame; 10H answers
+    // are not requests and are not written back.
     TMemoryStream out;
-    switch (C.Afn) {
-        case 0x05:
-            if (const auto* cls = m05.FindClass(C.Fn)) {
-                auto obj = cls->Create();
-                obj->LoadFromBuffer(C.Data.data(), C.Data.size());
-                obj->WriteToStream(out);
-                r.Written = true;
-            }
-            break;
-        case 0x06:
-            if (const auto* cls = m06.FindClass(C.Fn)) {
-                auto obj = cls->Create();
-                obj->LoadFromBuffer(C.Data.data(), C.Data.size());
-                obj->WriteToStream(out);
-                r.Written = true;
-            }
-            break;
-        default:
-            break;
-    }
+    const auto writeBack = [&](const auto& Registry, auto Load) {
+        if (const auto* cls = Registry.FindClass(C.Fn)) {
+            auto obj = cls->Create();
+            Load(*obj);
+            obj->WriteToStream(out);
+            r.Written = true;
+        }
+    };
+    const auto fromBuffer = [&](auto& Obj) { Obj.LoadFromBuffer(C.Data.data(), C.Data.size()); };
+    if (C.Afn == 0x05) writeBack(m05, fromBuffer);
+    if (C.Afn == 0x06) writeBack(m06, fromBuffer);
+    if (C.Afn == 0x0F) writeBack(m0F, [&](auto& Obj) { Obj.LoadFromFrame(frame, C.Data.size()); });
     r.Write = out.Bytes();
     return r;
 }

@@ -20,10 +20,6 @@ std::string TAFN10_Basic_Class::GetFnName() const {
 
 std::string TAFN10_Basic_Class::GetFnTitle() const { return Format("F%d %s %s", GetFn(), GetFnName().c_str(), ""); }
 
-size_t TAFN10_Basic_Class::FrameDataLength(const TBasciFrameStream& Stream, size_t DataLen) {
-    return FrameDataReader(Stream, DataLen).Remaining();
-}
-
 bool TAFN10_Basic_Class::BeginDisplay() {
     if (FShortData) {
         OutputShortData(*this, GetFn(), FramePn());

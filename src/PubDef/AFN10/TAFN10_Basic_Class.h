@@ -53,7 +53,7 @@ protected:
     // field whose elements are shown as far as they came), or anywhere without one.
     template <class TRec>
     void LoadAnswer(TRec& Rec, const TBasciFrameStream& Stream, size_t DataLen, const char* OpenField = nullptr) {
-        const size_t len = FrameDataLength(Stream, DataLen);
+        const size_t len = FrameDataReader(Stream, DataLen).Remaining();
         Rec.Load(Stream.GetDataArea(), len);
         FShortData = OpenField ? len < Rec.View().Offsets[Rec.View().Index(OpenField)] : Rec.Short();
     }
@@ -68,7 +68,6 @@ protected:
     static std::string ResultLine(unsigned Result);
 
 private:
-    static size_t FrameDataLength(const TBasciFrameStream& Stream, size_t DataLen);
     bool FShortData = false;
 };
 
