@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandTestSupport.h"
 #include "PubDef/AFN05/TClassManager05.h"
 #include "PubDef/Catalog/TA5ConstList.h"
 #include "PubDef/Common/Errors.h"
@@ -18,15 +19,6 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-template <class T>
-Bytes Written(const T& Unit) {
-    TMemoryStream s;
-    Unit.WriteToStream(s);
-    return s.Bytes();
-}
 
 class Afn05 : public ::testing::Test {
 protected:

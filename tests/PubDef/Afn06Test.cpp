@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandTestSupport.h"
 #include "PubDef/AFN06/TClassManager06.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
@@ -14,8 +15,6 @@
 using ::testing::ElementsAreArray;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 Bytes Range(uint8_t From, size_t Count) {
     Bytes b(Count);

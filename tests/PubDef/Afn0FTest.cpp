@@ -6,20 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "CommandTestSupport.h"
 #include "PubDef/AFN0F/TClassManager0F.h"
 
 using ::testing::ElementsAre;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-template <class T>
-Bytes Written(const T& Unit) {
-    TMemoryStream s;
-    Unit.WriteToStream(s);
-    return s.Bytes();
-}
 
 TEST(Afn0F, SegmentHeaderIsElevenBytes) {
     auto f1 = TAFNF_Base_Class::Create<TAFNF_F1_Class>();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandTestSupport.h"
 #include "PubDef/AFN10/TClassManager10.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
@@ -15,15 +16,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-template <class T>
-Bytes Encoded(const T& Unit) {
-    TMemoryStream s;
-    Unit.EncodeDataUnit(s);
-    return s.Bytes();
-}
 
 class Afn10 : public ::testing::Test {
 protected:

@@ -14,15 +14,9 @@
 // ---- TAFN5_Basic_Class ------------------------------------------------------------------------
 
 void TAFN5_Basic_Class::LoadFromBuffer(const uint8_t*, size_t) {}
-void TAFN5_Basic_Class::WriteToStream(TMemoryStream&) const {}
 
-void TAFN5_Basic_Class::Display() { BeginDisplay(); }
-
-std::string TAFN5_Basic_Class::GetFnName() const {
-    // Several commands have no catalogue entry; their titles show an empty name.
-    const int i = A5ConstList ? A5ConstList->IndexOfFn(GetFn()) : -1;
-    return i < 0 ? std::string() : A5ConstList->Objects(i).Name;
-}
+// Several commands have no catalogue entry; their titles show an empty name.
+std::string TAFN5_Basic_Class::CatalogName(int Fn) const { return NameIn(A5ConstList, Fn); }
 
 std::string TAFN5_Basic_Class::GetFnTitle() const {
     const char* label = "";
@@ -40,20 +34,6 @@ std::string TAFN5_Basic_Class::GetFnTitle() const {
             break;
     }
     return Format("F%d %s %s", GetFn(), GetFnName().c_str(), Format("(%s=%d)", label, Pn).c_str());
-}
-
-bool TAFN5_Basic_Class::ReportShortData() const {
-    if (!FShortData) return false;
-    OutputShortData(*this, GetFn(), Globals().CurPn);
-    return true;
-}
-
-bool TAFN5_Basic_Class::BeginDisplay() {
-    if (ReportShortData()) return false;
-    Output("-------------------------------------------------", 0);
-    Output(GetFnTitle(), 0);
-    Output("-------------------报文内容解析------------------", 0);
-    return true;
 }
 
 // ---- units --------------------------------------------------------------------------------------

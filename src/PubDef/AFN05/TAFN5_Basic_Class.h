@@ -15,54 +15,29 @@
 
 #include "PubDef/Frame/MemoryStream.h"
 #include "PubDef/Registry/ClassManager.h"
+#include "PubDef/Registry/CommandUnit.h"
 #include "PubDef/Registry/RecordLayout.h"
 
-class TAFN5_Basic_Class : public TDebugOuputObject {
+// Create<T>() (Clear, then Init), the operations in their order, the title lines and the
+// short-data report come from TCommandUnit_Class.
+class TAFN5_Basic_Class : public TCommandUnit_Class {
     TB_ROOT_CLASS(TAFN5_Basic_Class)
 public:
-    // The family constructor: the object (no sink), Clear, then Init.
-    template <class T>
-    static std::unique_ptr<T> Create() {
-        std::unique_ptr<T> obj(new T());
-        obj->Clear();
-        obj->Init();
-        return obj;
-    }
-
     // Shown in the title; nothing sets it but the creator.
     uint8_t Pn = 0;
 
-    virtual void Init() {}
-    // 0 none, 1 total-add group, 2 measuring point, 4 control round.
-    virtual uint8_t GetPnKind() const { return 0; }
-    virtual void Clear() {}
-    virtual int GetFn() const = 0;
-    virtual int GetDataLength() const { return 0; }
     // Data: the first byte of the data unit; DataLen: the bytes that remain in the frame.
     virtual void LoadFromBuffer(const uint8_t* Data, size_t DataLen);
-    // The title lines: 49 dashes, the title, "-------------------报文内容解析------------------".
-    virtual void Display();
-    virtual void WriteToStream(TMemoryStream& Stream) const;
-
-    // The Fn's name in the control catalogue; empty for an Fn it lacks.
-    std::string GetFnName() const;
     // "F<Fn> <name> (<Pn label>=<Pn>)".
-    std::string GetFnTitle() const;
-
-    bool IsShortData() const { return FShortData; }
+    std::string GetFnTitle() const override;
 
 protected:
-    void SetShortData(bool Short) { FShortData = Short; }
-    // Writes the short-data report when the last load did not fit; true then.
-    bool ReportShortData() const;
-    // The short-data report, or the title lines; false when the unit was short.
-    bool BeginDisplay();
-
-private:
-    bool FShortData = false;
+    // The control catalogue.
+    std::string CatalogName(int Fn) const override;
 };
 
-// A unit without data unit, of Pn kind Kind: its Display is the title lines.
+// A unit without data unit, of Pn kind Kind (0 none, 1 total-add group, 2 measuring point,
+// 4 control round): its Display is the title lines.
 template <uint8_t Kind>
 class TAFN5_NoData_Class : public TAFN5_Basic_Class {
 public:

@@ -13,18 +13,8 @@
 // ---- TAFN6_Basic_Class ------------------------------------------------------------------------
 
 void TAFN6_Basic_Class::LoadFromBuffer(const uint8_t*, size_t) {}
-void TAFN6_Basic_Class::WriteToStream(TMemoryStream&) const {}
 
-void TAFN6_Basic_Class::Display() {
-    Output("-------------------------------------------------", 0);
-    Output(GetFnTitle(), 0);
-    Output("-------------------报文内容解析------------------", 0);
-}
-
-std::string TAFN6_Basic_Class::GetFnName() const {
-    const int i = A6ConstList ? A6ConstList->IndexOfFn(GetFn()) : -1;
-    return i < 0 ? std::string() : A6ConstList->Objects(i).Name;
-}
+std::string TAFN6_Basic_Class::CatalogName(int Fn) const { return NameIn(A6ConstList, Fn); }
 
 std::string TAFN6_Basic_Class::GetFnTitle() const {
     return Format("F%d %s %s", GetFn(), GetFnName().c_str(), KindName(PnKindNames, GetPnKind()));
@@ -54,40 +44,40 @@ std::string FieldHex(const TRec& Rec, std::string_view F) {
 // ---- units --------------------------------------------------------------------------------------
 
 void TAFN6_F5_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     Output("终端随机数" + Rec.Text("TermRandom"), 0);
     Output("模块序列号" + Rec.Text("ModuleSerial"), 0);
 }
 
 void TAFN6_F6_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     Output("公钥类型" + Rec.Text("KeyType"), 0);
     Output("主站随机数" + Rec.Text("MasterRandom"), 0);
     Output("数据签名" + Rec.Text("Signature"), 0);
 }
 
 void TAFN6_F7_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     Output("请求类型" + Rec.Text("RequestType"), 0);
     Output("终端随机数" + Rec.Text("TermRandom"), 0);
     Output("模块序列号" + Rec.Text("ModuleSerial"), 0);
 }
 
 void TAFN6_F9_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     Output("请求类型" + Rec.Text("RequestType"), 0);
     Output("终端公钥1/2+主站随机数" + Rec.Text("PublicKey"), 0);
 }
 
 void TAFN6_F10_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     Output("请求类型" + Rec.Text("RequestType"), 0);
     Output("终端公钥1/2+主站随机数" + Rec.Text("PublicKey"), 0);
     Output("数据签名" + Rec.Text("Signature"), 0);
 }
 
 void TAFN6_F11_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     // Reversed copies: the record keeps wire order, so every Display shows the same.
     auto reversed = [this](std::string_view F, size_t Count) {
         std::vector<uint8_t> b(Rec.Ptr(F), Rec.Ptr(F) + Count);
@@ -134,7 +124,7 @@ void TAFN6_F12_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 }
 
 void TAFN6_F12_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     if (FNewSession) {
         Output("数据长度 " + New.Text("Length"), 0);
         Output("版本号 " + New.Text("Version"), 0);
@@ -161,7 +151,7 @@ void TAFN6_F13_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 }
 
 void TAFN6_F13_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     Output("R3:" + Rec.Text("R3"), 0);
     Output("MAC3:" + Rec.Text("MAC3"), 0);
 }
@@ -172,7 +162,7 @@ void TAFN6_F15_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 }
 
 void TAFN6_F15_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     Output("证书序列号" + Rec.Text("CertSerial"), 0);
     Output("终端公钥" + Rec.Text("PublicKey"), 0);
 }
@@ -183,7 +173,7 @@ void TAFN6_F17_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 }
 
 void TAFN6_F17_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     Output("随机数R4密文: " + Rec.Text("R4Cipher"), 0);
     Output("随机数R5: " + Rec.Text("R5"), 0);
 }
@@ -194,6 +184,6 @@ void TAFN6_F18_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 }
 
 void TAFN6_F18_Class::Display() {
-    TAFN6_Basic_Class::Display();
+    BeginDisplay();
     Output("随机数R6: " + Rec.Text("R6"), 0);
 }

@@ -18,39 +18,23 @@
 
 #include "PubDef/Frame/MemoryStream.h"
 #include "PubDef/Registry/ClassManager.h"
+#include "PubDef/Registry/CommandUnit.h"
 #include "PubDef/Registry/DataUnitRoot.h"
 #include "PubDef/Registry/RecordLayout.h"
 
-class TAFN6_Basic_Class : public TDataUnitRoot {
+// Create<T>() (Clear, no frame, then Init), the operations in their order and the title lines
+// come from TCommandUnit_Class.
+class TAFN6_Basic_Class : public TCommandUnit_Class {
     TB_ROOT_CLASS(TAFN6_Basic_Class)
 public:
-    // The family constructor: the object (no sink), Clear, no frame, then Init.
-    template <class T>
-    static std::unique_ptr<T> Create() {
-        std::unique_ptr<T> obj(new T());
-        obj->Clear();
-        obj->FrameStream = nullptr;
-        obj->Init();
-        return obj;
-    }
-
-    virtual void Init() {}
-    virtual uint8_t GetPnKind() const { return 0; }
-    virtual void Clear() {}
-    virtual int GetFn() const = 0;
-    virtual int GetDataLength() const { return 0; }
     // Data: the first byte of the data unit; DataLen: the bytes that remain in the frame.
     virtual void LoadFromBuffer(const uint8_t* Data, size_t DataLen);
-    // The title lines: 49 dashes, the title, "-------------------报文内容解析------------------".
-    virtual void Display();
-    virtual void WriteToStream(TMemoryStream& Stream) const;
-
-    // The Fn's name in the security catalogue; empty for an Fn it lacks.
-    std::string GetFnName() const;
     // "F<Fn> <name> P0".
-    std::string GetFnTitle() const;
+    std::string GetFnTitle() const override;
 
 protected:
+    // The security catalogue.
+    std::string CatalogName(int Fn) const override;
     // Reverses every loaded byte of each named field of Rec in place.
     template <class TRec>
     static void ReverseFields(TRec& Rec, std::initializer_list<std::string_view> Fields) {
@@ -135,7 +119,6 @@ class TAFN6_F8_Class : public TAFN6_Request_Class<Afn6F8ReqLayout, Afn6F8Layout>
 public:
     // The header and four further bytes that are neither kept nor shown.
     int GetDataLength() const override { return 7; }
-    void Display() override { TAFN6_Basic_Class::Display(); }
 };
 
 // F9 asymmetric key registration.

@@ -9,27 +9,12 @@
 // ---- TAFN10_Basic_Class -----------------------------------------------------------------------
 
 void TAFN10_Basic_Class::LoadFromFrame(const TBasciFrameStream&, size_t) {}
-void TAFN10_Basic_Class::WriteToStream(TMemoryStream&) const {}
 
-void TAFN10_Basic_Class::Display() { BeginDisplay(); }
-
-std::string TAFN10_Basic_Class::GetFnName() const {
-    const int i = A10ConstList ? A10ConstList->IndexOfFn(GetFn()) : -1;
-    return i < 0 ? std::string() : A10ConstList->Objects(i).Name;
-}
+std::string TAFN10_Basic_Class::CatalogName(int Fn) const { return NameIn(A10ConstList, Fn); }
 
 std::string TAFN10_Basic_Class::GetFnTitle() const { return Format("F%d %s %s", GetFn(), GetFnName().c_str(), ""); }
 
-bool TAFN10_Basic_Class::BeginDisplay() {
-    if (FShortData) {
-        OutputShortData(*this, GetFn(), FramePn());
-        return false;
-    }
-    Output("-------------------------------------------------", 0);
-    Output(GetFnTitle(), 0);
-    Output("-------------------------------------------------", 0);
-    return true;
-}
+const char* TAFN10_Basic_Class::TitleEndLine() const { return "-------------------------------------------------"; }
 
 void TAFN10_Basic_Class::OutputHexLines(const uint8_t* Data, size_t Count, bool CutAtExact48) const {
     std::string text;

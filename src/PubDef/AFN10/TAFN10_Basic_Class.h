@@ -15,50 +15,33 @@
 
 #include "PubDef/Frame/MemoryStream.h"
 #include "PubDef/Registry/ClassManager.h"
+#include "PubDef/Registry/CommandUnit.h"
 #include "PubDef/Registry/DataUnitRoot.h"
 #include "PubDef/Registry/RecordLayout.h"
 
-class TAFN10_Basic_Class : public TDataUnitRoot {
+// Create<T>() (Clear, then Init), the operations in their order, the title lines and the
+// short-data report come from TCommandUnit_Class.
+class TAFN10_Basic_Class : public TCommandUnit_Class {
     TB_ROOT_CLASS(TAFN10_Basic_Class)
 public:
-    // The family constructor: the object (no sink, no frame), Clear, then Init.
-    template <class T>
-    static std::unique_ptr<T> Create() {
-        std::unique_ptr<T> obj(new T());
-        obj->Clear();
-        obj->Init();
-        return obj;
-    }
-
-    virtual void Init() {}
-    virtual uint8_t GetPnKind() const { return 0; }
-    virtual void Clear() {}
-    virtual int GetFn() const = 0;
-    virtual int GetDataLength() const { return 0; }
     // The answer from the data unit of Stream (offset 18 on), DataLen bytes of it at most.
     virtual void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen);
-    // The title lines: 49 dashes, "F<Fn> <name> ", 49 dashes.
-    virtual void Display();
-    // Requests go through EncodeDataUnit.
-    virtual void WriteToStream(TMemoryStream& Stream) const;
-
-    // The Fn's name in the forwarding catalogue; empty for an Fn it lacks.
-    std::string GetFnName() const;
-    std::string GetFnTitle() const;
-
-    bool IsShortData() const { return FShortData; }
+    // "F<Fn> <name> ".
+    std::string GetFnTitle() const override;
 
 protected:
+    // The forwarding catalogue.
+    std::string CatalogName(int Fn) const override;
+    // 49 dashes.
+    const char* TitleEndLine() const override;
     // Loads Rec from the frame; the answer is short when the bytes end before OpenField (the
     // field whose elements are shown as far as they came), or anywhere without one.
     template <class TRec>
     void LoadAnswer(TRec& Rec, const TBasciFrameStream& Stream, size_t DataLen, const char* OpenField = nullptr) {
         const size_t len = FrameDataReader(Stream, DataLen).Remaining();
         Rec.Load(Stream.GetDataArea(), len);
-        FShortData = OpenField ? len < Rec.View().Offsets[Rec.View().Index(OpenField)] : Rec.Short();
+        SetShortData(OpenField ? len < Rec.View().Offsets[Rec.View().Index(OpenField)] : Rec.Short());
     }
-    // The short-data report, or the title lines; false when the answer was short.
-    bool BeginDisplay();
     // The content as text of " XX" per byte, written at level 1 in pieces of 48 characters
     // after four blanks. CutAtExact48: a piece is cut while 48 or more characters remain (so a
     // multiple of 16 bytes ends with a line of the four blanks alone); otherwise while more
@@ -66,9 +49,6 @@ protected:
     void OutputHexLines(const uint8_t* Data, size_t Count, bool CutAtExact48) const;
     // "转发结果 = " and the text of a forwarding result.
     static std::string ResultLine(unsigned Result);
-
-private:
-    bool FShortData = false;
 };
 
 // A unit with the request layout LReq and the answer layout L.
