@@ -146,6 +146,5 @@ void TAFN5_F90_Class::Display() {
 void TAFN5_F149_Class::Display() {
     if (!BeginDisplay()) return;
     static const char* const States[] = {"关闭", "启用并更新F10", "启用但不更新F10"};
-    const unsigned state = Rec.Int("State");
-    Output(std::string("自动维护状态 : ") + (state < 3 ? States[state] : ""), 0);
+    Output("自动维护状态 : " + PickText(Rec.Uint("State"), States), 0);
 }

@@ -1,5 +1,6 @@
 #include "PubDef/AFN10/TAFN10_Basic_Class.h"
 
+#include "PubDef/AFN04/PubA4Texts.h"
 #include "PubDef/Catalog/TA10ConstList.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
@@ -31,7 +32,7 @@ void TAFN10_Basic_Class::OutputHexLines(const uint8_t* Data, size_t Count, bool 
 std::string TAFN10_Basic_Class::ResultLine(unsigned Result) {
     static const char* const Texts[] = {"不能执行转发", "转发接收超时", "转发接收错误",
                                         "转发接收确认", "转发接收否认", "转发接收数据"};
-    return std::string("转发结果 = ") + (Result < 6 ? Texts[Result] : "无效");
+    return "转发结果 = " + PickText(Result, Texts, "无效");
 }
 
 // ---- units --------------------------------------------------------------------------------------
@@ -94,8 +95,7 @@ void TAFN10_F12_Class::EncodeDataUnit(TMemoryStream& Stream) const {
 void TAFN10_F13_Class::Display() {
     if (!BeginDisplay()) return;
     static const char* const Types[] = {"身份认证任务", "电表对时任务", "费率电价调整任务", "阶梯电价调整任务"};
-    const unsigned type = Rec.Int("TaskType");
-    Output(std::string("任务类型: ") + (type < 4 ? Types[type] : "保留"), 0);
+    Output("任务类型: " + PickText(Rec.Uint("TaskType"), Types, "保留"), 0);
     const auto count = [this](const char* Label, const char* Field) {
         Output(std::string(Label) + (Rec.IsEE(Field) ? "无该项数据" : Rec.Text(Field)), 0);
     };
