@@ -171,23 +171,9 @@ TEST_F(Afn09, F6SupportedDataPerUserClass) {
     EXPECT_EQ(Explain(7, {0x00, 0x80, 2, 0, 0}).dataLength, 5);
 }
 
-TEST_F(Afn09, F8SupportedEvents) {
-    const Explained r = Explain(8, {0x01, 0x80, 0, 0, 0, 0, 0, 0xFF});
-    EXPECT_EQ(r.dataLength, 8);
-    std::vector<std::string> body;
-    for (int i = 0; i < 8; ++i) {
-        std::string labels, checks;
-        for (int j = 0; j < 8; ++j) {
-            labels += (i == 0 ? "ERC0" : "ERC") + std::to_string(8 * i + j + 1) + "  ";
-            const bool on = (i == 0 && j == 0) || (i == 1 && j == 7) || i == 7;
-            checks += on ? " √    " : "       ";
-        }
-        body.push_back(labels);
-        body.push_back(checks);
-    }
-    body.push_back("");
-    EXPECT_EQ(body[2], "ERC9  ERC10  ERC11  ERC12  ERC13  ERC14  ERC15  ERC16  ");
-    EXPECT_THAT(r.lines, ElementsAreArray(Lines(Header("8", "0 (测量点号)"), body)));
+TEST_F(Afn09, F8SupportedEventsTakeEightBytes) {
+    // The lines are in golden/09/f8-supported-events.case.
+    EXPECT_EQ(Explain(8, {0x01, 0x80, 0, 0, 0, 0, 0, 0xFF}).dataLength, 8);
 }
 
 TEST_F(Afn09, F9ModuleVersion) {

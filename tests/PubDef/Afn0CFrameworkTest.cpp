@@ -15,10 +15,10 @@ using ::testing::ElementsAre;
 namespace {
 
 // A measuring-point unit of the catalogue's Fn 25, for the header.
-class TTestF25 : public TAFNC_Fixed_Class<4> {
-    TB_CLASS(TTestF25)
+inline constexpr auto TestF25Layout = MakeLayout(Raw("Value", 4));
+class TTestF25 : public TAFNC_Layout_Class<TestF25Layout> {
+    TB_UNIT(TTestF25, 25)
 public:
-    int GetFn() const override { return 25; }
     uint8_t GetPnKind() const override { return 2; }
 };
 
@@ -30,23 +30,10 @@ public:
     int GetPointSize() const override { return 3; }
 };
 
-// Counted records, for ReadRecords.
-struct TRec5 {
-    uint8_t b[5];
-};
-class TTestCounted : public TAFNC_Basic_Class {
-    TB_CLASS(TTestCounted)
-public:
-    uint16_t Count = 0;
-    std::vector<TRec5> Recs;
-    int GetFn() const override { return 1; }
-    int GetDataLength() const override { return 2 + 5 * Count; }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
-        TBoundedReader r(Data, DataLen);
-        Count = r.Word();
-        ReadRecords(r, Recs, Count);
-    }
-    void WriteToStream(TMemoryStream& Stream) const override { WriteRecords(Stream, Recs); }
+// Counted records.
+inline constexpr auto TestCountedLayout = MakeLayout(Bin("Count", 2), Raw("Rec", 5).CountBy("Count"));
+class TTestCounted : public TAFNC_Layout_Class<TestCountedLayout> {
+    TB_UNIT(TTestCounted, 1)
 };
 
 class Afn0CFrameworkTest : public ::testing::Test {
@@ -69,9 +56,7 @@ TEST_F(Afn0CFrameworkTest, HeaderOfAMeasuringPointUnit) {
     EXPECT_THAT(lines, ElementsAre("-------------------报文内容解析------------------",
                                    "F25 当前三相及总有/无功功率、功率因数，三相电压、电流、零序电流 ",
                                    "PN=3 (测量点号) ", std::string(49, '-')));
-    std::string title;
-    unit->GetTitle(title);
-    EXPECT_EQ(title.back(), ' ');
+    EXPECT_EQ(unit->GetTitle().back(), ' ');
     EXPECT_EQ(unit->ClassName(), std::string("TTestF25"));
 }
 
@@ -86,9 +71,9 @@ TEST_F(Afn0CFrameworkTest, HeaderWithoutFrameOrCatalogueNameDoesNotFail) {
 
 TEST_F(Afn0CFrameworkTest, FieldsStayZeroUntilLoaded) {
     auto unit = TAFNC_Basic_Class::Create<TAFNC_F1_Class>();
-    EXPECT_EQ(unit->Data, (std::array<uint8_t, 30>{}));
+    EXPECT_EQ(std::vector<uint8_t>(unit->Rec.Data(), unit->Rec.Data() + 30), std::vector<uint8_t>(30, 0));
     auto f7 = TAFNC_Basic_Class::Create<TAFNC_F7_Class>();
-    EXPECT_EQ(f7->EC1, 0);
+    EXPECT_EQ(f7->Rec.Uint("EC1"), 0u);
     EXPECT_EQ(f7->GetDataLength(), 2);
 }
 
@@ -124,9 +109,9 @@ TEST_F(Afn0CFrameworkTest, HugeCountsAreMeasuredButNotStored) {
     auto unit = TAFNC_Basic_Class::Create<TTestCounted>();
     unit->LoadFromBuffer(bytes, sizeof bytes);
     EXPECT_EQ(unit->GetDataLength(), 2 + 5 * 65535);
-    ASSERT_EQ(unit->Recs.size(), 2u);  // one whole record and the one cut short
-    EXPECT_EQ(unit->Recs[1].b[1], 7);
-    EXPECT_EQ(unit->Recs[1].b[2], 0);
+    ASSERT_EQ(unit->Rec.Loaded("Rec"), 2u);  // one whole record and the one cut short
+    EXPECT_EQ(unit->Rec.Ptr("Rec", 1)[1], 7);
+    EXPECT_EQ(unit->Rec.Ptr("Rec", 1)[2], 0);
 }
 
 // ---- TClassManager0C ---------------------------------------------------------------------

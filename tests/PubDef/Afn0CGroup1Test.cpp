@@ -124,39 +124,7 @@ TEST_F(Group1Test, F4ShowsCallStateThenReportingState) {
     }
 }
 
-std::string F5GroupText(const char* plan, uint8_t periods, uint8_t power, uint8_t energy, uint8_t powerTurns,
-                        uint8_t energyTurns) {
-    auto onOff = [](uint8_t b, int i) { return ((b >> i) & 1) ? "投入" : "解除"; };
-    std::vector<std::string> l = {std::string("功控定值方案号: ") + plan, "功控时段有效标志位: "};
-    for (int i = 1; i <= 8; ++i) l.push_back(Format("时段%d %s", i, ((periods >> (i - 1)) & 1) ? "有效" : "无效"));
-    l.push_back("功控状态: ");
-    l.push_back(std::string("时段控") + onOff(power, 0));
-    l.push_back(std::string("厂休控") + onOff(power, 1));
-    l.push_back(std::string("营业报停控") + onOff(power, 2));
-    l.push_back(std::string("当前功率下浮控") + onOff(power, 3));
-    l.push_back("电控状态: ");
-    l.push_back(std::string("月电控") + onOff(energy, 0));
-    l.push_back(std::string("购电控") + onOff(energy, 1));
-    l.push_back("功控轮次状态: ");
-    for (int i = 1; i <= 8; ++i)
-        l.push_back(Format("%d轮次开关的功控受控状态:%s", i, ((powerTurns >> (i - 1)) & 1) ? "受控" : "不受控"));
-    l.push_back("电控轮次状态: ");
-    for (int i = 1; i <= 8; ++i)
-        l.push_back(Format("%d轮次开关的电控受控状态:%s", i, ((energyTurns >> (i - 1)) & 1) ? "受控" : "不受控"));
-    return Join(l);
-}
-
-TEST_F(Group1Test, F5ShowsTheBlocksOfTheSetGroupsInOrder) {
-    auto unit = Shown<TAFNC_F5_Class>({0x05, 0x05,                            //
-                                       0x00, 0x81, 0x09, 0x02, 0x03, 0x80,    // group 1
-                                       0x03, 0x00, 0x00, 0x00, 0x00, 0x00});  // group 3
-    EXPECT_EQ(unit->GetDataLength(), 14);
-    EXPECT_THAT(lines, ElementsAreArray(Concat(
-                           Header("F5 终端控制设置状态 "),
-                           {"保电、剔除和催费告警投入状态: ", "保电状态: 投入\r\n剔除状态: 解除\r\n催费告警状态: 投入",
-                            "总加组1控制设置状态:", F5GroupText("第1号方案", 0x81, 0x09, 0x02, 0x03, 0x80),
-                            "总加组3控制设置状态:", F5GroupText("无效方案", 0, 0, 0, 0, 0)})));
-}
+// The F5 group blocks are shown in the golden corpus (golden/0C/f5-*.case).
 
 TEST_F(Group1Test, F5AndF6LengthsFollowTheGroupFlags) {
     auto f5 = TAFNC_Basic_Class::Create<TAFNC_F5_Class>();
@@ -213,33 +181,20 @@ TEST_F(Group1Test, F6ShowsTheGroupState) {
 
 TEST_F(Group1Test, F7AndF407ShowTheirCounters) {
     auto f7 = Shown<TAFNC_F7_Class>({0x0C, 0xFF});
-    EXPECT_EQ(f7->EC1, 12);
-    EXPECT_EQ(f7->EC2, 255);
+    EXPECT_EQ(f7->Rec.Uint("EC1"), 12u);
+    EXPECT_EQ(f7->Rec.Uint("EC2"), 255u);
     EXPECT_THAT(lines, ElementsAreArray(Concat(Header("F7 终端事件计数器当前值 "),
                                                {"重要事件计数器EC1值=12", "一般事件计数器EC2值=255"})));
     lines.clear();
     auto f407 = Shown<TAFNC_F407_Class>({1, 2, 3});
     EXPECT_EQ(f407->GetDataLength(), 3);
-    EXPECT_EQ(f407->EC3, 3);
+    EXPECT_EQ(f407->Rec.Uint("EC3"), 3u);
     // The class-1 catalogue has no F407: the title has an empty name.
     EXPECT_THAT(lines, ElementsAreArray(Concat(Header("F407  "), {"重要事件计数器EC1值=1", "一般事件计数器EC2值=2",
                                                                   "内部事件计数器EC3值=3"})));
 }
 
-TEST_F(Group1Test, F8ListsOnlyKnownCodesWhoseFlagIsSet) {
-    auto unit = Shown<TAFNC_F8_Class>(std::vector<uint8_t>(8, 0xFF));
-    std::vector<std::string> expected = Header("F8 终端事件标志状态 ");
-    for (int code = 1; code <= 64; ++code)
-        if (ErcConstList.IsKnown(code)) expected.push_back(Format("%.2d %s ", code, ErcConstList.GetName(code)));
-    EXPECT_THAT(lines, ElementsAreArray(expected));
-    EXPECT_EQ(lines[4], "01 数据初始化和版本变更记录 ");
-    EXPECT_EQ(lines.back(), "52 采集器门节点开闭事件(Kelmora) ");
-
-    lines.clear();
-    Shown<TAFNC_F8_Class>({0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00});  // ERC10, ERC51
-    EXPECT_THAT(std::vector<std::string>(lines.begin() + 4, lines.end()),
-                ElementsAre("10 电压回路异常 ", "51 电能表停上电事件(Kelmora) "));
-}
+// F8 lists the set codes the catalogue knows: golden/0C/f8-*.case.
 
 TEST_F(Group1Test, UnitsWriteBackWhatTheyLoaded) {
     const std::vector<uint8_t> f5 = {0x01, 0x06, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -261,16 +216,17 @@ TEST_F(Group1Test, ShortDataLoadsOnlyWhatIsThere) {
     const uint8_t two[] = {0x41, 0x42, 0x43};
     auto f1 = TAFNC_Basic_Class::Create<TAFNC_F1_Class>();
     f1->LoadFromBuffer(two, 2);
-    EXPECT_EQ(f1->Data[0], 0x41);
-    EXPECT_EQ(f1->Data[1], 0x42);
-    EXPECT_EQ(f1->Data[2], 0);
+    EXPECT_TRUE(f1->Rec.Short());
+    EXPECT_EQ(f1->Rec.Data()[0], 0x41);
+    EXPECT_EQ(f1->Rec.Data()[1], 0x42);
+    EXPECT_EQ(f1->Rec.Data()[2], 0);
 
     auto f6 = TAFNC_Basic_Class::Create<TAFNC_F6_Class>();
     const uint8_t flags[] = {0, 0, 0xFF, 1, 2};
     f6->LoadFromBuffer(flags, sizeof flags);
     EXPECT_EQ(f6->GetDataLength(), 3 + 64);
-    EXPECT_EQ(f6->Groups.size(), 1u);  // only the block that began before the end is kept
-    EXPECT_EQ(f6->Groups[0][1], 2);
+    EXPECT_EQ(f6->Rec.Loaded("Group"), 1u);  // only the block that began before the end is kept
+    EXPECT_EQ(f6->Rec.Ptr("PowerSetting", 0)[1], 2);
 }
 
 }  // namespace

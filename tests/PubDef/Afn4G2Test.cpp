@@ -350,16 +350,20 @@ TEST_F(Afn4G2, F14GroupsWithTheirMembers) {
 
 TEST_F(Afn4G2, F14MemberAccessors) {
     TAFN4_F14Item_Class group;
-    group.GroupNo = 4;
-    group.Members = {0xC0, 0x00};
+    const Bytes rec = {4, 2, 0xC0, 0x00};
+    ASSERT_EQ(group.LoadFromBuffer(rec.data(), rec.size()), 4);
     group.SetMemberPn(0, 64);
     group.SetMemberPn(1, 2);
-    EXPECT_EQ(group.Members, (Bytes{0xFF, 0x01}));
+    EXPECT_EQ(group.Rec.Uint("Member", 0), 0xFFu);
+    EXPECT_EQ(group.Rec.Uint("Member", 1), 0x01u);
     EXPECT_EQ(group.GetMemberPn(0), 64);
     EXPECT_THROW(group.SetMemberPn(2, 1), std::out_of_range);
     TAFN4_F14Item_Class copy;
     copy.Assign(group);
-    EXPECT_EQ(copy.Members, group.Members);
+    TMemoryStream a, b;
+    copy.WriteToStream(a);
+    group.WriteToStream(b);
+    EXPECT_EQ(a.Bytes(), b.Bytes());
     EXPECT_EQ(copy.GetKey(), 4);
     TAFN4_F13Item_Class other;
     EXPECT_THROW(copy.Assign(other), EAssertionFailed);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -68,9 +69,9 @@ TEST(ErcFrameworkTest, Erc3ItemsComeFromLe) {
         for (size_t i = 8; i < rec.size(); ++i) rec[i] = static_cast<uint8_t>(i);
         TERC3Object obj;
         EXPECT_EQ(LoadExact(obj, rec), static_cast<int>(rec.size())) << c.le;
-        ASSERT_EQ(obj.Items.size(), c.items) << c.le;
+        ASSERT_EQ(obj.Rec.Count("Item"), c.items) << c.le;
         if (c.items > 0) {
-            EXPECT_EQ(obj.Items.back()[3], rec.back());
+            EXPECT_EQ(obj.Rec.Ptr("Item", c.items - 1)[3], rec.back());
         }
     }
 }
@@ -98,21 +99,21 @@ TEST(ErcFrameworkTest, TheNextRecordStartsWhereTheClassSays) {
 TEST(ErcFrameworkTest, ShortRecordsAreReadOnlyAsFarAsTheBytesGo) {
     TERC5Object erc5;
     EXPECT_EQ(LoadExact(erc5, {5, 10, 0x30, 0x15, 0x10}), 12);
-    EXPECT_EQ(erc5.Body[2], 0x10);
-    EXPECT_EQ(erc5.Body[3], 0);
-    EXPECT_EQ(erc5.Body[9], 0);
+    EXPECT_EQ(erc5.Rec.Data()[4], 0x10);
+    EXPECT_EQ(erc5.Rec.Data()[5], 0);
+    EXPECT_EQ(erc5.Rec.Data()[11], 0);
 
     TERC3Object erc3;
     EXPECT_EQ(LoadExact(erc3, {3, 14, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 16);
-    ASSERT_EQ(erc3.Items.size(), 2u);
-    EXPECT_EQ(erc3.Items[0][2], 9);
-    EXPECT_EQ(erc3.Items[0][3], 0);
-    EXPECT_EQ(erc3.Items[1][0], 0);
+    ASSERT_EQ(erc3.Rec.Count("Item"), 2u);
+    EXPECT_EQ(erc3.Rec.Ptr("Item", 0)[2], 9);
+    EXPECT_EQ(erc3.Rec.Ptr("Item", 0)[3], 0);
+    EXPECT_EQ(erc3.Rec.Ptr("Item", 1)[0], 0);
 
     TERC3Object one;
     EXPECT_EQ(LoadExact(one, {3}), 8);
     EXPECT_EQ(one.Le, 0);
-    EXPECT_TRUE(one.Items.empty());
+    EXPECT_EQ(one.Rec.Count("Item"), 0u);
 
     TERC1Object none;
     EXPECT_EQ(LoadExact(none, {}), 16);
@@ -131,31 +132,35 @@ TEST(ErcFrameworkTest, StreamsMoveTheSameBytes) {
     b.LoadFromStream(stream);
     EXPECT_EQ(b.Erc, 6);
     EXPECT_EQ(b.Le, 14);
-    EXPECT_EQ(b.Body, a.Body);
+    EXPECT_TRUE(std::equal(b.Rec.Data(), b.Rec.Data() + rec.size(), a.Rec.Data()));
 
-    // ERC3 reads the items Le gives and writes those it holds.
+    // ERC3 reads the items Le gives and writes those its Le gives.
     const std::vector<uint8_t> rec3 = {3, 14, 1, 2, 3, 4, 5, 6, 0, 0, 1, 0, 0, 0, 2, 0};
     TMemoryStream s3;
     s3.Write(rec3.data(), rec3.size());
     s3.SetPosition(0);
     TERC3Object c;
     c.LoadFromStream(s3);
-    ASSERT_EQ(c.Items.size(), 2u);
-    EXPECT_EQ(c.Items[1][2], 2);
-    c.Items.pop_back();
+    ASSERT_EQ(c.Rec.Count("Item"), 2u);
+    EXPECT_EQ(c.Rec.Ptr("Item", 1)[2], 2);
+    c.Rec.SetUint("Le", 10);
+    ASSERT_EQ(c.Rec.Count("Item"), 1u);
     TMemoryStream out;
     c.SaveToStream(out);
-    EXPECT_EQ(out.Bytes(), std::vector<uint8_t>(rec3.begin(), rec3.begin() + 12));
+    std::vector<uint8_t> expected(rec3.begin(), rec3.begin() + 12);
+    expected[1] = 10;
+    EXPECT_EQ(out.Bytes(), expected);
 
     // A stream that ends early leaves the rest zero.
     TMemoryStream shortStream;
     shortStream.Write(rec.data(), 4);
     shortStream.SetPosition(0);
     TERC6Object d;
-    d.Body.fill(0x55);
+    d.Rec.SetUint("Group", 0x55);
     d.LoadFromStream(shortStream);
-    EXPECT_EQ(d.Body[1], 0x15);
-    EXPECT_EQ(d.Body[2], 0);
+    EXPECT_EQ(d.Rec.Data()[3], 0x15);
+    EXPECT_EQ(d.Rec.Data()[4], 0);
+    EXPECT_EQ(d.Rec.Uint("Group"), 0u);
 }
 
 TEST(ErcFrameworkTest, PnWordTexts) {

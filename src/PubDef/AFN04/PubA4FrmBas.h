@@ -44,6 +44,7 @@
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
+#include "PubDef/Registry/RecordLayout.h"
 
 // Root of parameter records and table records.
 class TAFN4_ItemBasicDebug_Class : public TDebugOuputObject {
@@ -283,4 +284,50 @@ public:
         return true;
     }
     void SaveToStream(TMemoryStream& Stream) const override { Stream.Write(&Rec, sizeof Rec); }
+};
+
+// A data unit whose bytes are the record layout L (PubDef/Registry/RecordLayout.h): length,
+// bounded load, write-back and the file form follow from it, Display reads Rec by field name.
+// TBase is TAFN4_Single_Class, TAFN4_GroupItem_Class or a class derived from them.
+template <const auto& L, class TBase = TAFN4_Single_Class>
+class TAFN4_Layout_Class : public TBase {
+public:
+    TRecord<L> Rec;
+
+    // Zero bytes; a unit with other defaults sets them after calling this.
+    void Clear() override { Rec.Reset(); }
+    void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override {
+        const TBoundedReader reader = TAFN4_ItemBasic_Class::FrameReader(Stream, DataLen);
+        Rec.Load(Stream.GetDataArea(), reader.Remaining());
+        this->SetShortData(Rec.Short(), Stream.GetPn());
+    }
+    void WriteToStream(TMemoryStream& Stream, int) override { Rec.Write(Stream); }
+    int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
+    // The record from a file stream; kept as it was when the stream ends before it.
+    void LoadFromStream(TMemoryStream& Stream) override { LoadLayoutFromStream(Rec, Stream); }
+    void SaveToStream(TMemoryStream& Stream) override { Rec.Write(Stream); }
+};
+
+// A counted-table record whose bytes are the record layout L; GetKey names its key field.
+template <const auto& L>
+class TAFN4_LayoutItem_Class : public TAFN4_ArgGrpItem_Class {
+public:
+    TRecord<L> Rec;
+
+    void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
+    int LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        TRecord<L> rec;
+        rec.Load(Data, DataLen);
+        if (rec.Short()) return -1;
+        Rec = rec;
+        return static_cast<int>(Rec.Length());
+    }
+    void Assign(const TAFN4_ArgGrpItem_Class& Source) override {
+        const auto* src = dynamic_cast<const TAFN4_LayoutItem_Class*>(&Source);
+        TB_ASSERT(src != nullptr && std::strcmp(Source.ClassName(), this->ClassName()) == 0,
+                  std::string(this->ClassName()) + ".Assign from " + Source.ClassName());
+        Rec = src->Rec;
+    }
+    bool LoadFromStream(TMemoryStream& Stream) override { return LoadLayoutFromStream(Rec, Stream); }
+    void SaveToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 };

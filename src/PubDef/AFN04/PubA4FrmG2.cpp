@@ -1,5 +1,7 @@
 #include "PubDef/AFN04/PubA4FrmG2.h"
 
+#include <stdexcept>
+
 #include "PubDef/AFN04/PubA4Texts.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
@@ -172,37 +174,22 @@ void TAFN4_F13_Class::DisplayTableHeader() { Output("电压/电流模拟量输�
 
 // ---- F14 ----------------------------------------------------------------------------------
 
-void TAFN4_F14Item_Class::WriteToStream(TMemoryStream& Stream) const {
-    const size_t m = Members.size() < 255 ? Members.size() : 255;
-    Stream.WriteByte(GroupNo);
-    Stream.WriteByte(static_cast<uint8_t>(m));
-    Stream.Write(Members.data(), m);
-}
-
-int TAFN4_F14Item_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    if (DataLen < 2 || DataLen - 2 < Data[1]) return -1;
-    GroupNo = Data[0];
-    Members.assign(Data + 2, Data + 2 + Data[1]);
-    return 2 + Data[1];
-}
-
-void TAFN4_F14Item_Class::Assign(const TAFN4_ArgGrpItem_Class& Source) {
-    const auto* src = dynamic_cast<const TAFN4_F14Item_Class*>(&Source);
-    TB_ASSERT(src != nullptr && std::string(Source.ClassName()) == ClassName(),
-              std::string(ClassName()) + ".Assign from " + Source.ClassName());
-    GroupNo = src->GroupNo;
-    Members = src->Members;
+int TAFN4_F14Item_Class::GetMemberPn(int Index) const {
+    if (Index < 0 || static_cast<size_t>(Index) >= Rec.Count("Member")) throw std::out_of_range("F14 member");
+    return static_cast<int>(Rec.Uint("Member", Index) & 0x3F) + 1;
 }
 
 void TAFN4_F14Item_Class::SetMemberPn(int Index, int Pn) {
-    uint8_t& member = Members.at(Index);
-    member = static_cast<uint8_t>((member & 0xC0) | ((Pn - 1) & 0x3F));
+    if (Index < 0 || static_cast<size_t>(Index) >= Rec.Count("Member")) throw std::out_of_range("F14 member");
+    const uint64_t member = Rec.Uint("Member", Index);
+    Rec.SetUint("Member", (member & 0xC0) | ((Pn - 1) & 0x3F), Index);
 }
 
 void TAFN4_F14Item_Class::DisplayRow() {
-    std::string line = Format("%2d    %2d       ", GroupNo, static_cast<int>(Members.size()));
-    for (size_t i = 0; i < Members.size(); ++i) {
-        const uint8_t member = Members[i];
+    const size_t m = Rec.Count("Member");
+    std::string line = Format("%2d    %2d       ", Rec.Int("GroupNo"), static_cast<int>(m));
+    for (size_t i = 0; i < m; ++i) {
+        const uint64_t member = Rec.Uint("Member", i);
         line += std::string("  ") + (member & 0x80 ? "-" : "+") + Dec(GetMemberPn(static_cast<int>(i))) +
                 (member & 0x40 ? "反向" : "正向");
     }

@@ -190,26 +190,25 @@ public:
 
 // A total-add group: its number and m member bytes (bits 5-0 measuring point - 1, bit 6
 // reverse direction, bit 7 subtracted).
-class TAFN4_F14Item_Class : public TAFN4_ArgGrpItem_Class {
+inline constexpr auto Afn4F14ItemLayout =
+    MakeLayout(Bin("GroupNo", 1), Bin("MemberCount", 1), Bits("Member", 1).CountBy("MemberCount"));
+class TAFN4_F14Item_Class : public TAFN4_LayoutItem_Class<Afn4F14ItemLayout> {
     TB_CLASS(TAFN4_F14Item_Class)
 public:
-    uint8_t GroupNo = 0;
-    std::vector<uint8_t> Members;  // m = Members.size(), at most 255
-
-    void WriteToStream(TMemoryStream& Stream) const override;
     void DisplayRow() override;
-    int LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
-    void Assign(const TAFN4_ArgGrpItem_Class& Source) override;
-    uint16_t GetKey() const override { return GroupNo; }
+    uint16_t GetKey() const override { return static_cast<uint16_t>(Rec.Uint("GroupNo")); }
+    // A group has no file form of its own.
+    bool LoadFromStream(TMemoryStream&) override { return true; }
+    void SaveToStream(TMemoryStream&) const override {}
 
-    int GetMemberPn(int Index) const { return (Members.at(Index) & 0x3F) + 1; }
+    // Member Index (0-based); std::out_of_range past the count.
+    int GetMemberPn(int Index) const;
     void SetMemberPn(int Index, int Pn);
 };
 
 class TAFN4_F14_Class : public TAFN4_ArgGrp_Class {
-    TB_CLASS(TAFN4_F14_Class)
+    TB_UNIT(TAFN4_F14_Class, 14)
 public:
-    int GetFn() const override { return 14; }
     const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
     void DisplayTableHeader() override;
 };

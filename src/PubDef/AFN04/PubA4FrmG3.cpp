@@ -18,7 +18,7 @@ std::string CoefficientText(uint8_t Coefficient) {
 
 void TAFN4_F17_Class::Display(int) {
     if (!BeginDisplay()) return;
-    const TDataFormat02Rec limit = TDataFormat02Class::Decode(Rec.Limit);
+    const TDataFormat02Rec limit = Rec.Decode<TDataFormat02Class>("Limit");
     Output(Format("保安定值         = %f(KW) (数值=%d 系数=%f)", limit.Value, limit.Mantissa, limit.Multiplier), 0);
 }
 
@@ -74,26 +74,26 @@ void TAFN4_F21_Class::Display(int) {
 
 // ---- F22 ----------------------------------------------------------------------------------
 
-void TAFN4_F22_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
-    TBoundedReader reader = FrameReader(Stream, DataLen);
-    Rec.Count = reader.Byte();
-    reader.Read(Rec.Rates, 4u * Rec.Count);
-    SetShortData(reader.Short(), Stream.GetPn());
-}
-
-void TAFN4_F22_Class::WriteToStream(TMemoryStream& Stream, int) {
-    Stream.WriteByte(Rec.Count);
-    Stream.Write(Rec.Rates, 4u * Rec.Count);
-}
-
 void TAFN4_F22_Class::Display(int) {
     if (!BeginDisplay()) return;
-    for (int i = 1; i <= Rec.Count; ++i) {
-        const TDataFormat03Rec rate = TDataFormat03Class::Decode(Rec.Rates[i - 1]);
-        Output(Format("第%d费率 = %d (Unit=%d %s)", i, rate.Value, rate.UnitFlag,
+    for (size_t i = 0; i < Rec.Count("Rate"); ++i) {
+        const TDataFormat03Rec rate = Rec.Decode<TDataFormat03Class>("Rate", i);
+        Output(Format("第%d费率 = %d (Unit=%d %s)", static_cast<int>(i + 1), rate.Value, rate.UnitFlag,
                       TDataFormat03Class::UnitText(rate.UnitFlag)),
                0);
     }
+}
+
+void TAFN4_F22_Class::LoadFromStream(TMemoryStream& Stream) {
+    uint8_t room[Room];
+    if (Stream.Read(room, Room) == Room) Rec.Load(room, Room);
+}
+
+void TAFN4_F22_Class::SaveToStream(TMemoryStream& Stream) {
+    TMemoryStream rec;
+    Rec.Write(rec);
+    rec.SetSize(Room);
+    Stream.Write(rec.Memory(), Room);
 }
 
 // ---- F23 ----------------------------------------------------------------------------------

@@ -7,10 +7,6 @@
 #include "PubDef/AFN04/PubA4FrmBas.h"
 #include "PubDef/Share/PubShare.h"
 
-struct TAFN4_F17_Rec {
-    uint8_t Limit[2];  // A.2, kW
-};
-
 // 48 half-hour periods from 00:00, two bits each, four to a byte from the low bits up.
 struct TAFN4_F18_Rec {
     uint8_t Periods[12];
@@ -27,11 +23,6 @@ struct TAFN4_F21_Rec {
     uint8_t TariffCount;
 };
 
-struct TAFN4_F22_Rec {
-    uint8_t Count;          // m
-    uint8_t Rates[256][4];  // A.3
-};
-
 // Bit h mod 8 of byte h div 8: payment-due alarm in hour h.
 struct TAFN4_F23_Rec {
     uint8_t Hours[3];
@@ -41,11 +32,10 @@ struct TAFN4_F24_Rec {
     uint8_t Interval;  // minutes
 };
 
-class TAFN4_F17_Class : public TAFN4_Record_Class<TAFN4_F17_Rec> {
-    TB_CLASS(TAFN4_F17_Class)
+inline constexpr auto Afn4F17Layout = MakeLayout(Fmt(2, "Limit"));  // kW
+class TAFN4_F17_Class : public TAFN4_Layout_Class<Afn4F17Layout> {
+    TB_UNIT(TAFN4_F17_Class, 17)
 public:
-    int GetFn() const override { return 17; }
-    void Clear() override { Rec = {}; }
     void Display(int ItemNo) override;
 };
 
@@ -86,16 +76,18 @@ public:
     void Display(int ItemNo) override;
 };
 
-// Room for 256 tariffs; the data unit holds m and the first m. GetDataLength is the room
-// (1025), not the bytes used.
-class TAFN4_F22_Class : public TAFN4_Record_Class<TAFN4_F22_Rec> {
-    TB_CLASS(TAFN4_F22_Class)
+// m tariffs (A.3). GetDataLength and the file form are the room for 256 tariffs (1025 bytes),
+// not the bytes used; the data unit holds m and the first m.
+inline constexpr auto Afn4F22Layout = MakeLayout(Bin("Count", 1), Fmt(3, "Rate").CountBy("Count"));
+class TAFN4_F22_Class : public TAFN4_Layout_Class<Afn4F22Layout> {
+    TB_UNIT(TAFN4_F22_Class, 22)
 public:
-    int GetFn() const override { return 22; }
-    void Clear() override { Rec = {}; }
+    static constexpr int Room = 1 + 4 * 256;
+
     void Display(int ItemNo) override;
-    void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override;
-    void WriteToStream(TMemoryStream& Stream, int ItemNo) override;
+    int GetDataLength() const override { return Room; }
+    void LoadFromStream(TMemoryStream& Stream) override;
+    void SaveToStream(TMemoryStream& Stream) override;
 };
 
 class TAFN4_F23_Class : public TAFN4_Record_Class<TAFN4_F23_Rec> {

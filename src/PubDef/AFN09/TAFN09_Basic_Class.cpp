@@ -293,7 +293,7 @@ void TAFN09_F8_Class::Display() {
         std::string labels, checks;
         for (int j = 0; j < 8; ++j) {
             labels += (i == 0 ? "ERC0" : "ERC") + Dec(8 * i + j + 1) + "  ";
-            checks += (Rec.Bitmap[i] >> j) & 1 ? " √    " : "       ";
+            checks += Rec.Bit("Events", 8 * i + j) ? " √    " : "       ";
         }
         Output(labels, 0);
         Output(checks, 0);

@@ -20,6 +20,7 @@
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
 #include "PubDef/Registry/DataUnitRoot.h"
+#include "PubDef/Registry/RecordLayout.h"
 
 // Create<T>() and FrameStream come from TDataUnitRoot.
 class TAFN09_Basic_Class : public TDataUnitRoot {
@@ -67,6 +68,19 @@ public:
         TBoundedReader reader(Data, DataLen);
         reader.Read(&Rec, sizeof Rec);
         SetShortData(reader.Short());
+    }
+};
+
+// A unit whose bytes are the record layout L; Display reads Rec by field name.
+template <const auto& L>
+class TAFN09_Layout_Class : public TAFN09_Basic_Class {
+public:
+    TRecord<L> Rec;
+
+    int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        Rec.Load(Data, DataLen);
+        SetShortData(Rec.Short());
     }
 };
 
@@ -211,16 +225,12 @@ public:
     int GetFn() const override { return 7; }
 };
 
-// Supported events: bit j of byte i is ERC 8i + j + 1.
-struct TAFN09_F8_Rec {
-    uint8_t Bitmap[8];
-};
-
-class TAFN09_F8_Class : public TAFN09_Record_Class<TAFN09_F8_Rec> {
-    TB_CLASS(TAFN09_F8_Class)
+// Supported events: bit n - 1 is ERC n.
+inline constexpr auto Afn09F8Layout = MakeLayout(Bits("Events", 8));
+class TAFN09_F8_Class : public TAFN09_Layout_Class<Afn09F8Layout> {
+    TB_UNIT(TAFN09_F8_Class, 8)
 public:
     uint8_t GetPnKind() const override { return 2; }
-    int GetFn() const override { return 8; }
     void Display() override;
 };
 

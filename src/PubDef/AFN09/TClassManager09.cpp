@@ -8,7 +8,7 @@ TClassManager09::TClassManager09(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFN09_F5_Class>(5);
     Add<TAFN09_F6_Class>(6);
     Add<TAFN09_F7_Class>(7);
-    Add<TAFN09_F8_Class>(8);
+    Add<TAFN09_F8_Class>();
     Add<TAFN09_F9_Class>(9);
     AddByTermType<TAFN09_F10COR_Class, TAFN09_F10_Class>(10);
     Add<TAFN09_F11_Class>(11);

@@ -22,15 +22,15 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFN4_F11_Class>(11);
     Add<TAFN4_F12_Class>(12);
     Add<TAFN4_F13_Class>(13);
-    Add<TAFN4_F14_Class>(14);
+    Add<TAFN4_F14_Class>();
     Add<TAFN4_F15_Class>(15);
     Add<TAFN4_F16_Class>(16);
-    Add<TAFN4_F17_Class>(17);
+    Add<TAFN4_F17_Class>();
     Add<TAFN4_F18_Class>(18);
     Add<TAFN4_F19_Class>(19);
     Add<TAFN4_F20_Class>(20);
     Add<TAFN4_F21_Class>(21);
-    Add<TAFN4_F22_Class>(22);
+    Add<TAFN4_F22_Class>();
     Add<TAFN4_F23_Class>(23);
     Add<TAFN4_F24_Class>(24);
     AddUnbuilt(25, "TAFN4_F25Group_Class");

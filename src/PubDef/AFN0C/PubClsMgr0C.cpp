@@ -5,14 +5,14 @@
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
     // 1 to 11
-    Add<TAFNC_F1_Class>(1);
-    Add<TAFNC_F2_Class>(2);
-    Add<TAFNC_F3_Class>(3);
-    Add<TAFNC_F4_Class>(4);
-    Add<TAFNC_F5_Class>(5);
-    Add<TAFNC_F6_Class>(6);
-    Add<TAFNC_F7_Class>(7);
-    Add<TAFNC_F8_Class>(8);
+    Add<TAFNC_F1_Class>();
+    Add<TAFNC_F2_Class>();
+    Add<TAFNC_F3_Class>();
+    Add<TAFNC_F4_Class>();
+    Add<TAFNC_F5_Class>();
+    Add<TAFNC_F6_Class>();
+    Add<TAFNC_F7_Class>();
+    Add<TAFNC_F8_Class>();
     AddUnbuilt(9, "TAFNC_F9_Class");
     AddUnbuilt(10, "TAFNC_F10FK_Class");
     AddUnbuilt(11, "TAFNC_F11_Class");
@@ -233,7 +233,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(246, "TAFNC_F246_Class");
     AddUnbuilt(247, "TAFNC_F247_Class");
     // 407, 248 and 801 (F248's class), 249 to 251
-    Add<TAFNC_F407_Class>(407);
+    Add<TAFNC_F407_Class>();
     AddUnbuilt(248, "TAFNC_F248_Class");
     AddUnbuilt(801, "TAFNC_F248_Class");
     AddUnbuilt(249, "TAFNC_F249_Class");

@@ -3,23 +3,12 @@
 #include "PubDef/Catalog/PubD1Const.h"
 #include "PubDef/Common/Format.h"
 
-void TAFNC_Basic_Class::GetFnName(std::string& Name) const {
+std::string TAFNC_Basic_Class::CatalogName(int Fn) const {
     // Some Fn with a class have no catalogue entry; the header then shows no name.
-    Name.clear();
-    if (D1ConstList && D1ConstList->IndexOfFn(GetFn()) >= 0) Name = D1ConstList->GetName(GetFn());
+    return D1ConstList && D1ConstList->IndexOfFn(Fn) >= 0 ? D1ConstList->GetName(Fn) : std::string();
 }
 
-void TAFNC_Basic_Class::GetTitle(std::string& Text) const {
-    std::string name;
-    GetFnName(name);
-    Text = Format("F%d %s ", GetFn(), name);
-}
-
-void TAFNC_Basic_Class::Display() {
-    std::string title;
-    GetTitle(title);
-    OutputHeader(UnitHeadLine, title, PnLine(GetPnKind()));
-}
+void TAFNC_Basic_Class::Display() { OutputHeader(UnitHeadLine, GetTitle(), PnLine(GetPnKind())); }
 
 uint8_t* TAFNC_Hour_Basic_Class::PointData(int I) {
     const size_t at = static_cast<size_t>(I) * static_cast<size_t>(GetPointSize());

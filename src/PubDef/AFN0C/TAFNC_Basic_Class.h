@@ -6,18 +6,17 @@
 // gives, sets FrameStream and OnOutput, loads it, takes its length, explains it and frees it.
 // The object keeps the unit's bytes raw, in wire order, and decodes them only in Display.
 //
-// Fixed-length units derive from TAFNC_Fixed_Class<N> and are little more than GetFn and
-// Display:
+// A unit declares its record layout and derives from TAFNC_Layout_Class<Layout> (see
+// src/PubDef/README.md):
 //
-//   class TAFNC_F2_Class : public TAFNC_Fixed_Class<6> {
-//       TB_CLASS(TAFNC_F2_Class)
+//   inline constexpr auto AfncF7Layout = MakeLayout(Bin("EC1", 1), Bin("EC2", 1));
+//   class TAFNC_F7_Class : public TAFNC_Layout_Class<AfncF7Layout> {
+//       TB_UNIT(TAFNC_F7_Class, 7)
 //   public:
-//       int GetFn() const override { return 2; }
 //       void Display() override;   // TAFNC_Basic_Class::Display(), then the field lines
 //   };
 //
-// Units with counts keep the count fields as read and the repeated parts in vectors
-// (ReadRecords); GetDataLength is computed from the counts, never from what was present.
+// GetDataLength follows from the counts in the layout, never from what was present.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,48 +29,32 @@
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
 #include "PubDef/Registry/DataUnitRoot.h"
+#include "PubDef/Registry/RecordLayout.h"
 
-// Create<T>(), FrameStream (the header reads the Pn from it), FramePn and ReadRecords /
-// WriteRecords come from TDataUnitRoot.
-class TAFNC_Basic_Class : public TDataUnitRoot {
+// Create<T>(), FrameStream (the header reads the Pn from it), FramePn, Statistics, the
+// operations the walk calls, GetFnName and GetTitle come from TMonitorUnit_Class.
+class TAFNC_Basic_Class : public TMonitorUnit_Class {
     TB_ROOT_CLASS(TAFNC_Basic_Class)
 public:
-    // The data statistics table while its form is open; not owned.
-    IDataStatisticsSink* Statistics = nullptr;
-
-    // The virtual operations, in their fixed order.
-    virtual void Init() {}
-    // Index into PnKindNames.
-    virtual uint8_t GetPnKind() const { return 0; }
-    virtual int GetFn() const = 0;
-    // Bytes of the unit after its DA/DT: fixed, or from the counts already loaded.
-    virtual int GetDataLength() const = 0;
-    // Data: the first byte after the unit's DA/DT; DataLen: the bytes that remain in the frame.
-    // Never reads past them; fields beyond them stay zero.
-    virtual void LoadFromBuffer(const uint8_t* Data, size_t DataLen) = 0;
-    // The unit back in wire layout.
-    virtual void WriteToStream(TMemoryStream& Stream) const = 0;
     // The header: "-------------------报文内容解析------------------", the title,
     // "PN=<Pn> (<Pn kind>) " and 49 dashes.
-    virtual void Display();
+    void Display() override;
 
-    // The Fn's name in the class-1 catalogue; empty for an Fn the catalogue lacks (400, 407).
-    void GetFnName(std::string& Name) const;
-    // "F<Fn> <name> ".
-    void GetTitle(std::string& Text) const;
+protected:
+    // The class-1 catalogue; empty for an Fn it lacks (400, 407).
+    std::string CatalogName(int Fn) const override;
 };
 
-// A unit of N bytes kept in Data as they came.
-template <size_t N>
-class TAFNC_Fixed_Class : public TAFNC_Basic_Class {
+// A unit whose bytes are the record layout L (PubDef/Registry/RecordLayout.h): length, bounded
+// load and write-back follow from it; Display reads Rec by field name.
+template <const auto& L>
+class TAFNC_Layout_Class : public TAFNC_Basic_Class {
 public:
-    std::array<uint8_t, N> Data{};
+    TRecord<L> Rec;
 
-    int GetDataLength() const override { return static_cast<int>(N); }
-    void LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) override {
-        TBoundedReader(Buffer, DataLen).Read(Data.data(), N);
-    }
-    void WriteToStream(TMemoryStream& Stream) const override { Stream.Write(Data.data(), N); }
+    int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override { Rec.Load(Data, DataLen); }
+    void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 };
 
 // An hour-frozen unit: the hour tag Td_h, then one value of GetPointSize bytes per point of

@@ -13,25 +13,14 @@ const char* const TimeZoneNames[] = {
 
 }  // namespace
 
-void TAFND_Basic_Class::GetFnName(std::string& Name) const {
-    const int fn = GetFn();
-    Name.clear();
-    if (D2ConstList && D2ConstList->IndexOfFn(fn) >= 0)
-        Name = D2ConstList->GetName(fn);
-    else if (fn >= 201 && fn <= 208)
-        Name = TimeZoneNames[fn - 201];
-}
-
-void TAFND_Basic_Class::GetTitle(std::string& Text) const {
-    std::string name;
-    GetFnName(name);
-    Text = Format("F%d %s ", GetFn(), name);
+std::string TAFND_Basic_Class::CatalogName(int Fn) const {
+    if (D2ConstList && D2ConstList->IndexOfFn(Fn) >= 0) return D2ConstList->GetName(Fn);
+    if (Fn >= 201 && Fn <= 208) return TimeZoneNames[Fn - 201];
+    return "";
 }
 
 void TAFND_Basic_Class::Display() {
-    std::string title;
-    GetTitle(title);
-    OutputHeader("------------------报文内容解析-------------------", title,
+    OutputHeader("------------------报文内容解析-------------------", GetTitle(),
                  Format("冻结类型=%s  PN=%d (%s) ", KindName(FreezeKindNames, GetFreezeKind()), FramePn(),
                         KindName(PnKindNames, GetPnKind())));
 }

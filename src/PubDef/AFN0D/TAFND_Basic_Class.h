@@ -33,38 +33,24 @@
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
 #include "PubDef/Registry/DataUnitRoot.h"
+#include "PubDef/Registry/RecordLayout.h"
 
-// Create<T>(), FrameStream (the header reads the Pn from it), FramePn and ReadRecords come
-// from TDataUnitRoot.
-class TAFND_Basic_Class : public TDataUnitRoot {
+// Create<T>(), FrameStream (the header reads the Pn from it), FramePn, Statistics, the
+// operations the walk calls, GetFnName and GetTitle come from TMonitorUnit_Class. The length,
+// load and write-back include the time tag.
+class TAFND_Basic_Class : public TMonitorUnit_Class {
     TB_ROOT_CLASS(TAFND_Basic_Class)
 public:
-    // The data statistics table while its form is open; not owned.
-    IDataStatisticsSink* Statistics = nullptr;
-
-    // The virtual operations, in their fixed order.
-    virtual void Init() {}
-    // Index into PnKindNames.
-    virtual uint8_t GetPnKind() const { return 0; }
     // Index into FreezeKindNames: 1 day, 2 reading day, 3 month, 4 curve.
     virtual uint8_t GetFreezeKind() const { return 0; }
-    virtual int GetFn() const = 0;
-    // Bytes of the unit after its DA/DT, the time tag included.
-    virtual int GetDataLength() const = 0;
-    // Reads the time tag first, then the data. Data: the first byte after the unit's DA/DT;
-    // DataLen: the bytes that remain in the frame. Never reads past them.
-    virtual void LoadFromBuffer(const uint8_t* Data, size_t DataLen) = 0;
-    // Time tag and data back in wire layout.
-    virtual void WriteToStream(TMemoryStream& Stream) const = 0;
     // The header: "------------------报文内容解析-------------------", the title,
     // "冻结类型=<kind>  PN=<Pn> (<Pn kind>) " and 49 dashes.
-    virtual void Display();
+    void Display() override;
 
-    // The Fn's name in the class-2 catalogue; F201 to F208, which it lacks, have names of
-    // their own; any other Fn without entry gives an empty name.
-    void GetFnName(std::string& Name) const;
-    // "F<Fn> <name> ".
-    void GetTitle(std::string& Text) const;
+protected:
+    // The class-2 catalogue; F201 to F208, which it lacks, have names of their own; any other
+    // Fn without entry gives an empty name.
+    std::string CatalogName(int Fn) const override;
 };
 
 // Root of the basic class of a day/month data block: the block's storage and explanation
@@ -166,4 +152,70 @@ protected:
     virtual void ShowCurveStart();
     // The line of point I (0-based); nothing here.
     virtual void DisplayPoint(int I);
+};
+
+// ---- Units declared by a record layout ---------------------------------------------------
+
+// Class-2 layouts, the time tag first: DayLayout(block fields...), MonthLayout(...),
+// CurveLayout(point fields..., counted by "Points"). A block that day and month units share is
+// declared once and joined: JoinLayouts<TdDay, Block>().
+template <class... F>
+consteval auto DayLayout(F... Fields) {
+    return MakeLayout(Fmt(20, "Td_d"), Fields...);
+}
+template <class... F>
+consteval auto MonthLayout(F... Fields) {
+    return MakeLayout(Fmt(21, "Td_m"), Fields...);
+}
+template <class... F>
+consteval auto CurveLayout(F... Fields) {
+    return MakeLayout(Fmt(15, "Td_c"), Bin("Density", 1), Bin("Points", 1), Fields...);
+}
+inline constexpr auto TdDay = DayLayout();
+inline constexpr auto TdMonth = MonthLayout();
+
+// A unit whose bytes, time tag first, are the record layout L; FreezeKind 1 or 2 (day or
+// reading day, L starts with TdDay), 3 (month, TdMonth) or 4 (curve, TdCurve; the points count
+// by "Points").
+template <const auto& L, uint8_t FreezeKind>
+class TAFND_Layout_Class : public TAFND_Basic_Class {
+    static constexpr bool Day = FreezeKind == 1 || FreezeKind == 2;
+    static_assert((Day && L.IndexOf("Td_d") == 0) || (FreezeKind == 3 && L.IndexOf("Td_m") == 0) ||
+                      (FreezeKind == 4 && L.IndexOf("Td_c") == 0),
+                  "the layout starts with the time tag of its freeze kind");
+
+public:
+    TRecord<L> Rec;
+
+    uint8_t GetPnKind() const override { return 2; }
+    uint8_t GetFreezeKind() const override { return FreezeKind; }
+    int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override { Rec.Load(Data, DataLen); }
+    void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
+
+    // The tag as a date (a month tag as its first day); nullopt for EEH bytes, no valid date or
+    // a curve.
+    std::optional<TDataFormatDate> GetTimeTag() const {
+        if constexpr (Day) return TDataFormat20Class::ToVariant(Rec.Ptr("Td_d"));
+        if constexpr (FreezeKind == 3) return TDataFormat21Class::ToVariant(Rec.Ptr("Td_m"));
+        return std::nullopt;
+    }
+
+    // The header and the time-tag lines; concrete Display adds the block's lines.
+    void Display() override {
+        TAFND_Basic_Class::Display();
+        if constexpr (Day) {
+            const TDataFormat20Rec d = Rec.template Decode<TDataFormat20Class>("Td_d");
+            Output(Format("数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
+        } else if constexpr (FreezeKind == 3) {
+            const TDataFormat21Rec m = Rec.template Decode<TDataFormat21Class>("Td_m");
+            Output(Format("数据时标  = 20%.2d.%.2d ", m.Year, m.Month), 0);
+        } else {
+            const TDataFormat15Rec s = Rec.template Decode<TDataFormat15Class>("Td_c");
+            Output(Format("起始时间  = 20%.2d年%.2d月%.2d日 %.2d时%.2d分 ", s.Year, s.Month, s.Day, s.Hour, s.Minute),
+                   0);
+            Output(Format("数据密度  = %d", Rec.Int("Density")), 0);
+            Output(Format("数据点数  = %d", Rec.Int("Points")), 0);
+        }
+    }
 };

@@ -8,13 +8,6 @@
 
 namespace {
 
-// A software version: at most four characters, up to the first zero byte.
-std::string VersionText(const uint8_t* P) {
-    std::string s;
-    for (int i = 0; i < 4 && P[i] != 0; ++i) s += static_cast<char>(P[i]);
-    return GbkToUtf8(s);
-}
-
 // An A.2 power with its mantissa and multiplier; Fmt takes the three in that order.
 void OutPower(const TDebugOuputObject& Out, const char* Fmt, const uint8_t* P) {
     const TDataFormat02Rec r = TDataFormat02Class::Decode(P);
@@ -38,27 +31,27 @@ std::string ArgumentName(int Fn) {
 void TERC1Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC1:数据初始化和版本变更记录】", 0);
-    if (Body[5] & 0x01) {
+    if (Rec.Bit("Flags", 0)) {
         Output("数据初始化和版本变更记录", 0);
-        OutTime(&Body[0]);
+        OutTime(Rec.MutablePtr("Time"));
     }
-    if (!(Body[5] & 0x02)) return;
+    if (!Rec.Bit("Flags", 1)) return;
     Output("终端版本变更", 0);
-    Output("    版本变更时间        = " + DotTimeText(&Body[0]), 0);
-    Output("    变更前软件版本号    = " + VersionText(&Body[6]), 0);
-    Output("    变更后软件版本号    = " + VersionText(&Body[10]), 0);
+    Output("    版本变更时间        = " + DotTimeText(Rec.Ptr("Time")), 0);
+    Output("    变更前软件版本号    = " + Rec.Text("OldVersion"), 0);
+    Output("    变更后软件版本号    = " + Rec.Text("NewVersion"), 0);
 }
 
 void TERC2Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC2:参数丢失记录】", 0);
-    if (Body[5] & 0x01) {
+    if (Rec.Bit("Flags", 0)) {
         Output("终端参数丢失", 0);
-        OutTime(&Body[0]);
+        OutTime(Rec.MutablePtr("Time"));
     }
-    if (Body[5] & 0x02) {
+    if (Rec.Bit("Flags", 1)) {
         Output("测量点参数丢失", 0);
-        Output("    发生时间        = " + DotTimeText(&Body[0]), 0);
+        Output("    发生时间        = " + DotTimeText(Rec.Ptr("Time")), 0);
     }
 }
 
@@ -66,60 +59,59 @@ void TERC2Object::Display() {
 void TERC3Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC3:参数变更记录】", 0);
-    OutTime(&Body[0]);
-    for (size_t i = 0; i < Items.size(); ++i) {
-        const int fn = FnOfDADT(Items[i].data()) % 256;
-        Output(Format("%.2d   FN=%2d  PN=%2d  %s", static_cast<int>(i + 1), fn, PnOfDADT(Items[i].data()),
-                      ArgumentName(fn)),
-               0);
+    OutTime(Rec.MutablePtr("Time"));
+    for (size_t i = 0; i < Rec.Loaded("Item"); ++i) {
+        const uint8_t* item = Rec.Ptr("Item", i);
+        const int fn = FnOfDADT(item) % 256;
+        Output(Format("%.2d   FN=%2d  PN=%2d  %s", static_cast<int>(i + 1), fn, PnOfDADT(item), ArgumentName(fn)), 0);
     }
 }
 
 void TERC4Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC4：状态量变位记录:】", 0);
-    OutTime(&Body[0]);
-    OutBitRow("状态变位    ", Body[5]);
-    OutBitRow("变位后状态  ", Body[6]);
+    OutTime(Rec.MutablePtr("Time"));
+    OutBitRow("状态变位    ", static_cast<unsigned>(Rec.Uint("Changed")));
+    OutBitRow("变位后状态  ", static_cast<unsigned>(Rec.Uint("State")));
 }
 
 void TERC5Object::Display() {
     TERCBasicObject::Display();
     Output("【 ERC5：遥控跳闸记录:】", 0);
-    OutTime(&Body[0]);
-    OutBitRow("跳闸轮次    ", Body[5]);
-    OutPower(*this, "跳闸时功率（总加功率）       = %f(KW) (数值=%d 系数=%f)", &Body[6]);
-    OutPower(*this, "跳闸后2分钟的功率（总加功率）= %f(KW) (数值=%d 系数=%f)", &Body[8]);
+    OutTime(Rec.MutablePtr("Time"));
+    OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
+    OutPower(*this, "跳闸时功率（总加功率）       = %f(KW) (数值=%d 系数=%f)", Rec.Ptr("PowerAtTrip"));
+    OutPower(*this, "跳闸后2分钟的功率（总加功率）= %f(KW) (数值=%d 系数=%f)", Rec.Ptr("PowerAfter"));
 }
 
 void TERC6Object::Display() {
     static const char* const Kinds[4] = {"  时段控", "  厂休控", "  营业报停控", "  当前功率下浮控"};
     TERCBasicObject::Display();
     Output("【ERC6：功控跳闸记录】", 0);
-    OutTime(&Body[0]);
-    Output(Format("总加组号   = %d", Body[5] & 0x3F), 0);
-    OutBitRow("跳闸轮次    ", Body[6]);
+    OutTime(Rec.MutablePtr("Time"));
+    Output(Format("总加组号   = %d", Rec.Int("Group") & 0x3F), 0);
+    OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
     std::string kind = "功控类别   = ";
     for (int bit = 0; bit < 4; ++bit)
-        if (Body[7] & (1 << bit)) kind += Kinds[bit];
+        if (Rec.Bit("Kind", bit)) kind += Kinds[bit];
     Output(kind, 0);
-    OutPower(*this, "跳闸时功率（总加功率）       = %f(KW) (数值=%d 系数=%f)", &Body[8]);
-    OutPower(*this, "跳闸后2分钟的功率（总加功率）= %f(KW) (数值=%d 系数=%f)", &Body[10]);
-    OutPower(*this, "跳闸时功率定值               = %f(KW) (数值=%d 系数=%f)", &Body[12]);
+    OutPower(*this, "跳闸时功率（总加功率）       = %f(KW) (数值=%d 系数=%f)", Rec.Ptr("PowerAtTrip"));
+    OutPower(*this, "跳闸后2分钟的功率（总加功率）= %f(KW) (数值=%d 系数=%f)", Rec.Ptr("PowerAfter"));
+    OutPower(*this, "跳闸时功率定值               = %f(KW) (数值=%d 系数=%f)", Rec.Ptr("Setting"));
 }
 
 void TERC7Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC7：电控跳闸记录】", 0);
-    OutTime(&Body[0]);
-    Output(Format("总加组号   = %d", Body[5] & 0x3F), 0);
-    OutBitRow("跳闸轮次    ", Body[6]);
+    OutTime(Rec.MutablePtr("Time"));
+    Output(Format("总加组号   = %d", Rec.Int("Group") & 0x3F), 0);
+    OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
     std::string kind = "电控类别   = ";
-    if (Body[7] & 0x01) kind += "  月电控";
-    if (Body[7] & 0x02) kind += "  购电控";
+    if (Rec.Bit("Kind", 0)) kind += "  月电控";
+    if (Rec.Bit("Kind", 1)) kind += "  购电控";
     Output(kind, 0);
-    OutEnergy(*this, "跳闸时电能量（总加电能量） = %d (Unit=%d %s)", &Body[8]);
-    OutEnergy(*this, "跳闸时电能量定值           = %d (Unit=%d %s)", &Body[12]);
+    OutEnergy(*this, "跳闸时电能量（总加电能量） = %d (Unit=%d %s)", Rec.Ptr("Energy"));
+    OutEnergy(*this, "跳闸时电能量定值           = %d (Unit=%d %s)", Rec.Ptr("Setting"));
 }
 
 void TERC8Object::Display() {
@@ -128,9 +120,9 @@ void TERC8Object::Display() {
                                            "D4 电能表的互感器倍率更改", "D5 电能表最大需量清零"};
     TERCBasicObject::Display();
     Output("【ERC8：电能表参数变更】", 0);
-    OutTime(&Body[0]);
-    OutPnLine(WordAt(&Body[5]));
+    OutTime(Rec.MutablePtr("Time"));
+    OutPnLine(static_cast<uint16_t>(Rec.Uint("PnWord")));
     for (int bit = 0; bit < 6; ++bit)
-        if (Body[7] & (1 << bit)) Output(Changes[bit], 0);
-    if (Body[7] & 0xC0) Output("D6~D7 备用", 0);
+        if (Rec.Bit("Changes", bit)) Output(Changes[bit], 0);
+    if (Rec.Uint("Changes") & 0xC0) Output("D6~D7 备用", 0);
 }

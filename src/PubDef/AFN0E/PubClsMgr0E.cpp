@@ -4,14 +4,14 @@
 
 // 36 to 41 have only their COR variants; 51 and 52 are the regional records.
 TClassManager0E::TClassManager0E(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent)) {
-    Add<TERC1Object>(1);
-    Add<TERC2Object>(2);
-    Add<TERC3Object>(3);
-    Add<TERC4Object>(4);
-    Add<TERC5Object>(5);
-    Add<TERC6Object>(6);
-    Add<TERC7Object>(7);
-    Add<TERC8Object>(8);
+    Add<TERC1Object>();
+    Add<TERC2Object>();
+    Add<TERC3Object>();
+    Add<TERC4Object>();
+    Add<TERC5Object>();
+    Add<TERC6Object>();
+    Add<TERC7Object>();
+    Add<TERC8Object>();
     AddUnbuilt(9, "TERC9Object");
     AddUnbuilt(10, "TERC10Object");
     AddUnbuilt(11, "TERC11Object");

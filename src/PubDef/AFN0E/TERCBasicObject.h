@@ -12,13 +12,18 @@
 // is missing stays zero, and the count still says how long the record should have been, so the
 // loop sees that it runs past the data.
 //
-// A fixed record is one short class:
+// A record declares its layout, code and Le first, and is one short class (see
+// src/PubDef/README.md):
 //
-//   class TERC2Object : public TERCFixedObject<6> {
-//       TB_CLASS(TERC2Object)
+//   inline constexpr auto Erc2Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bits("Flags", 1));
+//   class TERC2Object : public TERCLayoutObject<Erc2Layout> {
+//       TB_EVENT(TERC2Object, 2)
 //   public:
 //       void Display() override;   // TERCBasicObject::Display(), the title, the field lines
 //   };
+//
+// A record whose length comes from a field counts its items by it, for example by Le:
+//   Raw("Item", 4).CountBy("Le", ErcItemsAfter<6, 4>)
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +35,7 @@
 #include "PubDef/Frame/MemoryStream.h"
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
+#include "PubDef/Registry/RecordLayout.h"
 
 // "发生" when bit 15 of the Pn word is set (the event starts), "恢复" when it is clear.
 void ErcStartStopText(uint16_t PnWord, std::string& Text);
@@ -152,4 +158,38 @@ public:
     void Display() override;
     virtual void GetTitle(std::string& Title) const { Title.clear(); }
     virtual void GetItemName(std::string& Name) const { Name.clear(); }
+};
+
+// The first two fields of every event record layout.
+inline constexpr TField ErcCode = Bin("Erc", 1);
+inline constexpr TField ErcLe = Bin("Le", 1);
+// A count rule: the items of Size bytes that Le leaves after Fixed body bytes (none below).
+template <int Fixed, int Size>
+constexpr int ErcItemsAfter(uint64_t Le) {
+    return static_cast<int>(Le) < Fixed ? 0 : (static_cast<int>(Le) - Fixed) / Size;
+}
+
+// A record whose bytes (code and Le included) are the record layout L; the class decides its
+// length from L, never from Le alone.
+template <const auto& L>
+class TERCLayoutObject : public TERCBasicObject {
+    static_assert(L.IndexOf("Erc") == 0 && L.IndexOf("Le") == 1, "an event record starts with ErcCode, ErcLe");
+
+public:
+    TRecord<L> Rec;
+
+    int LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) override {
+        const int len = static_cast<int>(Rec.Load(Buffer, DataLen));
+        Erc = static_cast<uint8_t>(Rec.Uint("Erc"));
+        Le = static_cast<uint8_t>(Rec.Uint("Le"));
+        return len;
+    }
+    // What the stream lacks reads as zero; the position steps over what was there.
+    void LoadFromStream(TMemoryStream& Stream) override {
+        const size_t pos = Stream.Position();
+        const size_t left = pos < Stream.Size() ? Stream.Size() - pos : 0;
+        const size_t len = LoadFromBuffer(left ? Stream.Memory() + pos : nullptr, left);
+        Stream.SetPosition(pos + (len < left ? len : left));
+    }
+    void SaveToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 };

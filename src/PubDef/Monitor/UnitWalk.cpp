@@ -27,11 +27,19 @@ void SetColor(const TUnitWalkContext& Ctx, const char* Color) {
 }
 
 void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-    if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit); f2 && Ctx.OnClock) Ctx.OnClock(f2->Data);
-    if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit); f7 && Ctx.OnEventCounters)
-        Ctx.OnEventCounters(f7->EC1, f7->EC2);
-    if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit); f407 && Ctx.OnInnerEventCounter)
-        Ctx.OnInnerEventCounter(f407->EC3);
+    // Only a unit with a side fill is looked at.
+    if (Ctx.OnClock)
+        if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit)) {
+            std::array<uint8_t, 6> clock;
+            std::memcpy(clock.data(), f2->Rec.Ptr("Clock"), clock.size());
+            Ctx.OnClock(clock);
+        }
+    if (Ctx.OnEventCounters)
+        if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit))
+            Ctx.OnEventCounters(static_cast<uint8_t>(f7->Rec.Uint("EC1")), static_cast<uint8_t>(f7->Rec.Uint("EC2")));
+    if (Ctx.OnInnerEventCounter)
+        if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit))
+            Ctx.OnInnerEventCounter(static_cast<uint8_t>(f407->Rec.Uint("EC3")));
     if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, Unit);
 }
 

@@ -7,18 +7,19 @@
 // the family's constructor (T::Create<T>(), which runs the family's Init/Clear steps).
 //
 // A registry is an ordered list of (decimal key text, class name, class reference) filled by
-// its constructor in a fixed order. Keys may repeat; FindClass finds the first one, so the
-// first registration of a key wins. An entry may stand for a class that is not built yet: it
-// keeps its key, its place and its class name, and has no class reference, so FindClass
-// answers no class for its key (a later entry of the same key does not answer either).
-// Building the class turns its AddUnbuilt line into Add<Class>. Registries read
+// its constructor in a fixed order, with a table from key to first entry. Keys may repeat; FindClass finds the first
+// one, so the first registration of a key wins. An entry may stand for a class that is not built yet: it keeps its key,
+// its place and its class name, and has no class reference, so FindClass answers no class for its key (a later entry of
+// the same key does not answer either). Building the class turns its AddUnbuilt line into Add<Class>. Registries read
 // Globals().CurTermType while they are built, so the owner builds them again when the
 // terminal type changes.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/DebugOutput.h"
@@ -34,6 +35,18 @@ public:                                                              \
 public:                                                              \
     static constexpr const char* StaticClassName() { return #Name; } \
     const char* ClassName() const override { return #Name; }
+
+// Put at the top of a data unit: its class name and its Fn, written once. The registry line is
+// then Add<Name>() (the key is the Fn), and GetFn answers it.
+#define TB_UNIT(Name, FnNo)          \
+    TB_CLASS(Name)                   \
+    static constexpr int Key = FnNo; \
+    int GetFn() const override { return FnNo; }
+
+// The same for an event record: its class name and its event code (the registry key).
+#define TB_EVENT(Name, Code) \
+    TB_CLASS(Name)           \
+    static constexpr int Key = Code;
 
 template <class TBase>
 struct TClassRef {
@@ -93,6 +106,11 @@ protected:
         return TEntry(&TClass::template Of<T>(), T::StaticClassName());
     }
 
+    // The class under its own key (TB_UNIT / TB_EVENT), or under another key.
+    template <class T>
+    void Add() {
+        AddEntry(T::Key, Entry<T>());
+    }
     template <class T>
     void Add(int Key) {
         AddEntry(Key, Entry<T>());
@@ -112,14 +130,21 @@ protected:
     }
 
 private:
-    void AddEntry(int Key, const TEntry& E) { FItems.push_back(TItem{IntToStr(Key), E.Class, E.ClassName}); }
+    // Keys index a table of first entries, so a lookup costs the same for every key.
+    static constexpr int MaxKey = 0xFFFF;
+
+    void AddEntry(int Key, const TEntry& E) {
+        TB_ASSERT(Key >= 0 && Key <= MaxKey, "registry key out of range: " + IntToStr(Key));
+        if (static_cast<size_t>(Key) >= FFirst.size()) FFirst.resize(static_cast<size_t>(Key) + 1, -1);
+        if (FFirst[Key] < 0) FFirst[Key] = static_cast<int32_t>(FItems.size());
+        FItems.push_back(TItem{IntToStr(Key), E.Class, E.ClassName});
+    }
 
     const TItem* FindItem(int Fn) const {
-        const std::string key = IntToStr(Fn);
-        for (const TItem& item : FItems)
-            if (item.Key == key) return &item;
-        return nullptr;
+        if (Fn < 0 || static_cast<size_t>(Fn) >= FFirst.size() || FFirst[Fn] < 0) return nullptr;
+        return &FItems[FFirst[Fn]];
     }
 
     std::vector<TItem> FItems;
+    std::vector<int32_t> FFirst;  // index of the first entry of each key, -1 for none
 };

@@ -16,3 +16,5 @@ void TDataUnitRoot::OutputHeader(const char* HeadLine, const std::string& Title,
     Output(PnText, 0);
     Output(std::string(49, '-'), 0);
 }
+
+std::string TMonitorUnit_Class::GetTitle() const { return Format("F%d %s ", GetFn(), GetFnName()); }

@@ -14,6 +14,7 @@
 #include "PubDef/Frame/DebugOutput.h"
 #include "PubDef/Frame/MemoryStream.h"
 #include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Monitor/DataStatistics.h"
 #include "PubDef/Registry/BoundedLoad.h"
 
 class TDataUnitRoot : public TDebugOuputObject {
@@ -46,18 +47,35 @@ protected:
     std::string PnLine(uint8_t PnKind) const;
     // The four header lines: HeadLine, Title, PnText and 49 dashes.
     void OutputHeader(const char* HeadLine, const std::string& Title, const std::string& PnText) const;
+};
 
-    // Sizes Records to Count and reads them in order. Records that lie wholly beyond the bytes
-    // that remain are not kept, so a huge count costs nothing; the unit's length still counts
-    // them and the walk refuses the unit.
-    template <class TRec>
-    static void ReadRecords(TBoundedReader& Reader, std::vector<TRec>& Records, size_t Count) {
-        const size_t present = (Reader.Remaining() + sizeof(TRec) - 1) / sizeof(TRec);
-        Records.assign(Count < present ? Count : present, TRec{});
-        for (TRec& rec : Records) Reader.Read(&rec, sizeof(TRec));
-    }
-    template <class TRec>
-    static void WriteRecords(TMemoryStream& Stream, const std::vector<TRec>& Records) {
-        for (const TRec& rec : Records) Stream.Write(&rec, sizeof(TRec));
-    }
+// What class-1 (TAFNC_Basic_Class) and class-2 (TAFND_Basic_Class) units share: the operations
+// the unit walk calls, the data statistics sink and the name and title of the Fn. Each root
+// keeps its own class name and its own catalogue (CatalogName).
+class TMonitorUnit_Class : public TDataUnitRoot {
+public:
+    // The data statistics table while its form is open; not owned.
+    IDataStatisticsSink* Statistics = nullptr;
+
+    virtual void Init() {}
+    // Index into PnKindNames.
+    virtual uint8_t GetPnKind() const { return 0; }
+    virtual int GetFn() const = 0;
+    // Bytes of the unit after its DA/DT: fixed, or from the counts already loaded.
+    virtual int GetDataLength() const = 0;
+    // Data: the first byte after the unit's DA/DT; DataLen: the bytes that remain in the frame.
+    // Never reads past them; fields beyond them stay zero. Builds no text.
+    virtual void LoadFromBuffer(const uint8_t* Data, size_t DataLen) = 0;
+    // The unit back in wire layout.
+    virtual void WriteToStream(TMemoryStream& Stream) const = 0;
+    // The explanation lines.
+    virtual void Display() = 0;
+
+    // The Fn's name in the family's catalogue; empty for an Fn it lacks.
+    std::string GetFnName() const { return CatalogName(GetFn()); }
+    // "F<Fn> <name> ".
+    std::string GetTitle() const;
+
+protected:
+    virtual std::string CatalogName(int Fn) const = 0;
 };

@@ -1,0 +1,407 @@
+#pragma once
+// Record layouts: the one way a data unit's bytes are declared (see src/PubDef/README.md).
+//
+// A layout is an ordered list of named fields, built at compile time:
+//
+//   inline constexpr auto F5Layout = MakeLayout(
+//       Bits("Protect", 1),
+//       Bits("GroupFlags", 1),
+//       Group("Group", 6).CountBy("GroupFlags", CountBits),   // the next six fields repeat
+//       Bin("Scheme", 1), Bits("Periods", 1), Bits("PowerCtrl", 1),
+//       Bits("EnergyCtrl", 1), Bits("PowerTurns", 1), Bits("EnergyTurns", 1));
+//
+// A field is a binary number (little-endian), a BCD number, an appendix-A format, raw bytes,
+// fixed-size GBK text or a bit set. It occurs once, a fixed number of times (.Times(n)), or as
+// often as an earlier field says (.CountBy("Field", Rule)). A Group field makes the fields that
+// follow it one element that repeats as a whole.
+//
+// From the layout follow the record's length, the bounded load (nothing is read past the bytes
+// given; what is missing reads as zero and the record is short), the bytes written back, the
+// all-EE test of each field and the access by name. TRecord<Layout> holds the bytes of one
+// record: a fixed layout in place, a counted one in one buffer; loading allocates nothing per
+// field and builds no text.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Frame/MemoryStream.h"
+
+enum class TFieldKind : uint8_t {
+    Bin,    // unsigned binary number, little-endian, 1 to 8 bytes
+    Bcd,    // BCD number, lowest digit pair first, 1 to 8 bytes
+    Fmt,    // an appendix-A format (FormatNo); decode with Rec.Decode<TDataFormatNNClass>
+    Raw,    // bytes kept as they came
+    Text,   // GBK text of fixed size, NUL-padded
+    Bits,   // a bit set, bit 0 = bit 0 of the first byte
+    Group,  // the next GroupFields fields form one element that repeats
+};
+
+// Turns the value of a count field into a repeat count. A negative count makes the record
+// invalid: its length is 0, which the walks refuse with the short-data report.
+using TCountRule = int (*)(uint64_t Value);
+
+inline constexpr int CountValue(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu); }
+inline constexpr int CountBits(uint64_t v) { return std::popcount(v); }
+inline constexpr int CountPlusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) + 1; }
+inline constexpr int CountLow7(uint64_t v) { return static_cast<int>(v & 0x7F); }
+
+struct TField {
+    const char* Name = "";
+    TFieldKind Kind = TFieldKind::Raw;
+    uint16_t Size = 0;                // bytes of one element (a Group: its element, set by MakeLayout)
+    uint16_t Repeat = 1;              // fixed element count when CountFrom is empty
+    uint8_t FormatNo = 0;             // Fmt: the appendix-A number
+    uint8_t GroupFields = 0;          // Group: how many following fields form its element
+    const char* CountFrom = nullptr;  // an earlier field whose value gives the count
+    TCountRule Rule = nullptr;        // applied to that value; nullptr: the value itself
+
+    // Resolved by MakeLayout.
+    int16_t CountIndex = -1;  // index of CountFrom
+    int16_t Parent = -1;      // the Group this field is part of
+    uint16_t InGroup = 0;     // offset inside the group's element
+    uint16_t Stride = 0;      // distance between two elements of this field
+
+    constexpr TField Times(uint16_t n) const {
+        TField f = *this;
+        f.Repeat = n;
+        return f;
+    }
+    constexpr TField CountBy(const char* Field, TCountRule R = CountValue) const {
+        TField f = *this;
+        f.CountFrom = Field;
+        f.Rule = R;
+        return f;
+    }
+};
+
+// Bytes of appendix-A format No (0 for a number without a fixed size).
+constexpr uint16_t FormatSize(int No) {
+    constexpr uint16_t sizes[] = {0, 6, 2, 4, 1, 2, 2, 2, 2, 3, 3, 4, 6, 4, 5,
+                                  5, 4, 4, 3, 2, 3, 2, 1, 3, 2, 3, 2, 4, 5};
+    return No > 0 && No < static_cast<int>(sizeof sizes / sizeof sizes[0]) ? sizes[No] : 0;
+}
+
+constexpr TField Bin(const char* Name, uint16_t Size) { return TField{Name, TFieldKind::Bin, Size}; }
+constexpr TField Bcd(const char* Name, uint16_t Size) { return TField{Name, TFieldKind::Bcd, Size}; }
+constexpr TField Fmt(int No, const char* Name) {
+    TField f{Name, TFieldKind::Fmt, FormatSize(No)};
+    f.FormatNo = static_cast<uint8_t>(No);
+    return f;
+}
+// A format of its own size (the program's own formats, or a format whose size the table lacks).
+constexpr TField Fmt(int No, const char* Name, uint16_t Size) {
+    TField f{Name, TFieldKind::Fmt, Size};
+    f.FormatNo = static_cast<uint8_t>(No);
+    return f;
+}
+constexpr TField Raw(const char* Name, uint16_t Size) { return TField{Name, TFieldKind::Raw, Size}; }
+constexpr TField Text(const char* Name, uint16_t Size) { return TField{Name, TFieldKind::Text, Size}; }
+constexpr TField Bits(const char* Name, uint16_t Bytes) { return TField{Name, TFieldKind::Bits, Bytes}; }
+constexpr TField Group(const char* Name, uint8_t Fields) {
+    TField f{Name, TFieldKind::Group, 0};
+    f.GroupFields = Fields;
+    return f;
+}
+
+// The largest element of a field, so that an element not loaded reads as zero bytes.
+inline constexpr uint16_t MaxFieldSize = 4096;
+
+namespace layout_detail {
+constexpr bool Same(const char* a, const char* b) { return std::string_view(a) == std::string_view(b); }
+[[noreturn]] inline void LayoutError(const char*) { throw "layout error"; }
+}  // namespace layout_detail
+
+template <size_t N>
+struct TLayout {
+    std::array<TField, N> Fields{};
+    bool Fixed = true;       // no field is counted by another
+    uint32_t FixedSize = 0;  // the length of a fixed layout
+
+    static constexpr size_t FieldCount = N;
+
+    constexpr int IndexOf(std::string_view Name) const {
+        for (size_t i = 0; i < N; ++i)
+            if (std::string_view(Fields[i].Name) == Name) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+// Builds a layout: resolves counts and groups and checks the declaration; a wrong one does not
+// compile (in a constexpr variable).
+template <class... F>
+consteval auto MakeLayout(F... fs) {
+    using namespace layout_detail;
+    TLayout<sizeof...(F)> L{{TField(fs)...}};
+    constexpr size_t N = sizeof...(F);
+    for (size_t i = 0; i < N; ++i) {
+        TField& f = L.Fields[i];
+        for (size_t j = 0; j < i; ++j)
+            if (Same(L.Fields[j].Name, f.Name)) LayoutError("two fields of one name");
+        if (f.CountFrom) {
+            for (size_t j = 0; j < i; ++j)
+                if (Same(L.Fields[j].Name, f.CountFrom)) f.CountIndex = static_cast<int16_t>(j);
+            if (f.CountIndex < 0) LayoutError("a count comes from an earlier field");
+            const TField& c = L.Fields[f.CountIndex];
+            if (c.Kind == TFieldKind::Group || c.Parent >= 0 || c.Repeat != 1 || c.CountFrom || c.Size > 8)
+                LayoutError("a count field is a single number outside groups");
+            if (f.Parent >= 0) LayoutError("a field inside a group has no count of its own");
+            L.Fixed = false;
+        }
+        if (f.Kind == TFieldKind::Group) {
+            if (f.Parent >= 0) LayoutError("groups do not nest");
+            uint16_t size = 0;
+            for (size_t k = i + 1; k <= i + f.GroupFields; ++k) {
+                if (k >= N) LayoutError("a group takes fields that follow it");
+                TField& m = L.Fields[k];
+                if (m.Kind == TFieldKind::Group || m.CountFrom) LayoutError("group members are fixed");
+                m.Parent = static_cast<int16_t>(i);
+                m.InGroup = size;
+                size = static_cast<uint16_t>(size + m.Size * m.Repeat);
+            }
+            f.Size = size;
+        } else if (f.Size == 0 || f.Size > MaxFieldSize) {
+            LayoutError("a field has a size of 1 to MaxFieldSize bytes");
+        }
+        if ((f.Kind == TFieldKind::Bin || f.Kind == TFieldKind::Bcd) && f.Size > 8)
+            LayoutError("numbers are 1 to 8 bytes");
+    }
+    for (size_t i = 0; i < N; ++i) {
+        TField& f = L.Fields[i];
+        f.Stride = f.Parent >= 0 ? L.Fields[f.Parent].Size : f.Size;
+        if (f.Parent < 0) L.FixedSize += static_cast<uint32_t>(f.Size) * f.Repeat;
+    }
+    if (!L.Fixed) L.FixedSize = 0;
+    return L;
+}
+
+namespace layout_detail {
+constexpr TField Unresolved(TField f) {
+    f.CountIndex = f.Parent = -1;
+    f.InGroup = f.Stride = 0;
+    if (f.Kind == TFieldKind::Group) f.Size = 0;
+    return f;
+}
+template <const auto& X, const auto& Y, size_t... I, size_t... J>
+consteval auto Join(std::index_sequence<I...>, std::index_sequence<J...>) {
+    return MakeLayout(Unresolved(X.Fields[I])..., Unresolved(Y.Fields[J])...);
+}
+}  // namespace layout_detail
+
+// Joins two layouts, X first: JoinLayouts<Tag, Block>() (a block shared by several units).
+template <const auto& X, const auto& Y>
+consteval auto JoinLayouts() {
+    return layout_detail::Join<X, Y>(std::make_index_sequence<std::remove_cvref_t<decltype(X)>::FieldCount>(),
+                                     std::make_index_sequence<std::remove_cvref_t<decltype(Y)>::FieldCount>());
+}
+
+// ---- Reading a loaded record -------------------------------------------------------------
+
+// What every record shares, whatever its layout: the fields, where each one lies in the bytes
+// and how often it occurs. Records hand one out for each access; it is three pointers and two
+// sizes.
+struct TRecordView {
+    const TField* Fields;
+    size_t FieldCount;
+    const uint8_t* Bytes;     // the record's stored bytes
+    size_t Stored;            // how many are stored (a short record keeps fewer than its length)
+    const uint32_t* Offsets;  // per field: offset of element 0
+    const uint32_t* Counts;   // per field: element count (a group member: its group's)
+
+    // The index of a field; EAssertionFailed for a name the layout lacks.
+    size_t Index(std::string_view Name) const;
+
+    // Elements of a field by its counts, and how many of them were loaded (in part or whole).
+    size_t Count(size_t F) const { return Counts[F]; }
+    size_t Loaded(size_t F) const;
+    // Bytes of element I of field F (a group member: of group element I; Sub indexes a member's
+    // own fixed repeats). An element within the counts that was not loaded reads as zero bytes;
+    // nullptr only past the counts.
+    const uint8_t* Ptr(size_t F, size_t I = 0, size_t Sub = 0) const;
+    // The field as a number: Bin little-endian, Bcd decimal, anything else its bytes
+    // little-endian (8 bytes at most). 0 when not loaded or past the counts.
+    uint64_t Uint(size_t F, size_t I = 0, size_t Sub = 0) const;
+    bool Bit(size_t F, unsigned BitNo, size_t I = 0) const;
+    // True when every byte of the element is EEH (no data).
+    bool IsEE(size_t F, size_t I = 0, size_t Sub = 0) const;
+    // The element's text: Bin and Bcd decimal, Text its GBK bytes (up to the first NUL) in
+    // UTF-8, Raw and Bits hex upper-case in wire order, Fmt its bytes as hex (use Decode).
+    std::string Text(size_t F, size_t I = 0, size_t Sub = 0) const;
+    // Text with NUL bytes shown as blanks, the whole field.
+    std::string BlankText(size_t F, size_t I = 0, size_t Sub = 0) const;
+};
+
+// Measures a record and stores it: offsets and counts of every field, the record's length
+// (0 for an invalid count) and how many bytes to keep. Bytes absent from Data count as zero.
+struct TRecordMeasure {
+    size_t Length = 0;
+    size_t Stored = 0;
+    bool Invalid = false;
+};
+TRecordMeasure MeasureRecord(const TField* Fields, size_t N, const uint8_t* Data, size_t DataLen, uint32_t* Offsets,
+                             uint32_t* Counts);
+// Recounts from the bytes held (after a change of a count field through Set).
+void RecountRecord(const TField* Fields, size_t N, std::vector<uint8_t>& Bytes, uint32_t* Offsets, uint32_t* Counts,
+                   size_t& Length);
+
+// The bytes of one record of layout L.
+template <const auto& L>
+class TRecord {
+    static constexpr size_t N = std::remove_cvref_t<decltype(L)>::FieldCount;
+    static constexpr bool Fixed = L.Fixed;
+
+public:
+    TRecord() { Reset(); }
+
+    // Loads from the DataLen bytes at Data; never reads past them. Returns the record's length
+    // by its counts (0 when a count is invalid); Short() tells whether it did not fit.
+    size_t Load(const uint8_t* Data, size_t DataLen) {
+        if (!Data) DataLen = 0;
+        const TRecordMeasure m = MeasureRecord(L.Fields.data(), N, Data, DataLen, FOff.data(), FCnt.data());
+        FLength = m.Invalid ? 0 : m.Length;
+        FShort = m.Invalid || DataLen < m.Length;
+        if constexpr (Fixed) {
+            FBytes.fill(0);
+            std::copy_n(Data, DataLen < L.FixedSize ? DataLen : L.FixedSize, FBytes.begin());
+        } else {
+            FBytes.assign(m.Stored, 0);
+            std::copy_n(Data, DataLen < m.Stored ? DataLen : m.Stored, FBytes.begin());
+        }
+        return FLength;
+    }
+    // Zero bytes: every count 0.
+    void Reset() {
+        if constexpr (Fixed)
+            FBytes.fill(0);
+        else
+            FBytes.clear();
+        Load(nullptr, 0);
+        FShort = false;
+    }
+    // The record's length by its counts.
+    size_t Length() const { return FLength; }
+    bool Short() const { return FShort; }
+    // The record back in wire layout: Length() bytes, those not loaded as zero.
+    void Write(TMemoryStream& Stream) const {
+        const size_t n = FBytes.size() < FLength ? FBytes.size() : FLength;
+        Stream.Write(FBytes.data(), n);
+        for (size_t i = n; i < FLength; ++i) Stream.WriteByte(0);
+    }
+    // The stored bytes.
+    const uint8_t* Data() const { return FBytes.data(); }
+
+    TRecordView View() const { return {L.Fields.data(), N, FBytes.data(), FBytes.size(), FOff.data(), FCnt.data()}; }
+
+    // Access by field name. An index from Idx("Name") serves loops.
+    static constexpr size_t Idx(std::string_view Name) {
+        const int i = L.IndexOf(Name);
+        return i < 0 ? throw "no such field" : static_cast<size_t>(i);
+    }
+    size_t Count(std::string_view F) const { return FCnt[View().Index(F)]; }
+    size_t Loaded(std::string_view F) const { return View().Loaded(View().Index(F)); }
+    const uint8_t* Ptr(std::string_view F, size_t I = 0, size_t Sub = 0) const {
+        return View().Ptr(View().Index(F), I, Sub);
+    }
+    uint64_t Uint(std::string_view F, size_t I = 0, size_t Sub = 0) const {
+        return View().Uint(View().Index(F), I, Sub);
+    }
+    int Int(std::string_view F, size_t I = 0, size_t Sub = 0) const { return static_cast<int>(Uint(F, I, Sub)); }
+    bool Bit(std::string_view F, unsigned BitNo, size_t I = 0) const { return View().Bit(View().Index(F), BitNo, I); }
+    bool IsEE(std::string_view F, size_t I = 0, size_t Sub = 0) const { return View().IsEE(View().Index(F), I, Sub); }
+    std::string Text(std::string_view F, size_t I = 0, size_t Sub = 0) const {
+        return View().Text(View().Index(F), I, Sub);
+    }
+    std::string BlankText(std::string_view F, size_t I = 0, size_t Sub = 0) const {
+        return View().BlankText(View().Index(F), I, Sub);
+    }
+    // An appendix-A value: Rec.Decode<TDataFormat20Class>("Date"). An element past the counts
+    // decodes zero bytes.
+    template <class TFormat>
+    auto Decode(std::string_view F, size_t I = 0, size_t Sub = 0) const {
+        static constexpr uint8_t zeros[16] = {};
+        const uint8_t* p = Ptr(F, I, Sub);
+        return TFormat::Decode(p ? p : zeros);
+    }
+
+    // Writing: the element's bytes in wire layout (Size bytes), or a number in the field's kind.
+    // A record holds every element of its counts after Set; a count field set anew recounts.
+    uint8_t* MutablePtr(std::string_view F, size_t I = 0, size_t Sub = 0) {
+        Complete();
+        return const_cast<uint8_t*>(View().Ptr(View().Index(F), I, Sub));
+    }
+    void SetBytes(std::string_view F, const void* Src, size_t Count, size_t I = 0, size_t Sub = 0) {
+        const size_t f = View().Index(F);
+        uint8_t* p = MutablePtr(F, I, Sub);
+        TB_ASSERT(p != nullptr && Count <= L.Fields[f].Size, std::string("no room for field ") + std::string(F));
+        std::copy_n(static_cast<const uint8_t*>(Src), Count, p);
+        AfterSet(f);
+    }
+    void SetUint(std::string_view F, uint64_t Value, size_t I = 0, size_t Sub = 0) {
+        const size_t f = View().Index(F);
+        uint8_t* p = MutablePtr(F, I, Sub);
+        TB_ASSERT(p != nullptr, std::string("no element of field ") + std::string(F));
+        const TField& d = L.Fields[f];
+        for (size_t k = 0; k < d.Size; ++k) {
+            uint8_t b;
+            if (d.Kind == TFieldKind::Bcd) {
+                b = static_cast<uint8_t>((Value % 10) | (((Value / 10) % 10) << 4));
+                Value /= 100;
+            } else {
+                b = static_cast<uint8_t>(Value & 0xFF);
+                Value >>= 8;
+            }
+            p[k] = b;
+        }
+        AfterSet(f);
+    }
+    void SetBit(std::string_view F, unsigned BitNo, bool On, size_t I = 0) {
+        uint8_t* p = MutablePtr(F, I);
+        TB_ASSERT(p != nullptr && BitNo / 8 < L.Fields[View().Index(F)].Size, "no such bit");
+        p[BitNo / 8] =
+            static_cast<uint8_t>(On ? p[BitNo / 8] | (1u << (BitNo % 8)) : p[BitNo / 8] & ~(1u << (BitNo % 8)));
+    }
+
+private:
+    // Keeps every byte of the record's length, so that writing reaches each element.
+    void Complete() {
+        if constexpr (!Fixed)
+            if (FBytes.size() < FLength) FBytes.resize(FLength, 0);
+    }
+    void AfterSet(size_t f) {
+        if constexpr (!Fixed) {
+            for (size_t k = 0; k < N; ++k)
+                if (L.Fields[k].CountIndex == static_cast<int16_t>(f)) {
+                    RecountRecord(L.Fields.data(), N, FBytes, FOff.data(), FCnt.data(), FLength);
+                    return;
+                }
+        }
+    }
+
+    using TStore = std::conditional_t<Fixed, std::array<uint8_t, (Fixed ? L.FixedSize : 1)>, std::vector<uint8_t>>;
+    TStore FBytes{};
+    std::array<uint32_t, N> FOff{};
+    std::array<uint32_t, N> FCnt{};
+    size_t FLength = 0;
+    bool FShort = false;
+};
+
+// Loads Rec from the bytes of Stream at its position and steps over them; false (Rec and the
+// position unchanged) when the stream ends before the record does.
+template <class TRec>
+bool LoadLayoutFromStream(TRec& Rec, TMemoryStream& Stream) {
+    const size_t pos = Stream.Position();
+    const size_t left = pos < Stream.Size() ? Stream.Size() - pos : 0;
+    TRec rec;
+    rec.Load(left ? Stream.Memory() + pos : nullptr, left);
+    if (rec.Short()) return false;
+    Rec = rec;
+    Stream.SetPosition(pos + Rec.Length());
+    return true;
+}

@@ -1,0 +1,265 @@
+// The golden decode corpus: every file tests/PubDef/golden/<AFN>/<name>.case is one data unit
+// (or, for 0E, a run of event records) with the explanation lines it must give, written out
+// literally. Each case runs through the path received units take. The file format is in
+// src/PubDef/README.md.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/AFN0C/PubClsMgr0C.h"
+#include "PubDef/AFN0D/PubClsMgr0D.h"
+#include "PubDef/AFN0E/PubClsMgr0E.h"
+#include "PubDef/Catalog/PubArgConst.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Monitor/UnitWalk.h"
+#include "PubDef/Receive/ReplyUnit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+using Lines = std::vector<std::string>;
+
+struct TCase {
+    std::string Path;
+    int Afn = -1;
+    int Fn = 0;
+    int Pn = 0;
+    int TermType = 0;
+    Bytes Data;
+    bool HasWrite = false;
+    Bytes Write;
+    Lines Expected;
+};
+
+Bytes ParseHex(const std::string& Text, const std::string& Where) {
+    Bytes out;
+    std::string digits;
+    for (char c : Text)
+        if (!std::isspace(static_cast<unsigned char>(c))) digits += c;
+    if (digits.size() % 2 != 0) throw std::runtime_error(Where + ": odd number of hex digits");
+    for (size_t i = 0; i < digits.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+TCase ParseCase(const fs::path& Path) {
+    TCase c;
+    c.Path = Path.string();
+    std::ifstream in(Path, std::ios::binary);
+    std::string line;
+    bool inLines = false;
+    int no = 0;
+    while (std::getline(in, line)) {
+        ++no;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string where = c.Path + ":" + std::to_string(no);
+        if (inLines) {
+            if (line.size() < 2 || line.front() != '|' || line.back() != '|')
+                throw std::runtime_error(where + ": an expected line is written |text|");
+            c.Expected.push_back(line.substr(1, line.size() - 2));
+            continue;
+        }
+        if (line.empty() || line[0] == '#') continue;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) throw std::runtime_error(where + ": key: value expected");
+        const std::string key = line.substr(0, colon);
+        const std::string value = Trim(line.substr(colon + 1));
+        if (key == "afn")
+            c.Afn = std::stoi(value, nullptr, 16);
+        else if (key == "fn")
+            c.Fn = std::stoi(value);
+        else if (key == "pn")
+            c.Pn = std::stoi(value);
+        else if (key == "termtype")
+            c.TermType = std::stoi(value);
+        else if (key == "data") {
+            const Bytes more = ParseHex(value, where);
+            c.Data.insert(c.Data.end(), more.begin(), more.end());
+        } else if (key == "write") {
+            c.HasWrite = true;
+            if (value != "same") {
+                const Bytes more = ParseHex(value, where);
+                c.Write.insert(c.Write.end(), more.begin(), more.end());
+            } else {
+                c.Write = c.Data;
+            }
+        } else if (key == "lines")
+            inLines = true;
+        else
+            throw std::runtime_error(where + ": unknown key " + key);
+    }
+    if (c.Afn < 0) throw std::runtime_error(c.Path + ": no afn");
+    return c;
+}
+
+// The received frame: header with the unit's DA/DT, the data, then CS and 16H.
+TBasciFrameStream MakeFrame(const TCase& C) {
+    TBasciFrameStream frame;
+    frame.SetAFN(static_cast<uint8_t>(C.Afn));
+    frame.SetPn(static_cast<uint16_t>(C.Pn));
+    frame.SetFn(static_cast<uint16_t>(C.Fn));
+    frame.SetPosition(18);
+    frame.Write(C.Data.data(), C.Data.size());
+    const uint8_t tail[] = {0x00, 0x16};
+    frame.Write(tail, 2);
+    return frame;
+}
+
+// Lines as the pane shows them: a text of several lines is several lines.
+struct TSink {
+    Lines Got;
+    TDebugOuputEvent Event() {
+        return [this](const std::string& Text, uint8_t) {
+            size_t from = 0;
+            for (;;) {
+                const size_t at = Text.find("\r\n", from);
+                Got.push_back(Text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+                if (at == std::string::npos) break;
+                from = at + 2;
+            }
+        };
+    }
+};
+
+struct TResult {
+    Lines Shown;
+    bool Written = false;
+    Bytes Write;
+};
+
+TResult RunCase(const TCase& C) {
+    TResult r;
+    TSink sink;
+    const TBasciFrameStream frame = MakeFrame(C);
+    const size_t len = C.Data.size();
+    switch (C.Afn) {
+        case 0x04:
+        case 0x0A:
+        case 0xAA: {
+            const TClassManager0A m0A(nullptr);
+            const TClassManager0AA m0AA(nullptr);
+            const TClassManager<TAFN4_ItemBasic_Class>& m =
+                C.Afn == 0xAA ? static_cast<const TClassManager<TAFN4_ItemBasic_Class>&>(m0AA) : m0A;
+            auto unit = ReplyUnitSource(m)(C.Fn, frame, sink.Event());
+            if (!unit) throw std::runtime_error(C.Path + ": no class for the Fn");
+            unit->Load(frame, len);
+            unit->Display();
+            auto obj = m.FindClass(C.Fn)->Create();
+            obj->LoadFromFrame(frame, len);
+            TMemoryStream out;
+            obj->WriteToStream(out, C.Pn);
+            r.Write = out.Bytes();
+            r.Written = true;
+            break;
+        }
+        case 0x09: {
+            const TClassManager09 m(nullptr);
+            auto unit = ReplyUnitSource(m)(C.Fn, frame, sink.Event());
+            if (!unit) throw std::runtime_error(C.Path + ": no class for the Fn");
+            unit->Load(frame, len);
+            unit->Display();
+            break;
+        }
+        case 0x0C:
+        case 0x0D:
+        case 0x1D: {
+            const TClassManager0C m0C(nullptr);
+            const TClassManager0D m0D(nullptr);
+            TUnitWalkContext ctx;
+            ctx.Output = sink.Event();
+            WalkDataUnits(frame, static_cast<int>(len), ctx, m0C, m0D);
+            TMemoryStream out;
+            if (C.Afn == 0x0C) {
+                if (const auto* cls = m0C.FindClass(C.Fn)) {
+                    auto obj = cls->Create();
+                    obj->LoadFromBuffer(C.Data.data(), len);
+                    obj->WriteToStream(out);
+                    r.Written = true;
+                }
+            } else if (const auto* cls = m0D.FindClass(C.Fn)) {
+                auto obj = cls->Create();
+                obj->LoadFromBuffer(C.Data.data(), len);
+                obj->WriteToStream(out);
+                r.Written = true;
+            }
+            r.Write = out.Bytes();
+            break;
+        }
+        case 0x0E: {
+            // A run of event records, each found by its first byte, stepped over by the bytes
+            // its class says it takes.
+            const TClassManager0E m(nullptr);
+            TMemoryStream out;
+            size_t pos = 0;
+            while (pos < len) {
+                const auto* cls = m.FindClass(C.Data[pos]);
+                if (!cls) throw std::runtime_error(C.Path + ": no class for event code " + std::to_string(C.Data[pos]));
+                auto rec = cls->Create();
+                rec->OnOutput = sink.Event();
+                const int used = rec->LoadFromBuffer(C.Data.data() + pos, len - pos);
+                rec->Display();
+                rec->SaveToStream(out);
+                pos += static_cast<size_t>(used);
+            }
+            r.Write = out.Bytes();
+            r.Written = true;
+            break;
+        }
+        default:
+            throw std::runtime_error(C.Path + ": no path for this AFN");
+    }
+    r.Shown = sink.Got;
+    return r;
+}
+
+std::vector<fs::path> CaseFiles() {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(GOLDEN_DIR))
+        if (e.is_regular_file() && e.path().extension() == ".case") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class GoldenCorpus : public ::testing::TestWithParam<fs::path> {
+protected:
+    void SetUp() override {
+        Globals().Reset();
+        RebuildArgConstList();
+    }
+    void TearDown() override { Globals().Reset(); }
+};
+
+TEST_P(GoldenCorpus, DecodesToTheWrittenLines) {
+    const TCase c = ParseCase(GetParam());
+    Globals().CurTermType = c.TermType;
+    const TResult r = RunCase(c);
+    EXPECT_EQ(r.Shown, c.Expected) << c.Path;
+    if (c.HasWrite) {
+        ASSERT_TRUE(r.Written) << c.Path << ": this family writes nothing back";
+        EXPECT_EQ(r.Write, c.Write) << c.Path;
+    }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<fs::path>& Info) {
+    std::string name = fs::relative(Info.param, GOLDEN_DIR).replace_extension().string();
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenCorpus, ::testing::ValuesIn(CaseFiles()), CaseName);
+
+TEST(GoldenCorpusFiles, TheCorpusFolderIsFound) { EXPECT_FALSE(CaseFiles().empty()); }
+
+}  // namespace

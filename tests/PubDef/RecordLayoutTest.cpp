@@ -1,0 +1,161 @@
+// The record-layout mechanism: each kind of layout loads by field name and writes back the
+// same bytes; counts, groups, short data and invalid counts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Registry/RecordLayout.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+inline constexpr auto Plain = MakeLayout(Bin("Word", 2), Bcd("Bcd", 2), Fmt(15, "Time"), Raw("Raw", 3));
+inline constexpr auto Counted = MakeLayout(Bin("N", 1), Bin("Item", 2).CountBy("N"), Bin("After", 1));
+inline constexpr auto PerRate = MakeLayout(Fmt(15, "Time"), Bin("M", 1), Fmt(14, "Forward").CountBy("M", CountPlusOne),
+                                           Fmt(11, "Reverse").CountBy("M", CountPlusOne));
+inline constexpr auto BitSet = MakeLayout(Bits("Flags", 3));
+inline constexpr auto Texts = MakeLayout(Text("Name", 6), Bin("Tail", 1));
+inline constexpr auto Grouped =
+    MakeLayout(Bits("Mask", 1), Group("G", 2).CountBy("Mask", CountBits), Bin("A", 1), Bin("B", 2).Times(2));
+constexpr int DensityPoints(uint64_t d) { return d == 1 ? 4 : d == 2 ? 2 : -1; }
+inline constexpr auto Hourly =
+    MakeLayout(Bcd("Hour", 1), Bin("Density", 1), Raw("Point", 2).CountBy("Density", DensityPoints));
+
+template <const auto& L>
+Bytes WriteBack(const TRecord<L>& Rec) {
+    TMemoryStream s;
+    Rec.Write(s);
+    return s.Bytes();
+}
+
+TEST(RecordLayout, FixedLayoutsKnowTheirSizeAtCompileTime) {
+    static_assert(Plain.Fixed && Plain.FixedSize == 2 + 2 + 5 + 3);
+    static_assert(!Counted.Fixed);
+    static_assert(Grouped.Fields[1].Size == 5);  // the group's element: A and two B
+    static_assert(TRecord<Plain>::Idx("Time") == 2);
+}
+
+TEST(RecordLayout, EachKindLoadsByNameAndWritesBackTheSameBytes) {
+    {
+        const Bytes b = {0x34, 0x12, 0x78, 0x56, 0x30, 0x15, 0x10, 0x06, 0x24, 0xAA, 0xBB, 0xCC};
+        TRecord<Plain> r;
+        EXPECT_EQ(r.Load(b.data(), b.size()), b.size());
+        EXPECT_FALSE(r.Short());
+        EXPECT_EQ(r.Uint("Word"), 0x1234u);
+        EXPECT_EQ(r.Uint("Bcd"), 5678u);
+        EXPECT_EQ(r.Text("Bcd"), "5678");
+        EXPECT_EQ(r.Decode<TDataFormat15Class>("Time").Hour, 15);
+        EXPECT_EQ(r.Text("Raw"), "AABBCC");
+        EXPECT_EQ(WriteBack(r), b);
+    }
+    {
+        const Bytes b = {0x03, 1, 0, 2, 0, 3, 0, 0x7F};
+        TRecord<Counted> r;
+        EXPECT_EQ(r.Load(b.data(), b.size()), 8u);
+        EXPECT_EQ(r.Count("Item"), 3u);
+        EXPECT_EQ(r.Uint("Item", 2), 3u);
+        EXPECT_EQ(r.Uint("After"), 0x7Fu);
+        EXPECT_EQ(r.Ptr("Item", 3), nullptr);
+        EXPECT_EQ(WriteBack(r), b);
+    }
+    {
+        // M = 1: total and one rate in each block.
+        const Bytes b = {0x30, 0x15, 0x10, 0x06, 0x24, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00,
+                         0x00, 0x00, 0x02, 0x00, 0x11, 0x11, 0x11, 0x00, 0x22, 0x22, 0x22, 0x00};
+        TRecord<PerRate> r;
+        EXPECT_EQ(r.Load(b.data(), b.size()), b.size());
+        EXPECT_EQ(r.Count("Forward"), 2u);
+        EXPECT_DOUBLE_EQ(r.Decode<TDataFormat14Class>("Forward", 1), 200.0);
+        EXPECT_EQ(r.Ptr("Reverse", 1)[0], 0x22);
+        EXPECT_EQ(WriteBack(r), b);
+    }
+    {
+        const Bytes b = {0x81, 0x00, 0x04};
+        TRecord<BitSet> r;
+        r.Load(b.data(), b.size());
+        EXPECT_TRUE(r.Bit("Flags", 0));
+        EXPECT_TRUE(r.Bit("Flags", 7));
+        EXPECT_FALSE(r.Bit("Flags", 8));
+        EXPECT_TRUE(r.Bit("Flags", 18));
+        EXPECT_FALSE(r.Bit("Flags", 24));  // past the set
+        EXPECT_EQ(WriteBack(r), b);
+    }
+    {
+        const Bytes b = {'A', 0xB5, 0xE7, 0x00, 'x', 0x00, 0x09};  // "A电", then padding
+        TRecord<Texts> r;
+        r.Load(b.data(), b.size());
+        EXPECT_EQ(r.Text("Name"), "A电");
+        EXPECT_EQ(r.BlankText("Name"), "A电 x ");
+        EXPECT_EQ(WriteBack(r), b);
+    }
+}
+
+TEST(RecordLayout, GroupsRepeatTheirFieldsAsOneElement) {
+    const Bytes b = {0x05, 1, 0x10, 0, 0x11, 0, 2, 0x20, 0, 0x21, 0};
+    TRecord<Grouped> r;
+    EXPECT_EQ(r.Load(b.data(), b.size()), b.size());
+    EXPECT_EQ(r.Count("G"), 2u);
+    EXPECT_EQ(r.Uint("A", 1), 2u);
+    EXPECT_EQ(r.Uint("B", 1, 1), 0x21u);
+    EXPECT_EQ(r.Ptr("B", 0, 2), nullptr);
+    EXPECT_EQ(WriteBack(r), b);
+}
+
+TEST(RecordLayout, ShortDataReadsNothingPastTheBytesAndKeepsTheLength) {
+    const Bytes b = {0x04, 1, 0, 2};
+    TRecord<Counted> r;
+    EXPECT_EQ(r.Load(b.data(), b.size()), 1u + 8u + 1u);
+    EXPECT_TRUE(r.Short());
+    EXPECT_EQ(r.Loaded("Item"), 2u);  // the second began before the end
+    EXPECT_EQ(r.Uint("Item", 1), 2u);
+    EXPECT_EQ(r.Uint("Item", 3), 0u);
+    EXPECT_EQ(WriteBack(r), (Bytes{0x04, 1, 0, 2, 0, 0, 0, 0, 0, 0}));
+
+    TRecord<Plain> none;
+    EXPECT_EQ(none.Load(nullptr, 5), Plain.FixedSize);
+    EXPECT_TRUE(none.Short());
+    EXPECT_EQ(none.Uint("Word"), 0u);
+}
+
+TEST(RecordLayout, AnInvalidCountGivesTheRecordNoLength) {
+    for (const auto& [density, length] : std::vector<std::pair<uint8_t, size_t>>{{1, 10}, {2, 6}, {3, 0}, {0, 0}}) {
+        const Bytes b = {0x13, density, 1, 2, 3, 4, 5, 6, 7, 8};
+        TRecord<Hourly> r;
+        EXPECT_EQ(r.Load(b.data(), b.size()), length) << int(density);
+        EXPECT_EQ(r.Short(), length == 0) << int(density);
+    }
+}
+
+TEST(RecordLayout, AllEETestIsPerField) {
+    const Bytes b = {0xEE, 0xEE, 0xEE, 0x12, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0, 0, 0};
+    TRecord<Plain> r;
+    r.Load(b.data(), b.size());
+    EXPECT_TRUE(r.IsEE("Word"));
+    EXPECT_FALSE(r.IsEE("Bcd"));
+    EXPECT_TRUE(r.IsEE("Time"));
+    EXPECT_FALSE(r.IsEE("Raw"));
+}
+
+TEST(RecordLayout, SettingACountRecountsAndWritesTheNewElements) {
+    TRecord<Counted> r;
+    EXPECT_EQ(r.Length(), 2u);
+    r.SetUint("N", 2);
+    EXPECT_EQ(r.Length(), 6u);
+    r.SetUint("Item", 0x0201, 1);
+    r.SetUint("After", 9);
+    EXPECT_EQ(WriteBack(r), (Bytes{2, 0, 0, 1, 2, 9}));
+
+    TRecord<Plain> p;
+    p.SetUint("Bcd", 1234);
+    EXPECT_EQ(p.Data()[2], 0x34);
+    EXPECT_EQ(p.Data()[3], 0x12);
+    p.SetBit("Raw", 9, true);
+    EXPECT_EQ(p.Data()[10], 0x02);
+    EXPECT_THROW(p.Uint("Missing"), EAssertionFailed);
+}
+
+}  // namespace
