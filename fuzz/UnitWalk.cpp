@@ -1,5 +1,7 @@
 // Arbitrary data areas of AFN 0CH, 0DH and 1DH answers through the unit walk: every unit is
-// looked up, loaded, measured and explained; nothing may read outside the frame.
+// looked up, loaded, measured and explained; nothing may read outside the frame. Then the same
+// bytes as the data unit of every built class-1 class: loading and explaining read nothing past
+// them, and a unit writes back exactly the length it declares.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,18 +13,6 @@
 namespace {
 
 // Framework shapes the registries do not hold yet, under keys their tables leave free.
-class THourUnit : public TAFNC_Hour_Basic_Class {
-    TB_CLASS(THourUnit)
-public:
-    int GetFn() const override { return 50; }
-    int GetPointSize() const override { return 3; }
-    void Display() override {
-        TAFNC_Basic_Class::Display();
-        for (int i = 0; i < GetPointCount(); ++i)
-            if (uint8_t* p = PointData(i)) OutFormat09("点 = ", p, "");
-    }
-};
-
 class TBlock_Basic_Class : public TAFND_FixedBlock_Basic_Class<5> {
 protected:
     void DisplayBlock() override {
@@ -50,10 +40,6 @@ protected:
     void DisplayPoint(int I) override { OutFormat07("点 = ", PointData(I), ""); }
 };
 
-class TFuzzManager0C : public TClassManager0C {
-public:
-    TFuzzManager0C() : TClassManager0C(nullptr) { Add<THourUnit>(50); }
-};
 class TFuzzManager0D : public TClassManager0D {
 public:
     TFuzzManager0D() : TClassManager0D(nullptr) {
@@ -76,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size -= 2;
 
     Globals().Reset();
-    static TFuzzManager0C manager0C;
+    static const TClassManager0C manager0C(nullptr);
     static TFuzzManager0D manager0D;
 
     TBasciFrameStream frame;
@@ -95,5 +81,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int dataLen = size >= 4 ? static_cast<int>(size - 4) + overshoot : overshoot - 8;
     WalkDataUnits(frame, dataLen, ctx, manager0C, manager0D);
     FuzzCheck(ctx.DataLen >= 0 && static_cast<size_t>(ctx.DataLen) <= frame.Size());
+
+    const TExactBytes unit(data, size);
+    frame.SetPn(ctl >> 4);
+    for (const auto& item : manager0C.Items()) {
+        if (!item.Built()) continue;
+        auto obj = item.Class->Create();
+        obj->OnOutput = FuzzUtf8Sink;
+        obj->FrameStream = &frame;
+        obj->LoadFromBuffer(unit.Data(), size);
+        const int length = obj->GetDataLength();
+        FuzzCheck(length >= 0);
+        obj->Display();
+        TMemoryStream out;
+        obj->WriteToStream(out);
+        FuzzCheck(out.Size() == static_cast<size_t>(length));
+    }
     return 0;
 }

@@ -1,6 +1,12 @@
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 
 #include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/AFN0C/PubACFrmG11.h"
+#include "PubDef/AFN0C/PubACFrmG12.h"
+#include "PubDef/AFN0C/PubACFrmG13.h"
+#include "PubDef/AFN0C/PubACFrmG14.h"
+#include "PubDef/AFN0C/PubACFrmG15.h"
+#include "PubDef/AFN0C/PubACFrmG16.h"
 #include <utility>
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
@@ -65,48 +71,48 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(66, "TAFNC_F66_Class");
     AddUnbuilt(67, "TAFNC_F67_Class");
     AddUnbuilt(73, "TAFNC_F73_Class");
-    AddUnbuilt(81, "TAFNC_F81_Class");
-    AddUnbuilt(82, "TAFNC_F82_Class");
-    AddUnbuilt(83, "TAFNC_F83_Class");
-    AddUnbuilt(84, "TAFNC_F84_Class");
+    Add<TAFNC_F81_Class>();
+    Add<TAFNC_F82_Class>();
+    Add<TAFNC_F83_Class>();
+    Add<TAFNC_F84_Class>();
     // 85 to 88 (lower-case "class")
-    AddUnbuilt(85, "TAFNC_F85_class");
-    AddUnbuilt(86, "TAFNC_F86_class");
-    AddUnbuilt(87, "TAFNC_F87_class");
-    AddUnbuilt(88, "TAFNC_F88_class");
+    Add<TAFNC_F85_class>();
+    Add<TAFNC_F86_class>();
+    Add<TAFNC_F87_class>();
+    Add<TAFNC_F88_class>();
     // 89 to 121
-    AddUnbuilt(89, "TAFNC_F89_Class");
-    AddUnbuilt(90, "TAFNC_F90_Class");
-    AddUnbuilt(91, "TAFNC_F91_Class");
-    AddUnbuilt(92, "TAFNC_F92_Class");
-    AddUnbuilt(93, "TAFNC_F93_Class");
-    AddUnbuilt(94, "TAFNC_F94_Class");
-    AddUnbuilt(95, "TAFNC_F95_Class");
-    AddUnbuilt(96, "TAFNC_F96_Class");
-    AddUnbuilt(97, "TAFNC_F97_Class");
-    AddUnbuilt(98, "TAFNC_F98_Class");
-    AddUnbuilt(99, "TAFNC_F99_Class");
-    AddUnbuilt(100, "TAFNC_F100_Class");
-    AddUnbuilt(101, "TAFNC_F101_Class");
-    AddUnbuilt(102, "TAFNC_F102_Class");
-    AddUnbuilt(103, "TAFNC_F103_Class");
-    AddUnbuilt(105, "TAFNC_F105_Class");
-    AddUnbuilt(106, "TAFNC_F106_Class");
-    AddUnbuilt(107, "TAFNC_F107_Class");
-    AddUnbuilt(108, "TAFNC_F108_Class");
-    AddUnbuilt(109, "TAFNC_F109_Class");
-    AddUnbuilt(110, "TAFNC_F110_Class");
-    AddUnbuilt(111, "TAFNC_F111_Class");
-    AddUnbuilt(112, "TAFNC_F112_Class");
-    AddUnbuilt(113, "TAFNC_F113_Class");
-    AddUnbuilt(114, "TAFNC_F114_Class");
-    AddUnbuilt(115, "TAFNC_F115_Class");
-    AddUnbuilt(116, "TAFNC_F116_Class");
-    AddUnbuilt(117, "TAFNC_F117_QZ_Class");
-    AddUnbuilt(118, "TAFNC_F118_QZ_Class");
-    AddUnbuilt(119, "TAFNC_F119_QZ_Class");
-    AddUnbuilt(120, "TAFNC_F120_QZ_Class");
-    AddUnbuilt(121, "TAFNC_F121_Class");
+    Add<TAFNC_F89_Class>();
+    Add<TAFNC_F90_Class>();
+    Add<TAFNC_F91_Class>();
+    Add<TAFNC_F92_Class>();
+    Add<TAFNC_F93_Class>();
+    Add<TAFNC_F94_Class>();
+    Add<TAFNC_F95_Class>();
+    Add<TAFNC_F96_Class>();
+    Add<TAFNC_F97_Class>();
+    Add<TAFNC_F98_Class>();
+    Add<TAFNC_F99_Class>();
+    Add<TAFNC_F100_Class>();
+    Add<TAFNC_F101_Class>();
+    Add<TAFNC_F102_Class>();
+    Add<TAFNC_F103_Class>();
+    Add<TAFNC_F105_Class>();
+    Add<TAFNC_F106_Class>();
+    Add<TAFNC_F107_Class>();
+    Add<TAFNC_F108_Class>();
+    Add<TAFNC_F109_Class>();
+    Add<TAFNC_F110_Class>();
+    Add<TAFNC_F111_Class>();
+    Add<TAFNC_F112_Class>();
+    Add<TAFNC_F113_Class>();
+    Add<TAFNC_F114_Class>();
+    Add<TAFNC_F115_Class>();
+    Add<TAFNC_F116_Class>();
+    Add<TAFNC_F117_QZ_Class>();
+    Add<TAFNC_F118_QZ_Class>();
+    Add<TAFNC_F119_QZ_Class>();
+    Add<TAFNC_F120_QZ_Class>();
+    Add<TAFNC_F121_Class>();
     // 129 to 161; 159 twice
     AddUnbuilt(129, "TAFNC_F129_Class");
     AddUnbuilt(130, "TAFNC_F130_Class");

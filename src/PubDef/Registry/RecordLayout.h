@@ -56,18 +56,21 @@ inline constexpr int CountLow7(uint64_t v) { return static_cast<int>(v & 0x7F); 
 struct TField {
     const char* Name = "";
     TFieldKind Kind = TFieldKind::Raw;
-    uint16_t Size = 0;                // bytes of one element (a Group: its element, set by MakeLayout)
-    uint16_t Repeat = 1;              // fixed element count when CountFrom is empty
-    uint8_t FormatNo = 0;             // Fmt: the appendix-A number
-    uint8_t GroupFields = 0;          // Group: how many following fields form its element
-    const char* CountFrom = nullptr;  // an earlier field whose value gives the count
-    TCountRule Rule = nullptr;        // applied to that value; nullptr: the value itself
+    uint16_t Size = 0;                 // bytes of one element (a Group: its element, set by MakeLayout)
+    uint16_t Repeat = 1;               // fixed element count when CountFrom is empty
+    uint8_t FormatNo = 0;              // Fmt: the appendix-A number
+    uint8_t GroupFields = 0;           // Group: how many following fields form its element
+    const char* CountFrom = nullptr;   // an earlier field whose value gives the count
+    TCountRule Rule = nullptr;         // applied to that value; nullptr: the value itself
+    const char* CountFrom2 = nullptr;  // a second count field: the count is the product of both
+    TCountRule Rule2 = nullptr;
 
     // Resolved by MakeLayout.
-    int16_t CountIndex = -1;  // index of CountFrom
-    int16_t Parent = -1;      // the Group this field is part of
-    uint16_t InGroup = 0;     // offset inside the group's element
-    uint16_t Stride = 0;      // distance between two elements of this field
+    int16_t CountIndex = -1;   // index of CountFrom
+    int16_t CountIndex2 = -1;  // index of CountFrom2
+    int16_t Parent = -1;       // the Group this field is part of
+    uint16_t InGroup = 0;      // offset inside the group's element
+    uint16_t Stride = 0;       // distance between two elements of this field
 
     constexpr TField Times(uint16_t n) const {
         TField f = *this;
@@ -78,6 +81,14 @@ struct TField {
         TField f = *this;
         f.CountFrom = Field;
         f.Rule = R;
+        return f;
+    }
+    // A second factor of a counted field: .CountBy("Density", Points).TimesCount("M", CountPlusOne)
+    // repeats the element Points(Density) x (M + 1) times (a block per point, M + 1 values each).
+    constexpr TField TimesCount(const char* Field, TCountRule R = CountValue) const {
+        TField f = *this;
+        f.CountFrom2 = Field;
+        f.Rule2 = R;
         return f;
     }
 };
@@ -155,6 +166,15 @@ consteval auto MakeLayout(F... fs) {
             if (f.Parent >= 0) LayoutError("a field inside a group has no count of its own");
             L.Fixed = false;
         }
+        if (f.CountFrom2) {
+            if (!f.CountFrom) LayoutError("a second count follows a first");
+            for (size_t j = 0; j < i; ++j)
+                if (Same(L.Fields[j].Name, f.CountFrom2)) f.CountIndex2 = static_cast<int16_t>(j);
+            if (f.CountIndex2 < 0) LayoutError("a count comes from an earlier field");
+            const TField& c = L.Fields[f.CountIndex2];
+            if (c.Kind == TFieldKind::Group || c.Parent >= 0 || c.Repeat != 1 || c.CountFrom || c.Size > 8)
+                LayoutError("a count field is a single number outside groups");
+        }
         if (f.Kind == TFieldKind::Group) {
             if (f.Parent >= 0) LayoutError("groups do not nest");
             uint16_t size = 0;
@@ -184,7 +204,7 @@ consteval auto MakeLayout(F... fs) {
 
 namespace layout_detail {
 constexpr TField Unresolved(TField f) {
-    f.CountIndex = f.Parent = -1;
+    f.CountIndex = f.CountIndex2 = f.Parent = -1;
     f.InGroup = f.Stride = 0;
     if (f.Kind == TFieldKind::Group) f.Size = 0;
     return f;
@@ -377,7 +397,8 @@ private:
     void AfterSet(size_t f) {
         if constexpr (!Fixed) {
             for (size_t k = 0; k < N; ++k)
-                if (L.Fields[k].CountIndex == static_cast<int16_t>(f)) {
+                if (L.Fields[k].CountIndex == static_cast<int16_t>(f) ||
+                    L.Fields[k].CountIndex2 == static_cast<int16_t>(f)) {
                     RecountRecord(L.Fields.data(), N, FBytes, FOff.data(), FCnt.data(), FLength);
                     return;
                 }
@@ -390,6 +411,47 @@ private:
     std::array<uint32_t, N> FCnt{};
     size_t FLength = 0;
     bool FShort = false;
+};
+
+// Records of layout L one after another, each as long as its own counts say (routes of
+// different level counts, meters of different rate counts). Loading stops at the first record
+// that does not fit, which is kept; Length() then exceeds the bytes given.
+template <const auto& L>
+class TRecordList {
+public:
+    // Loads up to Count records from the DataLen bytes at Data; answers Length().
+    size_t Load(const uint8_t* Data, size_t DataLen, size_t Count) {
+        FItems.clear();
+        FLength = 0;
+        FShort = FInvalid = false;
+        if (!Data) DataLen = 0;
+        for (size_t i = 0; i < Count && !FShort; ++i) {
+            const size_t left = FLength < DataLen ? DataLen - FLength : 0;
+            TRecord<L>& r = FItems.emplace_back();
+            r.Load(left ? Data + FLength : nullptr, left);
+            FShort = r.Short();
+            FInvalid = r.Length() == 0;
+            FLength += r.Length();
+        }
+        return FLength;
+    }
+    // The bytes the records take by their counts, as far as they were loaded.
+    size_t Length() const { return FLength; }
+    bool Short() const { return FShort; }
+    // A record whose count is invalid: the list has no length.
+    bool Invalid() const { return FInvalid; }
+    // Records loaded, the one cut short included.
+    size_t Size() const { return FItems.size(); }
+    const TRecord<L>& operator[](size_t I) const { return FItems[I]; }
+    TRecord<L>& operator[](size_t I) { return FItems[I]; }
+    void Write(TMemoryStream& Stream) const {
+        for (const TRecord<L>& r : FItems) r.Write(Stream);
+    }
+
+private:
+    std::vector<TRecord<L>> FItems;
+    size_t FLength = 0;
+    bool FShort = false, FInvalid = false;
 };
 
 // Loads Rec from the bytes of Stream at its position and steps over them; false (Rec and the
