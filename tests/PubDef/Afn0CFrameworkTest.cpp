@@ -178,7 +178,7 @@ TEST_F(Afn0CFrameworkTest, RegistryCreatesBuiltClassesAndAnswersNoneForTheOthers
         EXPECT_EQ(unit->GetFn(), fn);
         EXPECT_EQ(unit->ClassName(), manager.FindClassName(fn));
     }
-    for (int fn : {9, 12, 13, 400, 801, 104, 0, -1, 252}) EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
+    for (int fn : {9, 12, 13, 400, 104, 0, -1, 252}) EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 
 #include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/AFN0C/PubACFrmG10.h"
 #include "PubDef/AFN0C/PubACFrmG11.h"
 #include "PubDef/AFN0C/PubACFrmG12.h"
 #include "PubDef/AFN0C/PubACFrmG13.h"
 #include "PubDef/AFN0C/PubACFrmG14.h"
 #include "PubDef/AFN0C/PubACFrmG15.h"
 #include "PubDef/AFN0C/PubACFrmG16.h"
+#include "PubDef/AFN0C/PubACFrmG22.h"
+#include "PubDef/AFN0C/PubACFrmG31.h"
+#include "PubDef/AFN0C/PubACFrmG7.h"
+#include "PubDef/AFN0C/PubACFrmG8.h"
+#include "PubDef/AFN0C/PubACFrmG9.h"
 #include <utility>
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
@@ -64,13 +70,13 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(46, "TAFNC_F46_Class");
     AddUnbuilt(47, "TAFNC_F47_Class");
     AddUnbuilt(48, "TAFNC_F48_Class");
-    AddUnbuilt(49, "TAFNC_F49_Class");
-    AddUnbuilt(57, "TAFNC_F57_Class");
-    AddUnbuilt(58, "TAFNC_F58_Class");
-    AddUnbuilt(65, "TAFNC_F65_Class");
-    AddUnbuilt(66, "TAFNC_F66_Class");
-    AddUnbuilt(67, "TAFNC_F67_Class");
-    AddUnbuilt(73, "TAFNC_F73_Class");
+    Add<TAFNC_F49_Class>();
+    Add<TAFNC_F57_Class>();
+    Add<TAFNC_F58_Class>();
+    Add<TAFNC_F65_Class>();
+    Add<TAFNC_F66_Class>();
+    Add<TAFNC_F67_Class>();
+    Add<TAFNC_F73_Class>();
     Add<TAFNC_F81_Class>();
     Add<TAFNC_F82_Class>();
     Add<TAFNC_F83_Class>();
@@ -175,12 +181,12 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(166, "TAFNC_F166_Class");
     AddUnbuilt(167, "TAFNC_F167_Class");
     AddUnbuilt(168, "TAFNC_F168_Class");
-    AddUnbuilt(169, "TAFNC_F169_Class");
-    AddUnbuilt(170, "TAFNC_F170_Class");
-    AddUnbuilt(171, "TAFNC_F171_Class");
-    AddUnbuilt(172, "TAFNC_F172_Class");
-    AddUnbuilt(173, "TAFNC_F173_Class");
-    AddUnbuilt(174, "TAFNC_F174_Class");
+    Add<TAFNC_F169_Class>();
+    Add<TAFNC_F170_Class>();
+    Add<TAFNC_F171_Class>();
+    Add<TAFNC_F172_Class>();
+    Add<TAFNC_F173_Class>();
+    Add<TAFNC_F174_Class>();
     AddUnbuilt(175, "TAFNC_F175_Class");
     AddUnbuilt(176, "TAFNC_F176_Class");
     AddUnbuilt(177, "TAFNC_F177COR_Class");
@@ -209,7 +215,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(201, "TAFNC_F201_Class");
     AddUnbuilt(202, "TAFNC_F202_Class");
     AddUnbuilt(203, "TAFNC_F203_Class");
-    AddUnbuilt(204, "TAFNC_F204_Class");
+    Add<TAFNC_F204_Class>();
     AddUnbuilt(205, "TAFNC_F205_Class");
     AddUnbuilt(206, "TAFNC_F206_Class");
     AddUnbuilt(207, "TAFNC_F207_Class");
@@ -230,7 +236,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(224, "TAFNC_F224_Class");
     AddUnbuilt(225, "TAFNC_F225_Class");
     // 240 to 247
-    AddUnbuilt(240, "TAFNC_F240_Class");
+    Add<TAFNC_F240_Class>();
     AddUnbuilt(241, "TAFNC_F241_Class");
     AddUnbuilt(242, "TAFNC_F242_Class");
     AddUnbuilt(243, "TAFNC_F243_Class");
@@ -240,9 +246,9 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(247, "TAFNC_F247_Class");
     // 407, 248 and 801 (F248's class), 249 to 251
     Add<TAFNC_F407_Class>();
-    AddUnbuilt(248, "TAFNC_F248_Class");
-    AddUnbuilt(801, "TAFNC_F248_Class");
-    AddUnbuilt(249, "TAFNC_F249_Class");
-    AddUnbuilt(250, "TAFNC_F250_Class");
-    AddUnbuilt(251, "TAFNC_F251_Class");
+    Add<TAFNC_F248_Class>();
+    Add<TAFNC_F248_Class>(801);
+    Add<TAFNC_F249_Class>();
+    Add<TAFNC_F250_Class>();
+    Add<TAFNC_F251_Class>();
 }

@@ -52,6 +52,8 @@ inline constexpr int CountValue(uint64_t v) { return static_cast<int>(v & 0xFFFF
 inline constexpr int CountBits(uint64_t v) { return std::popcount(v); }
 inline constexpr int CountPlusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) + 1; }
 inline constexpr int CountLow7(uint64_t v) { return static_cast<int>(v & 0x7F); }
+// N - 1 (orders 2 to N); a count of 0 makes the record invalid.
+inline constexpr int CountMinusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) - 1; }
 
 struct TField {
     const char* Name = "";
