@@ -63,7 +63,7 @@ TEST(Afn0CUnitLength, ARouteOrMeterPastTheEndDeclaresMoreThanThereIs) {
     TAFNC_F169_Class f169;
     f169.LoadFromBuffer(routes.data(), routes.size());
     EXPECT_EQ(f169.GetDataLength(), 2 + 1 + 19);
-    EXPECT_EQ(f169.Items.Size(), 2u);
+    EXPECT_EQ(f169.Items.Loaded(), 2u);
 
     const Bytes meters = {0, 0, 0, 0, 0, 3, 1, 1, 0, 0, 0, 0, 0, 0};
     TAFNC_F248_Class f248;
@@ -81,7 +81,7 @@ TEST(Afn0CUnitLength, F248ReadsEachMeterByName) {
     EXPECT_FALSE(unit.NoMeters());
     EXPECT_EQ(unit.Rec.Uint("Count"), 2u);
     EXPECT_EQ(unit.Rec.Decode<TDataFormat15Class>("Date").Day, 13);
-    ASSERT_EQ(unit.Items.Size(), 2u);
+    ASSERT_EQ(unit.Items.Loaded(), 2u);
     EXPECT_EQ(unit.MeterPn(0), 2);
     EXPECT_EQ(unit.MeterPn(1), 9);
     EXPECT_EQ(unit.Items[0].Uint("M"), 1u);

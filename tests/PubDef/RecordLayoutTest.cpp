@@ -198,18 +198,19 @@ TEST(RecordLayout, ListsStepOverRecordsOfTheirOwnLength) {
     const Bytes d = {1, 0xA1, 0xA2, 2, 0xB1, 0xB2, 0xC1, 0xC2, 0, 0xFF};
     TRecordList<Route> list;
     EXPECT_EQ(list.Load(d.data(), d.size(), 3), 3u + 5u + 1u);
-    ASSERT_EQ(list.Size(), 3u);
+    ASSERT_EQ(list.Loaded(), 3u);
     EXPECT_FALSE(list.Short());
     EXPECT_EQ(list[1].Uint("Relay", 1), 0xC2C1u);
     TMemoryStream s;
     list.Write(s);
     EXPECT_EQ(s.Bytes(), Bytes(d.begin(), d.begin() + 9));
 
-    // The frame ends inside the second record: loading stops there and the length passes the end.
-    EXPECT_EQ(list.Load(d.data(), 5, 3), 3u + 5u);
+    // The frame ends inside the second record: the length passes the end, records the data do not
+    // reach count as records of zero bytes.
+    EXPECT_EQ(list.Load(d.data(), 5, 3), 3u + 5u + 1u);
     EXPECT_TRUE(list.Short());
-    EXPECT_EQ(list.Size(), 2u);
-    EXPECT_EQ(list.Load(nullptr, 0, 2), 1u);
+    EXPECT_EQ(list.Loaded(), 2u);
+    EXPECT_EQ(list.Load(nullptr, 0, 2), 2u);
     EXPECT_TRUE(list.Short());
 }
 

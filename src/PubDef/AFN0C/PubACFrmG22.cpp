@@ -12,7 +12,7 @@ void TAFNC_F169_Class::Display() {
     Output("集中抄表中继路由信息", 0);
     Output("所属终端通信端口号 = " + Rec.Text("Port"), 0);
     Output("中继路由个数       = " + Rec.Text("Routes"), 0);
-    for (size_t r = 0; r < Items.Size(); ++r) {
+    for (size_t r = 0; r < Items.Loaded(); ++r) {
         const auto& route = Items[r];
         const std::string no = IntToStr(static_cast<int64_t>(r) + 1);
         Output("第 " + no + " 个中继路由级数 = " + route.Text("Levels"), 0);

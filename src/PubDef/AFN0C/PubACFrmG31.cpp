@@ -24,7 +24,7 @@ void TAFNC_F248_Class::Display() {
     Output(Format("上传电表个数   = %2d", Rec.Int("Count")), 0);
     Output("", 0);
     std::string value;
-    for (size_t k = 0; k < Items.Size(); ++k) {
+    for (size_t k = 0; k < Items.Loaded(); ++k) {
         const auto& meter = Items[k];
         const int i = static_cast<int>(k) + 1;
         const uint64_t m = meter.Uint("M");

@@ -65,7 +65,10 @@ public:
     TRecord<H> Rec;
     TRecordList<I> Items;
 
-    int GetDataLength() const override { return Items.Invalid() ? 0 : static_cast<int>(Rec.Length() + Items.Length()); }
+    // A record with an invalid count leaves the list without length.
+    int GetDataLength() const override {
+        return Items.Count() > 0 && Items.Length() == 0 ? 0 : static_cast<int>(Rec.Length() + Items.Length());
+    }
     void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
         Rec.Load(Data, DataLen);
         const size_t head = Rec.Length() < DataLen ? Rec.Length() : DataLen;

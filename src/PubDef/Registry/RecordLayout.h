@@ -49,11 +49,11 @@ enum class TFieldKind : uint8_t {
 using TCountRule = int (*)(uint64_t Value);
 
 inline constexpr int CountValue(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu); }
+// N - 1 (orders 2 to N); a count of 0 makes the record invalid.
+inline constexpr int CountMinusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) - 1; }
 inline constexpr int CountBits(uint64_t v) { return std::popcount(v); }
 inline constexpr int CountPlusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) + 1; }
 inline constexpr int CountLow7(uint64_t v) { return static_cast<int>(v & 0x7F); }
-// N - 1 (orders 2 to N); a count of 0 makes the record invalid.
-inline constexpr int CountMinusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) - 1; }
 
 struct TField {
     const char* Name = "";
@@ -415,47 +415,6 @@ private:
     bool FShort = false;
 };
 
-// Records of layout L one after another, each as long as its own counts say (routes of
-// different level counts, meters of different rate counts). Loading stops at the first record
-// that does not fit, which is kept; Length() then exceeds the bytes given.
-template <const auto& L>
-class TRecordList {
-public:
-    // Loads up to Count records from the DataLen bytes at Data; answers Length().
-    size_t Load(const uint8_t* Data, size_t DataLen, size_t Count) {
-        FItems.clear();
-        FLength = 0;
-        FShort = FInvalid = false;
-        if (!Data) DataLen = 0;
-        for (size_t i = 0; i < Count && !FShort; ++i) {
-            const size_t left = FLength < DataLen ? DataLen - FLength : 0;
-            TRecord<L>& r = FItems.emplace_back();
-            r.Load(left ? Data + FLength : nullptr, left);
-            FShort = r.Short();
-            FInvalid = r.Length() == 0;
-            FLength += r.Length();
-        }
-        return FLength;
-    }
-    // The bytes the records take by their counts, as far as they were loaded.
-    size_t Length() const { return FLength; }
-    bool Short() const { return FShort; }
-    // A record whose count is invalid: the list has no length.
-    bool Invalid() const { return FInvalid; }
-    // Records loaded, the one cut short included.
-    size_t Size() const { return FItems.size(); }
-    const TRecord<L>& operator[](size_t I) const { return FItems[I]; }
-    TRecord<L>& operator[](size_t I) { return FItems[I]; }
-    void Write(TMemoryStream& Stream) const {
-        for (const TRecord<L>& r : FItems) r.Write(Stream);
-    }
-
-private:
-    std::vector<TRecord<L>> FItems;
-    size_t FLength = 0;
-    bool FShort = false, FInvalid = false;
-};
-
 // Loads Rec from the bytes of Stream at its position and steps over them; false (Rec and the
 // position unchanged) when the stream ends before the record does.
 template <class TRec>
@@ -469,3 +428,65 @@ bool LoadLayoutFromStream(TRec& Rec, TMemoryStream& Stream) {
     Stream.SetPosition(pos + Rec.Length());
     return true;
 }
+
+// Records of layout L one after another, each as long as its own counts make it (records whose
+// size follows a flag of their own). Count records are loaded from Data, never past DataLen;
+// records the data do not reach are not kept and count with the length of a record of zero
+// bytes.
+template <const auto& L>
+class TRecordList {
+public:
+    // Returns the length of the Count records by their counts (0 when a count is invalid).
+    size_t Load(const uint8_t* Data, size_t DataLen, size_t Count) {
+        if (!Data) DataLen = 0;
+        FRecords.clear();
+        FCount = Count;
+        FLength = 0;
+        FShort = false;
+        size_t pos = 0;
+        bool invalid = false;
+        for (size_t i = 0; i < Count; ++i) {
+            if (pos >= DataLen) {
+                const size_t empty = TRecord<L>().Length();
+                invalid = invalid || empty == 0;
+                FLength += empty * (Count - i);
+                FShort = true;
+                break;
+            }
+            TRecord<L>& rec = FRecords.emplace_back();
+            const size_t n = rec.Load(Data + pos, DataLen - pos);
+            invalid = invalid || n == 0;
+            FShort = FShort || rec.Short();
+            pos += n;
+            FLength += n;
+        }
+        if (invalid) FLength = 0;
+        FShort = FShort || invalid;
+        return FLength;
+    }
+    void Reset() { Load(nullptr, 0, 0); }
+
+    size_t Count() const { return FCount; }
+    // The records the data reached, in part or whole.
+    size_t Loaded() const { return FRecords.size(); }
+    const TRecord<L>& operator[](size_t I) const { return FRecords[I]; }
+    TRecord<L>& operator[](size_t I) { return FRecords[I]; }
+    size_t Length() const { return FLength; }
+    bool Short() const { return FShort; }
+    // The records back in wire layout: Length() bytes, those not loaded as zero.
+    void Write(TMemoryStream& Stream) const {
+        if (FLength == 0) return;
+        size_t n = 0;
+        for (const TRecord<L>& rec : FRecords) {
+            rec.Write(Stream);
+            n += rec.Length();
+        }
+        for (; n < FLength; ++n) Stream.WriteByte(0);
+    }
+
+private:
+    std::vector<TRecord<L>> FRecords;
+    size_t FCount = 0;
+    size_t FLength = 0;
+    bool FShort = false;
+};
