@@ -55,6 +55,9 @@ public:
     uint8_t Flag = 1;  // set and never read
     uint8_t Erc = 0;   // the record's first byte
     uint8_t Le = 0;    // the body length as the terminal states it
+    // The downlink pane, set by the answer loop; a record that reports there (ERC35) writes
+    // nothing without it.
+    TDebugOuputEvent OnDownlink;
 
     // The virtual operations, in their fixed order.
     // The header "------------------报文结构解析-------------------"; descendants then write
@@ -114,21 +117,6 @@ public:
         TERCBasicObject::SaveToStream(Stream);
         Stream.Write(Body.data(), N);
     }
-};
-
-// A record of 6 fixed body bytes and (Le - 6) div 4 items of 4 bytes; Le below 6 gives none.
-class TERCLeItemsObject : public TERCBasicObject {
-public:
-    std::array<uint8_t, 6> Body{};
-    std::vector<std::array<uint8_t, 4>> Items;
-
-    static int ItemCount(uint8_t Le);
-
-    // 8 + 4 x the item count of Le.
-    int LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) override;
-    // Reads as many items as Le gives; writes as many as the object holds.
-    void LoadFromStream(TMemoryStream& Stream) override;
-    void SaveToStream(TMemoryStream& Stream) const override;
 };
 
 // The group bases: a title of "【" GetTitle "】", and fields their descendants only caption.
