@@ -46,16 +46,8 @@ inline constexpr auto HourRateLayout =
     MakeLayout(Bcd("Hour", 1), Bcd("Density", 1), Bin("M", 1),
                Fmt(11, "Value").CountBy("Density", HourPoints).TimesCount("M", CountPlusOne));
 
-class TAFNC_HourRate_Basic_Class : public TAFNC_Hour_Basic_Class<HourRateLayout> {
-protected:
-    // Header (or none), tag, rate count, and per point its total, its rates and an empty line;
-    // TotalLabel(point) and RateLabel(rate, point) give the labels.
-    template <class TTotal, class TRate>
-    void DisplayRates(bool Header, TTotal TotalLabel, TRate RateLabel, const char* Unit);
-};
-
 // F85 to F88, the program's own, of a total-add group.
-class TAFNC_HourRateSum_Class : public TAFNC_HourRate_Basic_Class {
+class TAFNC_HourRateSum_Class : public TAFNC_Hour_Basic_Class<HourRateLayout> {
 public:
     uint8_t GetPnKind() const override { return 1; }
     void Display() override;
@@ -80,20 +72,3 @@ TB_HOUR_RATE_SUM(TAFNC_F86_class, 86, "小时冻结正向无功总电能量示�
 TB_HOUR_RATE_SUM(TAFNC_F87_class, 87, "小时冻结反向有功总电能量示值= ", "小时冻结反向有功费率%d电能量示值= ", "kwh")
 TB_HOUR_RATE_SUM(TAFNC_F88_class, 88, "小时冻结反向有无功总电能量示值= ", "小时冻结反向无功费率%d电能量示值= ", "kvarh")
 #undef TB_HOUR_RATE_SUM
-
-template <class TTotal, class TRate>
-void TAFNC_HourRate_Basic_Class::DisplayRates(bool Header, TTotal TotalLabel, TRate RateLabel, const char* Unit) {
-    if (Header) TAFNC_Basic_Class::Display();
-    OutputTimeTag(false);
-    const int m = Rec.Int("M");
-    Output(Format("费率数  =%d个", m), 0);
-    const size_t loaded = Rec.Loaded("Value");
-    for (int i = 1; i <= GetPointCount(); ++i) {
-        const size_t first = static_cast<size_t>(i - 1) * static_cast<size_t>(m + 1);
-        if (first >= loaded) break;
-        OutFormat11(TotalLabel(i), Rec.Ptr("Value", first), Unit);
-        for (int r = 1; r <= m && first + r < loaded; ++r)
-            OutFormat11(RateLabel(r, i), Rec.Ptr("Value", first + r), Unit);
-        Output("", 0);
-    }
-}

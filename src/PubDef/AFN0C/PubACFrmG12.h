@@ -5,11 +5,9 @@
 #include "PubDef/AFN0C/TAFNC_Basic_Class.h"
 
 // Hour-frozen power (A.9) of the item.
-class TAFNC_G12_PowerClass : public TAFNC_Hour_Basic_Class<HourLayout<9>> {
+class TAFNC_G12_PowerClass : public TAFNC_HourItem_Class<HourLayout<9>> {
 public:
-    uint8_t GetPnKind() const override { return 2; }
     void Display() override;
-    virtual std::string GetItemName() const = 0;
 };
 
 TB_HOUR_ITEM(TAFNC_F89_Class, TAFNC_G12_PowerClass, 89, "有功")

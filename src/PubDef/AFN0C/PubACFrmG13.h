@@ -5,19 +5,15 @@
 #include "PubDef/AFN0C/TAFNC_Basic_Class.h"
 
 // Hour-frozen voltage (A.7) of the phase.
-class TAFNC_G13_VolClass : public TAFNC_Hour_Basic_Class<HourLayout<7>> {
+class TAFNC_G13_VolClass : public TAFNC_HourItem_Class<HourLayout<7>> {
 public:
-    uint8_t GetPnKind() const override { return 2; }
     void Display() override;
-    virtual std::string GetItemName() const = 0;
 };
 
 // Hour-frozen current (A.25) of the phase.
-class TAFNC_G13_CurClass : public TAFNC_Hour_Basic_Class<HourLayout<25>> {
+class TAFNC_G13_CurClass : public TAFNC_HourItem_Class<HourLayout<25>> {
 public:
-    uint8_t GetPnKind() const override { return 2; }
     void Display() override;
-    virtual std::string GetItemName() const = 0;
 };
 
 TB_HOUR_ITEM(TAFNC_F97_Class, TAFNC_G13_VolClass, 97, "A相")

@@ -6,19 +6,15 @@
 #include "PubDef/AFN0C/TAFNC_Basic_Class.h"
 
 // Hour-frozen total energy (A.13) of the item.
-class TAFNC_G14_EnClass : public TAFNC_Hour_Basic_Class<HourLayout<13>> {
+class TAFNC_G14_EnClass : public TAFNC_HourItem_Class<HourLayout<13>> {
 public:
-    uint8_t GetPnKind() const override { return 2; }
     void Display() override;
-    virtual std::string GetItemName() const = 0;
 };
 
 // Hour-frozen total energy indication (A.11) of the item.
-class TAFNC_G14_DispClass : public TAFNC_Hour_Basic_Class<HourLayout<11>> {
+class TAFNC_G14_DispClass : public TAFNC_HourItem_Class<HourLayout<11>> {
 public:
-    uint8_t GetPnKind() const override { return 2; }
     void Display() override;
-    virtual std::string GetItemName() const = 0;
 };
 
 TB_HOUR_ITEM(TAFNC_F105_Class, TAFNC_G14_EnClass, 105, "正向有功")

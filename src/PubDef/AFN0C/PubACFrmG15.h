@@ -7,11 +7,9 @@
 #include "PubDef/AFN0C/TAFNC_Basic_Class.h"
 
 // Hour-frozen power factor (A.5) of the item.
-class TAFNC_G15_Class : public TAFNC_Hour_Basic_Class<HourLayout<5>> {
+class TAFNC_G15_Class : public TAFNC_HourItem_Class<HourLayout<5>> {
 public:
-    uint8_t GetPnKind() const override { return 2; }
     void Display() override;
-    virtual std::string GetItemName() const = 0;
 };
 
 TB_HOUR_ITEM(TAFNC_F113_Class, TAFNC_G15_Class, 113, "总")
@@ -20,11 +18,9 @@ TB_HOUR_ITEM(TAFNC_F115_Class, TAFNC_G15_Class, 115, "B相")
 TB_HOUR_ITEM(TAFNC_F116_Class, TAFNC_G15_Class, 116, "C相")
 
 // Hour-frozen energy indications by rate of the item, without a header.
-class TAFNC_G15_QZ_Class : public TAFNC_HourRate_Basic_Class {
+class TAFNC_G15_QZ_Class : public TAFNC_HourItem_Class<HourRateLayout> {
 public:
-    uint8_t GetPnKind() const override { return 2; }
     void Display() override;
-    virtual std::string GetItemName() const = 0;
 };
 
 TB_HOUR_ITEM(TAFNC_F117_QZ_Class, TAFNC_G15_QZ_Class, 117, "正向有功")

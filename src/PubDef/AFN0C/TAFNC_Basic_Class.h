@@ -132,12 +132,39 @@ protected:
             View.Show(*this, title, this->Rec.MutablePtr("Value", i), unit);
         }
     }
+    // For layouts with a rate count M ("Value" holding per point the total and M rates): the
+    // header (or none), the tag, the rate count, and per point its total, its rates and an
+    // empty line; TotalLabel(point) and RateLabel(rate, point) give the labels.
+    template <class TTotal, class TRate>
+    void DisplayRates(bool Header, TTotal TotalLabel, TRate RateLabel, const char* Unit) {
+        if (Header) TAFNC_Basic_Class::Display();
+        OutputTimeTag(false);
+        const int m = this->Rec.Int("M");
+        this->Output(Format("费率数  =%d个", m), 0);
+        const size_t loaded = this->Rec.Loaded("Value");
+        for (int i = 1; i <= GetPointCount(); ++i) {
+            const size_t first = static_cast<size_t>(i - 1) * static_cast<size_t>(m + 1);
+            if (first >= loaded) break;
+            this->OutFormat11(TotalLabel(i), this->Rec.Ptr("Value", first), Unit);
+            for (int r = 1; r <= m && first + r < loaded; ++r)
+                this->OutFormat11(RateLabel(r, i), this->Rec.Ptr("Value", first + r), Unit);
+            this->Output("", 0);
+        }
+    }
     // The time-tag line in one of its two forms.
     void OutputTimeTag(bool Spaced) const {
         this->Output(Format(Spaced ? "数据时标 = %2d时 冻结密度 = %d" : "数据时标:  = %2d时 冻结密度=%d", GetHour(),
                             GetDensity()),
                      0);
     }
+};
+
+// The base of an hour-frozen group of a measuring point: its members differ in the item name.
+template <const auto& L>
+class TAFNC_HourItem_Class : public TAFNC_Hour_Basic_Class<L> {
+public:
+    uint8_t GetPnKind() const override { return 2; }
+    virtual std::string GetItemName() const = 0;
 };
 
 // A member of an hour-frozen group: its class name, group base, Fn and item name.
