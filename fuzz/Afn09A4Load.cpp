@@ -1,6 +1,6 @@
-// Arbitrary bytes as the data unit of every registered AFN 09H and AAH class: loading and
-// explaining never read past the bytes given, every line is valid UTF-8, and a unit that
-// loaded without being short declares no more bytes than it was given.
+// Arbitrary bytes as the data unit of every registered AFN 09H, AAH and 0AH class: loading and
+// explaining never read past the bytes given, every line is valid UTF-8, and a unit of 09H or
+// AAH that loaded without being short declares no more bytes than it was given.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "FuzzCommon.h"
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,6 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             obj->Display(0);
             TMemoryStream out;
             obj->WriteToStream(out, 0);
+        }
+
+        // Answers to AFN 04H parameters, for the classes built so far.
+        TClassManager0A registry0A(FuzzUtf8Sink);
+        for (const auto& item : registry0A.Items()) {
+            if (!item.Built()) continue;
+            std::unique_ptr<TAFN4_ItemBasic_Class> obj = item.Class->Create();
+            obj->OnOutput = FuzzUtf8Sink;
+            try {
+                obj->LoadFromFrame(frame, dataLen);
+                obj->Display(0);
+                TMemoryStream out;
+                obj->WriteToStream(out, frame.GetPn());
+            } catch (const EAssertionFailed&) {
+                // Only a counted table refuses a unit, and only one of a Pn other than 0.
+                FuzzCheck(frame.GetPn() != 0);
+            }
         }
     }
     return 0;

@@ -1,10 +1,12 @@
 // Arbitrary data areas of AFN 0CH, 0DH and 1DH answers through the unit walk: every unit is
-// looked up, loaded, measured and explained; nothing may read outside the frame. Then the same
-// bytes as the data unit of every built class-1 class: loading and explaining read nothing past
-// them, and a unit writes back exactly the length it declares.
+// looked up, loaded, measured and explained; nothing may read outside the frame. Then every
+// built class of both registries takes the same bytes directly, in storage of their exact
+// size: loaded, measured and explained, its lines valid UTF-8; a class-1 unit writes back the
+// length it declares.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "FuzzCommon.h"
 #include "PubDef/Common/Globals.h"
@@ -49,6 +51,27 @@ public:
     }
 };
 
+// Every built class of Manager: loads Bytes, is measured and explains itself.
+template <class TManager>
+void EveryClass(const TManager& Manager, const TBasciFrameStream& Frame, const TExactBytes& Bytes) {
+    for (const auto& item : Manager.Items()) {
+        if (!item.Built()) continue;
+        auto unit = item.Class->Create();
+        unit->FrameStream = &Frame;
+        unit->OnOutput = FuzzUtf8Sink;
+        unit->LoadFromBuffer(Bytes.Data(), Bytes.Size());
+        const int length = unit->GetDataLength();
+        FuzzCheck(length >= 0);
+        unit->Display();
+        if constexpr (std::is_same_v<TManager, TClassManager0C>) {
+            // A class-1 unit writes back exactly the length it declares.
+            TMemoryStream out;
+            unit->WriteToStream(out);
+            FuzzCheck(out.Size() == static_cast<size_t>(length));
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -82,20 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WalkDataUnits(frame, dataLen, ctx, manager0C, manager0D);
     FuzzCheck(ctx.DataLen >= 0 && static_cast<size_t>(ctx.DataLen) <= frame.Size());
 
-    const TExactBytes unit(data, size);
-    frame.SetPn(ctl >> 4);
-    for (const auto& item : manager0C.Items()) {
-        if (!item.Built()) continue;
-        auto obj = item.Class->Create();
-        obj->OnOutput = FuzzUtf8Sink;
-        obj->FrameStream = &frame;
-        obj->LoadFromBuffer(unit.Data(), size);
-        const int length = obj->GetDataLength();
-        FuzzCheck(length >= 0);
-        obj->Display();
-        TMemoryStream out;
-        obj->WriteToStream(out);
-        FuzzCheck(out.Size() == static_cast<size_t>(length));
-    }
+    const TExactBytes bytes(data, size);
+    EveryClass(manager0C, frame, bytes);
+    EveryClass(manager0D, frame, bytes);
     return 0;
 }

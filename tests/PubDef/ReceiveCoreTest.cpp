@@ -426,6 +426,20 @@ TEST_F(ReceiveCoreTest, TwoClass1UnitsAreBothExplained) {
     EXPECT_EQ(Globals().CurFn, 4);
 }
 
+TEST_F(ReceiveCoreTest, F25HandsItsVoltagesAndCurrentsToTheCheck) {
+    std::vector<double> got;
+    dispatch.Slots.CheckF25Reply = [&got](int Ua, int Ub, int Uc, double Ia, double Ib, double Ic) {
+        got = {double(Ua), double(Ub), double(Uc), Ia, Ib, Ic};
+    };
+    std::vector<uint8_t> f25(67, 0xEE);
+    // Voltages 220.0, 221.0, 230.0 V; currents 15, 1.5, 0 A.
+    const std::vector<uint8_t> phases = {0x00, 0x22, 0x10, 0x22, 0x00, 0x23, 0x00, 0x50,
+                                         0x01, 0x00, 0x15, 0x00, 0x00, 0x00, 0x00};
+    std::copy(phases.begin(), phases.end(), f25.begin() + 37);
+    Parse(Uplink(0x0C, {{1, 25, f25}}));
+    EXPECT_THAT(got, ElementsAre(220, 221, 230, 15.0, 1.5, 0.0));
+}
+
 TEST_F(ReceiveCoreTest, Afn00AnswersPrintTheirResultLines) {
     dispatch.Settings.AFN00Flag = 1;
     TFakeForm produce, hint;
@@ -461,6 +475,53 @@ TEST_F(ReceiveCoreTest, Afn00AnswersPrintTheirResultLines) {
     up.clear();
     Parse(Uplink(0x00, {{0, 4, {0x01}}}));
     EXPECT_TRUE(UpHas("终端1签名校验错误."));
+}
+
+// Panes that show no level get no call at all, whatever the view and the frames; what the
+// frames make the program do still happens. A pane that shows only the raw dump gets only it.
+TEST_F(ReceiveCoreTest, PanesGetOnlyTheLevelsTheyShow) {
+    int calls = 0;
+    std::vector<std::pair<std::string, uint8_t>> got;
+    auto sink = [&](const std::string& t, uint8_t level) {
+        ++calls;
+        got.push_back({t, level});
+    };
+    dispatch.Settings.AFN00Flag = 1;
+    TFrameOpts con;
+    con.Con = 1;
+    con.EC = true;
+    const auto read = Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 99, {0x01}}}, con) +
+                      Uplink(0x00, {{0, 1, {}}}) + Uplink(0x00, {{0, 3, {0x04, 0x01, 0x01, 0x01, 0x00, 0x00}}}) +
+                      Uplink(0x02, {{0, 3, {0x05, 0x04, 0x03, 0x02, 0x41, 0x25}}}) + std::vector<uint8_t>{0x68, 0x01};
+
+    for (const auto view : {TReceiveSettings::vRaw, TReceiveSettings::vStructure, TReceiveSettings::vContent}) {
+        for (const uint32_t levels : {0u, TDebugOuputEvent::LevelBit(1)}) {
+            SCOPED_TRACE(testing::Message() << "view " << view << " levels " << levels);
+            calls = 0;
+            got.clear();
+            sent.clear();
+            marked.clear();
+            online.clear();
+            Globals().Afn00Reply = 0;
+            const TDebugOuputEvent pane(sink, levels);
+            loop.Hooks.Uplink = loop.Hooks.Downlink = dispatch.Hooks.Uplink = dispatch.Hooks.Downlink = pane;
+            loop.Settings.View = view;
+            Parse(read);
+            if (levels == 0) {
+                EXPECT_EQ(calls, 0);
+            } else {
+                ASSERT_FALSE(got.empty());
+                for (const auto& [text, level] : got) EXPECT_EQ(level, 1) << text;
+                EXPECT_EQ(std::count(got.begin(), got.end(),
+                                     std::pair<std::string, uint8_t>{"Rece Frame (2025-01-02 03:04:05.006)", 1}),
+                          4);
+            }
+            EXPECT_THAT(sent, ElementsAre("answer 00 F1 kind 0 seq 5", "request 00 F1 P0"));
+            EXPECT_EQ(Globals().Afn00Reply, 1);
+            EXPECT_THAT(marked, ElementsAre("12340001*"));
+            EXPECT_EQ(online.size(), 2u);  // the confirmed frame and the heartbeat
+        }
+    }
 }
 
 TEST_F(ReceiveCoreTest, LinkFramesPrintLoginLogoutAndHeartbeat) {
@@ -744,6 +805,44 @@ TEST_F(ReceiveCoreTest, TariffAnswerIsShownWholeThenEndsTheFrame) {
     Parse(Uplink(0x0A, {{0, 22, {0x03, 0x45, 0x23, 0x01, 0x00}}}));
     EXPECT_EQ(Count("有效报文长度小于数据域长度,以下不解析,FN=22 PN=0"), 1u);
     EXPECT_THAT(up, Not(Contains(HasSubstr("费率 ="))));
+}
+
+TEST_F(ReceiveCoreTest, AnswersToFn63And64GoToTheClassesOfTheTerminalType) {
+    const std::vector<TUnit> units = {{0, 63, {0x01, 0x43, 0x39, 0x30}}, {3, 64, {0x01}}};
+    // Type 0: division code and address (titled F63), then the per-point TCP/UDP group.
+    Globals().CurTermType = 0;
+    TClassManager0A type0;
+    dispatch.Registries.Manager0A = ReplyUnitSource(type0);
+    Parse(Uplink(0x0A, units));
+    EXPECT_TRUE(UpHas("F63 配置低压居民电表参数 "));
+    EXPECT_TRUE(UpHas("行政区域码  = 4301"));
+    EXPECT_TRUE(UpHas(" (测量点号 =3)"));
+    EXPECT_TRUE(UpHas("TCP/UDP通信方式模式   = UDP方式"));
+
+    // Type 1: the meter table and the pre-reading times.
+    up.clear();
+    Globals().CurTermType = 1;
+    TClassManager0A type1;
+    dispatch.Registries.Manager0A = ReplyUnitSource(type1);
+    Parse(Uplink(0x0A, {{0, 63, {0x00}}, {0, 64, {0x08, 0x30, 0x17, 0x00}}}));
+    EXPECT_TRUE(UpHas("电表总数量 =0"));
+    EXPECT_TRUE(UpHas("集中器每天抄表开始时间= 8时30分"));
+    EXPECT_THAT(up, Not(Contains(HasSubstr("有效报文长度小于数据域长度"))));
+}
+
+TEST_F(ReceiveCoreTest, TaskAnswersAreExplainedUnitByUnitAndTaskSettingsEndTheFrame) {
+    TClassManager0A manager0A;
+    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    Parse(Uplink(0x0A, {{1, 67, {0x55}}, {2, 69, {0x03}}}));
+    EXPECT_TRUE(UpHas("任务状态  = 启动"));
+    EXPECT_TRUE(UpHas("永久在线模式下周期内重拨次数  = 3 次"));
+
+    // A task of an Fn the class-1 catalogue lacks shows an empty name; nothing after F65 is read.
+    up.clear();
+    const std::vector<uint8_t> task = {0x41, 0, 0, 0, 1, 1, 0, 0, 1, 0x00, 0x00, 0x80, 0x0C};
+    Parse(Uplink(0x0A, {{1, 65, task}, {1, 67, {0x55}}}));
+    EXPECT_TRUE(UpHas("01 FN=104 PN=00 "));
+    EXPECT_FALSE(UpHas("任务状态  = 启动"));
 }
 
 TEST_F(ReceiveCoreTest, ParameterCheckAnswerReachesTheProductionFormBeforeItsClassIsLookedUp) {

@@ -151,10 +151,26 @@ TEST_F(UnitWalkTest, Class2DayUnitWalksToItsLinesWithTheTimeTag) {
     EXPECT_EQ(ctx.Afn, 0x0D);
 }
 
+TEST_F(UnitWalkTest, ClassOneTerminalStatusThenMeasuringPointValues) {
+    std::vector<uint8_t> f25(67, 0xEE);
+    f25[37] = 0x00;  // A-phase voltage 220.0 V
+    f25[38] = 0x22;
+    Walk(0x0C, {{0, 9, {0x01, 0x00}}, {0, 25, f25}});
+    ASSERT_EQ(lines.size(), 5u + 17u + 5u + 24u);
+    EXPECT_THAT(
+        std::vector<std::string>(lines.begin(), lines.begin() + 6),
+        ElementsAreArray(Header1("F9 终端状态量及变位标志 ") + std::vector<std::string>{"1路状态量的状态ST: 合"}));
+    EXPECT_EQ(lines[22], "<红色>");
+    EXPECT_EQ(lines[24], "F25 当前三相及总有/无功功率、功率因数，三相电压、电流、零序电流 ");
+    EXPECT_EQ(lines[27], "抄表日期        = 无该项数据");
+    EXPECT_EQ(lines[27 + 13], "当前A相电压     = 220.0 (V)");
+    EXPECT_EQ(lines.back(), "当前C相视在功率 = 无该项数据");
+}
+
 TEST_F(UnitWalkTest, UnknownFnIsReportedAndTheRestDropped) {
-    Walk(0x0C, {{0, 7, {1, 2}}, {0, 9, {0, 0, 0, 0}}, {0, 7, {3, 4}}});
+    Walk(0x0C, {{0, 7, {1, 2}}, {0, 104, {0, 0, 0, 0}}, {0, 7, {3, 4}}});
     EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
-                ElementsAre(Equals, "无效FN:F9 以下无法被解析", Equals));
+                ElementsAre(Equals, "无效FN:F104 以下无法被解析", Equals));
     EXPECT_EQ(lines.size(), 5u + 2u + 3u);  // F7 and the report; the second F7 is not reached
 
     lines.clear();

@@ -136,6 +136,13 @@ public:
     void Display(int ItemNo) override;
     // The record's field lines.
     virtual void DisplayItem();
+    // The item's lines inside its group's explanation: DisplayItem, or the short-data report
+    // when the item did not load whole.
+    void DisplayInGroup();
+
+protected:
+    // The number block that starts many items: 22 dashes, Label + No + ")", 22 dashes.
+    void OutNumberBlock(const std::string& Label) const;
 };
 
 using TAFN4_GroupItemClassRef = TClassRef<TAFN4_GroupItem_Class>;
@@ -164,8 +171,21 @@ extern template class TAFN4_GroupItems_Class<TAFN4_ItemBasic_Class>;
 extern template class TAFN4_GroupItems_Class<TAFN4_Single_Class>;
 
 // One record per information point.
+// A group's data unit is one information point's record.
 class TAFN4_Group_Class : public TAFN4_GroupItems_Class<TAFN4_ItemBasic_Class> {
     TB_CLASS(TAFN4_Group_Class)
+public:
+    int GetDataLength() const override { return GetItemDataLength(); }
+};
+
+// A group of items of class TItem with the Pn kind PnKind; an item's data unit is
+// TItem::ItemLength bytes.
+template <class TItem, uint8_t PnKind>
+class TAFN4_GroupOf_Class : public TAFN4_Group_Class {
+public:
+    uint8_t GetPnKind() const override { return PnKind; }
+    int GetItemDataLength() const override { return TItem::ItemLength; }
+    const TAFN4_GroupItemClassRef& GetItemClass() const override { return TAFN4_GroupItemClassRef::Of<TItem>(); }
 };
 
 // As a group, with a fixed record length.
@@ -227,7 +247,13 @@ public:
     // Frees every record.
     void ClearItems();
 
+protected:
+    // For tables that keep every record they receive: reads the count (CountBytes, 1 or 2,
+    // little-endian) and appends each record as a new one, merging nothing.
+    void AppendFromFrame(const TBasciFrameStream& Stream, size_t DataLen, int CountBytes);
+
 private:
+    void LoadRecords(const TBasciFrameStream& Stream, size_t DataLen, int CountBytes, bool MergeByKey);
     void Merge(const TAFN4_ArgGrpItem_Class& Scratch);
 };
 
@@ -292,6 +318,9 @@ public:
 template <const auto& L, class TBase = TAFN4_Single_Class>
 class TAFN4_Layout_Class : public TBase {
 public:
+    // The data unit of a fixed layout, as a group item (TAFN4_GroupOf_Class); 0 for a counted one.
+    static constexpr int ItemLength = static_cast<int>(L.FixedSize);
+
     TRecord<L> Rec;
 
     // Zero bytes; a unit with other defaults sets them after calling this.

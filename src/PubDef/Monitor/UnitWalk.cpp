@@ -16,6 +16,7 @@ constexpr size_t DADTSize = 4;
 constexpr size_t FirstDADT = 14;
 
 void Ruled(const TDebugOuputObject& Out, const std::string& Line) {
+    if (!Out.Shows(0)) return;
     const std::string rule(50, '=');
     Out.Output(rule, 0);
     Out.Output(Line, 0);
@@ -27,17 +28,18 @@ void SetColor(const TUnitWalkContext& Ctx, const char* Color) {
 }
 
 void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-    // Only a unit with a side fill is looked at.
-    if (Ctx.OnClock)
+    // The cheap tests first: these classes are registered under their own Fn only, and a
+    // class is looked at only when someone takes its values.
+    if (Ctx.Fn == 2 && Ctx.OnClock)
         if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit)) {
             std::array<uint8_t, 6> clock;
             std::memcpy(clock.data(), f2->Rec.Ptr("Clock"), clock.size());
             Ctx.OnClock(clock);
         }
-    if (Ctx.OnEventCounters)
+    if (Ctx.Fn == 7 && Ctx.OnEventCounters)
         if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit))
             Ctx.OnEventCounters(static_cast<uint8_t>(f7->Rec.Uint("EC1")), static_cast<uint8_t>(f7->Rec.Uint("EC2")));
-    if (Ctx.OnInnerEventCounter)
+    if (Ctx.Fn == 407 && Ctx.OnInnerEventCounter)
         if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit))
             Ctx.OnInnerEventCounter(static_cast<uint8_t>(f407->Rec.Uint("EC3")));
     if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, Unit);
@@ -52,7 +54,7 @@ size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const ui
     const auto* cls = Manager.FindClass(Ctx.Fn);
     if (!cls) {
         if (Class2) SetColor(Ctx, "红色");
-        Ruled(Out, "无效FN:F" + IntToStr(Ctx.Fn) + " 以下无法被解析");
+        if (Out.Shows(0)) Ruled(Out, "无效FN:F" + IntToStr(Ctx.Fn) + " 以下无法被解析");
         return 0;
     }
     auto unit = cls->Create();
@@ -64,10 +66,10 @@ size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const ui
     // Taken once: what Display does cannot change the step.
     const int len = unit->GetDataLength();
     if (len < 1 || static_cast<size_t>(len) > Left) {
-        if (Class2)
+        if (Class2 && Out.Shows(0))
             Ruled(Out, "有效报文长度[" + IntToStr(static_cast<int64_t>(Left)) + "]小于数据域长度[" + IntToStr(len) +
                            "],以下不解析,FN=" + IntToStr(Ctx.Fn) + " PN=" + IntToStr(Ctx.Pn));
-        else
+        else if (!Class2)
             OutputShortData(Out, Ctx.Fn, Ctx.Pn);
         return 0;
     }

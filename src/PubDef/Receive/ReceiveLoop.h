@@ -77,6 +77,9 @@ public:
 private:
     void Up(const std::string& Text) const;
     void Down(const std::string& Text) const;
+    // Whether the panes show level-0 lines: no line is built for a pane that shows none.
+    bool UpShown() const;
+    bool DownShown() const;
     void Color(const char* Name) const;
     std::string Now() const;
     // "ATCT" replies: true when the read was one.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "PubDef/AFN0C/PubACFrmG4.h"
 #include "PubDef/Catalog/PubD1Const.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
@@ -166,7 +167,10 @@ void TReplyDispatcher::Color(const char* Name) const {
     if (Hooks.SetPaneColor) Hooks.SetPaneColor(Name);
 }
 
+bool TReplyDispatcher::UpShown() const { return Hooks.Uplink.Wants(0); }
+
 void TReplyDispatcher::InvalidFn(int Fn) const {
+    if (!UpShown()) return;
     const std::string rule(50, '=');
     Up(rule);
     Up("无效FN:F" + IntToStr(Fn) + " 以下无法被解析");
@@ -174,6 +178,7 @@ void TReplyDispatcher::InvalidFn(int Fn) const {
 }
 
 void TReplyDispatcher::ShortData(int Fn, int Pn) const {
+    if (!UpShown()) return;
     TDebugOuputObject out;
     out.OnOutput = Hooks.Uplink;
     OutputShortData(out, Fn, Pn);
@@ -282,6 +287,14 @@ int TReplyDispatcher::LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket,
     const int fn = Frame.GetFn();
     if (fn < 1 || fn > 3) return -1;
     Color("红色");
+    if (UpShown()) LinkFrameLines(Frame, fn, DataLen);
+    if (fn != 2 && Hooks.MarkTerminalOnline)
+        Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
+    if (fn == 1 && Settings.AutoTerAddr && Hooks.ReselectKeptTerminal) Hooks.ReselectKeptTerminal();
+    return -1;
+}
+
+void TReplyDispatcher::LinkFrameLines(const TBasciFrameStream& Frame, int fn, size_t DataLen) const {
     const std::string at(18, '@');
     const std::string a2 = IntToStr(Frame.GetA2());
     Up(at);
@@ -299,20 +312,21 @@ int TReplyDispatcher::LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket,
             ShortData(fn, Frame.GetPn());
     }
     Up(at);
-    if (fn != 2 && Hooks.MarkTerminalOnline)
-        Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
-    if (fn == 1 && Settings.AutoTerAddr && Hooks.ReselectKeptTerminal) Hooks.ReselectKeptTerminal();
-    return -1;
 }
 
 // ---- AFN 00H ----------------------------------------------------------------------------------
 
 void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t DataLen) {
     const int fn = Frame.GetFn();
-    const std::string a2 = IntToStr(Frame.GetA2());
-    std::string address = TermAddressText(Frame, Settings.AddrType);
-    address.erase(std::remove(address.begin(), address.end(), '-'), address.end());
-    const std::vector<uint8_t> d = DataBytes(Frame, DataLen);
+    // The lines are built only when the pane shows them; the flags and marks are set anyway.
+    const bool shown = UpShown();
+    const std::string a2 = shown ? IntToStr(Frame.GetA2()) : std::string();
+    auto address = [&] {
+        std::string a = TermAddressText(Frame, Settings.AddrType);
+        a.erase(std::remove(a.begin(), a.end(), '-'), a.end());
+        return a;
+    };
+    const std::vector<uint8_t> d = shown ? DataBytes(Frame, DataLen) : std::vector<uint8_t>();
     auto calibrationBox = [this] {
         if (Slots.VerifyFormOpen && Slots.VerifyFormOpen() && Hooks.Information)
             Hooks.Information("请确认已按编程键了吗？请重新开始校表！");
@@ -322,20 +336,25 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
         case 1:
             Globals().Afn00Reply = 1;
             Color("红色");
-            Up(ResultLine);
-            Up("终端" + a2 + "确认所发请求.");
-            if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address, "*");
+            if (shown) {
+                Up(ResultLine);
+                Up("终端" + a2 + "确认所发请求.");
+            }
+            if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address(), "*");
             break;
         case 2:
             calibrationBox();
             Color("红色");
-            Up(ResultLine);
-            Up("终端" + a2 + "否认所发请求.");
-            if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address, "#");
+            if (shown) {
+                Up(ResultLine);
+                Up("终端" + a2 + "否认所发请求.");
+            }
+            if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address(), "#");
             break;
         case 3: {
             calibrationBox();
             Color("红色");
+            if (!shown) break;
             Up(ResultLine3);
             Up("终端" + a2 + "对所发请求按数据单元标识进行逐个确认或否认.");
             if (d.empty()) break;
@@ -353,6 +372,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
         }
         case 4:
             Color("红色");
+            if (!shown) break;
             Up(ResultLine);
             if (d.empty()) break;
             if (d[0] == 1) {
@@ -543,17 +563,19 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
     };
     if (class1)
         ctx.OnUnitBytes = [this](const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left) {
-            Class1Summary(Ctx.Fn, std::vector<uint8_t>(Data, Data + Left));
+            // Only an open form takes anything from the bytes.
+            if (Slots.A5F5XForm.Open() || Slots.ProduceForm.Open())
+                Class1Summary(Ctx.Fn, std::vector<uint8_t>(Data, Data + Left));
         };
     ctx.OnClass1Unit = [this](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-        const std::vector<uint8_t> d = WireBytes(Unit);
         if (Ctx.Fn == 2 && Slots.QueryF1CountReceived) Slots.QueryF1CountReceived();
-        if (Ctx.Fn == 25 && d.size() >= 52 && Slots.CheckF25Reply)
-            Slots.CheckF25Reply(static_cast<int>(TDataFormat07Class::Decode(&d[37])),
-                                static_cast<int>(TDataFormat07Class::Decode(&d[39])),
-                                static_cast<int>(TDataFormat07Class::Decode(&d[41])),
-                                TDataFormat25Class::Decode(&d[43]), TDataFormat25Class::Decode(&d[46]),
-                                TDataFormat25Class::Decode(&d[49]));
+        const auto* f25 = Ctx.Fn == 25 && Slots.CheckF25Reply ? dynamic_cast<const TAFNC_F25_Class*>(&Unit) : nullptr;
+        if (f25) {
+            const auto& r = f25->Rec;
+            auto volts = [&r](size_t i) { return static_cast<int>(r.Decode<TDataFormat07Class>("Voltage", i)); };
+            auto amps = [&r](size_t i) { return r.Decode<TDataFormat25Class>("Current", i); };
+            Slots.CheckF25Reply(volts(0), volts(1), volts(2), amps(0), amps(1), amps(2));
+        }
         if ((Ctx.Fn == 248 || Ctx.Fn == 801) && Slots.ACF248Fill) Slots.ACF248Fill(Unit);
     };
     ctx.OnClass2Unit = [this](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {

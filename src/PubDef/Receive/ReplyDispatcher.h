@@ -180,12 +180,15 @@ private:
     void Up(const std::string& Text) const;
     void Down(const std::string& Text) const;
     void Color(const char* Name) const;
+    // Whether the uplink pane shows level-0 lines; the helpers below build none otherwise.
+    bool UpShown() const;
     void InvalidFn(int Fn) const;
     void ShortData(int Fn, int Pn) const;
     void Answer(const std::string& Name, const TBasciFrameStream& Frame) const;
 
     // Each answers the bytes the unit used, or -1 when the frame ends.
     int LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket, size_t DataLen);
+    void LinkFrameLines(const TBasciFrameStream& Frame, int Fn, size_t DataLen) const;
     int ParamReply(const TBasciFrameStream& Frame, size_t DataLen, bool Private);
     int BufferUnit(const TReplyUnitSource& Source, const TBasciFrameStream& Frame, size_t DataLen);
     void ShowLoaded(TReplyUnit& Unit);

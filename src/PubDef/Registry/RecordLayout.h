@@ -54,6 +54,11 @@ inline constexpr int CountMinusOne(uint64_t v) { return static_cast<int>(v & 0xF
 inline constexpr int CountBits(uint64_t v) { return std::popcount(v); }
 inline constexpr int CountPlusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) + 1; }
 inline constexpr int CountLow7(uint64_t v) { return static_cast<int>(v & 0x7F); }
+// One element when bit B of the value is set, none otherwise (a block present by its flag).
+template <unsigned B>
+inline constexpr int CountBit(uint64_t v) {
+    return static_cast<int>((v >> B) & 1);
+}
 
 struct TField {
     const char* Name = "";
