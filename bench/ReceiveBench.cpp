@@ -66,7 +66,7 @@ void Receive(benchmark::State& state, bool contentView) {
     for (const TRead& r : reads) bytes += r.Size;
     const auto t0 = Clock::now();
     for (auto _ : state) {
-        for (const TRead& r : reads) loop.ParseInBuf(s.Bytes.data() + r.From, static_cast<int>(r.Size), kNoSocket);
+        for (const TRead& r : reads) loop.ParseInBuf(s.Bytes.data() + r.From, static_cast<int>(r.Size), kNoConnection);
         benchmark::DoNotOptimize(sunk);
     }
     const double secs = std::chrono::duration<double>(Clock::now() - t0).count();

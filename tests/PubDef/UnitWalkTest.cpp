@@ -118,7 +118,12 @@ TEST_F(UnitWalkTest, Class1FrameWithClockAndVersionWalksToTheirLines) {
                                '0', '1', '1', '.', '0', '2', 0x09, 0x12, 0x23};
     for (int i = 0; i < 11; ++i) f1.push_back('C');
     std::vector<uint8_t> clock;
-    ctx.OnClock = [&clock](const std::array<uint8_t, 6>& c) { clock.assign(c.begin(), c.end()); };
+    ctx.OnClass1Unit = [&clock](const TUnitWalkContext&, const TAFNC_Basic_Class& u) {
+        if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&u)) {
+            const uint8_t* c = f2->Rec.Ptr("Clock");
+            clock.assign(c, c + 6);
+        }
+    };
     Walk(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 1, f1}});
     EXPECT_THAT(lines, ElementsAreArray(
                            Header1("F2 终端日历时钟 ") +
@@ -211,8 +216,11 @@ TEST_F(UnitWalkTest, WithTheContentViewOffUnitsAreStillSteppedOverByTheirCounts)
     ctx.ContentView = false;
     std::vector<std::pair<int, int>> counters;
     int inner = -1;
-    ctx.OnEventCounters = [&counters](uint8_t a, uint8_t b) { counters.push_back({a, b}); };
-    ctx.OnInnerEventCounter = [&inner](uint8_t c) { inner = c; };
+    ctx.OnClass1Unit = [&](const TUnitWalkContext&, const TAFNC_Basic_Class& u) {
+        if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&u))
+            counters.push_back({static_cast<int>(f7->Rec.Uint("EC1")), static_cast<int>(f7->Rec.Uint("EC2"))});
+        if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&u)) inner = static_cast<int>(f407->Rec.Uint("EC3"));
+    };
     std::vector<uint8_t> f5 = {0x00, 0x03};
     f5.resize(2 + 12, 0x07);
     Walk(0x0C, {{0, 5, f5}, {0, 7, {9, 10}}, {0, 407, {1, 2, 3}}});

@@ -5,7 +5,6 @@
 #include <memory>
 #include <type_traits>
 
-#include "PubDef/AFN0C/PubACFrmG1.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Registry/BoundedLoad.h"
@@ -25,24 +24,6 @@ void Ruled(const TDebugOuputObject& Out, const std::string& Line) {
 
 void SetColor(const TUnitWalkContext& Ctx, const char* Color) {
     if (Ctx.SetPaneColor) Ctx.SetPaneColor(Color);
-}
-
-void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-    // The cheap tests first: these classes are registered under their own Fn only, and a
-    // class is looked at only when someone takes its values.
-    if (Ctx.Fn == 2 && Ctx.OnClock)
-        if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit)) {
-            std::array<uint8_t, 6> clock;
-            std::memcpy(clock.data(), f2->Rec.Ptr("Clock"), clock.size());
-            Ctx.OnClock(clock);
-        }
-    if (Ctx.Fn == 7 && Ctx.OnEventCounters)
-        if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit))
-            Ctx.OnEventCounters(static_cast<uint8_t>(f7->Rec.Uint("EC1")), static_cast<uint8_t>(f7->Rec.Uint("EC2")));
-    if (Ctx.Fn == 407 && Ctx.OnInnerEventCounter)
-        if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit))
-            Ctx.OnInnerEventCounter(static_cast<uint8_t>(f407->Rec.Uint("EC3")));
-    if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, Unit);
 }
 
 // One unit: its data start at Data, Left bytes remain. Answers the bytes it occupies, or 0
@@ -76,7 +57,7 @@ size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const ui
     if constexpr (Class2) {
         if (Ctx.OnClass2Unit) Ctx.OnClass2Unit(Ctx, *unit);
     } else {
-        Class1SideFills(Ctx, *unit);
+        if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, *unit);
     }
     if (Ctx.ContentView) {
         SetColor(Ctx, "红色");
