@@ -134,11 +134,10 @@ public:
 };
 
 // A class-1 hour unit (key 51 is free in the class-1 table): density 9 gives it no length.
-class THourUnit : public TAFNC_Hour_Basic_Class {
-    TB_CLASS(THourUnit)
-public:
-    int GetFn() const override { return 51; }
-    int GetPointSize() const override { return 1; }
+inline constexpr auto THourUnitLayout =
+    MakeLayout(Bcd("Hour", 1), Bcd("Density", 1), Raw("Value", 1).CountBy("Density", HourPoints));
+class THourUnit : public TAFNC_Hour_Basic_Class<THourUnitLayout> {
+    TB_UNIT(THourUnit, 51)
 };
 class TTestManager0C : public TClassManager0C {
 public:
