@@ -211,9 +211,7 @@ TEST_F(Afn4Framework, GroupMergesAnswersByPn) {
     EXPECT_EQ(group->FindItem(4), nullptr);
 
     group->Display(0);
-    EXPECT_THAT(sink.lines,
-                ElementsAre(D49, "F25 测量点基本参数 ", D49, Head, "F25 测量点基本参数 ", D49, "No=3 V=2", Head,
-                            "F25 测量点基本参数 ", D49, "No=5 V=5", Head, "F25 测量点基本参数 ", D49, "No=259 V=9"));
+    EXPECT_THAT(sink.lines, ElementsAre(D49, "F25 测量点基本参数 ", D49, "No=3 V=2", "No=5 V=5", "No=259 V=9"));
     sink.lines.clear();
     group->Display(5);  // the item's own sink is the group's
     EXPECT_THAT(sink.lines, ElementsAre(Head, "F25 测量点基本参数 ", D49, "No=5 V=5"));

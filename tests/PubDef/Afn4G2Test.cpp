@@ -119,12 +119,12 @@ TEST_F(Afn4G2, F10ConcentratorAnswersAccumulateWithoutMerging) {
     EXPECT_TRUE(f10.As<TAFN4_F10_HXJZQ_Class>().Items.empty());
     EXPECT_THAT(f10.Display(), ElementsAreArray(TableHead("F10 终端电能表/交流采样装置配置参数 ", 0, nullptr)));
 
-    // Two answers, the second repeating record 1: three records. CurArgQueryFn is neither read
-    // nor reset, and the Pn is not checked.
+    // Two answers, the second repeating record 1: three records. The Pn is not checked; the
+    // answer ends the F10 query, so the next table counts with one byte again.
     Globals().CurArgQueryFn = 10;
     f10.Load(Join({0x01, 0x00}, {F10Row1}));
+    EXPECT_EQ(Globals().CurArgQueryFn, 0);
     f10.Load(Join({0x02, 0x00}, {F10Row2, F10Row1}), 3);
-    EXPECT_EQ(Globals().CurArgQueryFn, 10);
     const auto& items = f10.As<TAFN4_F10_HXJZQ_Class>().Items;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(static_cast<TAFN4_F10Item_HXJZQ_Class&>(*items[2]).GetNo(), 1);

@@ -73,6 +73,17 @@ void TAFN4_GroupItem_Class::Display(int) {
 
 void TAFN4_GroupItem_Class::DisplayItem() { Abstract("DisplayItem"); }
 
+void TAFN4_GroupItem_Class::DisplayInGroup() {
+    if (!ReportShortData()) DisplayItem();
+}
+
+void TAFN4_GroupItem_Class::OutputItemHeading(const std::string& Label) {
+    const std::string dashes(22, '-');
+    Output(dashes, 0);
+    Output(" (" + Label + "=" + IntToStr(No) + ")", 0);
+    Output(dashes, 0);
+}
+
 // ---- TAFN4_GroupItems_Class (groups and fixed groups) ------------------------------------
 
 template <class TBase>
@@ -112,7 +123,7 @@ void TAFN4_GroupItems_Class<TBase>::Display(int ItemNo) {
     this->Output(Dashes49, 0);
     this->Output(this->GetFnTitle(), 0);
     this->Output(Dashes49, 0);
-    for (const auto& item : Items) item->Display(0);
+    for (const auto& item : Items) item->DisplayInGroup();
 }
 
 template <class TBase>

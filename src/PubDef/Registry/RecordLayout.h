@@ -52,6 +52,11 @@ inline constexpr int CountValue(uint64_t v) { return static_cast<int>(v & 0xFFFF
 inline constexpr int CountBits(uint64_t v) { return std::popcount(v); }
 inline constexpr int CountPlusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) + 1; }
 inline constexpr int CountLow7(uint64_t v) { return static_cast<int>(v & 0x7F); }
+// The count, up to the Room elements a record keeps (a unit that says more keeps its first Room).
+template <int Room>
+constexpr int CountAtMost(uint64_t v) {
+    return v < static_cast<uint64_t>(Room) ? static_cast<int>(v) : Room;
+}
 
 struct TField {
     const char* Name = "";

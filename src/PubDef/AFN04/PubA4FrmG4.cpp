@@ -1,0 +1,140 @@
+#include "PubDef/AFN04/PubA4FrmG4.h"
+
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+
+namespace {
+
+std::string ConnectionText(uint64_t Connection) {
+    switch (Connection) {
+        case 1:
+            return "三相三线";
+        case 2:
+            return "三相四线";
+        case 3:
+            return "不确定";
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            return "A相";
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            return "B相";
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return "C相";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+// ---- F25 ----------------------------------------------------------------------------------
+
+void TAFN4_F25Item_Class::DisplayItem() {
+    OutputItemHeading("测量点");
+    Output(Format("电压互感器倍率 = %d", Rec.Int("VoltageRatio")), 0);
+    Output(Format("电流互感器倍率 = %d", Rec.Int("CurrentRatio")), 0);
+    Output(Format("额定电压       = %3.1f", Rec.Decode<TDataFormat07Class>("RatedVoltage")), 0);
+    Output(Format("最大电流       = %1.1f", Rec.Decode<TDataFormat22Class>("RatedCurrent")), 0);
+    Output(Format("额定负荷    = %2.4f", Rec.Decode<TDataFormat23Class>("RatedLoad")), 0);
+    Output(Format("电源接线方式   = %s", ConnectionText(Rec.Uint("Connection"))), 0);
+}
+
+// ---- F26 ----------------------------------------------------------------------------------
+
+void TAFN4_F26Item_Class::OutputDurationAndRecovery(const char* Limit) {
+    const std::string name(Limit);
+    Output(Format("越限持续时间= %d ", Rec.Int(name + "Time")), 0);
+    Output(Format("越限恢复系数= %3.1f ", Rec.Decode<TDataFormat05Class>(name + "Back")), 0);
+}
+
+void TAFN4_F26Item_Class::DisplayItem() {
+    OutputItemHeading("测量点");
+    Output(Format("电压合格上限          = %3.1f V", Rec.Decode<TDataFormat07Class>("VoltageUpper")), 0);
+    Output(Format("电压合格下限          = %3.1f V", Rec.Decode<TDataFormat07Class>("VoltageLower")), 0);
+    Output(Format("电压断相门限          = %3.1f V", Rec.Decode<TDataFormat07Class>("PhaseBreak")), 0);
+    Output(Format("电压上上限（过压门限）= %3.1f V", Rec.Decode<TDataFormat07Class>("OverVoltage")), 0);
+    OutputDurationAndRecovery("OverVoltage");
+    Output(Format("电压下下限（欠压门限）= %3.1f V", Rec.Decode<TDataFormat07Class>("UnderVoltage")), 0);
+    OutputDurationAndRecovery("UnderVoltage");
+    Output(Format("相电流上上限（过流门限）     = %2.2f A", Rec.Decode<TDataFormat25Class>("OverCurrent")), 0);
+    OutputDurationAndRecovery("OverCurrent");
+    Output(Format("相电流上限（额定电流门限）   = %2.2f A", Rec.Decode<TDataFormat25Class>("RatedCurrent")), 0);
+    OutputDurationAndRecovery("RatedCurrent");
+    Output(Format("零序电流上限                 = %2.2f A", Rec.Decode<TDataFormat25Class>("ZeroCurrent")), 0);
+    OutputDurationAndRecovery("ZeroCurrent");
+    Output(Format("视在功率上上限    = %2.4f kVA", Rec.Decode<TDataFormat23Class>("ApparentUpperUpper")), 0);
+    OutputDurationAndRecovery("ApparentUpperUpper");
+    Output(Format("视在功率上限      = %2.4f kVA", Rec.Decode<TDataFormat23Class>("ApparentUpper")), 0);
+    OutputDurationAndRecovery("ApparentUpper");
+    Output(Format("三相电压不平衡限值= %3.1f%", Rec.Decode<TDataFormat05Class>("VoltageUnbalance")), 0);
+    OutputDurationAndRecovery("VoltageUnbalance");
+    Output(Format("三相电流不平衡限值= %3.1f%", Rec.Decode<TDataFormat05Class>("CurrentUnbalance")), 0);
+    OutputDurationAndRecovery("CurrentUnbalance");
+    Output(Format("连续失压时间限值 = %d min", Rec.Int("VoltageLossTime")), 0);
+}
+
+// ---- F27 ----------------------------------------------------------------------------------
+
+void TAFN4_F27_Class::Display(int) {
+    if (!BeginDisplay()) return;
+    static const struct {
+        const char* Label;
+        const char* Field;
+    } Items[12] = {
+        {"A相电阻", "ResistanceA"},  {"B相电阻", "ResistanceB"},  {"C相电阻", "ResistanceC"},
+        {"A相电抗", "ReactanceA"},   {"B相电抗", "ReactanceB"},   {"C相电抗", "ReactanceC"},
+        {"A相电导", "ConductanceA"}, {"B相电导", "ConductanceB"}, {"C相电导", "ConductanceC"},
+        {"A相电钠", "SusceptanceA"}, {"B相电钠", "SusceptanceB"}, {"C相电钠", "SusceptanceC"},
+    };
+    for (const auto& item : Items) OutFormat26(item.Label, Rec.MutablePtr(item.Field), "");
+}
+
+// ---- F28 ----------------------------------------------------------------------------------
+
+void TAFN4_F28Item_Class::DisplayItem() {
+    OutputItemHeading("测量点");
+    Output(Format("功率因数分段限值1      = %3.1f%", Rec.Decode<TDataFormat05Class>("Segment1")), 0);
+    Output(Format("功率因数分段限值2      = %3.1f%", Rec.Decode<TDataFormat05Class>("Segment2")), 0);
+}
+
+// ---- F29 to F32 ---------------------------------------------------------------------------
+
+void TAFN4_F29_Class::Display(int) {
+    if (!BeginDisplay()) return;
+    Output("终端当地电能表显示号 = " + Rec.Text("DisplayNo"), 0);
+}
+
+void TAFN4_F30_Class::Display(int) {
+    if (!BeginDisplay()) return;
+    const uint64_t stop = Rec.Uint("Stop");
+    if (stop == 0)
+        Output("台区集中抄表方式 = 投抄", 0);
+    else if (stop == 1)
+        Output("台区集中抄表方式 = 停抄", 0);
+    else
+        Output("台区集中抄表方式 = " + IntToStr(static_cast<int64_t>(stop)), 0);
+}
+
+void TAFN4_F31_Class::Display(int) {
+    if (!BeginDisplay()) return;
+    for (size_t i = 0; i < Rec.Count("Address"); ++i)
+        Output("第" + IntToStr(static_cast<int64_t>(i + 1)) +
+                   "个载波从节点附属节点地址 = " + Format("%x", Rec.Decode<TDataFormat12Class>("Address", i)),
+               0);
+}
+
+void TAFN4_F32_Class::Display(int) {
+    if (ReportShortData()) return;
+    Output("CT倍率:", 0);
+    Output(Format("%.4x", Rec.Uint("CtRatio")), 0);
+    Output(" ", 0);
+}
