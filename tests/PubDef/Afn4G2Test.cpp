@@ -21,36 +21,6 @@ namespace {
 
 using namespace afn4test;
 
-Bytes Join(Bytes head, const std::vector<Bytes>& parts) {
-    for (const Bytes& p : parts) head.insert(head.end(), p.begin(), p.end());
-    return head;
-}
-
-// A data unit of the registry's class that answers can be loaded into, one after the other.
-struct Unit {
-    std::unique_ptr<TAFN4_ItemBasic_Class> Obj;
-    Lines Shown;
-
-    explicit Unit(int fn) {
-        TClassManager0A registry;
-        Obj = registry.FindClass(fn)->Create();
-        Obj->OnOutput = [this](const std::string& t, uint8_t) { Shown.push_back(t); };
-    }
-    Unit& Load(const Bytes& data, uint16_t pn = 0) {
-        Obj->LoadFromFrame(Frame(static_cast<uint16_t>(Obj->GetFn()), data, pn), data.size());
-        return *this;
-    }
-    Lines Display() {
-        Shown.clear();
-        Obj->Display(0);
-        return Shown;
-    }
-    template <class T>
-    T& As() {
-        return dynamic_cast<T&>(*Obj);
-    }
-};
-
 // The table heading: title with the count, and the column titles when the table has them.
 Lines TableHead(const std::string& title, int count, const char* columns) {
     Lines l = {D49, title + " (共" + std::to_string(count) + "项)", D49};
