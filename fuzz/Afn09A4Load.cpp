@@ -1,6 +1,7 @@
-// Arbitrary bytes as the data unit of every registered AFN 09H and AAH class: loading and
-// explaining never read past the bytes given, every line is valid UTF-8, and a unit that
-// loaded without being short declares no more bytes than it was given.
+// Arbitrary bytes as the data unit of every registered AFN 09H and AAH class and of every built
+// AFN 0AH class: loading, explaining and writing back never read past the bytes given and every
+// line is valid UTF-8; an AFN 09H or AAH unit that loaded without being short declares no more
+// bytes than it was given.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "FuzzCommon.h"
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -53,6 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             obj->Display(0);
             TMemoryStream out;
             obj->WriteToStream(out, 0);
+        }
+
+        TClassManager0A registry0A(FuzzUtf8Sink);
+        for (const auto& item : registry0A.Items()) {
+            if (!item.Built()) continue;
+            std::unique_ptr<TAFN4_ItemBasic_Class> obj = item.Class->Create();
+            obj->OnOutput = FuzzUtf8Sink;
+            try {
+                obj->LoadFromFrame(frame, dataLen);
+            } catch (const EAssertionFailed&) {
+                continue;  // a counted table refuses a Pn other than 0
+            }
+            obj->Display(0);
+            TMemoryStream out;
+            obj->WriteToStream(out, frame.GetPn());  // a group writes the item of the frame's Pn
         }
     }
     return 0;
