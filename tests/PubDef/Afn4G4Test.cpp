@@ -90,6 +90,10 @@ TEST_F(Afn4G4, CountsAboveTheRoomKeepTheFirstElementsAndTheWireLength) {
         Unit cut(u.Fn);
         cut.Load(Bytes(data.begin(), data.end() - 1));
         EXPECT_TRUE(cut.Obj->IsShortData());
+
+        Unit none(u.Fn);
+        none.Load({0x00});
+        EXPECT_EQ(none.Obj->GetDataLength(), 1);
     }
 }
 
