@@ -2,10 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,233 +10,197 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Share/PubShare.h"
+#include "platform/FormBindings.h"
+#include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TConfigForm> ConfigForm;
 
 namespace {
+using TRec = TMainStationConfigRecord;
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-template <class T>
-T* Named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
+// A flag shown ticked only for the value 1 and stored as 1 / 0.
+template <class M>
+TFieldAccess<TRec, bool> Flag(M TRec::*m) {
+    return {[m](const TRec& r) { return r.*m == 1; }, [m](TRec& r, bool on) { r.*m = on ? 1 : 0; }};
 }
 
-QLineEdit* NumberEdit(const char* name) {
-    auto* e = Named(new QLineEdit, name);
-    e->setMaximumWidth(70);
-    return e;
+std::vector<TControlDef> Controls() {
+    std::vector<TControlDef> d{Ctl::Label("", QStringLiteral("密码")),
+                               Ctl::Radio("rb2Bytes", QStringLiteral("2字节")),
+                               Ctl::Group(QString(), 2, false, "gb2Bytes"),
+                               Ctl::Edit("edtPW1", QString()),
+                               Ctl::Edit("edtPW2", QString()),
+                               Ctl::EndGroup(),
+                               Ctl::Radio("rb16Bytes", QStringLiteral("16字节")),
+                               Ctl::Group(QString(), 8, false, "gb16Bytes")};
+    static const char* const pw16[16] = {"edt16PW1",  "edt16PW2",  "edt16PW3",  "edt16PW4",  "edt16PW5",  "edt16PW6",
+                                         "edt16PW7",  "edt16PW8",  "edt16PW9",  "edt16PW10", "edt16PW11", "edt16PW12",
+                                         "edt16PW13", "edt16PW14", "edt16PW15", "edt16PW16"};
+    for (const char* n : pw16) d.push_back(Ctl::Edit(n, QString()));
+    const std::vector<TControlDef> rest{
+        Ctl::EndGroup(),
+        Ctl::Check("chk1", QStringLiteral("AFN06下行是否带PW")),
+        Ctl::Group(QStringLiteral("报文"), 2),
+        Ctl::Combo("cbFCV", QStringLiteral("FCV"), {QStringLiteral("无效"), QStringLiteral("有效")}),
+        Ctl::Check("ckTP", QStringLiteral("时间标识TP")),
+        Ctl::Edit("EdtA2", QStringLiteral("终端地址A2")),
+        Ctl::Edit("EdtA11", QStringLiteral("行政区位码A1")),
+        Ctl::Edit("EdtA12", QString()),
+        Ctl::Edit("EdtMSA", QStringLiteral("主站地址MSA")),
+        Ctl::Check("CbGroupAddr", QStringLiteral("组地址")),
+        Ctl::Check("CbRandom", QStringLiteral("主站否认AFN02")),
+        Ctl::Check("chk2", QStringLiteral("主站无响应")),
+        Ctl::EndGroup(),
+        Ctl::Check("cbESAM", QStringLiteral("ESAM加密")),
+        Ctl::Group(QStringLiteral("ESAM计算MAC"), 1, false, "gbESAM"),
+        Ctl::Combo("cbESAMPort", QStringLiteral("端口"), {}),
+        Ctl::Combo("ComboBox1", QStringLiteral("密钥"),
+                   {QStringLiteral("00-第一套密钥"), QStringLiteral("01-第二套密钥")}),
+        Ctl::Combo("ComboBox2", QString(), {}),
+        Ctl::Combo("ComboBox3", QString(), {}),
+        Ctl::Edit("Edit1", QStringLiteral("ESAM序列号")).AsReadOnly(),
+        Ctl::Edit("Edit2", QStringLiteral("主站时间")).AsReadOnly(),
+        Ctl::EndGroup(),
+        Ctl::Group(QString(), 2),
+        Ctl::Check("chkAFN00", QStringLiteral("确认否认提示"))
+            .WithHint(QStringLiteral("选中后,确认地址后加*,否认地址后加#")),
+        Ctl::Check("chkSetParams", QStringLiteral("批量设置参数"))
+            .WithHint(QStringLiteral("选中后,设置参数时将地址列表按顺序逐个设置")),
+        Ctl::EndGroup(),
+        Ctl::Group(QString(), 2),
+        Ctl::Button("BitBtn1", QStringLiteral("确定")),
+        Ctl::Button("BitBtn2", QStringLiteral("取消")),
+        Ctl::EndGroup()};
+    d.insert(d.end(), rest.begin(), rest.end());
+    return d;
 }
 
-int ReadInt(const QLineEdit* e) { return static_cast<int>(StrToInt(e->text().toStdString())); }
+// The fields every mode shows and stores.
+const TFormBindings<TRec>& Common() {
+    static const TFormBindings<TRec> b = [] {
+        TFormBindings<TRec> f;
+        f.Number("EdtA2", Member(&TRec::A2))
+            .Number("EdtA11", Member(&TRec::A11))
+            .Number("EdtA12", Member(&TRec::A12))
+            .Number("EdtMSA", Member(&TRec::MSA))
+            .Check("ckTP", {[](const TRec& r) { return r.TP != 0; }, [](TRec& r, bool on) { r.TP = on ? 1 : 0; }})
+            .Enum("cbFCV", Member(&TRec::FCV))
+            .Check("chk1", Flag(&TRec::AFN06PW))
+            .Check("CbGroupAddr", Flag(&TRec::A3))
+            .Check("cbESAM", Flag(&TRec::ESAMEncrypt));
+        return f;
+    }();
+    return b;
+}
+
+// The password of each mode; only the chosen mode's edits are read back.
+const TFormBindings<TRec>& Password2() {
+    static const TFormBindings<TRec> b = [] {
+        TFormBindings<TRec> f;
+        f.Number("edtPW1", Member(&TRec::PW1)).Number("edtPW2", Member(&TRec::PW2));
+        return f;
+    }();
+    return b;
+}
+
+const TFormBindings<TRec>& Password16() {
+    static const TFormBindings<TRec> b = [] {
+        TFormBindings<TRec> f;
+        for (int i = 0; i < 16; ++i) {
+            const std::string name = "edt16PW" + IntToStr(i + 1);
+            f.Number(name.c_str(), {[i](const TRec& r) { return int64_t{r.PW16[i]}; },
+                                    [i](TRec& r, int64_t v) { r.PW16[i] = static_cast<uint8_t>(v); }});
+        }
+        return f;
+    }();
+    return b;
+}
 }  // namespace
+
+template <class T>
+T* TConfigForm::Control(const char* name) const {
+    return findChild<T*>(QString::fromLatin1(name));
+}
 
 TConfigForm::TConfigForm(QWidget* owner, const TMainStationConfigRecord& config) : QDialog(owner), FConfig(config) {
     setObjectName(QStringLiteral("TConfigForm"));
     setWindowTitle(QStringLiteral("报文配置"));
+    BuildControls(*this, *new QVBoxLayout(this), Controls());
 
-    // Password
-    auto* pwBox = new QGroupBox(QStringLiteral("密码"));
-    rb2Bytes = Named(new QRadioButton(QStringLiteral("2字节")), "rb2Bytes");
-    rb16Bytes = Named(new QRadioButton(QStringLiteral("16字节")), "rb16Bytes");
-    gb2Bytes = Named(new QGroupBox, "gb2Bytes");
-    edtPW1 = NumberEdit("edtPW1");
-    edtPW2 = NumberEdit("edtPW2");
-    auto* l2 = new QHBoxLayout(gb2Bytes);
-    l2->addWidget(edtPW1);
-    l2->addWidget(edtPW2);
-    l2->addStretch();
-    gb16Bytes = Named(new QGroupBox, "gb16Bytes");
-    auto* l16 = new QGridLayout(gb16Bytes);
-    for (int i = 1; i <= 16; ++i) {
-        auto* e = new QLineEdit;
-        e->setObjectName(QStringLiteral("edt16PW%1").arg(i));
-        e->setMaximumWidth(45);
-        l16->addWidget(e, (i - 1) / 8, (i - 1) % 8);
-    }
-    chk1 = Named(new QCheckBox(QStringLiteral("AFN06下行是否带PW")), "chk1");
-    auto* pwLayout = new QGridLayout(pwBox);
-    pwLayout->addWidget(rb2Bytes, 0, 0);
-    pwLayout->addWidget(gb2Bytes, 0, 1);
-    pwLayout->addWidget(rb16Bytes, 1, 0);
-    pwLayout->addWidget(gb16Bytes, 1, 1);
-    pwLayout->addWidget(chk1, 2, 0, 1, 2);
+    auto* port = Control<QComboBox>("cbESAMPort");
+    for (int i = 1; i <= 4; ++i) port->addItem(QStringLiteral("USB%1").arg(i));
+    for (int i = 1; i <= 5; ++i) port->addItem(QStringLiteral("COM%1").arg(i));
+    for (int i = 0x01; i <= 0x0A; ++i) Control<QComboBox>("ComboBox2")->addItem(Q(IntToHex(i, 2)));
+    for (int i = 0x20; i <= 0x33; ++i) Control<QComboBox>("ComboBox3")->addItem(Q(IntToHex(i, 2)));
+    Control<QPushButton>("BitBtn1")->setDefault(true);
 
-    // Frame fields
-    auto* frameBox = new QGroupBox(QStringLiteral("报文"));
-    cbFCV = Named(new QComboBox, "cbFCV");
-    cbFCV->addItems({QStringLiteral("无效"), QStringLiteral("有效")});
-    ckTP = Named(new QCheckBox(QStringLiteral("时间标识TP")), "ckTP");
-    EdtA2 = NumberEdit("EdtA2");
-    EdtA11 = NumberEdit("EdtA11");
-    EdtA12 = NumberEdit("EdtA12");
-    EdtMSA = NumberEdit("EdtMSA");
-    CbGroupAddr = Named(new QCheckBox(QStringLiteral("组地址")), "CbGroupAddr");
-    CbRandom = Named(new QCheckBox(QStringLiteral("主站否认AFN02")), "CbRandom");
-    chk2 = Named(new QCheckBox(QStringLiteral("主站无响应")), "chk2");
-    auto* fl = new QGridLayout(frameBox);
-    fl->addWidget(new QLabel(QStringLiteral("FCV")), 0, 0);
-    fl->addWidget(cbFCV, 0, 1);
-    fl->addWidget(ckTP, 0, 2);
-    fl->addWidget(new QLabel(QStringLiteral("终端地址A2")), 1, 0);
-    fl->addWidget(EdtA2, 1, 1);
-    fl->addWidget(new QLabel(QStringLiteral("行政区位码A1")), 2, 0);
-    fl->addWidget(EdtA11, 2, 1);
-    fl->addWidget(EdtA12, 2, 2);
-    fl->addWidget(new QLabel(QStringLiteral("主站地址MSA")), 3, 0);
-    fl->addWidget(EdtMSA, 3, 1);
-    fl->addWidget(CbGroupAddr, 3, 2);
-    fl->addWidget(CbRandom, 4, 0);
-    fl->addWidget(chk2, 4, 1);
-
-    // ESAM
-    cbESAM = Named(new QCheckBox(QStringLiteral("ESAM加密")), "cbESAM");
-    gbESAM = Named(new QGroupBox(QStringLiteral("ESAM计算MAC")), "gbESAM");
-    cbESAMPort = Named(new QComboBox, "cbESAMPort");
-    for (int i = 1; i <= 4; ++i) cbESAMPort->addItem(QStringLiteral("USB%1").arg(i));
-    for (int i = 1; i <= 5; ++i) cbESAMPort->addItem(QStringLiteral("COM%1").arg(i));
-    ComboBox1 = Named(new QComboBox, "ComboBox1");
-    ComboBox1->addItems({QStringLiteral("00-第一套密钥"), QStringLiteral("01-第二套密钥")});
-    ComboBox2 = Named(new QComboBox, "ComboBox2");
-    for (int i = 0x01; i <= 0x0A; ++i) ComboBox2->addItem(Q(IntToHex(i, 2)));
-    ComboBox3 = Named(new QComboBox, "ComboBox3");
-    for (int i = 0x20; i <= 0x33; ++i) ComboBox3->addItem(Q(IntToHex(i, 2)));
-    Edit1 = Named(new QLineEdit, "Edit1");
-    Edit1->setReadOnly(true);
-    Edit2 = Named(new QLineEdit, "Edit2");
-    Edit2->setReadOnly(true);
-    auto* el = new QGridLayout(gbESAM);
-    el->addWidget(new QLabel(QStringLiteral("端口")), 0, 0);
-    el->addWidget(cbESAMPort, 0, 1);
-    el->addWidget(new QLabel(QStringLiteral("密钥")), 1, 0);
-    el->addWidget(ComboBox1, 1, 1);
-    el->addWidget(ComboBox2, 1, 2);
-    el->addWidget(ComboBox3, 1, 3);
-    el->addWidget(new QLabel(QStringLiteral("ESAM序列号")), 2, 0);
-    el->addWidget(Edit1, 2, 1, 1, 3);
-    el->addWidget(new QLabel(QStringLiteral("主站时间")), 3, 0);
-    el->addWidget(Edit2, 3, 1, 1, 3);
-
-    chkAFN00 = Named(new QCheckBox(QStringLiteral("确认否认提示")), "chkAFN00");
-    chkAFN00->setToolTip(QStringLiteral("选中后,确认地址后加*,否认地址后加#"));
-    chkSetParams = Named(new QCheckBox(QStringLiteral("批量设置参数")), "chkSetParams");
-    chkSetParams->setToolTip(QStringLiteral("选中后,设置参数时将地址列表按顺序逐个设置"));
-
-    BitBtn1 = Named(new QPushButton(QStringLiteral("确定")), "BitBtn1");
-    BitBtn1->setDefault(true);
-    BitBtn2 = Named(new QPushButton(QStringLiteral("取消")), "BitBtn2");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(pwBox);
-    main->addWidget(frameBox);
-    main->addWidget(cbESAM);
-    main->addWidget(gbESAM);
-    auto* flags = new QHBoxLayout;
-    flags->addWidget(chkAFN00);
-    flags->addWidget(chkSetParams);
-    flags->addStretch();
-    main->addLayout(flags);
-    main->addLayout(buttons);
-
-    connect(rb2Bytes, &QRadioButton::clicked, this, guarded([this] { rb2BytesClick(); }));
-    connect(rb16Bytes, &QRadioButton::clicked, this, guarded([this] { rb16BytesClick(); }));
-    connect(cbESAM, &QCheckBox::clicked, this, guarded([this] { cbESAMClick(); }));
-    connect(CbGroupAddr, &QCheckBox::clicked, this, guarded([this] { CbGroupAddrClick(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, guarded([this] { BitBtn1Click(); }));
-    connect(BitBtn2, &QPushButton::clicked, this, guarded([this] { BitBtn2Click(); }));
+    auto click = [this](const char* name, void (TConfigForm::*handler)()) {
+        connect(Control<QAbstractButton>(name), &QAbstractButton::clicked, this,
+                guarded([this, handler] { (this->*handler)(); }));
+    };
+    click("rb2Bytes", &TConfigForm::rb2BytesClick);
+    click("rb16Bytes", &TConfigForm::rb16BytesClick);
+    click("cbESAM", &TConfigForm::cbESAMClick);
+    click("CbGroupAddr", &TConfigForm::CbGroupAddrClick);
+    click("BitBtn1", &TConfigForm::BitBtn1Click);
+    click("BitBtn2", &TConfigForm::BitBtn2Click);
 
     FormCreate();
-}
-
-QLineEdit* TConfigForm::PasswordEdit16(int number) const {
-    return findChild<QLineEdit*>(QStringLiteral("edt16PW%1").arg(number));
 }
 
 void TConfigForm::FormCreate() {
     const TMainStationConfigRecord& c = FConfig;
     // Both password groups show the record; the mode picks the one that is read back.
-    edtPW1->setText(Q(IntToStr(c.PW1)));
-    edtPW2->setText(Q(IntToStr(c.PW2)));
-    for (int i = 1; i <= 16; ++i) PasswordEdit16(i)->setText(Q(IntToStr(c.PW16[i - 1])));
-    if (c.Is16BytePW != 0) {
-        rb16Bytes->setChecked(true);
-        rb16BytesClick();
-    } else {
-        rb2Bytes->setChecked(true);
-        rb2BytesClick();
-    }
-    chk1->setChecked(c.AFN06PW == 1);
-    cbFCV->setCurrentIndex(c.FCV);
-    ckTP->setChecked(c.TP != 0);
-    EdtA2->setText(Q(IntToStr(c.A2)));
-    EdtA11->setText(Q(IntToStr(c.A11)));
-    EdtA12->setText(Q(IntToStr(c.A12)));
-    EdtMSA->setText(Q(IntToStr(c.MSA)));
-    if (c.A3 == 1) CbGroupAddr->setChecked(true);
+    TControlValues v = Common().Show(c);
+    v.Merge(Password2().Show(c)).Merge(Password16().Show(c));
+    // Denial and no-answer boxes: 1 and 0 are the plain cases, other values carry the two
+    // flags in bit 0 and "any other bit".
+    bool random = false, noAnswer = false;
     if (c.RanAFN02 == 1) {
-        CbRandom->setChecked(true);
-        chk2->setChecked(false);
-    } else if (c.RanAFN02 == 0) {
-        CbRandom->setChecked(false);
-        chk2->setChecked(false);
-    } else if (c.RanAFN02 & 0x01) {
-        CbRandom->setChecked(true);
-        chk2->setChecked(true);
-    } else {
-        CbRandom->setChecked(false);
-        chk2->setChecked(true);
+        random = true;
+    } else if (c.RanAFN02 != 0) {
+        random = c.RanAFN02 & 0x01;
+        noAnswer = true;
     }
-    cbESAM->setChecked(c.ESAMEncrypt == 1);
-    cbESAMClick();
+    v.SetChecked("CbRandom", random).SetChecked("chk2", noAnswer);
+    v.SetChecked("chkAFN00", c.AFN00Flag == 1).SetChecked("chkSetParams", false);
+    v.SetChecked(c.Is16BytePW != 0 ? "rb16Bytes" : "rb2Bytes", true);
     // The port and key selection show what is in use, so that OK keeps them.
-    cbESAMPort->setCurrentIndex(ESAMPort >= 1 && ESAMPort <= cbESAMPort->count() ? ESAMPort - 1 : 0);
-    ComboBox1->setCurrentIndex(EsamKeyState == 1 ? 1 : 0);
-    ComboBox2->setCurrentIndex(std::max(0, ComboBox2->findText(Q(IntToHex(EsamKeyGroup, 2)))));
-    ComboBox3->setCurrentIndex(std::max(0, ComboBox3->findText(Q(IntToHex(EsamKeyIndex, 2)))));
-    Edit1->setText(Q(BytesToHex(EsamChipSerial.data(), EsamChipSerial.size())));
-    Edit2->setText(QString::fromLatin1(kMasterStationTime));
-    chkAFN00->setChecked(c.AFN00Flag == 1);
-    chkSetParams->setChecked(false);
+    const int ports = Control<QComboBox>("cbESAMPort")->count();
+    v.SetIndex("cbESAMPort", ESAMPort >= 1 && ESAMPort <= ports ? ESAMPort - 1 : 0);
+    v.SetIndex("ComboBox1", EsamKeyState == 1 ? 1 : 0);
+    v.SetIndex("ComboBox2", std::max(0, Control<QComboBox>("ComboBox2")->findText(Q(IntToHex(EsamKeyGroup, 2)))));
+    v.SetIndex("ComboBox3", std::max(0, Control<QComboBox>("ComboBox3")->findText(Q(IntToHex(EsamKeyIndex, 2)))));
+    v.Set("Edit1", BytesToHex(EsamChipSerial.data(), EsamChipSerial.size())).Set("Edit2", kMasterStationTime);
+    WriteControls(*this, v);
+    c.Is16BytePW != 0 ? rb16BytesClick() : rb2BytesClick();
+    cbESAMClick();
 }
 
 void TConfigForm::GetConfig(TMainStationConfigRecord& config) {
-    ESAMPort = cbESAMPort->currentIndex() + 1;
+    const TControlValues v = ReadControls(*this);
+    ESAMPort = v.Index("cbESAMPort") + 1;
     TMainStationConfigRecord c = FConfig;
-    if (rb16Bytes->isChecked()) {
-        c.Is16BytePW = 1;
-        for (int i = 1; i <= 16; ++i) c.PW16[i - 1] = static_cast<uint8_t>(ReadInt(PasswordEdit16(i)));
-    } else {
-        c.Is16BytePW = 0;
-        c.PW1 = ReadInt(edtPW1);
-        c.PW2 = ReadInt(edtPW2);
-    }
-    c.ESAMEncrypt = cbESAM->isChecked() ? 1 : 0;
-    c.A2 = ReadInt(EdtA2);
-    c.A11 = ReadInt(EdtA11);
-    c.A12 = ReadInt(EdtA12);
-    c.MSA = ReadInt(EdtMSA);
-    c.TP = ckTP->isChecked() ? 1 : 0;
-    c.FCV = cbFCV->currentIndex();
-    c.AFN06PW = chk1->isChecked() ? 1 : 0;
-    c.A3 = CbGroupAddr->isChecked() ? 1 : 0;
-    c.RanAFN02 = static_cast<uint8_t>((CbRandom->isChecked() ? 0x01 : 0) | (chk2->isChecked() ? 0x80 : 0));
+    c.Is16BytePW = v.Checked("rb16Bytes") ? 1 : 0;
+    (c.Is16BytePW ? Password16() : Password2()).Build(v, c);
+    Common().Build(v, c);
+    c.RanAFN02 = static_cast<uint8_t>((v.Checked("CbRandom") ? 0x01 : 0) | (v.Checked("chk2") ? 0x80 : 0));
     config = c;
 }
 
 void TConfigForm::BitBtn1Click() {
-    EsamKeyState = ComboBox1->currentIndex();
-    EsamKeyGroup = static_cast<int>(StrToInt("$" + ComboBox2->currentText().toStdString()));
-    EsamKeyIndex = static_cast<int>(StrToInt("$" + ComboBox3->currentText().toStdString()));
-    FConfig.A3 = CbGroupAddr->isChecked() ? 1 : 0;
-    FConfig.AFN00Flag = chkAFN00->isChecked() ? 1 : 0;
-    FConfig.SetParamsFlag = chkSetParams->isChecked() ? 1 : 0;
-    if (Trim(EdtMSA->text().toStdString()) == "0") {
+    const TControlValues v = ReadControls(*this);
+    EsamKeyState = v.Index("ComboBox1");
+    EsamKeyGroup = static_cast<int>(StrToInt("$" + Control<QComboBox>("ComboBox2")->currentText().toStdString()));
+    EsamKeyIndex = static_cast<int>(StrToInt("$" + Control<QComboBox>("ComboBox3")->currentText().toStdString()));
+    FConfig.A3 = v.Checked("CbGroupAddr") ? 1 : 0;
+    FConfig.AFN00Flag = v.Checked("chkAFN00") ? 1 : 0;
+    FConfig.SetParamsFlag = v.Checked("chkSetParams") ? 1 : 0;
+    if (Trim(v.Text("EdtMSA")) == "0") {
         Prompt().Message(QStringLiteral("MSA不能为0 ！"));
         return;
     }
@@ -249,13 +210,13 @@ void TConfigForm::BitBtn1Click() {
 void TConfigForm::BitBtn2Click() { reject(); }
 
 void TConfigForm::rb2BytesClick() {
-    gb2Bytes->setEnabled(true);
-    gb16Bytes->setEnabled(false);
+    Control<QGroupBox>("gb2Bytes")->setEnabled(true);
+    Control<QGroupBox>("gb16Bytes")->setEnabled(false);
 }
 
 void TConfigForm::rb16BytesClick() {
-    gb16Bytes->setEnabled(true);
-    gb2Bytes->setEnabled(false);
+    Control<QGroupBox>("gb16Bytes")->setEnabled(true);
+    Control<QGroupBox>("gb2Bytes")->setEnabled(false);
 }
 
-void TConfigForm::cbESAMClick() { gbESAM->setVisible(cbESAM->isChecked()); }
+void TConfigForm::cbESAMClick() { Control<QGroupBox>("gbESAM")->setVisible(Control<QCheckBox>("cbESAM")->isChecked()); }

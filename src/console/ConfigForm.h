@@ -1,17 +1,11 @@
 #pragma once
 // The frame-settings dialog "报文配置": edits a copy of the frame settings, the ESAM port and
-// the ESAM key selection.
+// the ESAM key selection. Built from a control table; the plain fields are bound to the
+// record, the password modes and the denial flags keep their own code.
 #include <QDialog>
 #include <QPointer>
 
 #include "console/Config.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 class TConfigForm : public QDialog {
     Q_OBJECT
@@ -32,38 +26,10 @@ public:
 
 private:
     void FormCreate();
-    QLineEdit* PasswordEdit16(int number) const;
+    template <class T>
+    T* Control(const char* name) const;
 
     TMainStationConfigRecord FConfig;
-
-    QRadioButton* rb2Bytes;
-    QRadioButton* rb16Bytes;
-    QGroupBox* gb2Bytes;
-    QGroupBox* gb16Bytes;
-    QLineEdit* edtPW1;
-    QLineEdit* edtPW2;
-    QCheckBox* chk1;
-    QComboBox* cbFCV;
-    QCheckBox* ckTP;
-    QLineEdit* EdtA2;
-    QLineEdit* EdtA11;
-    QLineEdit* EdtA12;
-    QLineEdit* EdtMSA;
-    QCheckBox* CbGroupAddr;
-    QCheckBox* CbRandom;
-    QCheckBox* chk2;
-    QCheckBox* cbESAM;
-    QGroupBox* gbESAM;
-    QComboBox* cbESAMPort;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QComboBox* ComboBox3;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QCheckBox* chkAFN00;
-    QCheckBox* chkSetParams;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
 };
 
 // The open frame-settings dialog; null when none is.

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "console/InputChecks.h"
+#include "platform/InputChecks.h"
 #include "platform/Guarded.h"
 
 QPointer<TMeterForm> MeterForm;

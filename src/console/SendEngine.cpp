@@ -9,7 +9,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Share/PubShare.h"
 #include "console/TermList.h"
-#include "platform/SecLibs.h"
+#include "console/SecPolicy.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 

@@ -1,9 +1,7 @@
 #include "console/frmServer.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +11,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "console/SCommer.h"
 #include "console/WebService.h"
+#include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -29,12 +28,6 @@ const char* const kSecWeb = "WebService";
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-template <class T>
-T* Named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // A combo's text as a dialog shows it: an editable one takes any text, the others the item
 // with that text or none.
 void SetComboText(QComboBox* box, const std::string& text) {
@@ -47,88 +40,68 @@ void SetComboText(QComboBox* box, const std::string& text) {
 
 std::string ComConfigFileName() { return ProgramFile("COMconfig.ini"); }
 
+template <class T>
+T* TSetServerForm::Control(const char* name) const {
+    return findChild<T*>(QString::fromLatin1(name));
+}
+
 TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress, int ServerPort, int ListenPort,
                                int ChannelType, int ComId, int Parity, int BaudRate)
     : QDialog(owner) {
     setObjectName(QStringLiteral("TSetServerForm"));
     setWindowTitle(QStringLiteral("通讯方式"));
+    BuildControls(
+        *this, *new QVBoxLayout(this),
+        {Ctl::Group(QStringLiteral("信道选择"), 1, false, "RGChannel"), Ctl::Radio("RBCom", QStringLiteral("串口")),
+         Ctl::Radio("RBTcpip", QStringLiteral("TCP/IP(客户端)")),
+         Ctl::Radio("RBTcpipServer", QStringLiteral("TCP/IP(服务端)")), Ctl::Radio("rb1", QStringLiteral("WebService")),
+         // Serial: "COMn" is the n-th serial device of the machine.
+         Ctl::Group(QStringLiteral("串口参数"), 1, false, "GBComm"),
+         Ctl::Combo("CBComid", QStringLiteral("串口号"), {}), Ctl::Label("LblComDevice", QString()),
+         Ctl::Combo("CBParity", QStringLiteral("校验位"),
+                    {QStringLiteral("无校验"), QStringLiteral("奇校验"), QStringLiteral("偶校验")}),
+         Ctl::Combo("CBBaudRate", QStringLiteral("波特率"),
+                    {QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("9600"), QStringLiteral("19200"),
+                     QStringLiteral("38400"), QStringLiteral("115200")})
+             .AsEditable(),
+         Ctl::Group(QStringLiteral("前置机的设置参数"), 1, false, "GBClinet"),
+         Ctl::Edit("EdtAddress", QStringLiteral("IP地址"), QStringLiteral("127.0.0.1")),
+         Ctl::Edit("EdtPort", QStringLiteral("端口"), QStringLiteral("8602")),
+         Ctl::Group(QStringLiteral("服务器端口设置"), 1, false, "GBServer"),
+         Ctl::Edit("EdtServerPort", QStringLiteral("端口"), QStringLiteral("8602")),
+         Ctl::Group(QStringLiteral("WebService相关参数"), 1, false, "grp1"),
+         Ctl::Edit("edt1", QStringLiteral("Web地址")),
+         Ctl::Edit("edt2", QStringLiteral("帧调试超时时间（秒）"), QStringLiteral("10")),
+         Ctl::Button("btn1", QStringLiteral("测试连接")), Ctl::Group(QString(), 2),
+         Ctl::Button("BtnOK", QStringLiteral("确定")), Ctl::Button("BtnCancel", QStringLiteral("取消")),
+         Ctl::EndGroup()});
+    RBCom = Control<QRadioButton>("RBCom");
+    RBTcpip = Control<QRadioButton>("RBTcpip");
+    RBTcpipServer = Control<QRadioButton>("RBTcpipServer");
+    rb1 = Control<QRadioButton>("rb1");
+    GBComm = Control<QGroupBox>("GBComm");
+    CBComid = Control<QComboBox>("CBComid");
+    CBParity = Control<QComboBox>("CBParity");
+    CBBaudRate = Control<QComboBox>("CBBaudRate");
+    LblComDevice = Control<QLabel>("LblComDevice");
+    GBClinet = Control<QGroupBox>("GBClinet");
+    EdtAddress = Control<QLineEdit>("EdtAddress");
+    EdtPort = Control<QLineEdit>("EdtPort");
+    GBServer = Control<QGroupBox>("GBServer");
+    EdtServerPort = Control<QLineEdit>("EdtServerPort");
+    grp1 = Control<QGroupBox>("grp1");
+    edt1 = Control<QLineEdit>("edt1");
+    edt2 = Control<QLineEdit>("edt2");
+    btn1 = Control<QPushButton>("btn1");
+    BtnOK = Control<QPushButton>("BtnOK");
+    BtnCancel = Control<QPushButton>("BtnCancel");
+    BtnOK->setDefault(true);
 
-    auto* channelBox = Named(new QGroupBox(QStringLiteral("信道选择")), "RGChannel");
-    RBCom = Named(new QRadioButton(QStringLiteral("串口")), "RBCom");
-    RBTcpip = Named(new QRadioButton(QStringLiteral("TCP/IP(客户端)")), "RBTcpip");
-    RBTcpipServer = Named(new QRadioButton(QStringLiteral("TCP/IP(服务端)")), "RBTcpipServer");
-    rb1 = Named(new QRadioButton(QStringLiteral("WebService")), "rb1");
-    auto* cl = new QVBoxLayout(channelBox);
-    cl->addWidget(RBCom);
-    cl->addWidget(RBTcpip);
-    cl->addWidget(RBTcpipServer);
-    cl->addWidget(rb1);
-
-    // Serial: "COMn" is the n-th serial device of the machine.
-    GBComm = Named(new QGroupBox(QStringLiteral("串口参数")), "GBComm");
-    CBComid = Named(new QComboBox, "CBComid");
     const std::vector<std::string> ports = TCOMMER::AvailablePorts();
     for (size_t i = 0; i < ports.size(); ++i) {
         CBComid->addItem(QStringLiteral("COM%1").arg(i + 1), Q(ports[i]));
         CBComid->setItemData(static_cast<int>(i), Q(ports[i]), Qt::ToolTipRole);
     }
-    LblComDevice = Named(new QLabel, "LblComDevice");
-    CBParity = Named(new QComboBox, "CBParity");
-    CBParity->addItems({QStringLiteral("无校验"), QStringLiteral("奇校验"), QStringLiteral("偶校验")});
-    CBBaudRate = Named(new QComboBox, "CBBaudRate");
-    CBBaudRate->setEditable(true);
-    CBBaudRate->addItems({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("9600"),
-                          QStringLiteral("19200"), QStringLiteral("38400"), QStringLiteral("115200")});
-    auto* gl = new QGridLayout(GBComm);
-    gl->addWidget(new QLabel(QStringLiteral("串口号")), 0, 0);
-    gl->addWidget(CBComid, 0, 1);
-    gl->addWidget(LblComDevice, 0, 2);
-    gl->addWidget(new QLabel(QStringLiteral("校验位")), 1, 0);
-    gl->addWidget(CBParity, 1, 1);
-    gl->addWidget(new QLabel(QStringLiteral("波特率")), 2, 0);
-    gl->addWidget(CBBaudRate, 2, 1);
-
-    GBClinet = Named(new QGroupBox(QStringLiteral("前置机的设置参数")), "GBClinet");
-    EdtAddress = Named(new QLineEdit(QStringLiteral("127.0.0.1")), "EdtAddress");
-    EdtPort = Named(new QLineEdit(QStringLiteral("8602")), "EdtPort");
-    auto* ll = new QGridLayout(GBClinet);
-    ll->addWidget(new QLabel(QStringLiteral("IP地址")), 0, 0);
-    ll->addWidget(EdtAddress, 0, 1);
-    ll->addWidget(new QLabel(QStringLiteral("端口")), 1, 0);
-    ll->addWidget(EdtPort, 1, 1);
-
-    GBServer = Named(new QGroupBox(QStringLiteral("服务器端口设置")), "GBServer");
-    EdtServerPort = Named(new QLineEdit(QStringLiteral("8602")), "EdtServerPort");
-    auto* sl = new QGridLayout(GBServer);
-    sl->addWidget(new QLabel(QStringLiteral("端口")), 0, 0);
-    sl->addWidget(EdtServerPort, 0, 1);
-
-    grp1 = Named(new QGroupBox(QStringLiteral("WebService相关参数")), "grp1");
-    edt1 = Named(new QLineEdit, "edt1");
-    edt2 = Named(new QLineEdit(QStringLiteral("10")), "edt2");
-    btn1 = Named(new QPushButton(QStringLiteral("测试连接")), "btn1");
-    auto* wl = new QGridLayout(grp1);
-    wl->addWidget(new QLabel(QStringLiteral("Web地址")), 0, 0);
-    wl->addWidget(edt1, 0, 1);
-    wl->addWidget(new QLabel(QStringLiteral("帧调试超时时间（秒）")), 1, 0);
-    wl->addWidget(edt2, 1, 1);
-    wl->addWidget(btn1, 2, 1);
-
-    BtnOK = Named(new QPushButton(QStringLiteral("确定")), "BtnOK");
-    BtnOK->setDefault(true);
-    BtnCancel = Named(new QPushButton(QStringLiteral("取消")), "BtnCancel");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtnOK);
-    buttons->addWidget(BtnCancel);
-
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(channelBox);
-    main->addWidget(GBComm);
-    main->addWidget(GBClinet);
-    main->addWidget(GBServer);
-    main->addWidget(grp1);
-    main->addLayout(buttons);
 
     connect(RBCom, &QRadioButton::clicked, this, guarded([this] { RBComClick(); }));
     connect(RBTcpip, &QRadioButton::clicked, this, guarded([this] { RBTcpipClick(); }));

@@ -1,5 +1,5 @@
 #pragma once
-// The channel dialog "通讯方式": the channel and its parameters. Each channel keeps its own
+// The channel dialog "通讯方式", built from a control table: the channel and its parameters. Each channel keeps its own
 // last entries in COMconfig.ini beside the program, in a section named after its radio.
 #include <QDialog>
 #include <QPointer>
@@ -56,6 +56,8 @@ public:
     QPushButton* BtnCancel;
 
 private:
+    template <class T>
+    T* Control(const char* name) const;
     void ShowOnly(QGroupBox* box);
     void ShowComDevice();
 };

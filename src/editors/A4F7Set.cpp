@@ -6,7 +6,7 @@
 
 #include "PubDef/AFN04/PubA4Texts.h"
 #include "PubDef/Common/SysUtils.h"
-#include "console/InputChecks.h"
+#include "platform/InputChecks.h"
 
 QPointer<TA4F7SetForm> A4F7SetForm;
 

@@ -14,7 +14,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/Config.h"
-#include "console/InputChecks.h"
+#include "platform/InputChecks.h"
 #include "console/SendEngine.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"

@@ -26,7 +26,7 @@
 
 #include "PubDef/AFN04/PubA4FrmBas.h"
 #include "PubDef/Checks/PubCheck.h"
-#include "editors/FormBuilder.h"
+#include "platform/FormBuilder.h"
 #include "platform/Dialogs.h"
 
 class QCheckBox;

@@ -7,12 +7,9 @@
 #include <map>
 #include <utility>
 
-#include <QString>
-
 #include "PubDef/Common/SysUtils.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
-#include "platform/UiPrompt.h"
 
 namespace {
 
@@ -342,15 +339,6 @@ void SetStationSec(IStationSec* lib) { gStationSec = lib; }
 void SetGridSec(IGridSec* lib) { gGridSec = lib; }
 void SetCipherBox(ICipherBox* lib) { gCipherBox = lib; }
 
-int OpenStationSecPort() {
-    try {
-        return StationSec().MS_OpenPort();
-    } catch (const std::exception&) {
-        Prompt().Message(QStringLiteral("连接加密机失败"));
-        return 0;
-    }
-}
-
 namespace SecLibs {
 
 std::string LibraryPath(const std::string& name) {
@@ -358,27 +346,6 @@ std::string LibraryPath(const std::string& name) {
     std::string path = Trim(ini.ReadString(kSection, name, ""));
     if (path.empty()) path = "lib" + name + ".so";
     return path.front() == '/' ? path : ProgramFile(path);
-}
-
-std::string CalMAC1AfnCode(uint8_t afn) {
-    switch (afn) {
-        case 0x01:
-            return "03";
-        case 0x04:
-            return "04";
-        case 0x05:
-            return "05";
-        case 0x0F:
-            return "06";
-        case 0x10:
-            return "07";
-        default:
-            return {};
-    }
-}
-
-std::string ErrorLine(const std::string& operation, int code) {
-    return "----------" + operation + " error" + IntToStr(code);
 }
 
 void Unload() {

@@ -16,7 +16,8 @@
 //   (100 = "打开端口失败" for every GridSec call).
 // - A library that cannot be opened, or a function it does not export, raises SecLibError on
 //   the call (the other functions of a loaded library keep working). A failed open is tried
-//   again on the next call. Callers that guard MS_OpenPort use OpenStationSecPort().
+//   again on the next call. Callers that guard MS_OpenPort use OpenStationSecPort()
+//   (console/SecPolicy.h).
 //
 // All calls run on the main thread, one at a time. No handle is kept by the callers:
 // StationSec is bracketed by MS_OpenPort / MS_ClosePort around each step, GridSec takes the
@@ -51,16 +52,6 @@ constexpr size_t kSessionInitOutNChars = 100;  // out2 to out4
 // Config.INI section and keys of the library paths.
 constexpr const char* kSection = "SecLibs";
 
-// The fixed master-station time (yyMMddhhmmss) every GroupBroadcast call passes.
-constexpr const char* kGroupBroadcastTime = "240101000000";
-
-// The AFN code text of CalMAC1: "03" for AFN 01H, "04" 04H, "05" 05H, "06" 0FH, "07" 10H;
-// empty for any other AFN.
-std::string CalMAC1AfnCode(uint8_t afn);
-
-// The pane line of a failed StationSec or CipherBox operation: ten dashes, the name, " error"
-// and the code ("----------MACVerify error5").
-std::string ErrorLine(const std::string& operation, int code);
 }  // namespace SecLibs
 
 // StationSec: 0 = success, any other value is the library's error code.
@@ -166,10 +157,6 @@ ICipherBox& CipherBox();
 void SetStationSec(IStationSec* lib);
 void SetGridSec(IGridSec* lib);
 void SetCipherBox(ICipherBox* lib);
-
-// MS_OpenPort as the guarding callers run it: a call that raises shows "连接加密机失败" and
-// answers 0, so the step goes on (and its operation reports what is missing).
-int OpenStationSecPort();
 
 namespace SecLibs {
 // The path a library is opened from ("StationSec", "GridSec" or "CipherBox").

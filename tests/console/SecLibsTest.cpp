@@ -14,7 +14,7 @@
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
-#include "platform/SecLibs.h"
+#include "console/SecPolicy.h"
 
 namespace {
 

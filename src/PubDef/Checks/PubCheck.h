@@ -1,7 +1,7 @@
 #pragma once
 // The input checks behind every editor's commit, without widgets: each answers whether the
 // input passes and, when it does not, the message, the kind of box and where the focus goes.
-// The Qt layer (console/InputChecks.h) shows the answer and abandons the handler.
+// The Qt layer (platform/InputChecks.h) shows the answer and abandons the handler.
 #include <array>
 #include <cstdint>
 #include <string>

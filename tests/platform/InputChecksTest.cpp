@@ -1,4 +1,4 @@
-#include "console/InputChecks.h"
+#include "platform/InputChecks.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -11,14 +11,17 @@
 //          Ctl::Combo("cbProxyType", "代理类型", {"不使用代理", "http代理"})});
 //
 // Every control gets the object name of its row, so dialogs scripts, answer fills and the
-// opener find it by that name.
+// opener find it by that name. Grids (with pick lists, or as the detail of another grid),
+// tree lists with or without check boxes, and pages go into the same table (README.md).
 //
 // TControlValues carries what the controls hold, as texts by object name: the per-Fn
 // functions that build a data unit from a form, and those that turn an answer into what the
 // form shows, work on these values alone and are tested without widgets.
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <QTableView>
+#include <QTreeWidget>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,7 +35,10 @@ class QWidget;
 
 // Texts by control name: an edit's or label's text, "1" / "0" for a check box or radio
 // button, the item index of a combo box ("-1" for none). The rows of an in-memory table
-// (client data set) by its name, each row its field texts by field name.
+// (client data set) or of a tree list by its name, each row its field texts by field name;
+// the tick of a row of a checkable list is its field kRowChecked ("1" / "0").
+inline constexpr const char* kRowChecked = "*checked";
+
 class TControlValues {
 public:
     using TRow = std::map<std::string, std::string>;
@@ -56,6 +62,8 @@ public:
     TControlValues& SetIndex(const std::string& name, int index);
     // The rows of a table, created empty when missing.
     TRows& Table(const std::string& dataSet);
+    // The values and tables of other over these.
+    TControlValues& Merge(const TControlValues& other);
 
     const std::map<std::string, std::string>& Fields() const { return fields_; }
     const std::map<std::string, TRows>& Tables() const { return tables_; }
@@ -67,21 +75,43 @@ private:
     std::map<std::string, TRows> tables_;
 };
 
-// Every named line edit, text edit, check box, radio button and combo box under root, and
-// every table of a TDataSetGrid. Names that begin with "qt_" belong to Qt and are skipped.
+// Every named line edit, text edit, check box, radio button and combo box under root, every
+// table of a TDataSetGrid and every TTreeList. Names that begin with "qt_" belong to Qt and
+// are skipped.
 TControlValues ReadControls(const QWidget& root);
+
+// How the rows of a table reach its grid or list: in place of the rows it holds, or after
+// them (answers that come in parts).
+enum class TRowFill { Replace, Append };
+
 // Each value into the control of its name under root (line edit, text edit, label, check box,
-// radio button, combo box: an index outside the list selects nothing); each table replaces
-// the rows of its grid. A value without such a control is skipped.
-void WriteControls(QWidget& root, const TControlValues& values);
+// radio button, combo box: an index outside the list selects nothing); each table goes into
+// its grid or tree list. A value without such a control is skipped.
+void WriteControls(QWidget& root, const TControlValues& values, TRowFill rows = TRowFill::Replace);
 
 // ---- the control table -------------------------------------------------------------------
 
-enum class TControlKind { Edit, Check, Radio, Combo, Label, Group, EndGroup, Grid };
+enum class TControlKind {
+    Edit,
+    Check,
+    Radio,
+    Combo,
+    Label,
+    Button,
+    Progress,
+    Group,
+    EndGroup,
+    Grid,
+    Tree,
+    Pages,
+    Page,
+    EndPages
+};
 
 struct TGridField {
-    const char* Name;  // field name of the data set
-    QString Title;     // column title
+    const char* Name;        // field name of the data set
+    QString Title;           // column title
+    QStringList PickList{};  // the texts a cell may take ("0:正向", "1:反向"); empty: any text
 };
 
 struct TControlDef {
@@ -98,7 +128,22 @@ struct TControlDef {
     int Columns = 1;                 // group: controls laid out in this many columns
     bool Scroll = false;             // group: inside a scroll area
     QString DataSet;                 // grid: the object name of its table
-    std::vector<TGridField> Fields;  // grid
+    std::vector<TGridField> Fields;  // grid, tree list
+    bool Checkable = false;          // tree list: a check box on every row
+    bool Editable = false;           // tree list: cells can be edited; combo box: any text
+    bool ReadOnly = false;           // edit
+    QString Hint;                    // tool tip
+    // A detail grid: the grid named Master, and the fields that link them (detail rows show
+    // while their DetailKey equals the MasterKey of the selected master row).
+    QString Master;
+    QString MasterKey;
+    QString DetailKey;
+
+    // This grid as the detail of the grid named master.
+    TControlDef LinkedTo(const char* master, const char* masterKey, const char* detailKey) const;
+    TControlDef WithHint(const QString& hint) const;
+    TControlDef AsReadOnly() const;
+    TControlDef AsEditable() const;
 };
 
 namespace Ctl {
@@ -108,11 +153,23 @@ TControlDef Radio(const char* name, const QString& caption, bool checked = false
 TControlDef Combo(const char* name, const QString& caption, const QStringList& items, int index = 0);
 // A label; name may be empty for a label nobody writes.
 TControlDef Label(const char* name, const QString& text);
-// The rows after it go into a group box titled caption, until EndGroup or the next Group.
-TControlDef Group(const QString& caption, int columns = 1, bool scroll = false);
+// A push button; its owner connects it.
+TControlDef Button(const char* name, const QString& caption);
+// A progress bar across the form (a form that sends by itself shows its run on it).
+TControlDef Progress(const char* name);
+// The rows after it go into a group box titled caption (object name name), until EndGroup or
+// the next Group.
+TControlDef Group(const QString& caption, int columns = 1, bool scroll = false, const char* name = "");
 TControlDef EndGroup();
 // A grid (named name) over the table dataSet with these fields.
 TControlDef Grid(const char* name, const char* dataSet, std::vector<TGridField> fields);
+// A tree list (named name) with these columns; its rows are the table of its own name.
+TControlDef Tree(const char* name, std::vector<TGridField> columns, bool checkable = false, bool editable = false);
+// Pages: the rows after Page go onto a page titled caption, until the next Page or EndPages.
+// Pages nest: a Pages inside a page opens a page control on that page.
+TControlDef Pages(const char* name);
+TControlDef Page(const QString& caption, const char* name = "");
+TControlDef EndPages();
 }  // namespace Ctl
 
 // The controls of defs, in order, into layout; their parent is form.
@@ -123,7 +180,11 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
 // A table view over its data set (a QStandardItemModel named after the data set, child of the
 // form), with the keys of a data-aware grid: Down on the last row appends a row, Insert
 // inserts one above the current row, Ctrl+Delete deletes the current row. Field names are
-// kept in the horizontal header.
+// kept in the horizontal header. A field with a pick list is edited with a list of its texts.
+//
+// A detail grid shows only the rows that belong to the selected row of its master grid; it
+// keeps the rows of every master row, and Rows() gives them all. A row added to it takes the
+// key of the selected master row.
 class TDataSetGrid : public QTableView {
     Q_OBJECT
 public:
@@ -135,19 +196,64 @@ public:
     // An integer field takes only integer text while edited.
     void SetIntegerField(const char* field, bool integer);
 
+    // The field's texts to choose from (the combo of a pick-list field).
+    void SetPickList(const char* field, const QStringList& items);
+
     TControlValues::TRows Rows() const;
     void SetRows(const TControlValues::TRows& rows);
+    void AppendRows(const TControlValues::TRows& rows);
     void AppendRow();
     void InsertRow();
     void DeleteRow();
+
+    // Makes this grid the detail of master, linked by the two fields.
+    void SetMaster(TDataSetGrid& master, const char* masterKey, const char* detailKey);
+    // The rows shown now (a detail grid: those of the selected master row).
+    TControlValues::TRows VisibleRows() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int Column(const char* field) const;
+    void NewRowAt(int row);
+    void ShowMasterRows();
+    bool HiddenRow(int row) const;
     QStandardItemModel* model_;
+    QPointer<TDataSetGrid> master_;
+    std::string masterKey_, detailKey_;
+};
+
+// ---- tree lists ----------------------------------------------------------------------------
+
+// A list of rows of text columns (a tree list without children), optionally with a check box
+// on every row and editable cells. Its rows are a table named after the list.
+class TTreeList : public QTreeWidget {
+    Q_OBJECT
+public:
+    TTreeList(QWidget& form, const QString& name, const std::vector<TGridField>& columns, bool checkable,
+              bool editable);
+
+    std::vector<std::string> FieldNames() const { return fields_; }
+    bool Checkable() const { return checkable_; }
+
+    TControlValues::TRows Rows() const;
+    void SetRows(const TControlValues::TRows& rows);
+    void AppendRows(const TControlValues::TRows& rows);
+    // Ticks or clears every row.
+    void CheckAll(bool checked);
+    // The rows whose box is ticked.
+    TControlValues::TRows CheckedRows() const;
+
+private:
+    std::vector<std::string> fields_;
+    bool checkable_;
+    bool editable_;
 };
 
 // "共" + count + "条".
 std::string CountLabel(size_t count);
+
+// The number a code text begins with ("30：DL/T645-2007" is 30, "1:反向" is 1); a text that
+// does not begin with a digit raises ConversionError.
+int64_t LeadingNumber(const std::string& text);

@@ -1,0 +1,217 @@
+#pragma once
+// Field bindings of a flat form: each control is bound once to a field of the record the form
+// edits, and from the bindings follow what the form shows of a record (Show, Fill), the
+// commit checks in binding order (Check) and the record built from the controls (Build,
+// Commit).
+//
+//   TFormBindings<TAFN4_F1_Class> B;
+//   B.Int("RTSEdit", Member(&TAFN4_F1_Class::RTS), 0, 255, "RTS")
+//    .Bits({"cb1type", "cb2type", "cb3type", nullptr, nullptr, nullptr, nullptr, nullptr},
+//          Member(&TAFN4_F1_Class::Flags))
+//    .Enum("cbProxyType", Member(&TAFN4_F1_Class::ProxyType));
+//
+// A field is reached through a getter and a setter on the record: a plain member (Member), a
+// named field of a record layout (Named: Uint / SetUint by name), or any two lambdas. Forms
+// with quirks keep hand code next to their bindings (Custom runs a check in its place).
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PubDef/AFN04/PubA4Texts.h"
+#include "PubDef/Checks/PubCheck.h"
+#include "PubDef/Common/SysUtils.h"
+#include "platform/FormBuilder.h"
+#include "platform/InputChecks.h"
+
+template <class TRec, class T>
+struct TFieldAccess {
+    std::function<T(const TRec&)> Get;
+    std::function<void(TRec&, T)> Set;
+};
+
+// A plain data member.
+template <class T, class TRec, class M>
+TFieldAccess<TRec, T> MemberAs(M TRec::*member) {
+    return {[member](const TRec& r) { return static_cast<T>(r.*member); },
+            [member](TRec& r, T v) { r.*member = static_cast<M>(v); }};
+}
+template <class TRec, class M>
+TFieldAccess<TRec, int64_t> Member(M TRec::*member) {
+    return MemberAs<int64_t>(member);
+}
+// A named number field of a record that offers Uint(name) and SetUint(name, value).
+template <class TRec>
+TFieldAccess<TRec, int64_t> Named(std::string name) {
+    return {[name](const TRec& r) { return static_cast<int64_t>(r.Uint(name)); },
+            [name](TRec& r, int64_t v) { r.SetUint(name, static_cast<uint64_t>(v)); }};
+}
+
+template <class TRec>
+class TFormBindings {
+public:
+    using TInt = TFieldAccess<TRec, int64_t>;
+    using TText = TFieldAccess<TRec, std::string>;
+    using TBool = TFieldAccess<TRec, bool>;
+    using TIp = TFieldAccess<TRec, TIPAddress>;
+
+    // An edit of an integer, checked as CheckIntEdit (max < min: no range test).
+    TFormBindings& Int(const char* edit, TInt field, int32_t min, int32_t max, const QString& name = {},
+                       bool allowNegative = false) {
+        Number(edit, field);
+        const std::string n = edit;
+        // The check writes the trimmed text back before the record is built.
+        entries_.back().Check = [n, min, max, name, allowNegative](QWidget& form) {
+            int32_t value = 0;
+            CheckIntEdit(EditOf(form, n), value, min, max, name, allowNegative);
+        };
+        return *this;
+    }
+    // An edit of an integer without a check of its own: text that is no number raises
+    // ConversionError when the record is built.
+    TFormBindings& Number(const char* edit, TInt field) {
+        const std::string n = edit;
+        Add([n, field](const TRec& r, TControlValues& v) { v.SetInt(n, field.Get(r)); },
+            [n, field](const TControlValues& v, TRec& r) { field.Set(r, StrToInt(v.Text(n))); }, nullptr);
+        return *this;
+    }
+    // An edit of a text, as it stands; floatCheck runs CheckFloatEdit(allowEmpty, allowNegative).
+    struct TFloatCheck {
+        bool AllowEmpty = false;
+        bool AllowNegative = false;
+    };
+    TFormBindings& Text(const char* edit, TText field) {
+        const std::string n = edit;
+        Add([n, field](const TRec& r, TControlValues& v) { v.Set(n, field.Get(r)); },
+            [n, field](const TControlValues& v, TRec& r) { field.Set(r, v.Text(n)); }, nullptr);
+        return *this;
+    }
+    TFormBindings& Float(const char* edit, TText field, TFloatCheck check) {
+        Text(edit, field);
+        const std::string n = edit;
+        entries_.back().Check = [n, check](QWidget& form) {
+            CheckFloatEdit(EditOf(form, n), check.AllowEmpty, check.AllowNegative);
+        };
+        return *this;
+    }
+    // A dotted IPv4 edit, checked as CheckIPEdit.
+    TFormBindings& Ip(const char* edit, TIp field) {
+        const std::string n = edit;
+        Add(
+            [n, field](const TRec& r, TControlValues& v) {
+                const TIPAddress a = field.Get(r);
+                v.Set(n, A4DottedIp(a.data()));
+            },
+            [n, field](const TControlValues& v, TRec& r) {
+                TIPAddress a{};
+                ParseInetAddr(v.Text(n), a);
+                field.Set(r, a);
+            },
+            [n](QWidget& form) {
+                TIPAddress a{};
+                CheckIPEdit(EditOf(form, n), a);
+            });
+        return *this;
+    }
+    // One check box to a flag.
+    TFormBindings& Check(const char* box, TBool field) {
+        const std::string n = box;
+        Add([n, field](const TRec& r, TControlValues& v) { v.SetChecked(n, field.Get(r)); },
+            [n, field](const TControlValues& v, TRec& r) { field.Set(r, v.Checked(n)); }, nullptr);
+        return *this;
+    }
+    // Eight check boxes to a bit byte: box i is bit i; a null name leaves its bit 0.
+    TFormBindings& Bits(const std::array<const char*, 8>& boxes, TInt field) {
+        std::array<std::string, 8> n;
+        for (size_t i = 0; i < 8; ++i) n[i] = boxes[i] ? boxes[i] : "";
+        Add(
+            [n, field](const TRec& r, TControlValues& v) {
+                const int64_t b = field.Get(r);
+                for (size_t i = 0; i < 8; ++i)
+                    if (!n[i].empty()) v.SetChecked(n[i], (b >> i) & 1);
+            },
+            [n, field](const TControlValues& v, TRec& r) {
+                int64_t b = 0;
+                for (size_t i = 0; i < 8; ++i)
+                    if (!n[i].empty() && v.Checked(n[i])) b |= int64_t{1} << i;
+                field.Set(r, b);
+            },
+            nullptr);
+        return *this;
+    }
+    // A combo box to an enumeration: item i stands for codes[i] (for i when codes is empty).
+    // A value without an item selects none; no item selected builds -1.
+    TFormBindings& Enum(const char* combo, TInt field, std::vector<int64_t> codes = {}) {
+        const std::string n = combo;
+        Add(
+            [n, field, codes](const TRec& r, TControlValues& v) {
+                const int64_t value = field.Get(r);
+                int index = -1;
+                if (codes.empty())
+                    index = value >= 0 && value <= INT32_MAX ? static_cast<int>(value) : -1;
+                else
+                    for (size_t i = 0; i < codes.size(); ++i)
+                        if (codes[i] == value) index = static_cast<int>(i);
+                v.SetIndex(n, index);
+            },
+            [n, field, codes](const TControlValues& v, TRec& r) {
+                const int i = v.Index(n);
+                if (codes.empty() || i < 0)
+                    field.Set(r, i);
+                else
+                    field.Set(r, static_cast<size_t>(i) < codes.size() ? codes[i] : -1);
+            },
+            nullptr);
+        return *this;
+    }
+    // A check of the form's own, run in its place among the bindings.
+    TFormBindings& Custom(std::function<void(QWidget&)> check) {
+        Add(nullptr, nullptr, std::move(check));
+        return *this;
+    }
+
+    // What the controls show for a record.
+    TControlValues Show(const TRec& r) const {
+        TControlValues v;
+        for (const TEntry& e : entries_)
+            if (e.Show) e.Show(r, v);
+        return v;
+    }
+    // The record from what the controls hold (checked before).
+    void Build(const TControlValues& v, TRec& r) const {
+        for (const TEntry& e : entries_)
+            if (e.Build) e.Build(v, r);
+    }
+    // The checks in binding order: the first that fails shows its message, focuses its control
+    // and abandons the handler (SilentAbort).
+    void Check(QWidget& form) const {
+        for (const TEntry& e : entries_)
+            if (e.Check) e.Check(form);
+    }
+    void Fill(QWidget& form, const TRec& r) const { WriteControls(form, Show(r)); }
+    void Commit(QWidget& form, TRec& r) const {
+        Check(form);
+        Build(ReadControls(form), r);
+    }
+
+private:
+    struct TEntry {
+        std::function<void(const TRec&, TControlValues&)> Show;
+        std::function<void(const TControlValues&, TRec&)> Build;
+        std::function<void(QWidget&)> Check;
+    };
+    void Add(decltype(TEntry::Show) show, decltype(TEntry::Build) build, decltype(TEntry::Check) check) {
+        entries_.push_back({std::move(show), std::move(build), std::move(check)});
+    }
+    static QLineEdit* EditOf(QWidget& form, const std::string& name) {
+        auto* e = form.findChild<QLineEdit*>(QString::fromStdString(name));
+        if (!e) throw std::logic_error("no edit named " + name);
+        return e;
+    }
+
+    std::vector<TEntry> entries_;
+};

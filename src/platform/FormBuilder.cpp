@@ -1,0 +1,706 @@
+#include "platform/FormBuilder.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QTextEdit>
+
+#include "PubDef/Common/SysUtils.h"
+
+// ---- TControlValues -----------------------------------------------------------------------
+
+std::string TControlValues::Text(const std::string& name) const {
+    const auto it = fields_.find(name);
+    return it == fields_.end() ? std::string() : it->second;
+}
+
+int64_t TControlValues::Int(const std::string& name) const { return StrToInt(Text(name)); }
+
+bool TControlValues::Checked(const std::string& name) const { return Text(name) == "1"; }
+
+int TControlValues::Index(const std::string& name) const {
+    if (!Has(name)) return -1;
+    return static_cast<int>(TryStrToInt(Text(name)).value_or(-1));
+}
+
+const TControlValues::TRows& TControlValues::Rows(const std::string& dataSet) const {
+    static const TRows none;
+    const auto it = tables_.find(dataSet);
+    return it == tables_.end() ? none : it->second;
+}
+
+TControlValues& TControlValues::Set(const std::string& name, const std::string& text) {
+    fields_[name] = text;
+    return *this;
+}
+
+TControlValues& TControlValues::SetInt(const std::string& name, int64_t value) { return Set(name, IntToStr(value)); }
+
+TControlValues& TControlValues::SetChecked(const std::string& name, bool checked) {
+    return Set(name, checked ? "1" : "0");
+}
+
+TControlValues& TControlValues::SetIndex(const std::string& name, int index) { return SetInt(name, index); }
+
+TControlValues::TRows& TControlValues::Table(const std::string& dataSet) { return tables_[dataSet]; }
+
+TControlValues& TControlValues::Merge(const TControlValues& other) {
+    for (const auto& [name, text] : other.fields_) fields_[name] = text;
+    for (const auto& [name, rows] : other.tables_) tables_[name] = rows;
+    return *this;
+}
+
+std::string CountLabel(size_t count) { return "共" + IntToStr(static_cast<int64_t>(count)) + "条"; }
+
+int64_t LeadingNumber(const std::string& text) {
+    size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+    return StrToInt(text.substr(0, n));
+}
+
+// ---- reading and writing the controls ------------------------------------------------------
+
+namespace {
+
+bool OwnName(const QObject* o) {
+    const QString n = o->objectName();
+    return !n.isEmpty() && !n.startsWith(QLatin1String("qt_"));
+}
+
+}  // namespace
+
+TControlValues ReadControls(const QWidget& root) {
+    TControlValues v;
+    for (const QWidget* w : root.findChildren<QWidget*>()) {
+        if (!OwnName(w)) continue;
+        const std::string name = w->objectName().toStdString();
+        if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+            v.Set(name, e->text().toStdString());
+        } else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
+            v.Set(name, p->toPlainText().toStdString());
+        } else if (auto* t = qobject_cast<const QTextEdit*>(w)) {
+            v.Set(name, t->toPlainText().toStdString());
+        } else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
+            v.SetChecked(name, b->isChecked());
+        } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+            v.SetIndex(name, c->currentIndex());
+        } else if (auto* g = qobject_cast<const TDataSetGrid*>(w)) {
+            v.Table(g->DataSet()->objectName().toStdString()) = g->Rows();
+        } else if (auto* l = qobject_cast<const TTreeList*>(w)) {
+            v.Table(name) = l->Rows();
+        }
+    }
+    return v;
+}
+
+void WriteControls(QWidget& root, const TControlValues& values, TRowFill fill) {
+    for (const auto& [name, text] : values.Fields()) {
+        QWidget* w = root.findChild<QWidget*>(QString::fromStdString(name));
+        if (!w) continue;
+        const QString t = QString::fromStdString(text);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(t);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+            p->setPlainText(t);
+        } else if (auto* te = qobject_cast<QTextEdit*>(w)) {
+            te->setPlainText(t);
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            l->setText(t);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+            b->setChecked(text == "1");
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            const int i = values.Index(name);
+            c->setCurrentIndex(i >= 0 && i < c->count() ? i : -1);
+        }
+    }
+    const bool append = fill == TRowFill::Append;
+    for (const auto& [dataSet, rows] : values.Tables()) {
+        for (TDataSetGrid* g : root.findChildren<TDataSetGrid*>()) {
+            if (g->DataSet()->objectName().toStdString() != dataSet) continue;
+            append ? g->AppendRows(rows) : g->SetRows(rows);
+        }
+        if (auto* l = root.findChild<TTreeList*>(QString::fromStdString(dataSet)))
+            append ? l->AppendRows(rows) : l->SetRows(rows);
+    }
+}
+
+// ---- the control table ---------------------------------------------------------------------
+
+namespace Ctl {
+
+namespace {
+TControlDef Def(TControlKind kind, const char* name, const QString& caption = {}) {
+    TControlDef d;
+    d.Kind = kind;
+    d.Name = QString::fromUtf8(name);
+    d.Caption = caption;
+    return d;
+}
+}  // namespace
+
+TControlDef Edit(const char* name, const QString& caption, const QString& text, int maxLength) {
+    TControlDef d = Def(TControlKind::Edit, name, caption);
+    d.Text = text;
+    d.MaxLength = maxLength;
+    return d;
+}
+
+TControlDef Check(const char* name, const QString& caption, bool checked) {
+    TControlDef d = Def(TControlKind::Check, name, caption);
+    d.Checked = checked;
+    return d;
+}
+
+TControlDef Radio(const char* name, const QString& caption, bool checked) {
+    TControlDef d = Check(name, caption, checked);
+    d.Kind = TControlKind::Radio;
+    return d;
+}
+
+TControlDef Combo(const char* name, const QString& caption, const QStringList& items, int index) {
+    TControlDef d = Def(TControlKind::Combo, name, caption);
+    d.Items = items;
+    d.Index = index;
+    return d;
+}
+
+TControlDef Label(const char* name, const QString& text) { return Def(TControlKind::Label, name, text); }
+
+TControlDef Button(const char* name, const QString& caption) { return Def(TControlKind::Button, name, caption); }
+
+TControlDef Group(const QString& caption, int columns, bool scroll, const char* name) {
+    TControlDef d = Def(TControlKind::Group, name, caption);
+    d.Columns = columns < 1 ? 1 : columns;
+    d.Scroll = scroll;
+    return d;
+}
+
+TControlDef EndGroup() { return Def(TControlKind::EndGroup, ""); }
+
+TControlDef Grid(const char* name, const char* dataSet, std::vector<TGridField> fields) {
+    TControlDef d = Def(TControlKind::Grid, name);
+    d.DataSet = QString::fromUtf8(dataSet);
+    d.Fields = std::move(fields);
+    return d;
+}
+
+TControlDef Tree(const char* name, std::vector<TGridField> columns, bool checkable, bool editable) {
+    TControlDef d = Def(TControlKind::Tree, name);
+    d.Fields = std::move(columns);
+    d.Checkable = checkable;
+    d.Editable = editable;
+    return d;
+}
+
+TControlDef Pages(const char* name) { return Def(TControlKind::Pages, name); }
+
+TControlDef Page(const QString& caption, const char* name) { return Def(TControlKind::Page, name, caption); }
+
+TControlDef EndPages() { return Def(TControlKind::EndPages, ""); }
+
+TControlDef Progress(const char* name) { return Def(TControlKind::Progress, name); }
+
+}  // namespace Ctl
+
+TControlDef TControlDef::LinkedTo(const char* master, const char* masterKey, const char* detailKey) const {
+    TControlDef d = *this;
+    d.Master = QString::fromUtf8(master);
+    d.MasterKey = QString::fromUtf8(masterKey);
+    d.DetailKey = QString::fromUtf8(detailKey);
+    return d;
+}
+
+TControlDef TControlDef::WithHint(const QString& hint) const {
+    TControlDef d = *this;
+    d.Hint = hint;
+    return d;
+}
+
+TControlDef TControlDef::AsReadOnly() const {
+    TControlDef d = *this;
+    d.ReadOnly = true;
+    return d;
+}
+
+TControlDef TControlDef::AsEditable() const {
+    TControlDef d = *this;
+    d.Editable = true;
+    return d;
+}
+
+namespace {
+
+// Where the rows go: the form's own layout, the layout of the open page, or the grid of the
+// open group.
+class TPlacer {
+public:
+    TPlacer(QWidget& form, QBoxLayout& layout) : form_(form), layout_(&layout) {}
+
+    void Open(const TControlDef& d) {
+        auto* box = new QGroupBox(d.Caption);
+        box->setObjectName(d.Name);
+        grid_ = new QGridLayout(box);
+        columns_ = d.Columns;
+        cell_ = 0;
+        rows_ = nullptr;  // rows after the group go below it
+        if (d.Scroll) {
+            auto* area = new QScrollArea(&form_);
+            area->setWidget(box);
+            area->setWidgetResizable(true);
+            layout_->addWidget(area);
+        } else {
+            layout_->addWidget(box);
+        }
+    }
+    void Close() { grid_ = nullptr; }
+
+    void OpenPages(const TControlDef& d) {
+        Close();
+        auto* tabs = new QTabWidget(&form_);
+        tabs->setObjectName(d.Name);
+        layout_->addWidget(tabs);
+        pages_.push_back({tabs, layout_});
+        rows_ = nullptr;
+    }
+    void OpenPage(const TControlDef& d) {
+        if (pages_.empty()) return;
+        Close();
+        auto* page = new QWidget;
+        page->setObjectName(d.Name);
+        auto* l = new QVBoxLayout(page);
+        pages_.back().Tabs->addTab(page, d.Caption);
+        layout_ = l;
+        rows_ = nullptr;
+    }
+    void ClosePages() {
+        if (pages_.empty()) return;
+        Close();
+        if (auto* l = qobject_cast<QVBoxLayout*>(layout_)) l->addStretch();
+        layout_ = pages_.back().Outer;
+        pages_.pop_back();
+        rows_ = nullptr;
+    }
+
+    // A control with its label (none for an empty caption).
+    void Add(QWidget* control, const QString& caption) {
+        if (grid_) {
+            // Each cell holds a label and its control side by side.
+            const int row = cell_ / columns_, col = (cell_ % columns_) * 2;
+            if (!caption.isEmpty()) grid_->addWidget(new QLabel(caption), row, col);
+            grid_->addWidget(control, row, col + 1);
+            ++cell_;
+            return;
+        }
+        if (!rows_) {
+            rows_ = new QFormLayout;
+            layout_->addLayout(rows_);
+        }
+        if (caption.isEmpty())
+            rows_->addRow(control);
+        else
+            rows_->addRow(caption, control);
+    }
+    // A control that stands alone (label, check box, grid).
+    void AddPlain(QWidget* control) {
+        if (grid_) {
+            grid_->addWidget(control, cell_ / columns_, (cell_ % columns_) * 2, 1, 2);
+            ++cell_;
+            return;
+        }
+        if (!rows_) {
+            rows_ = new QFormLayout;
+            layout_->addLayout(rows_);
+        }
+        rows_->addRow(control);
+    }
+    // A grid breaks the rows of the form layout.
+    void AddWide(QWidget* control) {
+        if (grid_) {
+            AddPlain(control);
+            return;
+        }
+        layout_->addWidget(control);
+        rows_ = nullptr;
+    }
+
+private:
+    struct TOpenPages {
+        QTabWidget* Tabs;
+        QBoxLayout* Outer;
+    };
+    QWidget& form_;
+    QBoxLayout* layout_;
+    std::vector<TOpenPages> pages_;
+    QFormLayout* rows_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    int columns_ = 1;
+    int cell_ = 0;
+};
+
+}  // namespace
+
+void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControlDef>& defs) {
+    TPlacer place(form, layout);
+    std::vector<std::pair<TDataSetGrid*, const TControlDef*>> details;
+    for (const TControlDef& d : defs) {
+        switch (d.Kind) {
+            case TControlKind::Edit: {
+                auto* e = new QLineEdit(d.Text, &form);
+                e->setObjectName(d.Name);
+                if (d.MaxLength > 0) e->setMaxLength(d.MaxLength);
+                e->setReadOnly(d.ReadOnly);
+                e->setToolTip(d.Hint);
+                place.Add(e, d.Caption);
+                break;
+            }
+            case TControlKind::Check:
+            case TControlKind::Radio: {
+                QAbstractButton* b = d.Kind == TControlKind::Check
+                                         ? static_cast<QAbstractButton*>(new QCheckBox(d.Caption, &form))
+                                         : new QRadioButton(d.Caption, &form);
+                b->setObjectName(d.Name);
+                b->setChecked(d.Checked);
+                b->setToolTip(d.Hint);
+                place.AddPlain(b);
+                break;
+            }
+            case TControlKind::Combo: {
+                auto* c = new QComboBox(&form);
+                c->setObjectName(d.Name);
+                c->setEditable(d.Editable);
+                c->addItems(d.Items);
+                c->setCurrentIndex(d.Index < c->count() ? d.Index : -1);
+                c->setToolTip(d.Hint);
+                place.Add(c, d.Caption);
+                break;
+            }
+            case TControlKind::Progress: {
+                auto* p = new QProgressBar(&form);
+                p->setObjectName(d.Name);
+                place.AddWide(p);
+                break;
+            }
+            case TControlKind::Button: {
+                auto* b = new QPushButton(d.Caption, &form);
+                b->setObjectName(d.Name);
+                b->setAutoDefault(false);
+                b->setToolTip(d.Hint);
+                place.AddPlain(b);
+                break;
+            }
+            case TControlKind::Label: {
+                auto* l = new QLabel(d.Caption, &form);
+                l->setObjectName(d.Name);
+                place.AddPlain(l);
+                break;
+            }
+            case TControlKind::Group:
+                place.Open(d);
+                break;
+            case TControlKind::EndGroup:
+                place.Close();
+                break;
+            case TControlKind::Grid: {
+                auto* g = new TDataSetGrid(form, d.Name, d.DataSet, d.Fields);
+                place.AddWide(g);
+                if (!d.Master.isEmpty()) details.push_back({g, &d});
+                break;
+            }
+            case TControlKind::Tree:
+                place.AddWide(new TTreeList(form, d.Name, d.Fields, d.Checkable, d.Editable));
+                break;
+            case TControlKind::Pages:
+                place.OpenPages(d);
+                break;
+            case TControlKind::Page:
+                place.OpenPage(d);
+                break;
+            case TControlKind::EndPages:
+                place.ClosePages();
+                break;
+        }
+    }
+    // Masters may come after their details in the table.
+    for (const auto& [grid, def] : details) {
+        auto* master = form.findChild<TDataSetGrid*>(def->Master);
+        if (master) grid->SetMaster(*master, def->MasterKey.toUtf8().constData(), def->DetailKey.toUtf8().constData());
+    }
+}
+
+// ---- TDataSetGrid --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int FieldRole = Qt::UserRole + 1;
+
+// Edits of an integer field take an optional sign and digits only.
+class TIntegerDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), e));
+        return w;
+    }
+};
+
+// A pick-list field is edited with a list of its texts; the cell takes the chosen text.
+class TPickListDelegate : public QStyledItemDelegate {
+public:
+    TPickListDelegate(const QStringList& items, QObject* parent) : QStyledItemDelegate(parent), items_(items) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* c = new QComboBox(parent);
+        c->addItems(items_);
+        return c;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* c = static_cast<QComboBox*>(editor);
+        c->setCurrentIndex(c->findText(index.data(Qt::EditRole).toString()));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* c = static_cast<QComboBox*>(editor);
+        if (c->currentIndex() >= 0) model->setData(index, c->currentText(), Qt::EditRole);
+    }
+
+private:
+    QStringList items_;
+};
+
+QList<QStandardItem*> RowItems(const std::vector<std::string>& names, const TControlValues::TRow& row) {
+    QList<QStandardItem*> items;
+    for (const std::string& n : names) {
+        const auto it = row.find(n);
+        items << new QStandardItem(it == row.end() ? QString() : QString::fromStdString(it->second));
+    }
+    return items;
+}
+
+}  // namespace
+
+TDataSetGrid::TDataSetGrid(QWidget& form, const QString& name, const QString& dataSet,
+                           const std::vector<TGridField>& fields)
+    : QTableView(&form), model_(new QStandardItemModel(0, static_cast<int>(fields.size()), &form)) {
+    setObjectName(name);
+    model_->setObjectName(dataSet);
+    for (int c = 0; c < static_cast<int>(fields.size()); ++c) {
+        auto* h = new QStandardItem(fields[c].Title);
+        h->setData(QString::fromUtf8(fields[c].Name), FieldRole);
+        model_->setHorizontalHeaderItem(c, h);
+    }
+    setModel(model_);
+    horizontalHeader()->setStretchLastSection(true);
+    for (const TGridField& f : fields)
+        if (!f.PickList.isEmpty()) SetPickList(f.Name, f.PickList);
+}
+
+std::vector<std::string> TDataSetGrid::FieldNames() const {
+    std::vector<std::string> names;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        names.push_back(model_->horizontalHeaderItem(c)->data(FieldRole).toString().toStdString());
+    return names;
+}
+
+int TDataSetGrid::Column(const char* field) const {
+    const std::vector<std::string> names = FieldNames();
+    for (size_t c = 0; c < names.size(); ++c)
+        if (names[c] == field) return static_cast<int>(c);
+    return -1;
+}
+
+void TDataSetGrid::SetIntegerField(const char* field, bool integer) {
+    const int c = Column(field);
+    if (c < 0) return;
+    // The view does not own its delegates; the grid does.
+    setItemDelegateForColumn(c, integer ? new TIntegerDelegate(this) : nullptr);
+}
+
+void TDataSetGrid::SetPickList(const char* field, const QStringList& items) {
+    const int c = Column(field);
+    if (c >= 0) setItemDelegateForColumn(c, new TPickListDelegate(items, this));
+}
+
+TControlValues::TRows TDataSetGrid::Rows() const {
+    const std::vector<std::string> names = FieldNames();
+    TControlValues::TRows rows;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        TControlValues::TRow row;
+        for (int c = 0; c < static_cast<int>(names.size()); ++c) {
+            const QStandardItem* item = model_->item(r, c);
+            row[names[c]] = item ? item->text().toStdString() : std::string();
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+TControlValues::TRows TDataSetGrid::VisibleRows() const {
+    TControlValues::TRows all = Rows(), shown;
+    for (int r = 0; r < static_cast<int>(all.size()); ++r)
+        if (!HiddenRow(r)) shown.push_back(std::move(all[r]));
+    return shown;
+}
+
+void TDataSetGrid::SetRows(const TControlValues::TRows& rows) {
+    model_->removeRows(0, model_->rowCount());
+    AppendRows(rows);
+}
+
+void TDataSetGrid::AppendRows(const TControlValues::TRows& rows) {
+    const std::vector<std::string> names = FieldNames();
+    for (const TControlValues::TRow& row : rows) model_->appendRow(RowItems(names, row));
+    ShowMasterRows();
+}
+
+void TDataSetGrid::NewRowAt(int r) {
+    QList<QStandardItem*> items;
+    for (int c = 0; c < model_->columnCount(); ++c) items << new QStandardItem;
+    // A detail row belongs to the selected master row.
+    if (master_) {
+        const QModelIndex m = master_->currentIndex();
+        const int k = Column(detailKey_.c_str()), mk = master_->Column(masterKey_.c_str());
+        if (!m.isValid() || k < 0 || mk < 0) {
+            qDeleteAll(items);
+            return;
+        }
+        const QStandardItem* key = master_->DataSet()->item(m.row(), mk);
+        items[k]->setText(key ? key->text() : QString());
+    }
+    model_->insertRow(r, items);
+    setCurrentIndex(model_->index(r, 0));
+}
+
+void TDataSetGrid::AppendRow() { NewRowAt(model_->rowCount()); }
+
+void TDataSetGrid::InsertRow() { NewRowAt(currentIndex().isValid() ? currentIndex().row() : 0); }
+
+void TDataSetGrid::DeleteRow() {
+    if (currentIndex().isValid()) model_->removeRow(currentIndex().row());
+}
+
+void TDataSetGrid::SetMaster(TDataSetGrid& master, const char* masterKey, const char* detailKey) {
+    master_ = &master;
+    masterKey_ = masterKey;
+    detailKey_ = detailKey;
+    connect(master.selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowMasterRows(); });
+    // An edited group number takes its members along only through their own key cells.
+    connect(master.DataSet(), &QStandardItemModel::dataChanged, this, [this] { ShowMasterRows(); });
+    connect(master.DataSet(), &QStandardItemModel::rowsRemoved, this, [this] { ShowMasterRows(); });
+    ShowMasterRows();
+}
+
+bool TDataSetGrid::HiddenRow(int r) const {
+    if (!master_) return false;
+    const QModelIndex m = master_->currentIndex();
+    const int k = Column(detailKey_.c_str()), mk = master_->Column(masterKey_.c_str());
+    if (!m.isValid() || k < 0 || mk < 0) return true;
+    const QStandardItem* key = master_->DataSet()->item(m.row(), mk);
+    const QStandardItem* own = model_->item(r, k);
+    return (key ? key->text() : QString()) != (own ? own->text() : QString());
+}
+
+void TDataSetGrid::ShowMasterRows() {
+    for (int r = 0; r < model_->rowCount(); ++r) setRowHidden(r, HiddenRow(r));
+}
+
+void TDataSetGrid::keyPressEvent(QKeyEvent* event) {
+    // The last row shown (a detail grid hides the rows of other master rows).
+    bool last = true;
+    for (int r = currentIndex().isValid() ? currentIndex().row() + 1 : model_->rowCount();
+         r < model_->rowCount() && last; ++r)
+        last = isRowHidden(r);
+    if (event->key() == Qt::Key_Down && last && state() != EditingState) {
+        AppendRow();
+    } else if (event->key() == Qt::Key_Insert) {
+        InsertRow();
+    } else if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+        DeleteRow();
+    } else {
+        QTableView::keyPressEvent(event);
+    }
+}
+
+// ---- TTreeList -----------------------------------------------------------------------------
+
+TTreeList::TTreeList(QWidget& form, const QString& name, const std::vector<TGridField>& columns, bool checkable,
+                     bool editable)
+    : QTreeWidget(&form), checkable_(checkable), editable_(editable) {
+    setObjectName(name);
+    setRootIsDecorated(false);
+    QStringList titles;
+    for (const TGridField& c : columns) {
+        fields_.emplace_back(c.Name);
+        titles << c.Title;
+    }
+    setColumnCount(static_cast<int>(columns.size()));
+    setHeaderLabels(titles);
+    if (editable) setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+}
+
+TControlValues::TRows TTreeList::Rows() const {
+    TControlValues::TRows rows;
+    for (int r = 0; r < topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* item = topLevelItem(r);
+        TControlValues::TRow row;
+        for (size_t c = 0; c < fields_.size(); ++c) row[fields_[c]] = item->text(static_cast<int>(c)).toStdString();
+        if (checkable_) row[kRowChecked] = item->checkState(0) == Qt::Checked ? "1" : "0";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void TTreeList::SetRows(const TControlValues::TRows& rows) {
+    clear();
+    AppendRows(rows);
+}
+
+void TTreeList::AppendRows(const TControlValues::TRows& rows) {
+    QList<QTreeWidgetItem*> items;
+    for (const TControlValues::TRow& row : rows) {
+        auto* item = new QTreeWidgetItem;
+        for (size_t c = 0; c < fields_.size(); ++c) {
+            const auto it = row.find(fields_[c]);
+            if (it != row.end()) item->setText(static_cast<int>(c), QString::fromStdString(it->second));
+        }
+        if (editable_) item->setFlags(item->flags() | Qt::ItemIsEditable);
+        if (checkable_) {
+            const auto it = row.find(kRowChecked);
+            item->setCheckState(0, it != row.end() && it->second == "1" ? Qt::Checked : Qt::Unchecked);
+        }
+        items << item;
+    }
+    // One insertion, so a long answer repaints the list once.
+    addTopLevelItems(items);
+}
+
+void TTreeList::CheckAll(bool checked) {
+    if (!checkable_) return;
+    for (int r = 0; r < topLevelItemCount(); ++r)
+        topLevelItem(r)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+TControlValues::TRows TTreeList::CheckedRows() const {
+    TControlValues::TRows rows = Rows(), ticked;
+    for (auto& r : rows)
+        if (r[kRowChecked] == "1") ticked.push_back(std::move(r));
+    return ticked;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// An editor host that records what forms send, for tests without a console.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PubDef/Frame/PubFrmDef.h"
+#include "platform/EditorHost.h"
+#include "platform/SecLibs.h"
+
+class FakeEditorHost : public IEditorHost {
+public:
+    struct Sent {
+        uint8_t afn;
+        uint16_t fn;
+        uint16_t pn;
+        std::vector<uint8_t> data;  // the data unit written into the stream
+    };
+    std::vector<Sent> sent;
+    std::vector<std::string> down, up;
+    // Runs after each recorded frame (a terminal that answers, for instance).
+    std::function<void(const Sent&)> onSend;
+
+    QWidget* MainWindow() override { return nullptr; }
+    void CheckFrontLink() override {}
+    bool SendFrame(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) override {
+        const uint8_t* d = s.GetDataArea();
+        const uint8_t* end = s.Memory() + s.Size();
+        sent.push_back({afn, fn, pn, d ? std::vector<uint8_t>(d, end) : std::vector<uint8_t>{}});
+        if (onSend) onSend(sent.back());
+        return true;
+    }
+    bool SendFrameDA(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t, uint8_t) override {
+        return SendFrame(s, afn, fn, 0);
+    }
+    bool QueryFn(uint8_t, uint16_t, uint8_t) override { return true; }
+    bool SendRequest(uint8_t afn, uint16_t fn, uint16_t pn) override {
+        TSendFrameStream s;
+        return SendFrame(s, afn, fn, pn);
+    }
+    void QueryHistory(uint8_t, uint16_t, uint8_t, uint8_t) override {}
+    void QueryCurve(uint8_t, uint16_t, uint8_t) override {}
+    void DownLine(const std::string& t) override { down.push_back(t); }
+    void UpLine(const std::string& t) override { up.push_back(t); }
+    IStationSec& StationSec() override { return ::StationSec(); }
+    IGridSec& GridSec() override { return ::GridSec(); }
+    ICipherBox& CipherBox() override { return ::CipherBox(); }
+};

@@ -1,0 +1,464 @@
+// The form toolkit on real widgets (offscreen): bindings, grids, lists, pages, table files
+// and confirmed sending.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/Errors.h"
+#include "fakes/FakeEditorHost.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/ConfirmedSend.h"
+#include "platform/FormBindings.h"
+#include "platform/FormBuilder.h"
+#include "platform/TableFile.h"
+#include "platform/WaitLoop.h"
+
+namespace {
+
+// A form built from a control table.
+struct Form {
+    QDialog dialog;
+    explicit Form(const std::vector<TControlDef>& defs) {
+        auto* layout = new QVBoxLayout(&dialog);
+        BuildControls(dialog, *layout, defs);
+    }
+    template <class T>
+    T* Named(const char* name) {
+        return dialog.findChild<T*>(QString::fromUtf8(name));
+    }
+};
+
+// ---- flat form with bindings ---------------------------------------------------------------
+
+struct Rec {
+    int32_t Delay = 0;
+    uint8_t Flags = 0;
+    int Proxy = 0;
+    TIPAddress Ip{};
+    std::string Name;
+};
+
+TFormBindings<Rec> RecBindings() {
+    TFormBindings<Rec> b;
+    b.Int("DelayEdit", Member(&Rec::Delay), 0, 255, "延时")
+        .Bits({"cb0", "cb1", nullptr, nullptr, nullptr, nullptr, nullptr, "cb7"}, Member(&Rec::Flags))
+        .Enum("ProxyCombo", Member(&Rec::Proxy), {0, 3, 5})
+        .Ip("IpEdit", MemberAs<TIPAddress>(&Rec::Ip))
+        .Text("NameEdit", MemberAs<std::string>(&Rec::Name));
+    return b;
+}
+
+std::vector<TControlDef> RecControls() {
+    return {Ctl::Edit("DelayEdit", "延时"),
+            Ctl::Check("cb0", "位0"),
+            Ctl::Check("cb1", "位1"),
+            Ctl::Check("cb7", "位7"),
+            Ctl::Combo("ProxyCombo", "代理", {"无", "http", "socks"}),
+            Ctl::Edit("IpEdit", "IP"),
+            Ctl::Edit("NameEdit", "名称")};
+}
+
+TEST(FormBindings, FillShowsTheRecordAndCommitBuildsItBack) {
+    Form f(RecControls());
+    const TFormBindings<Rec> b = RecBindings();
+    const Rec in{17, 0x83, 5, {192, 168, 1, 2}, "终端"};
+    b.Fill(f.dialog, in);
+    EXPECT_EQ(f.Named<QLineEdit>("DelayEdit")->text(), "17");
+    EXPECT_TRUE(f.Named<QCheckBox>("cb0")->isChecked());
+    EXPECT_TRUE(f.Named<QCheckBox>("cb1")->isChecked());
+    EXPECT_TRUE(f.Named<QCheckBox>("cb7")->isChecked());
+    EXPECT_EQ(f.Named<QComboBox>("ProxyCombo")->currentIndex(), 2);  // code 5
+    EXPECT_EQ(f.Named<QLineEdit>("IpEdit")->text(), "192.168.1.2");
+
+    f.Named<QLineEdit>("DelayEdit")->setText(" 200 ");
+    f.Named<QCheckBox>("cb1")->setChecked(false);
+    f.Named<QComboBox>("ProxyCombo")->setCurrentIndex(1);
+    Rec out;
+    b.Commit(f.dialog, out);
+    EXPECT_EQ(out.Delay, 200);
+    EXPECT_EQ(out.Flags, 0x81);  // bits without a box stay 0
+    EXPECT_EQ(out.Proxy, 3);
+    EXPECT_EQ(out.Ip, (TIPAddress{192, 168, 1, 2}));
+    EXPECT_EQ(out.Name, "终端");
+
+    // A value that no item stands for selects none, and none builds -1.
+    Rec odd = in;
+    odd.Proxy = 4;
+    EXPECT_EQ(b.Show(odd).Index("ProxyCombo"), -1);
+    b.Build(b.Show(odd), odd);
+    EXPECT_EQ(odd.Proxy, -1);
+}
+
+TEST(FormBindings, TheFirstFailingCheckInBindingOrderAbandonsTheCommit) {
+    struct Case {
+        const char* delay;
+        const char* ip;
+        const char* message;
+        const char* focus;
+    } cases[] = {
+        {"256", "1.2.3.4", "延时范围为0~255", "DelayEdit"},
+        {"", "1.2.3.4", "请输入延时!", "DelayEdit"},
+        {"12", "255.255.255.255", "IP地址设置不正确", "IpEdit"},
+        {"x", "bad", "输入的数值不正确!", "DelayEdit"},  // only the first failure shows
+    };
+    for (const Case& c : cases) {
+        Form f(RecControls());
+        f.dialog.show();
+        f.dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+        const TFormBindings<Rec> b = RecBindings();
+        f.Named<QLineEdit>("DelayEdit")->setText(c.delay);
+        f.Named<QLineEdit>("IpEdit")->setText(c.ip);
+        Rec out{1, 2, 3, {}, "kept"};
+        RecordingPrompt prompt;
+        EXPECT_THROW(b.Commit(f.dialog, out), SilentAbort) << c.message;
+        EXPECT_EQ(prompt.onlyText(), c.message);
+        EXPECT_EQ(QApplication::focusWidget(), f.Named<QWidget>(c.focus)) << c.message;
+        EXPECT_EQ(out.Delay, 1);  // nothing built
+        EXPECT_EQ(out.Name, "kept");
+    }
+}
+
+// A record whose fields are reached by name.
+struct NamedRec {
+    std::map<std::string, uint64_t> f;
+    uint64_t Uint(const std::string& n) const { return f.count(n) ? f.at(n) : 0; }
+    void SetUint(const std::string& n, uint64_t v) { f[n] = v; }
+};
+
+TEST(FormBindings, NamedFieldsAndCustomChecksInTheirPlace) {
+    Form f({Ctl::Edit("AEdit", "A"), Ctl::Edit("BEdit", "B")});
+    std::vector<std::string> order;
+    TFormBindings<NamedRec> b;
+    b.Int("AEdit", Named<NamedRec>("A"), 0, 9)
+        .Custom([&](QWidget&) { order.push_back("custom"); })
+        .Int("BEdit", Named<NamedRec>("B"), 0, 9);
+    NamedRec r;
+    r.f = {{"A", 4}, {"B", 7}};
+    b.Fill(f.dialog, r);
+    f.Named<QLineEdit>("BEdit")->setText("8");
+    NamedRec out;
+    b.Commit(f.dialog, out);
+    EXPECT_EQ(out.f, (std::map<std::string, uint64_t>{{"A", 4}, {"B", 8}}));
+    EXPECT_EQ(order, std::vector<std::string>{"custom"});
+}
+
+// ---- grids ---------------------------------------------------------------------------------
+
+TEST(DataSetGrid, APickListColumnIsEditedWithItsTexts) {
+    Form f({Ctl::Grid("Grid", "ItemDataSet", {{"OWNER", "测量点号"}, {"ZFDIR", "类型", {"0:正向", "1:反向"}}})});
+    auto* g = f.Named<TDataSetGrid>("Grid");
+    g->SetRows({{{"OWNER", "1"}, {"ZFDIR", "0:正向"}}});
+    const QModelIndex cell = g->DataSet()->index(0, 1);
+    QAbstractItemDelegate* d = g->itemDelegateForColumn(1);
+    ASSERT_NE(d, nullptr);
+    std::unique_ptr<QWidget> editor(d->createEditor(g->viewport(), {}, cell));
+    auto* combo = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), "1:反向");
+    d->setEditorData(combo, cell);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    combo->setCurrentIndex(1);
+    d->setModelData(combo, g->DataSet(), cell);
+    EXPECT_EQ(g->Rows()[0].at("ZFDIR"), "1:反向");
+    EXPECT_EQ(g->itemDelegateForColumn(0), nullptr);  // a free column keeps the plain editor
+}
+
+TEST(DataSetGrid, LeadingNumberReadsTheCodeOfAPickListText) {
+    const std::pair<const char*, int64_t> cases[] = {{"30：DL/T645-2007", 30}, {"1:反向", 1}, {"0", 0}, {"7:19200", 7}};
+    for (const auto& [text, code] : cases) EXPECT_EQ(LeadingNumber(text), code) << text;
+    EXPECT_THROW(LeadingNumber("正向"), ConversionError);
+    EXPECT_THROW(LeadingNumber(""), ConversionError);
+}
+
+TEST(DataSetGrid, TheDetailShowsOnlyTheMembersOfTheSelectedMasterRow) {
+    // The detail comes first in the table: linking waits until every grid exists.
+    Form f({Ctl::Grid("ItemGrid", "ItemDataSet", {{"IDX", "序号"}, {"OWNER", "测量点号"}})
+                .LinkedTo("MastGrid", "IDX", "IDX"),
+            Ctl::Grid("MastGrid", "MastDataSet", {{"IDX", "序号"}})});
+    auto* master = f.Named<TDataSetGrid>("MastGrid");
+    auto* detail = f.Named<TDataSetGrid>("ItemGrid");
+    TControlValues v;
+    v.Table("MastDataSet") = {{{"IDX", "1"}}, {{"IDX", "2"}}};
+    v.Table("ItemDataSet") = {
+        {{"IDX", "1"}, {"OWNER", "5"}}, {{"IDX", "2"}, {"OWNER", "6"}}, {{"IDX", "1"}, {"OWNER", "7"}}};
+    WriteControls(f.dialog, v);
+    auto owners = [&] {
+        std::vector<std::string> o;
+        for (const auto& r : detail->VisibleRows()) o.push_back(r.at("OWNER"));
+        return o;
+    };
+    EXPECT_TRUE(owners().empty());  // no group selected
+    master->setCurrentIndex(master->DataSet()->index(0, 0));
+    EXPECT_EQ(owners(), (std::vector<std::string>{"5", "7"}));
+    master->setCurrentIndex(master->DataSet()->index(1, 0));
+    EXPECT_EQ(owners(), std::vector<std::string>{"6"});
+
+    // A new member belongs to the selected group; the table keeps every group's members.
+    detail->AppendRow();
+    EXPECT_EQ(detail->Rows().back().at("IDX"), "2");
+    EXPECT_EQ(ReadControls(f.dialog).Rows("ItemDataSet").size(), 4u);
+    EXPECT_EQ(detail->VisibleRows().size(), 2u);
+
+    // Down on the last member shown adds one to the group, though rows of group 1 follow it.
+    master->setCurrentIndex(master->DataSet()->index(0, 0));
+    detail->setCurrentIndex(detail->DataSet()->index(2, 0));  // group 1's second member
+    QTest::keyClick(detail, Qt::Key_Down);
+    EXPECT_EQ(detail->Rows().size(), 5u);
+    EXPECT_EQ(detail->Rows().back().at("IDX"), "1");
+    EXPECT_EQ(detail->VisibleRows().size(), 3u);
+}
+
+// ---- tree lists and appending fills --------------------------------------------------------
+
+TEST(TreeList, AnswersAppendOrReplaceRowsAndTicksReadBack) {
+    Form f({Ctl::Tree("tlShiDuan", {{"Start", "开始"}, {"End", "结束"}}, /*checkable=*/true)});
+    auto* list = f.Named<TTreeList>("tlShiDuan");
+    TControlValues answer;
+    answer.Table("tlShiDuan") = {{{"Start", "00:00"}, {"End", "08:00"}}};
+    WriteControls(f.dialog, answer, TRowFill::Append);
+    answer.Table("tlShiDuan") = {{{"Start", "08:00"}, {"End", "12:00"}, {kRowChecked, "1"}}};
+    WriteControls(f.dialog, answer, TRowFill::Append);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "12:00");
+
+    const TControlValues::TRows rows = ReadControls(f.dialog).Rows("tlShiDuan");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at(kRowChecked), "0");
+    EXPECT_EQ(rows[1].at(kRowChecked), "1");
+    EXPECT_EQ(list->CheckedRows().size(), 1u);
+    list->CheckAll(true);
+    EXPECT_EQ(list->CheckedRows().size(), 2u);
+
+    WriteControls(f.dialog, answer);  // replace
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+}
+
+TEST(TreeList, GridRowsAppendLikeAListsRows) {
+    Form f({Ctl::Grid("Grid", "Set", {{"A", "A"}})});
+    TControlValues v;
+    v.Table("Set") = {{{"A", "1"}}};
+    WriteControls(f.dialog, v, TRowFill::Append);
+    WriteControls(f.dialog, v, TRowFill::Append);
+    EXPECT_EQ(ReadControls(f.dialog).Rows("Set").size(), 2u);
+}
+
+// ---- pages ---------------------------------------------------------------------------------
+
+TEST(Pages, ControlsGoOntoTheirPagesAndPagesNest) {
+    Form f({Ctl::Edit("Top", "上"), Ctl::Pages("PageCtrl"), Ctl::Page("组1", "TabSheet1"), Ctl::Edit("E1", "一"),
+            Ctl::Page("组2", "TabSheet2"), Ctl::Pages("Sub"), Ctl::Page("子1"), Ctl::Check("C1", "选"),
+            Ctl::Page("子2"), Ctl::Grid("G", "SubSet", {{"X", "X"}}), Ctl::EndPages(), Ctl::EndPages(),
+            Ctl::Edit("Bottom", "下")});
+    auto* pages = f.Named<QTabWidget>("PageCtrl");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(1), "组2");
+    EXPECT_TRUE(pages->widget(0)->isAncestorOf(f.Named<QWidget>("E1")));
+    auto* sub = f.Named<QTabWidget>("Sub");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(pages->widget(1)->isAncestorOf(sub));
+    EXPECT_TRUE(sub->widget(1)->isAncestorOf(f.Named<QWidget>("G")));
+    EXPECT_FALSE(pages->isAncestorOf(f.Named<QWidget>("Bottom")));
+
+    TControlValues v;
+    v.Set("E1", "x").SetChecked("C1", true);
+    WriteControls(f.dialog, v);
+    const TControlValues back = ReadControls(f.dialog);
+    EXPECT_EQ(back.Text("E1"), "x");
+    EXPECT_TRUE(back.Checked("C1"));
+}
+
+// ---- tables in files -----------------------------------------------------------------------
+
+class TableFiles : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string Path(const char* name) { return dir.filePath(name).toStdString(); }
+    std::string Bytes(const std::string& path) {
+        QFile f(QString::fromStdString(path));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll().toStdString();
+    }
+    void Put(const std::string& path, const std::string& bytes) {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+};
+
+const char* const kTemplate =
+    "<?xml version=\"1.0\" encoding=\"gb2312\"?>\n<root>\n<Heads>\n<col name=\"序号\"/>\n<col "
+    "name=\"测量点号\"/>\n</Heads>\n<Rows></Rows>\n</root>\n";
+
+TEST_F(TableFiles, XmlTablesAreWrittenInTheirDeclaredEncodingAndReadBack) {
+    const std::string file = Path("t.xml");
+    TableFile::SaveXml(file, kTemplate, {{"1", "终端"}, {"2", "3"}});
+    const std::string bytes = Bytes(file);
+    EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"gb2312\"?>", 0), 0u) << bytes;
+    EXPECT_NE(bytes.find(Utf8ToGbk("<Cell>终端</Cell>")), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(Utf8ToGbk("<col name=\"测量点号\"/>")), std::string::npos);  // heads kept
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"1", "终端"}, {"2", "3"}}));
+
+    // Saving again replaces the rows; reading ignores element names.
+    TableFile::SaveXml(file, kTemplate, {{"9"}});
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"9"}}));
+    Put(file, "<?xml version=\"1.0\"?><root><Heads/><Rows><a><x>1</x><y>2</y></a><b/></Rows></root>");
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"1", "2"}, {}}));
+    Put(file, "<root><Heads/></root>");  // a table without rows
+    EXPECT_TRUE(TableFile::LoadXml(file).empty());
+    TableFile::SaveXml(file, kTemplate, {{"7"}});
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"7"}}));
+}
+
+TEST_F(TableFiles, BadXmlFilesAreReportedByKind) {
+    const std::pair<const char*, TableFile::Error::TKind> cases[] = {
+        {"not xml at all", TableFile::Error::Unreadable},
+        {"<root><Rows/></root>", TableFile::Error::NoHeads},
+    };
+    for (const auto& [text, kind] : cases) {
+        const std::string file = Path("bad.xml");
+        Put(file, text);
+        try {
+            TableFile::LoadXml(file);
+            ADD_FAILURE() << text;
+        } catch (const TableFile::Error& e) {
+            EXPECT_EQ(e.Kind, kind) << text;
+        }
+    }
+    // A file that does not load is not overwritten by a save.
+    const std::string file = Path("keep.xml");
+    Put(file, "garbage");
+    EXPECT_THROW(TableFile::SaveXml(file, kTemplate, {{"1"}}), TableFile::Error);
+    EXPECT_EQ(Bytes(file), "garbage");
+    EXPECT_THROW(TableFile::LoadXml(Path("missing.xml")), TableFile::Error);
+}
+
+TEST_F(TableFiles, SpreadsheetRowsEndAtTheFirstEmptyFirstCell) {
+    const std::string file = Path("t.xlsx");
+    TableFile::SaveXlsx(file, {"序号", "通讯地址"}, {{"1", "000000000012"}, {"2", "", "x"}, {"", "lost"}, {"4"}});
+    // Row 3 of the table has an empty first cell: reading stops there; a row ends at its first
+    // empty cell.
+    EXPECT_EQ(TableFile::LoadXlsx(file), (TableFile::TTable{{"1", "000000000012"}, {"2"}}));
+    EXPECT_THROW(TableFile::LoadXlsx(Path("none.xlsx")), TableFile::Error);
+}
+
+TEST_F(TableFiles, GridRowsGoToCellsByFieldOrder) {
+    const std::vector<std::string> fields{"IDX", "OWNER"};
+    const TControlValues::TRows rows{{{"IDX", "1"}, {"OWNER", "5"}}, {{"OWNER", "6"}}};
+    const TableFile::TTable cells = TableFile::ToCells(rows, fields);
+    EXPECT_EQ(cells, (TableFile::TTable{{"1", "5"}, {"", "6"}}));
+    const TControlValues::TRows back = TableFile::FromCells({{"1", "5"}, {"2"}}, fields);
+    EXPECT_EQ(back[1], (TControlValues::TRow{{"IDX", "2"}}));  // a short row leaves fields out
+}
+
+// ---- confirmed sending ---------------------------------------------------------------------
+
+class ConfirmedSend : public ::testing::Test {
+protected:
+    void SetUp() override { SetWaitClockSpeed(50); }
+    void TearDown() override { SetWaitClockSpeed(1); }
+
+    static std::vector<TSendFrameStream> Frames(int n) {
+        std::vector<TSendFrameStream> frames(n);
+        for (int i = 0; i < n; ++i) {
+            frames[i].SetPosition(18);
+            frames[i].WriteByte(static_cast<uint8_t>(i + 1));
+        }
+        return frames;
+    }
+    std::vector<int> SentMarks() const {
+        std::vector<int> m;
+        for (const auto& s : host.sent) m.push_back(s.data.empty() ? 0 : s.data[0]);
+        return m;
+    }
+    // The terminal confirms a frame a little later, on the message loop, unless told not to.
+    void Confirm(std::function<bool(const FakeEditorHost::Sent&, size_t)> when) {
+        host.onSend = [this, when](const FakeEditorHost::Sent& s) {
+            if (when(s, host.sent.size())) QTimer::singleShot(5, [this] { flag = 1; });
+        };
+    }
+
+    FakeEditorHost host;
+    int flag = 0;
+};
+
+TEST_F(ConfirmedSend, EachFrameGoesAfterTheOneBeforeWasConfirmed) {
+    Confirm([](const auto&, size_t) { return true; });
+    TConfirmedSender sender(host, flag);
+    std::vector<std::pair<size_t, size_t>> progress;
+    sender.Progress = [&](size_t done, size_t total) { progress.push_back({done, total}); };
+    const auto r = sender.Run(Frames(3), 0x04, 10, 0);
+    EXPECT_TRUE(r.Ok());
+    EXPECT_EQ(r.Confirmed, 3u);
+    EXPECT_EQ(SentMarks(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(host.sent[0].afn, 0x04);
+    EXPECT_EQ(host.sent[0].fn, 10);
+    EXPECT_EQ(progress, (std::vector<std::pair<size_t, size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+}
+
+TEST_F(ConfirmedSend, AnUnconfirmedFrameIsResentFromItsCopyThenTheRunEnds) {
+    struct Case {
+        size_t confirmAtSend;  // the send (1-based) that the terminal confirms; 0 never
+        std::vector<int> marks;
+        long failed;
+    } cases[] = {
+        {0, {1, 1, 1}, 0},           // first send and two resends, then the run ends
+        {3, {1, 1, 1, 2, 2, 2}, 1},  // the last resend of frame 1 is confirmed
+        {2, {1, 1, 2, 2, 2}, 1},
+    };
+    for (const Case& c : cases) {
+        host.sent.clear();
+        flag = 0;
+        Confirm([&](const auto&, size_t n) { return n == c.confirmAtSend; });
+        TConfirmedSender sender(host, flag);
+        sender.WaitMs = 1000;
+        const auto r = sender.Run(Frames(2), 0x04, 10, 0);
+        EXPECT_EQ(SentMarks(), c.marks) << c.confirmAtSend;
+        EXPECT_EQ(r.Failed, c.failed);
+        EXPECT_FALSE(r.Ok());
+    }
+}
+
+TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
+    Form f({Ctl::Progress("pbSend"), Ctl::Button("BitBtn1", "停止")});
+    auto* bar = f.Named<QProgressBar>("pbSend");
+    TConfirmedSender sender(host, flag);
+    sender.WaitMs = -1;  // would wait for ever
+    QObject::connect(f.Named<QPushButton>("BitBtn1"), &QPushButton::clicked, [&] { sender.Stop(); });
+    sender.Progress = [&](size_t done, size_t total) {
+        bar->setMaximum(static_cast<int>(total));
+        bar->setValue(static_cast<int>(done));
+    };
+    // The first frame is confirmed; while the second waits, the operator presses stop.
+    host.onSend = [&](const FakeEditorHost::Sent&) {
+        if (host.sent.size() == 1)
+            QTimer::singleShot(5, [&] { flag = 1; });
+        else
+            QTimer::singleShot(5, [&] { f.Named<QPushButton>("BitBtn1")->click(); });
+    };
+    const auto r = sender.Run(Frames(3), 0x04, 10, 0);
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_EQ(r.Confirmed, 1u);
+    EXPECT_EQ(SentMarks(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(bar->value(), 1);
+    EXPECT_EQ(bar->maximum(), 3);
+    EXPECT_EQ(flag, 0);  // the wait took the flag
+}
+
+}  // namespace
