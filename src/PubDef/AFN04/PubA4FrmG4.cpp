@@ -50,35 +50,36 @@ void TAFN4_F25Item_Class::DisplayItem() {
 
 // ---- F26 ----------------------------------------------------------------------------------
 
-void TAFN4_F26Item_Class::OutputDurationAndRecovery(const char* Limit) {
-    const std::string name(Limit);
-    Output(Format("越限持续时间= %d ", Rec.Int(name + "Time")), 0);
-    Output(Format("越限恢复系数= %3.1f ", Rec.Decode<TDataFormat05Class>(name + "Back")), 0);
-}
-
 void TAFN4_F26Item_Class::DisplayItem() {
+    using TDecode = double (*)(const uint8_t*);
+    // Limit, its format, and whether a duration and a recovery coefficient follow it.
+    static const struct {
+        const char* Text;
+        const char* Field;
+        TDecode Decode;
+        bool Block;
+    } Limits[] = {
+        {"电压合格上限          = %3.1f V", "VoltageUpper", TDataFormat07Class::Decode, false},
+        {"电压合格下限          = %3.1f V", "VoltageLower", TDataFormat07Class::Decode, false},
+        {"电压断相门限          = %3.1f V", "PhaseBreak", TDataFormat07Class::Decode, false},
+        {"电压上上限（过压门限）= %3.1f V", "OverVoltage", TDataFormat07Class::Decode, true},
+        {"电压下下限（欠压门限）= %3.1f V", "UnderVoltage", TDataFormat07Class::Decode, true},
+        {"相电流上上限（过流门限）     = %2.2f A", "OverCurrent", TDataFormat25Class::Decode, true},
+        {"相电流上限（额定电流门限）   = %2.2f A", "RatedCurrent", TDataFormat25Class::Decode, true},
+        {"零序电流上限                 = %2.2f A", "ZeroCurrent", TDataFormat25Class::Decode, true},
+        {"视在功率上上限    = %2.4f kVA", "ApparentUpperUpper", TDataFormat23Class::Decode, true},
+        {"视在功率上限      = %2.4f kVA", "ApparentUpper", TDataFormat23Class::Decode, true},
+        {"三相电压不平衡限值= %3.1f%", "VoltageUnbalance", TDataFormat05Class::Decode, true},
+        {"三相电流不平衡限值= %3.1f%", "CurrentUnbalance", TDataFormat05Class::Decode, true},
+    };
     OutputItemHeading("测量点");
-    Output(Format("电压合格上限          = %3.1f V", Rec.Decode<TDataFormat07Class>("VoltageUpper")), 0);
-    Output(Format("电压合格下限          = %3.1f V", Rec.Decode<TDataFormat07Class>("VoltageLower")), 0);
-    Output(Format("电压断相门限          = %3.1f V", Rec.Decode<TDataFormat07Class>("PhaseBreak")), 0);
-    Output(Format("电压上上限（过压门限）= %3.1f V", Rec.Decode<TDataFormat07Class>("OverVoltage")), 0);
-    OutputDurationAndRecovery("OverVoltage");
-    Output(Format("电压下下限（欠压门限）= %3.1f V", Rec.Decode<TDataFormat07Class>("UnderVoltage")), 0);
-    OutputDurationAndRecovery("UnderVoltage");
-    Output(Format("相电流上上限（过流门限）     = %2.2f A", Rec.Decode<TDataFormat25Class>("OverCurrent")), 0);
-    OutputDurationAndRecovery("OverCurrent");
-    Output(Format("相电流上限（额定电流门限）   = %2.2f A", Rec.Decode<TDataFormat25Class>("RatedCurrent")), 0);
-    OutputDurationAndRecovery("RatedCurrent");
-    Output(Format("零序电流上限                 = %2.2f A", Rec.Decode<TDataFormat25Class>("ZeroCurrent")), 0);
-    OutputDurationAndRecovery("ZeroCurrent");
-    Output(Format("视在功率上上限    = %2.4f kVA", Rec.Decode<TDataFormat23Class>("ApparentUpperUpper")), 0);
-    OutputDurationAndRecovery("ApparentUpperUpper");
-    Output(Format("视在功率上限      = %2.4f kVA", Rec.Decode<TDataFormat23Class>("ApparentUpper")), 0);
-    OutputDurationAndRecovery("ApparentUpper");
-    Output(Format("三相电压不平衡限值= %3.1f%", Rec.Decode<TDataFormat05Class>("VoltageUnbalance")), 0);
-    OutputDurationAndRecovery("VoltageUnbalance");
-    Output(Format("三相电流不平衡限值= %3.1f%", Rec.Decode<TDataFormat05Class>("CurrentUnbalance")), 0);
-    OutputDurationAndRecovery("CurrentUnbalance");
+    for (const auto& limit : Limits) {
+        const std::string name(limit.Field);
+        Output(Format(limit.Text, limit.Decode(Rec.Ptr(name))), 0);
+        if (!limit.Block) continue;
+        Output(Format("越限持续时间= %d ", Rec.Int(name + "Time")), 0);
+        Output(Format("越限恢复系数= %3.1f ", Rec.Decode<TDataFormat05Class>(name + "Back")), 0);
+    }
     Output(Format("连续失压时间限值 = %d min", Rec.Int("VoltageLossTime")), 0);
 }
 

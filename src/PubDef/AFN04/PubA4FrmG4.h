@@ -47,10 +47,6 @@ class TAFN4_F26Item_Class : public TAFN4_Layout_Class<Afn4F26ItemLayout, TAFN4_G
     TB_UNIT(TAFN4_F26Item_Class, 26)
 public:
     void DisplayItem() override;
-
-private:
-    // The duration and recovery lines after a limit.
-    void OutputDurationAndRecovery(const char* Limit);
 };
 
 class TAFN4_F26Group_Class : public TAFN4_GroupOf_Class<TAFN4_F26Item_Class> {
