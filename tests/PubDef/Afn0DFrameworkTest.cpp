@@ -13,47 +13,45 @@ using ::testing::ElementsAre;
 
 namespace {
 
-// A block of two BIN words, shown through OutWord.
-class TTestWords_Basic_Class : public TAFND_FixedBlock_Basic_Class<4> {
-protected:
-    void DisplayBlock() override {
-        OutWord("甲 = ", &Block[0], "");
-        OutWord("乙 = ", &Block[2], "");
+// A block of two BIN words, shown through OutWord, as day, reading-day and month units.
+inline constexpr auto WordsBlock = MakeLayout(Bin("A", 2), Bin("B", 2));
+inline constexpr auto WordsDay = JoinLayouts<TdDay, WordsBlock>();
+inline constexpr auto WordsMon = JoinLayouts<TdMonth, WordsBlock>();
+
+template <const auto& L, uint8_t Kind>
+class TTestWords : public TAFND_Layout_Class<L, Kind> {
+public:
+    uint8_t GetPnKind() const override { return 2; }
+    void Display() override {
+        TAFND_Layout_Class<L, Kind>::Display();
+        this->OutWord("甲 = ", this->Rec.Ptr("A"), "");
+        this->OutWord("乙 = ", this->Rec.Ptr("B"), "");
     }
 };
-using TTestWords_Day_Class = TAFND_Day_Class<TTestWords_Basic_Class>;
-using TTestWords_Mon_Class = TAFND_Mon_Class<TTestWords_Basic_Class>;
 
-class TTestDay : public TTestWords_Day_Class {
-    TB_CLASS(TTestDay)
-public:
-    int GetFn() const override { return 1; }
+class TTestDay : public TTestWords<WordsDay, 1> {
+    TB_UNIT(TTestDay, 1)
 };
-class TTestReadingDay : public TTestWords_Day_Class {
-    TB_CLASS(TTestReadingDay)
-public:
-    int GetFn() const override { return 9; }
-    uint8_t GetFreezeKind() const override { return 2; }
+class TTestReadingDay : public TTestWords<WordsDay, 2> {
+    TB_UNIT(TTestReadingDay, 9)
 };
-class TTestMon : public TTestWords_Mon_Class {
-    TB_CLASS(TTestMon)
-public:
-    int GetFn() const override { return 17; }
+class TTestMon : public TTestWords<WordsMon, 3> {
+    TB_UNIT(TTestMon, 17)
 };
 
-// A curve of 2-byte points, one line each.
-class TTestCurve : public TAFND_Curve_Basic_Class {
-    TB_CLASS(TTestCurve)
+// A curve of A.7 points, one line each.
+inline constexpr auto TestCurve = CurveLayout(Fmt(7, "Point").CountBy("Points"));
+class TTestCurve : public TAFND_Layout_Class<TestCurve, 4> {
+    TB_UNIT(TTestCurve, 89)
 public:
-    int GetFn() const override { return 89; }
-    uint8_t GetPnKind() const override { return 2; }
-    int GetPointSize() const override { return 2; }
-
-protected:
-    void DisplayPoint(int I) override { OutFormat07(Format("点%d = ", I + 1), PointData(I), ""); }
+    void Display() override {
+        TAFND_Layout_Class::Display();
+        for (size_t i = 0; i < Rec.Count("Point"); ++i)
+            OutFormat07(Format("点%d = ", static_cast<int>(i + 1)), Rec.Ptr("Point", i), "");
+    }
 };
 
-class TTestNamed : public TTestWords_Mon_Class {
+class TTestNamed : public TTestWords<WordsMon, 3> {
     TB_CLASS(TTestNamed)
 public:
     int Fn = 201;

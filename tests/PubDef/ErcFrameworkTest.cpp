@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -98,9 +99,9 @@ TEST(ErcFrameworkTest, TheNextRecordStartsWhereTheClassSays) {
 TEST(ErcFrameworkTest, ShortRecordsAreReadOnlyAsFarAsTheBytesGo) {
     TERC5Object erc5;
     EXPECT_EQ(LoadExact(erc5, {5, 10, 0x30, 0x15, 0x10}), 12);
-    EXPECT_EQ(erc5.Body[2], 0x10);
-    EXPECT_EQ(erc5.Body[3], 0);
-    EXPECT_EQ(erc5.Body[9], 0);
+    EXPECT_EQ(erc5.Rec.Data()[4], 0x10);
+    EXPECT_EQ(erc5.Rec.Data()[5], 0);
+    EXPECT_EQ(erc5.Rec.Data()[11], 0);
 
     TERC3Object erc3;
     EXPECT_EQ(LoadExact(erc3, {3, 14, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 16);
@@ -131,7 +132,7 @@ TEST(ErcFrameworkTest, StreamsMoveTheSameBytes) {
     b.LoadFromStream(stream);
     EXPECT_EQ(b.Erc, 6);
     EXPECT_EQ(b.Le, 14);
-    EXPECT_EQ(b.Body, a.Body);
+    EXPECT_TRUE(std::equal(b.Rec.Data(), b.Rec.Data() + rec.size(), a.Rec.Data()));
 
     // ERC3 reads the items Le gives and writes those its Le gives.
     const std::vector<uint8_t> rec3 = {3, 14, 1, 2, 3, 4, 5, 6, 0, 0, 1, 0, 0, 0, 2, 0};
@@ -155,10 +156,11 @@ TEST(ErcFrameworkTest, StreamsMoveTheSameBytes) {
     shortStream.Write(rec.data(), 4);
     shortStream.SetPosition(0);
     TERC6Object d;
-    d.Body.fill(0x55);
+    d.Rec.SetUint("Group", 0x55);
     d.LoadFromStream(shortStream);
-    EXPECT_EQ(d.Body[1], 0x15);
-    EXPECT_EQ(d.Body[2], 0);
+    EXPECT_EQ(d.Rec.Data()[3], 0x15);
+    EXPECT_EQ(d.Rec.Data()[4], 0);
+    EXPECT_EQ(d.Rec.Uint("Group"), 0u);
 }
 
 TEST(ErcFrameworkTest, PnWordTexts) {

@@ -156,16 +156,31 @@ protected:
 
 // ---- Units declared by a record layout ---------------------------------------------------
 
-// The time tags as the first fields of a class-2 layout: JoinLayouts(TdDay, BlockLayout).
-inline constexpr auto TdDay = MakeLayout(Fmt(20, "Td_d"));
-inline constexpr auto TdMonth = MakeLayout(Fmt(21, "Td_m"));
-inline constexpr auto TdCurve = MakeLayout(Fmt(15, "Td_c"), Bin("Density", 1), Bin("Points", 1));
+// Class-2 layouts, the time tag first: DayLayout(block fields...), MonthLayout(...),
+// CurveLayout(point fields..., counted by "Points"). A block that day and month units share is
+// declared once and joined: JoinLayouts<TdDay, Block>().
+template <class... F>
+consteval auto DayLayout(F... Fields) {
+    return MakeLayout(Fmt(20, "Td_d"), Fields...);
+}
+template <class... F>
+consteval auto MonthLayout(F... Fields) {
+    return MakeLayout(Fmt(21, "Td_m"), Fields...);
+}
+template <class... F>
+consteval auto CurveLayout(F... Fields) {
+    return MakeLayout(Fmt(15, "Td_c"), Bin("Density", 1), Bin("Points", 1), Fields...);
+}
+inline constexpr auto TdDay = DayLayout();
+inline constexpr auto TdMonth = MonthLayout();
 
-// A unit whose bytes, time tag first, are the record layout L; FreezeKind 1 (day, L starts
-// with TdDay), 3 (month, TdMonth) or 4 (curve, TdCurve; the points count by "Points").
+// A unit whose bytes, time tag first, are the record layout L; FreezeKind 1 or 2 (day or
+// reading day, L starts with TdDay), 3 (month, TdMonth) or 4 (curve, TdCurve; the points count
+// by "Points").
 template <const auto& L, uint8_t FreezeKind>
 class TAFND_Layout_Class : public TAFND_Basic_Class {
-    static_assert((FreezeKind == 1 && L.IndexOf("Td_d") == 0) || (FreezeKind == 3 && L.IndexOf("Td_m") == 0) ||
+    static constexpr bool Day = FreezeKind == 1 || FreezeKind == 2;
+    static_assert((Day && L.IndexOf("Td_d") == 0) || (FreezeKind == 3 && L.IndexOf("Td_m") == 0) ||
                       (FreezeKind == 4 && L.IndexOf("Td_c") == 0),
                   "the layout starts with the time tag of its freeze kind");
 
@@ -178,10 +193,18 @@ public:
     void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override { Rec.Load(Data, DataLen); }
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 
+    // The tag as a date (a month tag as its first day); nullopt for EEH bytes, no valid date or
+    // a curve.
+    std::optional<TDataFormatDate> GetTimeTag() const {
+        if constexpr (Day) return TDataFormat20Class::ToVariant(Rec.Ptr("Td_d"));
+        if constexpr (FreezeKind == 3) return TDataFormat21Class::ToVariant(Rec.Ptr("Td_m"));
+        return std::nullopt;
+    }
+
     // The header and the time-tag lines; concrete Display adds the block's lines.
     void Display() override {
         TAFND_Basic_Class::Display();
-        if constexpr (FreezeKind == 1) {
+        if constexpr (Day) {
             const TDataFormat20Rec d = Rec.template Decode<TDataFormat20Class>("Td_d");
             Output(Format("数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
         } else if constexpr (FreezeKind == 3) {

@@ -70,48 +70,48 @@ void TERC3Object::Display() {
 void TERC4Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC4：状态量变位记录:】", 0);
-    OutTime(&Body[0]);
-    OutBitRow("状态变位    ", Body[5]);
-    OutBitRow("变位后状态  ", Body[6]);
+    OutTime(Rec.MutablePtr("Time"));
+    OutBitRow("状态变位    ", static_cast<unsigned>(Rec.Uint("Changed")));
+    OutBitRow("变位后状态  ", static_cast<unsigned>(Rec.Uint("State")));
 }
 
 void TERC5Object::Display() {
     TERCBasicObject::Display();
     Output("【 ERC5：遥控跳闸记录:】", 0);
-    OutTime(&Body[0]);
-    OutBitRow("跳闸轮次    ", Body[5]);
-    OutPower(*this, "跳闸时功率（总加功率）       = %f(KW) (数值=%d 系数=%f)", &Body[6]);
-    OutPower(*this, "跳闸后2分钟的功率（总加功率）= %f(KW) (数值=%d 系数=%f)", &Body[8]);
+    OutTime(Rec.MutablePtr("Time"));
+    OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
+    OutPower(*this, "跳闸时功率（总加功率）       = %f(KW) (数值=%d 系数=%f)", Rec.Ptr("PowerAtTrip"));
+    OutPower(*this, "跳闸后2分钟的功率（总加功率）= %f(KW) (数值=%d 系数=%f)", Rec.Ptr("PowerAfter"));
 }
 
 void TERC6Object::Display() {
     static const char* const Kinds[4] = {"  时段控", "  厂休控", "  营业报停控", "  当前功率下浮控"};
     TERCBasicObject::Display();
     Output("【ERC6：功控跳闸记录】", 0);
-    OutTime(&Body[0]);
-    Output(Format("总加组号   = %d", Body[5] & 0x3F), 0);
-    OutBitRow("跳闸轮次    ", Body[6]);
+    OutTime(Rec.MutablePtr("Time"));
+    Output(Format("总加组号   = %d", Rec.Int("Group") & 0x3F), 0);
+    OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
     std::string kind = "功控类别   = ";
     for (int bit = 0; bit < 4; ++bit)
-        if (Body[7] & (1 << bit)) kind += Kinds[bit];
+        if (Rec.Bit("Kind", bit)) kind += Kinds[bit];
     Output(kind, 0);
-    OutPower(*this, "跳闸时功率（总加功率）       = %f(KW) (数值=%d 系数=%f)", &Body[8]);
-    OutPower(*this, "跳闸后2分钟的功率（总加功率）= %f(KW) (数值=%d 系数=%f)", &Body[10]);
-    OutPower(*this, "跳闸时功率定值               = %f(KW) (数值=%d 系数=%f)", &Body[12]);
+    OutPower(*this, "跳闸时功率（总加功率）       = %f(KW) (数值=%d 系数=%f)", Rec.Ptr("PowerAtTrip"));
+    OutPower(*this, "跳闸后2分钟的功率（总加功率）= %f(KW) (数值=%d 系数=%f)", Rec.Ptr("PowerAfter"));
+    OutPower(*this, "跳闸时功率定值               = %f(KW) (数值=%d 系数=%f)", Rec.Ptr("Setting"));
 }
 
 void TERC7Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC7：电控跳闸记录】", 0);
-    OutTime(&Body[0]);
-    Output(Format("总加组号   = %d", Body[5] & 0x3F), 0);
-    OutBitRow("跳闸轮次    ", Body[6]);
+    OutTime(Rec.MutablePtr("Time"));
+    Output(Format("总加组号   = %d", Rec.Int("Group") & 0x3F), 0);
+    OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
     std::string kind = "电控类别   = ";
-    if (Body[7] & 0x01) kind += "  月电控";
-    if (Body[7] & 0x02) kind += "  购电控";
+    if (Rec.Bit("Kind", 0)) kind += "  月电控";
+    if (Rec.Bit("Kind", 1)) kind += "  购电控";
     Output(kind, 0);
-    OutEnergy(*this, "跳闸时电能量（总加电能量） = %d (Unit=%d %s)", &Body[8]);
-    OutEnergy(*this, "跳闸时电能量定值           = %d (Unit=%d %s)", &Body[12]);
+    OutEnergy(*this, "跳闸时电能量（总加电能量） = %d (Unit=%d %s)", Rec.Ptr("Energy"));
+    OutEnergy(*this, "跳闸时电能量定值           = %d (Unit=%d %s)", Rec.Ptr("Setting"));
 }
 
 void TERC8Object::Display() {

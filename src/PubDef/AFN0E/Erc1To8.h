@@ -30,32 +30,38 @@ public:
     void Display() override;
 };
 
-// State change: change flags of inputs 1 to 8 (5), states after the change (6).
-class TERC4Object : public TERCFixedObject<7> {
-    TB_CLASS(TERC4Object)
+// State change: change flags of inputs 1 to 8, states after the change.
+inline constexpr auto Erc4Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bits("Changed", 1), Bits("State", 1));
+class TERC4Object : public TERCLayoutObject<Erc4Layout> {
+    TB_EVENT(TERC4Object, 4)
 public:
     void Display() override;
 };
 
-// Remote-control trip: turns (5), total-add power at the trip (6, A.2) and 2 minutes after (8).
-class TERC5Object : public TERCFixedObject<10> {
-    TB_CLASS(TERC5Object)
+// Remote-control trip: turns, total-add power at the trip and 2 minutes after.
+inline constexpr auto Erc5Layout =
+    MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bits("Turns", 1), Fmt(2, "PowerAtTrip"), Fmt(2, "PowerAfter"));
+class TERC5Object : public TERCLayoutObject<Erc5Layout> {
+    TB_EVENT(TERC5Object, 5)
 public:
     void Display() override;
 };
 
-// Power-control trip: group (5), turns (6), kind (7), powers at the trip, 2 minutes after and
-// the setting (8, 10, 12; A.2).
-class TERC6Object : public TERCFixedObject<14> {
-    TB_CLASS(TERC6Object)
+// Power-control trip: group, turns, kind, powers at the trip, 2 minutes after and the setting.
+inline constexpr auto Erc6Layout =
+    MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("Group", 1), Bits("Turns", 1), Bits("Kind", 1),
+               Fmt(2, "PowerAtTrip"), Fmt(2, "PowerAfter"), Fmt(2, "Setting"));
+class TERC6Object : public TERCLayoutObject<Erc6Layout> {
+    TB_EVENT(TERC6Object, 6)
 public:
     void Display() override;
 };
 
-// Energy-control trip: group (5), turns (6), kind (7), energy at the trip and its setting
-// (8, 12; A.3).
-class TERC7Object : public TERCFixedObject<16> {
-    TB_CLASS(TERC7Object)
+// Energy-control trip: group, turns, kind, energy at the trip and its setting.
+inline constexpr auto Erc7Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("Group", 1), Bits("Turns", 1),
+                                              Bits("Kind", 1), Fmt(3, "Energy"), Fmt(3, "Setting"));
+class TERC7Object : public TERCLayoutObject<Erc7Layout> {
+    TB_EVENT(TERC7Object, 7)
 public:
     void Display() override;
 };

@@ -7,10 +7,10 @@ TClassManager0E::TClassManager0E(TDebugOuputEvent OnOutputEvent) : TErcClassMana
     Add<TERC1Object>();
     Add<TERC2Object>();
     Add<TERC3Object>();
-    Add<TERC4Object>(4);
-    Add<TERC5Object>(5);
-    Add<TERC6Object>(6);
-    Add<TERC7Object>(7);
+    Add<TERC4Object>();
+    Add<TERC5Object>();
+    Add<TERC6Object>();
+    Add<TERC7Object>();
     Add<TERC8Object>();
     AddUnbuilt(9, "TERC9Object");
     AddUnbuilt(10, "TERC10Object");

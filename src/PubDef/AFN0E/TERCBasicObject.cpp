@@ -71,31 +71,6 @@ void TERCBasicObject::OutTwoBitType(const std::string& Label, uint8_t Flags,
     Output(Label + Format("= %d %s", kind, Texts[kind]), 0);
 }
 
-// ---- TERCLeItemsObject ----------------------------------------------------------------------
-
-int TERCLeItemsObject::ItemCount(uint8_t Le) { return std::max(0, (Le - 6) / 4); }
-
-int TERCLeItemsObject::LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) {
-    TBoundedReader reader = LoadHead(Buffer, DataLen);
-    reader.Read(Body.data(), Body.size());
-    Items.assign(static_cast<size_t>(ItemCount(Le)), {});
-    for (auto& item : Items) reader.Read(item.data(), item.size());
-    return 8 + 4 * static_cast<int>(Items.size());
-}
-
-void TERCLeItemsObject::LoadFromStream(TMemoryStream& Stream) {
-    TERCBasicObject::LoadFromStream(Stream);
-    ReadStream(Stream, Body.data(), Body.size());
-    Items.assign(static_cast<size_t>(ItemCount(Le)), {});
-    for (auto& item : Items) ReadStream(Stream, item.data(), item.size());
-}
-
-void TERCLeItemsObject::SaveToStream(TMemoryStream& Stream) const {
-    TERCBasicObject::SaveToStream(Stream);
-    Stream.Write(Body.data(), Body.size());
-    for (const auto& item : Items) Stream.Write(item.data(), item.size());
-}
-
 void TERCBasicObject::OutGroupHead(const std::string& Title, uint8_t* Body) {
     TERCBasicObject::Display();
     Output("【" + Title + "】", 0);

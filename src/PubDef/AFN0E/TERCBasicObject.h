@@ -116,21 +116,6 @@ public:
     }
 };
 
-// A record of 6 fixed body bytes and (Le - 6) div 4 items of 4 bytes; Le below 6 gives none.
-class TERCLeItemsObject : public TERCBasicObject {
-public:
-    std::array<uint8_t, 6> Body{};
-    std::vector<std::array<uint8_t, 4>> Items;
-
-    static int ItemCount(uint8_t Le);
-
-    // 8 + 4 x the item count of Le.
-    int LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) override;
-    // Reads as many items as Le gives; writes as many as the object holds.
-    void LoadFromStream(TMemoryStream& Stream) override;
-    void SaveToStream(TMemoryStream& Stream) const override;
-};
-
 // The group bases: a title of "【" GetTitle "】", and fields their descendants only caption.
 
 // Time, Pn word, phase flags, three voltages (A.7), three currents (A.25) and the forward active

@@ -187,19 +187,24 @@ consteval auto MakeLayout(F... fs) {
     return L;
 }
 
-// Joins layouts (a time tag before a block, for instance).
-template <size_t A, size_t B>
-consteval auto JoinLayouts(const TLayout<A>& X, const TLayout<B>& Y) {
-    return [&]<size_t... I, size_t... J>(std::index_sequence<I...>, std::index_sequence<J...>) {
-        auto plain = [](TField f) {
-            f.CountIndex = f.Parent = -1;
-            f.InGroup = f.Stride = 0;
-            if (f.Kind == TFieldKind::Group) f.Size = 0;
-            return f;
-        };
-        return MakeLayout(plain(X.Fields[I])..., plain(Y.Fields[J])...);
-    }
-    (std::make_index_sequence<A>(), std::make_index_sequence<B>());
+namespace layout_detail {
+constexpr TField Unresolved(TField f) {
+    f.CountIndex = f.Parent = -1;
+    f.InGroup = f.Stride = 0;
+    if (f.Kind == TFieldKind::Group) f.Size = 0;
+    return f;
+}
+template <const auto& X, const auto& Y, size_t... I, size_t... J>
+consteval auto Join(std::index_sequence<I...>, std::index_sequence<J...>) {
+    return MakeLayout(Unresolved(X.Fields[I])..., Unresolved(Y.Fields[J])...);
+}
+}  // namespace layout_detail
+
+// Joins two layouts, X first: JoinLayouts<Tag, Block>() (a block shared by several units).
+template <const auto& X, const auto& Y>
+consteval auto JoinLayouts() {
+    return layout_detail::Join<X, Y>(std::make_index_sequence<std::remove_cvref_t<decltype(X)>::FieldCount>(),
+                                     std::make_index_sequence<std::remove_cvref_t<decltype(Y)>::FieldCount>());
 }
 
 // ---- Reading a loaded record -------------------------------------------------------------
