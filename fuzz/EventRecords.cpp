@@ -1,6 +1,6 @@
-// Arbitrary bytes as the event records of an AFN 0EH answer: every registered record class loads
-// and explains them without reading past the bytes given, every line is valid UTF-8, a record
-// always takes at least its code and Le, and a record streams back to the bytes it streamed out.
+// Arbitrary bytes as the event records of an AFN 0EH answer: every record class of the standard
+// and internal registries loads and explains them without reading past the bytes given, every line is valid UTF-8, a
+// record always takes at least its code and Le, and a record streams back to the bytes it streamed out.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +22,7 @@ const TErcClassManager* const Registries[] = {
 void LoadAndShow(const TErcClassManager::TClass& cls, const uint8_t* data, size_t size) {
     std::unique_ptr<TERCBasicObject> obj = cls.Create();
     obj->OnOutput = FuzzUtf8Sink;
+    obj->OnDownlink = FuzzUtf8Sink;
     FuzzCheck(obj->LoadFromBuffer(data, size) >= 2);
     obj->Display();
 
@@ -44,6 +45,7 @@ void Walk(const TErcClassManager& registry, const uint8_t* data, size_t size) {
         if (!cls) return;
         std::unique_ptr<TERCBasicObject> obj = cls->Create();
         obj->OnOutput = FuzzUtf8Sink;
+        obj->OnDownlink = FuzzUtf8Sink;
         const int n = obj->LoadFromBuffer(data + pos, size - pos);
         FuzzCheck(n >= 2);
         if (static_cast<size_t>(n) > size - pos) return;

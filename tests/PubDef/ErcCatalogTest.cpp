@@ -85,11 +85,12 @@ TEST(ErcRegistryTest, StandardRegistryHasItsFiftyFourCodesInOrder) {
 
 TEST(ErcRegistryTest, StandardRegistryLookups) {
     const TClassManager0E& registry = EventRegistry<TClassManager0E>();
-    for (int code = 1; code <= 8; ++code) {
-        const auto* cls = registry.FindClass(code);
-        ASSERT_NE(cls, nullptr) << code;
-        EXPECT_EQ(std::string(cls->ClassName), "TERC" + std::to_string(code) + "Object");
-        EXPECT_EQ(std::string(cls->Create()->ClassName()), cls->ClassName);
+    // Every code answers the class it is registered with.
+    for (const auto& item : registry.Items()) {
+        const auto* cls = registry.FindClass(std::stoi(item.Key));
+        ASSERT_NE(cls, nullptr) << item.Key;
+        EXPECT_STREQ(cls->ClassName, item.ClassName);
+        EXPECT_STREQ(cls->Create()->ClassName(), item.ClassName);
     }
     EXPECT_EQ(registry.FindClassName(36), "TERC36CORObject");
     EXPECT_EQ(registry.FindClassName(51), "TERC42ZRObject");
@@ -99,9 +100,6 @@ TEST(ErcRegistryTest, StandardRegistryLookups) {
         EXPECT_EQ(registry.FindClass(code), nullptr) << code;
         EXPECT_EQ(registry.FindClassName(code), "") << code;
     }
-    // Registered, but its class is not built: no class, so the code is reported as not handled.
-    EXPECT_EQ(registry.FindClass(9), nullptr);
-    EXPECT_EQ(registry.FindClassName(9), "TERC9Object");
 }
 
 TEST(ErcRegistryTest, InternalEventRegistries) {
@@ -124,6 +122,11 @@ TEST(ErcRegistryTest, InternalEventRegistries) {
     for (const Case& c : cases) {
         EXPECT_THAT(Keys(c.registry), ElementsAreArray(c.keys));
         EXPECT_THAT(ClassNames(c.registry), ElementsAreArray(c.names));
+        for (const auto& item : c.registry.Items()) {
+            const auto* cls = c.registry.FindClass(std::stoi(item.Key));
+            ASSERT_NE(cls, nullptr) << item.ClassName;
+            EXPECT_STREQ(cls->Create()->ClassName(), item.ClassName);
+        }
     }
     EXPECT_EQ(EventRegistry<TClassManager0E134>().FindClassName(4), "TERC1344Object");
     EXPECT_EQ(EventRegistry<TClassManager0E134>().FindClassName(5), "");

@@ -17,6 +17,7 @@
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/AFN0E/PubClsMgr0E.h"
+#include "PubDef/AFN0E/PubClsMgr0EE.h"
 #include "PubDef/Catalog/PubArgConst.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
@@ -197,9 +198,11 @@ TResult RunCase(const TCase& C) {
             break;
         }
         case 0x0E: {
-            // A run of event records, each found by its first byte, stepped over by the bytes
-            // its class says it takes.
-            const TClassManager0E m(nullptr);
+            // A run of event records, each found by its first byte in the registry of the Fn
+            // (none given: the standard one), stepped over by the bytes its class says it takes.
+            const TErcClassManager* registry = EventRegistryOfFn(C.Fn == 0 ? 1 : C.Fn);
+            if (!registry) throw std::runtime_error(C.Path + ": no event registry for the Fn");
+            const TErcClassManager& m = *registry;
             TMemoryStream out;
             size_t pos = 0;
             while (pos < len) {

@@ -56,15 +56,20 @@ void TERC2Object::Display() {
 }
 
 // The Fn of an identifier counts modulo 256 (F801 shows as F33).
+void OutParamChangeItems(const TDebugOuputObject& Out, const TRecord<Erc3Layout>& Rec) {
+    for (size_t i = 0; i < Rec.Loaded("Item"); ++i) {
+        const uint8_t* item = Rec.Ptr("Item", i);
+        const int fn = FnOfDADT(item) % 256;
+        Out.Output(Format("%.2d   FN=%2d  PN=%2d  %s", static_cast<int>(i + 1), fn, PnOfDADT(item), ArgumentName(fn)),
+                   0);
+    }
+}
+
 void TERC3Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC3:参数变更记录】", 0);
     OutTime(Rec.MutablePtr("Time"));
-    for (size_t i = 0; i < Rec.Loaded("Item"); ++i) {
-        const uint8_t* item = Rec.Ptr("Item", i);
-        const int fn = FnOfDADT(item) % 256;
-        Output(Format("%.2d   FN=%2d  PN=%2d  %s", static_cast<int>(i + 1), fn, PnOfDADT(item), ArgumentName(fn)), 0);
-    }
+    OutParamChangeItems(*this, Rec);
 }
 
 void TERC4Object::Display() {

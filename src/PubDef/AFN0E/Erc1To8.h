@@ -30,6 +30,10 @@ public:
     void Display() override;
 };
 
+// The lines of the changed parameters of an ERC3 layout: "%.2d   FN=%2d  PN=%2d  %s" with the
+// sequence number from 1, the Fn modulo 256, the Pn and the parameter catalogue's name.
+void OutParamChangeItems(const TDebugOuputObject& Out, const TRecord<Erc3Layout>& Rec);
+
 // State change: change flags of inputs 1 to 8, states after the change.
 inline constexpr auto Erc4Layout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bits("Changed", 1), Bits("State", 1));
 class TERC4Object : public TERCLayoutObject<Erc4Layout> {

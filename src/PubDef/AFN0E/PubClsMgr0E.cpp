@@ -1,6 +1,9 @@
 #include "PubDef/AFN0E/PubClsMgr0E.h"
 
 #include "PubDef/AFN0E/Erc1To8.h"
+#include "PubDef/AFN0E/Erc22To35.h"
+#include "PubDef/AFN0E/Erc36To66.h"
+#include "PubDef/AFN0E/Erc9To21.h"
 
 // 36 to 41 have only their COR variants; 51 and 52 are the regional records.
 TClassManager0E::TClassManager0E(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent)) {
@@ -12,50 +15,50 @@ TClassManager0E::TClassManager0E(TDebugOuputEvent OnOutputEvent) : TErcClassMana
     Add<TERC6Object>();
     Add<TERC7Object>();
     Add<TERC8Object>();
-    AddUnbuilt(9, "TERC9Object");
-    AddUnbuilt(10, "TERC10Object");
-    AddUnbuilt(11, "TERC11Object");
-    AddUnbuilt(12, "TERC12Object");
-    AddUnbuilt(13, "TERC13Object");
-    AddUnbuilt(14, "TERC14Object");
-    AddUnbuilt(15, "TERC15Object");
-    AddUnbuilt(16, "TERC16Object");
-    AddUnbuilt(17, "TERC17Object");
-    AddUnbuilt(18, "TERC18Object");
-    AddUnbuilt(19, "TERC19Object");
-    AddUnbuilt(20, "TERC20Object");
-    AddUnbuilt(21, "TERC21Object");
-    AddUnbuilt(22, "TERC22Object");
-    AddUnbuilt(23, "TERC23Object");
-    AddUnbuilt(24, "TERC24Object");
-    AddUnbuilt(25, "TERC25Object");
-    AddUnbuilt(26, "TERC26Object");
-    AddUnbuilt(27, "TERC27Object");
-    AddUnbuilt(28, "TERC28Object");
-    AddUnbuilt(29, "TERC29Object");
-    AddUnbuilt(30, "TERC30Object");
-    AddUnbuilt(31, "TERC31Object");
-    AddUnbuilt(32, "TERC32Object");
-    AddUnbuilt(33, "TERC33Object");
-    AddUnbuilt(34, "TERC34Object");
-    AddUnbuilt(35, "TERC35Object");
-    AddUnbuilt(36, "TERC36CORObject");
-    AddUnbuilt(37, "TERC37CORObject");
-    AddUnbuilt(38, "TERC38CORObject");
-    AddUnbuilt(39, "TERC39CORObject");
-    AddUnbuilt(40, "TERC40CORObject");
-    AddUnbuilt(41, "TERC41CORObject");
-    AddUnbuilt(42, "TERC42Object");
-    AddUnbuilt(43, "TERC43Object");
-    AddUnbuilt(44, "TERC44Object");
-    AddUnbuilt(45, "TERC45Object");
-    AddUnbuilt(46, "TERC46Object");
-    AddUnbuilt(47, "TERC47Object");
-    AddUnbuilt(48, "TERC48Object");
-    AddUnbuilt(49, "TERC49Object");
-    AddUnbuilt(51, "TERC42ZRObject");
-    AddUnbuilt(52, "TERC38ZRObject");
-    AddUnbuilt(60, "TERC60Object");
-    AddUnbuilt(65, "TERC65Object");
-    AddUnbuilt(66, "TERC66Object");
+    Add<TERC9Object>();
+    Add<TERC10Object>();
+    Add<TERC11Object>();
+    Add<TERC12Object>();
+    Add<TERC13Object>();
+    Add<TERC14Object>();
+    Add<TERC15Object>();
+    Add<TERC16Object>();
+    Add<TERC17Object>();
+    Add<TERC18Object>();
+    Add<TERC19Object>();
+    Add<TERC20Object>();
+    Add<TERC21Object>();
+    Add<TERC22Object>();
+    Add<TERC23Object>();
+    Add<TERC24Object>();
+    Add<TERC25Object>();
+    Add<TERC26Object>();
+    Add<TERC27Object>();
+    Add<TERC28Object>();
+    Add<TERC29Object>();
+    Add<TERC30Object>();
+    Add<TERC31Object>();
+    Add<TERC32Object>();
+    Add<TERC33Object>();
+    Add<TERC34Object>();
+    Add<TERC35Object>();
+    Add<TERC36CORObject>();
+    Add<TERC37CORObject>();
+    Add<TERC38CORObject>();
+    Add<TERC39CORObject>();
+    Add<TERC40CORObject>();
+    Add<TERC41CORObject>();
+    Add<TERC42Object>();
+    Add<TERC43Object>();
+    Add<TERC44Object>();
+    Add<TERC45Object>();
+    Add<TERC46Object>();
+    Add<TERC47Object>();
+    Add<TERC48Object>();
+    Add<TERC49Object>();
+    Add<TERC42ZRObject>();
+    Add<TERC38ZRObject>();
+    Add<TERC60Object>();
+    Add<TERC65Object>();
+    Add<TERC66Object>();
 }

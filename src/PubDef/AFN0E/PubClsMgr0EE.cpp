@@ -1,34 +1,36 @@
 #include "PubDef/AFN0E/PubClsMgr0EE.h"
 
+#include "PubDef/AFN0E/Erc130To136.h"
+
 TClassManager0EE::TClassManager0EE(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent)) {
-    AddUnbuilt(1, "TERC130Object");
+    Add<TERC130Object>();
 }
 
 TClassManager0E131::TClassManager0E131(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent)) {
-    AddUnbuilt(1, "TERC131Object");
+    Add<TERC131Object>();
 }
 
 TClassManager0E132::TClassManager0E132(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent)) {
-    AddUnbuilt(1, "TERC132Object");
+    Add<TERC132Object>();
 }
 
 TClassManager0E133::TClassManager0E133(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent)) {
-    AddUnbuilt(1, "TERC133Object");
+    Add<TERC133Object>();
 }
 
 TClassManager0E134::TClassManager0E134(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent)) {
-    AddUnbuilt(1, "TERC1341Object");
-    AddUnbuilt(2, "TERC1342Object");
-    AddUnbuilt(3, "TERC1343Object");
-    AddUnbuilt(4, "TERC1344Object");
+    Add<TERC1341Object>();
+    Add<TERC1342Object>();
+    Add<TERC1343Object>();
+    Add<TERC1344Object>();
 }
 
 TClassManager0E135::TClassManager0E135(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent)) {
-    AddUnbuilt(1, "TERC135Object");
+    Add<TERC135Object>();
 }
 
 TClassManager0E136::TClassManager0E136(TDebugOuputEvent OnOutputEvent) : TErcClassManager(std::move(OnOutputEvent)) {
-    AddUnbuilt(1, "TERC136Object");
+    Add<TERC136Object>();
 }
 
 const TErcClassManager* EventRegistryOfFn(int Fn) {

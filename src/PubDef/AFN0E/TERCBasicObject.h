@@ -55,6 +55,9 @@ public:
     uint8_t Flag = 1;  // set and never read
     uint8_t Erc = 0;   // the record's first byte
     uint8_t Le = 0;    // the body length as the terminal states it
+    // The downlink pane, set by the answer loop; a record that reports there (ERC35) writes
+    // nothing without it.
+    TDebugOuputEvent OnDownlink;
 
     // The virtual operations, in their fixed order.
     // The header "------------------报文结构解析-------------------"; descendants then write
