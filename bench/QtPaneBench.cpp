@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <memory>
 #include <string>
 
 #include "console/Panes.h"
@@ -19,7 +18,6 @@ constexpr int kLines = 100000;
 const std::string kLine = "      AFN=[0C]  FN=2  PN=0 Size=6  68 32 00 32 00 68 C9 34 12 01 00 00 0C 70 00 00 02 00";
 
 void BM_Append100kLines(benchmark::State& state) {
-    App();
     PaneColor = "黑色";
     for (auto _ : state) {
         QPlainTextEdit down, up;
@@ -37,7 +35,6 @@ BENCHMARK(BM_Append100kLines)->Unit(benchmark::kMillisecond);
 // One frame's worth of lines into a shown pane that already holds 100,000, each batch put into
 // the widget and scrolled to, as one pass of the event loop does.
 void BM_AppendToAFullPane(benchmark::State& state) {
-    App();
     PaneColor = "黑色";
     QPlainTextEdit down, up;
     up.resize(800, 600);
@@ -55,7 +52,6 @@ void BM_AppendToAFullPane(benchmark::State& state) {
 BENCHMARK(BM_AppendToAFullPane)->Unit(benchmark::kMicrosecond);
 
 void BM_Flush100kLinesToTheLog(benchmark::State& state) {
-    App();
     QTemporaryDir dir;
     SetProgramDir(dir.path().toStdString());
     PaneColor = "黑色";
@@ -73,3 +69,14 @@ void BM_Flush100kLinesToTheLog(benchmark::State& state) {
 }
 BENCHMARK(BM_Flush100kLinesToTheLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
+
+// The application lives on main's stack, so it is gone before Qt's own globals are.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,7 +1,7 @@
 // Arbitrary bytes as the data unit of every registered AFN 09H and AAH class and of every built
-// AFN 0AH class: loading, explaining and writing back never read past the bytes given and every
-// line is valid UTF-8; an AFN 09H or AAH unit that loaded without being short declares no more
-// bytes than it was given.
+// AFN 0AH class: loading, explaining and writing back never read past the bytes given, every line
+// is valid UTF-8, and a unit of 09H or AAH that loaded without being short declares no more bytes
+// than it was given.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             obj->WriteToStream(out, 0);
         }
 
+        // Answers to AFN 04H parameters, for the classes built so far.
         TClassManager0A registry0A(FuzzUtf8Sink);
         for (const auto& item : registry0A.Items()) {
             if (!item.Built()) continue;
@@ -64,12 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             obj->OnOutput = FuzzUtf8Sink;
             try {
                 obj->LoadFromFrame(frame, dataLen);
+                obj->Display(0);
+                TMemoryStream out;
+                obj->WriteToStream(out, frame.GetPn());  // a group writes the item of the frame's Pn
             } catch (const EAssertionFailed&) {
-                continue;  // a counted table refuses a Pn other than 0
+                // Only a counted table refuses a unit, and only one of a Pn other than 0.
+                FuzzCheck(frame.GetPn() != 0);
             }
-            obj->Display(0);
-            TMemoryStream out;
-            obj->WriteToStream(out, frame.GetPn());  // a group writes the item of the frame's Pn
         }
     }
     return 0;

@@ -1,8 +1,10 @@
-// Arbitrary received bytes walked frame by frame the way the receive path does, each frame
-// found then explained. The search is checked against a plain byte-by-byte model of it, and
-// nothing may read outside the bytes received.
+// Arbitrary received bytes cut into reads of any size (or one read of everything) and each
+// read walked frame by frame the way the receive path does, each frame found then explained.
+// The search is checked against a plain byte-by-byte model of it, and nothing may read
+// outside the bytes received.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -52,49 +54,72 @@ Outcome Model(const uint8_t* p, size_t size) {
     return o;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// One read walked frame by frame: loaded once, then after every frame the bytes that follow
+// are made the stream's contents in place. Every step must give what a fresh stream loaded
+// with those bytes gives under the model.
+void WalkRead(const uint8_t* read, size_t size, int& frames) {
+    TBareReadFrameStream bare;
+    Lines lines;
+    bare.OnOutput = [&lines](const std::string& t, uint8_t level) { lines.push_back({t, level}); };
+    bare.LoadBytes(read, size);
     size_t pos = 0;
-    bool last = false;
-    int frames = 0;
-    while (!last && pos < size) {
+    TReceiveFrameStream frame;
+    for (;;) {
         const size_t rest = size - pos;
-        // A fresh stream per chunk, so its storage ends exactly where the bytes do.
-        TBareReadFrameStream bare;
-        Lines lines;
-        bare.OnOutput = [&lines](const std::string& t, uint8_t level) { lines.push_back({t, level}); };
-        bare.LoadBytes(data + pos, rest);
-        FuzzCheck(bare.Size() == rest && std::memcmp(bare.Memory(), data + pos, rest) == 0);
+        FuzzCheck(bare.Size() == rest && (rest == 0 || std::memcmp(bare.Memory(), read + pos, rest) == 0));
 
-        const Outcome want = Model(data + pos, rest);
+        const Outcome want = Model(read + pos, rest);
+        lines.clear();
         int len = -1;
-        last = false;
+        bool last = false;
         const bool found = bare.ReadFrame(last, len);
         FuzzCheck(found == want.found);
         FuzzCheck(lines == want.lines);
         if (!found) {
             FuzzCheck(last && len == -1 && bare.Size() == 0);
-            break;
+            return;
         }
 
         const size_t at = static_cast<size_t>(bare.ReadPtr);
         FuzzCheck(bare.ReadPtr >= 0 && at == want.at && static_cast<size_t>(len) == want.len);
         FuzzCheck(at + want.len <= rest && bare.Size() == at + want.len);
         FuzzCheck(last == (at + want.len == rest));
-        FuzzCheck(std::memcmp(bare.Memory(), data + pos, bare.Size()) == 0);
+        FuzzCheck(std::memcmp(bare.Memory(), read + pos, bare.Size()) == 0);
         FuzzCheck(bare.Memory()[at] == 0x68 && bare.Memory()[at + 5] == 0x68 && bare.Memory()[bare.Size() - 1] == 0x16);
 
-        TReceiveFrameStream frame(bare, frames & 1);
-        FuzzCheck(frame.Size() == want.len && std::memcmp(frame.Memory(), data + pos + at, want.len) == 0);
+        frame.LoadFromBare(bare, frames & 1);
+        FuzzCheck(frame.Size() == want.len && std::memcmp(frame.Memory(), read + pos + at, want.len) == 0);
         frame.OnOutput = FuzzCountSink;
         std::vector<std::string> text;
         const int dataLen = frame.AnalyzeFrame(&text, true);
         FuzzCheck(dataLen >= 0 && static_cast<size_t>(dataLen) <= frame.Size());
+        FuzzCheck(dataLen == frame.DataUnitLength(true));
         frame.AnalyzeFrame(nullptr, false);
 
         ++frames;
         pos += at + want.len;
+        const bool more = bare.LoadRest();
+        FuzzCheck(more == !last);
+        if (!more) {
+            FuzzCheck(bare.Size() == 0);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+// The first byte chooses the size of the reads: 0 one read of the whole input (many frames
+// in one buffer), any other value reads of that many bytes.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    uint8_t ctl = 0;
+    if (!TakeControlByte(data, size, ctl)) return 0;
+    const TExactBytes input(data, size);
+    const size_t step = ctl == 0 ? size : ctl;
+    int frames = 0;
+    for (size_t pos = 0; pos < size; pos += step) {
+        const size_t n = std::min(step, size - pos);
+        WalkRead(input.Data() + pos, n, frames);
     }
     return 0;
 }

@@ -18,14 +18,6 @@ namespace {
 
 size_t sunk = 0;
 
-// The data unit the frame is positioned on: every byte of it is read.
-void TouchUnit(const TBasciFrameStream& Frame) {
-    const int len = Globals().CurDataLen;
-    if (len < 0 || (len > 0 && 18 + static_cast<size_t>(len) > Frame.Size())) __builtin_trap();
-    const uint8_t* d = Frame.GetDataArea();
-    for (int i = 0; i < len; ++i) sunk += d[i];
-}
-
 // A unit of a family not built yet: its length from its first byte, its bytes all read.
 class TFuzzUnit : public TReplyUnit {
 public:
@@ -94,17 +86,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dispatch.Registries.Manager06 = FuzzSource();
     dispatch.Registries.Manager0F = FuzzSource();
     dispatch.Registries.Manager10 = FuzzSource();
-    dispatch.Slots.MacAfterRandom = TouchUnit;
-    dispatch.Slots.FileDownloadSegmentReply = [](const TBasciFrameStream& f) {
-        TouchUnit(f);
-        return f.GetPn() % 2 == 0;
-    };
-    for (int fn : TReplyDispatcher::Afn0AAnswerFns())
-        dispatch.Slots.Answers[TReplyDispatcher::Afn0AAnswerName(fn, Globals().CurTermType)] = TouchUnit;
-    for (const char* name : {"ShowEventAnswer", "ShowEventAnswerCounted", "ShowExtEventAnswer130", "HandleA6F7Answer",
-                             "HandleA6F11Answer", "FillAA4F1Answer", "FillAA4F3Answer"})
-        dispatch.Slots.Answers[name] = TouchUnit;
-
+    // Every unit reaches a subscriber, which reads all the bytes it was handed; 0FH F1 segment
+    // answers are taken for every even Pn.
+    std::vector<TReplySubscription> subs;
+    {
+        auto touch = [](const TReplyEvent& e) {
+            const uint8_t* d = e.Bytes();
+            if (e.DataLen > 0 && !d) __builtin_trap();
+            for (size_t i = 0; i < e.DataLen; ++i) sunk += d[i];
+            if (e.Afn == 0x0F && e.Fn == 1 && e.Frame.GetPn() % 2 == 0) e.Taken = true;
+        };
+        for (uint8_t afn : {0x00, 0x05, 0x06, 0x09, 0x0A, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x1D, 0xAA})
+            for (int fn = 0; fn <= 255; ++fn) {
+                subs.push_back(dispatch.Replies.Subscribe(afn, fn, touch));
+                if (afn == 0x0C) subs.push_back(dispatch.Replies.Subscribe(afn, fn, touch, TReplyStage::Received));
+            }
+    }
     TReceiveLoop loop(dispatch);
     loop.Hooks.Uplink = sink;
     loop.Hooks.Downlink = sink;

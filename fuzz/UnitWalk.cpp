@@ -1,5 +1,7 @@
 // Arbitrary data areas of AFN 0CH, 0DH and 1DH answers through the unit walk: every unit is
-// looked up, loaded, measured and explained; nothing may read outside the frame.
+// looked up, loaded, measured and explained; nothing may read outside the frame. Then every
+// built class of both registries takes the same bytes directly, in storage of their exact
+// size: loaded, measured and explained, its lines valid UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,6 +65,20 @@ public:
     }
 };
 
+// Every built class of Manager: loads Bytes, is measured and explains itself.
+template <class TManager>
+void EveryClass(const TManager& Manager, const TBasciFrameStream& Frame, const TExactBytes& Bytes) {
+    for (const auto& item : Manager.Items()) {
+        if (!item.Built()) continue;
+        auto unit = item.Class->Create();
+        unit->FrameStream = &Frame;
+        unit->OnOutput = FuzzUtf8Sink;
+        unit->LoadFromBuffer(Bytes.Data(), Bytes.Size());
+        FuzzCheck(unit->GetDataLength() >= 0);
+        unit->Display();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -95,5 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int dataLen = size >= 4 ? static_cast<int>(size - 4) + overshoot : overshoot - 8;
     WalkDataUnits(frame, dataLen, ctx, manager0C, manager0D);
     FuzzCheck(ctx.DataLen >= 0 && static_cast<size_t>(ctx.DataLen) <= frame.Size());
+
+    const TExactBytes bytes(data, size);
+    EveryClass(manager0C, frame, bytes);
+    EveryClass(manager0D, frame, bytes);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/Receive/ReceiveLoop.h"
 #include "console/Config.h"
 #include "console/SCommer.h"
 #include "console/WebService.h"
@@ -25,9 +26,6 @@ class QTcpServer;
 class QTcpSocket;
 class QWidget;
 class TMemoryStream;
-
-using TermConnId = quint64;
-inline constexpr TermConnId kNoConnection = 0;
 
 // The socket error number the event lines print for a Qt socket error.
 int SocketErrorCode(int qtSocketError);

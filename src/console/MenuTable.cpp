@@ -944,8 +944,22 @@ void TMenuHandlers::SetByName(const std::string& name, Handler handler) { byName
 
 void TMenuHandlers::SetByKind(TMenuKind kind, Handler handler) { byKind_[kind] = std::move(handler); }
 
+void TMenuHandlers::SetForRows(TMenuKind kind, const std::string& key, Serves serves, Handler handler) {
+    auto& list = forRows_[kind];
+    for (auto& r : list)
+        if (r.Key == key) {
+            r.Rows = std::move(serves);
+            r.Run = std::move(handler);
+            return;
+        }
+    list.push_back({key, std::move(serves), std::move(handler)});
+}
+
 const TMenuHandlers::Handler* TMenuHandlers::Find(const TMenuRow& row) const {
     if (auto it = byName_.find(row.Name); it != byName_.end() && it->second) return &it->second;
+    if (auto it = forRows_.find(row.Kind); it != forRows_.end())
+        for (const TRowsHandler& r : it->second)
+            if (r.Run && r.Rows && r.Rows(row)) return &r.Run;
     if (auto it = byKind_.find(row.Kind); it != byKind_.end() && it->second) return &it->second;
     return nullptr;
 }

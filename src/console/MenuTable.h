@@ -65,21 +65,32 @@ std::vector<std::pair<std::string, bool>> MenuProfile(int termType);
 
 class TMainForm;
 
-// The dispatch of menu clicks. A handler found by the item's object name wins over one found
-// by its kind, so generic kinds (QueryFn, QueryHistory ...) take one handler for all their
-// rows while single items keep their own.
+// The dispatch of menu clicks. A handler found by the item's object name wins over one that
+// serves the row by its kind, AFN and Fn (SetForRows), which wins over the kind's handler for
+// all its rows (SetByKind); so generic kinds take one handler for all their rows while single
+// items keep their own.
 class TMenuHandlers {
 public:
     using Handler = std::function<void(TMainForm&, const TMenuRow&)>;
+    using Serves = std::function<bool(const TMenuRow&)>;
 
     void SetByName(const std::string& name, Handler handler);
     void SetByKind(TMenuKind kind, Handler handler);
+    // A handler for the rows of a kind that serves says it takes; set again under the same key
+    // it replaces the earlier one. Among several, the first set wins.
+    void SetForRows(TMenuKind kind, const std::string& key, Serves serves, Handler handler);
     // The handler of a row, or nullptr.
     const Handler* Find(const TMenuRow& row) const;
 
 private:
     std::map<std::string, Handler> byName_;
     std::map<TMenuKind, Handler> byKind_;
+    struct TRowsHandler {
+        std::string Key;
+        Serves Rows;
+        Handler Run;
+    };
+    std::map<TMenuKind, std::vector<TRowsHandler>> forRows_;
 };
 
 // The program's one dispatch table.

@@ -32,14 +32,8 @@ TReceivePath::TReceivePath(TMainStationConfigRecord& Config, TChannelSettings& S
     };
     r.SetPaneColor = [](const std::string& Color) { PaneColor = Color; };
     r.MarkTerminalOnline = [this](const std::string& Address, uint64_t Socket) { MarkTerminalOnline(Address, Socket); };
-
-    TReplyHooks& d = Dispatch.Core.Hooks;
-    d.Uplink = r.Uplink;
-    d.Downlink = r.Downlink;
-    d.SetPaneColor = r.SetPaneColor;
-    d.MarkTerminalOnline = r.MarkTerminalOnline;
-    d.ReselectKeptTerminal = [this] { ReselectKeptTerminal(); };
-    d.MarkAnswered = [this](const std::string& Address, const std::string& Mark) { MarkAnswered(Address, Mark); };
+    r.ReselectKeptTerminal = [this] { ReselectKeptTerminal(); };
+    r.MarkAnswered = [this](const std::string& Address, const std::string& Mark) { MarkAnswered(Address, Mark); };
 }
 
 void TReceivePath::PlugEngine(TSendEngine& Engine, TFrontProc& Front) {

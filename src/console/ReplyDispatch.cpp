@@ -1,16 +1,9 @@
 #include "console/ReplyDispatch.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "console/SendEngine.h"
 #include "platform/Dialogs.h"
-#include "platform/UiPrompt.h"
 
 void TReplyDispatch::PlugRegistries(const TClassManager09* M09, const TClassManager0A* M0A,
                                     const TClassManager0AA* M0AA, const TClassManager0C* M0C,
@@ -24,7 +17,7 @@ void TReplyDispatch::PlugRegistries(const TClassManager09* M09, const TClassMana
 }
 
 void TReplyDispatch::PlugEngine(TSendEngine& Engine) {
-    TReplyHooks& h = Core.Hooks;
+    TReceiveHooks& h = Core.Hooks;
     h.Expectation = [&Engine] {
         TTimeTagExpectation e;
         e.Afn = Engine.CheckAfn;
@@ -36,60 +29,31 @@ void TReplyDispatch::PlugEngine(TSendEngine& Engine) {
         return e;
     };
     h.SetLinkSeq = [&Engine](int Seq) { Engine.FLinkSeq = Seq; };
-    h.Information = [](const std::string& Text) { Prompt().Information(QString::fromStdString(Text)); };
-    Core.Slots.MacAfterRandom = [&Engine](const TBasciFrameStream& Frame) { Engine.MacAfterRandom(Frame); };
-    if (!Core.Slots.CloseFormCheckDate)
-        Core.Slots.CloseFormCheckDate = [this] {
+    h.MacAfterRandom = [&Engine](const TBasciFrameStream& Frame) { Engine.MacAfterRandom(Frame); };
+    if (!h.CloseTimeTagWait)
+        h.CloseTimeTagWait = [this] {
             if (FormCheckDate) FormCheckDate->close();
         };
-}
-
-TReplyForm TReplyDispatch::FormSlot(std::function<QWidget*()> Form, bool WhileShowing) {
-    TReplyForm f;
-    f.IsOpen = [Form, WhileShowing] {
-        QWidget* w = Form();
-        return w && (!WhileShowing || w->isVisible());
-    };
-    auto control = [Form](const std::string& Name) -> QWidget* {
-        QWidget* w = Form();
-        return w ? w->findChild<QWidget*>(QString::fromStdString(Name)) : nullptr;
-    };
-    f.GetText = [control](const std::string& Control) -> std::string {
-        QWidget* w = control(Control);
-        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
-        if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
-        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText().toStdString();
-        if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText().toStdString();
-        if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText().toStdString();
-        return {};
-    };
-    f.SetText = [control](const std::string& Control, const std::string& Text) {
-        QWidget* w = control(Control);
-        const QString text = QString::fromStdString(Text);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setText(text);
-        else if (auto* l = qobject_cast<QLabel*>(w))
-            l->setText(text);
-        else if (auto* c = qobject_cast<QComboBox*>(w))
-            c->setCurrentText(text);
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-            p->setPlainText(text);
-        else if (auto* t = qobject_cast<QTextEdit*>(w))
-            t->setPlainText(text);
-    };
-    f.AddLine = [control](const std::string& Memo, const std::string& Line) {
-        QWidget* w = control(Memo);
-        const QString line = QString::fromStdString(Line);
-        if (auto* p = qobject_cast<QPlainTextEdit*>(w))
-            p->appendPlainText(line);
-        else if (auto* t = qobject_cast<QTextEdit*>(w))
-            t->append(line);
-    };
-    return f;
 }
 
 void TReplyDispatch::showwaitdate(QWidget* Owner) {
     if (FormCheckDate.isNull() && CreateFormCheckDate) FormCheckDate = CreateFormCheckDate(Owner);
     if (FormCheckDate.isNull()) return;
     Dialogs::exec(*FormCheckDate);
+}
+
+namespace {
+// Holds a subscription as a child of its form, so it ends when the form is freed.
+class TSubscriptionHolder : public QObject {
+public:
+    TSubscriptionHolder(QObject* Owner, TReplySubscription Sub) : QObject(Owner), FSub(std::move(Sub)) {}
+
+private:
+    TReplySubscription FSub;
+};
+}  // namespace
+
+void SubscribeWhileOpen(TReplySubscriptions& Replies, QObject& Owner, uint8_t Afn, int Fn, TReplyHandler Handler,
+                        TReplyStage Stage) {
+    new TSubscriptionHolder(&Owner, Replies.Subscribe(Afn, Fn, std::move(Handler), Stage));
 }

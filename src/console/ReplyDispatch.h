@@ -1,13 +1,11 @@
 #pragma once
 // The reply dispatch of the main window: the dispatch itself (PubDef/Receive/ReplyDispatcher)
-// plugged into the window's registries, forms and send engine.
+// plugged into the window's registries and send engine.
 //
-// Forms of the editors and tools plug in by their form variable:
-//   Dispatch.Slots().ProduceForm = TReplyDispatch::FormSlot(ProduceForm, true);
-// and answer handlers by their name:
-//   Dispatch.Slots().Answers["FillA4F1Answer"] = [](const TBasciFrameStream& f) { ... };
-// An empty slot does nothing.
+// Forms and tools react to replies by subscribing a handler for an (AFN, Fn) while they are
+// open (SubscribeWhileOpen); the subscription goes with the form.
 #include <QDialog>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
@@ -29,8 +27,8 @@ public:
 
     TReplyDispatcher Core;
 
-    TReplySlots& Slots() { return Core.Slots; }
-    TReplyHooks& Hooks() { return Core.Hooks; }
+    TReceiveHooks& Hooks() { return Core.Hooks; }
+    TReplySubscriptions& Replies() { return Core.Replies; }
 
     // TMainForm.dealRcvObj.
     bool dealRcvObj(TBasciFrameStream& Frame, TermConnId Socket, int& DataLen, int Index) {
@@ -39,20 +37,8 @@ public:
     // The registries, after every build (their owner keeps them).
     void PlugRegistries(const TClassManager09* M09, const TClassManager0A* M0A, const TClassManager0AA* M0AA,
                         const TClassManager0C* M0C, const TClassManager0D* M0D);
-    // The send engine's time-tag expectation, MAC release and server counter; the
-    // information box through the prompt seam.
+    // The send engine's time-tag expectation, MAC release and server counter.
     void PlugEngine(TSendEngine& Engine);
-
-    // A form slot on a form unit's variable (which must outlive the slot): open while the
-    // variable holds a form (and, with WhileShowing, while it is visible). Controls are found
-    // by object name: line edits, labels, combo boxes (their text) and text edits; AddLine
-    // appends to a text edit.
-    template <class TForm>
-    static TReplyForm FormSlot(const QPointer<TForm>& Form, bool WhileShowing) {
-        return FormSlot([&Form]() -> QWidget* { return Form.data(); }, WhileShowing);
-    }
-    // The same on a function that gives the form, or nullptr while there is none.
-    static TReplyForm FormSlot(std::function<QWidget*()> Form, bool WhileShowing);
 
     // The waiting form of the reply time-tag check ("检查返回..."), made by its factory
     // (owner: the main window) when it does not exist. The check closes it.
@@ -60,3 +46,7 @@ public:
     std::function<QDialog*(QWidget* Owner)> CreateFormCheckDate;
     void showwaitdate(QWidget* Owner);
 };
+
+// Subscribes Handler for (Afn, Fn) at the stage for as long as Owner exists.
+void SubscribeWhileOpen(TReplySubscriptions& Replies, QObject& Owner, uint8_t Afn, int Fn, TReplyHandler Handler,
+                        TReplyStage Stage = TReplyStage::Handled);

@@ -74,8 +74,6 @@ public:
     TSendFrameStream FLastFrame;
     // Frames waiting for a MAC that needs the terminal's random number.
     std::deque<TSendFrameStream> FMacQueue;
-    // 1: the next AFN 06H F5 answer releases the first queued frame (the receive path).
-    uint8_t FMacArmed = 1;
     // 0 until the first send has cleared the downlink pane.
     int DownPaneTag = 0;
 

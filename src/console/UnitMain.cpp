@@ -76,13 +76,7 @@ void RegisterMainMenuHandlers() {
 }
 }  // namespace
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent),
-      FChannels(FConfig, *this, this),
-      FTermList(FConfig, this),
-      FSend(FConfig, *this, FChannels, FTermList),
-      FFront(FSend),
-      FReceivePath(FConfig, *this, FChannels, FTermList, FReplyDispatch) {
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *this, this) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(MainCaption());
     resize(1024, 700);
@@ -162,8 +156,7 @@ TMainForm::TMainForm(QWidget* parent)
     tmrupdatefiles->setInterval(600000);
     tmrQueryF1 = Named(new QTimer(this), "tmrQueryF1");
 
-    WireChannels();
-    WireSendAndReceive();
+    WireConsole();
 
     RegisterMainMenuHandlers();
     BuildMenus();
@@ -179,27 +172,23 @@ TMainForm::~TMainForm() {
     delete pnlTermList;
 }
 
-void TMainForm::WireChannels() {
+void TMainForm::WireConsole() {
+    FConsole.Downlink = [this](const std::string& text, uint8_t level) { OutputMessage(text, level); };
+    FConsole.Uplink = [this](const std::string& text, uint8_t level) { OutputMessage2(text, level); };
+
     TChannelHooks& h = FChannels.Hooks;
-    h.OutputMessage = [this](const std::string& s) { OutputMessage(s, 0); };
     h.ClearUplink = [this] { RichEdit2->Clear(); };
     h.ShowTermList = [this] { pnlTermList->show(); };
     h.SetStatusText = [this](int panel, const std::string& text) { SetStatusText(panel, text); };
     h.SetSendInfoVisible = [this](bool visible) { LVTermList->SendInfo->setVisible(visible); };
     h.ShowRefMenu = [this] { LVTermList->RefMenu->setVisible(true); };
     FChannels.Owner = this;
-}
 
-void TMainForm::WireSendAndReceive() {
     TSendHooks& s = FSend.Hooks;
-    s.OutputMessage = [this](const std::string& text, uint8_t level) { OutputMessage(text, level); };
     s.ClearDownPane = [this] { RichEdit1->Clear(); };
     s.CheckDateOn = [this] { return CbCheckDate->isChecked(); };
     // The dialogs (InputPn, InputTimeTag, InputCurveTag) are the editors' and are set where
     // they are wired.
-
-    FFront.OutputMessage2 = [this](const std::string& text, uint8_t level) { OutputMessage2(text, level); };
-    FTermList.SendTermArchive = [this](uint8_t low, uint8_t high) { FFront.SendTermArchive(low, high); };
     connect(LVTermList->RefMenu, &QAction::triggered, this, guarded([this] { FFront.RefMenuClick(); }));
 
     TReceivePath& r = FReceivePath;
@@ -211,8 +200,6 @@ void TMainForm::WireSendAndReceive() {
     r.CheckBox1 = CheckBox1;
     r.cbAutoTerAddr = cbAutoTerAddr;
     r.CbCheckDate = CbCheckDate;
-    r.OutputMessage = [this](const std::string& text, uint8_t level) { OutputMessage(text, level); };
-    r.OutputMessage2 = [this](const std::string& text, uint8_t level) { OutputMessage2(text, level); };
     r.AppendUplink = [this](const std::string& text) { RichEdit2->Add(text); };
     r.FocusTerminal = [this](int item) {
         if (item >= 0 && item < LVTermList->count()) {
@@ -220,9 +207,6 @@ void TMainForm::WireSendAndReceive() {
             LVTermList->setFocus();
         }
     };
-    r.PlugEngine(FSend, FFront);
-    // After the channel wiring: the read hooks and the serial component become the path's.
-    r.Wire();
 }
 
 TCOMMER& TMainForm::FCommer() { return FChannels.FCommer; }

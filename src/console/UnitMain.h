@@ -17,6 +17,7 @@
 
 #include "console/Channels.h"
 #include "console/Config.h"
+#include "console/Console.h"
 #include "console/FrameHelpers.h"
 #include "console/FrontProc.h"
 #include "console/Panes.h"
@@ -120,6 +121,7 @@ public:
     TFrontProc& FrontProc() { return FFront; }
     TReplyDispatch& ReplyDispatch() { return FReplyDispatch; }
     TReceivePath& ReceivePath() { return FReceivePath; }
+    TConsole& Console() { return FConsole; }
 
     // The send operations (the engine's).
     bool SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
@@ -206,21 +208,21 @@ protected:
 private:
     void BuildMenus();
     void BuildHotKeys();
-    void WireChannels();
-    void WireSendAndReceive();
+    void WireConsole();
     // The ten registries (those built so far) and the AFN 04H catalogue, built anew.
     void CreateRegistries();
     void ApplyMenuProfile(int type);
     void RunMenuRow(const TMenuRow& row);
 
     std::unique_ptr<TPaneLogs> logs_;
-    // In this order: each takes references to those before it.
-    TChannels FChannels;
-    TTermList FTermList;
-    TSendEngine FSend;
-    TFrontProc FFront;
-    TReplyDispatch FReplyDispatch;
-    TReceivePath FReceivePath;
+    // Channels, terminal list, send engine, front-end messages, dispatch and receive path.
+    TConsole FConsole;
+    TChannels& FChannels = FConsole.Channels;
+    TTermList& FTermList = FConsole.Terms;
+    TSendEngine& FSend = FConsole.Send;
+    TFrontProc& FFront = FConsole.Front;
+    TReplyDispatch& FReplyDispatch = FConsole.Dispatch;
+    TReceivePath& FReceivePath = FConsole.Receive;
     std::map<QString, QAction*> menuItems_;
     std::vector<QLabel*> statusPanels_;
     bool shown_ = false;

@@ -1,5 +1,7 @@
 #include "editors/A4F12Set.h"
 
+#include "editors/EditorEntry.h"
+
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Share/PubShare.h"
 
@@ -46,3 +48,16 @@ TControlValues A4F12Values(const TAFN4_F12_Class& unit) {
     SetByteOf(v, 9, unit.Rec.NormalOpen);
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterEditor<TA4F12SetForm, TAFN4_F12_Class>({
+    .MenuItems = {"AFN4FN012"},
+    .Fn = 12,
+    .Form = &A4F12SetForm,
+    .Build = UnitFromValues<TA4F12SetForm>(BuildA4F12),
+    .Fill = FillFromValues<TA4F12SetForm>(A4F12Values),
+});
+}  // namespace

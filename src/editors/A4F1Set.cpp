@@ -1,5 +1,7 @@
 #include "editors/A4F1Set.h"
 
+#include "editors/EditorEntry.h"
+
 QPointer<TA4F1SetForm> A4F1SetForm;
 
 TA4F1SetForm::TA4F1SetForm(QWidget* owner) : TEditorForm(owner, "TA4F1SetForm", QStringLiteral("终端通信参数设置"), 1) {
@@ -43,3 +45,28 @@ TControlValues A4F1Values(const TAFN4_F1_Class& unit) {
         .SetInt("HeartCycleEdit", unit.Rec.Heartbeat);
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+// The production form names its boxes cb1Type ... cb3Type.
+TProduceFill ProduceA4F1(const TAFN4_F1_Class& unit) {
+    const TControlValues v = A4F1Values(unit);
+    TProduceFill p;
+    for (const char* n : {"1", "2", "3"})
+        p.Values.Set(std::string("cb") + n + "Type", v.Text(std::string("cb") + n + "type"));
+    for (const char* n : {"RTSEdit", "SendDelayEdit", "TimeOutEdit", "RetryNumEdit", "HeartCycleEdit"})
+        p.Values.Set(n, v.Text(n));
+    p.MemoAfter = {"接收：参数F1返回"};
+    return p;
+}
+
+[[maybe_unused]] const bool registered = RegisterEditor<TA4F1SetForm, TAFN4_F1_Class>({
+    .MenuItems = {"AFN4FN001"},
+    .Fn = 1,
+    .Form = &A4F1SetForm,
+    .Build = UnitFromValues<TA4F1SetForm>(BuildA4F1),
+    .Fill = FillFromValues<TA4F1SetForm>(A4F1Values),
+    .Produce = ProduceA4F1,
+});
+}  // namespace

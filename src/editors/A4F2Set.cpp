@@ -1,5 +1,7 @@
 #include "editors/A4F2Set.h"
 
+#include "editors/EditorEntry.h"
+
 #include <algorithm>
 
 #include "PubDef/Common/SysUtils.h"
@@ -54,3 +56,16 @@ TControlValues A4F2Values(const TAFN4_F2_Class& unit) {
     v.Set("Label1", CountLabel(rows.size()));
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterEditor<TA4F2SetForm, TAFN4_F2_Class>({
+    .MenuItems = {"AFN4FN002"},
+    .Fn = 2,
+    .Form = &A4F2SetForm,
+    .Build = UnitFromValues<TA4F2SetForm>(BuildA4F2),
+    .Fill = FillFromValues<TA4F2SetForm>(A4F2Values),
+});
+}  // namespace

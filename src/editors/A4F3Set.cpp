@@ -1,5 +1,7 @@
 #include "editors/A4F3Set.h"
 
+#include "editors/EditorEntry.h"
+
 #include <algorithm>
 
 #include "PubDef/AFN04/PubA4Texts.h"
@@ -48,3 +50,18 @@ TControlValues A4F3Values(const TAFN4_F3_Class& unit) {
         .Set("APNEdit", A4ZeroTermText(unit.Rec.Apn, sizeof unit.Rec.Apn));
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+TProduceFill ProduceA4F3(const TAFN4_F3_Class& unit) { return {A4F3Values(unit), {"接收：参数F3返回"}, {}}; }
+
+[[maybe_unused]] const bool registered = RegisterEditor<TA4F3SetForm, TAFN4_F3_Class>({
+    .MenuItems = {"AFN4FN003"},
+    .Fn = 3,
+    .Form = &A4F3SetForm,
+    .Build = UnitFromValues<TA4F3SetForm>(BuildA4F3),
+    .Fill = FillFromValues<TA4F3SetForm>(A4F3Values),
+    .Produce = ProduceA4F3,
+});
+}  // namespace

@@ -1,5 +1,7 @@
 #include "editors/A4F4Set.h"
 
+#include "editors/EditorEntry.h"
+
 #include "PubDef/Common/SysUtils.h"
 
 QPointer<TA4F4SetForm> A4F4SetForm;
@@ -46,3 +48,18 @@ TControlValues A4F4Values(const TAFN4_F4_Class& unit) {
     v.Set("SMEdit", DigitsText([&unit](int i) { return unit.GetSmsCenterDigit(i); }));
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+TProduceFill ProduceA4F4(const TAFN4_F4_Class& unit) { return {A4F4Values(unit), {"接收：参数F4返回"}, {}}; }
+
+[[maybe_unused]] const bool registered = RegisterEditor<TA4F4SetForm, TAFN4_F4_Class>({
+    .MenuItems = {"AFN4FN004"},
+    .Fn = 4,
+    .Form = &A4F4SetForm,
+    .Build = UnitFromValues<TA4F4SetForm>(BuildA4F4),
+    .Fill = FillFromValues<TA4F4SetForm>(A4F4Values),
+    .Produce = ProduceA4F4,
+});
+}  // namespace

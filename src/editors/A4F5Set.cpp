@@ -1,5 +1,7 @@
 #include "editors/A4F5Set.h"
 
+#include "editors/EditorEntry.h"
+
 QPointer<TA4F5SetForm> A4F5SetForm;
 
 TA4F5SetForm::TA4F5SetForm(QWidget* owner) : TEditorForm(owner, "TA4F5SetForm", QStringLiteral("终端密码设置"), 5) {
@@ -21,3 +23,16 @@ TControlValues A4F5Values(const TAFN4_F5_Class& unit) {
     v.SetInt("HourEdit", unit.Rec.Scheme).SetInt("MinEdit", unit.Rec.Param);
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterEditor<TA4F5SetForm, TAFN4_F5_Class>({
+    .MenuItems = {"AFN4FN005"},
+    .Fn = 5,
+    .Form = &A4F5SetForm,
+    .Build = UnitFromValues<TA4F5SetForm>(BuildA4F5),
+    .Fill = FillFromValues<TA4F5SetForm>(A4F5Values),
+});
+}  // namespace

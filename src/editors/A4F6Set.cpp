@@ -1,5 +1,7 @@
 #include "editors/A4F6Set.h"
 
+#include "editors/EditorEntry.h"
+
 #include "PubDef/Common/SysUtils.h"
 
 QPointer<TA4F6SetForm> A4F6SetForm;
@@ -23,3 +25,16 @@ TControlValues A4F6Values(const TAFN4_F6_Class& unit) {
     for (int i = 1; i <= 8; ++i) v.SetInt(EditName(i), unit.Rec.Addresses[i - 1]);
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterEditor<TA4F6SetForm, TAFN4_F6_Class>({
+    .MenuItems = {"AFN4FN006"},
+    .Fn = 6,
+    .Form = &A4F6SetForm,
+    .Build = UnitFromValues<TA4F6SetForm>(BuildA4F6),
+    .Fill = FillFromValues<TA4F6SetForm>(A4F6Values),
+});
+}  // namespace

@@ -1,5 +1,7 @@
 #include "editors/A4F7Set.h"
 
+#include "editors/EditorEntry.h"
+
 #include <QLineEdit>
 #include <algorithm>
 #include <cstring>
@@ -109,3 +111,18 @@ TControlValues A4F7Values(const TAFN4_F7_Class& unit) {
         .SetInt("edtListeningPort", unit.ListenPort);
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+TProduceFill ProduceA4F7(const TAFN4_F7_Class& unit) { return {A4F7Values(unit), {}, {"接收：参数F7返回"}}; }
+
+[[maybe_unused]] const bool registered = RegisterEditor<TA4F7SetForm, TAFN4_F7_Class>({
+    .MenuItems = {"AFN4FN007"},
+    .Fn = 7,
+    .Form = &A4F7SetForm,
+    .Build = FormDataUnit<TA4F7SetForm>(),
+    .Fill = FillFromValues<TA4F7SetForm>(A4F7Values),
+    .Produce = ProduceA4F7,
+});
+}  // namespace

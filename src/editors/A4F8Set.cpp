@@ -1,5 +1,7 @@
 #include "editors/A4F8Set.h"
 
+#include "editors/EditorEntry.h"
+
 #include <QCheckBox>
 
 #include "PubDef/Common/SysUtils.h"
@@ -173,3 +175,16 @@ TControlValues A4F8Values(const TAFN4_F8_Class& unit) {
     }
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterEditor<TA4F8SetForm, TAFN4_F8_Class>({
+    .MenuItems = {"AFN4FN009"},
+    .Fn = 9,
+    .Form = &A4F8SetForm,
+    .Build = UnitFromValues<TA4F8SetForm>(BuildA4F8),
+    .Fill = FillFromValues<TA4F8SetForm>(A4F8Values),
+});
+}  // namespace

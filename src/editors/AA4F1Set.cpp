@@ -1,5 +1,7 @@
 #include "editors/AA4F1Set.h"
 
+#include "editors/EditorEntry.h"
+
 QPointer<TAA4F1SetForm> AA4F1SetForm;
 
 TAA4F1SetForm::TAA4F1SetForm(QWidget* owner)
@@ -24,3 +26,17 @@ TControlValues AA4F1Values(const TAFNA4_F1_Class& unit) {
         v.SetInt("edtMonthDate", unit.Rec.Day);
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterEditor<TAA4F1SetForm, TAFNA4_F1_Class>({
+    .MenuItems = {"AFNA4FN001"},
+    .Afn = 0xA4,
+    .Fn = 1,
+    .Form = &AA4F1SetForm,
+    .Build = UnitFromValues<TAA4F1SetForm>(BuildAA4F1),
+    .Fill = FillFromValues<TAA4F1SetForm>(AA4F1Values),
+});
+}  // namespace

@@ -1,5 +1,7 @@
 #include "editors/AA4F2Set.h"
 
+#include "editors/EditorEntry.h"
+
 QPointer<TAA4F2SetForm> AA4F2SetForm;
 
 TAA4F2SetForm::TAA4F2SetForm(QWidget* owner)
@@ -27,3 +29,17 @@ TControlValues AA4F2Values(const TAFNA4_F2_Class& unit) {
     v.SetInt("edt1", unit.Rec.DayDepth).SetInt("edt2", unit.Rec.MonthDepth).SetInt("edt3", unit.Rec.HourDepth);
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterEditor<TAA4F2SetForm, TAFNA4_F2_Class>({
+    .MenuItems = {"AFNA4FN002"},
+    .Afn = 0xA4,
+    .Fn = 2,
+    .Form = &AA4F2SetForm,
+    .Build = UnitFromValues<TAA4F2SetForm>(BuildAA4F2),
+    .Fill = FillFromValues<TAA4F2SetForm>(AA4F2Values),
+});
+}  // namespace

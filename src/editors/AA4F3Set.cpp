@@ -1,5 +1,7 @@
 #include "editors/AA4F3Set.h"
 
+#include "editors/EditorEntry.h"
+
 QPointer<TAA4F3SetForm> AA4F3SetForm;
 
 TAA4F3SetForm::TAA4F3SetForm(QWidget* owner)
@@ -26,3 +28,17 @@ TControlValues AA4F3Values(const TAFNA4_F3_Class& unit) {
     v.SetInt("edt1", unit.Rec.NormalRate).SetInt("edt2", unit.Rec.NewMeterRate).SetInt("edt3", unit.Rec.FailCount);
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterEditor<TAA4F3SetForm, TAFNA4_F3_Class>({
+    .MenuItems = {"AFNA4FN003"},
+    .Afn = 0xA4,
+    .Fn = 3,
+    .Form = &AA4F3SetForm,
+    .Build = UnitFromValues<TAA4F3SetForm>(BuildAA4F3),
+    .Fill = FillFromValues<TAA4F3SetForm>(AA4F3Values),
+});
+}  // namespace

@@ -14,8 +14,8 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/Config.h"
+#include "console/Console.h"
 #include "platform/InputChecks.h"
-#include "console/SendEngine.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/UiPrompt.h"
@@ -27,16 +27,73 @@ TEditorHost& EditorHost() {
     return host;
 }
 
-void BindEditorHost(TSendEngine& engine, QWidget* mainWindow) {
+namespace {
+// The interface over the host's bound operations; an unbound one does nothing.
+class TBoundEditorHost : public IEditorHost {
+public:
+    QWidget* MainWindow() override { return EditorHost().MainWindow.data(); }
+    void CheckFrontLink() override {
+        if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+    }
+    bool SendFrame(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn) override {
+        return EditorHost().SendFrame && EditorHost().SendFrame(Stream, Afn, Fn, Pn);
+    }
+    bool SendFrameDA(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint8_t DA1, uint8_t DA2) override {
+        return EditorHost().SendFrameDA && EditorHost().SendFrameDA(Stream, Afn, Fn, DA1, DA2);
+    }
+    bool QueryFn(uint8_t Afn, uint16_t Fn, uint8_t PnKind) override {
+        return EditorHost().QueryFn && EditorHost().QueryFn(Afn, Fn, PnKind);
+    }
+    bool SendRequest(uint8_t Afn, uint16_t Fn, uint16_t Pn) override {
+        return EditorHost().SendRequest && EditorHost().SendRequest(Afn, Fn, Pn);
+    }
+    void QueryHistory(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) override {
+        if (EditorHost().QueryHistory) EditorHost().QueryHistory(Afn, Fn, TagKind, PnKind);
+    }
+    void QueryCurve(uint8_t Afn, uint16_t Fn, uint8_t PnKind) override {
+        if (EditorHost().QueryCurve) EditorHost().QueryCurve(Afn, Fn, PnKind);
+    }
+    void DownLine(const std::string& Text) override {
+        if (EditorHost().Downlink) EditorHost().Downlink(Text, 0);
+    }
+    void UpLine(const std::string& Text) override {
+        if (EditorHost().Uplink) EditorHost().Uplink(Text, 0);
+    }
+    IStationSec& StationSec() override { return EditorHost().StationSec(); }
+    IGridSec& GridSec() override { return EditorHost().GridSec(); }
+    ICipherBox& CipherBox() override { return EditorHost().CipherBox(); }
+};
+}  // namespace
+
+IEditorHost& EditorHostInterface() {
+    static TBoundEditorHost host;
+    return host;
+}
+
+void BindEditorHost(TConsole& console, QWidget* mainWindow) {
     TEditorHost& h = EditorHost();
+    h = TEditorHost{};
     h.MainWindow = mainWindow;
-    TSendEngine* e = &engine;
+    TSendEngine* e = &console.Send;
     h.CheckFrontLink = [e] { e->CheckFrontLink(); };
     h.SendFrame = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
         return e->SendFrame(s, afn, fn, pn);
     };
+    h.SendFrameDA = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t da1, uint8_t da2) {
+        return e->SendFrameDA(s, afn, fn, da1, da2);
+    };
     h.QueryFn = [e](uint8_t afn, uint16_t fn, uint8_t kind) { return e->QueryFn(afn, fn, kind); };
     h.SendRequest = [e](uint8_t afn, uint16_t fn, uint16_t pn) { return e->SendRequest(afn, fn, pn); };
+    h.QueryHistory = [e](uint8_t afn, uint16_t fn, uint8_t tag, uint8_t kind) { e->QueryHistory(afn, fn, tag, kind); };
+    h.QueryCurve = [e](uint8_t afn, uint16_t fn, uint8_t kind) { e->QueryCurve(afn, fn, kind); };
+    TConsole* c = &console;
+    h.Downlink = [c](const std::string& text, uint8_t level) {
+        if (c->Downlink) c->Downlink(text, level);
+    };
+    h.Uplink = [c](const std::string& text, uint8_t level) {
+        if (c->Uplink) c->Uplink(text, level);
+    };
+    h.Replies = &console.Dispatch.Replies();
 }
 
 // ---- checks --------------------------------------------------------------------------------

@@ -12,8 +12,8 @@
 //   }
 //
 // Each form unit keeps one form variable (a QPointer, null while no instance exists); openers
-// go through OpenEditor, which sets and clears it, and answer handlers reach the open form
-// only through it.
+// go through OpenEditor, which sets and clears it. Answers reach a form only through the
+// handlers it subscribes while it is open (EditorEntry.h).
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -26,18 +26,23 @@
 
 #include "PubDef/AFN04/PubA4FrmBas.h"
 #include "PubDef/Checks/PubCheck.h"
+#include "PubDef/Receive/ReplySubscriptions.h"
 #include "platform/FormBuilder.h"
 #include "platform/Dialogs.h"
+#include "platform/EditorHost.h"
+#include "platform/SecLibs.h"
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
-class TSendEngine;
+class TConsole;
 class TSendFrameStream;
 
 // ---- what the editors need of the main console -------------------------------------------
 
+// The one interface editors and tools send and show through. Unbound operations do nothing
+// (and send nothing).
 struct TEditorHost {
     // Owner of the editor forms.
     QPointer<QWidget> MainWindow;
@@ -45,16 +50,32 @@ struct TEditorHost {
     std::function<void()> CheckFrontLink;
     // Completes and sends the frame of the stream (the 18-byte template and the data unit).
     std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendFrame;
+    // The same with DA1 and DA2 as given.
+    std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint8_t DA1, uint8_t DA2)> SendFrameDA;
     // A request without data unit; the Pn comes from the point dialog by kind.
     std::function<bool(uint8_t Afn, uint16_t Fn, uint8_t PnKind)> QueryFn;
     // A request without data unit for one Pn.
     std::function<bool(uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendRequest;
+    // Class-2 style request with a data time, and the curve request.
+    std::function<void(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind)> QueryHistory;
+    std::function<void(uint8_t Afn, uint16_t Fn, uint8_t PnKind)> QueryCurve;
+    // The downlink and uplink panes.
+    std::function<void(const std::string& Text, uint8_t Level)> Downlink;
+    std::function<void(const std::string& Text, uint8_t Level)> Uplink;
+    // The replies forms and tools subscribe to while they are open.
+    TReplySubscriptions* Replies = nullptr;
+    // The security libraries.
+    IStationSec& (*StationSec)() = ::StationSec;
+    IGridSec& (*GridSec)() = ::GridSec;
+    ICipherBox& (*CipherBox)() = ::CipherBox;
 };
 
-// The program's one host. Unbound operations do nothing (and send nothing).
+// The program's one host.
 TEditorHost& EditorHost();
-// Binds the host to the send engine and the main window.
-void BindEditorHost(TSendEngine& engine, QWidget* mainWindow);
+// The same host as the interface forms and tools hold (platform/EditorHost.h).
+IEditorHost& EditorHostInterface();
+// Binds the host to the console and the main window.
+void BindEditorHost(TConsole& console, QWidget* mainWindow);
 
 // ---- commit checks -----------------------------------------------------------------------
 

@@ -5,9 +5,8 @@
 #include "console/MenuTable.h"
 #include "console/UnitMain.h"
 #include "editors/EditorBase.h"
-#include "editors/PubAnswerFill.h"
+#include "editors/EditorEntry.h"
 #include "editors/QueryInput.h"
-#include "editors/SetCommands.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -46,9 +45,8 @@ void WireQueryDialogs(TMainForm& window) {
 }  // namespace
 
 void WireEditors(TMainForm& window) {
-    RegisterSetCommands(MenuHandlers());
+    RegisterEditorCommands(MenuHandlers());
     window.RefreshMenuHandlers();
-    BindEditorHost(window.SendEngine(), &window);
-    RegisterAnswerFills(window.ReplyDispatch().Slots());
+    BindEditorHost(window.Console(), &window);
     WireQueryDialogs(window);
 }

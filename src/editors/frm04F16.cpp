@@ -1,5 +1,7 @@
 #include "editors/frm04F16.h"
 
+#include "editors/EditorEntry.h"
+
 #include <cstring>
 
 #include "PubDef/AFN04/PubA4Texts.h"
@@ -35,3 +37,21 @@ TControlValues A4F16Values(const TAFN4_F16_Class& unit) {
     v.Set("EdtPassword", A4ZeroTermText(unit.Rec.Password, sizeof unit.Rec.Password));
     return v;
 }
+
+// ---- the entry -----------------------------------------------------------------------------
+
+namespace {
+void BuildFromAccount(TVLanUserForm& form, TSendFrameStream& stream) {
+    auto unit = TAFN4_ItemBasic_Class::Create<TAFN4_F16_Class>();
+    BuildA4F16(form.Account, *unit);
+    unit->WriteToStream(stream, 0);
+}
+
+[[maybe_unused]] const bool registered = RegisterEditor<TVLanUserForm, TAFN4_F16_Class>({
+    .MenuItems = {"AFN4FN016"},
+    .Fn = 16,
+    .Form = &VLanUserForm,
+    .Build = BuildFromAccount,
+    .Fill = FillFromValues<TVLanUserForm>(A4F16Values),
+});
+}  // namespace

@@ -177,14 +177,16 @@ TEST_F(Afn0CFrameworkTest, RegistryBuiltBeforeATypeChangeKeepsItsF12) {
 
 TEST_F(Afn0CFrameworkTest, RegistryCreatesBuiltClassesAndAnswersNoneForTheOthers) {
     TClassManager0C manager(nullptr);
-    for (int fn : {1, 2, 3, 4, 5, 6, 7, 8, 407}) {
+    std::vector<int> built = {400, 407};
+    for (int fn = 1; fn <= 32; ++fn) built.push_back(fn);
+    for (int fn : built) {
         const auto* cls = manager.FindClass(fn);
         ASSERT_NE(cls, nullptr) << fn;
         auto unit = cls->Create();
         EXPECT_EQ(unit->GetFn(), fn);
         EXPECT_EQ(unit->ClassName(), manager.FindClassName(fn));
     }
-    for (int fn : {9, 12, 13, 400, 801, 104, 0, -1, 252}) EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
+    for (int fn : {50, 104, 0, -1, 252}) EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
 }
 
 }  // namespace

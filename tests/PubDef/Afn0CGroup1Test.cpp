@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PubDef/AFN0C/PubACFrmG1.h"
+#include "Afn0CTestSupport.h"
 #include "PubDef/AFN0E/PubErcConst.h"
 #include "PubDef/Catalog/PubArgConst.h"
 #include "PubDef/Common/Format.h"
@@ -33,24 +34,7 @@ std::string Join(const std::vector<std::string>& lines) {
     return s;
 }
 
-class Group1Test : public ::testing::Test {
-protected:
-    void SetUp() override { Globals().Reset(); }
-
-    // Creates T on the family constructor, loads Bytes (bounded by their count), explains it.
-    template <class T>
-    std::unique_ptr<T> Shown(const std::vector<uint8_t>& Bytes) {
-        auto unit = TAFNC_Basic_Class::Create<T>();
-        unit->FrameStream = &frame;
-        unit->OnOutput = [this](const std::string& t, uint8_t) { lines.push_back(t); };
-        unit->LoadFromBuffer(Bytes.data(), Bytes.size());
-        unit->Display();
-        return unit;
-    }
-
-    TBasciFrameStream frame;  // Pn 0
-    std::vector<std::string> lines;
-};
+using Group1Test = Afn0CUnitTest;
 
 TEST_F(Group1Test, F1ShowsTextFieldsWithNulAsBlankAndTheReleaseDate) {
     std::vector<uint8_t> b = {'A', 'B', 0, 0};

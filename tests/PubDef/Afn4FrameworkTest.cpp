@@ -211,6 +211,7 @@ TEST_F(Afn4Framework, GroupMergesAnswersByPn) {
     EXPECT_EQ(group->FindItem(4), nullptr);
 
     group->Display(0);
+    // The group's title once, then each item's own lines.
     EXPECT_THAT(sink.lines, ElementsAre(D49, "F25 测量点基本参数 ", D49, "No=3 V=2", "No=5 V=5", "No=259 V=9"));
     sink.lines.clear();
     group->Display(5);  // the item's own sink is the group's

@@ -354,14 +354,15 @@ TEST_P(Afn4PlainRecord, LoadsAndWritesBackTheSameBytes) {
     EXPECT_EQ(a.Written, data);
     EXPECT_EQ(a.Shown.at(1), a.Unit->GetFnTitle());
 
-    // Clear brings back the defaults of a new object (F8 keeps its online hours): zeros,
-    // except F1's heartbeat and F4's fillers.
+    // Clear brings back the defaults of a new object (F8 keeps its online hours, F85 its
+    // manufacturer code, F63G, F63FK and F88 their whole record): zeros, except F1's
+    // heartbeat, F4's fillers, F73's capacities and F85's division code and address.
     TMemoryStream fresh;
     unit->WriteToStream(fresh, 0);
-    if (fn != 1 && fn != 4) {
+    if (fn != 1 && fn != 4 && fn != 73 && fn != 85) {
         EXPECT_EQ(fresh.Bytes(), Bytes(len, 0));
     }
-    if (fn != 8) {
+    if (fn != 8 && fn != 85 && fn != 250 && fn != 36 && fn != 88) {
         a.Unit->Clear();
         TMemoryStream cleared;
         a.Unit->WriteToStream(cleared, 0);
@@ -371,11 +372,12 @@ TEST_P(Afn4PlainRecord, LoadsAndWritesBackTheSameBytes) {
     // One byte less is short and reported.
     data.pop_back();
     EXPECT_EQ(Receive(static_cast<uint16_t>(fn), data).Shown.at(1),
-              "有效报文长度小于数据域长度,以下不解析,FN=" + std::to_string(fn) + " PN=0");
+              "有效报文长度小于数据域长度,以下不解析,FN=" + std::to_string(unit->GetFn()) + " PN=0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fn, Afn4PlainRecord,
-                         ::testing::Values(1, 3, 4, 5, 6, 8, 9, 12, 16, 17, 18, 19, 20, 21, 23, 24),
+                         ::testing::Values(1, 3, 4, 5, 6, 8, 9, 12, 16, 17, 18, 19, 20, 21, 23, 24, 49, 57, 58, 59, 60,
+                                           61, 62, 64, 250, 36, 73, 74, 75, 76, 77, 78, 79, 81, 82, 83, 85, 88),
                          [](const auto& info) { return "F" + std::to_string(info.param); });
 
 TEST_F(Afn4G1, RegistryGivesTheClassesOfKeys1To24) {

@@ -189,3 +189,51 @@ TEST(DebugOutputNoSink, FormattersAndOutputDoNothing) {
     TDebugOuputStream s;
     EXPECT_NO_THROW(s.Output("x", 1));
 }
+
+TEST(DebugOutputLevels, TheSinkSaysWhichLevelsItWants) {
+    int calls = 0;
+    auto count = [&calls](const std::string&, uint8_t) { ++calls; };
+    struct Case {
+        const char* name;
+        TDebugOuputEvent sink;
+        bool wants0, wants1, wants3;
+    };
+    const Case cases[] = {
+        {"unassigned", {}, false, false, false},
+        {"every level by default", count, true, true, true},
+        {"raw dump only", {count, TDebugOuputEvent::LevelBit(1)}, false, true, false},
+        {"explanation and search errors",
+         {count, TDebugOuputEvent::LevelBit(0) | TDebugOuputEvent::LevelBit(3)},
+         true,
+         false,
+         true},
+        {"nothing", {count, 0}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        TDebugOuputObject obj;
+        obj.OnOutput = c.sink;
+        EXPECT_EQ(obj.Shows(0), c.wants0) << c.name;
+        EXPECT_EQ(obj.Shows(1), c.wants1) << c.name;
+        EXPECT_EQ(obj.Shows(3), c.wants3) << c.name;
+        // A copy keeps the set: children share their creator's sink and its levels.
+        TDebugOuputStream child;
+        child.OnOutput = obj.OnOutput;
+        EXPECT_EQ(child.Shows(1), c.wants1) << c.name;
+    }
+}
+
+TEST(DebugOutputLevels, FormattersBuildNothingForASinkThatDoesNotShowTheirLevel) {
+    int calls = 0;
+    TDebugOuputObject obj;
+    obj.OnOutput = {[&calls](const std::string&, uint8_t) { ++calls; }, TDebugOuputEvent::LevelBit(1)};
+    uint8_t ff[] = {0xFF, 0xFF, 0xFF};
+    obj.OutByte(T, 1, U);
+    obj.OutFormat10(T, ff, U);
+    uint8_t value[] = {0x78, 0x56, 0x34, 0x12, 0x09};
+    std::string text;
+    obj.OutFormat14(T, value, U, text);
+    EXPECT_EQ(calls, 0);
+    // What the formatters do besides their line still happens.
+    EXPECT_THAT(ff, ElementsAre(0xEE, 0xEE, 0xEE));
+    EXPECT_EQ(text, "91234.5678");
+}

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <ostream>
@@ -219,6 +220,86 @@ TEST(FrameSearch, WalkingAChunkOfSeveralFrames) {
     // The two stray bytes at the end are too few to search.
     EXPECT_EQ(lines.back(), (Line{"Pack Length to small", 3}));
     EXPECT_TRUE(last);
+}
+
+// One read of 10,000 frames, each after a false start, walked in place: every frame is
+// found, and each sink gets the lines of the levels it shows and nothing else.
+TEST(FrameSearch, TenThousandFramesInOneRead) {
+    constexpr int N = 10000;
+    // A head whose end byte is not 16H, then blanks so that no later head forms.
+    const Bytes falseStart = {0x68, 0x08, 0x00, 0x08, 0x00, 0x68, 0x00, 0x00, 0x00, 0x00, 0x00};
+    Bytes read;
+    for (int k = 0; k < N; ++k) {
+        read.insert(read.end(), falseStart.begin(), falseStart.end());
+        read.insert(read.end(), F.begin(), F.end());
+    }
+    const size_t step = falseStart.size() + F.size();
+
+    struct Case {
+        const char* name;
+        uint32_t levels;
+        std::vector<Line> perFrame;
+    };
+    const Case cases[] = {
+        {"every level",
+         TDebugOuputEvent::AllLevels,
+         {{"Read Pack Length=2", 0}, {"Try End Byte=00 ", 0}, {"Read Pack Length=12", 0}}},
+        {"search errors only", TDebugOuputEvent::LevelBit(3), {}},
+        {"nothing", 0, {}},
+    };
+    for (const Case& c : cases) {
+        TBareReadFrameStream bare;
+        std::vector<Line> lines;
+        int calls = 0;
+        bare.OnOutput = {[&](const std::string& t, uint8_t level) {
+                             ++calls;
+                             lines.push_back({t, level});
+                         },
+                         c.levels};
+        bare.LoadBytes(read.data(), read.size());
+        int found = 0;
+        size_t pos = 0;
+        bool last = false;
+        while (!last) {
+            int len = 0;
+            ASSERT_TRUE(bare.ReadFrame(last, len)) << c.name << " frame " << found;
+            ASSERT_EQ(pos + static_cast<size_t>(bare.ReadPtr), static_cast<size_t>(found) * step + falseStart.size());
+            ASSERT_EQ(static_cast<size_t>(len), F.size());
+            ASSERT_TRUE(std::equal(F.begin(), F.end(), bare.Memory() + bare.ReadPtr));
+            ++found;
+            pos += static_cast<size_t>(bare.ReadPtr + len);
+            EXPECT_EQ(bare.LoadRest(), !last);
+        }
+        EXPECT_EQ(found, N) << c.name;
+        EXPECT_EQ(bare.Size(), 0u);
+        std::vector<Line> want;
+        for (int k = 0; k < N; ++k) want.insert(want.end(), c.perFrame.begin(), c.perFrame.end());
+        EXPECT_EQ(lines, want) << c.name;
+        EXPECT_EQ(calls, static_cast<int>(want.size())) << c.name;
+    }
+}
+
+// LoadRest leaves the stream as LoadBytes of the bytes after the frame would.
+TEST(FrameSearch, LoadRestIsLoadBytesOfTheRest) {
+    const Bytes chunk = Cat({{0x01}, F, {0x02, 0x03}, F, Bytes(5, 0x04)});
+    TBareReadFrameStream bare;
+    bare.LoadBytes(chunk.data(), chunk.size());
+    EXPECT_FALSE(bare.LoadRest()) << "nothing found yet";
+    EXPECT_EQ(bare.Size(), 0u);
+
+    bare.LoadBytes(chunk.data(), chunk.size());
+    bool last = true;
+    int len = 0;
+    ASSERT_TRUE(bare.ReadFrame(last, len));
+    ASSERT_TRUE(bare.LoadRest());
+    EXPECT_THAT(bare.Bytes(), ElementsAreArray(chunk.data() + 21, chunk.size() - 21));
+    ASSERT_TRUE(bare.ReadFrame(last, len));
+    EXPECT_EQ(bare.ReadPtr, 2);
+    EXPECT_FALSE(last);
+    ASSERT_TRUE(bare.LoadRest());
+    EXPECT_THAT(bare.Bytes(), ElementsAre(0x04, 0x04, 0x04, 0x04, 0x04));
+    EXPECT_FALSE(bare.ReadFrame(last, len));
+    EXPECT_EQ(bare.Size(), 0u);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Monitor/UnitWalk.h"
+#include "PubDef/Receive/ReplyDispatcher.h"
 #include "PubDef/Receive/ReplyUnit.h"
 
 namespace {
@@ -152,11 +153,13 @@ TResult RunCase(const TCase& C) {
             const TClassManager0AA m0AA(nullptr);
             const TClassManager<TAFN4_ItemBasic_Class>& m =
                 C.Afn == 0xAA ? static_cast<const TClassManager<TAFN4_ItemBasic_Class>&>(m0AA) : m0A;
-            auto unit = ReplyUnitSource(m)(C.Fn, frame, sink.Event());
+            // The registry key of the Fn as the reply dispatch chooses it by terminal type.
+            const int key = C.Afn == 0xAA ? C.Fn : TReplyDispatcher::Afn0AKey(C.Fn, C.TermType);
+            auto unit = ReplyUnitSource(m)(key, frame, sink.Event());
             if (!unit) throw std::runtime_error(C.Path + ": no class for the Fn");
             unit->Load(frame, len);
             unit->Display();
-            auto obj = m.FindClass(C.Fn)->Create();
+            auto obj = m.FindClass(key)->Create();
             obj->LoadFromFrame(frame, len);
             TMemoryStream out;
             obj->WriteToStream(out, C.Pn);

@@ -16,6 +16,9 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/AFN0C/PubACFrmG4.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Receive/ReceiveLoop.h"
 #include "PubDef/Share/PubShare.h"
 
@@ -86,7 +89,7 @@ std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t
 }
 
 // A unit of a registry family not built yet: a fixed length, lines that show what it saw.
-class TFakeUnit : public TReplyUnit {
+class TFakeUnit : public TReplyUnit, public TDebugOuputObject {
 public:
     TFakeUnit(int Fn, int Len, TDebugOuputEvent Out) : FFn(Fn), FLen(Len), FOut(std::move(Out)) {}
     void Load(const TBasciFrameStream& Frame, size_t DataLen) override {
@@ -95,6 +98,7 @@ public:
     }
     int GetDataLength() const override { return FLen; }
     void Display() override { FOut(FSeen, 0); }
+    const TDebugOuputObject* Object() const override { return this; }
 
 private:
     int FFn, FLen;
@@ -137,28 +141,13 @@ public:
     TTestManager0C() : TClassManager0C(nullptr) { Add<THourUnit>(51); }
 };
 
-// A form reached by control names, kept in a map.
-struct TFakeForm {
-    bool open = true;
-    std::map<std::string, std::string> text;
-    std::vector<std::string> memo;
-    TReplyForm Slot() {
-        TReplyForm f;
-        f.IsOpen = [this] { return open; };
-        f.GetText = [this](const std::string& c) { return text[c]; };
-        f.SetText = [this](const std::string& c, const std::string& t) { text[c] = t; };
-        f.AddLine = [this](const std::string& m, const std::string& l) { memo.push_back(m + ":" + l); };
-        return f;
-    }
-};
-
 const std::string Equals50(50, '=');
 
 class ReceiveCoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Globals().Reset();
-        TReplyHooks& h = dispatch.Hooks;
+        TReceiveHooks& h = dispatch.Hooks;
         h.Uplink = [this](const std::string& t, uint8_t) { up.push_back(t); };
         h.Downlink = [this](const std::string& t, uint8_t) { down.push_back(t); };
         h.SetPaneColor = [this](const std::string& c) {
@@ -168,17 +157,14 @@ protected:
         h.MarkTerminalOnline = [this](const std::string& a, uint64_t c) { online.emplace_back(a, c); };
         h.MarkAnswered = [this](const std::string& a, const std::string& m) { marked.push_back(a + m); };
         h.ReselectKeptTerminal = [this] { ++reselected; };
-        h.Information = [this](const std::string& t) { boxes.push_back(t); };
         dispatch.Registries.Manager09 = ReplyUnitSource(manager09);
         dispatch.Registries.Manager0C = &manager0C;
         dispatch.Registries.Manager0D = &manager0D;
 
+        // One set of hooks for the loop and the dispatch.
         TReceiveHooks& r = loop.Hooks;
-        r.Uplink = h.Uplink;
-        r.Downlink = h.Downlink;
-        r.SetPaneColor = h.SetPaneColor;
+        EXPECT_EQ(&r, &h);
         r.TimeText = [] { return std::string("2025-01-02 03:04:05.006"); };
-        r.MarkTerminalOnline = h.MarkTerminalOnline;
         r.SendAnswer = [this](uint8_t afn, uint16_t fn, uint8_t kind, uint8_t seq) {
             sent.push_back(Format("answer %.2x F%d kind %d seq %d", afn, fn, kind, seq));
         };
@@ -191,7 +177,7 @@ protected:
         loop.Settings.MSA = 1;
     }
 
-    void Parse(const std::vector<uint8_t>& bytes, uint64_t conn = kNoSocket) {
+    void Parse(const std::vector<uint8_t>& bytes, uint64_t conn = kNoConnection) {
         loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), conn);
     }
     bool UpHas(const std::string& s) const { return std::find(up.begin(), up.end(), s) != up.end(); }
@@ -202,7 +188,8 @@ protected:
     TTestManager0D manager0D;
     TReplyDispatcher dispatch;
     TReceiveLoop loop{dispatch};
-    std::vector<std::string> up, down, colors, marked, boxes, sent;
+    std::vector<std::string> up, down, colors, marked, sent;
+    std::vector<TReplySubscription> subs;
     std::vector<std::pair<std::string, uint64_t>> online;
     int reselected = 0;
 };
@@ -393,7 +380,7 @@ TEST_F(ReceiveCoreTest, FrameParserShowsTheFirstFrameWithoutFiltersOrAnswers) {
     const auto frame = Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, o);
     const auto both = frame + frame;
     loop.Settings.OtherTermFilter = true;
-    loop.ParseInBuf2(both.data(), static_cast<int>(both.size()), kNoSocket);
+    loop.ParseInBuf2(both.data(), static_cast<int>(both.size()), kNoConnection);
     EXPECT_EQ(up[0], "主站地址不匹配,报文的主站地址是：9");
     EXPECT_EQ(Count("F2 终端日历时钟 "), 1u);
     EXPECT_THAT(sent, IsEmpty());
@@ -402,7 +389,7 @@ TEST_F(ReceiveCoreTest, FrameParserShowsTheFirstFrameWithoutFiltersOrAnswers) {
 
     up.clear();
     const std::vector<uint8_t> noise(20, 0x55);
-    loop.ParseInBuf2(noise.data(), static_cast<int>(noise.size()), kNoSocket);
+    loop.ParseInBuf2(noise.data(), static_cast<int>(noise.size()), kNoConnection);
     EXPECT_THAT(up, IsEmpty());
 }
 
@@ -419,7 +406,10 @@ TEST_F(ReceiveCoreTest, UnregisteredFnPrintsTheInvalidFnLinesAndEndsTheFrame) {
 
 TEST_F(ReceiveCoreTest, TwoClass1UnitsAreBothExplained) {
     std::vector<int> fns;
-    dispatch.Slots.QueryF1CountReceived = [&fns] { fns.push_back(Globals().CurFn); };
+    subs.push_back(dispatch.Replies.Subscribe(0x0C, 2, [&fns](const TReplyEvent& e) {
+        EXPECT_NE(e.UnitAs<TAFNC_Basic_Class>(), nullptr);
+        fns.push_back(e.Fn);
+    }));
     Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}, {0, 4, {0x01}}}));
     EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
     EXPECT_TRUE(UpHas("F4 终端通信状态 "));
@@ -427,30 +417,46 @@ TEST_F(ReceiveCoreTest, TwoClass1UnitsAreBothExplained) {
     EXPECT_EQ(Globals().CurFn, 4);
 }
 
+TEST_F(ReceiveCoreTest, F25SubscribersReadVoltagesAndCurrentsByName) {
+    std::vector<double> got;
+    subs.push_back(dispatch.Replies.Subscribe(
+        0x0C, 25, Typed<TAFNC_F25_Class>([&got](const TAFNC_F25_Class& unit, const TReplyEvent&) {
+            for (size_t i = 0; i < 3; ++i) got.push_back(unit.Rec.Decode<TDataFormat07Class>("Voltage", i));
+            for (size_t i = 0; i < 3; ++i) got.push_back(unit.Rec.Decode<TDataFormat25Class>("Current", i));
+        })));
+    std::vector<uint8_t> f25(67, 0xEE);
+    // Voltages 220.0, 221.0, 230.0 V; currents 15, 1.5, 0 A.
+    const std::vector<uint8_t> phases = {0x00, 0x22, 0x10, 0x22, 0x00, 0x23, 0x00, 0x50,
+                                         0x01, 0x00, 0x15, 0x00, 0x00, 0x00, 0x00};
+    std::copy(phases.begin(), phases.end(), f25.begin() + 37);
+    Parse(Uplink(0x0C, {{1, 25, f25}}));
+    EXPECT_THAT(got, ElementsAre(220, 221, 230, 15.0, 1.5, 0.0));
+}
+
 TEST_F(ReceiveCoreTest, Afn00AnswersPrintTheirResultLines) {
     dispatch.Settings.AFN00Flag = 1;
-    TFakeForm produce, hint;
-    dispatch.Slots.ProduceForm = produce.Slot();
-    dispatch.Slots.A5F5XForm = hint.Slot();
+    // Subscribers see the answer before its result lines.
+    for (int fn : {1, 3})
+        subs.push_back(dispatch.Replies.Subscribe(0x00, fn, [this](const TReplyEvent& e) {
+            up.push_back("handler F" + IntToStr(e.Fn) + " left " + IntToStr(static_cast<int>(e.DataLen)));
+        }));
     Parse(Uplink(0x00, {{0, 1, {}}}));
     EXPECT_EQ(Globals().Afn00Reply, 1);
     EXPECT_TRUE(UpHas("--------------------Result----------------------"));
     EXPECT_TRUE(UpHas("终端1确认所发请求."));
     EXPECT_THAT(marked, ElementsAre("12340001*"));
-    EXPECT_EQ(hint.text["LHint"], "终端确认！");
-    EXPECT_THAT(produce.memo, ElementsAre("InfoMemo:接收：终端确认！"));
+    EXPECT_LT(std::find(up.begin(), up.end(), "handler F1 left 0") - up.begin(),
+              std::find(up.begin(), up.end(), "--------------------Result----------------------") - up.begin());
 
     up.clear();
-    bool verifying = true;
-    dispatch.Slots.VerifyFormOpen = [&verifying] { return verifying; };
     Parse(Uplink(0x00, {{0, 3, {0x04, 0x01, 0x01, 0x01, 0x00, 0x00}}}));
-    EXPECT_THAT(boxes, ElementsAre("请确认已按编程键了吗？请重新开始校表！"));
+    EXPECT_LT(std::find(up.begin(), up.end(), "handler F3 left 6") - up.begin(),
+              std::find(up.begin(), up.end(), "----------------------Result---------------------") - up.begin());
     EXPECT_TRUE(UpHas("----------------------Result---------------------"));
     EXPECT_TRUE(UpHas("终端1对所发请求按数据单元标识进行逐个确认或否认."));
     EXPECT_TRUE(UpHas("AFN=04"));
     EXPECT_TRUE(UpHas("DA1=01 DA2=01 DT1=01 DT2=00 ERR=00"));
     EXPECT_THAT(up, Contains(HasSubstr("PN=01 FN=01 ERR=00(")));
-    EXPECT_EQ(hint.text["LHint"], "终端否认！");
 
     up.clear();
     std::vector<uint8_t> f4 = {0x03};
@@ -462,6 +468,53 @@ TEST_F(ReceiveCoreTest, Afn00AnswersPrintTheirResultLines) {
     up.clear();
     Parse(Uplink(0x00, {{0, 4, {0x01}}}));
     EXPECT_TRUE(UpHas("终端1签名校验错误."));
+}
+
+// Panes that show no level get no call at all, whatever the view and the frames; what the
+// frames make the program do still happens. A pane that shows only the raw dump gets only it.
+TEST_F(ReceiveCoreTest, PanesGetOnlyTheLevelsTheyShow) {
+    int calls = 0;
+    std::vector<std::pair<std::string, uint8_t>> got;
+    auto sink = [&](const std::string& t, uint8_t level) {
+        ++calls;
+        got.push_back({t, level});
+    };
+    dispatch.Settings.AFN00Flag = 1;
+    TFrameOpts con;
+    con.Con = 1;
+    con.EC = true;
+    const auto read = Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 99, {0x01}}}, con) +
+                      Uplink(0x00, {{0, 1, {}}}) + Uplink(0x00, {{0, 3, {0x04, 0x01, 0x01, 0x01, 0x00, 0x00}}}) +
+                      Uplink(0x02, {{0, 3, {0x05, 0x04, 0x03, 0x02, 0x41, 0x25}}}) + std::vector<uint8_t>{0x68, 0x01};
+
+    for (const auto view : {TReceiveSettings::vRaw, TReceiveSettings::vStructure, TReceiveSettings::vContent}) {
+        for (const uint32_t levels : {0u, TDebugOuputEvent::LevelBit(1)}) {
+            SCOPED_TRACE(testing::Message() << "view " << view << " levels " << levels);
+            calls = 0;
+            got.clear();
+            sent.clear();
+            marked.clear();
+            online.clear();
+            Globals().Afn00Reply = 0;
+            const TDebugOuputEvent pane(sink, levels);
+            loop.Hooks.Uplink = loop.Hooks.Downlink = dispatch.Hooks.Uplink = dispatch.Hooks.Downlink = pane;
+            loop.Settings.View = view;
+            Parse(read);
+            if (levels == 0) {
+                EXPECT_EQ(calls, 0);
+            } else {
+                ASSERT_FALSE(got.empty());
+                for (const auto& [text, level] : got) EXPECT_EQ(level, 1) << text;
+                EXPECT_EQ(std::count(got.begin(), got.end(),
+                                     std::pair<std::string, uint8_t>{"Rece Frame (2025-01-02 03:04:05.006)", 1}),
+                          4);
+            }
+            EXPECT_THAT(sent, ElementsAre("answer 00 F1 kind 0 seq 5", "request 00 F1 P0"));
+            EXPECT_EQ(Globals().Afn00Reply, 1);
+            EXPECT_THAT(marked, ElementsAre("12340001*"));
+            EXPECT_EQ(online.size(), 2u);  // the confirmed frame and the heartbeat
+        }
+    }
 }
 
 TEST_F(ReceiveCoreTest, LinkFramesPrintLoginLogoutAndHeartbeat) {
@@ -498,48 +551,37 @@ TEST_F(ReceiveCoreTest, Afn09VersionIsExplainedAndAShortUnitEndsWithTheShortData
     EXPECT_THAT(up, Not(Contains(HasSubstr("厂商代号"))));
 }
 
-TEST_F(ReceiveCoreTest, ParameterAnswersGoToTheirHandlerAndCountedTablesEndTheFrame) {
+TEST_F(ReceiveCoreTest, ParameterAnswersGoToTheirSubscribersAndCountedTablesEndTheFrame) {
     dispatch.Registries.Manager0A = FakeSource({{1, 2}, {3, 1}, {10, 1}});
     std::vector<std::string> handled;
-    for (const char* name : {"FillA4F1Answer", "FillA4F3Answer", "FillA4F10Answer"})
-        dispatch.Slots.Answers[name] = [&handled, name](const TBasciFrameStream& f) {
-            handled.push_back(Format("%s F%d %.2x", name, f.GetFn(), f.GetDataArea()[0]));
-        };
+    for (int fn : {1, 3, 10, 50})
+        subs.push_back(dispatch.Replies.Subscribe(0x0A, fn, [&handled](const TReplyEvent& e) {
+            handled.push_back(Format("F%d %.2x left %d unit %d", e.Fn, e.Frame.GetDataArea()[0],
+                                     static_cast<int>(e.DataLen), e.Unit != nullptr));
+        }));
     Parse(Uplink(0x0A, {{0, 1, {0xA1, 0xA2}}, {0, 3, {0xC1}}}));
-    EXPECT_THAT(handled, ElementsAre("FillA4F1Answer F1 A1", "FillA4F3Answer F3 C1"));
+    EXPECT_THAT(handled, ElementsAre("F1 A1 left 7 unit 1", "F3 C1 left 1 unit 1"));
     EXPECT_THAT(up, Contains("load F3 PN0 left 1 first C1"));
     EXPECT_EQ(Globals().Afn0AReply, 0);
 
     handled.clear();
     Parse(Uplink(0x0A, {{0, 10, {0x01}}, {0, 3, {0xC1}}}));
-    EXPECT_THAT(handled, ElementsAre("FillA4F10Answer F10 01"));
+    EXPECT_THAT(handled, ElementsAre("F10 01 left 6 unit 1"));
     EXPECT_EQ(Globals().Afn0AReply, 1);
+
+    // A 04H unit reaches the same answer fills.
+    handled.clear();
+    Parse(Uplink(0x04, {{0, 3, {0xC2}}}));
+    EXPECT_THAT(handled, ElementsAre("F3 C2 left 1 unit 1"));
+
+    // An Fn without class still reaches its subscribers, then ends the frame.
+    handled.clear();
+    Parse(Uplink(0x0A, {{0, 50, {0x05}}, {0, 3, {0xC1}}}));
+    EXPECT_THAT(handled, ElementsAre("F50 05 left 6 unit 0"));
+    EXPECT_TRUE(UpHas("无效FN:F50 以下无法被解析"));
 }
 
-TEST_F(ReceiveCoreTest, Afn0AAnswerTableHasItsRowsByTerminalType) {
-    EXPECT_EQ(TReplyDispatcher::Afn0AAnswerFns().size(), 130u);
-    const std::vector<std::tuple<int, int, std::string>> rows = {{1, 0, "FillA4F1Answer"},
-                                                                 {8, 0, "FillA4F_8Answer"},
-                                                                 {9, 0, "FillA4F8Answer"},
-                                                                 {36, 0, "FillA4F63FKAnswer"},
-                                                                 {252, 1, "FillA4F63FKAnswer"},
-                                                                 {39, 0, "FillA4F38Answer"},
-                                                                 {217, 0, "FillA4F63Answer"},
-                                                                 {89, 0, "FillA4F201Answer"},
-                                                                 {229, 0, "FillA4F229CORAnswer"},
-                                                                 {96, 0, "FillA4F96GBAnswer"},
-                                                                 {203, 1, "FillA4F203Answer"},
-                                                                 {203, 0, "FillA4F203GAnswer"},
-                                                                 {219, 1, "FillA4F219CORAnswer"},
-                                                                 {219, 4, "FillA4F219Answer"},
-                                                                 {222, 1, "FillA4F222newAnswer"},
-                                                                 {801, 0, "FillA4F801Answer"},
-                                                                 {32, 0, ""},
-                                                                 {40, 0, ""},
-                                                                 {207, 0, ""},
-                                                                 {228, 0, ""},
-                                                                 {253, 0, ""}};
-    for (const auto& [fn, type, name] : rows) EXPECT_EQ(TReplyDispatcher::Afn0AAnswerName(fn, type), name) << fn;
+TEST_F(ReceiveCoreTest, ParameterRegistryKeyFollowsTheTerminalType) {
     EXPECT_EQ(TReplyDispatcher::Afn0AKey(29, 3), 220);
     EXPECT_EQ(TReplyDispatcher::Afn0AKey(63, 0), 250);
     EXPECT_EQ(TReplyDispatcher::Afn0AKey(64, 6), 251);
@@ -550,7 +592,7 @@ TEST_F(ReceiveCoreTest, Afn0AAnswerTableHasItsRowsByTerminalType) {
 TEST_F(ReceiveCoreTest, SecurityF5ReleasesAQueuedFrameOnlyWhenArmed) {
     dispatch.Registries.Manager06 = FakeSource({{5, 16}, {11, 2}});
     int released = 0;
-    dispatch.Slots.MacAfterRandom = [&released](const TBasciFrameStream&) { ++released; };
+    dispatch.Hooks.MacAfterRandom = [&released](const TBasciFrameStream&) { ++released; };
     const auto f5 = Uplink(0x06, {{0, 5, std::vector<uint8_t>(16, 1)}});
     dispatch.FMacArmed = 0;
     Parse(f5);
@@ -566,17 +608,14 @@ TEST_F(ReceiveCoreTest, SecurityF5ReleasesAQueuedFrameOnlyWhenArmed) {
     EXPECT_TRUE(UpHas("有效报文长度小于数据域长度,以下不解析,FN=5 PN=0"));
 }
 
-TEST_F(ReceiveCoreTest, EventAndPrivateAnswersGoToTheirNamedSlots) {
+TEST_F(ReceiveCoreTest, EventAndPrivateAnswersGoToTheSubscribersOfTheirFn) {
     std::vector<std::string> called;
-    for (std::string name : {"ShowEventAnswer", "ShowEventAnswerCounted", "ShowExtEventAnswer130",
-                             "ShowExtEventAnswer136", "FillAA4F2Answer"})
-        dispatch.Slots.Answers[name] = [&called, name](const TBasciFrameStream& f) {
-            called.push_back(name + " F" + IntToStr(f.GetFn()));
-        };
-    for (int fn : {1, 2, 3, 4, 129, 130, 136, 137}) Parse(Uplink(0x0E, {{0, static_cast<uint16_t>(fn), {0, 0, 0, 0}}}));
+    for (auto [afn, fn] : std::vector<std::pair<uint8_t, int>>{{0x0E, 1}, {0x0E, 3}, {0x0E, 130}, {0xAA, 2}})
+        subs.push_back(dispatch.Replies.Subscribe(
+            afn, fn, [&called](const TReplyEvent& e) { called.push_back(Format("%.2x F%d", e.Afn, e.Fn)); }));
+    for (int fn : {1, 2, 3, 129, 130}) Parse(Uplink(0x0E, {{0, static_cast<uint16_t>(fn), {0, 0, 0, 0}}}));
     Parse(Uplink(0xAA, {{0, 2, {0x05}}}));
-    EXPECT_THAT(called, ElementsAre("ShowEventAnswer F1", "ShowEventAnswer F2", "ShowEventAnswerCounted F3",
-                                    "ShowExtEventAnswer130 F130", "ShowExtEventAnswer136 F136", "FillAA4F2Answer F2"));
+    EXPECT_THAT(called, ElementsAre("0E F1", "0E F3", "0E F130", "AA F2"));
 }
 
 TEST_F(ReceiveCoreTest, Afn08ListShowsItsUnitsUpToTheNotedLength) {
@@ -606,7 +645,7 @@ TEST_F(ReceiveCoreTest, Afn08ListShowsItsUnitsUpToTheNotedLength) {
 TEST_F(ReceiveCoreTest, ClassTwoTimeTagIsCheckedAgainstTheRecordedTag) {
     dispatch.Settings.CheckDate = true;
     int closed = 0;
-    dispatch.Slots.CloseFormCheckDate = [&closed] { ++closed; };
+    dispatch.Hooks.CloseTimeTagWait = [&closed] { ++closed; };
     TTimeTagExpectation expect;
     expect.Afn = 0x0D;
     expect.Fn = 13;
@@ -643,66 +682,37 @@ TEST_F(ReceiveCoreTest, ClassTwoTimeTagIsCheckedAgainstTheRecordedTag) {
     EXPECT_FALSE(UpHas("时标核对正确!"));
 }
 
-TEST_F(ReceiveCoreTest, ClassOneSideFillsReachTheOpenForms) {
-    TFakeForm produce, entry, yiban, inner;
-    produce.text["SysTimeEdit"] = "2025-04-01 08:31:40";
-    produce.text["Crc16Edit"] = "258";
-    dispatch.Slots.ProduceForm = produce.Slot();
-    dispatch.Slots.AEEntryForm = entry.Slot();
-    dispatch.Slots.AEyibanForm = yiban.Slot();
-    dispatch.Slots.AEInnerForm = inner.Slot();
-    yiban.open = false;
+TEST_F(ReceiveCoreTest, MonitorUnitsReachTheirSubscribersAsLoadedObjects) {
+    std::vector<std::string> got;
+    subs.push_back(
+        dispatch.Replies.Subscribe(0x0C, 7, Typed<TAFNC_F7_Class>([&got](const TAFNC_F7_Class& u, const TReplyEvent&) {
+                                       got.push_back(Format("F7 %d %d", u.Rec.Uint("EC1"), u.Rec.Uint("EC2")));
+                                   })));
+    subs.push_back(dispatch.Replies.Subscribe(
+        0x0C, 407, Typed<TAFNC_F407_Class>([&got](const TAFNC_F407_Class& u, const TReplyEvent&) {
+            got.push_back(Format("F407 %d", u.Rec.Uint("EC3")));
+        })));
+    subs.push_back(dispatch.Replies.Subscribe(0x0D, 13, [&got](const TReplyEvent& e) {
+        got.push_back(Format("0D F%d %d", e.Fn, e.UnitAs<TDayUnit>() != nullptr));
+    }));
+    subs.push_back(dispatch.Replies.Subscribe(0x1D, 13, [&got](const TReplyEvent&) { got.push_back("1D"); }));
     Parse(Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 7, {0x11, 0x22}}, {0, 407, {1, 2, 0x33}}}));
-    EXPECT_THAT(produce.memo, ElementsAre("InfoMemo:接收：终端时间返回"));
-    EXPECT_EQ(produce.text["RtuTimeEdit"], "2025-4-1 8:30:0");
-    EXPECT_EQ(produce.text["diffTimeEdit"], "100");
-    EXPECT_EQ(entry.text["ECEdit"], "17");
-    EXPECT_EQ(entry.text["EndEdit"], "17");
-    EXPECT_EQ(yiban.text.count("ECEdit"), 0u);
-    EXPECT_EQ(inner.text["ECEdit"], "51");
-
-    // The F203 CRC and the F25 calibration values, as the summary reads the unit's bytes.
-    TBasciFrameStream crc;
-    crc.SetAFN(0x0C);
-    crc.SetFn(203);
-    const uint8_t value[4] = {0x02, 0x01, 0, 0};
-    crc.SetPosition(18);
-    crc.Write(value, 4);
-    dispatch.ShowReplySummary(crc);
-    EXPECT_EQ(produce.memo.back(), "InfoMemo:接收：参数校验成功！");
-    produce.text["Crc16Edit"] = "259";
-    dispatch.ShowReplySummary(crc);
-    EXPECT_EQ(produce.memo.back(), "InfoMemo:接收：参数校验错误！！！！！！！！！");
-
-    TFakeForm hint;
-    dispatch.Slots.A5F5XForm = hint.Slot();
-    TBasciFrameStream f25;
-    f25.SetAFN(0x0C);
-    f25.SetFn(25);
-    std::vector<uint8_t> d(67, 0);
-    d[37] = 0x05;
-    d[38] = 0x22;  // 220.5 V
-    d[43] = 0x23;
-    d[44] = 0x51;
-    f25.SetPosition(18);
-    f25.Write(d.data(), d.size());
-    dispatch.ShowReplySummary(f25);
-    EXPECT_EQ(hint.text["EdtA10"], "220.5");
-    EXPECT_EQ(hint.text["EdtA05"], "51.23");
+    Parse(Uplink(0x0D, {{1, 13, {0x15, 0x03, 0x24, 0x0C, 0x00}}}));
+    EXPECT_THAT(got, ElementsAre("F7 17 34", "F407 51", "0D F13 1"));
 }
 
 TEST_F(ReceiveCoreTest, FileSegmentAnswersGoToTheOpenFormAndStepFourBytes) {
     dispatch.Registries.Manager0F = FakeSource({{1, 4}, {2, 1}});
     std::vector<int> segments;
-    dispatch.Slots.FileDownloadSegmentReply = [&segments](const TBasciFrameStream& f) {
-        segments.push_back(f.GetDataArea()[0]);
-        return true;
-    };
+    subs.push_back(dispatch.Replies.Subscribe(0x0F, 1, [&segments](const TReplyEvent& e) {
+        segments.push_back(e.Frame.GetDataArea()[0]);
+        e.Taken = true;
+    }));
     Parse(Uplink(0x0F, {{0, 1, {7, 0, 0, 0}}, {0, 1, {8, 0, 0, 0}}}));
     EXPECT_THAT(segments, ElementsAre(7, 8));
 
     // No form: the class explains the unit and the frame ends.
-    dispatch.Slots.FileDownloadSegmentReply = nullptr;
+    subs.clear();
     up.clear();
     Parse(Uplink(0x0F, {{0, 1, {7, 0, 0, 0}}, {0, 1, {8, 0, 0, 0}}}));
     EXPECT_THAT(up, Contains("load F1 PN0 left 12 first 07"));
@@ -726,7 +736,7 @@ TEST_F(ReceiveCoreTest, UnitsThatClaimMoreThanTheFrameHoldsAreShownThenEndIt) {
     bare.Write(tail, 6);
     dataLen = 6;
     int calls = 0;
-    for (int i = 0; dataLen >= 0; ++i, ++calls) dispatch.dealRcvObj(bare, kNoSocket, dataLen, i);
+    for (int i = 0; dataLen >= 0; ++i, ++calls) dispatch.dealRcvObj(bare, kNoConnection, dataLen, i);
     EXPECT_EQ(calls, 3);
 }
 
@@ -777,22 +787,62 @@ TEST_F(ReceiveCoreTest, AnF10AnswerLeavesTheNextTableWithItsOneCountByte) {
     EXPECT_TRUE(UpHas("F13 终端电压/电流模拟量配置参数  (共1项)"));
 }
 
-TEST_F(ReceiveCoreTest, ParameterCheckAnswerReachesTheProductionFormBeforeItsClassIsLookedUp) {
-    TFakeForm produce;
-    produce.text["Crc16Edit"] = "258";
-    dispatch.Slots.ProduceForm = produce.Slot();
+TEST_F(ReceiveCoreTest, AnswersToFn63And64GoToTheClassesOfTheTerminalType) {
+    const std::vector<TUnit> units = {{0, 63, {0x01, 0x43, 0x39, 0x30}}, {3, 64, {0x01}}};
+    // Type 0: division code and address (titled F63), then the per-point TCP/UDP group.
+    Globals().CurTermType = 0;
+    TClassManager0A type0;
+    dispatch.Registries.Manager0A = ReplyUnitSource(type0);
+    Parse(Uplink(0x0A, units));
+    EXPECT_TRUE(UpHas("F63 配置低压居民电表参数 "));
+    EXPECT_TRUE(UpHas("行政区域码  = 4301"));
+    EXPECT_TRUE(UpHas(" (测量点号 =3)"));
+    EXPECT_TRUE(UpHas("TCP/UDP通信方式模式   = UDP方式"));
+
+    // Type 1: the meter table and the pre-reading times.
+    up.clear();
+    Globals().CurTermType = 1;
+    TClassManager0A type1;
+    dispatch.Registries.Manager0A = ReplyUnitSource(type1);
+    Parse(Uplink(0x0A, {{0, 63, {0x00}}, {0, 64, {0x08, 0x30, 0x17, 0x00}}}));
+    EXPECT_TRUE(UpHas("电表总数量 =0"));
+    EXPECT_TRUE(UpHas("集中器每天抄表开始时间= 8时30分"));
+    EXPECT_THAT(up, Not(Contains(HasSubstr("有效报文长度小于数据域长度"))));
+}
+
+TEST_F(ReceiveCoreTest, TaskAnswersAreExplainedUnitByUnitAndTaskSettingsEndTheFrame) {
+    TClassManager0A manager0A;
+    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    Parse(Uplink(0x0A, {{1, 67, {0x55}}, {2, 69, {0x03}}}));
+    EXPECT_TRUE(UpHas("任务状态  = 启动"));
+    EXPECT_TRUE(UpHas("永久在线模式下周期内重拨次数  = 3 次"));
+
+    // A task of an Fn the class-1 catalogue lacks shows an empty name; nothing after F65 is read.
+    up.clear();
+    const std::vector<uint8_t> task = {0x41, 0, 0, 0, 1, 1, 0, 0, 1, 0x00, 0x00, 0x80, 0x0C};
+    Parse(Uplink(0x0A, {{1, 65, task}, {1, 67, {0x55}}}));
+    EXPECT_TRUE(UpHas("01 FN=104 PN=00 "));
+    EXPECT_FALSE(UpHas("任务状态  = 启动"));
+}
+
+TEST_F(ReceiveCoreTest, Class1BytesReachTheirSubscribersBeforeTheClassIsLookedUp) {
+    std::vector<std::string> seen;
+    for (int fn : {2, 203})
+        subs.push_back(dispatch.Replies.Subscribe(
+            0x0C, fn,
+            [&seen](const TReplyEvent& e) {
+                seen.push_back(Format("F%d %.2x left %d unit %d", e.Fn, e.Bytes()[0], static_cast<int>(e.DataLen),
+                                      e.Unit != nullptr));
+            },
+            TReplyStage::Received));
     const std::vector<uint8_t> crc = {0x02, 0x01, 0x00, 0x00};
-    // Alone, and after a clock unit of a built class; the class of F203 is looked up after.
+    // Alone, and after a clock unit of a built class; F203 has no class yet.
     Parse(Uplink(0x0C, {{0, 203, crc}}));
     Parse(Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 203, crc}}));
-    produce.text["Crc16Edit"] = "259";
-    Parse(Uplink(0x0C, {{0, 203, crc}}));
-    EXPECT_THAT(produce.memo,
-                ElementsAre("InfoMemo:接收：参数校验成功！", "InfoMemo:接收：终端时间返回",
-                            "InfoMemo:接收：参数校验成功！", "InfoMemo:接收：参数校验错误！！！！！！！！！"));
-    // A unit too short for the value: no verdict.
     Parse(Uplink(0x0C, {{0, 203, {0x02, 0x01}}}));
-    EXPECT_EQ(produce.memo.size(), 4u);
+    EXPECT_THAT(seen, ElementsAre("F203 02 left 4 unit 0", "F2 00 left 14 unit 0", "F203 02 left 4 unit 0",
+                                  "F203 02 left 2 unit 0"));
+    EXPECT_TRUE(UpHas("无效FN:F203 以下无法被解析"));
 }
 
 TEST_F(ReceiveCoreTest, Afn08UnitOfNoLengthEndsTheList) {

@@ -119,7 +119,12 @@ TEST_F(UnitWalkTest, Class1FrameWithClockAndVersionWalksToTheirLines) {
                                '0', '1', '1', '.', '0', '2', 0x09, 0x12, 0x23};
     for (int i = 0; i < 11; ++i) f1.push_back('C');
     std::vector<uint8_t> clock;
-    ctx.OnClock = [&clock](const std::array<uint8_t, 6>& c) { clock.assign(c.begin(), c.end()); };
+    ctx.OnClass1Unit = [&clock](const TUnitWalkContext&, const TAFNC_Basic_Class& u) {
+        if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&u)) {
+            const uint8_t* c = f2->Rec.Ptr("Clock");
+            clock.assign(c, c + 6);
+        }
+    };
     Walk(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 1, f1}});
     EXPECT_THAT(lines, ElementsAreArray(
                            Header1("F2 终端日历时钟 ") +
@@ -152,10 +157,26 @@ TEST_F(UnitWalkTest, Class2DayUnitWalksToItsLinesWithTheTimeTag) {
     EXPECT_EQ(ctx.Afn, 0x0D);
 }
 
+TEST_F(UnitWalkTest, ClassOneTerminalStatusThenMeasuringPointValues) {
+    std::vector<uint8_t> f25(67, 0xEE);
+    f25[37] = 0x00;  // A-phase voltage 220.0 V
+    f25[38] = 0x22;
+    Walk(0x0C, {{0, 9, {0x01, 0x00}}, {0, 25, f25}});
+    ASSERT_EQ(lines.size(), 5u + 17u + 5u + 24u);
+    EXPECT_THAT(
+        std::vector<std::string>(lines.begin(), lines.begin() + 6),
+        ElementsAreArray(Header1("F9 终端状态量及变位标志 ") + std::vector<std::string>{"1路状态量的状态ST: 合"}));
+    EXPECT_EQ(lines[22], "<红色>");
+    EXPECT_EQ(lines[24], "F25 当前三相及总有/无功功率、功率因数，三相电压、电流、零序电流 ");
+    EXPECT_EQ(lines[27], "抄表日期        = 无该项数据");
+    EXPECT_EQ(lines[27 + 13], "当前A相电压     = 220.0 (V)");
+    EXPECT_EQ(lines.back(), "当前C相视在功率 = 无该项数据");
+}
+
 TEST_F(UnitWalkTest, UnknownFnIsReportedAndTheRestDropped) {
-    Walk(0x0C, {{0, 7, {1, 2}}, {0, 9, {0, 0, 0, 0}}, {0, 7, {3, 4}}});
+    Walk(0x0C, {{0, 7, {1, 2}}, {0, 104, {0, 0, 0, 0}}, {0, 7, {3, 4}}});
     EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
-                ElementsAre(Equals, "无效FN:F9 以下无法被解析", Equals));
+                ElementsAre(Equals, "无效FN:F104 以下无法被解析", Equals));
     EXPECT_EQ(lines.size(), 5u + 2u + 3u);  // F7 and the report; the second F7 is not reached
 
     lines.clear();
@@ -196,8 +217,11 @@ TEST_F(UnitWalkTest, WithTheContentViewOffUnitsAreStillSteppedOverByTheirCounts)
     ctx.ContentView = false;
     std::vector<std::pair<int, int>> counters;
     int inner = -1;
-    ctx.OnEventCounters = [&counters](uint8_t a, uint8_t b) { counters.push_back({a, b}); };
-    ctx.OnInnerEventCounter = [&inner](uint8_t c) { inner = c; };
+    ctx.OnClass1Unit = [&](const TUnitWalkContext&, const TAFNC_Basic_Class& u) {
+        if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&u))
+            counters.push_back({static_cast<int>(f7->Rec.Uint("EC1")), static_cast<int>(f7->Rec.Uint("EC2"))});
+        if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&u)) inner = static_cast<int>(f407->Rec.Uint("EC3"));
+    };
     std::vector<uint8_t> f5 = {0x00, 0x03};
     f5.resize(2 + 12, 0x07);
     Walk(0x0C, {{0, 5, f5}, {0, 7, {9, 10}}, {0, 407, {1, 2, 3}}});

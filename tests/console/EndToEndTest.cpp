@@ -13,14 +13,9 @@
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/Common/Globals.h"
-#include "console/Channels.h"
-#include "console/FrontProc.h"
+#include "console/Console.h"
 #include "console/Panes.h"
-#include "console/ReceivePath.h"
-#include "console/ReplyDispatch.h"
 #include "console/SCommer.h"
-#include "console/SendEngine.h"
-#include "console/TermList.h"
 #include "fakes/ConsoleRig.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
@@ -126,11 +121,11 @@ TEST_F(EndToEndTest, VersionAndParameterAnswersAreDispatched) {
     Connect(rig, sim);
     ASSERT_TRUE(rig.engine->QueryFn(0x09, 1, 0));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return rig.UpHas("厂商代号 : TBSM"); }));
-    // The answer reaches the parameter handler's slot, positioned on its unit.
+    // The answer reaches the subscriber of its Fn, positioned on its unit.
     int filled = 0;
-    rig.dispatch.Slots().Answers["FillA4F1Answer"] = [&filled](const TBasciFrameStream& f) {
-        if (f.GetFn() == 1 && f.GetDataArea()[5] == 0x0F) ++filled;
-    };
+    const TReplySubscription sub = rig.dispatch.Replies().Subscribe(0x0A, 1, [&filled](const TReplyEvent& e) {
+        if (e.Frame.GetFn() == 1 && e.Frame.GetDataArea()[5] == 0x0F) ++filled;
+    });
     ASSERT_TRUE(rig.engine->QueryFn(0x0A, 1, 0));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return filled == 1; }));
     EXPECT_TRUE(rig.UpHas("AFN=10 PN=00 FN=01"));

@@ -10,6 +10,7 @@
 
 #include "PubDef/Common/Format.h"
 #include "console/Channels.h"
+#include "console/Console.h"
 #include "console/FrontProc.h"
 #include "console/Panes.h"
 #include "console/SendEngine.h"
@@ -59,28 +60,25 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         SetProgramDir(dir_.path().toStdString());
-        ch = std::make_unique<TChannels>(config, settings);
-        terms = std::make_unique<TTermList>(config);
+        console = std::make_unique<TConsole>(config, settings);
+        ch = &console->Channels;
+        terms = &console->Terms;
+        engine = &console->Send;
+        front = &console->Front;
         terms->Add("*1234-00AB");
         terms->Add("1234-0001");
         terms->Add("*1234-0002#");
-        engine = std::make_unique<TSendEngine>(config, settings, *ch, *terms);
-        engine->Hooks.OutputMessage = [this](const std::string& s, uint8_t) {
+        console->Downlink = [this](const std::string& s, uint8_t) {
             down.push_back(s);
             downRed.push_back(RedText);
         };
         engine->Hooks.OnWrite = [this](int c, const std::vector<uint8_t>& b) { writes.push_back({c, b}); };
-        front = std::make_unique<TFrontProc>(*engine);
-        front->OutputMessage2 = [this](const std::string& s, uint8_t) { up.push_back(PaneColor + "|" + s); };
-        terms->SendTermArchive = [this](uint8_t lo, uint8_t hi) { front->SendTermArchive(lo, hi); };
+        console->Uplink = [this](const std::string& s, uint8_t) { up.push_back(PaneColor + "|" + s); };
         IniFile(ComConfigFileName()).WriteString("TCP/IP(客户端)", "IP地址", "192.168.1.20");
         PaneColor = "黑色";
     }
     void TearDown() override {
-        front.reset();
-        engine.reset();
-        terms.reset();
-        ch.reset();
+        console.reset();
         SetProgramDir("");
     }
 
@@ -90,6 +88,8 @@ protected:
         ch->ClientSocket1.Port = peer.Port();
         ch->ClientSocket1.Open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return peer.HasConnection() && ch->ClientSocket1.Connected(); }, kWaitMs));
+        down.clear();  // the channel's own lines
+        downRed.clear();
     }
 
     std::vector<std::string> Captions() const {
@@ -101,10 +101,11 @@ protected:
     QTemporaryDir dir_;
     TMainStationConfigRecord config;
     TChannelSettings settings;
-    std::unique_ptr<TChannels> ch;
-    std::unique_ptr<TTermList> terms;
-    std::unique_ptr<TSendEngine> engine;
-    std::unique_ptr<TFrontProc> front;
+    std::unique_ptr<TConsole> console;
+    TChannels* ch = nullptr;
+    TTermList* terms = nullptr;
+    TSendEngine* engine = nullptr;
+    TFrontProc* front = nullptr;
     FrontEndPeer peer;
     RecordingPrompt prompt;
     std::vector<std::string> down;

@@ -12,6 +12,7 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "console/Channels.h"
+#include "console/Console.h"
 #include "console/RawFrame.h"
 #include "console/SendEngine.h"
 #include "console/TermList.h"
@@ -31,19 +32,18 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         SetProgramDir(dir_.path().toStdString());
-        ch = std::make_unique<TChannels>(config, settings);
+        console = std::make_unique<TConsole>(config, settings);
+        ch = &console->Channels;
+        terms = &console->Terms;
+        engine = &console->Send;
         ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
-        terms = std::make_unique<TTermList>(config);
         terms->Add("*1234-0001");
         terms->SetSelected(1, true);
-        engine = std::make_unique<TSendEngine>(config, settings, *ch, *terms);
-        engine->Hooks.OutputMessage = [this](const std::string& s, uint8_t) { lines.push_back(s); };
+        console->Downlink = [this](const std::string& s, uint8_t) { lines.push_back(s); };
         engine->Hooks.OnWrite = [this](int c, const std::vector<uint8_t>& b) { writes.push_back({c, b}); };
     }
     void TearDown() override {
-        engine.reset();
-        terms.reset();
-        ch.reset();
+        console.reset();
         SetProgramDir("");
     }
 
@@ -63,9 +63,10 @@ protected:
     QTemporaryDir dir_;
     TMainStationConfigRecord config;
     TChannelSettings settings;
-    std::unique_ptr<TChannels> ch;
-    std::unique_ptr<TTermList> terms;
-    std::unique_ptr<TSendEngine> engine;
+    std::unique_ptr<TConsole> console;
+    TChannels* ch = nullptr;
+    TTermList* terms = nullptr;
+    TSendEngine* engine = nullptr;
     RecordingPrompt prompt;
     std::vector<std::string> lines;
     std::vector<std::pair<int, std::vector<uint8_t>>> writes;

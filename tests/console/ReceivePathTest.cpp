@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "PubDef/Common/Globals.h"
-#include "console/Channels.h"
+#include "console/Console.h"
 #include "console/Panes.h"
-#include "console/ReceivePath.h"
-#include "console/ReplyDispatch.h"
-#include "console/TermList.h"
 #include "fakes/TerminalSim.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -33,20 +30,20 @@ protected:
         SetProgramDir(dir_.path().toStdString());
         Globals().Reset();
         config.MSA = 1;
-        terms = std::make_unique<TTermList>(config);
+        console = std::make_unique<TConsole>(config, settings);
+        terms = &console->Terms;
+        ch = &console->Channels;
+        path = &console->Receive;
         terms->LoadTermList(0);
-        ch = std::make_unique<TChannels>(config, settings);
-        path = std::make_unique<TReceivePath>(config, settings, *ch, *terms, dispatch);
-        path->OutputMessage = [this](const std::string& t, uint8_t) { down.push_back(t); };
-        path->OutputMessage2 = [this](const std::string& t, uint8_t) { up.push_back(t); };
+        console->Downlink = [this](const std::string& t, uint8_t) { down.push_back(t); };
+        console->Uplink = [this](const std::string& t, uint8_t) { up.push_back(t); };
         path->AppendUplink = [this](const std::string& t) { up.push_back("plain:" + t); };
         path->FocusTerminal = [this](int i) { focused = i; };
         m0C = std::make_unique<TClassManager0C>(nullptr);
-        dispatch.PlugRegistries(nullptr, nullptr, nullptr, m0C.get(), nullptr);
+        console->Dispatch.PlugRegistries(nullptr, nullptr, nullptr, m0C.get(), nullptr);
     }
     void TearDown() override {
-        path.reset();
-        ch.reset();
+        console.reset();
         SetProgramDir("");
     }
     bool UpHas(const std::string& s) const { return std::find(up.begin(), up.end(), s) != up.end(); }
@@ -65,10 +62,10 @@ protected:
     QTemporaryDir dir_;
     TMainStationConfigRecord config;
     TChannelSettings settings;
-    std::unique_ptr<TTermList> terms;
-    std::unique_ptr<TChannels> ch;
-    TReplyDispatch dispatch;
-    std::unique_ptr<TReceivePath> path;
+    std::unique_ptr<TConsole> console;
+    TTermList* terms = nullptr;
+    TChannels* ch = nullptr;
+    TReceivePath* path = nullptr;
     std::unique_ptr<TClassManager0C> m0C;
     TerminalSim sim;
     std::vector<std::string> up, down;

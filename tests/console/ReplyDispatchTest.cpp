@@ -1,5 +1,5 @@
-// The window side of the reply dispatch: forms reached through their variables by control
-// name, the send engine's time-tag expectation and the waiting form it closes.
+// The window side of the reply dispatch: subscriptions that end with their form, the send
+// engine's time-tag expectation and the waiting form it closes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,59 +15,36 @@
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Receive/ReceiveLoop.h"
-#include "console/Channels.h"
-#include "console/ReplyDispatch.h"
-#include "console/SendEngine.h"
-#include "console/TermList.h"
+#include "console/Console.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDir.h"
 
 namespace {
 
-QPointer<QWidget> ProduceForm;
-
-TEST(ReplyDispatchTest, FormSlotsReachControlsByNameWhileTheFormIsThere) {
+TEST(ReplyDispatchTest, ASubscriptionEndsWithItsForm) {
     TReplyDispatch dispatch;
-    dispatch.Slots().ProduceForm = TReplyDispatch::FormSlot(ProduceForm, true);
-    const TReplyForm& slot = dispatch.Slots().ProduceForm;
-    EXPECT_FALSE(slot.Open());
-    slot.Set("RtuTimeEdit", "x");  // no form: nothing happens
-
-    auto* form = new QWidget;
-    auto* memo = new QPlainTextEdit(form);
-    memo->setObjectName("InfoMemo");
-    auto* edit = new QLineEdit(form);
-    edit->setObjectName("Crc16Edit");
-    auto* hint = new QLabel(form);
-    hint->setObjectName("LHint");
-    ProduceForm = form;
-    EXPECT_FALSE(slot.Open());  // not showing
-    form->show();
-    EXPECT_TRUE(slot.Open());
-
-    edit->setText("258");
-    EXPECT_EQ(slot.Get("Crc16Edit"), "258");
-    slot.Set("LHint", "终端确认！");
-    EXPECT_EQ(hint->text().toStdString(), "终端确认！");
-    slot.Add("InfoMemo", "接收：终端确认！");
-    slot.Add("InfoMemo", "接收：终端否认！");
-    EXPECT_EQ(memo->toPlainText().toStdString(), "接收：终端确认！\n接收：终端否认！");
-
-    // An AFN 00H answer reaches the showing form.
     TerminalSim sim;
     TerminalSim::Uplink ok;
     ok.Afn = 0x00;
     ok.Fn = 1;
-    auto bytes = sim.Build(ok);
+    const auto bytes = sim.Build(ok);
     TReceiveLoop loop(dispatch.Core);
     loop.Settings.MSA = 1;
-    loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoSocket);
-    EXPECT_TRUE(memo->toPlainText().endsWith(QStringLiteral("接收：终端确认！")));
-    EXPECT_EQ(memo->toPlainText().count('\n'), 2);
 
+    int seen = 0;
+    auto* form = new QWidget;
+    SubscribeWhileOpen(dispatch.Replies(), *form, 0x00, 1, [&seen, form](const TReplyEvent& e) {
+        EXPECT_EQ(e.Frame.GetAFN(), 0x00);
+        EXPECT_NE(form, nullptr);
+        ++seen;
+    });
+    loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
+    EXPECT_EQ(seen, 1);
     delete form;
-    EXPECT_FALSE(slot.Open());
+    EXPECT_FALSE(dispatch.Replies().Has(0x00, 1));
+    loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
+    EXPECT_EQ(seen, 1);
 }
 
 // A class-2 day unit for the check (key 13 is free in the class-2 table).
@@ -92,11 +69,9 @@ TEST(ReplyDispatchTest, TimeTagCheckComparesTheEnginesExpectationAndClosesTheWai
     TMainStationConfigRecord config;
     config.MSA = 1;
     TChannelSettings settings;
-    TChannels channels(config, settings);
-    TTermList terms(config);
-    TSendEngine engine(config, settings, channels, terms);
-    TReplyDispatch dispatch;
-    dispatch.PlugEngine(engine);
+    TConsole console(config, settings);
+    TSendEngine& engine = console.Send;
+    TReplyDispatch& dispatch = console.Dispatch;
     TTestManager0D m0D;
     TClassManager0C m0C(nullptr);
     dispatch.PlugRegistries(nullptr, nullptr, nullptr, &m0C, &m0D);
@@ -124,7 +99,7 @@ TEST(ReplyDispatchTest, TimeTagCheckComparesTheEnginesExpectationAndClosesTheWai
     const auto bytes = sim.Build(answer);
     TReceiveLoop loop(dispatch.Core);
     loop.Settings.MSA = 1;
-    QTimer::singleShot(0, [&] { loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoSocket); });
+    QTimer::singleShot(0, [&] { loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection); });
     dispatch.showwaitdate(nullptr);
     EXPECT_TRUE(std::find(up.begin(), up.end(), "时标核对正确!") != up.end());
     ASSERT_FALSE(dispatch.FormCheckDate.isNull());
@@ -132,7 +107,7 @@ TEST(ReplyDispatchTest, TimeTagCheckComparesTheEnginesExpectationAndClosesTheWai
 
     engine.SetCheckDay(0x240316);
     up.clear();
-    loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoSocket);
+    loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
     EXPECT_TRUE(std::find(up.begin(), up.end(), "时标核对错误!") != up.end());
     delete dispatch.FormCheckDate.data();
     SetProgramDir("");

@@ -16,6 +16,7 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "console/Channels.h"
+#include "console/Console.h"
 #include "console/Config.h"
 #include "console/SendEngine.h"
 #include "console/TermList.h"
@@ -70,14 +71,14 @@ protected:
         config.PW1 = 12;
         config.PW2 = 34;
         for (int i = 0; i < 16; ++i) config.PW16[i] = static_cast<uint8_t>(i);
-        ch = std::make_unique<TChannels>(config, settings);
+        console = std::make_unique<TConsole>(config, settings);
+        ch = &console->Channels;
+        terms = &console->Terms;
+        engine = &console->Send;
         ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
-        ch->Hooks.OutputMessage = [this](const std::string& s) { lines.push_back(s); };
-        terms = std::make_unique<TTermList>(config);
+        console->Downlink = [this](const std::string& s, uint8_t) { lines.push_back(s); };
         terms->Add("1234-0001");
-        engine = std::make_unique<TSendEngine>(config, settings, *ch, *terms);
         TSendHooks& h = engine->Hooks;
-        h.OutputMessage = [this](const std::string& s, uint8_t) { lines.push_back(s); };
         h.ClearDownPane = [this] { ++paneCleared; };
         h.TermConnection = [this](int i) { return conns.count(i) ? conns[i] : kNoConnection; };
         h.Delay = [this](unsigned ms) { events.push_back("delay " + std::to_string(ms)); };
@@ -87,9 +88,7 @@ protected:
         };
     }
     void TearDown() override {
-        engine.reset();
-        terms.reset();
-        ch.reset();
+        console.reset();
         TSendFrameStream::SetClockHook(nullptr);
         RestoreSecurityGlobals();
         SetProgramDir("");
@@ -133,9 +132,10 @@ protected:
     QTemporaryDir dir_;
     TMainStationConfigRecord config;
     TChannelSettings settings;
-    std::unique_ptr<TChannels> ch;
-    std::unique_ptr<TTermList> terms;
-    std::unique_ptr<TSendEngine> engine;
+    std::unique_ptr<TConsole> console;
+    TChannels* ch = nullptr;
+    TTermList* terms = nullptr;
+    TSendEngine* engine = nullptr;
     RecordingPrompt prompt;
     std::map<int, TermConnId> conns;
     std::vector<std::string> lines;

@@ -17,19 +17,14 @@
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
-#include "console/Channels.h"
 #include "console/Config.h"
+#include "console/Console.h"
 #include "console/MenuTable.h"
-#include "console/ReceivePath.h"
-#include "console/ReplyDispatch.h"
 #include "console/SCommer.h"
-#include "console/SendEngine.h"
-#include "console/TermList.h"
 #include "console/UnitMain.h"
 #include "editors/A4F1Set.h"
 #include "editors/AA4F1Set.h"
-#include "editors/PubAnswerFill.h"
-#include "editors/SetCommands.h"
+#include "editors/EditorEntry.h"
 #include "fakes/LoopbackPeers.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
@@ -112,38 +107,30 @@ protected:
 
         // The main window gives the real menus.
         window = std::make_unique<TMainForm>();
-        RegisterSetCommands(MenuHandlers());
+        RegisterEditorCommands(MenuHandlers());
         window->RefreshMenuHandlers();
 
         config.MSA = 1;
         config.Is16BytePW = 1;
         for (int i = 0; i < 16; ++i) config.PW16[i] = static_cast<uint8_t>(i);
         settings.FChannelType = 1;
-        channels = std::make_unique<TChannels>(config, settings);
+        console = std::make_unique<TConsole>(config, settings);
+        TChannels* channels = &console->Channels;
         channels->ClientSocket1.Address = "127.0.0.1";
         channels->ClientSocket1.Port = sim.Peer.Port();
         channels->ClientSocket1.Open();
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return sim.Peer.HasConnection() && channels->ClientSocket1.Connected(); }, kWaitMs));
-        terms = std::make_unique<TTermList>(config);
-        terms->Add("1234-0001");
-        terms->SetSelected(1, true);
-        engine = std::make_unique<TSendEngine>(config, settings, *channels, *terms);
-        engine->Hooks.OutputMessage = [](const std::string&, uint8_t) {};
-        engine->Hooks.ClearDownPane = [] {};
-        engine->Hooks.Delay = [](unsigned) {};
-        path = std::make_unique<TReceivePath>(config, settings, *channels, *terms, dispatch);
-        path->OutputMessage2 = [this](const std::string&, uint8_t) { ++uplinkLines; };
-        path->Wire();
-        RegisterAnswerFills(dispatch.Slots());
-        BindEditorHost(*engine, window.get());
+        console->Terms.Add("1234-0001");
+        console->Terms.SetSelected(1, true);
+        console->Send.Hooks.ClearDownPane = [] {};
+        console->Send.Hooks.Delay = [](unsigned) {};
+        console->Uplink = [this](const std::string&, uint8_t) { ++uplinkLines; };
+        BindEditorHost(*console, window.get());
     }
     void TearDown() override {
         EditorHost() = TEditorHost{};
-        path.reset();
-        engine.reset();
-        terms.reset();
-        channels.reset();
+        console.reset();
         window.reset();
         TCOMMER::SetPortLister({});
         SetProgramDir("");
@@ -167,11 +154,7 @@ protected:
     TTerminalSimulator sim;
     TMainStationConfigRecord config;
     TChannelSettings settings;
-    std::unique_ptr<TChannels> channels;
-    std::unique_ptr<TTermList> terms;
-    std::unique_ptr<TSendEngine> engine;
-    TReplyDispatch dispatch;
-    std::unique_ptr<TReceivePath> path;
+    std::unique_ptr<TConsole> console;
     int uplinkLines = 0;
 };
 

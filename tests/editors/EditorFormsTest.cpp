@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -32,8 +33,7 @@
 #include "editors/AA4F1Set.h"
 #include "editors/AA4F2Set.h"
 #include "editors/AA4F3Set.h"
-#include "editors/PubAnswerFill.h"
-#include "editors/SetCommands.h"
+#include "editors/EditorEntry.h"
 #include "editors/frm04F16.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
@@ -107,6 +107,7 @@ protected:
         Globals().Reset();
         TEditorHost& h = EditorHost();
         h = TEditorHost{};
+        h.Replies = &replies;
         h.CheckFrontLink = [this] {
             ++linkChecks;
             if (linkDown) {
@@ -133,11 +134,21 @@ protected:
         SetProgramDir("");
     }
 
-    // Runs a command as the menu does: through the slot guard.
-    void Run(void (*click)()) { RunGuarded(click); }
+    // Runs the set command of a menu item as the menu does: through the slot guard.
+    void Run(const char* item) {
+        const TEditorEntry* e = FindEditorByMenuItem(item);
+        ASSERT_NE(e, nullptr) << item;
+        RunGuarded([e] { e->Run(); });
+    }
+    // An answer of AFN 0AH (or AAH) as the dispatch hands it to the subscribers.
+    void Reply(uint8_t afn, uint16_t fn, const std::string& hex) {
+        const TBasciFrameStream f = Answer(fn, hex);
+        replies.Publish({afn, fn, f, static_cast<size_t>(Globals().CurDataLen)});
+    }
 
     QTemporaryDir dir;
     RecordingPrompt prompt;
+    TReplySubscriptions replies;
     std::vector<TSent> sent;
     std::vector<TSent> queries;  // Pn holds the kind
     int linkChecks = 0;
@@ -161,7 +172,7 @@ TEST_F(EditorForms, FlatEditorCommitsOneFrameAndClearsItsVariable) {
         EXPECT_EQ(Named<QPushButton>(d, "CommitButton")->text(), "确定(&O)");
         Press(d, "CommitButton");
     });
-    Run(AFN4FN001Click);
+    Run("AFN4FN001");
     EXPECT_TRUE(script.AllRun());
     EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 1, 0, "0A 14 2C 21 05 0F"}}));
@@ -174,8 +185,8 @@ TEST_F(EditorForms, CancelAndTheWindowsCloseBoxSendNothing) {
     DialogScript script;
     script.Then("TA4F1SetForm", kF1Fills, "CloseButton");
     script.Then("TA4F1SetForm", [](QDialog& d) { d.close(); });
-    Run(AFN4FN001Click);
-    Run(AFN4FN001Click);
+    Run("AFN4FN001");
+    Run("AFN4FN001");
     EXPECT_TRUE(script.AllRun());
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(linkChecks, 0);
@@ -198,7 +209,7 @@ TEST_F(EditorForms, ErrorOnTheThirdFieldShowsItsMessageFocusesItAndKeepsTheFormO
         SetControl(d, "RetryNumEdit", "2");
         Press(d, "CommitButton");
     });
-    Run(AFN4FN001Click);
+    Run("AFN4FN001");
     EXPECT_TRUE(script.leftOpen.isEmpty());
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 1, 0, "0A 14 2C 21 05 0F"}}));
 }
@@ -207,7 +218,7 @@ TEST_F(EditorForms, LinkDownAtSendTimeSendsNothing) {
     linkDown = true;
     DialogScript script;
     script.Then("TA4F1SetForm", kF1Fills, "CommitButton");
-    Run(AFN4FN001Click);
+    Run("AFN4FN001");
     EXPECT_EQ(prompt.onlyText(), "与前置机连接已断开.");
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(A4F1SetForm.isNull());
@@ -219,7 +230,7 @@ TEST_F(EditorForms, QueryAnswerFillsTheOpenFormAndAnAnswerAfterCloseChangesNothi
         Press(d, "QueryButton");
         EXPECT_EQ(queries, (std::vector<TSent>{{0x0A, 1, 0, ""}}));
         EXPECT_TRUE(d.isVisible());
-        FillA4F1Answer(Answer(1, "0A 14 2C 21 05 0F"));
+        Reply(0x0A, 1, "0A 14 2C 21 05 0F");
         EXPECT_EQ(Text(d, "RTSEdit"), "10");
         EXPECT_EQ(Text(d, "TimeOutEdit"), "300");
         EXPECT_EQ(Text(d, "RetryNumEdit"), "2");
@@ -227,29 +238,34 @@ TEST_F(EditorForms, QueryAnswerFillsTheOpenFormAndAnAnswerAfterCloseChangesNothi
         EXPECT_FALSE(Named<QCheckBox>(d, "cb2type")->isChecked());
         Press(d, "CloseButton");
     });
-    Run(AFN4FN001Click);
+    Run("AFN4FN001");
     EXPECT_TRUE(script.AllRun());
-    FillA4F1Answer(Answer(1, "0A 14 2C 21 05 0F"));
+    Reply(0x0A, 1, "0A 14 2C 21 05 0F");
     EXPECT_TRUE(A4F1SetForm.isNull());
     EXPECT_TRUE(sent.empty());
 }
 
-TEST_F(EditorForms, AnswerFillsTheProductionFormThroughItsSlot) {
-    TReplySlots kept;
-    RegisterAnswerFills(kept);
-    std::vector<std::string> set, lines;
-    kept.ProduceForm.IsOpen = [] { return true; };
-    kept.ProduceForm.SetText = [&](const std::string& c, const std::string& t) { set.push_back(c + "=" + t); };
-    kept.ProduceForm.AddLine = [&](const std::string& m, const std::string& l) { lines.push_back(m + ":" + l); };
-    kept.Answers.at("FillA4F1Answer")(Answer(1, "0A 14 2C 21 05 0F"));
-    EXPECT_EQ(lines, std::vector<std::string>{"InfoMemo:接收：参数F1返回"});
-    EXPECT_NE(std::find(set.begin(), set.end(), "cb1Type=1"), set.end());
-    EXPECT_NE(std::find(set.begin(), set.end(), "HeartCycleEdit=15"), set.end());
-    EXPECT_EQ(kept.Answers.size(), 13u);
-    // Closed, it gets nothing.
-    kept.ProduceForm.IsOpen = [] { return false; };
-    kept.Answers.at("FillA4F3Answer")(Answer(3, "01 02 03 04 05 00"));
-    EXPECT_EQ(lines.size(), 1u);
+TEST_F(EditorForms, AnswersFillTheProductionFormWhileItIsShowing) {
+    auto produce = std::make_unique<QWidget>();
+    auto* memo = new QPlainTextEdit(produce.get());
+    memo->setObjectName("InfoMemo");
+    for (const char* name : {"cb1Type", "HeartCycleEdit", "edtMastIPEdit"})
+        (new QLineEdit(produce.get()))->setObjectName(QString::fromUtf8(name));
+    SubscribeProduceFills(replies, *produce);
+    Reply(0x0A, 1, "0A 14 2C 21 05 0F");
+    EXPECT_TRUE(memo->toPlainText().isEmpty());  // not showing
+    produce->show();
+    Reply(0x0A, 1, "0A 14 2C 21 05 0F");
+    Reply(0x0A, 3, "01 02 03 04 05 00");
+    Reply(0x0A, 5, "01 02 03");  // F5 has no production fill
+    Reply(0x0A, 7, "0A 00 00 01 FF 00 00 00 00 00 00 00 03 00 00 00 00 50 00 00 00 00 15 00");
+    EXPECT_EQ(memo->toPlainText(), "接收：参数F1返回\n接收：参数F3返回\n接收：参数F7返回");
+    EXPECT_EQ(Text(*produce, "cb1Type"), "1");
+    EXPECT_EQ(Text(*produce, "HeartCycleEdit"), "15");
+    EXPECT_EQ(Text(*produce, "edtMastIPEdit"), "10.0.0.1");
+    // Freed, it takes nothing more.
+    produce.reset();
+    EXPECT_FALSE(replies.Has(0x0A, 1));
 }
 
 TEST_F(EditorForms, GridEditorTakesItsRowsFromTheDataSet) {
@@ -268,7 +284,7 @@ TEST_F(EditorForms, GridEditorTakesItsRowsFromTheDataSet) {
         Press(d, "CommitButton");
     });
     script.Then("TA4F2SetForm", [&](QDialog& d) {
-        FillA4F2Answer(Answer(2, "03 00 05 00 06 01 00"));
+        Reply(0x0A, 2, "03 00 05 00 06 01 00");
         auto* data = Named<TDataSetGrid>(d, "DBGrid1")->DataSet();
         ASSERT_EQ(data->rowCount(), 3);
         EXPECT_EQ(data->item(2, 0)->text(), "256");
@@ -276,8 +292,8 @@ TEST_F(EditorForms, GridEditorTakesItsRowsFromTheDataSet) {
         EXPECT_FALSE(Named<QCheckBox>(d, "ZHJAllowCheckBox")->isChecked());
         Press(d, "CloseButton");
     });
-    Run(AFN4FN002Click);
-    Run(AFN4FN002Click);
+    Run("AFN4FN002");
+    Run("AFN4FN002");
     EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 2, 0, "82 00 01 01 2C"}}));
 }
@@ -306,7 +322,7 @@ TEST_F(EditorForms, FormBuiltDataUnitChecksTextLengthsBeforeItIsBuilt) {
         SetControl(d, "edtUserNameLen", "2");
         Press(d, "CommitButton");
     });
-    Run(AFN4FN007Click);
+    Run("AFN4FN007");
     EXPECT_EQ(
         sent,
         (std::vector<TSent>{
@@ -314,14 +330,14 @@ TEST_F(EditorForms, FormBuiltDataUnitChecksTextLengthsBeforeItIsBuilt) {
 
     // The answer goes through the form's ShowParams.
     script.Then("TA4F7SetForm", [&](QDialog& d) {
-        FillA4F7Answer(Answer(7, "0A 00 00 01 FF 00 00 00 00 00 00 00 03 00 00 00 00 50 00 00 00 00 15 00"));
+        Reply(0x0A, 7, "0A 00 00 01 FF 00 00 00 00 00 00 00 03 00 00 00 00 50 00 00 00 00 15 00");
         EXPECT_EQ(Text(d, "edtMastIPEdit"), "10.0.0.1");
         EXPECT_EQ(Named<QComboBox>(d, "cbProxyType")->currentText(), "socks5代理");
         EXPECT_EQ(Text(d, "edtProxyPortEdit"), "80");
         EXPECT_EQ(Text(d, "edtListeningPort"), "21");
         Press(d, "CloseButton");
     });
-    Run(AFN4FN007Click);
+    Run("AFN4FN007");
     EXPECT_EQ(sent.size(), 1u);
 }
 
@@ -334,8 +350,8 @@ TEST_F(EditorForms, EventConfigurationKeepsItsBoxesBetweenUses) {
         EXPECT_FALSE(Named<QCheckBox>(d, "ACTCheckBox6")->isChecked());
         Press(d, "CloseButton");
     });
-    Run(AFN4FN009Click);
-    Run(AFN4FN009Click);
+    Run("AFN4FN009");
+    Run("AFN4FN009");
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 9, 0, "10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08"}}));
     const std::string kept = IniFile(ProgramFile("Config.INI")).ReadString("FormParam", "A4F8", "");
     EXPECT_EQ(kept.size(), 184u);
@@ -349,17 +365,17 @@ TEST_F(EditorForms, EventConfigurationKeepsItsBoxesBetweenUses) {
         EXPECT_FALSE(Named<QCheckBox>(d, "ACTCheckBox1")->isChecked());
         Press(d, "CloseButton");
     });
-    Run(AFN4FN009Click);
+    Run("AFN4FN009");
 }
 
 TEST_F(EditorForms, EventConfigurationSendsNoBitForCodesWithoutBoxes) {
     DialogScript script;
     script.Then("TA4F8SetForm", [&](QDialog& d) {
-        FillA4F8Answer(Answer(9, "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF"));
+        Reply(0x0A, 9, "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF");
         EXPECT_TRUE(Named<QCheckBox>(d, "LevelCheckBox45")->isChecked());
         Press(d, "CommitButton");
     });
-    Run(AFN4FN009Click);
+    Run("AFN4FN009");
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 9, 0, "FF FF FF FF FF 11 0E 08 FF FF FF FF FF 11 0E 08"}}));
 
     // "全选记录" sets every record box to its own state.
@@ -371,12 +387,12 @@ TEST_F(EditorForms, EventConfigurationSendsNoBitForCodesWithoutBoxes) {
         EXPECT_TRUE(Named<QCheckBox>(d, "LevelCheckBox1")->isChecked());  // kept from the last use
         Press(d, "CloseButton");
     });
-    Run(AFN4FN009Click);
+    Run("AFN4FN009");
 }
 
 TEST_F(EditorForms, EachOtherEditorSendsItsUnit) {
     struct Case {
-        void (*click)();
+        const char* click;
         const char* form;
         DialogScript::Fills fills;
         const char* commit;
@@ -387,7 +403,7 @@ TEST_F(EditorForms, EachOtherEditorSendsItsUnit) {
     vlan[32] = 'p';
     const std::string account = Hex(vlan.data(), vlan.size());
     const std::vector<Case> cases = {
-        {AFN4FN003Click,
+        {"AFN4FN003",
          "TA4F3SetForm",
          {{"MastIPEdit", "1.2.3.4"},
           {"MastPortEdit", "1"},
@@ -396,17 +412,17 @@ TEST_F(EditorForms, EachOtherEditorSendsItsUnit) {
           {"APNEdit", "ab"}},
          "CommitButton",
          {4, 3, 0, "01 02 03 04 01 00 00 00 00 00 02 00 61 62 00 00 00 00 00 00 00 00 00 00 00 00 00 00"}},
-        {AFN4FN004Click,
+        {"AFN4FN004",
          "TA4F4SetForm",
          {{"SMEdit", "1"}},
          "CommitButton",
          {4, 4, 0, "00 00 00 00 00 00 00 00 1F FF FF FF FF FF FF FF"}},
-        {AFN4FN005Click,
+        {"AFN4FN005",
          "TA4F5SetForm",
          {{"HourEdit", "255"}, {"MinEdit", "65535"}},
          "CommitButton",
          {4, 5, 0, "FF FF FF"}},
-        {AFN4FN006Click,
+        {"AFN4FN006",
          "TA4F6SetForm",
          {{"A4F6Edit1", "1"},
           {"A4F6Edit2", "2"},
@@ -418,19 +434,19 @@ TEST_F(EditorForms, EachOtherEditorSendsItsUnit) {
           {"A4F6Edit8", "65535"}},
          "CommitButton",
          {4, 6, 0, "01 00 02 00 03 00 04 00 05 00 06 00 07 00 FF FF"}},
-        {AFN4FN012Click,
+        {"AFN4FN012",
          "TA4F12SetForm",
          {{"CheckBox2", true}, {"CheckBox10", true}, {"CheckBox24", true}},
          "CommitButton",
          {4, 12, 0, "02 02"}},
-        {AFN4FN016Click, "TVLanUserForm", {{"EdtUser", "u"}, {"EdtPassword", "p"}}, "BtnOK", {4, 16, 0, account}},
-        {AFNA4FN001Click, "TAA4F1SetForm", {{"edtMonthDate", "FF"}}, "btnSet", {0xA4, 1, 0, "FF"}},
-        {AFNA4FN002Click,
+        {"AFN4FN016", "TVLanUserForm", {{"EdtUser", "u"}, {"EdtPassword", "p"}}, "BtnOK", {4, 16, 0, account}},
+        {"AFNA4FN001", "TAA4F1SetForm", {{"edtMonthDate", "FF"}}, "btnSet", {0xA4, 1, 0, "FF"}},
+        {"AFNA4FN002",
          "TAA4F2SetForm",
          {{"edt1", "0"}, {"edt2", "12"}, {"edt3", "96"}},
          "btnSet",
          {0xA4, 2, 0, "00 0C 60"}},
-        {AFNA4FN003Click,
+        {"AFNA4FN003",
          "TAA4F3SetForm",
          {{"edt1", "90"}, {"edt2", "100"}, {"edt3", "3"}},
          "btnSet",
@@ -454,12 +470,12 @@ TEST_F(EditorForms, A4HEditorsQueryWithAfnAAAndRefuseLowerCaseFF) {
     script.Then("TAA4F1SetForm", [&](QDialog& d) {
         EXPECT_EQ(Named<QPushButton>(d, "btnCancel")->text(), "取消");
         Press(d, "btnQuery");
-        FillAA4F1Answer(Answer(1, "FF"));
+        Reply(0xAA, 1, "FF");
         EXPECT_EQ(Text(d, "edtMonthDate"), "FF");
         SetControl(d, "edtMonthDate", "ff");
         Press(d, "btnSet");
     });
-    Run(AFNA4FN001Click);
+    Run("AFNA4FN001");
     EXPECT_EQ(queries, (std::vector<TSent>{{0xAA, 1, 0, ""}}));
     EXPECT_EQ(prompt.onlyText(), "'ff' is not a valid integer value");
     EXPECT_TRUE(sent.empty());

@@ -20,7 +20,6 @@
 #include "editors/AA4F1Set.h"
 #include "editors/AA4F2Set.h"
 #include "editors/AA4F3Set.h"
-#include "editors/PubAnswerFill.h"
 #include "editors/frm04F16.h"
 #include "fakes/HexText.h"
 #include "fakes/RecordingPrompt.h"
@@ -52,6 +51,14 @@ TBasciFrameStream Answer(uint16_t fn, const std::string& hex) {
     f.Write(data.data(), data.size());
     Globals().CurDataLen = static_cast<int>(data.size());
     return f;
+}
+
+// The unit of an answer frame, loaded as its class does, bounded by the data.
+template <class TUnit>
+std::unique_ptr<TUnit> LoadAnswer(const TBasciFrameStream& frame) {
+    auto unit = TAFN4_ItemBasic_Class::Create<TUnit>();
+    unit->LoadFromFrame(frame, static_cast<size_t>(std::max(Globals().CurDataLen, 0)));
+    return unit;
 }
 
 template <class TUnit>

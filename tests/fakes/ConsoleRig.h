@@ -1,7 +1,6 @@
 #pragma once
-// The console without its window, for tests and benchmarks: the channels, terminal list, send
-// engine, front-end link, panes, receive path and reply dispatch that TMainForm owns, wired
-// as it wires them, with every registry the dispatch reads.
+// The console without its window, for tests and benchmarks: the one console wiring TMainForm
+// uses (TConsole), with panes of its own and every registry the dispatch reads.
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <memory>
@@ -11,15 +10,10 @@
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/Common/Globals.h"
-#include "console/Channels.h"
-#include "console/FrontProc.h"
-#include "console/Panes.h"
-#include "console/ReceivePath.h"
-#include "console/ReplyDispatch.h"
-#include "console/SCommer.h"
-#include "console/SendEngine.h"
-#include "console/TermList.h"
 #include "TerminalSim.h"
+#include "console/Console.h"
+#include "console/Panes.h"
+#include "console/SCommer.h"
 
 class ConsoleRig {
 public:
@@ -27,42 +21,19 @@ public:
         settings.FChannelType = channelType;
         config.MSA = 1;
         Globals().Reset();
-        ch = std::make_unique<TChannels>(config, settings);
         ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
-        terms = std::make_unique<TTermList>(config);
         terms->LoadTermList(0);
-        engine = std::make_unique<TSendEngine>(config, settings, *ch, *terms);
-        front = std::make_unique<TFrontProc>(*engine);
-        logs = std::make_unique<TPaneLogs>(&downEdit, &upEdit);
-        path = std::make_unique<TReceivePath>(config, settings, *ch, *terms, dispatch);
-        m09 = std::make_unique<TClassManager09>();
-        m0A = std::make_unique<TClassManager0A>();
-        m0AA = std::make_unique<TClassManager0AA>();
-        m0C = std::make_unique<TClassManager0C>(nullptr);
-        m0D = std::make_unique<TClassManager0D>(nullptr);
         dispatch.PlugRegistries(m09.get(), m0A.get(), m0AA.get(), m0C.get(), m0D.get());
-
-        auto down = [this](const std::string& t, uint8_t l) { logs->OutputMessage(t, l); };
-        auto up = [this](const std::string& t, uint8_t l) { logs->OutputMessage2(t, l); };
-        ch->Hooks.OutputMessage = [this](const std::string& t) { logs->OutputMessage(t, 0); };
-        engine->Hooks.OutputMessage = down;
+        console.Downlink = [this](const std::string& t, uint8_t l) { logs.OutputMessage(t, l); };
+        console.Uplink = [this](const std::string& t, uint8_t l) { logs.OutputMessage2(t, l); };
         engine->Hooks.Delay = [](unsigned) {};
         engine->Hooks.OnWrite = [this](int, const std::vector<uint8_t>& b) { written.push_back(b); };
-        front->OutputMessage2 = up;
-        path->OutputMessage = down;
-        path->OutputMessage2 = up;
-        path->AppendUplink = [this](const std::string& t) { logs->Up().Add(t); };
-        path->PlugEngine(*engine, *front);
-        path->Wire();
+        path->AppendUplink = [this](const std::string& t) { logs.Up().Add(t); };
     }
-    ~ConsoleRig() {
-        path.reset();
-        ch.reset();
-        TCOMMER::SetPortLister(nullptr);
-    }
+    ~ConsoleRig() { TCOMMER::SetPortLister(nullptr); }
 
-    std::vector<std::string> Up() { return Lines(logs->Up()); }
-    std::vector<std::string> Down() { return Lines(logs->Down()); }
+    std::vector<std::string> Up() { return Lines(logs.Up()); }
+    std::vector<std::string> Down() { return Lines(logs.Down()); }
     bool UpHas(const std::string& line) {
         const auto l = Up();
         return std::find(l.begin(), l.end(), line) != l.end();
@@ -76,18 +47,20 @@ public:
     TMainStationConfigRecord config;
     TChannelSettings settings;
     QPlainTextEdit downEdit, upEdit;
-    std::unique_ptr<TChannels> ch;
-    std::unique_ptr<TTermList> terms;
-    std::unique_ptr<TSendEngine> engine;
-    std::unique_ptr<TFrontProc> front;
-    std::unique_ptr<TPaneLogs> logs;
-    TReplyDispatch dispatch;
-    std::unique_ptr<TReceivePath> path;
-    std::unique_ptr<TClassManager09> m09;
-    std::unique_ptr<TClassManager0A> m0A;
-    std::unique_ptr<TClassManager0AA> m0AA;
-    std::unique_ptr<TClassManager0C> m0C;
-    std::unique_ptr<TClassManager0D> m0D;
+    TPaneLogs logs{&downEdit, &upEdit};
+    std::unique_ptr<TClassManager09> m09 = std::make_unique<TClassManager09>();
+    std::unique_ptr<TClassManager0A> m0A = std::make_unique<TClassManager0A>();
+    std::unique_ptr<TClassManager0AA> m0AA = std::make_unique<TClassManager0AA>();
+    std::unique_ptr<TClassManager0C> m0C = std::make_unique<TClassManager0C>(nullptr);
+    std::unique_ptr<TClassManager0D> m0D = std::make_unique<TClassManager0D>(nullptr);
+    // Freed first: its channels may still write to the panes while they close.
+    TConsole console{config, settings};
+    TChannels* ch = &console.Channels;
+    TTermList* terms = &console.Terms;
+    TSendEngine* engine = &console.Send;
+    TFrontProc* front = &console.Front;
+    TReplyDispatch& dispatch = console.Dispatch;
+    TReceivePath* path = &console.Receive;
     std::vector<std::vector<uint8_t>> written;
 };
 

@@ -77,7 +77,7 @@ void TAFN4_GroupItem_Class::DisplayInGroup() {
     if (!ReportShortData()) DisplayItem();
 }
 
-void TAFN4_GroupItem_Class::OutputItemHeading(const std::string& Label) {
+void TAFN4_GroupItem_Class::OutputItemHeading(const std::string& Label) const {
     const std::string dashes(22, '-');
     Output(dashes, 0);
     Output(" (" + Label + "=" + IntToStr(No) + ")", 0);
@@ -175,31 +175,39 @@ void TAFN4_ArgGrp_Class::WriteToStream(TMemoryStream& Stream, int) {
 void TAFN4_ArgGrp_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
     const uint16_t pn = Stream.GetPn();
     TB_ASSERT(pn == 0, Format("F%d: a counted table comes with Pn 0, not Pn %d", GetFn(), pn));
-    std::unique_ptr<TAFN4_ArgGrpItem_Class> scratch = GetItemClass().Create();
-
-    TBoundedReader reader = FrameReader(Stream, DataLen);
     int& queryFn = Globals().CurArgQueryFn;
-    unsigned count;
-    if (queryFn == 10) {
-        queryFn = 0;
-        count = reader.Word();
-    } else {
-        count = reader.Byte();
-    }
+    const int countBytes = queryFn == 10 ? 2 : 1;
+    if (queryFn == 10) queryFn = 0;
+    LoadRecords(Stream, DataLen, countBytes, true);
+}
+
+void TAFN4_ArgGrp_Class::AppendFromFrame(const TBasciFrameStream& Stream, size_t DataLen, int CountBytes) {
+    LoadRecords(Stream, DataLen, CountBytes, false);
+}
+
+void TAFN4_ArgGrp_Class::LoadRecords(const TBasciFrameStream& Stream, size_t DataLen, int CountBytes, bool MergeByKey) {
+    TBoundedReader reader = FrameReader(Stream, DataLen);
+    const unsigned count = CountBytes == 2 ? reader.Word() : reader.Byte();
     bool isShort = reader.Short();
     const uint8_t* data = Stream.GetDataArea();
     size_t pos = reader.Position();
     const size_t end = pos + reader.Remaining();
     for (unsigned i = 0; i < count && !isShort; ++i) {
-        const int used = scratch->LoadFromBuffer(data + pos, end - pos);
+        std::unique_ptr<TAFN4_ArgGrpItem_Class> record = GetItemClass().Create();
+        const int used = record->LoadFromBuffer(data + pos, end - pos);
         if (used < 0 || static_cast<size_t>(used) > end - pos) {
             isShort = true;
             break;
         }
-        Merge(*scratch);
+        if (MergeByKey) {
+            Merge(*record);
+        } else {
+            record->OnOutput = OnOutput;
+            Items.push_back(std::move(record));
+        }
         pos += static_cast<size_t>(used);
     }
-    SetShortData(isShort, pn);
+    SetShortData(isShort, Stream.GetPn());
 }
 
 void TAFN4_ArgGrp_Class::Display(int ItemNo) {

@@ -137,12 +137,14 @@ public:
     void Display(int ItemNo) override;
     // The record's lines, starting with OutputItemHeading.
     virtual void DisplayItem();
-    // The record's lines as its group shows them: DisplayItem, or the short-data report.
+    // The item's lines inside its group's explanation: DisplayItem, or the short-data report
+    // when the item did not load whole.
     void DisplayInGroup();
 
 protected:
-    // 22 dashes, " (" Label "=" No ")", 22 dashes.
-    void OutputItemHeading(const std::string& Label);
+    // The heading that starts most items: 22 dashes, " (" Label "=" No ")", 22 dashes. Label
+    // is the number's name as the unit shows it ("测量点", "总加组号", "测量点号 ", "任务代码").
+    void OutputItemHeading(const std::string& Label) const;
 };
 
 using TAFN4_GroupItemClassRef = TClassRef<TAFN4_GroupItem_Class>;
@@ -187,10 +189,19 @@ public:
     virtual int GetFixedItemDataLength() const;
 };
 
-// A group (TAFN4_Group_Class or TAFN4_FixGroup_Class) whose items are TItem.
-template <class TItem, class TBase = TAFN4_Group_Class>
+// A group (TAFN4_Group_Class, or TAFN4_FixGroup_Class) of items of class TItem with the Pn kind
+// PnKind. An item whose class states ItemLength has a data unit of that many bytes; a fixed
+// group states its record length itself (GetFixedItemDataLength).
+template <class TItem, uint8_t PnKind, class TBase = TAFN4_Group_Class>
 class TAFN4_GroupOf_Class : public TBase {
 public:
+    uint8_t GetPnKind() const override { return PnKind; }
+    int GetItemDataLength() const override {
+        if constexpr (requires { TItem::ItemLength; })
+            return TItem::ItemLength;
+        else
+            return TBase::GetItemDataLength();
+    }
     const TAFN4_GroupItemClassRef& GetItemClass() const override { return TAFN4_GroupItemClassRef::Of<TItem>(); }
 };
 
@@ -244,7 +255,13 @@ public:
     // Frees every record.
     void ClearItems();
 
+protected:
+    // For tables that keep every record they receive: reads the count (CountBytes, 1 or 2,
+    // little-endian) and appends each record as a new one, merging nothing.
+    void AppendFromFrame(const TBasciFrameStream& Stream, size_t DataLen, int CountBytes);
+
 private:
+    void LoadRecords(const TBasciFrameStream& Stream, size_t DataLen, int CountBytes, bool MergeByKey);
     void Merge(const TAFN4_ArgGrpItem_Class& Scratch);
 };
 
@@ -309,6 +326,9 @@ public:
 template <const auto& L, class TBase = TAFN4_Single_Class>
 class TAFN4_Layout_Class : public TBase {
 public:
+    // The data unit of a fixed layout, as a group item (TAFN4_GroupOf_Class); 0 for a counted one.
+    static constexpr int ItemLength = static_cast<int>(L.FixedSize);
+
     TRecord<L> Rec;
 
     // Zero bytes; a unit with other defaults sets them after calling this.

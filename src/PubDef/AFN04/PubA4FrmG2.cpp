@@ -13,24 +13,6 @@ namespace {
 
 std::string Dec(int64_t v) { return IntToStr(v); }
 
-// Appends the Count records from Pos on as new records: the loaders of the F10 concentrator
-// table and of F11 merge nothing. A record that does not end before End is not read.
-template <class TItem>
-void AppendRecords(TAFN4_ArgGrp_Class& Table, const uint8_t* Data, size_t Pos, size_t End, unsigned Count,
-                   bool& Short) {
-    for (unsigned i = 0; i < Count && !Short; ++i) {
-        std::unique_ptr<TItem> item = TAFN4_ArgGrpItem_Class::Create<TItem>();
-        const int used = item->LoadFromBuffer(Data + Pos, End - Pos);
-        if (used < 0) {
-            Short = true;
-            break;
-        }
-        item->OnOutput = Table.OnOutput;
-        Table.Items.push_back(std::move(item));
-        Pos += static_cast<size_t>(used);
-    }
-}
-
 // Port texts of F11 (padded into their column) and F13.
 std::string PortText(uint8_t Port, const char* Invalid, const char* OutOfRange, const char* Pad) {
     if (Port == 0) return Invalid;
@@ -111,12 +93,7 @@ const TAFN4_ArgGrpItemClassRef& TAFN4_F10_HXJZQ_Class::GetItemClass() const {
 void TAFN4_F10_HXJZQ_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
     // The answer ends the F10 query: the next table reads and writes its one count byte.
     Globals().CurArgQueryFn = 0;
-    TBoundedReader reader = FrameReader(Stream, DataLen);
-    const unsigned count = reader.Word();
-    bool isShort = reader.Short();
-    AppendRecords<TAFN4_F10Item_HXJZQ_Class>(*this, Stream.GetDataArea(), reader.Position(),
-                                             reader.Position() + reader.Remaining(), count, isShort);
-    SetShortData(isShort, Stream.GetPn());
+    AppendFromFrame(Stream, DataLen, 2);
 }
 
 void TAFN4_F10_HXJZQ_Class::WriteToStream(TMemoryStream& Stream, int) {
@@ -143,12 +120,7 @@ void TAFN4_F11_Class::DisplayTableHeader() { Output("脉冲输入端口号  所�
 void TAFN4_F11_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
     const uint16_t pn = Stream.GetPn();
     TB_ASSERT(pn == 0, Format("F%d: a counted table comes with Pn 0, not Pn %d", GetFn(), pn));
-    TBoundedReader reader = FrameReader(Stream, DataLen);
-    const unsigned count = reader.Byte();
-    bool isShort = reader.Short();
-    AppendRecords<TAFN4_F11Item_Class>(*this, Stream.GetDataArea(), reader.Position(),
-                                       reader.Position() + reader.Remaining(), count, isShort);
-    SetShortData(isShort, pn);
+    AppendFromFrame(Stream, DataLen, 1);
 }
 
 // ---- F12 ----------------------------------------------------------------------------------

@@ -1,38 +1,15 @@
 #include "PubDef/AFN04/PubA4FrmG4.h"
 
+#include "PubDef/AFN04/PubA4Texts.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 
 namespace {
 
-std::string ConnectionText(uint64_t Connection) {
-    switch (Connection) {
-        case 1:
-            return "三相三线";
-        case 2:
-            return "三相四线";
-        case 3:
-            return "不确定";
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-            return "A相";
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-            return "B相";
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-            return "C相";
-        default:
-            return "";
-    }
-}
+// The wiring of the power supply: 1-3 as named, 4-7 phase A, 8-11 phase B, 12-15 phase C.
+const char* const ConnectionTexts[16] = {"",    "三相三线", "三相四线", "不确定", "A相", "A相", "A相", "A相",
+                                         "B相", "B相",      "B相",      "B相",    "C相", "C相", "C相", "C相"};
 
 }  // namespace
 
@@ -45,7 +22,7 @@ void TAFN4_F25Item_Class::DisplayItem() {
     Output(Format("额定电压       = %3.1f", Rec.Decode<TDataFormat07Class>("RatedVoltage")), 0);
     Output(Format("最大电流       = %1.1f", Rec.Decode<TDataFormat22Class>("RatedCurrent")), 0);
     Output(Format("额定负荷    = %2.4f", Rec.Decode<TDataFormat23Class>("RatedLoad")), 0);
-    Output(Format("电源接线方式   = %s", ConnectionText(Rec.Uint("Connection"))), 0);
+    Output(Format("电源接线方式   = %s", PickText(Rec.Uint("Connection"), ConnectionTexts)), 0);
 }
 
 // ---- F26 ----------------------------------------------------------------------------------

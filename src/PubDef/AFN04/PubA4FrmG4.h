@@ -20,11 +20,8 @@ public:
     void DisplayItem() override;
 };
 
-class TAFN4_F25Group_Class : public TAFN4_GroupOf_Class<TAFN4_F25Item_Class> {
+class TAFN4_F25Group_Class : public TAFN4_GroupOf_Class<TAFN4_F25Item_Class, 2> {
     TB_UNIT(TAFN4_F25Group_Class, 25)
-public:
-    uint8_t GetPnKind() const override { return 2; }
-    int GetItemDataLength() const override { return 11; }
 };
 
 // ---- F26 ----------------------------------------------------------------------------------
@@ -49,11 +46,8 @@ public:
     void DisplayItem() override;
 };
 
-class TAFN4_F26Group_Class : public TAFN4_GroupOf_Class<TAFN4_F26Item_Class> {
+class TAFN4_F26Group_Class : public TAFN4_GroupOf_Class<TAFN4_F26Item_Class, 2> {
     TB_UNIT(TAFN4_F26Group_Class, 26)
-public:
-    uint8_t GetPnKind() const override { return 2; }
-    int GetItemDataLength() const override { return 57; }
 };
 
 // ---- F27 ----------------------------------------------------------------------------------
@@ -81,11 +75,8 @@ public:
     void DisplayItem() override;
 };
 
-class TAFN4_F28Group_Class : public TAFN4_GroupOf_Class<TAFN4_F28Item_Class> {
+class TAFN4_F28Group_Class : public TAFN4_GroupOf_Class<TAFN4_F28Item_Class, 2> {
     TB_UNIT(TAFN4_F28Group_Class, 28)
-public:
-    uint8_t GetPnKind() const override { return 2; }
-    int GetItemDataLength() const override { return 4; }
 };
 
 // ---- F29 to F32 ---------------------------------------------------------------------------

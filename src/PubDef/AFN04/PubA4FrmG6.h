@@ -9,9 +9,8 @@
 
 // A group of one record per total-add group, FixedLength bytes a record.
 template <class TItem, int FixedLength>
-class TAFN4_TotalAddGroup_Class : public TAFN4_GroupOf_Class<TItem, TAFN4_FixGroup_Class> {
+class TAFN4_TotalAddGroup_Class : public TAFN4_GroupOf_Class<TItem, 1, TAFN4_FixGroup_Class> {
 public:
-    uint8_t GetPnKind() const override { return 1; }
     int GetFixedItemDataLength() const override { return FixedLength; }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Texts the parameter data units share: the speed of a port and the meter protocol of the
-// meter tables (F10, F84), GBK text fields, IP addresses, floating coefficients and port
-// control words.
+// meter tables (F10, F84), texts picked by a value, GBK text fields, IP addresses, floating
+// coefficients and port control words.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +10,14 @@
 std::string MeterBaudText(uint8_t Code);
 // 0 invalid, 1 DL/T645, 2 AC sampling, 30 DL/T645-2007, 31 carrier module; others spare.
 std::string MeterProtocolText(uint8_t Protocol);
+
+// Texts[Value], or Other for a value past the table.
+template <size_t N>
+std::string PickText(uint64_t Value, const char* const (&Texts)[N], const char* Other = "") {
+    return Value < N ? Texts[Value] : Other;
+}
+// 0 not needed, 1 needed.
+inline constexpr const char* NeededTexts[2] = {"不需要", "需要"};
 
 // Text fields of the parameters travel as GBK: the bytes up to the first zero byte (at most
 // Count), as UTF-8.

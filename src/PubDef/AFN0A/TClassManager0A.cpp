@@ -6,6 +6,12 @@
 #include "PubDef/AFN04/PubA4FrmG4.h"
 #include "PubDef/AFN04/PubA4FrmG5.h"
 #include "PubDef/AFN04/PubA4FrmG6.h"
+#include "PubDef/AFN04/PubA4FrmG7.h"
+#include "PubDef/AFN04/PubA4FrmG8.h"
+#include "PubDef/AFN04/PubA4FrmG9.h"
+#include "PubDef/AFN04/PubA4FrmG10.h"
+#include "PubDef/AFN04/PubA4FrmG11.h"
+#include "PubDef/AFN04/TAFN4_F240_Class.h"
 #include "PubDef/AFNA4/TAFNA4_F1_Class.h"
 
 // The first registration of a key wins: 250 comes twice and the first one answers. Keys 203,
@@ -58,38 +64,38 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFN4_F46Group_Class>();
     Add<TAFN4_F47Group_Class>();
     Add<TAFN4_F48Group_Class>();
-    AddUnbuilt(49, "TAFN4_F49_Class");
-    AddUnbuilt(57, "TAFN4_F57_Class");
-    AddUnbuilt(58, "TAFN4_F58_Class");
-    AddUnbuilt(59, "TAFN4_F59_Class");
-    AddUnbuilt(60, "TAFN4_F60_Class");
-    AddUnbuilt(61, "TAFN4_F61_Class");
-    AddUnbuilt(62, "TAFN4_F62YK_Class");
-    AddUnbuilt(63, "TAFN4_F63_Class");
-    AddUnbuilt(64, "TAFN4_F64_Class");
-    AddUnbuilt(250, "TAFN4_F63G_Class");
-    AddUnbuilt(251, "TAFN4_F64GGroup_Class");
-    AddUnbuilt(36, "TAFN4_F63FK_Class");
-    AddUnbuilt(65, "TAFN4_F65Group_Class");
-    AddUnbuilt(66, "TAFN4_F66Group_Class");
-    AddUnbuilt(67, "TAFN4_F67Group_Class");
-    AddUnbuilt(68, "TAFN4_F68Group_Class");
-    AddUnbuilt(69, "TAFN4_F69Group_Class");
-    AddUnbuilt(70, "TAFN4_F70Group_Class");
-    AddUnbuilt(71, "TAFN4_F71Group_Class");
-    AddUnbuilt(73, "TAFN4_F73_Class");
-    AddUnbuilt(74, "TAFN4_F74_Class");
-    AddUnbuilt(75, "TAFN4_F75_Class");
-    AddUnbuilt(76, "TAFN4_F76_Class");
-    AddUnbuilt(77, "TAFN4_F77_Class");
-    AddUnbuilt(78, "TAFN4_F78_Class");
-    AddUnbuilt(79, "TAFN4_F79_Class");
-    AddUnbuilt(81, "TAFN4_F81_Class");
-    AddUnbuilt(82, "TAFN4_F82_Class");
-    AddUnbuilt(83, "TAFN4_F83_Class");
-    AddUnbuilt(84, "TAFN4_F84_Class");
-    AddUnbuilt(85, "TAFN4_F85_Class");
-    AddUnbuilt(88, "TAFN4_F88_Class");
+    Add<TAFN4_F49_Class>();
+    Add<TAFN4_F57_Class>();
+    Add<TAFN4_F58_Class>();
+    Add<TAFN4_F59_Class>();
+    Add<TAFN4_F60_Class>();
+    Add<TAFN4_F61_Class>();
+    Add<TAFN4_F62YK_Class>();
+    Add<TAFN4_F63_Class>();
+    Add<TAFN4_F64_Class>();
+    Add<TAFN4_F63G_Class>(250);
+    Add<TAFN4_F64GGroup_Class>(251);
+    Add<TAFN4_F63FK_Class>();
+    Add<TAFN4_F65Group_Class>();
+    Add<TAFN4_F66Group_Class>();
+    Add<TAFN4_F67Group_Class>();
+    Add<TAFN4_F68Group_Class>();
+    Add<TAFN4_F69Group_Class>();
+    Add<TAFN4_F70Group_Class>();
+    Add<TAFN4_F71Group_Class>();
+    Add<TAFN4_F73_Class>();
+    Add<TAFN4_F74_Class>();
+    Add<TAFN4_F75_Class>();
+    Add<TAFN4_F76_Class>();
+    Add<TAFN4_F77_Class>();
+    Add<TAFN4_F78_Class>();
+    Add<TAFN4_F79_Class>();
+    Add<TAFN4_F81_Class>();
+    Add<TAFN4_F82_Class>();
+    Add<TAFN4_F83_Class>();
+    Add<TAFN4_F84_Class>();
+    Add<TAFN4_F85_Class>();
+    Add<TAFN4_F88_Class>();
     AddUnbuilt(89, "TAFN4_F201_Class");
     AddUnbuilt(90, "TAFN4_F90COR_Class");
     AddUnbuilt(91, "TAFN4_F91COR_Class");
@@ -141,7 +147,7 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(226, "TAFN4_F226COR_Class");
     AddUnbuilt(227, "TAFN4_F227COR_Class");
     AddUnbuilt(229, "TAFN4_F229COR_Class");
-    AddUnbuilt(240, "TAFN4_F240_Class");
+    Add<TAFN4_F240_Class>();
     AddUnbuilt(241, "TAFN4_F241_Class");
     AddUnbuilt(242, "TAFN4_F242_Class");
     AddUnbuilt(243, "TAFN4_F243_Class");

@@ -1,6 +1,9 @@
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 
 #include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/AFN0C/PubACFrmG2.h"
+#include "PubDef/AFN0C/PubACFrmG3.h"
+#include "PubDef/AFN0C/PubACFrmG4.h"
 #include <utility>
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
@@ -13,34 +16,34 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F6_Class>();
     Add<TAFNC_F7_Class>();
     Add<TAFNC_F8_Class>();
-    AddUnbuilt(9, "TAFNC_F9_Class");
-    AddUnbuilt(10, "TAFNC_F10FK_Class");
-    AddUnbuilt(11, "TAFNC_F11_Class");
+    Add<TAFNC_F9_Class>();
+    Add<TAFNC_F10FK_Class>();
+    Add<TAFNC_F11_Class>();
     // 12 by the terminal type at construction
-    AddByTermType(12, "TAFNC_F12COR_Class", "TAFNC_F12_Class");
+    AddByTermType<TAFNC_F12COR_Class, TAFNC_F12_Class>(12);
     // 400 first, then 13 and 14
-    AddUnbuilt(400, "TAFNC_F13_Class");
-    AddUnbuilt(13, "TAFNC_F13COR_Class");
-    AddUnbuilt(14, "TAFNC_F14COR_Class");
+    Add<TAFNC_F13_Class>();
+    Add<TAFNC_F13COR_Class>();
+    Add<TAFNC_F14COR_Class>();
     // 15 to 32
-    AddUnbuilt(15, "TAFNC_F15_Class");
-    AddUnbuilt(16, "TAFNC_F16_Class");
-    AddUnbuilt(17, "TAFNC_F17_Class");
-    AddUnbuilt(18, "TAFNC_F18_Class");
-    AddUnbuilt(19, "TAFNC_F19_Class");
-    AddUnbuilt(20, "TAFNC_F20_Class");
-    AddUnbuilt(21, "TAFNC_F21_Class");
-    AddUnbuilt(22, "TAFNC_F22_Class");
-    AddUnbuilt(23, "TAFNC_F23_Class");
-    AddUnbuilt(24, "TAFNC_F24_Class");
-    AddUnbuilt(25, "TAFNC_F25_Class");
-    AddUnbuilt(26, "TAFNC_F26_Class");
-    AddUnbuilt(27, "TAFNC_F27_Class");
-    AddUnbuilt(28, "TAFNC_F28GB_Class");
-    AddUnbuilt(29, "TAFNC_F29GB_Class");
-    AddUnbuilt(30, "TAFNC_F30GB_Class");
-    AddUnbuilt(31, "TAFNC_F31GB_Class");
-    AddUnbuilt(32, "TAFNC_F32GB_Class");
+    Add<TAFNC_F15_Class>();
+    Add<TAFNC_F16_Class>();
+    Add<TAFNC_F17_Class>();
+    Add<TAFNC_F18_Class>();
+    Add<TAFNC_F19_Class>();
+    Add<TAFNC_F20_Class>();
+    Add<TAFNC_F21_Class>();
+    Add<TAFNC_F22_Class>();
+    Add<TAFNC_F23_Class>();
+    Add<TAFNC_F24_Class>();
+    Add<TAFNC_F25_Class>();
+    Add<TAFNC_F26_Class>();
+    Add<TAFNC_F27_Class>();
+    Add<TAFNC_F28GB_Class>();
+    Add<TAFNC_F29GB_Class>();
+    Add<TAFNC_F30GB_Class>();
+    Add<TAFNC_F31GB_Class>();
+    Add<TAFNC_F32GB_Class>();
     // 33 to 84
     AddUnbuilt(33, "TAFNC_F33_Class");
     AddUnbuilt(34, "TAFNC_F34_Class");

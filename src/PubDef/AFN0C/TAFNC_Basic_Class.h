@@ -46,11 +46,14 @@ protected:
 };
 
 // A unit whose bytes are the record layout L (PubDef/Registry/RecordLayout.h): length, bounded
-// load and write-back follow from it; Display reads Rec by field name.
-template <const auto& L>
+// load and write-back follow from it; Display reads Rec by field name. PnKind: 1 for a
+// total-add group, 2 for a measuring point (PnKindNames).
+template <const auto& L, uint8_t PnKind = 0>
 class TAFNC_Layout_Class : public TAFNC_Basic_Class {
 public:
     TRecord<L> Rec;
+
+    uint8_t GetPnKind() const override { return PnKind; }
 
     int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
     void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override { Rec.Load(Data, DataLen); }

@@ -31,6 +31,11 @@ public:
         return -1;
     }
     int IndexOfFn(int Fn) const { return IndexOf(FnKey(Fn)); }
+    // The name of the first entry of Fn, or an empty text when there is none.
+    std::string NameOrEmpty(int Fn) const {
+        const int i = IndexOfFn(Fn);
+        return i < 0 ? std::string() : items_[static_cast<size_t>(i)].Entry.Name;
+    }
 
 protected:
     TFnConstList() = default;

@@ -3,44 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
 
-int64_t FmtArg::asInt() const {
-    switch (kind_) {
-        case Int:
-            return i_;
-        case UInt:
-            return static_cast<int64_t>(u_);
-        default:
-            throw ConversionError("Format argument is not an integer");
-    }
-}
-
-uint64_t FmtArg::asUInt() const {
-    switch (kind_) {
-        case Int:
-            return static_cast<uint64_t>(i_);
-        case UInt:
-            return u_;
-        default:
-            throw ConversionError("Format argument is not an integer");
-    }
-}
-
-double FmtArg::asFloat() const {
-    switch (kind_) {
-        case Float:
-            return f_;
-        case Int:
-            return static_cast<double>(i_);
-        case UInt:
-            return static_cast<double>(u_);
-        default:
-            throw ConversionError("Format argument is not a number");
-    }
-}
+void FmtArg::BadKind(const char* what) { throw ConversionError(std::string("Format argument is not ") + what); }
 
 namespace {
 
@@ -186,106 +154,132 @@ std::string CutText(std::string_view s, int maxWidth) {
     throw ConversionError("Format '" + std::string(fmt) + "' invalid or incompatible with argument");
 }
 
+// Decimal digits of v, written backwards from `end`; returns where they start.
+char* DecimalDigits(uint64_t v, char* end) {
+    do {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    return end;
+}
+
+char* HexDigits(uint64_t v, char* end) {
+    static const char hex[] = "0123456789ABCDEF";
+    do {
+        *--end = hex[v & 0xF];
+        v >>= 4;
+    } while (v);
+    return end;
+}
+
 }  // namespace
 
-std::string FormatV(std::string_view fmt, std::span<const FmtArg> args) {
-    std::string out;
+void FormatAppend(std::string& out, std::string_view fmt, std::span<const FmtArg> args) {
     size_t argIndex = 0;
     auto next = [&]() -> const FmtArg& {
         if (argIndex >= args.size()) BadFormat(fmt);
         return args[argIndex++];
     };
-    size_t i = 0;
-    while (i < fmt.size()) {
-        char c = fmt[i];
-        if (c != '%') {
-            out += c;
-            ++i;
+    const char* p = fmt.data();
+    const char* const e = p + fmt.size();
+    // A number, or '*' for the next argument; false when there is neither. The position is
+    // passed by value so that it stays in a register.
+    auto readNum = [&](const char*& at, int& n) -> bool {
+        const char* q = at;
+        if (q < e && *q == '*') {
+            n = static_cast<int>(next().asInt());
+            at = q + 1;
+            return true;
+        }
+        int v = 0;
+        const char* start = q;
+        while (q < e && static_cast<unsigned char>(*q - '0') <= 9) v = v * 10 + (*q++ - '0');
+        n = v;
+        at = q;
+        return q != start;
+    };
+    std::string field;  // text and float fields; integer fields never touch it
+    while (p < e) {
+        if (*p != '%') {
+            // The literal text up to the next field in one piece.
+            const void* pct = std::memchr(p, '%', static_cast<size_t>(e - p));
+            const char* q = pct ? static_cast<const char*>(pct) : e;
+            out.append(p, static_cast<size_t>(q - p));
+            p = q;
             continue;
         }
-        ++i;
-        if (i >= fmt.size()) break;  // a lone trailing % prints nothing
-        if (fmt[i] == '%') {
+        ++p;
+        if (p >= e) break;  // a lone trailing % prints nothing
+        if (*p == '%') {
             out += '%';
-            ++i;
+            ++p;
             continue;
         }
         // [index ":"] ["-"] [width] ["." prec] type
-        auto readNum = [&](int& n) -> bool {
-            if (i < fmt.size() && fmt[i] == '*') {
-                n = static_cast<int>(next().asInt());
-                ++i;
-                return true;
-            }
-            bool any = false;
-            n = 0;
-            while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') {
-                n = n * 10 + (fmt[i] - '0');
-                ++i;
-                any = true;
-            }
-            return any;
-        };
         int width = -1, prec = -1;
         bool left = false;
-        size_t save = i;
         int n = 0;
-        if (i < fmt.size() && fmt[i] != '*' && readNum(n) && i < fmt.size() && fmt[i] == ':') {
-            argIndex = n;
-            ++i;
-        } else {
-            i = save;
+        if (*p >= '0' && *p <= '9') {
+            const char* q = p;
+            if (readNum(q, n) && q < e && *q == ':') {
+                argIndex = static_cast<size_t>(n);
+                p = q + 1;
+            }
         }
-        if (i < fmt.size() && fmt[i] == '-') {
+        if (p < e && *p == '-') {
             left = true;
-            ++i;
+            ++p;
         }
-        if (readNum(n)) width = n;
-        if (i < fmt.size() && fmt[i] == '.') {
-            ++i;
-            prec = readNum(n) ? n : 0;
+        {
+            const char* q = p;
+            if (readNum(q, n)) width = n;
+            p = q;
         }
-        if (i >= fmt.size()) break;
-        char t = fmt[i++];
+        if (p < e && *p == '.') {
+            const char* q = p + 1;
+            prec = readNum(q, n) ? n : 0;
+            p = q;
+        }
+        if (p >= e) break;
+        char t = *p++;
         if (t >= 'A' && t <= 'Z') t = static_cast<char>(t - 'A' + 'a');
-        std::string field;
+
+        // Integer fields: sign, zero padding to the precision, blank padding to the width,
+        // put together on the stack and appended at once.
+        if (t == 'd' || t == 'u' || t == 'x' || t == 'p') {
+            const FmtArg& a = next();
+            if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
+            bool neg = false;
+            uint64_t v = a.asUInt();
+            if (t == 'd') {
+                neg = a.kind() == FmtArg::Int && a.asInt() < 0;
+                if (neg) v = 0 - static_cast<uint64_t>(a.asInt());
+            } else if (t != 'p' && a.kind() == FmtArg::Int && a.asInt() < 0 && a.asInt() >= INT32_MIN) {
+                // negative 32-bit values print as their 32-bit pattern
+                v = static_cast<uint32_t>(a.asInt());
+            }
+            char digitBuf[24];
+            char* const end = digitBuf + sizeof digitBuf;
+            const char* digits = t == 'd' || t == 'u' ? DecimalDigits(v, end) : HexDigits(v, end);
+            const int nDigits = static_cast<int>(end - digits);
+            const int minDigits = t == 'p' ? 8 : prec;
+            const int zeros = minDigits > nDigits ? minDigits - nDigits : 0;
+            const int w = (neg ? 1 : 0) + zeros + nDigits;
+            const int pad = width > w ? width - w : 0;
+            if (pad == 0 && zeros == 0 && !neg) {
+                out.append(digits, static_cast<size_t>(nDigits));
+                continue;
+            }
+            if (pad && !left) out.append(static_cast<size_t>(pad), ' ');
+            if (neg) out += '-';
+            if (zeros) out.append(static_cast<size_t>(zeros), '0');
+            out.append(digits, static_cast<size_t>(nDigits));
+            if (pad && left) out.append(static_cast<size_t>(pad), ' ');
+            continue;
+        }
+        field.clear();
         bool isText = false;
         switch (t) {
-            case 'd': {
-                const FmtArg& a = next();
-                if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
-                bool neg = a.kind() == FmtArg::Int && a.asInt() < 0;
-                uint64_t mag =
-                    a.kind() == FmtArg::Int ? (neg ? 0 - static_cast<uint64_t>(a.asInt()) : a.asUInt()) : a.asUInt();
-                std::string digits = std::to_string(mag);
-                if (prec > static_cast<int>(digits.size())) digits.insert(0, prec - digits.size(), '0');
-                field = (neg ? "-" : "") + digits;
-                break;
-            }
-            case 'u': {
-                const FmtArg& a = next();
-                if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
-                uint64_t v = a.kind() == FmtArg::Int && a.asInt() < 0 && a.asInt() >= INT32_MIN
-                                 ? static_cast<uint32_t>(a.asInt())
-                                 : a.asUInt();
-                field = std::to_string(v);
-                if (prec > static_cast<int>(field.size())) field.insert(0, prec - field.size(), '0');
-                break;
-            }
-            case 'x': {
-                const FmtArg& a = next();
-                if (a.kind() == FmtArg::Float || a.kind() == FmtArg::Str) BadFormat(fmt);
-                uint64_t v = a.asUInt();
-                // negative 32-bit values print as their 32-bit pattern
-                if (a.kind() == FmtArg::Int && a.asInt() < 0 && a.asInt() >= INT32_MIN)
-                    v = static_cast<uint32_t>(a.asInt());
-                field = IntToHex(v, prec < 0 ? 0 : prec);
-                break;
-            }
-            case 'p': {
-                field = IntToHex(next().asUInt(), 8);
-                break;
-            }
             case 'f':
                 field = Fixed(next().asFloat(), prec < 0 ? 2 : prec, false);
                 break;
@@ -305,7 +299,7 @@ std::string FormatV(std::string_view fmt, std::span<const FmtArg> args) {
                 const FmtArg& a = next();
                 isText = true;
                 if (a.kind() == FmtArg::Str)
-                    field = std::string(a.asStr());
+                    field.assign(a.asStr());
                 else if (a.kind() == FmtArg::Float)
                     field = FloatToStr(a.asFloat());
                 else if (a.kind() == FmtArg::Int)
@@ -318,14 +312,16 @@ std::string FormatV(std::string_view fmt, std::span<const FmtArg> args) {
             default:
                 BadFormat(fmt);
         }
-        int w = isText ? TextWidth(field) : static_cast<int>(field.size());
-        if (width > w) {
-            if (left)
-                field.append(width - w, ' ');
-            else
-                field.insert(0, width - w, ' ');
-        }
+        const int w = isText ? TextWidth(field) : static_cast<int>(field.size());
+        const size_t pad = width > w ? static_cast<size_t>(width - w) : 0;
+        if (pad && !left) out.append(pad, ' ');
         out += field;
+        if (pad && left) out.append(pad, ' ');
     }
+}
+
+std::string FormatV(std::string_view fmt, std::span<const FmtArg> args) {
+    std::string out;
+    FormatAppend(out, fmt, args);
     return out;
 }

@@ -29,12 +29,28 @@ public:
     FmtArg(const std::string& s) : kind_(Str), s_(s) {}
 
     Kind kind() const { return kind_; }
-    int64_t asInt() const;
-    uint64_t asUInt() const;
-    double asFloat() const;
+    int64_t asInt() const {
+        if (kind_ == Int) return i_;
+        if (kind_ == UInt) return static_cast<int64_t>(u_);
+        BadKind("an integer");
+    }
+    uint64_t asUInt() const {
+        if (kind_ == Int) return static_cast<uint64_t>(i_);
+        if (kind_ == UInt) return u_;
+        BadKind("an integer");
+    }
+    double asFloat() const {
+        if (kind_ == Float) return f_;
+        if (kind_ == Int) return static_cast<double>(i_);
+        if (kind_ == UInt) return static_cast<double>(u_);
+        BadKind("a number");
+    }
     std::string_view asStr() const { return s_; }
 
 private:
+    // Raises ConversionError "Format argument is not " + what.
+    [[noreturn]] static void BadKind(const char* what);
+
     Kind kind_;
     int64_t i_ = 0;
     uint64_t u_ = 0;
@@ -43,6 +59,8 @@ private:
 };
 
 std::string FormatV(std::string_view fmt, std::span<const FmtArg> args);
+// As FormatV, appending to `out`: a caller that builds many lines reuses one buffer.
+void FormatAppend(std::string& out, std::string_view fmt, std::span<const FmtArg> args);
 
 // Arguments are taken by value: fields of packed wire records may be passed directly.
 template <class... A>
@@ -52,5 +70,16 @@ std::string Format(std::string_view fmt, A... args) {
     } else {
         const FmtArg arr[] = {FmtArg(args)...};
         return FormatV(fmt, arr);
+    }
+}
+
+// Appends the formatted text to `out` (whose capacity is reused across calls).
+template <class... A>
+void FormatTo(std::string& out, std::string_view fmt, A... args) {
+    if constexpr (sizeof...(A) == 0) {
+        FormatAppend(out, fmt, {});
+    } else {
+        const FmtArg arr[] = {FmtArg(args)...};
+        FormatAppend(out, fmt, arr);
     }
 }

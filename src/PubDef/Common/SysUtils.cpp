@@ -16,12 +16,17 @@ std::string IntToStr(int64_t v) { return std::to_string(v); }
 
 std::string IntToHex(uint64_t v, int digits) {
     static const char hex[] = "0123456789ABCDEF";
-    std::string s;
+    char buf[16];
+    char* p = buf + sizeof buf;
     do {
-        s.insert(s.begin(), hex[v & 0xF]);
+        *--p = hex[v & 0xF];
         v >>= 4;
     } while (v);
-    if (static_cast<int>(s.size()) < digits) s.insert(0, digits - s.size(), '0');
+    const size_t n = static_cast<size_t>(buf + sizeof buf - p);
+    std::string s;
+    s.reserve(digits > static_cast<int>(n) ? static_cast<size_t>(digits) : n);
+    if (digits > static_cast<int>(n)) s.append(static_cast<size_t>(digits) - n, '0');
+    s.append(p, n);
     return s;
 }
 

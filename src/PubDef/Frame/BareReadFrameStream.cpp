@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "PubDef/Common/Format.h"
-#include "PubDef/Common/SysUtils.h"
 
 namespace {
 
@@ -16,8 +15,48 @@ constexpr size_t MinChunk = 14;
 }  // namespace
 
 void TBareReadFrameStream::LoadBytes(const uint8_t* buffer, size_t count) {
-    Clear();
-    if (count > 0) Write(buffer, count);
+    FOrigin = 0;
+    FCut = NoCut;
+    // Storage is reused and never zero-filled.
+    if (count > 0)
+        Assign(buffer, count);
+    else
+        TMemoryStream::Clear();
+}
+
+size_t TBareReadFrameStream::Position() const {
+    const size_t pos = TMemoryStream::Position();
+    return pos > FOrigin ? pos - FOrigin : 0;
+}
+
+void TBareReadFrameStream::Clear() {
+    TMemoryStream::Clear();
+    FOrigin = 0;
+    FCut = NoCut;
+}
+
+bool TBareReadFrameStream::LoadRest() {
+    if (FCut == NoCut) {
+        Clear();
+        return false;
+    }
+    FOrigin = FCut;
+    FCut = NoCut;
+    const size_t left = TMemoryStream::Size() - FOrigin;
+    if (left == 0) {
+        Clear();
+        return false;
+    }
+    // The bytes before the offset are dropped only once they outweigh the rest, so every
+    // byte is moved a bounded number of times however many frames the read holds.
+    if (FOrigin > left) {
+        uint8_t* m = TMemoryStream::Memory();
+        std::memmove(m, m + FOrigin, left);
+        SetSize(left);
+        FOrigin = 0;
+    }
+    SetPosition(FOrigin + left);
+    return true;
 }
 
 bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
@@ -30,6 +69,7 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
     }
 
     const uint8_t* p = Memory();
+    const bool shows0 = Shows(0);
     // Heads start no later than here, so the whole head lies inside the data.
     const size_t lastHead = size - HeadSize;
     size_t i = 0;
@@ -44,10 +84,10 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
         }
 
         const size_t l = static_cast<size_t>(p[i + 1] | (p[i + 2] << 8)) >> 2;
-        Output("Read Pack Length=" + IntToStr(static_cast<int64_t>(l)), 0);
+        if (shows0) Output(Format("Read Pack Length=%d", l), 0);
         // The end byte is read only once it is known to lie inside the data.
         if (size - i < l + FrameOverhead) {
-            Output("Read Pack Length=" + IntToStr(static_cast<int64_t>(l)), 3);
+            if (Shows(3)) Output(Format("Read Pack Length=%d", l), 3);
             Clear();
             return false;
         }
@@ -57,17 +97,17 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
             ReadPtr = static_cast<int32_t>(i);
             len = static_cast<int>(l + FrameOverhead);
             last = (frameEnd == size);
-            // The bytes after the frame leave the stream; the caller still has them.
-            SetSize(frameEnd);
-            if (Position() > frameEnd) SetPosition(frameEnd);
+            // The bytes after the frame leave the stream; the storage keeps them for LoadRest.
+            FCut = FOrigin + frameEnd;
+            if (TMemoryStream::Position() > FCut) SetPosition(FCut);
             return true;
         }
-        Output(Format("Try End Byte=%.2x ", end), 0);
+        if (shows0) Output(Format("Try End Byte=%.2x ", end), 0);
         ++i;
     }
 
     ReadPtr = static_cast<int32_t>(size);
-    Output(Format("Pack Size=%d,ReadPtr=%d ,Analyze error!", size, size), 3);
+    if (Shows(3)) Output(Format("Pack Size=%d,ReadPtr=%d ,Analyze error!", size, size), 3);
     Clear();
     return false;
 }

@@ -4,13 +4,51 @@
 // Every object that explains something hands finished lines to one sink; the main window
 // owns the sink, the core only produces lines. Levels: 0 explanation line, 1 raw hex dump,
 // 3 frame-search error.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "PubDef/Frame/MemoryStream.h"
 
-using TDebugOuputEvent = std::function<void(const std::string& text, uint8_t level)>;
+// A text sink: a procedure that takes a finished line and its level, and the set of levels
+// it shows.
+//
+//   TDebugOuputEvent sink = [](const std::string& text, uint8_t level) { ... };  // every level
+//   TDebugOuputEvent raw([](const std::string& text, uint8_t) { ... }, TDebugOuputEvent::LevelBit(1));
+//
+// The sink receives only lines of the levels in its set. Producers ask `Wants(level)` (or
+// `Shows(level)` on the objects below) before they build a line, so a level the sink does not
+// show costs no formatting at all. An unassigned sink, or one whose set is empty, wants
+// nothing.
+class TDebugOuputEvent {
+public:
+    using TProc = std::function<void(const std::string& text, uint8_t level)>;
+    static constexpr uint32_t AllLevels = 0xFFFFFFFFu;
+    static constexpr uint32_t LevelBit(uint8_t level) { return level < 32 ? 1u << level : 0u; }
+
+    TDebugOuputEvent() = default;
+    TDebugOuputEvent(std::nullptr_t) {}
+    template <class F, std::enable_if_t<std::is_invocable_v<const F&, const std::string&, uint8_t> &&
+                                            !std::is_same_v<std::decay_t<F>, TDebugOuputEvent>,
+                                        int> = 0>
+    TDebugOuputEvent(F proc, uint32_t levels = AllLevels) : FProc(std::move(proc)), FLevels(levels) {}
+
+    explicit operator bool() const { return static_cast<bool>(FProc); }
+    // Passes the line on when the sink wants its level.
+    void operator()(const std::string& text, uint8_t level) const {
+        if (Wants(level)) FProc(text, level);
+    }
+    // True when a line of this level reaches someone.
+    bool Wants(uint8_t level) const { return FProc && (FLevels & LevelBit(level)) != 0; }
+    uint32_t Levels() const { return FLevels; }
+
+private:
+    TProc FProc;
+    uint32_t FLevels = AllLevels;
+};
 
 class TDebugOuputObject {
 public:
@@ -22,6 +60,8 @@ public:
 
     // Passes the line to the sink; without a sink the line is dropped.
     void Output(const std::string& text, uint8_t level) const;
+    // True when the sink shows lines of this level: test it before building a line.
+    bool Shows(uint8_t level) const { return OnOutput.Wants(level); }
 
     // Data-item formatters. Each writes one level-0 line: title + value + unit text, or
     // title + "无该项数据" when the item holds the no-data filler. `data` points at the item's
@@ -81,4 +121,5 @@ public:
     TDebugOuputEvent OnOutput;
 
     void Output(const std::string& text, uint8_t level) const;
+    bool Shows(uint8_t level) const { return OnOutput.Wants(level); }
 };

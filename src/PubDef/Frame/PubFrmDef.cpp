@@ -23,6 +23,12 @@ constexpr int64_t MaxUserDataLen = 0x3FFF;
 
 const char* const Dashes49 = "-------------------------------------------------";
 
+void AppendHexByte(std::string& s, uint8_t b) {
+    static const char hex[] = "0123456789ABCDEF";
+    s += hex[b >> 4];
+    s += hex[b & 0xF];
+}
+
 std::tm SystemLocalTime() {
     const std::time_t now = std::time(nullptr);
     std::tm t{};
@@ -43,8 +49,6 @@ TBasciFrameStream::TBasciFrameStream() {
     const uint8_t head[HeadLen] = {0x68, 0, 0, 0, 0, 0x68};
     Write(head, HeadLen);
 }
-
-uint8_t TBasciFrameStream::ByteAt(size_t offset) const { return offset < Size() ? Memory()[offset] : 0; }
 
 void TBasciFrameStream::SetByteAt(size_t offset, uint8_t value) {
     if (offset < Size()) Memory()[offset] = value;
@@ -179,9 +183,34 @@ uint8_t TBasciFrameStream::CalcCS(const uint8_t* buf, size_t count) {
     return cs;
 }
 
+TFrameLayout TBasciFrameStream::Layout(bool withPW) const {
+    TFrameLayout f;
+    f.HasEC = HasEC();
+    f.NeedPW = NeedPW(withPW);
+    f.HasTp = GetTpV() == 1;
+    f.PWLen = f.NeedPW ? static_cast<int64_t>(PWLen()) : 0;
+    const int64_t ecLen = f.HasEC ? 2 : 0;
+    const int64_t tpLen = f.HasTp ? static_cast<int64_t>(TpLen) : 0;
+    const int64_t size = static_cast<int64_t>(Size());
+    f.DataEnd = size - 2 - f.PWLen - ecLen - tpLen;
+    f.ECPos = size - (f.HasTp ? 10 : 4);
+    f.PWPos = f.DataEnd + ecLen;
+    f.TpPos = size - 2 - tpLen;
+    f.CSPos = static_cast<int64_t>(GetL1()) + 6;
+    return f;
+}
+
+int TFrameLayout::DataLen() const {
+    // A frame too short for its trailer has no data unit, not a negative one.
+    return DataEnd > static_cast<int64_t>(HeadLen) ? static_cast<int>(DataEnd - HeadLen) : 0;
+}
+
+int TBasciFrameStream::DataUnitLength(bool withPW) const { return Layout(withPW).DataLen(); }
+
 int TBasciFrameStream::AnalyzeFrame(std::vector<std::string>* lines, bool withPW) const {
-    std::vector<std::string> own;
-    std::vector<std::string>& out = lines ? *lines : own;
+    const TFrameLayout f = Layout(withPW);
+    if (!lines && !Shows(0)) return f.DataLen();
+
     const size_t size = Size();
     const uint8_t* m = Memory();
     // A field is printed only when all its bytes lie inside the frame.
@@ -192,99 +221,127 @@ int TBasciFrameStream::AnalyzeFrame(std::vector<std::string>* lines, bool withPW
     auto inTrailer = [&inside](int64_t offset, int64_t len) {
         return offset >= static_cast<int64_t>(HeadLen) && inside(offset, len);
     };
-
-    out.push_back("------------------报文结构解析-------------------");
-    out.push_back(Format("Analyze Frame,Length=%d", size));
-    out.push_back(Dashes49);
-
-    if (inside(OffL1, 4))
-        out.push_back(Format("  L = [%.2x", m[1]) + Format(" %.2x]", m[2]) + Format("  %d", GetL1()) +
-                      Format("  L = [%.2x", m[3]) + Format(" %.2x]", m[4]) + Format("  %d", GetL2()));
-    if (inside(OffC, 1)) {
-        std::string s =
-            "  C = " + Format("[%.2x]", m[OffC]) + Format(" DIR=%d", GetDIR()) + Format(" PRM=%d", GetPRM());
-        if (GetDIR() == 1)
-            s += Format(" ACD=%d", GetACD()) + "(" + (GetACD() == 1 ? "hefHaveEvent" : "hefNoEvent") + ")";
+    // One line buffer, handed on and cleared after each line.
+    std::string s;
+    auto emit = [&]() {
+        if (lines)
+            lines->push_back(s);
         else
-            s += Format(" FCB=%d", GetFCB()) + Format(" FCV=%d", GetFCV());
-        out.push_back(s + Format(" FUNCCODE=%d", GetFuncCode()));
-    }
-    if (inside(OffA1Low, 2)) out.push_back(Format(" A1 = [%.2x ", m[OffA1Low]) + Format("%.2x]", m[OffA1High]));
-    if (inside(OffA2, 2))
-        out.push_back(Format(" A2 = [%.2x", m[OffA2]) + Format(" %.2x]", m[OffA2 + 1]) + Format("  %d", GetA2()));
-    if (inside(OffA3, 1))
-        out.push_back(" A3 = " + Format("[%.2x]", m[OffA3]) +
-                      ((m[OffA3] & 1) ? " AddressFlag=Group" : " AddressFlag=Single ") + Format(" MSA=%d", GetMSA()));
+            Output(s, 0);
+        s.clear();
+    };
 
-    const bool hasEC = HasEC();
-    const bool needPW = NeedPW(withPW);
-    const bool hasTp = GetTpV() == 1;
-    const int64_t pwLen = needPW ? static_cast<int64_t>(PWLen()) : 0;
-    const int64_t ecLen = hasEC ? 2 : 0;
-    const int64_t tpLen = hasTp ? static_cast<int64_t>(TpLen) : 0;
-    const int64_t dataEnd = static_cast<int64_t>(size) - 2 - pwLen - ecLen - tpLen;
+    s = "------------------报文结构解析-------------------";
+    emit();
+    FormatTo(s, "Analyze Frame,Length=%d", size);
+    emit();
+    s = Dashes49;
+    emit();
+
+    if (inside(OffL1, 4)) {
+        FormatTo(s, "  L = [%.2x %.2x]  %d  L = [%.2x %.2x]  %d", m[1], m[2], GetL1(), m[3], m[4], GetL2());
+        emit();
+    }
+    if (inside(OffC, 1)) {
+        FormatTo(s, "  C = [%.2x] DIR=%d PRM=%d", m[OffC], GetDIR(), GetPRM());
+        if (GetDIR() == 1)
+            FormatTo(s, " ACD=%d(%s)", GetACD(), GetACD() == 1 ? "hefHaveEvent" : "hefNoEvent");
+        else
+            FormatTo(s, " FCB=%d FCV=%d", GetFCB(), GetFCV());
+        FormatTo(s, " FUNCCODE=%d", GetFuncCode());
+        emit();
+    }
+    if (inside(OffA1Low, 2)) {
+        FormatTo(s, " A1 = [%.2x %.2x]", m[OffA1Low], m[OffA1High]);
+        emit();
+    }
+    if (inside(OffA2, 2)) {
+        FormatTo(s, " A2 = [%.2x %.2x]  %d", m[OffA2], m[OffA2 + 1], GetA2());
+        emit();
+    }
+    if (inside(OffA3, 1)) {
+        FormatTo(s, " A3 = [%.2x]%s MSA=%d", m[OffA3], (m[OffA3] & 1) ? " AddressFlag=Group" : " AddressFlag=Single ",
+                 GetMSA());
+        emit();
+    }
 
     int shown = 0;
     if (inside(OffAFN, 1)) {
-        std::string s = "DAT = [";
-        for (int64_t i = OffAFN; i < dataEnd; ++i) {
-            if (shown > 0) s += " ";
-            s += Format("%.2x", m[i]);
+        s = "DAT = [";
+        for (int64_t i = OffAFN; i < f.DataEnd; ++i) {
+            if (shown > 0) s += ' ';
+            AppendHexByte(s, m[i]);
             ++shown;
             if (shown % 16 == 0) {
-                out.push_back(s);
+                emit();
                 s = "      ";
             }
         }
-        out.push_back(s + "]");
+        s += ']';
+        emit();
     }
     if (inside(0, HeadLen)) {
-        out.push_back(Format("      AFN=[%.2x]  FN=%d  PN=%u Size=%d", GetAFN(), GetFn(), GetPn(), shown));
-        out.push_back(Format("      SEQ=[%.2x]", m[OffSEQ]) + Format("  DA1=%d", m[OffDA1]) +
-                      Format("  DA2=%d", m[OffDA2]) + Format("  DT1=%d", m[OffDT1]) + Format("  DT2=%d", m[OffDT2]));
-        out.push_back(Format("      TPV=%d", GetTpV()) + Format(" FIR=%d", GetFIR()) + Format(" FIN=%d", GetFIN()) +
-                      Format(" CON=%d", GetCON()) + (GetPRM() == 1 ? " PSEQ=" : " RSEQ=") + Format("%d", GetSeq()));
+        FormatTo(s, "      AFN=[%.2x]  FN=%d  PN=%u Size=%d", GetAFN(), GetFn(), GetPn(), shown);
+        emit();
+        FormatTo(s, "      SEQ=[%.2x]  DA1=%d  DA2=%d  DT1=%d  DT2=%d", m[OffSEQ], m[OffDA1], m[OffDA2], m[OffDT1],
+                 m[OffDT2]);
+        emit();
+        FormatTo(s, "      TPV=%d FIR=%d FIN=%d CON=%d%s%d", GetTpV(), GetFIR(), GetFIN(), GetCON(),
+                 GetPRM() == 1 ? " PSEQ=" : " RSEQ=", GetSeq());
+        emit();
     }
-    const int64_t ecPos = static_cast<int64_t>(size) - (hasTp ? 10 : 4);
-    if (hasEC && inTrailer(ecPos, 2))
-        out.push_back(Format(" EC = [%.2x ", m[ecPos]) + Format("%.2x", m[ecPos + 1]) + "]");
-    const int64_t pwPos = dataEnd + ecLen;
-    if (needPW && inTrailer(pwPos, pwLen)) {
-        std::string s = Format(" PW = [%.2x ", m[pwPos]);
-        if (pwLen == 16) {
-            for (int64_t i = 1; i < 16; ++i) s += Format("%.2x ", m[pwPos + i]);
+    if (f.HasEC && inTrailer(f.ECPos, 2)) {
+        FormatTo(s, " EC = [%.2x %.2x]", m[f.ECPos], m[f.ECPos + 1]);
+        emit();
+    }
+    if (f.NeedPW && inTrailer(f.PWPos, f.PWLen)) {
+        FormatTo(s, " PW = [%.2x ", m[f.PWPos]);
+        if (f.PWLen == 16) {
+            for (int64_t i = 1; i < 16; ++i) {
+                AppendHexByte(s, m[f.PWPos + i]);
+                s += ' ';
+            }
         } else {
-            s += Format("%.2x", m[pwPos + 1]);
+            AppendHexByte(s, m[f.PWPos + 1]);
         }
-        out.push_back(s + "]");
+        s += ']';
+        emit();
     }
-    const int64_t tpPos = static_cast<int64_t>(size) - 2 - tpLen;
-    if (hasTp && inTrailer(tpPos, tpLen)) {
-        std::string s = " TP = [";
-        for (int64_t i = 0; i < tpLen; ++i) s += Format("%.2x ", m[tpPos + i]);
-        out.push_back(s + "]");
+    if (f.HasTp && inTrailer(f.TpPos, static_cast<int64_t>(TpLen))) {
+        s = " TP = [";
+        for (size_t i = 0; i < TpLen; ++i) {
+            AppendHexByte(s, m[f.TpPos + static_cast<int64_t>(i)]);
+            s += ' ';
+        }
+        s += ']';
+        emit();
     }
-    const int64_t csPos = static_cast<int64_t>(GetL1()) + 6;
-    if (inside(csPos, 1)) out.push_back(" CS = " + Format("[%.2x]", m[csPos]));
-    out.push_back(Dashes49);
-
-    if (!lines)
-        for (const std::string& s : own) Output(s, 0);
-    // A frame too short for its trailer has no data unit, not a negative one.
-    return dataEnd > static_cast<int64_t>(HeadLen) ? static_cast<int>(dataEnd - HeadLen) : 0;
+    if (inside(f.CSPos, 1)) {
+        FormatTo(s, " CS = [%.2x]", m[f.CSPos]);
+        emit();
+    }
+    s = Dashes49;
+    emit();
+    return f.DataLen();
 }
 
 void TBasciFrameStream::DumpRawFrame(const std::string& title) const {
+    if (!Shows(1)) return;
     Output("-------------------原始报文----------------------", 1);
     Output(title, 1);
     Output(Dashes49, 1);
     const size_t size = Size();
     const uint8_t* m = Memory();
+    std::string s;
     for (size_t row = 0; row < size; row += 16) {
         const size_t n = std::min<size_t>(16, size - row);
-        std::string s;
-        for (size_t i = 0; i < n; ++i) s += Format("%.2x ", m[row + i]);
-        s = Trim(s);
+        // Two digits and a blank a byte; the last blank is trimmed, then the line is padded
+        // to 48 characters (and three more blanks after a full line).
+        s.clear();
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0) s += ' ';
+            AppendHexByte(s, m[row + i]);
+        }
         s.resize(48, ' ');
         if (n == 16) s += "   ";
         Output(s, 1);
@@ -422,7 +479,9 @@ void TSendFrameStream::FillCS() {
 
 // ---- TReceiveFrameStream -----------------------------------------------------------------
 
-TReceiveFrameStream::TReceiveFrameStream(const TBareReadFrameStream& bare, int mode) {
+TReceiveFrameStream::TReceiveFrameStream(const TBareReadFrameStream& bare, int mode) { LoadFromBare(bare, mode); }
+
+void TReceiveFrameStream::LoadFromBare(const TBareReadFrameStream& bare, int mode) {
     Is16BytePW = (mode == 1);
     const size_t from = bare.ReadPtr < 0 ? 0 : static_cast<size_t>(bare.ReadPtr);
     if (from < bare.Size())

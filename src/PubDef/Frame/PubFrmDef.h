@@ -29,6 +29,21 @@ extern const std::array<const char*, 5> FreezeKindNames;
 // Pn 65535 ("全体信息点").
 inline constexpr uint16_t PnAllPoints = 0xFFFF;
 
+// Where the parts of a frame lie, read from its header alone (no text is built).
+struct TFrameLayout {
+    bool HasEC = false;
+    bool NeedPW = false;
+    bool HasTp = false;
+    int64_t PWLen = 0;    // 16, 2 or 0
+    int64_t DataEnd = 0;  // end of the data unit: before EC, PW, Tp, CS and end byte
+    int64_t ECPos = 0;    // EC1: 10 bytes before the end with Tp, 4 without
+    int64_t PWPos = 0;
+    int64_t TpPos = 0;
+    int64_t CSPos = 0;  // L1 + 6
+    // The data-unit length: DataEnd - 18, and 0 for a frame too short for its trailer.
+    int DataLen() const;
+};
+
 class TBasciFrameStream : public TDebugOuputStream {
 public:
     // The 18-byte template (68H, four zero L bytes, 68H, twelve zero bytes), position 18.
@@ -113,14 +128,20 @@ public:
     uint16_t CalcPW() const;
     static uint8_t CalcCS(const uint8_t* buf, size_t count);
 
+    // The checks and values of the structure explanation without its text.
+    TFrameLayout Layout(bool withPW) const;
+    // The data-unit length AnalyzeFrame returns, without its lines.
+    int DataUnitLength(bool withPW) const;
     // Structure explanation. Lines go to `lines`, or one by one to Output at level 0 when it
-    // is null. Returns the data-unit length. Fields that lie outside the frame are not printed.
+    // is null (and are not built when the sink does not show level 0). Returns the data-unit
+    // length. Fields that lie outside the frame are not printed.
     int AnalyzeFrame(std::vector<std::string>* lines, bool withPW) const;
-    // Raw dump, 16 bytes a line, every line at level 1.
+    // Raw dump, 16 bytes a line, every line at level 1 (nothing is built when the sink does
+    // not show level 1).
     void DumpRawFrame(const std::string& title) const;
 
 protected:
-    uint8_t ByteAt(size_t offset) const;
+    uint8_t ByteAt(size_t offset) const { return offset < Size() ? Memory()[offset] : 0; }
     void SetByteAt(size_t offset, uint8_t value);
     void SetBit(size_t offset, int bit, uint8_t value);
     uint8_t GetBit(size_t offset, int bit) const { return (ByteAt(offset) >> bit) & 1; }
@@ -162,6 +183,9 @@ class TReceiveFrameStream : public TBasciFrameStream {
 public:
     // A copy of the bare stream from its ReadPtr to its end; mode 1 means 16-byte PW.
     TReceiveFrameStream(const TBareReadFrameStream& bare, int mode);
+    TReceiveFrameStream() = default;
+    // Makes this stream the copy the constructor makes, reusing its storage.
+    void LoadFromBare(const TBareReadFrameStream& bare, int mode);
 
     // The two event-counter bytes: EC1 is 10 bytes before the end with Tp, 4 without.
     // A position outside the frame gives 0.

@@ -5,7 +5,6 @@
 #include <memory>
 #include <type_traits>
 
-#include "PubDef/AFN0C/PubACFrmG1.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Registry/BoundedLoad.h"
@@ -16,6 +15,7 @@ constexpr size_t DADTSize = 4;
 constexpr size_t FirstDADT = 14;
 
 void Ruled(const TDebugOuputObject& Out, const std::string& Line) {
+    if (!Out.Shows(0)) return;
     const std::string rule(50, '=');
     Out.Output(rule, 0);
     Out.Output(Line, 0);
@@ -24,23 +24,6 @@ void Ruled(const TDebugOuputObject& Out, const std::string& Line) {
 
 void SetColor(const TUnitWalkContext& Ctx, const char* Color) {
     if (Ctx.SetPaneColor) Ctx.SetPaneColor(Color);
-}
-
-void Class1SideFills(const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-    // Only a unit with a side fill is looked at.
-    if (Ctx.OnClock)
-        if (auto* f2 = dynamic_cast<const TAFNC_F2_Class*>(&Unit)) {
-            std::array<uint8_t, 6> clock;
-            std::memcpy(clock.data(), f2->Rec.Ptr("Clock"), clock.size());
-            Ctx.OnClock(clock);
-        }
-    if (Ctx.OnEventCounters)
-        if (auto* f7 = dynamic_cast<const TAFNC_F7_Class*>(&Unit))
-            Ctx.OnEventCounters(static_cast<uint8_t>(f7->Rec.Uint("EC1")), static_cast<uint8_t>(f7->Rec.Uint("EC2")));
-    if (Ctx.OnInnerEventCounter)
-        if (auto* f407 = dynamic_cast<const TAFNC_F407_Class*>(&Unit))
-            Ctx.OnInnerEventCounter(static_cast<uint8_t>(f407->Rec.Uint("EC3")));
-    if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, Unit);
 }
 
 // One unit: its data start at Data, Left bytes remain. Answers the bytes it occupies, or 0
@@ -52,7 +35,7 @@ size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const ui
     const auto* cls = Manager.FindClass(Ctx.Fn);
     if (!cls) {
         if (Class2) SetColor(Ctx, "红色");
-        Ruled(Out, "无效FN:F" + IntToStr(Ctx.Fn) + " 以下无法被解析");
+        if (Out.Shows(0)) Ruled(Out, "无效FN:F" + IntToStr(Ctx.Fn) + " 以下无法被解析");
         return 0;
     }
     auto unit = cls->Create();
@@ -64,17 +47,17 @@ size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const ui
     // Taken once: what Display does cannot change the step.
     const int len = unit->GetDataLength();
     if (len < 1 || static_cast<size_t>(len) > Left) {
-        if (Class2)
+        if (Class2 && Out.Shows(0))
             Ruled(Out, "有效报文长度[" + IntToStr(static_cast<int64_t>(Left)) + "]小于数据域长度[" + IntToStr(len) +
                            "],以下不解析,FN=" + IntToStr(Ctx.Fn) + " PN=" + IntToStr(Ctx.Pn));
-        else
+        else if (!Class2)
             OutputShortData(Out, Ctx.Fn, Ctx.Pn);
         return 0;
     }
     if constexpr (Class2) {
         if (Ctx.OnClass2Unit) Ctx.OnClass2Unit(Ctx, *unit);
     } else {
-        Class1SideFills(Ctx, *unit);
+        if (Ctx.OnClass1Unit) Ctx.OnClass1Unit(Ctx, *unit);
     }
     if (Ctx.ContentView) {
         SetColor(Ctx, "红色");

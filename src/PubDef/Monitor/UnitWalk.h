@@ -39,11 +39,6 @@ struct TUnitWalkContext {
     // The data statistics table while its form is open; not owned.
     IDataStatisticsSink* Statistics = nullptr;
 
-    // Side fills for complete units, before they are explained: the terminal clock of 0CH F2
-    // (six A.1 bytes), the event counters of 0CH F7 and the internal-event counter of 0CH F407.
-    std::function<void(const std::array<uint8_t, 6>& Clock)> OnClock;
-    std::function<void(uint8_t EC1, uint8_t EC2)> OnEventCounters;
-    std::function<void(uint8_t EC3)> OnInnerEventCounter;
     // Every unit as it stands (its data and the bytes left from them on), before its class is
     // looked up: answers whose class is missing or that did not come whole still reach it.
     std::function<void(const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left)> OnUnitBytes;

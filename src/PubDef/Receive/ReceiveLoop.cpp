@@ -32,12 +32,6 @@ std::string CaptionAddress(const std::string& Caption) {
     return UpperCase(s);
 }
 
-// The data length the structure analysis gives, without its lines.
-int DataLengthOf(const TBasciFrameStream& Frame) {
-    std::vector<std::string> lines;
-    return Frame.AnalyzeFrame(&lines, true);
-}
-
 }  // namespace
 
 int NoteAfn08Length(const uint8_t* Buf, int Len) {
@@ -52,6 +46,10 @@ void TReceiveLoop::Up(const std::string& Text) const {
 void TReceiveLoop::Down(const std::string& Text) const {
     if (Hooks.Downlink) Hooks.Downlink(Text, 0);
 }
+
+bool TReceiveLoop::UpShown() const { return Hooks.Uplink.Wants(0); }
+
+bool TReceiveLoop::DownShown() const { return Hooks.Downlink.Wants(0); }
 
 void TReceiveLoop::Color(const char* Name) const {
     if (Hooks.SetPaneColor) Hooks.SetPaneColor(Name);
@@ -72,7 +70,7 @@ bool TReceiveLoop::FrontReply(const uint8_t* Buf, int Len) {
     Color("绿色");
     const std::string code(reinterpret_cast<const char*>(Buf) + 4, static_cast<size_t>(std::min(Len - 4, 4)));
     const std::string text = FrontReplyText(code);
-    if (!text.empty()) Up(text);
+    if (!text.empty() && UpShown()) Up(text);
     return true;
 }
 
@@ -82,17 +80,18 @@ void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, 
     if (afn != 0x0F || AlwaysRaw) {
         Frame.OnOutput = Hooks.Uplink;
         Color("绿色");
-        Frame.DumpRawFrame("Rece Frame (" + Now() + ")");
+        if (Hooks.Uplink.Wants(1)) Frame.DumpRawFrame("Rece Frame (" + Now() + ")");
     }
     if (Settings.View != TReceiveSettings::vRaw && afn != 0x0F) {
         Color("黑色");
         Frame.OnOutput = Hooks.Uplink;
         dataLen = Frame.AnalyzeFrame(nullptr, true);
-        Up(Format("AFN=%.02d PN=%.02d FN=%.02d", afn, Frame.GetPn(), Frame.GetFn()));
+        if (UpShown()) Up(Format("AFN=%.02d PN=%.02d FN=%.02d", afn, Frame.GetPn(), Frame.GetFn()));
     } else {
-        dataLen = DataLengthOf(Frame);
+        // The length comes from the header; no line is built.
+        dataLen = Frame.DataUnitLength(true);
     }
-    if (Frame.HasEC()) {
+    if (Frame.HasEC() && DownShown()) {
         Down(Format("EC1 Start=[%.02d] End=[%.02d]", 0, Frame.GetEC1()));
         Down(Format("EC2 Start=[%.02d] End=[%.02d]", 0, Frame.GetEC2()));
     }
@@ -106,7 +105,9 @@ void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, 
         throw;
     } catch (const std::exception& e) {
         Color("红色");
-        Up(Format("AFN=%.2xH F%d P%d 数据单元解析出错: ", Frame.GetAFN(), Globals().CurFn, Globals().CurPn) + e.what());
+        if (UpShown())
+            Up(Format("AFN=%.2xH F%d P%d 数据单元解析出错: ", Frame.GetAFN(), Globals().CurFn, Globals().CurPn) +
+               e.what());
     }
 }
 
@@ -121,7 +122,7 @@ void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint64_t Socket) {
     if ((Settings.RanAFN02 == 0 || Settings.RanAFN02 == 1) && Frame.GetCON() == 1) {
         if (Hooks.MarkTerminalOnline) Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
         if (Hooks.SendAnswer) Hooks.SendAnswer(0x00, 1, 0, Frame.GetSeq());
-        Down("主站确认!");
+        if (DownShown()) Down("主站确认!");
     }
 }
 
@@ -130,43 +131,47 @@ void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket) {
     if (!Buf || Len < 0) Len = 0;
     if (FrontReply(Buf, Len)) return;
 
+    // One bare stream and one frame per read, reused for every frame of it (a handler that
+    // waits for an answer may run another read before this one ends).
     TBareReadFrameStream bare;
     bare.OnOutput = Hooks.Uplink;
     Color("红色");
     bare.LoadBytes(Buf, static_cast<size_t>(Len));
+    const int pwMode = Settings.Is16BytePW ? 1 : 0;
 
     if (Settings.NonCheck) {
-        TReceiveFrameStream frame(bare, Settings.Is16BytePW ? 1 : 0);
+        TReceiveFrameStream frame(bare, pwMode);
         Color("绿色");
         frame.OnOutput = Hooks.Uplink;
-        frame.DumpRawFrame("Rece Frame (" + Now() + ")");
+        if (Hooks.Uplink.Wants(1)) frame.DumpRawFrame("Rece Frame (" + Now() + ")");
         return;
     }
 
-    size_t consumed = 0;
+    TReceiveFrameStream frame;
     for (;;) {
         bool last = true;
         int frameLen = 0;
         if (!bare.ReadFrame(last, frameLen)) {
-            Up("收到非法报文: \n" + BytesToHexDump(Buf, static_cast<size_t>(Len)));
+            if (UpShown()) Up("收到非法报文: \n" + BytesToHexDump(Buf, static_cast<size_t>(Len)));
             return;
         }
-        TReceiveFrameStream frame(bare, Settings.Is16BytePW ? 1 : 0);
-        consumed += static_cast<size_t>(bare.ReadPtr) + static_cast<size_t>(frameLen);
+        frame.LoadFromBare(bare, pwMode);
 
         const int msa = frame.GetMSA();
         if (msa == 0) {
-            Up("终端主动上报.");
+            if (UpShown()) Up("终端主动上报.");
         } else if (msa != Settings.MSA && !Settings.ServerChannel && !Settings.NoMsaCheck) {
-            Up("主站地址不匹配,报文的主站地址是：" + IntToStr(msa));
-            Up("如果想显示此报文数据,请修改\"报文配置\"中的\"主站地址\"为" + IntToStr(msa));
+            if (UpShown()) {
+                Up("主站地址不匹配,报文的主站地址是：" + IntToStr(msa));
+                Up("如果想显示此报文数据,请修改\"报文配置\"中的\"主站地址\"为" + IntToStr(msa));
+            }
             return;
         }
 
         if (Settings.OtherTermFilter && !Settings.ServerChannel) {
             const std::string address = TermAddressText(frame, Settings.AddrType);
             if (CaptionAddress(address) != CaptionAddress(Settings.SelectedCaption)) {
-                Up("收到终端地址为：" + CaptionAddress(address) + "的报文,若要显示,请取消屏蔽");
+                if (UpShown()) Up("收到终端地址为：" + CaptionAddress(address) + "的报文,若要显示,请取消屏蔽");
                 return;
             }
         }
@@ -174,8 +179,8 @@ void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket) {
         ShowAndDispatch(frame, Socket, false);
         Answer(frame, Socket);
 
-        if (last || consumed >= static_cast<size_t>(Len)) return;
-        bare.LoadBytes(Buf + consumed, static_cast<size_t>(Len) - consumed);
+        // The next frame is searched in the bytes that follow, without copying them again.
+        if (last || !bare.LoadRest()) return;
     }
 }
 
@@ -192,10 +197,12 @@ void TReceiveLoop::ParseInBuf2(const uint8_t* Buf, int Len, uint64_t Socket) {
     TReceiveFrameStream frame(bare, Settings.Is16BytePW ? 1 : 0);
 
     const int msa = frame.GetMSA();
-    if (msa == 0)
-        Up("终端主动上报.");
-    else if (msa != Settings.MSA && !Settings.ServerChannel && !Settings.NoMsaCheck)
-        Up("主站地址不匹配,报文的主站地址是：" + IntToStr(msa));
+    if (UpShown()) {
+        if (msa == 0)
+            Up("终端主动上报.");
+        else if (msa != Settings.MSA && !Settings.ServerChannel && !Settings.NoMsaCheck)
+            Up("主站地址不匹配,报文的主站地址是：" + IntToStr(msa));
+    }
 
     ShowAndDispatch(frame, Socket, true);
 }
@@ -213,5 +220,5 @@ std::vector<uint8_t> TReceiveLoop::Afn02AnswerUnit(uint8_t Fn, uint16_t Pn, uint
 
 void TReceiveLoop::ReturnAFN02(uint8_t Fn, uint16_t Pn) {
     if (Hooks.SendFrame) Hooks.SendFrame(Afn02AnswerUnit(Fn, Pn, Settings.RanAFN02), 0x00, 3, 0);
-    Down(Settings.RanAFN02 != 0 ? "主站否认!" : "主站确认!");
+    if (DownShown()) Down(Settings.RanAFN02 != 0 ? "主站否认!" : "主站确认!");
 }

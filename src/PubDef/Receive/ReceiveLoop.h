@@ -17,8 +17,10 @@
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplyDispatcher.h"
 
+// The connection a frame came on: the terminal server's client socket.
+using TermConnId = uint64_t;
 // No connection: the bytes came from the serial port, the front-end processor or the web service.
-inline constexpr uint64_t kNoSocket = 0;
+inline constexpr TermConnId kNoConnection = 0;
 
 // The size of one read buffer of the channels.
 inline constexpr int kReadBufferSize = 8193;
@@ -26,9 +28,9 @@ inline constexpr int kReadBufferSize = 8193;
 struct TReceiveSettings {
     enum TView { vRaw, vStructure, vContent };
     TView View = vContent;         // "原始报文", "结构解析", "内容解析"
-    bool NonCheck = false;         // "不检验数据合法性" (CBNonCheck): raw dump, no frame search
-    bool NoMsaCheck = false;       // "不校验MSA" (chk1)
-    bool OtherTermFilter = false;  // "屏蔽其它终端报文" (CheckBox1)
+    bool NonCheck = false;         // "不检验数据合法性": raw dump, no frame search
+    bool NoMsaCheck = false;       // "不校验MSA"
+    bool OtherTermFilter = false;  // "屏蔽其它终端报文"
     int MSA = 0;
     bool Is16BytePW = false;
     uint8_t RanAFN02 = 0;  // bit 0: deny AFN 02H; bit 7: no confirmation at all
@@ -37,31 +39,17 @@ struct TReceiveSettings {
     std::string SelectedCaption;  // caption of the selected terminal; "" when none
 };
 
-struct TReceiveHooks {
-    TDebugOuputEvent Uplink;    // OutputMessage2
-    TDebugOuputEvent Downlink;  // OutputMessage
-    std::function<void(const std::string& Color)> SetPaneColor;
-    // "yyyy-mm-dd hh:nn:ss.zzz" now; the local time when empty.
-    std::function<std::string()> TimeText;
-    // The send engine: a frame with a data unit (PRM 1, new sequence number), a request without
-    // data unit, and the confirmation of a received frame with its sequence number.
-    std::function<void(const std::vector<uint8_t>& Unit, uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendFrame;
-    std::function<void(uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendRequest;
-    std::function<void(uint8_t Afn, uint16_t Fn, uint8_t PnKind, uint8_t Seq)> SendAnswer;
-    // The terminal list: mark (or add) the terminal online, bound to the connection.
-    std::function<void(const std::string& Address, uint64_t Conn)> MarkTerminalOnline;
-};
-
 class TReceiveLoop {
 public:
-    explicit TReceiveLoop(TReplyDispatcher& Dispatch) : FDispatch(Dispatch) {}
+    explicit TReceiveLoop(TReplyDispatcher& Dispatch) : Hooks(Dispatch.Hooks), FDispatch(Dispatch) {}
 
     TReceiveSettings Settings;
-    TReceiveHooks Hooks;
+    // The dispatch's hooks: one set for the loop and the dispatch.
+    TReceiveHooks& Hooks;
     // Set to 1 by every ParseInBuf.
     uint8_t FReplySeen = 0;
 
-    // One read of Len bytes from the connection Socket (kNoSocket for none).
+    // One read of Len bytes from the connection Socket (kNoConnection for none).
     void ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket);
     // The frame parser's entry: the first frame only, shown whatever its master station, no
     // terminal filter, no answers.
@@ -77,6 +65,9 @@ public:
 private:
     void Up(const std::string& Text) const;
     void Down(const std::string& Text) const;
+    // Whether the panes show level-0 lines: no line is built for a pane that shows none.
+    bool UpShown() const;
+    bool DownShown() const;
     void Color(const char* Name) const;
     std::string Now() const;
     // "ATCT" replies: true when the read was one.

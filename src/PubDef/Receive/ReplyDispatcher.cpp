@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "PubDef/AFN0C/PubACFrmG4.h"
 #include "PubDef/Catalog/PubD1Const.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
@@ -39,36 +40,6 @@ std::vector<uint8_t> WireBytes(const TUnit& Unit) {
     return s.Bytes();
 }
 
-std::string Hex2(uint8_t b) { return Format("%.2x", b); }
-
-// A date-time text "y-m-d h:n:s" (any separators) in seconds; nothing when it does not hold
-// six numbers that make a date.
-std::optional<int64_t> SecondsOf(const std::string& Text) {
-    std::vector<int64_t> n;
-    int64_t cur = -1;
-    for (char c : Text) {
-        if (c >= '0' && c <= '9') {
-            cur = (cur < 0 ? 0 : cur) * 10 + (c - '0');
-            if (cur > 100000) return std::nullopt;
-        } else if (cur >= 0) {
-            n.push_back(cur);
-            cur = -1;
-        }
-    }
-    if (cur >= 0) n.push_back(cur);
-    if (n.size() != 6) return std::nullopt;
-    const int64_t y = n[0], m = n[1], d = n[2];
-    if (m < 1 || m > 12 || d < 1 || d > 31 || n[3] > 23 || n[4] > 59 || n[5] > 59) return std::nullopt;
-    // Days from the civil date (proleptic Gregorian).
-    const int64_t yy = y - (m <= 2);
-    const int64_t era = (yy >= 0 ? yy : yy - 399) / 400;
-    const int64_t yoe = yy - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const int64_t days = era * 146097 + doe - 719468;
-    return days * 86400 + n[3] * 3600 + n[4] * 60 + n[5];
-}
-
 // Index of the highest set bit + 1; 0 for no bit.
 int HighestBit(uint8_t b) {
     int n = 0;
@@ -77,72 +48,6 @@ int HighestBit(uint8_t b) {
         b >>= 1;
     }
     return n;
-}
-
-struct TAfn0ARow {
-    const char* Vavodo;  // terminal type 1
-    const char* Other;
-};
-
-const std::map<int, TAfn0ARow>& Afn0ATable() {
-    static const std::map<int, TAfn0ARow> table = [] {
-        std::map<int, TAfn0ARow> t;
-        auto range = [&t](int from, int to) {
-            for (int fn = from; fn <= to; ++fn) t[fn] = {nullptr, nullptr};
-        };
-        range(1, 31);
-        range(33, 39);
-        range(41, 49);
-        range(57, 71);
-        range(73, 79);
-        range(81, 85);
-        range(88, 98);
-        range(100, 100);
-        range(105, 107);
-        range(111, 112);
-        range(151, 152);
-        range(162, 162);
-        range(197, 199);
-        range(201, 206);
-        range(208, 227);
-        range(229, 229);
-        range(240, 243);
-        range(252, 252);
-        range(801, 801);
-        auto both = [&t](int fn, const char* name) { t[fn] = {name, name}; };
-        both(8, "FillA4F_8Answer");
-        both(9, "FillA4F8Answer");
-        both(36, "FillA4F63FKAnswer");
-        both(252, "FillA4F63FKAnswer");
-        both(38, "FillA4F38Answer");
-        both(39, "FillA4F38Answer");
-        both(62, "FillA4F62YKAnswer");
-        both(63, "FillA4F63GAnswer");
-        both(64, "FillA4F64GAnswer");
-        both(217, "FillA4F63Answer");
-        both(89, "FillA4F201Answer");
-        both(201, "FillA4F201Answer");
-        both(90, "FillA4F90CORAnswer");
-        both(91, "FillA4F91CORAnswer");
-        both(97, "FillA4F97CORAnswer");
-        both(98, "FillA4F98CORAnswer");
-        both(225, "FillA4F225CORAnswer");
-        both(226, "FillA4F226CORAnswer");
-        both(227, "FillA4F227CORAnswer");
-        both(229, "FillA4F229CORAnswer");
-        both(96, "FillA4F96GBAnswer");
-        t[203] = {"FillA4F203Answer", "FillA4F203GAnswer"};
-        t[204] = {"FillA4F204Answer", "FillA4F204GAnswer"};
-        t[208] = {"FillA4F208Answer", "FillA4F208GAnswer"};
-        t[215] = {"FillA4F215Answer", "FillA4F215GAnswer"};
-        t[219] = {"FillA4F219CORAnswer", "FillA4F219Answer"};
-        t[220] = {"FillA4F220WJAnswer", "FillA4F220Answer"};
-        t[222] = {"FillA4F222newAnswer", "FillA4F222Answer"};
-        t[223] = {"FillA4F223CORAnswer", "FillA4F223Answer"};
-        t[224] = {"FillA4F224CORAnswer", "FillA4F224Answer"};
-        return t;
-    }();
-    return table;
 }
 
 }  // namespace
@@ -166,7 +71,10 @@ void TReplyDispatcher::Color(const char* Name) const {
     if (Hooks.SetPaneColor) Hooks.SetPaneColor(Name);
 }
 
+bool TReplyDispatcher::UpShown() const { return Hooks.Uplink.Wants(0); }
+
 void TReplyDispatcher::InvalidFn(int Fn) const {
+    if (!UpShown()) return;
     const std::string rule(50, '=');
     Up(rule);
     Up("无效FN:F" + IntToStr(Fn) + " 以下无法被解析");
@@ -174,14 +82,16 @@ void TReplyDispatcher::InvalidFn(int Fn) const {
 }
 
 void TReplyDispatcher::ShortData(int Fn, int Pn) const {
+    if (!UpShown()) return;
     TDebugOuputObject out;
     out.OnOutput = Hooks.Uplink;
     OutputShortData(out, Fn, Pn);
 }
 
-void TReplyDispatcher::Answer(const std::string& Name, const TBasciFrameStream& Frame) const {
-    const auto it = Slots.Answers.find(Name);
-    if (it != Slots.Answers.end() && it->second) it->second(Frame);
+bool TReplyDispatcher::Publish(uint8_t Afn, int Fn, const TBasciFrameStream& Frame, size_t DataLen,
+                               const TDebugOuputObject* Unit, const uint8_t* Data, TReplyStage Stage) const {
+    if (!Replies.Has(Afn, Fn, Stage)) return false;
+    return Replies.Publish(TReplyEvent{Afn, Fn, Frame, DataLen, Unit, Data, Stage});
 }
 
 // ---- the walk over the units ----------------------------------------------------------------
@@ -207,8 +117,9 @@ bool TReplyDispatcher::dealRcvObj(TBasciFrameStream& Frame, uint64_t Socket, int
     int used = -1;  // bytes of the unit; -1 ends the frame
     switch (Frame.GetAFN()) {
         case 0x00:
+            // The forms first: a calibration form asks its question before the result lines.
+            Publish(0x00, Frame.GetFn(), Frame, left);
             ShowAfn00Result(Frame, left);
-            ShowReplySummary(Frame, left);
             break;
         case 0x01:
         case 0x03:
@@ -240,7 +151,7 @@ bool TReplyDispatcher::dealRcvObj(TBasciFrameStream& Frame, uint64_t Socket, int
             used = MonitorUnits(Frame, left);
             break;
         case 0x0E:
-            DispatchAfn0EReply(Frame);
+            Publish(0x0E, Frame.GetFn(), Frame, left);
             break;
         case 0x0F:
             used = FileReply(Frame, left);
@@ -282,6 +193,14 @@ int TReplyDispatcher::LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket,
     const int fn = Frame.GetFn();
     if (fn < 1 || fn > 3) return -1;
     Color("红色");
+    if (UpShown()) LinkFrameLines(Frame, fn, DataLen);
+    if (fn != 2 && Hooks.MarkTerminalOnline)
+        Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
+    if (fn == 1 && Settings.AutoTerAddr && Hooks.ReselectKeptTerminal) Hooks.ReselectKeptTerminal();
+    return -1;
+}
+
+void TReplyDispatcher::LinkFrameLines(const TBasciFrameStream& Frame, int fn, size_t DataLen) const {
     const std::string at(18, '@');
     const std::string a2 = IntToStr(Frame.GetA2());
     Up(at);
@@ -299,43 +218,43 @@ int TReplyDispatcher::LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket,
             ShortData(fn, Frame.GetPn());
     }
     Up(at);
-    if (fn != 2 && Hooks.MarkTerminalOnline)
-        Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
-    if (fn == 1 && Settings.AutoTerAddr && Hooks.ReselectKeptTerminal) Hooks.ReselectKeptTerminal();
-    return -1;
 }
 
 // ---- AFN 00H ----------------------------------------------------------------------------------
 
 void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t DataLen) {
     const int fn = Frame.GetFn();
-    const std::string a2 = IntToStr(Frame.GetA2());
-    std::string address = TermAddressText(Frame, Settings.AddrType);
-    address.erase(std::remove(address.begin(), address.end(), '-'), address.end());
-    const std::vector<uint8_t> d = DataBytes(Frame, DataLen);
-    auto calibrationBox = [this] {
-        if (Slots.VerifyFormOpen && Slots.VerifyFormOpen() && Hooks.Information)
-            Hooks.Information("请确认已按编程键了吗？请重新开始校表！");
+    // The lines are built only when the pane shows them; the flags and marks are set anyway.
+    const bool shown = UpShown();
+    const std::string a2 = shown ? IntToStr(Frame.GetA2()) : std::string();
+    auto address = [&] {
+        std::string a = TermAddressText(Frame, Settings.AddrType);
+        a.erase(std::remove(a.begin(), a.end(), '-'), a.end());
+        return a;
     };
+    const std::vector<uint8_t> d = shown ? DataBytes(Frame, DataLen) : std::vector<uint8_t>();
 
     switch (fn) {
         case 1:
             Globals().Afn00Reply = 1;
             Color("红色");
-            Up(ResultLine);
-            Up("终端" + a2 + "确认所发请求.");
-            if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address, "*");
+            if (shown) {
+                Up(ResultLine);
+                Up("终端" + a2 + "确认所发请求.");
+            }
+            if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address(), "*");
             break;
         case 2:
-            calibrationBox();
             Color("红色");
-            Up(ResultLine);
-            Up("终端" + a2 + "否认所发请求.");
-            if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address, "#");
+            if (shown) {
+                Up(ResultLine);
+                Up("终端" + a2 + "否认所发请求.");
+            }
+            if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address(), "#");
             break;
         case 3: {
-            calibrationBox();
             Color("红色");
+            if (!shown) break;
             Up(ResultLine3);
             Up("终端" + a2 + "对所发请求按数据单元标识进行逐个确认或否认.");
             if (d.empty()) break;
@@ -353,6 +272,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
         }
         case 4:
             Color("红色");
+            if (!shown) break;
             Up(ResultLine);
             if (d.empty()) break;
             if (d[0] == 1) {
@@ -370,57 +290,6 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
     }
 }
 
-void TReplyDispatcher::ShowReplySummary(const TBasciFrameStream& Frame) { ShowReplySummary(Frame, RoomOf(Frame)); }
-
-void TReplyDispatcher::ShowReplySummary(const TBasciFrameStream& Frame, size_t DataLen) {
-    const int fn = Frame.GetFn();
-    switch (Frame.GetAFN()) {
-        case 0x00:
-            if (Slots.A5F5XForm.Open()) Slots.A5F5XForm.Set("LHint", fn == 1 ? "终端确认！" : "终端否认！");
-            if (Slots.ProduceForm.Open())
-                Slots.ProduceForm.Add("InfoMemo", fn == 1 ? "接收：终端确认！" : "接收：终端否认！");
-            break;
-        case 0x0C:
-            Class1Summary(fn, DataBytes(Frame, DataLen));
-            break;
-        default:
-            break;
-    }
-}
-
-void TReplyDispatcher::Class1Summary(int Fn, const std::vector<uint8_t>& d) {
-    if (Fn == 25 && d.size() >= 49 && Slots.A5F5XForm.Open()) {
-        const TReplyForm& f = Slots.A5F5XForm;
-        auto volts = [&d](size_t lo) {
-            const std::string low = Hex2(d[lo]);
-            return Hex2(d[lo + 1]) + low.substr(0, 1) + "." + low.substr(1, 1);
-        };
-        f.Set("EdtA10", volts(37));
-        f.Set("EdtB10", volts(39));
-        f.Set("EdtC10", volts(41));
-        f.Set("EdtA05", Hex2(d[44]) + "." + Hex2(d[43]));
-        f.Set("EdtB05", Hex2(d[46]) + "." + Hex2(d[45]));
-        f.Set("EdtC05", Hex2(d[48]) + "." + Hex2(d[47]));
-    }
-    if (Fn == 203 && d.size() >= 4 && Slots.ProduceForm.Open()) {
-        const TReplyForm& f = Slots.ProduceForm;
-        const int64_t got = static_cast<int64_t>(d[0]) | (static_cast<int64_t>(d[1]) << 8) |
-                            (static_cast<int64_t>(d[2]) << 16) | (static_cast<int64_t>(d[3]) << 24);
-        const std::optional<int64_t> expected = TryStrToInt(Trim(f.Get("Crc16Edit")));
-        f.Add("InfoMemo",
-              expected && *expected == got ? "接收：参数校验成功！" : "接收：参数校验错误！！！！！！！！！");
-    }
-    if (Fn == 2 && d.size() >= 6 && Slots.ProduceForm.Open()) {
-        const TReplyForm& f = Slots.ProduceForm;
-        f.Add("InfoMemo", "接收：终端时间返回");
-        const std::string rtu = Format("20%.2x-%x-%x ", d[5], d[4] & 0x1F, d[3]) + Format("%x:%x:%x", d[2], d[1], d[0]);
-        f.Set("RtuTimeEdit", rtu);
-        const auto sys = SecondsOf(f.Get("SysTimeEdit"));
-        const auto term = SecondsOf(rtu);
-        if (sys && term) f.Set("diffTimeEdit", IntToStr(std::llabs(*sys - *term)));
-    }
-}
-
 // ---- AFN 04H, 0AH, AAH ----------------------------------------------------------------------
 
 int TReplyDispatcher::Afn0AKey(int Fn, int TermType) {
@@ -434,24 +303,22 @@ int TReplyDispatcher::Afn0AKey(int Fn, int TermType) {
 
 int TReplyDispatcher::ParamReply(const TBasciFrameStream& Frame, size_t DataLen, bool Private) {
     const int fn = Frame.GetFn();
-    if (Private) {
-        DispatchAfnAAReply(Frame);
-    } else {
-        DispatchAfn0AReply(Frame);
-        if (Frame.GetAFN() == 0x0A && fn == 10) Globals().Afn0AReply = 1;
-    }
     const TReplyUnitSource& source = Private ? Registries.Manager0AA : Registries.Manager0A;
     const int key = Private ? fn : Afn0AKey(fn, Globals().CurTermType);
     auto unit = source ? source(key, Frame, Hooks.Uplink) : nullptr;
+    // The editors' answer fills come first, also for an Fn without class.
+    if (unit) unit->Load(Frame, DataLen);
+    // 04H units reach the answer fills of 0AH, as 0AH units do.
+    Publish(Private ? 0xAA : 0x0A, fn, Frame, DataLen, unit ? unit->Object() : nullptr);
+    if (!Private && Frame.GetAFN() == 0x0A && fn == 10) Globals().Afn0AReply = 1;
     if (!unit) {
         InvalidFn(fn);
         return -1;
     }
     static constexpr int Ending[] = {10, 11, 13, 14, 15, 33, 38, 39, 65, 66, 84};
     const bool ends = Private || std::find(std::begin(Ending), std::end(Ending), fn) != std::end(Ending);
-    // Units that end the frame are loaded only to be shown; the others also to step on.
+    // Units that end the frame are only shown; the others also measured to step on.
     if (ends && !Settings.ContentView) return -1;
-    unit->Load(Frame, DataLen);
     ShowLoaded(*unit);
     // Counted tables have no length of their own: they are never measured.
     return ends ? -1 : StepOver(*unit, DataLen);
@@ -480,6 +347,7 @@ int TReplyDispatcher::BufferUnit(const TReplyUnitSource& Source, const TBasciFra
         return -1;
     }
     unit->Load(Frame, DataLen);
+    Publish(Frame.GetAFN(), fn, Frame, DataLen, unit->Object());
     ShowLoaded(*unit);
     return StepOver(*unit, DataLen);
 }
@@ -487,15 +355,16 @@ int TReplyDispatcher::BufferUnit(const TReplyUnitSource& Source, const TBasciFra
 // ---- AFN 06H ----------------------------------------------------------------------------------
 
 int TReplyDispatcher::SecurityReply(const TBasciFrameStream& Frame, size_t DataLen) {
-    DispatchAfn06Reply(Frame);
     const int fn = Frame.GetFn();
     auto unit = Registries.Manager06 ? Registries.Manager06(fn, Frame, Hooks.Uplink) : nullptr;
     if (!unit) {
+        Publish(0x06, fn, Frame, DataLen);
         InvalidFn(fn);
         return -1;
     }
     Color("红色");
     unit->Load(Frame, DataLen);
+    Publish(0x06, fn, Frame, DataLen, unit->Object());
     const int len = unit->GetDataLength();
     if (len < 0 || static_cast<size_t>(len) > DataLen) {
         ShortData(fn, Frame.GetPn());
@@ -503,7 +372,7 @@ int TReplyDispatcher::SecurityReply(const TBasciFrameStream& Frame, size_t DataL
     }
     unit->Display();
     if (fn == 5 && FMacArmed != 0) {
-        if (Slots.MacAfterRandom) Slots.MacAfterRandom(Frame);
+        if (Hooks.MacAfterRandom) Hooks.MacAfterRandom(Frame);
     } else {
         FMacArmed = 1;
     }
@@ -529,37 +398,16 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
     ctx.ContentView = Settings.ContentView;
     ctx.Output = Hooks.Uplink;
     ctx.SetPaneColor = Hooks.SetPaneColor;
-    ctx.OnEventCounters = [this](uint8_t EC1, uint8_t EC2) {
-        for (auto [form, ec] : {std::pair{&Slots.AEEntryForm, EC1}, std::pair{&Slots.AEyibanForm, EC2}}) {
-            if (!form->Open()) continue;
-            form->Set("ECEdit", IntToStr(ec));
-            form->Set("EndEdit", IntToStr(ec));
-        }
+    ctx.OnClass1Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
+        Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
     };
-    ctx.OnInnerEventCounter = [this](uint8_t EC3) {
-        if (!Slots.AEInnerForm.Open()) return;
-        Slots.AEInnerForm.Set("ECEdit", IntToStr(EC3));
-        Slots.AEInnerForm.Set("EndEdit", IntToStr(EC3));
-    };
+    // The summaries read the unit's bytes as they came, before its class is looked up.
     if (class1)
-        ctx.OnUnitBytes = [this](const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left) {
-            Class1Summary(Ctx.Fn, std::vector<uint8_t>(Data, Data + Left));
+        ctx.OnUnitBytes = [this, &Frame](const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left) {
+            Publish(Ctx.Afn, Ctx.Fn, Frame, Left, nullptr, Data, TReplyStage::Received);
         };
-    ctx.OnClass1Unit = [this](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-        const std::vector<uint8_t> d = WireBytes(Unit);
-        if (Ctx.Fn == 2 && Slots.QueryF1CountReceived) Slots.QueryF1CountReceived();
-        if (Ctx.Fn == 25 && d.size() >= 52 && Slots.CheckF25Reply)
-            Slots.CheckF25Reply(static_cast<int>(TDataFormat07Class::Decode(&d[37])),
-                                static_cast<int>(TDataFormat07Class::Decode(&d[39])),
-                                static_cast<int>(TDataFormat07Class::Decode(&d[41])),
-                                TDataFormat25Class::Decode(&d[43]), TDataFormat25Class::Decode(&d[46]),
-                                TDataFormat25Class::Decode(&d[49]));
-        if ((Ctx.Fn == 248 || Ctx.Fn == 801) && Slots.ACF248Fill) Slots.ACF248Fill(Unit);
-    };
-    ctx.OnClass2Unit = [this](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
-        // 1DH answers fill the view for F248 only.
-        const bool fill = Ctx.Fn == 248 || (Ctx.Fn == 801 && Ctx.Afn == 0x0D);
-        if (fill && Slots.ADF248Fill) Slots.ADF248Fill(Unit);
+    ctx.OnClass2Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
+        Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
     };
     ctx.OnClass2Shown = [this](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
         if (Ctx.Afn == 0x0D) TimeTagCheck(Ctx.Fn, Unit);
@@ -591,7 +439,7 @@ void TReplyDispatcher::TimeTagCheck(int Fn, const TAFND_Basic_Class& Unit) {
     if (!Settings.CheckDate || !Hooks.Expectation) return;
     const TTimeTagExpectation expect = Hooks.Expectation();
     if (expect.Afn != 0x0D || expect.Fn != Fn) return;
-    if (Slots.CloseFormCheckDate) Slots.CloseFormCheckDate();
+    if (Hooks.CloseTimeTagWait) Hooks.CloseTimeTagWait();
     Up(CHECKTD(0x0D, Fn, Unit, expect) ? "时标核对正确!" : "时标核对错误!");
 }
 
@@ -644,11 +492,8 @@ void TReplyDispatcher::ShowAfn08List(const TBasciFrameStream& Frame, const uint8
 // ---- AFN 0FH, 10H -----------------------------------------------------------------------------
 
 int TReplyDispatcher::FileReply(const TBasciFrameStream& Frame, size_t DataLen) {
-    if (Frame.GetFn() == 1) {
-        const bool taken = (Slots.FileDownloadSegmentReply && Slots.FileDownloadSegmentReply(Frame)) ||
-                           (Slots.AFF1SegmentReply && Slots.AFF1SegmentReply(Frame));
-        if (taken) return static_cast<int>(std::min<size_t>(4, DataLen));
-    }
+    // A segment answer taken by the form that sends the file steps 4 bytes.
+    if (Frame.GetFn() == 1 && Publish(0x0F, 1, Frame, DataLen)) return static_cast<int>(std::min<size_t>(4, DataLen));
     return FrameUnitEnd(Registries.Manager0F, Frame, DataLen);
 }
 
@@ -664,61 +509,4 @@ int TReplyDispatcher::FrameUnitEnd(const TReplyUnitSource& Source, const TBasciF
         unit->Display();
     }
     return -1;
-}
-
-// ---- answer dispatchers ---------------------------------------------------------------------
-
-void TReplyDispatcher::DispatchAfn06Reply(const TBasciFrameStream& Frame) {
-    switch (const int fn = Frame.GetFn()) {
-        case 7:
-        case 9:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 15:
-        case 17:
-        case 18:
-            Answer("HandleA6F" + IntToStr(fn) + "Answer", Frame);
-            break;
-        default:
-            break;
-    }
-}
-
-void TReplyDispatcher::DispatchAfnAAReply(const TBasciFrameStream& Frame) {
-    const int fn = Frame.GetFn();
-    if (fn >= 1 && fn <= 3) Answer("FillAA4F" + IntToStr(fn) + "Answer", Frame);
-}
-
-void TReplyDispatcher::DispatchAfn0EReply(const TBasciFrameStream& Frame) {
-    const int fn = Frame.GetFn();
-    if (fn == 1 || fn == 2)
-        Answer("ShowEventAnswer", Frame);
-    else if (fn == 3)
-        Answer("ShowEventAnswerCounted", Frame);
-    else if (fn >= 130 && fn <= 136)
-        Answer("ShowExtEventAnswer" + IntToStr(fn), Frame);
-}
-
-void TReplyDispatcher::DispatchAfn0AReply(const TBasciFrameStream& Frame) {
-    const std::string name = Afn0AAnswerName(Frame.GetFn(), Globals().CurTermType);
-    if (!name.empty()) Answer(name, Frame);
-}
-
-std::string TReplyDispatcher::Afn0AAnswerName(int Fn, int TermType) {
-    const auto& table = Afn0ATable();
-    const auto it = table.find(Fn);
-    if (it == table.end()) return "";
-    const char* name = TermType == 1 ? it->second.Vavodo : it->second.Other;
-    return name ? name : "FillA4F" + IntToStr(Fn) + "Answer";
-}
-
-const std::vector<int>& TReplyDispatcher::Afn0AAnswerFns() {
-    static const std::vector<int> fns = [] {
-        std::vector<int> v;
-        for (const auto& [fn, row] : Afn0ATable()) v.push_back(fn);
-        return v;
-    }();
-    return fns;
 }

@@ -23,6 +23,8 @@ public:
     // The bytes the unit occupies after its DA/DT, as it declares them.
     virtual int GetDataLength() const = 0;
     virtual void Display() = 0;
+    // The data-unit object itself, for the handlers that read it (nullptr: none to read).
+    virtual const TDebugOuputObject* Object() const { return nullptr; }
 };
 
 // Makes the object of Fn's class with its text output (and, where the family has one, its
@@ -51,7 +53,7 @@ public:
         else
             FObj->Display();
     }
-    TObj& Object() { return *FObj; }
+    const TDebugOuputObject* Object() const override { return FObj.get(); }
 
 private:
     std::unique_ptr<TObj> FObj;

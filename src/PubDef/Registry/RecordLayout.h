@@ -57,6 +57,11 @@ template <int Room>
 constexpr int CountAtMost(uint64_t v) {
     return v < static_cast<uint64_t>(Room) ? static_cast<int>(v) : Room;
 }
+// One element when bit B of the value is set, none otherwise (a block present by its flag).
+template <unsigned B>
+inline constexpr int CountBit(uint64_t v) {
+    return static_cast<int>((v >> B) & 1);
+}
 
 struct TField {
     const char* Name = "";
@@ -410,3 +415,65 @@ bool LoadLayoutFromStream(TRec& Rec, TMemoryStream& Stream) {
     Stream.SetPosition(pos + Rec.Length());
     return true;
 }
+
+// Records of layout L one after another, each as long as its own counts make it (records whose
+// size follows a flag of their own). Count records are loaded from Data, never past DataLen;
+// records the data do not reach are not kept and count with the length of a record of zero
+// bytes.
+template <const auto& L>
+class TRecordList {
+public:
+    // Returns the length of the Count records by their counts (0 when a count is invalid).
+    size_t Load(const uint8_t* Data, size_t DataLen, size_t Count) {
+        if (!Data) DataLen = 0;
+        FRecords.clear();
+        FCount = Count;
+        FLength = 0;
+        FShort = false;
+        size_t pos = 0;
+        bool invalid = false;
+        for (size_t i = 0; i < Count; ++i) {
+            if (pos >= DataLen) {
+                const size_t empty = TRecord<L>().Length();
+                invalid = invalid || empty == 0;
+                FLength += empty * (Count - i);
+                FShort = true;
+                break;
+            }
+            TRecord<L>& rec = FRecords.emplace_back();
+            const size_t n = rec.Load(Data + pos, DataLen - pos);
+            invalid = invalid || n == 0;
+            FShort = FShort || rec.Short();
+            pos += n;
+            FLength += n;
+        }
+        if (invalid) FLength = 0;
+        FShort = FShort || invalid;
+        return FLength;
+    }
+    void Reset() { Load(nullptr, 0, 0); }
+
+    size_t Count() const { return FCount; }
+    // The records the data reached, in part or whole.
+    size_t Loaded() const { return FRecords.size(); }
+    const TRecord<L>& operator[](size_t I) const { return FRecords[I]; }
+    TRecord<L>& operator[](size_t I) { return FRecords[I]; }
+    size_t Length() const { return FLength; }
+    bool Short() const { return FShort; }
+    // The records back in wire layout: Length() bytes, those not loaded as zero.
+    void Write(TMemoryStream& Stream) const {
+        if (FLength == 0) return;
+        size_t n = 0;
+        for (const TRecord<L>& rec : FRecords) {
+            rec.Write(Stream);
+            n += rec.Length();
+        }
+        for (; n < FLength; ++n) Stream.WriteByte(0);
+    }
+
+private:
+    std::vector<TRecord<L>> FRecords;
+    size_t FCount = 0;
+    size_t FLength = 0;
+    bool FShort = false;
+};

@@ -1,0 +1,177 @@
+#include "PubDef/AFN0C/PubACFrmG2.h"
+
+#include <algorithm>
+
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+
+// ---- F9 ----------------------------------------------------------------------------------
+
+void TAFNC_F9_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    for (int i = 1; i <= 8; ++i) Output(Format("%d路状态量的状态ST: %s", i, Rec.Bit("ST", i - 1) ? "合" : "分"), 0);
+    for (int i = 1; i <= 8; ++i)
+        Output(Format("%d路状态量的变位CD: %s", i, Rec.Bit("CD", i - 1) ? "有变化" : "无变化"), 0);
+    Output("", 0);
+}
+
+// ---- F10 ---------------------------------------------------------------------------------
+
+void TAFNC_F10FK_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    Output("终端与主站当日通信流量=" + Rec.Text("Day") + " 字节", 0);
+    Output("终端与主站当月通信流量=" + Rec.Text("Month") + " 字节", 0);
+    Output("", 0);
+}
+
+// ---- F11 ---------------------------------------------------------------------------------
+
+void TAFNC_F11_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    Output("终端集中抄表状态信息数据", 0);
+    Output("本项数据块个数 = " + Rec.Text("N"), 0);
+    const size_t shown = std::min(Rec.Loaded("Port"), MaxShown);
+    for (size_t i = 0; i < shown; ++i) {
+        Output(Format("第 %d 项：", static_cast<int>(i + 1)), 0);
+        Output("终端通信端口号 = " + Rec.Text("PortNo", i), 0);
+        Output("要抄电表总数 = " + Rec.Text("Meters", i), 0);
+        Output(Rec.Bit("State", 0, i) ? "抄表状态 = 正在抄表" : "抄表状态 = 未抄表", 0);
+        Output(Rec.Bit("State", 1, i) ? "抄表完成状态 = 完成" : "抄表完成状态 = 未完成", 0);
+        Output("抄表成功块数     = " + Rec.Text("Blocks", i), 0);
+        Output("抄重点表成功块数 = " + Rec.Text("KeyBlocks", i), 0);
+        OutFormat01("抄表开始时间", Rec.MutablePtr("Start", i), "");
+        OutFormat01("抄表结束时间", Rec.MutablePtr("End", i), "");
+    }
+}
+
+// ---- F12 ---------------------------------------------------------------------------------
+
+void TAFNC_F12_Class::Display() { OutFormat05("终端网络信号品质=", Rec.MutablePtr("Signal"), ""); }
+
+void TAFNC_F12COR_Class::Display() {
+    Output(Format("状态ST = %.2x", Rec.Uint("ST")), 0);
+    Output(Format("变位CD = %.2x", Rec.Uint("CD")), 0);
+}
+
+// ---- F13 ---------------------------------------------------------------------------------
+
+void TAFNC_F13COR_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    Output("搜到结果总数量m:" + Rec.Text("Found"), 0);
+    if (Rec.Uint("N") == 0xEEEE) {
+        Output("本帧包含结果数量n:无该项数据,以下内容不解析", 0);
+        return;
+    }
+    Output("本帧包含结果数量n:" + Rec.Text("N"), 0);
+    for (size_t i = 0; i < Rec.Loaded("Result"); ++i) {
+        const int no = static_cast<int>(i + 1);
+        OutFormat12(Format("第%d个结果的电能表地址:", no), Rec.Ptr("Meter", i), "");
+        Output(Format("第%d个结果的通信协议类型:", no) + Rec.Text("Protocol", i), 0);
+        OutFormat12(Format("第%d结果的所属采集器通信地址:", no), Rec.Ptr("Collector", i), "");
+    }
+}
+
+// ---- F14 ---------------------------------------------------------------------------------
+
+void TAFNC_F14COR_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    if (Rec.Uint("GroupNo") == 0xEEEE) {
+        Output("组号:无该项数据,以下内容不解析", 0);
+        return;
+    }
+    Output("组号:" + Rec.Text("GroupNo"), 0);
+    std::string line = "组内未收到数据段为: ";
+    for (unsigned seg = 0; seg < 1024; ++seg)
+        if (Rec.Bit("Missing", seg)) line += Format("%-5s", IntToStr(seg));
+    Output(line, 0);
+}
+
+// ---- F15 ---------------------------------------------------------------------------------
+
+void TAFNC_F15_Class::Display() {
+    Output(Format("日期=%d年%d月%d日", Rec.Uint("Year"), Rec.Uint("Month"), Rec.Uint("Day")), 0);
+    for (size_t i = 0; i < Rec.Loaded("Meter"); ++i) {
+        Output("电表序号=" + Rec.Text("MeterNo", i), 0);
+        for (int hour = 0; hour < 24; ++hour)
+            OutSmallData(Format("%d点整点正向有功总电量=", hour), Rec.Ptr("Energy", i, hour), "");
+    }
+}
+
+// ---- F16 and Fn 400 ----------------------------------------------------------------------
+
+int TAFNC_SmallData_Class::GetDataLength() const { return static_cast<int>(Head.Length() + Meters.Length()); }
+
+void TAFNC_SmallData_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
+    const size_t head = Head.Load(Data, DataLen);
+    const size_t used = std::min(head, DataLen);
+    Meters.Load(Data ? Data + used : nullptr, DataLen - used, Head.Uint("Count"));
+}
+
+void TAFNC_SmallData_Class::WriteToStream(TMemoryStream& Stream) const {
+    Head.Write(Stream);
+    Meters.Write(Stream);
+}
+
+namespace {
+
+// Label of each element of a block, and the formatter of its small-data format.
+using TSmallOut = void (TDebugOuputObject::*)(const std::string&, const uint8_t*, const std::string&) const;
+struct TSmallBlock {
+    const char* Field;
+    TSmallOut Out;
+    const char* const* Labels;
+    size_t Count;
+};
+
+const char* const FwdActive[] = {"总正向有功电能量=", "费率1正向有功电能量=", "费率2正向有功电能量=",
+                                 "费率3正向有功电能量=", "费率4正向有功电能量="};
+const char* const FwdReactive[] = {"总正向无功电能量=", "费率1无向有功电能量=", "费率2无向有功电能量=",
+                                   "费率3无向有功电能量=", "费率4无向有功电能量="};
+const char* const RevActive[] = {"总反向有功电能量="};
+const char* const RevReactive[] = {"总反向无功电能量="};
+const char* const Voltage[] = {"A相电压=", "B相电压=", "C相电压="};
+const char* const Current[] = {"A相电流=", "B相电流=", "C相电流="};
+const char* const Power[] = {"总有功功率=", "A相有功功率=", "B相有功功率=", "C相有功功率="};
+const char* const Factor[] = {"总功率因数=", "A相功率因数=", "B相功率因数=", "C相功率因数="};
+
+// In selection-bit order.
+const TSmallBlock SmallBlocks[] = {
+    {"FwdActive", &TDebugOuputObject::OutSmallData, FwdActive, 5},
+    {"FwdReactive", &TDebugOuputObject::OutSmallData, FwdReactive, 5},
+    {"RevActive", &TDebugOuputObject::OutSmallData, RevActive, 1},
+    {"RevReactive", &TDebugOuputObject::OutSmallData, RevReactive, 1},
+    {"Voltage", &TDebugOuputObject::OutSmallData2, Voltage, 3},
+    {"Current", &TDebugOuputObject::OutSmallData3, Current, 3},
+    {"Power", &TDebugOuputObject::OutSmallData4, Power, 4},
+    {"Factor", &TDebugOuputObject::OutSmallData5, Factor, 4},
+};
+
+}  // namespace
+
+void TAFNC_SmallData_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    std::string caption;
+    GetItemName(caption);
+    Output(caption, 0);
+    const int year = 2000 + static_cast<int>(Head.Uint("Year"));
+    const uint64_t month = Head.Uint("Month"), day = Head.Uint("Day");
+    if (GetFn() == 16)
+        Output(Format("时间=%d年%d月%d日", year, month, day), 0);
+    else
+        Output(Format("时间=%d年%d月%d日%d时", year, month, day, Head.Uint("Hour")), 0);
+    Output(Format("电表个数=%d", Head.Uint("Count")), 0);
+    for (size_t m = 0; m < Meters.Loaded(); ++m) {
+        const auto& meter = Meters[m];
+        Output("电表序号=" + meter.Text("MeterNo"), 0);
+        for (const TSmallBlock& block : SmallBlocks) {
+            // An unselected block has no element 0; the items of a block are the fixed repeats
+            // of its element.
+            for (size_t k = 0; k < block.Count; ++k)
+                if (const uint8_t* p = meter.Ptr(block.Field, 0, k)) (this->*block.Out)(block.Labels[k], p, "");
+        }
+    }
+}
+
+void TAFNC_F16_Class::GetItemName(std::string& Name) const { Name = "读总表采样间隔点历史综合数据"; }
+
+void TAFNC_F13_Class::GetItemName(std::string& Name) const { Name = "某块或所有电表某日0点综合数据"; }

@@ -1,0 +1,246 @@
+#include "PubDef/AFN0C/PubACFrmG4.h"
+
+#include <string>
+
+#include "PubDef/Common/Format.h"
+
+namespace {
+
+// A formatter of one data item, whatever the constness of its buffer.
+using TItemOut = void (*)(const TDebugOuputObject& O, const std::string& Title, uint8_t* Data, const std::string& Unit);
+template <auto Method>
+void Call(const TDebugOuputObject& O, const std::string& Title, uint8_t* Data, const std::string& Unit) {
+    (O.*Method)(Title, Data, Unit);
+}
+void CallFormat14(const TDebugOuputObject& O, const std::string& Title, uint8_t* Data, const std::string& Unit) {
+    std::string value;
+    O.OutFormat14(Title, Data, Unit, value);
+}
+
+constexpr TItemOut Out01 = Call<&TDebugOuputObject::OutFormat01>;
+constexpr TItemOut Out05 = Call<&TDebugOuputObject::OutFormat05>;
+constexpr TItemOut Out07 = Call<&TDebugOuputObject::OutFormat07>;
+constexpr TItemOut Out09 = Call<&TDebugOuputObject::OutFormat09>;
+constexpr TItemOut Out10 = Call<&TDebugOuputObject::OutFormat10>;
+constexpr TItemOut Out11 = Call<&TDebugOuputObject::OutFormat11>;
+constexpr TItemOut Out15 = Call<&TDebugOuputObject::OutFormat15>;
+constexpr TItemOut Out17 = Call<&TDebugOuputObject::OutFormat17>;
+constexpr TItemOut Out25 = Call<&TDebugOuputObject::OutFormat25>;
+constexpr TItemOut OutHex = Call<&TDebugOuputObject::OutHex4>;
+constexpr TItemOut Out14 = CallFormat14;
+
+// The lines of a field: one label per element, in element order.
+struct TItemRow {
+    const char* Field;
+    TItemOut Out;
+    std::initializer_list<const char*> Labels;
+    const char* Unit;
+};
+
+template <class TRec>
+void ShowRows(const TDebugOuputObject& O, TRec& Rec, std::initializer_list<TItemRow> Rows) {
+    for (const TItemRow& row : Rows) {
+        size_t i = 0;
+        for (const char* label : row.Labels) row.Out(O, label, Rec.MutablePtr(row.Field, i++), row.Unit);
+    }
+}
+
+}  // namespace
+
+// ---- F25 ---------------------------------------------------------------------------------
+
+void TAFNC_F25_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    ShowRows(*this, Rec,
+             {
+                 {"Time", Out15, {"抄表日期        = "}, ""},
+                 {"Active",
+                  Out09,
+                  {"当前总有功功率  = ", "当前A相有功功率 = ", "当前B相有功功率 = ", "当前C相有功功率 = "},
+                  " (kW)"},
+                 {"Reactive",
+                  Out09,
+                  {"当前总无功功率  = ", "当前A相无功功率 = ", "当前B相无功功率 = ", "当前C相无功功率 = "},
+                  " (kvar)"},
+                 {"Factor",
+                  Out05,
+                  {"当前总功率因数  = ", "当前A相功率因数 = ", "当前B相功率因数 = ", "当前C相功率因数 = "},
+                  " (%)"},
+                 {"Voltage", Out07, {"当前A相电压     = ", "当前B相电压     = ", "当前C相电压     = "}, " (V)"},
+                 {"Current",
+                  Out25,
+                  {"当前A相电流     = ", "当前B相电流     = ", "当前C相电流     = ", "当前零序电流    = "},
+                  " (A)"},
+                 {"Apparent",
+                  Out09,
+                  {"当前总视在功率  = ", "当前A相视在功率 = ", "当前B相视在功率 = ", "当前C相视在功率 = "},
+                  " (Kva)"},
+             });
+}
+
+// ---- F26 ---------------------------------------------------------------------------------
+
+void TAFNC_F26_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    ShowRows(*this, Rec,
+             {
+                 {"Time", Out15, {"抄表日期 = "}, ""},
+                 {"Breaks",
+                  Out10,
+                  {"总断相次数           = ", "A相断相次数          = ", "B相断相次数          = ",
+                   "C相断相次数          = "},
+                  " (次)"},
+                 {"BreakMinutes",
+                  Out10,
+                  {"断相时间累计值       = ", "A相断相时间累计值    = ", "B相断相时间累计值    = ",
+                   "C相断相时间累计值    = "},
+                  " (min)"},
+                 {"BreakStart",
+                  Out17,
+                  {"最近一次断相起始时刻 = ", "A相最近断相起始时刻  = ", "B相最近断相起始时刻  = ",
+                   "C相最近断相起始时刻  = "},
+                  ""},
+                 {"BreakEnd",
+                  Out17,
+                  {"最近一次断相结束时刻 = ", "A相最近断相结束时刻  = ", "B相最近断相结束时刻  = ",
+                   "C相最近断相结束时刻  = "},
+                  ""},
+             });
+}
+
+// ---- F27 ---------------------------------------------------------------------------------
+
+void TAFNC_F27_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    ShowRows(*this, Rec,
+             {
+                 {"Time", Out15, {"终端抄表日期              = "}, ""},
+                 {"MeterClock", Out01, {"电能表日历时钟            = "}, ""},
+                 {"BatteryMinutes", OutHex, {"电池工作时间              = "}, " (min)"},
+                 {"Programs", Out10, {"编程总次数                = "}, "   次"},
+                 {"LastProgram", Out01, {"最近一次编程时间          = "}, ""},
+                 {"EnergyClears", Out10, {"电量清零总次数            = "}, "   次"},
+                 {"LastEnergyClear", Out01, {"最近一次电量清零发生时刻  = "}, ""},
+                 {"DemandClears", Out10, {"需量清零总次数            = "}, "   次"},
+                 {"LastDemandClear", Out01, {"最近一次需量清零发生时刻  = "}, ""},
+                 {"EventClears", Out10, {"事件清零总次数            = "}, "   次"},
+                 {"LastEventClear", Out01, {"最近一次事件清零发生时刻  = "}, ""},
+                 {"ClockSets", Out10, {"校时总次数                = "}, "   次"},
+                 {"LastClockSet", Out01, {"最近一次校时发生时刻      = "}, ""},
+             });
+}
+
+// ---- F28 ---------------------------------------------------------------------------------
+
+namespace {
+
+// One explained bit of a running-status word (1 to 7).
+struct TStatusBit {
+    int Word;
+    int Bit;
+    const char* Label;
+    const char* Clear;
+    const char* Set;
+};
+
+const char* const Forward = "正向";
+const char* const Reverse = "反向";
+const char* const NotHappened = "未发生";
+const char* const Happened = "发生";
+
+// Words 1, 2, 3 and 7 in display order; word 3 bits 1-2 are the power supply (SupplyTexts).
+const TStatusBit StatusBits[] = {
+    {1, 1, "需量积算方式 :", "滑差", "区间"},
+    {1, 2, "时钟电池 :", "正常", "欠压"},
+    {1, 3, "停电抄表电池 :", "正常", "欠压"},
+    {1, 4, "有功功率方向 :", Forward, Reverse},
+    {1, 5, "无功功率方向 :", Forward, Reverse},
+    {2, 0, "A相有功相功率方向 :", Forward, Reverse},
+    {2, 1, "B相有功相功率方向 :", Forward, Reverse},
+    {2, 2, "C相有功相功率方向 :", Forward, Reverse},
+    {2, 4, "A相无功相功率方向 :", Forward, Reverse},
+    {2, 5, "B相无功相功率方向 :", Forward, Reverse},
+    {2, 6, "C相无功相功率方向 :", Forward, Reverse},
+    {3, 0, "当前运行时段 :", "第一套", "第二套"},
+    {3, 1, "电源供电方式 :", nullptr, nullptr},
+    {3, 3, "编程允许 :", "禁止", "允许"},
+    {3, 4, "继电器状态 :", "通", "断"},
+    {7, 0, "电压逆相序 :", NotHappened, Happened},
+    {7, 1, "电流逆相序 :", NotHappened, Happened},
+    {7, 2, "电压不平衡 :", NotHappened, Happened},
+    {7, 3, "电流不平衡 :", NotHappened, Happened},
+    {7, 4, "保留 :", NotHappened, Happened},
+    {7, 5, "保留 :", NotHappened, Happened},
+    {7, 6, "保留 :", NotHappened, Happened},
+    {7, 7, "保留 :", NotHappened, Happened},
+};
+// The power supply by bits 1-2 of word 3; the value 3 has no text.
+const char* const SupplyTexts[] = {"主电源", "辅助电源", "电池供电", ""};
+// Bits 0-7 of words 4, 5 and 6 (phases A, B, C), after the phase letter.
+const char* const PhaseFaults[] = {
+    "相失压 :", "相欠压 :", "相过压 :", "相失流 :", "相过流 :", "相过载 :", "相反向 :", "相断相 :"};
+
+}  // namespace
+
+void TAFNC_F28GB_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    OutFormat15("终端抄表日期       = ", Rec.MutablePtr("Time"), "");
+    for (int i = 1; i <= 7; ++i) Output(Format("电表运行状态字变位标志%d = %.4x", i, Rec.Uint("Change", i - 1)), 0);
+    Output("", 0);
+    for (int n = 1; n <= 7; ++n) {
+        const uint64_t word = Rec.Uint("Status", n - 1);
+        auto bit = [word](int b) { return ((word >> b) & 1) != 0; };
+        Output(Format("【电表运行状态字%d：】", n), 0);
+        if (n >= 4 && n <= 6) {
+            const std::string phase(1, static_cast<char>('A' + (n - 4)));
+            for (int b = 0; b < 8; ++b) Output(phase + PhaseFaults[b] + (bit(b) ? Happened : NotHappened), 0);
+        }
+        for (const TStatusBit& s : StatusBits) {
+            if (s.Word != n) continue;
+            const char* text = s.Set ? (bit(s.Bit) ? s.Set : s.Clear) : SupplyTexts[(word >> s.Bit) & 3];
+            Output(std::string(s.Label) + text, 0);
+        }
+        if (n < 7) Output("", 0);
+    }
+}
+
+// ---- F29 and F30 -------------------------------------------------------------------------
+
+void TAFNC_F29GB_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    ShowRows(*this, Rec,
+             {{"Copper", Out14, {"当前铜损有功总电能示值= "}, ""}, {"Iron", Out14, {"当前铁损有功总电能示值= "}, ""}});
+}
+
+void TAFNC_F30GB_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    ShowRows(*this, Rec,
+             {{"Copper", Out14, {"上一结算日铜损有功总电能补偿量= "}, ""},
+              {"Iron", Out14, {"上一结算日铁损有功总电能补偿量= "}, ""}});
+}
+
+// ---- F31 and F32 -------------------------------------------------------------------------
+
+void TAFNC_PhaseEnergy_Class::ShowPhases(const char* Prefix) {
+    struct TPhaseItem {
+        const char* Field;
+        TItemOut Out;
+        const char* Label;  // after the prefix and the phase letter
+    };
+    static const TPhaseItem Items[] = {
+        {"FwdActive", Out14, "相正向有功电能示值 = "},
+        {"RevActive", Out14, "相反向有功电能示值 = "},
+        {"Reactive1", Out11, "相组合无功1电能示值= "},
+        {"Reactive2", Out11, "相组合无功2电能示值= "},
+    };
+    TAFNC_Basic_Class::Display();
+    OutFormat15("抄表时间 = ", Rec.MutablePtr("Time"), "");
+    for (size_t p = 0; p < 3; ++p) {
+        const std::string phase = std::string(Prefix) + static_cast<char>('A' + p);
+        for (const TPhaseItem& item : Items) item.Out(*this, phase + item.Label, Rec.MutablePtr(item.Field, p), "");
+    }
+}
+
+void TAFNC_F31GB_Class::Display() { ShowPhases("当前"); }
+
+void TAFNC_F32GB_Class::Display() { ShowPhases("上一结算日"); }

@@ -1,0 +1,116 @@
+#include "editors/EditorEntry.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <algorithm>
+
+#include "PubDef/Common/SysUtils.h"
+#include "console/MenuTable.h"
+#include "editors/QueryInput.h"
+
+namespace {
+
+std::vector<TEditorEntry>& Entries() {
+    static std::vector<TEditorEntry> entries;
+    return entries;
+}
+
+void AddMemoLine(QWidget& form, const std::string& line) {
+    auto* w = form.findChild<QWidget*>(QStringLiteral("InfoMemo"));
+    const QString text = QString::fromStdString(line);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+        p->appendPlainText(text);
+    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        t->append(text);
+}
+
+}  // namespace
+
+std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command) {
+    switch (command.PnSource) {
+        case TPnSource::None:
+            return 0;
+        case TPnSource::ControlEdit:
+            return form.PointPn();
+        case TPnSource::FormPn:
+            return form.Pn;
+        case TPnSource::PnDialog: {
+            TInputPnForm dialog(EditorHost().MainWindow.data(), 3);
+            if (Dialogs::exec(dialog) != QDialog::Accepted) return std::nullopt;
+            return dialog.Pn;
+        }
+        case TPnSource::NamedEdit:
+            return static_cast<uint16_t>(
+                StrToInt(form.EditNamed(QString::fromUtf8(command.PnEdit))->text().toStdString()));
+    }
+    return 0;
+}
+
+bool AddEditorEntry(TEditorEntry entry) {
+    for (const TEditorEntry& e : Entries()) {
+        if (e.Afn == entry.Afn && e.Fn == entry.Fn) return false;
+        for (const std::string& item : entry.MenuItems)
+            if (std::find(e.MenuItems.begin(), e.MenuItems.end(), item) != e.MenuItems.end()) return false;
+    }
+    Entries().push_back(std::move(entry));
+    return true;
+}
+
+std::vector<const TEditorEntry*> EditorEntries() {
+    std::vector<const TEditorEntry*> out;
+    for (const TEditorEntry& e : Entries()) out.push_back(&e);
+    std::sort(out.begin(), out.end(), [](const TEditorEntry* a, const TEditorEntry* b) {
+        return std::pair(a->Afn, a->Fn) < std::pair(b->Afn, b->Fn);
+    });
+    return out;
+}
+
+const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn) {
+    for (const TEditorEntry& e : Entries())
+        if (e.Afn == afn && e.Fn == fn) return &e;
+    return nullptr;
+}
+
+const TEditorEntry* FindEditorByMenuItem(const std::string& name) {
+    for (const TEditorEntry& e : Entries())
+        if (std::find(e.MenuItems.begin(), e.MenuItems.end(), name) != e.MenuItems.end()) return &e;
+    return nullptr;
+}
+
+void RegisterEditorCommands(TMenuHandlers& handlers) {
+    handlers.SetForRows(
+        TMenuKind::ParamSet, "editors", [](const TMenuRow& row) { return FindEditorByMenuItem(row.Name) != nullptr; },
+        [](TMainForm&, const TMenuRow& row) {
+            if (const TEditorEntry* e = FindEditorByMenuItem(row.Name)) e->Run();
+        });
+    // The query item of an entry's Fn: the parameter query with the item's own Pn kind.
+    handlers.SetForRows(
+        TMenuKind::QueryFn, "editors",
+        [](const TMenuRow& row) {
+            const TEditorEntry* e = row.Afn == 0x0A   ? FindEditor(0x04, static_cast<uint16_t>(row.Fn))
+                                    : row.Afn == 0xAA ? FindEditor(0xA4, static_cast<uint16_t>(row.Fn))
+                                                      : nullptr;
+            return e != nullptr;
+        },
+        [](TMainForm&, const TMenuRow& row) {
+            if (EditorHost().QueryFn)
+                EditorHost().QueryFn(static_cast<uint8_t>(row.Afn), static_cast<uint16_t>(row.Fn),
+                                     static_cast<uint8_t>(row.PnKind));
+        });
+}
+
+void SubscribeProduceFills(TReplySubscriptions& replies, QWidget& produceForm) {
+    QWidget* form = &produceForm;
+    for (const TEditorEntry* e : EditorEntries()) {
+        if (!e->Produce) continue;
+        SubscribeWhileOpen(replies, produceForm, e->AnswerAfn(), e->Fn,
+                           [form, produce = e->Produce](const TReplyEvent& event) {
+                               if (!form->isVisible()) return;
+                               const TProduceFill fill = produce(event);
+                               for (const std::string& line : fill.MemoBefore) AddMemoLine(*form, line);
+                               WriteControls(*form, fill.Values);
+                               for (const std::string& line : fill.MemoAfter) AddMemoLine(*form, line);
+                           });
+    }
+}

@@ -1,0 +1,178 @@
+// Every registered editor entry on the real main window, offscreen: its menu items (set and
+// query) are enabled, its form opens, an answer of its data unit that comes in through the
+// receive path fills the open form, and the form builds that data unit again; a closed form
+// takes no answer. Also: the protocol core names no form, control or tool.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PubDef/Common/Format.h"
+#include "console/MenuTable.h"
+#include "console/UnitMain.h"
+#include "editors/EditorEntry.h"
+#include "editors/WireEditors.h"
+#include "fakes/MainFormEnv.h"
+#include "fakes/RecordingPrompt.h"
+#include "fakes/TerminalSim.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+std::string Hex(const std::vector<uint8_t>& b) {
+    std::string s;
+    for (uint8_t x : b) s += Format("%.2x ", x);
+    return s;
+}
+
+class EditorEntriesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IniFile(env.File("Config.INI")).WriteInteger("Config", "MSA", 1);
+        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
+        window = std::make_unique<TMainForm>();
+        WireEditors(*window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && window->RegistryBuilds() == 1; }));
+        prompt.calls.clear();
+    }
+    void TearDown() override {
+        window.reset();
+        EditorHost() = TEditorHost{};
+    }
+
+    // The answer of Fn with its data unit, as the terminal sends it.
+    void Answer(uint8_t afn, uint16_t fn, const std::vector<uint8_t>& data) {
+        TerminalSim::Uplink u;
+        u.Afn = afn;
+        u.Fn = fn;
+        u.Data = data;
+        const auto bytes = sim.Build(u);
+        window->ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
+    }
+
+    MainFormEnv env;
+    RecordingPrompt prompt;
+    DialogScript script;
+    TerminalSim sim;
+    std::unique_ptr<TMainForm> window;
+};
+
+TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
+    const auto entries = EditorEntries();
+    ASSERT_EQ(entries.size(), 13u);
+    TReplySubscriptions& replies = window->ReplyDispatch().Replies();
+    for (const TEditorEntry* e : entries) {
+        SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
+        ASSERT_FALSE(e->MenuItems.empty());
+        for (const std::string& item : e->MenuItems) {
+            const TMenuRow* row = FindMenuRow(item);
+            ASSERT_NE(row, nullptr) << item;
+            EXPECT_EQ(row->Kind, TMenuKind::ParamSet);
+            EXPECT_EQ(row->Afn, e->Afn);
+            EXPECT_EQ(row->Fn, e->Fn);
+            EXPECT_TRUE(window->MenuItem(QString::fromStdString(item))->isEnabled()) << item;
+        }
+        for (const TMenuRow& row : MenuTable()) {
+            if (row.Kind == TMenuKind::QueryFn && row.Afn == e->AnswerAfn() && row.Fn == e->Fn) {
+                EXPECT_TRUE(window->MenuItem(QString::fromStdString(row.Name))->isEnabled()) << row.Name;
+            }
+        }
+
+        const std::vector<uint8_t> unit = e->DefaultUnit();
+        ASSERT_FALSE(unit.empty());
+        EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
+        {
+            std::unique_ptr<TEditorForm> form = e->Open();
+            ASSERT_NE(form, nullptr);
+            EXPECT_TRUE(replies.Has(e->AnswerAfn(), e->Fn));
+            // The answer must write the edits it fills; edits outside the unit (an opener's own
+            // checks) keep what the form had.
+            std::map<QLineEdit*, QString> kept;
+            for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+                if (edit->objectName() != "ControlEdit") {
+                    kept[edit] = edit->text();
+                    edit->setText("?");
+                }
+            Answer(e->AnswerAfn(), e->Fn, unit);
+            int written = 0;
+            for (auto& [edit, text] : kept) {
+                if (edit->text() != "?")
+                    ++written;
+                else
+                    edit->setText(text);
+            }
+            if (!kept.empty()) {
+                EXPECT_GT(written, 0);
+            }
+            form->CommitButtonClick();  // the checks pass on the answer's values
+            EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
+            prompt.calls.clear();
+            TSendFrameStream built;
+            e->Build(*form, built);
+            EXPECT_EQ(Hex(std::vector<uint8_t>(built.Memory() + 18, built.Memory() + built.Size())), Hex(unit));
+        }
+        EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
+    }
+}
+
+TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
+    int enabled = 0;
+    for (const TMenuRow& row : MenuTable()) {
+        if (row.Kind != TMenuKind::ParamSet) continue;
+        const bool has = FindEditorByMenuItem(row.Name) != nullptr;
+        EXPECT_EQ(window->MenuItem(QString::fromStdString(row.Name))->isEnabled(), has) << row.Name;
+        enabled += has;
+    }
+    EXPECT_EQ(enabled, 13);
+}
+
+// Every object name of the main window's controls and of the editor forms and their
+// controls: none of them may appear in the protocol core's sources.
+TEST_F(EditorEntriesTest, TheProtocolCoreNamesNoFormControlOrTool) {
+    std::set<QString> names;
+    // Menus carry the AFN in their names; they are the menu table's, not controls.
+    auto collect = [&names](const QWidget& root) {
+        names.insert(root.objectName());
+        for (const QWidget* w : root.findChildren<QWidget*>())
+            if (!qobject_cast<const QMenu*>(w)) names.insert(w->objectName());
+    };
+    collect(*window);
+    for (const TEditorEntry* e : EditorEntries()) collect(*e->Open());
+    for (const char* tool :
+         {"TProduceForm", "TA5F5XForm", "TAEEntryForm", "TAEyibanForm", "TAEInnerForm", "TFQueryF1", "TfrmVerifyMain",
+          "TACF248SForm", "TADF248SForm", "TFFileDownload", "TAFF1SetForm", "TFormCheckDate"})
+        names.insert(QString::fromLatin1(tool));
+    std::erase_if(names, [](const QString& n) { return n.isEmpty() || n.startsWith("qt_"); });
+    ASSERT_GT(names.size(), 100u);
+
+    int files = 0;
+    QDirIterator it(QStringLiteral(TERMBENCH_SOURCE_DIR "/src/PubDef"), {"*.h", "*.cpp"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        ++files;
+        for (const QString& n : names) {
+            const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(n)));
+            EXPECT_FALSE(text.contains(word)) << f.fileName().toStdString() << " names " << n.toStdString();
+        }
+    }
+    EXPECT_GT(files, 50);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "fakes/QtAppEnvironment.h"
+
+[[maybe_unused]] static auto* const env = RegisterQtAppEnvironment("test_tools");
