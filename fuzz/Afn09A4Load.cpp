@@ -1,7 +1,8 @@
-// Arbitrary bytes as the data unit of every registered AFN 09H, AAH and 0AH class and of every
-// class of AFN 05H, 06H, 0FH and 10H: loading and explaining never read past the bytes given,
-// every line is valid UTF-8, and a unit of 09H, AAH, 05H or 0FH that loaded without being short
-// declares no more bytes than it was given (one marked short declares more).
+// Arbitrary bytes as the data unit of every registered AFN 09H and AAH class, of every built AFN
+// 0AH class and of every class of AFN 05H, 06H, 0FH and 10H: loading, explaining and writing back
+// never read past the bytes given, every line is valid UTF-8, and a unit of 09H, AAH, 05H or 0FH
+// that loaded without being short declares no more bytes than it was given (one marked short
+// declares more).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -136,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 obj->LoadFromFrame(frame, dataLen);
                 obj->Display(0);
                 TMemoryStream out;
-                obj->WriteToStream(out, frame.GetPn());
+                obj->WriteToStream(out, frame.GetPn());  // a group writes the item of the frame's Pn
             } catch (const EAssertionFailed&) {
                 // Only a counted table refuses a unit, and only one of a Pn other than 0.
                 FuzzCheck(frame.GetPn() != 0);

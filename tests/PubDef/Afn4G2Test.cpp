@@ -21,36 +21,6 @@ namespace {
 
 using namespace afn4test;
 
-Bytes Join(Bytes head, const std::vector<Bytes>& parts) {
-    for (const Bytes& p : parts) head.insert(head.end(), p.begin(), p.end());
-    return head;
-}
-
-// A data unit of the registry's class that answers can be loaded into, one after the other.
-struct Unit {
-    std::unique_ptr<TAFN4_ItemBasic_Class> Obj;
-    Lines Shown;
-
-    explicit Unit(int fn) {
-        TClassManager0A registry;
-        Obj = registry.FindClass(fn)->Create();
-        Obj->OnOutput = [this](const std::string& t, uint8_t) { Shown.push_back(t); };
-    }
-    Unit& Load(const Bytes& data, uint16_t pn = 0) {
-        Obj->LoadFromFrame(Frame(static_cast<uint16_t>(Obj->GetFn()), data, pn), data.size());
-        return *this;
-    }
-    Lines Display() {
-        Shown.clear();
-        Obj->Display(0);
-        return Shown;
-    }
-    template <class T>
-    T& As() {
-        return dynamic_cast<T&>(*Obj);
-    }
-};
-
 // The table heading: title with the count, and the column titles when the table has them.
 Lines TableHead(const std::string& title, int count, const char* columns) {
     Lines l = {D49, title + " (共" + std::to_string(count) + "项)", D49};
@@ -119,12 +89,12 @@ TEST_F(Afn4G2, F10ConcentratorAnswersAccumulateWithoutMerging) {
     EXPECT_TRUE(f10.As<TAFN4_F10_HXJZQ_Class>().Items.empty());
     EXPECT_THAT(f10.Display(), ElementsAreArray(TableHead("F10 终端电能表/交流采样装置配置参数 ", 0, nullptr)));
 
-    // Two answers, the second repeating record 1: three records. CurArgQueryFn is neither read
-    // nor reset, and the Pn is not checked.
+    // Two answers, the second repeating record 1: three records. The Pn is not checked; the
+    // answer ends the F10 query, so the next table counts with one byte again.
     Globals().CurArgQueryFn = 10;
     f10.Load(Join({0x01, 0x00}, {F10Row1}));
+    EXPECT_EQ(Globals().CurArgQueryFn, 0);
     f10.Load(Join({0x02, 0x00}, {F10Row2, F10Row1}), 3);
-    EXPECT_EQ(Globals().CurArgQueryFn, 10);
     const auto& items = f10.As<TAFN4_F10_HXJZQ_Class>().Items;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(static_cast<TAFN4_F10Item_HXJZQ_Class&>(*items[2]).GetNo(), 1);

@@ -760,6 +760,36 @@ TEST_F(ReceiveCoreTest, TariffAnswerIsShownWholeThenEndsTheFrame) {
     EXPECT_THAT(up, Not(Contains(HasSubstr("费率 ="))));
 }
 
+TEST_F(ReceiveCoreTest, PointGroupsStepByOneItemAndTotalAddGroupsAreShownThenEndTheFrame) {
+    TClassManager0A manager0A;
+    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    std::vector<uint8_t> f26(57, 0x00);
+    f26[1] = 0x22;
+    Parse(Uplink(0x0A, {{3, 25, {0x0A, 0x00, 0x05, 0x00, 0x00, 0x22, 0x15, 0x00, 0x50, 0x01, 0x06}}, {1, 26, f26}}));
+    const auto point3 = std::find(up.begin(), up.end(), " (测量点=3)");
+    const auto limits = std::find(up.begin(), up.end(), "电压合格上限          = 220.0 V");
+    EXPECT_LT(point3, limits);
+    EXPECT_NE(limits, up.end());
+    EXPECT_TRUE(UpHas("电源接线方式   = A相"));
+    EXPECT_TRUE(UpHas(" (测量点=1)"));
+
+    // A fixed group states 64 records: the first is shown, the frame ends after it.
+    up.clear();
+    Parse(Uplink(0x0A, {{1, 42, {0x20, 0x81, 0x30, 0x08, 0x04, 0x82}}, {1, 43, {0x0F}}}));
+    EXPECT_TRUE(UpHas("每周限电日         = 周一、周日 "));
+    EXPECT_FALSE(UpHas("F43 功率控制的功率计算滑差时间 "));
+    EXPECT_THAT(up, Not(Contains(HasSubstr("有效报文长度小于数据域长度"))));
+}
+
+TEST_F(ReceiveCoreTest, AnF10AnswerLeavesTheNextTableWithItsOneCountByte) {
+    TClassManager0A manager0A;
+    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    Globals().CurArgQueryFn = 10;  // as the F10 query leaves it
+    Parse(Uplink(0x0A, {{0, 10, {0x00, 0x00}}}));
+    Parse(Uplink(0x0A, {{0, 13, {0x01, 0x02, 0x03, 0x04}}}));
+    EXPECT_TRUE(UpHas("F13 终端电压/电流模拟量配置参数  (共1项)"));
+}
+
 TEST_F(ReceiveCoreTest, AnswersToFn63And64GoToTheClassesOfTheTerminalType) {
     const std::vector<TUnit> units = {{0, 63, {0x01, 0x43, 0x39, 0x30}}, {3, 64, {0x01}}};
     // Type 0: division code and address (titled F63), then the per-point TCP/UDP group.

@@ -75,10 +75,10 @@ void TAFN4_GroupItem_Class::DisplayInGroup() {
     if (!ReportShortData()) DisplayItem();
 }
 
-void TAFN4_GroupItem_Class::OutNumberBlock(const std::string& Label) const {
+void TAFN4_GroupItem_Class::OutputItemHeading(const std::string& Label) const {
     const std::string dashes(22, '-');
     Output(dashes, 0);
-    Output(Label + IntToStr(No) + ")", 0);
+    Output(" (" + Label + "=" + IntToStr(No) + ")", 0);
     Output(dashes, 0);
 }
 

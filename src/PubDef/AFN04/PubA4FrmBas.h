@@ -35,6 +35,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -134,15 +135,16 @@ public:
 
     // The record header, then DisplayItem.
     void Display(int ItemNo) override;
-    // The record's field lines.
+    // The record's lines, starting with OutputItemHeading.
     virtual void DisplayItem();
     // The item's lines inside its group's explanation: DisplayItem, or the short-data report
     // when the item did not load whole.
     void DisplayInGroup();
 
 protected:
-    // The number block that starts many items: 22 dashes, Label + No + ")", 22 dashes.
-    void OutNumberBlock(const std::string& Label) const;
+    // The heading that starts most items: 22 dashes, " (" Label "=" No ")", 22 dashes. Label
+    // is the number's name as the unit shows it ("测量点", "总加组号", "测量点号 ", "任务代码").
+    void OutputItemHeading(const std::string& Label) const;
 };
 
 using TAFN4_GroupItemClassRef = TClassRef<TAFN4_GroupItem_Class>;
@@ -170,22 +172,12 @@ public:
 extern template class TAFN4_GroupItems_Class<TAFN4_ItemBasic_Class>;
 extern template class TAFN4_GroupItems_Class<TAFN4_Single_Class>;
 
-// One record per information point.
-// A group's data unit is one information point's record.
+// One record per information point. A data unit holds one point's record: GetDataLength is
+// GetItemDataLength.
 class TAFN4_Group_Class : public TAFN4_GroupItems_Class<TAFN4_ItemBasic_Class> {
     TB_CLASS(TAFN4_Group_Class)
 public:
     int GetDataLength() const override { return GetItemDataLength(); }
-};
-
-// A group of items of class TItem with the Pn kind PnKind; an item's data unit is
-// TItem::ItemLength bytes.
-template <class TItem, uint8_t PnKind>
-class TAFN4_GroupOf_Class : public TAFN4_Group_Class {
-public:
-    uint8_t GetPnKind() const override { return PnKind; }
-    int GetItemDataLength() const override { return TItem::ItemLength; }
-    const TAFN4_GroupItemClassRef& GetItemClass() const override { return TAFN4_GroupItemClassRef::Of<TItem>(); }
 };
 
 // As a group, with a fixed record length.
@@ -195,6 +187,22 @@ public:
     // (GetFixedItemDataLength + 2) x 64.
     int GetDataLength() const override;
     virtual int GetFixedItemDataLength() const;
+};
+
+// A group (TAFN4_Group_Class, or TAFN4_FixGroup_Class) of items of class TItem with the Pn kind
+// PnKind. An item whose class states ItemLength has a data unit of that many bytes; a fixed
+// group states its record length itself (GetFixedItemDataLength).
+template <class TItem, uint8_t PnKind, class TBase = TAFN4_Group_Class>
+class TAFN4_GroupOf_Class : public TBase {
+public:
+    uint8_t GetPnKind() const override { return PnKind; }
+    int GetItemDataLength() const override {
+        if constexpr (requires { TItem::ItemLength; })
+            return TItem::ItemLength;
+        else
+            return TBase::GetItemDataLength();
+    }
+    const TAFN4_GroupItemClassRef& GetItemClass() const override { return TAFN4_GroupItemClassRef::Of<TItem>(); }
 };
 
 // One record of a counted table. Records are created plainly (no Init or Clear).
@@ -325,17 +333,36 @@ public:
 
     // Zero bytes; a unit with other defaults sets them after calling this.
     void Clear() override { Rec.Reset(); }
+    // Short when the bytes hold less than the unit's wire length.
     void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override {
         const TBoundedReader reader = TAFN4_ItemBasic_Class::FrameReader(Stream, DataLen);
         Rec.Load(Stream.GetDataArea(), reader.Remaining());
-        this->SetShortData(Rec.Short(), Stream.GetPn());
+        this->SetShortData(Rec.Short() || reader.Remaining() < WireLength(), Stream.GetPn());
     }
     void WriteToStream(TMemoryStream& Stream, int) override { Rec.Write(Stream); }
-    int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
+    int GetDataLength() const override { return static_cast<int>(WireLength()); }
     // The record from a file stream; kept as it was when the stream ends before it.
     void LoadFromStream(TMemoryStream& Stream) override { LoadLayoutFromStream(Rec, Stream); }
     void SaveToStream(TMemoryStream& Stream) override { Rec.Write(Stream); }
+
+protected:
+    // The unit's bytes on the wire. A record that keeps fewer elements than its count asks for
+    // (a count rule CountAtMost<Room>) answers the length by the count it received.
+    virtual size_t WireLength() const { return Rec.Length(); }
 };
+
+// Writes Rec with its count field set to the elements it holds, so that a record that kept
+// only its room of a longer unit is written as a whole unit of what it kept.
+template <class TRec>
+void WriteHeld(const TRec& Rec, TMemoryStream& Stream, std::string_view CountField, std::string_view Field) {
+    if (Rec.Uint(CountField) == Rec.Count(Field)) {
+        Rec.Write(Stream);
+        return;
+    }
+    TRec held = Rec;
+    held.SetUint(CountField, Rec.Count(Field));
+    held.Write(Stream);
+}
 
 // A counted-table record whose bytes are the record layout L; GetKey names its key field.
 template <const auto& L>

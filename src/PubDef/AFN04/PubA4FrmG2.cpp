@@ -5,6 +5,7 @@
 #include "PubDef/AFN04/PubA4Texts.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
+#include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 
@@ -90,6 +91,8 @@ const TAFN4_ArgGrpItemClassRef& TAFN4_F10_HXJZQ_Class::GetItemClass() const {
 }
 
 void TAFN4_F10_HXJZQ_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
+    // The answer ends the F10 query: the next table reads and writes its one count byte.
+    Globals().CurArgQueryFn = 0;
     AppendFromFrame(Stream, DataLen, 2);
 }
 

@@ -1,18 +1,9 @@
 #include "PubDef/AFN04/PubA4FrmG3.h"
 
+#include "PubDef/AFN04/PubA4Texts.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
-
-namespace {
-
-// The direction (downward when bit 7 is set), then the percent.
-std::string CoefficientText(uint8_t Coefficient) {
-    const TDataFormat04Rec c = TDataFormat04Class::Decode(&Coefficient);
-    return std::string(c.Direction == 1 ? "下浮" : "上浮") + IntToStr(c.Value) + "%";
-}
-
-}  // namespace
 
 // ---- F17 ----------------------------------------------------------------------------------
 
@@ -52,12 +43,12 @@ void TAFN4_F18_Class::Display(int) {
 
 void TAFN4_F19_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("时段功控定值浮动系数 = " + CoefficientText(Rec.Coefficient), 0);
+    Output("时段功控定值浮动系数 = " + A4CoefficientText(Rec.Coefficient), 0);
 }
 
 void TAFN4_F20_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("终端月电能量控定值浮动系数 = " + CoefficientText(Rec.Coefficient), 0);
+    Output("终端月电能量控定值浮动系数 = " + A4CoefficientText(Rec.Coefficient), 0);
 }
 
 // ---- F21 ----------------------------------------------------------------------------------

@@ -139,7 +139,7 @@ void TAFN4_F64_Class::Display(int) {
 }
 
 void TAFN4_F64GItem_Class::DisplayItem() {
-    OutNumberBlock(" (测量点号 =");
+    OutputItemHeading("测量点号 ");
     static const char* const Modes[] = {"TCP方式", "UDP方式"};
     Output(Format("TCP/UDP通信方式模式   = %s", PickText(Rec.Uint("Mode"), Modes)), 0);
 }

@@ -19,7 +19,7 @@ void TAFN4_TaskItem_Class::SetPeriod(int Period) {
 }
 
 void TAFN4_TaskItem_Class::DisplayItem() {
-    OutNumberBlock(" (任务代码=");
+    OutputItemHeading("任务代码");
     const size_t n = Rec.Count("Ident");
     if (n == 0 && !ShowsEmptyTask()) return;
     static const char* const Units[4] = {"分", "时", "日", "月"};
@@ -56,13 +56,13 @@ std::string TAFN4_F66Item_Class::IdentName(int Fn) const { return D2ConstList ? 
 // ---- F67-F71 ------------------------------------------------------------------------------
 
 void TAFN4_F67Item_Class::DisplayItem() {
-    OutNumberBlock(" (任务代码=");
+    OutputItemHeading("任务代码");
     const uint64_t state = Rec.Uint("State");
     Output(Format("任务状态  = %s", state == 0x55 ? "启动" : state == 0xAA ? "停止" : "无效"), 0);
 }
 
 void TAFN4_F69Item_Class::DisplayItem() {
-    OutNumberBlock(" (测量点号 =");
+    OutputItemHeading("测量点号 ");
     Output("永久在线模式下周期内重拨次数  = " + Rec.Text("Redials") + " 次", 0);
 }
 
@@ -72,6 +72,6 @@ void TAFN4_F70Item_Class::DisplayItem() {
 }
 
 void TAFN4_F71Item_Class::DisplayItem() {
-    OutNumberBlock(" (测量点号 =");
+    OutputItemHeading("测量点号 ");
     Output(Format("是否需要短信主动上送 = %s", PickText(Rec.Uint("Report"), NeededTexts)), 0);
 }

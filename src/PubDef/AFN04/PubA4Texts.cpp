@@ -4,6 +4,7 @@
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
 
 std::string MeterBaudText(uint8_t Code) {
     static const char* const Texts[8] = {"   300      ", "   600      ", "   1200     ", "   2400     ",
@@ -43,4 +44,16 @@ std::string NonZeroBytesToStr(const uint8_t* Data, size_t Count) {
 
 std::string A4DottedIp(const uint8_t* Ip) {
     return IntToStr(Ip[0]) + "." + IntToStr(Ip[1]) + "." + IntToStr(Ip[2]) + "." + IntToStr(Ip[3]);
+}
+
+std::string A4CoefficientText(uint8_t Coefficient) {
+    const TDataFormat04Rec c = TDataFormat04Class::Decode(&Coefficient);
+    return std::string(c.Direction == 1 ? "下浮" : "上浮") + IntToStr(c.Value) + "%";
+}
+
+std::string PortControlText(uint8_t Control) {
+    static const char* const Bauds[8] = {" 300 ", " 600 ", " 1200 ", " 2400 ", " 4800 ", " 7200 ", " 9600 ", " 19200 "};
+    static const char* const DataBits[4] = {"5位 ", "6位 ", "7位 ", "8位 "};
+    return std::string(Bauds[Control >> 5]) + (Control & 0x10 ? "停止位:2 " : "停止位:1 ") +
+           (Control & 0x08 ? "有校验 " : "无校验 ") + (Control & 0x04 ? "奇校验 " : "偶校验 ") + DataBits[Control & 3];
 }

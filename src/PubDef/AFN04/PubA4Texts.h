@@ -1,6 +1,7 @@
 #pragma once
 // Texts the parameter data units share: the speed of a port and the meter protocol of the
-// meter tables (F10, F84), texts picked by a value, GBK text fields and IP addresses.
+// meter tables (F10, F84), texts picked by a value, GBK text fields, IP addresses, floating
+// coefficients and port control words.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,3 +29,9 @@ inline std::string A4ZeroTermText(const uint8_t* Data, size_t Count) { return Ze
 inline std::string A4NonZeroText(const uint8_t* Data, size_t Count) { return NonZeroBytesToStr(Data, Count); }
 // Four octets joined by ".".
 std::string A4DottedIp(const uint8_t* Ip);
+
+// An A.4 floating coefficient: "下浮" (bit 7 set) or "上浮", the percent and "%".
+std::string A4CoefficientText(uint8_t Coefficient);
+// A port control word: bits 7-5 baud code (" 300 " ... " 19200 "), bit 4 two stop bits, bit 3
+// parity on, bit 2 odd parity, bits 1-0 data bits - 5; each part ends with a blank.
+std::string PortControlText(uint8_t Control);

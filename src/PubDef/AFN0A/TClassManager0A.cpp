@@ -3,6 +3,9 @@
 #include "PubDef/AFN04/PubA4FrmG1.h"
 #include "PubDef/AFN04/PubA4FrmG2.h"
 #include "PubDef/AFN04/PubA4FrmG3.h"
+#include "PubDef/AFN04/PubA4FrmG4.h"
+#include "PubDef/AFN04/PubA4FrmG5.h"
+#include "PubDef/AFN04/PubA4FrmG6.h"
 #include "PubDef/AFN04/PubA4FrmG7.h"
 #include "PubDef/AFN04/PubA4FrmG8.h"
 #include "PubDef/AFN04/PubA4FrmG9.h"
@@ -39,28 +42,28 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFN4_F22_Class>();
     Add<TAFN4_F23_Class>(23);
     Add<TAFN4_F24_Class>(24);
-    AddUnbuilt(25, "TAFN4_F25Group_Class");
-    AddUnbuilt(26, "TAFN4_F26Group_Class");
-    AddUnbuilt(27, "TAFN4_F27_Class");
-    AddUnbuilt(28, "TAFN4_F28Group_Class");
-    AddUnbuilt(29, "TAFN4_F29_Class");
-    AddUnbuilt(30, "TAFN4_F30_Class");
-    AddUnbuilt(31, "TAFN4_F31_Class");
-    AddUnbuilt(32, "TAFN4_F32_Class");
-    AddUnbuilt(33, "TAFN4_F33Group_Class");
-    AddUnbuilt(34, "TAFN4_F34_Class");
-    AddUnbuilt(35, "TAFN4_F35_Class");
-    AddUnbuilt(37, "TAFN4_F37_Class");
-    AddUnbuilt(38, "TAFN4_F38_Class");
-    AddUnbuilt(39, "TAFN4_F39_Class");
-    AddUnbuilt(41, "TAFN4_F41Group_Class");
-    AddUnbuilt(42, "TAFN4_F42Group_Class");
-    AddUnbuilt(43, "TAFN4_F43Group_Class");
-    AddUnbuilt(44, "TAFN4_F44Group_Class");
-    AddUnbuilt(45, "TAFN4_F45Group_Class");
-    AddUnbuilt(46, "TAFN4_F46Group_Class");
-    AddUnbuilt(47, "TAFN4_F47Group_Class");
-    AddUnbuilt(48, "TAFN4_F48Group_Class");
+    Add<TAFN4_F25Group_Class>();
+    Add<TAFN4_F26Group_Class>();
+    Add<TAFN4_F27_Class>();
+    Add<TAFN4_F28Group_Class>();
+    Add<TAFN4_F29_Class>();
+    Add<TAFN4_F30_Class>();
+    Add<TAFN4_F31_Class>();
+    Add<TAFN4_F32_Class>();
+    Add<TAFN4_F33Group_Class>();
+    Add<TAFN4_F34_Class>();
+    Add<TAFN4_F35_Class>();
+    Add<TAFN4_F37_Class>();
+    Add<TAFN4_F38_Class>();
+    Add<TAFN4_F39_Class>();
+    Add<TAFN4_F41Group_Class>();
+    Add<TAFN4_F42Group_Class>();
+    Add<TAFN4_F43Group_Class>();
+    Add<TAFN4_F44Group_Class>();
+    Add<TAFN4_F45Group_Class>();
+    Add<TAFN4_F46Group_Class>();
+    Add<TAFN4_F47Group_Class>();
+    Add<TAFN4_F48Group_Class>();
     Add<TAFN4_F49_Class>();
     Add<TAFN4_F57_Class>();
     Add<TAFN4_F58_Class>();

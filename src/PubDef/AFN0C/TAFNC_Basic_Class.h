@@ -95,8 +95,11 @@ inline constexpr int HourPoints(uint64_t Density) {
 
 // The hour tag Td_h (hour and density, BCD), then one value of appendix-A format No per point.
 template <int No>
-inline constexpr auto HourLayout = MakeLayout(Bcd("Hour", 1), Bcd("Density", 1),
-                                              Fmt(No, "Value").CountBy("Density", HourPoints));
+consteval auto MakeHourLayout() {
+    return MakeLayout(Bcd("Hour", 1), Bcd("Density", 1), Fmt(No, "Value").CountBy("Density", HourPoints));
+}
+template <int No>
+inline constexpr auto HourLayout = MakeHourLayout<No>();
 
 // How an hour-frozen family shows its values: one table row per family.
 struct THourView {

@@ -54,6 +54,11 @@ inline constexpr int CountMinusOne(uint64_t v) { return static_cast<int>(v & 0xF
 inline constexpr int CountBits(uint64_t v) { return std::popcount(v); }
 inline constexpr int CountPlusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) + 1; }
 inline constexpr int CountLow7(uint64_t v) { return static_cast<int>(v & 0x7F); }
+// The count, up to the Room elements a record keeps (a unit that says more keeps its first Room).
+template <int Room>
+constexpr int CountAtMost(uint64_t v) {
+    return v < static_cast<uint64_t>(Room) ? static_cast<int>(v) : Room;
+}
 // One element when bit B of the value is set, none otherwise (a block present by its flag).
 template <unsigned B>
 inline constexpr int CountBit(uint64_t v) {

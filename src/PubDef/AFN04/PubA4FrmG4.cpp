@@ -1,0 +1,118 @@
+#include "PubDef/AFN04/PubA4FrmG4.h"
+
+#include "PubDef/AFN04/PubA4Texts.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+
+namespace {
+
+// The wiring of the power supply: 1-3 as named, 4-7 phase A, 8-11 phase B, 12-15 phase C.
+const char* const ConnectionTexts[16] = {"",    "三相三线", "三相四线", "不确定", "A相", "A相", "A相", "A相",
+                                         "B相", "B相",      "B相",      "B相",    "C相", "C相", "C相", "C相"};
+
+}  // namespace
+
+// ---- F25 ----------------------------------------------------------------------------------
+
+void TAFN4_F25Item_Class::DisplayItem() {
+    OutputItemHeading("测量点");
+    Output(Format("电压互感器倍率 = %d", Rec.Int("VoltageRatio")), 0);
+    Output(Format("电流互感器倍率 = %d", Rec.Int("CurrentRatio")), 0);
+    Output(Format("额定电压       = %3.1f", Rec.Decode<TDataFormat07Class>("RatedVoltage")), 0);
+    Output(Format("最大电流       = %1.1f", Rec.Decode<TDataFormat22Class>("RatedCurrent")), 0);
+    Output(Format("额定负荷    = %2.4f", Rec.Decode<TDataFormat23Class>("RatedLoad")), 0);
+    Output(Format("电源接线方式   = %s", PickText(Rec.Uint("Connection"), ConnectionTexts)), 0);
+}
+
+// ---- F26 ----------------------------------------------------------------------------------
+
+void TAFN4_F26Item_Class::DisplayItem() {
+    using TDecode = double (*)(const uint8_t*);
+    // Limit, its format, and whether a duration and a recovery coefficient follow it.
+    static const struct {
+        const char* Text;
+        const char* Field;
+        TDecode Decode;
+        bool Block;
+    } Limits[] = {
+        {"电压合格上限          = %3.1f V", "VoltageUpper", TDataFormat07Class::Decode, false},
+        {"电压合格下限          = %3.1f V", "VoltageLower", TDataFormat07Class::Decode, false},
+        {"电压断相门限          = %3.1f V", "PhaseBreak", TDataFormat07Class::Decode, false},
+        {"电压上上限（过压门限）= %3.1f V", "OverVoltage", TDataFormat07Class::Decode, true},
+        {"电压下下限（欠压门限）= %3.1f V", "UnderVoltage", TDataFormat07Class::Decode, true},
+        {"相电流上上限（过流门限）     = %2.2f A", "OverCurrent", TDataFormat25Class::Decode, true},
+        {"相电流上限（额定电流门限）   = %2.2f A", "RatedCurrent", TDataFormat25Class::Decode, true},
+        {"零序电流上限                 = %2.2f A", "ZeroCurrent", TDataFormat25Class::Decode, true},
+        {"视在功率上上限    = %2.4f kVA", "ApparentUpperUpper", TDataFormat23Class::Decode, true},
+        {"视在功率上限      = %2.4f kVA", "ApparentUpper", TDataFormat23Class::Decode, true},
+        {"三相电压不平衡限值= %3.1f%", "VoltageUnbalance", TDataFormat05Class::Decode, true},
+        {"三相电流不平衡限值= %3.1f%", "CurrentUnbalance", TDataFormat05Class::Decode, true},
+    };
+    OutputItemHeading("测量点");
+    for (const auto& limit : Limits) {
+        const std::string name(limit.Field);
+        Output(Format(limit.Text, limit.Decode(Rec.Ptr(name))), 0);
+        if (!limit.Block) continue;
+        Output(Format("越限持续时间= %d ", Rec.Int(name + "Time")), 0);
+        Output(Format("越限恢复系数= %3.1f ", Rec.Decode<TDataFormat05Class>(name + "Back")), 0);
+    }
+    Output(Format("连续失压时间限值 = %d min", Rec.Int("VoltageLossTime")), 0);
+}
+
+// ---- F27 ----------------------------------------------------------------------------------
+
+void TAFN4_F27_Class::Display(int) {
+    if (!BeginDisplay()) return;
+    static const struct {
+        const char* Label;
+        const char* Field;
+    } Items[12] = {
+        {"A相电阻", "ResistanceA"},  {"B相电阻", "ResistanceB"},  {"C相电阻", "ResistanceC"},
+        {"A相电抗", "ReactanceA"},   {"B相电抗", "ReactanceB"},   {"C相电抗", "ReactanceC"},
+        {"A相电导", "ConductanceA"}, {"B相电导", "ConductanceB"}, {"C相电导", "ConductanceC"},
+        {"A相电钠", "SusceptanceA"}, {"B相电钠", "SusceptanceB"}, {"C相电钠", "SusceptanceC"},
+    };
+    for (const auto& item : Items) OutFormat26(item.Label, Rec.MutablePtr(item.Field), "");
+}
+
+// ---- F28 ----------------------------------------------------------------------------------
+
+void TAFN4_F28Item_Class::DisplayItem() {
+    OutputItemHeading("测量点");
+    Output(Format("功率因数分段限值1      = %3.1f%", Rec.Decode<TDataFormat05Class>("Segment1")), 0);
+    Output(Format("功率因数分段限值2      = %3.1f%", Rec.Decode<TDataFormat05Class>("Segment2")), 0);
+}
+
+// ---- F29 to F32 ---------------------------------------------------------------------------
+
+void TAFN4_F29_Class::Display(int) {
+    if (!BeginDisplay()) return;
+    Output("终端当地电能表显示号 = " + Rec.Text("DisplayNo"), 0);
+}
+
+void TAFN4_F30_Class::Display(int) {
+    if (!BeginDisplay()) return;
+    const uint64_t stop = Rec.Uint("Stop");
+    if (stop == 0)
+        Output("台区集中抄表方式 = 投抄", 0);
+    else if (stop == 1)
+        Output("台区集中抄表方式 = 停抄", 0);
+    else
+        Output("台区集中抄表方式 = " + IntToStr(static_cast<int64_t>(stop)), 0);
+}
+
+void TAFN4_F31_Class::Display(int) {
+    if (!BeginDisplay()) return;
+    for (size_t i = 0; i < Rec.Count("Address"); ++i)
+        Output("第" + IntToStr(static_cast<int64_t>(i + 1)) +
+                   "个载波从节点附属节点地址 = " + Format("%x", Rec.Decode<TDataFormat12Class>("Address", i)),
+               0);
+}
+
+void TAFN4_F32_Class::Display(int) {
+    if (ReportShortData()) return;
+    Output("CT倍率:", 0);
+    Output(Format("%.4x", Rec.Uint("CtRatio")), 0);
+    Output(" ", 0);
+}
