@@ -4,6 +4,8 @@
 #include "PubDef/AFN0C/PubACFrmG2.h"
 #include "PubDef/AFN0C/PubACFrmG3.h"
 #include "PubDef/AFN0C/PubACFrmG4.h"
+#include "PubDef/AFN0C/PubACFrmG5.h"
+#include "PubDef/AFN0C/PubACFrmG6.h"
 #include <utility>
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
@@ -45,22 +47,22 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F31GB_Class>();
     Add<TAFNC_F32GB_Class>();
     // 33 to 84
-    AddUnbuilt(33, "TAFNC_F33_Class");
-    AddUnbuilt(34, "TAFNC_F34_Class");
-    AddUnbuilt(35, "TAFNC_F35_Class");
-    AddUnbuilt(36, "TAFNC_F36_Class");
-    AddUnbuilt(37, "TAFNC_F37_Class");
-    AddUnbuilt(38, "TAFNC_F38_Class");
-    AddUnbuilt(39, "TAFNC_F39_Class");
-    AddUnbuilt(40, "TAFNC_F40_Class");
-    AddUnbuilt(41, "TAFNC_F41_Class");
-    AddUnbuilt(42, "TAFNC_F42_Class");
-    AddUnbuilt(43, "TAFNC_F43_Class");
-    AddUnbuilt(44, "TAFNC_F44_Class");
-    AddUnbuilt(45, "TAFNC_F45_Class");
-    AddUnbuilt(46, "TAFNC_F46_Class");
-    AddUnbuilt(47, "TAFNC_F47_Class");
-    AddUnbuilt(48, "TAFNC_F48_Class");
+    Add<TAFNC_F33_Class>();
+    Add<TAFNC_F34_Class>();
+    Add<TAFNC_F35_Class>();
+    Add<TAFNC_F36_Class>();
+    Add<TAFNC_F37_Class>();
+    Add<TAFNC_F38_Class>();
+    Add<TAFNC_F39_Class>();
+    Add<TAFNC_F40_Class>();
+    Add<TAFNC_F41_Class>();
+    Add<TAFNC_F42_Class>();
+    Add<TAFNC_F43_Class>();
+    Add<TAFNC_F44_Class>();
+    Add<TAFNC_F45_Class>();
+    Add<TAFNC_F46_Class>();
+    Add<TAFNC_F47_Class>();
+    Add<TAFNC_F48_Class>();
     AddUnbuilt(49, "TAFNC_F49_Class");
     AddUnbuilt(57, "TAFNC_F57_Class");
     AddUnbuilt(58, "TAFNC_F58_Class");
