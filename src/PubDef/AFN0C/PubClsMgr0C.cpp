@@ -6,6 +6,8 @@
 #include "PubDef/AFN0C/PubACFrmG4.h"
 #include "PubDef/AFN0C/PubACFrmG5.h"
 #include "PubDef/AFN0C/PubACFrmG6.h"
+#include "PubDef/AFN0C/PubACFrmG18.h"
+#include "PubDef/AFN0C/PubACFrmG20.h"
 #include <utility>
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
@@ -113,22 +115,22 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(120, "TAFNC_F120_QZ_Class");
     AddUnbuilt(121, "TAFNC_F121_Class");
     // 129 to 161; 159 twice
-    AddUnbuilt(129, "TAFNC_F129_Class");
-    AddUnbuilt(130, "TAFNC_F130_Class");
-    AddUnbuilt(131, "TAFNC_F131_Class");
-    AddUnbuilt(132, "TAFNC_F132_Class");
-    AddUnbuilt(133, "TAFNC_F133_Class");
-    AddUnbuilt(134, "TAFNC_F134_Class");
-    AddUnbuilt(135, "TAFNC_F135_Class");
-    AddUnbuilt(136, "TAFNC_F136_Class");
-    AddUnbuilt(137, "TAFNC_F137_Class");
-    AddUnbuilt(138, "TAFNC_F138_Class");
-    AddUnbuilt(139, "TAFNC_F139_Class");
-    AddUnbuilt(140, "TAFNC_F140_Class");
-    AddUnbuilt(141, "TAFNC_F141_Class");
-    AddUnbuilt(142, "TAFNC_F142_Class");
-    AddUnbuilt(143, "TAFNC_F143_Class");
-    AddUnbuilt(144, "TAFNC_F144_Class");
+    Add<TAFNC_F129_Class>();
+    Add<TAFNC_F130_Class>();
+    Add<TAFNC_F131_Class>();
+    Add<TAFNC_F132_Class>();
+    Add<TAFNC_F133_Class>();
+    Add<TAFNC_F134_Class>();
+    Add<TAFNC_F135_Class>();
+    Add<TAFNC_F136_Class>();
+    Add<TAFNC_F137_Class>();
+    Add<TAFNC_F138_Class>();
+    Add<TAFNC_F139_Class>();
+    Add<TAFNC_F140_Class>();
+    Add<TAFNC_F141_Class>();
+    Add<TAFNC_F142_Class>();
+    Add<TAFNC_F143_Class>();
+    Add<TAFNC_F144_Class>();
     AddUnbuilt(145, "TAFNC_F145_Class");
     AddUnbuilt(146, "TAFNC_F146_Class");
     AddUnbuilt(147, "TAFNC_F147_Class");
@@ -137,14 +139,14 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(150, "TAFNC_F150_Class");
     AddUnbuilt(151, "TAFNC_F151_Class");
     AddUnbuilt(152, "TAFNC_F152_Class");
-    AddUnbuilt(153, "TAFNC_F153_Class");
-    AddUnbuilt(154, "TAFNC_F154_Class");
-    AddUnbuilt(155, "TAFNC_F155_Class");
-    AddUnbuilt(156, "TAFNC_F156_Class");
-    AddUnbuilt(157, "TAFNC_F157_Class");
-    AddUnbuilt(158, "TAFNC_F158_Class");
-    AddUnbuilt(159, "TAFNC_F159_Class");
-    AddUnbuilt(159, "TAFNC_F159_Class");
+    Add<TAFNC_F153_Class>();
+    Add<TAFNC_F154_Class>();
+    Add<TAFNC_F155_Class>();
+    Add<TAFNC_F156_Class>();
+    Add<TAFNC_F157_Class>();
+    Add<TAFNC_F158_Class>();
+    Add<TAFNC_F159_Class>();
+    Add<TAFNC_F159_Class>();
     AddUnbuilt(161, "TAFNC_F161_Class");
     // the COR classes of 165 and 166 win over their later plain classes
     AddUnbuilt(165, "TAFNC_F165COR_Class");
@@ -159,14 +161,14 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(148, "TAFNC_F148_Class");
     AddUnbuilt(149, "TAFNC_F149_Class");
     AddUnbuilt(150, "TAFNC_F150_Class");
-    AddUnbuilt(153, "TAFNC_F153_Class");
-    AddUnbuilt(154, "TAFNC_F154_Class");
-    AddUnbuilt(155, "TAFNC_F155_Class");
-    AddUnbuilt(156, "TAFNC_F156_Class");
-    AddUnbuilt(157, "TAFNC_F157_Class");
-    AddUnbuilt(158, "TAFNC_F158_Class");
-    AddUnbuilt(159, "TAFNC_F158_Class");
-    AddUnbuilt(160, "TAFNC_F158_Class");
+    Add<TAFNC_F153_Class>();
+    Add<TAFNC_F154_Class>();
+    Add<TAFNC_F155_Class>();
+    Add<TAFNC_F156_Class>();
+    Add<TAFNC_F157_Class>();
+    Add<TAFNC_F158_Class>();
+    Add<TAFNC_F158_Class>(159);
+    Add<TAFNC_F158_Class>(160);
     AddUnbuilt(161, "TAFNC_F161_Class");
     AddUnbuilt(162, "TAFNC_F162_Class");
     // 165 to 185
@@ -182,8 +184,8 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(174, "TAFNC_F174_Class");
     AddUnbuilt(175, "TAFNC_F175_Class");
     AddUnbuilt(176, "TAFNC_F176_Class");
-    AddUnbuilt(177, "TAFNC_F177COR_Class");
-    AddUnbuilt(178, "TAFNC_F178COR_Class");
+    Add<TAFNC_F177COR_Class>();
+    Add<TAFNC_F178COR_Class>();
     AddUnbuilt(179, "TAFNC_F179COR_Class");
     AddUnbuilt(180, "TAFNC_F180COR_Class");
     AddUnbuilt(181, "TAFNC_F181_Class");
