@@ -8,6 +8,7 @@
 #include "Afn0CTestSupport.h"
 #include "PubDef/AFN0C/PubACFrmG5.h"
 #include "PubDef/AFN0C/PubACFrmG6.h"
+#include "PubDef/AFN0C/PubACFrmG19.h"
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 
 namespace {
@@ -25,13 +26,13 @@ TEST_F(Group5To6Test, LengthFollowsTheLoadedRateCountAndSurvivesDisplay) {
         uint8_t M;
         int Length;
     } cases[] = {
-        {33, 4, 91},    {33, 0, 23},    {33, 0xEE, 4069}, {34, 2, 57},     {36, 2, 48},    {36, 0xEE, 3352},
-        {35, 2, 48},    {35, 0xEE, 76}, {37, 0, 23},      {37, 0xEE, 91},  {38, 0xEE, 91}, {39, 1, 34},
-        {40, 0xEE, 76}, {41, 0, 5},     {41, 2, 13},      {48, 0xEE, 957},
+        {33, 4, 91},    {33, 0, 23},  {33, 0xEE, 4069},  {34, 2, 57},    {36, 2, 48},     {36, 0xEE, 3352}, {35, 2, 48},
+        {35, 0xEE, 76}, {37, 0, 23},  {37, 0xEE, 91},    {38, 0xEE, 91}, {39, 1, 34},     {40, 0xEE, 76},   {41, 0, 5},
+        {145, 4, 41},   {145, 0, 13}, {152, 0xEE, 1679}, {41, 2, 13},    {48, 0xEE, 957},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("F" + std::to_string(c.Fn) + " M " + std::to_string(c.M));
-        const bool Fifth = c.Fn >= 41;  // the day and month units lead with M
+        const bool Fifth = c.Fn >= 41 && c.Fn <= 48;  // the day and month units lead with M
         std::vector<uint8_t> b(static_cast<size_t>(c.Length), 0x11);
         b[Fifth ? 0 : 5] = c.M;
         const auto* cls = manager.FindClass(c.Fn);

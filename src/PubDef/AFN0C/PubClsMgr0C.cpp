@@ -7,6 +7,7 @@
 #include "PubDef/AFN0C/PubACFrmG5.h"
 #include "PubDef/AFN0C/PubACFrmG6.h"
 #include "PubDef/AFN0C/PubACFrmG18.h"
+#include "PubDef/AFN0C/PubACFrmG19.h"
 #include "PubDef/AFN0C/PubACFrmG20.h"
 #include <utility>
 
@@ -131,14 +132,14 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F142_Class>();
     Add<TAFNC_F143_Class>();
     Add<TAFNC_F144_Class>();
-    AddUnbuilt(145, "TAFNC_F145_Class");
-    AddUnbuilt(146, "TAFNC_F146_Class");
-    AddUnbuilt(147, "TAFNC_F147_Class");
-    AddUnbuilt(148, "TAFNC_F148_Class");
-    AddUnbuilt(149, "TAFNC_F149_Class");
-    AddUnbuilt(150, "TAFNC_F150_Class");
-    AddUnbuilt(151, "TAFNC_F151_Class");
-    AddUnbuilt(152, "TAFNC_F152_Class");
+    Add<TAFNC_F145_Class>();
+    Add<TAFNC_F146_Class>();
+    Add<TAFNC_F147_Class>();
+    Add<TAFNC_F148_Class>();
+    Add<TAFNC_F149_Class>();
+    Add<TAFNC_F150_Class>();
+    Add<TAFNC_F151_Class>();
+    Add<TAFNC_F152_Class>();
     Add<TAFNC_F153_Class>();
     Add<TAFNC_F154_Class>();
     Add<TAFNC_F155_Class>();
@@ -155,12 +156,12 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(168, "TAFNC_F168_Class");
     AddUnbuilt(203, "TAFNC_F203_Class");
     // a second run: never found again, except 160 and 162
-    AddUnbuilt(145, "TAFNC_F145_Class");
-    AddUnbuilt(146, "TAFNC_F146_Class");
-    AddUnbuilt(147, "TAFNC_F147_Class");
-    AddUnbuilt(148, "TAFNC_F148_Class");
-    AddUnbuilt(149, "TAFNC_F149_Class");
-    AddUnbuilt(150, "TAFNC_F150_Class");
+    Add<TAFNC_F145_Class>();
+    Add<TAFNC_F146_Class>();
+    Add<TAFNC_F147_Class>();
+    Add<TAFNC_F148_Class>();
+    Add<TAFNC_F149_Class>();
+    Add<TAFNC_F150_Class>();
     Add<TAFNC_F153_Class>();
     Add<TAFNC_F154_Class>();
     Add<TAFNC_F155_Class>();
