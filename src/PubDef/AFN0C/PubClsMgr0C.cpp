@@ -9,6 +9,7 @@
 #include "PubDef/AFN0C/PubACFrmG18.h"
 #include "PubDef/AFN0C/PubACFrmG19.h"
 #include "PubDef/AFN0C/PubACFrmG20.h"
+#include "PubDef/AFN0C/PubACFrmG21.h"
 #include <utility>
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
@@ -148,12 +149,12 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F158_Class>();
     Add<TAFNC_F159_Class>();
     Add<TAFNC_F159_Class>();
-    AddUnbuilt(161, "TAFNC_F161_Class");
+    Add<TAFNC_F161_Class>();
     // the COR classes of 165 and 166 win over their later plain classes
-    AddUnbuilt(165, "TAFNC_F165COR_Class");
-    AddUnbuilt(166, "TAFNC_F166COR_Class");
-    AddUnbuilt(167, "TAFNC_F167_Class");
-    AddUnbuilt(168, "TAFNC_F168_Class");
+    Add<TAFNC_F165COR_Class>();
+    Add<TAFNC_F166COR_Class>();
+    Add<TAFNC_F167_Class>();
+    Add<TAFNC_F168_Class>();
     AddUnbuilt(203, "TAFNC_F203_Class");
     // a second run: never found again, except 160 and 162
     Add<TAFNC_F145_Class>();
@@ -170,13 +171,13 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F158_Class>();
     Add<TAFNC_F158_Class>(159);
     Add<TAFNC_F158_Class>(160);
-    AddUnbuilt(161, "TAFNC_F161_Class");
-    AddUnbuilt(162, "TAFNC_F162_Class");
+    Add<TAFNC_F161_Class>();
+    Add<TAFNC_F162_Class>();
     // 165 to 185
-    AddUnbuilt(165, "TAFNC_F165_Class");
-    AddUnbuilt(166, "TAFNC_F166_Class");
-    AddUnbuilt(167, "TAFNC_F167_Class");
-    AddUnbuilt(168, "TAFNC_F168_Class");
+    Add<TAFNC_F165_Class>();
+    Add<TAFNC_F166_Class>();
+    Add<TAFNC_F167_Class>();
+    Add<TAFNC_F168_Class>();
     AddUnbuilt(169, "TAFNC_F169_Class");
     AddUnbuilt(170, "TAFNC_F170_Class");
     AddUnbuilt(171, "TAFNC_F171_Class");
