@@ -14,20 +14,19 @@ inline constexpr int CountRates(uint64_t v) { return static_cast<int>(v & 0xFF);
 // M = EEH reads the layout of four rates, so the walk still steps over a unit without data.
 inline constexpr int CountRatesOrFour(uint64_t v) { return v == NoRateCount ? 4 : static_cast<int>(v & 0xFF); }
 
+// The reading time, M, and four blocks of a total and M rates, block k in format Fk.
+template <int (*Rule)(uint64_t), uint8_t F1, uint8_t F2, uint8_t F3, uint8_t F4>
+inline constexpr auto RateBlocksLayout = MakeLayout(Fmt(15, "Time"), Bin("M", 1), Fmt(F1, "Total1"),
+                                                    Fmt(F1, "Rate1").CountBy("M", Rule), Fmt(F2, "Total2"),
+                                                    Fmt(F2, "Rate2").CountBy("M", Rule), Fmt(F3, "Total3"),
+                                                    Fmt(F3, "Rate3").CountBy("M", Rule), Fmt(F4, "Total4"),
+                                                    Fmt(F4, "Rate4").CountBy("M", Rule));
 // Indications: block 1 A.14, blocks 2 to 4 A.11; 23 + 17M bytes.
 template <int (*Rule)(uint64_t)>
-inline constexpr auto IndicationLayout = MakeLayout(Fmt(15, "Time"), Bin("M", 1), Fmt(14, "Total1"),
-                                                    Fmt(14, "Rate1").CountBy("M", Rule), Fmt(11, "Total2"),
-                                                    Fmt(11, "Rate2").CountBy("M", Rule), Fmt(11, "Total3"),
-                                                    Fmt(11, "Rate3").CountBy("M", Rule), Fmt(11, "Total4"),
-                                                    Fmt(11, "Rate4").CountBy("M", Rule));
+inline constexpr auto& IndicationLayout = RateBlocksLayout<Rule, 14, 11, 11, 11>;
 // Demands: blocks 1 and 3 A.23, blocks 2 and 4 (their times) A.17; 20 + 14M bytes.
 template <int (*Rule)(uint64_t)>
-inline constexpr auto DemandLayout = MakeLayout(Fmt(15, "Time"), Bin("M", 1), Fmt(23, "Total1"),
-                                                Fmt(23, "Rate1").CountBy("M", Rule), Fmt(17, "Total2"),
-                                                Fmt(17, "Rate2").CountBy("M", Rule), Fmt(23, "Total3"),
-                                                Fmt(23, "Rate3").CountBy("M", Rule), Fmt(17, "Total4"),
-                                                Fmt(17, "Rate4").CountBy("M", Rule));
+inline constexpr auto& DemandLayout = RateBlocksLayout<Rule, 23, 17, 23, 17>;
 
 // The labels of one block: the total's, and the rates' with one %d (or %2d) for the rate.
 struct TRateBlockLabels {
