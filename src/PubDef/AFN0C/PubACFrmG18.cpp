@@ -39,13 +39,12 @@ private:
 void TAFNC_FG18_class::Display() {
     TAFNC_Basic_Class::Display();
     TStatisticsRow Stats(Statistics);
-    const uint8_t* Time = Rec.Ptr("Time");
-    // The time as the bytes came, before the formatter may rewrite FFH into EEH.
-    const std::string TimeCell = Format("%.2x-%.2x-%.2x %.2x:%.2x", Time[4], Time[3], Time[2], Time[1], Time[0]);
     OutFormat15("抄表时间 =", Rec.MutablePtr("Time"), "");
     Stats.Add();
     Stats.Set(0, IntToStr(FramePn()));
-    Stats.Set(1, TimeCell);
+    // The time bytes as the line above left them, latest first.
+    const uint8_t* Time = Rec.Ptr("Time");
+    Stats.Set(1, Format("%.2x-%.2x-%.2x %.2x:%.2x", Time[4], Time[3], Time[2], Time[1], Time[0]));
     Output("费率数 = " + IntToStr(static_cast<int64_t>(Rec.Uint("M"))) + "个", 0);
     const std::string Caption = GetItemName();
     std::string Value;
