@@ -259,4 +259,19 @@ TEST_F(UnitWalkTest, DataLengthIsCutToTheFrameAndOtherAfnsWalkNothing) {
     EXPECT_TRUE(lines.empty());
 }
 
+// A unit whose length follows its rate count is stepped over by the count it carries, so the
+// unit after it is read in place.
+TEST_F(UnitWalkTest, RateCountSetsTheStepToTheNextUnit) {
+    for (uint16_t fn : {33, 35, 37, 41}) {
+        SCOPED_TRACE(fn);
+        lines.clear();
+        const bool Demand = fn == 35, Day = fn == 41;
+        std::vector<uint8_t> unit(Day ? 13 : Demand ? 48 : 57, 0x11);
+        unit[Day ? 0 : 5] = 2;
+        Walk(0x0C, {{2, fn, unit}, {0, 7, {0x05, 0x03}}});
+        EXPECT_THAT(lines, ::testing::Contains("重要事件计数器EC1值=5"));
+        EXPECT_THAT(lines, ::testing::Contains("一般事件计数器EC2值=3"));
+    }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include "PubDef/AFN0C/PubACFrmG2.h"
 #include "PubDef/AFN0C/PubACFrmG3.h"
 #include "PubDef/AFN0C/PubACFrmG4.h"
+#include "PubDef/AFN0C/PubACFrmG5.h"
+#include "PubDef/AFN0C/PubACFrmG6.h"
 #include "PubDef/AFN0C/PubACFrmG7.h"
 #include "PubDef/AFN0C/PubACFrmG8.h"
 #include "PubDef/AFN0C/PubACFrmG9.h"
@@ -14,6 +16,10 @@
 #include "PubDef/AFN0C/PubACFrmG14.h"
 #include "PubDef/AFN0C/PubACFrmG15.h"
 #include "PubDef/AFN0C/PubACFrmG16.h"
+#include "PubDef/AFN0C/PubACFrmG18.h"
+#include "PubDef/AFN0C/PubACFrmG19.h"
+#include "PubDef/AFN0C/PubACFrmG20.h"
+#include "PubDef/AFN0C/PubACFrmG21.h"
 #include "PubDef/AFN0C/PubACFrmG22.h"
 #include "PubDef/AFN0C/PubACFrmG31.h"
 #include <utility>
@@ -57,22 +63,22 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F31GB_Class>();
     Add<TAFNC_F32GB_Class>();
     // 33 to 84
-    AddUnbuilt(33, "TAFNC_F33_Class");
-    AddUnbuilt(34, "TAFNC_F34_Class");
-    AddUnbuilt(35, "TAFNC_F35_Class");
-    AddUnbuilt(36, "TAFNC_F36_Class");
-    AddUnbuilt(37, "TAFNC_F37_Class");
-    AddUnbuilt(38, "TAFNC_F38_Class");
-    AddUnbuilt(39, "TAFNC_F39_Class");
-    AddUnbuilt(40, "TAFNC_F40_Class");
-    AddUnbuilt(41, "TAFNC_F41_Class");
-    AddUnbuilt(42, "TAFNC_F42_Class");
-    AddUnbuilt(43, "TAFNC_F43_Class");
-    AddUnbuilt(44, "TAFNC_F44_Class");
-    AddUnbuilt(45, "TAFNC_F45_Class");
-    AddUnbuilt(46, "TAFNC_F46_Class");
-    AddUnbuilt(47, "TAFNC_F47_Class");
-    AddUnbuilt(48, "TAFNC_F48_Class");
+    Add<TAFNC_F33_Class>();
+    Add<TAFNC_F34_Class>();
+    Add<TAFNC_F35_Class>();
+    Add<TAFNC_F36_Class>();
+    Add<TAFNC_F37_Class>();
+    Add<TAFNC_F38_Class>();
+    Add<TAFNC_F39_Class>();
+    Add<TAFNC_F40_Class>();
+    Add<TAFNC_F41_Class>();
+    Add<TAFNC_F42_Class>();
+    Add<TAFNC_F43_Class>();
+    Add<TAFNC_F44_Class>();
+    Add<TAFNC_F45_Class>();
+    Add<TAFNC_F46_Class>();
+    Add<TAFNC_F47_Class>();
+    Add<TAFNC_F48_Class>();
     Add<TAFNC_F49_Class>();
     Add<TAFNC_F57_Class>();
     Add<TAFNC_F58_Class>();
@@ -123,67 +129,67 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F120_QZ_Class>();
     Add<TAFNC_F121_Class>();
     // 129 to 161; 159 twice
-    AddUnbuilt(129, "TAFNC_F129_Class");
-    AddUnbuilt(130, "TAFNC_F130_Class");
-    AddUnbuilt(131, "TAFNC_F131_Class");
-    AddUnbuilt(132, "TAFNC_F132_Class");
-    AddUnbuilt(133, "TAFNC_F133_Class");
-    AddUnbuilt(134, "TAFNC_F134_Class");
-    AddUnbuilt(135, "TAFNC_F135_Class");
-    AddUnbuilt(136, "TAFNC_F136_Class");
-    AddUnbuilt(137, "TAFNC_F137_Class");
-    AddUnbuilt(138, "TAFNC_F138_Class");
-    AddUnbuilt(139, "TAFNC_F139_Class");
-    AddUnbuilt(140, "TAFNC_F140_Class");
-    AddUnbuilt(141, "TAFNC_F141_Class");
-    AddUnbuilt(142, "TAFNC_F142_Class");
-    AddUnbuilt(143, "TAFNC_F143_Class");
-    AddUnbuilt(144, "TAFNC_F144_Class");
-    AddUnbuilt(145, "TAFNC_F145_Class");
-    AddUnbuilt(146, "TAFNC_F146_Class");
-    AddUnbuilt(147, "TAFNC_F147_Class");
-    AddUnbuilt(148, "TAFNC_F148_Class");
-    AddUnbuilt(149, "TAFNC_F149_Class");
-    AddUnbuilt(150, "TAFNC_F150_Class");
-    AddUnbuilt(151, "TAFNC_F151_Class");
-    AddUnbuilt(152, "TAFNC_F152_Class");
-    AddUnbuilt(153, "TAFNC_F153_Class");
-    AddUnbuilt(154, "TAFNC_F154_Class");
-    AddUnbuilt(155, "TAFNC_F155_Class");
-    AddUnbuilt(156, "TAFNC_F156_Class");
-    AddUnbuilt(157, "TAFNC_F157_Class");
-    AddUnbuilt(158, "TAFNC_F158_Class");
-    AddUnbuilt(159, "TAFNC_F159_Class");
-    AddUnbuilt(159, "TAFNC_F159_Class");
-    AddUnbuilt(161, "TAFNC_F161_Class");
+    Add<TAFNC_F129_Class>();
+    Add<TAFNC_F130_Class>();
+    Add<TAFNC_F131_Class>();
+    Add<TAFNC_F132_Class>();
+    Add<TAFNC_F133_Class>();
+    Add<TAFNC_F134_Class>();
+    Add<TAFNC_F135_Class>();
+    Add<TAFNC_F136_Class>();
+    Add<TAFNC_F137_Class>();
+    Add<TAFNC_F138_Class>();
+    Add<TAFNC_F139_Class>();
+    Add<TAFNC_F140_Class>();
+    Add<TAFNC_F141_Class>();
+    Add<TAFNC_F142_Class>();
+    Add<TAFNC_F143_Class>();
+    Add<TAFNC_F144_Class>();
+    Add<TAFNC_F145_Class>();
+    Add<TAFNC_F146_Class>();
+    Add<TAFNC_F147_Class>();
+    Add<TAFNC_F148_Class>();
+    Add<TAFNC_F149_Class>();
+    Add<TAFNC_F150_Class>();
+    Add<TAFNC_F151_Class>();
+    Add<TAFNC_F152_Class>();
+    Add<TAFNC_F153_Class>();
+    Add<TAFNC_F154_Class>();
+    Add<TAFNC_F155_Class>();
+    Add<TAFNC_F156_Class>();
+    Add<TAFNC_F157_Class>();
+    Add<TAFNC_F158_Class>();
+    Add<TAFNC_F159_Class>();
+    Add<TAFNC_F159_Class>();
+    Add<TAFNC_F161_Class>();
     // the COR classes of 165 and 166 win over their later plain classes
-    AddUnbuilt(165, "TAFNC_F165COR_Class");
-    AddUnbuilt(166, "TAFNC_F166COR_Class");
-    AddUnbuilt(167, "TAFNC_F167_Class");
-    AddUnbuilt(168, "TAFNC_F168_Class");
+    Add<TAFNC_F165COR_Class>();
+    Add<TAFNC_F166COR_Class>();
+    Add<TAFNC_F167_Class>();
+    Add<TAFNC_F168_Class>();
     AddUnbuilt(203, "TAFNC_F203_Class");
     // a second run: never found again, except 160 and 162
-    AddUnbuilt(145, "TAFNC_F145_Class");
-    AddUnbuilt(146, "TAFNC_F146_Class");
-    AddUnbuilt(147, "TAFNC_F147_Class");
-    AddUnbuilt(148, "TAFNC_F148_Class");
-    AddUnbuilt(149, "TAFNC_F149_Class");
-    AddUnbuilt(150, "TAFNC_F150_Class");
-    AddUnbuilt(153, "TAFNC_F153_Class");
-    AddUnbuilt(154, "TAFNC_F154_Class");
-    AddUnbuilt(155, "TAFNC_F155_Class");
-    AddUnbuilt(156, "TAFNC_F156_Class");
-    AddUnbuilt(157, "TAFNC_F157_Class");
-    AddUnbuilt(158, "TAFNC_F158_Class");
-    AddUnbuilt(159, "TAFNC_F158_Class");
-    AddUnbuilt(160, "TAFNC_F158_Class");
-    AddUnbuilt(161, "TAFNC_F161_Class");
-    AddUnbuilt(162, "TAFNC_F162_Class");
+    Add<TAFNC_F145_Class>();
+    Add<TAFNC_F146_Class>();
+    Add<TAFNC_F147_Class>();
+    Add<TAFNC_F148_Class>();
+    Add<TAFNC_F149_Class>();
+    Add<TAFNC_F150_Class>();
+    Add<TAFNC_F153_Class>();
+    Add<TAFNC_F154_Class>();
+    Add<TAFNC_F155_Class>();
+    Add<TAFNC_F156_Class>();
+    Add<TAFNC_F157_Class>();
+    Add<TAFNC_F158_Class>();
+    Add<TAFNC_F158_Class>(159);
+    Add<TAFNC_F158_Class>(160);
+    Add<TAFNC_F161_Class>();
+    Add<TAFNC_F162_Class>();
     // 165 to 185
-    AddUnbuilt(165, "TAFNC_F165_Class");
-    AddUnbuilt(166, "TAFNC_F166_Class");
-    AddUnbuilt(167, "TAFNC_F167_Class");
-    AddUnbuilt(168, "TAFNC_F168_Class");
+    Add<TAFNC_F165_Class>();
+    Add<TAFNC_F166_Class>();
+    Add<TAFNC_F167_Class>();
+    Add<TAFNC_F168_Class>();
     Add<TAFNC_F169_Class>();
     Add<TAFNC_F170_Class>();
     Add<TAFNC_F171_Class>();
@@ -192,8 +198,8 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F174_Class>();
     AddUnbuilt(175, "TAFNC_F175_Class");
     AddUnbuilt(176, "TAFNC_F176_Class");
-    AddUnbuilt(177, "TAFNC_F177COR_Class");
-    AddUnbuilt(178, "TAFNC_F178COR_Class");
+    Add<TAFNC_F177COR_Class>();
+    Add<TAFNC_F178COR_Class>();
     AddUnbuilt(179, "TAFNC_F179COR_Class");
     AddUnbuilt(180, "TAFNC_F180COR_Class");
     AddUnbuilt(181, "TAFNC_F181_Class");

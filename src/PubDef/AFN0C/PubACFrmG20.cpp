@@ -1,0 +1,19 @@
+#include "PubDef/AFN0C/PubACFrmG20.h"
+
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+
+void TAFNC_FG20_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    // The time is shown as decoded, without a no-data test.
+    const TDataFormat15Rec T = Rec.Decode<TDataFormat15Class>("Time");
+    Output(Format("抄表时间  = %.2d.%.2d.%.2d %.2d:%.2d", T.Year, T.Month, T.Day, T.Hour, T.Minute), 0);
+    Output("费率数 = " + IntToStr(static_cast<int64_t>(Rec.Uint("M"))) + "个", 0);
+    std::string Value;
+    OutFormat14("正向有功总电能示值   =", Rec.Ptr("Total"), "kWh", Value);
+    for (size_t r = 0; r < Rec.Loaded("Rate"); ++r)
+        OutFormat14("费率" + IntToStr(static_cast<int64_t>(r + 1)) + "正向有功总电能示值 = ", Rec.Ptr("Rate", r), "kWh",
+                    Value);
+    Output("", 0);
+}

@@ -1,0 +1,100 @@
+#include "PubDef/AFN0C/PubACFrmG21.h"
+
+#include <string>
+
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+
+void TAFNC_F161_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    OutFormat15("终端抄表时间  =", Rec.MutablePtr("Time"), "");
+    const uint64_t State = Rec.Uint("State");
+    Output(std::string("电能表通断电状态 : ") + (State == 0x00 ? "断电" : State == 0x11 ? "通电" : ""), 0);
+    OutFormat01("最近一次电能表远程控制通电时间  =", Rec.MutablePtr("OnTime"), "");
+    OutFormat01("最近一次电能表远程控制断电时间  =", Rec.MutablePtr("OffTime"), "");
+    Output("", 0);
+}
+
+void TAFNC_F162_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    OutFormat01("终端抄表时间  =", Rec.MutablePtr("Time"), "");
+    OutFormat01("电能表日历时钟  =", Rec.MutablePtr("Clock"), "");
+}
+
+void TAFNC_F165COR_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    OutFormat15("终端抄表时间              =", Rec.MutablePtr("Time"), "");
+    OutFormat10("编程开关操作次数          =", Rec.MutablePtr("Programs"), "");
+    OutFormat01("最近一次编程时间          =", Rec.MutablePtr("LastProgram"), "");
+    OutFormat10("电能表尾盖打开次数        =", Rec.MutablePtr("CoverOpens"), "");
+    OutFormat01("最近一次尾盖打开时间      =", Rec.MutablePtr("LastCoverOpen"), "");
+    Output("", 0);
+}
+
+void TAFNC_F165_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    OutFormat15("终端抄表时间              =", Rec.MutablePtr("Time"), "");
+    OutFormat08("编程开关操作次数          =", Rec.Ptr("Programs"), "");
+    OutFormat15("最近一次编程开关操作时间  =", Rec.MutablePtr("LastProgram"), "");
+    OutFormat08("电能表尾盖打开次数        =", Rec.Ptr("CoverOpens"), "");
+    OutFormat15("最近一次尾盖打开时间      =", Rec.MutablePtr("LastCoverOpen"), "");
+    Output("", 0);
+}
+
+void TAFNC_F166COR_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    OutFormat15("终端抄表时间                    =", Rec.MutablePtr("Time"), "");
+    OutFormat10("校时总次数                      =", Rec.MutablePtr("ClockSets"), "");
+    OutFormat01("校时前时间                      =", Rec.MutablePtr("BeforeSet"), "");
+    OutFormat01("校时后时间                      =", Rec.MutablePtr("AfterSet"), "");
+    OutFormat10("时段表编程总次数                =", Rec.MutablePtr("TablePrograms"), "");
+    OutFormat01("最近一次时段表编程时间          =", Rec.MutablePtr("LastTableProgram"), "");
+    Output("", 0);
+}
+
+void TAFNC_F166_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    OutFormat15("终端抄表时间                    =", Rec.MutablePtr("Time"), "");
+    OutFormat08("电能表时钟修改次数              =", Rec.Ptr("ClockChanges"), "");
+    OutFormat15("电能表最近一次时钟修改时间      =", Rec.MutablePtr("LastClockChange"), "");
+    OutFormat08("电能表时段参数修改次数          =", Rec.Ptr("TariffChanges"), "");
+    OutFormat15("最近一次电能表时段参数修改时间  =", Rec.MutablePtr("LastTariffChange"), "");
+    Output("", 0);
+}
+
+void TAFNC_F167_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    OutFormat15("终端抄表时间   =", Rec.MutablePtr("Time"), "");
+    OutFormat08("购电次数       =", Rec.Ptr("Purchases"), " 次");
+    std::string Value;
+    OutFormat14("剩余金额       =", Rec.Ptr("Money"), " 元", Value);
+    OutFormat14("累计购电金额   =", Rec.Ptr("PurchasedMoney"), " 元", Value);
+    static constexpr const char* Energies[6] = {"剩余电量       =", "透支电量       =", "累计购电量     =",
+                                                "赊欠门限电量   =", "报警电量       =", "故障电量       ="};
+    for (size_t i = 0; i < 6; ++i) OutFormat11(Energies[i], Rec.Ptr("Energy", i), " Kwh");
+    Output("", 0);
+}
+
+void TAFNC_F168_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    // The time is shown as decoded, without a no-data test.
+    const TDataFormat15Rec T = Rec.Decode<TDataFormat15Class>("Time");
+    Output(Format("抄表时间  = %.2d.%.2d.%.2d %.2d:%.2d", T.Year, T.Month, T.Day, T.Hour, T.Minute), 0);
+    const uint8_t* M = Rec.Ptr("M");
+    OutFormat08("费率数 = ", M, "个");
+    if (M[0] == 0xEE || M[1] == 0xEE) {
+        Output("无费率数，以下内容不解析", 0);
+        return;
+    }
+    std::string Value;
+    OutFormat14("已结正向有功总电能 =", Rec.Ptr("SettledTotal"), "kWh", Value);
+    for (size_t r = 0; r < Rec.Loaded("Settled"); ++r)
+        OutFormat14("已结费率" + IntToStr(static_cast<int64_t>(r + 1)) + "正向有功总电能示值 = ", Rec.Ptr("Settled", r),
+                    "kWh", Value);
+    OutFormat14("未结正向有功总电能 =", Rec.Ptr("UnsettledTotal"), "kWh", Value);
+    for (size_t r = 0; r < Rec.Loaded("Unsettled"); ++r)
+        OutFormat14("未结费率" + IntToStr(static_cast<int64_t>(r + 1)) + "正向有功总电能示值 = ",
+                    Rec.Ptr("Unsettled", r), "kWh", Value);
+    Output("", 0);
+}

@@ -1,0 +1,24 @@
+#include "PubDef/AFN0C/PubACFrmG6.h"
+
+#include <algorithm>
+
+#include "PubDef/Common/Format.h"
+
+void TAFNC_G6_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    // A local M: the display must not change the length the walk already took.
+    int M = static_cast<int>(Rec.Uint("M"));
+    if (M == NoRateCount) {
+        M = 4;
+        Output("费率数M   = 无数据", 0);
+    } else {
+        Output(Format("费率数M   = %2d", M), 0);
+    }
+    const std::string Period = GetPeriodName();
+    OutFormat13(Format("%s总电能量 = ", Period.c_str()), Rec.Ptr("Total"), "");
+    const size_t Shown = std::min(static_cast<size_t>(M), Rec.Count("Rate"));
+    for (size_t r = 0; r < Shown; ++r)
+        OutFormat13(Format("%s费率%d%s总电能量 = ", Period.c_str(), static_cast<int>(r + 1), GetItemName().c_str()),
+                    Rec.Ptr("Rate", r), "");
+    Output("", 0);
+}
