@@ -4,6 +4,7 @@
 #include "PubDef/AFN0C/PubACFrmG2.h"
 #include "PubDef/AFN0C/PubACFrmG3.h"
 #include "PubDef/AFN0C/PubACFrmG4.h"
+#include "PubDef/AFN0C/TAFNC_Event_Class.h"
 #include <utility>
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
@@ -149,7 +150,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(166, "TAFNC_F166COR_Class");
     AddUnbuilt(167, "TAFNC_F167_Class");
     AddUnbuilt(168, "TAFNC_F168_Class");
-    AddUnbuilt(203, "TAFNC_F203_Class");
+    Add<TAFNC_F203_Class>();
     // a second run: never found again, except 160 and 162
     AddUnbuilt(145, "TAFNC_F145_Class");
     AddUnbuilt(146, "TAFNC_F146_Class");
@@ -178,34 +179,34 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(172, "TAFNC_F172_Class");
     AddUnbuilt(173, "TAFNC_F173_Class");
     AddUnbuilt(174, "TAFNC_F174_Class");
-    AddUnbuilt(175, "TAFNC_F175_Class");
-    AddUnbuilt(176, "TAFNC_F176_Class");
+    Add<TAFNC_F175_Class>();
+    Add<TAFNC_F176_Class>();
     AddUnbuilt(177, "TAFNC_F177COR_Class");
     AddUnbuilt(178, "TAFNC_F178COR_Class");
     AddUnbuilt(179, "TAFNC_F179COR_Class");
     AddUnbuilt(180, "TAFNC_F180COR_Class");
-    AddUnbuilt(181, "TAFNC_F181_Class");
-    AddUnbuilt(182, "TAFNC_F182_Class");
+    Add<TAFNC_F181_Class>();
+    Add<TAFNC_F182_Class>();
     AddUnbuilt(183, "TAFNC_F183_Class");
-    AddUnbuilt(185, "TAFNC_F185_Class");
+    Add<TAFNC_F185_Class>();
     // 187 to 225; 198 is F197's, 203 the second time
-    AddUnbuilt(187, "TAFNC_F187_Class");
-    AddUnbuilt(188, "TAFNC_F188_Class");
-    AddUnbuilt(189, "TAFNC_F189_Class");
-    AddUnbuilt(190, "TAFNC_F190_Class");
-    AddUnbuilt(191, "TAFNC_F191_Class");
-    AddUnbuilt(192, "TAFNC_F192_Class");
-    AddUnbuilt(193, "TAFNC_F193_Class");
-    AddUnbuilt(194, "TAFNC_F194_Class");
-    AddUnbuilt(195, "TAFNC_F195_Class");
-    AddUnbuilt(196, "TAFNC_F196_Class");
-    AddUnbuilt(197, "TAFNC_F197_Class");
-    AddUnbuilt(198, "TAFNC_F197_Class");
+    Add<TAFNC_F187_Class>();
+    Add<TAFNC_F188_Class>();
+    Add<TAFNC_F189_Class>();
+    Add<TAFNC_F190_Class>();
+    Add<TAFNC_F191_Class>();
+    Add<TAFNC_F192_Class>();
+    Add<TAFNC_F193_Class>();
+    Add<TAFNC_F194_Class>();
+    Add<TAFNC_F195_Class>();
+    Add<TAFNC_F196_Class>();
+    Add<TAFNC_F197_Class>();
+    Add<TAFNC_F197_Class>(198);
     AddUnbuilt(199, "TAFNC_F199_Class");
     AddUnbuilt(200, "TAFNC_F200_Class");
-    AddUnbuilt(201, "TAFNC_F201_Class");
-    AddUnbuilt(202, "TAFNC_F202_Class");
-    AddUnbuilt(203, "TAFNC_F203_Class");
+    Add<TAFNC_F201_Class>();
+    Add<TAFNC_F202_Class>();
+    Add<TAFNC_F203_Class>();
     AddUnbuilt(204, "TAFNC_F204_Class");
     AddUnbuilt(205, "TAFNC_F205_Class");
     AddUnbuilt(206, "TAFNC_F206_Class");
