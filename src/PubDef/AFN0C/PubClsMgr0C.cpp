@@ -5,6 +5,7 @@
 #include "PubDef/AFN0C/PubACFrmG3.h"
 #include "PubDef/AFN0C/PubACFrmG4.h"
 #include "PubDef/AFN0C/TAFNC_Event_Class.h"
+#include "PubDef/AFN0C/TAFNC_F200_Event_Class.h"
 #include <utility>
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
@@ -187,7 +188,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(180, "TAFNC_F180COR_Class");
     Add<TAFNC_F181_Class>();
     Add<TAFNC_F182_Class>();
-    AddUnbuilt(183, "TAFNC_F183_Class");
+    Add<TAFNC_F183_Class>();
     Add<TAFNC_F185_Class>();
     // 187 to 225; 198 is F197's, 203 the second time
     Add<TAFNC_F187_Class>();
@@ -202,8 +203,8 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F196_Class>();
     Add<TAFNC_F197_Class>();
     Add<TAFNC_F197_Class>(198);
-    AddUnbuilt(199, "TAFNC_F199_Class");
-    AddUnbuilt(200, "TAFNC_F200_Class");
+    Add<TAFNC_F199_Class>();
+    Add<TAFNC_F200_Class>();
     Add<TAFNC_F201_Class>();
     Add<TAFNC_F202_Class>();
     Add<TAFNC_F203_Class>();
@@ -211,7 +212,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(205, "TAFNC_F205_Class");
     AddUnbuilt(206, "TAFNC_F206_Class");
     AddUnbuilt(207, "TAFNC_F207_Class");
-    AddUnbuilt(208, "TAFNC_F208_Class");
+    Add<TAFNC_F208_Class>();
     AddUnbuilt(209, "TAFNC_F209_Class");
     AddUnbuilt(210, "TAFNC_F210_Class");
     AddUnbuilt(211, "TAFNC_F211_Class");
@@ -219,8 +220,8 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(213, "TAFNC_F213_Class");
     AddUnbuilt(216, "TAFNC_F216_Class");
     AddUnbuilt(217, "TAFNC_F217_Class");
-    AddUnbuilt(218, "TAFNC_F218_Class");
-    AddUnbuilt(219, "TAFNC_F219_Class");
+    Add<TAFNC_F218_Class>();
+    Add<TAFNC_F219_Class>();
     AddUnbuilt(220, "TAFNC_F220_Class");
     AddUnbuilt(221, "TAFNC_F221_Class");
     AddUnbuilt(222, "TAFNC_F222_Class");
