@@ -219,7 +219,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(212, "TAFNC_F212_Class");
     AddUnbuilt(213, "TAFNC_F213_Class");
     AddUnbuilt(216, "TAFNC_F216_Class");
-    AddUnbuilt(217, "TAFNC_F217_Class");
+    Add<TAFNC_F217_Class>();
     Add<TAFNC_F218_Class>();
     Add<TAFNC_F219_Class>();
     AddUnbuilt(220, "TAFNC_F220_Class");

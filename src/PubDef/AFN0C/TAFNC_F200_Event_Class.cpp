@@ -1,5 +1,7 @@
 #include "PubDef/AFN0C/TAFNC_F200_Event_Class.h"
 
+#include <vector>
+
 #include "PubDef/Common/SysUtils.h"
 
 namespace {
@@ -74,6 +76,45 @@ void TAFNC_F208_Class::Display() {
         Output(k + "掉电事件记录", 0);
         OutFormat50(k + "掉电开始时间 = ", Rec.MutablePtr("Start", i), "");
         OutFormat50(k + "掉电结束时间 = ", Rec.MutablePtr("End", i), "");
+        Output("", 0);
+    }
+}
+
+// Ten records even before a load, so that a unit is never taken as shorter than it is.
+int TAFNC_F217_Class::GetDataLength() const {
+    return static_cast<int>(Records.Count() ? Records.Length() : 10 * TRecord<AfncF217Record>().Length());
+}
+
+void TAFNC_F217_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) { Records.Load(Data, DataLen, 10); }
+
+void TAFNC_F217_Class::WriteToStream(TMemoryStream& Stream) const { Records.Write(Stream); }
+
+void TAFNC_F217_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    // Name and blanks of each demand caption; its time caption is eight columns narrower.
+    struct TPair {
+        std::string Name;
+        size_t Blanks;
+    };
+    std::vector<TPair> pairs = {{"正向有功总", 14}, {"反向有功总", 14}};
+    for (const char* q : {"1", "2", "3", "4"}) pairs.push_back({std::string(q) + "象限无功", 15});
+    for (const char* phase : {"A相", "B相", "C相"}) {
+        pairs.push_back({std::string(phase) + "正向有功总", 11});
+        pairs.push_back({std::string(phase) + "反向有功总", 11});
+        for (const char* q : {"1", "2", "3", "4"}) pairs.push_back({std::string(phase) + q + "象限无功", 12});
+    }
+    for (size_t i = 0; i < Records.Loaded(); ++i) {
+        auto& rec = Records[i];
+        const std::string k = "最近" + K(i);
+        Output(k + "需量清零事件", 0);
+        OutFormat50(k + "次需量清零事件发生时刻 = ", rec.MutablePtr("Time"), "");
+        OutFormat52(k + "时段表编程操作者代码   = ", rec.Ptr("Operator"), "");
+        for (size_t j = 0; j < pairs.size(); ++j) {
+            const std::string name = k + "需量清零前" + pairs[j].Name + "最大需量";
+            OutFormat23(name + std::string(pairs[j].Blanks, ' ') + "= ", rec.MutablePtr("Demand", j), "");
+            OutFormat15(name + "发生时间" + std::string(pairs[j].Blanks - 8, ' ') + "= ",
+                        rec.MutablePtr("DemandTime", j), "");
+        }
         Output("", 0);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Class-1 units that carry a meter's last ten log records of one kind, the most recent first:
 // total loss of voltage (F183), programming (F199), meter clearing (F200), power failure (F208),
-// event clearing (F218), time setting (F219). Each record is written, then an empty line.
+// demand clearing (F217), event clearing (F218), time setting (F219). Each record is written, then an empty line.
 #include <cstdint>
 #include <string>
 
@@ -51,6 +51,23 @@ inline constexpr auto AfncF208Layout = MakeLayout(Group("Rec", 2).Times(10), Fmt
 class TAFNC_F208_Class : public TAFNC_Layout_Class<AfncF208Layout, PnPoint> {
     TB_UNIT(TAFNC_F208_Class, 208)
 public:
+    void Display() override;
+};
+
+// One demand clearing: the maxima before it with their times, forward and reverse active and
+// quadrants 1 to 4 reactive; total, A, B, C.
+inline constexpr auto AfncF217Record = MakeLayout(Fmt(50, "Time", 6), Raw("Operator", 4), Group("Pair", 2).Times(24),
+                                                  Fmt(23, "Demand"), Fmt(15, "DemandTime"));
+// F217: demand clearing. The ten records are a list, as a record's pairs repeat within it.
+class TAFNC_F217_Class : public TAFNC_Basic_Class {
+    TB_UNIT(TAFNC_F217_Class, 217)
+public:
+    TRecordList<AfncF217Record> Records;
+
+    uint8_t GetPnKind() const override { return PnPoint; }
+    int GetDataLength() const override;
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
+    void WriteToStream(TMemoryStream& Stream) const override;
     void Display() override;
 };
 
