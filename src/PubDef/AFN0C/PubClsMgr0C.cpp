@@ -5,6 +5,7 @@
 #include "PubDef/AFN0C/PubACFrmG3.h"
 #include "PubDef/AFN0C/PubACFrmG4.h"
 #include "PubDef/AFN0C/TAFNC_Event_Class.h"
+#include "PubDef/AFN0C/TAFNC_F204_Event_Class.h"
 #include "PubDef/AFN0C/TAFNC_F200_Event_Class.h"
 #include <utility>
 
@@ -209,16 +210,16 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F202_Class>();
     Add<TAFNC_F203_Class>();
     AddUnbuilt(204, "TAFNC_F204_Class");
-    AddUnbuilt(205, "TAFNC_F205_Class");
-    AddUnbuilt(206, "TAFNC_F206_Class");
-    AddUnbuilt(207, "TAFNC_F207_Class");
+    Add<TAFNC_F205_Class>();
+    Add<TAFNC_F206_Class>();
+    Add<TAFNC_F207_Class>();
     Add<TAFNC_F208_Class>();
-    AddUnbuilt(209, "TAFNC_F209_Class");
-    AddUnbuilt(210, "TAFNC_F210_Class");
-    AddUnbuilt(211, "TAFNC_F211_Class");
-    AddUnbuilt(212, "TAFNC_F212_Class");
-    AddUnbuilt(213, "TAFNC_F213_Class");
-    AddUnbuilt(216, "TAFNC_F216_Class");
+    Add<TAFNC_F209_Class>();
+    Add<TAFNC_F210_Class>();
+    Add<TAFNC_F211_Class>();
+    Add<TAFNC_F212_Class>();
+    Add<TAFNC_F213_Class>();
+    Add<TAFNC_F216_Class>();
     Add<TAFNC_F217_Class>();
     Add<TAFNC_F218_Class>();
     Add<TAFNC_F219_Class>();
@@ -226,8 +227,8 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(221, "TAFNC_F221_Class");
     AddUnbuilt(222, "TAFNC_F222_Class");
     AddUnbuilt(223, "TAFNC_F223_Class");
-    AddUnbuilt(224, "TAFNC_F224_Class");
-    AddUnbuilt(225, "TAFNC_F225_Class");
+    Add<TAFNC_F224_Class>();
+    Add<TAFNC_F225_Class>();
     // 240 to 247
     AddUnbuilt(240, "TAFNC_F240_Class");
     AddUnbuilt(241, "TAFNC_F241_Class");
