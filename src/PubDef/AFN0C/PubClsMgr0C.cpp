@@ -6,6 +6,7 @@
 #include "PubDef/AFN0C/PubACFrmG4.h"
 #include "PubDef/AFN0C/TAFNC_Event_Class.h"
 #include "PubDef/AFN0C/TAFNC_F204_Event_Class.h"
+#include "PubDef/AFN0C/TAFNC_F220_Class.h"
 #include "PubDef/AFN0C/TAFNC_F200_Event_Class.h"
 #include <utility>
 
@@ -223,10 +224,10 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F217_Class>();
     Add<TAFNC_F218_Class>();
     Add<TAFNC_F219_Class>();
-    AddUnbuilt(220, "TAFNC_F220_Class");
-    AddUnbuilt(221, "TAFNC_F221_Class");
-    AddUnbuilt(222, "TAFNC_F222_Class");
-    AddUnbuilt(223, "TAFNC_F223_Class");
+    Add<TAFNC_F220_Class>();
+    Add<TAFNC_F221_Class>();
+    Add<TAFNC_F222_Class>();
+    Add<TAFNC_F223_Class>();
     Add<TAFNC_F224_Class>();
     Add<TAFNC_F225_Class>();
     // 240 to 247

@@ -80,15 +80,6 @@ void TAFNC_F208_Class::Display() {
     }
 }
 
-// Ten records even before a load, so that a unit is never taken as shorter than it is.
-int TAFNC_F217_Class::GetDataLength() const {
-    return static_cast<int>(Records.Count() ? Records.Length() : 10 * TRecord<AfncF217Record>().Length());
-}
-
-void TAFNC_F217_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) { Records.Load(Data, DataLen, 10); }
-
-void TAFNC_F217_Class::WriteToStream(TMemoryStream& Stream) const { Records.Write(Stream); }
-
 void TAFNC_F217_Class::Display() {
     TAFNC_Basic_Class::Display();
     // Name and blanks of each demand caption; its time caption is eight columns narrower.
@@ -103,7 +94,7 @@ void TAFNC_F217_Class::Display() {
         pairs.push_back({std::string(phase) + "反向有功总", 11});
         for (const char* q : {"1", "2", "3", "4"}) pairs.push_back({std::string(phase) + q + "象限无功", 12});
     }
-    for (size_t i = 0; i < Records.Loaded(); ++i) {
+    for (size_t i = 0; i < Records.size(); ++i) {
         auto& rec = Records[i];
         const std::string k = "最近" + K(i);
         Output(k + "需量清零事件", 0);

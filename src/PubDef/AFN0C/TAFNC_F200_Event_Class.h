@@ -58,16 +58,10 @@ public:
 // quadrants 1 to 4 reactive; total, A, B, C.
 inline constexpr auto AfncF217Record = MakeLayout(Fmt(50, "Time", 6), Raw("Operator", 4), Group("Pair", 2).Times(24),
                                                   Fmt(23, "Demand"), Fmt(15, "DemandTime"));
-// F217: demand clearing. The ten records are a list, as a record's pairs repeat within it.
-class TAFNC_F217_Class : public TAFNC_Basic_Class {
+// F217: demand clearing.
+class TAFNC_F217_Class : public TAFNC_RecordArray_Class<AfncF217Record, 10, PnPoint> {
     TB_UNIT(TAFNC_F217_Class, 217)
 public:
-    TRecordList<AfncF217Record> Records;
-
-    uint8_t GetPnKind() const override { return PnPoint; }
-    int GetDataLength() const override;
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
-    void WriteToStream(TMemoryStream& Stream) const override;
     void Display() override;
 };
 
