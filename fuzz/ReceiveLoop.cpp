@@ -88,8 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dispatch.Registries.Manager10 = FuzzSource();
     // Every unit reaches a subscriber, which reads all the bytes it was handed; 0FH F1 segment
     // answers are taken for every even Pn.
-    std::vector<TReplySubscription> subs;
-    {
+    // Every unit reaches a subscriber, which reads all the bytes it was handed; 0FH F1 segment
+    // answers are taken for every even Pn. Subscribed once; each run's dispatch shares them.
+    static TReplySubscriptions replies;
+    static std::vector<TReplySubscription> subs;
+    if (subs.empty()) {
         auto touch = [](const TReplyEvent& e) {
             const uint8_t* d = e.Bytes();
             if (e.DataLen > 0 && !d) __builtin_trap();
@@ -98,10 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
         for (uint8_t afn : {0x00, 0x05, 0x06, 0x09, 0x0A, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x1D, 0xAA})
             for (int fn = 0; fn <= 255; ++fn) {
-                subs.push_back(dispatch.Replies.Subscribe(afn, fn, touch));
-                if (afn == 0x0C) subs.push_back(dispatch.Replies.Subscribe(afn, fn, touch, TReplyStage::Received));
+                subs.push_back(replies.Subscribe(afn, fn, touch));
+                if (afn == 0x0C) subs.push_back(replies.Subscribe(afn, fn, touch, TReplyStage::Received));
             }
     }
+    dispatch.Replies = replies;
+
     TReceiveLoop loop(dispatch);
     loop.Hooks.Uplink = sink;
     loop.Hooks.Downlink = sink;

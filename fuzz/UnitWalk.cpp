@@ -104,9 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.ContentView = (ctl & 0x04) != 0;
     ctx.Output = FuzzCountSink;
     ctx.SetPaneColor = [](const std::string& color) { FuzzSunk += color.size(); };
-    ctx.OnClock = [](const std::array<uint8_t, 6>& clock) { FuzzSunk += clock[0]; };
-    ctx.OnEventCounters = [](uint8_t a, uint8_t b) { FuzzSunk += a + b; };
-    ctx.OnInnerEventCounter = [](uint8_t c) { FuzzSunk += c; };
+    ctx.OnUnitBytes = [](const TUnitWalkContext&, const uint8_t* d, size_t left) {
+        for (size_t i = 0; i < left; ++i) FuzzSunk += d[i];
+    };
+    ctx.OnClass1Unit = [](const TUnitWalkContext& c, const TAFNC_Basic_Class& u) {
+        FuzzSunk += c.Fn + u.GetDataLength();
+    };
+    ctx.OnClass2Unit = [](const TUnitWalkContext& c, const TAFND_Basic_Class& u) {
+        FuzzSunk += c.Fn + u.GetDataLength();
+    };
 
     const int dataLen = size >= 4 ? static_cast<int>(size - 4) + overshoot : overshoot - 8;
     WalkDataUnits(frame, dataLen, ctx, manager0C, manager0D);
