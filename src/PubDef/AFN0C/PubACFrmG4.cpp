@@ -12,16 +12,6 @@ void CallFormat14(const TDebugOuputObject& O, const std::string& Title, uint8_t*
     O.OutFormat14(Title, Data, Unit, value);
 }
 
-constexpr TItemOut Out01 = CallItemOut<&TDebugOuputObject::OutFormat01>;
-constexpr TItemOut Out05 = CallItemOut<&TDebugOuputObject::OutFormat05>;
-constexpr TItemOut Out07 = CallItemOut<&TDebugOuputObject::OutFormat07>;
-constexpr TItemOut Out09 = CallItemOut<&TDebugOuputObject::OutFormat09>;
-constexpr TItemOut Out10 = CallItemOut<&TDebugOuputObject::OutFormat10>;
-constexpr TItemOut Out11 = CallItemOut<&TDebugOuputObject::OutFormat11>;
-constexpr TItemOut Out15 = CallItemOut<&TDebugOuputObject::OutFormat15>;
-constexpr TItemOut Out17 = CallItemOut<&TDebugOuputObject::OutFormat17>;
-constexpr TItemOut Out25 = CallItemOut<&TDebugOuputObject::OutFormat25>;
-constexpr TItemOut OutHex = CallItemOut<&TDebugOuputObject::OutHex4>;
 constexpr TItemOut Out14 = CallFormat14;
 
 // The lines of a field: one label per element, in element order.

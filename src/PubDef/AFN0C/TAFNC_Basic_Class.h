@@ -101,3 +101,11 @@ public:
         for (const TRecord<L>& rec : Records) rec.Write(Stream);
     }
 };
+
+// A unit that only names its item for its base (GetItemName).
+#define TB_NAMED_UNIT(Name, Base, FnNo)                  \
+    class Name : public Base {                           \
+        TB_UNIT(Name, FnNo)                              \
+    public:                                              \
+        void GetItemName(std::string& N) const override; \
+    };

@@ -6,14 +6,6 @@
 
 namespace {
 
-constexpr TItemOut Out07 = CallItemOut<&TDebugOuputObject::OutFormat07>;
-constexpr TItemOut Out09 = CallItemOut<&TDebugOuputObject::OutFormat09>;
-constexpr TItemOut Out11 = CallItemOut<&TDebugOuputObject::OutFormat11>;
-constexpr TItemOut Out25 = CallItemOut<&TDebugOuputObject::OutFormat25>;
-constexpr TItemOut Out26 = CallItemOut<&TDebugOuputObject::OutFormat26>;
-constexpr TItemOut Out50 = CallItemOut<&TDebugOuputObject::OutFormat50>;
-constexpr TItemOut Out51 = CallItemOut<&TDebugOuputObject::OutFormat51>;
-
 template <class TLine>
 struct TLines {
     std::vector<TLine> L;

@@ -78,32 +78,23 @@ protected:
     const std::vector<TLine>& Lines() const override;
 };
 
-#define TB_EVENT_UNIT(Name, Base, FnNo)                  \
-    class Name : public Base {                           \
-        TB_UNIT(Name, FnNo)                              \
-    public:                                              \
-        void GetItemName(std::string& N) const override; \
-    };
-
-TB_EVENT_UNIT(TAFNC_F175_Class, TAFNC_Event_NiXiangXu_Class, 175)
-TB_EVENT_UNIT(TAFNC_F176_Class, TAFNC_Event_NiXiangXu_Class, 176)
-TB_EVENT_UNIT(TAFNC_F181_Class, TAFNC_Event_Class, 181)
-TB_EVENT_UNIT(TAFNC_F182_Class, TAFNC_Event_Class, 182)
-TB_EVENT_UNIT(TAFNC_F185_Class, TAFNC_Event_LostCur_Class, 185)
-TB_EVENT_UNIT(TAFNC_F187_Class, TAFNC_Event_LostCur_Class, 187)
-TB_EVENT_UNIT(TAFNC_F188_Class, TAFNC_Event_LostCur_Class, 188)
-TB_EVENT_UNIT(TAFNC_F189_Class, TAFNC_Event_LostCur_Class, 189)
-TB_EVENT_UNIT(TAFNC_F190_Class, TAFNC_Event_LostCur_Class, 190)
-TB_EVENT_UNIT(TAFNC_F191_Class, TAFNC_Event_Unblacne_Class, 191)
-TB_EVENT_UNIT(TAFNC_F192_Class, TAFNC_Event_Unblacne_Class, 192)
-TB_EVENT_UNIT(TAFNC_F193_Class, TAFNC_Event_LostCur_Class, 193)
-TB_EVENT_UNIT(TAFNC_F194_Class, TAFNC_Event_LostCur_Class, 194)
-TB_EVENT_UNIT(TAFNC_F195_Class, TAFNC_Event_LostCur_Class, 195)
-TB_EVENT_UNIT(TAFNC_F196_Class, TAFNC_Event_NiXiangXu_Class, 196)
+TB_NAMED_UNIT(TAFNC_F175_Class, TAFNC_Event_NiXiangXu_Class, 175)
+TB_NAMED_UNIT(TAFNC_F176_Class, TAFNC_Event_NiXiangXu_Class, 176)
+TB_NAMED_UNIT(TAFNC_F181_Class, TAFNC_Event_Class, 181)
+TB_NAMED_UNIT(TAFNC_F182_Class, TAFNC_Event_Class, 182)
+TB_NAMED_UNIT(TAFNC_F185_Class, TAFNC_Event_LostCur_Class, 185)
+TB_NAMED_UNIT(TAFNC_F187_Class, TAFNC_Event_LostCur_Class, 187)
+TB_NAMED_UNIT(TAFNC_F188_Class, TAFNC_Event_LostCur_Class, 188)
+TB_NAMED_UNIT(TAFNC_F189_Class, TAFNC_Event_LostCur_Class, 189)
+TB_NAMED_UNIT(TAFNC_F190_Class, TAFNC_Event_LostCur_Class, 190)
+TB_NAMED_UNIT(TAFNC_F191_Class, TAFNC_Event_Unblacne_Class, 191)
+TB_NAMED_UNIT(TAFNC_F192_Class, TAFNC_Event_Unblacne_Class, 192)
+TB_NAMED_UNIT(TAFNC_F193_Class, TAFNC_Event_LostCur_Class, 193)
+TB_NAMED_UNIT(TAFNC_F194_Class, TAFNC_Event_LostCur_Class, 194)
+TB_NAMED_UNIT(TAFNC_F195_Class, TAFNC_Event_LostCur_Class, 195)
+TB_NAMED_UNIT(TAFNC_F196_Class, TAFNC_Event_NiXiangXu_Class, 196)
 // Also filed under key 198.
-TB_EVENT_UNIT(TAFNC_F197_Class, TAFNC_Event_NiXiangXu_Class, 197)
-TB_EVENT_UNIT(TAFNC_F201_Class, TAFNC_Event_NiXiangXu_Class, 201)
-TB_EVENT_UNIT(TAFNC_F202_Class, TAFNC_Event_NiXiangXu_Class, 202)
-TB_EVENT_UNIT(TAFNC_F203_Class, TAFNC_Event_NiXiangXu_Class, 203)
-
-#undef TB_EVENT_UNIT
+TB_NAMED_UNIT(TAFNC_F197_Class, TAFNC_Event_NiXiangXu_Class, 197)
+TB_NAMED_UNIT(TAFNC_F201_Class, TAFNC_Event_NiXiangXu_Class, 201)
+TB_NAMED_UNIT(TAFNC_F202_Class, TAFNC_Event_NiXiangXu_Class, 202)
+TB_NAMED_UNIT(TAFNC_F203_Class, TAFNC_Event_NiXiangXu_Class, 203)

@@ -41,12 +41,6 @@ public:
     virtual void GetMaxItemName(std::string& Name) const = 0;
 };
 
-#define TB_NAMED_UNIT(Name, Base, FnNo)                  \
-    class Name : public Base {                           \
-        TB_UNIT(Name, FnNo)                              \
-    public:                                              \
-        void GetItemName(std::string& N) const override; \
-    };
 #define TB_DEMAND_UNIT(Name, FnNo)                          \
     class Name : public TAFNC_Over_DM_Class {               \
         TB_UNIT(Name, FnNo)                                 \
@@ -67,5 +61,4 @@ TB_DEMAND_UNIT(TAFNC_F212_Class, 212)
 TB_DEMAND_UNIT(TAFNC_F213_Class, 213)
 TB_DEMAND_UNIT(TAFNC_F216_Class, 216)
 
-#undef TB_NAMED_UNIT
 #undef TB_DEMAND_UNIT
