@@ -839,13 +839,13 @@ TEST_F(ReceiveCoreTest, Class1BytesReachTheirSubscribersBeforeTheClassIsLookedUp
             },
             TReplyStage::Received));
     const std::vector<uint8_t> crc = {0x02, 0x01, 0x00, 0x00};
-    // Alone, and after a clock unit of a built class; F203 has no class yet.
+    // Alone, and after a clock unit; the 4-byte CRC is far shorter than F203's class needs.
     Parse(Uplink(0x0C, {{0, 203, crc}}));
     Parse(Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}, {0, 203, crc}}));
     Parse(Uplink(0x0C, {{0, 203, {0x02, 0x01}}}));
     EXPECT_THAT(seen, ElementsAre("F203 02 left 4 unit 0", "F2 00 left 14 unit 0", "F203 02 left 4 unit 0",
                                   "F203 02 left 2 unit 0"));
-    EXPECT_TRUE(UpHas("无效FN:F203 以下无法被解析"));
+    EXPECT_TRUE(UpHas("有效报文长度小于数据域长度,以下不解析,FN=203 PN=0"));
 }
 
 TEST_F(ReceiveCoreTest, Afn08UnitOfNoLengthEndsTheList) {

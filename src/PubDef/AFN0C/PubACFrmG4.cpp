@@ -2,31 +2,16 @@
 
 #include <string>
 
+#include "PubDef/AFN0C/ItemOut.h"
 #include "PubDef/Common/Format.h"
 
 namespace {
 
-// A formatter of one data item, whatever the constness of its buffer.
-using TItemOut = void (*)(const TDebugOuputObject& O, const std::string& Title, uint8_t* Data, const std::string& Unit);
-template <auto Method>
-void Call(const TDebugOuputObject& O, const std::string& Title, uint8_t* Data, const std::string& Unit) {
-    (O.*Method)(Title, Data, Unit);
-}
 void CallFormat14(const TDebugOuputObject& O, const std::string& Title, uint8_t* Data, const std::string& Unit) {
     std::string value;
     O.OutFormat14(Title, Data, Unit, value);
 }
 
-constexpr TItemOut Out01 = Call<&TDebugOuputObject::OutFormat01>;
-constexpr TItemOut Out05 = Call<&TDebugOuputObject::OutFormat05>;
-constexpr TItemOut Out07 = Call<&TDebugOuputObject::OutFormat07>;
-constexpr TItemOut Out09 = Call<&TDebugOuputObject::OutFormat09>;
-constexpr TItemOut Out10 = Call<&TDebugOuputObject::OutFormat10>;
-constexpr TItemOut Out11 = Call<&TDebugOuputObject::OutFormat11>;
-constexpr TItemOut Out15 = Call<&TDebugOuputObject::OutFormat15>;
-constexpr TItemOut Out17 = Call<&TDebugOuputObject::OutFormat17>;
-constexpr TItemOut Out25 = Call<&TDebugOuputObject::OutFormat25>;
-constexpr TItemOut OutHex = Call<&TDebugOuputObject::OutHex4>;
 constexpr TItemOut Out14 = CallFormat14;
 
 // The lines of a field: one label per element, in element order.

@@ -22,6 +22,10 @@
 #include "PubDef/AFN0C/PubACFrmG21.h"
 #include "PubDef/AFN0C/PubACFrmG22.h"
 #include "PubDef/AFN0C/PubACFrmG31.h"
+#include "PubDef/AFN0C/TAFNC_Event_Class.h"
+#include "PubDef/AFN0C/TAFNC_F204_Event_Class.h"
+#include "PubDef/AFN0C/TAFNC_F220_Class.h"
+#include "PubDef/AFN0C/TAFNC_F200_Event_Class.h"
 #include <utility>
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
@@ -167,7 +171,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F166COR_Class>();
     Add<TAFNC_F167_Class>();
     Add<TAFNC_F168_Class>();
-    AddUnbuilt(203, "TAFNC_F203_Class");
+    Add<TAFNC_F203_Class>();
     // a second run: never found again, except 160 and 162
     Add<TAFNC_F145_Class>();
     Add<TAFNC_F146_Class>();
@@ -196,54 +200,54 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F172_Class>();
     Add<TAFNC_F173_Class>();
     Add<TAFNC_F174_Class>();
-    AddUnbuilt(175, "TAFNC_F175_Class");
-    AddUnbuilt(176, "TAFNC_F176_Class");
+    Add<TAFNC_F175_Class>();
+    Add<TAFNC_F176_Class>();
     Add<TAFNC_F177COR_Class>();
     Add<TAFNC_F178COR_Class>();
     AddUnbuilt(179, "TAFNC_F179COR_Class");
     AddUnbuilt(180, "TAFNC_F180COR_Class");
-    AddUnbuilt(181, "TAFNC_F181_Class");
-    AddUnbuilt(182, "TAFNC_F182_Class");
-    AddUnbuilt(183, "TAFNC_F183_Class");
-    AddUnbuilt(185, "TAFNC_F185_Class");
+    Add<TAFNC_F181_Class>();
+    Add<TAFNC_F182_Class>();
+    Add<TAFNC_F183_Class>();
+    Add<TAFNC_F185_Class>();
     // 187 to 225; 198 is F197's, 203 the second time
-    AddUnbuilt(187, "TAFNC_F187_Class");
-    AddUnbuilt(188, "TAFNC_F188_Class");
-    AddUnbuilt(189, "TAFNC_F189_Class");
-    AddUnbuilt(190, "TAFNC_F190_Class");
-    AddUnbuilt(191, "TAFNC_F191_Class");
-    AddUnbuilt(192, "TAFNC_F192_Class");
-    AddUnbuilt(193, "TAFNC_F193_Class");
-    AddUnbuilt(194, "TAFNC_F194_Class");
-    AddUnbuilt(195, "TAFNC_F195_Class");
-    AddUnbuilt(196, "TAFNC_F196_Class");
-    AddUnbuilt(197, "TAFNC_F197_Class");
-    AddUnbuilt(198, "TAFNC_F197_Class");
-    AddUnbuilt(199, "TAFNC_F199_Class");
-    AddUnbuilt(200, "TAFNC_F200_Class");
-    AddUnbuilt(201, "TAFNC_F201_Class");
-    AddUnbuilt(202, "TAFNC_F202_Class");
-    AddUnbuilt(203, "TAFNC_F203_Class");
+    Add<TAFNC_F187_Class>();
+    Add<TAFNC_F188_Class>();
+    Add<TAFNC_F189_Class>();
+    Add<TAFNC_F190_Class>();
+    Add<TAFNC_F191_Class>();
+    Add<TAFNC_F192_Class>();
+    Add<TAFNC_F193_Class>();
+    Add<TAFNC_F194_Class>();
+    Add<TAFNC_F195_Class>();
+    Add<TAFNC_F196_Class>();
+    Add<TAFNC_F197_Class>();
+    Add<TAFNC_F197_Class>(198);
+    Add<TAFNC_F199_Class>();
+    Add<TAFNC_F200_Class>();
+    Add<TAFNC_F201_Class>();
+    Add<TAFNC_F202_Class>();
+    Add<TAFNC_F203_Class>();
     Add<TAFNC_F204_Class>();
-    AddUnbuilt(205, "TAFNC_F205_Class");
-    AddUnbuilt(206, "TAFNC_F206_Class");
-    AddUnbuilt(207, "TAFNC_F207_Class");
-    AddUnbuilt(208, "TAFNC_F208_Class");
-    AddUnbuilt(209, "TAFNC_F209_Class");
-    AddUnbuilt(210, "TAFNC_F210_Class");
-    AddUnbuilt(211, "TAFNC_F211_Class");
-    AddUnbuilt(212, "TAFNC_F212_Class");
-    AddUnbuilt(213, "TAFNC_F213_Class");
-    AddUnbuilt(216, "TAFNC_F216_Class");
-    AddUnbuilt(217, "TAFNC_F217_Class");
-    AddUnbuilt(218, "TAFNC_F218_Class");
-    AddUnbuilt(219, "TAFNC_F219_Class");
-    AddUnbuilt(220, "TAFNC_F220_Class");
-    AddUnbuilt(221, "TAFNC_F221_Class");
-    AddUnbuilt(222, "TAFNC_F222_Class");
-    AddUnbuilt(223, "TAFNC_F223_Class");
-    AddUnbuilt(224, "TAFNC_F224_Class");
-    AddUnbuilt(225, "TAFNC_F225_Class");
+    Add<TAFNC_F205_Class>();
+    Add<TAFNC_F206_Class>();
+    Add<TAFNC_F207_Class>();
+    Add<TAFNC_F208_Class>();
+    Add<TAFNC_F209_Class>();
+    Add<TAFNC_F210_Class>();
+    Add<TAFNC_F211_Class>();
+    Add<TAFNC_F212_Class>();
+    Add<TAFNC_F213_Class>();
+    Add<TAFNC_F216_Class>();
+    Add<TAFNC_F217_Class>();
+    Add<TAFNC_F218_Class>();
+    Add<TAFNC_F219_Class>();
+    Add<TAFNC_F220_Class>();
+    Add<TAFNC_F221_Class>();
+    Add<TAFNC_F222_Class>();
+    Add<TAFNC_F223_Class>();
+    Add<TAFNC_F224_Class>();
+    Add<TAFNC_F225_Class>();
     // 240 to 247
     Add<TAFNC_F240_Class>();
     AddUnbuilt(241, "TAFNC_F241_Class");

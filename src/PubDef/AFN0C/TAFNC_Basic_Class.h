@@ -180,3 +180,34 @@ public:
     public:                                                       \
         std::string GetItemName() const override { return Item; } \
     };
+
+// A unit of N records of the fixed layout L back to back, kept in place (for records whose
+// fields repeat within them, which one layout of groups cannot hold). PnKind as above.
+template <const auto& L, size_t N, uint8_t PnKind = 0>
+class TAFNC_RecordArray_Class : public TAFNC_Basic_Class {
+    static_assert(L.Fixed, "the records are of one size");
+
+public:
+    std::array<TRecord<L>, N> Records;
+
+    uint8_t GetPnKind() const override { return PnKind; }
+    int GetDataLength() const override { return static_cast<int>(N * L.FixedSize); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        if (!Data) DataLen = 0;
+        for (size_t i = 0; i < N; ++i) {
+            const size_t pos = i * L.FixedSize;
+            Records[i].Load(pos < DataLen ? Data + pos : nullptr, pos < DataLen ? DataLen - pos : 0);
+        }
+    }
+    void WriteToStream(TMemoryStream& Stream) const override {
+        for (const TRecord<L>& rec : Records) rec.Write(Stream);
+    }
+};
+
+// A unit that only names its item for its base (GetItemName).
+#define TB_NAMED_UNIT(Name, Base, FnNo)                  \
+    class Name : public Base {                           \
+        TB_UNIT(Name, FnNo)                              \
+    public:                                              \
+        void GetItemName(std::string& N) const override; \
+    };

@@ -1,0 +1,84 @@
+#include "PubDef/AFN0C/TAFNC_F204_Event_Class.h"
+
+#include "PubDef/Common/SysUtils.h"
+
+namespace {
+
+std::string K(size_t I) { return IntToStr(static_cast<int64_t>(I + 1)); }
+
+}  // namespace
+
+void TAFNC_F204_Event_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    std::string name;
+    GetItemName(name);
+    for (size_t i = 0; i < 10; ++i) {
+        const std::string k = "最近" + K(i) + "次";
+        const std::string n = k + name;
+        Output(k + "电压合格率统计记录", 0);
+        OutFormat10(n + "电压监测时间     = ", Rec.MutablePtr("Minutes", i), "");
+        OutFormat51(n + "电压合格率       = ", Rec.MutablePtr("QualifiedRate", i), "");
+        OutFormat51(n + "电压超限率       = ", Rec.MutablePtr("OverRate", i), "");
+        OutFormat10(n + "电压超上限时间   = ", Rec.MutablePtr("AboveMinutes", i), "");
+        OutFormat10(n + "电压超下限时间   = ", Rec.MutablePtr("BelowMinutes", i), "");
+        OutFormat07(n + "最高电压         = ", Rec.Ptr("Highest", i), "");
+        OutFormat17(n + "最高电压出现时间 = ", Rec.MutablePtr("HighestTime", i), "");
+        OutFormat07(n + "最低电压         = ", Rec.Ptr("Lowest", i), "");
+        OutFormat17(n + "最低电压出现时间 = ", Rec.MutablePtr("LowestTime", i), "");
+        Output("", 0);
+    }
+}
+
+void TAFNC_F224_event_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    static const char* const labels[] = {
+        "前正向有功总电能      = ", "前反向有功总电能      = ", "前第一象限无功总电能  = ", "前第二象限无功总电能  = ",
+        "前第三象限无功总电能  = ", "前第四象限无功总电能  = ", "后正向有功总电能      = ", "后反向有功总电能      = ",
+        "后第一象限无功总电能  = ", "后第二象限无功总电能  = ", "后第三象限无功总电能  = ", "后第四象限无功总电能  = "};
+    std::string name;
+    GetItemName(name);
+    for (size_t i = 0; i < 10; ++i) {
+        const std::string n = "最近" + K(i) + "次" + name;
+        // Both members head their records as cover openings.
+        Output("最近" + K(i) + "开表盖事件记录", 0);
+        OutFormat50(n + "发生时刻= ", Rec.MutablePtr("Start", i), "");
+        OutFormat50(n + "结束时刻= ", Rec.MutablePtr("End", i), "");
+        size_t e = 0;
+        for (const char* label : labels) OutFormat11(n + label, Rec.Ptr("Energy", i, e++), "");
+        Output("", 0);
+    }
+}
+
+void TAFNC_Over_DM_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    std::string name, max;
+    GetItemName(name);
+    GetMaxItemName(max);
+    for (size_t i = 0; i < 10; ++i) {
+        const std::string n = "最近" + K(i) + "次" + name;
+        Output(n + "超限记录", 0);
+        OutFormat50(n + "发生时刻= ", Rec.MutablePtr("Start", i), "");
+        OutFormat50(n + "结束时刻= ", Rec.MutablePtr("End", i), "");
+        OutFormat23(n + "超限期间" + max + " = ", Rec.MutablePtr("MaxDemand", i), "");
+        OutFormat15(n + "超限期间" + max + "发生时间 = ", Rec.MutablePtr("MaxDemandTime", i), "");
+        Output("", 0);
+    }
+}
+
+void TAFNC_F205_Class::GetItemName(std::string& N) const { N = "B相电压"; }
+void TAFNC_F206_Class::GetItemName(std::string& N) const { N = "C相电压"; }
+void TAFNC_F207_Class::GetItemName(std::string& N) const { N = "电压"; }
+void TAFNC_F224_Class::GetItemName(std::string& N) const { N = "开表盖"; }
+void TAFNC_F225_Class::GetItemName(std::string& N) const { N = "开端钮盖"; }
+void TAFNC_F209_Class::GetItemName(std::string& N) const { N = "正向有功需量"; }
+void TAFNC_F209_Class::GetMaxItemName(std::string& N) const { N = "正向有功最大需量"; }
+void TAFNC_F210_Class::GetItemName(std::string& N) const { N = "反向有功需量"; }
+void TAFNC_F210_Class::GetMaxItemName(std::string& N) const { N = "反向有功最大需量"; }
+void TAFNC_F211_Class::GetItemName(std::string& N) const { N = "第1象限无功需量"; }
+void TAFNC_F211_Class::GetMaxItemName(std::string& N) const { N = "第1象限无功最大需量"; }
+void TAFNC_F212_Class::GetItemName(std::string& N) const { N = "第2象限无功需量"; }
+void TAFNC_F212_Class::GetMaxItemName(std::string& N) const { N = "第2象限无功最大需量"; }
+void TAFNC_F213_Class::GetItemName(std::string& N) const { N = "第3象限无功需量"; }
+void TAFNC_F213_Class::GetMaxItemName(std::string& N) const { N = "第3象限无功最大需量"; }
+void TAFNC_F216_Class::GetItemName(std::string& N) const { N = "第4象限无功需量"; }
+void TAFNC_F216_Class::GetMaxItemName(std::string& N) const { N = "第4象限无功最大需量"; }
