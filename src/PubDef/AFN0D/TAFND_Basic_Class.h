@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "PubDef/AFN0D/TimeTags.h"
 #include "PubDef/Common/Format.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Frame/MemoryStream.h"
 #include "PubDef/Monitor/DataStatistics.h"
 #include "PubDef/Registry/ClassManager.h"
