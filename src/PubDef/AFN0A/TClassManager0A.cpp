@@ -24,12 +24,12 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFN4_F7_Class>(7);
     Add<TAFN4_F_8_Class>(8);
     Add<TAFN4_F8_Class>(9);
-    Add<TAFN4_F10_HXJZQ_Class>(10);
-    Add<TAFN4_F11_Class>(11);
+    Add<TAFN4_F10_HXJZQ_Class>();
+    Add<TAFN4_F11_Class>();
     Add<TAFN4_F12_Class>(12);
-    Add<TAFN4_F13_Class>(13);
+    Add<TAFN4_F13_Class>();
     Add<TAFN4_F14_Class>();
-    Add<TAFN4_F15_Class>(15);
+    Add<TAFN4_F15_Class>();
     Add<TAFN4_F16_Class>(16);
     Add<TAFN4_F17_Class>();
     Add<TAFN4_F18_Class>();
