@@ -1,6 +1,7 @@
-// Arbitrary bytes as the data unit of every registered AFN 09H, AAH and 0AH class: loading and
-// explaining never read past the bytes given, every line is valid UTF-8, and a unit of 09H or
-// AAH that loaded without being short declares no more bytes than it was given.
+// Arbitrary bytes as the data unit of every registered AFN 09H, AAH and 0AH class and of every
+// class of AFN 05H, 06H, 0FH and 10H: loading and explaining never read past the bytes given,
+// every line is valid UTF-8, and a unit of 09H, AAH, 05H or 0FH that loaded without being short
+// declares no more bytes than it was given (one marked short declares more).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,10 +9,79 @@
 #include <vector>
 
 #include "FuzzCommon.h"
+#include "PubDef/AFN05/TClassManager05.h"
+#include "PubDef/AFN06/TClassManager06.h"
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/AFN0F/TClassManager0F.h"
+#include "PubDef/AFN10/TClassManager10.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
+
+namespace {
+
+// The registered classes of Registry and the Extra ones it leaves out.
+template <class TRoot, class TManager>
+std::vector<const TClassRef<TRoot>*> ClassesOf(const TManager& Registry,
+                                               std::initializer_list<const TClassRef<TRoot>*> Extra = {}) {
+    std::vector<const TClassRef<TRoot>*> all(Extra);
+    for (const auto& item : Registry.Items()) all.push_back(item.Class);
+    return all;
+}
+
+template <class T>
+const TClassRef<TAFN5_Basic_Class>* Ref5() {
+    return &TClassRef<TAFN5_Basic_Class>::Of<T>();
+}
+
+// The command families: as received, then written.
+void CommandFamilies(const TBasciFrameStream& Frame, const TExactBytes& Unit, size_t DataLen) {
+    const size_t size = Unit.Size();
+    const auto checkShort = [size](bool Short, int Length) {
+        if (Short) FuzzCheck(Length < 0 || static_cast<size_t>(Length) > size);
+    };
+    for (const auto* cls : ClassesOf<TAFN5_Basic_Class>(
+             TClassManager05(), {Ref5<TAFN5_F5X_Class>(), Ref5<TAFN5_F57AA_Class>(), Ref5<TAFN5_F220_Class>(),
+                                 Ref5<TAFN5_F221_Class>(), Ref5<TAFN5_F222_Class>(), Ref5<TAFN5_F223_Class>()})) {
+        auto obj = cls->Create();
+        obj->OnOutput = FuzzUtf8Sink;
+        obj->LoadFromBuffer(Unit.Data(), size);
+        checkShort(obj->IsShortData(), obj->GetDataLength());
+        obj->Display();
+        TMemoryStream out;
+        obj->WriteToStream(out);
+    }
+    for (const auto* cls : ClassesOf<TAFN6_Basic_Class>(TClassManager06())) {
+        auto obj = cls->Create();
+        obj->OnOutput = FuzzUtf8Sink;
+        obj->FrameStream = &Frame;
+        obj->LoadFromBuffer(Unit.Data(), size);
+        obj->GetDataLength();
+        obj->Display();
+        obj->Display();
+        TMemoryStream out;
+        obj->WriteToStream(out);
+    }
+    for (const auto* cls : ClassesOf<TAFN10_Basic_Class>(TClassManager10())) {
+        auto obj = cls->Create();
+        obj->OnOutput = FuzzUtf8Sink;
+        obj->FrameStream = &Frame;
+        obj->LoadFromFrame(Frame, DataLen);
+        obj->GetDataLength();
+        obj->Display();
+    }
+    for (const auto* cls : ClassesOf<TAFNF_Base_Class>(TClassManager0F())) {
+        auto obj = cls->Create();
+        obj->OnOutput = FuzzUtf8Sink;
+        obj->LoadFromFrame(Frame, DataLen);
+        checkShort(obj->IsShortData(), obj->GetDataLength());
+        obj->Display();
+        TMemoryStream out;
+        obj->WriteToStream(out);
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte picks the Pn, the F248 flag and how many bytes the caller says remain.
@@ -73,5 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    // The session editor listens: the hook's text is hex.
+    Globals().A6SignData = [](const std::string& Hex) {
+        for (char c : Hex) FuzzCheck((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
+    };
+    CommandFamilies(frame, unit, (ctl & 0x20) ? size + 64 : size);
+    Globals().Reset();
     return 0;
 }

@@ -1,15 +1,19 @@
 // Arbitrary received bytes through the receive loop and the reply dispatch, as a read of any
 // channel would bring them: frame search, filters, views, confirmations and every AFN branch
-// of the dispatch, with the registries of the families built so far and stand-ins for the
-// others. Nothing may read outside the frame; every unit must see a data length the frame holds.
+// of the dispatch, with the registries of every family. Nothing may read outside the frame;
+// every unit must see a data length the frame holds.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "PubDef/AFN05/TClassManager05.h"
+#include "PubDef/AFN06/TClassManager06.h"
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/AFN0F/TClassManager0F.h"
+#include "PubDef/AFN10/TClassManager10.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Receive/ReceiveLoop.h"
@@ -17,29 +21,6 @@
 namespace {
 
 size_t sunk = 0;
-
-// A unit of a family not built yet: its length from its first byte, its bytes all read.
-class TFuzzUnit : public TReplyUnit {
-public:
-    void Load(const TBasciFrameStream& Frame, size_t DataLen) override {
-        if (DataLen > 0 && 18 + DataLen > Frame.Size()) __builtin_trap();
-        const uint8_t* d = Frame.GetDataArea();
-        for (size_t i = 0; i < DataLen; ++i) sunk += d[i];
-        FLen = DataLen ? d[0] % 24 : 3;
-    }
-    int GetDataLength() const override { return FLen; }
-    void Display() override { ++sunk; }
-
-private:
-    int FLen = 0;
-};
-
-TReplyUnitSource FuzzSource() {
-    return [](int Fn, const TBasciFrameStream&, const TDebugOuputEvent&) -> std::unique_ptr<TReplyUnit> {
-        if (Fn % 5 == 4) return nullptr;
-        return std::make_unique<TFuzzUnit>();
-    };
-}
 
 }  // namespace
 
@@ -55,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Globals().Reset();
     Globals().CurTermType = (ctl & 0x80) ? 1 : 0;
+    static const TClassManager05 manager05;
+    static const TClassManager06 manager06;
+    static const TClassManager0F manager0F;
+    static const TClassManager10 manager10;
     static const TClassManager09 manager09;
     static const TClassManager0A manager0A;
     static const TClassManager0AA manager0AA;
@@ -82,14 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dispatch.Registries.Manager0AA = ReplyUnitSource(manager0AA);
     dispatch.Registries.Manager0C = &manager0C;
     dispatch.Registries.Manager0D = &manager0D;
-    dispatch.Registries.Manager05 = FuzzSource();
-    dispatch.Registries.Manager06 = FuzzSource();
-    dispatch.Registries.Manager0F = FuzzSource();
-    dispatch.Registries.Manager10 = FuzzSource();
+    dispatch.Registries.Manager05 = ReplyUnitSource(manager05);
+    dispatch.Registries.Manager06 = ReplyUnitSource(manager06);
+    dispatch.Registries.Manager0F = ReplyUnitSource(manager0F);
+    dispatch.Registries.Manager10 = ReplyUnitSource(manager10);
     // Every unit reaches a subscriber, which reads all the bytes it was handed; 0FH F1 segment
-    // answers are taken for every even Pn.
-    std::vector<TReplySubscription> subs;
-    {
+    // answers are taken for every even Pn. Subscribed once; each run's dispatch shares them.
+    static TReplySubscriptions replies;
+    static std::vector<TReplySubscription> subs;
+    if (subs.empty()) {
         auto touch = [](const TReplyEvent& e) {
             const uint8_t* d = e.Bytes();
             if (e.DataLen > 0 && !d) __builtin_trap();
@@ -98,10 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         };
         for (uint8_t afn : {0x00, 0x05, 0x06, 0x09, 0x0A, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x1D, 0xAA})
             for (int fn = 0; fn <= 255; ++fn) {
-                subs.push_back(dispatch.Replies.Subscribe(afn, fn, touch));
-                if (afn == 0x0C) subs.push_back(dispatch.Replies.Subscribe(afn, fn, touch, TReplyStage::Received));
+                subs.push_back(replies.Subscribe(afn, fn, touch));
+                if (afn == 0x0C) subs.push_back(replies.Subscribe(afn, fn, touch, TReplyStage::Received));
             }
     }
+    dispatch.Replies = replies;
+
     TReceiveLoop loop(dispatch);
     loop.Hooks.Uplink = sink;
     loop.Hooks.Downlink = sink;

@@ -1,10 +1,12 @@
 // Arbitrary data areas of AFN 0CH, 0DH and 1DH answers through the unit walk: every unit is
 // looked up, loaded, measured and explained; nothing may read outside the frame. Then every
 // built class of both registries takes the same bytes directly, in storage of their exact
-// size: loaded, measured and explained, its lines valid UTF-8.
+// size: loaded, measured and explained, its lines valid UTF-8; a class-1 unit writes back the
+// length it declares.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "FuzzCommon.h"
 #include "PubDef/Common/Globals.h"
@@ -13,18 +15,6 @@
 namespace {
 
 // Framework shapes the registries do not hold yet, under keys their tables leave free.
-class THourUnit : public TAFNC_Hour_Basic_Class {
-    TB_CLASS(THourUnit)
-public:
-    int GetFn() const override { return 50; }
-    int GetPointSize() const override { return 3; }
-    void Display() override {
-        TAFNC_Basic_Class::Display();
-        for (int i = 0; i < GetPointCount(); ++i)
-            if (uint8_t* p = PointData(i)) OutFormat09("点 = ", p, "");
-    }
-};
-
 // A block shared by a day and a month unit, and a curve of A.7 points.
 inline constexpr auto FuzzBlock = MakeLayout(Fmt(19, "Time"), Fmt(25, "Value"));
 inline constexpr auto FuzzDayLayout = JoinLayouts<TdDay, FuzzBlock>();
@@ -55,10 +45,6 @@ public:
     }
 };
 
-class TFuzzManager0C : public TClassManager0C {
-public:
-    TFuzzManager0C() : TClassManager0C(nullptr) { Add<THourUnit>(50); }
-};
 class TFuzzManager0D : public TClassManager0D {
 public:
     TFuzzManager0D() : TClassManager0D(nullptr) {
@@ -77,8 +63,15 @@ void EveryClass(const TManager& Manager, const TBasciFrameStream& Frame, const T
         unit->FrameStream = &Frame;
         unit->OnOutput = FuzzUtf8Sink;
         unit->LoadFromBuffer(Bytes.Data(), Bytes.Size());
-        FuzzCheck(unit->GetDataLength() >= 0);
+        const int length = unit->GetDataLength();
+        FuzzCheck(length >= 0);
         unit->Display();
+        if constexpr (std::is_same_v<TManager, TClassManager0C>) {
+            // A class-1 unit writes back exactly the length it declares.
+            TMemoryStream out;
+            unit->WriteToStream(out);
+            FuzzCheck(out.Size() == static_cast<size_t>(length));
+        }
     }
 }
 
@@ -95,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size -= 2;
 
     Globals().Reset();
-    static TFuzzManager0C manager0C;
+    static const TClassManager0C manager0C(nullptr);
     static TFuzzManager0D manager0D;
 
     TBasciFrameStream frame;
@@ -107,9 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ctx.ContentView = (ctl & 0x04) != 0;
     ctx.Output = FuzzCountSink;
     ctx.SetPaneColor = [](const std::string& color) { FuzzSunk += color.size(); };
-    ctx.OnClock = [](const std::array<uint8_t, 6>& clock) { FuzzSunk += clock[0]; };
-    ctx.OnEventCounters = [](uint8_t a, uint8_t b) { FuzzSunk += a + b; };
-    ctx.OnInnerEventCounter = [](uint8_t c) { FuzzSunk += c; };
+    ctx.OnUnitBytes = [](const TUnitWalkContext&, const uint8_t* d, size_t left) {
+        for (size_t i = 0; i < left; ++i) FuzzSunk += d[i];
+    };
+    ctx.OnClass1Unit = [](const TUnitWalkContext& c, const TAFNC_Basic_Class& u) {
+        FuzzSunk += c.Fn + u.GetDataLength();
+    };
+    ctx.OnClass2Unit = [](const TUnitWalkContext& c, const TAFND_Basic_Class& u) {
+        FuzzSunk += c.Fn + u.GetDataLength();
+    };
 
     const int dataLen = size >= 4 ? static_cast<int>(size - 4) + overshoot : overshoot - 8;
     WalkDataUnits(frame, dataLen, ctx, manager0C, manager0D);

@@ -16,11 +16,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "PubDef/AFN05/TClassManager05.h"
+#include "PubDef/AFN06/TClassManager06.h"
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/AFN0E/PubClsMgr0E.h"
+#include "PubDef/AFN0F/TClassManager0F.h"
+#include "PubDef/AFN10/TClassManager10.h"
 #include "PubDef/Catalog/PubArgConst.h"
 #include "PubDef/Common/Globals.h"
 #include "console/About.h"
@@ -420,8 +424,7 @@ void TMainForm::BtnSelectClick() {
 
 void TMainForm::CreateRegistries() {
     const TDebugOuputEvent sink = [this](const std::string& text, uint8_t level) { OutputMessage(text, level); };
-    // Each new registry replaces (and frees) the one before. The registries of AFN 05H, 06H,
-    // 0FH and 10H join here as their units land.
+    // Each new registry replaces (and frees) the one before.
     FManager09 = std::make_unique<TClassManager09>(sink);
     FManager0A = std::make_unique<TClassManager0A>(sink);
     FManager0C = std::make_unique<TClassManager0C>(sink);
@@ -431,6 +434,15 @@ void TMainForm::CreateRegistries() {
     // The dispatch holds references to the registries: plugged again after every build.
     FReplyDispatch.PlugRegistries(FManager09.get(), FManager0A.get(), FManager0AA.get(), FManager0C.get(),
                                   FManager0D.get());
+    FManager05 = std::make_unique<TClassManager05>(sink);
+    FManager06 = std::make_unique<TClassManager06>(sink);
+    FManager0F = std::make_unique<TClassManager0F>(sink);
+    FManager10 = std::make_unique<TClassManager10>(sink);
+    TReplyRegistries& commands = FReplyDispatch.Core.Registries;
+    commands.Manager05 = ReplyUnitSource(*FManager05);
+    commands.Manager06 = ReplyUnitSource(*FManager06);
+    commands.Manager0F = ReplyUnitSource(*FManager0F);
+    commands.Manager10 = ReplyUnitSource(*FManager10);
     ++registryBuilds_;
 }
 

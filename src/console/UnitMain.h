@@ -32,12 +32,16 @@ class QLabel;
 class QMenu;
 class QRadioButton;
 class QTimer;
+class TClassManager05;
+class TClassManager06;
 class TClassManager09;
 class TClassManager0A;
 class TClassManager0AA;
 class TClassManager0C;
 class TClassManager0D;
 class TClassManager0E;
+class TClassManager0F;
+class TClassManager10;
 class TCOMMER;
 struct TMenuRow;
 
@@ -177,6 +181,10 @@ public:
     std::unique_ptr<TClassManager0D> FManager0D;
     std::unique_ptr<TClassManager0E> FManager0E;
     std::unique_ptr<TClassManager0AA> FManager0AA;
+    std::unique_ptr<TClassManager05> FManager05;
+    std::unique_ptr<TClassManager06> FManager06;
+    std::unique_ptr<TClassManager0F> FManager0F;
+    std::unique_ptr<TClassManager10> FManager10;
     // Counts the builds of the registries (one per FormShow or type choice).
     int RegistryBuilds() const { return registryBuilds_; }
 

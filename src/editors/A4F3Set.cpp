@@ -47,7 +47,7 @@ TControlValues A4F3Values(const TAFN4_F3_Class& unit) {
         .SetInt("MastPortEdit", unit.Rec.MainPort)
         .Set("BackIPEdit", ip(unit.Rec.BackupIp))
         .SetInt("BackPortEdit", unit.Rec.BackupPort)
-        .Set("APNEdit", A4ZeroTermText(unit.Rec.Apn, sizeof unit.Rec.Apn));
+        .Set("APNEdit", ZeroTermBytesToStr(unit.Rec.Apn, sizeof unit.Rec.Apn));
     return v;
 }
 

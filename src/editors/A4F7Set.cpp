@@ -105,9 +105,9 @@ TControlValues A4F7Values(const TAFN4_F7_Class& unit) {
         .SetInt("edtProxyPortEdit", b.ProxyPort)
         .SetIndex("cbConnectType", b.ProxyMode)
         .SetInt("edtUserNameLen", unit.UserLen)
-        .Set("edtUserName", A4ZeroTermText(unit.UserName, sizeof unit.UserName))
+        .Set("edtUserName", ZeroTermBytesToStr(unit.UserName, sizeof unit.UserName))
         .SetInt("edtPWDLen", unit.PasswordLen)
-        .Set("edtPWD", A4ZeroTermText(unit.Password, sizeof unit.Password))
+        .Set("edtPWD", ZeroTermBytesToStr(unit.Password, sizeof unit.Password))
         .SetInt("edtListeningPort", unit.ListenPort);
     return v;
 }

@@ -33,8 +33,8 @@ void BuildA4F16(const std::array<uint8_t, 64>& account, TAFN4_F16_Class& unit) {
 
 TControlValues A4F16Values(const TAFN4_F16_Class& unit) {
     TControlValues v;
-    v.Set("EdtUser", A4ZeroTermText(unit.Rec.UserName, sizeof unit.Rec.UserName));
-    v.Set("EdtPassword", A4ZeroTermText(unit.Rec.Password, sizeof unit.Rec.Password));
+    v.Set("EdtUser", ZeroTermBytesToStr(unit.Rec.UserName, sizeof unit.Rec.UserName));
+    v.Set("EdtPassword", ZeroTermBytesToStr(unit.Rec.Password, sizeof unit.Rec.Password));
     return v;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/AFN0C/PubACFrmG12.h"
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 #include "PubDef/AFN0C/TAFNC_Basic_Class.h"
 #include "PubDef/Catalog/PubD1Const.h"
@@ -20,14 +21,6 @@ class TTestF25 : public TAFNC_Layout_Class<TestF25Layout> {
     TB_UNIT(TTestF25, 25)
 public:
     uint8_t GetPnKind() const override { return 2; }
-};
-
-// An hour-frozen unit with 3-byte values.
-class TTestHour : public TAFNC_Hour_Basic_Class {
-    TB_CLASS(TTestHour)
-public:
-    int GetFn() const override { return 89; }
-    int GetPointSize() const override { return 3; }
 };
 
 // Counted records.
@@ -83,22 +76,23 @@ TEST_F(Afn0CFrameworkTest, HourUnitLengthFollowsTheDensity) {
         int points;
         int length;
     };
+    // 3-byte values (F89); a density without a point count gives no length.
     const Case cases[] = {{0x01, 4, 14}, {0x02, 2, 8}, {0x03, 1, 5}, {0x00, 0, 0}, {0x04, 0, 0}, {0xFF, 0, 0}};
     for (const Case& c : cases) {
         const uint8_t bytes[] = {0x13, c.density, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-        auto unit = TAFNC_Basic_Class::Create<TTestHour>();
+        auto unit = TAFNC_Basic_Class::Create<TAFNC_F89_Class>();
         unit->LoadFromBuffer(bytes, sizeof bytes);
         EXPECT_EQ(unit->GetPointCount(), c.points) << int(c.density);
         EXPECT_EQ(unit->GetDataLength(), c.length) << int(c.density);
-        EXPECT_EQ(unit->Tag.Hour(), 13);
+        EXPECT_EQ(unit->GetHour(), 13);
     }
-    auto unit = TAFNC_Basic_Class::Create<TTestHour>();
+    auto unit = TAFNC_Basic_Class::Create<TAFNC_F89_Class>();
     const uint8_t d2[] = {0x13, 0x02, 0xA1, 0xA2, 0xA3, 0xB1};  // second point cut short
     unit->LoadFromBuffer(d2, sizeof d2);
-    ASSERT_NE(unit->PointData(1), nullptr);
-    EXPECT_EQ(unit->PointData(1)[0], 0xB1);
-    EXPECT_EQ(unit->PointData(1)[1], 0);
-    EXPECT_EQ(unit->PointData(2), nullptr);
+    ASSERT_NE(unit->Rec.Ptr("Value", 1), nullptr);
+    EXPECT_EQ(unit->Rec.Ptr("Value", 1)[0], 0xB1);
+    EXPECT_EQ(unit->Rec.Ptr("Value", 1)[1], 0);
+    EXPECT_EQ(unit->Rec.Ptr("Value", 2), nullptr);
     TMemoryStream s;
     unit->WriteToStream(s);
     EXPECT_EQ(s.Size(), 8u);
@@ -179,6 +173,10 @@ TEST_F(Afn0CFrameworkTest, RegistryCreatesBuiltClassesAndAnswersNoneForTheOthers
     TClassManager0C manager(nullptr);
     std::vector<int> built = {400, 407};
     for (int fn = 1; fn <= 32; ++fn) built.push_back(fn);
+    for (int fn : {49, 57, 58, 65, 66, 67, 73, 169, 170, 171, 172, 173, 174, 204, 240, 248, 249, 250, 251})
+        built.push_back(fn);
+    for (int fn = 81; fn <= 121; ++fn)
+        if (fn != 104) built.push_back(fn);
     for (int fn : built) {
         const auto* cls = manager.FindClass(fn);
         ASSERT_NE(cls, nullptr) << fn;
@@ -187,6 +185,8 @@ TEST_F(Afn0CFrameworkTest, RegistryCreatesBuiltClassesAndAnswersNoneForTheOthers
         EXPECT_EQ(unit->ClassName(), manager.FindClassName(fn));
     }
     for (int fn : {50, 104, 0, -1, 252}) EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
+    ASSERT_NE(manager.FindClass(801), nullptr);
+    EXPECT_EQ(manager.FindClass(801)->Create()->GetFn(), 248);
 }
 
 }  // namespace

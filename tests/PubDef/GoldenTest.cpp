@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/AFN05/TClassManager05.h"
+#include "PubDef/AFN06/TClassManager06.h"
 #include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/AFN10/TClassManager10.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/AFN0E/PubClsMgr0E.h"
 #include "PubDef/AFN0E/PubClsMgr0EE.h"
+#include "PubDef/AFN0F/TClassManager0F.h"
 #include "PubDef/Catalog/PubArgConst.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
@@ -140,6 +144,44 @@ struct TResult {
     Bytes Write;
 };
 
+// The command families (05H, 06H, 0FH, 10H) as the reply dispatch drives them, so its
+// short-data and invalid-Fn reports are part of the lines; the unit is written back from a
+// fresh load (10H through EncodeDataUnit).
+TResult RunCommandCase(const TCase& C, TSink& Sink) {
+    TResult r;
+    const TClassManager05 m05(nullptr);
+    const TClassManager06 m06(nullptr);
+    const TClassManager10 m10(nullptr);
+    const TClassManager0F m0F(nullptr);
+    TReplyDispatcher dispatch;
+    dispatch.Hooks.Uplink = Sink.Event();
+    dispatch.Registries.Manager05 = ReplyUnitSource(m05);
+    dispatch.Registries.Manager06 = ReplyUnitSource(m06);
+    dispatch.Registries.Manager10 = ReplyUnitSource(m10);
+    dispatch.Registries.Manager0F = ReplyUnitSource(m0F);
+    TBasciFrameStream frame = MakeFrame(C);
+    int left = static_cast<int>(C.Data.size());
+    dispatch.dealRcvObj(frame, 0, left, 0);
+
+    // Answers of 05H and 06H load from their bytes, those of 0FH from the frame; 10H answers
+    // are not requests and are not written back.
+    TMemoryStream out;
+    const auto writeBack = [&](const auto& Registry, auto Load) {
+        if (const auto* cls = Registry.FindClass(C.Fn)) {
+            auto obj = cls->Create();
+            Load(*obj);
+            obj->WriteToStream(out);
+            r.Written = true;
+        }
+    };
+    const auto fromBuffer = [&](auto& Obj) { Obj.LoadFromBuffer(C.Data.data(), C.Data.size()); };
+    if (C.Afn == 0x05) writeBack(m05, fromBuffer);
+    if (C.Afn == 0x06) writeBack(m06, fromBuffer);
+    if (C.Afn == 0x0F) writeBack(m0F, [&](auto& Obj) { Obj.LoadFromFrame(frame, C.Data.size()); });
+    r.Write = out.Bytes();
+    return r;
+}
+
 TResult RunCase(const TCase& C) {
     TResult r;
     TSink sink;
@@ -222,6 +264,12 @@ TResult RunCase(const TCase& C) {
             r.Written = true;
             break;
         }
+        case 0x05:
+        case 0x06:
+        case 0x0F:
+        case 0x10:
+            r = RunCommandCase(C, sink);
+            break;
         default:
             throw std::runtime_error(C.Path + ": no path for this AFN");
     }

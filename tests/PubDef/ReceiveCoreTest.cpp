@@ -10,7 +10,11 @@
 #include <tuple>
 #include <vector>
 
+#include "PubDef/AFN05/TClassManager05.h"
+#include "PubDef/AFN06/TClassManager06.h"
 #include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/AFN0F/TClassManager0F.h"
+#include "PubDef/AFN10/TClassManager10.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/AFN0C/TAFNC_Basic_Class.h"
 #include "PubDef/Common/Errors.h"
@@ -130,11 +134,10 @@ public:
 };
 
 // A class-1 hour unit (key 51 is free in the class-1 table): density 9 gives it no length.
-class THourUnit : public TAFNC_Hour_Basic_Class {
-    TB_CLASS(THourUnit)
-public:
-    int GetFn() const override { return 51; }
-    int GetPointSize() const override { return 1; }
+inline constexpr auto THourUnitLayout =
+    MakeLayout(Bcd("Hour", 1), Bcd("Density", 1), Raw("Value", 1).CountBy("Density", HourPoints));
+class THourUnit : public TAFNC_Hour_Basic_Class<THourUnitLayout> {
+    TB_UNIT(THourUnit, 51)
 };
 class TTestManager0C : public TClassManager0C {
 public:
@@ -878,3 +881,49 @@ TEST_F(ReceiveCoreTest, SilentAbortOfAUnitIsNotSwallowed) {
     };
     EXPECT_THROW(Parse(Uplink(0x0A, {{0, 1, {0x01}}})), SilentAbort);
 }
+
+namespace {
+
+// The command families' registries plugged as the main window plugs them.
+class CommandRepliesTest : public ReceiveCoreTest {
+protected:
+    void SetUp() override {
+        ReceiveCoreTest::SetUp();
+        dispatch.Registries.Manager05 = ReplyUnitSource(manager05);
+        dispatch.Registries.Manager06 = ReplyUnitSource(manager06);
+        dispatch.Registries.Manager0F = ReplyUnitSource(manager0F);
+        dispatch.Registries.Manager10 = ReplyUnitSource(manager10);
+    }
+    TClassManager05 manager05;
+    TClassManager06 manager06;
+    TClassManager0F manager0F;
+    TClassManager10 manager10;
+};
+
+TEST_F(CommandRepliesTest, ControlUnitsAreExplainedOneAfterTheOther) {
+    Parse(Uplink(0x05, {{0, 1, {0x53}}, {0, 25, {0x30}}, {0, 2, {}}}));
+    EXPECT_TRUE(UpHas("F1 遥控跳闸 (控制轮次=0)"));
+    EXPECT_TRUE(UpHas("告警延时时间  = 5 单位：min"));
+    EXPECT_TRUE(UpHas("保电持续时间 = 48 (0.5h)"));
+    EXPECT_TRUE(UpHas("F2 允许合闸 (控制轮次=0)"));
+}
+
+TEST_F(CommandRepliesTest, ForwardingAnswerIsExplainedWithItsHexLines) {
+    Parse(Uplink(0x10, {{0, 1, {2, 3, 0, 0x68, 0x16, 0xAA}}}));
+    EXPECT_TRUE(UpHas("F1 数据转发 "));
+    EXPECT_TRUE(UpHas("长度 = 3字节"));
+    EXPECT_TRUE(UpHas("     68 16 AA"));
+}
+
+TEST_F(CommandRepliesTest, SecurityAndFileAnswersAreExplained) {
+    std::vector<uint8_t> f13;
+    for (uint8_t i = 1; i <= 20; ++i) f13.push_back(i);
+    Parse(Uplink(0x06, {{0, 13, f13}}));
+    EXPECT_TRUE(UpHas("R3:100F0E0D0C0B0A090807060504030201"));
+    EXPECT_TRUE(UpHas("MAC3:14131211"));
+
+    Parse(Uplink(0x0F, {{0, 1, {0xFD, 0xFF, 0xFF, 0xFF}}}));
+    EXPECT_TRUE(UpHas("FTP服务器中找不到指定文件"));
+}
+
+}  // namespace

@@ -159,3 +159,59 @@ TEST(RecordLayout, SettingACountRecountsAndWritesTheNewElements) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per point the total and M rates: Points(Density) x (M + 1) values.
+inline constexpr auto PointRates = MakeLayout(
+    Bin("Density", 1), Bin("M", 1), Raw("Value", 1).CountBy("Density", DensityPoints).TimesCount("M", CountPlusOne));
+inline constexpr auto Route = MakeLayout(Bin("Levels", 1), Raw("Relay", 2).CountBy("Levels"));
+
+TEST(RecordLayout, ASecondCountMultipliesTheFirst) {
+    struct Case {
+        Bytes data;
+        size_t length;
+        bool isShort;
+    };
+    const Case cases[] = {
+        {{1, 2, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2 + 4 * 3, false},
+        {{2, 0, 7, 8}, 2 + 2, false},
+        {{2, 3, 1}, 2 + 2 * 4, true},
+        {{9, 3}, 0, true},  // the first factor is invalid
+        {{1, 0xFF}, 2 + 4 * 256, true},
+    };
+    for (const Case& c : cases) {
+        TRecord<PointRates> rec;
+        EXPECT_EQ(rec.Load(c.data.data(), c.data.size()), c.length) << int(c.data[0]) << "/" << int(c.data[1]);
+        EXPECT_EQ(rec.Short(), c.isShort);
+    }
+    TRecord<PointRates> rec;
+    const Bytes d = {2, 1, 10, 11, 20, 21};
+    rec.Load(d.data(), d.size());
+    EXPECT_EQ(rec.Uint("Value", 2), 20u);  // point 2's total
+    EXPECT_EQ(WriteBack(rec), d);
+    rec.SetUint("M", 0);  // a second count set anew recounts
+    EXPECT_EQ(rec.Length(), 4u);
+}
+
+TEST(RecordLayout, ListsStepOverRecordsOfTheirOwnLength) {
+    const Bytes d = {1, 0xA1, 0xA2, 2, 0xB1, 0xB2, 0xC1, 0xC2, 0, 0xFF};
+    TRecordList<Route> list;
+    EXPECT_EQ(list.Load(d.data(), d.size(), 3), 3u + 5u + 1u);
+    ASSERT_EQ(list.Loaded(), 3u);
+    EXPECT_FALSE(list.Short());
+    EXPECT_EQ(list[1].Uint("Relay", 1), 0xC2C1u);
+    TMemoryStream s;
+    list.Write(s);
+    EXPECT_EQ(s.Bytes(), Bytes(d.begin(), d.begin() + 9));
+
+    // The frame ends inside the second record: the length passes the end, records the data do not
+    // reach count as records of zero bytes.
+    EXPECT_EQ(list.Load(d.data(), 5, 3), 3u + 5u + 1u);
+    EXPECT_TRUE(list.Short());
+    EXPECT_EQ(list.Loaded(), 2u);
+    EXPECT_EQ(list.Load(nullptr, 0, 2), 2u);
+    EXPECT_TRUE(list.Short());
+}
+
+}  // namespace

@@ -61,11 +61,10 @@ public:
 };
 
 // A class-1 hour unit (key 50 is free in the class-1 table).
-class TWalkHour : public TAFNC_Hour_Basic_Class {
-    TB_CLASS(TWalkHour)
-public:
-    int GetFn() const override { return 50; }
-    int GetPointSize() const override { return 1; }
+inline constexpr auto TWalkHourLayout =
+    MakeLayout(Bcd("Hour", 1), Bcd("Density", 1), Raw("Value", 1).CountBy("Density", HourPoints));
+class TWalkHour : public TAFNC_Hour_Basic_Class<TWalkHourLayout> {
+    TB_UNIT(TWalkHour, 50)
 };
 class TTestManager0C : public TClassManager0C {
 public:

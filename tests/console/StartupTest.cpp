@@ -334,6 +334,13 @@ TEST_F(Startup, ChoosingTheTypeAgainRebuildsRegistriesAlsoOnCancel) {
     const auto* reg0D = form.FManager0D.get();
     const auto* reg0E = form.FManager0E.get();
     const auto* reg0AA = form.FManager0AA.get();
+    const auto* reg05 = form.FManager05.get();
+    const auto* reg10 = form.FManager10.get();
+    ASSERT_NE(form.FManager06.get(), nullptr);
+    ASSERT_NE(form.FManager0F.get(), nullptr);
+    // The command families' registries answer the reply dispatch.
+    const TReplyRegistries& plugged = form.ReplyDispatch().Core.Registries;
+    EXPECT_TRUE(plugged.Manager05 && plugged.Manager06 && plugged.Manager0F && plugged.Manager10);
     const TArgumentConstList* catalogue = ArgConstList.get();
     script.Then("TTermForm", {{"TermTypeRadioItem1", true}}, "Button2");
     form.BtnSelectClick();
@@ -345,6 +352,8 @@ TEST_F(Startup, ChoosingTheTypeAgainRebuildsRegistriesAlsoOnCancel) {
     EXPECT_NE(form.FManager0D.get(), reg0D);
     EXPECT_NE(form.FManager0E.get(), reg0E);
     EXPECT_NE(form.FManager0AA.get(), reg0AA);
+    EXPECT_NE(form.FManager05.get(), reg05);
+    EXPECT_NE(form.FManager10.get(), reg10);
     EXPECT_NE(ArgConstList.get(), catalogue);
     // The type stays as it was, and so does the file.
     EXPECT_EQ(Globals().CurTermType, 0);

@@ -40,9 +40,7 @@ std::string TAFN4_ItemBasic_Class::GetFnName() const {
 std::string TAFN4_ItemBasic_Class::GetFnTitle() const { return Format("F%d %s ", GetFn(), GetFnName()); }
 
 TBoundedReader TAFN4_ItemBasic_Class::FrameReader(const TBasciFrameStream& Stream, size_t DataLen) {
-    const uint8_t* data = Stream.GetDataArea();
-    const size_t inStream = data ? Stream.Size() - 18 : 0;
-    return TBoundedReader(data, std::min(DataLen, inStream));
+    return FrameDataReader(Stream, DataLen);
 }
 
 bool TAFN4_ItemBasic_Class::ReportShortData() const {

@@ -77,7 +77,7 @@ void TAFN4_F3_Class::Display(int) {
     Output("主用端口地址   = " + Dec(Rec.MainPort), 0);
     Output("备用IP地址     = " + A4DottedIp(Rec.BackupIp), 0);
     Output("备用端口地址   = " + Dec(Rec.BackupPort), 0);
-    Output("APN            = " + A4ZeroTermText(Rec.Apn, sizeof Rec.Apn), 0);
+    Output("APN            = " + ZeroTermBytesToStr(Rec.Apn, sizeof Rec.Apn), 0);
 }
 
 // ---- F4 -----------------------------------------------------------------------------------
@@ -180,9 +180,9 @@ void TAFN4_F7_Class::Display(int) {
     Output("代理服务器端口     = " + Dec(Block.ProxyPort), 0);
     if (Block.ProxyMode < 2) Output(ProxyModes[Block.ProxyMode], 0);
     Output("用户名长度m        = " + Dec(UserLen), 0);
-    Output("用户名             = " + A4ZeroTermText(UserName, sizeof UserName), 0);
+    Output("用户名             = " + ZeroTermBytesToStr(UserName, sizeof UserName), 0);
     Output("密码长度m          = " + Dec(PasswordLen), 0);
-    Output("密码               = " + A4ZeroTermText(Password, sizeof Password), 0);
+    Output("密码               = " + ZeroTermBytesToStr(Password, sizeof Password), 0);
     Output("终端侦听端口       = " + Dec(ListenPort), 0);
 }
 

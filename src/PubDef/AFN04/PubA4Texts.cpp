@@ -28,13 +28,13 @@ std::string MeterProtocolText(uint8_t Protocol) {
     }
 }
 
-std::string A4ZeroTermText(const uint8_t* Data, size_t Count) {
+std::string ZeroTermBytesToStr(const uint8_t* Data, size_t Count) {
     size_t n = 0;
     while (n < Count && Data[n] != 0) ++n;
     return GbkToUtf8(std::string_view(reinterpret_cast<const char*>(Data), n));
 }
 
-std::string A4NonZeroText(const uint8_t* Data, size_t Count) {
+std::string NonZeroBytesToStr(const uint8_t* Data, size_t Count) {
     std::string s;
     for (size_t i = 0; i < Count; ++i)
         if (Data[i] != 0) s += static_cast<char>(Data[i]);

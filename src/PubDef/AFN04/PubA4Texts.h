@@ -18,10 +18,13 @@ std::string PickText(uint64_t Value, const char* const (&Texts)[N], const char* 
 // 0 not needed, 1 needed.
 inline constexpr const char* NeededTexts[2] = {"不需要", "需要"};
 
-// Text fields of the parameters travel as GBK: the bytes up to the first zero byte (at most
-// Count), as UTF-8.
-std::string A4ZeroTermText(const uint8_t* Data, size_t Count);
+// Text fields of the parameters and control commands travel as GBK: the bytes up to the first
+// zero byte (at most Count), as UTF-8.
+std::string ZeroTermBytesToStr(const uint8_t* Data, size_t Count);
 // The same with every zero byte left out, wherever it stands.
-std::string A4NonZeroText(const uint8_t* Data, size_t Count);
+std::string NonZeroBytesToStr(const uint8_t* Data, size_t Count);
+// The names these had before they served the control units too.
+inline std::string A4ZeroTermText(const uint8_t* Data, size_t Count) { return ZeroTermBytesToStr(Data, Count); }
+inline std::string A4NonZeroText(const uint8_t* Data, size_t Count) { return NonZeroBytesToStr(Data, Count); }
 // Four octets joined by ".".
 std::string A4DottedIp(const uint8_t* Ip);

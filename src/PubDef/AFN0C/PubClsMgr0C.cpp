@@ -4,6 +4,18 @@
 #include "PubDef/AFN0C/PubACFrmG2.h"
 #include "PubDef/AFN0C/PubACFrmG3.h"
 #include "PubDef/AFN0C/PubACFrmG4.h"
+#include "PubDef/AFN0C/PubACFrmG7.h"
+#include "PubDef/AFN0C/PubACFrmG8.h"
+#include "PubDef/AFN0C/PubACFrmG9.h"
+#include "PubDef/AFN0C/PubACFrmG10.h"
+#include "PubDef/AFN0C/PubACFrmG11.h"
+#include "PubDef/AFN0C/PubACFrmG12.h"
+#include "PubDef/AFN0C/PubACFrmG13.h"
+#include "PubDef/AFN0C/PubACFrmG14.h"
+#include "PubDef/AFN0C/PubACFrmG15.h"
+#include "PubDef/AFN0C/PubACFrmG16.h"
+#include "PubDef/AFN0C/PubACFrmG22.h"
+#include "PubDef/AFN0C/PubACFrmG31.h"
 #include <utility>
 
 TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
@@ -61,55 +73,55 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(46, "TAFNC_F46_Class");
     AddUnbuilt(47, "TAFNC_F47_Class");
     AddUnbuilt(48, "TAFNC_F48_Class");
-    AddUnbuilt(49, "TAFNC_F49_Class");
-    AddUnbuilt(57, "TAFNC_F57_Class");
-    AddUnbuilt(58, "TAFNC_F58_Class");
-    AddUnbuilt(65, "TAFNC_F65_Class");
-    AddUnbuilt(66, "TAFNC_F66_Class");
-    AddUnbuilt(67, "TAFNC_F67_Class");
-    AddUnbuilt(73, "TAFNC_F73_Class");
-    AddUnbuilt(81, "TAFNC_F81_Class");
-    AddUnbuilt(82, "TAFNC_F82_Class");
-    AddUnbuilt(83, "TAFNC_F83_Class");
-    AddUnbuilt(84, "TAFNC_F84_Class");
+    Add<TAFNC_F49_Class>();
+    Add<TAFNC_F57_Class>();
+    Add<TAFNC_F58_Class>();
+    Add<TAFNC_F65_Class>();
+    Add<TAFNC_F66_Class>();
+    Add<TAFNC_F67_Class>();
+    Add<TAFNC_F73_Class>();
+    Add<TAFNC_F81_Class>();
+    Add<TAFNC_F82_Class>();
+    Add<TAFNC_F83_Class>();
+    Add<TAFNC_F84_Class>();
     // 85 to 88 (lower-case "class")
-    AddUnbuilt(85, "TAFNC_F85_class");
-    AddUnbuilt(86, "TAFNC_F86_class");
-    AddUnbuilt(87, "TAFNC_F87_class");
-    AddUnbuilt(88, "TAFNC_F88_class");
+    Add<TAFNC_F85_class>();
+    Add<TAFNC_F86_class>();
+    Add<TAFNC_F87_class>();
+    Add<TAFNC_F88_class>();
     // 89 to 121
-    AddUnbuilt(89, "TAFNC_F89_Class");
-    AddUnbuilt(90, "TAFNC_F90_Class");
-    AddUnbuilt(91, "TAFNC_F91_Class");
-    AddUnbuilt(92, "TAFNC_F92_Class");
-    AddUnbuilt(93, "TAFNC_F93_Class");
-    AddUnbuilt(94, "TAFNC_F94_Class");
-    AddUnbuilt(95, "TAFNC_F95_Class");
-    AddUnbuilt(96, "TAFNC_F96_Class");
-    AddUnbuilt(97, "TAFNC_F97_Class");
-    AddUnbuilt(98, "TAFNC_F98_Class");
-    AddUnbuilt(99, "TAFNC_F99_Class");
-    AddUnbuilt(100, "TAFNC_F100_Class");
-    AddUnbuilt(101, "TAFNC_F101_Class");
-    AddUnbuilt(102, "TAFNC_F102_Class");
-    AddUnbuilt(103, "TAFNC_F103_Class");
-    AddUnbuilt(105, "TAFNC_F105_Class");
-    AddUnbuilt(106, "TAFNC_F106_Class");
-    AddUnbuilt(107, "TAFNC_F107_Class");
-    AddUnbuilt(108, "TAFNC_F108_Class");
-    AddUnbuilt(109, "TAFNC_F109_Class");
-    AddUnbuilt(110, "TAFNC_F110_Class");
-    AddUnbuilt(111, "TAFNC_F111_Class");
-    AddUnbuilt(112, "TAFNC_F112_Class");
-    AddUnbuilt(113, "TAFNC_F113_Class");
-    AddUnbuilt(114, "TAFNC_F114_Class");
-    AddUnbuilt(115, "TAFNC_F115_Class");
-    AddUnbuilt(116, "TAFNC_F116_Class");
-    AddUnbuilt(117, "TAFNC_F117_QZ_Class");
-    AddUnbuilt(118, "TAFNC_F118_QZ_Class");
-    AddUnbuilt(119, "TAFNC_F119_QZ_Class");
-    AddUnbuilt(120, "TAFNC_F120_QZ_Class");
-    AddUnbuilt(121, "TAFNC_F121_Class");
+    Add<TAFNC_F89_Class>();
+    Add<TAFNC_F90_Class>();
+    Add<TAFNC_F91_Class>();
+    Add<TAFNC_F92_Class>();
+    Add<TAFNC_F93_Class>();
+    Add<TAFNC_F94_Class>();
+    Add<TAFNC_F95_Class>();
+    Add<TAFNC_F96_Class>();
+    Add<TAFNC_F97_Class>();
+    Add<TAFNC_F98_Class>();
+    Add<TAFNC_F99_Class>();
+    Add<TAFNC_F100_Class>();
+    Add<TAFNC_F101_Class>();
+    Add<TAFNC_F102_Class>();
+    Add<TAFNC_F103_Class>();
+    Add<TAFNC_F105_Class>();
+    Add<TAFNC_F106_Class>();
+    Add<TAFNC_F107_Class>();
+    Add<TAFNC_F108_Class>();
+    Add<TAFNC_F109_Class>();
+    Add<TAFNC_F110_Class>();
+    Add<TAFNC_F111_Class>();
+    Add<TAFNC_F112_Class>();
+    Add<TAFNC_F113_Class>();
+    Add<TAFNC_F114_Class>();
+    Add<TAFNC_F115_Class>();
+    Add<TAFNC_F116_Class>();
+    Add<TAFNC_F117_QZ_Class>();
+    Add<TAFNC_F118_QZ_Class>();
+    Add<TAFNC_F119_QZ_Class>();
+    Add<TAFNC_F120_QZ_Class>();
+    Add<TAFNC_F121_Class>();
     // 129 to 161; 159 twice
     AddUnbuilt(129, "TAFNC_F129_Class");
     AddUnbuilt(130, "TAFNC_F130_Class");
@@ -172,12 +184,12 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(166, "TAFNC_F166_Class");
     AddUnbuilt(167, "TAFNC_F167_Class");
     AddUnbuilt(168, "TAFNC_F168_Class");
-    AddUnbuilt(169, "TAFNC_F169_Class");
-    AddUnbuilt(170, "TAFNC_F170_Class");
-    AddUnbuilt(171, "TAFNC_F171_Class");
-    AddUnbuilt(172, "TAFNC_F172_Class");
-    AddUnbuilt(173, "TAFNC_F173_Class");
-    AddUnbuilt(174, "TAFNC_F174_Class");
+    Add<TAFNC_F169_Class>();
+    Add<TAFNC_F170_Class>();
+    Add<TAFNC_F171_Class>();
+    Add<TAFNC_F172_Class>();
+    Add<TAFNC_F173_Class>();
+    Add<TAFNC_F174_Class>();
     AddUnbuilt(175, "TAFNC_F175_Class");
     AddUnbuilt(176, "TAFNC_F176_Class");
     AddUnbuilt(177, "TAFNC_F177COR_Class");
@@ -206,7 +218,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(201, "TAFNC_F201_Class");
     AddUnbuilt(202, "TAFNC_F202_Class");
     AddUnbuilt(203, "TAFNC_F203_Class");
-    AddUnbuilt(204, "TAFNC_F204_Class");
+    Add<TAFNC_F204_Class>();
     AddUnbuilt(205, "TAFNC_F205_Class");
     AddUnbuilt(206, "TAFNC_F206_Class");
     AddUnbuilt(207, "TAFNC_F207_Class");
@@ -227,7 +239,7 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(224, "TAFNC_F224_Class");
     AddUnbuilt(225, "TAFNC_F225_Class");
     // 240 to 247
-    AddUnbuilt(240, "TAFNC_F240_Class");
+    Add<TAFNC_F240_Class>();
     AddUnbuilt(241, "TAFNC_F241_Class");
     AddUnbuilt(242, "TAFNC_F242_Class");
     AddUnbuilt(243, "TAFNC_F243_Class");
@@ -237,9 +249,9 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(247, "TAFNC_F247_Class");
     // 407, 248 and 801 (F248's class), 249 to 251
     Add<TAFNC_F407_Class>();
-    AddUnbuilt(248, "TAFNC_F248_Class");
-    AddUnbuilt(801, "TAFNC_F248_Class");
-    AddUnbuilt(249, "TAFNC_F249_Class");
-    AddUnbuilt(250, "TAFNC_F250_Class");
-    AddUnbuilt(251, "TAFNC_F251_Class");
+    Add<TAFNC_F248_Class>();
+    Add<TAFNC_F248_Class>(801);
+    Add<TAFNC_F249_Class>();
+    Add<TAFNC_F250_Class>();
+    Add<TAFNC_F251_Class>();
 }

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "PubDef/AFN0D/TimeTags.h"
+#include "PubDef/Common/Format.h"
 #include "PubDef/Frame/MemoryStream.h"
 #include "PubDef/Monitor/DataStatistics.h"
 #include "PubDef/Registry/BoundedLoad.h"
@@ -60,21 +60,120 @@ public:
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 };
 
-// An hour-frozen unit: the hour tag Td_h, then one value of GetPointSize bytes per point of
-// the hour (4, 2 or 1 by the density). A density without a point count gives the unit the
-// length 0, which the walk refuses with its short-data report.
-class TAFNC_Hour_Basic_Class : public TAFNC_Basic_Class {
+// A record of layout H followed by ItemCount() records of layout I, each as long as its own
+// counts say (F169's routes, F248's meters).
+template <const auto& H, const auto& I>
+class TAFNC_ListLayout_Class : public TAFNC_Basic_Class {
 public:
-    TTimeTagHour Tag;
-    std::vector<uint8_t> Values;  // the points' values in wire layout
+    TRecord<H> Rec;
+    TRecordList<I> Items;
 
-    virtual int GetPointSize() const = 0;
-    int GetPointCount() const { return Tag.PointsPerHour(); }
-    // Value bytes of point I (0-based), or nullptr when it was not loaded.
-    uint8_t* PointData(int I);
+    // A record with an invalid count leaves the list without length.
+    int GetDataLength() const override {
+        return Items.Count() > 0 && Items.Length() == 0 ? 0 : static_cast<int>(Rec.Length() + Items.Length());
+    }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        Rec.Load(Data, DataLen);
+        const size_t head = Rec.Length() < DataLen ? Rec.Length() : DataLen;
+        Items.Load(Data ? Data + head : nullptr, DataLen - head, Rec.Short() ? 0 : ItemCount());
+    }
+    void WriteToStream(TMemoryStream& Stream) const override {
+        Rec.Write(Stream);
+        Items.Write(Stream);
+    }
 
-    void Init() override { Values.clear(); }
-    int GetDataLength() const override;
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
-    void WriteToStream(TMemoryStream& Stream) const override;
+protected:
+    // How many records follow the head, read from Rec.
+    virtual size_t ItemCount() const = 0;
 };
+
+// Points frozen in an hour by the density of the hour tag Td_h: 4 for density 1, 2 for 2, 1
+// for 3; any other density has no point count and makes the unit invalid (no length).
+inline constexpr int HourPoints(uint64_t Density) {
+    return Density == 1 ? 4 : Density == 2 ? 2 : Density == 3 ? 1 : -1;
+}
+
+// The hour tag Td_h (hour and density, BCD), then one value of appendix-A format No per point.
+template <int No>
+inline constexpr auto HourLayout = MakeLayout(Bcd("Hour", 1), Bcd("Density", 1),
+                                              Fmt(No, "Value").CountBy("Density", HourPoints));
+
+// How an hour-frozen family shows its values: one table row per family.
+struct THourView {
+    const char* Label;  // "%s" the item name (families with one), then "%d" the point number
+    bool SpacedTag;   // "数据时标 = %2d时 冻结密度 = %d" rather than "数据时标:  = %2d时 冻结密度=%d"
+    bool PointsLine;  // "数据点数 =" and the point count
+    // The value's formatter: title, the value's bytes, unit text.
+    void (*Show)(const TDebugOuputObject& Out, const std::string& Title, uint8_t* Data, const std::string& Unit);
+    const char* Unit;          // the unit text
+    const char* ReactiveUnit;  // the unit for an item name without "有功" (nullptr: Unit)
+};
+
+// An hour-frozen unit: L starts with the hour tag (fields "Hour" and "Density").
+template <const auto& L>
+class TAFNC_Hour_Basic_Class : public TAFNC_Layout_Class<L> {
+public:
+    int GetHour() const { return this->Rec.Int("Hour"); }
+    int GetDensity() const { return this->Rec.Int("Density"); }
+    // Points of the hour; 0 for a density without a point count.
+    int GetPointCount() const {
+        const int n = HourPoints(this->Rec.Uint("Density"));
+        return n < 0 ? 0 : n;
+    }
+
+protected:
+    // The header, the time tag, the points line and one line per point ("Value" of L), as View
+    // says; Item fills the label's "%s".
+    void DisplayHour(const THourView& View, const std::string& Item) {
+        TAFNC_Basic_Class::Display();
+        OutputTimeTag(View.SpacedTag);
+        if (View.PointsLine) this->Output("数据点数 =" + std::to_string(GetPointCount()), 0);
+        const char* unit = View.ReactiveUnit && Item.find("有功") == std::string::npos ? View.ReactiveUnit : View.Unit;
+        for (size_t i = 0; i < this->Rec.Loaded("Value"); ++i) {
+            const int no = static_cast<int>(i) + 1;
+            const std::string title = Item.empty() ? Format(View.Label, no) : Format(View.Label, Item, no);
+            View.Show(*this, title, this->Rec.MutablePtr("Value", i), unit);
+        }
+    }
+    // For layouts with a rate count M ("Value" holding per point the total and M rates): the
+    // header (or none), the tag, the rate count, and per point its total, its rates and an
+    // empty line; TotalLabel(point) and RateLabel(rate, point) give the labels.
+    template <class TTotal, class TRate>
+    void DisplayRates(bool Header, TTotal TotalLabel, TRate RateLabel, const char* Unit) {
+        if (Header) TAFNC_Basic_Class::Display();
+        OutputTimeTag(false);
+        const int m = this->Rec.Int("M");
+        this->Output(Format("费率数  =%d个", m), 0);
+        const size_t loaded = this->Rec.Loaded("Value");
+        for (int i = 1; i <= GetPointCount(); ++i) {
+            const size_t first = static_cast<size_t>(i - 1) * static_cast<size_t>(m + 1);
+            if (first >= loaded) break;
+            this->OutFormat11(TotalLabel(i), this->Rec.Ptr("Value", first), Unit);
+            for (int r = 1; r <= m && first + r < loaded; ++r)
+                this->OutFormat11(RateLabel(r, i), this->Rec.Ptr("Value", first + r), Unit);
+            this->Output("", 0);
+        }
+    }
+    // The time-tag line in one of its two forms.
+    void OutputTimeTag(bool Spaced) const {
+        this->Output(Format(Spaced ? "数据时标 = %2d时 冻结密度 = %d" : "数据时标:  = %2d时 冻结密度=%d", GetHour(),
+                            GetDensity()),
+                     0);
+    }
+};
+
+// The base of an hour-frozen group of a measuring point: its members differ in the item name.
+template <const auto& L>
+class TAFNC_HourItem_Class : public TAFNC_Hour_Basic_Class<L> {
+public:
+    uint8_t GetPnKind() const override { return 2; }
+    virtual std::string GetItemName() const = 0;
+};
+
+// A member of an hour-frozen group: its class name, group base, Fn and item name.
+#define TB_HOUR_ITEM(Name, Base, FnNo, Item)                      \
+    class Name : public Base {                                    \
+        TB_UNIT(Name, FnNo)                                       \
+    public:                                                       \
+        std::string GetItemName() const override { return Item; } \
+    };

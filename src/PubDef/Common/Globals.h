@@ -1,6 +1,8 @@
 #pragma once
 // The state that data units and handlers share across the program. One instance; tests reset it.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 struct TGlobals {
     int CurTermType = 0;        // 0 collection terminal, 1 its Vavodo edition
@@ -12,6 +14,9 @@ struct TGlobals {
     uint8_t Afn09F248Flag = 0;  // set by an AFN 09H F248 answer, cleared by the unit that reads it
     int Afn00Reply = 0;         // set by an AFN 00H F1 answer; awaited with WaitFlag
     int Afn0AReply = 0;         // set by an AFN 0AH F10 answer; awaited with WaitFlag
+    // Set by the session editor (TFA6F12Set) while it is open: AFN 06H F12 and F13 answers hand
+    // it their strings as one hex text for edtSignData.
+    std::function<void(const std::string& HexText)> A6SignData;
 
     void Reset() { *this = TGlobals{}; }
 };

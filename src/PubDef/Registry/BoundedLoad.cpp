@@ -1,8 +1,10 @@
 #include "PubDef/Registry/BoundedLoad.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
 
 bool TBoundedReader::Read(void* Dest, size_t Count) {
     const size_t n = Count <= Remaining() ? Count : Remaining();
@@ -46,4 +48,10 @@ void OutputShortData(const TDebugOuputObject& Out, int Fn, int Pn) {
     Out.Output(line, 0);
     Out.Output("有效报文长度小于数据域长度,以下不解析,FN=" + IntToStr(Fn) + " PN=" + IntToStr(Pn), 0);
     Out.Output(line, 0);
+}
+
+TBoundedReader FrameDataReader(const TBasciFrameStream& Frame, size_t DataLen) {
+    const uint8_t* data = Frame.GetDataArea();
+    const size_t inFrame = data ? Frame.Size() - 18 : 0;
+    return TBoundedReader(data, std::min(DataLen, inFrame));
 }

@@ -6,6 +6,8 @@
 
 #include "PubDef/Frame/DebugOutput.h"
 
+class TBasciFrameStream;
+
 // Reads fields in wire order from the bytes that remain. A read that wants more than remains
 // takes what is there, zero-fills the rest of its field and marks the unit short; nothing is
 // ever read past the end.
@@ -36,3 +38,6 @@ private:
 // The lines written in place of the explanation of a data unit that is shorter than its
 // length: a line of 50 "=", "有效报文长度小于数据域长度,以下不解析,FN=" Fn " PN=" Pn, 50 "=".
 void OutputShortData(const TDebugOuputObject& Out, int Fn, int Pn);
+
+// The data unit of a received frame (offset 18 on): DataLen bytes, never more than the frame holds.
+TBoundedReader FrameDataReader(const TBasciFrameStream& Frame, size_t DataLen);

@@ -1,5 +1,6 @@
 #include "PubDef/Registry/RecordLayout.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "PubDef/Common/Encoding.h"
@@ -32,15 +33,18 @@ TRecordMeasure MeasureRecord(const TField* Fields, size_t N, const uint8_t* Data
             Counts[i] = Counts[f.Parent];
             continue;
         }
-        uint64_t count = f.Repeat;
-        if (f.CountIndex >= 0) {
-            const TField& c = Fields[f.CountIndex];
-            const size_t at = Offsets[f.CountIndex];
+        // The value of count field C through Rule; a negative answer makes the record invalid.
+        auto counted = [&](int16_t C, TCountRule Rule) -> uint64_t {
+            const size_t at = Offsets[C];
             const size_t avail = at < DataLen ? DataLen - at : 0;
-            const int n = f.Rule(NumberAt(c, Data ? Data + at : nullptr, Data ? avail : 0));
+            const int n = Rule(NumberAt(Fields[C], Data ? Data + at : nullptr, Data ? avail : 0));
             if (n < 0) m.Invalid = true;
-            count = n < 0 ? 0 : static_cast<uint64_t>(n);
-        }
+            return n < 0 ? 0 : static_cast<uint64_t>(n);
+        };
+        uint64_t count = f.Repeat;
+        if (f.CountIndex >= 0) count = counted(f.CountIndex, f.Rule);
+        // Both factors are below 2^31: the product stays within 64 bits.
+        if (f.CountIndex2 >= 0) count = std::min(count * counted(f.CountIndex2, f.Rule2), Limit + 1);
         const uint64_t end = pos + count * f.Size;
         if (end > Limit) {
             m.Invalid = true;

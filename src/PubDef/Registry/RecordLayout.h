@@ -49,6 +49,8 @@ enum class TFieldKind : uint8_t {
 using TCountRule = int (*)(uint64_t Value);
 
 inline constexpr int CountValue(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu); }
+// N - 1 (orders 2 to N); a count of 0 makes the record invalid.
+inline constexpr int CountMinusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) - 1; }
 inline constexpr int CountBits(uint64_t v) { return std::popcount(v); }
 inline constexpr int CountPlusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) + 1; }
 inline constexpr int CountLow7(uint64_t v) { return static_cast<int>(v & 0x7F); }
@@ -61,18 +63,21 @@ inline constexpr int CountBit(uint64_t v) {
 struct TField {
     const char* Name = "";
     TFieldKind Kind = TFieldKind::Raw;
-    uint16_t Size = 0;                // bytes of one element (a Group: its element, set by MakeLayout)
-    uint16_t Repeat = 1;              // fixed element count when CountFrom is empty
-    uint8_t FormatNo = 0;             // Fmt: the appendix-A number
-    uint8_t GroupFields = 0;          // Group: how many following fields form its element
-    const char* CountFrom = nullptr;  // an earlier field whose value gives the count
-    TCountRule Rule = nullptr;        // applied to that value; nullptr: the value itself
+    uint16_t Size = 0;                 // bytes of one element (a Group: its element, set by MakeLayout)
+    uint16_t Repeat = 1;               // fixed element count when CountFrom is empty
+    uint8_t FormatNo = 0;              // Fmt: the appendix-A number
+    uint8_t GroupFields = 0;           // Group: how many following fields form its element
+    const char* CountFrom = nullptr;   // an earlier field whose value gives the count
+    TCountRule Rule = nullptr;         // applied to that value; nullptr: the value itself
+    const char* CountFrom2 = nullptr;  // a second count field: the count is the product of both
+    TCountRule Rule2 = nullptr;
 
     // Resolved by MakeLayout.
-    int16_t CountIndex = -1;  // index of CountFrom
-    int16_t Parent = -1;      // the Group this field is part of
-    uint16_t InGroup = 0;     // offset inside the group's element
-    uint16_t Stride = 0;      // distance between two elements of this field
+    int16_t CountIndex = -1;   // index of CountFrom
+    int16_t CountIndex2 = -1;  // index of CountFrom2
+    int16_t Parent = -1;       // the Group this field is part of
+    uint16_t InGroup = 0;      // offset inside the group's element
+    uint16_t Stride = 0;       // distance between two elements of this field
 
     constexpr TField Times(uint16_t n) const {
         TField f = *this;
@@ -83,6 +88,14 @@ struct TField {
         TField f = *this;
         f.CountFrom = Field;
         f.Rule = R;
+        return f;
+    }
+    // A second factor of a counted field: .CountBy("Density", Points).TimesCount("M", CountPlusOne)
+    // repeats the element Points(Density) x (M + 1) times (a block per point, M + 1 values each).
+    constexpr TField TimesCount(const char* Field, TCountRule R = CountValue) const {
+        TField f = *this;
+        f.CountFrom2 = Field;
+        f.Rule2 = R;
         return f;
     }
 };
@@ -160,6 +173,15 @@ consteval auto MakeLayout(F... fs) {
             if (f.Parent >= 0) LayoutError("a field inside a group has no count of its own");
             L.Fixed = false;
         }
+        if (f.CountFrom2) {
+            if (!f.CountFrom) LayoutError("a second count follows a first");
+            for (size_t j = 0; j < i; ++j)
+                if (Same(L.Fields[j].Name, f.CountFrom2)) f.CountIndex2 = static_cast<int16_t>(j);
+            if (f.CountIndex2 < 0) LayoutError("a count comes from an earlier field");
+            const TField& c = L.Fields[f.CountIndex2];
+            if (c.Kind == TFieldKind::Group || c.Parent >= 0 || c.Repeat != 1 || c.CountFrom || c.Size > 8)
+                LayoutError("a count field is a single number outside groups");
+        }
         if (f.Kind == TFieldKind::Group) {
             if (f.Parent >= 0) LayoutError("groups do not nest");
             uint16_t size = 0;
@@ -189,7 +211,7 @@ consteval auto MakeLayout(F... fs) {
 
 namespace layout_detail {
 constexpr TField Unresolved(TField f) {
-    f.CountIndex = f.Parent = -1;
+    f.CountIndex = f.CountIndex2 = f.Parent = -1;
     f.InGroup = f.Stride = 0;
     if (f.Kind == TFieldKind::Group) f.Size = 0;
     return f;
@@ -382,7 +404,8 @@ private:
     void AfterSet(size_t f) {
         if constexpr (!Fixed) {
             for (size_t k = 0; k < N; ++k)
-                if (L.Fields[k].CountIndex == static_cast<int16_t>(f)) {
+                if (L.Fields[k].CountIndex == static_cast<int16_t>(f) ||
+                    L.Fields[k].CountIndex2 == static_cast<int16_t>(f)) {
                     RecountRecord(L.Fields.data(), N, FBytes, FOff.data(), FCnt.data(), FLength);
                     return;
                 }

@@ -1,0 +1,189 @@
+#include "PubDef/AFN06/TAFN6_Basic_Class.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "PubDef/Catalog/TA6ConstList.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Share/PubShare.h"
+
+// ---- TAFN6_Basic_Class ------------------------------------------------------------------------
+
+void TAFN6_Basic_Class::LoadFromBuffer(const uint8_t*, size_t) {}
+
+std::string TAFN6_Basic_Class::CatalogName(int Fn) const { return NameIn(A6ConstList, Fn); }
+
+std::string TAFN6_Basic_Class::GetFnTitle() const {
+    return Format("F%d %s %s", GetFn(), GetFnName().c_str(), KindName(PnKindNames, GetPnKind()));
+}
+
+void TAFN6_Basic_Class::ReverseRun(uint8_t* Data, size_t Count) { ReverseBytes(Data, Count); }
+
+bool TAFN6_Basic_Class::SignDataWanted() { return static_cast<bool>(Globals().A6SignData); }
+
+void TAFN6_Basic_Class::HandSignData(const std::string& HexText) {
+    if (Globals().A6SignData) Globals().A6SignData(HexText);
+}
+
+namespace {
+
+// The hex text of every byte of a field of Rec (all its elements).
+template <class TRec>
+std::string FieldHex(const TRec& Rec, std::string_view F) {
+    const TRecordView v = Rec.View();
+    const size_t f = v.Index(F);
+    const uint8_t* p = v.Ptr(f);
+    return p ? BytesToHex(p, v.Count(f) * v.Fields[f].Size) : std::string();
+}
+
+}  // namespace
+
+// ---- units --------------------------------------------------------------------------------------
+
+void TAFN6_F5_Class::Display() {
+    BeginDisplay();
+    Output("终端随机数" + Rec.Text("TermRandom"), 0);
+    Output("模块序列号" + Rec.Text("ModuleSerial"), 0);
+}
+
+void TAFN6_F6_Class::Display() {
+    BeginDisplay();
+    Output("公钥类型" + Rec.Text("KeyType"), 0);
+    Output("主站随机数" + Rec.Text("MasterRandom"), 0);
+    Output("数据签名" + Rec.Text("Signature"), 0);
+}
+
+void TAFN6_F7_Class::Display() {
+    BeginDisplay();
+    Output("请求类型" + Rec.Text("RequestType"), 0);
+    Output("终端随机数" + Rec.Text("TermRandom"), 0);
+    Output("模块序列号" + Rec.Text("ModuleSerial"), 0);
+}
+
+void TAFN6_F9_Class::Display() {
+    BeginDisplay();
+    Output("请求类型" + Rec.Text("RequestType"), 0);
+    Output("终端公钥1/2+主站随机数" + Rec.Text("PublicKey"), 0);
+}
+
+void TAFN6_F10_Class::Display() {
+    BeginDisplay();
+    Output("请求类型" + Rec.Text("RequestType"), 0);
+    Output("终端公钥1/2+主站随机数" + Rec.Text("PublicKey"), 0);
+    Output("数据签名" + Rec.Text("Signature"), 0);
+}
+
+void TAFN6_F11_Class::Display() {
+    BeginDisplay();
+    // Reversed copies: the record keeps wire order, so every Display shows the same.
+    auto reversed = [this](std::string_view F, size_t Count) {
+        std::vector<uint8_t> b(Rec.Ptr(F), Rec.Ptr(F) + Count);
+        ReverseBytes(b);
+        return BytesToHex(b);
+    };
+    Output("芯片序列号" + reversed("ChipSerial", 8), 0);
+    Output("证书序列号" + reversed("CertSerial", 16), 0);
+    Output("计数器" + IntToHex(Rec.Uint("Counter"), 8), 0);
+    Output("芯片状态" + Rec.Text("ChipState"), 0);
+    Output("密钥版本" + reversed("KeyVersion", 8), 0);
+}
+
+void TAFN6_F12_Class::Clear() {
+    New.Reset();
+    Resumed.Reset();
+    FNewSession = true;
+}
+
+int TAFN6_F12_Class::GetDataLength() const {
+    if (FNewSession) return New.Length() == 0 ? -1 : static_cast<int>(New.Length());
+    return Resumed.Int("Length") - 58;
+}
+
+void TAFN6_F12_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
+    Resumed.Load(Data, DataLen);
+    FNewSession = Resumed.Uint("SessionId") == 0;
+    std::string sign;
+    if (FNewSession) {
+        Resumed.Reset();
+        New.Load(Data, DataLen);
+        ReverseFields(New, {"CrlSerial", "MasterCertSerial", "TermCert", "Eks2R2", "S2"});
+        if (!SignDataWanted()) return;
+        sign = Format("%.2x%.2x", New.Int("Version"), New.Int("SessionId"));
+        for (std::string_view f : {"CrlSerial", "MasterCertSerial", "TermCert", "Eks2R2", "S2"})
+            sign += FieldHex(New, f);
+    } else {
+        ReverseFields(Resumed, {"Eks2R2", "R3", "MAC3"});
+        if (!SignDataWanted()) return;
+        sign = Format("%.2x%.2x", Resumed.Int("Version"), Resumed.Int("SessionId"));
+        for (std::string_view f : {"Eks2R2", "R3", "MAC3"}) sign += FieldHex(Resumed, f);
+    }
+    HandSignData(sign);
+}
+
+void TAFN6_F12_Class::Display() {
+    BeginDisplay();
+    if (FNewSession) {
+        Output("数据长度 " + New.Text("Length"), 0);
+        Output("版本号 " + New.Text("Version"), 0);
+        Output("会话ID " + New.Text("SessionId"), 0);
+        Output("CRL序列号" + FieldHex(New, "CrlSerial"), 0);
+        Output("主站证书序列号" + FieldHex(New, "MasterCertSerial"), 0);
+        Output("终端证书" + FieldHex(New, "TermCert"), 0);
+        Output("Eks2(R2)" + FieldHex(New, "Eks2R2"), 0);
+        Output("签名数据S2" + FieldHex(New, "S2"), 0);
+    } else {
+        Output("数据长度 " + Resumed.Text("Length"), 0);
+        Output("版本号 " + Resumed.Text("Version"), 0);
+        Output("会话ID " + Resumed.Text("SessionId"), 0);
+        Output("Eks2(R2)" + Resumed.Text("Eks2R2"), 0);
+        Output("R3" + Resumed.Text("R3"), 0);
+        Output("MAC3" + Resumed.Text("MAC3"), 0);
+    }
+}
+
+void TAFN6_F13_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
+    Rec.Load(Data, DataLen);
+    ReverseFields(Rec, {"R3", "MAC3"});
+    if (SignDataWanted()) HandSignData(Rec.Text("R3") + Rec.Text("MAC3"));
+}
+
+void TAFN6_F13_Class::Display() {
+    BeginDisplay();
+    Output("R3:" + Rec.Text("R3"), 0);
+    Output("MAC3:" + Rec.Text("MAC3"), 0);
+}
+
+void TAFN6_F15_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
+    Rec.Load(Data, DataLen);
+    ReverseFields(Rec, {"CertSerial", "PublicKey"});
+}
+
+void TAFN6_F15_Class::Display() {
+    BeginDisplay();
+    Output("证书序列号" + Rec.Text("CertSerial"), 0);
+    Output("终端公钥" + Rec.Text("PublicKey"), 0);
+}
+
+void TAFN6_F17_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
+    Rec.Load(Data, DataLen);
+    ReverseFields(Rec, {"R4Cipher", "R5"});
+}
+
+void TAFN6_F17_Class::Display() {
+    BeginDisplay();
+    Output("随机数R4密文: " + Rec.Text("R4Cipher"), 0);
+    Output("随机数R5: " + Rec.Text("R5"), 0);
+}
+
+void TAFN6_F18_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
+    Rec.Load(Data, DataLen);
+    ReverseFields(Rec, {"R6"});
+}
+
+void TAFN6_F18_Class::Display() {
+    BeginDisplay();
+    Output("随机数R6: " + Rec.Text("R6"), 0);
+}

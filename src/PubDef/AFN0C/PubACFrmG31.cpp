@@ -1,0 +1,103 @@
+#include "PubDef/AFN0C/PubACFrmG31.h"
+
+#include <string>
+
+#include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
+
+// ---- F248 --------------------------------------------------------------------------------
+
+uint16_t TAFNC_F248_Class::MeterPn(size_t I) const {
+    const uint8_t* da = Items[I].Ptr("DA");
+    return DecodePn(da[0], da[1]);
+}
+
+void TAFNC_F248_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    OutFormat15("抄表日期 = ", Rec.MutablePtr("Date"), "");
+    if (NoMeters()) {
+        Output("上传电表个数   = 无数据", 0);
+        return;
+    }
+    Output(Format("上传电表个数   = %2d", Rec.Int("Count")), 0);
+    Output("", 0);
+    std::string value;
+    for (size_t k = 0; k < Items.Loaded(); ++k) {
+        const auto& meter = Items[k];
+        const int i = static_cast<int>(k) + 1;
+        const uint64_t m = meter.Uint("M");
+        if (m > MaxRates) {
+            Output("回复报文中测量点个数不符", 0);
+            return;
+        }
+        Output(Format("第%2d个电表测量点号   = %2d", i, MeterPn(k)), 0);
+        Output(Format("第%2d个电表费率数   = %2d", i, m), 0);
+        OutFormat14("第" + IntToStr(i) + "个电表正向有功总电能示值     = ", meter.Ptr("Total"), "", value);
+        for (size_t j = 0; j < meter.Loaded("Rate"); ++j)
+            OutFormat14(Format("第%2d个电表费率%2d正向有功总电能示值 = ", i, static_cast<int>(j) + 1),
+                        meter.Ptr("Rate", j), "", value);
+        Output("", 0);
+    }
+}
+
+// ---- F249 --------------------------------------------------------------------------------
+
+void TAFNC_F249_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    // Counts are signed 32-bit numbers, shown even when they hold EEH.
+    auto count = [this](const char* Field) { return static_cast<int32_t>(Rec.Uint(Field)); };
+    Output(Format("上一小时写flash次数为: %d次", count("Writes")), 0);
+    Output(Format("上一小时读flash次数为：%d次", count("Reads")), 0);
+    Output(Format("上一小时最大写flash次数为：%d次", count("MaxWrites")), 0);
+    Output(Format("上一小时最大读flash次数为：%d次", count("MaxReads")), 0);
+    Output(Format("上一小时最大写flash次数时间为：%d分", Rec.Int("MaxWritesMinute")), 0);
+    Output(Format("上一小时最大读flash次数时间为：%d分", Rec.Int("MaxReadsMinute")), 0);
+    Output(Format("上一分钟前写flash总次数为：%d次", count("TotalWrites")), 0);
+    Output(Format("上一分钟前读flash总次数为：%d次", count("TotalReads")), 0);
+}
+
+// ---- F250 --------------------------------------------------------------------------------
+
+void TAFNC_F250_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    // A leading blank, then the characters; 00H and EEH show as blanks.
+    auto version = [this](const char* Field) {
+        const uint8_t* p = Rec.Ptr(Field);
+        std::string s(1, ' ');
+        for (size_t k = 0; k < AfncF250Layout.Fields[Rec.Idx(Field)].Size; ++k)
+            s += p[k] == 0x00 || p[k] == 0xEE ? ' ' : static_cast<char>(p[k]);
+        return GbkToUtf8(s);
+    };
+    Output("终端软件版本号为： " + version("TermVersion"), 0);
+    Output("终端内部软件版本号为： " + version("InnerVersion"), 0);
+    Output("终端通讯模块版本号为： " + version("CommVersion"), 0);
+    Output("终端载波模块版本号为： " + version("CarrierVersion"), 0);
+    static const char* const Events[] = {
+        "内部事件-其它内部事件总发生次数 (F130)为： ", "内部事件-网络上下线记录总发生次数 (F131)为： ",
+        "内部事件-网络故障记录总发生次数 (F132)为： ", "内部事件-时钟异常记录总发生次数 (F133)为： ",
+        "内部事件-终端复位记录总发生次数 (F134)为： ", "内部事件-终端异常记录总发生次数 (F135)为： ",
+        "内部事件-参数更改记录总发生次数 (F136)为： "};
+    for (size_t k = 0; k < 7; ++k) Output(Events[k] + Rec.Text("EventCount", k), 0);
+}
+
+// ---- F251 --------------------------------------------------------------------------------
+
+void TAFNC_F251_Class::Display() {
+    TAFNC_Basic_Class::Display();
+    static const char* const Makers[] = {"未知",   "东软",   "鼎信", "晓程", "弥亚微",      "瑞斯康",
+                                         "力合微", "友讯达", "桑锐", "未知", "电科院(朗金)"};
+    const uint64_t maker = Rec.Uint("Maker");
+    Output(std::string("模块厂家 =  ") + (maker < std::size(Makers) ? Makers[maker] : "未知"), 0);
+    Output("版本日期 =  " + Rec.Text("Year") + "年 " + Rec.Text("Month") + "月 " + Rec.Text("Day") + "日 ", 0);
+    Output("模块版本号为 =  " + IntToHex(Rec.Uint("Version"), 4), 0);
+    Output("网络节点总数 =  " + Rec.Text("Nodes"), 0);
+    Output("在线节点总数 =  " + Rec.Text("Online"), 0);
+    Output("离线节点总数 =  " + Rec.Text("Offline"), 0);
+    Output("故障节点总数 =  " + Rec.Text("Faulty"), 0);
+    for (size_t i = 0; i < Rec.Loaded("OfflineNode"); ++i)
+        OutFormat12("第" + IntToStr(static_cast<int64_t>(i) + 1) + "离线节点地址 =  ", Rec.Ptr("OfflineNode", i), "");
+    for (size_t i = 0; i < Rec.Loaded("FaultyNode"); ++i)
+        OutFormat12("第" + IntToStr(static_cast<int64_t>(i) + 1) + "故障节点地址 =  ", Rec.Ptr("FaultyNode", i), "");
+}

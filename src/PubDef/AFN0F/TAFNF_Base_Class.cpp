@@ -1,0 +1,42 @@
+#include "PubDef/AFN0F/TAFNF_Base_Class.h"
+
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Registry/BoundedLoad.h"
+
+void TAFNF_Base_Class::WriteToStream(TMemoryStream&) const {}
+void TAFNF_Base_Class::Display() {}
+void TAFNF_Base_Class::LoadFromFrame(const TBasciFrameStream&, size_t) {}
+
+bool TAFNF_Base_Class::ReportShortData() const {
+    if (!FShortData) return false;
+    OutputShortData(*this, GetFn(), FPn);
+    return true;
+}
+
+void TAFNF_F98_Class::Display() {
+    if (ReportShortData()) return;
+    Output("-------------------------------------------------", 0);
+    Output("升级结果", 0);
+    Output("-------------------------------------------------", 0);
+    Output("升级前终端软件版本号= " + Rec.Text("VersionBefore"), 0);
+    Output("升级后终端软件版本号= " + Rec.Text("VersionAfter"), 0);
+    OutFormat15("升级的时间= ", Rec.MutablePtr("Time"), "");
+}
+
+void TAFNF_F1UP_Class::Display() {
+    if (ReportShortData()) return;
+    Output("收到当前段标识= " + IntToHex(static_cast<uint32_t>(GetSegment()), 8), 0);
+    switch (GetSegment()) {
+        case -3:
+            Output("FTP服务器中找不到指定文件", 0);
+            break;
+        case -2:
+            Output("FTP服务器无法登录", 0);
+            break;
+        case -1:
+            Output("检查发现文件错误", 0);
+            break;
+        default:
+            break;
+    }
+}
