@@ -15,39 +15,42 @@
 namespace {
 
 // Framework shapes the registries do not hold yet, under keys their tables leave free.
-class TBlock_Basic_Class : public TAFND_FixedBlock_Basic_Class<5> {
-protected:
-    void DisplayBlock() override {
-        OutFormat19("时间 = ", &Block[0], "");
-        OutFormat25("值 = ", &Block[2], "");
+// A block shared by a day and a month unit, and a curve of A.7 points.
+inline constexpr auto FuzzBlock = MakeLayout(Fmt(19, "Time"), Fmt(25, "Value"));
+inline constexpr auto FuzzDayLayout = JoinLayouts<TdDay, FuzzBlock>();
+inline constexpr auto FuzzMonLayout = JoinLayouts<TdMonth, FuzzBlock>();
+inline constexpr auto FuzzCurveLayout = CurveLayout(Fmt(7, "Point").CountBy("Points"));
+
+template <const auto& L, uint8_t FreezeKind>
+class TBlockUnit : public TAFND_Layout_Class<L, FreezeKind> {
+public:
+    void Display() override {
+        TAFND_Layout_Class<L, FreezeKind>::Display();
+        this->OutFormat19("时间 = ", this->Rec.MutablePtr("Time"), "");
+        this->OutFormat25("值 = ", this->Rec.MutablePtr("Value"), "");
     }
 };
-class TDayUnit : public TAFND_Day_Class<TBlock_Basic_Class> {
-    TB_CLASS(TDayUnit)
-public:
-    int GetFn() const override { return 13; }
+class TDayUnit : public TBlockUnit<FuzzDayLayout, 1> {
+    TB_UNIT(TDayUnit, 13)
 };
-class TMonUnit : public TAFND_Mon_Class<TBlock_Basic_Class> {
-    TB_CLASS(TMonUnit)
-public:
-    int GetFn() const override { return 14; }
+class TMonUnit : public TBlockUnit<FuzzMonLayout, 3> {
+    TB_UNIT(TMonUnit, 14)
 };
-class TCurveUnit : public TAFND_Curve_Basic_Class {
-    TB_CLASS(TCurveUnit)
+class TCurveUnit : public TAFND_Layout_Class<FuzzCurveLayout, 4> {
+    TB_UNIT(TCurveUnit, 15)
 public:
-    int GetFn() const override { return 15; }
-    int GetPointSize() const override { return 2; }
-
-protected:
-    void DisplayPoint(int I) override { OutFormat07("点 = ", PointData(I), ""); }
+    void Display() override {
+        TAFND_Layout_Class::Display();
+        for (size_t i = 0; i < Rec.Loaded("Point"); ++i) OutFormat07("点 = ", Rec.Ptr("Point", i), "");
+    }
 };
 
 class TFuzzManager0D : public TClassManager0D {
 public:
     TFuzzManager0D() : TClassManager0D(nullptr) {
-        Add<TDayUnit>(13);
-        Add<TMonUnit>(14);
-        Add<TCurveUnit>(15);
+        Add<TDayUnit>();
+        Add<TMonUnit>();
+        Add<TCurveUnit>();
     }
 };
 

@@ -141,33 +141,11 @@ TEST_F(Afn09, F10PortsWithoutTerminalType) {
                             "第1个通信端口支持的最大发送缓存区字节数 = 128", ""));
 }
 
-TEST_F(Afn09, F4SupportedFnBitmaps) {
-    const std::string blank6(6, ' ');
-    std::string check1 = "      √   ", check2 = "     ";
-    for (int i = 0; i < 7; ++i) check1 += blank6, check2 += blank6;
-    check2 += " √   ";
-    const Explained r = Explain(4, {2, 0x01, 0x80});
-    EXPECT_EQ(r.dataLength, 3);
-    EXPECT_THAT(r.lines,
-                ElementsAreArray(Lines(Header("4", "0 (测量点号)"),
-                                       {"支持的信息类组数 = 2", "组01:F001  F002  F003  F004  F005  F006  F007  F008  ",
-                                        check1, "组02:F009  F010  F011  F012  F013  F014  F015  F016  ", check2, ""})));
+TEST_F(Afn09, FnBitmapUnitsTakeTheirCountedBytes) {
+    // The lines are in golden/09/f4-*.case and f6-*.case.
+    EXPECT_EQ(Explain(4, {2, 0x01, 0x80}).dataLength, 3);
     EXPECT_EQ(Explain(5, {0}).lines, Lines(Header("5", "0 (测量点号)"), {"支持的信息类组数 = 0", ""}));
-}
-
-TEST_F(Afn09, F6SupportedDataPerUserClass) {
-    std::string numbers, checks = "  √     √";
-    for (int n = 1; n <= 16; ++n) numbers += "  " + std::to_string(n);
-    for (int n = 4; n <= 16; ++n) checks += "   ";
-    std::string bits = " √    √   ";
-    for (int i = 0; i < 6; ++i) bits += "      ";
-    const Explained r = Explain(6, {0x05, 0x00, 1, 0x03, 0});
-    EXPECT_EQ(r.dataLength, 5);
-    EXPECT_THAT(r.lines,
-                ElementsAreArray(Lines(Header("6", "0 (P0)"),
-                                       {"[支持的用户大类号标志(flag)] 为5", numbers, checks, "[用户1信息]",
-                                        "支持的信息类组数 = 1", "01:F001  F002  F003  F004  F005  F006  F007  F008  ",
-                                        bits, "[用户2信息]", "支持的信息类组数 = 0", ""})));
+    EXPECT_EQ(Explain(6, {0x05, 0x00, 1, 0x03, 0}).dataLength, 5);
     EXPECT_EQ(Explain(7, {0x00, 0x80, 2, 0, 0}).dataLength, 5);
 }
 

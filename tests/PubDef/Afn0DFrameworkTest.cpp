@@ -6,6 +6,7 @@
 
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/AFN0D/TAFND_Basic_Class.h"
+#include "PubDef/AFN0D/TimeTags.h"
 #include "PubDef/Catalog/PubD2Const.h"
 #include "PubDef/Common/Globals.h"
 

@@ -194,13 +194,13 @@ TEST_F(Afn4G2, F10BaudAndProtocolTexts) {
 TEST_F(Afn4G2, F10WrittenTableCountsByCurArgQueryFn) {
     auto f10 = TAFN4_ItemBasic_Class::Create<TAFN4_F10_Class>();
     auto row = TAFN4_ArgGrpItem_Class::Create<TAFN4_F10Item_Class>();
-    row->Rec.No = 1;
-    row->Rec.RateCount = 0xE0;
+    row->Rec.SetUint("No", 1);
+    row->Rec.SetUint("RateCount", 0xE0);
     row->SetRateCount(0x24);  // bits 7-5 cleared, 5 bits of the count
     row->SetIntegerDigitsCode(7);
     row->SetDecimalDigitsCode(2);
-    EXPECT_EQ(row->Rec.RateCount, 0x04);
-    EXPECT_EQ(row->Rec.Digits, 0x0E);
+    EXPECT_EQ(row->Rec.Uint("RateCount"), 0x04u);
+    EXPECT_EQ(row->Rec.Uint("Digits"), 0x0Eu);
     f10->Items.push_back(std::move(row));
 
     // 10 gives a two-byte count once, then one byte.
@@ -357,11 +357,11 @@ TEST_F(Afn4G2, F15RowsWithIntervalComparisonAndDeviations) {
     TAFN4_F15Item_Class row;
     row.SetIntervalCode(2);
     row.SetCompareMode(1);
-    EXPECT_EQ(row.Rec.Flags, 0x82);
+    EXPECT_EQ(row.Rec.Uint("Flags"), 0x82u);
     EXPECT_EQ(row.GetIntervalCode(), 2);
     EXPECT_EQ(row.GetCompareMode(), 1);
     row.SetCompareMode(0);
-    EXPECT_EQ(row.Rec.Flags, 0x02);
+    EXPECT_EQ(row.Rec.Uint("Flags"), 0x02u);
 }
 
 // ---- F16 ----------------------------------------------------------------------------------

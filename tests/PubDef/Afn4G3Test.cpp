@@ -63,9 +63,9 @@ TEST_F(Afn4G3, F18PeriodsTwoBitsEach) {
     EXPECT_EQ(a.Written, data);
 
     TAFN4_F18_Class f18;
-    f18.Rec.Periods[1] = 0xFF;
+    for (int period = 4; period < 8; ++period) f18.SetPeriodState(period, 3);
     f18.SetPeriodState(5, 1);  // only the two bits of period 5
-    EXPECT_EQ(f18.Rec.Periods[1], 0xF7);
+    EXPECT_EQ(f18.Rec.Ptr("Periods")[1], 0xF7);
     EXPECT_EQ(f18.GetPeriodState(5), 1);
     EXPECT_EQ(f18.GetPeriodState(4), 3);
     f18.SetPeriodState(48, 2);  // no such period

@@ -239,11 +239,13 @@ TEST(ErcFrameworkTest, Group42And48Lines) {
 }
 
 // Helpers for later records: a two-bit row (as ERC17 has) and a two-bit type.
-class TTestRows : public TERCFixedObject<1> {
+inline constexpr auto TestRowsLayout = MakeLayout(ErcCode, ErcLe, Bits("Flags", 1));
+class TTestRows : public TERCLayoutObject<TestRowsLayout> {
 public:
     void Display() override {
-        OutBitRow("越限标志    ", Body[0], 2);
-        OutTwoBitType("异常类型   ", Body[0], {"zero", "one", "two", "three"});
+        const auto flags = static_cast<uint8_t>(Rec.Uint("Flags"));
+        OutBitRow("越限标志    ", flags, 2);
+        OutTwoBitType("异常类型   ", flags, {"zero", "one", "two", "three"});
     }
 };
 

@@ -119,18 +119,18 @@ TReplyUnitSource FakeSource(std::map<int, int> Lengths) {
 }
 
 // A class-2 day unit with a 2-byte block (key 13 is free in the class-2 table).
-class TDay_Basic_Class : public TAFND_FixedBlock_Basic_Class<2> {
-protected:
-    void DisplayBlock() override { OutWord("计数 = ", Block.data(), "次"); }
-};
-class TDayUnit : public TAFND_Day_Class<TDay_Basic_Class> {
-    TB_CLASS(TDayUnit)
+inline constexpr auto DayUnitLayout = DayLayout(Raw("Count", 2));
+class TDayUnit : public TAFND_Layout_Class<DayUnitLayout, 1> {
+    TB_UNIT(TDayUnit, 13)
 public:
-    int GetFn() const override { return 13; }
+    void Display() override {
+        TAFND_Layout_Class::Display();
+        OutWord("计数 = ", Rec.Ptr("Count"), "次");
+    }
 };
 class TTestManager0D : public TClassManager0D {
 public:
-    TTestManager0D() : TClassManager0D(nullptr) { Add<TDayUnit>(13); }
+    TTestManager0D() : TClassManager0D(nullptr) { Add<TDayUnit>(); }
 };
 
 // A class-1 hour unit (key 51 is free in the class-1 table): density 9 gives it no length.

@@ -45,21 +45,19 @@ TBasciFrameStream MakeFrame(uint8_t Afn, const std::vector<TUnit>& Units, int& D
 }
 
 // A class-2 day unit with a 2-byte block, for the walk (key 13 is free in the class-2 table).
-class TWalkDay_Basic_Class : public TAFND_FixedBlock_Basic_Class<2> {
-protected:
-    void DisplayBlock() override {
-        OutWord("计数 = ", Block.data(), "次");
+inline constexpr auto WalkDayLayout = DayLayout(Raw("Count", 2));
+class TWalkDay : public TAFND_Layout_Class<WalkDayLayout, 1> {
+    TB_UNIT(TWalkDay, 13)
+public:
+    void Display() override {
+        TAFND_Layout_Class::Display();
+        OutWord("计数 = ", Rec.Ptr("Count"), "次");
         if (Statistics) Statistics->SetCell(Statistics->AddRow(), 0, IntToStr(FramePn()));
     }
 };
-class TWalkDay : public TAFND_Day_Class<TWalkDay_Basic_Class> {
-    TB_CLASS(TWalkDay)
-public:
-    int GetFn() const override { return 13; }
-};
 class TTestManager0D : public TClassManager0D {
 public:
-    TTestManager0D() : TClassManager0D(nullptr) { Add<TWalkDay>(13); }
+    TTestManager0D() : TClassManager0D(nullptr) { Add<TWalkDay>(); }
 };
 
 // A class-1 hour unit (key 50 is free in the class-1 table).

@@ -48,18 +48,13 @@ TEST(ReplyDispatchTest, ASubscriptionEndsWithItsForm) {
 }
 
 // A class-2 day unit for the check (key 13 is free in the class-2 table).
-class TDay_Basic_Class : public TAFND_FixedBlock_Basic_Class<1> {
-protected:
-    void DisplayBlock() override {}
-};
-class TDayUnit : public TAFND_Day_Class<TDay_Basic_Class> {
-    TB_CLASS(TDayUnit)
-public:
-    int GetFn() const override { return 13; }
+inline constexpr auto DayUnitLayout = DayLayout(Raw("Value", 1));
+class TDayUnit : public TAFND_Layout_Class<DayUnitLayout, 1> {
+    TB_UNIT(TDayUnit, 13)
 };
 class TTestManager0D : public TClassManager0D {
 public:
-    TTestManager0D() : TClassManager0D(nullptr) { Add<TDayUnit>(13); }
+    TTestManager0D() : TClassManager0D(nullptr) { Add<TDayUnit>(); }
 };
 
 TEST(ReplyDispatchTest, TimeTagCheckComparesTheEnginesExpectationAndClosesTheWaitingForm) {

@@ -37,37 +37,31 @@ const TAFN4_ArgGrpItemClassRef& TAFN4_F10_Class::GetItemClass() const {
 }
 
 int64_t TAFN4_F10Item_HXJZQ_Class::GetAddress() const {
-    return static_cast<int64_t>(TDataFormat12Class::DecodeHex(Rec.Address));
+    return static_cast<int64_t>(TDataFormat12Class::DecodeHex(Rec.Ptr("Address")));
 }
 
 void TAFN4_F10Item_HXJZQ_Class::SetAddress(int64_t Value) {
-    TDataFormat12Class::EncodeHex(Rec.Address, static_cast<uint64_t>(Value));
+    TDataFormat12Class::EncodeHex(Rec.MutablePtr("Address"), static_cast<uint64_t>(Value));
 }
 
-int64_t TAFN4_F10Item_HXJZQ_Class::GetPassword() const {
-    int64_t v = 0;
-    for (int i = 5; i >= 0; --i) v = (v << 8) | Rec.Password[i];
-    return v;
-}
+int64_t TAFN4_F10Item_HXJZQ_Class::GetPassword() const { return static_cast<int64_t>(Rec.Uint("Password")); }
 
-void TAFN4_F10Item_HXJZQ_Class::SetPassword(int64_t Value) {
-    for (int i = 0; i < 6; ++i) Rec.Password[i] = static_cast<uint8_t>(static_cast<uint64_t>(Value) >> (8 * i));
-}
+void TAFN4_F10Item_HXJZQ_Class::SetPassword(int64_t Value) { Rec.SetUint("Password", static_cast<uint64_t>(Value)); }
 
 void TAFN4_F10Item_HXJZQ_Class::SetIntegerDigits(int Value) {
-    Rec.Digits = static_cast<uint8_t>((Rec.Digits & ~0x0C) | (((Value - 4) & 3) << 2));
+    Rec.SetUint("Digits", (Rec.Uint("Digits") & ~0x0Cu) | (((Value - 4) & 3) << 2));
 }
 
 void TAFN4_F10Item_HXJZQ_Class::SetDecimalDigits(int Value) {
-    Rec.Digits = static_cast<uint8_t>((Rec.Digits & ~0x03) | ((Value - 1) & 3));
+    Rec.SetUint("Digits", (Rec.Uint("Digits") & ~0x03u) | ((Value - 1) & 3));
 }
 
 int64_t TAFN4_F10Item_HXJZQ_Class::GetCollectorAddress() const {
-    return static_cast<int64_t>(TDataFormat12Class::DecodeHex(Rec.Collector));
+    return static_cast<int64_t>(TDataFormat12Class::DecodeHex(Rec.Ptr("Collector")));
 }
 
 void TAFN4_F10Item_HXJZQ_Class::SetCollectorAddress(int64_t Value) {
-    TDataFormat12Class::Encode(Rec.Collector, static_cast<uint64_t>(Value));
+    TDataFormat12Class::Encode(Rec.MutablePtr("Collector"), static_cast<uint64_t>(Value));
 }
 
 void TAFN4_F10Item_HXJZQ_Class::DisplayRow() {
@@ -106,9 +100,10 @@ void TAFN4_F10_HXJZQ_Class::WriteToStream(TMemoryStream& Stream, int) {
 // ---- F11 ----------------------------------------------------------------------------------
 
 void TAFN4_F11Item_Class::DisplayRow() {
-    Output(PortText(Rec.Port, "无效             ", "超出范围         ", "              ") +
-               Format("%2d           %2d       %2d", Rec.Pn, Rec.Attribute, Rec.MeterConstant),
-           0);
+    Output(
+        PortText(static_cast<uint8_t>(Rec.Uint("Port")), "无效             ", "超出范围         ", "              ") +
+            Format("%2d           %2d       %2d", Rec.Int("Pn"), Rec.Int("Attribute"), Rec.Int("MeterConstant")),
+        0);
 }
 
 const TAFN4_ArgGrpItemClassRef& TAFN4_F11_Class::GetItemClass() const {
@@ -136,8 +131,8 @@ void TAFN4_F12_Class::Display(int) {
 // ---- F13 ----------------------------------------------------------------------------------
 
 void TAFN4_F13Item_Class::DisplayRow() {
-    Output(PortText(Rec.Port, "无效", "超出范围", "") +
-               Format("            %2d                       %2d ", Rec.Pn, Rec.Attribute),
+    Output(PortText(static_cast<uint8_t>(Rec.Uint("Port")), "无效", "超出范围", "") +
+               Format("            %2d                       %2d ", Rec.Int("Pn"), Rec.Int("Attribute")),
            0);
 }
 
@@ -182,10 +177,11 @@ void TAFN4_F14_Class::DisplayTableHeader() { Output("序号 测量点数量  测
 void TAFN4_F15Item_Class::DisplayRow() {
     static const char* const Intervals[3] = {"0 60分钟电量", "1 30分钟电量", "2 15分钟电量"};
     const int interval = GetIntervalCode();
-    Output(Format("   %2d   %2d            %2d       ", Rec.No, Rec.Compared, Rec.Reference) +
+    Output(Format("   %2d   %2d            %2d       ", Rec.Int("No"), Rec.Int("Compared"), Rec.Int("Reference")) +
                (interval < 3 ? Intervals[interval] : "  其他      ") + "   " +
                (GetCompareMode() == 0 ? "0 相对" : "1 绝对") +
-               Format("%8d      %d", Rec.RelativeDeviation, TDataFormat03Class::Decode(Rec.AbsoluteDeviation).Value),
+               Format("%8d      %d", Rec.Int("RelativeDeviation"),
+                      Rec.Decode<TDataFormat03Class>("AbsoluteDeviation").Value),
            0);
 }
 

@@ -15,45 +15,9 @@ static_assert(std::endian::native == std::endian::little, "wire records hold lit
 
 #pragma pack(push, 1)
 
-// One meter or AC-sampling device.
-struct TAFN4_F10_Rec {
-    uint16_t No;       // device number
-    uint16_t Pn;       // measuring point it belongs to
-    uint8_t PortBaud;  // bits 7-5 baud code, bits 4-0 port
-    uint8_t Protocol;
-    uint8_t Address[6];  // A.12
-    uint8_t Password[6];
-    uint8_t RateCount;     // bits 5-0
-    uint8_t Digits;        // bits 3-2 integer digits - 4, bits 1-0 decimal digits - 1
-    uint8_t Collector[6];  // A.12, the collector the device hangs on
-    uint8_t UserClass;     // bits 7-4 class, bits 3-0 subclass
-};
-
-struct TAFN4_F11_Rec {
-    uint8_t Port;  // pulse input 1-64
-    uint8_t Pn;
-    uint8_t Attribute;
-    uint16_t MeterConstant;
-};
-
 struct TAFN4_F12_Rec {
     uint8_t Connected;   // bit n-1: status input n connected
     uint8_t NormalOpen;  // bit n-1: input n is a normally open contact
-};
-
-struct TAFN4_F13_Rec {
-    uint8_t Port;  // analog input 1-64
-    uint8_t Pn;
-    uint8_t Attribute;
-};
-
-struct TAFN4_F15_Rec {
-    uint8_t No;                    // differential group
-    uint8_t Compared;              // total-add group compared
-    uint8_t Reference;             // total-add group compared with
-    uint8_t Flags;                 // bits 1-0 interval code, bit 7 absolute comparison
-    uint8_t RelativeDeviation;     // percent
-    uint8_t AbsoluteDeviation[4];  // A.3
 };
 
 struct TAFN4_F16_Rec {
@@ -65,76 +29,80 @@ struct TAFN4_F16_Rec {
 
 // ---- F10 --------------------------------------------------------------------------------
 
+// One meter or AC-sampling device: number, measuring point, port and baud (bits 7-5 baud
+// code, bits 4-0 port), protocol, address (A.12), password, rate count (bits 5-0), digits
+// (bits 3-2 integer digits - 4, bits 1-0 decimal digits - 1), the collector it hangs on (A.12),
+// user class (bits 7-4 class, bits 3-0 subclass).
+inline constexpr auto Afn4F10ItemLayout =
+    MakeLayout(Bin("No", 2), Bin("Pn", 2), Bin("PortBaud", 1), Bin("Protocol", 1), Fmt(12, "Address"),
+               Bin("Password", 6), Bin("RateCount", 1), Bin("Digits", 1), Fmt(12, "Collector"), Bin("UserClass", 1));
+
 // Record of the F10 set command for the terminal types other than 0 and 1; the command fills
 // the record bytes directly.
-class TAFN4_F10Item_Class : public TAFN4_ArgGrpRecord_Class<TAFN4_F10_Rec> {
+class TAFN4_F10Item_Class : public TAFN4_LayoutItem_Class<Afn4F10ItemLayout> {
     TB_CLASS(TAFN4_F10Item_Class)
 public:
-    uint16_t GetKey() const override { return Rec.No & 0xFF; }
+    uint16_t GetKey() const override { return static_cast<uint16_t>(Rec.Uint("No") & 0xFF); }
     void DisplayRow() override;
 
-    void SetDecimalDigitsCode(int Code) { Rec.Digits = static_cast<uint8_t>((Rec.Digits & ~0x03) | (Code & 3)); }
-    void SetIntegerDigitsCode(int Code) { Rec.Digits = static_cast<uint8_t>((Rec.Digits & ~0x0C) | ((Code & 3) << 2)); }
-    void SetRateCount(int Count) { Rec.RateCount = static_cast<uint8_t>((Rec.RateCount & 0x1F) | (Count & 0x1F)); }
+    void SetDecimalDigitsCode(int Code) { Rec.SetUint("Digits", (Rec.Uint("Digits") & ~0x03u) | (Code & 3)); }
+    void SetIntegerDigitsCode(int Code) { Rec.SetUint("Digits", (Rec.Uint("Digits") & ~0x0Cu) | ((Code & 3) << 2)); }
+    void SetRateCount(int Count) { Rec.SetUint("RateCount", (Rec.Uint("RateCount") & 0x1F) | (Count & 0x1F)); }
 };
 
 // The written F10 table: one count byte, or two while CurArgQueryFn is 10.
 class TAFN4_F10_Class : public TAFN4_ArgGrp_Class {
-    TB_CLASS(TAFN4_F10_Class)
+    TB_UNIT(TAFN4_F10_Class, 10)
 public:
-    int GetFn() const override { return 10; }
     const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
 };
 
 // Record of the concentrator table, with the accessors of its editor and answer fill.
-class TAFN4_F10Item_HXJZQ_Class : public TAFN4_ArgGrpRecord_Class<TAFN4_F10_Rec> {
+class TAFN4_F10Item_HXJZQ_Class : public TAFN4_LayoutItem_Class<Afn4F10ItemLayout> {
     TB_CLASS(TAFN4_F10Item_HXJZQ_Class)
 public:
-    uint16_t GetKey() const override { return Rec.No & 0xFF; }
+    uint16_t GetKey() const override { return static_cast<uint16_t>(Rec.Uint("No") & 0xFF); }
     // One line per field, 13 lines.
     void DisplayRow() override;
 
-    uint16_t GetNo() const { return Rec.No; }
-    void SetNo(uint16_t Value) { Rec.No = Value; }
-    uint16_t GetPn() const { return Rec.Pn; }
-    void SetPn(uint16_t Value) { Rec.Pn = Value; }
-    int GetPort() const { return Rec.PortBaud & 0x1F; }
+    uint16_t GetNo() const { return static_cast<uint16_t>(Rec.Uint("No")); }
+    void SetNo(uint16_t Value) { Rec.SetUint("No", Value); }
+    uint16_t GetPn() const { return static_cast<uint16_t>(Rec.Uint("Pn")); }
+    void SetPn(uint16_t Value) { Rec.SetUint("Pn", Value); }
+    int GetPort() const { return static_cast<int>(Rec.Uint("PortBaud") & 0x1F); }
     // ORs the port into bits 4-0.
-    void SetPort(int Value) { Rec.PortBaud = static_cast<uint8_t>(Rec.PortBaud | (Value & 0x1F)); }
-    int GetBaudCode() const { return Rec.PortBaud >> 5; }
-    void SetBaudCode(int Code) { Rec.PortBaud = static_cast<uint8_t>((Rec.PortBaud & 0x1F) | ((Code & 7) << 5)); }
-    uint8_t GetProtocol() const { return Rec.Protocol; }
-    void SetProtocol(uint8_t Value) { Rec.Protocol = Value; }
+    void SetPort(int Value) { Rec.SetUint("PortBaud", Rec.Uint("PortBaud") | (Value & 0x1F)); }
+    int GetBaudCode() const { return static_cast<int>(Rec.Uint("PortBaud") >> 5); }
+    void SetBaudCode(int Code) { Rec.SetUint("PortBaud", (Rec.Uint("PortBaud") & 0x1F) | ((Code & 7) << 5)); }
+    uint8_t GetProtocol() const { return static_cast<uint8_t>(Rec.Uint("Protocol")); }
+    void SetProtocol(uint8_t Value) { Rec.SetUint("Protocol", Value); }
     // The address as the number whose hexadecimal digits are its 12 digits.
     int64_t GetAddress() const;
     void SetAddress(int64_t Value);
     // The 6 bytes as a little-endian number.
     int64_t GetPassword() const;
     void SetPassword(int64_t Value);
-    int GetRateCount() const { return Rec.RateCount & 0x3F; }
-    void SetRateCount(uint8_t Value) { Rec.RateCount = Value; }
-    int GetIntegerDigits() const { return ((Rec.Digits >> 2) & 3) + 4; }
+    int GetRateCount() const { return static_cast<int>(Rec.Uint("RateCount") & 0x3F); }
+    void SetRateCount(uint8_t Value) { Rec.SetUint("RateCount", Value); }
+    int GetIntegerDigits() const { return static_cast<int>((Rec.Uint("Digits") >> 2) & 3) + 4; }
     void SetIntegerDigits(int Value);
-    int GetDecimalDigits() const { return (Rec.Digits & 3) + 1; }
+    int GetDecimalDigits() const { return static_cast<int>(Rec.Uint("Digits") & 3) + 1; }
     void SetDecimalDigits(int Value);
     // Read as hexadecimal digits, but written from the decimal digits of the value: the
     // table editor relies on it.
     int64_t GetCollectorAddress() const;
     void SetCollectorAddress(int64_t Value);
-    int GetUserClass() const { return Rec.UserClass >> 4; }
-    void SetUserClass(int Value) {
-        Rec.UserClass = static_cast<uint8_t>((Rec.UserClass & 0x0F) | ((Value & 0x0F) << 4));
-    }
-    int GetUserSubclass() const { return Rec.UserClass & 0x0F; }
-    void SetUserSubclass(int Value) { Rec.UserClass = static_cast<uint8_t>((Rec.UserClass & 0xF0) | (Value & 0x0F)); }
+    int GetUserClass() const { return static_cast<int>(Rec.Uint("UserClass") >> 4); }
+    void SetUserClass(int Value) { Rec.SetUint("UserClass", (Rec.Uint("UserClass") & 0x0F) | ((Value & 0x0F) << 4)); }
+    int GetUserSubclass() const { return static_cast<int>(Rec.Uint("UserClass") & 0x0F); }
+    void SetUserSubclass(int Value) { Rec.SetUint("UserClass", (Rec.Uint("UserClass") & 0xF0) | (Value & 0x0F)); }
 };
 
 // The concentrator table: always a two-byte count. Answers append their records to the ones
 // held, without merging by key, and neither check the Pn nor read CurArgQueryFn.
 class TAFN4_F10_HXJZQ_Class : public TAFN4_ArgGrp_Class {
-    TB_CLASS(TAFN4_F10_HXJZQ_Class)
+    TB_UNIT(TAFN4_F10_HXJZQ_Class, 10)
 public:
-    int GetFn() const override { return 10; }
     const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
     void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override;
     void WriteToStream(TMemoryStream& Stream, int ItemNo) override;
@@ -142,7 +110,10 @@ public:
 
 // ---- F11 --------------------------------------------------------------------------------
 
-class TAFN4_F11Item_Class : public TAFN4_ArgGrpRecord_Class<TAFN4_F11_Rec> {
+// A pulse input (1-64), its measuring point, attribute and meter constant.
+inline constexpr auto Afn4F11ItemLayout =
+    MakeLayout(Bin("Port", 1), Bin("Pn", 1), Bin("Attribute", 1), Bin("MeterConstant", 2));
+class TAFN4_F11Item_Class : public TAFN4_LayoutItem_Class<Afn4F11ItemLayout> {
     TB_CLASS(TAFN4_F11Item_Class)
 public:
     uint16_t GetKey() const override { return 0; }
@@ -151,9 +122,8 @@ public:
 
 // Answers append their records to the ones held, without merging, whatever CurArgQueryFn is.
 class TAFN4_F11_Class : public TAFN4_ArgGrp_Class {
-    TB_CLASS(TAFN4_F11_Class)
+    TB_UNIT(TAFN4_F11_Class, 11)
 public:
-    int GetFn() const override { return 11; }
     const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
     void DisplayTableHeader() override;
     void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override;
@@ -171,17 +141,18 @@ public:
 
 // ---- F13 --------------------------------------------------------------------------------
 
-class TAFN4_F13Item_Class : public TAFN4_ArgGrpRecord_Class<TAFN4_F13_Rec> {
+// An analog input (1-64), its measuring point and attribute.
+inline constexpr auto Afn4F13ItemLayout = MakeLayout(Bin("Port", 1), Bin("Pn", 1), Bin("Attribute", 1));
+class TAFN4_F13Item_Class : public TAFN4_LayoutItem_Class<Afn4F13ItemLayout> {
     TB_CLASS(TAFN4_F13Item_Class)
 public:
-    uint16_t GetKey() const override { return Rec.Port; }
+    uint16_t GetKey() const override { return static_cast<uint16_t>(Rec.Uint("Port")); }
     void DisplayRow() override;
 };
 
 class TAFN4_F13_Class : public TAFN4_ArgGrp_Class {
-    TB_CLASS(TAFN4_F13_Class)
+    TB_UNIT(TAFN4_F13_Class, 13)
 public:
-    int GetFn() const override { return 13; }
     const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
     void DisplayTableHeader() override;
 };
@@ -215,24 +186,29 @@ public:
 
 // ---- F15 --------------------------------------------------------------------------------
 
-class TAFN4_F15Item_Class : public TAFN4_ArgGrpRecord_Class<TAFN4_F15_Rec> {
+// A differential group: its number, the total-add group compared and the one compared with,
+// flags (bits 1-0 interval code, bit 7 absolute comparison), relative deviation (percent) and
+// absolute deviation (A.3).
+inline constexpr auto Afn4F15ItemLayout =
+    MakeLayout(Bin("No", 1), Bin("Compared", 1), Bin("Reference", 1), Bits("Flags", 1), Bin("RelativeDeviation", 1),
+               Fmt(3, "AbsoluteDeviation"));
+class TAFN4_F15Item_Class : public TAFN4_LayoutItem_Class<Afn4F15ItemLayout> {
     TB_CLASS(TAFN4_F15Item_Class)
 public:
-    uint16_t GetKey() const override { return Rec.No; }
+    uint16_t GetKey() const override { return static_cast<uint16_t>(Rec.Uint("No")); }
     void DisplayRow() override;
 
     // 0 60 minutes, 1 30 minutes, 2 15 minutes.
-    int GetIntervalCode() const { return Rec.Flags & 3; }
-    void SetIntervalCode(int Code) { Rec.Flags = static_cast<uint8_t>((Rec.Flags & ~0x03) | (Code & 3)); }
+    int GetIntervalCode() const { return static_cast<int>(Rec.Uint("Flags") & 3); }
+    void SetIntervalCode(int Code) { Rec.SetUint("Flags", (Rec.Uint("Flags") & ~0x03u) | (Code & 3)); }
     // 0 relative, 1 absolute.
-    int GetCompareMode() const { return Rec.Flags >> 7; }
-    void SetCompareMode(int Mode) { SetByteBit(Rec.Flags, 7, Mode); }
+    int GetCompareMode() const { return Rec.Bit("Flags", 7) ? 1 : 0; }
+    void SetCompareMode(int Mode) { Rec.SetBit("Flags", 7, Mode != 0); }
 };
 
 class TAFN4_F15_Class : public TAFN4_ArgGrp_Class {
-    TB_CLASS(TAFN4_F15_Class)
+    TB_UNIT(TAFN4_F15_Class, 15)
 public:
-    int GetFn() const override { return 15; }
     const TAFN4_ArgGrpItemClassRef& GetItemClass() const override;
     void DisplayTableHeader() override;
 };

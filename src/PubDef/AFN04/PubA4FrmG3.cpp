@@ -17,14 +17,13 @@ void TAFN4_F17_Class::Display(int) {
 
 int TAFN4_F18_Class::GetPeriodState(int Index) const {
     if (Index < 0 || Index >= 48) return 0;
-    return (Rec.Periods[Index / 4] >> (2 * (Index % 4))) & 3;
+    return static_cast<int>(Rec.Bit("Periods", 2 * Index)) | (static_cast<int>(Rec.Bit("Periods", 2 * Index + 1)) << 1);
 }
 
 void TAFN4_F18_Class::SetPeriodState(int Index, int State) {
     if (Index < 0 || Index >= 48) return;
-    const int shift = 2 * (Index % 4);
-    uint8_t& b = Rec.Periods[Index / 4];
-    b = static_cast<uint8_t>((b & ~(3 << shift)) | ((State & 3) << shift));
+    Rec.SetBit("Periods", 2 * Index, (State & 1) != 0);
+    Rec.SetBit("Periods", 2 * Index + 1, (State & 2) != 0);
 }
 
 void TAFN4_F18_Class::Display(int) {
@@ -43,12 +42,12 @@ void TAFN4_F18_Class::Display(int) {
 
 void TAFN4_F19_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("时段功控定值浮动系数 = " + A4CoefficientText(Rec.Coefficient), 0);
+    Output("时段功控定值浮动系数 = " + A4CoefficientText(static_cast<uint8_t>(Rec.Uint("Coefficient"))), 0);
 }
 
 void TAFN4_F20_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("终端月电能量控定值浮动系数 = " + A4CoefficientText(Rec.Coefficient), 0);
+    Output("终端月电能量控定值浮动系数 = " + A4CoefficientText(static_cast<uint8_t>(Rec.Uint("Coefficient"))), 0);
 }
 
 // ---- F21 ----------------------------------------------------------------------------------
@@ -58,9 +57,9 @@ void TAFN4_F21_Class::Display(int) {
     for (int i = 0; i < 48; ++i) {
         const int a = i / 2;
         const std::string period = i % 2 == 0 ? Format("%2d.00-%2d.30 ", a, a) : Format("%2d.30-%2d.00 ", a, a + 1);
-        Output(period + Format("费率%d", Rec.Tariffs[i] + 1), 0);
+        Output(period + Format("费率%d", Rec.Int("Tariff", i) + 1), 0);
     }
-    Output(Format("费率数=%d", Rec.TariffCount), 0);
+    Output(Format("费率数=%d", Rec.Int("TariffCount")), 0);
 }
 
 // ---- F22 ----------------------------------------------------------------------------------
@@ -90,11 +89,11 @@ void TAFN4_F22_Class::SaveToStream(TMemoryStream& Stream) {
 // ---- F23 ----------------------------------------------------------------------------------
 
 bool TAFN4_F23_Class::GetHourFlag(int Hour) const {
-    return Hour >= 0 && Hour < 24 && GetByteBit(Rec.Hours[Hour / 8], Hour % 8);
+    return Hour >= 0 && Hour < 24 && Rec.Bit("Hours", static_cast<unsigned>(Hour));
 }
 
 void TAFN4_F23_Class::SetHourFlag(int Hour, bool Flag) {
-    if (Hour >= 0 && Hour < 24) SetByteBit(Rec.Hours[Hour / 8], Hour % 8, Flag);
+    if (Hour >= 0 && Hour < 24) Rec.SetBit("Hours", static_cast<unsigned>(Hour), Flag);
 }
 
 void TAFN4_F23_Class::Display(int) {
@@ -106,5 +105,5 @@ void TAFN4_F23_Class::Display(int) {
 
 void TAFN4_F24_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("终端抄表间隔 = " + IntToStr(Rec.Interval) + "(分钟)", 0);
+    Output("终端抄表间隔 = " + IntToStr(Rec.Int("Interval")) + "(分钟)", 0);
 }

@@ -7,31 +7,6 @@
 #include "PubDef/AFN04/PubA4FrmBas.h"
 #include "PubDef/Share/PubShare.h"
 
-// 48 half-hour periods from 00:00, two bits each, four to a byte from the low bits up.
-struct TAFN4_F18_Rec {
-    uint8_t Periods[12];
-};
-
-struct TAFN4_F19_Rec {
-    uint8_t Coefficient;  // A.4
-};
-
-using TAFN4_F20_Rec = TAFN4_F19_Rec;
-
-struct TAFN4_F21_Rec {
-    uint8_t Tariffs[48];  // tariff of each half-hour period from 00:00, 0 = tariff 1
-    uint8_t TariffCount;
-};
-
-// Bit h mod 8 of byte h div 8: payment-due alarm in hour h.
-struct TAFN4_F23_Rec {
-    uint8_t Hours[3];
-};
-
-struct TAFN4_F24_Rec {
-    uint8_t Interval;  // minutes
-};
-
 inline constexpr auto Afn4F17Layout = MakeLayout(Fmt(2, "Limit"));  // kW
 class TAFN4_F17_Class : public TAFN4_Layout_Class<Afn4F17Layout> {
     TB_UNIT(TAFN4_F17_Class, 17)
@@ -39,11 +14,11 @@ public:
     void Display(int ItemNo) override;
 };
 
-class TAFN4_F18_Class : public TAFN4_Record_Class<TAFN4_F18_Rec> {
-    TB_CLASS(TAFN4_F18_Class)
+// 48 half-hour periods from 00:00, two bits each, four to a byte from the low bits up.
+inline constexpr auto Afn4F18Layout = MakeLayout(Bits("Periods", 12));
+class TAFN4_F18_Class : public TAFN4_Layout_Class<Afn4F18Layout> {
+    TB_UNIT(TAFN4_F18_Class, 18)
 public:
-    int GetFn() const override { return 18; }
-    void Clear() override { Rec = {}; }
     void Display(int ItemNo) override;
 
     // Period 0-47: 0 no control, 1 control 1, 2 control 2. Only that period's two bits are
@@ -52,27 +27,25 @@ public:
     void SetPeriodState(int Index, int State);
 };
 
-class TAFN4_F19_Class : public TAFN4_Record_Class<TAFN4_F19_Rec> {
-    TB_CLASS(TAFN4_F19_Class)
+// The floating coefficient (A.4) of F19 and F20.
+inline constexpr auto Afn4CoefficientLayout = MakeLayout(Fmt(4, "Coefficient"));
+class TAFN4_F19_Class : public TAFN4_Layout_Class<Afn4CoefficientLayout> {
+    TB_UNIT(TAFN4_F19_Class, 19)
 public:
-    int GetFn() const override { return 19; }
-    void Clear() override { Rec = {}; }
     void Display(int ItemNo) override;
 };
 
-class TAFN4_F20_Class : public TAFN4_Record_Class<TAFN4_F20_Rec> {
-    TB_CLASS(TAFN4_F20_Class)
+class TAFN4_F20_Class : public TAFN4_Layout_Class<Afn4CoefficientLayout> {
+    TB_UNIT(TAFN4_F20_Class, 20)
 public:
-    int GetFn() const override { return 20; }
-    void Clear() override { Rec = {}; }
     void Display(int ItemNo) override;
 };
 
-class TAFN4_F21_Class : public TAFN4_Record_Class<TAFN4_F21_Rec> {
-    TB_CLASS(TAFN4_F21_Class)
+// The tariff of each half-hour period from 00:00 (0 = tariff 1), then the tariff count.
+inline constexpr auto Afn4F21Layout = MakeLayout(Bin("Tariff", 1).Times(48), Bin("TariffCount", 1));
+class TAFN4_F21_Class : public TAFN4_Layout_Class<Afn4F21Layout> {
+    TB_UNIT(TAFN4_F21_Class, 21)
 public:
-    int GetFn() const override { return 21; }
-    void Clear() override { Rec = {}; }
     void Display(int ItemNo) override;
 };
 
@@ -90,11 +63,11 @@ public:
     void SaveToStream(TMemoryStream& Stream) override;
 };
 
-class TAFN4_F23_Class : public TAFN4_Record_Class<TAFN4_F23_Rec> {
-    TB_CLASS(TAFN4_F23_Class)
+// Bit h: payment-due alarm in hour h.
+inline constexpr auto Afn4F23Layout = MakeLayout(Bits("Hours", 3));
+class TAFN4_F23_Class : public TAFN4_Layout_Class<Afn4F23Layout> {
+    TB_UNIT(TAFN4_F23_Class, 23)
 public:
-    int GetFn() const override { return 23; }
-    void Clear() override { Rec = {}; }
     void Display(int ItemNo) override;
 
     // Hour 0-23; other hours read false and are not set.
@@ -102,10 +75,9 @@ public:
     void SetHourFlag(int Hour, bool Flag);
 };
 
-class TAFN4_F24_Class : public TAFN4_Record_Class<TAFN4_F24_Rec> {
-    TB_CLASS(TAFN4_F24_Class)
+inline constexpr auto Afn4F24Layout = MakeLayout(Bin("Interval", 1));  // minutes
+class TAFN4_F24_Class : public TAFN4_Layout_Class<Afn4F24Layout> {
+    TB_UNIT(TAFN4_F24_Class, 24)
 public:
-    int GetFn() const override { return 24; }
-    void Clear() override { Rec = {}; }
     void Display(int ItemNo) override;
 };

@@ -1,5 +1,7 @@
 #include "PubDef/AFN09/TAFN09_Basic_Class.h"
 
+#include <bit>
+
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
@@ -11,32 +13,16 @@ namespace {
 
 std::string Dec(int64_t v) { return IntToStr(v); }
 
-// Port records of F2 and F10.
-bool LoadPorts(TBoundedReader& Reader, uint8_t Count, std::vector<TAFN09_PortInfo>& Ports) {
-    Ports.clear();
-    for (unsigned k = 0; k < Count; ++k) {
-        if (!Reader.Need(12)) return false;
-        TAFN09_PortInfo port;
-        port.PortWord = Reader.Word();
-        port.MaxBaudRate = Reader.DWord();
-        port.DeviceCount = Reader.Word();
-        port.RecvBufSize = Reader.Word();
-        port.SendBufSize = Reader.Word();
-        Ports.push_back(port);
-    }
-    return true;
-}
-
-void OutMacAndPorts(const TDebugOuputObject& Out, const std::array<uint8_t, 6>& Mac, uint8_t PortCount,
-                    const std::vector<TAFN09_PortInfo>& Ports, bool WithTerminalType) {
+// The MAC and port lines of F2 and F10 (their records share the port fields).
+template <class TRec>
+void OutMacAndPorts(const TDebugOuputObject& Out, const TRec& Rec, bool WithTerminalType) {
     static const char* const TermTypes[8] = {"专变", "公变抄表", "变电站抄表", "台区低压集抄",
                                              "备用", "备用",     "备用",       "备用"};
-    for (int i = 0; i < 6; ++i) Out.Output("MAC" + Dec(i + 1) + " = " + Dec(Mac[i]), 0);
-    Out.Output("通信端口数量 = " + Dec(PortCount), 0);
-    int k = 0;
-    for (const TAFN09_PortInfo& port : Ports) {
-        ++k;
-        const unsigned w = port.PortWord;
+    for (int i = 0; i < 6; ++i) Out.Output("MAC" + Dec(i + 1) + " = " + Dec(Rec.Int("MAC", i)), 0);
+    Out.Output("通信端口数量 = " + Dec(Rec.Int("PortCount")), 0);
+    for (size_t p = 0; p < Rec.Loaded("PortWord"); ++p) {
+        const int k = static_cast<int>(p) + 1;
+        const uint64_t w = Rec.Uint("PortWord", p);
         Out.Output("【第" + Dec(k) + "个通信端口的端口号及信息字:】", 0);
         if (WithTerminalType) Out.Output(std::string("终端类型 = ") + TermTypes[(w >> 13) & 7], 0);
         Out.Output(std::string("通信端口类型 = ") + ((w & 0x80) ? "非标准异步串行口" : "标准异步串行口"), 0);
@@ -56,24 +42,13 @@ void OutMacAndPorts(const TDebugOuputObject& Out, const std::array<uint8_t, 6>& 
                 break;
         }
         Out.Output(std::string("通讯口类型 = ") + kind, 0);
-        Out.Output("本通信口的端口号 = " + Dec(w & 0x1F), 0);
-        Out.Output("本端口支持的最高波特率（bps） = " + Dec(port.MaxBaudRate), 0);
-        Out.Output("第" + Dec(k) + "个通信端口支持的设备个数= " + Dec(port.DeviceCount), 0);
-        Out.Output("第" + Dec(k) + "个通信端口支持的最大接收缓存区字节数 = " + Dec(port.RecvBufSize), 0);
-        Out.Output("第" + Dec(k) + "个通信端口支持的最大发送缓存区字节数 = " + Dec(port.SendBufSize), 0);
+        Out.Output("本通信口的端口号 = " + Dec(static_cast<int64_t>(w & 0x1F)), 0);
+        Out.Output("本端口支持的最高波特率（bps） = " + Dec(static_cast<int64_t>(Rec.Uint("MaxBaudRate", p))), 0);
+        Out.Output("第" + Dec(k) + "个通信端口支持的设备个数= " + Dec(Rec.Int("DeviceCount", p)), 0);
+        Out.Output("第" + Dec(k) + "个通信端口支持的最大接收缓存区字节数 = " + Dec(Rec.Int("RecvBufSize", p)), 0);
+        Out.Output("第" + Dec(k) + "个通信端口支持的最大发送缓存区字节数 = " + Dec(Rec.Int("SendBufSize", p)), 0);
         Out.Output("", 0);
     }
-}
-
-// Group count n, then the bitmaps present; false when they were not all there.
-bool LoadFnGroups(TBoundedReader& Reader, TAFN09_FnGroups& Groups) {
-    Groups.GroupCount = Reader.Byte();
-    Groups.Bitmaps.clear();
-    if (Reader.Short()) return false;
-    const size_t n = Groups.GroupCount <= Reader.Remaining() ? Groups.GroupCount : Reader.Remaining();
-    Groups.Bitmaps.resize(n);
-    Reader.Read(Groups.Bitmaps.data(), n);
-    return Reader.Need(Groups.GroupCount - n);
 }
 
 std::string FnLabel(int Fn) {
@@ -83,21 +58,27 @@ std::string FnLabel(int Fn) {
 }
 
 // Two lines a group: the labels of its eight Fn, then a check mark under each supported one.
-void OutFnGroups(const TDebugOuputObject& Out, const std::vector<uint8_t>& Bitmaps, const std::string& LabelPrefix,
+template <class TRec>
+void OutFnGroups(const TDebugOuputObject& Out, const TRec& Rec, const std::string& LabelPrefix,
                  const std::string& CheckPrefix) {
-    for (size_t i = 0; i < Bitmaps.size(); ++i) {
+    for (size_t i = 0; i < Rec.Loaded("Bitmap"); ++i) {
+        const uint64_t bitmap = Rec.Uint("Bitmap", i);
         std::string labels = LabelPrefix + Format("%.2d", static_cast<int>(i + 1)) + ":";
         std::string checks = CheckPrefix;
         for (int j = 0; j < 8; ++j) {
             labels += FnLabel(static_cast<int>(8 * i) + j + 1) + "  ";
-            checks += (Bitmaps[i] >> j) & 1 ? " √   " : "      ";
+            checks += (bitmap >> j) & 1 ? " √   " : "      ";
         }
         Out.Output(labels, 0);
         Out.Output(checks, 0);
     }
 }
 
-int Bcd(uint8_t b) { return BcdToByte(b); }
+// The byte of a one-byte field read as BCD.
+template <class TRec>
+int Bcd(const TRec& Rec, std::string_view Field, size_t I = 0) {
+    return BcdToByte(static_cast<uint8_t>(Rec.Uint(Field, I)));
+}
 
 }  // namespace
 
@@ -131,156 +112,96 @@ std::string TAFN09_Basic_Class::AsciiText(const uint8_t* Data, size_t Count) {
 
 void TAFN09_F1_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("厂商代号 : " + AsciiText(Rec.VendorCode, sizeof Rec.VendorCode), 0);
-    Output("设备编号 : " + AsciiText(Rec.DeviceNo, sizeof Rec.DeviceNo), 0);
-    Output("终端软件版本号 : " + AsciiText(Rec.SoftVersion, sizeof Rec.SoftVersion), 0);
-    OutFormat20("终端软件发布日期  =", Rec.SoftDate, "");
-    Output("终端配置容量信息码 : " + AsciiText(Rec.CapacityCode, sizeof Rec.CapacityCode), 0);
-    Output("终端通信规约版本号 : " + AsciiText(Rec.ProtocolVersion, sizeof Rec.ProtocolVersion), 0);
-    Output("终端硬件版本号 : " + AsciiText(Rec.HardVersion, sizeof Rec.HardVersion), 0);
-    OutFormat20("终端硬件发布日期  =", Rec.HardDate, "");
+    Output("厂商代号 : " + AsciiField("VendorCode"), 0);
+    Output("设备编号 : " + AsciiField("DeviceNo"), 0);
+    Output("终端软件版本号 : " + AsciiField("SoftVersion"), 0);
+    OutFormat20("终端软件发布日期  =", Rec.Ptr("SoftDate"), "");
+    Output("终端配置容量信息码 : " + AsciiField("CapacityCode"), 0);
+    Output("终端通信规约版本号 : " + AsciiField("ProtocolVersion"), 0);
+    Output("终端硬件版本号 : " + AsciiField("HardVersion"), 0);
+    OutFormat20("终端硬件发布日期  =", Rec.Ptr("HardDate"), "");
     Output("", 0);
 }
 
 // ---- F2 -----------------------------------------------------------------------------------
 
-int TAFN09_F2_Class::GetDataLength() const { return 17 + 12 * PortCount; }
-
-void TAFN09_F2_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    TBoundedReader reader(Data, DataLen);
-    PulseInputs = reader.Byte();
-    SwitchInputs = reader.Byte();
-    AnalogInputs = reader.Byte();
-    SwitchOutputs = reader.Byte();
-    MaxMeters = reader.Word();
-    MaxRecvBuf = reader.Word();
-    MaxSendBuf = reader.Word();
-    reader.Read(MAC.data(), MAC.size());
-    PortCount = reader.Byte();
-    if (reader.Short()) PortCount = 0;  // a count that was not received declares nothing
-    Ports.clear();
-    if (!reader.Short()) LoadPorts(reader, PortCount, Ports);
-    SetShortData(reader.Short());
-}
-
 void TAFN09_F2_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("脉冲量输入路数 = " + Dec(PulseInputs), 0);
-    Output("开关量输入路数 = " + Dec(SwitchInputs), 0);
-    Output("直流模拟量输入路数     = " + Dec(AnalogInputs), 0);
-    Output("开关量输出路数（轮次） = " + Dec(SwitchOutputs), 0);
-    Output("支持的抄电能表/交流采样装置最多个数    = " + Dec(MaxMeters), 0);
-    Output("支持的终端上行通信最大接收缓存区字节数 = " + Dec(MaxRecvBuf), 0);
-    Output("支持的终端上行通信最大发送缓存区字节数 = " + Dec(MaxSendBuf), 0);
-    OutMacAndPorts(*this, MAC, PortCount, Ports, true);
+    Output("脉冲量输入路数 = " + Dec(Rec.Int("PulseInputs")), 0);
+    Output("开关量输入路数 = " + Dec(Rec.Int("SwitchInputs")), 0);
+    Output("直流模拟量输入路数     = " + Dec(Rec.Int("AnalogInputs")), 0);
+    Output("开关量输出路数（轮次） = " + Dec(Rec.Int("SwitchOutputs")), 0);
+    Output("支持的抄电能表/交流采样装置最多个数    = " + Dec(Rec.Int("MaxMeters")), 0);
+    Output("支持的终端上行通信最大接收缓存区字节数 = " + Dec(Rec.Int("MaxRecvBuf")), 0);
+    Output("支持的终端上行通信最大发送缓存区字节数 = " + Dec(Rec.Int("MaxSendBuf")), 0);
+    OutMacAndPorts(*this, Rec, true);
     Output("", 0);
 }
 
 // ---- F3 -----------------------------------------------------------------------------------
 
-void TAFN09_F3_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    TBoundedReader reader(Data, DataLen);
-    MaxPoints = reader.Word();
-    MaxGroups = reader.Byte();
-    MaxTasks = reader.Byte();
-    MaxDiffGroups = reader.Byte();
-    MaxTariffs = reader.Byte();
-    PointDensity = reader.Byte();
-    reader.Read(GroupDensity.data(), GroupDensity.size());
-    DailyDays = reader.Byte();
-    MonthlyDays = reader.Byte();
-    PowerSchemes = reader.Byte();
-    MaxHarmonic = reader.Byte();
-    CapacitorGroups = reader.Byte();
-    KeyUsers = reader.Byte();
-    UserClassFlags = reader.Word();
-    reader.Read(SubClassCounts.data(), SubClassCounts.size());
-    SetShortData(reader.Short());
-}
-
 void TAFN09_F3_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("支持的测量点最多点数 = " + Dec(MaxPoints), 0);
-    Output("支持的总加组最多组数 = " + Dec(MaxGroups), 0);
-    Output("支持的任务最多个数 = " + Dec(MaxTasks), 0);
-    Output("支持的有功总电能量差动组最多组数 = " + Dec(MaxDiffGroups), 0);
-    Output("支持的最大费率数 = " + Dec(MaxTariffs), 0);
-    Output("支持的测量点数据最大冻结密度 = " + Dec(PointDensity), 0);
-    Output("支持的总加组有功功率数据最大冻结密度 = " + Dec(GroupDensity[0]), 0);
-    Output("支持的总加组无功功率数据最大冻结密度 = " + Dec(GroupDensity[1]), 0);
-    Output("支持的总加组有功电能量数据最大冻结密度 = " + Dec(GroupDensity[2]), 0);
-    Output("支持的总加组无功电能量数据最大冻结密度 = " + Dec(GroupDensity[3]), 0);
-    Output("支持的日数据最多存放天数 = " + Dec(DailyDays), 0);
-    Output("支持的月数据最多存放天数 = " + Dec(MonthlyDays), 0);
-    Output("支持的时段功控定值方案最多个数 = " + Dec(PowerSchemes), 0);
-    Output("支持的谐波检测最高谐波次数 = " + Dec(MaxHarmonic), 0);
-    Output("支持的无功补偿电容器组最多组数 = " + Dec(CapacitorGroups), 0);
-    Output("支持的集中抄表重点户最多户数 = " + Dec(KeyUsers), 0);
+    Output("支持的测量点最多点数 = " + Dec(Rec.Int("MaxPoints")), 0);
+    Output("支持的总加组最多组数 = " + Dec(Rec.Int("MaxGroups")), 0);
+    Output("支持的任务最多个数 = " + Dec(Rec.Int("MaxTasks")), 0);
+    Output("支持的有功总电能量差动组最多组数 = " + Dec(Rec.Int("MaxDiffGroups")), 0);
+    Output("支持的最大费率数 = " + Dec(Rec.Int("MaxTariffs")), 0);
+    Output("支持的测量点数据最大冻结密度 = " + Dec(Rec.Int("PointDensity")), 0);
+    Output("支持的总加组有功功率数据最大冻结密度 = " + Dec(Rec.Int("GroupDensity", 0)), 0);
+    Output("支持的总加组无功功率数据最大冻结密度 = " + Dec(Rec.Int("GroupDensity", 1)), 0);
+    Output("支持的总加组有功电能量数据最大冻结密度 = " + Dec(Rec.Int("GroupDensity", 2)), 0);
+    Output("支持的总加组无功电能量数据最大冻结密度 = " + Dec(Rec.Int("GroupDensity", 3)), 0);
+    Output("支持的日数据最多存放天数 = " + Dec(Rec.Int("DailyDays")), 0);
+    Output("支持的月数据最多存放天数 = " + Dec(Rec.Int("MonthlyDays")), 0);
+    Output("支持的时段功控定值方案最多个数 = " + Dec(Rec.Int("PowerSchemes")), 0);
+    Output("支持的谐波检测最高谐波次数 = " + Dec(Rec.Int("MaxHarmonic")), 0);
+    Output("支持的无功补偿电容器组最多组数 = " + Dec(Rec.Int("CapacitorGroups")), 0);
+    Output("支持的集中抄表重点户最多户数 = " + Dec(Rec.Int("KeyUsers")), 0);
     Output("【支持的用户大类号标志:】", 0);
     for (int n = 1; n <= 16; ++n)
-        Output(Dec(n) + ((UserClassFlags >> (n - 1)) & 1 ? "号用户大类  =   支持" : "号用户大类  = 不支持"), 0);
+        Output(Dec(n) + (Rec.Bit("UserClasses", n - 1) ? "号用户大类  =   支持" : "号用户大类  = 不支持"), 0);
     for (int n = 1; n <= 16; ++n)
-        Output("支持用户大类号为" + Dec(n) + "的用户小类号个数= " + Dec(SubClassCounts[n - 1]), 0);
+        Output("支持用户大类号为" + Dec(n) + "的用户小类号个数= " + Dec(Rec.Int("SubClassCount", n - 1)), 0);
     Output("", 0);
 }
 
 // ---- F4, F5 -------------------------------------------------------------------------------
 
-int TAFN09_F4_ClassGrp::GetDataLength() const { return 1 + Groups.GroupCount; }
-
-void TAFN09_F4_ClassGrp::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    TBoundedReader reader(Data, DataLen);
-    LoadFnGroups(reader, Groups);
-    SetShortData(reader.Short());
-}
-
 void TAFN09_F4_ClassGrp::Display() {
     if (!BeginDisplay()) return;
-    Output("支持的信息类组数 = " + Dec(Groups.GroupCount), 0);
-    OutFnGroups(*this, Groups.Bitmaps, "组", "     ");
+    Output("支持的信息类组数 = " + Dec(Rec.Int("GroupCount")), 0);
+    OutFnGroups(*this, Rec, "组", "     ");
     Output("", 0);
 }
 
 // ---- F6, F7 -------------------------------------------------------------------------------
 
-int TAFN09_F6_Class::GetDataLength() const { return FDeclaredLength; }
+int TAFN09_F6_Class::GetDataLength() const { return static_cast<int>(Head.Length() + Classes.Length()); }
 
 void TAFN09_F6_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    TBoundedReader reader(Data, DataLen);
-    UserClassFlags = reader.Word();
-    Classes.clear();
-    FDeclaredLength = 2;
-    if (reader.Short()) UserClassFlags = 0;  // flags that were not received declare nothing
-    for (int n = 1; n <= 16; ++n) {
-        if (!((UserClassFlags >> (n - 1)) & 1)) continue;
-        if (reader.Short()) {
-            ++FDeclaredLength;  // a class after the end still takes its count byte
-            continue;
-        }
-        TUserClass uc;
-        uc.ClassNo = n;
-        LoadFnGroups(reader, uc.Groups);
-        FDeclaredLength += 1 + uc.Groups.GroupCount;
-        Classes.push_back(std::move(uc));
-    }
-    SetShortData(reader.Short());
+    Head.Load(Data, DataLen);
+    // Flags that were not received whole declare nothing.
+    const size_t classes = Head.Short() ? 0 : static_cast<size_t>(std::popcount(Head.Uint("UserClasses")));
+    const size_t rest = Head.Short() ? 0 : DataLen - Head.Length();
+    Classes.Load(rest ? Data + Head.Length() : nullptr, rest, classes);
+    SetShortData(Head.Short() || Classes.Short());
 }
 
 void TAFN09_F6_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("[支持的用户大类号标志(flag)] 为" + Dec(UserClassFlags), 0);
+    Output("[支持的用户大类号标志(flag)] 为" + Dec(static_cast<int64_t>(Head.Uint("UserClasses"))), 0);
     std::string numbers, checks;
     for (int n = 1; n <= 16; ++n) {
         numbers += "  " + Dec(n);
-        checks += (UserClassFlags >> (n - 1)) & 1 ? "  √" : "   ";
+        checks += Head.Bit("UserClasses", n - 1) ? "  √" : "   ";
     }
     Output(numbers, 0);
     Output(checks, 0);
-    int number = 0;
-    for (const TUserClass& uc : Classes) {
-        Output("[用户" + Dec(++number) + "信息]", 0);
-        Output("支持的信息类组数 = " + Dec(uc.Groups.GroupCount), 0);
-        OutFnGroups(*this, uc.Groups.Bitmaps, "", "");
+    for (size_t i = 0; i < Classes.Loaded(); ++i) {
+        Output("[用户" + Dec(static_cast<int64_t>(i) + 1) + "信息]", 0);
+        Output("支持的信息类组数 = " + Dec(Classes[i].Int("GroupCount")), 0);
+        OutFnGroups(*this, Classes[i], "", "");
     }
     Output("", 0);
 }
@@ -305,33 +226,21 @@ void TAFN09_F8_Class::Display() {
 
 void TAFN09_F9_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("厂商代号 : " + AsciiText(Rec.VendorCode, sizeof Rec.VendorCode), 0);
-    Output("模块型号 : " + AsciiText(Rec.ModuleModel, sizeof Rec.ModuleModel), 0);
-    Output("终端软件版本号 : " + AsciiText(Rec.SoftVersion, sizeof Rec.SoftVersion), 0);
-    OutFormat20("软件发布日期  =", Rec.SoftDate, "");
-    Output("硬件版本号 : " + AsciiText(Rec.HardVersion, sizeof Rec.HardVersion), 0);
-    OutFormat20("硬件发布日期  =", Rec.HardDate, "");
-    Output("SIM卡ICCID : " + AsciiText(Rec.Iccid, sizeof Rec.Iccid), 0);
+    Output("厂商代号 : " + AsciiField("VendorCode"), 0);
+    Output("模块型号 : " + AsciiField("ModuleModel"), 0);
+    Output("终端软件版本号 : " + AsciiField("SoftVersion"), 0);
+    OutFormat20("软件发布日期  =", Rec.Ptr("SoftDate"), "");
+    Output("硬件版本号 : " + AsciiField("HardVersion"), 0);
+    OutFormat20("硬件发布日期  =", Rec.Ptr("HardDate"), "");
+    Output("SIM卡ICCID : " + AsciiField("Iccid"), 0);
     Output("", 0);
 }
 
 // ---- F10 ----------------------------------------------------------------------------------
 
-int TAFN09_F10_Class::GetDataLength() const { return 7 + 12 * PortCount; }
-
-void TAFN09_F10_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    TBoundedReader reader(Data, DataLen);
-    reader.Read(MAC.data(), MAC.size());
-    PortCount = reader.Byte();
-    if (reader.Short()) PortCount = 0;
-    Ports.clear();
-    if (!reader.Short()) LoadPorts(reader, PortCount, Ports);
-    SetShortData(reader.Short());
-}
-
 void TAFN09_F10_Class::Display() {
     if (!BeginDisplay()) return;
-    OutMacAndPorts(*this, MAC, PortCount, Ports, false);
+    OutMacAndPorts(*this, Rec, false);
     Output("", 0);
 }
 
@@ -340,41 +249,37 @@ void TAFN09_F10_Class::Display() {
 void TAFN09_F10COR_Class::Display() {
     if (!BeginDisplay()) return;
     std::string address;
-    for (uint8_t b : Rec.Address) address += Dec(Bcd(b));
+    for (size_t i = 0; i < Rec.Count("Address"); ++i) address += Dec(Bcd(Rec, "Address", i));
     Output("模块地址 : " + address, 0);
-    Output("厂商代码 : " + AsciiText(Rec.VendorCode, sizeof Rec.VendorCode), 0);
-    Output("芯片代码 : " + AsciiText(Rec.ChipCode, sizeof Rec.ChipCode), 0);
+    Output("厂商代码 : " + AsciiField("VendorCode"), 0);
+    Output("芯片代码 : " + AsciiField("ChipCode"), 0);
     Output(
-        "版本日期 : " + Dec(Bcd(Rec.Date[2])) + "年 " + Dec(Bcd(Rec.Date[1])) + "月 " + Dec(Bcd(Rec.Date[0])) + "日 ",
+        "版本日期 : " + Dec(Bcd(Rec, "Year")) + "年 " + Dec(Bcd(Rec, "Month")) + "月 " + Dec(Bcd(Rec, "Day")) + "日 ",
         0);
-    Output("版本 : " + Dec(Bcd(Rec.Version[0])) + Dec(Bcd(Rec.Version[1])), 0);
+    Output("版本 : " + Dec(Bcd(Rec, "Version", 0)) + Dec(Bcd(Rec, "Version", 1)), 0);
     Output("", 0);
 }
 
 // ---- F11 ----------------------------------------------------------------------------------
 
-int TAFN09_F11_Class::GetDataLength() const { return 4 + ListLength; }
-
 void TAFN09_F11_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    TBoundedReader reader(Data, DataLen);
-    PointCount = reader.Word();
-    ListLength = reader.Word();
-    if (reader.Short()) ListLength = 0;
-    const size_t n = ListLength <= reader.Remaining() ? ListLength : reader.Remaining();
-    List.resize(n);
-    reader.Read(List.data(), n);
-    reader.Need(ListLength - n);
-    SetShortData(reader.Short());
+    // A list length that was not received whole declares no list.
+    constexpr size_t CountBytes = 4;  // PointCount and ListLength
+    TAFN09_Layout_Class::LoadFromBuffer(Data, DataLen < CountBytes ? 0 : DataLen);
 }
 
 void TAFN09_F11_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("有效测量点数量: " + Dec(PointCount), 0);
-    Output("有效测量点列表长度: " + Dec(ListLength), 0);
-    for (size_t i = 0; i + 1 < List.size(); i += 2)
+    Output("有效测量点数量: " + Dec(Rec.Int("PointCount")), 0);
+    Output("有效测量点列表长度: " + Dec(Rec.Int("ListLength")), 0);
+    for (size_t i = 0; i + 1 < Rec.Loaded("List"); i += 2) {
+        const uint64_t da1 = Rec.Uint("List", i), da2 = Rec.Uint("List", i + 1);
         for (int bit = 0; bit < 8; ++bit)
-            if ((List[i] >> bit) & 1)
-                Output(Format("有效测量点号: %d ", DecodePn(static_cast<uint8_t>(1u << bit), List[i + 1])), 0);
+            if ((da1 >> bit) & 1)
+                Output(
+                    Format("有效测量点号: %d ", DecodePn(static_cast<uint8_t>(1u << bit), static_cast<uint8_t>(da2))),
+                    0);
+    }
     Output("", 0);
 }
 
@@ -391,9 +296,9 @@ int TAFN09_F25_Class::GetFn() const {
 
 void TAFN09_F25_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("厂商代码 : " + AsciiText(Rec.VendorCode, sizeof Rec.VendorCode), 0);
-    Output("芯片代码 : " + AsciiText(Rec.ChipCode, sizeof Rec.ChipCode), 0);
-    OutFormat20("版本日期  =", Rec.Date, "");
-    Output("版本:" + IntToHex(Rec.Version, 2), 0);
+    Output("厂商代码 : " + AsciiField("VendorCode"), 0);
+    Output("芯片代码 : " + AsciiField("ChipCode"), 0);
+    OutFormat20("版本日期  =", Rec.Ptr("Date"), "");
+    Output("版本:" + IntToHex(Rec.Int("Version"), 2), 0);
     Output("", 0);
 }

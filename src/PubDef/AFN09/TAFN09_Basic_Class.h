@@ -13,11 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <type_traits>
-#include <vector>
+#include <string_view>
 
 #include "PubDef/Frame/MemoryStream.h"
-#include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
 #include "PubDef/Registry/DataUnitRoot.h"
 #include "PubDef/Registry/RecordLayout.h"
@@ -54,23 +52,6 @@ private:
     bool FShortData = false;
 };
 
-// A unit whose wire record is the struct TRec, unchanged (plain bytes without padding).
-template <class TRec>
-class TAFN09_Record_Class : public TAFN09_Basic_Class {
-    static_assert(std::is_trivially_copyable_v<TRec> && std::has_unique_object_representations_v<TRec>,
-                  "a wire record is plain bytes without padding");
-
-public:
-    TRec Rec{};
-
-    int GetDataLength() const override { return static_cast<int>(sizeof Rec); }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
-        TBoundedReader reader(Data, DataLen);
-        reader.Read(&Rec, sizeof Rec);
-        SetShortData(reader.Short());
-    }
-};
-
 // A unit whose bytes are the record layout L; Display reads Rec by field name.
 template <const auto& L>
 class TAFN09_Layout_Class : public TAFN09_Basic_Class {
@@ -82,149 +63,102 @@ public:
         Rec.Load(Data, DataLen);
         SetShortData(Rec.Short());
     }
+
+protected:
+    // The zero-free text of an ASCII field of the layout.
+    std::string AsciiField(std::string_view Name) const {
+        const size_t f = Rec.View().Index(Name);
+        return AsciiText(Rec.Ptr(Name), L.Fields[f].Size * Rec.Count(Name));
+    }
 };
 
-// One communication port of F2 and F10.
-struct TAFN09_PortInfo {
-    uint16_t PortWord = 0;  // bits 15-13 terminal type, 7 non-standard, 6-5 interface, 4-0 port
-    uint32_t MaxBaudRate = 0;
-    uint16_t DeviceCount = 0;
-    uint16_t RecvBufSize = 0;
-    uint16_t SendBufSize = 0;
-};
+// The MAC and the communication ports of F2 and F10: six MAC bytes, the port count, one
+// record per port.
+inline constexpr auto Afn09PortsLayout =
+    MakeLayout(Bin("MAC", 1).Times(6), Bin("PortCount", 1), Group("Port", 5).CountBy("PortCount"),
+               Bin("PortWord", 2),  // bits 15-13 terminal type, 7 non-standard, 6-5 interface, 4-0 port
+               Bin("MaxBaudRate", 4), Bin("DeviceCount", 2), Bin("RecvBufSize", 2), Bin("SendBufSize", 2));
 
-// The supported Fn of one information class: a bitmap per group of eight Fn.
-struct TAFN09_FnGroups {
-    uint8_t GroupCount = 0;        // as received
-    std::vector<uint8_t> Bitmaps;  // those present (bit j of byte i: Fn 8i + j + 1)
-};
-
-struct TAFN09_F1_Rec {
-    uint8_t VendorCode[4];
-    uint8_t DeviceNo[8];
-    uint8_t SoftVersion[4];
-    uint8_t SoftDate[3];  // A.20
-    uint8_t CapacityCode[11];
-    uint8_t ProtocolVersion[4];
-    uint8_t HardVersion[4];
-    uint8_t HardDate[3];  // A.20
-};
-
-// Terminal version information.
-class TAFN09_F1_Class : public TAFN09_Record_Class<TAFN09_F1_Rec> {
-    TB_CLASS(TAFN09_F1_Class)
+// Terminal version information (A.20 dates).
+inline constexpr auto Afn09F1Layout =
+    MakeLayout(Raw("VendorCode", 4), Raw("DeviceNo", 8), Raw("SoftVersion", 4), Fmt(20, "SoftDate"),
+               Raw("CapacityCode", 11), Raw("ProtocolVersion", 4), Raw("HardVersion", 4), Fmt(20, "HardDate"));
+class TAFN09_F1_Class : public TAFN09_Layout_Class<Afn09F1Layout> {
+    TB_UNIT(TAFN09_F1_Class, 1)
 public:
     uint8_t GetPnKind() const override { return 2; }
-    int GetFn() const override { return 1; }
     void Display() override;
 
-    std::string VendorCodeText() const { return AsciiText(Rec.VendorCode, sizeof Rec.VendorCode); }
-    std::string DeviceNoText() const { return AsciiText(Rec.DeviceNo, sizeof Rec.DeviceNo); }
-    std::string SoftVersionText() const { return AsciiText(Rec.SoftVersion, sizeof Rec.SoftVersion); }
+    std::string VendorCodeText() const { return AsciiField("VendorCode"); }
+    std::string DeviceNoText() const { return AsciiField("DeviceNo"); }
+    std::string SoftVersionText() const { return AsciiField("SoftVersion"); }
 };
 
-// Terminal input, output and communication ports.
-class TAFN09_F2_Class : public TAFN09_Basic_Class {
-    TB_CLASS(TAFN09_F2_Class)
+// Terminal input, output and communication ports: 17 + 12 x PortCount bytes.
+inline constexpr auto Afn09F2HeadLayout =
+    MakeLayout(Bin("PulseInputs", 1), Bin("SwitchInputs", 1), Bin("AnalogInputs", 1), Bin("SwitchOutputs", 1),
+               Bin("MaxMeters", 2), Bin("MaxRecvBuf", 2), Bin("MaxSendBuf", 2));
+inline constexpr auto Afn09F2Layout = JoinLayouts<Afn09F2HeadLayout, Afn09PortsLayout>();
+class TAFN09_F2_Class : public TAFN09_Layout_Class<Afn09F2Layout> {
+    TB_UNIT(TAFN09_F2_Class, 2)
 public:
-    uint8_t PulseInputs = 0;
-    uint8_t SwitchInputs = 0;
-    uint8_t AnalogInputs = 0;
-    uint8_t SwitchOutputs = 0;
-    uint16_t MaxMeters = 0;
-    uint16_t MaxRecvBuf = 0;
-    uint16_t MaxSendBuf = 0;
-    std::array<uint8_t, 6> MAC{};
-    uint8_t PortCount = 0;               // as received
-    std::vector<TAFN09_PortInfo> Ports;  // those present
-
     uint8_t GetPnKind() const override { return 2; }
-    int GetFn() const override { return 2; }
-    // 17 + 12 x PortCount.
-    int GetDataLength() const override;
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
     void Display() override;
 };
 
 // Terminal capacities.
-class TAFN09_F3_Class : public TAFN09_Basic_Class {
-    TB_CLASS(TAFN09_F3_Class)
+inline constexpr auto Afn09F3Layout =
+    MakeLayout(Bin("MaxPoints", 2), Bin("MaxGroups", 1), Bin("MaxTasks", 1), Bin("MaxDiffGroups", 1),
+               Bin("MaxTariffs", 1), Bin("PointDensity", 1),
+               Bin("GroupDensity", 1).Times(4),  // active power, reactive power, active energy, reactive energy
+               Bin("DailyDays", 1), Bin("MonthlyDays", 1), Bin("PowerSchemes", 1), Bin("MaxHarmonic", 1),
+               Bin("CapacitorGroups", 1), Bin("KeyUsers", 1), Bits("UserClasses", 2),  // bit n-1: user class n
+               Bin("SubClassCount", 1).Times(16));
+class TAFN09_F3_Class : public TAFN09_Layout_Class<Afn09F3Layout> {
+    TB_UNIT(TAFN09_F3_Class, 3)
 public:
-    uint16_t MaxPoints = 0;
-    uint8_t MaxGroups = 0;
-    uint8_t MaxTasks = 0;
-    uint8_t MaxDiffGroups = 0;
-    uint8_t MaxTariffs = 0;
-    uint8_t PointDensity = 0;
-    std::array<uint8_t, 4> GroupDensity{};  // active power, reactive power, active energy, reactive energy
-    uint8_t DailyDays = 0;
-    uint8_t MonthlyDays = 0;
-    uint8_t PowerSchemes = 0;
-    uint8_t MaxHarmonic = 0;
-    uint8_t CapacitorGroups = 0;
-    uint8_t KeyUsers = 0;
-    uint16_t UserClassFlags = 0;  // bit n-1: user class n
-    std::array<uint8_t, 16> SubClassCounts{};
-
     uint8_t GetPnKind() const override { return 2; }
-    int GetFn() const override { return 3; }
-    int GetDataLength() const override { return 35; }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
     void Display() override;
 };
 
-// Supported parameters (F4) and control commands (F5).
-class TAFN09_F4_ClassGrp : public TAFN09_Basic_Class {
+// The supported Fn of one information class: the group count n, then a bitmap per group of
+// eight Fn (bit j of bitmap i: Fn 8i + j + 1).
+inline constexpr auto Afn09FnGroupsLayout = MakeLayout(Bin("GroupCount", 1), Bin("Bitmap", 1).CountBy("GroupCount"));
+
+// Supported parameters (F4) and control commands (F5): 1 + n bytes.
+class TAFN09_F4_ClassGrp : public TAFN09_Layout_Class<Afn09FnGroupsLayout> {
     TB_CLASS(TAFN09_F4_ClassGrp)
 public:
-    TAFN09_FnGroups Groups;
-
     uint8_t GetPnKind() const override { return 2; }
-    // 1 + n.
-    int GetDataLength() const override;
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
     void Display() override;
 };
 
 class TAFN09_F4_Class : public TAFN09_F4_ClassGrp {
-    TB_CLASS(TAFN09_F4_Class)
-public:
-    int GetFn() const override { return 4; }
+    TB_UNIT(TAFN09_F4_Class, 4)
 };
 
 class TAFN09_F5_Class : public TAFN09_F4_ClassGrp {
-    TB_CLASS(TAFN09_F5_Class)
-public:
-    int GetFn() const override { return 5; }
+    TB_UNIT(TAFN09_F5_Class, 5)
 };
 
-// Supported class-1 data (F6) and class-2 data (F7), per user class.
+// Supported class-1 data (F6) and class-2 data (F7): the user-class flags (bit n-1: user
+// class n), then the supported Fn of each flagged class, in bit order. 2 + the sum over the
+// flagged classes of 1 + n bytes; a class the data do not reach still takes its count byte.
+inline constexpr auto Afn09F6HeadLayout = MakeLayout(Bits("UserClasses", 2));
 class TAFN09_F6_Class : public TAFN09_Basic_Class {
-    TB_CLASS(TAFN09_F6_Class)
+    TB_UNIT(TAFN09_F6_Class, 6)
 public:
-    struct TUserClass {
-        int ClassNo = 0;  // 1-16
-        TAFN09_FnGroups Groups;
-    };
-    uint16_t UserClassFlags = 0;      // bit n-1: user class n
-    std::vector<TUserClass> Classes;  // the supported classes present, in bit order
+    TRecord<Afn09F6HeadLayout> Head;
+    TRecordList<Afn09FnGroupsLayout> Classes;  // one per flagged user class
 
-    int GetFn() const override { return 6; }
-    // 2 + the sum over supported user classes of 1 + n.
     int GetDataLength() const override;
     void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
     void Display() override;
-
-private:
-    int FDeclaredLength = 2;
 };
 
 class TAFN09_F7_Class : public TAFN09_F6_Class {
-    TB_CLASS(TAFN09_F7_Class)
-public:
-    int GetFn() const override { return 7; }
+    TB_UNIT(TAFN09_F7_Class, 7)
 };
-
 // Supported events: bit n - 1 is ERC n.
 inline constexpr auto Afn09F8Layout = MakeLayout(Bits("Events", 8));
 class TAFN09_F8_Class : public TAFN09_Layout_Class<Afn09F8Layout> {
@@ -234,80 +168,48 @@ public:
     void Display() override;
 };
 
-struct TAFN09_F9_Rec {
-    uint8_t VendorCode[4];
-    uint8_t ModuleModel[8];
-    uint8_t SoftVersion[4];
-    uint8_t SoftDate[3];  // A.20
-    uint8_t HardVersion[4];
-    uint8_t HardDate[3];  // A.20
-    uint8_t Iccid[20];
-};
-
-// Remote communication module version.
-class TAFN09_F9_Class : public TAFN09_Record_Class<TAFN09_F9_Rec> {
-    TB_CLASS(TAFN09_F9_Class)
+// Remote communication module version (A.20 dates).
+inline constexpr auto Afn09F9Layout =
+    MakeLayout(Raw("VendorCode", 4), Raw("ModuleModel", 8), Raw("SoftVersion", 4), Fmt(20, "SoftDate"),
+               Raw("HardVersion", 4), Fmt(20, "HardDate"), Raw("Iccid", 20));
+class TAFN09_F9_Class : public TAFN09_Layout_Class<Afn09F9Layout> {
+    TB_UNIT(TAFN09_F9_Class, 9)
 public:
-    int GetFn() const override { return 9; }
     void Display() override;
 };
 
-// Local communication ports.
-class TAFN09_F10_Class : public TAFN09_Basic_Class {
-    TB_CLASS(TAFN09_F10_Class)
+// Local communication ports: 7 + 12 x PortCount bytes.
+class TAFN09_F10_Class : public TAFN09_Layout_Class<Afn09PortsLayout> {
+    TB_UNIT(TAFN09_F10_Class, 10)
 public:
-    std::array<uint8_t, 6> MAC{};
-    uint8_t PortCount = 0;               // as received
-    std::vector<TAFN09_PortInfo> Ports;  // those present
+    void Display() override;
+};
 
-    int GetFn() const override { return 10; }
-    // 7 + 12 x PortCount.
-    int GetDataLength() const override;
+// Local communication module of the Vavodo edition: BCD address, codes, date (day, month,
+// year) and version, all BCD.
+inline constexpr auto Afn09F10CorLayout =
+    MakeLayout(Raw("Address", 1).Times(6), Raw("VendorCode", 2), Raw("ChipCode", 2), Raw("Day", 1), Raw("Month", 1),
+               Raw("Year", 1), Raw("Version", 1).Times(2));
+class TAFN09_F10COR_Class : public TAFN09_Layout_Class<Afn09F10CorLayout> {
+    TB_UNIT(TAFN09_F10COR_Class, 10)
+public:
+    void Display() override;
+};
+
+// Valid measuring points: the count, the list length in bytes, the DA1 DA2 pairs.
+inline constexpr auto Afn09F11Layout =
+    MakeLayout(Bin("PointCount", 2), Bin("ListLength", 2), Raw("List", 1).CountBy("ListLength"));
+class TAFN09_F11_Class : public TAFN09_Layout_Class<Afn09F11Layout> {
+    TB_UNIT(TAFN09_F11_Class, 11)
+public:
     void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
     void Display() override;
 };
 
-struct TAFN09_F10COR_Rec {
-    uint8_t Address[6];  // BCD
-    uint8_t VendorCode[2];
-    uint8_t ChipCode[2];
-    uint8_t Date[3];     // day, month, year (BCD)
-    uint8_t Version[2];  // BCD
-};
-
-// Local communication module of the Vavodo edition.
-class TAFN09_F10COR_Class : public TAFN09_Record_Class<TAFN09_F10COR_Rec> {
-    TB_CLASS(TAFN09_F10COR_Class)
-public:
-    int GetFn() const override { return 10; }
-    void Display() override;
-};
-
-// Valid measuring points.
-class TAFN09_F11_Class : public TAFN09_Basic_Class {
-    TB_CLASS(TAFN09_F11_Class)
-public:
-    uint16_t PointCount = 0;
-    uint16_t ListLength = 0;    // bytes, as received
-    std::vector<uint8_t> List;  // the DA1 DA2 pairs present
-
-    int GetFn() const override { return 11; }
-    // 4 + ListLength.
-    int GetDataLength() const override;
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override;
-    void Display() override;
-};
-
-struct TAFN09_F25_Rec {
-    uint8_t VendorCode[2];
-    uint8_t ChipCode[2];
-    uint8_t Date[3];  // A.20
-    uint8_t Version;
-    uint8_t Spare;
-};
-
-// Module version (F25, and F248 answered the same way).
-class TAFN09_F25_Class : public TAFN09_Record_Class<TAFN09_F25_Rec> {
+// Module version (F25, and F248 answered the same way; A.20 date).
+inline constexpr auto Afn09F25Layout =
+    MakeLayout(Raw("VendorCode", 2), Raw("ChipCode", 2), Fmt(20, "Date"), Bin("Version", 1), Raw("Spare", 1));
+class TAFN09_F25_Class : public TAFN09_Layout_Class<Afn09F25Layout> {
     TB_CLASS(TAFN09_F25_Class)
 public:
     uint8_t GetPnKind() const override { return 2; }

@@ -15,13 +15,6 @@ void ErcPnText(uint16_t PnWord, std::string& Text) { Text = IntToStr(PnWord & 0x
 
 void TERCBasicObject::Display() { Output("------------------报文结构解析-------------------", 0); }
 
-TBoundedReader TERCBasicObject::LoadHead(const uint8_t* Buffer, size_t DataLen) {
-    TBoundedReader reader(Buffer, DataLen);
-    Erc = reader.Byte();
-    Le = reader.Byte();
-    return reader;
-}
-
 void TERCBasicObject::ReadStream(TMemoryStream& Stream, void* Dest, size_t Count) {
     const size_t n = Stream.Read(Dest, Count);
     if (n < Count) std::memset(static_cast<uint8_t*>(Dest) + n, 0, Count - n);
@@ -71,14 +64,14 @@ void TERCBasicObject::OutTwoBitType(const std::string& Label, uint8_t Flags,
     Output(Label + Format("= %d %s", kind, Texts[kind]), 0);
 }
 
-void TERCBasicObject::OutGroupHead(const std::string& Title, uint8_t* Body) {
+void TERCBasicObject::OutGroupHead(const std::string& Title, uint8_t* Time, uint16_t PnWord) {
     TERCBasicObject::Display();
     Output("【" + Title + "】", 0);
-    OutTime(Body);
+    OutTime(Time);
     std::string text;
-    ErcStartStopText(WordAt(Body + 5), text);
+    ErcStartStopText(PnWord, text);
     Output("起/止标志 :" + text, 0);
-    ErcPnText(WordAt(Body + 5), text);
+    ErcPnText(PnWord, text);
     Output("测量点 :" + text, 0);
 }
 
@@ -94,31 +87,31 @@ const char* const PhaseTexts[8] = {"", "A", "B", "A,B", "C", "A,C", "B,C", "A,B,
 void TERC40Object_Grp::Display() {
     std::string text;
     GetTitle(text);
-    OutGroupHead(text, Body.data());
-    Output(std::string("异常标志 :") + PhaseTexts[Body[7] & 0x07], 0);
-    OutFormat07("发生时的Ua/Uab   =", &Body[8], "");
-    OutFormat07("发生时的Ub   =", &Body[10], "");
-    OutFormat07("发生时的Uc/Ucb  =", &Body[12], "");
-    OutFormat25("发生时的Ia = ", &Body[14], "");
-    OutFormat25("发生时的Ib = ", &Body[17], "");
-    OutFormat25("发生时的Ic = ", &Body[20], "");
-    OutFormat14("发生时电能表正向有功总电能示值 = ", &Body[23], "", text);
+    OutGroupHead(text, Rec.MutablePtr("Time"), static_cast<uint16_t>(Rec.Uint("PnWord")));
+    Output(std::string("异常标志 :") + PhaseTexts[Rec.Uint("Phases") & 0x07], 0);
+    OutFormat07("发生时的Ua/Uab   =", Rec.Ptr("Ua"), "");
+    OutFormat07("发生时的Ub   =", Rec.Ptr("Ub"), "");
+    OutFormat07("发生时的Uc/Ucb  =", Rec.Ptr("Uc"), "");
+    OutFormat25("发生时的Ia = ", Rec.MutablePtr("Ia"), "");
+    OutFormat25("发生时的Ib = ", Rec.MutablePtr("Ib"), "");
+    OutFormat25("发生时的Ic = ", Rec.MutablePtr("Ic"), "");
+    OutFormat14("发生时电能表正向有功总电能示值 = ", Rec.Ptr("Energy"), "", text);
     Output("", 0);
 }
 
 void TERC42Object_Grp::Display() {
     std::string text;
     GetTitle(text);
-    OutGroupHead(text, Body.data());
-    OutFormat14("发生时电能表正向有功总电能示值 = ", &Body[7], "", text);
+    OutGroupHead(text, Rec.MutablePtr("Time"), static_cast<uint16_t>(Rec.Uint("PnWord")));
+    OutFormat14("发生时电能表正向有功总电能示值 = ", Rec.Ptr("Energy"), "", text);
     Output("", 0);
 }
 
 void TERC48Object_Grp::Display() {
     std::string text;
     GetTitle(text);
-    OutGroupHead(text, Body.data());
+    OutGroupHead(text, Rec.MutablePtr("Time"), static_cast<uint16_t>(Rec.Uint("PnWord")));
     GetItemName(text);
-    OutFormat05(text + " = ", &Body[7], "");
+    OutFormat05(text + " = ", Rec.MutablePtr("Value"), "");
     Output("", 0);
 }

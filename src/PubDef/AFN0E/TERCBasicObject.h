@@ -33,7 +33,6 @@
 
 #include "PubDef/Frame/DebugOutput.h"
 #include "PubDef/Frame/MemoryStream.h"
-#include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
 #include "PubDef/Registry/RecordLayout.h"
 
@@ -74,8 +73,6 @@ public:
     static uint16_t WordAt(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] << 8)); }
 
 protected:
-    // Copies the code and Le; the reader stands at the body.
-    TBoundedReader LoadHead(const uint8_t* Buffer, size_t DataLen);
     // Reads Count bytes of the stream into Dest; what the stream lacks is zero.
     static void ReadStream(TMemoryStream& Stream, void* Dest, size_t Count);
 
@@ -93,59 +90,9 @@ protected:
     void OutBitRow(const std::string& Label, unsigned Bits, int Count = 8) const;
     // Label, "= ", bits 7-6 of Flags as a number, a blank and its text.
     void OutTwoBitType(const std::string& Label, uint8_t Flags, const std::array<const char*, 4>& Texts) const;
-    // The head of the group bases: the header, "【" Title "】", the time at Body[0], and
-    // "起/止标志 :" and "测量点 :" of the Pn word at Body[5].
-    void OutGroupHead(const std::string& Title, uint8_t* Body);
-};
-
-// A record whose body is N bytes.
-template <size_t N>
-class TERCFixedObject : public TERCBasicObject {
-public:
-    static constexpr int BodyLength = static_cast<int>(N);
-    std::array<uint8_t, N> Body{};
-
-    int LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) override {
-        LoadHead(Buffer, DataLen).Read(Body.data(), N);
-        return 2 + BodyLength;
-    }
-    void LoadFromStream(TMemoryStream& Stream) override {
-        TERCBasicObject::LoadFromStream(Stream);
-        ReadStream(Stream, Body.data(), N);
-    }
-    void SaveToStream(TMemoryStream& Stream) const override {
-        TERCBasicObject::SaveToStream(Stream);
-        Stream.Write(Body.data(), N);
-    }
-};
-
-// The group bases: a title of "【" GetTitle "】", and fields their descendants only caption.
-
-// Time, Pn word, phase flags, three voltages (A.7), three currents (A.25) and the forward active
-// total energy reading (A.14).
-class TERC40Object_Grp : public TERCFixedObject<28> {
-    TB_CLASS(TERC40Object_Grp)
-public:
-    void Display() override;
-    virtual void GetTitle(std::string& Title) const { Title.clear(); }
-};
-
-// Time, Pn word and the forward active total energy reading (A.14).
-class TERC42Object_Grp : public TERCFixedObject<12> {
-    TB_CLASS(TERC42Object_Grp)
-public:
-    void Display() override;
-    virtual void GetTitle(std::string& Title) const { Title.clear(); }
-    virtual void GetItemName(std::string& Name) const { Name.clear(); }
-};
-
-// Time, Pn word and one A.5 value captioned by GetItemName.
-class TERC48Object_Grp : public TERCFixedObject<9> {
-    TB_CLASS(TERC48Object_Grp)
-public:
-    void Display() override;
-    virtual void GetTitle(std::string& Title) const { Title.clear(); }
-    virtual void GetItemName(std::string& Name) const { Name.clear(); }
+    // The head of the group bases: the header, "【" Title "】", the A.15 Time, and
+    // "起/止标志 :" and "测量点 :" of the Pn word.
+    void OutGroupHead(const std::string& Title, uint8_t* Time, uint16_t PnWord);
 };
 
 // The first two fields of every event record layout.
@@ -180,4 +127,38 @@ public:
         Stream.SetPosition(pos + (len < left ? len : left));
     }
     void SaveToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
+};
+
+// The group bases: a title of "【" GetTitle "】", and fields their descendants only caption.
+
+// Time, Pn word, phase flags, three voltages (A.7), three currents (A.25) and the forward active
+// total energy reading (A.14).
+inline constexpr auto Erc40GrpLayout =
+    MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("PnWord", 2), Bits("Phases", 1), Fmt(7, "Ua"), Fmt(7, "Ub"),
+               Fmt(7, "Uc"), Fmt(25, "Ia"), Fmt(25, "Ib"), Fmt(25, "Ic"), Fmt(14, "Energy"));
+class TERC40Object_Grp : public TERCLayoutObject<Erc40GrpLayout> {
+    TB_CLASS(TERC40Object_Grp)
+public:
+    void Display() override;
+    virtual void GetTitle(std::string& Title) const { Title.clear(); }
+};
+
+// Time, Pn word and the forward active total energy reading (A.14).
+inline constexpr auto Erc42GrpLayout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("PnWord", 2), Fmt(14, "Energy"));
+class TERC42Object_Grp : public TERCLayoutObject<Erc42GrpLayout> {
+    TB_CLASS(TERC42Object_Grp)
+public:
+    void Display() override;
+    virtual void GetTitle(std::string& Title) const { Title.clear(); }
+    virtual void GetItemName(std::string& Name) const { Name.clear(); }
+};
+
+// Time, Pn word and one A.5 value captioned by GetItemName.
+inline constexpr auto Erc48GrpLayout = MakeLayout(ErcCode, ErcLe, Fmt(15, "Time"), Bin("PnWord", 2), Fmt(5, "Value"));
+class TERC48Object_Grp : public TERCLayoutObject<Erc48GrpLayout> {
+    TB_CLASS(TERC48Object_Grp)
+public:
+    void Display() override;
+    virtual void GetTitle(std::string& Title) const { Title.clear(); }
+    virtual void GetItemName(std::string& Name) const { Name.clear(); }
 };
