@@ -16,11 +16,13 @@ inline constexpr int CountRatesOrFour(uint64_t v) { return v == NoRateCount ? 4 
 
 // The reading time, M, and four blocks of a total and M rates, block k in format Fk.
 template <int (*Rule)(uint64_t), uint8_t F1, uint8_t F2, uint8_t F3, uint8_t F4>
-inline constexpr auto RateBlocksLayout = MakeLayout(Fmt(15, "Time"), Bin("M", 1), Fmt(F1, "Total1"),
-                                                    Fmt(F1, "Rate1").CountBy("M", Rule), Fmt(F2, "Total2"),
-                                                    Fmt(F2, "Rate2").CountBy("M", Rule), Fmt(F3, "Total3"),
-                                                    Fmt(F3, "Rate3").CountBy("M", Rule), Fmt(F4, "Total4"),
-                                                    Fmt(F4, "Rate4").CountBy("M", Rule));
+consteval auto MakeRateBlocksLayout() {
+    return MakeLayout(Fmt(15, "Time"), Bin("M", 1), Fmt(F1, "Total1"), Fmt(F1, "Rate1").CountBy("M", Rule),
+                      Fmt(F2, "Total2"), Fmt(F2, "Rate2").CountBy("M", Rule), Fmt(F3, "Total3"),
+                      Fmt(F3, "Rate3").CountBy("M", Rule), Fmt(F4, "Total4"), Fmt(F4, "Rate4").CountBy("M", Rule));
+}
+template <int (*Rule)(uint64_t), uint8_t F1, uint8_t F2, uint8_t F3, uint8_t F4>
+inline constexpr auto RateBlocksLayout = MakeRateBlocksLayout<Rule, F1, F2, F3, F4>();
 // Indications: block 1 A.14, blocks 2 to 4 A.11; 23 + 17M bytes.
 template <int (*Rule)(uint64_t)>
 inline constexpr auto& IndicationLayout = RateBlocksLayout<Rule, 14, 11, 11, 11>;
