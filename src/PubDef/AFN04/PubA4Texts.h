@@ -24,9 +24,6 @@ inline constexpr const char* NeededTexts[2] = {"不需要", "需要"};
 std::string ZeroTermBytesToStr(const uint8_t* Data, size_t Count);
 // The same with every zero byte left out, wherever it stands.
 std::string NonZeroBytesToStr(const uint8_t* Data, size_t Count);
-// The names these had before they served the control units too.
-inline std::string A4ZeroTermText(const uint8_t* Data, size_t Count) { return ZeroTermBytesToStr(Data, Count); }
-inline std::string A4NonZeroText(const uint8_t* Data, size_t Count) { return NonZeroBytesToStr(Data, Count); }
 // Four octets joined by ".".
 std::string A4DottedIp(const uint8_t* Ip);
 
