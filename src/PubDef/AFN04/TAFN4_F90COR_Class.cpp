@@ -36,20 +36,29 @@ void TAFN4_F91COR_Class::Display(int) {
 
 // ---- F92, F93 -----------------------------------------------------------------------------
 
+namespace {
+
+// A length and its text, twice.
+void DisplayTwoTexts(const TDebugOuputObject& Out, const TRecord<Afn4TwoTextsLayout>& Rec,
+                     const char* const (&Labels)[4]) {
+    Out.Output(Labels[0] + Rec.Text("Length1"), 0);
+    Out.Output(Labels[1] + CountedText(Rec, "Text1"), 0);
+    Out.Output(Labels[2] + Rec.Text("Length2"), 0);
+    Out.Output(Labels[3] + CountedText(Rec, "Text2"), 0);
+}
+
+}  // namespace
+
 void TAFN4_F92_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("联系人长度 : " + Rec.Text("Length1"), 0);
-    Output("联系人 : " + CountedText(Rec, "Text1"), 0);
-    Output("联系电话长度 : " + Rec.Text("Length2"), 0);
-    Output("联系电话 : " + CountedText(Rec, "Text2"), 0);
+    static const char* const Labels[4] = {"联系人长度 : ", "联系人 : ", "联系电话长度 : ", "联系电话 : "};
+    DisplayTwoTexts(*this, Rec, Labels);
 }
 
 void TAFN4_F93_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("用电地址长度 : " + Rec.Text("Length1"), 0);
-    Output("用电地址 : " + CountedText(Rec, "Text1"), 0);
-    Output("电表资产号长度 : " + Rec.Text("Length2"), 0);
-    Output("电表资产号 : " + CountedText(Rec, "Text2"), 0);
+    static const char* const Labels[4] = {"用电地址长度 : ", "用电地址 : ", "电表资产号长度 : ", "电表资产号 : "};
+    DisplayTwoTexts(*this, Rec, Labels);
 }
 
 // ---- F94, F95, F96GB ----------------------------------------------------------------------
@@ -121,13 +130,5 @@ void TAFN4_F801_Class::Display(int) {
     Output("抄读电压、电流-日期 = ", 0);
     OutputDayGrid(*this, static_cast<uint32_t>(Rec.Uint("Days")));
     Output("允许抄读电压、电流时段数  = " + Rec.Text("PeriodCount"), 0);
-    const auto time = [this](const char* Field, size_t I) {
-        const TDataFormat19Rec t = Rec.Decode<TDataFormat19Class>(Field, I);
-        return Dec(t.Hour) + " : " + Dec(t.Minute);
-    };
-    for (size_t i = 0; i < Rec.Loaded("Period"); ++i) {
-        const std::string no = "第" + Dec(i + 1);
-        Output(no + "个允许抄表时段开始时间 = " + time("Start", i), 0);
-        Output(no + "个允许抄表时段结束时间 = " + time("End", i), 0);
-    }
+    OutputReadingPeriods(*this, Rec);
 }
