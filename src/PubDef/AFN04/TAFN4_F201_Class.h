@@ -26,10 +26,9 @@ public:
 };
 
 inline constexpr auto Afn4F203Layout = MakeLayout(Bin("Format2", 1), Bin("Release", 1), Fmt(15, "PowerOnTime"));
-class TAFN4_F203_Class : public TAFN4_Layout_Class<Afn4F203Layout> {
+class TAFN4_F203_Class : public TAFN4_KeptLayout_Class<Afn4F203Layout> {
     TB_UNIT(TAFN4_F203_Class, 203)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
@@ -45,10 +44,9 @@ public:
 inline constexpr auto Afn4F204Layout =
     MakeLayout(Bin("Point", 1), Bin("DataBits", 1), Bin("Parity", 1), Bin("StopBits", 1), Text("UserName", 16),
                Text("Password", 16), Bin("SettleDay", 1), Bin("Valid", 1));
-class TAFN4_F204_Class : public TAFN4_Layout_Class<Afn4F204Layout> {
+class TAFN4_F204_Class : public TAFN4_KeptLayout_Class<Afn4F204Layout> {
     TB_UNIT(TAFN4_F204_Class, 204)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
@@ -70,10 +68,9 @@ public:
 };
 
 inline constexpr auto Afn4F206Layout = MakeLayout(Fmt(5, "Coefficient"));
-class TAFN4_F206_Class : public TAFN4_Layout_Class<Afn4F206Layout> {
+class TAFN4_F206_Class : public TAFN4_KeptLayout_Class<Afn4F206Layout> {
     TB_UNIT(TAFN4_F206_Class, 206)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
@@ -81,10 +78,9 @@ public:
 // 115200; RS232 0 communication, 1 debugging; 485-D 0 reading, 1 read by 376.1, 2 read by 645-2007.
 inline constexpr auto Afn4F208Layout = MakeLayout(Bin("Channel", 1), Bin("Baud", 1), Bin("Rs232", 1),
                                                   Bin("Port485D", 1), Bin("ShutDownDelay", 1), Bin("TimeTag", 1));
-class TAFN4_F208_Class : public TAFN4_Layout_Class<Afn4F208Layout> {
+class TAFN4_F208_Class : public TAFN4_KeptLayout_Class<Afn4F208Layout> {
     TB_UNIT(TAFN4_F208_Class, 208)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
@@ -186,27 +182,24 @@ inline constexpr auto Afn4F111Layout = MakeLayout(Group("Entry", 4).Times(31), B
                                                   Fmt(18, "Start"), Bin("Hours", 1));
 
 // The answer: the terminal's 31 tasks.
-class TAFN4_F111_Class : public TAFN4_Layout_Class<Afn4F111Layout> {
+class TAFN4_F111_Class : public TAFN4_KeptLayout_Class<Afn4F111Layout> {
     TB_UNIT(TAFN4_F111_Class, 111)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 // The request: one task.
-class TAFN4_F111Set_Class : public TAFN4_Layout_Class<Afn4F111EntryLayout> {
+class TAFN4_F111Set_Class : public TAFN4_KeptLayout_Class<Afn4F111EntryLayout> {
     TB_UNIT(TAFN4_F111Set_Class, 111)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 inline constexpr auto Afn4F112Layout = MakeLayout(Bin("Count", 2), Group("Meter", 4).CountBy("Count"), Bin("No", 2),
                                                   Raw("Address", 6), Raw("Asset", 6), Bin("State", 1));
-class TAFN4_F112_Class : public TAFN4_Layout_Class<Afn4F112Layout> {
+class TAFN4_F112_Class : public TAFN4_KeptLayout_Class<Afn4F112Layout> {
     TB_UNIT(TAFN4_F112_Class, 112)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
@@ -216,9 +209,8 @@ public:
 inline constexpr auto Afn4F218Layout =
     MakeLayout(Bin("PasswordLength", 1), Bin("Format2", 1), Bin("Rs232Default", 1), Bin("Release", 1),
                Raw("Manufacturer", 20), Raw("Spare", 1), Raw("Product", 20), Raw("Rest", 259));
-class TAFN4_F218_Class : public TAFN4_Layout_Class<Afn4F218Layout> {
+class TAFN4_F218_Class : public TAFN4_KeptLayout_Class<Afn4F218Layout> {
     TB_UNIT(TAFN4_F218_Class, 218)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };

@@ -46,65 +46,58 @@ extern const char* const DataIdSubNames[59];
 // ---- F219-F229 ----------------------------------------------------------------------------
 
 inline constexpr auto Afn4F219Layout = MakeLayout(Text("AssetNo", 32));
-class TAFN4_F219_Class : public TAFN4_Layout_Class<Afn4F219Layout> {
+class TAFN4_F219_Class : public TAFN4_KeptLayout_Class<Afn4F219Layout> {
     TB_UNIT(TAFN4_F219_Class, 219)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 inline constexpr auto Afn4F219CORLayout =
     MakeLayout(Raw("LcdPassword", 8), Bin("Backlight", 1), Bin("RotationInterval", 1), Bin("KeyRecovery", 1),
                Bin("RotationPages", 1), Bin("PasswordValidity", 2), Bin("PtCtRatio", 1), Bin("RotationPoint", 2));
-class TAFN4_F219COR_Class : public TAFN4_Layout_Class<Afn4F219CORLayout> {
+class TAFN4_F219COR_Class : public TAFN4_KeptLayout_Class<Afn4F219CORLayout> {
     TB_UNIT(TAFN4_F219COR_Class, 219)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 inline constexpr auto Afn4F220Layout = MakeLayout(Bin("Main", 4).Times(31), Bin("Sub", 1).Times(59));
-class TAFN4_F220_Class : public TAFN4_Layout_Class<Afn4F220Layout> {
+class TAFN4_F220_Class : public TAFN4_KeptLayout_Class<Afn4F220Layout> {
     TB_UNIT(TAFN4_F220_Class, 220)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 // Uplink channel: 0 ppp, 1 ethernet, 2 PPPoE.
 inline constexpr auto Afn4F220WJLayout = MakeLayout(Bin("Channel", 1));
-class TAFN4_F220WJ_Class : public TAFN4_Layout_Class<Afn4F220WJLayout> {
+class TAFN4_F220WJ_Class : public TAFN4_KeptLayout_Class<Afn4F220WJLayout> {
     TB_UNIT(TAFN4_F220WJ_Class, 220)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 // Flags: bit 0 object exists, bit 1 three-phase meter, bit 2 AC sampling, bit 3 storage ready.
 inline constexpr auto Afn4F221Layout = MakeLayout(Bits("Flags", 1), Bin("StorageNo", 2), Bin("ObjectNo", 2));
-class TAFN4_F221_Class : public TAFN4_Layout_Class<Afn4F221Layout> {
+class TAFN4_F221_Class : public TAFN4_KeptLayout_Class<Afn4F221Layout> {
     TB_UNIT(TAFN4_F221_Class, 221)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 // Written and read by its own set command and answer handler; the registry answers 222 with
 // TAFN4_F222new_Class.
 inline constexpr auto Afn4F222Layout = MakeLayout(Bin("Version", 1));
-class TAFN4_F222_Class : public TAFN4_Layout_Class<Afn4F222Layout> {
+class TAFN4_F222_Class : public TAFN4_KeptLayout_Class<Afn4F222Layout> {
     TB_UNIT(TAFN4_F222_Class, 222)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 // Bit Fn mod 8 of byte Fn div 8 marks AFN 0CH Fn as a key data item.
 inline constexpr auto Afn4F222newLayout = MakeLayout(Bits("KeyItems", 32));
-class TAFN4_F222new_Class : public TAFN4_Layout_Class<Afn4F222newLayout> {
+class TAFN4_F222new_Class : public TAFN4_KeptLayout_Class<Afn4F222newLayout> {
     TB_UNIT(TAFN4_F222new_Class, 222)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
     // Fn 0 to 255.
     bool GetFnFlag(int Fn) const;
@@ -113,45 +106,40 @@ public:
 
 // A3H without collector address, C3H with.
 inline constexpr auto Afn4F223Layout = MakeLayout(Bin("Addressing", 1));
-class TAFN4_F223_Class : public TAFN4_Layout_Class<Afn4F223Layout> {
+class TAFN4_F223_Class : public TAFN4_KeptLayout_Class<Afn4F223Layout> {
     TB_UNIT(TAFN4_F223_Class, 223)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 inline constexpr auto Afn4F223CORLayout = MakeLayout(Bin("Index", 2));
-class TAFN4_F223COR_Class : public TAFN4_Layout_Class<Afn4F223CORLayout> {
+class TAFN4_F223COR_Class : public TAFN4_KeptLayout_Class<Afn4F223CORLayout> {
     TB_UNIT(TAFN4_F223COR_Class, 223)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 // Supply 1 single-phase, 3 three-phase three-wire, 4 three-phase four-wire.
 inline constexpr auto Afn4F224SupplyLayout = MakeLayout(Bin("Supply", 1));
 inline constexpr auto Afn4F224Layout = JoinLayouts<RegionAddressLayout, Afn4F224SupplyLayout>();
-class TAFN4_F224_Class : public TAFN4_Layout_Class<Afn4F224Layout> {
+class TAFN4_F224_Class : public TAFN4_KeptLayout_Class<Afn4F224Layout> {
     TB_UNIT(TAFN4_F224_Class, 224)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 // Switch k + 1 is bit k.
 inline constexpr auto Afn4F224CORLayout = MakeLayout(Bin("Trace", 4));
-class TAFN4_F224COR_Class : public TAFN4_Layout_Class<Afn4F224CORLayout> {
+class TAFN4_F224COR_Class : public TAFN4_KeptLayout_Class<Afn4F224CORLayout> {
     TB_UNIT(TAFN4_F224COR_Class, 224)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 inline constexpr auto Afn4F225CORLayout = MakeLayout(Bin("Index", 2));
-class TAFN4_F225COR_Class : public TAFN4_Layout_Class<Afn4F225CORLayout> {
+class TAFN4_F225COR_Class : public TAFN4_KeptLayout_Class<Afn4F225CORLayout> {
     TB_UNIT(TAFN4_F225COR_Class, 225)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
@@ -159,27 +147,24 @@ public:
 inline constexpr auto Afn4F226CORLayout =
     MakeLayout(Bin("TurnEnergy", 4), Bin("OrderNo", 4), Bin("AlarmMinutes", 1), Bin("OverLimitHold", 1),
                Bin("LowPowerHold", 1), Bin("TripTime", 1), Bin("PowerOnProtect", 1), Bin("CloseAfterDrop", 1));
-class TAFN4_F226COR_Class : public TAFN4_Layout_Class<Afn4F226CORLayout> {
+class TAFN4_F226COR_Class : public TAFN4_KeptLayout_Class<Afn4F226CORLayout> {
     TB_UNIT(TAFN4_F226COR_Class, 226)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 // The private-network account; the last 20 bytes are shown with the password's label.
 inline constexpr auto Afn4F227CORLayout = MakeLayout(Bin("RedialMode", 1), Bin("PppoeMode", 1), Raw("UserName", 32),
                                                      Raw("Password", 32), Raw("Extra", 20));
-class TAFN4_F227COR_Class : public TAFN4_Layout_Class<Afn4F227CORLayout> {
+class TAFN4_F227COR_Class : public TAFN4_KeptLayout_Class<Afn4F227CORLayout> {
     TB_UNIT(TAFN4_F227COR_Class, 227)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
 
 inline constexpr auto Afn4F229CORLayout = MakeLayout(Bits("Switches", 1));
-class TAFN4_F229COR_Class : public TAFN4_Layout_Class<Afn4F229CORLayout> {
+class TAFN4_F229COR_Class : public TAFN4_KeptLayout_Class<Afn4F229CORLayout> {
     TB_UNIT(TAFN4_F229COR_Class, 229)
 public:
-    void Clear() override {}
     void Display(int ItemNo) override;
 };
