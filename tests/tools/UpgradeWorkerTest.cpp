@@ -437,6 +437,7 @@ TEST_F(UpgradeWorkerTest, IdleLimitClosesTheConnection) {
 }
 
 TEST_F(UpgradeWorkerTest, NoNetworkEndsTheWorker) {
+    EXPECT_TRUE(AnyNetworkInterfaceUp());  // loopback at least
     IdleAt(100);
     w->NetworkPresent = [] { return false; };
     At(101);
