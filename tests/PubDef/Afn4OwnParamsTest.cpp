@@ -210,6 +210,12 @@ TEST_F(Afn4OwnParams, F222KeyItemBits) {
     EXPECT_FALSE(unit->GetFnFlag(24));
     EXPECT_THROW(unit->GetFnFlag(256), EAssertionFailed);
     EXPECT_THROW(unit->SetFnFlag(-1, true), EAssertionFailed);
+
+    // The one-byte version unit that its own commands use, outside the registry.
+    auto version = TAFN4_ItemBasic_Class::Create<TAFN4_F222_Class>();
+    version->LoadFromFrame(Frame(222, {0x07}), 1);
+    EXPECT_THAT(Shown(*version), ElementsAre("参数版本号:7"));
+    EXPECT_EQ(version->GetDataLength(), 1);
 }
 
 // Every plain record written back as it came: loaded through the registry's class of the
