@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +58,11 @@ std::vector<int64_t> VersionNumbers(const std::string& text) {
 TSelfUpdate::TSelfUpdate(QObject* parent) : QObject(parent) {
     ProgramFileName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     if (ProgramFileName.empty()) ProgramFileName = "termbench";
+    stall_ = new QTimer(this);
+    stall_->setSingleShot(true);
+    connect(stall_, &QTimer::timeout, this, guarded([this] {
+                if (running_ && !reading_) Abandon();
+            }));
     ClientSocket2 = new QTcpSocket(this);
     ClientSocket2->setObjectName(QStringLiteral("ClientSocket2"));
     connect(ClientSocket2, &QTcpSocket::readyRead, this, guarded([this] { ClientSocket2Read(); }));
@@ -103,6 +109,7 @@ void TSelfUpdate::CloseFile(bool keep) {
 }
 
 void TSelfUpdate::Abandon() {
+    stall_->stop();
     if (file_.is_open()) {
         file_.close();
         QFile::remove(Q(TempDir() + fileName_));
@@ -156,6 +163,11 @@ void TSelfUpdate::ClientSocket2Read() {
         if (file_.is_open()) file_.close();
         Prompt().Message(QStringLiteral("升级过程出错！[%1]").arg(QString::fromStdString(e.what())));
     }
+    // A server that goes quiet in the middle of a file ends the download.
+    if (running_)
+        stall_->start(StallMs);
+    else
+        stall_->stop();
 }
 
 void TSelfUpdate::HandleMessage(const std::vector<uint8_t>& msg) {

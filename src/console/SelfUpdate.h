@@ -19,6 +19,7 @@
 class QLineEdit;
 class QPushButton;
 class QTcpSocket;
+class QTimer;
 
 enum TSelfUpdateMsgKind : uint8_t {
     umFileName = 1,
@@ -43,7 +44,7 @@ public:
     // The file name of the running program in the program folder; a received
     // "Termbench.exe" replaces it. Default: the executable's file name.
     std::string ProgramFileName;
-    // Time without a byte after which a waiting data part abandons the transfer.
+    // Time without a byte from the server after which a running download is abandoned.
     int StallMs = 30000;
 
     QTcpSocket* ClientSocket2;
@@ -82,6 +83,7 @@ private:
     std::string serverVersion_;
     std::vector<std::string> received_;
     bool reading_ = false;
+    QTimer* stall_;  // watches a running download between messages
 };
 
 // "升级后台": the update server's address and port.
