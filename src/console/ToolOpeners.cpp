@@ -78,7 +78,7 @@ bool RegisterToolForm(const std::string& item, TToolForm form) {
 
 const TToolForm* FindToolForm(const std::string& item) {
     auto it = Forms().find(item);
-    return it == Forms().end() ? nullptr : &it->second;
+    return it == Forms().end() || !it->second.Create ? nullptr : &it->second;
 }
 
 void RegisterToolOpeners(TMenuHandlers& handlers) {

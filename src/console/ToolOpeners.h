@@ -32,7 +32,8 @@ struct TToolForm {
     std::function<void(QDialog&, TSendFrameStream&)> Build;
 };
 
-// Registers the form of a menu item; a second registration replaces the first.
+// Registers the form of a menu item; a second registration replaces the first, and one
+// without Create takes it back.
 bool RegisterToolForm(const std::string& item, TToolForm form);
 const TToolForm* FindToolForm(const std::string& item);
 
