@@ -173,7 +173,10 @@ void TSelfUpdate::ClientSocket2Read() {
 void TSelfUpdate::HandleMessage(const std::vector<uint8_t>& msg) {
     switch (msg[0]) {
         case umFileName: {
-            if (running_) CloseFile(got_ == size_);
+            if (running_)
+                CloseFile(got_ == size_);
+            else if (file_.is_open())
+                file_.close();  // announced but never sent: not installed
             size_ = 0;
             got_ = 0;
             running_ = false;

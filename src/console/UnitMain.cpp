@@ -589,7 +589,9 @@ void TMainForm::tmrQueryF1Timer() {
 bool TMainForm::StartFtpService() {
     TFtpSettings settings = ReadFtpSettings();
     QDir().mkpath(QString::fromStdString(settings.Home));
-    return IdFTPServer1->Start(settings);
+    if (IdFTPServer1->Start(settings)) return true;
+    OutputMessage("FTP服务启动失败：" + IdFTPServer1->ErrorText(), 0);
+    return false;
 }
 
 void TMainForm::StopFtpService() { IdFTPServer1->Stop(); }

@@ -76,7 +76,11 @@ QString TSession::HomeFile(const std::string& name) const {
 std::unique_ptr<QTcpSocket> TSession::OpenData() {
     if (pasv_) {
         std::unique_ptr<QTcpServer> server = std::move(pasv_);
-        if (!server->waitForNewConnection(kDataWaitMs)) return nullptr;
+        // In steps, so that stopping the service does not wait for a client that never comes.
+        bool connected = false;
+        for (int waited = 0; !connected && waited < kDataWaitMs && !stopping_; waited += kPollMs)
+            connected = server->waitForNewConnection(kPollMs);
+        if (!connected) return nullptr;
         QTcpSocket* s = server->nextPendingConnection();
         if (!s) return nullptr;
         s->setParent(nullptr);
