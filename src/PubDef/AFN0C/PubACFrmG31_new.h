@@ -16,9 +16,12 @@ public:
     void Display() override;
 };
 
-// F242: login count n (32-bit), then n login times (A.1). The count is read unsigned for the
-// length, so a count the frame cannot hold gives the short-data report; it prints signed.
-inline constexpr auto AfncF242Layout = MakeLayout(Bin("Count", 4), Fmt(1, "Time").CountBy("Count"));
+// F242: login count n (32-bit), then n login times (A.1). The count is read unsigned; one that
+// no frame can hold (user data has 14 bits of length) makes the unit invalid, so the walk
+// gives the short-data report and nothing sizes a list by it. It prints signed.
+inline constexpr uint64_t MaxLogins = (16383 - 4) / 6;
+inline constexpr int CountLogins(uint64_t v) { return v <= MaxLogins ? static_cast<int>(v) : -1; }
+inline constexpr auto AfncF242Layout = MakeLayout(Bin("Count", 4), Fmt(1, "Time").CountBy("Count", CountLogins));
 class TAFNC_F242_Class : public TAFNC_Layout_Class<AfncF242Layout> {
     TB_UNIT(TAFNC_F242_Class, 242)
 public:
