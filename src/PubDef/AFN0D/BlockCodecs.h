@@ -28,6 +28,14 @@ void ShowRates(TRec& Rec, const char* Total, const char* Rates, const std::strin
     if (Blank) Out.Output("", 0);
 }
 
+// The reading time, the rate count and an empty line.
+template <class TRec>
+void ShowReadingHead(TRec& Rec, const TDebugOuputObject& Out) {
+    Out.OutFormat15("抄表日期  = ", Rec.MutablePtr("Time"), "");
+    Out.OutByte("费率数M   = ", static_cast<uint8_t>(Rec.Uint("M")), "");
+    Out.Output("", 0);
+}
+
 }  // namespace block_detail
 
 // Energy indications (23 + 17 x M bytes): reading time A.15, M, active total and rates A.14,
@@ -40,9 +48,7 @@ struct TEnYgWgClass {
     template <class TRec>
     static void Display(TRec& Rec, const TDebugOuputObject& Out, const std::string& D) {
         using block_detail::ShowRates;
-        Out.OutFormat15("抄表日期  = ", Rec.MutablePtr("Time"), "");
-        Out.OutByte("费率数M   = ", static_cast<uint8_t>(Rec.Uint("M")), "");
-        Out.Output("", 0);
+        block_detail::ShowReadingHead(Rec, Out);
         auto a14 = [&Out](const std::string& T, uint8_t* P) {
             std::string value;
             Out.OutFormat14(T, P, "", value);
@@ -69,9 +75,7 @@ struct TDemandClass {
     template <class TRec>
     static void Display(TRec& Rec, const TDebugOuputObject& Out, const std::string& D) {
         using block_detail::ShowRates;
-        Out.OutFormat15("抄表日期  = ", Rec.MutablePtr("Time"), "");
-        Out.OutByte("费率数M   = ", static_cast<uint8_t>(Rec.Uint("M")), "");
-        Out.Output("", 0);
+        block_detail::ShowReadingHead(Rec, Out);
         auto a23 = [&Out](const std::string& T, uint8_t* P) { Out.OutFormat23(T, P, ""); };
         auto a17 = [&Out](const std::string& T, uint8_t* P) { Out.OutFormat17(T, P, ""); };
         auto label = [&D](const char* F) { return [F, &D](int i) { return Format(D + F, i); }; };

@@ -55,29 +55,26 @@ protected:
 
 // ---- Counted blocks with a direction or an energy kind -----------------------------------
 
-// Energy indications; GetItemName: "正向" or "反向".
-template <const auto& L, uint8_t Kind>
-class TAFND_ENDisp_Basic_Class : public TAFND_DayMonth_Class<L, Kind> {
+// A counted block shown with its direction; GetItemName: "正向" or "反向".
+template <class TCodec, const auto& L, uint8_t Kind>
+class TAFND_Directed_Class : public TAFND_DayMonth_Class<L, Kind> {
 public:
     virtual std::string GetItemName() const = 0;
     void Display() override {
         TAFND_Layout_Class<L, Kind>::Display();
-        TEnYgWgClass::Display(this->Rec, *this, GetItemName());
+        TCodec::Display(this->Rec, *this, GetItemName());
     }
 };
+
+// Energy indications.
+template <const auto& L, uint8_t Kind>
+using TAFND_ENDisp_Basic_Class = TAFND_Directed_Class<TEnYgWgClass, L, Kind>;
 using TAFND_ENDisp_Day_Class = TAFND_ENDisp_Basic_Class<EnDispDayLayout, 1>;
 using TAFND_ENDisp_Mon_Class = TAFND_ENDisp_Basic_Class<EnDispMonLayout, 3>;
 
-// Maximum demands; GetItemName: "正向" or "反向".
+// Maximum demands.
 template <const auto& L, uint8_t Kind>
-class TAFND_Demand_Basic_Class : public TAFND_DayMonth_Class<L, Kind> {
-public:
-    virtual std::string GetItemName() const = 0;
-    void Display() override {
-        TAFND_Layout_Class<L, Kind>::Display();
-        TDemandClass::Display(this->Rec, *this, GetItemName());
-    }
-};
+using TAFND_Demand_Basic_Class = TAFND_Directed_Class<TDemandClass, L, Kind>;
 using TAFND_Demand_Day_Class = TAFND_Demand_Basic_Class<DemandDayLayout, 1>;
 using TAFND_Demand_Mon_Class = TAFND_Demand_Basic_Class<DemandMonLayout, 3>;
 
