@@ -1,64 +1,70 @@
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 
+#include "PubDef/AFN0D/PubADFrmG1.h"
+#include "PubDef/AFN0D/PubADFrmG101.h"
+#include "PubDef/AFN0D/PubADFrmG4.h"
+#include "PubDef/AFN0D/PubADFrmG6.h"
+#include "PubDef/AFN0D/PubADFrmG7.h"
+
 #include <utility>
 
 // Keys in order: 1-12, 17-39, 41-46, 49-55, 57-62, 65, 66, 73-76, 81-95, 97-118, 121-123, 129,
 // 130, 138, 145-196, 201-221, 225, 241-243, 246-250, and 801 last.
 TClassManager0D::TClassManager0D(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
-    AddUnbuilt(1, "TAFND_F1_Class");
-    AddUnbuilt(2, "TAFND_F2_Class");
-    AddUnbuilt(3, "TAFND_F3_Class");
-    AddUnbuilt(4, "TAFND_F4_Class");
-    AddUnbuilt(5, "TAFND_F5_Class");
-    AddUnbuilt(6, "TAFND_F6_Class");
-    AddUnbuilt(7, "TAFND_F7_Class");
-    AddUnbuilt(8, "TAFND_F8_Class");
-    AddUnbuilt(9, "TAFND_F9_Class");
-    AddUnbuilt(10, "TAFND_F10_Class");
-    AddUnbuilt(11, "TAFND_F11_Class");
-    AddUnbuilt(12, "TAFND_F12_Class");
-    AddUnbuilt(17, "TAFND_F17_Class");
-    AddUnbuilt(18, "TAFND_F18_Class");
-    AddUnbuilt(19, "TAFND_F19_Class");
-    AddUnbuilt(20, "TAFND_F20_Class");
-    AddUnbuilt(21, "TAFND_F21_Class");
-    AddUnbuilt(22, "TAFND_F22_Class");
-    AddUnbuilt(23, "TAFND_F23_Class");
-    AddUnbuilt(24, "TAFND_F24_Class");
-    AddUnbuilt(25, "TAFND_F25_Class");
-    AddUnbuilt(26, "TAFND_F26_Class");
-    AddUnbuilt(27, "TAFND_F27_Class");
-    AddUnbuilt(28, "TAFND_F28_Class");
-    AddUnbuilt(29, "TAFND_F29_Class");
-    AddUnbuilt(30, "TAFND_F30_Class");
-    AddUnbuilt(31, "TAFND_F31_Class");
-    AddUnbuilt(32, "TAFND_F32_Class");
-    AddUnbuilt(33, "TAFND_F33_Class");
-    AddUnbuilt(34, "TAFND_F34_Class");
-    AddUnbuilt(35, "TAFND_F35_Class");
-    AddUnbuilt(36, "TAFND_F36_Class");
-    AddUnbuilt(37, "TAFND_F37_Class");
-    AddUnbuilt(38, "TAFND_F38_Class");
-    AddUnbuilt(39, "TAFND_F39_Class");
-    AddUnbuilt(41, "TAFND_F41_Class");
-    AddUnbuilt(42, "TAFND_F42_Class");
-    AddUnbuilt(43, "TAFND_F43_Class");
-    AddUnbuilt(44, "TAFND_F44_Class");
-    AddUnbuilt(45, "TAFND_F45_Class");
-    AddUnbuilt(46, "TAFND_F46_Class");
-    AddUnbuilt(49, "TAFND_F49_Class");
-    AddUnbuilt(50, "TAFND_F50_Class");
-    AddUnbuilt(51, "TAFND_F51_Class");
-    AddUnbuilt(52, "TAFND_F52_Class");
-    AddUnbuilt(53, "TAFND_F53_Class");
-    AddUnbuilt(54, "TAFND_F54_Class");
-    AddUnbuilt(55, "TAFND_F55_Class");
-    AddUnbuilt(57, "TAFND_F57_Class");
-    AddUnbuilt(58, "TAFND_F58_Class");
-    AddUnbuilt(59, "TAFND_F59_Class");
-    AddUnbuilt(60, "TAFND_F60_Class");
-    AddUnbuilt(61, "TAFND_F61_Class");
-    AddUnbuilt(62, "TAFND_F62_Class");
+    Add<TAFND_F1_Class>();
+    Add<TAFND_F2_Class>();
+    Add<TAFND_F3_Class>();
+    Add<TAFND_F4_Class>();
+    Add<TAFND_F5_Class>();
+    Add<TAFND_F6_Class>();
+    Add<TAFND_F7_Class>();
+    Add<TAFND_F8_Class>();
+    Add<TAFND_F9_Class>();
+    Add<TAFND_F10_Class>();
+    Add<TAFND_F11_Class>();
+    Add<TAFND_F12_Class>();
+    Add<TAFND_F17_Class>();
+    Add<TAFND_F18_Class>();
+    Add<TAFND_F19_Class>();
+    Add<TAFND_F20_Class>();
+    Add<TAFND_F21_Class>();
+    Add<TAFND_F22_Class>();
+    Add<TAFND_F23_Class>();
+    Add<TAFND_F24_Class>();
+    Add<TAFND_F25_Class>();
+    Add<TAFND_F26_Class>();
+    Add<TAFND_F27_Class>();
+    Add<TAFND_F28_Class>();
+    Add<TAFND_F29_Class>();
+    Add<TAFND_F30_Class>();
+    Add<TAFND_F31_Class>();
+    Add<TAFND_F32_Class>();
+    Add<TAFND_F33_Class>();
+    Add<TAFND_F34_Class>();
+    Add<TAFND_F35_Class>();
+    Add<TAFND_F36_Class>();
+    Add<TAFND_F37_Class>();
+    Add<TAFND_F38_Class>();
+    Add<TAFND_F39_Class>();
+    Add<TAFND_F41_Class>();
+    Add<TAFND_F42_Class>();
+    Add<TAFND_F43_Class>();
+    Add<TAFND_F44_Class>();
+    Add<TAFND_F45_Class>();
+    Add<TAFND_F46_Class>();
+    Add<TAFND_F49_Class>();
+    Add<TAFND_F50_Class>();
+    Add<TAFND_F51_Class>();
+    Add<TAFND_F52_Class>();
+    Add<TAFND_F53_Class>();
+    Add<TAFND_F54_Class>();
+    Add<TAFND_F55_Class>();
+    Add<TAFND_F57_Class>();
+    Add<TAFND_F58_Class>();
+    Add<TAFND_F59_Class>();
+    Add<TAFND_F60_Class>();
+    Add<TAFND_F61_Class>();
+    Add<TAFND_F62_Class>();
     AddUnbuilt(65, "TAFND_F65_Class");
     AddUnbuilt(66, "TAFND_F66_Class");
     AddUnbuilt(73, "TAFND_F73_Class");
@@ -187,8 +193,8 @@ TClassManager0D::TClassManager0D(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(243, "TAFND_F243_Class");
     AddUnbuilt(246, "TAFND_F246_Class");
     AddUnbuilt(247, "TAFND_F247_Class");
-    AddUnbuilt(248, "TAFND_F248_Class");
-    AddUnbuilt(249, "TAFND_F249_Class");
-    AddUnbuilt(250, "TAFND_F250_Class");
-    AddUnbuilt(801, "TAFND_F248_Class");
+    Add<TAFND_F248_Class>();
+    Add<TAFND_F249_Class>();
+    Add<TAFND_F250_Class>();
+    Add<TAFND_F248_Class>(801);
 }
