@@ -28,10 +28,10 @@ const TUnitRow Rows[] = {
     {211, 0, 7, 2, 1},  {212, 0, 6, 2, 3},
 };
 
-TEST(Afn0DUnitTable, LengthsAndKindsFollowTheUnit) {
+TEST(Afn0DUnitTable, LengthsKindsAndWriteBackFollowTheUnit) {
     Globals().Reset();
     const TClassManager0D registry(nullptr);
-    const std::vector<uint8_t> data(1200, 0x11);
+    const std::vector<uint8_t> data(7 + 255 * 6, 0x11);
     for (const TUnitRow& row : Rows) {
         SCOPED_TRACE(row.Fn);
         const auto* cls = registry.FindClass(row.Fn);
@@ -44,7 +44,12 @@ TEST(Afn0DUnitTable, LengthsAndKindsFollowTheUnit) {
             EXPECT_EQ(unit->GetFn(), row.Fn);
             EXPECT_EQ(unit->GetPnKind(), row.PnKind);
             EXPECT_EQ(unit->GetFreezeKind(), row.FreezeKind);
-            EXPECT_EQ(unit->GetDataLength(), row.PointSize ? row.Fixed + points * row.PointSize : row.Fixed);
+            const int length = row.PointSize ? row.Fixed + points * row.PointSize : row.Fixed;
+            EXPECT_EQ(unit->GetDataLength(), length);
+            // The wire bytes come back as they came, the time tag first.
+            TMemoryStream out;
+            unit->WriteToStream(out);
+            EXPECT_EQ(out.Bytes(), std::vector<uint8_t>(bytes.begin(), bytes.begin() + length));
         }
     }
 }
