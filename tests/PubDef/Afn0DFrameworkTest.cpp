@@ -209,6 +209,9 @@ TEST(ClassManager0DTest, Lookups) {
     }
     ASSERT_NE(manager.FindClass(801), nullptr);
     EXPECT_EQ(manager.FindClass(801), manager.FindClass(248));
+    // A built unit answers the Fn it is filed under (801 is F248's class).
+    for (int fn : Keys0D())
+        if (const auto* cls = manager.FindClass(fn)) EXPECT_EQ(cls->Create()->GetFn(), fn == 801 ? 248 : fn) << fn;
 }
 
 TEST(ClassManager0DTest, TwoRegistriesAreIndependentAndTypeFree) {

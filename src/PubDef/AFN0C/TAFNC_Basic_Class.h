@@ -27,6 +27,7 @@
 #include "PubDef/Frame/MemoryStream.h"
 #include "PubDef/Monitor/ListLayout.h"
 #include "PubDef/Monitor/DataStatistics.h"
+#include "PubDef/Monitor/RatePoints.h"
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
 #include "PubDef/Registry/DataUnitRoot.h"
@@ -126,15 +127,7 @@ protected:
         OutputTimeTag(false);
         const int m = this->Rec.Int("M");
         this->Output(Format("费率数  =%d个", m), 0);
-        const size_t loaded = this->Rec.Loaded("Value");
-        for (int i = 1; i <= GetPointCount(); ++i) {
-            const size_t first = static_cast<size_t>(i - 1) * static_cast<size_t>(m + 1);
-            if (first >= loaded) break;
-            this->OutFormat11(TotalLabel(i), this->Rec.Ptr("Value", first), Unit);
-            for (int r = 1; r <= m && first + r < loaded; ++r)
-                this->OutFormat11(RateLabel(r, i), this->Rec.Ptr("Value", first + r), Unit);
-            this->Output("", 0);
-        }
+        ShowRatePoints(*this, this->Rec, GetPointCount(), m, TotalLabel, RateLabel, Unit, Unit);
     }
     // The time-tag line in one of its two forms.
     void OutputTimeTag(bool Spaced) const {

@@ -1,10 +1,14 @@
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 
+#include "PubDef/AFN0D/PubADCurveRates.h"
+#include "PubDef/AFN0D/PubADCurves.h"
+#include "PubDef/AFN0D/PubADDayMonth.h"
 #include "PubDef/AFN0D/PubADFrmG1.h"
 #include "PubDef/AFN0D/PubADFrmG101.h"
 #include "PubDef/AFN0D/PubADFrmG4.h"
 #include "PubDef/AFN0D/PubADFrmG6.h"
 #include "PubDef/AFN0D/PubADFrmG7.h"
+#include "PubDef/AFN0D/PubADHarmonic.h"
 
 #include <utility>
 
@@ -65,71 +69,71 @@ TClassManager0D::TClassManager0D(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFND_F60_Class>();
     Add<TAFND_F61_Class>();
     Add<TAFND_F62_Class>();
-    AddUnbuilt(65, "TAFND_F65_Class");
-    AddUnbuilt(66, "TAFND_F66_Class");
-    AddUnbuilt(73, "TAFND_F73_Class");
-    AddUnbuilt(74, "TAFND_F74_Class");
-    AddUnbuilt(75, "TAFND_F75_Class");
-    AddUnbuilt(76, "TAFND_F76_Class");
-    AddUnbuilt(81, "TAFND_F81_Class");
-    AddUnbuilt(82, "TAFND_F82_Class");
-    AddUnbuilt(83, "TAFND_F83_Class");
-    AddUnbuilt(84, "TAFND_F84_Class");
-    AddUnbuilt(85, "TAFND_F85_Class");
-    AddUnbuilt(86, "TAFND_F86_Class");
-    AddUnbuilt(87, "TAFND_F87_Class");
-    AddUnbuilt(88, "TAFND_F88_Class");
-    AddUnbuilt(89, "TAFND_F89_Class");
-    AddUnbuilt(90, "TAFND_F90_Class");
-    AddUnbuilt(91, "TAFND_F91_Class");
-    AddUnbuilt(92, "TAFND_F92_Class");
-    AddUnbuilt(93, "TAFND_F93_Class");
-    AddUnbuilt(94, "TAFND_F94_Class");
-    AddUnbuilt(95, "TAFND_F95_Class");
-    AddUnbuilt(97, "TAFND_F97_Class");
-    AddUnbuilt(98, "TAFND_F98_Class");
-    AddUnbuilt(99, "TAFND_F99_Class");
-    AddUnbuilt(100, "TAFND_F100_Class");
-    AddUnbuilt(101, "TAFND_F101_Class");
-    AddUnbuilt(102, "TAFND_F102_Class");
-    AddUnbuilt(103, "TAFND_F103_Class");
-    AddUnbuilt(104, "TAFND_F104_Class");
-    AddUnbuilt(105, "TAFND_F105_Class");
-    AddUnbuilt(106, "TAFND_F106_Class");
-    AddUnbuilt(107, "TAFND_F107_Class");
-    AddUnbuilt(108, "TAFND_F108_Class");
-    AddUnbuilt(109, "TAFND_F109_class");
-    AddUnbuilt(110, "TAFND_F110_class");
-    AddUnbuilt(111, "TAFND_F111_class");
-    AddUnbuilt(112, "TAFND_F112_class");
-    AddUnbuilt(113, "TAFND_F113_Class");
-    AddUnbuilt(114, "TAFND_F114_Class");
-    AddUnbuilt(115, "TAFND_F115_Class");
-    AddUnbuilt(116, "TAFND_F116_Class");
-    AddUnbuilt(117, "TAFND_F117_Class");
-    AddUnbuilt(118, "TAFND_F118_Class");
-    AddUnbuilt(121, "TAFND_F121_Class");
-    AddUnbuilt(122, "TAFND_F122_Class");
-    AddUnbuilt(123, "TAFND_F123_Class");
-    AddUnbuilt(129, "TAFND_F129_Class");
-    AddUnbuilt(130, "TAFND_F130_Class");
-    AddUnbuilt(138, "TAFND_F138_Class");
-    AddUnbuilt(145, "TAFND_F145_Class");
-    AddUnbuilt(146, "TAFND_F146_Class");
-    AddUnbuilt(147, "TAFND_F147_Class");
-    AddUnbuilt(148, "TAFND_F148_Class");
-    AddUnbuilt(149, "TAFND_F149_QZ_Class");
-    AddUnbuilt(150, "TAFND_F150_QZ_Class");
-    AddUnbuilt(151, "TAFND_F151_QZ_Class");
-    AddUnbuilt(152, "TAFND_F152_QZ_Class");
-    AddUnbuilt(153, "TAFND_F153_Class");
-    AddUnbuilt(154, "TAFND_F154_Class");
-    AddUnbuilt(155, "TAFND_F155_Class");
-    AddUnbuilt(156, "TAFND_F156_Class");
-    AddUnbuilt(157, "TAFND_F157_Class");
-    AddUnbuilt(158, "TAFND_F158_Class");
-    AddUnbuilt(159, "TAFND_F159_Class");
-    AddUnbuilt(160, "TAFND_F160_Class");
+    Add<TAFND_F65_Class>();
+    Add<TAFND_F66_Class>();
+    Add<TAFND_F73_Class>();
+    Add<TAFND_F74_Class>();
+    Add<TAFND_F75_Class>();
+    Add<TAFND_F76_Class>();
+    Add<TAFND_F81_Class>();
+    Add<TAFND_F82_Class>();
+    Add<TAFND_F83_Class>();
+    Add<TAFND_F84_Class>();
+    Add<TAFND_F85_Class>();
+    Add<TAFND_F86_Class>();
+    Add<TAFND_F87_Class>();
+    Add<TAFND_F88_Class>();
+    Add<TAFND_F89_Class>();
+    Add<TAFND_F90_Class>();
+    Add<TAFND_F91_Class>();
+    Add<TAFND_F92_Class>();
+    Add<TAFND_F93_Class>();
+    Add<TAFND_F94_Class>();
+    Add<TAFND_F95_Class>();
+    Add<TAFND_F97_Class>();
+    Add<TAFND_F98_Class>();
+    Add<TAFND_F99_Class>();
+    Add<TAFND_F100_Class>();
+    Add<TAFND_F101_Class>();
+    Add<TAFND_F102_Class>();
+    Add<TAFND_F103_Class>();
+    Add<TAFND_F104_Class>();
+    Add<TAFND_F105_Class>();
+    Add<TAFND_F106_Class>();
+    Add<TAFND_F107_Class>();
+    Add<TAFND_F108_Class>();
+    Add<TAFND_F109_class>();
+    Add<TAFND_F110_class>();
+    Add<TAFND_F111_class>();
+    Add<TAFND_F112_class>();
+    Add<TAFND_F113_Class>();
+    Add<TAFND_F114_Class>();
+    Add<TAFND_F115_Class>();
+    Add<TAFND_F116_Class>();
+    Add<TAFND_F117_Class>();
+    Add<TAFND_F118_Class>();
+    Add<TAFND_F121_Class>();
+    Add<TAFND_F122_Class>();
+    Add<TAFND_F123_Class>();
+    Add<TAFND_F129_Class>();
+    Add<TAFND_F130_Class>();
+    Add<TAFND_F138_Class>();
+    Add<TAFND_F145_Class>();
+    Add<TAFND_F146_Class>();
+    Add<TAFND_F147_Class>();
+    Add<TAFND_F148_Class>();
+    Add<TAFND_F149_QZ_Class>();
+    Add<TAFND_F150_QZ_Class>();
+    Add<TAFND_F151_QZ_Class>();
+    Add<TAFND_F152_QZ_Class>();
+    Add<TAFND_F153_Class>();
+    Add<TAFND_F154_Class>();
+    Add<TAFND_F155_Class>();
+    Add<TAFND_F156_Class>();
+    Add<TAFND_F157_Class>();
+    Add<TAFND_F158_Class>();
+    Add<TAFND_F159_Class>();
+    Add<TAFND_F160_Class>();
     AddUnbuilt(161, "TAFND_F161_Class");
     AddUnbuilt(162, "TAFND_F162_Class");
     AddUnbuilt(163, "TAFND_F163_Class");
@@ -175,9 +179,9 @@ TClassManager0D::TClassManager0D(TDebugOuputEvent OnOutputEvent) : TClassManager
     AddUnbuilt(207, "TAFND_F207_Class");
     AddUnbuilt(208, "TAFND_F208_Class");
     AddUnbuilt(209, "TAFND_F209_Class");
-    AddUnbuilt(210, "TAFND_F210_Class");
-    AddUnbuilt(211, "TAFND_F211_Class");
-    AddUnbuilt(212, "TAFND_F212_Class");
+    Add<TAFND_F210_Class>();
+    Add<TAFND_F211_Class>();
+    Add<TAFND_F212_Class>();
     AddUnbuilt(213, "TAFND_F213_Class");
     AddUnbuilt(214, "TAFND_F214_Class");
     AddUnbuilt(215, "TAFND_F215_Class");
