@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +10,9 @@
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Frame/PubFrmDef.h"
+#include "fakes/StatisticsTable.h"
 
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
@@ -69,16 +70,6 @@ TEST_F(Afn0DRecordsTest, UnitsWriteBackTheirWireBytes) {
     EXPECT_EQ(out.Bytes(), f193);
 }
 
-class TFakeStatistics : public IDataStatisticsSink {
-public:
-    std::vector<std::map<int, std::string>> Rows;
-    int AddRow() override {
-        Rows.emplace_back();
-        return static_cast<int>(Rows.size()) - 1;
-    }
-    void SetCell(int Row, int Column, const std::string& Text) override { Rows.at(Row)[Column] = Text; }
-};
-
 const std::vector<uint8_t> DayTimeM6 = {0x15, 0x03, 0x24, 0x30, 0x14, 0x15, 0x03, 0x24, 0x06};
 
 std::vector<uint8_t> WithValues(std::vector<uint8_t> Head, const std::vector<std::vector<uint8_t>>& Values) {
@@ -87,7 +78,7 @@ std::vector<uint8_t> WithValues(std::vector<uint8_t> Head, const std::vector<std
 }
 
 TEST_F(Afn0DRecordsTest, DailyForwardReadingsFillOneStatisticsRow) {
-    TFakeStatistics stats;
+    TStatisticsTable stats;
     const auto bytes = WithValues(DayTimeM6, {{0x00, 0x50, 0x34, 0x12, 0x00},
                                               {0x00, 0x00, 0x00, 0x01, 0x00},
                                               {0x00, 0x00, 0x00, 0x02, 0x00},
@@ -100,23 +91,24 @@ TEST_F(Afn0DRecordsTest, DailyForwardReadingsFillOneStatisticsRow) {
         unit->Statistics = &stats;
         unit->Display();
     }
-    ASSERT_EQ(stats.Rows.size(), 4u);
-    const std::map<int, std::string> row = {{0, "7"},         {1, "24-03-15 14:30"}, {2, "1234.5000"},
-                                            {3, "100.0000"},  {4, "200.0000"},       {5, "300.0000"},
-                                            {6, "400.0000"},  {7, "24-03-15"}};
-    for (const auto& r : stats.Rows) EXPECT_EQ(r, row);
+    ASSERT_EQ(stats.rows.size(), 4u);
+    for (const auto& r : stats.rows)
+        EXPECT_THAT(r, ElementsAre("7", "24-03-15 14:30", "1234.5000", "100.0000", "200.0000", "300.0000", "400.0000",
+                                   "24-03-15"));
+    EXPECT_EQ(stats.begins, 4);
+    EXPECT_EQ(stats.ends, 4);
 
     // A total without data reads "无效数据"; the other readings add no row.
-    stats.Rows.clear();
+    stats.rows.clear();
     auto noTotal = WithValues(DayTimeM6, {{0xEE, 0xEE, 0xEE, 0xEE, 0xEE}});
     noTotal[8] = 0;
     auto unit = Load(161, noTotal);
     unit->Statistics = &stats;
     unit->Display();
-    ASSERT_EQ(stats.Rows.size(), 1u);
-    EXPECT_EQ(stats.Rows[0].at(2), "无效数据");
+    ASSERT_EQ(stats.rows.size(), 1u);
+    EXPECT_EQ(stats.rows[0].at(2), "无效数据");
 
-    stats.Rows.clear();
+    stats.rows.clear();
     const std::vector<uint8_t> month = {0x03, 0x24, 0x00, 0x00, 0x01, 0x03, 0x24, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00};
     const std::vector<uint8_t> day4 = {0x15, 0x03, 0x24, 0x00, 0x00, 0x01, 0x03, 0x24, 0x00, 0x00, 0x00, 0x10, 0x00};
     for (auto [fn, data] : std::vector<std::pair<int, std::vector<uint8_t>>>{{177, month}, {162, day4}, {201, month}}) {
@@ -124,7 +116,7 @@ TEST_F(Afn0DRecordsTest, DailyForwardReadingsFillOneStatisticsRow) {
         other->Statistics = &stats;
         other->Display();
     }
-    EXPECT_THAT(stats.Rows, IsEmpty());
+    EXPECT_THAT(stats.rows, IsEmpty());
 }
 
 }  // namespace
