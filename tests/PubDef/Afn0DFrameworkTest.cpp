@@ -209,9 +209,13 @@ TEST(ClassManager0DTest, Lookups) {
     }
     ASSERT_NE(manager.FindClass(801), nullptr);
     EXPECT_EQ(manager.FindClass(801), manager.FindClass(248));
-    // A built unit answers the Fn it is filed under (801 is F248's class).
-    for (int fn : Keys0D())
-        if (const auto* cls = manager.FindClass(fn)) EXPECT_EQ(cls->Create()->GetFn(), fn == 801 ? 248 : fn) << fn;
+    // Every entry is built, creates the class it names and answers the entry's Fn (801: F248's).
+    for (const auto& item : manager.Items()) {
+        ASSERT_TRUE(item.Built()) << item.Key;
+        const auto unit = item.Class->Create();
+        EXPECT_STREQ(unit->ClassName(), item.ClassName) << item.Key;
+        EXPECT_EQ(unit->GetFn(), item.Key == "801" ? 248 : std::stoi(item.Key)) << item.Key;
+    }
 }
 
 TEST(ClassManager0DTest, TwoRegistriesAreIndependentAndTypeFree) {

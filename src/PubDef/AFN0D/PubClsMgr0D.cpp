@@ -3,8 +3,14 @@
 #include "PubDef/AFN0D/PubADCurveRates.h"
 #include "PubDef/AFN0D/PubADCurves.h"
 #include "PubDef/AFN0D/PubADDayMonth.h"
+#include "PubDef/AFN0D/PubADFrmAddGrp.h"
+#include "PubDef/AFN0D/PubADFrmAddGrp1.h"
 #include "PubDef/AFN0D/PubADFrmG1.h"
 #include "PubDef/AFN0D/PubADFrmG101.h"
+#include "PubDef/AFN0D/PubADFrmG26.h"
+#include "PubDef/AFN0D/PubADFrmG28.h"
+#include "PubDef/AFN0D/PubADFrmG29.h"
+#include "PubDef/AFN0D/PubADFrmG31.h"
 #include "PubDef/AFN0D/PubADFrmG4.h"
 #include "PubDef/AFN0D/PubADFrmG6.h"
 #include "PubDef/AFN0D/PubADFrmG7.h"
@@ -134,69 +140,69 @@ TClassManager0D::TClassManager0D(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFND_F158_Class>();
     Add<TAFND_F159_Class>();
     Add<TAFND_F160_Class>();
-    AddUnbuilt(161, "TAFND_F161_Class");
-    AddUnbuilt(162, "TAFND_F162_Class");
-    AddUnbuilt(163, "TAFND_F163_Class");
-    AddUnbuilt(164, "TAFND_F164_Class");
-    AddUnbuilt(165, "TAFND_F165_Class");
-    AddUnbuilt(166, "TAFND_F166_Class");
-    AddUnbuilt(167, "TAFND_F167_Class");
-    AddUnbuilt(168, "TAFND_F168_Class");
-    AddUnbuilt(169, "TAFND_F169_Class");
-    AddUnbuilt(170, "TAFND_F170_Class");
-    AddUnbuilt(171, "TAFND_F171_Class");
-    AddUnbuilt(172, "TAFND_F172_Class");
-    AddUnbuilt(173, "TAFND_F173_Class");
-    AddUnbuilt(174, "TAFND_F174_Class");
-    AddUnbuilt(175, "TAFND_F175_Class");
-    AddUnbuilt(176, "TAFND_F176_Class");
-    AddUnbuilt(177, "TAFND_F177_Class");
-    AddUnbuilt(178, "TAFND_F178_Class");
-    AddUnbuilt(179, "TAFND_F179_Class");
-    AddUnbuilt(180, "TAFND_F180_Class");
-    AddUnbuilt(181, "TAFND_F181_Class");
-    AddUnbuilt(182, "TAFND_F182_Class");
-    AddUnbuilt(183, "TAFND_F183_Class");
-    AddUnbuilt(184, "TAFND_F184_Class");
-    AddUnbuilt(185, "TAFND_F185_Class");
-    AddUnbuilt(186, "TAFND_F186_Class");
-    AddUnbuilt(187, "TAFND_F187_Class");
-    AddUnbuilt(188, "TAFND_F188_Class");
-    AddUnbuilt(189, "TAFND_F189_Class");
-    AddUnbuilt(190, "TAFND_F190_Class");
-    AddUnbuilt(191, "TAFND_F191_Class");
-    AddUnbuilt(192, "TAFND_F192_Class");
-    AddUnbuilt(193, "TAFND_F193_Class");
-    AddUnbuilt(194, "TAFND_F194_Class");
-    AddUnbuilt(195, "TAFND_F195_Class");
-    AddUnbuilt(196, "TAFND_F196_Class");
-    AddUnbuilt(201, "TAFND_F201_Class");
-    AddUnbuilt(202, "TAFND_F202_Class");
-    AddUnbuilt(203, "TAFND_F203_Class");
-    AddUnbuilt(204, "TAFND_F204_Class");
-    AddUnbuilt(205, "TAFND_F205_Class");
-    AddUnbuilt(206, "TAFND_F206_Class");
-    AddUnbuilt(207, "TAFND_F207_Class");
-    AddUnbuilt(208, "TAFND_F208_Class");
-    AddUnbuilt(209, "TAFND_F209_Class");
+    Add<TAFND_F161_Class>();
+    Add<TAFND_F162_Class>();
+    Add<TAFND_F163_Class>();
+    Add<TAFND_F164_Class>();
+    Add<TAFND_F165_Class>();
+    Add<TAFND_F166_Class>();
+    Add<TAFND_F167_Class>();
+    Add<TAFND_F168_Class>();
+    Add<TAFND_F169_Class>();
+    Add<TAFND_F170_Class>();
+    Add<TAFND_F171_Class>();
+    Add<TAFND_F172_Class>();
+    Add<TAFND_F173_Class>();
+    Add<TAFND_F174_Class>();
+    Add<TAFND_F175_Class>();
+    Add<TAFND_F176_Class>();
+    Add<TAFND_F177_Class>();
+    Add<TAFND_F178_Class>();
+    Add<TAFND_F179_Class>();
+    Add<TAFND_F180_Class>();
+    Add<TAFND_F181_Class>();
+    Add<TAFND_F182_Class>();
+    Add<TAFND_F183_Class>();
+    Add<TAFND_F184_Class>();
+    Add<TAFND_F185_Class>();
+    Add<TAFND_F186_Class>();
+    Add<TAFND_F187_Class>();
+    Add<TAFND_F188_Class>();
+    Add<TAFND_F189_Class>();
+    Add<TAFND_F190_Class>();
+    Add<TAFND_F191_Class>();
+    Add<TAFND_F192_Class>();
+    Add<TAFND_F193_Class>();
+    Add<TAFND_F194_Class>();
+    Add<TAFND_F195_Class>();
+    Add<TAFND_F196_Class>();
+    Add<TAFND_F201_Class>();
+    Add<TAFND_F202_Class>();
+    Add<TAFND_F203_Class>();
+    Add<TAFND_F204_Class>();
+    Add<TAFND_F205_Class>();
+    Add<TAFND_F206_Class>();
+    Add<TAFND_F207_Class>();
+    Add<TAFND_F208_Class>();
+    Add<TAFND_F209_Class>();
     Add<TAFND_F210_Class>();
     Add<TAFND_F211_Class>();
     Add<TAFND_F212_Class>();
-    AddUnbuilt(213, "TAFND_F213_Class");
-    AddUnbuilt(214, "TAFND_F214_Class");
-    AddUnbuilt(215, "TAFND_F215_Class");
-    AddUnbuilt(216, "TAFND_F216_Class");
-    AddUnbuilt(217, "TAFND_F217_Class");
-    AddUnbuilt(218, "TAFND_F218_Class");
-    AddUnbuilt(219, "TAFND_F219_Class");
-    AddUnbuilt(220, "TAFND_F220_Class");
-    AddUnbuilt(221, "TAFND_F221_Class");
-    AddUnbuilt(225, "TAFND_F225_Class");
-    AddUnbuilt(241, "TAFND_F241_Class");
-    AddUnbuilt(242, "TAFND_F242_Class");
-    AddUnbuilt(243, "TAFND_F243_Class");
-    AddUnbuilt(246, "TAFND_F246_Class");
-    AddUnbuilt(247, "TAFND_F247_Class");
+    Add<TAFND_F213_Class>();
+    Add<TAFND_F214_Class>();
+    Add<TAFND_F215_Class>();
+    Add<TAFND_F216_Class>();
+    Add<TAFND_F217_Class>();
+    Add<TAFND_F218_Class>();
+    Add<TAFND_F219_Class>();
+    Add<TAFND_F220_Class>();
+    Add<TAFND_F221_Class>();
+    Add<TAFND_F225_Class>();
+    Add<TAFND_F241_Class>();
+    Add<TAFND_F242_Class>();
+    Add<TAFND_F243_Class>();
+    Add<TAFND_F246_Class>();
+    Add<TAFND_F247_Class>();
     Add<TAFND_F248_Class>();
     Add<TAFND_F249_Class>();
     Add<TAFND_F250_Class>();
