@@ -22,7 +22,7 @@ constexpr size_t kKeyCipherBytes = 32;
 
 QStringList KeyIndexItems() {
     QStringList items;
-    for (int i = 0x20; i <= 0x33; ++i) items << QString::number(i, 16);
+    for (int i = 0x20; i <= 0x33; ++i) items << QString::number(i, 16).toUpper();
     return items;
 }
 
@@ -33,8 +33,7 @@ public:
     ~TReaderBracket() {
         try {
             Now();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     void Now() {
         if (open_) {
@@ -66,14 +65,16 @@ TA10F12SetForm::TA10F12SetForm(QWidget* owner)
         Edit("Edit1", QStringLiteral("任务格式"), QStringLiteral("0404")).AsReadOnly(),
         Check("CheckBox1", QStringLiteral("广播地址")),
         Edit("edtPWDDatas", QStringLiteral("任务数据明文"), QString::fromLatin1(kA10F12TimeTaskText)),
-        Combo("ComboBox1", QStringLiteral("电表密钥状态"), {QStringLiteral("0：测试状态"), QStringLiteral("1：正式状态")}),
+        Combo("ComboBox1", QStringLiteral("电表密钥状态"),
+              {QStringLiteral("0：测试状态"), QStringLiteral("1：正式状态")}),
         Edit("Edit2", QStringLiteral("ESAM序列号"),
              QString::fromStdString(BytesToHex(EsamChipSerial.data(), EsamChipSerial.size()))),
-        Combo("ComboBox2", QStringLiteral("密钥状态"), {QStringLiteral("0：第一套密钥"), QStringLiteral("1：第二套密钥")}),
+        Combo("ComboBox2", QStringLiteral("密钥状态"),
+              {QStringLiteral("0：第一套密钥"), QStringLiteral("1：第二套密钥")}),
         Combo("ComboBox3", QStringLiteral("密钥索引"), KeyIndexItems(), 3),
     };
     for (TControlDef& d : TrunkListControls(QStringLiteral("电表"), {{"MeterNo", QStringLiteral("表号")},
-                                                                    {"KeyCipher", QStringLiteral("表的密钥密文")}}))
+                                                                     {"KeyCipher", QStringLiteral("表的密钥密文")}}))
         defs.push_back(std::move(d));
     defs.push_back(Check("CheckBox2", QStringLiteral("测试用")));
     Build(defs);
@@ -153,8 +154,8 @@ std::optional<TA10F12Commit> CommitA10F12(TControlValues& v, IStationSec& lib,
     std::vector<std::vector<uint8_t>> keys(meters.size(), std::vector<uint8_t>(kKeyCipherBytes, 0));
     for (size_t i = 0; i < meters.size() && !test; ++i) {
         std::string out;
-        const int code = lib.GetCipherMeterKey(v.Index("ComboBox1"), broadcast ? kBroadcastMeter : IntToHex(meters[i], 16),
-                                               type, out);
+        const int code = lib.GetCipherMeterKey(v.Index("ComboBox1"),
+                                               broadcast ? kBroadcastMeter : IntToHex(meters[i], 16), type, out);
         const auto key = code == SecLibs::kStationSecOk ? OutputBytes(out, kKeyCipherBytes) : std::nullopt;
         if (!key) {
             line(SecLibs::ErrorLine("GetCipherMeterKey", code));
@@ -180,7 +181,9 @@ std::optional<TA10F12Commit> CommitA10F12(TControlValues& v, IStationSec& lib,
         m += IntToHex(data.size(), 2) + "00" + BytesToHex(data);
     } else if (broadcast) {
         data.assign(2, 0);
-        m += "02" "00" "0000";
+        m += "02"
+             "00"
+             "0000";
     } else {
         m += "0000";
     }

@@ -18,8 +18,7 @@ TTSendForm::TTSendForm(QWidget* owner)
         Group(QStringLiteral("转发命令")),
         Edit("PortEdit", QStringLiteral("终端通信端口号"), QStringLiteral("2")),
         Group(QStringLiteral("透明转发通信控制字"), 2),
-        Combo("BandBox", QStringLiteral("波特率"),
-              {"300", "600", "1200", "2400", "4800", "7200", "9600", "19200"}, 3),
+        Combo("BandBox", QStringLiteral("波特率"), {"300", "600", "1200", "2400", "4800", "7200", "9600", "19200"}, 3),
         Combo("StopBox", QStringLiteral("停止位"), {"1", "2"}),
         Combo("YwjyBox", QStringLiteral("有无校验位"), {QStringLiteral("无"), QStringLiteral("有")}, 1),
         Combo("JoBox", QStringLiteral("奇/偶校验位"), {QStringLiteral("偶校验"), QStringLiteral("奇校验")}),
@@ -71,12 +70,13 @@ std::optional<std::vector<uint8_t>> ForwardContent(const std::string& memo) {
 }
 
 void BuildTSendHead(const TControlValues& v, TAFN10_F1_Class& unit) {
-    unit.Req.SetUint("Port", static_cast<uint64_t>(v.Int("PortEdit")));
+    const auto number = [&v](const char* edit) { return static_cast<uint64_t>(StrToInt(Trim(v.Text(edit)))); };
+    unit.Req.SetUint("Port", number("PortEdit"));
     const int control = v.Index("BandBox") * 32 + v.Index("StopBox") * 16 + v.Index("YwjyBox") * 8 +
                         v.Index("JoBox") * 4 + v.Index("WsBox");
     unit.Req.SetUint("Control", static_cast<uint8_t>(control));
-    unit.Req.SetUint("FrameTimeout", static_cast<uint64_t>(v.Index("cbRecTimeUnit") * 128 + v.Int("BWEdit")));
-    unit.Req.SetUint("ByteTimeout", static_cast<uint64_t>(v.Int("ZJEdit")));
+    unit.Req.SetUint("FrameTimeout", static_cast<uint64_t>(v.Index("cbRecTimeUnit")) * 128 + number("BWEdit"));
+    unit.Req.SetUint("ByteTimeout", number("ZJEdit"));
 }
 
 namespace {

@@ -108,8 +108,13 @@ TEST_F(ForwardForms, TransparentForwardingBuildsEachFrameFromTheFormAndRefusesBa
         {"1s with 10, empty memo", {{"cbRecTimeUnit", "1s"}, {"BWEdit", "10"}}, {"F1 02 6B 8A C8 00 00"}, {}},
         {"odd last character", {{"Memo1", "12 345"}}, {"F1 02 6B 7F C8 02 00 12 34"}, {}},
         {"control word",
-         {{"PortEdit", "31"}, {"BandBox", "9600"}, {"StopBox", "2"}, {"YwjyBox", QStringLiteral("无")},
-          {"JoBox", QStringLiteral("奇校验")}, {"WsBox", "7"}, {"ZJEdit", "0"}},
+         {{"PortEdit", "31"},
+          {"BandBox", "9600"},
+          {"StopBox", "2"},
+          {"YwjyBox", QStringLiteral("无")},
+          {"JoBox", QStringLiteral("奇校验")},
+          {"WsBox", "7"},
+          {"ZJEdit", "0"}},
          {"F1 1F D6 7F 00 00 00"},
          {}},
         {"not hex", {{"Memo1", "68 6G"}}, {}, {"转发的数据错误！"}},
@@ -158,24 +163,34 @@ TEST_F(ForwardForms, MeterForwardingFormsBuildTheirUnitOnCommit) {
         list->setCurrentItem(list->topLevelItem(1));
         Press(d, "btnDelete");
         EXPECT_EQ(d.findChild<QLabel*>("lblCount")->text(), "2");
-        FillAndCommit({{"medtDestAddr", "000000000001"},
-                       {"cbDataIDType", "DL/T645-1997"},
-                       {"medtDataID", "00009101"}})(d);
+        FillAndCommit({{"medtDestAddr", "000000000001"}, {"cbDataIDType", "DL/T645-1997"}, {"medtDataID", "00009101"}})(
+            d);
     };
     const TCase cases[] = {
-        {"AFN10F009", "TA10F9SetForm", FillAndCommit({{"medtDestAddr", "1"}}),
-         {"F9 1F 00 01 00 00 00 00 00 01 00 00 01 00"}, ""},
-        {"AFN10F009", "TA10F9SetForm", relays,
-         {"F9 1F 02 12 90 78 56 34 12 09 00 00 00 00 00 01 00 00 00 00 00 00 01 91 00 00"}, ""},
+        {"AFN10F009",
+         "TA10F9SetForm",
+         FillAndCommit({{"medtDestAddr", "1"}}),
+         {"F9 1F 00 01 00 00 00 00 00 01 00 00 01 00"},
+         ""},
+        {"AFN10F009",
+         "TA10F9SetForm",
+         relays,
+         {"F9 1F 02 12 90 78 56 34 12 09 00 00 00 00 00 01 00 00 00 00 00 00 01 91 00 00"},
+         ""},
         {"AFN10F009", "TA10F9SetForm", FillAndCommit({}), {}, "'' is not a valid integer value"},
-        {"AFN10F010", "TA10F10SetForm",
+        {"AFN10F010",
+         "TA10F10SetForm",
          FillAndCommit({{"cbRemotControlFlag", QStringLiteral("允许合闸")}, {"edtPWDDatas", "1234"}}),
-         {"F10 01 00 00 00 00 00 00 00 55 04 01 02 03 04"}, ""},
+         {"F10 01 00 00 00 00 00 00 00 55 04 01 02 03 04"},
+         ""},
         {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"sedtComPort", 3}}), {"F10 03 00 00 00 00 00 00 00 AA 00"}, ""},
         {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"medtDestAddr", "12a"}}), {}, "'12a' is not a valid integer"},
         {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"edtPWDDatas", "12x"}}), {}, "'x' is not a valid integer"},
-        {"AFN10F011", "TA10F11SetForm", FillAndCommit({{"edtPWDDatas", "90"}}),
-         {"F11 01 00 00 00 00 00 00 00 FF 02 09 00"}, ""},
+        {"AFN10F011",
+         "TA10F11SetForm",
+         FillAndCommit({{"edtPWDDatas", "90"}}),
+         {"F11 01 00 00 00 00 00 00 00 FF 02 09 00"},
+         ""},
         {"AFN10F013", "TA10F13SetForm", FillAndCommit({{"cbRemotControlFlag", 2}}), {"F13 02"}, ""},
     };
     for (const TCase& c : cases) {
@@ -224,8 +239,15 @@ TEST_F(ForwardForms, BatchIdentityTaskAsksAKeyPerMeterAndMacsTheMirrorText) {
     TControlValues v = BatchValues(0, true, false, {"0000-1234-5678", "99"});
     const auto done = CommitA10F12(v, StationSec(), [this](const std::string& l) { down.push_back(l); });
     ASSERT_TRUE(done.has_value());
-    const std::string m = "0000" "00" "02" "00" "0000" "0200"
-                          "7856341200000000" + kKey + "9900000000000000" + kKey;
+    const std::string m =
+        "0000"
+        "00"
+        "02"
+        "00"
+        "0000"
+        "0200"
+        "7856341200000000" +
+        kKey + "9900000000000000" + kKey;
     EXPECT_EQ(done->Mac, m);
     EXPECT_EQ(fake.CallTexts(), (std::vector<std::string>{
                                     "MS_OpenPort()",
@@ -254,7 +276,15 @@ TEST_F(ForwardForms, BatchTimeTaskTakesItsDataFromTheLibraryOrZerosInTestMode) {
         const auto done = CommitA10F12(v, StationSec(), [](const std::string&) {});
         ASSERT_TRUE(done.has_value());
         EXPECT_EQ(v.Text("edtPWDDatas"), "62e21873");
-        EXPECT_EQ(done->Mac, "0404" "01" "03" "00" "0A0B0C" "0100" "0100000000000000" + kKey);
+        EXPECT_EQ(done->Mac,
+                  "0404"
+                  "01"
+                  "03"
+                  "00"
+                  "0A0B0C"
+                  "0100"
+                  "0100000000000000" +
+                      kKey);
         const auto calls = fake.CallTexts();
         ASSERT_EQ(calls.size(), 5u);
         EXPECT_EQ(calls[1], "GetCipherMeterKey(1, 0000000000000001, 1)");
@@ -270,8 +300,7 @@ TEST_F(ForwardForms, BatchTimeTaskTakesItsDataFromTheLibraryOrZerosInTestMode) {
         EXPECT_FALSE(done->PW.has_value());
         const std::string zeros40 = Hex(std::vector<uint8_t>(40, 0).data(), 40);
         const std::string zeros32 = Hex(std::vector<uint8_t>(32, 0).data(), 32);
-        EXPECT_EQ(UnitHex(*done->Unit),
-                  "04 04 01 28 00 " + zeros40 + " 01 00 01 00 00 00 00 00 00 00 " + zeros32);
+        EXPECT_EQ(UnitHex(*done->Unit), "04 04 01 28 00 " + zeros40 + " 01 00 01 00 00 00 00 00 00 00 " + zeros32);
     }
 }
 
@@ -280,7 +309,11 @@ TEST_F(ForwardForms, BatchTaskWithoutRowsCountsNoMeters) {
     TControlValues v = BatchValues(0, false, false, {});
     const auto done = CommitA10F12(v, StationSec(), [](const std::string&) {});
     ASSERT_TRUE(done.has_value());
-    EXPECT_EQ(done->Mac, "0000" "00" "0000" "0000");
+    EXPECT_EQ(done->Mac,
+              "0000"
+              "00"
+              "0000"
+              "0000");
     EXPECT_EQ(UnitHex(*done->Unit), "00 00 00 00 00 00 00");
     EXPECT_EQ(fake.CallTexts().size(), 3u);  // open, MACVerify, close
 }
