@@ -207,8 +207,11 @@ TEST(ClassManager0DTest, Lookups) {
         EXPECT_EQ(manager.FindClassName(fn), "") << fn;
         EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
     }
-    // No class-2 unit is built yet: every key answers no class.
-    for (int fn : Keys0D()) EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
+    ASSERT_NE(manager.FindClass(801), nullptr);
+    EXPECT_EQ(manager.FindClass(801), manager.FindClass(248));
+    // A built unit answers the Fn it is filed under (801 is F248's class).
+    for (int fn : Keys0D())
+        if (const auto* cls = manager.FindClass(fn)) EXPECT_EQ(cls->Create()->GetFn(), fn == 801 ? 248 : fn) << fn;
 }
 
 TEST(ClassManager0DTest, TwoRegistriesAreIndependentAndTypeFree) {

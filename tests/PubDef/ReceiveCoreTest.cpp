@@ -676,6 +676,18 @@ TEST_F(ReceiveCoreTest, ClassTwoTimeTagIsCheckedAgainstTheRecordedTag) {
     EXPECT_FALSE(UpHas("时标核对正确!"));
     EXPECT_EQ(closed, 3);
 
+    // A built month unit: F65's month tag against the month expected.
+    expect.Fn = 65;
+    expect.Kind = 2;
+    expect.A21 = {0x03, 0x24};
+    up.clear();
+    Parse(Uplink(0x0D, {{1, 65, {0x03, 0x24, 0x3C, 0x00, 0x78, 0x56, 0x34, 0x02}}}));
+    EXPECT_TRUE(UpHas("超功率定值月累计时间 = 60(min)"));
+    EXPECT_TRUE(UpHas("时标核对正确!"));
+    up.clear();
+    Parse(Uplink(0x0D, {{1, 65, {0x04, 0x24, 0x3C, 0x00, 0x78, 0x56, 0x34, 0x02}}}));
+    EXPECT_TRUE(UpHas("时标核对错误!"));
+
     // 1DH answers are not checked.
     expect.Fn = 13;
     expect.Kind = 3;

@@ -12,6 +12,8 @@
 #include "PubDef/AFN04/PubA4FrmG10.h"
 #include "PubDef/AFN04/PubA4FrmG11.h"
 #include "PubDef/AFN04/TAFN4_F100_Class.h"
+#include "PubDef/AFN04/TAFN4_F201_Class.h"
+#include "PubDef/AFN04/TAFN4_F219_Class.h"
 #include "PubDef/AFN04/TAFN4_F240_Class.h"
 #include "PubDef/AFN04/TAFN4_F90COR_Class.h"
 #include "PubDef/AFNA4/TAFNA4_F1_Class.h"
@@ -98,7 +100,7 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFN4_F84_Class>();
     Add<TAFN4_F85_Class>();
     Add<TAFN4_F88_Class>();
-    AddUnbuilt(89, "TAFN4_F201_Class");
+    Add<TAFN4_F201_Class>(89);
     Add<TAFN4_F90COR_Class>();
     Add<TAFN4_F91COR_Class>();
     Add<TAFN4_F92_Class>();
@@ -109,8 +111,8 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFN4_F97COR_Class>();
     Add<TAFN4_F98COR_Class>();
     Add<TAFN4_F100_Class>();
-    AddUnbuilt(111, "TAFN4_F111_Class");
-    AddUnbuilt(112, "TAFN4_F112_Class");
+    Add<TAFN4_F111_Class>();
+    Add<TAFN4_F112_Class>();
     Add<TAFN4_F104_Class>();
     Add<TAFN4_F105_Class>();
     Add<TAFN4_F106_Class>();
@@ -122,33 +124,33 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFN4_F197_Class>();
     Add<TAFN4_F198_Class>();
     Add<TAFN4_F199_Class>();
-    AddUnbuilt(201, "TAFN4_F201_Class");
+    Add<TAFN4_F201_Class>();
     AddUnbuilt(250, "TAFN4_F250_Class");
-    AddUnbuilt(202, "TAFN4_F202_Class");
-    AddByTermType(203, "TAFN4_F203_Class", "TAFN4_F203G_Class");
-    AddByTermType(204, "TAFN4_F204_Class", "TAFN4_F204G_Class");
-    AddByTermType(208, "TAFN4_F208_Class", "TAFN4_F208G_Class");
-    AddByTermType(215, "TAFN4_F215_Class", "TAFN4_F215G_Class");
-    AddUnbuilt(205, "TAFN4_F205_Class");
-    AddUnbuilt(206, "TAFN4_F206_Class");
-    AddUnbuilt(209, "TAFN4_F209_Class");
-    AddUnbuilt(210, "TAFN4_F210_Class");
-    AddUnbuilt(211, "TAFN4_F211_Class");
-    AddUnbuilt(212, "TAFN4_F212_Class");
-    AddUnbuilt(213, "TAFN4_F213_Class");
-    AddUnbuilt(214, "TAFN4_F214_Class");
-    AddUnbuilt(216, "TAFN4_F216_Class");
-    AddUnbuilt(218, "TAFN4_F218_Class");
-    AddByTermType(219, "TAFN4_F219COR_Class", "TAFN4_F219_Class");
-    AddByTermType(220, "TAFN4_F220WJ_Class", "TAFN4_F220_Class");
-    AddByTermType(223, "TAFN4_F223COR_Class", "TAFN4_F223_Class");
-    AddByTermType(224, "TAFN4_F224COR_Class", "TAFN4_F224_Class");
-    AddUnbuilt(221, "TAFN4_F221_Class");
-    AddUnbuilt(222, "TAFN4_F222new_Class");
-    AddUnbuilt(225, "TAFN4_F225COR_Class");
-    AddUnbuilt(226, "TAFN4_F226COR_Class");
-    AddUnbuilt(227, "TAFN4_F227COR_Class");
-    AddUnbuilt(229, "TAFN4_F229COR_Class");
+    Add<TAFN4_F202_Class>();
+    AddByTermType<TAFN4_F203_Class, TAFN4_F203G_Class>(203);
+    AddByTermType<TAFN4_F204_Class, TAFN4_F204G_Class>(204);
+    AddByTermType<TAFN4_F208_Class, TAFN4_F208G_Class>(208);
+    AddByTermType<TAFN4_F215_Class, TAFN4_F215G_Class>(215);
+    Add<TAFN4_F205_Class>();
+    Add<TAFN4_F206_Class>();
+    Add<TAFN4_F209_Class>();
+    Add<TAFN4_F210_Class>();
+    Add<TAFN4_F211_Class>();
+    Add<TAFN4_F212_Class>();
+    Add<TAFN4_F213_Class>();
+    Add<TAFN4_F214_Class>();
+    Add<TAFN4_F216_Class>();
+    Add<TAFN4_F218_Class>();
+    AddByTermType<TAFN4_F219COR_Class, TAFN4_F219_Class>(219);
+    AddByTermType<TAFN4_F220WJ_Class, TAFN4_F220_Class>(220);
+    AddByTermType<TAFN4_F223COR_Class, TAFN4_F223_Class>(223);
+    AddByTermType<TAFN4_F224COR_Class, TAFN4_F224_Class>(224);
+    Add<TAFN4_F221_Class>();
+    Add<TAFN4_F222new_Class>();
+    Add<TAFN4_F225COR_Class>();
+    Add<TAFN4_F226COR_Class>();
+    Add<TAFN4_F227COR_Class>();
+    Add<TAFN4_F229COR_Class>();
     Add<TAFN4_F240_Class>();
     Add<TAFN4_F241_Class>();
     Add<TAFN4_F242_Class>();
