@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "PubDef/Common/Encoding.h"
@@ -299,7 +300,28 @@ TIPAddress OpenerIpCheck(const TControlValues& values, const std::string& name) 
     return ip;
 }
 
+void OpenerFloatCheck(const TControlValues& values, const std::string& name, bool allowEmpty, bool allowNegative) {
+    RaiseOpenerCheck(ValidateFloatEdit(values.Text(name), allowEmpty, allowNegative));
+}
+
 // ---- texts ---------------------------------------------------------------------------------
+
+std::vector<uint8_t> HexPairs(const std::string& text, size_t count) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < count && 2 * i + 1 < text.size(); ++i) {
+        const std::string pair = text.substr(2 * i, 2);
+        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1])))
+            throw ConversionError("'$" + pair + "' is not a valid integer value");
+        out.push_back(static_cast<uint8_t>(std::stoi(pair, nullptr, 16)));
+    }
+    return out;
+}
+
+std::string HexDigits(const uint8_t* data, size_t size) {
+    std::string s;
+    for (size_t i = 0; i < size; ++i) s += Format("%.2X", data[i]);
+    return s;
+}
 
 std::string WireText(const std::string& text) { return Utf8ToGbk(text); }
 

@@ -206,6 +206,8 @@ private:
 template <class TForm>
 void OpenEditor(QPointer<TForm>& var, const std::function<void(TForm&)>& preset,
                 const std::function<void(TForm&)>& onOk) {
+    // A hidden instance made at start-up goes before the shown one is made.
+    delete var.data();
     std::unique_ptr<TForm> form(new TForm(EditorHost().MainWindow.data()));
     var = form.get();
     struct TClear {
@@ -223,6 +225,7 @@ void OpenEditor(QPointer<TForm>& var, const std::function<void(TForm&)>& preset,
 int32_t OpenerIntCheck(const TControlValues& values, const std::string& name, int32_t min, int32_t max,
                        const std::string& label = {});
 TIPAddress OpenerIpCheck(const TControlValues& values, const std::string& name);
+void OpenerFloatCheck(const TControlValues& values, const std::string& name, bool allowEmpty, bool allowNegative);
 
 // ---- texts of the wire --------------------------------------------------------------------
 
@@ -231,6 +234,11 @@ TIPAddress OpenerIpCheck(const TControlValues& values, const std::string& name);
 void TextToField(const std::string& text, uint8_t* field, size_t size);
 // The GBK bytes of a text.
 std::string WireText(const std::string& text);
+// The first count pairs of hexadecimal digits of text as bytes, first pair first
+// (ConversionError for a pair that is not hexadecimal).
+std::vector<uint8_t> HexPairs(const std::string& text, size_t count);
+// Bytes as upper-case hexadecimal pairs, in order.
+std::string HexDigits(const uint8_t* data, size_t size);
 // Four octets as "%d.%d.%d.%d".
 std::string DottedIp(const uint8_t* ip);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/MenuTable.h"
 #include "editors/QueryInput.h"
@@ -48,9 +49,23 @@ std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command)
     return 0;
 }
 
+bool ServesTermType(TTermTypes types) {
+    switch (types) {
+        case TTermTypes::Any:
+            return true;
+        case TTermTypes::Vavodo:
+            return Globals().CurTermType == 1;
+        case TTermTypes::Other:
+            return Globals().CurTermType != 1;
+    }
+    return true;
+}
+
 bool AddEditorEntry(TEditorEntry entry) {
     for (const TEditorEntry& e : Entries()) {
-        if (e.Afn == entry.Afn && e.Fn == entry.Fn) return false;
+        const bool typesMeet =
+            e.TermTypes == TTermTypes::Any || entry.TermTypes == TTermTypes::Any || e.TermTypes == entry.TermTypes;
+        if (e.Afn == entry.Afn && e.Fn == entry.Fn && typesMeet) return false;
         for (const std::string& item : entry.MenuItems)
             if (std::find(e.MenuItems.begin(), e.MenuItems.end(), item) != e.MenuItems.end()) return false;
     }
@@ -68,9 +83,18 @@ std::vector<const TEditorEntry*> EditorEntries() {
 }
 
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn) {
+    const TEditorEntry* any = nullptr;
+    for (const TEditorEntry& e : Entries()) {
+        if (e.Afn != afn || e.Fn != fn) continue;
+        if (ServesTermType(e.TermTypes)) return &e;
+        if (!any) any = &e;
+    }
+    return any;
+}
+
+void CreateStartupEditors() {
     for (const TEditorEntry& e : Entries())
-        if (e.Afn == afn && e.Fn == fn) return &e;
-    return nullptr;
+        if (e.CreateAtStartup) e.CreateAtStartup();
 }
 
 const TEditorEntry* FindEditorByMenuItem(const std::string& name) {

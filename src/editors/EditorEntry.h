@@ -39,6 +39,12 @@ enum class TPnSource {
     NamedEdit     // a decimal number in the edit named PnEdit
 };
 
+// The terminal types an entry serves: every type, the Vavodo edition (CurTermType 1) alone, or
+// every other type. Two entries may share an Fn when they serve different types; the answer
+// fill runs only under the entry's types.
+enum class TTermTypes { Any, Vavodo, Other };
+bool ServesTermType(TTermTypes types);
+
 struct TSetCommand {
     uint8_t Afn = 0x04;
     uint16_t Fn = 0;
@@ -67,14 +73,20 @@ void WriteUnit(TUnit& unit, TSendFrameStream& stream) {
 // The Pn of the source; nothing for a cancelled Pn dialog.
 std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command);
 
+// What a command does after its editor has closed: the values of the confirmed form, nullptr
+// when it was not confirmed.
+using TAfterClose = std::function<void(const TControlValues* confirmed)>;
+
 template <class TForm>
 void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuildUnit<TForm>& build,
-                   const std::function<void(TForm&)>& preset = {}) {
+                   const std::function<void(TForm&)>& preset = {}, const TAfterClose& afterClose = {}) {
+    std::optional<TControlValues> confirmed;
     if (!build) {
         OpenEditor<TForm>(var, preset, {});
         return;
     }
     OpenEditor<TForm>(var, preset, [&](TForm& form) {
+        if (afterClose) confirmed = form.Values();
         // The point dialog comes right after the editor, before anything is checked or built.
         std::optional<uint16_t> dialogPn;
         if (command.PnSource == TPnSource::PnDialog) {
@@ -88,6 +100,7 @@ void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuil
         build(form, stream);
         if (EditorHost().SendFrame) EditorHost().SendFrame(stream, command.Afn, command.Fn, *pn);
     });
+    if (afterClose) afterClose(confirmed ? &*confirmed : nullptr);
 }
 
 // Build way 1: a fresh data unit of TUnit filled from the form's values, written with Pn 0.
@@ -143,6 +156,10 @@ struct TEditorEntry {
     std::function<std::vector<uint8_t>()> DefaultUnit;
     // The production form's fill of an answer; empty for the Fn without one.
     std::function<TProduceFill(const TReplyEvent&)> Produce;
+    TTermTypes TermTypes = TTermTypes::Any;
+    // A hidden instance made into the form variable at start-up (subscribed to its answers);
+    // empty for the editors that exist only while their command shows them.
+    std::function<void()> CreateAtStartup;
 
     // The AFN of the answers and queries: 0AH for 04H, AAH for A4H; a command AFN answers
     // under its own.
@@ -161,6 +178,11 @@ struct TEditorSpec {
     TBuildUnit<TForm> Build = {};
     std::function<void(TForm&, const TUnit&)> Fill = {};
     std::function<TProduceFill(const TUnit&)> Produce = {};
+    TTermTypes TermTypes = TTermTypes::Any;
+    // Shown before the command's editor: presets the command writes into the fresh form.
+    std::function<void(TForm&)> Preset = {};
+    TAfterClose AfterClose = {};
+    bool AtStartup = false;
 };
 
 // Adds an entry; false when an entry for its AFN and Fn, or one of its menu items, exists.
@@ -173,23 +195,39 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
     e.Afn = spec.Afn;
     e.Fn = spec.Fn;
     e.Fills = static_cast<bool>(spec.Fill);
+    e.TermTypes = spec.TermTypes;
     const uint8_t answerAfn = e.AnswerAfn();
     QPointer<TForm>* var = spec.Form;
     auto fill = spec.Fill;
     // The answer fill, subscribed for as long as the form exists.
-    auto subscribe = [answerAfn, fn = spec.Fn, fill](TForm& form) {
+    auto subscribe = [answerAfn, fn = spec.Fn, fill, types = spec.TermTypes](TForm& form) {
         if (!EditorHost().Replies || !fill) return;
         TForm* f = &form;
         SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
-                           Typed<TUnit>([f, fill](const TUnit& unit, const TReplyEvent&) { fill(*f, unit); }));
+                           Typed<TUnit>([f, fill, types](const TUnit& unit, const TReplyEvent&) {
+                               if (ServesTermType(types)) fill(*f, unit);
+                           }));
+    };
+    auto prepare = [subscribe, preset = spec.Preset](TForm& form) {
+        subscribe(form);
+        if (preset) preset(form);
     };
     const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit};
     auto build = spec.Build;
-    e.Run = [var, command, build, subscribe] { RunSetCommand<TForm>(*var, command, build, subscribe); };
-    e.Open = [var, subscribe]() -> std::unique_ptr<TEditorForm> {
+    e.Run = [var, command, build, prepare, after = spec.AfterClose] {
+        RunSetCommand<TForm>(*var, command, build, prepare, after);
+    };
+    if (spec.AtStartup)
+        e.CreateAtStartup = [var, subscribe] {
+            delete var->data();
+            *var = new TForm(EditorHost().MainWindow.data());
+            subscribe(**var);
+        };
+    e.Open = [var, prepare]() -> std::unique_ptr<TEditorForm> {
+        delete var->data();
         auto form = std::make_unique<TForm>(EditorHost().MainWindow.data());
         *var = form.get();
-        subscribe(*form);
+        prepare(*form);
         return form;
     };
     if (build)
@@ -209,8 +247,12 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
     return AddEditorEntry(std::move(e));
 }
 
+// The hidden start-up instances of the entries that have one (after the host is bound).
+void CreateStartupEditors();
+
 // Every entry, by AFN and Fn.
 std::vector<const TEditorEntry*> EditorEntries();
+// The entry of the Fn that serves the current terminal type (else any entry of the Fn).
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn);
 const TEditorEntry* FindEditorByMenuItem(const std::string& name);
 

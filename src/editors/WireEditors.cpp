@@ -49,4 +49,5 @@ void WireEditors(TMainForm& window) {
     window.RefreshMenuHandlers();
     BindEditorHost(window.Console(), &window);
     WireQueryDialogs(window);
+    CreateStartupEditors();
 }

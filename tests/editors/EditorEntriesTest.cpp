@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "PubDef/Common/Format.h"
+#include "PubDef/Common/Globals.h"
 #include "console/MenuTable.h"
 #include "console/UnitMain.h"
 #include "editors/EditorEntry.h"
@@ -73,7 +74,7 @@ protected:
 
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
     const auto entries = EditorEntries();
-    ASSERT_EQ(entries.size(), 19u);
+    ASSERT_EQ(entries.size(), 46u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     for (const TEditorEntry* e : entries) {
         SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
@@ -84,17 +85,34 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
             EXPECT_EQ(row->Kind, e->Afn == 0x10 ? TMenuKind::Forward : TMenuKind::ParamSet);
             EXPECT_EQ(row->Afn, e->Afn);
             EXPECT_EQ(row->Fn, e->Fn);
-            EXPECT_TRUE(window->MenuItem(QString::fromStdString(item))->isEnabled()) << item;
+            const QAction* action = window->MenuItem(QString::fromStdString(item));
+            if (action->isVisible()) EXPECT_TRUE(action->isEnabled()) << item;
+            EXPECT_NE(MenuHandlers().Find(*row), nullptr) << item;
         }
         for (const TMenuRow& row : MenuTable()) {
             if (row.Kind == TMenuKind::QueryFn && row.Afn == e->AnswerAfn() && row.Fn == e->Fn) {
-                EXPECT_TRUE(window->MenuItem(QString::fromStdString(row.Name))->isEnabled()) << row.Name;
+                const QAction* action = window->MenuItem(QString::fromStdString(row.Name));
+                if (action->isVisible()) EXPECT_TRUE(action->isEnabled()) << row.Name;
+                EXPECT_NE(MenuHandlers().Find(row), nullptr) << row.Name;
             }
         }
 
-        const std::vector<uint8_t> unit = e->DefaultUnit();
+        // Answers in place of the units whose new object is no answer the editor could send
+        // again: a time without a date (F203), five data bits less than 5 (F204), slaves
+        // with an administrative code (F216, which sends two zero bytes there).
+        std::vector<uint8_t> f204(38, 0);
+        f204[0] = 1, f204[1] = 8, f204[37] = 1;
+        std::vector<uint8_t> f216{0x01, 0x0A, 0x06};
+        for (int i = 0; i < 8; ++i) f216.insert(f216.end(), {0x00, 0x00, 0x2C, 0x01});
+        const std::map<std::pair<int, int>, std::vector<uint8_t>> samples = {
+            {{0x04, 203}, {0x00, 0x01, 0x07, 0x14, 0x05, 0x03, 0x24}}, {{0x04, 204}, f204}, {{0x04, 216}, f216}};
+        const auto sample = samples.find({e->Afn, e->Fn});
+        const std::vector<uint8_t> unit = sample != samples.end() ? sample->second : e->DefaultUnit();
         ASSERT_FALSE(unit.empty());
-        EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
+        // Answers of the Vavodo edition's entries are filled under that type alone.
+        Globals().CurTermType = e->TermTypes == TTermTypes::Vavodo ? 1 : 0;
+        // A form made at start-up is there, and subscribed, until the command replaces it.
+        EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), static_cast<bool>(e->CreateAtStartup));
         if (!e->Fills) {
             EXPECT_NE(e->Open(), nullptr);
             EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
@@ -126,11 +144,14 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
             form->CommitButtonClick();  // the checks pass on the answer's values
             EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
             prompt.calls.clear();
-            TSendFrameStream built;
-            e->Build(*form, built);
-            EXPECT_EQ(Hex(std::vector<uint8_t>(built.Memory() + 18, built.Memory() + built.Size())), Hex(unit));
+            if (e->Build) {  // a query-only form builds nothing
+                TSendFrameStream built;
+                e->Build(*form, built);
+                EXPECT_EQ(Hex(std::vector<uint8_t>(built.Memory() + 18, built.Memory() + built.Size())), Hex(unit));
+            }
         }
         EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
+        Globals().CurTermType = 0;
     }
 }
 
@@ -139,10 +160,13 @@ TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
     for (const TMenuRow& row : MenuTable()) {
         if (row.Kind != TMenuKind::ParamSet) continue;
         const bool has = FindEditorByMenuItem(row.Name) != nullptr;
-        EXPECT_EQ(window->MenuItem(QString::fromStdString(row.Name))->isEnabled(), has) << row.Name;
+        // An item the terminal type's profile hides reads as disabled whatever its handler.
+        const QAction* item = window->MenuItem(QString::fromStdString(row.Name));
+        if (item->isVisible()) EXPECT_EQ(item->isEnabled(), has) << row.Name;
+        EXPECT_EQ(MenuHandlers().Find(row) != nullptr, has) << row.Name;
         enabled += has;
     }
-    EXPECT_EQ(enabled, 13);
+    EXPECT_EQ(enabled, 40);
 }
 
 // Every object name of the main window's controls and of the editor forms and their
