@@ -179,8 +179,6 @@ struct TEditorSpec {
     std::function<void(TForm&, const TUnit&)> Fill = {};
     std::function<TProduceFill(const TUnit&)> Produce = {};
     TTermTypes TermTypes = TTermTypes::Any;
-    // Shown before the command's editor: presets the command writes into the fresh form.
-    std::function<void(TForm&)> Preset = {};
     TAfterClose AfterClose = {};
     bool AtStartup = false;
 };
@@ -208,14 +206,10 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
                                if (ServesTermType(types)) fill(*f, unit);
                            }));
     };
-    auto prepare = [subscribe, preset = spec.Preset](TForm& form) {
-        subscribe(form);
-        if (preset) preset(form);
-    };
     const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit};
     auto build = spec.Build;
-    e.Run = [var, command, build, prepare, after = spec.AfterClose] {
-        RunSetCommand<TForm>(*var, command, build, prepare, after);
+    e.Run = [var, command, build, subscribe, after = spec.AfterClose] {
+        RunSetCommand<TForm>(*var, command, build, subscribe, after);
     };
     if (spec.AtStartup)
         e.CreateAtStartup = [var, subscribe] {
@@ -223,11 +217,11 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
             *var = new TForm(EditorHost().MainWindow.data());
             subscribe(**var);
         };
-    e.Open = [var, prepare]() -> std::unique_ptr<TEditorForm> {
+    e.Open = [var, subscribe]() -> std::unique_ptr<TEditorForm> {
         delete var->data();
         auto form = std::make_unique<TForm>(EditorHost().MainWindow.data());
         *var = form.get();
-        prepare(*form);
+        subscribe(*form);
         return form;
     };
     if (build)
