@@ -72,7 +72,8 @@ protected:
 };
 
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
-    const auto entries = EditorEntries();
+    std::vector<const TEditorEntry*> entries = EditorEntries();
+    std::erase_if(entries, [](const TEditorEntry* e) { return !e->Answered(); });
     ASSERT_EQ(entries.size(), 13u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     for (const TEditorEntry* e : entries) {
@@ -127,6 +128,29 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         }
         EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
     }
+}
+
+// The commands of the other AFN: their items are enabled, name their AFN and Fn, and the form
+// opens without subscribing to any answer.
+TEST_F(EditorEntriesTest, CommandEntriesAreOnTheMenuAndOpenTheirForm) {
+    int commands = 0;
+    for (const TEditorEntry* e : EditorEntries()) {
+        if (e->Answered()) continue;
+        ++commands;
+        SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
+        for (const std::string& item : e->MenuItems) {
+            const TMenuRow* row = FindMenuRow(item);
+            ASSERT_NE(row, nullptr) << item;
+            EXPECT_NE(row->Kind, TMenuKind::ParamSet);
+            EXPECT_EQ(row->Afn, e->Afn);
+            EXPECT_EQ(row->Fn, e->Fn);
+            EXPECT_TRUE(window->MenuItem(QString::fromStdString(item))->isEnabled()) << item;
+        }
+        std::unique_ptr<TEditorForm> form = e->Open();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(window->ReplyDispatch().Replies().Has(0x0A, e->Fn));
+    }
+    EXPECT_GT(commands, 0);
 }
 
 TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
