@@ -2,10 +2,14 @@
 // commands, answered by a dialog script, their frames taken by a recording host.
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimeEdit>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -107,24 +111,24 @@ TEST_F(ControlForms, EachCommandSendsItsDataUnit) {
         {"AFN5FN042", "TA5F42SetForm", {{"ControlEdit", "2"}, {"CheckBox9", true}, {"CheckBox16", true}},
          "CommitButton", {0x05, 42, 2, "00 81"}},
         {"AFN5FN063", "TA5F63SetForm", {{"edt1", "2"}}, "CommitButton", {0x05, 63, 0, "00 02"}},
-        {"AFN5FN063", "TA5F63SetForm", {{"cbb1", 1}, {"edt1", "3"}}, "CommitButton", {0x05, 63, 0, "aa 03"}},
+        {"AFN5FN063", "TA5F63SetForm", {{"cbb1", 1}, {"edt1", "3"}}, "CommitButton", {0x05, 63, 0, "AA 03"}},
         {"AFN5FN012", "TA5F12SetForm",
          {{"ControlEdit", "2"}, {"SlipTimeEdit", "15"}, {"ComboBox1", 1}, {"RatioEdit", "79"}, {"DelayTimeEdit", "5"},
           {"edtControlTime", "4"}, {"edtAlamTime1", "1"}, {"edtAlamTime4", "9"}},
-         "CommitButton", {0x05, 12, 2, "0f f9 05 04 01 00 00 09"}},
+         "CommitButton", {0x05, 12, 2, "0F F9 05 04 01 00 00 09"}},
         {"AFN5FN025", "TA5F25SetForm", {{"SlipTimeEdit", "48"}}, "CommitButton", {0x05, 25, 0, "30"}},
-        {"AFN5FN049", "TA5F49Frm", {{"spedtPort", "31"}}, "CommitButton", {0x05, 49, 0, "1f"}},
+        {"AFN5FN049", "TA5F49Frm", {{"spedtPort", "31"}}, "CommitButton", {0x05, 49, 0, "1F"}},
         {"AFN5FN053", "TA5F49Frm", {{"spedtPort", "2"}}, "CommitButton", {0x05, 53, 0, "02"}},
         {"AFN5FN056M", "TA5F56Frm", {{"Idx", "258"}}, "CommitButton", {0x05, 56, 0, "02 01"}},
         {"AFN5FN149", "TFA5F149", {{"ComboBox1", 2}}, "CommitButton", {0x05, 149, 0, "02"}},
         {"AFN5FN030COR", "TA5F30SetForm", {{"ComboBox1", 1}}, "CommitButton", {0x05, 30, 0, "01"}},
         {"AFN5FN040", "TA5F40Form", {{"Ind", "1"}, {"R2", true}, {"PW", "12345678"}}, "CommitButton",
          {0x05, 40, 0, "01 00 01 12 34 56 78"}},
-        {"mniF57ERC1", "TA5F57Frm", {{"seerc", "255"}}, "CommitButton", {0x05, 57, 0, "ff"}},
+        {"mniF57ERC1", "TA5F57Frm", {{"seerc", "255"}}, "CommitButton", {0x05, 57, 0, "FF"}},
         {"AFN5FN057C", "TA5F53setFrm", {{"WCEdit", "-79.1234"}}, "CommitButton", {0x05, 57, 0, "23 91 87"}},
         {"AFN5FN090", "TFA5F90", {{"edtInfo", "12345678"}}, "CommitButton", {0x05, 90, 0, "78 56 34 12"}},
-        {"AFNEFN001", "TAEEntryForm", {{"StartEdit", "0"}, {"EndEdit", "255"}}, "OKButton", {0x0E, 1, 0, "00 ff"}},
-        {"AFNEFN003", "TAEyibanForm", {{"StartEdit", "14"}, {"EndEdit", "3"}}, "OKButton", {0x0E, 3, 0, "0e 03"}},
+        {"AFNEFN001", "TAEEntryForm", {{"StartEdit", "0"}, {"EndEdit", "255"}}, "OKButton", {0x0E, 1, 0, "00 FF"}},
+        {"AFNEFN003", "TAEyibanForm", {{"StartEdit", "14"}, {"EndEdit", "3"}}, "OKButton", {0x0E, 3, 0, "0E 03"}},
         {"AFNEFN241", "TAEEntryForm", {{"StartEdit", "1"}, {"EndEdit", "2"}}, "OKButton", {0x0E, 241, 0, "01 02"}},
         {"AFNEFN136", "TAE136Form", {{"StartEdit", "5"}, {"EndEdit", "9"}}, "OKButton", {0x0E, 136, 0, "05 09"}},
     };
@@ -163,9 +167,9 @@ TEST_F(ControlForms, ClockAndMessageCommandsEncodeTheirFields) {
     });
     Run("AFN5FN088");
     // A.1 with the weekday in the month's high bits (7: Sunday).
-    EXPECT_EQ(sent, (std::vector<TSent>{{0x05, 31, 0, "09 05 21 13 f2 26"},
-                                        {0x05, 32, 0, "27 04 cd a3 b5 e7"},
-                                        {0x05, 88, 0, "06 41 54 2b 43 53 51"}}));
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x05, 31, 0, "09 05 21 13 F2 26"},
+                                        {0x05, 32, 0, "27 04 CD A3 B5 E7"},
+                                        {0x05, 88, 0, "06 41 54 2B 43 53 51"}}));
 }
 
 TEST_F(ControlForms, F9SendsOneFramePerGroupOfEightAndRefusesGroupsOutOfRange) {
@@ -178,7 +182,7 @@ TEST_F(ControlForms, F9SendsOneFramePerGroupOfEightAndRefusesGroupsOutOfRange) {
     sent.clear();
     script.Then("TA5F9SetForm", {{"ControlEdit", "2040"}, {"StyleEdit", "0"}}, "CommitButton");
     Run("AFN5FN009");
-    EXPECT_EQ(sent, (std::vector<TSent>{{0x05, 9, 0xFF80, "00 ff"}}));
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x05, 9, 0xFF80, "00 FF"}}));
 
     // One number past 2040 stops the command before the first frame.
     sent.clear();

@@ -144,7 +144,9 @@ TEST_F(EditorEntriesTest, CommandEntriesAreOnTheMenuAndOpenTheirForm) {
             EXPECT_NE(row->Kind, TMenuKind::ParamSet);
             EXPECT_EQ(row->Afn, e->Afn);
             EXPECT_EQ(row->Fn, e->Fn);
-            EXPECT_TRUE(window->MenuItem(QString::fromStdString(item))->isEnabled()) << item;
+            // Items no type shows are disabled with their visibility; their command is there.
+            EXPECT_NE(MenuHandlers().Find(*row), nullptr) << item;
+            if (row->Design) EXPECT_TRUE(window->MenuItem(QString::fromStdString(item))->isEnabled()) << item;
         }
         std::unique_ptr<TEditorForm> form = e->Open();
         ASSERT_NE(form, nullptr);
@@ -181,6 +183,8 @@ TEST_F(EditorEntriesTest, TheProtocolCoreNamesNoFormControlOrTool) {
           "TACF248SForm", "TADF248SForm", "TFFileDownload", "TAFF1SetForm", "TFormCheckDate"})
         names.insert(QString::fromLatin1(tool));
     std::erase_if(names, [](const QString& n) { return n.isEmpty() || n.startsWith("qt_"); });
+    // Control names the meter forms must carry that are also ordinary words of the protocol.
+    for (const char* word : {"Idx", "PW", "R1", "R2"}) names.erase(QString::fromLatin1(word));
     ASSERT_GT(names.size(), 100u);
 
     int files = 0;
