@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/Common/Globals.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
 #include "console/ReplyDispatch.h"
@@ -44,6 +45,8 @@ struct TSetCommand {
     TPnSource PnSource = TPnSource::None;
     bool LinkCheck = true;
     const char* PnEdit = "";
+    // The link is checked before the editor opens, not after its OK.
+    bool LinkCheckFirst = false;
 };
 
 template <class TForm>
@@ -55,6 +58,7 @@ std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command)
 template <class TForm>
 void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuildUnit<TForm>& build,
                    const std::function<void(TForm&)>& preset = {}) {
+    if (command.LinkCheckFirst && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
     OpenEditor<TForm>(var, preset, [&](TForm& form) {
         // The point dialog comes right after the editor, before anything is checked or built.
         std::optional<uint16_t> dialogPn;
@@ -62,7 +66,8 @@ void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuil
             dialogPn = CommandPn(form, command);
             if (!dialogPn) return;
         }
-        if (command.LinkCheck && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+        if (command.LinkCheck && !command.LinkCheckFirst && EditorHost().CheckFrontLink)
+            EditorHost().CheckFrontLink();
         std::optional<uint16_t> pn = dialogPn;
         if (!pn) pn = CommandPn(form, command);
         TSendFrameStream stream;
@@ -122,10 +127,24 @@ struct TEditorEntry {
     std::function<std::vector<uint8_t>()> DefaultUnit;
     // The production form's fill of an answer; empty for the Fn without one.
     std::function<TProduceFill(const TReplyEvent&)> Produce;
+    // Whether answers fill the open form.
+    bool Fills = false;
+    // The terminal types the entry serves (null: all): its menu items open its form and
+    // answers fill it only while CurTermType is one of them. Two entries may share an AFN and
+    // Fn, or a menu item, when both name their types.
+    bool (*ForTermType)(int TermType) = nullptr;
+
+    bool Serves(int termType) const { return !ForTermType || ForTermType(termType); }
 
     // The AFN of the answers and queries: 0AH, or AAH for A4H.
     uint8_t AnswerAfn() const { return Afn == 0xA4 ? 0xAA : 0x0A; }
 };
+
+// Terminal-type choices of entries that share an Fn with a variant of another type.
+namespace TermTypes {
+inline bool Vavodo(int termType) { return termType == 1; }
+inline bool NotVavodo(int termType) { return termType != 1; }
+}  // namespace TermTypes
 
 template <class TForm, class TUnit>
 struct TEditorSpec {
@@ -139,6 +158,10 @@ struct TEditorSpec {
     TBuildUnit<TForm> Build = {};
     std::function<void(TForm&, const TUnit&)> Fill = {};
     std::function<TProduceFill(const TUnit&)> Produce = {};
+    // Run on the new form before it is shown (item lists, defaults, globals the Fn needs).
+    std::function<void(TForm&)> Preset = {};
+    bool (*ForTermType)(int TermType) = nullptr;
+    bool LinkCheckFirst = false;
 };
 
 // Adds an entry; false when an entry for its AFN and Fn, or one of its menu items, exists.
@@ -153,14 +176,20 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
     const uint8_t answerAfn = spec.Afn == 0xA4 ? 0xAA : 0x0A;
     QPointer<TForm>* var = spec.Form;
     auto fill = spec.Fill;
-    // The answer fill, subscribed for as long as the form exists.
-    auto subscribe = [answerAfn, fn = spec.Fn, fill](TForm& form) {
+    auto forType = spec.ForTermType;
+    e.Fills = static_cast<bool>(fill);
+    e.ForTermType = forType;
+    // The preset, then the answer fill, subscribed for as long as the form exists.
+    auto subscribe = [answerAfn, fn = spec.Fn, fill, forType, preset = spec.Preset](TForm& form) {
+        if (preset) preset(form);
         if (!EditorHost().Replies || !fill) return;
         TForm* f = &form;
         SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
-                           Typed<TUnit>([f, fill](const TUnit& unit, const TReplyEvent&) { fill(*f, unit); }));
+                           Typed<TUnit>([f, fill, forType](const TUnit& unit, const TReplyEvent&) {
+                               if (!forType || forType(Globals().CurTermType)) fill(*f, unit);
+                           }));
     };
-    const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit};
+    const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit, spec.LinkCheckFirst};
     auto build = spec.Build;
     e.Run = [var, command, build, subscribe] { RunSetCommand<TForm>(*var, command, build, subscribe); };
     e.Open = [var, subscribe]() -> std::unique_ptr<TEditorForm> {
@@ -187,11 +216,14 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
 
 // Every entry, by AFN and Fn.
 std::vector<const TEditorEntry*> EditorEntries();
+// Of several entries for one AFN and Fn or one menu item, the one that serves the current
+// terminal type, else the first.
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn);
 const TEditorEntry* FindEditorByMenuItem(const std::string& name);
 
-// The set commands of the entries' menu items, and the query items of "查询参数(&A)" for the
-// entries' Fn (QueryFn with the item's AFN, Fn and Pn kind), into the menu dispatch.
+// The set commands of the entries' menu items, the query items of "查询参数(&A)" for the
+// entries' Fn (QueryFn with the item's AFN, Fn and Pn kind) and the counted-table queries,
+// into the menu dispatch.
 void RegisterEditorCommands(TMenuHandlers& handlers);
 
 // The production set-up form's fills: every entry with one is subscribed for as long as the
