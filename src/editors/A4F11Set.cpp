@@ -44,12 +44,9 @@ TControlValues A4F11Values(const TAFN4_F11_Class& unit) {
     auto& rows = v.Table(DataSet);
     for (const auto& item : unit.Items) {
         const auto& r = static_cast<const TAFN4_F11Item_Class&>(*item).Rec;
-        const uint64_t attr = r.Uint("Attribute");
         rows.push_back({{"PORT", IntToStr(r.Int("Port"))},
                         {"OWNER", IntToStr(r.Int("Pn"))},
-                        {"ATTR", attr < static_cast<uint64_t>(Attributes().size())
-                                     ? Attributes()[static_cast<int>(attr)].toStdString()
-                                     : std::string()},
+                        {"ATTR", PickText(Attributes(), r.Uint("Attribute"))},
                         {"MeterConst", IntToStr(r.Int("MeterConstant"))}});
     }
     v.Set("Label1", CountLabel(rows.size()));

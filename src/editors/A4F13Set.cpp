@@ -43,12 +43,9 @@ TControlValues A4F13Values(const TAFN4_F13_Class& unit) {
     auto& rows = v.Table(DataSet);
     for (const auto& item : unit.Items) {
         const auto& r = static_cast<const TAFN4_F13Item_Class&>(*item).Rec;
-        const uint64_t attr = r.Uint("Attribute");
         rows.push_back({{"PORT", IntToStr(r.Int("Port"))},
                         {"OWNER", IntToStr(r.Int("Pn"))},
-                        {"ATTR", attr < static_cast<uint64_t>(Attributes().size())
-                                     ? Attributes()[static_cast<int>(attr)].toStdString()
-                                     : std::string()}});
+                        {"ATTR", PickText(Attributes(), r.Uint("Attribute"))}});
     }
     return v;
 }

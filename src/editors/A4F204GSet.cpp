@@ -19,9 +19,6 @@ const QStringList& StopBits() {
     static const QStringList items{QStringLiteral("0-1位"), QStringLiteral("1-1.5位"), QStringLiteral("2-2位")};
     return items;
 }
-std::string Item(const QStringList& items, uint64_t index) {
-    return index < static_cast<uint64_t>(items.size()) ? items[static_cast<int>(index)].toStdString() : std::string();
-}
 void PutWord(std::vector<uint8_t>& out, int64_t v) {
     out.push_back(static_cast<uint8_t>(v & 0xFF));
     out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
@@ -83,8 +80,8 @@ TControlValues A4F204GValues(const TAFN4_F204G_Class& unit) {
         rows.push_back({{"IDX", IntToStr(r.Int("No", i))},
                         {"OWNER", IntToStr(r.Int("Point", i))},
                         {"COMMDataBits", IntToStr(r.Int("DataBits", i))},
-                        {"COMMParity", Item(Parities(), r.Uint("Parity", i))},
-                        {"COMMStopBits", Item(StopBits(), r.Uint("StopBits", i))},
+                        {"COMMParity", PickText(Parities(), r.Uint("Parity", i))},
+                        {"COMMStopBits", PickText(StopBits(), r.Uint("StopBits", i))},
                         {"COMMUser", ReversedText(r.Ptr("UserName", i))},
                         {"UerPwd", ReversedText(r.Ptr("Password", i))},
                         {"Closingday", IntToStr(r.Int("SettleDay", i))}});

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include <QStringList>
+
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
 #include "platform/FormBuilder.h"
@@ -24,6 +26,11 @@ inline int64_t IntCell(const TControlValues::TRow& row, const char* field) {
 // not begin with a digit raises ConversionError.
 inline int FirstDigit(const TControlValues::TRow& row, const char* field) {
     return static_cast<int>(StrToInt(Cell(row, field).substr(0, 1)));
+}
+
+// The item of a pick list for a code read back from an answer; "" for a code outside it.
+inline std::string PickText(const QStringList& items, uint64_t code) {
+    return code < static_cast<uint64_t>(items.size()) ? items[static_cast<int>(code)].toStdString() : std::string();
 }
 
 // The text of a zero-filled GBK field, up to its first zero byte.

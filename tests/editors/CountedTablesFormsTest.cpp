@@ -186,14 +186,19 @@ TEST_F(CountedTablesForms, CountedQueriesSendTheirNumbersOrNothing) {
     range("1", "0");
     Query(34);
     range("1", "2", "Button2");
-    Query(84);
+    Query(10);
     EXPECT_EQ(Globals().CurArgQueryFn, 0);  // cancelled: no answer to read with two bytes
+    range("1", "1");
+    Query(84);
+    EXPECT_EQ(Globals().CurArgQueryFn, 84);
+    Globals().CurArgQueryFn = 0;
     range("1", "256");
     Query(13);
     EXPECT_TRUE(script.AllRun());
     EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 11, 0, "03 01 02 03"},
                                         {0x0A, 10, 0, "02 00 01 00 02 00"},
-                                        {0x0A, 34, 0, "00"}}));
+                                        {0x0A, 34, 0, "00"},
+                                        {0x0A, 84, 0, "01 00 01 00"}}));
     ASSERT_EQ(prompt.calls.size(), 1u);
     EXPECT_EQ(prompt.calls[0].text, "序号个数和序号不能超过255!");
     EXPECT_EQ(linkChecks, 0);
