@@ -128,7 +128,8 @@ struct TQuerySpec {
         None,             // no query button behaviour
         ByKind,           // QueryFn(Afn, Fn, Kind): kind 0 and 6 without dialog, the others with one
         PointRequest,     // SendRequest(Afn, Fn, ControlEdit) after the point check
-        EmptyFrameWithPn  // SendFrame(empty stream, Afn, Fn, ControlEdit or 65535 with "全体信息点")
+        EmptyFrameWithPn,  // SendFrame(empty stream, Afn, Fn, ControlEdit or 65535 with "全体信息点")
+        CountedTable       // the numbers from the parameter query dialog (GetParam.h), owned by the form
     } Way = ByKind;
     uint8_t Afn = 0x0A;
     uint8_t Kind = 0;
