@@ -4,6 +4,7 @@
 
 #include "console/MenuTable.h"
 #include "console/UnitMain.h"
+#include "editors/A6Commands.h"
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
 #include "editors/QueryInput.h"
@@ -49,4 +50,5 @@ void WireEditors(TMainForm& window) {
     window.RefreshMenuHandlers();
     BindEditorHost(window.Console(), &window);
     WireQueryDialogs(window);
+    WireSecurity(window);
 }
