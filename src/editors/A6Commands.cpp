@@ -32,7 +32,14 @@ void UnarmedQuery(TMainForm& window, const TMenuRow& row) {
     if (EditorHost().QueryFn) EditorHost().QueryFn(0x06, static_cast<uint16_t>(row.Fn), 0);
 }
 
-void PubKeyCheck(TMainForm&, const TMenuRow&) {
+// A device command's line: ok, or failed and the result.
+void Outcome(int result, const char* ok, const char* failed) {
+    A6::Down(result == 0 ? std::string(ok) : failed + IntToStr(result));
+}
+
+}  // namespace
+
+void AFN6FN006Click() {
     OpenEditor<TFPubKeyCheck>(FPubKeyCheck, {}, [](TFPubKeyCheck& form) {
         if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
         auto unit = TAFN6_F6_Class::Create<TAFN6_F6_Class>();
@@ -43,12 +50,8 @@ void PubKeyCheck(TMainForm&, const TMenuRow&) {
     });
 }
 
-void Outcome(int result, const char* ok, const char* failed) {
-    A6::Down(result == 0 ? std::string(ok) : failed + IntToStr(result));
-}
-
-void OpenDevice1(TMainForm& window, const TMenuRow&) {
-    std::unique_ptr<TFUpdateFiles2> form(new TFUpdateFiles2(&window));
+void N14Click() {
+    std::unique_ptr<TFUpdateFiles2> form(new TFUpdateFiles2(EditorHost().MainWindow.data()));
     FUpdateFiles2 = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
     const int r = EditorHost().CipherBox().ConnectDevice(
@@ -56,11 +59,9 @@ void OpenDevice1(TMainForm& window, const TMenuRow&) {
     Outcome(r, "打开设备1成功", "打开设备1失败");
 }
 
-}  // namespace
-
 void RegisterSecurityCommands(TMenuHandlers& h) {
     for (const char* name : {"AFN6FN005", "AFN6FN011", "N16", "AFN6FN015"}) h.SetByName(name, UnarmedQuery);
-    h.SetByName("AFN6FN006", PubKeyCheck);
+    h.SetByName("AFN6FN006", [](TMainForm&, const TMenuRow&) { AFN6FN006Click(); });
     h.SetByName("N7", SelfContained(FA6F8N1Set));
     h.SetByName("N8", SelfContained(FA6F8N2Set));
     h.SetByName("N10", SelfContained(FA6F8N3Set));
@@ -78,7 +79,7 @@ void RegisterSecurityCommands(TMenuHandlers& h) {
         delete FA6F12SetNEW.data();
         open(window, row);
     });
-    h.SetByName("N14", OpenDevice1);
+    h.SetByName("N14", [](TMainForm&, const TMenuRow&) { N14Click(); });
     h.SetByName("N21", [](TMainForm&, const TMenuRow&) {
         Outcome(EditorHost().CipherBox().OpenDevice(), "打开设备2成功", "打开设备2失败");
     });

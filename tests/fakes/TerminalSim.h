@@ -77,6 +77,8 @@ public:
     // ss mm hh DD (weekday|MM) YY: 2025-01-02 03:04:05, Thursday.
     std::array<uint8_t, 6> Clock{0x05, 0x04, 0x03, 0x02, 0x81, 0x25};
     bool AnswerRequests = true;
+    // Answers chosen by the test, by the request's (AFN, Fn): the data unit after DA/DT.
+    std::map<std::pair<uint8_t, uint16_t>, std::vector<uint8_t>> Canned;
 
     // The terminal's side of a remote upgrade.
     struct UpgradeSide {
@@ -356,7 +358,10 @@ private:
         u.A3 = req.A3;
         u.Pn = req.Pn;
         u.Fn = req.Fn;
-        if (req.Afn == 0x0C && req.Fn == 2) {
+        if (auto it = Canned.find({req.Afn, req.Fn}); it != Canned.end()) {
+            u.Afn = req.Afn;
+            u.Data = it->second;
+        } else if (req.Afn == 0x0C && req.Fn == 2) {
             u.Afn = 0x0C;
             u.Data.assign(Clock.begin(), Clock.end());
         } else if (req.Afn == 0x0A && req.Fn == 1) {
