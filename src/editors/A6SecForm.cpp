@@ -144,8 +144,10 @@ void ReverseF13Block(std::vector<uint8_t>& b) {
 }
 
 std::vector<uint8_t> WithLength(const std::vector<uint8_t>& block) {
-    std::vector<uint8_t> out = {static_cast<uint8_t>(block.size()), static_cast<uint8_t>(block.size() >> 8)};
-    out.insert(out.end(), block.begin(), block.end());
+    std::vector<uint8_t> out(block.size() + 2);
+    out[0] = static_cast<uint8_t>(block.size());
+    out[1] = static_cast<uint8_t>(block.size() >> 8);
+    std::copy(block.begin(), block.end(), out.begin() + 2);
     return out;
 }
 
