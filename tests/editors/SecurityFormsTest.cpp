@@ -596,6 +596,11 @@ TEST(SecurityEndToEnd, StateSwitchFromTheMenuSendsF17F18AndF19) {
     EXPECT_EQ(sw->args, (std::vector<std::string>{"00", "01", "0000000000000000", HexOf(Reversed(r6))}));
     EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
 
+    // "005 读取终端随机数": the request, with the MAC release disarmed for its answer.
+    window->MenuItem(QStringLiteral("AFN6FN005"))->trigger();
+    EXPECT_EQ(window->ReplyDispatch().Core.FMacArmed, 0);
+    EXPECT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x06, 5).size() == 1; }));
+
     window.reset();
     EditorHost() = TEditorHost{};
 }
