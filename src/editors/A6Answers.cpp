@@ -210,7 +210,10 @@ void SubscribeA6Answers(TReplySubscriptions& replies, QObject& owner) {
         {7, HandleA6F7Answer},   {9, HandleA6F9Answer},   {10, HandleA6F10Answer},
         {11, HandleA6F11Answer}, {12, HandleA6F12Answer}, {13, HandleA6F13Answer},
         {15, HandleA6F15Answer}, {17, HandleA6F17Answer}, {18, HandleA6F18Answer}};
-    for (const auto& [fn, handler] : handlers)
+    for (const auto& entry : handlers) {
+        const THandler handler = entry.second;
         // A failing step (a box whose text is no hex) is reported; the dispatch goes on.
-        SubscribeWhileOpen(replies, owner, 0x06, fn, [handler](const TReplyEvent& e) { RunGuarded([&] { handler(e); }); });
+        SubscribeWhileOpen(replies, owner, 0x06, entry.first,
+                           [handler](const TReplyEvent& e) { RunGuarded([&] { handler(e); }); });
+    }
 }
