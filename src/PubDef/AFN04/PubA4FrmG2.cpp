@@ -197,6 +197,6 @@ void TAFN4_F15_Class::DisplayTableHeader() {
 
 void TAFN4_F16_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("虚拟专网用户名 = " + NonZeroBytesToStr(Rec.UserName, sizeof Rec.UserName), 0);
-    Output("虚拟专网密码   = " + NonZeroBytesToStr(Rec.Password, sizeof Rec.Password), 0);
+    Output(VpnUserLine(Rec.UserName, sizeof Rec.UserName), 0);
+    Output(VpnPasswordLine(Rec.Password, sizeof Rec.Password), 0);
 }
