@@ -95,6 +95,7 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
         if (c->Uplink) c->Uplink(text, level);
     };
     h.Replies = &console.Dispatch.Replies();
+    h.Config = &console.Send.Config();
 }
 
 // ---- checks --------------------------------------------------------------------------------

@@ -37,6 +37,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class TConsole;
+struct TMainStationConfigRecord;
 class TSendFrameStream;
 
 // ---- what the editors need of the main console -------------------------------------------
@@ -64,6 +65,8 @@ struct TEditorHost {
     std::function<void(const std::string& Text, uint8_t Level)> Uplink;
     // The replies forms and tools subscribe to while they are open.
     TReplySubscriptions* Replies = nullptr;
+    // The frame settings in use (the terminal public keys among them); null when unbound.
+    TMainStationConfigRecord* Config = nullptr;
     // The security libraries.
     IStationSec& (*StationSec)() = ::StationSec;
     IGridSec& (*GridSec)() = ::GridSec;

@@ -76,7 +76,7 @@ TEST_F(CountedTablesEndToEnd, F11IsSetFromTheMenuAndReadBackIntoTheOpenEditor) {
     EXPECT_TRUE(A4F11SetForm.isNull());
 
     // The terminal keeps the table; "查询" for 1..2 on the open editor brings it back.
-    sim.Params[11] = table;
+    sim.Canned[{0x0A, 11}] = table;
     bool filled = false;
     script.Then("TA4F11SetForm", [&](QDialog& d) {
         Press(d, "QueryButton");
