@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "console/MenuTable.h"
+#include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
@@ -49,4 +50,5 @@ void WireEditors(TMainForm& window) {
     window.RefreshMenuHandlers();
     BindEditorHost(window.Console(), &window);
     WireQueryDialogs(window);
+    CreateStartupToolForms(window);
 }
