@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "console/MenuTable.h"
+#include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "editors/A5ControlForms.h"
 #include "editors/A5MeterForms.h"
@@ -59,4 +60,5 @@ void WireEditors(TMainForm& window) {
     CreateStartupMeterForms(&window);
     CreateStartupEventForms(&window);
     WireSecurity(window);
+    CreateStartupToolForms(window);
 }
