@@ -364,6 +364,8 @@ public:
 
     // Writing: the element's bytes in wire layout (Size bytes), or a number in the field's kind.
     // A record holds every element of its counts after Set; a count field set anew recounts.
+    // The pointer is always into the record's own bytes (an invalid record's too), or nullptr
+    // past the counts.
     uint8_t* MutablePtr(std::string_view F, size_t I = 0, size_t Sub = 0) {
         Complete();
         return const_cast<uint8_t*>(View().Ptr(View().Index(F), I, Sub));
@@ -401,10 +403,17 @@ public:
     }
 
 private:
-    // Keeps every byte of the record's length, so that writing reaches each element.
+    // Keeps every byte of the elements of the counts, so that writing reaches each element in
+    // the record's own bytes. An invalid record (length 0) keeps its fields' counts: it holds
+    // their bytes too, and still writes nothing.
     void Complete() {
-        if constexpr (!Fixed)
-            if (FBytes.size() < FLength) FBytes.resize(FLength, 0);
+        if constexpr (!Fixed) {
+            size_t end = FLength;
+            if (FLength == 0)
+                for (size_t i = 0; i < N; ++i)
+                    if (L.Fields[i].Parent < 0) end = std::max<size_t>(end, FOff[i] + size_t{FCnt[i]} * L.Fields[i].Size);
+            if (FBytes.size() < end) FBytes.resize(end, 0);
+        }
     }
     void AfterSet(size_t f) {
         if constexpr (!Fixed) {
