@@ -156,6 +156,12 @@ TEST(RecordLayout, WritingIntoAnInvalidRecordStaysInItsOwnBytes) {
     EXPECT_EQ(other.Uint("Tail"), 0u);
 }
 
+TEST(RecordLayout, CountBitsCountsEverySetBit) {
+    for (const auto& [value, bits] : std::vector<std::pair<uint64_t, int>>{
+             {0, 0}, {1, 1}, {0x81, 2}, {0xFF, 8}, {0x8000000000000001u, 2}, {~uint64_t{0}, 64}})
+        EXPECT_EQ(CountBits(value), bits) << value;
+}
+
 TEST(RecordLayout, AllEETestIsPerField) {
     const Bytes b = {0xEE, 0xEE, 0xEE, 0x12, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0, 0, 0};
     TRecord<Plain> r;
