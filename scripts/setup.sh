@@ -11,6 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-serialport-dev
   libssl-dev libxlsxwriter-dev libzip-dev
   fonts-wqy-microhei
+  python3
 )
 
 missing=()

@@ -86,3 +86,13 @@ void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings&
     ini.WriteString("UpdateProject", "UpdateFilesIP", UpdateFilesIP);
     ini.WriteInteger("UpdateProject", "UpdateFilesPort", UpdateFilesPort);
 }
+
+TFtpSettings ReadFtpSettings() {
+    const IniFile ini(ConfigFileName());
+    TFtpSettings s;
+    s.Port = ini.ReadInteger("FTPServer", "Port", 21);
+    s.Home = ini.ReadString("FTPServer", "Home", ProgramFile("qm417k"));
+    s.User = ini.ReadString("FTPServer", "User", "qm417k");
+    s.Password = ini.ReadString("FTPServer", "Password", "qm417k");
+    return s;
+}

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/FtpServer.h"
+
 struct TMainStationConfigRecord {
     int AFN00Flag = 0;      // 1: mark confirmed ("*") and denied ("#") terminals in the list
     int SetParamsFlag = 0;  // set parameters for the listed terminals one after another; not stored
@@ -61,3 +63,7 @@ std::string ConfigFileName();
 void ReadConfig(TMainStationConfigRecord& config, TChannelSettings& channel);
 // The same keys back (not the public keys), plus ProjectVersion.
 void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings& channel);
+
+// [FTPServer] of Config.INI: Port (21), Home (the folder "qm417k" beside the program), User
+// and Password ("qm417k").
+TFtpSettings ReadFtpSettings();

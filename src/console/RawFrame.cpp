@@ -38,6 +38,7 @@ std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form) {
 }
 
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
+    if (Form.SetEdt1) Form.SetEdt1(IntToStr(Form.SendNumber));
     try {
         const std::vector<uint8_t> bytes = RawFrameBytes(Form);
         if (!Form.Radio3 && !CheckFrame(bytes.data(), static_cast<int>(bytes.size())))

@@ -3,6 +3,7 @@
 // bytes, is wrapped into a frame when only the user data was typed, is checked unless the
 // tool says not to, and goes to the current channel as it is: no counter changes and no copy
 // into the last frame.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct TRawFrameInput {
     bool Radio1 = false;             // "完全自定义报文": the whole frame (also when no radio is on)
     bool Radio2 = false;             // "部分自定义报文（输入从控制码到CS前的数据）"
     bool Radio3 = false;             // "不校验合法性": the whole frame, unchecked
+    int SendNumber = 0;              // the tool's send counter
+    std::function<void(const std::string&)> SetEdt1;  // the tool's edit edt1
 };
 
 // The typed text without separators: lines trimmed and joined by blanks, every "*", "-" and
@@ -24,7 +27,7 @@ std::string RawFrameText(const std::vector<std::string>& lines);
 // pair that is no hex number.
 std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form);
 
-// Sends the tool's frame once. Any failure (no hex, a failed check, a channel that did not
+// Sends the tool's frame once, after showing its send counter in its edt1. Any failure (no hex, a failed check, a channel that did not
 // take the frame) writes "周期发送：自定义报文不合法！" to the downlink pane and raises
 // std::runtime_error "数据错误", which stops the tool's cycle.
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form);

@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QHostInfo>
+#include <QTcpSocket>
+#include <QProcess>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -31,11 +35,15 @@
 #include "console/Channels.h"
 #include "console/ConfigForm.h"
 #include "console/MenuTable.h"
+#include "console/SelfUpdate.h"
 #include "console/TermList.h"
 #include "console/TermType.h"
+#include "console/ToolOpeners.h"
 #include "platform/Dialogs.h"
+#include "platform/FtpServer.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
 
 QPointer<TMainForm> MainForm;
 
@@ -77,6 +85,8 @@ void RegisterMainMenuHandlers() {
     h.SetByName("MnIVersion", [](TMainForm& f, const TMenuRow&) { f.BtnAboutClick(); });
     h.SetByName("BtnExit", [](TMainForm& f, const TMenuRow&) { f.BtnExitClick(); });
     h.SetByName("F41", [](TMainForm& f, const TMenuRow&) { f.F41Click(); });
+    h.SetByName("miUpdatePro", [](TMainForm& f, const TMenuRow&) { f.miUpdateProClick(); });
+    RegisterToolOpeners(h);
 }
 }  // namespace
 
@@ -159,6 +169,20 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     tmrupdatefiles = Named(new QTimer(this), "tmrupdatefiles");
     tmrupdatefiles->setInterval(600000);
     tmrQueryF1 = Named(new QTimer(this), "tmrQueryF1");
+    connect(tmrupdatefiles, &QTimer::timeout, this, guarded([this] { tmrupdatefilesTimer(); }));
+    connect(tmrQueryF1, &QTimer::timeout, this, guarded([this] { tmrQueryF1Timer(); }));
+
+    selfUpdate_ = new TSelfUpdate(this);
+    selfUpdate_->Downlink = [this](const std::string& text) { OutputMessage(text, 0); };
+    selfUpdate_->SetStatusText = [this](int panel, const std::string& text) { SetStatusText(panel, text); };
+    selfUpdate_->WriteConfig = [this] { WriteConfig(); };
+    selfUpdate_->Restart = [this] {
+        const QString program = QString::fromStdString(ProgramFile(selfUpdate_->ProgramFileName));
+        close();
+        QProcess::startDetached(program, {});
+    };
+    IdFTPServer1 = new TFtpServer(this);
+    IdFTPServer1->AfterUserLogin = [this] { RunGuarded([this] { IdFTPServer1AfterUserLogin(); }); };
 
     WireConsole();
 
@@ -470,6 +494,7 @@ void TMainForm::FormClose() {
     // A log that cannot be written is reported; the program still ends.
     RunGuarded([this] { FlushLogs(0); });
     tmrupdatefiles->stop();
+    IdFTPServer1->Stop();
     if (ApplicationTerminate) ApplicationTerminate();
 }
 
@@ -535,3 +560,40 @@ void TMainForm::TimerLogTimer() {
     }
     TimerLog->start();
 }
+
+// ---------------------------------------------------------------- self-update, timers, FTP
+
+void TMainForm::miUpdateProClick() {
+    ReadConfig();
+    std::unique_ptr<TFUpdateFiles> form(new TFUpdateFiles(this));
+    FUpdateFiles = form.get();
+    if (Dialogs::exec(*form) != QDialog::Accepted) return;
+    selfUpdate_->ClientSocket2->abort();
+    tmrupdatefiles->stop();
+    tmrupdatefiles->start();
+    WriteConfig();
+    selfUpdate_->StartSelfUpdate();
+}
+
+void TMainForm::tmrupdatefilesTimer() {
+    if (!selfUpdate_->Downloading()) selfUpdate_->StartSelfUpdate();
+}
+
+void TMainForm::tmrQueryF1Timer() {
+    const bool sent = QueryFn(0x0C, 2, 0);
+    if (!sent) tmrQueryF1->stop();
+    if (const TToolForm* tool = FindToolForm("mniN6"))
+        if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, sent ? "CountSent" : "StopQuery");
+}
+
+bool TMainForm::StartFtpService() {
+    TFtpSettings settings = ReadFtpSettings();
+    QDir().mkpath(QString::fromStdString(settings.Home));
+    if (IdFTPServer1->Start(settings)) return true;
+    OutputMessage("FTP服务启动失败：" + IdFTPServer1->ErrorText(), 0);
+    return false;
+}
+
+void TMainForm::StopFtpService() { IdFTPServer1->Stop(); }
+
+void TMainForm::IdFTPServer1AfterUserLogin() { OutputMessage(QHostInfo::localHostName().toStdString() + "登录", 0); }

@@ -43,6 +43,8 @@ class TClassManager0E;
 class TClassManager0F;
 class TClassManager10;
 class TCOMMER;
+class TFtpServer;
+class TSelfUpdate;
 struct TMenuRow;
 
 // The caption of the main window: title, standard, version and edition.
@@ -80,6 +82,23 @@ public:
     void BtnExitClick();
     // "关闭串口" / "打开串口" (also F5): toggles the serial port by the SerialOpen flag alone.
     void N2Click();
+
+    // "升级后台": the update server's address, then the self-update started.
+    void miUpdateProClick();
+    // Every ten minutes: the self-update, unless a file is being received.
+    void tmrupdatefilesTimer();
+    // The cyclic clock query: AFN 0CH F2; a failed send stops the timer. The clock-query
+    // window, while it exists, counts the send or stops.
+    void tmrQueryF1Timer();
+    TSelfUpdate& SelfUpdate() { return *selfUpdate_; }
+
+    // The FTP service terminals fetch upgrades from ([FTPServer] of Config.INI); the FTP
+    // upgrade form starts and stops it. Start: false when the port could not be opened.
+    bool StartFtpService();
+    void StopFtpService();
+    // A user logged in: the computer's name + "登录" in the downlink pane.
+    void IdFTPServer1AfterUserLogin();
+    TFtpServer* IdFTPServer1;
 
     // The menu profiles of the terminal types (2 to 6 change nothing).
     void ApplyMenuProfile0();
@@ -223,6 +242,7 @@ private:
     void RunMenuRow(const TMenuRow& row);
 
     std::unique_ptr<TPaneLogs> logs_;
+    TSelfUpdate* selfUpdate_;
     // Channels, terminal list, send engine, front-end messages, dispatch and receive path.
     TConsole FConsole;
     TChannels& FChannels = FConsole.Channels;

@@ -9,27 +9,11 @@
 #include "Afn0CTestSupport.h"
 #include "PubDef/AFN0C/PubACFrmG18.h"
 #include "PubDef/AFN0C/PubACFrmG20.h"
+#include "fakes/StatisticsTable.h"
 
 using ::testing::ElementsAre;
 
 namespace {
-
-class Table : public IDataStatisticsSink {
-public:
-    void BeginUpdate() override { ++begins; }
-    void EndUpdate() override { ++ends; }
-    int AddRow() override {
-        EXPECT_EQ(begins, ends + 1) << "row added outside an update";
-        rows.emplace_back(8);
-        return static_cast<int>(rows.size()) - 1;
-    }
-    void SetCell(int Row, int Column, const std::string& Text) override {
-        EXPECT_EQ(begins, ends + 1) << "cell set outside an update";
-        rows.at(Row).at(Column) = Text;
-    }
-    std::vector<std::vector<std::string>> rows;
-    int begins = 0, ends = 0;
-};
 
 class ReadingsTest : public Afn0CUnitTest {
 protected:
@@ -52,7 +36,7 @@ protected:
         unit->Display();
         return unit;
     }
-    Table table;
+    TStatisticsTable table;
 };
 
 TEST_F(ReadingsTest, LengthFollowsTheLoadedRateCount) {

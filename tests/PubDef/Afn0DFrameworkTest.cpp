@@ -195,8 +195,15 @@ TEST(ClassManager0DTest, Lookups) {
         EXPECT_EQ(manager.FindClassName(fn), "") << fn;
         EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
     }
-    // No class-2 unit is built yet: every key answers no class.
-    for (int fn : Keys0D()) EXPECT_EQ(manager.FindClass(fn), nullptr) << fn;
+    ASSERT_NE(manager.FindClass(801), nullptr);
+    EXPECT_EQ(manager.FindClass(801), manager.FindClass(248));
+    // Every entry is built, creates the class it names and answers the entry's Fn (801: F248's).
+    for (const auto& item : manager.Items()) {
+        ASSERT_TRUE(item.Built()) << item.Key;
+        const auto unit = item.Class->Create();
+        EXPECT_STREQ(unit->ClassName(), item.ClassName) << item.Key;
+        EXPECT_EQ(unit->GetFn(), item.Key == "801" ? 248 : std::stoi(item.Key)) << item.Key;
+    }
 }
 
 TEST(ClassManager0DTest, TwoRegistriesAreIndependentAndTypeFree) {

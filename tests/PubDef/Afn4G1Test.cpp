@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -281,9 +283,20 @@ TEST_F(Afn4G1, F8ClearKeepsTheOnlineHours) {
 
 // ---- every plain record, and the registry -------------------------------------------------
 
-// Single records of one fixed length: any bytes of that length load and are written back as
-// they came.
+// Single records: any bytes of a fixed length, or a sample of a record whose length follows its
+// counts, load and are written back as they came.
 class Afn4PlainRecord : public Afn4G1, public ::testing::WithParamInterface<int> {};
+
+// Samples of the records whose length follows their counts.
+const std::map<int, Bytes> CountedSamples = {
+    {100, {2, 0, 0, 0, 1, 0, 0, 0x50, 2}},
+    {106, {2, 0, 1, 1, 4, 5, 0x10, 0, 0, 0, 0}},
+    {92, {2, 0xD5, 0xC5, 3, '1', '2', '3'}},
+    {93, {0, 1, 'A'}},
+    {95, {0x35, 3, 'A', 0, 'B'}},
+    {96, {2, 5, 0, 7, 0}},
+    {801, {0x01, 0x01, 0x00, 0x40, 2, 0x30, 0x08, 0x00, 0x17, 0x00, 0x18, 0x59, 0x23}},
+};
 
 TEST_P(Afn4PlainRecord, LoadsAndWritesBackTheSameBytes) {
     const int fn = GetParam();
@@ -292,10 +305,16 @@ TEST_P(Afn4PlainRecord, LoadsAndWritesBackTheSameBytes) {
     const int len = unit->GetDataLength();
     Bytes data(len);
     for (int i = 0; i < len; ++i) data[i] = static_cast<uint8_t>(0x5A + 37 * i + fn);
+    if (CountedSamples.count(fn)) data = CountedSamples.at(fn);
     const Answer a = Receive(static_cast<uint16_t>(fn), data);
     EXPECT_FALSE(a.Unit->IsShortData());
+    EXPECT_EQ(a.Unit->GetDataLength(), static_cast<int>(data.size()));
     EXPECT_EQ(a.Written, data);
-    EXPECT_EQ(a.Shown.at(1), a.Unit->GetFnTitle());
+    // F241-F244 write no record header.
+    if (fn >= 241 && fn <= 244)
+        EXPECT_NE(a.Shown.at(0), Head);
+    else
+        EXPECT_EQ(a.Shown.at(1), a.Unit->GetFnTitle());
 
     // Clear brings back the defaults of a new object (F8 keeps its online hours, F85 its
     // manufacturer code, F63G, F63FK and F88 their whole record): zeros, except F1's
@@ -305,7 +324,13 @@ TEST_P(Afn4PlainRecord, LoadsAndWritesBackTheSameBytes) {
     if (fn != 1 && fn != 4 && fn != 73 && fn != 85) {
         EXPECT_EQ(fresh.Bytes(), Bytes(len, 0));
     }
-    if (fn != 8 && fn != 85 && fn != 250 && fn != 36 && fn != 88) {
+    // Clear of these keeps the record as loaded.
+    static const std::set<int> keepers = {90,  91,  92,  93,  94,  95,  96,  98,  105, 106, 107,
+                                          150, 151, 152, 162, 198, 199, 241, 242, 243, 244, 801};
+    if (keepers.count(fn)) {
+        a.Unit->Clear();
+        EXPECT_EQ(Write(*a.Unit), data);
+    } else if (fn != 8 && fn != 85 && fn != 250 && fn != 36 && fn != 88) {
         a.Unit->Clear();
         TMemoryStream cleared;
         a.Unit->WriteToStream(cleared, 0);
@@ -320,7 +345,9 @@ TEST_P(Afn4PlainRecord, LoadsAndWritesBackTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Fn, Afn4PlainRecord,
                          ::testing::Values(1, 3, 4, 5, 6, 8, 9, 12, 16, 17, 18, 19, 20, 21, 23, 24, 49, 57, 58, 59, 60,
-                                           61, 62, 64, 250, 36, 73, 74, 75, 76, 77, 78, 79, 81, 82, 83, 85, 88),
+                                           61, 62, 64, 250, 36, 73, 74, 75, 76, 77, 78, 79, 81, 82, 83, 85, 88, 90, 91,
+                                           92, 93, 94, 95, 96, 98, 100, 105, 106, 107, 150, 151, 152, 162, 198, 199, 241,
+                                           242, 243, 244, 801),
                          [](const auto& info) { return "F" + std::to_string(info.param); });
 
 TEST_F(Afn4G1, RegistryGivesTheClassesOfKeys1To24) {

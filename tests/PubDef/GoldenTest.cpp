@@ -195,6 +195,8 @@ TResult RunCase(const TCase& C) {
             const TClassManager0AA m0AA(nullptr);
             const TClassManager<TAFN4_ItemBasic_Class>& m =
                 C.Afn == 0xAA ? static_cast<const TClassManager<TAFN4_ItemBasic_Class>&>(m0AA) : m0A;
+            // The Fn in hand, as the reply dispatch sets it (F201 also serves F89 by it).
+            Globals().CurFn = C.Fn;
             // The registry key of the Fn as the reply dispatch chooses it by terminal type.
             const int key = C.Afn == 0xAA ? C.Fn : TReplyDispatcher::Afn0AKey(C.Fn, C.TermType);
             auto unit = ReplyUnitSource(m)(key, frame, sink.Event());
@@ -297,6 +299,7 @@ protected:
 TEST_P(GoldenCorpus, DecodesToTheWrittenLines) {
     const TCase c = ParseCase(GetParam());
     Globals().CurTermType = c.TermType;
+    RebuildArgConstList();  // its names follow the terminal type, as after choosing it
     const TResult r = RunCase(c);
     EXPECT_EQ(r.Shown, c.Expected) << c.Path;
     if (c.HasWrite) {

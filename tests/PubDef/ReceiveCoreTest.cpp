@@ -676,6 +676,18 @@ TEST_F(ReceiveCoreTest, ClassTwoTimeTagIsCheckedAgainstTheRecordedTag) {
     EXPECT_FALSE(UpHas("时标核对正确!"));
     EXPECT_EQ(closed, 3);
 
+    // A built month unit: F65's month tag against the month expected.
+    expect.Fn = 65;
+    expect.Kind = 2;
+    expect.A21 = {0x03, 0x24};
+    up.clear();
+    Parse(Uplink(0x0D, {{1, 65, {0x03, 0x24, 0x3C, 0x00, 0x78, 0x56, 0x34, 0x02}}}));
+    EXPECT_TRUE(UpHas("超功率定值月累计时间 = 60(min)"));
+    EXPECT_TRUE(UpHas("时标核对正确!"));
+    up.clear();
+    Parse(Uplink(0x0D, {{1, 65, {0x04, 0x24, 0x3C, 0x00, 0x78, 0x56, 0x34, 0x02}}}));
+    EXPECT_TRUE(UpHas("时标核对错误!"));
+
     // 1DH answers are not checked.
     expect.Fn = 13;
     expect.Kind = 3;
@@ -683,6 +695,26 @@ TEST_F(ReceiveCoreTest, ClassTwoTimeTagIsCheckedAgainstTheRecordedTag) {
     Parse(Uplink(0x1D, {{1, 13, {0x15, 0x03, 0x24, 0x0C, 0x00}}}));
     EXPECT_TRUE(UpHas("计数 = 12次"));
     EXPECT_FALSE(UpHas("时标核对正确!"));
+}
+
+// A daily reading whose tag is the one asked for passes the check.
+TEST_F(ReceiveCoreTest, DailyReadingWithTheExpectedTagPassesTheCheck) {
+    dispatch.Settings.CheckDate = true;
+    TTimeTagExpectation expect;
+    expect.Afn = 0x0D;
+    expect.Fn = 161;
+    expect.Kind = 3;
+    expect.A20 = {0x15, 0x03, 0x24};
+    dispatch.Hooks.Expectation = [&expect] { return expect; };
+    std::vector<uint8_t> f161 = {0x15, 0x03, 0x24, 0x30, 0x14, 0x15, 0x03, 0x24, 0x00, 0x00, 0x50, 0x34, 0x12, 0x00};
+    Parse(Uplink(0x0D, {{1, 161, f161}}));
+    EXPECT_TRUE(UpHas("正向有功电能示值 = 1234.5000 Kwh"));
+    EXPECT_TRUE(UpHas("时标核对正确!"));
+
+    up.clear();
+    f161[0] = 0x16;
+    Parse(Uplink(0x0D, {{1, 161, f161}}));
+    EXPECT_TRUE(UpHas("时标核对错误!"));
 }
 
 TEST_F(ReceiveCoreTest, MonitorUnitsReachTheirSubscribersAsLoadedObjects) {

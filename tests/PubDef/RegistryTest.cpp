@@ -299,4 +299,27 @@ TEST_F(Registry, Afn0ARegistersItsWholeTableInOrder) {
     }
 }
 
+// The whole table built: every key answers a class of its name for both terminal types, and the
+// only entry without class is the second 250, which the first one hides.
+TEST_F(Registry, Afn0AAnswersEveryKeyWithABuiltClass) {
+    for (int termType : {0, 1}) {
+        SCOPED_TRACE(termType);
+        Globals().CurTermType = termType;
+        TClassManager0A registry;
+        for (int fn : Order0A) {
+            const auto* cls = registry.FindClass(fn);
+            ASSERT_NE(cls, nullptr) << fn;
+            EXPECT_EQ(cls->ClassName, Expected0AName(fn, false, termType == 1)) << fn;
+        }
+        std::vector<std::string> unbuilt;
+        for (const auto& item : registry.Items())
+            if (!item.Built()) unbuilt.push_back(item.Key + " " + item.ClassName);
+        EXPECT_THAT(unbuilt, ElementsAre("250 TAFN4_F250_Class"));
+        EXPECT_STREQ(NameOf(registry.FindClass(250)), "TAFN4_F63G_Class");
+        EXPECT_EQ(registry.FindClass(89), registry.FindClass(201));
+        EXPECT_EQ(registry.FindClass(40), nullptr);
+        EXPECT_EQ(registry.FindClass(0), nullptr);
+    }
+}
+
 }  // namespace

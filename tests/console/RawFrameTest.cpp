@@ -159,7 +159,12 @@ TEST_F(RawFrameTest, BadTextOrFailedCheckIsRefusedAndNothingGoesOut) {
     TRawFrameInput in;
     in.Radio1 = true;
     in.Frame = {"68 32 00 32 00 68 4B 34 12 01 00 02 0C 70 00 00 02 00 13 16"};  // wrong CS
+    // The send counter is shown first, whatever becomes of the frame.
+    std::string edt1;
+    in.SendNumber = 7;
+    in.SetEdt1 = [&edt1](const std::string& text) { edt1 = text; };
     ExpectRefused(in);
+    EXPECT_EQ(edt1, "7");
     EXPECT_EQ(lines.size(), 1u);
     in.Frame = {"68 ZZ"};
     ExpectRefused(in);

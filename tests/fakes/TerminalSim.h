@@ -3,6 +3,12 @@
 // heartbeats and events that ask for a confirmation, and answers the console's requests
 // AFN 0CH F2 (its clock), AFN 0AH F1 (its communication parameters) and AFN 09H F1 (its
 // version); other requests get an AFN 00H F2 denial, confirmations and AFN 00H frames no answer.
+// It also takes a remote upgrade (AFN 13H): the start record and the cancel are confirmed,
+// segments are kept (chosen ones lost once), a segment asking for a report, the status request
+// and a status query while segments are missing get a status reply (or a chosen one), and the
+// status query of a complete file is confirmed; chosen AFN 13H Fn are denied with an AFN 00H F3
+// item instead. It keeps the master-station addresses of AFN 04H F3, answers AFN 0AH F3 with
+// them, and confirms the hardware reset AFN 01H F1.
 //
 // It builds and reads frames with its own small codec, so the console's codec is checked
 // against it rather than against itself. It reaches the console in one of three ways:
@@ -22,9 +28,12 @@
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +77,23 @@ public:
     // ss mm hh DD (weekday|MM) YY: 2025-01-02 03:04:05, Thursday.
     std::array<uint8_t, 6> Clock{0x05, 0x04, 0x03, 0x02, 0x81, 0x25};
     bool AnswerRequests = true;
+
+    // The terminal's side of a remote upgrade.
+    struct UpgradeSide {
+        std::vector<uint8_t> Start;                    // the last start record
+        std::map<int, std::vector<uint8_t>> Segments;  // segments held, by number
+        std::set<int> LoseOnce;                        // segments lost the first time they come
+        std::optional<std::vector<uint8_t>> Status;    // a chosen status reply (count, highest, bitmap)
+        std::map<int, uint8_t> Deny;                   // AFN 13H Fn -> error code of an AFN 00H F3 answer
+        std::vector<uint8_t> SwitchParams = std::vector<uint8_t>(28, 0);  // AFN 04H F3 as last set
+        int Resets = 0;
+        int SegmentCount() const { return Start.size() >= 61 ? Start[57] | (Start[58] << 8) : 0; }
+        bool Complete() const {
+            for (int n = 1; n <= SegmentCount(); ++n)
+                if (!Segments.count(n)) return false;
+            return SegmentCount() > 0;
+        }
+    } Upgrade;
 
     std::vector<Frame> Received;             // every frame from the console
     std::vector<std::vector<uint8_t>> Sent;  // every frame the terminal wrote
@@ -169,6 +195,11 @@ public:
 
     // AFN 02H F1, asking for a confirmation.
     std::vector<uint8_t> Login() { return Send(LinkFrame(1, {})); }
+    // The same with the sequence number chosen (the following frames count on from it).
+    std::vector<uint8_t> Login(uint8_t seq) {
+        seq_ = seq;
+        return Login();
+    }
     // AFN 02H F3 with the clock.
     std::vector<uint8_t> Heartbeat() { return Send(LinkFrame(3, std::vector<uint8_t>(Clock.begin(), Clock.end()))); }
     // AFN 0EH F1 with one ERC1 record (data initialisation), ACD set, asking for a confirmation.
@@ -340,6 +371,24 @@ private:
             for (int i = 0; i < 11; ++i) u.Data.push_back('C');
             for (char ch : std::string("0376H1.0")) u.Data.push_back(static_cast<uint8_t>(ch));
             for (uint8_t b : {0x01, 0x01, 0x24}) u.Data.push_back(b);
+        } else if (req.Afn == 0x13 && Upgrade.Deny.count(req.Fn)) {
+            u.Afn = 0x00;
+            u.Fn = 3;
+            u.Func = 11;
+            uint8_t dadt[4];
+            EncodeDADT(0, req.Fn, dadt);
+            u.Data = {0x13, dadt[0], dadt[1], dadt[2], dadt[3], Upgrade.Deny.at(req.Fn)};
+        } else if (req.Afn == 0x13) {
+            if (!AnswerUpgrade(req, u)) return;
+        } else if ((req.Afn == 0x04 && req.Fn == 3) || (req.Afn == 0x01 && req.Fn == 1)) {
+            if (req.Afn == 0x04)
+                Upgrade.SwitchParams.assign(req.Data.begin(), req.Data.begin() + std::min<size_t>(28, req.Data.size()));
+            else
+                ++Upgrade.Resets;
+            Confirm(u);
+        } else if (req.Afn == 0x0A && req.Fn == 3) {
+            u.Afn = 0x0A;
+            u.Data = Upgrade.SwitchParams;
         } else {
             // AFN 00H F2: every unit denied.
             u.Afn = 0x00;
@@ -348,6 +397,58 @@ private:
             u.Func = 11;
         }
         Send(u);
+    }
+
+    static void Confirm(Uplink& u) {
+        u.Afn = 0x00;
+        u.Fn = 1;
+        u.Pn = 0;
+        u.Func = 11;
+        u.Data.clear();
+    }
+
+    // The terminal's status: one bit per segment of the start record, the highest held.
+    std::vector<uint8_t> Status() const {
+        if (Upgrade.Status) return *Upgrade.Status;
+        const int n = Upgrade.SegmentCount();
+        const int highest = Upgrade.Segments.empty() ? 0 : Upgrade.Segments.rbegin()->first;
+        std::vector<uint8_t> d = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(highest),
+                                  static_cast<uint8_t>(highest >> 8)};
+        d.resize(4 + static_cast<size_t>((n + 7) / 8), 0);
+        for (const auto& [num, bytes] : Upgrade.Segments)
+            if (num >= 1 && num <= n) d[4 + static_cast<size_t>(num - 1) / 8] |= static_cast<uint8_t>(1u << ((num - 1) % 8));
+        return d;
+    }
+
+    // False when the request gets no answer.
+    bool AnswerUpgrade(const Frame& req, Uplink& u) {
+        u.Afn = 0x13;
+        if (req.Fn == 1) {
+            Upgrade.Start = req.Data;
+            Upgrade.Segments.clear();
+            Confirm(u);
+        } else if (req.Fn == 2) {
+            Confirm(u);
+        } else if (req.Fn == 3 && req.Data.size() >= 2) {
+            const int word = req.Data[0] | (req.Data[1] << 8);
+            const int num = word & 0x7FFF;
+            if (num != 0 && req.Data.size() >= 4) {
+                const size_t len = static_cast<size_t>(req.Data[2] | (req.Data[3] << 8));
+                if (Upgrade.LoseOnce.erase(num) == 0)
+                    Upgrade.Segments[num].assign(req.Data.begin() + 4,
+                                                 req.Data.begin() + 4 + static_cast<long>(std::min(len, req.Data.size() - 4)));
+            }
+            if ((word & 0x8000) == 0) return false;
+            u.Data = Status();
+        } else if (req.Fn == 4) {
+            if (Upgrade.Complete() && !Upgrade.Status)
+                Confirm(u);
+            else
+                u.Data = Status();
+        } else {
+            return false;
+        }
+        return true;
     }
 
     std::unique_ptr<QTcpSocket> socket_;

@@ -294,6 +294,13 @@ protected:
     virtual size_t WireLength() const { return Rec.Length(); }
 };
 
+// A single record whose Clear keeps what it holds: it is zero only after construction.
+template <const auto& L>
+class TAFN4_KeptLayout_Class : public TAFN4_Layout_Class<L> {
+public:
+    void Clear() override {}
+};
+
 // Writes Rec with its count field set to the elements it holds, so that a record that kept
 // only its room of a longer unit is written as a whole unit of what it kept.
 template <class TRec>

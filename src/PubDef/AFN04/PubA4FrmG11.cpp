@@ -78,10 +78,7 @@ void TAFN4_F84_Class::WriteToStream(TMemoryStream& Stream, int) {
 
 // ---- F85, F88 -----------------------------------------------------------------------------
 
-void TAFN4_F85_Class::Clear() {
-    Rec.SetUint("Division", 0x9101);
-    Rec.SetUint("Address", 2);
-}
+void TAFN4_F85_Class::Clear() { SetDefaultRegionAddress(Rec); }
 
 void TAFN4_F85_Class::Display(int) {
     if (!BeginDisplay()) return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "PubDef/AFN04/PubA4FrmBas.h"
+#include "PubDef/AFN04/TAFN4_F240_Class.h"
 
 inline constexpr auto Afn4F81Layout = MakeLayout(Fmt(2, "RangeStart"), Fmt(2, "RangeEnd"));
 class TAFN4_F81_Class : public TAFN4_Layout_Class<Afn4F81Layout> {
@@ -65,7 +66,8 @@ public:
     void WriteToStream(TMemoryStream& Stream, int ItemNo) override;
 };
 
-inline constexpr auto Afn4F85Layout = MakeLayout(Bin("Manufacturer", 2), Bin("Division", 2), Bin("Address", 2));
+inline constexpr auto Afn4F85ManufacturerLayout = MakeLayout(Bin("Manufacturer", 2));
+inline constexpr auto Afn4F85Layout = JoinLayouts<Afn4F85ManufacturerLayout, RegionAddressLayout>();
 class TAFN4_F85_Class : public TAFN4_Layout_Class<Afn4F85Layout> {
     TB_UNIT(TAFN4_F85_Class, 85)
 public:

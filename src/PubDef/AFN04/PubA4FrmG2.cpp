@@ -197,6 +197,6 @@ void TAFN4_F15_Class::DisplayTableHeader() {
 
 void TAFN4_F16_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("虚拟专网用户名 = " + NonZeroBytesToStr(Rec.Ptr("UserName"), 32), 0);
-    Output("虚拟专网密码   = " + NonZeroBytesToStr(Rec.Ptr("Password"), 32), 0);
+    Output(VpnUserLine(Rec.Ptr("UserName"), 32), 0);
+    Output(VpnPasswordLine(Rec.Ptr("Password"), 32), 0);
 }

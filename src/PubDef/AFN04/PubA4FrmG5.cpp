@@ -33,6 +33,10 @@ void OutputDayGrid(const TDebugOuputObject& Out, uint32_t Days) {
     }
 }
 
+void OutputPeriodLine(const TDebugOuputObject& Out, size_t No, const char* Which, const TDataFormat19Rec& Time) {
+    Out.Output("第" + Dec(No) + "个允许抄表时段" + Which + "时间 = " + TimeText(Time), 0);
+}
+
 int TAFN4_F33Item_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
     if (TAFN4_LayoutItem_Class::LoadFromBuffer(Data, DataLen) < 0) return -1;
     const size_t wire = 14 + 4 * Rec.Uint("PeriodCount");
@@ -62,11 +66,7 @@ void TAFN4_F33Item_Class::DisplayRow() {
     Output("对电表广播校时定时时间 = " + Dec(clock.Day) + "日" + Dec(clock.Hour) + " : " + Dec(clock.Minute), 0);
 
     Output("允许抄表时段数         = " + Dec(Rec.Uint("PeriodCount")), 0);
-    for (size_t i = 0; i < Rec.Count("Period"); ++i) {
-        const std::string no = "第" + Dec(i + 1);
-        Output(no + "个允许抄表时段开始时间 = " + TimeText(Rec.Decode<TDataFormat19Class>("Start", i)), 0);
-        Output(no + "个允许抄表时段结束时间 = " + TimeText(Rec.Decode<TDataFormat19Class>("End", i)), 0);
-    }
+    OutputReadingPeriods(*this, Rec);
 }
 
 const TAFN4_ArgGrpItemClassRef& TAFN4_F33Group_Class::GetItemClass() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PubDef/AFN04/PubA4FrmBas.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
 
 // ---- F33 ----------------------------------------------------------------------------------
 
@@ -29,6 +30,17 @@ public:
 // The day grid of a meter-reading day set: four pairs of lines, the day numbers and a tick
 // ("√ ") or three blanks per day 1-31. Bit d-1 of Days is day d.
 void OutputDayGrid(const TDebugOuputObject& Out, uint32_t Days);
+
+// The permitted reading periods of a record with a group "Period" of A.19 times "Start" and
+// "End": two lines per period, "第i个允许抄表时段开始时间 = h : m" and the end the same way.
+void OutputPeriodLine(const TDebugOuputObject& Out, size_t No, const char* Which, const TDataFormat19Rec& Time);
+template <class TRec>
+void OutputReadingPeriods(const TDebugOuputObject& Out, const TRec& Rec) {
+    for (size_t i = 0; i < Rec.Count("Period"); ++i) {
+        OutputPeriodLine(Out, i + 1, "开始", Rec.template Decode<TDataFormat19Class>("Start", i));
+        OutputPeriodLine(Out, i + 1, "结束", Rec.template Decode<TDataFormat19Class>("End", i));
+    }
+}
 
 // A table of ports. An answer replaces the records held; the count is always one byte there.
 class TAFN4_F33Group_Class : public TAFN4_ArgGrp_Class {

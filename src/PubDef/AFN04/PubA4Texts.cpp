@@ -57,3 +57,19 @@ std::string PortControlText(uint8_t Control) {
     return std::string(Bauds[Control >> 5]) + (Control & 0x10 ? "停止位:2 " : "停止位:1 ") +
            (Control & 0x08 ? "有校验 " : "无校验 ") + (Control & 0x04 ? "奇校验 " : "偶校验 ") + DataBits[Control & 3];
 }
+
+std::string VpnUserLine(const uint8_t* Name, size_t Count) { return "虚拟专网用户名 = " + NonZeroBytesToStr(Name, Count); }
+
+std::string VpnPasswordLine(const uint8_t* Password, size_t Count) {
+    return "虚拟专网密码   = " + NonZeroBytesToStr(Password, Count);
+}
+
+std::string Format2HandlingLine(uint64_t Value) {
+    static const char* const Texts[] = {"0-按标准规约", "1-过Varnel台体"};
+    return "数据格式2处理：" + PickText(Value, Texts);
+}
+
+std::string OfficialReleaseLine(uint64_t Value) {
+    static const char* const Texts[] = {"0-不是", "1-是"};
+    return "是否为正式发布版本:" + PickText(Value, Texts);
+}

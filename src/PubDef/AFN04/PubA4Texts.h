@@ -24,6 +24,16 @@ inline constexpr const char* NeededTexts[2] = {"不需要", "需要"};
 std::string ZeroTermBytesToStr(const uint8_t* Data, size_t Count);
 // The same with every zero byte left out, wherever it stands.
 std::string NonZeroBytesToStr(const uint8_t* Data, size_t Count);
+// The private-network account of F16 and F227COR: "虚拟专网用户名 = " or "虚拟专网密码   = " and
+// the non-zero bytes of the field.
+std::string VpnUserLine(const uint8_t* Name, size_t Count);
+std::string VpnPasswordLine(const uint8_t* Password, size_t Count);
+
+// The release settings of F203 and F218: "数据格式2处理：" and "是否为正式发布版本:" with the
+// text of 0 or 1; the label alone for another value.
+std::string Format2HandlingLine(uint64_t Value);
+std::string OfficialReleaseLine(uint64_t Value);
+
 // Four octets joined by ".".
 std::string A4DottedIp(const uint8_t* Ip);
 

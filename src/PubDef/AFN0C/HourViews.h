@@ -1,5 +1,6 @@
 #pragma once
-// The formatters of the hour-frozen families, in the one shape THourView takes.
+// The formatters of the hour-frozen and curve families, in the one shape THourView and
+// TCurveView take.
 #include <cstdint>
 #include <string>
 

@@ -14,32 +14,37 @@ uint16_t TAFNC_F248_Class::MeterPn(size_t I) const {
     return DecodePn(da[0], da[1]);
 }
 
+void ShowF248Meters(const TDebugOuputObject& Out, uint64_t Count, const TRecordList<AfncF248MeterLayout>& Meters) {
+    if (Count == 0xEE) {
+        Out.Output("上传电表个数   = 无数据", 0);
+        return;
+    }
+    Out.Output(Format("上传电表个数   = %2d", Count), 0);
+    Out.Output("", 0);
+    std::string value;
+    for (size_t k = 0; k < Meters.Loaded(); ++k) {
+        const auto& meter = Meters[k];
+        const int i = static_cast<int>(k) + 1;
+        const uint64_t m = meter.Uint("M");
+        if (m > TAFNC_F248_Class::MaxRates) {
+            Out.Output("回复报文中测量点个数不符", 0);
+            return;
+        }
+        const uint8_t* da = meter.Ptr("DA");
+        Out.Output(Format("第%2d个电表测量点号   = %2d", i, DecodePn(da[0], da[1])), 0);
+        Out.Output(Format("第%2d个电表费率数   = %2d", i, m), 0);
+        Out.OutFormat14("第" + IntToStr(i) + "个电表正向有功总电能示值     = ", meter.Ptr("Total"), "", value);
+        for (size_t j = 0; j < meter.Loaded("Rate"); ++j)
+            Out.OutFormat14(Format("第%2d个电表费率%2d正向有功总电能示值 = ", i, static_cast<int>(j) + 1),
+                            meter.Ptr("Rate", j), "", value);
+        Out.Output("", 0);
+    }
+}
+
 void TAFNC_F248_Class::Display() {
     TAFNC_Basic_Class::Display();
     OutFormat15("抄表日期 = ", Rec.MutablePtr("Date"), "");
-    if (NoMeters()) {
-        Output("上传电表个数   = 无数据", 0);
-        return;
-    }
-    Output(Format("上传电表个数   = %2d", Rec.Int("Count")), 0);
-    Output("", 0);
-    std::string value;
-    for (size_t k = 0; k < Items.Loaded(); ++k) {
-        const auto& meter = Items[k];
-        const int i = static_cast<int>(k) + 1;
-        const uint64_t m = meter.Uint("M");
-        if (m > MaxRates) {
-            Output("回复报文中测量点个数不符", 0);
-            return;
-        }
-        Output(Format("第%2d个电表测量点号   = %2d", i, MeterPn(k)), 0);
-        Output(Format("第%2d个电表费率数   = %2d", i, m), 0);
-        OutFormat14("第" + IntToStr(i) + "个电表正向有功总电能示值     = ", meter.Ptr("Total"), "", value);
-        for (size_t j = 0; j < meter.Loaded("Rate"); ++j)
-            OutFormat14(Format("第%2d个电表费率%2d正向有功总电能示值 = ", i, static_cast<int>(j) + 1),
-                        meter.Ptr("Rate", j), "", value);
-        Output("", 0);
-    }
+    ShowF248Meters(*this, Rec.Uint("Count"), Items);
 }
 
 // ---- F249 --------------------------------------------------------------------------------

@@ -29,6 +29,10 @@ protected:
     size_t ItemCount() const override { return NoMeters() ? 0 : Rec.Uint("Count"); }
 };
 
+// The meter list of F248 (class-1 and class-2): the count line (EEH: no meters read), then per
+// meter its point, rates and indications; a meter with more than MaxRates rates ends the list.
+void ShowF248Meters(const TDebugOuputObject& Out, uint64_t Count, const TRecordList<AfncF248MeterLayout>& Meters);
+
 // F249: flash writes and reads of the last hour, their per-minute maxima and the minutes of
 // those (BCD), and the totals up to the last minute.
 inline constexpr auto AfncF249Layout =

@@ -22,6 +22,7 @@
 #include "PubDef/AFN0C/PubACFrmG21.h"
 #include "PubDef/AFN0C/PubACFrmG22.h"
 #include "PubDef/AFN0C/PubACFrmG31.h"
+#include "PubDef/AFN0C/PubACFrmG31_new.h"
 #include "PubDef/AFN0C/TAFNC_Event_Class.h"
 #include "PubDef/AFN0C/TAFNC_F204_Event_Class.h"
 #include "PubDef/AFN0C/TAFNC_F220_Class.h"
@@ -204,8 +205,8 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F176_Class>();
     Add<TAFNC_F177COR_Class>();
     Add<TAFNC_F178COR_Class>();
-    AddUnbuilt(179, "TAFNC_F179COR_Class");
-    AddUnbuilt(180, "TAFNC_F180COR_Class");
+    Add<TAFNC_F179COR_Class>();
+    Add<TAFNC_F180COR_Class>();
     Add<TAFNC_F181_Class>();
     Add<TAFNC_F182_Class>();
     Add<TAFNC_F183_Class>();
@@ -250,13 +251,13 @@ TClassManager0C::TClassManager0C(TDebugOuputEvent OnOutputEvent) : TClassManager
     Add<TAFNC_F225_Class>();
     // 240 to 247
     Add<TAFNC_F240_Class>();
-    AddUnbuilt(241, "TAFNC_F241_Class");
-    AddUnbuilt(242, "TAFNC_F242_Class");
-    AddUnbuilt(243, "TAFNC_F243_Class");
-    AddUnbuilt(244, "TAFNC_F244_Class");
-    AddUnbuilt(245, "TAFNC_F245COR_Class");
-    AddUnbuilt(246, "TAFNC_F246_Class");
-    AddUnbuilt(247, "TAFNC_F247_Class");
+    Add<TAFNC_F241_Class>();
+    Add<TAFNC_F242_Class>();
+    Add<TAFNC_F243_Class>();
+    Add<TAFNC_F244_Class>();
+    Add<TAFNC_F245COR_Class>();
+    Add<TAFNC_F246_Class>();
+    Add<TAFNC_F247_Class>();
     // 407, 248 and 801 (F248's class), 249 to 251
     Add<TAFNC_F407_Class>();
     Add<TAFNC_F248_Class>();

@@ -25,7 +25,9 @@
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Frame/MemoryStream.h"
+#include "PubDef/Monitor/ListLayout.h"
 #include "PubDef/Monitor/DataStatistics.h"
+#include "PubDef/Monitor/RatePoints.h"
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Registry/ClassManager.h"
 #include "PubDef/Registry/DataUnitRoot.h"
@@ -60,32 +62,10 @@ public:
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 };
 
-// A record of layout H followed by ItemCount() records of layout I, each as long as its own
-// counts say (F169's routes, F248's meters).
+// A record of layout H followed by ItemCount() records of layout I (F169's routes, F248's
+// meters).
 template <const auto& H, const auto& I>
-class TAFNC_ListLayout_Class : public TAFNC_Basic_Class {
-public:
-    TRecord<H> Rec;
-    TRecordList<I> Items;
-
-    // A record with an invalid count leaves the list without length.
-    int GetDataLength() const override {
-        return Items.Count() > 0 && Items.Length() == 0 ? 0 : static_cast<int>(Rec.Length() + Items.Length());
-    }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
-        Rec.Load(Data, DataLen);
-        const size_t head = Rec.Length() < DataLen ? Rec.Length() : DataLen;
-        Items.Load(Data ? Data + head : nullptr, DataLen - head, Rec.Short() ? 0 : ItemCount());
-    }
-    void WriteToStream(TMemoryStream& Stream) const override {
-        Rec.Write(Stream);
-        Items.Write(Stream);
-    }
-
-protected:
-    // How many records follow the head, read from Rec.
-    virtual size_t ItemCount() const = 0;
-};
+using TAFNC_ListLayout_Class = TListLayout_Class<TAFNC_Basic_Class, H, I>;
 
 // Points frozen in an hour by the density of the hour tag Td_h: 4 for density 1, 2 for 2, 1
 // for 3; any other density has no point count and makes the unit invalid (no length).
@@ -147,15 +127,7 @@ protected:
         OutputTimeTag(false);
         const int m = this->Rec.Int("M");
         this->Output(Format("费率数  =%d个", m), 0);
-        const size_t loaded = this->Rec.Loaded("Value");
-        for (int i = 1; i <= GetPointCount(); ++i) {
-            const size_t first = static_cast<size_t>(i - 1) * static_cast<size_t>(m + 1);
-            if (first >= loaded) break;
-            this->OutFormat11(TotalLabel(i), this->Rec.Ptr("Value", first), Unit);
-            for (int r = 1; r <= m && first + r < loaded; ++r)
-                this->OutFormat11(RateLabel(r, i), this->Rec.Ptr("Value", first + r), Unit);
-            this->Output("", 0);
-        }
+        ShowRatePoints(*this, this->Rec, GetPointCount(), m, TotalLabel, RateLabel, Unit, Unit);
     }
     // The time-tag line in one of its two forms.
     void OutputTimeTag(bool Spaced) const {

@@ -62,13 +62,14 @@ inline constexpr auto TdMonth = MonthLayout();
 
 // A unit whose bytes, time tag first, are the record layout L; FreezeKind 1 or 2 (day or
 // reading day, L starts with TdDay), 3 (month, TdMonth) or 4 (curve, TdCurve; the points count
-// by "Points").
-template <const auto& L, uint8_t FreezeKind>
+// by "Points"). A unit whose header names another freeze kind than its tag has gives the kind
+// of its tag as TagKind (a day tag under "曲线": FreezeKind 4, TagKind 1).
+template <const auto& L, uint8_t FreezeKind, uint8_t TagKind = FreezeKind>
 class TAFND_Layout_Class : public TAFND_Basic_Class {
-    static constexpr bool Day = FreezeKind == 1 || FreezeKind == 2;
-    static_assert((Day && L.IndexOf("Td_d") == 0) || (FreezeKind == 3 && L.IndexOf("Td_m") == 0) ||
-                      (FreezeKind == 4 && L.IndexOf("Td_c") == 0),
-                  "the layout starts with the time tag of its freeze kind");
+    static constexpr bool Day = TagKind == 1 || TagKind == 2;
+    static_assert((Day && L.IndexOf("Td_d") == 0) || (TagKind == 3 && L.IndexOf("Td_m") == 0) ||
+                      (TagKind == 4 && L.IndexOf("Td_c") == 0),
+                  "the layout starts with the time tag of its kind");
 
 public:
     TRecord<L> Rec;
@@ -83,7 +84,7 @@ public:
     // a curve.
     std::optional<TDataFormatDate> GetTimeTag() const {
         if constexpr (Day) return TDataFormat20Class::ToVariant(Rec.Ptr("Td_d"));
-        if constexpr (FreezeKind == 3) return TDataFormat21Class::ToVariant(Rec.Ptr("Td_m"));
+        if constexpr (TagKind == 3) return TDataFormat21Class::ToVariant(Rec.Ptr("Td_m"));
         return std::nullopt;
     }
 
@@ -93,7 +94,7 @@ public:
         if constexpr (Day) {
             const TDataFormat20Rec d = Rec.template Decode<TDataFormat20Class>("Td_d");
             Output(Format("数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
-        } else if constexpr (FreezeKind == 3) {
+        } else if constexpr (TagKind == 3) {
             const TDataFormat21Rec m = Rec.template Decode<TDataFormat21Class>("Td_m");
             Output(Format("数据时标  = 20%.2d.%.2d ", m.Year, m.Month), 0);
         } else {

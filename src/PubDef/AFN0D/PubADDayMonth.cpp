@@ -1,0 +1,58 @@
+#include "PubDef/AFN0D/PubADDayMonth.h"
+
+void TAFND_OverLimitMonth_Class::Display() {
+    TAFND_Layout_Class::Display();
+    const std::string label = std::string(MinutesLabel()) + " = ";
+    Output(Rec.IsEE("Minutes") ? label + "无此项数据" : label + std::to_string(Rec.Uint("Minutes")) + "(min)", 0);
+    OutFormat03(EnergyLabel(), Rec.Ptr("Energy"), "");
+    Output("", 0);
+}
+
+void TAFND_F129_Class::Display() {
+    TAFND_Basic_Class::Display();
+    const TDataFormat20Rec d = Rec.Decode<TDataFormat20Class>("Td_d");
+    Output(Format("起始时间  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
+    ShowStatistics("日");
+}
+
+void TAFND_F130_Class::Display() {
+    TAFND_Basic_Class::Display();
+    const TDataFormat21Rec m = Rec.Decode<TDataFormat21Class>("Td_m");
+    Output(Format("数据时标  = 20%.2d.%.2d ", m.Year, m.Month), 0);
+    ShowStatistics("月");
+}
+
+void TAFND_F210_Class::Display() {
+    TAFND_Basic_Class::Display();
+    Output("日冻结电能表购、用电信息", 0);
+    OutFormat20("日冻结类数据时标", Rec.Ptr("Td_d"), "");
+    OutFormat15("终端抄表时间", Rec.MutablePtr("ReadTime"), "");
+    OutFormat08("购电次数", Rec.Ptr("Purchases"), "次");
+    std::string value;
+    OutFormat14("剩余金额", Rec.Ptr("Remaining"), "元", value);
+    OutFormat14("累计购电金额", Rec.Ptr("TotalPaid"), "元", value);
+    OutFormat11("剩余电量", Rec.Ptr("RemainingEnergy"), "kWh");
+    OutFormat11("透支电量", Rec.Ptr("Overdraft"), "kWh");
+    OutFormat11("累计购电量", Rec.Ptr("TotalEnergy"), "kWh");
+    OutFormat11("赊欠门限电量", Rec.Ptr("Credit"), "kWh");
+    OutFormat11("报警电量", Rec.Ptr("Alarm"), "kWh");
+    OutFormat11("故障电量", Rec.Ptr("Fault"), "kWh");
+    Output("", 0);
+}
+
+void TAFND_F211_Class::Display() {
+    TAFND_Basic_Class::Display();
+    Output("日冻结三相电压、电流不平衡度95%概率值", 0);
+    OutFormat20("日冻结类数据时标", Rec.Ptr("Td_d"), "");
+    OutFormat05("电流不平衡度95%概率值", Rec.MutablePtr("Current"), "");
+    OutFormat05("电压不平衡度95%概率值", Rec.MutablePtr("Voltage"), "");
+}
+
+void TAFND_F212_Class::Display() {
+    TAFND_Basic_Class::Display();
+    Output("月冻结三相电压、电流不平衡度95%概率值", 0);
+    OutFormat21("月冻结类数据时标", Rec.MutablePtr("Td_m"), "");
+    OutFormat05("电流不平衡度95%概率值", Rec.MutablePtr("Current"), "");
+    OutFormat05("电压不平衡度95%概率值", Rec.MutablePtr("Voltage"), "");
+    Output("", 0);
+}

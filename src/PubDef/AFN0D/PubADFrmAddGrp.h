@@ -1,0 +1,132 @@
+#pragma once
+// Class-2 energy readings as a total and one value per rate: daily frozen F161 to F176, monthly
+// frozen F177 to F184 and the monthly time-zone readings F201 to F208. Values of 5 bytes (A.14)
+// or 4 bytes (A.11); each member names the caption of its value.
+#include <string>
+
+#include "PubDef/AFN0D/TAFND_Basic_Class.h"
+
+// Reading time, M, the total and M rates.
+inline constexpr int CountAddDataRates(uint64_t v) { return static_cast<int>(v & 0xFF); }
+inline constexpr auto AfndAddDataBlock =
+    MakeLayout(Fmt(15, "Time"), Bin("M", 1), Fmt(14, "Total"), Fmt(14, "Rate").CountBy("M", CountAddDataRates));
+inline constexpr auto AfndAddData1Block =
+    MakeLayout(Fmt(15, "Time"), Bin("M", 1), Fmt(11, "Total"), Fmt(11, "Rate").CountBy("M", CountAddDataRates));
+inline constexpr auto AfndAddDataDay = JoinLayouts<TdDay, AfndAddDataBlock>();      // 14 + 5M
+inline constexpr auto AfndAddDataMonth = JoinLayouts<TdMonth, AfndAddDataBlock>();  // 13 + 5M
+inline constexpr auto AfndAddData1Day = JoinLayouts<TdDay, AfndAddData1Block>();    // 13 + 4M
+inline constexpr auto AfndAddData1Month = JoinLayouts<TdMonth, AfndAddData1Block>();  // 12 + 4M
+
+// The A.14 readings (5-byte values): the tag line ("日冻结类数据时标Td_d = " or
+// "月冻结类数据时标Td_m = ") before the header, then the reading time, the rate count, the total
+// and the rates. ShowReading fills a statistics row when given a table (the daily units of
+// TAFND_G21_Class do).
+template <const auto& L, uint8_t FreezeKind>
+class TAFND_AddData_Class : public TAFND_Layout_Class<L, FreezeKind> {
+public:
+    virtual std::string GetItemName() const = 0;
+    void Display() override { ShowReading(nullptr); }
+
+protected:
+    static constexpr bool DayTag = FreezeKind == 1;
+    static constexpr bool Wide = L.Fields[L.IndexOf("Total")].FormatNo == 14;
+
+    void ShowReading(IDataStatisticsSink* Sink) {
+        auto& R = this->Rec;
+        TDataStatisticsRow Stats(Sink);
+        if constexpr (DayTag) {
+            this->OutFormat20("日冻结类数据时标Td_d = ", R.Ptr("Td_d"), "");
+            Stats.Add(this->FramePn());
+            Stats.SetDayTag(R.Ptr("Td_d"));
+        } else {
+            this->OutFormat21("月冻结类数据时标Td_m = ", R.MutablePtr("Td_m"), "");
+        }
+        TAFND_Basic_Class::Display();
+        this->OutFormat15("终端抄表时间= ", R.MutablePtr("Time"), "");
+        Stats.SetTime(R.Ptr("Time"));
+        this->Output(Format("费率数 = %d", R.Int("M")), 0);
+        const std::string Caption = GetItemName();
+        std::string Value;
+        ShowValue(Caption + " = ", R.Ptr("Total"), Value);
+        Stats.SetTotal(Value);
+        for (size_t r = 0; r < R.Loaded("Rate"); ++r) {
+            ShowValue(Format("费率%d", static_cast<int>(r + 1)) + Caption + " =", R.Ptr("Rate", r), Value);
+            Stats.SetRate(r, Value);
+        }
+        this->Output("", 0);
+    }
+
+private:
+    void ShowValue(const std::string& Title, const uint8_t* Data, std::string& Value) const {
+        if constexpr (Wide)
+            this->OutFormat14(Title, Data, " Kwh", Value);
+        else
+            this->OutFormat11(Title, Data, " Kwh");
+    }
+};
+
+// The A.11 readings (4-byte values): the same lines, and never a statistics row.
+template <const auto& L, uint8_t FreezeKind>
+class TAFND_AddData1_Class : public TAFND_AddData_Class<L, FreezeKind> {
+    static_assert(!TAFND_AddData_Class<L, FreezeKind>::Wide, "4-byte values");
+};
+
+// Daily A.14 readings: each also adds a row to the statistics table while one is open.
+class TAFND_G21_Class : public TAFND_AddData_Class<AfndAddDataDay, 1> {
+    TB_CLASS(TAFND_G21_Class)
+public:
+    void Display() override { ShowReading(Statistics); }
+};
+class TAFND_G211_Class : public TAFND_AddData1_Class<AfndAddData1Day, 1> {
+    TB_CLASS(TAFND_G211_Class)
+};
+class TAFND_G23_Class : public TAFND_AddData_Class<AfndAddDataMonth, 3> {
+    TB_CLASS(TAFND_G23_Class)
+};
+class TAFND_G231_Class : public TAFND_AddData1_Class<AfndAddData1Month, 3> {
+    TB_CLASS(TAFND_G231_Class)
+};
+
+// One member: its Fn and the caption of its value.
+#define TB_ADDDATA_UNIT(Name, FnNo, Base, Caption)                      \
+    class Name : public Base {                                          \
+        TB_UNIT(Name, FnNo)                                             \
+    public:                                                             \
+        std::string GetItemName() const override { return Caption; }    \
+    };
+
+TB_ADDDATA_UNIT(TAFND_F161_Class, 161, TAFND_G21_Class, "正向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F162_Class, 162, TAFND_G211_Class, "正向无功（组合无功1）电能示值")
+TB_ADDDATA_UNIT(TAFND_F163_Class, 163, TAFND_G21_Class, "反向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F164_Class, 164, TAFND_G211_Class, "反向无功（组合无功1）电能示值")
+TB_ADDDATA_UNIT(TAFND_F165_Class, 165, TAFND_G211_Class, "一象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F166_Class, 166, TAFND_G211_Class, "二象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F167_Class, 167, TAFND_G211_Class, "三象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F168_Class, 168, TAFND_G211_Class, "四象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F169_Class, 169, TAFND_G21_Class, "正向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F170_Class, 170, TAFND_G211_Class, "正向无功（组合无功1）电能示值")
+TB_ADDDATA_UNIT(TAFND_F171_Class, 171, TAFND_G21_Class, "反向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F172_Class, 172, TAFND_G211_Class, "反向无功（组合无功1）电能示值")
+TB_ADDDATA_UNIT(TAFND_F173_Class, 173, TAFND_G211_Class, "一象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F174_Class, 174, TAFND_G211_Class, "二象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F175_Class, 175, TAFND_G211_Class, "三象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F176_Class, 176, TAFND_G211_Class, "四象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F177_Class, 177, TAFND_G23_Class, "正向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F178_Class, 178, TAFND_G231_Class, "正向无功（组合无功1）电能示值")
+TB_ADDDATA_UNIT(TAFND_F179_Class, 179, TAFND_G23_Class, "反向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F180_Class, 180, TAFND_G231_Class, "反向无功（组合无功1）电能示值")
+TB_ADDDATA_UNIT(TAFND_F181_Class, 181, TAFND_G231_Class, "一象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F182_Class, 182, TAFND_G231_Class, "二象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F183_Class, 183, TAFND_G231_Class, "三象限无功电能示值")
+TB_ADDDATA_UNIT(TAFND_F184_Class, 184, TAFND_G231_Class, "四象限无功电能示值")
+// The time-zone readings: their titles are the names TAFND_Basic_Class gives F201 to F208.
+TB_ADDDATA_UNIT(TAFND_F201_Class, 201, TAFND_G23_Class, "正向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F202_Class, 202, TAFND_G23_Class, "正向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F203_Class, 203, TAFND_G23_Class, "正向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F204_Class, 204, TAFND_G23_Class, "正向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F205_Class, 205, TAFND_G23_Class, "正向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F206_Class, 206, TAFND_G23_Class, "正向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F207_Class, 207, TAFND_G23_Class, "正向有功电能示值")
+TB_ADDDATA_UNIT(TAFND_F208_Class, 208, TAFND_G23_Class, "正向有功电能示值")
+
+#undef TB_ADDDATA_UNIT

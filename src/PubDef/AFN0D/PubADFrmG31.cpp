@@ -1,0 +1,38 @@
+#include "PubDef/AFN0D/PubADFrmG31.h"
+
+void TAFND_F241_Class::Display() {
+    TAFND_Basic_Class::Display();
+    OutFormat20("日期=", Rec.Ptr("Td_d"), "");
+    Output(Format("日登录次数=%d", Rec.Int("Count")), 0);
+}
+
+void TAFND_F242_Class::Display() {
+    TAFND_Basic_Class::Display();
+    OutFormat21("日期=", Rec.MutablePtr("Td_m"), "");
+    Output(Format("月登录次数=%d", Rec.Int("Count")), 0);
+}
+
+void TAFND_F243_Class::Display() {
+    TAFND_Basic_Class::Display();
+    OutFormat20("日期=", Rec.Ptr("Td_d"), "");
+    Output(Format("日冻结信号强度=%d", Rec.Int("Signal")), 0);
+}
+
+void TAFND_F246_Class::Display() {
+    TAFND_Basic_Class::Display();
+    OutFormat20("日期=", Rec.Ptr("Td_d"), "");
+    OutFormat10("掉电总次数 =", Rec.MutablePtr("Count"), "");
+    for (size_t i = 0; i < Rec.Count("Outage"); ++i) {
+        const int no = static_cast<int>(i + 1);
+        OutFormat15(Format("上%d次停上电事件停电时间=", no), Rec.MutablePtr("Off", i), "");
+        OutFormat15(Format("上%d次停上电事件上电时间=", no), Rec.MutablePtr("On", i), "");
+    }
+}
+
+void TAFND_F247_Class::Display() {
+    TAFND_Basic_Class::Display();
+    OutFormat20("日期=", Rec.Ptr("Td_d"), "");
+    OutFormat15("终端抄表时间 =", Rec.MutablePtr("Time"), "");
+    std::string Value;
+    OutFormat14("剩余金额 =", Rec.Ptr("Remain"), "", Value);
+}

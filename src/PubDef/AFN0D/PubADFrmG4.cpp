@@ -1,0 +1,46 @@
+#include "PubDef/AFN0D/PubADFrmG4.h"
+
+#include <string>
+
+template <const auto& L, uint8_t Kind>
+void TAFND_LoadRate_Class<L, Kind>::Display() {
+    auto& rec = this->Rec;
+    // The time formatter of the tag's kind: A.18 / A.17 times.
+    auto time = [this](const char* T, uint8_t* P) {
+        if constexpr (Kind == 3)
+            this->OutFormat17(T, P, "");
+        else
+            this->OutFormat18(T, P, "");
+    };
+    if constexpr (Kind == 3) {
+        this->Output("月负载率统计数据", 0);
+        this->OutFormat21("月冻结类数据时标Td_m", rec.MutablePtr("Td_m"), "");
+    } else {
+        this->Output("日负载率统计数据", 0);
+        this->OutFormat20("日冻结类数据时标Td_d", rec.Ptr("Td_d"), "");
+    }
+    this->OutFormat05("负载率最大值", rec.MutablePtr("MaxRate"), "%");
+    time("负载率最大值发生时间", rec.MutablePtr("MaxTime"));
+    this->OutFormat05("负载率最小值", rec.MutablePtr("MinRate"), "%");
+    time("负载率最小值发生时间", rec.MutablePtr("MinTime"));
+}
+
+template class TAFND_LoadRate_Class<AfndF31Layout, 1>;
+template class TAFND_LoadRate_Class<AfndF39Layout, 3>;
+
+void TAFND_F32_Class::Display() {
+    const TDataFormat20Rec d = Rec.Decode<TDataFormat20Class>("Td_d");
+    Output(Format("数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
+    OutFormat15("抄表日期  = ", Rec.MutablePtr("Date"), "");
+    static const char* const Counts[] = {"总断相次数  = ", "A断相次数  = ", "B断相次数  = ", "C断相次数  = "};
+    static const char* const Minutes[] = {"断相累计时间  = ", "A断相累计时间  = ", "B断相累计时间  = ",
+                                          "C断相累计时间  = "};
+    static const char* const Starts[] = {"最近一次断相起始时刻  = ", "最近一次A断相起始时刻  = ",
+                                         "最近一次B断相起始时刻  = ", "最近一次C断相起始时刻  = "};
+    static const char* const Ends[] = {"最近一次断相结束时刻  = ", "最近一次A断相结束时刻  = ",
+                                       "最近一次B断相结束时刻  = ", "最近一次C断相结束时刻  = "};
+    for (size_t i = 0; i < 4; ++i) OutFormat10(Counts[i], Rec.MutablePtr("Count", i), "");
+    for (size_t i = 0; i < 4; ++i) OutFormat10(Minutes[i], Rec.MutablePtr("Minutes", i), "");
+    for (size_t i = 0; i < 4; ++i) OutFormat17(Starts[i], Rec.MutablePtr("Start", i), "");
+    for (size_t i = 0; i < 4; ++i) OutFormat17(Ends[i], Rec.MutablePtr("End", i), "");
+}

@@ -1,0 +1,44 @@
+#include "PubDef/AFN0D/PubADHarmonic.h"
+
+namespace {
+
+// Both units show their day tag as a start time.
+template <class T>
+void ShowStartDay(const T& Unit) {
+    const TDataFormat20Rec d = Unit.Rec.template Decode<TDataFormat20Class>("Td_d");
+    Unit.Output(Format("起始时间  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
+}
+
+}  // namespace
+
+void TAFND_XBVal_Class::Display() {
+    TAFND_Basic_Class::Display();
+    ShowStartDay(*this);
+    const std::string phase = GetPhaseName(), item = GetItemName();
+    const std::string value = phase + "相%d次谐波" + item + "日最大值=";
+    const std::string time = phase + "相%d次谐波" + item + "日最大值发生时间=";
+    for (size_t i = 0; i < Rec.Count("Order"); ++i) {
+        const int h = static_cast<int>(i) + 2;
+        ShowValue(Format(value, h), Rec.MutablePtr("Max", i));
+        OutFormat17(Format(time, h), Rec.MutablePtr("Time", i), "");
+    }
+    ShowValue(phase + "相总畸变" + item + "日最大值=", Rec.MutablePtr("TotalMax"));
+    OutFormat17(phase + "相总畸变" + item + "日最大值发生时间=", Rec.MutablePtr("TotalTime"), "");
+}
+
+void TAFND_G16_Class::Display() {
+    TAFND_Basic_Class::Display();
+    ShowStartDay(*this);
+    auto minutes = [this](const char* Field, size_t I) {
+        return Rec.IsEE(Field, I) ? std::string("无此项数据") : std::to_string(Rec.Uint(Field, I));
+    };
+    const std::string phase = GetItemName();
+    Output("谐波次数 = " + std::to_string(Rec.Uint("Orders")), 0);
+    Output(phase + "相总畸变电压含有率越限日累计时间 = " + minutes("VoltageTotal", 0), 0);
+    for (size_t i = 0; i < Rec.Count("Voltage"); ++i)
+        Output(Format(phase + "相次%d谐波电压含有率越限日累计时间 = %s", static_cast<int>(i) + 2, minutes("Voltage", i)),
+               0);
+    Output(phase + "相总畸变电流越限日累计时间 = " + minutes("CurrentTotal", 0), 0);
+    for (size_t i = 0; i < Rec.Count("Current"); ++i)
+        Output(Format(phase + "相次%d谐波电流越限日累计时间 = %s", static_cast<int>(i) + 2, minutes("Current", i)), 0);
+}

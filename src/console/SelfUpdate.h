@@ -1,0 +1,104 @@
+#pragma once
+// Self-update of the program from an update server. The client connects, the server speaks
+// first: it announces its version, and when that is newer and the operator agrees, sends one
+// or more files (name, size, data parts) and an end message. Every server message gets one
+// reply. Files are received into the folder "TEMP" beside the program and moved into place
+// after the end message; the files they replace stay in "TEMP" with the suffix "OLD".
+//
+// Only files received whole are installed; a name with a folder part is refused; a stalled or
+// dropped server abandons the transfer.
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QTcpSocket;
+class QTimer;
+
+enum TSelfUpdateMsgKind : uint8_t {
+    umFileName = 1,
+    umFileData = 2,
+    umVersion = 3,
+    umEnd = 4,
+    umFileSize = 5,
+};
+
+class TSelfUpdate : public QObject {
+    Q_OBJECT
+public:
+    explicit TSelfUpdate(QObject* parent = nullptr);
+    ~TSelfUpdate() override;
+
+    // What the update needs of the main window.
+    std::function<void(const std::string&)> Downlink;           // a line in the downlink pane
+    std::function<void(int, const std::string&)> SetStatusText;  // a status-bar panel
+    std::function<void()> WriteConfig;                           // Config.INI written
+    std::function<void()> Restart;  // closes the window and starts the program again
+
+    // The file name of the running program in the program folder; a received
+    // "Termbench.exe" replaces it. Default: the executable's file name.
+    std::string ProgramFileName;
+    // Time without a byte from the server after which a running download is abandoned.
+    int StallMs = 30000;
+
+    QTcpSocket* ClientSocket2;
+
+    // Empties "TEMP", connects to UpdateFilesIP:UpdateFilesPort.
+    void StartSelfUpdate();
+    // One server message: everything waiting, after the framing wait.
+    void ClientSocket2Read();
+    // Moves the received files into place and offers the restart.
+    void FinishSelfUpdate();
+    // Deletes the folder "TEMP" with all its content; false when it stays.
+    static bool DeleteTempDir();
+    void ClientSocket2Error(int code);
+    void ClientSocket2Disconnect();
+
+    // A file is being received: the timer skips its tick.
+    bool Downloading() const { return running_; }
+    const std::string& ServerVersion() const { return serverVersion_; }
+    const std::vector<std::string>& ReceivedFiles() const { return received_; }
+
+    static std::string TempDir();  // ProgramDir() + "TEMP/"
+
+private:
+    void HandleMessage(const std::vector<uint8_t>& msg);
+    void Reply(std::initializer_list<uint8_t> bytes);
+    void CloseFile(bool keep);
+    void Abandon();
+    // Waits for a whole data part; false when the server stalled or dropped.
+    bool WaitWholePart();
+
+    std::string fileName_;
+    std::ofstream file_;
+    uint64_t size_ = 0;
+    uint64_t got_ = 0;
+    bool running_ = false;
+    std::string serverVersion_;
+    std::vector<std::string> received_;
+    bool reading_ = false;
+    QTimer* stall_;  // watches a running download between messages
+};
+
+// "升级后台": the update server's address and port.
+class TFUpdateFiles : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFUpdateFiles(QWidget* owner = nullptr);
+
+    // "升级": stores the edits into UpdateFilesIP and UpdateFilesPort and closes with OK; a
+    // port that is no number raises ConversionError and the dialog stays open.
+    void btnUpdateClick();
+
+    QLineEdit* edtServerIP;
+    QLineEdit* edtPort;
+    QPushButton* btnUpdate;
+};
+
+extern QPointer<TFUpdateFiles> FUpdateFiles;

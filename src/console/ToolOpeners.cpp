@@ -1,0 +1,198 @@
+#include "console/ToolOpeners.h"
+
+#include <QComboBox>
+#include <map>
+#include <memory>
+
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Share/PubShare.h"
+#include "console/FrameHelpers.h"
+#include "console/MenuTable.h"
+#include "console/UnitMain.h"
+#include "platform/Dialogs.h"
+#include "platform/FormBuilder.h"
+
+namespace {
+// How an opener treats its form.
+enum class TLife {
+    Modal,             // a new instance shown modally, freed after
+    FreedOnOk,         // freed when closed with OK; otherwise kept hidden until the next opening
+    FreedOnCancel,     // freed when closed with Cancel; otherwise kept hidden until the next opening
+    WhenEmpty,         // created only when its form variable is empty; freed after
+    SendOnOk,          // modal; OK: link check and its data unit sent with Pn 0; freed after
+    Modeless,          // a new instance each time, shown modeless, owned by the main window
+    MultiDataId,       // the multi data-identifier query
+};
+
+struct TToolRow {
+    const char* Item;
+    TLife Life;
+    uint8_t Afn = 0;
+    uint16_t Fn = 0;
+};
+
+const TToolRow kToolRows[] = {
+    {"P1", TLife::FreedOnOk},                 // production set-up
+    {"N5", TLife::WhenEmpty},                 // terminal upgrade
+    {"FTP1", TLife::SendOnOk, 0x0F, 97},      // FTP upgrade
+    {"N3", TLife::Modal},                     // automatic calibration
+    {"N6", TLife::FreedOnCancel},             // manual calibration
+    {"C1", TLife::Modal},                     // parameter manager: "关闭" is Cancel, so freed on close
+    {"N4", TLife::Modeless},                  // self-defined frames
+    {"mniN5", TLife::Modal},                  // file download: a kept window took every 0FH F1 answer
+    {"mniN6", TLife::Modal},                  // cyclic clock query
+    {"mniN7", TLife::Modeless},               // frame parser
+    {"NScheme", TLife::Modeless},             // test schemes
+    {"N13", TLife::MultiDataId},              // multi data-identifier query
+    {"mniN18", TLife::FreedOnCancel},         // data statistics
+    {"AFN10F001", TLife::Modal},              // transparent forwarding: the form sends itself
+    {"AFN10F009", TLife::SendOnOk, 0x10, 9},  // meter reading forwarding
+};
+
+const TToolRow* FindRow(const std::string& item) {
+    for (const TToolRow& r : kToolRows)
+        if (item == r.Item) return &r;
+    return nullptr;
+}
+
+std::map<std::string, TToolForm>& Forms() {
+    static std::map<std::string, TToolForm> forms;
+    return forms;
+}
+
+bool Serves(const TMenuRow& row) { return FindRow(row.Name) && FindToolForm(row.Name); }
+
+// A form left hidden by an earlier opening goes before the next one is made.
+void FreeKept(const TToolForm& tool) {
+    if (QDialog* kept = tool.Current(); kept && !kept->isVisible()) delete kept;
+}
+
+int RunModal(QDialog& form) { return Dialogs::exec(form); }
+}  // namespace
+
+bool RegisterToolForm(const std::string& item, TToolForm form) {
+    Forms()[item] = std::move(form);
+    return true;
+}
+
+const TToolForm* FindToolForm(const std::string& item) {
+    auto it = Forms().find(item);
+    return it == Forms().end() || !it->second.Create ? nullptr : &it->second;
+}
+
+void RegisterToolOpeners(TMenuHandlers& handlers) {
+    const auto open = [](TMainForm& window, const TMenuRow& row) { OpenTool(window, row.Name); };
+    handlers.SetForRows(TMenuKind::Tool, "tools", Serves, open);
+    handlers.SetForRows(TMenuKind::Forward, "tools", Serves, open);
+}
+
+void OpenTool(TMainForm& window, const std::string& item) {
+    const TToolRow* row = FindRow(item);
+    const TToolForm* tool = FindToolForm(item);
+    if (!row || !tool) return;
+    QWidget* owner = &window;
+    switch (row->Life) {
+        case TLife::Modal: {
+            std::unique_ptr<QDialog> form(tool->Create(owner));
+            RunModal(*form);
+            break;
+        }
+        case TLife::FreedOnOk:
+        case TLife::FreedOnCancel: {
+            FreeKept(*tool);
+            QDialog* form = tool->Create(owner);
+            const int result = RunModal(*form);
+            const bool freed = row->Life == TLife::FreedOnOk ? result == QDialog::Accepted : result == QDialog::Rejected;
+            if (freed) delete form;
+            break;
+        }
+        case TLife::WhenEmpty: {
+            QDialog* form = tool->Current();
+            if (!form) form = tool->Create(owner);
+            std::unique_ptr<QDialog> owned(form);
+            RunModal(*form);
+            break;
+        }
+        case TLife::SendOnOk: {
+            std::unique_ptr<QDialog> form(tool->Create(owner));
+            if (RunModal(*form) != QDialog::Accepted) break;
+            window.CheckFrontLink();
+            TSendFrameStream stream;
+            if (tool->Build) tool->Build(*form, stream);
+            window.SendFrame(stream, row->Afn, row->Fn, 0);
+            break;
+        }
+        case TLife::Modeless: {
+            QDialog* form = tool->Create(owner);
+            form->setModal(false);
+            form->show();
+            break;
+        }
+        case TLife::MultiDataId:
+            N13Click(window);
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- multi data-identifier query
+
+const std::vector<std::string>& MultiDataIdAfnItems() {
+    static const std::vector<std::string> items = {"04-设置参数",   "05-控制命令",     "09-请求终端配置及信息",
+                                                   "0A-查询参数",   "0B-请求任务数据", "0C-请求1类数据",
+                                                   "0D-请求2类数据"};
+    return items;
+}
+
+std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText, const std::vector<TMultiDataIdRow>& rows) {
+    // An empty table sends nothing.
+    if (rows.empty()) return std::nullopt;
+    TMultiDataIdFrame frame;
+    frame.Afn = static_cast<uint8_t>(StrToInt("$" + afnText.substr(0, 2)));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto fn = static_cast<uint16_t>(StrToInt(rows[i].Fn));
+        const auto pn = static_cast<uint16_t>(StrToInt(rows[i].Pn));
+        if (i == 0) {
+            frame.Fn = fn;
+            frame.Pn = pn;
+        } else {
+            uint8_t id[4];
+            PnToDA(id[0], id[1], pn);
+            FnToDT(id[2], id[3], fn);
+            frame.Data.insert(frame.Data.end(), id, id + 4);
+        }
+        const std::vector<uint8_t> data = HexToBytes(rows[i].Data, rows[i].Data.size() / 2);
+        frame.Data.insert(frame.Data.end(), data.begin(), data.end());
+    }
+    return frame;
+}
+
+void N13Click(TMainForm& window) {
+    const TToolForm* tool = FindToolForm("N13");
+    if (!tool) return;
+    // The first click frees the instance made at start-up.
+    if (QDialog* old = tool->Current()) delete old;
+    std::unique_ptr<QDialog> form(tool->Create(nullptr));
+    if (auto* combo = form->findChild<QComboBox*>(QStringLiteral("CbAFNType"))) {
+        combo->clear();
+        for (const std::string& item : MultiDataIdAfnItems()) combo->addItem(QString::fromStdString(item));
+        combo->setCurrentIndex(0);
+    }
+    if (Dialogs::exec(*form) != QDialog::Accepted) return;
+
+    auto* combo = form->findChild<QComboBox*>(QStringLiteral("CbAFNType"));
+    const std::string afnText = combo ? combo->currentText().toStdString() : std::string();
+    std::vector<TMultiDataIdRow> rows;
+    for (const TControlValues::TRow& r : ReadControls(*form).Rows("CTItem")) {
+        const auto field = [&r](const char* name) {
+            auto it = r.find(name);
+            return it == r.end() ? std::string() : it->second;
+        };
+        rows.push_back({field(kMultiIdFn), field(kMultiIdPn), field(kMultiIdData)});
+    }
+    const std::optional<TMultiDataIdFrame> frame = MultiDataIdFrame(afnText, rows);
+    if (!frame) return;
+    TSendFrameStream stream;
+    if (!frame->Data.empty()) stream.Write(frame->Data.data(), frame->Data.size());
+    window.SendFrame(stream, frame->Afn, frame->Fn, frame->Pn);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The openers of the "工具" menu, of the calibration and remote-upgrade submenus and of the
+// first two forwarding items. Each tool unit registers its form for its menu item; the
+// opener of the item, its lifetime and what is sent on OK are fixed here, one row per item.
+// An item whose form is not registered has no handler and stays disabled.
+//
+//   QPointer<TProduceForm> ProduceForm;
+//   const bool registered = RegisterToolForm<TProduceForm>("P1", &ProduceForm);
+//
+// The multi data-identifier query ("N13") builds its frame here from the rows of its form
+// (TFormMultiDataId: combo CbAFNType, label LbDNum, tree list CTItem with the fields below).
+// The cyclic clock query calls the clock-query form ("mniN6") by its invokable methods
+// CountSent and StopQuery.
+#include <QDialog>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TMainForm;
+class TMenuHandlers;
+class TSendFrameStream;
+
+struct TToolForm {
+    // A new instance into the unit's form variable, owned by owner (may be null).
+    std::function<QDialog*(QWidget* owner)> Create;
+    // The instance the form variable holds, or null.
+    std::function<QDialog*()> Current;
+    // The data unit of a form closed with OK, for the items that send it (FTP1, AFN10F009).
+    std::function<void(QDialog&, TSendFrameStream&)> Build;
+};
+
+// Registers the form of a menu item; a second registration replaces the first, and one
+// without Create takes it back.
+bool RegisterToolForm(const std::string& item, TToolForm form);
+const TToolForm* FindToolForm(const std::string& item);
+
+template <class TForm>
+bool RegisterToolForm(const std::string& item, QPointer<TForm>* var,
+                      std::function<void(TForm&, TSendFrameStream&)> build = {}) {
+    TToolForm t;
+    t.Create = [var](QWidget* owner) -> QDialog* {
+        auto* form = new TForm(owner);
+        if (var) *var = form;
+        return form;
+    };
+    t.Current = [var]() -> QDialog* { return var ? var->data() : nullptr; };
+    if (build) t.Build = [build](QDialog& f, TSendFrameStream& s) { build(static_cast<TForm&>(f), s); };
+    return RegisterToolForm(item, std::move(t));
+}
+
+// The tool openers into the menu dispatch (tool items, and the forwarding items AFN10F001
+// and AFN10F009).
+void RegisterToolOpeners(TMenuHandlers& handlers);
+
+// Runs the opener of a tool item (nothing when its form is not registered).
+void OpenTool(TMainForm& window, const std::string& item);
+
+// ---- multi data-identifier query ----------------------------------------------------------
+
+// The fields of the rows of CTItem.
+inline constexpr const char* kMultiIdNo = "IDX";
+inline constexpr const char* kMultiIdAfn = "AFN";
+inline constexpr const char* kMultiIdFn = "FN";
+inline constexpr const char* kMultiIdPn = "PN";
+inline constexpr const char* kMultiIdData = "DATA";
+
+// The AFN choices the query offers, in this order.
+const std::vector<std::string>& MultiDataIdAfnItems();
+
+struct TMultiDataIdRow {
+    std::string Fn, Pn, Data;
+};
+struct TMultiDataIdFrame {
+    uint8_t Afn = 0;
+    uint16_t Fn = 0, Pn = 0;  // of the first row: the frame's own DT and DA
+    std::vector<uint8_t> Data;
+};
+// The frame of the rows: the data of row 1, then for each further row its DA, DT and data
+// (hex text, an odd last character ignored). No rows: nothing. A FN or PN that is no number,
+// or data that is no hex, raises ConversionError.
+std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText,
+                                                  const std::vector<TMultiDataIdRow>& rows);
+
+// "多数据标识查询": the form shown modally; on OK its rows go out as one frame.
+void N13Click(TMainForm& window);

@@ -1,0 +1,90 @@
+#include "tools/frmMultDataId.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "console/ToolOpeners.h"
+#include "platform/FormBuilder.h"
+#include "platform/Guarded.h"
+
+QPointer<TFormMultiDataId> FormMultiDataId;
+
+namespace {
+template <class T>
+T* Child(QWidget& form, const char* name) {
+    return form.findChild<T*>(QString::fromLatin1(name));
+}
+}  // namespace
+
+TFormMultiDataId::TFormMultiDataId(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TFormMultiDataId"));
+    setWindowTitle(QStringLiteral("多数据标识测试"));
+    auto* layout = new QVBoxLayout(this);
+    BuildControls(*this, *layout,
+                  {Ctl::Combo("CbAFNType", QStringLiteral("AFN类别"), {}),
+                   Ctl::Label("", QStringLiteral("字节数:")),
+                   Ctl::Label("LbDNum", QStringLiteral("0")),
+                   Ctl::Tree("CTItem",
+                             {{kMultiIdNo, QStringLiteral("序号")},
+                              {kMultiIdAfn, QStringLiteral("AFN")},
+                              {kMultiIdFn, QStringLiteral("FN")},
+                              {kMultiIdPn, QStringLiteral("PN")},
+                              {kMultiIdData, QStringLiteral("数据内容")}}),
+                   Ctl::Group(QStringLiteral("数据项"), 2),
+                   Ctl::Edit("EdtFN", QStringLiteral("FN")),
+                   Ctl::Edit("EdtPN", QStringLiteral("PN")),
+                   Ctl::EndGroup()});
+    layout->addWidget(new QLabel(QStringLiteral("数据内容")));
+    MemoData = new QPlainTextEdit;
+    MemoData->setObjectName(QStringLiteral("MemoData"));
+    layout->addWidget(MemoData);
+    BuildControls(*this, *layout,
+                  {Ctl::Button("BtnDeal", QStringLiteral("处理(&D)")), Ctl::Button("BtnAdd", QStringLiteral("(+)添加项(&A)")),
+                   Ctl::Button("BtnSearch", QStringLiteral("发送(&S)")), Ctl::Button("BtnClose", QStringLiteral("关闭(&C)"))});
+    CbAFNType = Child<QComboBox>(*this, "CbAFNType");
+    LbDNum = Child<QLabel>(*this, "LbDNum");
+    CTItem = Child<TTreeList>(*this, "CTItem");
+    EdtFN = Child<QLineEdit>(*this, "EdtFN");
+    EdtPN = Child<QLineEdit>(*this, "EdtPN");
+    BtnDeal = Child<QPushButton>(*this, "BtnDeal");
+    BtnAdd = Child<QPushButton>(*this, "BtnAdd");
+    BtnSearch = Child<QPushButton>(*this, "BtnSearch");
+    BtnClose = Child<QPushButton>(*this, "BtnClose");
+
+    connect(BtnDeal, &QPushButton::clicked, this, guarded([this] { BtnDealClick(); }));
+    connect(BtnAdd, &QPushButton::clicked, this, guarded([this] { BtnAddClick(); }));
+    connect(BtnSearch, &QPushButton::clicked, this, guarded([this] { accept(); }));
+    connect(BtnClose, &QPushButton::clicked, this, guarded([this] { reject(); }));
+    connect(CbAFNType, &QComboBox::currentIndexChanged, this, guarded([this] { CbAFNTypeChange(); }));
+}
+
+void TFormMultiDataId::BtnAddClick() {
+    const QString data = MemoData->toPlainText();
+    TControlValues::TRows rows = CTItem->Rows();
+    rows.push_back({{kMultiIdNo, std::to_string(rows.size() + 1)},
+                    {kMultiIdAfn, CbAFNType->currentText().left(2).toStdString()},
+                    {kMultiIdFn, EdtFN->text().toStdString()},
+                    {kMultiIdPn, EdtPN->text().toStdString()},
+                    {kMultiIdData, data.toStdString()}});
+    CTItem->SetRows(rows);
+    LbDNum->setText(QString::number(LbDNum->text().toLongLong() + data.size() / 2));
+}
+
+void TFormMultiDataId::BtnDealClick() {
+    QString text = MemoData->toPlainText();
+    text.remove(' ').remove('-').remove('\n').remove('\r');
+    MemoData->setPlainText(text);
+}
+
+void TFormMultiDataId::CbAFNTypeChange() {
+    CTItem->SetRows({});
+    LbDNum->setText(QStringLiteral("0"));
+}
+
+namespace {
+[[maybe_unused]] const bool registered = RegisterToolForm<TFormMultiDataId>("N13", &FormMultiDataId);
+}  // namespace

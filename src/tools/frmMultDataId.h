@@ -1,0 +1,39 @@
+#pragma once
+// "多数据标识测试": collects data items (FN, PN, data bytes) of one AFN; the console's
+// "多数据标识查询" sends them as one frame (console/ToolOpeners.h).
+#include <QDialog>
+#include <QPointer>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TTreeList;
+
+class TFormMultiDataId : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormMultiDataId(QWidget* owner = nullptr);
+
+    // "(+)添加项(&A)": a row from the AFN choice, FN, PN and data text; the byte count grows
+    // by the data text's length div 2.
+    void BtnAddClick();
+    // "处理(&D)": blanks, "-" and line breaks out of the data text.
+    void BtnDealClick();
+    // Another AFN: the table emptied, the byte count "0".
+    void CbAFNTypeChange();
+
+    QComboBox* CbAFNType;
+    QLabel* LbDNum;
+    TTreeList* CTItem;
+    QLineEdit* EdtFN;
+    QLineEdit* EdtPN;
+    QPlainTextEdit* MemoData;
+    QPushButton* BtnDeal;
+    QPushButton* BtnAdd;
+    QPushButton* BtnSearch;
+    QPushButton* BtnClose;
+};
+
+extern QPointer<TFormMultiDataId> FormMultiDataId;

@@ -1,0 +1,281 @@
+// The tool openers of the main window, the multi data-identifier query and the cyclic clock
+// query, with frames going to the loopback terminal behind a front-end processor.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Frame/PubFrmDef.h"
+#include "console/ToolOpeners.h"
+#include "console/UnitMain.h"
+#include "fakes/HexText.h"
+#include "fakes/MainFormEnv.h"
+#include "fakes/RecordingPrompt.h"
+#include "fakes/TerminalSim.h"
+#include "platform/Dialogs.h"
+#include "platform/FormBuilder.h"
+#include "platform/IniFile.h"
+#include "tools/frmMultDataId.h"
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+// A tool form standing in for one that is not built yet; counts its instances and the calls
+// of the clock-query tool.
+class StandInTool : public QDialog {
+    Q_OBJECT
+public:
+    explicit StandInTool(QWidget* owner) : QDialog(owner) {
+        setObjectName(QStringLiteral("StandInTool"));
+        ++alive;
+    }
+    ~StandInTool() override { --alive; }
+    Q_INVOKABLE void CountSent() { ++sent; }
+    Q_INVOKABLE void StopQuery() { ++stopped; }
+    static inline int alive = 0;
+    static inline int sent = 0;
+    static inline int stopped = 0;
+};
+QPointer<StandInTool> StandIn;
+
+// Registers the stand-in for an item for the test's lifetime, then puts back what was there.
+class StandInFor {
+public:
+    explicit StandInFor(std::string item, std::function<void(StandInTool&, TSendFrameStream&)> build = {})
+        : item_(std::move(item)) {
+        if (const TToolForm* t = FindToolForm(item_)) saved_ = *t;
+        RegisterToolForm<StandInTool>(item_, &StandIn, std::move(build));
+    }
+    ~StandInFor() {
+        delete StandIn.data();
+        RegisterToolForm(item_, saved_);
+    }
+
+private:
+    std::string item_;
+    TToolForm saved_;
+};
+
+class ToolWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IniFile ini(env.File("Config.INI"));
+        ini.WriteInteger("Server", "ChannelType", 1);
+        ini.WriteString("Server", "ServerAddress", "127.0.0.1");
+        ini.WriteInteger("Server", "ServerPort", sim.ListenAsFrontEnd());
+        form = std::make_unique<TMainForm>();
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
+        form->TermList().Add("1234-0001");
+        StandInTool::sent = StandInTool::stopped = 0;
+    }
+    void Select(bool on) { form->TermList().SetSelected(1, on); }
+
+    MainFormEnv env;
+    RecordingPrompt prompt;
+    TerminalSim sim;
+    std::unique_ptr<TMainForm> form;
+};
+
+// ---------------------------------------------------------------- multi data-identifier frame
+
+TEST(MultiDataIdFrame, RowsBecomeOneDataArea) {
+    struct Case {
+        const char* what;
+        std::vector<TMultiDataIdRow> rows;
+        uint16_t fn, pn;
+        const char* data;
+    };
+    const Case cases[] = {
+        {"one row, no data", {{"1", "0", ""}}, 1, 0, ""},
+        {"two rows", {{"2", "0", "1122"}, {"3", "1", "33"}}, 2, 0, "11 22 01 01 04 00 33"},
+        {"odd text", {{"2", "0", "11223"}}, 2, 0, "11 22"},
+        {"2, 0 and 1 bytes", {{"1", "1", "AABB"}, {"9", "8", ""}, {"25", "9", "CC"}}, 1, 1,
+         "AA BB 80 01 01 01 01 02 01 03 CC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto frame = MultiDataIdFrame("0C-请求1类数据", c.rows);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->Afn, 0x0C);
+        EXPECT_EQ(frame->Fn, c.fn);
+        EXPECT_EQ(frame->Pn, c.pn);
+        EXPECT_EQ(Hex(frame->Data), c.data);
+    }
+    EXPECT_FALSE(MultiDataIdFrame("04-设置参数", {}));
+    EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"x", "0", ""}}), ConversionError);
+    EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"1", "0", ""}, {"1", "p", ""}}), ConversionError);
+    EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"1", "0", "1G"}}), ConversionError);
+}
+
+// The form as the operator fills it: rows added with the chosen AFN, the text cleaned, the
+// byte count kept; another AFN empties the table.
+TEST(MultiDataIdForm, RowsAndByteCount) {
+    TFormMultiDataId f;
+    f.CbAFNType->addItems({"0A-查询参数", "0C-请求1类数据"});
+    f.MemoData->setPlainText("01 02-03\r\n");
+    Press(f, "BtnDeal");
+    EXPECT_EQ(f.MemoData->toPlainText(), "010203");
+    f.EdtFN->setText("2");
+    f.EdtPN->setText("0");
+    Press(f, "BtnAdd");
+    Press(f, "BtnAdd");
+    EXPECT_EQ(f.LbDNum->text(), "6");
+    const auto rows = ReadControls(f).Rows("CTItem");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].at(kMultiIdNo), "2");
+    EXPECT_EQ(rows[1].at(kMultiIdAfn), "0A");
+    EXPECT_EQ(rows[1].at(kMultiIdData), "010203");
+    f.CbAFNType->setCurrentIndex(1);
+    EXPECT_TRUE(ReadControls(f).Rows("CTItem").empty());
+    EXPECT_EQ(f.LbDNum->text(), "0");
+}
+
+TEST_F(ToolWindowTest, MultiDataIdQuerySendsOneFrame) {
+    Select(true);
+    const auto fill = [](std::vector<std::array<const char*, 3>> rows) {
+        return [rows](QDialog& d) {
+            auto& f = static_cast<TFormMultiDataId&>(d);
+            EXPECT_EQ(f.CbAFNType->count(), 7);
+            EXPECT_EQ(f.CbAFNType->currentText(), "04-设置参数");
+            SetControl(f, "CbAFNType", QStringLiteral("0A-查询参数"));
+            for (const auto& r : rows) {
+                SetControl(f, "EdtFN", QString::fromUtf8(r[0]));
+                SetControl(f, "EdtPN", QString::fromUtf8(r[1]));
+                SetControl(f, "MemoData", QString::fromUtf8(r[2]));
+                Press(f, "BtnAdd");
+            }
+            Press(f, "BtnSearch");
+        };
+    };
+    DialogScript script;
+    script.Then("TFormMultiDataId", fill({{"2", "0", "1122"}, {"3", "1", "33"}}))
+        .Then("TFormMultiDataId", fill({{"x", "0", ""}}))
+        .Then("TFormMultiDataId", fill({}))
+        .Then("TFormMultiDataId", [](QDialog& d) { Press(d, "BtnClose"); });
+    for (int i = 0; i < 4; ++i) {
+        form->MenuItem("N13")->trigger();  // as clicked: errors end in a box
+        EXPECT_TRUE(FormMultiDataId.isNull());
+    }
+    EXPECT_TRUE(script.AllRun());
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x0A).empty(); }));
+    QTest::qWait(200);
+    const auto frames = sim.ReceivedOf(0x0A);
+    ASSERT_EQ(frames.size(), 1u);  // FN "x", no rows and Cancel send nothing
+    EXPECT_EQ(frames[0].Fn, 2);
+    EXPECT_EQ(frames[0].Pn, 0);
+    EXPECT_EQ(Hex(Bytes(frames[0].Data.begin(), frames[0].Data.begin() + 7)), "11 22 01 01 04 00 33");
+    ASSERT_EQ(prompt.calls.size(), 1u);  // the conversion error of FN "x"
+}
+
+// ---------------------------------------------------------------- cyclic clock query
+
+TEST_F(ToolWindowTest, ClockQueryTickSendsOrStops) {
+    StandInFor tool("mniN6");
+    StandIn = new StandInTool(form.get());
+
+    form->tmrQueryF1->start(60000);
+    Select(false);
+    prompt.calls.clear();
+    form->tmrQueryF1Timer();
+    EXPECT_FALSE(form->tmrQueryF1->isActive());
+    EXPECT_EQ(StandInTool::stopped, 1);
+    EXPECT_EQ(prompt.calls.size(), 1u);  // "请选择终端!!!"
+
+    Select(true);
+    form->tmrQueryF1->start(60000);
+    form->tmrQueryF1Timer();
+    EXPECT_TRUE(form->tmrQueryF1->isActive());
+    EXPECT_EQ(StandInTool::sent, 1);
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x0C, 2).size() == 1; }));
+    EXPECT_EQ(sim.ReceivedOf(0x0C).size(), 1u);
+
+    // Without the window the tick still queries.
+    delete StandIn.data();
+    form->tmrQueryF1Timer();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x0C, 2).size() == 2; }));
+}
+
+// ---------------------------------------------------------------- openers and lifetimes
+
+TEST_F(ToolWindowTest, ItemIsEnabledOnceItsFormIsRegistered) {
+    ASSERT_EQ(FindToolForm("mniN7"), nullptr);
+    EXPECT_FALSE(form->MenuItem("mniN7")->isEnabled());
+    {
+        StandInFor tool("mniN7");
+        form->RefreshMenuHandlers();
+        EXPECT_TRUE(form->MenuItem("mniN7")->isEnabled());
+        // Modeless: a new window each time, left open.
+        form->MenuClick("mniN7");
+        form->MenuClick("mniN7");
+        EXPECT_EQ(StandInTool::alive, 2);
+        EXPECT_TRUE(StandIn->isVisible());
+        delete StandIn.data();
+    }
+    qDeleteAll(form->findChildren<StandInTool*>());
+    form->RefreshMenuHandlers();
+    EXPECT_FALSE(form->MenuItem("mniN7")->isEnabled());
+}
+
+TEST_F(ToolWindowTest, ModalToolsLiveAsTheirRowsSay) {
+    struct Case {
+        const char* item;
+        bool ok;
+        int aliveAfter;
+    };
+    const Case cases[] = {
+        {"P1", true, 0},      {"P1", false, 1},      // production: kept after the close box
+        {"N6", false, 0},     {"N6", true, 1},       // manual calibration: freed on Cancel only
+        {"mniN18", false, 0}, {"mniN18", true, 1},   // statistics
+        {"C1", false, 0},     {"mniN5", false, 0},   // parameter manager, file download
+        {"N3", true, 0},      {"mniN6", true, 0},    // calibration, clock query
+        {"N5", true, 0},      {"AFN10F001", true, 0}, // terminal upgrade, transparent forwarding
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.ok ? " OK" : " Cancel"));
+        StandInFor tool(c.item);
+        DialogScript script;
+        const auto close = [ok = c.ok](QDialog& d) { ok ? d.accept() : d.reject(); };
+        script.Then("StandInTool", close).Then("StandInTool", close);
+        form->MenuClick(c.item);
+        EXPECT_EQ(StandInTool::alive, c.aliveAfter);
+        EXPECT_EQ(StandIn.isNull(), c.aliveAfter == 0);
+        // A window kept hidden goes with the next opening.
+        form->MenuClick(c.item);
+        EXPECT_EQ(StandInTool::alive, c.aliveAfter);
+        EXPECT_TRUE(script.AllRun());
+    }
+}
+
+TEST_F(ToolWindowTest, FtpUpgradeSendsItsDataUnitOnOk) {
+    Select(true);
+    StandInFor tool("FTP1", [](StandInTool&, TSendFrameStream& s) {
+        const uint8_t unit[] = {0xA1, 0xB2};
+        s.Write(unit, sizeof unit);
+    });
+    DialogScript script;
+    script.Then("StandInTool", [](QDialog& d) { d.reject(); }).Then("StandInTool", [](QDialog& d) { d.accept(); });
+    form->MenuClick("FTP1");
+    form->MenuClick("FTP1");
+    EXPECT_EQ(StandInTool::alive, 0);
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x0F).empty(); }));
+    QTest::qWait(100);
+    const auto frames = sim.ReceivedOf(0x0F);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].Fn, 97);
+    EXPECT_EQ(frames[0].Pn, 0);
+    EXPECT_EQ(Hex(Bytes(frames[0].Data.begin(), frames[0].Data.begin() + 2)), "A1 B2");
+}
+}  // namespace
+
+#include "ToolOpenersTest.moc"
