@@ -54,6 +54,6 @@ namespace {
     .Form = &A4F203SetForm,
     .Build = UnitFromValues<TA4F203SetForm>(BuildA4F203),
     .Fill = FillFromValues<TA4F203SetForm>(A4F203Values),
-    .TermTypes = TTermTypes::Vavodo,
+    .ForTermType = TermTypes::Vavodo,
 });
 }  // namespace

@@ -69,6 +69,6 @@ namespace {
     .Pn = TPnSource::ControlEdit,
     .Build = UnitFromValues<TA4F204SetForm>(BuildA4F204),
     .Fill = FillFromValues<TA4F204SetForm>(A4F204Values),
-    .TermTypes = TTermTypes::Vavodo,
+    .ForTermType = TermTypes::Vavodo,
 });
 }  // namespace

@@ -66,7 +66,7 @@ namespace {
     .Form = &A4F208SetForm,
     .Build = UnitFromValues<TA4F208SetForm>(BuildA4F208),
     .Fill = FillFromValues<TA4F208SetForm>(A4F208Values),
-    .TermTypes = TTermTypes::Vavodo,
+    .ForTermType = TermTypes::Vavodo,
     .AfterClose = AfterA4F208,
 });
 }  // namespace

@@ -48,6 +48,6 @@ namespace {
     .Form = &A4F215SetForm,
     .Build = UnitFromValues<TA4F215SetForm>(BuildA4F215),
     .Fill = FillFromValues<TA4F215SetForm>(A4F215Values),
-    .TermTypes = TTermTypes::Vavodo,
+    .ForTermType = TermTypes::Vavodo,
 });
 }  // namespace

@@ -52,6 +52,6 @@ namespace {
     .LinkCheck = false,
     .Build = UnitFromValues<TA4F219CORSetForm>(BuildA4F219COR),
     .Fill = FillFromValues<TA4F219CORSetForm>(A4F219CORValues),
-    .TermTypes = TTermTypes::Vavodo,
+    .ForTermType = TermTypes::Vavodo,
 });
 }  // namespace

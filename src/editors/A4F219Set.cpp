@@ -44,6 +44,6 @@ namespace {
     .LinkCheck = false,
     .Build = FormDataUnit<TA4F219SetForm>(),
     .Fill = [](TA4F219SetForm& f, const TAFN4_F219_Class& unit) { f.ShowParams(const_cast<TAFN4_F219_Class&>(unit), 0); },
-    .TermTypes = TTermTypes::Other,
+    .ForTermType = TermTypes::NotVavodo,
 });
 }  // namespace

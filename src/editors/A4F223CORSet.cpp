@@ -37,6 +37,6 @@ namespace {
     .Fn = 223,
     .Form = &A4F223CORSetForm,
     .Fill = FillFromValues<TA4F223CORSetForm>(A4F223CORValues),
-    .TermTypes = TTermTypes::Vavodo,
+    .ForTermType = TermTypes::Vavodo,
 });
 }  // namespace

@@ -73,6 +73,6 @@ namespace {
     .LinkCheck = false,
     .Build = UnitFromValues<TA4F224CORSetForm>(BuildA4F224COR),
     .Fill = FillFromValues<TA4F224CORSetForm>(A4F224CORValues),
-    .TermTypes = TTermTypes::Vavodo,
+    .ForTermType = TermTypes::Vavodo,
 });
 }  // namespace

@@ -16,6 +16,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "console/Config.h"
 #include "console/Console.h"
+#include "editors/GetParam.h"
 #include "platform/InputChecks.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
@@ -95,6 +96,7 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
         if (c->Uplink) c->Uplink(text, level);
     };
     h.Replies = &console.Dispatch.Replies();
+    h.Config = &console.Send.Config();
 }
 
 // ---- checks --------------------------------------------------------------------------------
@@ -262,6 +264,9 @@ void TEditorForm::QueryButtonClick() {
             if (h.SendFrame) h.SendFrame(s, Query.Afn, Fn, pn);
             break;
         }
+        case TQuerySpec::CountedTable:
+            CountedTableQuery(Fn, this);
+            break;
     }
 }
 

@@ -20,8 +20,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "PubDef/Common/Globals.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
 #include "console/ReplyDispatch.h"
@@ -39,52 +41,55 @@ enum class TPnSource {
     NamedEdit     // a decimal number in the edit named PnEdit
 };
 
-// The terminal types an entry serves: every type, the Vavodo edition (CurTermType 1) alone, or
-// every other type. Two entries may share an Fn when they serve different types; the answer
-// fill runs only under the entry's types.
-enum class TTermTypes { Any, Vavodo, Other };
-bool ServesTermType(TTermTypes types);
-
 struct TSetCommand {
     uint8_t Afn = 0x04;
     uint16_t Fn = 0;
     TPnSource PnSource = TPnSource::None;
     bool LinkCheck = true;
     const char* PnEdit = "";
+    // The link is checked before the form is shown rather than after its OK.
+    bool LinkCheckFirst = false;
 };
 
 template <class TForm>
 using TBuildUnit = std::function<void(TForm& form, TSendFrameStream& stream)>;
 
-// A new data unit through its family's constructor, and its data unit into a stream: the
-// parameter units with WriteToStream, the command units with EncodeDataUnit.
+// A new data unit through its family's constructor, and its data unit into a stream: requests
+// with EncodeDataUnit, parameter units their item 0, control units their record.
 template <class TUnit>
 std::unique_ptr<TUnit> NewUnit() {
     return TUnit::template Create<TUnit>();
 }
 template <class TUnit>
-void WriteUnit(TUnit& unit, TSendFrameStream& stream) {
+void WriteUnit(TUnit& unit, TMemoryStream& stream) {
     if constexpr (requires { unit.EncodeDataUnit(stream); })
         unit.EncodeDataUnit(stream);
-    else
+    else if constexpr (requires { unit.WriteToStream(stream, 0); })
         unit.WriteToStream(stream, 0);
+    else
+        unit.WriteToStream(stream);
 }
 
 // The Pn of the source; nothing for a cancelled Pn dialog.
 std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command);
 
+// send, when given, takes the place of building and sending one frame (commands that send
+// several frames, or requests without data unit).
 // What a command does after its editor has closed: the values of the confirmed form, nullptr
 // when it was not confirmed.
 using TAfterClose = std::function<void(const TControlValues* confirmed)>;
 
 template <class TForm>
 void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuildUnit<TForm>& build,
-                   const std::function<void(TForm&)>& preset = {}, const TAfterClose& afterClose = {}) {
-    std::optional<TControlValues> confirmed;
-    if (!build) {
+                   const std::function<void(TForm&)>& preset = {}, const std::function<void(TForm&)>& send = {},
+                   const TAfterClose& afterClose = {}) {
+    if (command.LinkCheck && command.LinkCheckFirst && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+    // A form that sends by itself is only shown.
+    if (!build && !send) {
         OpenEditor<TForm>(var, preset, {});
         return;
     }
+    std::optional<TControlValues> confirmed;
     OpenEditor<TForm>(var, preset, [&](TForm& form) {
         if (afterClose) confirmed = form.Values();
         // The point dialog comes right after the editor, before anything is checked or built.
@@ -93,7 +98,12 @@ void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuil
             dialogPn = CommandPn(form, command);
             if (!dialogPn) return;
         }
-        if (command.LinkCheck && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+        if (command.LinkCheck && !command.LinkCheckFirst && EditorHost().CheckFrontLink)
+            EditorHost().CheckFrontLink();
+        if (send) {
+            send(form);
+            return;
+        }
         std::optional<uint16_t> pn = dialogPn;
         if (!pn) pn = CommandPn(form, command);
         TSendFrameStream stream;
@@ -109,6 +119,16 @@ TBuildUnit<TForm> UnitFromValues(void (*fill)(const TControlValues&, TUnit&)) {
     return [fill](TForm& form, TSendFrameStream& stream) {
         auto unit = NewUnit<TUnit>();
         fill(form.Values(), *unit);
+        WriteUnit(*unit, stream);
+    };
+}
+
+// The same from the form itself (controls the values do not carry: pickers, memo lines).
+template <class TForm, class TUnit>
+TBuildUnit<TForm> UnitFromForm(void (*fill)(TForm&, TUnit&)) {
+    return [fill](TForm& form, TSendFrameStream& stream) {
+        auto unit = NewUnit<TUnit>();
+        fill(form, *unit);
         WriteUnit(*unit, stream);
     };
 }
@@ -156,15 +176,32 @@ struct TEditorEntry {
     std::function<std::vector<uint8_t>()> DefaultUnit;
     // The production form's fill of an answer; empty for the Fn without one.
     std::function<TProduceFill(const TReplyEvent&)> Produce;
-    TTermTypes TermTypes = TTermTypes::Any;
-    // A hidden instance made into the form variable at start-up (subscribed to its answers);
-    // empty for the editors that exist only while their command shows them.
+    // The terminal types the entry serves (null: all): its menu items open its form and
+    // answers fill it only while CurTermType is one of them. Two entries may share an AFN and
+    // Fn, or a menu item, when both name their types.
+    bool (*ForTermType)(int TermType) = nullptr;
+    // A hidden instance made into the form variable when the editors are wired (subscribed to
+    // its answers); empty for the editors that exist only while their command shows them.
     std::function<void()> CreateAtStartup;
+
+    bool Serves(int termType) const { return !ForTermType || ForTermType(termType); }
 
     // The AFN of the answers and queries: 0AH for 04H, AAH for A4H; a command AFN answers
     // under its own.
     uint8_t AnswerAfn() const { return Afn == 0xA4 ? 0xAA : Afn == 0x04 ? 0x0A : Afn; }
+    // Parameter editors (AFN 04H, A4H) are queried and filled by their answers; the commands
+    // of the other AFN have no answer to fill, and two of their items may send the same Fn.
+    bool Answered() const { return Afn == 0x04 || Afn == 0xA4; }
 };
+
+// The type of a command entry that builds no data-unit object.
+struct TNoUnit {};
+
+// Terminal-type choices of entries that share an Fn with a variant of another type.
+namespace TermTypes {
+inline bool Vavodo(int termType) { return termType == 1; }
+inline bool NotVavodo(int termType) { return termType != 1; }
+}  // namespace TermTypes
 
 template <class TForm, class TUnit>
 struct TEditorSpec {
@@ -175,15 +212,24 @@ struct TEditorSpec {
     TPnSource Pn = TPnSource::None;
     bool LinkCheck = true;
     const char* PnEdit = "";
+    bool LinkCheckFirst = false;
     TBuildUnit<TForm> Build = {};
+    // Before the form is shown (caption, Fn and choices an opener sets).
+    std::function<void(TForm&)> Preset = {};
+    // In place of the one frame of Build (see RunSetCommand).
+    std::function<void(TForm&)> Send = {};
     std::function<void(TForm&, const TUnit&)> Fill = {};
     std::function<TProduceFill(const TUnit&)> Produce = {};
-    TTermTypes TermTypes = TTermTypes::Any;
+    // The terminal types the entry serves (null: all); see TEditorEntry::ForTermType.
+    bool (*ForTermType)(int TermType) = nullptr;
+    // After the editor closed (see RunSetCommand).
     TAfterClose AfterClose = {};
+    // A hidden instance at start-up (see TEditorEntry::CreateAtStartup).
     bool AtStartup = false;
 };
 
-// Adds an entry; false when an entry for its AFN and Fn, or one of its menu items, exists.
+// Adds an entry; false when one of its menu items has an entry, or, for a parameter editor,
+// when an entry for its AFN and Fn exists.
 bool AddEditorEntry(TEditorEntry entry);
 
 template <class TForm, class TUnit>
@@ -193,23 +239,31 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
     e.Afn = spec.Afn;
     e.Fn = spec.Fn;
     e.Fills = static_cast<bool>(spec.Fill);
-    e.TermTypes = spec.TermTypes;
     const uint8_t answerAfn = e.AnswerAfn();
     QPointer<TForm>* var = spec.Form;
     auto fill = spec.Fill;
-    // The answer fill, subscribed for as long as the form exists.
-    auto subscribe = [answerAfn, fn = spec.Fn, fill, types = spec.TermTypes](TForm& form) {
-        if (!EditorHost().Replies || !fill) return;
-        TForm* f = &form;
-        SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
-                           Typed<TUnit>([f, fill, types](const TUnit& unit, const TReplyEvent&) {
-                               if (ServesTermType(types)) fill(*f, unit);
-                           }));
+    auto forType = spec.ForTermType;
+    e.ForTermType = forType;
+    // The answer fill, subscribed for as long as the form exists; an entry of its own terminal
+    // types fills only while the current type is one of them.
+    auto subscribe = [answerAfn, fn = spec.Fn, fill, forType](TForm& form) {
+        if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+            if (!EditorHost().Replies || !fill) return;
+            TForm* f = &form;
+            SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
+                               Typed<TUnit>([f, fill, forType](const TUnit& unit, const TReplyEvent&) {
+                                   if (!forType || forType(Globals().CurTermType)) fill(*f, unit);
+                               }));
+        }
     };
-    const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit};
+    const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit, spec.LinkCheckFirst};
     auto build = spec.Build;
-    e.Run = [var, command, build, subscribe, after = spec.AfterClose] {
-        RunSetCommand<TForm>(*var, command, build, subscribe, after);
+    auto preset = [subscribe, presetForm = spec.Preset](TForm& form) {
+        subscribe(form);
+        if (presetForm) presetForm(form);
+    };
+    e.Run = [var, command, build, preset, send = spec.Send, after = spec.AfterClose] {
+        RunSetCommand<TForm>(*var, command, build, preset, send, after);
     };
     if (spec.AtStartup)
         e.CreateAtStartup = [var, subscribe] {
@@ -217,27 +271,31 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
             *var = new TForm(EditorHost().MainWindow.data());
             subscribe(**var);
         };
-    e.Open = [var, subscribe]() -> std::unique_ptr<TEditorForm> {
+    e.Open = [var, preset]() -> std::unique_ptr<TEditorForm> {
         delete var->data();
         auto form = std::make_unique<TForm>(EditorHost().MainWindow.data());
         *var = form.get();
-        subscribe(*form);
+        preset(*form);
         return form;
     };
     if (build)
         e.Build = [build](TEditorForm& form, TSendFrameStream& stream) { build(static_cast<TForm&>(form), stream); };
     e.DefaultUnit = [] {
-        auto unit = NewUnit<TUnit>();
         TSendFrameStream s;
-        WriteUnit(*unit, s);
+        if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+            auto unit = NewUnit<TUnit>();
+            WriteUnit(*unit, s);
+        }
         return std::vector<uint8_t>(s.Memory() + 18, s.Memory() + s.Size());
     };
-    if (spec.Produce)
-        e.Produce = [produce = spec.Produce](const TReplyEvent& event) {
-            TProduceFill out;
-            Typed<TUnit>([&](const TUnit& unit, const TReplyEvent&) { out = produce(unit); })(event);
-            return out;
-        };
+    if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+        if (spec.Produce)
+            e.Produce = [produce = spec.Produce](const TReplyEvent& event) {
+                TProduceFill out;
+                Typed<TUnit>([&](const TUnit& unit, const TReplyEvent&) { out = produce(unit); })(event);
+                return out;
+            };
+    }
     return AddEditorEntry(std::move(e));
 }
 
@@ -246,12 +304,14 @@ void CreateStartupEditors();
 
 // Every entry, by AFN and Fn.
 std::vector<const TEditorEntry*> EditorEntries();
-// The entry of the Fn that serves the current terminal type (else any entry of the Fn).
+// Of several entries for one AFN and Fn or one menu item, the one that serves the current
+// terminal type, else the first.
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn);
 const TEditorEntry* FindEditorByMenuItem(const std::string& name);
 
-// The set commands of the entries' menu items, and the query items of "查询参数(&A)" for the
-// entries' Fn (QueryFn with the item's AFN, Fn and Pn kind), into the menu dispatch.
+// The set commands of the entries' menu items, the query items of "查询参数(&A)" for the
+// entries' Fn (QueryFn with the item's AFN, Fn and Pn kind) and the counted-table queries,
+// into the menu dispatch.
 void RegisterEditorCommands(TMenuHandlers& handlers);
 
 // The production set-up form's fills: every entry with one is subscribed for as long as the

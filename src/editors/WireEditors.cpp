@@ -3,7 +3,12 @@
 #include <memory>
 
 #include "console/MenuTable.h"
+#include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
+#include "editors/A5ControlForms.h"
+#include "editors/A5MeterForms.h"
+#include "editors/A6Commands.h"
+#include "editors/AEEventForms.h"
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
 #include "editors/QueryInput.h"
@@ -46,8 +51,15 @@ void WireQueryDialogs(TMainForm& window) {
 
 void WireEditors(TMainForm& window) {
     RegisterEditorCommands(MenuHandlers());
+    RegisterControlCommands(MenuHandlers());
     window.RefreshMenuHandlers();
     BindEditorHost(window.Console(), &window);
     WireQueryDialogs(window);
+    // After the host: the start-up forms subscribe to their answers.
     CreateStartupEditors();
+    CreateStartupControlForms(&window);
+    CreateStartupMeterForms(&window);
+    CreateStartupEventForms(&window);
+    WireSecurity(window);
+    CreateStartupToolForms(window);
 }

@@ -73,8 +73,9 @@ protected:
 };
 
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
-    const auto entries = EditorEntries();
-    ASSERT_EQ(entries.size(), 46u);
+    std::vector<const TEditorEntry*> entries = EditorEntries();
+    std::erase_if(entries, [](const TEditorEntry* e) { return !e->Answered(); });
+    ASSERT_EQ(entries.size(), 49u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     for (const TEditorEntry* e : entries) {
         SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
@@ -82,46 +83,49 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         for (const std::string& item : e->MenuItems) {
             const TMenuRow* row = FindMenuRow(item);
             ASSERT_NE(row, nullptr) << item;
-            EXPECT_EQ(row->Kind, e->Afn == 0x10 ? TMenuKind::Forward : TMenuKind::ParamSet);
+            EXPECT_EQ(row->Kind, TMenuKind::ParamSet);
             EXPECT_EQ(row->Afn, e->Afn);
             EXPECT_EQ(row->Fn, e->Fn);
+            // An item the type's profile hides (another type's variant) is disabled with it.
             const QAction* action = window->MenuItem(QString::fromStdString(item));
-            if (action->isVisible()) EXPECT_TRUE(action->isEnabled()) << item;
+            EXPECT_TRUE(action->isEnabled() || !action->isVisible()) << item;
             EXPECT_NE(MenuHandlers().Find(*row), nullptr) << item;
         }
         for (const TMenuRow& row : MenuTable()) {
             if (row.Kind == TMenuKind::QueryFn && row.Afn == e->AnswerAfn() && row.Fn == e->Fn) {
-                const QAction* action = window->MenuItem(QString::fromStdString(row.Name));
-                if (action->isVisible()) EXPECT_TRUE(action->isEnabled()) << row.Name;
+                // Items the type's profile hides (another type's variant) are disabled with it.
+                const QAction* item = window->MenuItem(QString::fromStdString(row.Name));
+                EXPECT_TRUE(item->isEnabled() || !item->isVisible()) << row.Name;
                 EXPECT_NE(MenuHandlers().Find(row), nullptr) << row.Name;
             }
         }
 
         // Answers in place of the units whose new object is no answer the editor could send
-        // again: a time without a date (F203), five data bits less than 5 (F204), slaves
-        // with an administrative code (F216, which sends two zero bytes there).
+        // again: a time without a date (F203 of type 1), data bits below 5 (F204 of type 1),
+        // slaves with an administrative code (F216, which sends two zero bytes there).
         std::vector<uint8_t> f204(38, 0);
         f204[0] = 1, f204[1] = 8, f204[37] = 1;
         std::vector<uint8_t> f216{0x01, 0x0A, 0x06};
         for (int i = 0; i < 8; ++i) f216.insert(f216.end(), {0x00, 0x00, 0x2C, 0x01});
-        const std::map<std::pair<int, int>, std::vector<uint8_t>> samples = {
-            {{0x04, 203}, {0x00, 0x01, 0x07, 0x14, 0x05, 0x03, 0x24}}, {{0x04, 204}, f204}, {{0x04, 216}, f216}};
+        std::map<std::pair<int, int>, std::vector<uint8_t>> samples = {{{0x04, 216}, f216}};
+        if (e->Serves(1) && !e->Serves(0)) {
+            samples[{0x04, 203}] = {0x00, 0x01, 0x07, 0x14, 0x05, 0x03, 0x24};
+            samples[{0x04, 204}] = f204;
+        }
         const auto sample = samples.find({e->Afn, e->Fn});
         const std::vector<uint8_t> unit = sample != samples.end() ? sample->second : e->DefaultUnit();
         ASSERT_FALSE(unit.empty());
-        // Answers of the Vavodo edition's entries are filled under that type alone.
-        Globals().CurTermType = e->TermTypes == TTermTypes::Vavodo ? 1 : 0;
         // A form made at start-up is there, and subscribed, until the command replaces it.
         EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), static_cast<bool>(e->CreateAtStartup));
-        if (!e->Fills) {
-            EXPECT_NE(e->Open(), nullptr);
-            EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
-            continue;
-        }
+        // An entry of other terminal types is tried under the first type it serves.
+        int type = 0;
+        while (!e->Serves(type)) ++type;
+        ASSERT_LE(type, 6);
+        Globals().CurTermType = type;
         {
             std::unique_ptr<TEditorForm> form = e->Open();
             ASSERT_NE(form, nullptr);
-            EXPECT_TRUE(replies.Has(e->AnswerAfn(), e->Fn));
+            EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), e->Fills);
             // The answer must write the edits it fills; edits outside the unit (an opener's own
             // checks) keep what the form had.
             std::map<QLineEdit*, QString> kept;
@@ -144,9 +148,11 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
             form->CommitButtonClick();  // the checks pass on the answer's values
             EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
             prompt.calls.clear();
-            if (e->Build) {  // a query-only form builds nothing
-                TSendFrameStream built;
-                e->Build(*form, built);
+            TSendFrameStream built;
+            if (e->Build) e->Build(*form, built);
+            // A form no answer fills builds from what it started with; a query-only form
+            // builds nothing.
+            if (e->Fills && e->Build) {
                 EXPECT_EQ(Hex(std::vector<uint8_t>(built.Memory() + 18, built.Memory() + built.Size())), Hex(unit));
             }
         }
@@ -155,18 +161,45 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
     }
 }
 
+// The commands of the other AFN: their items are enabled, name their AFN and Fn, and the form
+// opens without subscribing to any answer.
+TEST_F(EditorEntriesTest, CommandEntriesAreOnTheMenuAndOpenTheirForm) {
+    int commands = 0;
+    for (const TEditorEntry* e : EditorEntries()) {
+        if (e->Answered()) continue;
+        ++commands;
+        SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
+        for (const std::string& item : e->MenuItems) {
+            const TMenuRow* row = FindMenuRow(item);
+            ASSERT_NE(row, nullptr) << item;
+            EXPECT_NE(row->Kind, TMenuKind::ParamSet);
+            EXPECT_EQ(row->Afn, e->Afn);
+            EXPECT_EQ(row->Fn, e->Fn);
+            // Items no type shows are disabled with their visibility; their command is there.
+            EXPECT_NE(MenuHandlers().Find(*row), nullptr) << item;
+            if (row->Design) EXPECT_TRUE(window->MenuItem(QString::fromStdString(item))->isEnabled()) << item;
+        }
+        // (A parameter editor of the same Fn may be subscribed from start-up.)
+        const bool subscribed = window->ReplyDispatch().Replies().Has(0x0A, e->Fn);
+        std::unique_ptr<TEditorForm> form = e->Open();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(window->ReplyDispatch().Replies().Has(0x0A, e->Fn), subscribed);
+    }
+    EXPECT_GT(commands, 0);
+}
+
 TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
     int enabled = 0;
     for (const TMenuRow& row : MenuTable()) {
         if (row.Kind != TMenuKind::ParamSet) continue;
         const bool has = FindEditorByMenuItem(row.Name) != nullptr;
-        // An item the terminal type's profile hides reads as disabled whatever its handler.
+        // An item the type's profile hides reads as disabled whatever its handler.
         const QAction* item = window->MenuItem(QString::fromStdString(row.Name));
         if (item->isVisible()) EXPECT_EQ(item->isEnabled(), has) << row.Name;
         EXPECT_EQ(MenuHandlers().Find(row) != nullptr, has) << row.Name;
         enabled += has;
     }
-    EXPECT_EQ(enabled, 40);
+    EXPECT_EQ(enabled, 49);
 }
 
 // Every object name of the main window's controls and of the editor forms and their
@@ -186,6 +219,8 @@ TEST_F(EditorEntriesTest, TheProtocolCoreNamesNoFormControlOrTool) {
           "TACF248SForm", "TADF248SForm", "TFFileDownload", "TAFF1SetForm", "TFormCheckDate"})
         names.insert(QString::fromLatin1(tool));
     std::erase_if(names, [](const QString& n) { return n.isEmpty() || n.startsWith("qt_"); });
+    // Control names the meter forms must carry that are also ordinary words of the protocol.
+    for (const char* word : {"Idx", "PW", "R1", "R2"}) names.erase(QString::fromLatin1(word));
     ASSERT_GT(names.size(), 100u);
 
     int files = 0;
