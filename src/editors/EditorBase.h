@@ -162,7 +162,8 @@ public:
     QCheckBox* AllPointsBox = nullptr;
 
     // Runs the checks in order; the first failing one shows its message, focuses its field
-    // and abandons the commit (the form stays open). Then Commit, then Accepted.
+    // and abandons the commit (the form stays open). Then Commit, then Accepted, unless the
+    // form sends by itself (SendsItself: it stays open for the next send).
     void CommitButtonClick();
     void CloseButtonClick();
     virtual void QueryButtonClick();
@@ -189,6 +190,7 @@ protected:
 
     std::vector<TFieldCheck> Checks;
     TQuerySpec Query;
+    bool SendsItself = false;
     QVBoxLayout* Body = nullptr;
 
 private:

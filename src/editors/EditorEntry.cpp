@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <algorithm>
+#include <set>
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/MenuTable.h"
@@ -79,11 +80,17 @@ const TEditorEntry* FindEditorByMenuItem(const std::string& name) {
 }
 
 void RegisterEditorCommands(TMenuHandlers& handlers) {
-    handlers.SetForRows(
-        TMenuKind::ParamSet, "editors", [](const TMenuRow& row) { return FindEditorByMenuItem(row.Name) != nullptr; },
-        [](TMainForm&, const TMenuRow& row) {
-            if (const TEditorEntry* e = FindEditorByMenuItem(row.Name)) e->Run();
-        });
+    // The set commands, for every kind of item an entry names (parameters, forwarding ...).
+    std::set<TMenuKind> kinds{TMenuKind::ParamSet};
+    for (const TEditorEntry* e : EditorEntries())
+        for (const std::string& item : e->MenuItems)
+            if (const TMenuRow* row = FindMenuRow(item)) kinds.insert(row->Kind);
+    for (TMenuKind kind : kinds)
+        handlers.SetForRows(
+            kind, "editors", [](const TMenuRow& row) { return FindEditorByMenuItem(row.Name) != nullptr; },
+            [](TMainForm&, const TMenuRow& row) {
+                if (const TEditorEntry* e = FindEditorByMenuItem(row.Name)) e->Run();
+            });
     // The query item of an entry's Fn: the parameter query with the item's own Pn kind.
     handlers.SetForRows(
         TMenuKind::QueryFn, "editors",

@@ -1,6 +1,6 @@
 #pragma once
 // One entry per editor Fn, in the editor's own file. The entry names the menu items that open
-// the editor, the AFN (04H or A4H) and Fn it sets, its form and form variable, where the Pn
+// the editor, the AFN (04H or A4H, or a command AFN such as 10H) and Fn it sets, its form and form variable, where the Pn
 // comes from, how the data unit is built from the form and how an answer fills the form (and
 // the production set-up form, where the Fn has such a fill). From it follow:
 //   - the set command of its menu items: the editor opened modally into its variable; on OK
@@ -10,6 +10,7 @@
 //   - the answer fill: while the form is open it is subscribed for the answer of its Fn
 //     (AFN 0AH, or AAH for A4H), over the loaded data unit;
 //   - the enabling of its menu items.
+// A form that sends by itself has no Build: its command only shows and frees it.
 //
 //   const bool registered = RegisterEditor<TA4F5SetForm, TAFN4_F5_Class>({
 //       .MenuItems = {"AFN4FN005"}, .Fn = 5, .Form = &A4F5SetForm,
@@ -49,12 +50,30 @@ struct TSetCommand {
 template <class TForm>
 using TBuildUnit = std::function<void(TForm& form, TSendFrameStream& stream)>;
 
+// A new data unit through its family's constructor, and its data unit into a stream: the
+// parameter units with WriteToStream, the command units with EncodeDataUnit.
+template <class TUnit>
+std::unique_ptr<TUnit> NewUnit() {
+    return TUnit::template Create<TUnit>();
+}
+template <class TUnit>
+void WriteUnit(TUnit& unit, TSendFrameStream& stream) {
+    if constexpr (requires { unit.EncodeDataUnit(stream); })
+        unit.EncodeDataUnit(stream);
+    else
+        unit.WriteToStream(stream, 0);
+}
+
 // The Pn of the source; nothing for a cancelled Pn dialog.
 std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command);
 
 template <class TForm>
 void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuildUnit<TForm>& build,
                    const std::function<void(TForm&)>& preset = {}) {
+    if (!build) {
+        OpenEditor<TForm>(var, preset, {});
+        return;
+    }
     OpenEditor<TForm>(var, preset, [&](TForm& form) {
         // The point dialog comes right after the editor, before anything is checked or built.
         std::optional<uint16_t> dialogPn;
@@ -75,9 +94,9 @@ void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuil
 template <class TForm, class TUnit>
 TBuildUnit<TForm> UnitFromValues(void (*fill)(const TControlValues&, TUnit&)) {
     return [fill](TForm& form, TSendFrameStream& stream) {
-        auto unit = TAFN4_ItemBasic_Class::Create<TUnit>();
+        auto unit = NewUnit<TUnit>();
         fill(form.Values(), *unit);
-        unit->WriteToStream(stream, 0);
+        WriteUnit(*unit, stream);
     };
 }
 
@@ -86,7 +105,7 @@ template <class TForm>
 TBuildUnit<TForm> FormDataUnit() {
     return [](TForm& form, TSendFrameStream& stream) {
         TB_ASSERT(form.DataUnit != nullptr, std::string(form.objectName().toStdString()) + " built no data unit");
-        form.DataUnit->WriteToStream(stream, 0);
+        WriteUnit(*form.DataUnit, stream);
     };
 }
 
@@ -116,15 +135,18 @@ struct TEditorEntry {
     // the caller owns it and frees it, which clears the variable.
     std::function<std::unique_ptr<TEditorForm>()> Open;
     // The data unit of an open form into a stream (after its commit, for forms that build
-    // on commit).
+    // on commit); empty for a form that sends by itself.
     std::function<void(TEditorForm&, TSendFrameStream&)> Build;
+    // Whether answers of the Fn fill the open form.
+    bool Fills = false;
     // The bytes of the entry's data unit as a new object of its class has them.
     std::function<std::vector<uint8_t>()> DefaultUnit;
     // The production form's fill of an answer; empty for the Fn without one.
     std::function<TProduceFill(const TReplyEvent&)> Produce;
 
-    // The AFN of the answers and queries: 0AH, or AAH for A4H.
-    uint8_t AnswerAfn() const { return Afn == 0xA4 ? 0xAA : 0x0A; }
+    // The AFN of the answers and queries: 0AH for 04H, AAH for A4H; a command AFN answers
+    // under its own.
+    uint8_t AnswerAfn() const { return Afn == 0xA4 ? 0xAA : Afn == 0x04 ? 0x0A : Afn; }
 };
 
 template <class TForm, class TUnit>
@@ -150,7 +172,8 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
     e.MenuItems = spec.MenuItems;
     e.Afn = spec.Afn;
     e.Fn = spec.Fn;
-    const uint8_t answerAfn = spec.Afn == 0xA4 ? 0xAA : 0x0A;
+    e.Fills = static_cast<bool>(spec.Fill);
+    const uint8_t answerAfn = e.AnswerAfn();
     QPointer<TForm>* var = spec.Form;
     auto fill = spec.Fill;
     // The answer fill, subscribed for as long as the form exists.
@@ -169,11 +192,12 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
         subscribe(*form);
         return form;
     };
-    e.Build = [build](TEditorForm& form, TSendFrameStream& stream) { build(static_cast<TForm&>(form), stream); };
+    if (build)
+        e.Build = [build](TEditorForm& form, TSendFrameStream& stream) { build(static_cast<TForm&>(form), stream); };
     e.DefaultUnit = [] {
-        auto unit = TAFN4_ItemBasic_Class::Create<TUnit>();
+        auto unit = NewUnit<TUnit>();
         TSendFrameStream s;
-        unit->WriteToStream(s, 0);
+        WriteUnit(*unit, s);
         return std::vector<uint8_t>(s.Memory() + 18, s.Memory() + s.Size());
     };
     if (spec.Produce)

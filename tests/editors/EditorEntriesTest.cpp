@@ -1,7 +1,7 @@
 // Every registered editor entry on the real main window, offscreen: its menu items (set and
 // query) are enabled, its form opens, an answer of its data unit that comes in through the
 // receive path fills the open form, and the form builds that data unit again; a closed form
-// takes no answer. Also: the protocol core names no form, control or tool.
+// takes no answer. A form whose answers are only shown (forwarding) takes none. Also: the protocol core names no form, control or tool.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
     const auto entries = EditorEntries();
-    ASSERT_EQ(entries.size(), 13u);
+    ASSERT_EQ(entries.size(), 19u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     for (const TEditorEntry* e : entries) {
         SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
@@ -81,7 +81,7 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         for (const std::string& item : e->MenuItems) {
             const TMenuRow* row = FindMenuRow(item);
             ASSERT_NE(row, nullptr) << item;
-            EXPECT_EQ(row->Kind, TMenuKind::ParamSet);
+            EXPECT_EQ(row->Kind, e->Afn == 0x10 ? TMenuKind::Forward : TMenuKind::ParamSet);
             EXPECT_EQ(row->Afn, e->Afn);
             EXPECT_EQ(row->Fn, e->Fn);
             EXPECT_TRUE(window->MenuItem(QString::fromStdString(item))->isEnabled()) << item;
@@ -95,6 +95,11 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         const std::vector<uint8_t> unit = e->DefaultUnit();
         ASSERT_FALSE(unit.empty());
         EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
+        if (!e->Fills) {
+            EXPECT_NE(e->Open(), nullptr);
+            EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
+            continue;
+        }
         {
             std::unique_ptr<TEditorForm> form = e->Open();
             ASSERT_NE(form, nullptr);
