@@ -108,6 +108,17 @@ const char* const kF75Keys[] = {"过电压",           "过电压回差值",    
                                 "欠电压回差值",     "总畸变电流含有率上限",   "总畸变电流含有率越限回差值",
                                 "总畸变电压含有率上限", "总畸变电压含有率越限回差值"};
 
+// F47: key, control of total-add group 1, and the items of a choice (none for an edit).
+struct TChoiceKey {
+    const char* Key;
+    const char* Control;
+    const QStringList& (*Items)();
+};
+const TChoiceKey kF47Keys[] = {{"购电单号", "F47No", nullptr},          {"追加/刷新标志", "F47Flag", FlagItems},
+                               {"购电量（费）值", "F47Value", nullptr},    {"单位1", "F47Unit1", UnitItems},
+                               {"报警门限值", "F47Alarm", nullptr},        {"单位2", "F47Unit2", UnitItems},
+                               {"跳闸门限值", "F47Trip", nullptr},         {"单位3", "F47Unit3", UnitItems}};
+
 // Table sections: the key label and the field of each column, in key order.
 struct TColumn {
     const char* Key;
@@ -240,6 +251,62 @@ int IndexOr(const QStringList& items, const std::string& text, int otherwise) {
     return i < 0 ? otherwise : i;
 }
 
+// ---- keys written and read alike: Io is the writer or the reader ---------------------------
+
+template <class Io>
+void F3ToF6(Io& io) {
+    for (const TKey& k : kF3Keys) io.Edit(kF3, k.Key, k.Control);
+    for (const TKey& k : kF4Keys) io.Edit(kF4, k.Key, k.Control);
+    for (const TKey& k : kF5Keys) io.Edit(kF5, k.Key, k.Control);
+    for (int i = 1; i <= 8; ++i) io.Edit(kF6, "No" + IntToStr(i), "F6No" + IntToStr(i));
+}
+
+template <class Io>
+void F25F26(Io& io) {
+    const std::string p = "测量点" + io.Num() + "-";
+    for (const TKey& k : kF25Keys) io.Edit(kF25, p + k.Key, io.N(k.Control));
+    io.Combo(kF25, p + "电源接线方式:", io.N("F25Wiring"), WiringItems());
+    for (size_t i = 0; i < std::size(kF26Keys); ++i)
+        io.Edit(kF26, p + kF26Keys[i], io.N("F26Edit" + IntToStr(static_cast<int64_t>(i + 1))));
+}
+
+template <class Io>
+void F28(Io& io) {
+    const std::string p = "测量点" + io.Num() + "-";
+    io.Edit(kF28, p + "功率因数分段限值1", io.N("F28Limit1"));
+    io.Edit(kF28, p + "功率因数分段限值2", io.N("F28Limit2"));
+}
+
+template <class Io>
+void F33(Io& io) {
+    const std::string p = "测量点" + io.Num() + "-";
+    for (const TKey& k : kF33Keys) io.Combo(kF33, p + k.Key, io.N(k.Control), F33Items(), 0);
+}
+
+template <class Io>
+void F47(Io& io) {
+    for (const TChoiceKey& k : kF47Keys)
+        k.Items ? io.Combo(kF47, k.Key, Sub(k.Control, 1), k.Items()) : io.Edit(kF47, k.Key, Sub(k.Control, 1));
+}
+
+template <class Io>
+void F74F75(Io& io) {
+    const std::string p = "测量点" + io.Num() + "-";
+    for (size_t i = 0; i < std::size(kF74Keys); ++i)
+        io.Edit(kF74, p + kF74Keys[i], io.N("F74Edit" + IntToStr(static_cast<int64_t>(i + 1))));
+    for (size_t i = 0; i < std::size(kF75Keys); ++i)
+        io.Edit(kF75, p + kF75Keys[i], io.N("F75Edit" + IntToStr(static_cast<int64_t>(i + 1))));
+}
+
+template <class Io>
+void F81F82(Io& io) {
+    const std::string p = "模拟量" + io.Num() + "-";
+    io.Edit(kF81, p + "直流模拟量变比", io.N("F81Ratio"));
+    io.Edit(kF82, p + "直流模拟量上限", io.N("F82Upper"));
+    io.Edit(kF82, p + "直流模拟量下限", io.N("F82Lower"));
+    io.Combo(kF82Freeze, p + "直流模拟量冻结密度", io.N("F82Freeze"), F82FreezeItems(), 0);
+}
+
 // ---- writing -------------------------------------------------------------------------------
 
 class TWriter {
@@ -252,7 +319,8 @@ public:
     void Edit(const char* section, const std::string& key, const std::string& control) {
         Put(section, key, v_.Text(control));
     }
-    void Combo(const char* section, const std::string& key, const std::string& control, const QStringList& items) {
+    void Combo(const char* section, const std::string& key, const std::string& control, const QStringList& items,
+               int /*otherwise: the reader's*/ = -1) {
         Put(section, key, ItemText(items, v_.Index(control)));
     }
     void Table(const TTableSection& t, const TControlValues::TRows& rows) {
@@ -276,10 +344,7 @@ public:
             Put(kF1, "通讯服务标志", "主动上报一般事件");
         Edit(kF1, "心跳周期", "F1Heart");
         Table(kF2Table, v_.Rows(kF2Table.DataSet));
-        for (const TKey& k : kF3Keys) Edit(kF3, k.Key, k.Control);
-        for (const TKey& k : kF4Keys) Edit(kF4, k.Key, k.Control);
-        for (const TKey& k : kF5Keys) Edit(kF5, k.Key, k.Control);
-        for (int i = 1; i <= 8; ++i) Edit(kF6, "No" + IntToStr(i), "F6No" + IntToStr(i));
+        F3ToF6(*this);
         Put(kF7, "Date", NumberList(v_, [](int i) { return "F7Day" + IntToStr(i); }, 31, 2));
         Put(kF7, "终端抄表时间", Pad2(v_.Text("F7Hour")) + Pad2(v_.Text("F7Minute")));
         Put(kF8, "记录", NumberList(v_, [](int i) { return "F8Rec" + IntToStr(i); }, 29, 2));
@@ -331,23 +396,16 @@ public:
 
     void Page3() {
         const std::string p = "测量点" + Num() + "-";
-        for (const TKey& k : kF25Keys) Edit(kF25, p + k.Key, N(k.Control));
-        Combo(kF25, p + "电源接线方式:", N("F25Wiring"), WiringItems());
-        for (size_t i = 0; i < std::size(kF26Keys); ++i)
-            Edit(kF26, p + kF26Keys[i], N("F26Edit" + IntToStr(static_cast<int64_t>(i + 1))));
+        F25F26(*this);
         int k = 0;
         for (const auto& row : v_.Rows("PNFrzClientDataSet")) {
             const auto f = [&row](const char* field) { return row.count(field) ? row.at(field) : std::string(); };
             Put(kF27, p + "冻结参数" + IntToStr(++k), "FN:" + f("FN") + ",冻结密度:" + f("FRZ") + ",说明:" + f("FNEXP"));
         }
-        Edit(kF28, p + "功率因数分段限值1", N("F28Limit1"));
-        Edit(kF28, p + "功率因数分段限值2", N("F28Limit2"));
+        F28(*this);
     }
 
-    void Page4() {
-        const std::string p = "测量点" + Num() + "-";
-        for (const TKey& k : kF33Keys) Combo(kF33, p + k.Key, N(k.Control), F33Items());
-    }
+    void Page4() { F33(*this); }
 
     void Page5() {
         const std::string p = "总加组" + Num() + "：";
@@ -370,14 +428,7 @@ public:
             Put(kF46, "单位", S(UnitItems()[0]));
         else if (v_.Checked(Sub("F46Unit2", 1)))
             Put(kF46, "单位", S(UnitItems()[1]));
-        Edit(kF47, "购电单号", Sub("F47No", 1));
-        Combo(kF47, "追加/刷新标志", Sub("F47Flag", 1), FlagItems());
-        Edit(kF47, "购电量（费）值", Sub("F47Value", 1));
-        Combo(kF47, "单位1", Sub("F47Unit1", 1), UnitItems());
-        Edit(kF47, "报警门限值", Sub("F47Alarm", 1));
-        Combo(kF47, "单位2", Sub("F47Unit2", 1), UnitItems());
-        Edit(kF47, "跳闸门限值", Sub("F47Trip", 1));
-        Combo(kF47, "单位3", Sub("F47Unit3", 1), UnitItems());
+        F47(*this);
         Put(kF48, "电控轮次标志位", NumberList(v_, [](int i) { return Sub("F48Turn" + IntToStr(i), 1); }, 8, 1));
     }
 
@@ -390,23 +441,14 @@ public:
             Put(kF73, "测量点" + num + "参数值" + IntToStr(static_cast<int64_t>(k + 1)),
                 f("Dxp") + ",补偿方式:" + f("LookVal") + ",补偿数值:" + f("Val"));
         }
-        for (size_t i = 0; i < std::size(kF74Keys); ++i)
-            Edit(kF74, p + kF74Keys[i], N("F74Edit" + IntToStr(static_cast<int64_t>(i + 1))));
-        for (size_t i = 0; i < std::size(kF75Keys); ++i)
-            Edit(kF75, p + kF75Keys[i], N("F75Edit" + IntToStr(static_cast<int64_t>(i + 1))));
+        F74F75(*this);
         std::string mode;
         for (int i = 0; i < F76Items().size(); ++i)
             if (v_.Checked(N("F76Mode" + IntToStr(i)))) mode = S(F76Items()[i]);
         Put(kF76, p + "当前状态", mode);
     }
 
-    void Page10() {
-        const std::string p = "模拟量" + Num() + "-";
-        Edit(kF81, p + "直流模拟量变比", N("F81Ratio"));
-        Edit(kF82, p + "直流模拟量上限", N("F82Upper"));
-        Edit(kF82, p + "直流模拟量下限", N("F82Lower"));
-        Combo(kF82Freeze, p + "直流模拟量冻结密度", N("F82Freeze"), F82FreezeItems());
-    }
+    void Page10() { F81F82(*this); }
 
 private:
     IniFile& ini_;
@@ -471,10 +513,7 @@ public:
         if (flag == "主动上报一般事件") r_.Set("F1GenReport", "1");
         Edit(kF1, "心跳周期", "F1Heart");
         Table(kF2Table);
-        for (const TKey& k : kF3Keys) Edit(kF3, k.Key, k.Control);
-        for (const TKey& k : kF4Keys) Edit(kF4, k.Key, k.Control);
-        for (const TKey& k : kF5Keys) Edit(kF5, k.Key, k.Control);
-        for (int i = 1; i <= 8; ++i) Edit(kF6, "No" + IntToStr(i), "F6No" + IntToStr(i));
+        F3ToF6(*this);
         // The time only with days, and converted only when present.
         if (!Ticks(kF7, "Date", [](int i) { return "F7Day" + IntToStr(i); }, 31, 2).empty()) {
             const std::string time = Get(kF7, "终端抄表时间");
@@ -526,10 +565,7 @@ public:
 
     void Page3() {
         const std::string p = "测量点" + Num() + "-";
-        for (const TKey& k : kF25Keys) Edit(kF25, p + k.Key, N(k.Control));
-        Combo(kF25, p + "电源接线方式:", N("F25Wiring"), WiringItems());
-        for (size_t i = 0; i < std::size(kF26Keys); ++i)
-            Edit(kF26, p + kF26Keys[i], N("F26Edit" + IntToStr(static_cast<int64_t>(i + 1))));
+        F25F26(*this);
         for (int k = 1; k <= 100; ++k) {
             const std::string v = Get(kF27, p + "冻结参数" + IntToStr(k));
             const std::string fn = Between(v, "FN:", ",冻结密度:");
@@ -541,14 +577,10 @@ public:
             r_.Rows("PNFrzClientDataSet").push_back(std::move(row));
             r_.Touch("PNFrzClientDataSet");
         }
-        Edit(kF28, p + "功率因数分段限值1", N("F28Limit1"));
-        Edit(kF28, p + "功率因数分段限值2", N("F28Limit2"));
+        F28(*this);
     }
 
-    void Page4() {
-        const std::string p = "测量点" + Num() + "-";
-        for (const TKey& k : kF33Keys) Combo(kF33, p + k.Key, N(k.Control), F33Items(), 0);
-    }
+    void Page4() { F33(*this); }
 
     void Page5() {
         const std::string p = "总加组" + Num() + "：";
@@ -576,14 +608,7 @@ public:
             r_.Set(Sub("F46Unit1", 1), unit == 0 ? "1" : "0");
             r_.Set(Sub("F46Unit2", 1), unit == 1 ? "1" : "0");
         }
-        Edit(kF47, "购电单号", Sub("F47No", 1));
-        Combo(kF47, "追加/刷新标志", Sub("F47Flag", 1), FlagItems());
-        Edit(kF47, "购电量（费）值", Sub("F47Value", 1));
-        Combo(kF47, "单位1", Sub("F47Unit1", 1), UnitItems());
-        Edit(kF47, "报警门限值", Sub("F47Alarm", 1));
-        Combo(kF47, "单位2", Sub("F47Unit2", 1), UnitItems());
-        Edit(kF47, "跳闸门限值", Sub("F47Trip", 1));
-        Combo(kF47, "单位3", Sub("F47Unit3", 1), UnitItems());
+        F47(*this);
         Ticks(kF48, "电控轮次标志位", [](int i) { return Sub("F48Turn" + IntToStr(i), 1); }, 8, 1);
     }
 
@@ -603,21 +628,12 @@ public:
             caps[k]["Val"] = FieldText("ClientDataSet1", "Val", After(v, ",补偿数值:"));
             r_.Touch("ClientDataSet1");
         }
-        for (size_t i = 0; i < std::size(kF74Keys); ++i)
-            Edit(kF74, p + kF74Keys[i], N("F74Edit" + IntToStr(static_cast<int64_t>(i + 1))));
-        for (size_t i = 0; i < std::size(kF75Keys); ++i)
-            Edit(kF75, p + kF75Keys[i], N("F75Edit" + IntToStr(static_cast<int64_t>(i + 1))));
+        F74F75(*this);
         const int mode = IndexOr(F76Items(), Get(kF76, p + "当前状态"), 0);
         r_.Set(N("F76Mode" + IntToStr(mode)), "1");
     }
 
-    void Page10() {
-        const std::string p = "模拟量" + Num() + "-";
-        Edit(kF81, p + "直流模拟量变比", N("F81Ratio"));
-        Edit(kF82, p + "直流模拟量上限", N("F82Upper"));
-        Edit(kF82, p + "直流模拟量下限", N("F82Lower"));
-        Combo(kF82Freeze, p + "直流模拟量冻结密度", N("F82Freeze"), F82FreezeItems(), 0);
-    }
+    void Page10() { F81F82(*this); }
 
 private:
     TPageReader& r_;
