@@ -261,13 +261,18 @@ void F3ToF6(Io& io) {
     for (int i = 1; i <= 8; ++i) io.Edit(kF6, "No" + IntToStr(i), "F6No" + IntToStr(i));
 }
 
+// Edits base1, base2 … of the sub-page under the keys p + keys[0], p + keys[1] …
+template <class Io, size_t K>
+void Numbered(Io& io, const char* section, const std::string& p, const char* const (&keys)[K], const std::string& base) {
+    for (size_t i = 0; i < K; ++i) io.Edit(section, p + keys[i], io.N(base + IntToStr(static_cast<int64_t>(i + 1))));
+}
+
 template <class Io>
 void F25F26(Io& io) {
     const std::string p = "测量点" + io.Num() + "-";
     for (const TKey& k : kF25Keys) io.Edit(kF25, p + k.Key, io.N(k.Control));
     io.Combo(kF25, p + "电源接线方式:", io.N("F25Wiring"), WiringItems());
-    for (size_t i = 0; i < std::size(kF26Keys); ++i)
-        io.Edit(kF26, p + kF26Keys[i], io.N("F26Edit" + IntToStr(static_cast<int64_t>(i + 1))));
+    Numbered(io, kF26, p, kF26Keys, "F26Edit");
 }
 
 template <class Io>
@@ -292,10 +297,8 @@ void F47(Io& io) {
 template <class Io>
 void F74F75(Io& io) {
     const std::string p = "测量点" + io.Num() + "-";
-    for (size_t i = 0; i < std::size(kF74Keys); ++i)
-        io.Edit(kF74, p + kF74Keys[i], io.N("F74Edit" + IntToStr(static_cast<int64_t>(i + 1))));
-    for (size_t i = 0; i < std::size(kF75Keys); ++i)
-        io.Edit(kF75, p + kF75Keys[i], io.N("F75Edit" + IntToStr(static_cast<int64_t>(i + 1))));
+    Numbered(io, kF74, p, kF74Keys, "F74Edit");
+    Numbered(io, kF75, p, kF75Keys, "F75Edit");
 }
 
 template <class Io>
