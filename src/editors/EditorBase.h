@@ -201,11 +201,13 @@ private:
 // ---- the opening sequence ----------------------------------------------------------------
 
 // Creates the form (owner: the main window) into var, presets it, shows it modally and, when
-// it closes with Accepted, runs onOk. The form is freed and var cleared in every case,
+// it closes with Accepted, runs onOk. An instance already in var is freed first. The form is freed and var cleared in every case,
 // exceptions included.
 template <class TForm>
 void OpenEditor(QPointer<TForm>& var, const std::function<void(TForm&)>& preset,
                 const std::function<void(TForm&)>& onOk) {
+    // An instance made at start-up (so that answers find a form) is replaced by the new one.
+    delete var.data();
     std::unique_ptr<TForm> form(new TForm(EditorHost().MainWindow.data()));
     var = form.get();
     struct TClear {

@@ -50,7 +50,7 @@ std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command)
 
 bool AddEditorEntry(TEditorEntry entry) {
     for (const TEditorEntry& e : Entries()) {
-        if (e.Afn == entry.Afn && e.Fn == entry.Fn) return false;
+        if (e.Afn == entry.Afn && e.Fn == entry.Fn && entry.Answered()) return false;
         for (const std::string& item : entry.MenuItems)
             if (std::find(e.MenuItems.begin(), e.MenuItems.end(), item) != e.MenuItems.end()) return false;
     }
@@ -68,6 +68,7 @@ std::vector<const TEditorEntry*> EditorEntries() {
 }
 
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn) {
+    // The first entry of the Fn (of the commands that share an Fn, the first registered).
     for (const TEditorEntry& e : Entries())
         if (e.Afn == afn && e.Fn == fn) return &e;
     return nullptr;

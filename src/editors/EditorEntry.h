@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "PubDef/Frame/PubFrmDef.h"
@@ -45,32 +46,40 @@ struct TSetCommand {
     TPnSource PnSource = TPnSource::None;
     bool LinkCheck = true;
     const char* PnEdit = "";
+    // The link is checked before the form is shown rather than after its OK.
+    bool LinkCheckFirst = false;
 };
 
 template <class TForm>
 using TBuildUnit = std::function<void(TForm& form, TSendFrameStream& stream)>;
 
-// A new data unit through its family's constructor, and its data unit into a stream: the
-// parameter units with WriteToStream, the command units with EncodeDataUnit.
+// A new data unit through its family's constructor, and its data unit into a stream: requests
+// with EncodeDataUnit, parameter units their item 0, control units their record.
 template <class TUnit>
 std::unique_ptr<TUnit> NewUnit() {
     return TUnit::template Create<TUnit>();
 }
 template <class TUnit>
-void WriteUnit(TUnit& unit, TSendFrameStream& stream) {
+void WriteUnit(TUnit& unit, TMemoryStream& stream) {
     if constexpr (requires { unit.EncodeDataUnit(stream); })
         unit.EncodeDataUnit(stream);
-    else
+    else if constexpr (requires { unit.WriteToStream(stream, 0); })
         unit.WriteToStream(stream, 0);
+    else
+        unit.WriteToStream(stream);
 }
 
 // The Pn of the source; nothing for a cancelled Pn dialog.
 std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command);
 
+// send, when given, takes the place of building and sending one frame (commands that send
+// several frames, or requests without data unit).
 template <class TForm>
 void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuildUnit<TForm>& build,
-                   const std::function<void(TForm&)>& preset = {}) {
-    if (!build) {
+                   const std::function<void(TForm&)>& preset = {}, const std::function<void(TForm&)>& send = {}) {
+    if (command.LinkCheck && command.LinkCheckFirst && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+    // A form that sends by itself is only shown.
+    if (!build && !send) {
         OpenEditor<TForm>(var, preset, {});
         return;
     }
@@ -81,7 +90,12 @@ void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuil
             dialogPn = CommandPn(form, command);
             if (!dialogPn) return;
         }
-        if (command.LinkCheck && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+        if (command.LinkCheck && !command.LinkCheckFirst && EditorHost().CheckFrontLink)
+            EditorHost().CheckFrontLink();
+        if (send) {
+            send(form);
+            return;
+        }
         std::optional<uint16_t> pn = dialogPn;
         if (!pn) pn = CommandPn(form, command);
         TSendFrameStream stream;
@@ -96,6 +110,16 @@ TBuildUnit<TForm> UnitFromValues(void (*fill)(const TControlValues&, TUnit&)) {
     return [fill](TForm& form, TSendFrameStream& stream) {
         auto unit = NewUnit<TUnit>();
         fill(form.Values(), *unit);
+        WriteUnit(*unit, stream);
+    };
+}
+
+// The same from the form itself (controls the values do not carry: pickers, memo lines).
+template <class TForm, class TUnit>
+TBuildUnit<TForm> UnitFromForm(void (*fill)(TForm&, TUnit&)) {
+    return [fill](TForm& form, TSendFrameStream& stream) {
+        auto unit = NewUnit<TUnit>();
+        fill(form, *unit);
         WriteUnit(*unit, stream);
     };
 }
@@ -147,7 +171,13 @@ struct TEditorEntry {
     // The AFN of the answers and queries: 0AH for 04H, AAH for A4H; a command AFN answers
     // under its own.
     uint8_t AnswerAfn() const { return Afn == 0xA4 ? 0xAA : Afn == 0x04 ? 0x0A : Afn; }
+    // Parameter editors (AFN 04H, A4H) are queried and filled by their answers; the commands
+    // of the other AFN have no answer to fill, and two of their items may send the same Fn.
+    bool Answered() const { return Afn == 0x04 || Afn == 0xA4; }
 };
+
+// The type of a command entry that builds no data-unit object.
+struct TNoUnit {};
 
 template <class TForm, class TUnit>
 struct TEditorSpec {
@@ -158,12 +188,18 @@ struct TEditorSpec {
     TPnSource Pn = TPnSource::None;
     bool LinkCheck = true;
     const char* PnEdit = "";
+    bool LinkCheckFirst = false;
     TBuildUnit<TForm> Build = {};
+    // Before the form is shown (caption, Fn and choices an opener sets).
+    std::function<void(TForm&)> Preset = {};
+    // In place of the one frame of Build (see RunSetCommand).
+    std::function<void(TForm&)> Send = {};
     std::function<void(TForm&, const TUnit&)> Fill = {};
     std::function<TProduceFill(const TUnit&)> Produce = {};
 };
 
-// Adds an entry; false when an entry for its AFN and Fn, or one of its menu items, exists.
+// Adds an entry; false when one of its menu items has an entry, or, for a parameter editor,
+// when an entry for its AFN and Fn exists.
 bool AddEditorEntry(TEditorEntry entry);
 
 template <class TForm, class TUnit>
@@ -178,34 +214,46 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
     auto fill = spec.Fill;
     // The answer fill, subscribed for as long as the form exists.
     auto subscribe = [answerAfn, fn = spec.Fn, fill](TForm& form) {
-        if (!EditorHost().Replies || !fill) return;
-        TForm* f = &form;
-        SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
-                           Typed<TUnit>([f, fill](const TUnit& unit, const TReplyEvent&) { fill(*f, unit); }));
+        if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+            if (!EditorHost().Replies || !fill) return;
+            TForm* f = &form;
+            SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
+                               Typed<TUnit>([f, fill](const TUnit& unit, const TReplyEvent&) { fill(*f, unit); }));
+        }
     };
-    const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit};
+    const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit, spec.LinkCheckFirst};
     auto build = spec.Build;
-    e.Run = [var, command, build, subscribe] { RunSetCommand<TForm>(*var, command, build, subscribe); };
-    e.Open = [var, subscribe]() -> std::unique_ptr<TEditorForm> {
+    auto preset = [subscribe, presetForm = spec.Preset](TForm& form) {
+        subscribe(form);
+        if (presetForm) presetForm(form);
+    };
+    e.Run = [var, command, build, preset, send = spec.Send] {
+        RunSetCommand<TForm>(*var, command, build, preset, send);
+    };
+    e.Open = [var, preset]() -> std::unique_ptr<TEditorForm> {
         auto form = std::make_unique<TForm>(EditorHost().MainWindow.data());
         *var = form.get();
-        subscribe(*form);
+        preset(*form);
         return form;
     };
     if (build)
         e.Build = [build](TEditorForm& form, TSendFrameStream& stream) { build(static_cast<TForm&>(form), stream); };
     e.DefaultUnit = [] {
-        auto unit = NewUnit<TUnit>();
         TSendFrameStream s;
-        WriteUnit(*unit, s);
+        if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+            auto unit = NewUnit<TUnit>();
+            WriteUnit(*unit, s);
+        }
         return std::vector<uint8_t>(s.Memory() + 18, s.Memory() + s.Size());
     };
-    if (spec.Produce)
-        e.Produce = [produce = spec.Produce](const TReplyEvent& event) {
-            TProduceFill out;
-            Typed<TUnit>([&](const TUnit& unit, const TReplyEvent&) { out = produce(unit); })(event);
-            return out;
-        };
+    if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+        if (spec.Produce)
+            e.Produce = [produce = spec.Produce](const TReplyEvent& event) {
+                TProduceFill out;
+                Typed<TUnit>([&](const TUnit& unit, const TReplyEvent&) { out = produce(unit); })(event);
+                return out;
+            };
+    }
     return AddEditorEntry(std::move(e));
 }
 
