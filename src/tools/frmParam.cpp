@@ -87,7 +87,7 @@ void Page0(TDefs& d, TNames& n) {
     d.push_back(Ctl::Group(L("F8 终端事件记录配置"), 4, true, "GroupF8"));
     for (int i = 1; i <= 29; ++i) {
         const int erc = i <= 22 ? i : i + 1;  // no ERC23 row
-        d.push_back(Ctl::Label("", L("ERC") + QString::number(erc)));
+        d.push_back(Ctl::Label(n("F8Erc" + IntToStr(i)), L("ERC") + QString::number(erc)));
         d.push_back(Ctl::Check(n("F8Rec" + IntToStr(i)), L("记录")));
         d.push_back(Ctl::Check(n("F8Imp" + IntToStr(i)), L("重要")));
         d.push_back(Ctl::Label("", {}));
