@@ -15,6 +15,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "console/Config.h"
 #include "console/Console.h"
+#include "editors/GetParam.h"
 #include "platform/InputChecks.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
@@ -94,6 +95,7 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
         if (c->Uplink) c->Uplink(text, level);
     };
     h.Replies = &console.Dispatch.Replies();
+    h.Config = &console.Send.Config();
 }
 
 // ---- checks --------------------------------------------------------------------------------
@@ -261,6 +263,9 @@ void TEditorForm::QueryButtonClick() {
             if (h.SendFrame) h.SendFrame(s, Query.Afn, Fn, pn);
             break;
         }
+        case TQuerySpec::CountedTable:
+            CountedTableQuery(Fn, this);
+            break;
     }
 }
 
