@@ -583,7 +583,8 @@ QList<QStandardItem*> RowItems(const std::vector<std::string>& names, const TCon
 
 TDataSetGrid::TDataSetGrid(QWidget& form, const QString& name, const QString& dataSet,
                            const std::vector<TGridField>& fields)
-    : QTableView(&form), model_(form.findChild<QStandardItemModel*>(dataSet, Qt::FindDirectChildrenOnly)) {
+    : QTableView(&form),
+      model_(dataSet.isEmpty() ? nullptr : form.findChild<QStandardItemModel*>(dataSet, Qt::FindDirectChildrenOnly)) {
     setObjectName(name);
     // A table shown on several pages is one data set: later grids show the first one's.
     if (!model_) {
