@@ -1,5 +1,7 @@
 #include "platform/FormBuilder.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -138,8 +140,12 @@ void WriteControls(QWidget& root, const TControlValues& values, TRowFill fill) {
     }
     const bool append = fill == TRowFill::Append;
     for (const auto& [dataSet, rows] : values.Tables()) {
+        // Grids that share a data set take its rows once.
+        std::vector<const QStandardItemModel*> done;
         for (TDataSetGrid* g : root.findChildren<TDataSetGrid*>()) {
             if (g->DataSet()->objectName().toStdString() != dataSet) continue;
+            if (std::find(done.begin(), done.end(), g->DataSet()) != done.end()) continue;
+            done.push_back(g->DataSet());
             append ? g->AppendRows(rows) : g->SetRows(rows);
         }
         if (auto* l = root.findChild<TTreeList*>(QString::fromStdString(dataSet)))
@@ -236,6 +242,12 @@ TControlDef Page(const QString& caption, const char* name) { return Def(TControl
 TControlDef EndPages() { return Def(TControlKind::EndPages, ""); }
 
 TControlDef Progress(const char* name) { return Def(TControlKind::Progress, name); }
+
+TControlDef Navigator(const char* name, const char* grid) {
+    TControlDef d = Def(TControlKind::Navigator, name);
+    d.Master = QString::fromUtf8(grid);
+    return d;
+}
 
 }  // namespace Ctl
 
@@ -379,6 +391,7 @@ private:
 void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControlDef>& defs) {
     TPlacer place(form, layout);
     std::vector<std::pair<TDataSetGrid*, const TControlDef*>> details;
+    std::vector<std::pair<QWidget*, const TControlDef*>> navigators;
     for (const TControlDef& d : defs) {
         switch (d.Kind) {
             case TControlKind::Edit: {
@@ -471,6 +484,42 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
             case TControlKind::EndPages:
                 place.ClosePages();
                 break;
+            case TControlKind::Navigator: {
+                auto* bar = new QWidget(&form);
+                bar->setObjectName(d.Name);
+                auto* row = new QHBoxLayout(bar);
+                row->setContentsMargins(0, 0, 0, 0);
+                row->addStretch();
+                place.AddWide(bar);
+                navigators.push_back({bar, &d});
+                break;
+            }
+        }
+    }
+    // The grid of a navigator may come after it in the table.
+    for (const auto& [bar, def] : navigators) {
+        auto* grid = form.findChild<TDataSetGrid*>(def->Master);
+        auto* row = static_cast<QHBoxLayout*>(bar->layout());
+        const struct {
+            const char* name;
+            const char* text;
+            int step;  // MoveTo's, or 2 append, 3 delete
+        } buttons[] = {{"First", "|<", -2}, {"Prior", "<", -1}, {"Next", ">", 1},
+                       {"Last", ">|", 9},   {"Insert", "+", 2}, {"Delete", "-", 3}};
+        for (const auto& b : buttons) {
+            auto* button = new QPushButton(QString::fromLatin1(b.text), bar);
+            button->setObjectName(def->Name + QString::fromLatin1(b.name));
+            button->setAutoDefault(false);
+            row->insertWidget(row->count() - 1, button);
+            if (!grid) continue;
+            QObject::connect(button, &QPushButton::clicked, grid, [grid, step = b.step] {
+                if (step == 2)
+                    grid->AppendRow();
+                else if (step == 3)
+                    grid->DeleteRow();
+                else
+                    grid->MoveTo(step);
+            });
         }
     }
     // Masters may come after their details in the table.
@@ -534,13 +583,18 @@ QList<QStandardItem*> RowItems(const std::vector<std::string>& names, const TCon
 
 TDataSetGrid::TDataSetGrid(QWidget& form, const QString& name, const QString& dataSet,
                            const std::vector<TGridField>& fields)
-    : QTableView(&form), model_(new QStandardItemModel(0, static_cast<int>(fields.size()), &form)) {
+    : QTableView(&form),
+      model_(dataSet.isEmpty() ? nullptr : form.findChild<QStandardItemModel*>(dataSet, Qt::FindDirectChildrenOnly)) {
     setObjectName(name);
-    model_->setObjectName(dataSet);
-    for (int c = 0; c < static_cast<int>(fields.size()); ++c) {
-        auto* h = new QStandardItem(fields[c].Title);
-        h->setData(QString::fromUtf8(fields[c].Name), FieldRole);
-        model_->setHorizontalHeaderItem(c, h);
+    // A table shown on several pages is one data set: later grids show the first one's.
+    if (!model_) {
+        model_ = new QStandardItemModel(0, static_cast<int>(fields.size()), &form);
+        model_->setObjectName(dataSet);
+        for (int c = 0; c < static_cast<int>(fields.size()); ++c) {
+            auto* h = new QStandardItem(fields[c].Title);
+            h->setData(QString::fromUtf8(fields[c].Name), FieldRole);
+            model_->setHorizontalHeaderItem(c, h);
+        }
     }
     setModel(model_);
     horizontalHeader()->setStretchLastSection(true);
@@ -630,6 +684,25 @@ void TDataSetGrid::InsertRow() { NewRowAt(currentIndex().isValid() ? currentInde
 
 void TDataSetGrid::DeleteRow() {
     if (currentIndex().isValid()) model_->removeRow(currentIndex().row());
+}
+
+void TDataSetGrid::MoveTo(int step) {
+    std::vector<int> shown;
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (!isRowHidden(r)) shown.push_back(r);
+    if (shown.empty()) return;
+    const int cur = currentIndex().isValid() ? currentIndex().row() : -1;
+    size_t at = 0;
+    while (at < shown.size() && shown[at] < cur) ++at;
+    if (step < -1)
+        at = 0;
+    else if (step == -1)
+        at = at > 0 ? at - 1 : 0;
+    else if (step == 1)
+        at = at < shown.size() && shown[at] == cur ? std::min(at + 1, shown.size() - 1) : std::min(at, shown.size() - 1);
+    else
+        at = shown.size() - 1;
+    setCurrentIndex(model_->index(shown[at], std::max(currentIndex().column(), 0)));
 }
 
 void TDataSetGrid::SetMaster(TDataSetGrid& master, const char* masterKey, const char* detailKey) {

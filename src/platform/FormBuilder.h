@@ -107,7 +107,8 @@ enum class TControlKind {
     Tree,
     Pages,
     Page,
-    EndPages
+    EndPages,
+    Navigator
 };
 
 struct TGridField {
@@ -177,6 +178,10 @@ TControlDef Tree(const char* name, std::vector<TGridField> columns, bool checkab
 TControlDef Pages(const char* name);
 TControlDef Page(const QString& caption, const char* name = "");
 TControlDef EndPages();
+// A navigator bar for the grid named grid: first, prior, next and last row, append a row,
+// delete the current row (buttons named name + "First", "Prior", "Next", "Last", "Insert",
+// "Delete").
+TControlDef Navigator(const char* name, const char* grid);
 }  // namespace Ctl
 
 // The controls of defs, in order, into layout; their parent is form.
@@ -185,7 +190,7 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
 // ---- the grid over an in-memory table ----------------------------------------------------
 
 // A table view over its data set (a QStandardItemModel named after the data set, child of the
-// form), with the keys of a data-aware grid: Down on the last row appends a row, Insert
+// form; grids of one form over the same data set show one table), with the keys of a data-aware grid: Down on the last row appends a row, Insert
 // inserts one above the current row, Ctrl+Delete deletes the current row. Field names are
 // kept in the horizontal header. A field with a pick list is edited with a list of its texts.
 //
@@ -212,6 +217,8 @@ public:
     void AppendRow();
     void InsertRow();
     void DeleteRow();
+    // Moves the current row to the first, prior, next or last row shown.
+    void MoveTo(int step);
 
     // Makes this grid the detail of master, linked by the two fields.
     void SetMaster(TDataSetGrid& master, const char* masterKey, const char* detailKey);

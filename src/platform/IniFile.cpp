@@ -88,7 +88,8 @@ size_t FindKey(const std::vector<std::string>& lines, const Range& r, std::strin
 
 }  // namespace
 
-IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {}
+IniFile::IniFile(std::string fileName, TWriteEncoding encoding)
+    : fileName_(std::move(fileName)), encoding_(encoding) {}
 
 IniFile::Content IniFile::Load() const {
     Content c;
@@ -116,12 +117,13 @@ IniFile::Content IniFile::Load() const {
 
 void IniFile::Save(const Content& c) const {
     std::string text;
-    if (c.bom) text = "\xEF\xBB\xBF";
+    if (c.bom && encoding_ == TWriteEncoding::Utf8) text = "\xEF\xBB\xBF";
     const char* eol = c.crlf ? "\r\n" : "\n";
     for (const auto& line : c.lines) {
         text += line;
         text += eol;
     }
+    if (encoding_ == TWriteEncoding::Gbk) text = Utf8ToGbk(text);
     QSaveFile f(QString::fromStdString(fileName_));
     if (!f.open(QIODevice::WriteOnly) ||
         f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !f.commit())

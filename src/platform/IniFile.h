@@ -7,14 +7,15 @@
 // (comments, order, blank lines) is left as it was.
 //
 // Files are read as UTF-8, or as GBK when they are not valid UTF-8 (older files), and
-// written as UTF-8.
+// written as UTF-8, or as GBK for a file that other machines share in that encoding.
 #include <string>
 #include <string_view>
 #include <vector>
 
 class IniFile {
 public:
-    explicit IniFile(std::string fileName);
+    enum class TWriteEncoding { Utf8, Gbk };
+    explicit IniFile(std::string fileName, TWriteEncoding encoding = TWriteEncoding::Utf8);
 
     const std::string& FileName() const { return fileName_; }
 
@@ -46,4 +47,5 @@ private:
     void Save(const Content& c) const;
 
     std::string fileName_;
+    TWriteEncoding encoding_;
 };

@@ -24,6 +24,7 @@
 #include "fakes/RecordingPrompt.h"
 #include "platform/ConfirmedSend.h"
 #include "platform/FormBindings.h"
+#include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/TableFile.h"
 #include "platform/WaitLoop.h"
@@ -223,6 +224,36 @@ TEST(DataSetGrid, TheDetailShowsOnlyTheMembersOfTheSelectedMasterRow) {
     EXPECT_EQ(detail->Rows().size(), 5u);
     EXPECT_EQ(detail->Rows().back().at("IDX"), "1");
     EXPECT_EQ(detail->VisibleRows().size(), 3u);
+}
+
+TEST(DataSetGrid, GridsOverOneDataSetShowOneTableAndANavigatorMovesInIt) {
+    Form f({Ctl::Pages("Pages"), Ctl::Page("1"), Ctl::Grid("Grid1", "Set", {{"A", "A"}}),
+            Ctl::Navigator("Nav", "Grid1"), Ctl::Page("2"), Ctl::Grid("Grid2", "Set", {{"A", "A"}}),
+            Ctl::EndPages()});
+    auto* g1 = f.Named<TDataSetGrid>("Grid1");
+    auto* g2 = f.Named<TDataSetGrid>("Grid2");
+    EXPECT_EQ(g1->DataSet(), g2->DataSet());
+    TControlValues v;
+    v.Table("Set") = {{{"A", "1"}}, {{"A", "2"}}};
+    WriteControls(f.dialog, v, TRowFill::Append);  // once, not once a grid
+    EXPECT_EQ(ReadControls(f.dialog).Rows("Set").size(), 2u);
+
+    const auto row = [g1] { return g1->currentIndex().row(); };
+    Press(f.dialog, "NavLast");
+    EXPECT_EQ(row(), 1);
+    Press(f.dialog, "NavPrior");
+    EXPECT_EQ(row(), 0);
+    Press(f.dialog, "NavPrior");
+    EXPECT_EQ(row(), 0);
+    Press(f.dialog, "NavNext");
+    EXPECT_EQ(row(), 1);
+    Press(f.dialog, "NavNext");
+    EXPECT_EQ(row(), 1);
+    Press(f.dialog, "NavInsert");
+    EXPECT_EQ(g2->DataSet()->rowCount(), 3);
+    Press(f.dialog, "NavFirst");
+    Press(f.dialog, "NavDelete");
+    EXPECT_EQ(g1->Rows(), (TControlValues::TRows{{{"A", "2"}}, {{"A", ""}}}));
 }
 
 // ---- tree lists and appending fills --------------------------------------------------------
