@@ -187,8 +187,9 @@ void N13Click(TMainForm& window) {
 
     auto* combo = form->findChild<QComboBox*>(QStringLiteral("CbAFNType"));
     const std::string afnText = combo ? combo->currentText().toStdString() : std::string();
+    const TControlValues values = ReadControls(*form);
     std::vector<TMultiDataIdRow> rows;
-    for (const TControlValues::TRow& r : ReadControls(*form).Rows("CTItem")) {
+    for (const TControlValues::TRow& r : values.Rows("CTItem")) {
         const auto field = [&r](const char* name) {
             auto it = r.find(name);
             return it == r.end() ? std::string() : it->second;

@@ -44,10 +44,15 @@ int TControlValues::Index(const std::string& name) const {
     return static_cast<int>(TryStrToInt(Text(name)).value_or(-1));
 }
 
-const TControlValues::TRows& TControlValues::Rows(const std::string& dataSet) const {
+const TControlValues::TRows& TControlValues::Rows(const std::string& dataSet) const& {
     static const TRows none;
     const auto it = tables_.find(dataSet);
     return it == tables_.end() ? none : it->second;
+}
+
+TControlValues::TRows TControlValues::Rows(const std::string& dataSet) && {
+    const auto it = tables_.find(dataSet);
+    return it == tables_.end() ? TRows() : std::move(it->second);
 }
 
 TControlValues& TControlValues::Set(const std::string& name, const std::string& text) {

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QBoxLayout;
@@ -53,8 +54,10 @@ public:
     bool Checked(const std::string& name) const;
     // -1 for a control without value.
     int Index(const std::string& name) const;
-    // Empty for a table without rows.
-    const TRows& Rows(const std::string& dataSet) const;
+    // Empty for a table without rows. Of a temporary (ReadControls(form).Rows(...)) the rows
+    // are a copy, so a range-for over them does not outlive the values they belong to.
+    const TRows& Rows(const std::string& dataSet) const&;
+    TRows Rows(const std::string& dataSet) &&;
 
     TControlValues& Set(const std::string& name, const std::string& text);
     TControlValues& SetInt(const std::string& name, int64_t value);
@@ -65,8 +68,10 @@ public:
     // The values and tables of other over these.
     TControlValues& Merge(const TControlValues& other);
 
-    const std::map<std::string, std::string>& Fields() const { return fields_; }
-    const std::map<std::string, TRows>& Tables() const { return tables_; }
+    const std::map<std::string, std::string>& Fields() const& { return fields_; }
+    std::map<std::string, std::string> Fields() && { return std::move(fields_); }
+    const std::map<std::string, TRows>& Tables() const& { return tables_; }
+    std::map<std::string, TRows> Tables() && { return std::move(tables_); }
 
     bool operator==(const TControlValues&) const = default;
 

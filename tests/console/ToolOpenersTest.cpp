@@ -174,7 +174,8 @@ TEST_F(ToolWindowTest, MultiDataIdQuerySendsOneFrame) {
     ASSERT_EQ(frames.size(), 1u);  // FN "x", no rows and Cancel send nothing
     EXPECT_EQ(frames[0].Fn, 2);
     EXPECT_EQ(frames[0].Pn, 0);
-    EXPECT_EQ(Hex(Bytes(frames[0].Data.begin(), frames[0].Data.begin() + 7)), "11 22 01 01 04 00 33");
+    ASSERT_EQ(frames[0].Data.size(), 7u);
+    EXPECT_EQ(Hex(Bytes(frames[0].Data.begin(), frames[0].Data.end())), "11 22 01 01 04 00 33");
     ASSERT_EQ(prompt.calls.size(), 1u);  // the conversion error of FN "x"
 }
 

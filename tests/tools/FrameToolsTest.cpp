@@ -304,7 +304,8 @@ TEST_F(FrameToolsTest, SchemeSendsItsRowsWithThePause) {
     clock.start();
     form->SendEngine().Hooks.OnWrite = [&](int, const Bytes&) { writes.push_back(clock.elapsed()); };
     Press(scheme, "BtnSend");
-    for (const auto& r : ReadControls(scheme).Rows("cxTreeList")) EXPECT_EQ(r.at(kSchemeStatus), "已发送");
+    const TControlValues values = ReadControls(scheme);
+    for (const auto& r : values.Rows("cxTreeList")) EXPECT_EQ(r.at(kSchemeStatus), "已发送");
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_GE((writes[1] - writes[0]) * 10, 990);  // the pause, on the test clock
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Received.size() >= 3; }));
