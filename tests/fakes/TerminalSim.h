@@ -77,6 +77,10 @@ public:
     // ss mm hh DD (weekday|MM) YY: 2025-01-02 03:04:05, Thursday.
     std::array<uint8_t, 6> Clock{0x05, 0x04, 0x03, 0x02, 0x81, 0x25};
     bool AnswerRequests = true;
+    // Answers a test chose: a request of (AFN, Fn) gets an answer of the same AFN, Fn and Pn
+    // with this data; a request in Confirms gets an AFN 00H F1 confirmation.
+    std::map<std::pair<int, int>, std::vector<uint8_t>> Answers;
+    std::set<std::pair<int, int>> Confirms;
 
     // The terminal's side of a remote upgrade.
     struct UpgradeSide {
@@ -356,7 +360,12 @@ private:
         u.A3 = req.A3;
         u.Pn = req.Pn;
         u.Fn = req.Fn;
-        if (req.Afn == 0x0C && req.Fn == 2) {
+        if (auto it = Answers.find({req.Afn, req.Fn}); it != Answers.end()) {
+            u.Afn = req.Afn;
+            u.Data = it->second;
+        } else if (Confirms.count({req.Afn, req.Fn})) {
+            Confirm(u);
+        } else if (req.Afn == 0x0C && req.Fn == 2) {
             u.Afn = 0x0C;
             u.Data.assign(Clock.begin(), Clock.end());
         } else if (req.Afn == 0x0A && req.Fn == 1) {
