@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/Channels.h"
 #include "console/Config.h"
@@ -38,4 +39,8 @@ public:
     TFrontProc Front;
     TReplyDispatch Dispatch;
     TReceivePath Receive;
+
+private:
+    // The AFN 0EH answer loops, subscribed for the console's life.
+    std::vector<TReplySubscription> eventAnswers_;
 };

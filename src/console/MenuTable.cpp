@@ -466,6 +466,7 @@ void ControlMenu(TBuilder& b) {
         {"AFN5FN037", "037 禁止终端主动上报", 37, 0},
         {"AFN5FN038", "038 激活连接", 38, 0},
         {"AFN5FN039", "039 命令终端断开连接", 39, 0},
+        {"AFN5FN040", "040 对电表拉合闸", 40, E},
         {"AFN5FN041", "041 电容器控制投入", 41, E},
         {"AFN5FN042", "042 电容器控制切除", 42, E},
         {"AFN5FN049", "049 命令指定通信端口暂停抄表", 49, E},
@@ -473,7 +474,13 @@ void ControlMenu(TBuilder& b) {
         {"AFN5FN051", "051 命令指定通信端口重新抄表", 51, E},
         {"AFN5FN052", "052 初始化指定通信端口下的全部中继路由信息", 52, E},
         {"AFN5FN053", "053 删除指定通信端口下的全部电表", 53, E},
+        {"AFN5FN054C", "054 校准B相有功1.0L", 54, E},
+        {"AFN5FN055C", "055 校准C相有功1.0L", 55, E},
+        {"AFN5FN056C", "056 校准A相有功0.5L", 56, E},
+        {"AFN5FN057C", "057 校准B相有功0.5L", 57, E},
+        {"AFN5FN058C", "058 校准C相有功0.5L", 58, E},
         {"AFN5FN056", "056 集中器对电能表广播校时", 56, 0},
+        {"AFN5FN056M", "056 对集中抄表的电能表进行对时", 56, E},
         {"mniF57ERC1", "F57  删除指定事件代码ERC下的全部事件", 57, E},
         {"AFN5FN058", "058 对集中抄表的电能表的遥控允许合闸", 58, X},
         {"AFN5FN060", "F60 切换到Shell", 60, 0},
@@ -481,6 +488,7 @@ void ControlMenu(TBuilder& b) {
         {"AFN5FN061", "F61 切换到RS232", 61, E},
         {"AFN5FN062", "F62 手工备份", 62, 0},
         {"AFN5FN063", "F63 立即启动集中器自维护", 63, E},
+        {"AFN5FN088", "088 GPRS升级", 88, E},
         {"AFN5FN090", "090 终端启动通信测试请求", 90, E},
         {"AFN5FN125", "125 参数备份", 125, 0},
         {"AFN5FN130", "130 终端运行投入", 130, 0},
@@ -567,6 +575,17 @@ void EventMenu(TBuilder& b) {
     b.Item("AFNEFN001", "AFNE", "F1 请求重要事件", K::EventRequest, kAfn0E, 1);
     b.Item("AFNEFN002", "AFNE", "F2 请求一般事件", K::EventRequest, kAfn0E, 2);
     b.Item("AFNEFN003", "AFNE", "F3 按事件代码ERC请求事件", K::EventRequest, kAfn0E, 3);
+    // Items no terminal type shows (see kProfileRows).
+    b.Item("AFNEFN003N", "AFNE", "F3 内部事件", K::EventRequest, kAfn0E, 3);
+    b.Item("AFNEFN130", "AFNE", "F130 请求网络上下线记录", K::EventRequest, kAfn0E, 130);
+    b.Item("AFNEFN131", "AFNE", "F131 请求网络故障记录", K::EventRequest, kAfn0E, 131);
+    b.Item("AFNEFN132", "AFNE", "F132 请求时钟异常记录", K::EventRequest, kAfn0E, 132);
+    b.Item("AFNEFN133", "AFNE", "F133 终端异常复位记录", K::EventRequest, kAfn0E, 133);
+    b.Item("AFNEFN134", "AFNE", "F134 请求内部事件", K::EventRequest, kAfn0E, 134);
+    b.Item("AFNEFN135", "AFNE", "F135 请求终端异常事件记录", K::EventRequest, kAfn0E, 135);
+    b.Item("AFNEFN136", "AFNE", "F136 请求终端参数变更记录", K::EventRequest, kAfn0E, 136);
+    b.Item("AFNEFN241", "AFNE", "F241 请求失压事件", K::EventRequest, kAfn0E, 241);
+    b.Item("AFNEFN242", "AFNE", "F242 请求电子门锁报警事件", K::EventRequest, kAfn0E, 242);
 }
 
 // ---------------------------------------------------------------- AFN 0CH, 0DH, 1DH
@@ -867,6 +886,16 @@ const TProfileRow kProfileRows[] = {
     {"AFNAFN240", true, V::Keep, V::Show},    {"AFN09F10", true, V::Show, V::Hide},
     {"AFN09F10COR", true, V::Hide, V::Show},  {"AFNCF012", false, V::Show, V::Hide},
     {"AFNCF012COR", true, V::Hide, V::Show},
+    // Commands with a form that no terminal type shows.
+    {"AFN5FN040", false, V::Keep, V::Keep},   {"AFN5FN054C", false, V::Keep, V::Keep},
+    {"AFN5FN055C", false, V::Keep, V::Keep},  {"AFN5FN056C", false, V::Keep, V::Keep},
+    {"AFN5FN057C", false, V::Keep, V::Keep},  {"AFN5FN058C", false, V::Keep, V::Keep},
+    {"AFN5FN056M", false, V::Keep, V::Keep},  {"AFN5FN088", false, V::Keep, V::Keep},
+    {"AFNEFN003N", false, V::Keep, V::Keep},  {"AFNEFN130", false, V::Keep, V::Keep},
+    {"AFNEFN131", false, V::Keep, V::Keep},   {"AFNEFN132", false, V::Keep, V::Keep},
+    {"AFNEFN133", false, V::Keep, V::Keep},   {"AFNEFN134", false, V::Keep, V::Keep},
+    {"AFNEFN135", false, V::Keep, V::Keep},   {"AFNEFN136", false, V::Keep, V::Keep},
+    {"AFNEFN241", false, V::Keep, V::Keep},   {"AFNEFN242", false, V::Keep, V::Keep},
 };
 
 const std::vector<std::string> kProtocolMenus = {"AFN5", "AFN4", "AFN1", "AFNA", "AFN9", "AFN8",

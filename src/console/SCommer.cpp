@@ -153,6 +153,13 @@ bool TCOMMER::WriteData(const void* Buffer, size_t Length) {
     return port_->write(static_cast<const char*>(Buffer), static_cast<qint64>(Length)) == static_cast<qint64>(Length);
 }
 
+bool TCOMMER::Drain(int TimeoutMs) {
+    if (!port_ || !port_->isOpen()) return false;
+    while (port_->bytesToWrite() > 0)
+        if (!port_->waitForBytesWritten(TimeoutMs)) return false;
+    return true;
+}
+
 void TCOMMER::ReadAll() {
     // The event may close the port (or run a nested message loop): check it every block.
     while (port_ && port_->bytesAvailable() > 0) {

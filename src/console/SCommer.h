@@ -51,6 +51,9 @@ public:
     // Queues Length bytes; false when nothing could be queued (port closed or failed).
     // A 0-byte block on an open port writes nothing and answers true.
     bool WriteData(const void* Buffer, size_t Length);
+    // Waits up to TimeoutMs until the queued bytes have left for the device; false when some
+    // are still queued (or the port is closed).
+    bool Drain(int TimeoutMs);
     bool IsOpen() const { return open_; }
 
     const std::string& CommPort() const { return commPort_; }

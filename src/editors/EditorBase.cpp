@@ -247,7 +247,7 @@ void TEditorForm::CheckPoint() { RunCheck(point_); }
 void TEditorForm::CommitButtonClick() {
     for (const TFieldCheck& c : Checks) RunCheck(c);
     Commit();
-    accept();
+    if (!SendsItself) accept();
 }
 
 void TEditorForm::CloseButtonClick() { reject(); }

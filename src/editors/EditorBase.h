@@ -171,7 +171,8 @@ public:
     QCheckBox* AllPointsBox = nullptr;
 
     // Runs the checks in order; the first failing one shows its message, focuses its field
-    // and abandons the commit (the form stays open). Then Commit, then Accepted.
+    // and abandons the commit (the form stays open). Then Commit, then Accepted, unless the
+    // form sends by itself (SendsItself: it stays open for the next send).
     void CommitButtonClick();
     void CloseButtonClick();
     virtual void QueryButtonClick();
@@ -198,6 +199,7 @@ protected:
 
     std::vector<TFieldCheck> Checks;
     TQuerySpec Query;
+    bool SendsItself = false;
     QVBoxLayout* Body = nullptr;
 
 private:
@@ -208,11 +210,13 @@ private:
 // ---- the opening sequence ----------------------------------------------------------------
 
 // Creates the form (owner: the main window) into var, presets it, shows it modally and, when
-// it closes with Accepted, runs onOk. The form is freed and var cleared in every case,
+// it closes with Accepted, runs onOk. An instance already in var is freed first. The form is freed and var cleared in every case,
 // exceptions included.
 template <class TForm>
 void OpenEditor(QPointer<TForm>& var, const std::function<void(TForm&)>& preset,
                 const std::function<void(TForm&)>& onOk) {
+    // An instance made at start-up (so that answers find a form) is replaced by the new one.
+    delete var.data();
     std::unique_ptr<TForm> form(new TForm(EditorHost().MainWindow.data()));
     var = form.get();
     struct TClear {

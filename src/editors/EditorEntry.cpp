@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <algorithm>
+#include <set>
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/MenuTable.h"
@@ -49,7 +50,7 @@ std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command)
 
 bool AddEditorEntry(TEditorEntry entry) {
     for (const TEditorEntry& e : Entries()) {
-        if (e.Afn == entry.Afn && e.Fn == entry.Fn) return false;
+        if (e.Afn == entry.Afn && e.Fn == entry.Fn && entry.Answered()) return false;
         for (const std::string& item : entry.MenuItems)
             if (std::find(e.MenuItems.begin(), e.MenuItems.end(), item) != e.MenuItems.end()) return false;
     }
@@ -67,6 +68,7 @@ std::vector<const TEditorEntry*> EditorEntries() {
 }
 
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn) {
+    // The first entry of the Fn (of the commands that share an Fn, the first registered).
     for (const TEditorEntry& e : Entries())
         if (e.Afn == afn && e.Fn == fn) return &e;
     return nullptr;
@@ -79,11 +81,17 @@ const TEditorEntry* FindEditorByMenuItem(const std::string& name) {
 }
 
 void RegisterEditorCommands(TMenuHandlers& handlers) {
-    handlers.SetForRows(
-        TMenuKind::ParamSet, "editors", [](const TMenuRow& row) { return FindEditorByMenuItem(row.Name) != nullptr; },
-        [](TMainForm&, const TMenuRow& row) {
-            if (const TEditorEntry* e = FindEditorByMenuItem(row.Name)) e->Run();
-        });
+    // The set commands, for every kind of item an entry names (parameters, forwarding ...).
+    std::set<TMenuKind> kinds{TMenuKind::ParamSet};
+    for (const TEditorEntry* e : EditorEntries())
+        for (const std::string& item : e->MenuItems)
+            if (const TMenuRow* row = FindMenuRow(item)) kinds.insert(row->Kind);
+    for (TMenuKind kind : kinds)
+        handlers.SetForRows(
+            kind, "editors", [](const TMenuRow& row) { return FindEditorByMenuItem(row.Name) != nullptr; },
+            [](TMainForm&, const TMenuRow& row) {
+                if (const TEditorEntry* e = FindEditorByMenuItem(row.Name)) e->Run();
+            });
     // The query item of an entry's Fn: the parameter query with the item's own Pn kind.
     handlers.SetForRows(
         TMenuKind::QueryFn, "editors",

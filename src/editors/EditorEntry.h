@@ -1,6 +1,6 @@
 #pragma once
 // One entry per editor Fn, in the editor's own file. The entry names the menu items that open
-// the editor, the AFN (04H or A4H) and Fn it sets, its form and form variable, where the Pn
+// the editor, the AFN (04H or A4H, or a command AFN such as 10H) and Fn it sets, its form and form variable, where the Pn
 // comes from, how the data unit is built from the form and how an answer fills the form (and
 // the production set-up form, where the Fn has such a fill). From it follow:
 //   - the set command of its menu items: the editor opened modally into its variable; on OK
@@ -10,6 +10,7 @@
 //   - the answer fill: while the form is open it is subscribed for the answer of its Fn
 //     (AFN 0AH, or AAH for A4H), over the loaded data unit;
 //   - the enabling of its menu items.
+// A form that sends by itself has no Build: its command only shows and frees it.
 //
 //   const bool registered = RegisterEditor<TA4F5SetForm, TAFN4_F5_Class>({
 //       .MenuItems = {"AFN4FN005"}, .Fn = 5, .Form = &A4F5SetForm,
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "PubDef/Frame/PubFrmDef.h"
@@ -44,17 +46,43 @@ struct TSetCommand {
     TPnSource PnSource = TPnSource::None;
     bool LinkCheck = true;
     const char* PnEdit = "";
+    // The link is checked before the form is shown rather than after its OK.
+    bool LinkCheckFirst = false;
 };
 
 template <class TForm>
 using TBuildUnit = std::function<void(TForm& form, TSendFrameStream& stream)>;
 
+// A new data unit through its family's constructor, and its data unit into a stream: requests
+// with EncodeDataUnit, parameter units their item 0, control units their record.
+template <class TUnit>
+std::unique_ptr<TUnit> NewUnit() {
+    return TUnit::template Create<TUnit>();
+}
+template <class TUnit>
+void WriteUnit(TUnit& unit, TMemoryStream& stream) {
+    if constexpr (requires { unit.EncodeDataUnit(stream); })
+        unit.EncodeDataUnit(stream);
+    else if constexpr (requires { unit.WriteToStream(stream, 0); })
+        unit.WriteToStream(stream, 0);
+    else
+        unit.WriteToStream(stream);
+}
+
 // The Pn of the source; nothing for a cancelled Pn dialog.
 std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command);
 
+// send, when given, takes the place of building and sending one frame (commands that send
+// several frames, or requests without data unit).
 template <class TForm>
 void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuildUnit<TForm>& build,
-                   const std::function<void(TForm&)>& preset = {}) {
+                   const std::function<void(TForm&)>& preset = {}, const std::function<void(TForm&)>& send = {}) {
+    if (command.LinkCheck && command.LinkCheckFirst && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+    // A form that sends by itself is only shown.
+    if (!build && !send) {
+        OpenEditor<TForm>(var, preset, {});
+        return;
+    }
     OpenEditor<TForm>(var, preset, [&](TForm& form) {
         // The point dialog comes right after the editor, before anything is checked or built.
         std::optional<uint16_t> dialogPn;
@@ -62,7 +90,12 @@ void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuil
             dialogPn = CommandPn(form, command);
             if (!dialogPn) return;
         }
-        if (command.LinkCheck && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+        if (command.LinkCheck && !command.LinkCheckFirst && EditorHost().CheckFrontLink)
+            EditorHost().CheckFrontLink();
+        if (send) {
+            send(form);
+            return;
+        }
         std::optional<uint16_t> pn = dialogPn;
         if (!pn) pn = CommandPn(form, command);
         TSendFrameStream stream;
@@ -75,9 +108,19 @@ void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuil
 template <class TForm, class TUnit>
 TBuildUnit<TForm> UnitFromValues(void (*fill)(const TControlValues&, TUnit&)) {
     return [fill](TForm& form, TSendFrameStream& stream) {
-        auto unit = TAFN4_ItemBasic_Class::Create<TUnit>();
+        auto unit = NewUnit<TUnit>();
         fill(form.Values(), *unit);
-        unit->WriteToStream(stream, 0);
+        WriteUnit(*unit, stream);
+    };
+}
+
+// The same from the form itself (controls the values do not carry: pickers, memo lines).
+template <class TForm, class TUnit>
+TBuildUnit<TForm> UnitFromForm(void (*fill)(TForm&, TUnit&)) {
+    return [fill](TForm& form, TSendFrameStream& stream) {
+        auto unit = NewUnit<TUnit>();
+        fill(form, *unit);
+        WriteUnit(*unit, stream);
     };
 }
 
@@ -86,7 +129,7 @@ template <class TForm>
 TBuildUnit<TForm> FormDataUnit() {
     return [](TForm& form, TSendFrameStream& stream) {
         TB_ASSERT(form.DataUnit != nullptr, std::string(form.objectName().toStdString()) + " built no data unit");
-        form.DataUnit->WriteToStream(stream, 0);
+        WriteUnit(*form.DataUnit, stream);
     };
 }
 
@@ -116,16 +159,25 @@ struct TEditorEntry {
     // the caller owns it and frees it, which clears the variable.
     std::function<std::unique_ptr<TEditorForm>()> Open;
     // The data unit of an open form into a stream (after its commit, for forms that build
-    // on commit).
+    // on commit); empty for a form that sends by itself.
     std::function<void(TEditorForm&, TSendFrameStream&)> Build;
+    // Whether answers of the Fn fill the open form.
+    bool Fills = false;
     // The bytes of the entry's data unit as a new object of its class has them.
     std::function<std::vector<uint8_t>()> DefaultUnit;
     // The production form's fill of an answer; empty for the Fn without one.
     std::function<TProduceFill(const TReplyEvent&)> Produce;
 
-    // The AFN of the answers and queries: 0AH, or AAH for A4H.
-    uint8_t AnswerAfn() const { return Afn == 0xA4 ? 0xAA : 0x0A; }
+    // The AFN of the answers and queries: 0AH for 04H, AAH for A4H; a command AFN answers
+    // under its own.
+    uint8_t AnswerAfn() const { return Afn == 0xA4 ? 0xAA : Afn == 0x04 ? 0x0A : Afn; }
+    // Parameter editors (AFN 04H, A4H) are queried and filled by their answers; the commands
+    // of the other AFN have no answer to fill, and two of their items may send the same Fn.
+    bool Answered() const { return Afn == 0x04 || Afn == 0xA4; }
 };
+
+// The type of a command entry that builds no data-unit object.
+struct TNoUnit {};
 
 template <class TForm, class TUnit>
 struct TEditorSpec {
@@ -136,12 +188,18 @@ struct TEditorSpec {
     TPnSource Pn = TPnSource::None;
     bool LinkCheck = true;
     const char* PnEdit = "";
+    bool LinkCheckFirst = false;
     TBuildUnit<TForm> Build = {};
+    // Before the form is shown (caption, Fn and choices an opener sets).
+    std::function<void(TForm&)> Preset = {};
+    // In place of the one frame of Build (see RunSetCommand).
+    std::function<void(TForm&)> Send = {};
     std::function<void(TForm&, const TUnit&)> Fill = {};
     std::function<TProduceFill(const TUnit&)> Produce = {};
 };
 
-// Adds an entry; false when an entry for its AFN and Fn, or one of its menu items, exists.
+// Adds an entry; false when one of its menu items has an entry, or, for a parameter editor,
+// when an entry for its AFN and Fn exists.
 bool AddEditorEntry(TEditorEntry entry);
 
 template <class TForm, class TUnit>
@@ -150,38 +208,52 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
     e.MenuItems = spec.MenuItems;
     e.Afn = spec.Afn;
     e.Fn = spec.Fn;
-    const uint8_t answerAfn = spec.Afn == 0xA4 ? 0xAA : 0x0A;
+    e.Fills = static_cast<bool>(spec.Fill);
+    const uint8_t answerAfn = e.AnswerAfn();
     QPointer<TForm>* var = spec.Form;
     auto fill = spec.Fill;
     // The answer fill, subscribed for as long as the form exists.
     auto subscribe = [answerAfn, fn = spec.Fn, fill](TForm& form) {
-        if (!EditorHost().Replies || !fill) return;
-        TForm* f = &form;
-        SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
-                           Typed<TUnit>([f, fill](const TUnit& unit, const TReplyEvent&) { fill(*f, unit); }));
+        if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+            if (!EditorHost().Replies || !fill) return;
+            TForm* f = &form;
+            SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
+                               Typed<TUnit>([f, fill](const TUnit& unit, const TReplyEvent&) { fill(*f, unit); }));
+        }
     };
-    const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit};
+    const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit, spec.LinkCheckFirst};
     auto build = spec.Build;
-    e.Run = [var, command, build, subscribe] { RunSetCommand<TForm>(*var, command, build, subscribe); };
-    e.Open = [var, subscribe]() -> std::unique_ptr<TEditorForm> {
+    auto preset = [subscribe, presetForm = spec.Preset](TForm& form) {
+        subscribe(form);
+        if (presetForm) presetForm(form);
+    };
+    e.Run = [var, command, build, preset, send = spec.Send] {
+        RunSetCommand<TForm>(*var, command, build, preset, send);
+    };
+    e.Open = [var, preset]() -> std::unique_ptr<TEditorForm> {
         auto form = std::make_unique<TForm>(EditorHost().MainWindow.data());
         *var = form.get();
-        subscribe(*form);
+        preset(*form);
         return form;
     };
-    e.Build = [build](TEditorForm& form, TSendFrameStream& stream) { build(static_cast<TForm&>(form), stream); };
+    if (build)
+        e.Build = [build](TEditorForm& form, TSendFrameStream& stream) { build(static_cast<TForm&>(form), stream); };
     e.DefaultUnit = [] {
-        auto unit = TAFN4_ItemBasic_Class::Create<TUnit>();
         TSendFrameStream s;
-        unit->WriteToStream(s, 0);
+        if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+            auto unit = NewUnit<TUnit>();
+            WriteUnit(*unit, s);
+        }
         return std::vector<uint8_t>(s.Memory() + 18, s.Memory() + s.Size());
     };
-    if (spec.Produce)
-        e.Produce = [produce = spec.Produce](const TReplyEvent& event) {
-            TProduceFill out;
-            Typed<TUnit>([&](const TUnit& unit, const TReplyEvent&) { out = produce(unit); })(event);
-            return out;
-        };
+    if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+        if (spec.Produce)
+            e.Produce = [produce = spec.Produce](const TReplyEvent& event) {
+                TProduceFill out;
+                Typed<TUnit>([&](const TUnit& unit, const TReplyEvent&) { out = produce(unit); })(event);
+                return out;
+            };
+    }
     return AddEditorEntry(std::move(e));
 }
 

@@ -4,6 +4,9 @@
 
 #include "console/MenuTable.h"
 #include "console/UnitMain.h"
+#include "editors/A5ControlForms.h"
+#include "editors/A5MeterForms.h"
+#include "editors/AEEventForms.h"
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
 #include "editors/QueryInput.h"
@@ -46,7 +49,12 @@ void WireQueryDialogs(TMainForm& window) {
 
 void WireEditors(TMainForm& window) {
     RegisterEditorCommands(MenuHandlers());
+    RegisterControlCommands(MenuHandlers());
     window.RefreshMenuHandlers();
     BindEditorHost(window.Console(), &window);
     WireQueryDialogs(window);
+    // After the host: the start-up forms subscribe to their answers.
+    CreateStartupControlForms(&window);
+    CreateStartupMeterForms(&window);
+    CreateStartupEventForms(&window);
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,6 +99,8 @@ TControlValues ReadControls(const QWidget& root) {
             v.Set(name, p->toPlainText().toStdString());
         } else if (auto* t = qobject_cast<const QTextEdit*>(w)) {
             v.Set(name, t->toPlainText().toStdString());
+        } else if (auto* sp = qobject_cast<const QSpinBox*>(w)) {
+            v.SetInt(name, sp->value());
         } else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
             v.SetChecked(name, b->isChecked());
         } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
@@ -124,6 +127,8 @@ void WriteControls(QWidget& root, const TControlValues& values, TRowFill fill) {
             te->setPlainText(t);
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             l->setText(t);
+        } else if (auto* sp = qobject_cast<QSpinBox*>(w)) {
+            sp->setValue(t.toInt());
         } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
             b->setChecked(text == "1");
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -160,6 +165,20 @@ TControlDef Edit(const char* name, const QString& caption, const QString& text, 
     TControlDef d = Def(TControlKind::Edit, name, caption);
     d.Text = text;
     d.MaxLength = maxLength;
+    return d;
+}
+
+TControlDef Memo(const char* name, const QString& caption, const QString& text) {
+    TControlDef d = Def(TControlKind::Memo, name, caption);
+    d.Text = text;
+    return d;
+}
+
+TControlDef Spin(const char* name, const QString& caption, int min, int max, int value) {
+    TControlDef d = Def(TControlKind::Spin, name, caption);
+    d.Min = min;
+    d.Max = max;
+    d.Value = value;
     return d;
 }
 
@@ -369,6 +388,22 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
                 e->setReadOnly(d.ReadOnly);
                 e->setToolTip(d.Hint);
                 place.Add(e, d.Caption);
+                break;
+            }
+            case TControlKind::Memo: {
+                auto* m = new QPlainTextEdit(d.Text, &form);
+                m->setObjectName(d.Name);
+                m->setToolTip(d.Hint);
+                place.Add(m, d.Caption);
+                break;
+            }
+            case TControlKind::Spin: {
+                auto* sp = new QSpinBox(&form);
+                sp->setObjectName(d.Name);
+                sp->setRange(d.Min, d.Max);
+                sp->setValue(d.Value);
+                sp->setToolTip(d.Hint);
+                place.Add(sp, d.Caption);
                 break;
             }
             case TControlKind::Check:

@@ -33,7 +33,7 @@ class QWidget;
 
 // ---- the values of the controls ----------------------------------------------------------
 
-// Texts by control name: an edit's or label's text, "1" / "0" for a check box or radio
+// Texts by control name: an edit's, spin edit's or label's text, "1" / "0" for a check box or radio
 // button, the item index of a combo box ("-1" for none). The rows of an in-memory table
 // (client data set) or of a tree list by its name, each row its field texts by field name;
 // the tick of a row of a checkable list is its field kRowChecked ("1" / "0").
@@ -93,6 +93,8 @@ void WriteControls(QWidget& root, const TControlValues& values, TRowFill rows = 
 
 enum class TControlKind {
     Edit,
+    Memo,
+    Spin,
     Check,
     Radio,
     Combo,
@@ -124,6 +126,7 @@ struct TControlDef {
     QStringList Items;  // items of a combo box
     int Index = 0;      // initial item of a combo box
     int MaxLength = 0;  // of an edit; 0 for no limit
+    int Min = 0, Max = 0, Value = 0;  // of a spin edit
     bool Checked = false;
     int Columns = 1;                 // group: controls laid out in this many columns
     bool Scroll = false;             // group: inside a scroll area
@@ -148,6 +151,10 @@ struct TControlDef {
 
 namespace Ctl {
 TControlDef Edit(const char* name, const QString& caption, const QString& text = {}, int maxLength = 0);
+// A multi-line text edit.
+TControlDef Memo(const char* name, const QString& caption, const QString& text = {});
+// A spin edit of whole numbers from min to max; its value reads as decimal text.
+TControlDef Spin(const char* name, const QString& caption, int min, int max, int value);
 TControlDef Check(const char* name, const QString& caption, bool checked = false);
 TControlDef Radio(const char* name, const QString& caption, bool checked = false);
 TControlDef Combo(const char* name, const QString& caption, const QStringList& items, int index = 0);

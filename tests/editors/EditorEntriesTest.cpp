@@ -1,7 +1,7 @@
 // Every registered editor entry on the real main window, offscreen: its menu items (set and
 // query) are enabled, its form opens, an answer of its data unit that comes in through the
 // receive path fills the open form, and the form builds that data unit again; a closed form
-// takes no answer. Also: the protocol core names no form, control or tool.
+// takes no answer. A form whose answers are only shown (forwarding) takes none. Also: the protocol core names no form, control or tool.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -72,7 +72,8 @@ protected:
 };
 
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
-    const auto entries = EditorEntries();
+    std::vector<const TEditorEntry*> entries = EditorEntries();
+    std::erase_if(entries, [](const TEditorEntry* e) { return !e->Answered(); });
     ASSERT_EQ(entries.size(), 13u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     for (const TEditorEntry* e : entries) {
@@ -95,6 +96,11 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         const std::vector<uint8_t> unit = e->DefaultUnit();
         ASSERT_FALSE(unit.empty());
         EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
+        if (!e->Fills) {
+            EXPECT_NE(e->Open(), nullptr);
+            EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
+            continue;
+        }
         {
             std::unique_ptr<TEditorForm> form = e->Open();
             ASSERT_NE(form, nullptr);
@@ -129,6 +135,31 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
     }
 }
 
+// The commands of the other AFN: their items are enabled, name their AFN and Fn, and the form
+// opens without subscribing to any answer.
+TEST_F(EditorEntriesTest, CommandEntriesAreOnTheMenuAndOpenTheirForm) {
+    int commands = 0;
+    for (const TEditorEntry* e : EditorEntries()) {
+        if (e->Answered()) continue;
+        ++commands;
+        SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
+        for (const std::string& item : e->MenuItems) {
+            const TMenuRow* row = FindMenuRow(item);
+            ASSERT_NE(row, nullptr) << item;
+            EXPECT_NE(row->Kind, TMenuKind::ParamSet);
+            EXPECT_EQ(row->Afn, e->Afn);
+            EXPECT_EQ(row->Fn, e->Fn);
+            // Items no type shows are disabled with their visibility; their command is there.
+            EXPECT_NE(MenuHandlers().Find(*row), nullptr) << item;
+            if (row->Design) EXPECT_TRUE(window->MenuItem(QString::fromStdString(item))->isEnabled()) << item;
+        }
+        std::unique_ptr<TEditorForm> form = e->Open();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(window->ReplyDispatch().Replies().Has(0x0A, e->Fn));
+    }
+    EXPECT_GT(commands, 0);
+}
+
 TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
     int enabled = 0;
     for (const TMenuRow& row : MenuTable()) {
@@ -157,6 +188,8 @@ TEST_F(EditorEntriesTest, TheProtocolCoreNamesNoFormControlOrTool) {
           "TACF248SForm", "TADF248SForm", "TFFileDownload", "TAFF1SetForm", "TFormCheckDate"})
         names.insert(QString::fromLatin1(tool));
     std::erase_if(names, [](const QString& n) { return n.isEmpty() || n.startsWith("qt_"); });
+    // Control names the meter forms must carry that are also ordinary words of the protocol.
+    for (const char* word : {"Idx", "PW", "R1", "R2"}) names.erase(QString::fromLatin1(word));
     ASSERT_GT(names.size(), 100u);
 
     int files = 0;

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -256,6 +257,22 @@ TEST(TreeList, GridRowsAppendLikeAListsRows) {
     WriteControls(f.dialog, v, TRowFill::Append);
     WriteControls(f.dialog, v, TRowFill::Append);
     EXPECT_EQ(ReadControls(f.dialog).Rows("Set").size(), 2u);
+}
+
+// ---- memo and spin edit --------------------------------------------------------------------
+
+TEST(MemoAndSpin, ValuesReadAndWriteAsTextsAndTheSpinKeepsItsRange) {
+    Form f({Ctl::Memo("Memo1", "内容", "68\nAA"), Ctl::Spin("sedtComPort", "端口", 1, 31, 31)});
+    TControlValues v = ReadControls(f.dialog);
+    EXPECT_EQ(v.Text("Memo1"), "68\nAA");
+    EXPECT_EQ(v.Int("sedtComPort"), 31);
+    v.Set("Memo1", "16").SetInt("sedtComPort", 40);
+    WriteControls(f.dialog, v);
+    EXPECT_EQ(f.Named<QPlainTextEdit>("Memo1")->toPlainText(), "16");
+    EXPECT_EQ(ReadControls(f.dialog).Int("sedtComPort"), 31);  // beyond the range: its maximum
+    v.SetInt("sedtComPort", 2);
+    WriteControls(f.dialog, v);
+    EXPECT_EQ(ReadControls(f.dialog).Int("sedtComPort"), 2);
 }
 
 // ---- pages ---------------------------------------------------------------------------------

@@ -1,0 +1,87 @@
+#pragma once
+// What the forwarding forms share: the list of meter rows tlTrunkAddr in its group, with
+// "添加", "删除" and the count lblCount after "个数：", and the port, relay and destination
+// fields of the direct meter commands F9, F10 and F11.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Common/SysUtils.h"
+#include "editors/EditorBase.h"
+
+// One byte per pair of characters of text, in order (an odd last character is ignored);
+// nothing when a pair is not hexadecimal.
+std::optional<std::vector<uint8_t>> HexTextBytes(const std::string& text);
+
+// "确定(&O)" and "取消(&C)"; no query button.
+TButtonNames ForwardButtons();
+
+// The group titled group with the list (its columns as given), the count and the two buttons
+// btnAdd "添加" and btnDelete "删除".
+std::vector<TControlDef> TrunkListControls(const QString& group, std::vector<TGridField> columns);
+// "添加" appends newRow, "删除" removes the focused row (if any); both set lblCount to the
+// number of rows.
+void WireTrunkList(TEditorForm& form, const TControlValues::TRow& newRow);
+
+// A 64-bit decimal number as A.12 into the element of a record field.
+template <class TRec>
+void SetA12(TRec& rec, const char* field, const std::string& text, size_t i = 0) {
+    const uint64_t value = static_cast<uint64_t>(StrToInt64(Trim(text)));
+    TDataFormat12Class::Encode(rec.MutablePtr(field, i), value);
+}
+
+// F9, F10 and F11: port from sedtComPort, the relay count and addresses from the rows of
+// tlTrunkAddr in order, the destination from medtDestAddr. A number that is not decimal
+// raises ConversionError.
+template <class TRec>
+void BuildRelayHead(const TControlValues& v, TRec& req) {
+    const auto& rows = v.Rows("tlTrunkAddr");
+    req.SetUint("Port", static_cast<uint64_t>(v.Int("sedtComPort")));
+    req.SetUint("RelayCount", rows.size());
+    SetA12(req, "Target", v.Text("medtDestAddr"));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto it = rows[i].find("TrunkAddr");
+        SetA12(req, "Relay", it == rows[i].end() ? std::string() : it->second, i);
+    }
+}
+
+// The controls of F10 and F11 with the items of cbRemotControlFlag.
+std::vector<TControlDef> RemoteSetControls(const QStringList& flags);
+
+// The remote commands F10 and F11: port, relays, destination, cbRemotControlFlag and the
+// command password edtPWDDatas. The form builds its data unit on commit into DataUnit.
+template <class TUnit>
+class TA10RemoteSetForm : public TEditorForm {
+public:
+    std::unique_ptr<TUnit> DataUnit;
+
+protected:
+    TA10RemoteSetForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn,
+                      const QStringList& flags)
+        : TEditorForm(owner, className, caption, fn, ForwardButtons()) {
+        Build(RemoteSetControls(flags));
+        WireTrunkList(*this, {{"TrunkAddr", "0"}});
+    }
+    void Commit() override {
+        auto unit = TUnit::template Create<TUnit>();
+        BuildRemote(Values(), *unit);
+        DataUnit = std::move(unit);
+    }
+    virtual void BuildRemote(const TControlValues& v, TUnit& unit) const = 0;
+};
+
+// Port, relays, destination, the flag code and the password (one byte per typed digit, its
+// value; a character that is not a digit raises ConversionError).
+template <class TRec>
+void BuildRemoteRequest(const TControlValues& v, TRec& req, uint8_t flag) {
+    BuildRelayHead(v, req);
+    req.SetUint("Flag", flag);
+    const std::string pw = v.Text("edtPWDDatas");
+    req.SetUint("PasswordLength", pw.size());
+    for (size_t k = 0; k < pw.size(); ++k)
+        req.SetUint("Password", static_cast<uint64_t>(StrToInt(std::string(1, pw[k]))), k);
+}
