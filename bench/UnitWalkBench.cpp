@@ -1,6 +1,12 @@
 // Loading every data unit of received class-1 frames: without text (the content view off) and
-// with text handed to a sink that discards it. Reports bytes and frames per second.
+// with text handed to a sink that discards it. Reports bytes and frames per second, and the
+// instructions per frame where the machine lets a process count its own (the label says so
+// where it does not).
 #include <benchmark/benchmark.h>
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <vector>
@@ -11,6 +17,43 @@
 #include "PubDef/Monitor/UnitWalk.h"
 
 namespace {
+
+// Instructions this thread retires in user space, counted by the processor.
+class TInstructionCounter {
+public:
+    TInstructionCounter() {
+        perf_event_attr a{};
+        a.type = PERF_TYPE_HARDWARE;
+        a.size = sizeof a;
+        a.config = PERF_COUNT_HW_INSTRUCTIONS;
+        a.disabled = 1;
+        a.exclude_kernel = 1;
+        a.exclude_hv = 1;
+        FFd = static_cast<int>(syscall(SYS_perf_event_open, &a, 0, -1, -1, 0));
+    }
+    ~TInstructionCounter() {
+        if (FFd >= 0) close(FFd);
+    }
+    TInstructionCounter(const TInstructionCounter&) = delete;
+    TInstructionCounter& operator=(const TInstructionCounter&) = delete;
+
+    bool Available() const { return FFd >= 0; }
+    void Start() {
+        if (!Available()) return;
+        ioctl(FFd, PERF_EVENT_IOC_RESET, 0);
+        ioctl(FFd, PERF_EVENT_IOC_ENABLE, 0);
+    }
+    // The instructions since Start; 0 where nothing counts.
+    uint64_t Stop() {
+        if (!Available()) return 0;
+        ioctl(FFd, PERF_EVENT_IOC_DISABLE, 0);
+        uint64_t n = 0;
+        return read(FFd, &n, sizeof n) == static_cast<ssize_t>(sizeof n) ? n : 0;
+    }
+
+private:
+    int FFd = -1;
+};
 
 struct TBenchFrame {
     TBasciFrameStream Frame;
@@ -53,9 +96,17 @@ void Walk(benchmark::State& State, bool WithText) {
     TUnitWalkContext ctx;
     ctx.ContentView = WithText;
     ctx.Output = [](const std::string& Text, uint8_t) { benchmark::DoNotOptimize(Text.data()); };
+    TInstructionCounter counter;
+    counter.Start();
     for (auto _ : State) WalkDataUnits(f.Frame, f.DataLen, ctx, m0C, m0D);
+    const uint64_t instructions = counter.Stop();
     State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(f.Frame.Size()));
     State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));  // frames
+    if (counter.Available() && State.iterations() > 0)
+        State.counters["instructions/frame"] =
+            static_cast<double>(instructions) / static_cast<double>(State.iterations());
+    else
+        State.SetLabel("instructions/frame: not available");
 }
 
 void BM_UnitWalkWithoutText(benchmark::State& State) { Walk(State, false); }

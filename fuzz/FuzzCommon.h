@@ -33,6 +33,35 @@ inline bool TakeControlByte(const uint8_t*& Data, size_t& Size, uint8_t& Ctl) {
     return true;
 }
 
+// The classes of a registry that one input runs: Count of them in a row from Start, wrapping;
+// Start comes from the input's own bytes, so that every class is reachable while an input costs
+// the same however many classes a registry holds. A registry of Count classes or fewer runs whole.
+class TClassSample {
+public:
+    static constexpr size_t DefaultCount = 8;
+
+    TClassSample(uint16_t Seed, size_t Classes, size_t Count = DefaultCount)
+        : FStart(Classes ? Seed % Classes : 0), FClasses(Classes), FCount(Count) {}
+
+    bool Has(size_t Index) const {
+        if (FClasses <= FCount) return true;
+        return (Index + FClasses - FStart) % FClasses < FCount;
+    }
+
+private:
+    size_t FStart, FClasses, FCount;
+};
+
+// Two bytes of the input as the seed of its class samples, taken from its head; 0 when it has
+// fewer.
+inline uint16_t TakeSampleSeed(const uint8_t*& Data, size_t& Size) {
+    if (Size < 2) return 0;
+    const uint16_t seed = static_cast<uint16_t>(Data[0] | (Data[1] << 8));
+    Data += 2;
+    Size -= 2;
+    return seed;
+}
+
 // The input in storage of exactly its size, so that the sanitizer sees a read past it.
 class TExactBytes {
 public:

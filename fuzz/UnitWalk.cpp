@@ -1,8 +1,8 @@
 // Arbitrary data areas of AFN 0CH, 0DH and 1DH answers through the unit walk: every unit is
-// looked up, loaded, measured and explained; nothing may read outside the frame. Then every
-// built class of both registries takes the same bytes directly, in storage of their exact
-// size: loaded, measured and explained, its lines valid UTF-8; a class-1 unit writes back the
-// length it declares.
+// looked up, loaded, measured and explained; nothing may read outside the frame. Then a sample
+// of the built classes of both registries, picked by the input, takes the same bytes directly,
+// in storage of their exact size: loaded, measured and explained, its lines valid UTF-8; a
+// class-1 unit writes back the length it declares.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -54,11 +54,14 @@ public:
     }
 };
 
-// Every built class of Manager: loads Bytes, is measured and explains itself.
+// The sampled built classes of Manager: each loads Bytes, is measured and explains itself.
 template <class TManager>
-void EveryClass(const TManager& Manager, const TBasciFrameStream& Frame, const TExactBytes& Bytes) {
-    for (const auto& item : Manager.Items()) {
-        if (!item.Built()) continue;
+void SampledClasses(const TManager& Manager, uint16_t Seed, const TBasciFrameStream& Frame, const TExactBytes& Bytes) {
+    const auto& items = Manager.Items();
+    const TClassSample sample(Seed, items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
+        if (!sample.Has(i) || !item.Built()) continue;
         auto unit = item.Class->Create();
         unit->FrameStream = &Frame;
         unit->OnOutput = FuzzUtf8Sink;
@@ -78,14 +81,16 @@ void EveryClass(const TManager& Manager, const TBasciFrameStream& Frame, const T
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
+    if (size < 4) return 0;
     // Byte 0: the AFN (bits 0-1) and the content view (bit 2);
-    // byte 1: how far the stated data length overshoots the data that is there.
+    // byte 1: how far the stated data length overshoots the data that is there;
+    // bytes 2-3: the seed of the class samples.
     static const uint8_t Afns[] = {0x0C, 0x0D, 0x1D, 0x0C};
     const uint8_t ctl = data[0];
     const int overshoot = data[1] & 0x0F;
     data += 2;
     size -= 2;
+    const uint16_t seed = TakeSampleSeed(data, size);
 
     Globals().Reset();
     static const TClassManager0C manager0C(nullptr);
@@ -115,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzCheck(ctx.DataLen >= 0 && static_cast<size_t>(ctx.DataLen) <= frame.Size());
 
     const TExactBytes bytes(data, size);
-    EveryClass(manager0C, frame, bytes);
-    EveryClass(manager0D, frame, bytes);
+    SampledClasses(manager0C, seed, frame, bytes);
+    SampledClasses(manager0D, seed, frame, bytes);
     return 0;
 }

@@ -12,6 +12,9 @@ int EsamKeyState = 0;
 int EsamKeyGroup = 0x01;
 int EsamKeyIndex = 0x20;
 std::array<uint8_t, 8> EsamChipSerial{};
+uint8_t EsamChipState = 0;
+std::array<uint8_t, 4> EsamCounter{};
+std::array<uint8_t, 8> EsamKeyVersion{};
 
 std::string ConfigFileName() { return ProgramFile("Config.INI"); }
 

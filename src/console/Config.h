@@ -49,6 +49,10 @@ extern int EsamKeyState;            // 0 first key set, 1 second
 extern int EsamKeyGroup;            // 01H to 0AH
 extern int EsamKeyIndex;            // 20H to 33H
 extern std::array<uint8_t, 8> EsamChipSerial;
+// The rest of the chip information of the last AFN 06H F11 answer.
+extern uint8_t EsamChipState;
+extern std::array<uint8_t, 4> EsamCounter;     // as received
+extern std::array<uint8_t, 8> EsamKeyVersion;  // most significant byte first
 
 // Default of [UpdateProject] UpdateFilesIP.
 inline constexpr const char* kDefaultUpdateFilesIP = "192.168.1.100";

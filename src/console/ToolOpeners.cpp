@@ -87,6 +87,11 @@ void RegisterToolOpeners(TMenuHandlers& handlers) {
     handlers.SetForRows(TMenuKind::Forward, "tools", Serves, open);
 }
 
+void CreateStartupToolForms(TMainForm& window) {
+    for (const auto& [item, tool] : Forms())
+        if (tool.AtStartup && tool.Create) tool.Create(&window)->hide();
+}
+
 void OpenTool(TMainForm& window, const std::string& item) {
     const TToolRow* row = FindRow(item);
     const TToolForm* tool = FindToolForm(item);

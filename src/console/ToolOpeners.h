@@ -30,6 +30,8 @@ struct TToolForm {
     std::function<QDialog*()> Current;
     // The data unit of a form closed with OK, for the items that send it (FTP1, AFN10F009).
     std::function<void(QDialog&, TSendFrameStream&)> Build;
+    // One hidden instance is made at start-up (CreateStartupToolForms).
+    bool AtStartup = false;
 };
 
 // Registers the form of a menu item; a second registration replaces the first, and one
@@ -54,6 +56,9 @@ bool RegisterToolForm(const std::string& item, QPointer<TForm>* var,
 // The tool openers into the menu dispatch (tool items, and the forwarding items AFN10F001
 // and AFN10F009).
 void RegisterToolOpeners(TMenuHandlers& handlers);
+
+// The hidden start-up instances of the forms that ask for one, owned by the window.
+void CreateStartupToolForms(TMainForm& window);
 
 // Runs the opener of a tool item (nothing when its form is not registered).
 void OpenTool(TMainForm& window, const std::string& item);

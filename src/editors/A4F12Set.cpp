@@ -38,14 +38,14 @@ TA4F12SetForm::TA4F12SetForm(QWidget* owner)
 }
 
 void BuildA4F12(const TControlValues& v, TAFN4_F12_Class& unit) {
-    unit.Rec.Connected = ByteOf(v, 1);
-    unit.Rec.NormalOpen = ByteOf(v, 9);
+    unit.Rec.SetUint("Connected", ByteOf(v, 1));
+    unit.Rec.SetUint("NormalOpen", ByteOf(v, 9));
 }
 
 TControlValues A4F12Values(const TAFN4_F12_Class& unit) {
     TControlValues v;
-    SetByteOf(v, 1, unit.Rec.Connected);
-    SetByteOf(v, 9, unit.Rec.NormalOpen);
+    SetByteOf(v, 1, static_cast<uint8_t>(unit.Rec.Uint("Connected")));
+    SetByteOf(v, 9, static_cast<uint8_t>(unit.Rec.Uint("NormalOpen")));
     return v;
 }
 

@@ -23,26 +23,26 @@ TA4F1SetForm::TA4F1SetForm(QWidget* owner) : TEditorForm(owner, "TA4F1SetForm", 
 }
 
 void BuildA4F1(const TControlValues& v, TAFN4_F1_Class& unit) {
-    unit.Rec.Rts = static_cast<uint8_t>(v.Int("RTSEdit"));
-    unit.Rec.SendDelay = static_cast<uint8_t>(v.Int("SendDelayEdit"));
+    unit.Rec.SetUint("Rts", static_cast<uint8_t>(v.Int("RTSEdit")));
+    unit.Rec.SetUint("SendDelay", static_cast<uint8_t>(v.Int("SendDelayEdit")));
     unit.SetRetryCount(static_cast<int>(v.Int("RetryNumEdit")));
     unit.SetTimeout(static_cast<int>(v.Int("TimeOutEdit")));
     unit.SetConfirmClass1(v.Checked("cb1type"));
     unit.SetConfirmClass2(v.Checked("cb2type"));
     unit.SetConfirmClass3(v.Checked("cb3type"));
-    unit.Rec.Heartbeat = static_cast<uint8_t>(v.Int("HeartCycleEdit"));
+    unit.Rec.SetUint("Heartbeat", static_cast<uint8_t>(v.Int("HeartCycleEdit")));
 }
 
 TControlValues A4F1Values(const TAFN4_F1_Class& unit) {
     TControlValues v;
-    v.SetInt("RTSEdit", unit.Rec.Rts)
-        .SetInt("SendDelayEdit", unit.Rec.SendDelay)
+    v.SetInt("RTSEdit", unit.Rec.Int("Rts"))
+        .SetInt("SendDelayEdit", unit.Rec.Int("SendDelay"))
         .SetInt("TimeOutEdit", unit.GetTimeout())
         .SetInt("RetryNumEdit", unit.GetRetryCount())
         .SetChecked("cb1type", unit.GetConfirmClass1())
         .SetChecked("cb2type", unit.GetConfirmClass2())
         .SetChecked("cb3type", unit.GetConfirmClass3())
-        .SetInt("HeartCycleEdit", unit.Rec.Heartbeat);
+        .SetInt("HeartCycleEdit", unit.Rec.Int("Heartbeat"));
     return v;
 }
 

@@ -36,10 +36,10 @@ void BuildA4F2(const TControlValues& v, TAFN4_F2_Class& unit) {
     const auto& rows = v.Rows(DataSet);
     unit.SetAddressCount(static_cast<int>(rows.size()));
     unit.SetRelayEnabled(v.Checked("ZHJAllowCheckBox"));
-    const size_t n = std::min({rows.size(), MaxAddresses, unit.Addresses.size()});
+    const size_t n = std::min({rows.size(), MaxAddresses, static_cast<size_t>(unit.GetAddressCount())});
     for (size_t i = 0; i < n; ++i) {
         const auto it = rows[i].find("IDX");
-        unit.Addresses[i] = static_cast<uint16_t>(StrToInt(it == rows[i].end() ? "" : it->second));
+        unit.SetAddress(static_cast<int>(i), static_cast<uint16_t>(StrToInt(it == rows[i].end() ? "" : it->second)));
     }
 }
 
@@ -47,10 +47,10 @@ TControlValues A4F2Values(const TAFN4_F2_Class& unit) {
     TControlValues v;
     v.SetChecked("ZHJAllowCheckBox", unit.GetRelayEnabled());
     auto& rows = v.Table(DataSet);
-    const size_t n = std::min(static_cast<size_t>(unit.GetAddressCount()), unit.Addresses.size());
-    for (size_t i = 0; i < n; ++i) {
+    const int n = unit.GetAddressCount();
+    for (int i = 0; i < n; ++i) {
         // The loader keeps the first byte received as the low byte.
-        const uint16_t w = unit.Addresses[i];
+        const uint16_t w = unit.GetAddress(i);
         rows.push_back({{"IDX", IntToStr((w & 0xFF) * 256 + (w >> 8))}});
     }
     v.Set("Label1", CountLabel(rows.size()));

@@ -30,11 +30,11 @@ void BuildA4F3(const TControlValues& v, TAFN4_F3_Class& unit) {
     const TIPAddress backup = OpenerIpCheck(v, "BackIPEdit");
     OpenerIpCheck(v, "GateWayIPEdit");
     OpenerIpCheck(v, "ProxyIPEdit");
-    std::copy(main.begin(), main.end(), unit.Rec.MainIp);
-    unit.Rec.MainPort = static_cast<uint16_t>(v.Int("MastPortEdit"));
-    std::copy(backup.begin(), backup.end(), unit.Rec.BackupIp);
-    unit.Rec.BackupPort = static_cast<uint16_t>(v.Int("BackPortEdit"));
-    TextToField(v.Text("APNEdit"), unit.Rec.Apn, sizeof unit.Rec.Apn);
+    unit.Rec.SetBytes("MainIp", main.data(), main.size());
+    unit.Rec.SetUint("MainPort", static_cast<uint16_t>(v.Int("MastPortEdit")));
+    unit.Rec.SetBytes("BackupIp", backup.data(), backup.size());
+    unit.Rec.SetUint("BackupPort", static_cast<uint16_t>(v.Int("BackPortEdit")));
+    TextToField(v.Text("APNEdit"), unit.Rec.MutablePtr("Apn"), 16);
 }
 
 TControlValues A4F3Values(const TAFN4_F3_Class& unit) {
@@ -43,11 +43,11 @@ TControlValues A4F3Values(const TAFN4_F3_Class& unit) {
         return std::all_of(b, b + 4, [](uint8_t x) { return x == 0; }) ? std::string() : DottedIp(b);
     };
     TControlValues v;
-    v.Set("MastIPEdit", ip(unit.Rec.MainIp))
-        .SetInt("MastPortEdit", unit.Rec.MainPort)
-        .Set("BackIPEdit", ip(unit.Rec.BackupIp))
-        .SetInt("BackPortEdit", unit.Rec.BackupPort)
-        .Set("APNEdit", ZeroTermBytesToStr(unit.Rec.Apn, sizeof unit.Rec.Apn));
+    v.Set("MastIPEdit", ip(unit.Rec.Ptr("MainIp")))
+        .SetInt("MastPortEdit", unit.Rec.Int("MainPort"))
+        .Set("BackIPEdit", ip(unit.Rec.Ptr("BackupIp")))
+        .SetInt("BackPortEdit", unit.Rec.Int("BackupPort"))
+        .Set("APNEdit", unit.Rec.Text("Apn"));
     return v;
 }
 

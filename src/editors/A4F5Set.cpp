@@ -14,13 +14,13 @@ TA4F5SetForm::TA4F5SetForm(QWidget* owner) : TEditorForm(owner, "TA4F5SetForm", 
 }
 
 void BuildA4F5(const TControlValues& v, TAFN4_F5_Class& unit) {
-    unit.Rec.Scheme = static_cast<uint8_t>(OpenerIntCheck(v, "HourEdit", 0, 255));
-    unit.Rec.Param = static_cast<uint16_t>(OpenerIntCheck(v, "MinEdit", 0, 65535));
+    unit.Rec.SetUint("Scheme", static_cast<uint8_t>(OpenerIntCheck(v, "HourEdit", 0, 255)));
+    unit.Rec.SetUint("Param", static_cast<uint16_t>(OpenerIntCheck(v, "MinEdit", 0, 65535)));
 }
 
 TControlValues A4F5Values(const TAFN4_F5_Class& unit) {
     TControlValues v;
-    v.SetInt("HourEdit", unit.Rec.Scheme).SetInt("MinEdit", unit.Rec.Param);
+    v.SetInt("HourEdit", unit.Rec.Int("Scheme")).SetInt("MinEdit", unit.Rec.Int("Param"));
     return v;
 }
 

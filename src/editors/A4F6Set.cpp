@@ -17,12 +17,12 @@ TA4F6SetForm::TA4F6SetForm(QWidget* owner) : TEditorForm(owner, "TA4F6SetForm", 
 }
 
 void BuildA4F6(const TControlValues& v, TAFN4_F6_Class& unit) {
-    for (int i = 1; i <= 8; ++i) unit.Rec.Addresses[i - 1] = static_cast<uint16_t>(v.Int(EditName(i)));
+    for (int i = 1; i <= 8; ++i) unit.Rec.SetUint("Address", static_cast<uint16_t>(v.Int(EditName(i))), i - 1);
 }
 
 TControlValues A4F6Values(const TAFN4_F6_Class& unit) {
     TControlValues v;
-    for (int i = 1; i <= 8; ++i) v.SetInt(EditName(i), unit.Rec.Addresses[i - 1]);
+    for (int i = 1; i <= 8; ++i) v.SetInt(EditName(i), unit.Rec.Int("Address", i - 1));
     return v;
 }
 

@@ -83,8 +83,9 @@ std::vector<std::string> SplitKept(const std::string& s) {
     return parts;
 }
 
-void SetMask(uint8_t (&mask)[8], const TControlValues& v, std::string (*name)(int)) {
-    for (int n = 1; n <= 64; ++n) SetByteBit(mask[(n - 1) / 8], (n - 1) % 8, v.Checked(name(n)));
+// Bit n - 1 of the field stands for ERC n.
+void SetMask(TAFN4_F8_Class& unit, const char* field, const TControlValues& v, std::string (*name)(int)) {
+    for (int n = 1; n <= 64; ++n) unit.Rec.SetBit(field, static_cast<unsigned>(n - 1), v.Checked(name(n)));
 }
 
 }  // namespace
@@ -163,15 +164,15 @@ void TA4F8SetForm::done(int result) {
 }
 
 void BuildA4F8(const TControlValues& v, TAFN4_F8_Class& unit) {
-    SetMask(unit.Rec.Valid, v, ActName);
-    SetMask(unit.Rec.Important, v, LevelName);
+    SetMask(unit, "Valid", v, ActName);
+    SetMask(unit, "Important", v, LevelName);
 }
 
 TControlValues A4F8Values(const TAFN4_F8_Class& unit) {
     TControlValues v;
     for (int n = 1; n <= 64; ++n) {
-        v.SetChecked(ActName(n), GetByteBit(unit.Rec.Valid[(n - 1) / 8], (n - 1) % 8));
-        v.SetChecked(LevelName(n), GetByteBit(unit.Rec.Important[(n - 1) / 8], (n - 1) % 8));
+        v.SetChecked(ActName(n), unit.Rec.Bit("Valid", static_cast<unsigned>(n - 1)));
+        v.SetChecked(LevelName(n), unit.Rec.Bit("Important", static_cast<unsigned>(n - 1)));
     }
     return v;
 }

@@ -15,15 +15,15 @@ TAA4F1SetForm::TAA4F1SetForm(QWidget* owner)
 }
 
 void BuildAA4F1(const TControlValues& v, TAFNA4_F1_Class& unit) {
-    unit.Rec.Day = v.Text("edtMonthDate") == "FF" ? 0xFF : static_cast<uint8_t>(v.Int("edtMonthDate"));
+    unit.Rec.SetUint("Day", v.Text("edtMonthDate") == "FF" ? 0xFF : static_cast<uint8_t>(v.Int("edtMonthDate")));
 }
 
 TControlValues AA4F1Values(const TAFNA4_F1_Class& unit) {
     TControlValues v;
-    if (unit.Rec.Day == 0xFF)
+    if (unit.Rec.Uint("Day") == 0xFF)
         v.Set("edtMonthDate", "FF");
     else
-        v.SetInt("edtMonthDate", unit.Rec.Day);
+        v.SetInt("edtMonthDate", unit.Rec.Int("Day"));
     return v;
 }
 

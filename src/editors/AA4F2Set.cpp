@@ -19,14 +19,14 @@ TAA4F2SetForm::TAA4F2SetForm(QWidget* owner)
 }
 
 void BuildAA4F2(const TControlValues& v, TAFNA4_F2_Class& unit) {
-    unit.Rec.DayDepth = static_cast<uint8_t>(v.Int("edt1"));
-    unit.Rec.MonthDepth = static_cast<uint8_t>(v.Int("edt2"));
-    unit.Rec.HourDepth = static_cast<uint8_t>(v.Int("edt3"));
+    unit.Rec.SetUint("DayDepth", static_cast<uint8_t>(v.Int("edt1")));
+    unit.Rec.SetUint("MonthDepth", static_cast<uint8_t>(v.Int("edt2")));
+    unit.Rec.SetUint("HourDepth", static_cast<uint8_t>(v.Int("edt3")));
 }
 
 TControlValues AA4F2Values(const TAFNA4_F2_Class& unit) {
     TControlValues v;
-    v.SetInt("edt1", unit.Rec.DayDepth).SetInt("edt2", unit.Rec.MonthDepth).SetInt("edt3", unit.Rec.HourDepth);
+    v.SetInt("edt1", unit.Rec.Int("DayDepth")).SetInt("edt2", unit.Rec.Int("MonthDepth")).SetInt("edt3", unit.Rec.Int("HourDepth"));
     return v;
 }
 

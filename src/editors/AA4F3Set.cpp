@@ -18,14 +18,14 @@ TAA4F3SetForm::TAA4F3SetForm(QWidget* owner)
 }
 
 void BuildAA4F3(const TControlValues& v, TAFNA4_F3_Class& unit) {
-    unit.Rec.NormalRate = static_cast<uint8_t>(v.Int("edt1"));
-    unit.Rec.NewMeterRate = static_cast<uint8_t>(v.Int("edt2"));
-    unit.Rec.FailCount = static_cast<uint8_t>(v.Int("edt3"));
+    unit.Rec.SetUint("NormalRate", static_cast<uint8_t>(v.Int("edt1")));
+    unit.Rec.SetUint("NewMeterRate", static_cast<uint8_t>(v.Int("edt2")));
+    unit.Rec.SetUint("FailCount", static_cast<uint8_t>(v.Int("edt3")));
 }
 
 TControlValues AA4F3Values(const TAFNA4_F3_Class& unit) {
     TControlValues v;
-    v.SetInt("edt1", unit.Rec.NormalRate).SetInt("edt2", unit.Rec.NewMeterRate).SetInt("edt3", unit.Rec.FailCount);
+    v.SetInt("edt1", unit.Rec.Int("NormalRate")).SetInt("edt2", unit.Rec.Int("NewMeterRate")).SetInt("edt3", unit.Rec.Int("FailCount"));
     return v;
 }
 

@@ -15,6 +15,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "console/Config.h"
 #include "console/Console.h"
+#include "editors/GetParam.h"
 #include "platform/InputChecks.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
@@ -104,6 +105,7 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
     };
     h.CheckDateOn = [e] { return e->Hooks.CheckDateOn && e->Hooks.CheckDateOn(); };
     h.ShowWaitDate = [c, mainWindow] { c->Dispatch.showwaitdate(mainWindow); };
+    h.Config = &console.Send.Config();
 }
 
 // ---- checks --------------------------------------------------------------------------------
@@ -271,6 +273,9 @@ void TEditorForm::QueryButtonClick() {
             if (h.SendFrame) h.SendFrame(s, Query.Afn, Fn, pn);
             break;
         }
+        case TQuerySpec::CountedTable:
+            CountedTableQuery(Fn, this);
+            break;
     }
 }
 

@@ -38,6 +38,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class TConsole;
+struct TMainStationConfigRecord;
 class TSendFrameStream;
 
 // ---- what the editors need of the main console -------------------------------------------
@@ -73,6 +74,8 @@ struct TEditorHost {
     // "检查数据时标" is on; the waiting form of the reply time-tag check.
     std::function<bool()> CheckDateOn;
     std::function<void()> ShowWaitDate;
+    // The frame settings in use (the terminal public keys among them); null when unbound.
+    TMainStationConfigRecord* Config = nullptr;
     // The security libraries.
     IStationSec& (*StationSec)() = ::StationSec;
     IGridSec& (*GridSec)() = ::GridSec;
@@ -137,7 +140,8 @@ struct TQuerySpec {
         None,             // no query button behaviour
         ByKind,           // QueryFn(Afn, Fn, Kind): kind 0 and 6 without dialog, the others with one
         PointRequest,     // SendRequest(Afn, Fn, ControlEdit) after the point check
-        EmptyFrameWithPn  // SendFrame(empty stream, Afn, Fn, ControlEdit or 65535 with "全体信息点")
+        EmptyFrameWithPn,  // SendFrame(empty stream, Afn, Fn, ControlEdit or 65535 with "全体信息点")
+        CountedTable       // the numbers from the parameter query dialog (GetParam.h), owned by the form
     } Way = ByKind;
     uint8_t Afn = 0x0A;
     uint8_t Kind = 0;

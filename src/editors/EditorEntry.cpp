@@ -8,6 +8,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/MenuTable.h"
+#include "editors/GetParam.h"
 #include "editors/QueryInput.h"
 
 namespace {
@@ -50,6 +51,8 @@ std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command)
 
 bool AddEditorEntry(TEditorEntry entry) {
     for (const TEditorEntry& e : Entries()) {
+        // Entries of their own terminal types may share an Fn or a menu item.
+        if (e.ForTermType && entry.ForTermType) continue;
         if (e.Afn == entry.Afn && e.Fn == entry.Fn && entry.Answered()) return false;
         for (const std::string& item : entry.MenuItems)
             if (std::find(e.MenuItems.begin(), e.MenuItems.end(), item) != e.MenuItems.end()) return false;
@@ -57,6 +60,20 @@ bool AddEditorEntry(TEditorEntry entry) {
     Entries().push_back(std::move(entry));
     return true;
 }
+
+namespace {
+// The entry that serves the current terminal type among those that match, else the first.
+template <class Match>
+const TEditorEntry* FindServing(Match match) {
+    const TEditorEntry* first = nullptr;
+    for (const TEditorEntry& e : Entries()) {
+        if (!match(e)) continue;
+        if (e.Serves(Globals().CurTermType)) return &e;
+        if (!first) first = &e;
+    }
+    return first;
+}
+}  // namespace
 
 std::vector<const TEditorEntry*> EditorEntries() {
     std::vector<const TEditorEntry*> out;
@@ -68,16 +85,13 @@ std::vector<const TEditorEntry*> EditorEntries() {
 }
 
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn) {
-    // The first entry of the Fn (of the commands that share an Fn, the first registered).
-    for (const TEditorEntry& e : Entries())
-        if (e.Afn == afn && e.Fn == fn) return &e;
-    return nullptr;
+    return FindServing([&](const TEditorEntry& e) { return e.Afn == afn && e.Fn == fn; });
 }
 
 const TEditorEntry* FindEditorByMenuItem(const std::string& name) {
-    for (const TEditorEntry& e : Entries())
-        if (std::find(e.MenuItems.begin(), e.MenuItems.end(), name) != e.MenuItems.end()) return &e;
-    return nullptr;
+    return FindServing([&](const TEditorEntry& e) {
+        return std::find(e.MenuItems.begin(), e.MenuItems.end(), name) != e.MenuItems.end();
+    });
 }
 
 void RegisterEditorCommands(TMenuHandlers& handlers) {
@@ -90,7 +104,8 @@ void RegisterEditorCommands(TMenuHandlers& handlers) {
         handlers.SetForRows(
             kind, "editors", [](const TMenuRow& row) { return FindEditorByMenuItem(row.Name) != nullptr; },
             [](TMainForm&, const TMenuRow& row) {
-                if (const TEditorEntry* e = FindEditorByMenuItem(row.Name)) e->Run();
+                const TEditorEntry* e = FindEditorByMenuItem(row.Name);
+                if (e && e->Serves(Globals().CurTermType)) e->Run();
             });
     // The query item of an entry's Fn: the parameter query with the item's own Pn kind.
     handlers.SetForRows(
@@ -105,6 +120,11 @@ void RegisterEditorCommands(TMenuHandlers& handlers) {
             if (EditorHost().QueryFn)
                 EditorHost().QueryFn(static_cast<uint8_t>(row.Afn), static_cast<uint16_t>(row.Fn),
                                      static_cast<uint8_t>(row.PnKind));
+        });
+    // The counted-table queries: the numbers from the parameter query dialog.
+    for (TMenuKind kind : {TMenuKind::TableQuery1, TMenuKind::TableQuery2})
+        handlers.SetByKind(kind, [](TMainForm&, const TMenuRow& row) {
+            CountedTableQuery(static_cast<uint16_t>(row.Fn), nullptr);
         });
 }
 

@@ -23,6 +23,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "PubDef/Common/Globals.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
 #include "console/ReplyDispatch.h"
@@ -167,6 +168,12 @@ struct TEditorEntry {
     std::function<std::vector<uint8_t>()> DefaultUnit;
     // The production form's fill of an answer; empty for the Fn without one.
     std::function<TProduceFill(const TReplyEvent&)> Produce;
+    // The terminal types the entry serves (null: all): its menu items open its form and
+    // answers fill it only while CurTermType is one of them. Two entries may share an AFN and
+    // Fn, or a menu item, when both name their types.
+    bool (*ForTermType)(int TermType) = nullptr;
+
+    bool Serves(int termType) const { return !ForTermType || ForTermType(termType); }
 
     // The AFN of the answers and queries: 0AH for 04H, AAH for A4H; a command AFN answers
     // under its own.
@@ -178,6 +185,12 @@ struct TEditorEntry {
 
 // The type of a command entry that builds no data-unit object.
 struct TNoUnit {};
+
+// Terminal-type choices of entries that share an Fn with a variant of another type.
+namespace TermTypes {
+inline bool Vavodo(int termType) { return termType == 1; }
+inline bool NotVavodo(int termType) { return termType != 1; }
+}  // namespace TermTypes
 
 template <class TForm, class TUnit>
 struct TEditorSpec {
@@ -196,6 +209,8 @@ struct TEditorSpec {
     std::function<void(TForm&)> Send = {};
     std::function<void(TForm&, const TUnit&)> Fill = {};
     std::function<TProduceFill(const TUnit&)> Produce = {};
+    // The terminal types the entry serves (null: all); see TEditorEntry::ForTermType.
+    bool (*ForTermType)(int TermType) = nullptr;
 };
 
 // Adds an entry; false when one of its menu items has an entry, or, for a parameter editor,
@@ -212,13 +227,18 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
     const uint8_t answerAfn = e.AnswerAfn();
     QPointer<TForm>* var = spec.Form;
     auto fill = spec.Fill;
-    // The answer fill, subscribed for as long as the form exists.
-    auto subscribe = [answerAfn, fn = spec.Fn, fill](TForm& form) {
+    auto forType = spec.ForTermType;
+    e.ForTermType = forType;
+    // The answer fill, subscribed for as long as the form exists; an entry of its own terminal
+    // types fills only while the current type is one of them.
+    auto subscribe = [answerAfn, fn = spec.Fn, fill, forType](TForm& form) {
         if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
             if (!EditorHost().Replies || !fill) return;
             TForm* f = &form;
             SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
-                               Typed<TUnit>([f, fill](const TUnit& unit, const TReplyEvent&) { fill(*f, unit); }));
+                               Typed<TUnit>([f, fill, forType](const TUnit& unit, const TReplyEvent&) {
+                                   if (!forType || forType(Globals().CurTermType)) fill(*f, unit);
+                               }));
         }
     };
     const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit, spec.LinkCheckFirst};
@@ -259,11 +279,14 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
 
 // Every entry, by AFN and Fn.
 std::vector<const TEditorEntry*> EditorEntries();
+// Of several entries for one AFN and Fn or one menu item, the one that serves the current
+// terminal type, else the first.
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn);
 const TEditorEntry* FindEditorByMenuItem(const std::string& name);
 
-// The set commands of the entries' menu items, and the query items of "查询参数(&A)" for the
-// entries' Fn (QueryFn with the item's AFN, Fn and Pn kind), into the menu dispatch.
+// The set commands of the entries' menu items, the query items of "查询参数(&A)" for the
+// entries' Fn (QueryFn with the item's AFN, Fn and Pn kind) and the counted-table queries,
+// into the menu dispatch.
 void RegisterEditorCommands(TMenuHandlers& handlers);
 
 // The production set-up form's fills: every entry with one is subscribed for as long as the

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "console/MenuTable.h"
+#include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "editors/A5ControlForms.h"
 #include "editors/A5MeterForms.h"
+#include "editors/A6Commands.h"
 #include "editors/AEEventForms.h"
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
@@ -57,4 +59,6 @@ void WireEditors(TMainForm& window) {
     CreateStartupControlForms(&window);
     CreateStartupMeterForms(&window);
     CreateStartupEventForms(&window);
+    WireSecurity(window);
+    CreateStartupToolForms(window);
 }

@@ -2,7 +2,6 @@
 
 #include "editors/EditorEntry.h"
 
-#include <cstring>
 
 #include "PubDef/AFN04/PubA4Texts.h"
 
@@ -27,14 +26,14 @@ std::array<uint8_t, 64> A4F16Account(const TControlValues& v) {
 }
 
 void BuildA4F16(const std::array<uint8_t, 64>& account, TAFN4_F16_Class& unit) {
-    std::memcpy(unit.Rec.UserName, account.data(), 32);
-    std::memcpy(unit.Rec.Password, account.data() + 32, 32);
+    unit.Rec.SetBytes("UserName", account.data(), 32);
+    unit.Rec.SetBytes("Password", account.data() + 32, 32);
 }
 
 TControlValues A4F16Values(const TAFN4_F16_Class& unit) {
     TControlValues v;
-    v.Set("EdtUser", ZeroTermBytesToStr(unit.Rec.UserName, sizeof unit.Rec.UserName));
-    v.Set("EdtPassword", ZeroTermBytesToStr(unit.Rec.Password, sizeof unit.Rec.Password));
+    v.Set("EdtUser", unit.Rec.Text("UserName"));
+    v.Set("EdtPassword", unit.Rec.Text("Password"));
     return v;
 }
 

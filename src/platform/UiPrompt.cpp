@@ -37,6 +37,8 @@ QMessageBox::StandardButtons ToQt(UiPrompt::Buttons buttons) {
             return QMessageBox::Yes | QMessageBox::No;
         case UiPrompt::Buttons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case UiPrompt::Buttons::AbortIgnore:
+            return QMessageBox::Abort | QMessageBox::Ignore;
         case UiPrompt::Buttons::Ok:
             break;
     }
@@ -56,7 +58,12 @@ public:
                 return Answer::No;
             case QMessageBox::Ok:
                 return Answer::Ok;
+            case QMessageBox::Ignore:
+                return Answer::Ignore;
+            case QMessageBox::Abort:
+                return Answer::Abort;
             default:
+                if (buttons == Buttons::AbortIgnore) return Answer::Abort;
                 return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
         }
     }

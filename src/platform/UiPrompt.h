@@ -7,8 +7,8 @@
 class UiPrompt {
 public:
     enum class Icon { None, Information, Warning, Error, Question };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
-    enum class Answer { Ok, Cancel, Yes, No };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, AbortIgnore };
+    enum class Answer { Ok, Cancel, Yes, No, Abort, Ignore };
 
     virtual ~UiPrompt() = default;
 

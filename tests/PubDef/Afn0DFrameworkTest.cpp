@@ -6,7 +6,6 @@
 
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/AFN0D/TAFND_Basic_Class.h"
-#include "PubDef/AFN0D/TimeTags.h"
 #include "PubDef/Catalog/PubD2Const.h"
 #include "PubDef/Common/Globals.h"
 
@@ -141,17 +140,6 @@ TEST_F(Afn0DFrameworkTest, TitleNamesOfFnWithoutCatalogueEntry) {
     ASSERT_LT(D2ConstList->IndexOfFn(32), 0);
     unit->Fn = 32;
     EXPECT_EQ(unit->GetTitle(), "F32  ");
-}
-
-TEST(TimeTagHourTest, PointsPerHourByDensity) {
-    TTimeTagHour tag;
-    const std::pair<uint8_t, int> cases[] = {{0x01, 4}, {0x02, 2}, {0x03, 1}, {0x00, 0},
-                                             {0x04, 0}, {0xFE, 0}, {0xFF, 0}};
-    for (auto [density, points] : cases) {
-        tag.Bytes = {0x23, density};
-        EXPECT_EQ(tag.PointsPerHour(), points) << int(density);
-        EXPECT_EQ(tag.Hour(), 23);
-    }
 }
 
 // ---- TClassManager0D ---------------------------------------------------------------------

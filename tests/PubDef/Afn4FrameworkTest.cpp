@@ -34,36 +34,32 @@ TBasciFrameStream Frame(uint16_t pn, uint16_t fn, const std::vector<uint8_t>& da
 
 // ---- small record classes ----------------------------------------------------------------
 
-struct TwoBytes {
-    uint8_t A, B;
-};
+inline constexpr auto TwoBytes = MakeLayout(Bin("A", 1), Bin("B", 1));
 
 std::vector<std::string> CreationSteps;
 
-class TTestSingle : public TAFN4_Record_Class<TwoBytes> {
+class TTestSingle : public TAFN4_Layout_Class<TwoBytes> {
     TB_CLASS(TTestSingle)
 public:
     void Init() override { CreationSteps.push_back("Init"); }
     void Clear() override {
         CreationSteps.push_back("Clear");
-        Rec.A = 7;
+        Rec.SetUint("A", 7);
     }
     int GetFn() const override { return 3; }
     void Display(int) override {
         if (!BeginDisplay()) return;
-        Output(Format("A=%d B=%d", Rec.A, Rec.B), 0);
+        Output(Format("A=%d B=%d", Rec.Int("A"), Rec.Int("B")), 0);
     }
 };
 
-struct OneByte {
-    uint8_t V;
-};
+inline constexpr auto OneByte = MakeLayout(Bin("V", 1));
 
-class TTestPointItem : public TAFN4_Record_Class<OneByte, TAFN4_GroupItem_Class> {
+class TTestPointItem : public TAFN4_Layout_Class<OneByte, TAFN4_GroupItem_Class> {
     TB_CLASS(TTestPointItem)
 public:
     int GetFn() const override { return 25; }
-    void DisplayItem() override { Output(Format("No=%d V=%d", No, Rec.V), 0); }
+    void DisplayItem() override { Output(Format("No=%d V=%d", No, Rec.Int("V")), 0); }
 };
 
 class TTestPointGroup : public TAFN4_Group_Class {
@@ -75,11 +71,9 @@ public:
     }
 };
 
-struct SixBytes {
-    uint8_t B[6];
-};
+inline constexpr auto SixBytes = MakeLayout(Raw("B", 6));
 
-class TTestFixItem : public TAFN4_Record_Class<SixBytes, TAFN4_GroupItem_Class> {
+class TTestFixItem : public TAFN4_Layout_Class<SixBytes, TAFN4_GroupItem_Class> {
     TB_CLASS(TTestFixItem)
 public:
     int GetFn() const override { return 42; }
@@ -95,15 +89,13 @@ public:
 };
 
 // Records numbered by a 16-bit word, with one value byte.
-struct NumberedRec {
-    uint8_t NoLo, NoHi, Value;
-};
+inline constexpr auto NumberedRec = MakeLayout(Bin("No", 2), Bin("Value", 1));
 
-class TTestRow : public TAFN4_ArgGrpRecord_Class<NumberedRec> {
+class TTestRow : public TAFN4_LayoutItem_Class<NumberedRec> {
     TB_CLASS(TTestRow)
 public:
-    uint16_t GetKey() const override { return static_cast<uint16_t>(Rec.NoLo | (Rec.NoHi << 8)); }
-    void DisplayRow() override { Output(Format("%d %d", GetKey(), Rec.Value), 0); }
+    uint16_t GetKey() const override { return static_cast<uint16_t>(Rec.Uint("No")); }
+    void DisplayRow() override { Output(Format("%d %d", GetKey(), Rec.Int("Value")), 0); }
 };
 
 class TTestTable : public TAFN4_ArgGrp_Class {
@@ -135,7 +127,7 @@ protected:
 TEST_F(Afn4Framework, CreateRunsInitThenClearBeforeTheCreatorTouchesTheObject) {
     auto obj = TAFN4_ItemBasic_Class::Create<TTestSingle>();
     EXPECT_THAT(CreationSteps, ElementsAre("Init", "Clear"));
-    EXPECT_EQ(obj->Rec.A, 7);
+    EXPECT_EQ(obj->Rec.Uint("A"), 7u);
     EXPECT_STREQ(obj->ClassName(), "TTestSingle");
 
     // Through a class reference the same steps run and the object answers its class name.
@@ -170,8 +162,8 @@ TEST_F(Afn4Framework, ShortUnitIsReportedAndNothingPastItsBytesIsRead) {
         obj->OnOutput = s.Event();
         obj->LoadFromFrame(Frame(0, 3, {0x11}), dataLen);
         EXPECT_TRUE(obj->IsShortData());
-        EXPECT_EQ(obj->Rec.A, 0x11);
-        EXPECT_EQ(obj->Rec.B, 0);
+        EXPECT_EQ(obj->Rec.Uint("A"), 0x11u);
+        EXPECT_EQ(obj->Rec.Uint("B"), 0u);
         obj->Display(0);
         EXPECT_THAT(s.lines, ElementsAre(E50, "有效报文长度小于数据域长度,以下不解析,FN=3 PN=0", E50));
     }
@@ -203,7 +195,7 @@ TEST_F(Afn4Framework, GroupMergesAnswersByPn) {
 
     ASSERT_EQ(group->Items.size(), 3u);
     EXPECT_EQ(group->Items[0]->No, 3);
-    EXPECT_EQ(static_cast<TTestPointItem&>(*group->Items[0]).Rec.V, 2);
+    EXPECT_EQ(static_cast<TTestPointItem&>(*group->Items[0]).Rec.Uint("V"), 2u);
     EXPECT_EQ(group->Items[1]->No, 5);
     EXPECT_EQ(group->Items[2]->No, 259);
     EXPECT_STREQ(group->Items[0]->ClassName(), "TTestPointItem");
@@ -261,7 +253,8 @@ TEST_F(Afn4Framework, FixedGroupLengthIsSixtyFourRecordsWithTheirIdentifiers) {
 TEST_F(Afn4Framework, TableCountWidthFollowsCurArgQueryFnWhichIsResetAfterUse) {
     auto table = TAFN4_ItemBasic_Class::Create<TTestTable>();
     auto row = TAFN4_ArgGrpItem_Class::Create<TTestRow>();
-    row->Rec = {1, 0, 0xAA};
+    row->Rec.SetUint("No", 1);
+    row->Rec.SetUint("Value", 0xAA);
     table->Items.push_back(std::move(row));
 
     Globals().CurArgQueryFn = 10;
@@ -296,7 +289,7 @@ TEST_F(Afn4Framework, TableWithSixteenBitCountReadsEveryRecordAndKeepsWordKeysAp
     ASSERT_NE(table->FindItem(1), nullptr);
     ASSERT_NE(table->FindItem(257), nullptr);
     EXPECT_NE(table->FindItem(1), table->FindItem(257));
-    EXPECT_EQ(static_cast<TTestRow*>(table->FindItem(257))->Rec.Value, 1);  // 257 & FF
+    EXPECT_EQ(static_cast<TTestRow*>(table->FindItem(257))->Rec.Uint("Value"), 1u);  // 257 & FF
 }
 
 TEST_F(Afn4Framework, TableMergesRecordsByKey) {
@@ -305,7 +298,7 @@ TEST_F(Afn4Framework, TableMergesRecordsByKey) {
     const std::vector<uint8_t> first = Table({3}, {Row(1, 10), Row(2, 20), Row(1, 11)});
     table->LoadFromFrame(Frame(0, 10, first), first.size());
     ASSERT_EQ(table->Items.size(), 2u);
-    EXPECT_EQ(static_cast<TTestRow&>(*table->Items[0]).Rec.Value, 11);
+    EXPECT_EQ(static_cast<TTestRow&>(*table->Items[0]).Rec.Uint("Value"), 11u);
 
     // A later answer replaces known keys and appends new ones.
     const std::vector<uint8_t> second = Table({2}, {Row(2, 22), Row(3, 30)});
@@ -365,7 +358,7 @@ TEST_F(Afn4Framework, TableSavesWithOneCountByteAndLoadsBackMergedByKey) {
     other->LoadFromStream(file);
     ASSERT_EQ(other->Items.size(), 2u);
     EXPECT_EQ(other->Items[0]->GetKey(), 300);
-    EXPECT_EQ(static_cast<TTestRow&>(*other->Items[0]).Rec.Value, 30);
+    EXPECT_EQ(static_cast<TTestRow&>(*other->Items[0]).Rec.Uint("Value"), 30u);
     EXPECT_EQ(other->Items[1]->GetKey(), 1);
 
     // A file that ends inside a record stops there.

@@ -99,9 +99,10 @@ TEST_F(Afn4G1, F2AddressesGoOutHighByteFirstAndAreShownInWireOrder) {
     auto f2 = TAFN4_ItemBasic_Class::Create<TAFN4_F2_Class>();
     f2->SetRelayEnabled(true);
     f2->SetAddressCount(2);
-    ASSERT_EQ(f2->Addresses.size(), 2u);
-    f2->Addresses = {0x1234, 0xABCD};
-    EXPECT_EQ(f2->Flags, 0x82);
+    f2->SetAddress(0, 0x1234);
+    f2->SetAddress(1, 0xABCD);
+    f2->SetAddress(2, 0x5555);  // past the count: nothing
+    EXPECT_EQ(f2->GetAddressCount(), 2);
     EXPECT_EQ(f2->GetDataLength(), 5);
     EXPECT_EQ(Write(*f2), (Bytes{0x82, 0x12, 0x34, 0xAB, 0xCD}));
 
@@ -109,7 +110,9 @@ TEST_F(Afn4G1, F2AddressesGoOutHighByteFirstAndAreShownInWireOrder) {
     EXPECT_THAT(a.Shown,
                 ElementsAreArray(Shown("F2 终端中继转发设置 ", {"允许  被转发的终端地址数=2", "1234", "ABCD"})));
     // The loaded words hold the first byte low; the writer sends them high byte first.
-    EXPECT_THAT(static_cast<const TAFN4_F2_Class&>(*a.Unit).Addresses, ElementsAre(0x3412, 0xCDAB));
+    const auto& got = static_cast<const TAFN4_F2_Class&>(*a.Unit);
+    EXPECT_EQ(got.GetAddress(0), 0x3412);
+    EXPECT_EQ(got.GetAddress(1), 0xCDAB);
     EXPECT_EQ(a.Written, (Bytes{0x82, 0x34, 0x12, 0xCD, 0xAB}));
 
     EXPECT_THAT(Receive(2, {0x00}).Shown,
@@ -122,9 +125,9 @@ TEST_F(Afn4G1, F2CountBeyondTheAddressesPresentIsShort) {
     EXPECT_TRUE(a.Unit->IsShortData());
     EXPECT_THAT(a.Shown, ElementsAre(E50, "有效报文长度小于数据域长度,以下不解析,FN=2 PN=0", E50));
     const auto& f2 = static_cast<const TAFN4_F2_Class&>(*a.Unit);
-    ASSERT_EQ(f2.Addresses.size(), 127u);
-    EXPECT_EQ(f2.Addresses[1], 0xCDAB);
-    EXPECT_EQ(f2.Addresses[2], 0);
+    ASSERT_EQ(f2.GetAddressCount(), 127);
+    EXPECT_EQ(f2.GetAddress(1), 0xCDAB);
+    EXPECT_EQ(f2.GetAddress(2), 0);
 }
 
 // ---- F3 to F6 -----------------------------------------------------------------------------
@@ -270,72 +273,12 @@ TEST_F(Afn4G1, F7LengthsNeverReachPastTheBuffersOrTheData) {
 
 // ---- F8 and F9 ----------------------------------------------------------------------------
 
-TEST_F(Afn4G1, F8WorkingModeAndOnlineHours) {
+// The lines of F8 and F9 are golden cases (0A/f8-*, 0A/f9-*).
+TEST_F(Afn4G1, F8ClearKeepsTheOnlineHours) {
     const Answer a = Receive(8, {0x91, 0x3C, 0x00, 0x03, 0x1E, 0x01, 0x00, 0x80});
-    Lines fields = {"[工作模式] ",
-                    "TCP/UDP : UDP",
-                    "终端的工作模式 : 客户机模式",
-                    "客户机模式下的在线模式 : 永久在线模式",
-                    "永久在线、时段在线模式重拨间隔 = 60",
-                    "被动激活模式重拨次数 =3",
-                    "被动激活模式连续无通信自动断线时间 =30"};
-    for (int k = 0; k < 24; ++k)
-        fields.push_back("第" + std::to_string(k) + "点在线标志：" + (k == 0 || k == 23 ? "  在线" : "不在线"));
-    EXPECT_THAT(a.Shown, ElementsAreArray(Shown("F8 终端上行通信工作方式 ", fields)));
     EXPECT_EQ(a.Written, (Bytes{0x91, 0x3C, 0x00, 0x03, 0x1E, 0x01, 0x00, 0x80}));
-
-    struct Case {
-        uint8_t mode;
-        std::string tcp, work, online;
-    };
-    for (const Case& c : {Case{0x02, "TCP", "混合模式", "被动激活模式"},
-                          Case{0x23, "TCP", "服务器模式", "时段在线模式"}, Case{0xB0, "UDP", "", ""}}) {
-        const Lines shown = Receive(8, {c.mode, 0, 0, 0, 0, 0, 0, 0}).Shown;
-        EXPECT_EQ(shown[4], "TCP/UDP : " + c.tcp);
-        EXPECT_EQ(shown[5], "终端的工作模式 : " + c.work);
-        EXPECT_EQ(shown[6], "客户机模式下的在线模式 : " + c.online);
-    }
-
-    // Clear resets the mode and redial fields and keeps the online hours.
     a.Unit->Clear();
     EXPECT_EQ(Write(*a.Unit), (Bytes{0, 0, 0, 0, 0, 0x01, 0x00, 0x80}));
-}
-
-TEST_F(Afn4G1, F9FlagNumbersAndTicks) {
-    Bytes data(16, 0);
-    data[0] = 0x01;
-    data[8] = 0x00;
-    data[15] = 0x80;  // ERC 64 important: the number is negative
-    const Answer a = Receive(9, data);
-    EXPECT_EQ(a.Unit->GetFn(), 9);
-    EXPECT_STREQ(a.Unit->ClassName(), "TAFN4_F8_Class");
-
-    auto numbers = [](int first) {
-        std::string s;
-        for (int k = first; k < first + 16; ++k) s += (k < 10 ? "0" : "") + std::to_string(k) + " ";
-        return s;
-    };
-    const std::string blank(48, ' ');
-    Lines fields = {"事件记录有效标志位     = 1",
-                    numbers(1),
-                    "√ " + std::string(45, ' '),
-                    numbers(17),
-                    blank,
-                    numbers(33),
-                    blank,
-                    numbers(49),
-                    blank,
-                    "事件重要性等级标志位   = -9223372036854775808",
-                    numbers(1),
-                    blank,
-                    numbers(17),
-                    blank,
-                    numbers(33),
-                    blank,
-                    numbers(49),
-                    std::string(45, ' ') + "√ "};
-    EXPECT_THAT(a.Shown, ElementsAreArray(Shown("F9 终端事件记录配置设置 ", fields)));
-    EXPECT_EQ(a.Written, data);
 }
 
 // ---- every plain record, and the registry -------------------------------------------------

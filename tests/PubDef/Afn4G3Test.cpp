@@ -8,12 +8,10 @@
 #include "PubDef/AFN04/PubA4FrmG3.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/Catalog/PubArgConst.h"
-#include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
 #include "Afn4TestSupport.h"
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 namespace {
 
@@ -119,15 +117,8 @@ TEST_F(Afn4G3, F22TariffsOfTheCountGiven) {
                 ElementsAre(E50, "有效报文长度小于数据域长度,以下不解析,FN=22 PN=0", E50));
 }
 
-TEST_F(Afn4G3, F23AlarmHours) {
-    const Answer a = Receive(23, {0x01, 0x00, 0x80});
-    Lines expected;
-    for (int h = 0; h < 24; ++h)
-        expected.push_back(Format("%2d.00-%2d.00 ", h, h + 1) + (h == 0 || h == 23 ? "告警" : "不告警"));
-    EXPECT_THAT(a.Shown, ElementsAreArray(expected));
-    EXPECT_EQ(a.Shown[0], " 0.00- 1.00 告警");
-    EXPECT_EQ(a.Shown[23], "23.00-24.00 告警");
-
+// The alarm-hour lines are a golden case (0A/f23-alarm-hours).
+TEST_F(Afn4G3, F23HourFlags) {
     TAFN4_F23_Class f23;
     f23.SetHourFlag(0, true);
     f23.SetHourFlag(23, true);

@@ -87,8 +87,10 @@ TEST(AfnA4, RecordsStartZeroedAndAreWrittenAsFilled) {
     EXPECT_EQ(f2->GetFn(), 2);
     EXPECT_EQ(f2->GetDataLength(), 3);
     EXPECT_TRUE(f2->HasItem(0));
-    EXPECT_EQ(f2->Rec.DayDepth + f2->Rec.MonthDepth + f2->Rec.HourDepth, 0);
-    f2->Rec = {3, 2, 1};
+    EXPECT_EQ(f2->Rec.Uint("DayDepth") + f2->Rec.Uint("MonthDepth") + f2->Rec.Uint("HourDepth"), 0u);
+    f2->Rec.SetUint("DayDepth", 3);
+    f2->Rec.SetUint("MonthDepth", 2);
+    f2->Rec.SetUint("HourDepth", 1);
     TSendFrameStream frame;
     f2->WriteToStream(frame, 0);
     EXPECT_EQ(frame.Size(), 21u);

@@ -2,6 +2,7 @@
 // same bytes; counts, groups, short data and invalid counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,37 @@ TEST(RecordLayout, AnInvalidCountGivesTheRecordNoLength) {
         EXPECT_EQ(r.Load(b.data(), b.size()), length) << int(density);
         EXPECT_EQ(r.Short(), length == 0) << int(density);
     }
+}
+
+// Items, then orders 2 to N: N = 0 makes the record invalid; the tail follows.
+inline constexpr auto OrderList = MakeLayout(Bin("N", 1), Raw("Item", 2).CountBy("N"), Bin("Orders", 1),
+                                             Raw("Order", 1).CountBy("Orders", CountMinusOne), Bin("Tail", 1));
+
+TEST(RecordLayout, WritingIntoAnInvalidRecordStaysInItsOwnBytes) {
+    // Three items announced, one there, and no order count: invalid.
+    const Bytes b = {3, 0xA1, 0xA2};
+    TRecord<OrderList> bad;
+    ASSERT_EQ(bad.Load(b.data(), b.size()), 0u);
+    ASSERT_EQ(bad.Count("Item"), 3u);
+    std::fill_n(bad.MutablePtr("Item", 2), 2, uint8_t{0x55});
+    *bad.MutablePtr("Tail") = 0x66;
+    EXPECT_EQ(bad.MutablePtr("Order"), nullptr);  // past the counts
+    EXPECT_EQ(bad.Uint("Item", 0), 0xA2A1u);
+    EXPECT_EQ(bad.Uint("Item", 2), 0x5555u);
+    EXPECT_EQ(bad.Uint("Tail"), 0x66u);
+    EXPECT_TRUE(WriteBack(bad).empty());
+
+    // Elements that other records did not load still read as zero.
+    TRecord<OrderList> other;
+    other.Load(b.data(), 1);
+    EXPECT_EQ(other.Uint("Item", 2), 0u);
+    EXPECT_EQ(other.Uint("Tail"), 0u);
+}
+
+TEST(RecordLayout, CountBitsCountsEverySetBit) {
+    for (const auto& [value, bits] : std::vector<std::pair<uint64_t, int>>{
+             {0, 0}, {1, 1}, {0x81, 2}, {0xFF, 8}, {0x8000000000000001u, 2}, {~uint64_t{0}, 64}})
+        EXPECT_EQ(CountBits(value), bits) << value;
 }
 
 TEST(RecordLayout, AllEETestIsPerField) {

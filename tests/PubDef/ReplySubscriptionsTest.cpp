@@ -65,10 +65,10 @@ TEST(ReplySubscriptions, TypedHandlerTakesTheLoadedUnitOrLoadsItsOwnBoundedByThe
     const TBasciFrameStream f = Frame({0x0A, 0x14, 0x2C, 0x21, 0x05, 0x0F});
     std::vector<int> heartbeats;
     auto handler = Typed<TAFN4_F1_Class>(
-        [&](const TAFN4_F1_Class& unit, const TReplyEvent&) { heartbeats.push_back(unit.Rec.Heartbeat); });
+        [&](const TAFN4_F1_Class& unit, const TReplyEvent&) { heartbeats.push_back(unit.Rec.Int("Heartbeat")); });
 
     auto loaded = TAFN4_ItemBasic_Class::Create<TAFN4_F1_Class>();
-    loaded->Rec.Heartbeat = 99;
+    loaded->Rec.SetUint("Heartbeat", 99);
     handler(TReplyEvent{0x0A, 1, f, 6, loaded.get()});
     handler(TReplyEvent{0x0A, 1, f, 6});
     // Another class under the key, or a short unit: its own object, never read past the data.

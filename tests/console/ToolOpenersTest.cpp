@@ -209,6 +209,11 @@ TEST_F(ToolWindowTest, ClockQueryTickSendsOrStops) {
 // ---------------------------------------------------------------- openers and lifetimes
 
 TEST_F(ToolWindowTest, ItemIsEnabledOnceItsFormIsRegistered) {
+    // The item without its form for this test.
+    const TToolForm* own = FindToolForm("mniN7");
+    const TToolForm saved = own ? *own : TToolForm{};
+    RegisterToolForm("mniN7", TToolForm{});
+    form->RefreshMenuHandlers();
     ASSERT_EQ(FindToolForm("mniN7"), nullptr);
     EXPECT_FALSE(form->MenuItem("mniN7")->isEnabled());
     {
@@ -223,8 +228,10 @@ TEST_F(ToolWindowTest, ItemIsEnabledOnceItsFormIsRegistered) {
         delete StandIn.data();
     }
     qDeleteAll(form->findChildren<StandInTool*>());
+    RegisterToolForm("mniN7", TToolForm{});
     form->RefreshMenuHandlers();
     EXPECT_FALSE(form->MenuItem("mniN7")->isEnabled());
+    RegisterToolForm("mniN7", saved);
 }
 
 TEST_F(ToolWindowTest, ModalToolsLiveAsTheirRowsSay) {

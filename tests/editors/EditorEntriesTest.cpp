@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "PubDef/Common/Format.h"
+#include "PubDef/Common/Globals.h"
 #include "console/MenuTable.h"
 #include "console/UnitMain.h"
 #include "editors/EditorEntry.h"
@@ -74,7 +75,7 @@ protected:
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
     std::vector<const TEditorEntry*> entries = EditorEntries();
     std::erase_if(entries, [](const TEditorEntry* e) { return !e->Answered(); });
-    ASSERT_EQ(entries.size(), 13u);
+    ASSERT_EQ(entries.size(), 22u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     for (const TEditorEntry* e : entries) {
         SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
@@ -89,22 +90,25 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         }
         for (const TMenuRow& row : MenuTable()) {
             if (row.Kind == TMenuKind::QueryFn && row.Afn == e->AnswerAfn() && row.Fn == e->Fn) {
-                EXPECT_TRUE(window->MenuItem(QString::fromStdString(row.Name))->isEnabled()) << row.Name;
+                // Items the type's profile hides (another type's variant) are disabled with it.
+                const QAction* item = window->MenuItem(QString::fromStdString(row.Name));
+                EXPECT_TRUE(item->isEnabled() || !item->isVisible()) << row.Name;
+                EXPECT_NE(MenuHandlers().Find(row), nullptr) << row.Name;
             }
         }
 
         const std::vector<uint8_t> unit = e->DefaultUnit();
         ASSERT_FALSE(unit.empty());
         EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
-        if (!e->Fills) {
-            EXPECT_NE(e->Open(), nullptr);
-            EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
-            continue;
-        }
+        // An entry of other terminal types is tried under the first type it serves.
+        int type = 0;
+        while (!e->Serves(type)) ++type;
+        ASSERT_LE(type, 6);
+        Globals().CurTermType = type;
         {
             std::unique_ptr<TEditorForm> form = e->Open();
             ASSERT_NE(form, nullptr);
-            EXPECT_TRUE(replies.Has(e->AnswerAfn(), e->Fn));
+            EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), e->Fills);
             // The answer must write the edits it fills; edits outside the unit (an opener's own
             // checks) keep what the form had.
             std::map<QLineEdit*, QString> kept;
@@ -128,10 +132,14 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
             EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
             prompt.calls.clear();
             TSendFrameStream built;
-            e->Build(*form, built);
-            EXPECT_EQ(Hex(std::vector<uint8_t>(built.Memory() + 18, built.Memory() + built.Size())), Hex(unit));
+            if (e->Build) e->Build(*form, built);
+            // A form no answer fills builds from what it started with.
+            if (e->Fills) {
+                EXPECT_EQ(Hex(std::vector<uint8_t>(built.Memory() + 18, built.Memory() + built.Size())), Hex(unit));
+            }
         }
         EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
+        Globals().CurTermType = 0;
     }
 }
 
@@ -168,7 +176,7 @@ TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
         EXPECT_EQ(window->MenuItem(QString::fromStdString(row.Name))->isEnabled(), has) << row.Name;
         enabled += has;
     }
-    EXPECT_EQ(enabled, 13);
+    EXPECT_EQ(enabled, 22);
 }
 
 // Every object name of the main window's controls and of the editor forms and their

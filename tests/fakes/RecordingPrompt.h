@@ -39,6 +39,7 @@ public:
         if (buttons == Buttons::Ok) return Answer::Ok;
         if (answers.empty()) {
             ADD_FAILURE() << "unscripted question: " << text.toStdString();
+            if (buttons == Buttons::AbortIgnore) return Answer::Abort;
             return buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
         }
         Answer a = answers.front();

@@ -2,7 +2,8 @@
 // A terminal that speaks Q/GDW 376.1 to the console, for end-to-end tests. It logs in, sends
 // heartbeats and events that ask for a confirmation, and answers the console's requests
 // AFN 0CH F2 (its clock), AFN 0AH F1 (its communication parameters) and AFN 09H F1 (its
-// version); other requests get an AFN 00H F2 denial, confirmations and AFN 00H frames no answer.
+// version), and any request whose answer a test gives it (Canned, by AFN and Fn); other requests
+// get an AFN 00H F2 denial, confirmations and AFN 00H frames no answer.
 // It also takes a remote upgrade (AFN 13H): the start record and the cancel are confirmed,
 // segments are kept (chosen ones lost once), a segment asking for a report, the status request
 // and a status query while segments are missing get a status reply (or a chosen one), and the
@@ -77,10 +78,10 @@ public:
     // ss mm hh DD (weekday|MM) YY: 2025-01-02 03:04:05, Thursday.
     std::array<uint8_t, 6> Clock{0x05, 0x04, 0x03, 0x02, 0x81, 0x25};
     bool AnswerRequests = true;
-    // Answers a test chose: a request of (AFN, Fn) gets an answer of the same AFN, Fn and Pn
-    // with this data; a request in Confirms gets an AFN 00H F1 confirmation.
-    std::map<std::pair<int, int>, std::vector<uint8_t>> Answers;
-    std::set<std::pair<int, int>> Confirms;
+    // Answers chosen by the test, by the request's (AFN, Fn): the data unit after DA/DT.
+    std::map<std::pair<uint8_t, uint16_t>, std::vector<uint8_t>> Canned;
+    // Requests, by (AFN, Fn), that get an AFN 00H F1 confirmation.
+    std::set<std::pair<uint8_t, uint16_t>> Confirms;
 
     // The terminal's side of a remote upgrade.
     struct UpgradeSide {
@@ -360,7 +361,7 @@ private:
         u.A3 = req.A3;
         u.Pn = req.Pn;
         u.Fn = req.Fn;
-        if (auto it = Answers.find({req.Afn, req.Fn}); it != Answers.end()) {
+        if (auto it = Canned.find({req.Afn, req.Fn}); it != Canned.end()) {
             u.Afn = req.Afn;
             u.Data = it->second;
         } else if (Confirms.count({req.Afn, req.Fn})) {

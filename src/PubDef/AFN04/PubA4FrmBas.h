@@ -7,22 +7,21 @@
 //   TAFN4_FixGroup_Class   the same with a fixed record length
 //   TAFN4_ArgGrp_Class     a counted table (records TAFN4_ArgGrpItem_Class)
 //
-// A concrete class fills in its record, its Fn and its text. For a record of fixed size the
-// templates TAFN4_Record_Class / TAFN4_ArgGrpRecord_Class do the loading and writing, so a
-// class is little more than its record struct, GetFn and Display:
+// A concrete class declares its record layout once (PubDef/Registry/RecordLayout.h) and derives
+// from TAFN4_Layout_Class, which does the loading and writing; the class is little more than the
+// layout, TB_UNIT and Display reading fields by name (see src/PubDef/README.md):
 //
-//   struct TAFN4_FxxRec { uint8_t Value; };
-//   class TAFN4_Fxx_Class : public TAFN4_Record_Class<TAFN4_FxxRec> {
-//       TB_CLASS(TAFN4_Fxx_Class)
+//   inline constexpr auto Afn4FxxLayout = MakeLayout(Bin("Value", 1));
+//   class TAFN4_Fxx_Class : public TAFN4_Layout_Class<Afn4FxxLayout> {
+//       TB_UNIT(TAFN4_Fxx_Class, xx)
 //   public:
-//       int GetFn() const override { return xx; }
 //       void Display(int ItemNo) override {
 //           if (!BeginDisplay()) return;     // record header, or the short-data report
-//           OutByte(label, Rec.Value, unit);
+//           Output("... = " + Rec.Text("Value"), 0);
 //       }
 //   };
 //
-// plus one line at the key's place in the registry's table: Add<TAFN4_Fxx_Class>(xx).
+// plus one line at the key's place in the registry's table: Add<TAFN4_Fxx_Class>().
 //
 // Objects are created on their class with the family constructor Create<T>() (Init, then
 // Clear), usually through a class reference of the registry (PubDef/Registry/ClassManager.h).
@@ -36,7 +35,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "PubDef/Common/Errors.h"
@@ -263,61 +261,6 @@ protected:
 private:
     void LoadRecords(const TBasciFrameStream& Stream, size_t DataLen, int CountBytes, bool MergeByKey);
     void Merge(const TAFN4_ArgGrpItem_Class& Scratch);
-};
-
-// A data unit whose wire record is the struct TRec, unchanged (TRec is plain bytes without
-// padding: use byte fields, byte arrays or a packed struct). TBase is TAFN4_Single_Class,
-// TAFN4_GroupItem_Class or a class derived from them.
-template <class TRec, class TBase = TAFN4_Single_Class>
-class TAFN4_Record_Class : public TBase {
-    static_assert(std::is_trivially_copyable_v<TRec> && std::has_unique_object_representations_v<TRec>,
-                  "a wire record is plain bytes without padding");
-
-public:
-    TRec Rec{};
-
-    void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override {
-        TBoundedReader reader = TAFN4_ItemBasic_Class::FrameReader(Stream, DataLen);
-        reader.Read(&Rec, sizeof Rec);
-        this->SetShortData(reader.Short(), Stream.GetPn());
-    }
-    void WriteToStream(TMemoryStream& Stream, int) override { Stream.Write(&Rec, sizeof Rec); }
-    int GetDataLength() const override { return static_cast<int>(sizeof Rec); }
-    void LoadFromStream(TMemoryStream& Stream) override {
-        TRec rec{};
-        if (Stream.Read(&rec, sizeof rec) == sizeof rec) Rec = rec;
-    }
-    void SaveToStream(TMemoryStream& Stream) override { Stream.Write(&Rec, sizeof Rec); }
-};
-
-// A counted-table record whose wire form is the struct TRec, unchanged.
-template <class TRec>
-class TAFN4_ArgGrpRecord_Class : public TAFN4_ArgGrpItem_Class {
-    static_assert(std::is_trivially_copyable_v<TRec> && std::has_unique_object_representations_v<TRec>,
-                  "a wire record is plain bytes without padding");
-
-public:
-    TRec Rec{};
-
-    void WriteToStream(TMemoryStream& Stream) const override { Stream.Write(&Rec, sizeof Rec); }
-    int LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
-        if (DataLen < sizeof Rec) return -1;
-        std::memcpy(&Rec, Data, sizeof Rec);
-        return static_cast<int>(sizeof Rec);
-    }
-    void Assign(const TAFN4_ArgGrpItem_Class& Source) override {
-        const auto* src = dynamic_cast<const TAFN4_ArgGrpRecord_Class*>(&Source);
-        TB_ASSERT(src != nullptr && std::strcmp(Source.ClassName(), this->ClassName()) == 0,
-                  std::string(this->ClassName()) + ".Assign from " + Source.ClassName());
-        Rec = src->Rec;
-    }
-    bool LoadFromStream(TMemoryStream& Stream) override {
-        TRec rec{};
-        if (Stream.Read(&rec, sizeof rec) != sizeof rec) return false;
-        Rec = rec;
-        return true;
-    }
-    void SaveToStream(TMemoryStream& Stream) const override { Stream.Write(&Rec, sizeof Rec); }
 };
 
 // A data unit whose bytes are the record layout L (PubDef/Registry/RecordLayout.h): length,

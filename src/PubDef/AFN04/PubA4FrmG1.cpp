@@ -15,46 +15,46 @@ std::string Dec(int64_t v) { return IntToStr(v); }
 
 // ---- F1 -----------------------------------------------------------------------------------
 
+void TAFN4_F1_Class::Clear() {
+    TAFN4_Layout_Class::Clear();
+    Rec.SetUint("Heartbeat", 30);
+}
+
 void TAFN4_F1_Class::SetRetryCount(int Value) {
-    Rec.TimeoutWord = static_cast<uint16_t>((Rec.TimeoutWord & ~0x3000) | ((Value & 3) << 12));
+    Rec.SetUint("TimeoutWord", (Rec.Uint("TimeoutWord") & ~0x3000u) | ((Value & 3) << 12));
 }
 
 void TAFN4_F1_Class::SetTimeout(int Value) {
-    Rec.TimeoutWord = static_cast<uint16_t>((Rec.TimeoutWord & ~0xFFF) | (Value & 0xFFF));
+    Rec.SetUint("TimeoutWord", (Rec.Uint("TimeoutWord") & ~0xFFFu) | (Value & 0xFFF));
 }
 
 void TAFN4_F1_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("终端数传机延时时间RTS                  = " + Dec(Rec.Rts) + "(20ms)", 0);
-    Output("终端作为启动站允许发送传输延时时间     = " + Dec(Rec.SendDelay), 0);
+    Output("终端数传机延时时间RTS                  = " + Dec(Rec.Int("Rts")) + "(20ms)", 0);
+    Output("终端作为启动站允许发送传输延时时间     = " + Dec(Rec.Int("SendDelay")), 0);
     Output("终端等待从动站响应的超时时间           = " + Dec(GetTimeout()), 0);
     Output("                              重发次数 = " + Dec(GetRetryCount()), 0);
-    Output("需要主站确认的通信服务（CON=1）的标志  = " + Dec(Rec.ConfirmFlags), 0);
+    Output("需要主站确认的通信服务（CON=1）的标志  = " + Dec(Rec.Int("ConfirmFlags")), 0);
     Output("    1类数据自动上报        D0 = " + Dec(GetConfirmClass1()), 0);
     Output("    2类数据自动上报            D1 = " + Dec(GetConfirmClass2()), 0);
     Output("    3类数据自动上报        D2 = " + Dec(GetConfirmClass3()), 0);
-    Output("                              心跳周期 = " + Dec(Rec.Heartbeat), 0);
+    Output("                              心跳周期 = " + Dec(Rec.Int("Heartbeat")), 0);
 }
 
 // ---- F2 -----------------------------------------------------------------------------------
 
 void TAFN4_F2_Class::SetAddressCount(int Value) {
-    Flags = static_cast<uint8_t>((Flags & 0x80) | (Value & 0x7F));
-    Addresses.resize(GetAddressCount());
+    Rec.SetUint("Flags", (Rec.Uint("Flags") & 0x80) | (Value & 0x7F));
 }
 
-void TAFN4_F2_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
-    TBoundedReader reader = FrameReader(Stream, DataLen);
-    Flags = reader.Byte();
-    Addresses.assign(GetAddressCount(), 0);
-    for (uint16_t& address : Addresses) address = reader.Word();  // first byte received as the low byte
-    SetShortData(reader.Short(), Stream.GetPn());
+void TAFN4_F2_Class::SetAddress(int Index, uint16_t Value) {
+    if (Index >= 0 && static_cast<size_t>(Index) < Rec.Count("Address")) Rec.SetUint("Address", Value, Index);
 }
 
 void TAFN4_F2_Class::WriteToStream(TMemoryStream& Stream, int) {
-    Stream.WriteByte(Flags);
-    for (int i = 0; i < GetAddressCount(); ++i) {
-        const uint16_t address = i < static_cast<int>(Addresses.size()) ? Addresses[i] : 0;
+    Stream.WriteByte(static_cast<uint8_t>(Rec.Uint("Flags")));
+    for (size_t i = 0; i < Rec.Count("Address"); ++i) {
+        const uint16_t address = GetAddress(static_cast<int>(i));
         Stream.WriteByte(static_cast<uint8_t>(address >> 8));
         Stream.WriteByte(static_cast<uint8_t>(address & 0xFF));
     }
@@ -63,7 +63,8 @@ void TAFN4_F2_Class::WriteToStream(TMemoryStream& Stream, int) {
 void TAFN4_F2_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output(std::string(GetRelayEnabled() ? "允许" : "禁止") + Format("  被转发的终端地址数=%d", GetAddressCount()), 0);
-    for (const uint16_t address : Addresses) {
+    for (size_t i = 0; i < Rec.Count("Address"); ++i) {
+        const uint16_t address = GetAddress(static_cast<int>(i));
         const uint16_t wireOrder = static_cast<uint16_t>((address << 8) | (address >> 8));
         Output(Format("%.4x", wireOrder), 0);
     }
@@ -73,24 +74,28 @@ void TAFN4_F2_Class::Display(int) {
 
 void TAFN4_F3_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("主用IP地址     = " + A4DottedIp(Rec.MainIp), 0);
-    Output("主用端口地址   = " + Dec(Rec.MainPort), 0);
-    Output("备用IP地址     = " + A4DottedIp(Rec.BackupIp), 0);
-    Output("备用端口地址   = " + Dec(Rec.BackupPort), 0);
-    Output("APN            = " + ZeroTermBytesToStr(Rec.Apn, sizeof Rec.Apn), 0);
+    Output("主用IP地址     = " + A4DottedIp(Rec.Ptr("MainIp")), 0);
+    Output("主用端口地址   = " + Rec.Text("MainPort"), 0);
+    Output("备用IP地址     = " + A4DottedIp(Rec.Ptr("BackupIp")), 0);
+    Output("备用端口地址   = " + Rec.Text("BackupPort"), 0);
+    Output("APN            = " + Rec.Text("Apn"), 0);
 }
 
 // ---- F4 -----------------------------------------------------------------------------------
 
-void TAFN4_F4_Class::Clear() { std::memset(&Rec, 0xFF, sizeof Rec); }
+void TAFN4_F4_Class::Clear() {
+    static constexpr uint8_t Fillers[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    Rec.SetBytes("Phone", Fillers, sizeof Fillers);
+    Rec.SetBytes("SmsCenter", Fillers, sizeof Fillers);
+}
 
-int TAFN4_F4_Class::GetDigit(const uint8_t (&Number)[8], int i) {
-    const uint8_t b = Number[(i / 2) & 7];
+int TAFN4_F4_Class::GetDigit(std::string_view Number, int i) const {
+    const uint8_t b = Rec.Ptr(Number)[(i / 2) & 7];
     return i % 2 == 0 ? b >> 4 : b & 0x0F;
 }
 
-void TAFN4_F4_Class::SetDigit(uint8_t (&Number)[8], int i, int Digit) {
-    uint8_t& b = Number[(i / 2) & 7];
+void TAFN4_F4_Class::SetDigit(std::string_view Number, int i, int Digit) {
+    uint8_t& b = Rec.MutablePtr(Number)[(i / 2) & 7];
     if (i % 2 == 0)
         b = static_cast<uint8_t>((b & 0x0F) | ((Digit & 0x0F) << 4));
     else
@@ -100,34 +105,35 @@ void TAFN4_F4_Class::SetDigit(uint8_t (&Number)[8], int i, int Digit) {
 void TAFN4_F4_Class::Display(int) {
     if (!BeginDisplay()) return;
     // Digits 12-15 are fillers.
-    auto digits = [](const uint8_t(&Number)[8]) {
+    auto digits = [this](std::string_view Number) {
         std::string s;
         for (int i = 0; i < 16; ++i)
             if (const int d = GetDigit(Number, i); d <= 11) s += Dec(d);
         return s;
     };
-    Output("  主站电话号码=" + digits(Rec.Phone), 0);
-    Output("  短信中心号码=" + digits(Rec.SmsCenter), 0);
+    Output("  主站电话号码=" + digits("Phone"), 0);
+    Output("  短信中心号码=" + digits("SmsCenter"), 0);
 }
 
 // ---- F5 -----------------------------------------------------------------------------------
 
 void TAFN4_F5_Class::Display(int) {
     if (!BeginDisplay()) return;
-    if (Rec.Scheme == 0)
+    const uint64_t scheme = Rec.Uint("Scheme");
+    if (scheme == 0)
         Output("消息认证方案为不认证", 0);
-    else if (Rec.Scheme == 255)
+    else if (scheme == 255)
         Output("消息认证方案为专用硬件认证", 0);
     else
-        Output("消息认证方案号     = " + Dec(Rec.Scheme), 0);
-    Output("消息认证方案参数     = " + Dec(Rec.Param), 0);
+        Output("消息认证方案号     = " + Rec.Text("Scheme"), 0);
+    Output("消息认证方案参数     = " + Rec.Text("Param"), 0);
 }
 
 // ---- F6 -----------------------------------------------------------------------------------
 
 void TAFN4_F6_Class::Display(int) {
     if (!BeginDisplay()) return;
-    for (int i = 1; i <= 8; ++i) Output(Format("组%d  组地址=%d", i, Rec.Addresses[i - 1]), 0);
+    for (int i = 1; i <= 8; ++i) Output(Format("组%d  组地址=%d", i, Rec.Int("Address", i - 1)), 0);
 }
 
 // ---- F7 -----------------------------------------------------------------------------------
@@ -189,10 +195,7 @@ void TAFN4_F7_Class::Display(int) {
 // ---- F8 -----------------------------------------------------------------------------------
 
 void TAFN4_F_8_Class::Clear() {
-    Rec.Mode = 0;
-    Rec.RedialInterval = 0;
-    Rec.RedialCount = 0;
-    Rec.IdleTime = 0;
+    for (const char* field : {"Mode", "RedialInterval", "RedialCount", "IdleTime"}) Rec.SetUint(field, 0);
 }
 
 void TAFN4_F_8_Class::Display(int) {
@@ -201,14 +204,15 @@ void TAFN4_F_8_Class::Display(int) {
     static const char* const WorkModes[4] = {"混合模式", "客户机模式", "服务器模式", ""};
     static const char* const OnlineModes[4] = {"", "永久在线模式", "被动激活模式", "时段在线模式"};
     Output("[工作模式] ", 0);
-    Output(std::string("TCP/UDP : ") + (Rec.Mode & 0x80 ? "UDP" : "TCP"), 0);
-    Output(std::string("终端的工作模式 : ") + WorkModes[(Rec.Mode >> 4) & 3], 0);
-    Output(std::string("客户机模式下的在线模式 : ") + OnlineModes[Rec.Mode & 3], 0);
-    Output("永久在线、时段在线模式重拨间隔 = " + Dec(Rec.RedialInterval), 0);
-    Output("被动激活模式重拨次数 =" + Dec(Rec.RedialCount), 0);
-    Output("被动激活模式连续无通信自动断线时间 =" + Dec(Rec.IdleTime), 0);
-    for (int k = 0; k < 24; ++k)
-        Output("第" + Dec(k) + "点在线标志：" + (GetByteBit(Rec.OnlineHours[k / 8], k % 8) ? "  在线" : "不在线"), 0);
+    const uint64_t mode = Rec.Uint("Mode");
+    Output(std::string("TCP/UDP : ") + (mode & 0x80 ? "UDP" : "TCP"), 0);
+    Output(std::string("终端的工作模式 : ") + WorkModes[(mode >> 4) & 3], 0);
+    Output(std::string("客户机模式下的在线模式 : ") + OnlineModes[mode & 3], 0);
+    Output("永久在线、时段在线模式重拨间隔 = " + Rec.Text("RedialInterval"), 0);
+    Output("被动激活模式重拨次数 =" + Rec.Text("RedialCount"), 0);
+    Output("被动激活模式连续无通信自动断线时间 =" + Rec.Text("IdleTime"), 0);
+    for (unsigned k = 0; k < 24; ++k)
+        Output("第" + Dec(k) + "点在线标志：" + (Rec.Bit("OnlineHours", k) ? "  在线" : "不在线"), 0);
 }
 
 // ---- F9 -----------------------------------------------------------------------------------
@@ -216,20 +220,18 @@ void TAFN4_F_8_Class::Display(int) {
 void TAFN4_F8_Class::Display(int) {
     if (!BeginDisplay()) return;
     // The eight bytes as one number, then ERC numbers over their ticks, 16 to a pair of lines.
-    auto flags = [this](const char* Title, const uint8_t(&Bits)[8]) {
-        int64_t number;
-        std::memcpy(&number, Bits, sizeof number);
-        Output(Title + Dec(number), 0);
+    auto flags = [this](const char* Title, std::string_view Field) {
+        Output(Title + Dec(static_cast<int64_t>(Rec.Uint(Field))), 0);
         for (int first = 0; first < 64; first += 16) {
             std::string numbers, ticks;
             for (int k = first; k < first + 16; ++k) {
                 numbers += Format("%.2d ", k + 1);
-                ticks += GetByteBit(Bits[k / 8], k % 8) ? "√ " : "   ";
+                ticks += Rec.Bit(Field, static_cast<unsigned>(k)) ? "√ " : "   ";
             }
             Output(numbers, 0);
             Output(ticks, 0);
         }
     };
-    flags("事件记录有效标志位     = ", Rec.Valid);
-    flags("事件重要性等级标志位   = ", Rec.Important);
+    flags("事件记录有效标志位     = ", "Valid");
+    flags("事件重要性等级标志位   = ", "Important");
 }

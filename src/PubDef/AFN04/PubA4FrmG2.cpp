@@ -123,9 +123,9 @@ void TAFN4_F11_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t Data
 void TAFN4_F12_Class::Display(int) {
     if (!BeginDisplay()) return;
     for (int n = 1; n <= 8; ++n)
-        Output("第" + Dec(n) + "路接入状态:" + (GetByteBit(Rec.Connected, n - 1) ? "接入" : "未接入"), 0);
+        Output("第" + Dec(n) + "路接入状态:" + (Rec.Bit("Connected", n - 1) ? "接入" : "未接入"), 0);
     for (int n = 1; n <= 8; ++n)
-        Output("第" + Dec(n) + "路属性标志位:" + (GetByteBit(Rec.NormalOpen, n - 1) ? "常开触点" : "常闭触点"), 0);
+        Output("第" + Dec(n) + "路属性标志位:" + (Rec.Bit("NormalOpen", n - 1) ? "常开触点" : "常闭触点"), 0);
 }
 
 // ---- F13 ----------------------------------------------------------------------------------
@@ -197,6 +197,6 @@ void TAFN4_F15_Class::DisplayTableHeader() {
 
 void TAFN4_F16_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output(VpnUserLine(Rec.UserName, sizeof Rec.UserName), 0);
-    Output(VpnPasswordLine(Rec.Password, sizeof Rec.Password), 0);
+    Output(VpnUserLine(Rec.Ptr("UserName"), 32), 0);
+    Output(VpnPasswordLine(Rec.Ptr("Password"), 32), 0);
 }

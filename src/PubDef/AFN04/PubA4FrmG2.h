@@ -4,28 +4,10 @@
 // concentrators and answers), F11 pulse inputs, F12 status inputs, F13 analog inputs, F14
 // total-add groups, F15 differential events, F16 virtual private network account.
 // F10, F11, F13, F14 and F15 are counted tables.
-#include <bit>
 #include <cstdint>
-#include <vector>
 
 #include "PubDef/AFN04/PubA4FrmBas.h"
 #include "PubDef/Share/PubShare.h"
-
-static_assert(std::endian::native == std::endian::little, "wire records hold little-endian words as they are");
-
-#pragma pack(push, 1)
-
-struct TAFN4_F12_Rec {
-    uint8_t Connected;   // bit n-1: status input n connected
-    uint8_t NormalOpen;  // bit n-1: input n is a normally open contact
-};
-
-struct TAFN4_F16_Rec {
-    uint8_t UserName[32];
-    uint8_t Password[32];
-};
-
-#pragma pack(pop)
 
 // ---- F10 --------------------------------------------------------------------------------
 
@@ -131,11 +113,11 @@ public:
 
 // ---- F12 --------------------------------------------------------------------------------
 
-class TAFN4_F12_Class : public TAFN4_Record_Class<TAFN4_F12_Rec> {
-    TB_CLASS(TAFN4_F12_Class)
+// Bit n-1: status input n connected; bit n-1: input n is a normally open contact.
+inline constexpr auto Afn4F12Layout = MakeLayout(Bits("Connected", 1), Bits("NormalOpen", 1));
+class TAFN4_F12_Class : public TAFN4_Layout_Class<Afn4F12Layout> {
+    TB_UNIT(TAFN4_F12_Class, 12)
 public:
-    int GetFn() const override { return 12; }
-    void Clear() override { Rec = {}; }
     void Display(int ItemNo) override;
 };
 
@@ -215,10 +197,9 @@ public:
 
 // ---- F16 --------------------------------------------------------------------------------
 
-class TAFN4_F16_Class : public TAFN4_Record_Class<TAFN4_F16_Rec> {
-    TB_CLASS(TAFN4_F16_Class)
+inline constexpr auto Afn4F16Layout = MakeLayout(Text("UserName", 32), Text("Password", 32));
+class TAFN4_F16_Class : public TAFN4_Layout_Class<Afn4F16Layout> {
+    TB_UNIT(TAFN4_F16_Class, 16)
 public:
-    int GetFn() const override { return 16; }
-    void Clear() override { Rec = {}; }
     void Display(int ItemNo) override;
 };

@@ -38,7 +38,6 @@ protected:
     // Reverses every loaded byte of each named field of Rec in place.
     template <class TRec>
     static void ReverseFields(TRec& Rec, std::initializer_list<std::string_view> Fields) {
-        if (Rec.Length() == 0) return;  // an invalid count: the record holds nothing to turn
         for (std::string_view f : Fields) {
             const size_t n = Rec.Count(f) * FieldSize(Rec, f);
             if (n > 0) ReverseRun(Rec.MutablePtr(f), n);

@@ -22,22 +22,22 @@
 // 204, 208, 215, 219, 220, 223 and 224 choose their class by Globals().CurTermType. Building a
 // data-unit class turns its AddUnbuilt line into Add<Class>.
 TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
-    Add<TAFN4_F1_Class>(1);
-    Add<TAFN4_F2_Class>(2);
-    Add<TAFN4_F3_Class>(3);
-    Add<TAFN4_F4_Class>(4);
-    Add<TAFN4_F5_Class>(5);
-    Add<TAFN4_F6_Class>(6);
-    Add<TAFN4_F7_Class>(7);
-    Add<TAFN4_F_8_Class>(8);
-    Add<TAFN4_F8_Class>(9);
+    Add<TAFN4_F1_Class>();
+    Add<TAFN4_F2_Class>();
+    Add<TAFN4_F3_Class>();
+    Add<TAFN4_F4_Class>();
+    Add<TAFN4_F5_Class>();
+    Add<TAFN4_F6_Class>();
+    Add<TAFN4_F7_Class>();
+    Add<TAFN4_F_8_Class>();
+    Add<TAFN4_F8_Class>();
     Add<TAFN4_F10_HXJZQ_Class>();
     Add<TAFN4_F11_Class>();
-    Add<TAFN4_F12_Class>(12);
+    Add<TAFN4_F12_Class>();
     Add<TAFN4_F13_Class>();
     Add<TAFN4_F14_Class>();
     Add<TAFN4_F15_Class>();
-    Add<TAFN4_F16_Class>(16);
+    Add<TAFN4_F16_Class>();
     Add<TAFN4_F17_Class>();
     Add<TAFN4_F18_Class>();
     Add<TAFN4_F19_Class>();
@@ -160,7 +160,7 @@ TClassManager0A::TClassManager0A(TDebugOuputEvent OnOutputEvent) : TClassManager
 }
 
 TClassManager0AA::TClassManager0AA(TDebugOuputEvent OnOutputEvent) : TClassManager(std::move(OnOutputEvent)) {
-    Add<TAFNA4_F1_Class>(1);
-    Add<TAFNA4_F2_Class>(2);
-    Add<TAFNA4_F3_Class>(3);
+    Add<TAFNA4_F1_Class>();
+    Add<TAFNA4_F2_Class>();
+    Add<TAFNA4_F3_Class>();
 }

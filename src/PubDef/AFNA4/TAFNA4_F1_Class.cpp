@@ -4,10 +4,10 @@
 
 namespace {
 
-std::string Hex2(uint8_t v) { return IntToHex(v, 2); }
+std::string Hex2(uint64_t v) { return IntToHex(v, 2); }
 
 // v = 0 gives the "not caught up" line, any other value the depth in hex.
-void OutDepth(const TDebugOuputObject& Out, uint8_t v, const char* noneLine, const char* depthTitle) {
+void OutDepth(const TDebugOuputObject& Out, uint64_t v, const char* noneLine, const char* depthTitle) {
     Out.Output(v == 0 ? std::string(noneLine) : depthTitle + Hex2(v), 0);
 }
 
@@ -15,7 +15,7 @@ void OutDepth(const TDebugOuputObject& Out, uint8_t v, const char* noneLine, con
 
 void TAFNA4_F1_Class::Display(int) {
     if (ReportShortData()) return;
-    const uint8_t v = Rec.Day;
+    const uint64_t v = Rec.Uint("Day");
     if (v == 0)
         Output("月数据指定日：未指定", 0);
     else if (v <= 31)
@@ -26,14 +26,14 @@ void TAFNA4_F1_Class::Display(int) {
 
 void TAFNA4_F2_Class::Display(int) {
     if (ReportShortData()) return;
-    OutDepth(*this, Rec.DayDepth, "日数据补抄深度：不补抄", "日数据补抄深度（为1时只抄当日数据）：");
-    OutDepth(*this, Rec.MonthDepth, "月数据补抄深度：不补抄", "月数据补抄深度（为1时只抄当月数据）：");
-    OutDepth(*this, Rec.HourDepth, "小时数据补抄深度：不补抄", "小时数据补抄深度（为1时只抄当前小时数据）：");
+    OutDepth(*this, Rec.Uint("DayDepth"), "日数据补抄深度：不补抄", "日数据补抄深度（为1时只抄当日数据）：");
+    OutDepth(*this, Rec.Uint("MonthDepth"), "月数据补抄深度：不补抄", "月数据补抄深度（为1时只抄当月数据）：");
+    OutDepth(*this, Rec.Uint("HourDepth"), "小时数据补抄深度：不补抄", "小时数据补抄深度（为1时只抄当前小时数据）：");
 }
 
 void TAFNA4_F3_Class::Display(int) {
     if (ReportShortData()) return;
-    Output("平日进入补抄状态的抄表成功率阀值:" + Hex2(Rec.NormalRate), 0);
-    Output("新装表时进入补抄状态的抄表成功率阀值:" + Hex2(Rec.NewMeterRate), 0);
-    Output("进入补抄状态前,不成功表的连续失败次数:" + Hex2(Rec.FailCount), 0);
+    Output("平日进入补抄状态的抄表成功率阀值:" + Hex2(Rec.Uint("NormalRate")), 0);
+    Output("新装表时进入补抄状态的抄表成功率阀值:" + Hex2(Rec.Uint("NewMeterRate")), 0);
+    Output("进入补抄状态前,不成功表的连续失败次数:" + Hex2(Rec.Uint("FailCount")), 0);
 }

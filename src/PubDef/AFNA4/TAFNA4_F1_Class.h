@@ -6,39 +6,27 @@
 
 #include "PubDef/AFN04/PubA4FrmBas.h"
 
-struct TAFNA4_F1_Rec {
-    uint8_t Day;  // 0 not set, 1-31 the day, FFH the meters' settlement day
-};
-
-struct TAFNA4_F2_Rec {
-    uint8_t DayDepth;    // catch-up depth of daily data (0 none, 1 the current day only)
-    uint8_t MonthDepth;  // of monthly data
-    uint8_t HourDepth;   // of hourly data
-};
-
-struct TAFNA4_F3_Rec {
-    uint8_t NormalRate;    // success-rate threshold for catch-up reading on ordinary days
-    uint8_t NewMeterRate;  // the same for newly installed meters
-    uint8_t FailCount;     // consecutive failures of a meter before catch-up reading
-};
-
-class TAFNA4_F1_Class : public TAFN4_Record_Class<TAFNA4_F1_Rec> {
-    TB_CLASS(TAFNA4_F1_Class)
+// F1: 0 not set, 1-31 the day, FFH the meters' settlement day.
+inline constexpr auto AfnA4F1Layout = MakeLayout(Bin("Day", 1));
+class TAFNA4_F1_Class : public TAFN4_Layout_Class<AfnA4F1Layout> {
+    TB_UNIT(TAFNA4_F1_Class, 1)
 public:
-    int GetFn() const override { return 1; }
     void Display(int ItemNo) override;
 };
 
-class TAFNA4_F2_Class : public TAFN4_Record_Class<TAFNA4_F2_Rec> {
-    TB_CLASS(TAFNA4_F2_Class)
+// F2: catch-up depths of daily, monthly and hourly data (0 none, 1 the current one only).
+inline constexpr auto AfnA4F2Layout = MakeLayout(Bin("DayDepth", 1), Bin("MonthDepth", 1), Bin("HourDepth", 1));
+class TAFNA4_F2_Class : public TAFN4_Layout_Class<AfnA4F2Layout> {
+    TB_UNIT(TAFNA4_F2_Class, 2)
 public:
-    int GetFn() const override { return 2; }
     void Display(int ItemNo) override;
 };
 
-class TAFNA4_F3_Class : public TAFN4_Record_Class<TAFNA4_F3_Rec> {
-    TB_CLASS(TAFNA4_F3_Class)
+// F3: the success-rate thresholds for catch-up reading on ordinary days and for newly installed
+// meters, and the consecutive failures of a meter before catch-up reading.
+inline constexpr auto AfnA4F3Layout = MakeLayout(Bin("NormalRate", 1), Bin("NewMeterRate", 1), Bin("FailCount", 1));
+class TAFNA4_F3_Class : public TAFN4_Layout_Class<AfnA4F3Layout> {
+    TB_UNIT(TAFNA4_F3_Class, 3)
 public:
-    int GetFn() const override { return 3; }
     void Display(int ItemNo) override;
 };

@@ -14,8 +14,8 @@ struct TGlobals {
     uint8_t Afn09F248Flag = 0;  // set by an AFN 09H F248 answer, cleared by the unit that reads it
     int Afn00Reply = 0;         // set by an AFN 00H F1 answer; awaited with WaitFlag
     int Afn0AReply = 0;         // set by an AFN 0AH F10 answer; awaited with WaitFlag
-    // Set by the session editor (TFA6F12Set) while it is open: AFN 06H F12 and F13 answers hand
-    // it their strings as one hex text for edtSignData.
+    // Set by the session editor while it is open: AFN 06H F12 and F13 answers hand it their
+    // strings as one hex text.
     std::function<void(const std::string& HexText)> A6SignData;
 
     void Reset() { *this = TGlobals{}; }

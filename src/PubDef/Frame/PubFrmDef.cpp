@@ -1,6 +1,7 @@
 #include "PubDef/Frame/PubFrmDef.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <utility>
 
@@ -528,11 +529,8 @@ void EncodeFn(uint8_t* dadt, uint16_t fn) {
     }
 }
 
-int BitToIndex(uint8_t b) {
-    for (int i = 0; i < 8; ++i)
-        if (b == (1u << i)) return i + 1;
-    return 0;
-}
+// The index (1-8) of the one bit set in b; 0 for none or several.
+int BitToIndex(uint8_t b) { return b != 0 && (b & (b - 1)) == 0 ? std::countr_zero(b) + 1 : 0; }
 
 uint16_t DecodePn(uint8_t da1, uint8_t da2) {
     if (da1 == 0 && da2 == 0) return 0;

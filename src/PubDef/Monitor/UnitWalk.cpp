@@ -77,10 +77,19 @@ void WalkDataUnits(const TBasciFrameStream& Frame, int DataLen, TUnitWalkContext
     if ((afn != 0x0C && afn != 0x0D && afn != 0x1D) || DataLen < 0 || Frame.Size() < FirstDADT + DADTSize) return;
     Ctx.Afn = afn;
 
-    // The units see the frame through a copy whose DA/DT are those of the unit in hand, so
-    // that the header reads the unit's Pn.
-    TBasciFrameStream view;
-    view.Assign(Frame.Memory(), Frame.Size());
+    // The units see the frame's header through a copy whose DA/DT are those of the unit in
+    // hand, so that the header reads the unit's Pn; their data come from the frame itself. The
+    // copy is kept for the thread's next walk (a walk begun inside this one makes its own).
+    thread_local std::unique_ptr<TBasciFrameStream> spare;
+    std::unique_ptr<TBasciFrameStream> held = spare ? std::move(spare) : std::make_unique<TBasciFrameStream>();
+    struct TGiveBack {
+        std::unique_ptr<TBasciFrameStream>& Spare;
+        std::unique_ptr<TBasciFrameStream>& Held;
+        ~TGiveBack() { Spare = std::move(Held); }
+    } giveBack{spare, held};
+    TBasciFrameStream& view = *held;
+    view.Assign(Frame.Memory(), FirstDADT + DADTSize);
+    TGlobals& globals = Globals();
     TDebugOuputObject out;
     out.OnOutput = Ctx.Output;
 
@@ -93,9 +102,9 @@ void WalkDataUnits(const TBasciFrameStream& Frame, int DataLen, TUnitWalkContext
         Ctx.Pn = DecodePn(dadt[0], dadt[1]);
         Ctx.Fn = DecodeFn(dadt[2], dadt[3]);
         Ctx.DataLen = static_cast<int>(left);
-        Globals().CurPn = Ctx.Pn;
-        Globals().CurFn = Ctx.Fn;
-        Globals().CurDataLen = Ctx.DataLen;
+        globals.CurPn = Ctx.Pn;
+        globals.CurFn = Ctx.Fn;
+        globals.CurDataLen = Ctx.DataLen;
 
         const uint8_t* data = dadt + DADTSize;
         if (Ctx.OnUnitBytes) Ctx.OnUnitBytes(Ctx, data, left);

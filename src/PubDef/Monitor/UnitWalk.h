@@ -1,7 +1,8 @@
 #pragma once
 // The walk through the data units of a received AFN 0CH, 0DH or 1DH frame.
 //
-// Each unit is a DA/DT pair (Pn, Fn) followed by its data. For each unit the walk finds the
+// Each unit is a DA/DT pair (Pn, Fn) followed by its data; the units' FrameStream is the
+// frame's header with the DA/DT of the unit in hand. For each unit the walk finds the
 // class of its Fn in the registry (0CH: TClassManager0C; 0DH and 1DH: TClassManager0D),
 // creates the object, loads it (always; bounded by the bytes left), takes its length once,
 // tests it against the bytes left, hands it to the side fills, lets it explain itself when

@@ -51,7 +51,13 @@ using TCountRule = int (*)(uint64_t Value);
 inline constexpr int CountValue(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu); }
 // N - 1 (orders 2 to N); a count of 0 makes the record invalid.
 inline constexpr int CountMinusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) - 1; }
-inline constexpr int CountBits(uint64_t v) { return std::popcount(v); }
+// The set bits (counted in a few instructions where the processor has no count of its own).
+inline constexpr int CountBits(uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555u);
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((v * 0x0101010101010101u) >> 56);
+}
 inline constexpr int CountPlusOne(uint64_t v) { return static_cast<int>(v & 0xFFFFFFFFu) + 1; }
 inline constexpr int CountLow7(uint64_t v) { return static_cast<int>(v & 0x7F); }
 // The count, up to the Room elements a record keeps (a unit that says more keeps its first Room).
@@ -283,6 +289,34 @@ TRecordMeasure MeasureRecord(const TField* Fields, size_t N, const uint8_t* Data
 void RecountRecord(const TField* Fields, size_t N, std::vector<uint8_t>& Bytes, uint32_t* Offsets, uint32_t* Counts,
                    size_t& Length);
 
+namespace layout_detail {
+// Where the fields of a layout without counts lie, and how often each occurs: known at compile
+// time, so that its records are never measured.
+template <size_t N>
+struct TFixedPlaces {
+    std::array<uint32_t, N> Off{};
+    std::array<uint32_t, N> Cnt{};
+};
+template <const auto& L>
+consteval auto FixedPlaces() {
+    constexpr size_t N = std::remove_cvref_t<decltype(L)>::FieldCount;
+    TFixedPlaces<N> p;
+    uint32_t pos = 0;
+    for (size_t i = 0; i < N; ++i) {
+        const TField& f = L.Fields[i];
+        if (f.Parent >= 0) {
+            p.Off[i] = p.Off[static_cast<size_t>(f.Parent)] + f.InGroup;
+            p.Cnt[i] = p.Cnt[static_cast<size_t>(f.Parent)];
+            continue;
+        }
+        p.Off[i] = pos;
+        p.Cnt[i] = f.Repeat;
+        pos += static_cast<uint32_t>(f.Size) * f.Repeat;
+    }
+    return p;
+}
+}  // namespace layout_detail
+
 // The bytes of one record of layout L.
 template <const auto& L>
 class TRecord {
@@ -296,13 +330,16 @@ public:
     // by its counts (0 when a count is invalid); Short() tells whether it did not fit.
     size_t Load(const uint8_t* Data, size_t DataLen) {
         if (!Data) DataLen = 0;
-        const TRecordMeasure m = MeasureRecord(L.Fields.data(), N, Data, DataLen, FOff.data(), FCnt.data());
-        FLength = m.Invalid ? 0 : m.Length;
-        FShort = m.Invalid || DataLen < m.Length;
         if constexpr (Fixed) {
-            FBytes.fill(0);
-            std::copy_n(Data, DataLen < L.FixedSize ? DataLen : L.FixedSize, FBytes.begin());
+            const size_t n = DataLen < L.FixedSize ? DataLen : L.FixedSize;
+            std::copy_n(Data, n, FBytes.begin());
+            std::fill(FBytes.begin() + n, FBytes.end(), uint8_t{0});
+            FLength = L.FixedSize;
+            FShort = DataLen < L.FixedSize;
         } else {
+            const TRecordMeasure m = MeasureRecord(L.Fields.data(), N, Data, DataLen, FOff.data(), FCnt.data());
+            FLength = m.Invalid ? 0 : m.Length;
+            FShort = m.Invalid || DataLen < m.Length;
             FBytes.assign(m.Stored, 0);
             std::copy_n(Data, DataLen < m.Stored ? DataLen : m.Stored, FBytes.begin());
         }
@@ -310,11 +347,23 @@ public:
     }
     // Zero bytes: every count 0.
     void Reset() {
-        if constexpr (Fixed)
+        if constexpr (Fixed) {
             FBytes.fill(0);
-        else
-            FBytes.clear();
-        Load(nullptr, 0);
+            FLength = L.FixedSize;
+        } else {
+            // The record of no bytes is measured once per layout.
+            static const TEmpty Empty = [] {
+                TEmpty e;
+                const TRecordMeasure m = MeasureRecord(L.Fields.data(), N, nullptr, 0, e.Off.data(), e.Cnt.data());
+                e.Length = m.Invalid ? 0 : m.Length;
+                e.Stored = m.Stored;
+                return e;
+            }();
+            FBytes.assign(Empty.Stored, 0);
+            FOff = Empty.Off;
+            FCnt = Empty.Cnt;
+            FLength = Empty.Length;
+        }
         FShort = false;
     }
     // The record's length by its counts.
@@ -329,14 +378,22 @@ public:
     // The stored bytes.
     const uint8_t* Data() const { return FBytes.data(); }
 
-    TRecordView View() const { return {L.Fields.data(), N, FBytes.data(), FBytes.size(), FOff.data(), FCnt.data()}; }
+    TRecordView View() const {
+        if constexpr (Fixed)
+            return {L.Fields.data(), N, FBytes.data(), FBytes.size(), Places.Off.data(), Places.Cnt.data()};
+        else
+            return {L.Fields.data(), N, FBytes.data(), FBytes.size(), FOff.data(), FCnt.data()};
+    }
 
     // Access by field name. An index from Idx("Name") serves loops.
     static constexpr size_t Idx(std::string_view Name) {
         const int i = L.IndexOf(Name);
         return i < 0 ? throw "no such field" : static_cast<size_t>(i);
     }
-    size_t Count(std::string_view F) const { return FCnt[View().Index(F)]; }
+    size_t Count(std::string_view F) const {
+        const TRecordView v = View();
+        return v.Count(v.Index(F));
+    }
     size_t Loaded(std::string_view F) const { return View().Loaded(View().Index(F)); }
     const uint8_t* Ptr(std::string_view F, size_t I = 0, size_t Sub = 0) const {
         return View().Ptr(View().Index(F), I, Sub);
@@ -364,6 +421,8 @@ public:
 
     // Writing: the element's bytes in wire layout (Size bytes), or a number in the field's kind.
     // A record holds every element of its counts after Set; a count field set anew recounts.
+    // The pointer is always into the record's own bytes (an invalid record's too), or nullptr
+    // past the counts.
     uint8_t* MutablePtr(std::string_view F, size_t I = 0, size_t Sub = 0) {
         Complete();
         return const_cast<uint8_t*>(View().Ptr(View().Index(F), I, Sub));
@@ -401,10 +460,17 @@ public:
     }
 
 private:
-    // Keeps every byte of the record's length, so that writing reaches each element.
+    // Keeps every byte of the elements of the counts, so that writing reaches each element in
+    // the record's own bytes. An invalid record (length 0) keeps its fields' counts: it holds
+    // their bytes too, and still writes nothing.
     void Complete() {
-        if constexpr (!Fixed)
-            if (FBytes.size() < FLength) FBytes.resize(FLength, 0);
+        if constexpr (!Fixed) {
+            size_t end = FLength;
+            if (FLength == 0)
+                for (size_t i = 0; i < N; ++i)
+                    if (L.Fields[i].Parent < 0) end = std::max<size_t>(end, FOff[i] + size_t{FCnt[i]} * L.Fields[i].Size);
+            if (FBytes.size() < end) FBytes.resize(end, 0);
+        }
     }
     void AfterSet(size_t f) {
         if constexpr (!Fixed) {
@@ -418,9 +484,19 @@ private:
     }
 
     using TStore = std::conditional_t<Fixed, std::array<uint8_t, (Fixed ? L.FixedSize : 1)>, std::vector<uint8_t>>;
+    // A counted record measures itself; a fixed one takes its places from the layout.
+    static constexpr size_t Measured = Fixed ? 0 : N;
+    struct TEmpty {
+        std::array<uint32_t, Measured> Off{};
+        std::array<uint32_t, Measured> Cnt{};
+        size_t Length = 0;
+        size_t Stored = 0;
+    };
+    static constexpr auto Places = layout_detail::FixedPlaces<L>();
+
     TStore FBytes{};
-    std::array<uint32_t, N> FOff{};
-    std::array<uint32_t, N> FCnt{};
+    std::array<uint32_t, Measured> FOff{};
+    std::array<uint32_t, Measured> FCnt{};
     size_t FLength = 0;
     bool FShort = false;
 };

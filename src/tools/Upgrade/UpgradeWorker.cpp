@@ -408,16 +408,18 @@ void TUpgradeWorker::HandleDeny(const uint8_t* Data, size_t Size) {
 void TUpgradeWorker::HandleSwitchCheck(const uint8_t* Data, size_t Size) {
     const std::vector<uint8_t> wanted = FConsole.BuildSwitchParams();
     if (Size < TUpgradeSwitchParams::Size || wanted.size() != TUpgradeSwitchParams::Size) return;
+    static_assert(Afn4F3Layout.FixedSize == TUpgradeSwitchParams::Size);
     auto unit = TAFN4_ItemBasic_Class::Create<TAFN4_F3_Class>();
-    static_assert(sizeof(TAFN4_F3_Rec) == TUpgradeSwitchParams::Size);
-    std::memcpy(&unit->Rec, Data, sizeof unit->Rec);
-    TAFN4_F3_Rec want{};
-    std::memcpy(&want, wanted.data(), sizeof want);
-    const TAFN4_F3_Rec& got = unit->Rec;
-    if (std::equal(std::begin(got.MainIp), std::end(got.MainIp), std::begin(want.MainIp)) &&
-        got.MainPort == want.MainPort &&
-        std::equal(std::begin(got.BackupIp), std::end(got.BackupIp), std::begin(want.BackupIp)) &&
-        got.BackupPort == want.BackupPort && std::equal(std::begin(got.Apn), std::end(got.Apn), std::begin(want.Apn))) {
+    unit->Rec.Load(Data, TUpgradeSwitchParams::Size);
+    TRecord<Afn4F3Layout> want;
+    want.Load(wanted.data(), wanted.size());
+    const auto& got = unit->Rec;
+    const auto same = [&](const char* Field) {
+        const TRecordView v = got.View();
+        const size_t n = v.Fields[v.Index(Field)].Size;
+        return std::equal(got.Ptr(Field), got.Ptr(Field) + n, want.Ptr(Field));
+    };
+    if (same("MainIp") && same("MainPort") && same("BackupIp") && same("BackupPort") && same("Apn")) {
         FSwitchChecked = true;
         FConsole.LogSwitchDone();
         FState = TUpgradeState::Idle;

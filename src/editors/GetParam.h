@@ -1,0 +1,73 @@
+#pragma once
+// The parameter query dialog and the counted-table queries. A table parameter (F10, F11,
+// F13-F15, F33, F34, F84, F204) is read back by asking for the numbers of its records: the
+// dialog collects them as a range, and the request (AFN 0AH, Pn 0) carries their count and
+// the numbers, each one byte or, for F10, F84 and F204, two bytes little-endian.
+#include <QDialog>
+#include <QPointer>
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class TTreeList;
+
+// The remembered range ([Config] pnbeg, default 1, and pnend, default 0, of Config.INI).
+extern int PnBeg;
+extern int PnEnd;
+
+// "参数查询" (module GetParam): the first and last number, and the list of the numbers that
+// will be asked for.
+class TGetFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TGetFrm(QWidget* owner = nullptr);
+
+    // Reads / writes PnBeg and PnEnd from / to Config.INI.
+    static void ReadConfig();
+    static void WriteConfig();
+
+    // The remembered range into the fields while "记录上次" is ticked, else 1 and 0.
+    void FormShow();
+    // Remembers the range (1 and 0 with "记录上次" unticked) and closes with Accepted.
+    void Button1Click();
+    void Button2Click();
+    // Refills the list after a change of either field; an empty field or one that is not a
+    // number sets Cnt to "0" and fills again (a start that is still not a number raises
+    // ConversionError).
+    void FieldChange();
+
+    // The numbers of the list, in order.
+    std::vector<int64_t> Numbers() const;
+
+    QLineEdit* txtStart;
+    QLineEdit* Cnt;
+    QCheckBox* cbRec;
+    TTreeList* IdxList;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    enum class TFill { Ok, Empty, NotANumber };
+    TFill Fill();
+    bool changing_ = false;
+};
+
+// The width in bytes of the count and of each number of the Fn's counted query: 2 for F10,
+// F84 and F204, else 1.
+int CountedQueryWidth(uint16_t fn);
+
+// The data unit of a counted query: the count, then the numbers, in width bytes each. A count
+// or a number that does not fit the width (or is negative) gives the message "序号个数和序号
+// 不能超过N!" and SilentAbort: it would wrap into a request for other records.
+std::vector<uint8_t> CountedQueryUnit(const std::vector<int64_t>& numbers, int width);
+
+// The counted query of fn: F10 sets CurArgQueryFn to 10 and F84 to 84 (so that the answer is
+// read with a two-byte count), then TGetFrm (created with owner) asks for the numbers; on OK
+// the request is sent with Pn 0, without link check. Cancelled or refused, nothing is sent
+// and CurArgQueryFn is 0 again.
+void CountedTableQuery(uint16_t fn, QWidget* owner);

@@ -1,0 +1,146 @@
+#include "tools/SelfDefFrame.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "PubDef/Common/SysUtils.h"
+#include "console/RawFrame.h"
+#include "console/ToolOpeners.h"
+#include "console/UnitMain.h"
+#include "platform/FormBuilder.h"
+#include "platform/Guarded.h"
+#include "platform/UiPrompt.h"
+
+TSelfDefForm::TSelfDefForm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TSelfDefForm"));
+    setWindowTitle(QStringLiteral("自定义报文"));
+    auto* layout = new QVBoxLayout(this);
+    BuildControls(*this, *layout, {Ctl::Label("DataL", QStringLiteral("数据域"))});
+    Frame = new QPlainTextEdit(this);
+    Frame->setObjectName(QStringLiteral("Frame"));
+    layout->addWidget(Frame, 1);
+    BuildControls(*this, *layout,
+                  {Ctl::Radio("Radio1", QStringLiteral("完全自定义报文"), true),
+                   Ctl::Radio("Radio2", QStringLiteral("部分自定义报文（输入从控制码到CS前的数据）")),
+                   Ctl::Radio("Radio3", QStringLiteral("不校验合法性")),
+                   Ctl::Group(QStringLiteral(""), 2),
+                   Ctl::Edit("edttime", QStringLiteral("周期发送"), QStringLiteral("0")),
+                   Ctl::Combo("cbbUnit", QString(),
+                              {QStringLiteral("毫秒(0代表不周期发送)"), QStringLiteral("秒(0代表不周期发送)")}),
+                   Ctl::Edit("edtSendCount", QStringLiteral("发送次数"), QStringLiteral("0")),
+                   Ctl::Label("", QStringLiteral("次(0代表一直发送)")),
+                   Ctl::Edit("edt1", QStringLiteral("已发送")),
+                   Ctl::EndGroup(),
+                   Ctl::Button("Button1", QStringLiteral("确定")),
+                   Ctl::Button("btnStop", QStringLiteral("停止发送")),
+                   Ctl::Button("btnCancel", QStringLiteral("取消"))});
+    DataL = findChild<QLabel*>(QStringLiteral("DataL"));
+    Radio1 = findChild<QRadioButton*>(QStringLiteral("Radio1"));
+    Radio2 = findChild<QRadioButton*>(QStringLiteral("Radio2"));
+    Radio3 = findChild<QRadioButton*>(QStringLiteral("Radio3"));
+    edttime = findChild<QLineEdit*>(QStringLiteral("edttime"));
+    cbbUnit = findChild<QComboBox*>(QStringLiteral("cbbUnit"));
+    edtSendCount = findChild<QLineEdit*>(QStringLiteral("edtSendCount"));
+    edt1 = findChild<QLineEdit*>(QStringLiteral("edt1"));
+    Button1 = findChild<QPushButton*>(QStringLiteral("Button1"));
+    btnStop = findChild<QPushButton*>(QStringLiteral("btnStop"));
+    btnCancel = findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    tmr1 = new QTimer(this);
+    tmr1->setObjectName(QStringLiteral("tmr1"));
+
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    connect(Radio1, &QRadioButton::clicked, this, guarded([this] { Radio1Click(); }));
+    connect(Radio3, &QRadioButton::clicked, this, guarded([this] { Radio1Click(); }));
+    connect(Radio2, &QRadioButton::clicked, this, guarded([this] { Radio2Click(); }));
+    connect(tmr1, &QTimer::timeout, this, guarded([this] { tmr1Timer(); }));
+    connect(btnStop, &QPushButton::clicked, this, guarded([this] { btnStopClick(); }));
+    connect(btnCancel, &QPushButton::clicked, this, guarded([this] { btnCancelClick(); }));
+    FormCreate();
+}
+
+void TSelfDefForm::FormCreate() {
+    FSendLimit = FSentCount = FSendNumber = 0;
+    btnStop->hide();
+    tmr1->stop();
+}
+
+void TSelfDefForm::Send() {
+    TMainForm* window = MainForm.data();
+    if (!window) return;
+    TRawFrameInput input;
+    for (const QString& line : Frame->toPlainText().split('\n')) input.Frame.push_back(line.toStdString());
+    input.Radio1 = Radio1->isChecked();
+    input.Radio2 = Radio2->isChecked();
+    input.Radio3 = Radio3->isChecked();
+    input.SendNumber = FSendNumber;
+    input.SetEdt1 = [this](const std::string& text) { edt1->setText(QString::fromStdString(text)); };
+    SendRawFrame(window->SendEngine(), input);
+}
+
+void TSelfDefForm::StopSending() {
+    tmr1->stop();
+    btnStop->hide();
+}
+
+void TSelfDefForm::Button1Click() {
+    if (Frame->toPlainText().trimmed().isEmpty()) {
+        Prompt().Message(QStringLiteral("输入不能为空!"));
+        return;
+    }
+    // Errors stop the sending without a message of the window's own; the console has put
+    // its line into the downlink pane.
+    try {
+        FSentCount = 0;
+        const int period = StrToInt(Trim(edttime->text().toStdString()));
+        FSendLimit = StrToInt(Trim(edtSendCount->text().toStdString()));
+        ++FSendNumber;
+        if (period == 0) {
+            ++FSentCount;
+            Send();
+        } else if (period > 0) {
+            tmr1->setInterval(cbbUnit->currentIndex() == 1 ? period * 1000 : period);
+            tmr1->start();
+            btnStop->show();
+            ++FSentCount;
+            Send();
+        }
+    } catch (const std::exception&) {
+        StopSending();
+    }
+}
+
+void TSelfDefForm::tmr1Timer() {
+    try {
+        ++FSendNumber;
+        if (FSendLimit != 0 && FSentCount >= FSendLimit) {
+            StopSending();
+            return;
+        }
+        ++FSentCount;
+        Send();
+    } catch (const std::exception&) {
+        StopSending();
+    }
+}
+
+void TSelfDefForm::Radio1Click() {
+    if (Radio1->isChecked()) DataL->setText(QStringLiteral("完全自定义报文"));
+}
+
+void TSelfDefForm::Radio2Click() { DataL->setText(QStringLiteral("部分自定义报文")); }
+
+void TSelfDefForm::btnStopClick() { tmr1->stop(); }
+
+void TSelfDefForm::btnCancelClick() { hide(); }
+
+namespace {
+// Modeless and kept by no variable: each window lives until the program ends.
+[[maybe_unused]] const bool registered = RegisterToolForm<TSelfDefForm>("N4", static_cast<QPointer<TSelfDefForm>*>(nullptr));
+}  // namespace

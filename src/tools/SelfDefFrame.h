@@ -1,0 +1,60 @@
+#pragma once
+// "自定义报文": a whole or partial frame typed in hex, sent by the console once, a given
+// number of times or until stopped.
+#include <QDialog>
+#include <cstdint>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+class TSelfDefForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSelfDefForm(QWidget* owner = nullptr);
+
+    void FormCreate();
+    // "确定": the count restarts; period 0 sends once, a positive period sends now and on
+    // every tick; any error stops the timer and hides "停止发送".
+    void Button1Click();
+    // "完全自定义报文" (also bound to "不校验合法性", which leaves the label) and
+    // "部分自定义报文": the label of the text.
+    void Radio1Click();
+    void Radio2Click();
+    void tmr1Timer();
+    // "停止发送": the timer off; the button stays.
+    void btnStopClick();
+    // "取消": the window hidden.
+    void btnCancelClick();
+
+    QPlainTextEdit* Frame;
+    QLabel* DataL;
+    QRadioButton* Radio1;
+    QRadioButton* Radio2;
+    QRadioButton* Radio3;
+    QLineEdit* edttime;
+    QComboBox* cbbUnit;
+    QLineEdit* edtSendCount;
+    QLineEdit* edt1;
+    QPushButton* Button1;
+    QPushButton* btnStop;
+    QPushButton* btnCancel;
+    QTimer* tmr1;
+
+    int32_t SendLimit() const { return FSendLimit; }
+    int32_t SentCount() const { return FSentCount; }
+    int32_t SendNumber() const { return FSendNumber; }
+
+private:
+    // One frame through the console; raises its error.
+    void Send();
+    void StopSending();
+
+    int32_t FSendLimit = 0;
+    int32_t FSentCount = 0;
+    int32_t FSendNumber = 0;
+};

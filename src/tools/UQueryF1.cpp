@@ -1,0 +1,94 @@
+#include "tools/UQueryF1.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/Common/SysUtils.h"
+#include "console/ToolOpeners.h"
+#include "console/UnitMain.h"
+#include "platform/FormBuilder.h"
+#include "platform/Guarded.h"
+
+QPointer<TFQueryF1> FQueryF1;
+
+namespace {
+// Marks the timer switched on while it has no ticks (interval 0).
+const char* const kEnabledWithoutTicks = "enabledWithoutTicks";
+
+void SetQueryTimer(QTimer& timer, bool on, int interval = 0) {
+    timer.stop();
+    timer.setProperty(kEnabledWithoutTicks, on && interval <= 0);
+    if (!on) return;
+    timer.setInterval(interval);
+    if (interval > 0) timer.start();
+}
+
+void Increment(QLineEdit& edit) { edit.setText(QString::number(StrToInt(edit.text().toStdString()) + 1)); }
+}  // namespace
+
+bool QueryTimerEnabled(const QTimer& timer) {
+    return timer.isActive() || timer.property(kEnabledWithoutTicks).toBool();
+}
+
+TFQueryF1::TFQueryF1(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TFQueryF1"));
+    setWindowTitle(QStringLiteral("定时查询日历时钟"));
+    auto* layout = new QVBoxLayout(this);
+    BuildControls(*this, *layout,
+                  {Ctl::Edit("edtsec", QStringLiteral("循环时间"), QStringLiteral("60")),
+                   Ctl::Label("", QStringLiteral("毫秒")),
+                   Ctl::Button("btnStart", QStringLiteral("开始")),
+                   Ctl::Button("btnStop", QStringLiteral("停止")),
+                   Ctl::Group(QStringLiteral("统计"), 2),
+                   Ctl::Edit("EdtSend", QStringLiteral("发出:"), QStringLiteral("0")),
+                   Ctl::Label("", QStringLiteral("条")),
+                   Ctl::Edit("EdtRec", QStringLiteral("收到:"), QStringLiteral("0")),
+                   Ctl::Label("", QStringLiteral("条")),
+                   Ctl::EndGroup()});
+    edtsec = findChild<QLineEdit*>(QStringLiteral("edtsec"));
+    btnStart = findChild<QPushButton*>(QStringLiteral("btnStart"));
+    btnStop = findChild<QPushButton*>(QStringLiteral("btnStop"));
+    EdtSend = findChild<QLineEdit*>(QStringLiteral("EdtSend"));
+    EdtRec = findChild<QLineEdit*>(QStringLiteral("EdtRec"));
+    connect(btnStart, &QPushButton::clicked, this, guarded([this] { btnStartClick(); }));
+    connect(btnStop, &QPushButton::clicked, this, guarded([this] { btnStopClick(); }));
+
+    if (TMainForm* window = MainForm.data())
+        clockReplies_ = window->ReplyDispatch().Replies().Subscribe(
+            0x0C, 2, Typed<TAFNC_F2_Class>([this](const TAFNC_F2_Class&, const TReplyEvent&) { CountReceived(); }));
+}
+
+void TFQueryF1::btnStartClick() {
+    TMainForm* window = MainForm.data();
+    if (!window) return;
+    if (!window->CheckTermSelected()) {
+        SetQueryTimer(*window->tmrQueryF1, false);
+        return;
+    }
+    btnStart->setEnabled(false);
+    btnStop->setEnabled(true);
+    EdtSend->setText(QStringLiteral("0"));
+    EdtRec->setText(QStringLiteral("0"));
+    // A text that is no number raises here, with the buttons already switched.
+    const int interval = StrToInt(edtsec->text().toStdString());
+    SetQueryTimer(*window->tmrQueryF1, true, interval);
+}
+
+void TFQueryF1::btnStopClick() {
+    if (TMainForm* window = MainForm.data()) SetQueryTimer(*window->tmrQueryF1, false);
+    btnStart->setEnabled(true);
+    btnStop->setEnabled(false);
+}
+
+void TFQueryF1::CountSent() { Increment(*EdtSend); }
+
+void TFQueryF1::StopQuery() { btnStopClick(); }
+
+void TFQueryF1::CountReceived() { Increment(*EdtRec); }
+
+namespace {
+[[maybe_unused]] const bool registered = RegisterToolForm<TFQueryF1>("mniN6", &FQueryF1);
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// "定时查询日历时钟": starts and stops the console's cyclic clock query (tmrQueryF1, AFN 0CH
+// F2) and counts the requests sent and the answers received while the window exists.
+#include <QDialog>
+#include <QPointer>
+
+#include "PubDef/Receive/ReplySubscriptions.h"
+
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+class TFQueryF1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFQueryF1(QWidget* owner = nullptr);
+
+    // "开始": no terminal selected: the timer off; otherwise the counters reset and the timer
+    // on with edtsec milliseconds.
+    void btnStartClick();
+    // "停止": the timer off, "开始" on, "停止" off.
+    void btnStopClick();
+    // The console's tick: one request sent, or its send failed.
+    Q_INVOKABLE void CountSent();
+    Q_INVOKABLE void StopQuery();
+    // One AFN 0CH F2 answer.
+    void CountReceived();
+
+    QLineEdit* edtsec;
+    QPushButton* btnStart;
+    QPushButton* btnStop;
+    QLineEdit* EdtSend;
+    QLineEdit* EdtRec;
+
+private:
+    TReplySubscription clockReplies_;
+};
+
+extern QPointer<TFQueryF1> FQueryF1;
+
+// Whether the query timer is switched on. An interval of 0 leaves it switched on without
+// ticks: it is marked, not started (a 0 ms timer would fire without pause).
+bool QueryTimerEnabled(const QTimer& timer);

@@ -1,0 +1,129 @@
+#include "tools/frmScheme.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
+#include "console/ToolOpeners.h"
+#include "console/UnitMain.h"
+#include "platform/FormBuilder.h"
+#include "platform/Guarded.h"
+#include "platform/WaitLoop.h"
+
+QPointer<TFormScheme> FormScheme;
+std::vector<std::pair<uint8_t, std::string>> SchemeAfnList;
+int32_t NextSchemeItemId = 0;
+
+namespace {
+const char* const kNotSent = "未发送";
+const char* const kSent = "已发送";
+}  // namespace
+
+TFormScheme::TFormScheme(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TFormScheme"));
+    setWindowTitle(QStringLiteral("测试方案"));
+    auto* layout = new QVBoxLayout(this);
+    BuildControls(*this, *layout,
+                  {Ctl::Group(QStringLiteral("功能项"), 2),
+                   Ctl::Combo("CbAFN", QStringLiteral("AFN"), {}),
+                   Ctl::Edit("EdtFN", QStringLiteral("FN"), QStringLiteral("1"), 3),
+                   Ctl::Edit("edt1", QStringLiteral("PN"), QStringLiteral("1"), 3),
+                   Ctl::Button("BtnAdd", QStringLiteral("添加(&A)")),
+                   Ctl::EndGroup(),
+                   Ctl::Label("", QStringLiteral("方案项")),
+                   Ctl::Tree("cxTreeList",
+                             {{kSchemeNo, QStringLiteral("序号")},
+                              {kSchemeAfn, QStringLiteral("AFN")},
+                              {kSchemeFn, QStringLiteral("FN")},
+                              {kSchemeStatus, QStringLiteral("状态")},
+                              {kSchemePn, QStringLiteral("PN")}}),
+                   Ctl::Edit("EdtInterval", QStringLiteral("报文间隔时间"), QStringLiteral("1000")),
+                   Ctl::Label("", QStringLiteral("毫秒")),
+                   Ctl::Button("BtnSend", QStringLiteral("下发(&C)")),
+                   Ctl::Button("BtnSave", QStringLiteral("保存(&S)"))});
+    CbAFN = findChild<QComboBox*>(QStringLiteral("CbAFN"));
+    CbAFN->setEditable(true);
+    EdtFN = findChild<QLineEdit*>(QStringLiteral("EdtFN"));
+    edt1 = findChild<QLineEdit*>(QStringLiteral("edt1"));
+    BtnAdd = findChild<QPushButton*>(QStringLiteral("BtnAdd"));
+    cxTreeList = findChild<TTreeList*>(QStringLiteral("cxTreeList"));
+    EdtInterval = findChild<QLineEdit*>(QStringLiteral("EdtInterval"));
+    BtnSend = findChild<QPushButton*>(QStringLiteral("BtnSend"));
+    BtnSave = findChild<QPushButton*>(QStringLiteral("BtnSave"));
+    connect(BtnAdd, &QPushButton::clicked, this, guarded([this] { BtnAddClick(); }));
+    connect(BtnSend, &QPushButton::clicked, this, guarded([this] { BtnSendClick(); }));
+}
+
+void TFormScheme::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) RunGuarded([this] { FormShow(); });
+}
+
+void TFormScheme::FormShow() {
+    SchemeAfnList = {{0x0C, "请求1类数据（实时数据）"}, {0x0D, "请求2类数据（历史数据）"}};
+    CbAFN->clear();
+    for (const auto& [code, name] : SchemeAfnList) CbAFN->addItem(QString::fromStdString(name));
+    CbAFN->setCurrentIndex(0);
+    EdtFN->setText(QStringLiteral("1"));
+    EdtInterval->setText(QStringLiteral("1000"));
+    NextSchemeItemId = 0;
+}
+
+uint8_t TFormScheme::AfnCodeOfName(const std::string& name) {
+    for (const auto& [code, entry] : SchemeAfnList)
+        if (entry == name) return code;
+    return 17;
+}
+
+void TFormScheme::BtnAddClick() {
+    TSendItem item;
+    item.Id = ++NextSchemeItemId;
+    const std::string afnName = CbAFN->currentText().toStdString();
+    item.Afn = AfnCodeOfName(afnName);
+    item.Fn = StrToInt(EdtFN->text().toStdString());
+    item.Pn = static_cast<uint8_t>(StrToInt(edt1->text().toStdString()));
+    item.Status = 1;
+    cxTreeList->AppendRows({{{kSchemeNo, IntToStr(item.Id)},
+                             {kSchemeAfn, afnName},
+                             {kSchemeFn, IntToStr(item.Fn)},
+                             {kSchemeStatus, kNotSent},
+                             {kSchemePn, IntToStr(item.Pn)}}});
+    items_.push_back(item);
+}
+
+void TFormScheme::SetStatus(size_t row, const char* text) {
+    TControlValues::TRows rows = cxTreeList->Rows();
+    if (row >= rows.size()) return;
+    rows[row][kSchemeStatus] = text;
+    cxTreeList->SetRows(rows);
+}
+
+void TFormScheme::BtnSendClick() {
+    const int pause = StrToInt(EdtInterval->text().toStdString());
+    for (size_t i = 0; i < items_.size(); ++i) SetStatus(i, kNotSent);
+    // A window closed during the run stops it after the current item.
+    const QPointer<TFormScheme> self(this);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (TMainForm* window = MainForm.data()) {
+            TSendFrameStream stream;
+            window->SendFrame(stream, items_[i].Afn, static_cast<uint16_t>(items_[i].Fn), items_[i].Pn);
+        }
+        SetStatus(i, kSent);
+        Delay(pause > 0 ? static_cast<unsigned>(pause) : 0);
+        if (!self || !isVisible()) break;
+    }
+}
+
+namespace {
+// One hidden instance from start-up, then a new window for each choice.
+[[maybe_unused]] const bool registered = [] {
+    RegisterToolForm<TFormScheme>("NScheme", &FormScheme);
+    TToolForm tool = *FindToolForm("NScheme");
+    tool.AtStartup = true;
+    return RegisterToolForm("NScheme", std::move(tool));
+}();
+}  // namespace

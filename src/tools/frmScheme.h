@@ -1,0 +1,72 @@
+#pragma once
+// "测试方案": a list of data requests (AFN, Fn, Pn) sent one after the other with a pause,
+// each row marked when it went out.
+#include <QDialog>
+#include <QPointer>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TTreeList;
+
+// One item of the scheme, kept with its row.
+struct TSendItem {
+    int32_t Id = 0;
+    uint8_t Afn = 0;
+    int32_t Fn = 0;  // as typed; sent as 16 bits
+    uint8_t Status = 1;
+    uint8_t Pn = 0;  // the low 8 bits of the typed number
+};
+
+// The scheme's AFN choices (code and name), filled at each show.
+extern std::vector<std::pair<uint8_t, std::string>> SchemeAfnList;
+// The number of the last item added; 0 at each show.
+extern int32_t NextSchemeItemId;
+
+// The columns of cxTreeList.
+inline constexpr const char* kSchemeNo = "IDX";
+inline constexpr const char* kSchemeAfn = "AFN";
+inline constexpr const char* kSchemeFn = "FN";
+inline constexpr const char* kSchemeStatus = "STATUS";
+inline constexpr const char* kSchemePn = "PN";
+
+class TFormScheme : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormScheme(QWidget* owner = nullptr);
+
+    void FormShow();
+    // "添加(&A)": an item from the AFN name, FN and PN; a FN or PN that is no number raises
+    // ConversionError after the item's number is taken.
+    void BtnAddClick();
+    // "下发(&C)": every row sent in order with the pause between; stops after the current
+    // row when the window is closed.
+    void BtnSendClick();
+    // The code of the AFN name; 17 for a name not in the list.
+    static uint8_t AfnCodeOfName(const std::string& name);
+
+    // The items of the rows, in row order.
+    const std::vector<TSendItem>& Items() const { return items_; }
+
+    QComboBox* CbAFN;
+    QLineEdit* EdtFN;
+    QLineEdit* edt1;
+    QPushButton* BtnAdd;
+    TTreeList* cxTreeList;
+    QLineEdit* EdtInterval;
+    QPushButton* BtnSend;
+    QPushButton* BtnSave;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void SetStatus(size_t row, const char* text);
+    std::vector<TSendItem> items_;
+};
+
+extern QPointer<TFormScheme> FormScheme;

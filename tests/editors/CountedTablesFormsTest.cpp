@@ -1,0 +1,302 @@
+// The parameter query dialog, the counted queries and the table editors as forms, offscreen:
+// opened by their commands, answered by a dialog script, their frames taken by a recording
+// host.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/Globals.h"
+#include "editors/A4F10Set.h"
+#include "editors/A4F11Set.h"
+#include "editors/A4F204GSet.h"
+#include "editors/EditorEntry.h"
+#include "editors/GetParam.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/Dialogs.h"
+#include "platform/Guarded.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+namespace {
+
+using TRows = TControlValues::TRows;
+
+struct TSent {
+    uint8_t Afn;
+    uint16_t Fn;
+    uint16_t Pn;
+    std::string Data;
+    bool operator==(const TSent&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const TSent& s) {
+    return o << Format("AFN %.2x F%d P%d [", s.Afn, s.Fn, s.Pn) << s.Data << "]";
+}
+
+std::string Hex(const uint8_t* b, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
+    return s;
+}
+
+std::vector<std::string> Listed(const TGetFrm& f) {
+    std::vector<std::string> out;
+    for (int64_t n : f.Numbers()) out.push_back(IntToStr(n));
+    return out;
+}
+
+class CountedTablesForms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetProgramDir(dir.path().toStdString() + "/");
+        Globals().Reset();
+        TEditorHost& h = EditorHost();
+        h = TEditorHost{};
+        h.Replies = &replies;
+        h.CheckFrontLink = [this] {
+            ++linkChecks;
+            if (linkDown) {
+                Prompt().Information(QStringLiteral("与前置机连接已断开."));
+                throw SilentAbort();
+            }
+        };
+        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
+            sent.push_back({afn, fn, pn, Hex(s.Memory() + 18, s.Size() - 18)});
+            return true;
+        };
+    }
+    void TearDown() override {
+        EditorHost() = TEditorHost{};
+        Globals().Reset();
+        SetProgramDir("");
+    }
+
+    void Run(const char* item) {
+        const TEditorEntry* e = FindEditorByMenuItem(item);
+        ASSERT_NE(e, nullptr) << item;
+        RunGuarded([e] {
+            if (e->Serves(Globals().CurTermType)) e->Run();
+        });
+    }
+    void Query(uint16_t fn) {
+        RunGuarded([fn] { CountedTableQuery(fn, nullptr); });
+    }
+    // An answer of AFN 0AH as the dispatch hands it to the subscribers.
+    void Reply(uint16_t fn, const std::vector<uint8_t>& data) {
+        TBasciFrameStream f;
+        f.SetFn(fn);
+        f.SetPosition(18);
+        f.Write(data.data(), data.size());
+        replies.Publish({0x0A, fn, f, data.size()});
+    }
+
+    QTemporaryDir dir;
+    RecordingPrompt prompt;
+    TReplySubscriptions replies;
+    std::vector<TSent> sent;
+    int linkChecks = 0;
+    bool linkDown = false;
+};
+
+}  // namespace
+
+TEST_F(CountedTablesForms, TheListFollowsTheRangeAndABadFieldResetsTheEnd) {
+    struct {
+        const char* start;
+        const char* end;
+        std::vector<std::string> listed;
+        const char* endAfter;
+        bool message;
+    } const cases[] = {
+        {"5", "5", {"5"}, "5", false},
+        {"3", "6", {"3", "4", "5", "6"}, "6", false},
+        {"1", "0", {}, "0", false},
+        {"4", "2", {}, "2", false},
+        {"0", "3", {}, "3", false},
+        {"1", "", {}, "0", false},
+        {"1", "x", {}, "0", false},
+        {" ", "3", {}, "0", false},
+        {"a", "3", {}, "0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + ".." + c.end);
+        TGetFrm f;
+        f.show();
+        prompt.calls.clear();
+        // The end first, so that the start's change is the last fill.
+        SetControl(f, "Cnt", QString::fromUtf8(c.end));
+        prompt.calls.clear();
+        SetControl(f, "txtStart", QString::fromUtf8(c.start));
+        if (std::string(c.end).empty() || std::string(c.end) == "x") SetControl(f, "Cnt", QString::fromUtf8(c.end));
+        EXPECT_EQ(Listed(f), c.listed);
+        EXPECT_EQ(f.Cnt->text().toStdString(), c.endAfter);
+        EXPECT_EQ(!prompt.calls.empty(), c.message);
+    }
+}
+
+TEST_F(CountedTablesForms, TheRangeIsRememberedOnlyWhileRecordLastIsTicked) {
+    DialogScript script;
+    script.Then("TGetFrm", [](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "参数查询");
+        EXPECT_EQ(d.findChild<QLineEdit*>("txtStart")->text(), "1");  // the defaults 1 and 0
+        EXPECT_EQ(d.findChild<QLineEdit*>("Cnt")->text(), "0");
+        SetControl(d, "Cnt", "7");
+        SetControl(d, "txtStart", "3");
+        Press(d, "Button1");
+    });
+    script.Then("TGetFrm", [](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>("txtStart")->text(), "3");
+        EXPECT_EQ(d.findChild<QLineEdit*>("Cnt")->text(), "7");
+        EXPECT_EQ(static_cast<TGetFrm&>(d).Numbers().size(), 5u);
+        SetControl(d, "cbRec", false);
+        Press(d, "Button1");
+    });
+    Query(11);
+    IniFile ini(dir.path().toStdString() + "/Config.INI");
+    EXPECT_EQ(ini.ReadInteger("Config", "pnbeg", -1), 3);
+    EXPECT_EQ(ini.ReadInteger("Config", "pnend", -1), 7);
+    Query(11);
+    EXPECT_EQ(ini.ReadInteger("Config", "pnbeg", -1), 1);
+    EXPECT_EQ(ini.ReadInteger("Config", "pnend", -1), 0);
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+    // The second query still asked for the five numbers shown.
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 11, 0, "05 03 04 05 06 07"}, {0x0A, 11, 0, "05 03 04 05 06 07"}}));
+}
+
+TEST_F(CountedTablesForms, CountedQueriesSendTheirNumbersOrNothing) {
+    DialogScript script;
+    auto range = [&script](const char* start, const char* end, const char* button = "Button1") {
+        script.Then("TGetFrm", {{"Cnt", end}, {"txtStart", start}}, button);
+    };
+    range("1", "3");
+    Query(11);
+    range("1", "2");
+    Query(10);
+    EXPECT_EQ(Globals().CurArgQueryFn, 10);  // the answer's table has a two-byte count
+    range("1", "0");
+    Query(34);
+    range("1", "2", "Button2");
+    Query(10);
+    EXPECT_EQ(Globals().CurArgQueryFn, 0);  // cancelled: no answer to read with two bytes
+    range("1", "1");
+    Query(84);
+    EXPECT_EQ(Globals().CurArgQueryFn, 84);
+    Globals().CurArgQueryFn = 0;
+    range("1", "256");
+    Query(13);
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 11, 0, "03 01 02 03"},
+                                        {0x0A, 10, 0, "02 00 01 00 02 00"},
+                                        {0x0A, 34, 0, "00"},
+                                        {0x0A, 84, 0, "01 00 01 00"}}));
+    ASSERT_EQ(prompt.calls.size(), 1u);
+    EXPECT_EQ(prompt.calls[0].text, "序号个数和序号不能超过255!");
+    EXPECT_EQ(linkChecks, 0);
+}
+
+TEST_F(CountedTablesForms, F11EditorSendsItsRowsAndItsQueryAnswerRebuildsThem) {
+    Globals().CurArgQueryFn = 10;  // left by an F10 query whose answer never came
+    DialogScript script;
+    script.Then("TA4F11SetForm", [&](QDialog& d) {
+        EXPECT_EQ(Globals().CurArgQueryFn, 0);
+        TControlValues v;
+        v.Table("MaiChongConfigClientDataSet") = {
+            {{"PORT", "1"}, {"OWNER", "1"}, {"ATTR", "1:正向无功"}, {"MeterConst", "100"}},
+            {{"PORT", "2"}, {"OWNER", "1"}, {"ATTR", "2:反向有功"}, {"MeterConst", "200"}}};
+        WriteControls(d, v);
+        Press(d, "CommitButton");
+    });
+    script.Then("TA4F11SetForm", [&](QDialog& d) {
+        Press(d, "QueryButton");
+        // The answer: two inputs, the second with an attribute outside the list.
+        Reply(11, {0x02, 0x03, 0x04, 0x01, 0x10, 0x00, 0x05, 0x06, 0x09, 0x20, 0x00});
+        EXPECT_EQ(ReadControls(d).Rows("MaiChongConfigClientDataSet"),
+                  (TRows{{{"PORT", "3"}, {"OWNER", "4"}, {"ATTR", "1:正向无功"}, {"MeterConst", "16"}},
+                         {{"PORT", "5"}, {"OWNER", "6"}, {"ATTR", ""}, {"MeterConst", "32"}}}));
+        EXPECT_EQ(d.findChild<QLabel*>("Label1")->text(), "共2条");
+        Press(d, "CloseButton");
+    });
+    script.Then("TGetFrm", {{"Cnt", "2"}, {"txtStart", "1"}}, "Button1");
+    Run("AFN4FN011");
+    Run("AFN4FN011");
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 11, 0, "02 01 01 01 64 00 02 01 02 C8 00"},
+                                        {0x0A, 11, 0, "02 01 02"}}));
+    EXPECT_TRUE(A4F11SetForm.isNull());
+    // A late answer finds no form.
+    Reply(11, {0x00});
+}
+
+TEST_F(CountedTablesForms, F10EditorServesOtherTerminalTypesAndChecksTheLinkBeforeItOpens) {
+    DialogScript script;
+    Run("AFN4FN010");  // type 0: the concentrator table's item
+    EXPECT_TRUE(script.shown.isEmpty());
+
+    Globals().CurTermType = 3;
+    linkDown = true;
+    Run("AFN4FN010");
+    EXPECT_TRUE(script.shown.isEmpty());
+    EXPECT_EQ(linkChecks, 1);
+
+    linkDown = false;
+    script.Then("TA4F10SetForm", [](QDialog& d) {
+        TControlValues v;
+        v.Table("MeterCfgClientDataSet") = {{{"IDX", "1"},
+                                             {"OWNER", "1"},
+                                             {"COMMPORT", "2"},
+                                             {"Commbuta", "3：2400"},
+                                             {"PROTTYPE", "30：DL/T645-2007"},
+                                             {"COMMADDR", "1"},
+                                             {"D0D1", "0:1位小数"},
+                                             {"D2D3", "0:4位整数"},
+                                             {"D4D7", "4"}}};
+        WriteControls(d, v);
+        Press(d, "CommitButton");
+    });
+    Run("AFN4FN010");
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(linkChecks, 2);
+    ASSERT_EQ(sent.size(), 1u);
+    // Two-byte count; port 2 at 2400 baud (62H), protocol 30.
+    EXPECT_EQ(sent[0].Data.substr(0, 24), "01 00 01 00 01 00 62 1E ");
+    EXPECT_EQ(Globals().CurArgQueryFn, 0);
+}
+
+TEST_F(CountedTablesForms, TheF204SupplementTakesAnswersOnlyOutsideTheVavodoType) {
+    DialogScript script;
+    const std::vector<uint8_t> answer = {0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x08, 0x01, 0x02};
+    std::vector<uint8_t> full = answer;
+    full.resize(2 + 40, 0);
+    full[2 + 39] = 15;
+    script.Then("TA4F204GSetForm", [&](QDialog& d) {
+        Globals().CurTermType = 1;
+        Reply(204, full);
+        EXPECT_TRUE(ReadControls(d).Rows("MeterCfgClientDataSet204").empty());
+        Globals().CurTermType = 0;
+        Reply(204, full);
+        EXPECT_EQ(ReadControls(d).Rows("MeterCfgClientDataSet204"),
+                  (TRows{{{"IDX", "2"},
+                          {"OWNER", "3"},
+                          {"COMMDataBits", "8"},
+                          {"COMMParity", "1-奇校验"},
+                          {"COMMStopBits", "2-2位"},
+                          {"COMMUser", ""},
+                          {"UerPwd", ""},
+                          {"Closingday", "15"}}}));
+        Press(d, "CloseButton");
+    });
+    Run("AFN4FN204G");
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+}

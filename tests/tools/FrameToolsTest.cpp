@@ -1,0 +1,434 @@
+// The frame tools of the "工具" menu against the real main window (offscreen): the frame
+// parser, the cyclic clock query, test schemes and self-defined frames, with frames going to
+// the loopback terminal behind a front-end processor.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "console/ToolOpeners.h"
+#include "console/UnitMain.h"
+#include "editors/EditorBase.h"
+#include "editors/WireEditors.h"
+#include "fakes/HexText.h"
+#include "fakes/MainFormEnv.h"
+#include "fakes/RecordingPrompt.h"
+#include "fakes/TerminalSim.h"
+#include "platform/Dialogs.h"
+#include "platform/FormBuilder.h"
+#include "platform/IniFile.h"
+#include "platform/WaitLoop.h"
+#include "tools/SelfDefFrame.h"
+#include "tools/UFrameParse.h"
+#include "tools/UQueryF1.h"
+#include "tools/frmScheme.h"
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+using ::testing::Contains;
+
+// The terminal's clock answer (AFN 0CH F2), asking for a confirmation; CS 03H.
+const char* const kClockAnswer = "68 4A 00 4A 00 68 88 34 12 01 00 02 0C 70 00 00 02 00 05 04 03 02 81 25 03 16";
+
+class FrameToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        IniFile ini(env.File("Config.INI"));
+        ini.WriteInteger("Server", "ChannelType", 1);
+        ini.WriteString("Server", "ServerAddress", "127.0.0.1");
+        ini.WriteInteger("Server", "ServerPort", sim.ListenAsFrontEnd());
+        ini.WriteInteger("Config", "MSA", 1);
+        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
+        form = std::make_unique<TMainForm>();
+        WireEditors(*form);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && form->RegistryBuilds() == 1; }));
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
+        form->TermList().Add("1234-0001");
+    }
+    void TearDown() override {
+        SetWaitClockSpeed(1);
+        form.reset();
+        EditorHost() = TEditorHost{};
+        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+    }
+    void Select(bool on) { form->TermList().SetSelected(1, on); }
+    std::vector<std::string> Lines(TPane& pane) {
+        std::vector<std::string> out;
+        for (int i = 0; i < pane.LineCount(); ++i) out.push_back(pane.Line(i));
+        return out;
+    }
+    // The newest window of a modeless tool opened by its menu item.
+    template <class T>
+    T& Open(const char* item) {
+        EXPECT_TRUE(form->MenuItem(item)->isEnabled());
+        form->MenuItem(item)->trigger();
+        const auto all = form->findChildren<T*>();
+        EXPECT_FALSE(all.isEmpty());
+        return *all.back();
+    }
+
+    MainFormEnv env;
+    RecordingPrompt prompt;
+    TerminalSim sim;
+    DialogScript script;
+    std::unique_ptr<TMainForm> form;
+};
+
+// ---------------------------------------------------------------- frame parser
+
+TEST(FrameTextBytes, CleansAndPairs) {
+    struct Case {
+        const char* text;
+        const char* bytes;  // or the bad pair
+        bool bad;
+    };
+    const Case cases[] = {
+        {"68 32-00\r\n32 00", "68 32 00 32 00", false},
+        {"6816 1", "68 16 01", false},  // an odd last digit is a byte of its own
+        {"68 G1 00", "G1", true},
+        {"681", "68 01", false},
+        {"68 0G", "0G", true},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto got = FrameTextBytes(c.text);
+        if (c.bad) {
+            ASSERT_TRUE(std::holds_alternative<TBadHexPair>(got));
+            EXPECT_EQ(std::get<TBadHexPair>(got).Pair, c.bytes);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<Bytes>(got));
+            EXPECT_EQ(Hex(std::get<Bytes>(got)), c.bytes);
+        }
+    }
+}
+
+TEST_F(FrameToolsTest, ParserDecodesATypedFrameAsReceived) {
+    TFFrameParse& parser = Open<TFFrameParse>("mniN7");
+    EXPECT_TRUE(parser.isVisible());
+    EXPECT_TRUE(parser.windowFlags() & Qt::WindowStaysOnTopHint);
+    const auto parse = [&](const QString& text) {
+        form->RichEdit2->Clear();
+        SetControl(parser, "mmoFrame", text);
+        Press(parser, "btnParse");
+        std::vector<std::string> lines = Lines(*form->RichEdit2);
+        std::erase_if(lines, [](const std::string& l) { return l.rfind("Rece Frame (", 0) == 0; });
+        return std::make_pair(Lines(*form->RichEdit2), lines);
+    };
+    const auto [plainAll, plain] = parse(QString::fromLatin1(kClockAnswer).remove(' '));
+    EXPECT_EQ(plainAll.size(), plain.size() + 1);  // one "Rece Frame (" heading
+    EXPECT_THAT(plain, Contains("日期    = 2025.01.02"));
+    const auto [messyAll, messy] = parse(QStringLiteral("68 4A-00 4A 00 68\r\n88 34 12 01-00 02\n0C 70 00 00 02 00 05 04 03 02 81 25 03 16"));
+    EXPECT_EQ(messy, plain);
+    EXPECT_TRUE(prompt.calls.empty());
+    // No confirmation goes out for a parsed frame.
+    QTest::qWait(200);
+    EXPECT_TRUE(sim.Received.empty());
+
+    // "清空" empties the text and both panes.
+    form->RichEdit1->Add("down");
+    Press(parser, "rzbtbtn1");
+    EXPECT_TRUE(parser.mmoFrame->toPlainText().isEmpty());
+    EXPECT_EQ(form->RichEdit1->LineCount(), 0);
+    EXPECT_EQ(form->RichEdit2->LineCount(), 0);
+
+    // Each choice makes another window.
+    Open<TFFrameParse>("mniN7");
+    EXPECT_EQ(form->findChildren<TFFrameParse*>().size(), 2);
+}
+
+TEST_F(FrameToolsTest, ParserReportsBadFrames) {
+    TFFrameParse& parser = Open<TFFrameParse>("mniN7");
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "请填写报文！！"},
+        {"68 G1", "报文不合法！错误值=[G1]"},
+        {"68 32 00 32 00", "报文不合法！！！"},
+        // right CS, last byte not 16H
+        {"68 4A 00 4A 00 68 88 34 12 01 00 02 0C 70 00 00 02 00 05 04 03 02 81 25 03 17", "报文不合法！！！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        prompt.calls.clear();
+        SetControl(parser, "mmoFrame", QString::fromUtf8(c.text));
+        Press(parser, "btnParse");
+        EXPECT_EQ(prompt.onlyText(), c.message);
+        EXPECT_EQ(form->RichEdit2->LineCount(), 0);
+    }
+
+    // A wrong CS: Abort decodes nothing, Ignore decodes the frame.
+    SetControl(parser, "mmoFrame", QStringLiteral("68 4A 00 4A 00 68 88 34 12 01 00 02 0C 70 00 00 02 00 05 04 03 02 81 25 a0 16"));
+    prompt.calls.clear();
+    prompt.answers = {UiPrompt::Answer::Abort, UiPrompt::Answer::Ignore};
+    Press(parser, "btnParse");
+    ASSERT_EQ(prompt.calls.size(), 1u);
+    EXPECT_EQ(prompt.calls[0].text, "CS校验码不对，正确的CS=[03]");
+    EXPECT_EQ(prompt.calls[0].buttons, UiPrompt::Buttons::AbortIgnore);
+    EXPECT_EQ(form->RichEdit2->LineCount(), 0);
+    Press(parser, "btnParse");
+    EXPECT_THAT(Lines(*form->RichEdit2), Contains("时间    = 03.04.05"));
+}
+
+// ---------------------------------------------------------------- cyclic clock query
+
+TEST_F(FrameToolsTest, ClockQueryStartsCountsAndStops) {
+    QTimer& timer = *form->tmrQueryF1;
+    script.Then("TFQueryF1", [&](QDialog& d) {
+        auto& q = static_cast<TFQueryF1&>(d);
+        EXPECT_EQ(FQueryF1.data(), &q);
+        EXPECT_EQ(q.edtsec->text(), "60");
+
+        // No terminal: its message, both buttons as they were, the timer off.
+        Press(q, "btnStart");
+        EXPECT_EQ(prompt.onlyText(), "请选择终端!!!");
+        EXPECT_TRUE(q.btnStart->isEnabled());
+        EXPECT_TRUE(q.btnStop->isEnabled());
+        EXPECT_FALSE(QueryTimerEnabled(timer));
+
+        // Each tick sends and counts; each answer counts while the window is open.
+        Select(true);
+        q.EdtSend->setText("7");
+        SetControl(q, "edtsec", QStringLiteral("600000"));
+        Press(q, "btnStart");
+        EXPECT_FALSE(q.btnStart->isEnabled());
+        EXPECT_TRUE(q.btnStop->isEnabled());
+        EXPECT_EQ(q.EdtSend->text(), "0");
+        EXPECT_TRUE(timer.isActive());
+        EXPECT_EQ(timer.interval(), 600000);
+        form->tmrQueryF1Timer();
+        form->tmrQueryF1Timer();
+        EXPECT_EQ(q.EdtSend->text(), "2");
+        EXPECT_TRUE(TerminalSim::WaitFor([&] { return q.EdtRec->text() == "2"; }));
+        EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 2u);
+
+        // A failed send runs "停止".
+        Select(false);
+        prompt.calls.clear();
+        form->tmrQueryF1Timer();
+        EXPECT_FALSE(QueryTimerEnabled(timer));
+        EXPECT_TRUE(q.btnStart->isEnabled());
+        EXPECT_FALSE(q.btnStop->isEnabled());
+
+        // An interval of 0: switched on without ticks.
+        Select(true);
+        SetControl(q, "edtsec", QStringLiteral("0"));
+        Press(q, "btnStart");
+        EXPECT_TRUE(QueryTimerEnabled(timer));
+        EXPECT_FALSE(timer.isActive());
+        Press(q, "btnStop");
+        EXPECT_FALSE(QueryTimerEnabled(timer));
+
+        // No number: the buttons switched, the timer left as it was, the error shown.
+        prompt.calls.clear();
+        SetControl(q, "edtsec", QStringLiteral("6x"));
+        Press(q, "btnStart");
+        EXPECT_EQ(prompt.calls.size(), 1u);
+        EXPECT_FALSE(q.btnStart->isEnabled());
+        EXPECT_FALSE(QueryTimerEnabled(timer));
+
+        // "停止" restores the buttons; started again for the window to be closed while it runs.
+        Press(q, "btnStop");
+        SetControl(q, "edtsec", QStringLiteral("600000"));
+        Press(q, "btnStart");
+        EXPECT_TRUE(timer.isActive());
+        q.accept();
+    });
+    form->MenuItem("mniN6")->trigger();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(FQueryF1.isNull());
+
+    // The query goes on after the window closed, uncounted.
+    EXPECT_TRUE(timer.isActive());
+    form->tmrQueryF1Timer();
+    EXPECT_TRUE(TerminalSim::WaitFor([&] { return sim.Sent.size() >= 3; }));
+    QTest::qWait(100);
+    EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 3u);
+    timer.stop();
+}
+
+// ---------------------------------------------------------------- test schemes
+
+TEST_F(FrameToolsTest, SchemeSendsItsRowsWithThePause) {
+    Select(true);
+    // One hidden window from start-up; the menu makes another.
+    ASSERT_FALSE(FormScheme.isNull());
+    EXPECT_FALSE(FormScheme->isVisible());
+    TFormScheme& scheme = Open<TFormScheme>("NScheme");
+    EXPECT_TRUE(scheme.isVisible());
+    EXPECT_EQ(form->findChildren<TFormScheme*>().size(), 2);
+    EXPECT_EQ(scheme.CbAFN->count(), 2);
+    EXPECT_EQ(scheme.CbAFN->currentText(), "请求1类数据（实时数据）");
+    EXPECT_EQ(scheme.EdtInterval->text(), "1000");
+
+    const auto add = [&](const QString& afn, const QString& fn, const QString& pn) {
+        SetControl(scheme, "CbAFN", afn);
+        SetControl(scheme, "EdtFN", fn);
+        SetControl(scheme, "edt1", pn);
+        Press(scheme, "BtnAdd");
+    };
+    add(QStringLiteral("请求1类数据（实时数据）"), "1", "0");
+    add(QStringLiteral("请求1类数据（实时数据）"), "25", "0");
+    add(QStringLiteral("请求1类数据（实时数据）"), "abc", "0");  // no row, but its number is used
+    EXPECT_EQ(prompt.calls.size(), 1u);
+    add(QStringLiteral("请求3类数据"), "3", "300");
+    ASSERT_EQ(scheme.Items().size(), 3u);
+    EXPECT_EQ(scheme.Items()[2].Id, 4);
+    EXPECT_EQ(scheme.Items()[2].Afn, 0x11);
+    EXPECT_EQ(scheme.Items()[2].Pn, 44);
+    const auto rows = ReadControls(scheme).Rows("cxTreeList");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].at(kSchemeNo), "4");
+    EXPECT_EQ(rows[2].at(kSchemeAfn), "请求3类数据");
+    EXPECT_EQ(rows[2].at(kSchemeStatus), "未发送");
+
+    SetWaitClockSpeed(10);
+    std::vector<qint64> writes;
+    QElapsedTimer clock;
+    clock.start();
+    form->SendEngine().Hooks.OnWrite = [&](int, const Bytes&) { writes.push_back(clock.elapsed()); };
+    Press(scheme, "BtnSend");
+    for (const auto& r : ReadControls(scheme).Rows("cxTreeList")) EXPECT_EQ(r.at(kSchemeStatus), "已发送");
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_GE((writes[1] - writes[0]) * 10, 990);  // the pause, on the test clock
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Received.size() >= 3; }));
+    const auto c = sim.ReceivedOf(0x0C);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].Fn, 1);
+    EXPECT_EQ(c[1].Fn, 25);
+    EXPECT_EQ(c[1].Pn, 0);
+    const auto unknown = sim.ReceivedOf(0x11);
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].Pn, 44);
+}
+
+TEST_F(FrameToolsTest, SchemeRunStopsWhenItsWindowCloses) {
+    Select(true);
+    TFormScheme& scheme = Open<TFormScheme>("NScheme");
+    for (int i = 0; i < 3; ++i) Press(scheme, "BtnAdd");
+    SetControl(scheme, "EdtInterval", QStringLiteral("200"));
+    QTimer::singleShot(50, &scheme, [&] { scheme.close(); });
+    Press(scheme, "BtnSend");
+    const auto rows = ReadControls(scheme).Rows("cxTreeList");
+    EXPECT_EQ(rows[0].at(kSchemeStatus), "已发送");
+    EXPECT_EQ(rows[1].at(kSchemeStatus), "未发送");
+    // Shown again: the table is kept, the numbering starts anew.
+    scheme.show();
+    EXPECT_EQ(ReadControls(scheme).Rows("cxTreeList").size(), 3u);
+    EXPECT_EQ(NextSchemeItemId, 0);
+}
+
+// ---------------------------------------------------------------- self-defined frames
+
+// A whole request frame (AFN 0CH F1) and its user data (12 bytes).
+const char* const kUserData = "4B 34 12 01 00 02 0C 60 00 00 01 00";
+const char* const kWholeFrame = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 60 00 00 01 00 01 16";
+
+TEST_F(FrameToolsTest, SelfDefinedFramePeriodsAndCounts) {
+    TSelfDefForm& self = Open<TSelfDefForm>("N4");
+    EXPECT_FALSE(self.btnStop->isVisible());
+    SetControl(self, "Frame", QString::fromLatin1(kWholeFrame));
+    const auto frames = [&] { return sim.Received.size(); };
+
+    // Period 0: one frame per "确定", nothing started.
+    Press(self, "Button1");
+    Press(self, "Button1");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return frames() == 2; }));
+    EXPECT_EQ(Hex(sim.Received[0].Raw), kWholeFrame);
+    EXPECT_FALSE(self.tmr1->isActive());
+    EXPECT_EQ(self.edt1->text(), "2");
+
+    // 500 ms, three times: at "确定" and the next two ticks; the third tick stops.
+    SetControl(self, "edttime", QStringLiteral("500"));
+    SetControl(self, "edtSendCount", QStringLiteral("3"));
+    Press(self, "Button1");
+    EXPECT_TRUE(self.tmr1->isActive());
+    EXPECT_EQ(self.tmr1->interval(), 500);
+    EXPECT_TRUE(self.btnStop->isVisible());
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !self.tmr1->isActive(); }));
+    EXPECT_FALSE(self.btnStop->isVisible());
+    QTest::qWait(100);
+    EXPECT_EQ(frames(), 5u);
+    EXPECT_EQ(self.SentCount(), 3);
+    EXPECT_EQ(self.SendNumber(), 6);  // every tick counts an attempt
+
+    // Seconds: period 2 is 2000 ms. "停止发送" stops and stays shown.
+    SetControl(self, "edttime", QStringLiteral("2"));
+    SetControl(self, "cbbUnit", 1);
+    Press(self, "Button1");
+    EXPECT_EQ(self.tmr1->interval(), 2000);
+    Press(self, "btnStop");
+    EXPECT_FALSE(self.tmr1->isActive());
+    EXPECT_TRUE(self.btnStop->isVisible());
+
+    // Count 0: until "停止发送".
+    SetControl(self, "edttime", QStringLiteral("20"));
+    SetControl(self, "cbbUnit", 0);
+    SetControl(self, "edtSendCount", QStringLiteral("0"));
+    Press(self, "Button1");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return frames() >= 12; }));
+    Press(self, "btnStop");
+    const size_t stopped = frames();
+    QTest::qWait(200);
+    EXPECT_EQ(frames(), stopped);
+    EXPECT_TRUE(prompt.calls.empty());
+}
+
+TEST_F(FrameToolsTest, SelfDefinedFrameModes) {
+    TSelfDefForm& self = Open<TSelfDefForm>("N4");
+
+    // Partial: 68H L L 68H around the 12 typed bytes, L 50.
+    SetControl(self, "Radio2", true);
+    EXPECT_EQ(self.DataL->text(), "部分自定义报文");
+    SetControl(self, "Frame", QString::fromLatin1(kUserData));
+    Press(self, "Button1");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Received.size() == 1; }));
+    EXPECT_EQ(Hex(sim.Received[0].Raw), kWholeFrame);
+    EXPECT_NE(form->RichEdit1->Text().find("Send Frame ("), std::string::npos);
+
+    // Unchecked: sent as typed and logged in hex.
+    SetControl(self, "Radio3", true);
+    EXPECT_EQ(self.DataL->text(), "部分自定义报文");
+    SetControl(self, "Frame", QStringLiteral("11 22\n33"));
+    Press(self, "Button1");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return Hex(Bytes(sim.Bytes.end() - 3, sim.Bytes.end())) == "11 22 33"; }));
+    EXPECT_NE(form->RichEdit1->Text().find("下发报文: \n11 22 33"), std::string::npos);
+
+    // The same text checked: the console's line, the sending stopped, no box of the window.
+    SetControl(self, "Radio1", true);
+    EXPECT_EQ(self.DataL->text(), "完全自定义报文");
+    SetControl(self, "edttime", QStringLiteral("500"));
+    Press(self, "Button1");
+    EXPECT_FALSE(self.tmr1->isActive());
+    EXPECT_FALSE(self.btnStop->isVisible());
+    EXPECT_NE(form->RichEdit1->Text().find("周期发送：自定义报文不合法！"), std::string::npos);
+    EXPECT_TRUE(prompt.calls.empty());
+
+    // Only blanks.
+    SetControl(self, "Frame", QStringLiteral("   \n  "));
+    Press(self, "Button1");
+    EXPECT_EQ(prompt.onlyText(), "输入不能为空!");
+
+    // "取消" hides the window; it lives on.
+    Press(self, "btnCancel");
+    EXPECT_FALSE(self.isVisible());
+    EXPECT_EQ(form->findChildren<TSelfDefForm*>().size(), 1);
+}
+
+}  // namespace
