@@ -96,6 +96,16 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
         if (c->Uplink) c->Uplink(text, level);
     };
     h.Replies = &console.Dispatch.Replies();
+    h.Statistics = &console.Dispatch.Core.Statistics;
+    h.SetTimeTagCheck = [e](uint8_t afn, int16_t fn, int kind, int day) {
+        e->SetCheckAfn(afn);
+        e->SetCheckFn(fn);
+        if (kind == 0) return;
+        e->SetCheckTagKind(kind);
+        e->SetCheckDay(day);
+    };
+    h.CheckDateOn = [e] { return e->Hooks.CheckDateOn && e->Hooks.CheckDateOn(); };
+    h.ShowWaitDate = [c, mainWindow] { c->Dispatch.showwaitdate(mainWindow); };
     h.Config = &console.Send.Config();
 }
 

@@ -26,6 +26,7 @@
 
 #include "PubDef/AFN04/PubA4FrmBas.h"
 #include "PubDef/Checks/PubCheck.h"
+#include "PubDef/Monitor/DataStatistics.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
 #include "platform/FormBuilder.h"
 #include "platform/Dialogs.h"
@@ -65,6 +66,14 @@ struct TEditorHost {
     std::function<void(const std::string& Text, uint8_t Level)> Uplink;
     // The replies forms and tools subscribe to while they are open.
     TReplySubscriptions* Replies = nullptr;
+    // The data statistics table the reply dispatch fills (null: none); a form sets it while open.
+    IDataStatisticsSink** Statistics = nullptr;
+    // What a request expects back: AFN, Fn and, with a tag kind other than 0, the kind and the
+    // A.20 day (bytes 0-2).
+    std::function<void(uint8_t Afn, int16_t Fn, int TagKind, int Day)> SetTimeTagCheck;
+    // "检查数据时标" is on; the waiting form of the reply time-tag check.
+    std::function<bool()> CheckDateOn;
+    std::function<void()> ShowWaitDate;
     // The frame settings in use (the terminal public keys among them); null when unbound.
     TMainStationConfigRecord* Config = nullptr;
     // The security libraries.

@@ -42,22 +42,44 @@ std::string ValidUtf8(const std::string& s) {
 std::string WriterError(lxw_error e) { return lxw_strerror(e); }
 
 // One sheet of text cells, each column as wide as its longest text.
-void Fill(lxw_workbook* wb, const Table& rows, const std::string& sheetName, const std::string& fileName) {
+lxw_format* CellFormat(lxw_workbook* wb, const Style& style, const std::string& numFormat) {
+    lxw_format* f = workbook_add_format(wb);
+    format_set_num_format(f, numFormat.c_str());
+    if (style.FontSize > 0) format_set_font_size(f, style.FontSize);
+    if (style.Borders) format_set_border(f, LXW_BORDER_THIN);
+    return f;
+}
+
+void Fill(lxw_workbook* wb, const Table& rows, const std::string& sheetName, const std::string& fileName,
+          const Style& style) {
     lxw_worksheet* ws = workbook_add_worksheet(wb, ValidUtf8(sheetName).c_str());
     if (!ws) throw Error("工作表名称不合法：" + sheetName);
-    lxw_format* textFormat = workbook_add_format(wb);
-    format_set_num_format(textFormat, "@");
+    lxw_format* textFormat = CellFormat(wb, style, "@");
+    std::map<size_t, lxw_format*> columnFormats;
+    for (const auto& [column, numFormat] : style.ColumnFormats) columnFormats[column] = CellFormat(wb, style, numFormat);
+    const auto formatOf = [&](size_t c) {
+        auto it = columnFormats.find(c);
+        return it == columnFormats.end() ? textFormat : it->second;
+    };
+    size_t columns = 0;
+    for (const Row& row : rows) columns = std::max(columns, row.size());
 
     std::vector<int> widths;
     for (size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
         if (row.size() > static_cast<size_t>(kMaxCols)) throw Error("列数超过电子表格的上限：" + fileName);
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
-        for (size_t c = 0; c < row.size(); ++c) {
-            if (row[c].empty()) continue;
+        // With borders every cell of the range is written, so the empty ones get theirs too.
+        const size_t cells = style.Borders ? columns : row.size();
+        for (size_t c = 0; c < cells; ++c) {
+            const auto rr = static_cast<lxw_row_t>(r);
+            const auto cc = static_cast<lxw_col_t>(c);
+            if (c >= row.size() || row[c].empty()) {
+                if (style.Borders) worksheet_write_blank(ws, rr, cc, formatOf(c));
+                continue;
+            }
             const std::string text = ValidUtf8(row[c]);
-            const lxw_error e = worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                                       text.c_str(), textFormat);
+            const lxw_error e = worksheet_write_string(ws, rr, cc, text.c_str(), formatOf(c));
             if (e != LXW_NO_ERROR) throw Error("无法写入电子表格（" + WriterError(e) + "）：" + fileName);
             widths[c] = std::max(widths[c], TextWidth(text));
         }
@@ -384,7 +406,11 @@ std::string PlainNumber(const std::string& text) {
 }
 
 void WriteXlsx(const std::string& fileName, const Table& rows, const std::string& sheetName) {
-    if (!IsXlsxName(fileName)) throw Error("只能保存为 .xlsx 格式的电子表格文件：" + fileName);
+    WriteXlsx(fileName, rows, sheetName, Style{});
+}
+
+void WriteXlsx(const std::string& fileName, const Table& rows, const std::string& sheetName, const Style& style) {
+    if (!style.AnyName && !IsXlsxName(fileName)) throw Error("只能保存为 .xlsx 格式的电子表格文件：" + fileName);
     if (rows.size() > static_cast<size_t>(kMaxRows)) throw Error("行数超过电子表格的上限：" + fileName);
 
     // The workbook is built beside the target and moved over it only when complete, so a
@@ -393,7 +419,7 @@ void WriteXlsx(const std::string& fileName, const Table& rows, const std::string
     lxw_workbook* wb = workbook_new(temp.c_str());
     if (!wb) throw Error("无法创建电子表格文件：" + fileName);
     try {
-        Fill(wb, rows, sheetName, fileName);
+        Fill(wb, rows, sheetName, fileName, style);
     } catch (...) {
         workbook_close(wb);
         std::remove(temp.c_str());

@@ -5,6 +5,8 @@
 // it holds: shared and inline strings as written, numbers in plain decimal without ".0" or
 // exponent (a 12-digit address reads back as typed). Other file types are refused with a
 // clear message.
+#include <cstddef>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +28,15 @@ bool IsXlsxName(const std::string& fileName);
 // Writes the rows into a new workbook with one sheet, replacing an existing file only once
 // the new one is complete. Raises Error.
 void WriteXlsx(const std::string& fileName, const Table& rows, const std::string& sheetName = "Sheet1");
+
+// How an export lays out its sheet.
+struct Style {
+    double FontSize = 0;                          // 0: the writer's default
+    bool Borders = false;                         // thin borders on every cell of the rows' range
+    std::map<size_t, std::string> ColumnFormats;  // number format of a column (0-based) in place of "@"
+    bool AnyName = false;                         // .xlsx content under a name of any extension
+};
+void WriteXlsx(const std::string& fileName, const Table& rows, const std::string& sheetName, const Style& style);
 
 // The cells of the workbook's first sheet. Row i of the result is sheet row i + 1; missing
 // rows and cells are empty, and trailing empty cells of a row are dropped. Raises Error.

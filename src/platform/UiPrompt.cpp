@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -74,12 +75,25 @@ public:
     QString SaveFileName(const QString& title, const QString& dir, const QString& filter) override {
         return QFileDialog::getSaveFileName(DialogParent(), title, dir, filter);
     }
+
+    QString ExportFileName(const QString& title, const QString& filter, int& filterIndex) override {
+        QString selected;
+        const QString file = QFileDialog::getSaveFileName(DialogParent(), title, {}, filter, &selected,
+                                                          QFileDialog::DontConfirmOverwrite);
+        filterIndex = std::max(0, static_cast<int>(filter.split(QStringLiteral(";;")).indexOf(selected)));
+        return file;
+    }
 };
 
 QtPrompt g_qtPrompt;
 UiPrompt* g_prompt = nullptr;
 
 }  // namespace
+
+QString UiPrompt::ExportFileName(const QString& title, const QString& filter, int& filterIndex) {
+    filterIndex = 0;
+    return SaveFileName(title, {}, filter);
+}
 
 void UiPrompt::Message(const QString& text) { Box(Icon::None, {}, text, Buttons::Ok); }
 

@@ -19,6 +19,9 @@ public:
     // folder or a proposed file; Filter uses Qt's syntax ("Text files (*.txt)").
     virtual QString OpenFileName(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString SaveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+    // A file to write that may exist already (no overwrite question: the caller has asked),
+    // with the index of the filter chosen in FilterIndex (filters separated by ";;").
+    virtual QString ExportFileName(const QString& title, const QString& filter, int& filterIndex);
 
     // The boxes the program uses, all on Box.
     // Plain box without icon, application title, one OK button.

@@ -410,9 +410,10 @@ TEST_F(Startup, HotKeysOpenTheirCommands) {
     form.FormKeyDown(Qt::Key_F3);
     EXPECT_EQ(form.RichEdit1->LineCount() + form.RichEdit2->LineCount(), 0);
 
-    // Commands whose units are not there yet do nothing.
+    // F7: the manual calibration form; commands whose units are not there yet do nothing.
+    script.Then("TA5F5XForm", {}, "BtnCancel");
     for (int key : {Qt::Key_F4, Qt::Key_F6, Qt::Key_F7, Qt::Key_F9}) form.FormKeyDown(key);
-    EXPECT_EQ(script.shown.size(), 2);
+    EXPECT_EQ(script.shown, (QStringList{"TSetServerForm", "TConfigForm", "TA5F5XForm"}));
     EXPECT_EQ(form.MenuItem("P1")->shortcut(), QKeySequence(Qt::Key_F12));
 }
 

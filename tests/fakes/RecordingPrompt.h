@@ -57,6 +57,18 @@ public:
         return nextFile();
     }
 
+    std::deque<int> filterIndexes;  // for ExportFileName, in order; none left: the first filter
+
+    QString ExportFileName(const QString& title, const QString& filter, int& filterIndex) override {
+        record(Kind::SaveFile, Icon::None, Buttons::Ok, title, filter);
+        filterIndex = 0;
+        if (!filterIndexes.empty()) {
+            filterIndex = filterIndexes.front();
+            filterIndexes.pop_front();
+        }
+        return nextFile();
+    }
+
     // Text of the only box shown, or a failure when there was not exactly one call.
     std::string onlyText() const {
         EXPECT_EQ(calls.size(), 1u);

@@ -80,6 +80,8 @@ public:
     bool AnswerRequests = true;
     // Answers chosen by the test, by the request's (AFN, Fn): the data unit after DA/DT.
     std::map<std::pair<uint8_t, uint16_t>, std::vector<uint8_t>> Canned;
+    // Requests, by (AFN, Fn), that get an AFN 00H F1 confirmation.
+    std::set<std::pair<uint8_t, uint16_t>> Confirms;
 
     // The terminal's side of a remote upgrade.
     struct UpgradeSide {
@@ -362,6 +364,8 @@ private:
         if (auto it = Canned.find({req.Afn, req.Fn}); it != Canned.end()) {
             u.Afn = req.Afn;
             u.Data = it->second;
+        } else if (Confirms.count({req.Afn, req.Fn})) {
+            Confirm(u);
         } else if (req.Afn == 0x0C && req.Fn == 2) {
             u.Afn = 0x0C;
             u.Data.assign(Clock.begin(), Clock.end());

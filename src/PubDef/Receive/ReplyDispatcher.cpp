@@ -398,6 +398,7 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
     ctx.ContentView = Settings.ContentView;
     ctx.Output = Hooks.Uplink;
     ctx.SetPaneColor = Hooks.SetPaneColor;
+    ctx.Statistics = Statistics;
     ctx.OnClass1Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
         Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
     };

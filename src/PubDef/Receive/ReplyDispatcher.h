@@ -23,6 +23,7 @@
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/Frame/DebugOutput.h"
 #include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Monitor/DataStatistics.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
 #include "PubDef/Receive/ReplyUnit.h"
 
@@ -94,6 +95,8 @@ public:
     TReceiveHooks Hooks;
     // The handlers of forms and tools, by (AFN, Fn).
     TReplySubscriptions Replies;
+    // The data statistics table while its form is open (not owned); the units of the walk fill it.
+    IDataStatisticsSink* Statistics = nullptr;
 
     // The AFN 00H F1 and AFN 0AH F10 answers set Globals().Afn00Reply and Afn0AReply.
     // Link fields of the last AFN 02H frame (A1 halves read as BCD, SEQ bits 0-3).

@@ -1,0 +1,111 @@
+#include "editors/frmA5F5X.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <chrono>
+#include <thread>
+
+#include "PubDef/AFN05/TAFN5_Basic_Class.h"
+#include "PubDef/Frame/PubFrmDef.h"
+#include "console/ToolOpeners.h"
+#include "editors/EditorBase.h"
+#include "platform/FormBuilder.h"
+#include "platform/Guarded.h"
+#include "platform/InputChecks.h"
+#include "platform/WaitLoop.h"
+#include "tools/ToolReplies.h"
+
+QPointer<TA5F5XForm> A5F5XForm;
+
+namespace {
+// Blocks the thread for ms on the wait clock, without running the message loop: the F202
+// answer is handled only after the F25 request has gone out.
+void BlockingPause(unsigned ms) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms / WaitClockSpeed()));
+}
+
+template <class T>
+T* Child(QWidget& form, const char* name) {
+    return form.findChild<T*>(QString::fromLatin1(name));
+}
+}  // namespace
+
+TA5F5XForm::TA5F5XForm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TA5F5XForm"));
+    setWindowTitle(QStringLiteral("手动校表"));
+    auto* layout = new QVBoxLayout(this);
+    BuildControls(*this, *layout,
+                  {Ctl::Label("LHint", QStringLiteral("提示：       ")),
+                   Ctl::Group(QStringLiteral("误差校准"), 2, false, "GroupBox1"),
+                   Ctl::Radio("RBA10", QStringLiteral("分A 1.0")), Ctl::Edit("EdtA10", {}),
+                   Ctl::Radio("RBB10", QStringLiteral("分B 1.0")), Ctl::Edit("EdtB10", {}),
+                   Ctl::Radio("RBC10", QStringLiteral("分C 1.0")), Ctl::Edit("EdtC10", {}),
+                   Ctl::Radio("RBA05", QStringLiteral("分A 0.5L")), Ctl::Edit("EdtA05", {}, {}, 16),
+                   Ctl::Radio("RBB05", QStringLiteral("分B 0.5L")), Ctl::Edit("EdtB05", {}),
+                   Ctl::Radio("RBC05", QStringLiteral("分C 0.5L")), Ctl::Edit("EdtC05", {}, {}, 16),
+                   Ctl::EndGroup(),
+                   Ctl::Button("BtnInit", QStringLiteral("初始化")),
+                   Ctl::Button("BtnCali", QStringLiteral("误差校准")),
+                   Ctl::Button("BtnCaliCV", QStringLiteral("校电压电流")),
+                   Ctl::Button("BtnClearAll", QStringLiteral("总清")),
+                   Ctl::Button("BtnClear", QStringLiteral("清除")),
+                   Ctl::Button("BtnCancel", QStringLiteral("取消"))});
+    LHint = Child<QLabel>(*this, "LHint");
+    const auto on = [this](const char* name, void (TA5F5XForm::*click)()) {
+        connect(Child<QPushButton>(*this, name), &QPushButton::clicked, this, guarded([this, click] { (this->*click)(); }));
+    };
+    on("BtnInit", &TA5F5XForm::BtnInitClick);
+    on("BtnCali", &TA5F5XForm::BtnCaliClick);
+    on("BtnCaliCV", &TA5F5XForm::BtnCaliCVClick);
+    on("BtnClearAll", &TA5F5XForm::BtnClearAllClick);
+    on("BtnClear", &TA5F5XForm::BtnClearClick);
+    connect(Child<QPushButton>(*this, "BtnCancel"), &QPushButton::clicked, this, &QDialog::reject);
+    if (EditorHost().Replies) SubscribeManualCalibrationReplies(*EditorHost().Replies, *this);
+}
+
+void TA5F5XForm::Hint(const char* text) { LHint->setText(QString::fromUtf8(text)); }
+
+void TA5F5XForm::BtnInitClick() {
+    Hint("提示：发送初始化命令...");
+    if (EditorHost().QueryFn) EditorHost().QueryFn(0x05, 201, 0);
+}
+
+void TA5F5XForm::BtnCaliClick() {
+    Hint("提示：发送校准误差命令...");
+    for (const TA5F5XChoice& c : kA5F5XChoices) {
+        if (!Child<QRadioButton>(*this, c.Radio)->isChecked()) continue;
+        QLineEdit* edit = Child<QLineEdit>(*this, c.Edit);
+        CheckFloatEdit(edit, false, true);
+        auto unit = TAFN5_F5X_Class::Create<TAFN5_F5X_Class>();
+        unit->SetError(edit->text().toDouble());
+        TSendFrameStream stream;
+        unit->WriteToStream(stream);
+        if (EditorHost().SendFrame) EditorHost().SendFrame(stream, 0x05, c.Fn, 0);
+        return;
+    }
+}
+
+void TA5F5XForm::BtnCaliCVClick() {
+    Hint("提示：发送校准电压电流命令...");
+    LHint->repaint();
+    BtnClearClick();
+    if (EditorHost().QueryFn) EditorHost().QueryFn(0x05, 202, 0);
+    BlockingPause(kCaliPauseMs);
+    if (EditorHost().QueryFn) EditorHost().QueryFn(0x0C, 25, 6);
+}
+
+void TA5F5XForm::BtnClearAllClick() {
+    Hint("提示：发送总清命令...");
+    if (EditorHost().QueryFn) EditorHost().QueryFn(0x01, 10, 0);
+}
+
+void TA5F5XForm::BtnClearClick() {
+    for (const TA5F5XChoice& c : kA5F5XChoices) Child<QLineEdit>(*this, c.Edit)->clear();
+}
+
+namespace {
+[[maybe_unused]] const bool registered = RegisterToolForm<TA5F5XForm>("N6", &A5F5XForm);
+}  // namespace
