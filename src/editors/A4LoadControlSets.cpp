@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "PubDef/Common/Format.h"
@@ -116,6 +117,18 @@ TA4F41SetForm::TA4F41SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F41Set
     }
     SetValues(v);
     for (auto* grid : findChildren<TDataSetGrid*>()) grid->SetFixedRows(true);
+    SelectFirstRows();
+}
+
+void TA4F41SetForm::SelectFirstRows() {
+    for (const char* name : {"MastGrid", "ItemGrid"}) {
+        auto* grid = findChild<TDataSetGrid*>(QString::fromUtf8(name));
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (!grid->isRowHidden(r)) {
+                grid->setCurrentIndex(grid->model()->index(r, 0));
+                break;
+            }
+    }
 }
 
 TA4F42SetForm::TA4F42SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F42SetForm", QStringLiteral("厂休功控参数"), 42) {
@@ -477,7 +490,11 @@ bool RegisterGroupEditor(const char* item, uint16_t fn, QPointer<TForm>* form,
         .Form = form,
         .Pn = TPnSource::ControlEdit,
         .Build = UnitFromValues<TForm>(build),
-        .Fill = FillFromValues<TForm>(values),
+        .Fill =
+            [values](TForm& f, const TUnit& unit) {
+                f.SetValues(values(unit));
+                if constexpr (std::is_same_v<TForm, TA4F41SetForm>) f.SelectFirstRows();
+            },
     });
 }
 

@@ -21,6 +21,8 @@ public:
 class TA4F41SetForm : public TA4GroupSetForm {
 public:
     explicit TA4F41SetForm(QWidget* owner = nullptr);
+    // Both grids on their first row (the periods shown are those of the first scheme).
+    void SelectFirstRows();
 };
 class TA4F42SetForm : public TA4GroupSetForm {
 public:

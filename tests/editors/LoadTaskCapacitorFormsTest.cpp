@@ -140,6 +140,7 @@ TEST_F(LoadTaskCapacitorForms, F41KeepsItsThreeByEightShapeAndSendsNoSchemeUnedi
             return std::make_pair(v.Rows("MastDataSet").size(), v.Rows("ItemDataSet").size());
         };
         EXPECT_EQ(rows(), std::make_pair(size_t{3}, size_t{24}));
+        EXPECT_EQ(periods->VisibleRows().size(), 8u);  // those of the first scheme
         schemes->AppendRow();
         periods->InsertRow();
         periods->DeleteRow();
@@ -466,6 +467,21 @@ TEST_F(LoadTaskCapacitorForms, F66GroupedRangeAndRefusals) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data.substr(0, 2), "4F");
     EXPECT_EQ(sent[0].Data.substr(21), "02 02 13 01 01 00 02 02 01 00");
+}
+
+TEST_F(LoadTaskCapacitorForms, EmptyTaskGoesOutWithCountZero) {
+    DialogScript script;
+    script.Then("TA4F65SetForm", [&](QDialog& d) {
+        auto& f = static_cast<TA4F65SetForm&>(d);
+        f.DateTimePicker1->setDate(QDate(2024, 12, 1));  // a Sunday
+        f.DateTimePicker2->setTime(QTime(0, 0, 5));
+        SetControl(d, "ControlEdit", "64");
+        SetControl(d, "CycleComboBox", 3);
+        SetControl(d, "REdit", "255");
+        Press(d, "CommitButton");
+    });
+    Run("AFN4FN065");
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 65, 64, "C1 05 00 00 01 F2 24 FF 00"}}));
 }
 
 TEST_F(LoadTaskCapacitorForms, TaskCommitWantsCompleteRows) {
