@@ -193,6 +193,8 @@ TFA4F33SetItemFrom::TFA4F33SetItemFrom(QWidget* owner)
         auto* pair = new QButtonGroup(this);
         for (const char* bit : {"_1", "_0"})
             pair->addButton(findChild<QAbstractButton*>(QString::fromStdString(Indexed("rbD", n, bit))));
+        // Siblings in one box unchecked each other while they were built.
+        findChild<QAbstractButton*>(QString::fromStdString(Indexed("rbD", n, "_0")))->setChecked(true);
     }
     WireDayBoxes(*this);
     WirePeriodList(*this);

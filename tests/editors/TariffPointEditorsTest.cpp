@@ -376,7 +376,11 @@ TEST_F(TariffPointForms, F33BuildsABlockFromTheItemDialog) {
         for (int c = 0; item && c < 7; ++c) row << item->text(c);
         Press(d, "btnSet");
     });
+    bool clearedPairs = true;  // the second button of each pair starts checked
     script.Then("TFA4F33SetItemFrom", [&](QDialog& d) {
+        const TControlValues start = ReadControls(d);
+        for (int n = 0; n < 6; ++n)
+            clearedPairs = clearedPairs && start.Checked(N("rbD", n) + "_0") && !start.Checked(N("rbD", n) + "_1");
         for (int i = 0; i < 26; ++i) Press(d, "btnAdd");
         periods = d.findChild<QTreeWidget*>("tlShiDuan")->topLevelItemCount();
         count = d.findChild<QLabel*>("lblCount")->text();
@@ -393,6 +397,7 @@ TEST_F(TariffPointForms, F33BuildsABlockFromTheItemDialog) {
         Press(d, "btnOK");
     });
     Run("AFN4FN033");
+    EXPECT_TRUE(clearedPairs);
     EXPECT_EQ(periods, 25);
     EXPECT_EQ(count, "25");
     EXPECT_EQ(row, (QStringList{"1", "", "", "00:00", "1", "5日12:30", ""}));
