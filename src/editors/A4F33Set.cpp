@@ -39,7 +39,8 @@ T* Child(const QWidget& form, const char* name) {
 // focused row), and lblCount following the row count.
 std::vector<TControlDef> PeriodList(const QString& title) {
     return {Ctl::Group(title, 1, false, "GroupBox3"),
-            Ctl::Tree(kPeriodList, {{"Start", QStringLiteral("开始时间")}, {"End", QStringLiteral("结束时间")}}, false, true),
+            Ctl::Tree(kPeriodList, {{"Start", QStringLiteral("开始时间")}, {"End", QStringLiteral("结束时间")}}, false,
+                      true),
             Ctl::Label("", QStringLiteral("个数：")),
             Ctl::Label("lblCount", QStringLiteral("0")),
             Ctl::Button("btnAdd", QStringLiteral("添加")),
@@ -69,7 +70,8 @@ std::vector<TControlDef> DayBoxes(const QString& title, const QString& all, cons
     static std::vector<std::string> names;
     if (names.empty())
         for (int n = 0; n < kDays; ++n) names.push_back(Indexed("cb", n));
-    for (int n = 0; n < kDays; ++n) defs.push_back(Ctl::Check(names[static_cast<size_t>(n)].c_str(), QString::number(n + 1)));
+    for (int n = 0; n < kDays; ++n)
+        defs.push_back(Ctl::Check(names[static_cast<size_t>(n)].c_str(), QString::number(n + 1)));
     defs.push_back(Ctl::Button("btn1", all));
     defs.push_back(Ctl::Button("btn2", none));
     defs.push_back(Ctl::EndGroup());
@@ -108,12 +110,9 @@ TControlValues::TRows PeriodRows(const TRec& rec) {
 }
 
 // The captions of the six radio pairs: the button that sets the bit, the one that clears it.
-const char* const kControlTexts[6][2] = {{"不允许自动抄表", "根据抄表时段自动抄表"},
-                                         {"只抄重点表", "抄所有表"},
-                                         {"采用广播冻结抄表", "不要求"},
-                                         {"定时对电表广播校时", "不要求"},
-                                         {"搜寻新增或更换的电表", "不要求"},
-                                         {"抄读\"电表状态字\"", "不要求"}};
+const char* const kControlTexts[6][2] = {
+    {"不允许自动抄表", "根据抄表时段自动抄表"}, {"只抄重点表", "抄所有表"},         {"采用广播冻结抄表", "不要求"},
+    {"定时对电表广播校时", "不要求"},           {"搜寻新增或更换的电表", "不要求"}, {"抄读\"电表状态字\"", "不要求"}};
 
 }  // namespace
 
@@ -121,7 +120,8 @@ TDataFormat19Rec PeriodTime(const std::string& text) {
     const std::string t = Trim(text);
     const size_t colon = t.find(':');
     auto digits = [](const std::string& s) {
-        return !s.empty() && s.size() <= 2 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return !s.empty() && s.size() <= 2 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (colon != std::string::npos) {
         const std::string h = t.substr(0, colon), m = t.substr(colon + 1);
@@ -175,10 +175,12 @@ TFA4F33SetItemFrom::TFA4F33SetItemFrom(QWidget* owner)
         for (int n = 0; n < 6; ++n) names.push_back(Indexed("rbD", n, "_1")), names.push_back(Indexed("rbD", n, "_0"));
     for (int n = 0; n < 6; ++n) {
         defs.push_back(Ctl::Radio(names[2 * static_cast<size_t>(n)].c_str(), QString::fromUtf8(kControlTexts[n][0])));
-        defs.push_back(Ctl::Radio(names[2 * static_cast<size_t>(n) + 1].c_str(), QString::fromUtf8(kControlTexts[n][1]), true));
+        defs.push_back(
+            Ctl::Radio(names[2 * static_cast<size_t>(n) + 1].c_str(), QString::fromUtf8(kControlTexts[n][1]), true));
     }
     defs.push_back(Ctl::EndGroup());
-    for (TControlDef& d : DayBoxes(QStringLiteral("抄表日-日期"), QStringLiteral("抄表日全选"), QStringLiteral("抄表日取消全选")))
+    for (TControlDef& d :
+         DayBoxes(QStringLiteral("抄表日-日期"), QStringLiteral("抄表日全选"), QStringLiteral("抄表日取消全选")))
         defs.push_back(std::move(d));
     defs.push_back(Ctl::Edit("medtTime", QStringLiteral("抄表日-时间"), QStringLiteral("00:00")));
     defs.push_back(Ctl::Edit("edtIntervalMinute", QStringLiteral("抄表间隔时间"), QStringLiteral("1"), 3));
@@ -187,7 +189,8 @@ TFA4F33SetItemFrom::TFA4F33SetItemFrom(QWidget* owner)
     defs.push_back(Ctl::Edit("medtJiaoShi", QStringLiteral("日"), QStringLiteral("00:00")));
     for (TControlDef& d : PeriodList(QStringLiteral("允许抄表时段(时:分)"))) defs.push_back(std::move(d));
     Build(defs);
-    for (const char* mask : {"medtTime", "medtJiaoShi"}) Child<QLineEdit>(*this, mask)->setInputMask(QStringLiteral("99:99"));
+    for (const char* mask : {"medtTime", "medtJiaoShi"})
+        Child<QLineEdit>(*this, mask)->setInputMask(QStringLiteral("99:99"));
     // The two buttons of a pair exclude each other, and only each other.
     for (int n = 0; n < 6; ++n) {
         auto* pair = new QButtonGroup(this);
@@ -256,17 +259,16 @@ void TFA4F33SetItemFrom::ShowGroups(int only) {
 
 TA4F33SetForm::TA4F33SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F33SetForm", QStringLiteral("终端抄表运行参数设置"), 33,
-                  TButtonNames{"btnSet", QStringLiteral("设置(&O)"), "btnCancel", QStringLiteral("取消(&C)"), "btnQuery",
-                               QStringLiteral("查询(&Q)")}),
+                  TButtonNames{"btnSet", QStringLiteral("设置(&O)"), "btnCancel", QStringLiteral("取消(&C)"),
+                               "btnQuery", QStringLiteral("查询(&Q)")}),
       item_(std::make_unique<TFA4F33SetItemFrom>()) {
-    Build({Ctl::Tree(kBlocks,
-                     {{"Port", QStringLiteral("端口号")},
-                      {"Control", QStringLiteral("控制字")},
-                      {"Days", QStringLiteral("抄表日-日期")},
-                      {"ReadTime", QStringLiteral("抄表日-时间")},
-                      {"Interval", QStringLiteral("间隔时间")},
-                      {"ClockTime", QStringLiteral("定时时间")},
-                      {"Periods", QStringLiteral("抄表时段")}}),
+    Build({Ctl::Tree(kBlocks, {{"Port", QStringLiteral("端口号")},
+                               {"Control", QStringLiteral("控制字")},
+                               {"Days", QStringLiteral("抄表日-日期")},
+                               {"ReadTime", QStringLiteral("抄表日-时间")},
+                               {"Interval", QStringLiteral("间隔时间")},
+                               {"ClockTime", QStringLiteral("定时时间")},
+                               {"Periods", QStringLiteral("抄表时段")}}),
            Ctl::Label("", QStringLiteral("本次设置的参数块个数")), Ctl::Label("lblCount", QStringLiteral("0")),
            Ctl::Button("btnAdd", QStringLiteral("添加")), Ctl::Button("btnDel", QStringLiteral("删除"))});
     DataUnit = TAFN4_ItemBasic_Class::Create<TAFN4_F33Group_Class>();
@@ -370,7 +372,8 @@ TFA4F801From::TFA4F801From(QWidget* owner)
     : TEditorForm(owner, "TFA4F801From", QStringLiteral("终端抄读电压电流时段设置"), 801,
                   TButtonNames{"btnOK", QStringLiteral("设置"), "", {}, "btnCancel", QStringLiteral("查询")}) {
     std::vector<TControlDef> defs = PeriodList(QStringLiteral("允许抄读电压、电流时段"));
-    for (TControlDef& d : DayBoxes(QStringLiteral("抄读电压、电流-日期"), QStringLiteral("全选"), QStringLiteral("全消")))
+    for (TControlDef& d :
+         DayBoxes(QStringLiteral("抄读电压、电流-日期"), QStringLiteral("全选"), QStringLiteral("全消")))
         defs.push_back(std::move(d));
     Build(defs);
     WirePeriodList(*this);

@@ -31,7 +31,8 @@ double Float(const TControlValues& v, const std::string& name) { return StrToFlo
 
 // The edit's text against a closed range, in the plain message box.
 TFieldCheck IntRange(std::string name, int32_t min, int32_t max) {
-    return CustomCheck([=](TEditorForm& f) { CheckIntRange(f.EditNamed(QString::fromStdString(name))->text(), min, max); });
+    return CustomCheck(
+        [=](TEditorForm& f) { CheckIntRange(f.EditNamed(QString::fromStdString(name))->text(), min, max); });
 }
 TFieldCheck FloatRange(std::string name, double min, double max) {
     return CustomCheck(
@@ -42,13 +43,13 @@ TFieldCheck FloatRange(std::string name, double min, double max) {
 
 // ---- F25 -----------------------------------------------------------------------------------
 
-TA4F25SetForm::TA4F25SetForm(QWidget* owner) : TEditorForm(owner, "TA4F25SetForm", QStringLiteral("测量点基本参数"), 25) {
+TA4F25SetForm::TA4F25SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F25SetForm", QStringLiteral("测量点基本参数"), 25) {
     // The edits stand for the one row of PNParaClientDataSet (fields VolRatio, CurRatio,
     // FixVol, MaxCur, Edfh).
     Build({Ctl::Edit("VolRatioEdit", QStringLiteral("电压互感器倍率")),
            Ctl::Edit("CurRatioEdit", QStringLiteral("电流互感器倍率")),
-           Ctl::Edit("FixVolEdit", QStringLiteral("额定电压")),
-           Ctl::Edit("MaxCurEdit", QStringLiteral("额定电流")),
+           Ctl::Edit("FixVolEdit", QStringLiteral("额定电压")), Ctl::Edit("MaxCurEdit", QStringLiteral("额定电流")),
            Ctl::Edit("DBEdit1", QStringLiteral("额定负荷")),
            Ctl::Combo("PowerStyleComboBox", QStringLiteral("电源接线方式"),
                       {QStringLiteral("三相三线"), QStringLiteral("三相四线"), QStringLiteral("不确定"),
@@ -95,41 +96,69 @@ struct TLimit {
     int Format;  // 7, 25, 23 or 5
 };
 const TLimit kLimits[] = {
-    {"VolUpEdit", "VoltageUpper", 7},          {"VolDownEdit", "VoltageLower", 7},
-    {"VolLimitEdit", "PhaseBreak", 7},         {"VolUpUpEdit", "OverVoltage", 7},
-    {"VolDownDownEdit", "UnderVoltage", 7},    {"PhaseCurUpUpEdit", "OverCurrent", 25},
-    {"PhaseCurUpEdit", "RatedCurrent", 25},    {"ZeroCurUpDBEdit", "ZeroCurrent", 25},
-    {"PowerUpUpEdit", "ApparentUpperUpper", 23}, {"PowerUpEdit", "ApparentUpper", 23},
-    {"VolUnbalanceEdit", "VoltageUnbalance", 5}, {"CurUnbalanceEdit", "CurrentUnbalance", 5},
+    {"VolUpEdit", "VoltageUpper", 7},
+    {"VolDownEdit", "VoltageLower", 7},
+    {"VolLimitEdit", "PhaseBreak", 7},
+    {"VolUpUpEdit", "OverVoltage", 7},
+    {"VolDownDownEdit", "UnderVoltage", 7},
+    {"PhaseCurUpUpEdit", "OverCurrent", 25},
+    {"PhaseCurUpEdit", "RatedCurrent", 25},
+    {"ZeroCurUpDBEdit", "ZeroCurrent", 25},
+    {"PowerUpUpEdit", "ApparentUpperUpper", 23},
+    {"PowerUpEdit", "ApparentUpper", 23},
+    {"VolUnbalanceEdit", "VoltageUnbalance", 5},
+    {"CurUnbalanceEdit", "CurrentUnbalance", 5},
 };
 
 void EncodeFormat(int format, uint8_t* p, double x) {
     switch (format) {
-        case 7: TDataFormat07Class::Encode(p, x); break;
-        case 25: TDataFormat25Class::Encode(p, x); break;
-        case 23: TDataFormat23Class::Encode(p, x); break;
-        default: TDataFormat05Class::Encode(p, x); break;
+        case 7:
+            TDataFormat07Class::Encode(p, x);
+            break;
+        case 25:
+            TDataFormat25Class::Encode(p, x);
+            break;
+        case 23:
+            TDataFormat23Class::Encode(p, x);
+            break;
+        default:
+            TDataFormat05Class::Encode(p, x);
+            break;
     }
 }
 
 double DecodeFormat(int format, const uint8_t* p) {
     switch (format) {
-        case 7: return TDataFormat07Class::Decode(p);
-        case 25: return TDataFormat25Class::Decode(p);
-        case 23: return TDataFormat23Class::Decode(p);
-        default: return TDataFormat05Class::Decode(p);
+        case 7:
+            return TDataFormat07Class::Decode(p);
+        case 25:
+            return TDataFormat25Class::Decode(p);
+        case 23:
+            return TDataFormat23Class::Decode(p);
+        default:
+            return TDataFormat05Class::Decode(p);
     }
 }
 
 }  // namespace
 
-TA4F26SetForm::TA4F26SetForm(QWidget* owner) : TEditorForm(owner, "TA4F26SetForm", QStringLiteral("测量点限值参数"), 26) {
-    static const char* const captions[] = {
-        "电压合格上限", "电压合格下限", "电压断相门限", "电压上上限(过压门限)", "电压下下限(欠压门限)",
-        "相电流上上限(过流门限)", "相电流上限(额定电流门限)", "零序电流上限", "视在功率上上限", "视在功率上限",
-        "三相电压不平衡限值", "三相电流不平衡限值"};
+TA4F26SetForm::TA4F26SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F26SetForm", QStringLiteral("测量点限值参数"), 26) {
+    static const char* const captions[] = {"电压合格上限",
+                                           "电压合格下限",
+                                           "电压断相门限",
+                                           "电压上上限(过压门限)",
+                                           "电压下下限(欠压门限)",
+                                           "相电流上上限(过流门限)",
+                                           "相电流上限(额定电流门限)",
+                                           "零序电流上限",
+                                           "视在功率上上限",
+                                           "视在功率上限",
+                                           "三相电压不平衡限值",
+                                           "三相电流不平衡限值"};
     std::vector<TControlDef> defs{Ctl::Group({}, 2)};
-    for (size_t i = 0; i < std::size(kLimits); ++i) defs.push_back(Ctl::Edit(kLimits[i].Edit, QString::fromUtf8(captions[i])));
+    for (size_t i = 0; i < std::size(kLimits); ++i)
+        defs.push_back(Ctl::Edit(kLimits[i].Edit, QString::fromUtf8(captions[i])));
     defs.push_back(Ctl::Edit("TimeLimitEdit", QStringLiteral("连续失压时间限值")));
     defs.push_back(Ctl::Group(QStringLiteral("越限持续时间 / 越限恢复系数"), 2));
     std::vector<std::string> names;
@@ -265,7 +294,9 @@ constexpr const char* kMain = "CTDATAID_MSTATES";
 constexpr const char* kSub = "CTDATAID_SSTATES";
 constexpr int kMainRows = 31, kSubRows = 59;
 
-QTreeWidget* Tree(const QWidget& form, const char* name) { return form.findChild<QTreeWidget*>(QString::fromUtf8(name)); }
+QTreeWidget* Tree(const QWidget& form, const char* name) {
+    return form.findChild<QTreeWidget*>(QString::fromUtf8(name));
+}
 
 std::string EditText(const TEditorForm& form, const std::string& name) {
     return Trim(form.EditNamed(QString::fromStdString(name))->text().toStdString());
@@ -275,8 +306,12 @@ void SetEdit(TEditorForm& form, const std::string& name, int value) {
 }
 
 // Names of the detail edits of a main state: the parent, then sub-items 1 to 7.
-std::string ValidEdit(size_t i) { return i == 0 ? "EdtFatherIsVaild" : Indexed("EdtChild", static_cast<int>(i), "Vaild"); }
-std::string FailEdit(size_t i) { return i == 0 ? "EdtFatherFailNum" : Indexed("EdtChild", static_cast<int>(i), "FailNum"); }
+std::string ValidEdit(size_t i) {
+    return i == 0 ? "EdtFatherIsVaild" : Indexed("EdtChild", static_cast<int>(i), "Vaild");
+}
+std::string FailEdit(size_t i) {
+    return i == 0 ? "EdtFatherFailNum" : Indexed("EdtChild", static_cast<int>(i), "FailNum");
+}
 
 }  // namespace
 
@@ -296,23 +331,24 @@ std::string MainStateText(const T_DataIdMStateRec& state) {
 
 TA4F220SetForm::TA4F220SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F220SetForm", QStringLiteral("数据ID的状态信息"), 220) {
-    std::vector<TControlDef> defs{
-        Ctl::Group(QStringLiteral("数据块(双击修改)")),
-        Ctl::Tree(kMain, {{"Mid", QStringLiteral("序号")}, {"MName", QStringLiteral("名称")}, {"MValue", QStringLiteral("值")}}),
-        Ctl::Label("LBN1", {}),
-        Ctl::Group({}, 2)};
+    std::vector<TControlDef> defs{Ctl::Group(QStringLiteral("数据块(双击修改)")),
+                                  Ctl::Tree(kMain, {{"Mid", QStringLiteral("序号")},
+                                                    {"MName", QStringLiteral("名称")},
+                                                    {"MValue", QStringLiteral("值")}}),
+                                  Ctl::Label("LBN1", {}), Ctl::Group({}, 2)};
     std::vector<std::string> names;
     for (size_t i = 0; i < 8; ++i) names.push_back(ValidEdit(i)), names.push_back(FailEdit(i));
     for (size_t k = 0; k < names.size(); ++k) {
         const size_t i = k / 2;
         const QString item = i == 0 ? QStringLiteral("父项") : QStringLiteral("子项%1").arg(i);
-        defs.push_back(Ctl::Edit(names[k].c_str(), item + (k % 2 == 0 ? QStringLiteral("是否有效") : QStringLiteral("抄读失败次数"))));
+        defs.push_back(Ctl::Edit(names[k].c_str(),
+                                 item + (k % 2 == 0 ? QStringLiteral("是否有效") : QStringLiteral("抄读失败次数"))));
     }
     defs.push_back(Ctl::EndGroup());
     defs.push_back(Ctl::Button("BtnC1", QStringLiteral("保存")));
     defs.push_back(Ctl::Group(QStringLiteral("数据信息(双击修改)")));
-    defs.push_back(
-        Ctl::Tree(kSub, {{"NID", QStringLiteral("序号")}, {"NName", QStringLiteral("名称")}, {"NValue", QStringLiteral("值")}}));
+    defs.push_back(Ctl::Tree(
+        kSub, {{"NID", QStringLiteral("序号")}, {"NName", QStringLiteral("名称")}, {"NValue", QStringLiteral("值")}}));
     defs.push_back(Ctl::Label("LBN2", {}));
     defs.push_back(Ctl::Edit("EdtFatherIsVaildS", QStringLiteral("父项是否有效")));
     defs.push_back(Ctl::Edit("EdtFatherFailNumS", QStringLiteral("父项抄读失败次数")));
@@ -321,14 +357,14 @@ TA4F220SetForm::TA4F220SetForm(QWidget* owner)
     Build(defs);
     AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, true);
     Query.Way = TQuerySpec::PointRequest;
-    connect(Tree(*this, kMain), &QTreeWidget::itemDoubleClicked, this, guarded([this](QTreeWidgetItem* item) {
-                EditMainRow(Tree(*this, kMain)->indexOfTopLevelItem(item));
-            }));
-    connect(Tree(*this, kSub), &QTreeWidget::itemDoubleClicked, this, guarded([this](QTreeWidgetItem* item) {
-                EditSubRow(Tree(*this, kSub)->indexOfTopLevelItem(item));
-            }));
-    connect(findChild<QPushButton*>(QStringLiteral("BtnC1")), &QPushButton::clicked, this, guarded([this] { BtnC1Click(); }));
-    connect(findChild<QPushButton*>(QStringLiteral("BtnC2")), &QPushButton::clicked, this, guarded([this] { BtnC2Click(); }));
+    connect(Tree(*this, kMain), &QTreeWidget::itemDoubleClicked, this,
+            guarded([this](QTreeWidgetItem* item) { EditMainRow(Tree(*this, kMain)->indexOfTopLevelItem(item)); }));
+    connect(Tree(*this, kSub), &QTreeWidget::itemDoubleClicked, this,
+            guarded([this](QTreeWidgetItem* item) { EditSubRow(Tree(*this, kSub)->indexOfTopLevelItem(item)); }));
+    connect(findChild<QPushButton*>(QStringLiteral("BtnC1")), &QPushButton::clicked, this,
+            guarded([this] { BtnC1Click(); }));
+    connect(findChild<QPushButton*>(QStringLiteral("BtnC2")), &QPushButton::clicked, this,
+            guarded([this] { BtnC2Click(); }));
 }
 
 void TA4F220SetForm::Preset() {
@@ -397,7 +433,9 @@ void TA4F220SetForm::ShowStates(const TAFN4_F220_Class& unit) {
     SetValues(A4F220Values(unit));
     // The rows being edited show the answered states, so that "保存" does not write back old ones.
     auto row = [this](const char* label) {
-        return static_cast<int>(TryStrToInt(findChild<QLabel*>(QString::fromUtf8(label))->text().toStdString()).value_or(0)) - 1;
+        return static_cast<int>(
+                   TryStrToInt(findChild<QLabel*>(QString::fromUtf8(label))->text().toStdString()).value_or(0)) -
+               1;
     };
     EditMainRow(row("LBN1"));
     EditSubRow(row("LBN2"));

@@ -37,8 +37,8 @@ std::vector<TControlDef> PeriodGrid(const char* label, const char* combo, const 
     std::vector<TControlDef> defs;
     for (int n = 0; n < kPeriods; ++n) {
         const int h = n / 2;
-        const std::string text = n % 2 == 0 ? Format("%2d%s00-%2d%s30", h, sep, h, sep)
-                                            : Format("%2d%s30-%2d%s00", h, sep, h + 1, sep);
+        const std::string text =
+            n % 2 == 0 ? Format("%2d%s00-%2d%s30", h, sep, h, sep) : Format("%2d%s30-%2d%s00", h, sep, h + 1, sep);
         const std::string l = Indexed(label, n), c = Indexed(combo, n);
         defs.push_back(Ctl::Label(l.c_str(), QString::fromStdString(text)));
         defs.push_back(Ctl::Combo(c.c_str(), {}, items));
@@ -124,8 +124,8 @@ TA4F20SetForm::TA4F20SetForm(QWidget* owner)
     : TA4F19SetForm(owner, "TA4F20SetForm", QStringLiteral("终端月电能量控定值浮动系数"), 20) {}
 
 void BuildA4Coefficient(const TControlValues& v, uint8_t* a4) {
-    TDataFormat04Class::Encode(a4, {static_cast<uint32_t>(v.Int("RatioEdit")),
-                                    static_cast<uint32_t>(v.Index("ComboBox1") == 1 ? 1 : 0)});
+    TDataFormat04Class::Encode(
+        a4, {static_cast<uint32_t>(v.Int("RatioEdit")), static_cast<uint32_t>(v.Index("ComboBox1") == 1 ? 1 : 0)});
 }
 
 TControlValues A4CoefficientValues(const uint8_t* a4) {
@@ -286,9 +286,9 @@ void BuildA4F22(const TControlValues& v, TAFN4_F22_Class& unit) {
     const auto& rows = v.Rows(kFeiLv);
     unit.Rec.SetUint("Count", static_cast<uint8_t>(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i)
-        TDataFormat03Class::Encode(unit.Rec.MutablePtr("Rate", i),
-                                   {static_cast<int32_t>(StrToInt(Trim(Cell(rows[i], "Value")))),
-                                    Cell(rows[i], "Unit") == "元" ? 1u : 0u});
+        TDataFormat03Class::Encode(
+            unit.Rec.MutablePtr("Rate", i),
+            {static_cast<int32_t>(StrToInt(Trim(Cell(rows[i], "Value")))), Cell(rows[i], "Unit") == "元" ? 1u : 0u});
 }
 
 TControlValues A4F22Rows(const TAFN4_F22_Class& unit) {
@@ -296,7 +296,10 @@ TControlValues A4F22Rows(const TAFN4_F22_Class& unit) {
     auto& rows = v.Table(kFeiLv);
     for (size_t i = 0; i < unit.Rec.Loaded("Rate"); ++i) {
         const TDataFormat03Rec r = TDataFormat03Class::Decode(unit.Rec.Ptr("Rate", i));
-        rows.push_back({{"Value", IntToStr(r.Value)}, {"Unit", r.UnitFlag == 1 ? "元" : r.UnitFlag == 0 ? "厘" : "未知"}});
+        rows.push_back({{"Value", IntToStr(r.Value)},
+                        {"Unit", r.UnitFlag == 1   ? "元"
+                                 : r.UnitFlag == 0 ? "厘"
+                                                   : "未知"}});
     }
     return v;
 }
@@ -316,7 +319,8 @@ TA4F23SetForm::TA4F23SetForm(QWidget* owner)
     auto* all = findChild<QCheckBox*>(QStringLiteral("cbSelectAll"));
     connect(all, &QCheckBox::toggled, this, [this](bool on) {
         for (int h = 1; h <= 24; ++h)
-            if (auto* b = findChild<QCheckBox*>(QString::fromStdString(Indexed("AlmParaCheckBox", h)))) b->setChecked(on);
+            if (auto* b = findChild<QCheckBox*>(QString::fromStdString(Indexed("AlmParaCheckBox", h))))
+                b->setChecked(on);
     });
 }
 
@@ -332,7 +336,8 @@ TControlValues A4F23Values(const TAFN4_F23_Class& unit) {
 
 // ---- F24 -----------------------------------------------------------------------------------
 
-TA4F24SetForm::TA4F24SetForm(QWidget* owner) : TEditorForm(owner, "TA4F24SetForm", QStringLiteral("终端抄表间隔设置"), 24) {
+TA4F24SetForm::TA4F24SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F24SetForm", QStringLiteral("终端抄表间隔设置"), 24) {
     Build({Ctl::Edit("IntvEdit", QStringLiteral("抄表间隔"), QStringLiteral("5"))});
     Checks = {IntCheck("IntvEdit", 1, 60)};
 }
@@ -349,11 +354,14 @@ TControlValues A4F24Values(const TAFN4_F24_Class& unit) {
 
 namespace {
 
-void BuildA4F19(const TControlValues& v, TAFN4_F19_Class& unit) { BuildA4Coefficient(v, unit.Rec.MutablePtr("Coefficient")); }
-void BuildA4F20(const TControlValues& v, TAFN4_F20_Class& unit) { BuildA4Coefficient(v, unit.Rec.MutablePtr("Coefficient")); }
+void BuildA4F19(const TControlValues& v, TAFN4_F19_Class& unit) {
+    BuildA4Coefficient(v, unit.Rec.MutablePtr("Coefficient"));
+}
+void BuildA4F20(const TControlValues& v, TAFN4_F20_Class& unit) {
+    BuildA4Coefficient(v, unit.Rec.MutablePtr("Coefficient"));
+}
 TControlValues A4F19Values(const TAFN4_F19_Class& unit) { return A4CoefficientValues(unit.Rec.Ptr("Coefficient")); }
 TControlValues A4F20Values(const TAFN4_F20_Class& unit) { return A4CoefficientValues(unit.Rec.Ptr("Coefficient")); }
-
 
 [[maybe_unused]] const bool registered17 = RegisterEditor<TA4F17SetForm, TAFN4_F17_Class>({
     .MenuItems = {"AFN4FN017"},

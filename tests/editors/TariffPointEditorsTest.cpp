@@ -165,7 +165,8 @@ TEST(TariffPointValues, TheRememberedTariffPeriodsNeedFortyEightIndexes) {
 TEST(TariffPointValues, PeriodTimesTakeHoursAndMinutesOfTheDay) {
     EXPECT_EQ(PeriodTime("5:30"), (TDataFormat19Rec{5, 30}));
     EXPECT_EQ(PeriodTime("23:59"), (TDataFormat19Rec{23, 59}));
-    for (const char* bad : {"24:00", "12:60", "1230", "12:3", ":30", ""}) EXPECT_THROW(PeriodTime(bad), ConversionError) << bad;
+    for (const char* bad : {"24:00", "12:60", "1230", "12:3", ":30", ""})
+        EXPECT_THROW(PeriodTime(bad), ConversionError) << bad;
 }
 
 // ---- F21 -----------------------------------------------------------------------------------
@@ -287,13 +288,14 @@ TEST_F(TariffPointForms, PointEditorsRefuseBadFieldsAndSendNothing) {
 }
 
 TEST_F(TariffPointForms, F25SendsTheWiringOfItsChoiceToThePoint) {
-    script.Then("TA4F25SetForm", {{"ControlEdit", "3"},
-                                  {"VolRatioEdit", "100"},
-                                  {"CurRatioEdit", "5"},
-                                  {"FixVolEdit", "220"},
-                                  {"MaxCurEdit", "1.5"},
-                                  {"DBEdit1", "0"},
-                                  {"PowerStyleComboBox", QStringLiteral("B相")}},
+    script.Then("TA4F25SetForm",
+                {{"ControlEdit", "3"},
+                 {"VolRatioEdit", "100"},
+                 {"CurRatioEdit", "5"},
+                 {"FixVolEdit", "220"},
+                 {"MaxCurEdit", "1.5"},
+                 {"DBEdit1", "0"},
+                 {"PowerStyleComboBox", QStringLiteral("B相")}},
                 "CommitButton");
     Run("AFN4FN025");
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 25, 3, "64 00 05 00 00 22 15 00 00 00 0B"}}));
@@ -433,4 +435,20 @@ TEST_F(TariffPointForms, F33RefusesA32ndBlockAndAnAnswerReplacesTheList) {
     TSendFrameStream s;
     e->Build(form, s);
     EXPECT_EQ(std::vector<uint8_t>(s.Memory() + 18, s.Memory() + s.Size()), two);
+
+    // The first block edited in place (its period kept), the second deleted.
+    auto* list = form.findChild<QTreeWidget*>("tlParameter");
+    list->setCurrentItem(list->topLevelItem(0));
+    script.Then("TFA4F33SetItemFrom", {{"edtIntervalMinute", "9"}}, "btnOK");
+    form.EditFocused();
+    list->setCurrentItem(list->topLevelItem(1));
+    form.btnDelClick();
+    std::vector<uint8_t> edited{1};
+    edited.insert(edited.end(), block.begin(), block.end());
+    edited[1 + 9] = 9;
+    TSendFrameStream s2;
+    e->Build(form, s2);
+    EXPECT_EQ(std::vector<uint8_t>(s2.Memory() + 18, s2.Memory() + s2.Size()), edited);
+    EXPECT_EQ(ReadControls(form).Rows("tlParameter")[0].at("Interval"), "9");
+    EXPECT_EQ(form.findChild<QLabel*>("lblCount")->text(), "1");
 }
