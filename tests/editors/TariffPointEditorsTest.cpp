@@ -215,6 +215,29 @@ TEST_F(TariffPointForms, F21RemembersItsPeriodsAndSendsOnEveryCommitWhileOpen) {
     EXPECT_EQ(Texts(), std::vector<std::string>{"参数不正确,请联系开发人员！"});
 }
 
+TEST_F(TariffPointForms, SameValueShortcutsSetEveryPeriodOrHour) {
+    TA4F18SetForm f18;
+    SetControl(f18, "cbb1", 2);  // not yet ticked: nothing follows
+    EXPECT_EQ(ReadControls(f18).Index("CB47"), 0);
+    SetControl(f18, "chk1", true);
+    SetControl(f18, "cbb1", 1);
+    TA4F21SetForm f21;
+    SetControl(f21, "CheckBox1", true);
+    SetControl(f21, "ComboBox1", 47);
+    const TControlValues v18 = ReadControls(f18), v21 = ReadControls(f21);
+    for (int n = 0; n < 48; ++n) {
+        EXPECT_EQ(v18.Index(N("CB", n)), 1) << n;
+        EXPECT_EQ(v21.Index(N("FLParaCheckBox", n)), 47) << n;
+    }
+    TA4F23SetForm f23;
+    SetControl(f23, "cbSelectAll", true);
+    auto f23unit = NewUnit<TAFN4_F23_Class>();
+    BuildA4F23(ReadControls(f23), *f23unit);
+    EXPECT_EQ(UnitHex(*f23unit), "FF FF FF");
+    SetControl(f23, "cbSelectAll", false);
+    EXPECT_FALSE(ReadControls(f23).Checked("AlmParaCheckBox24"));
+}
+
 // ---- F22, F801: answers that add rows -------------------------------------------------------
 
 TEST_F(TariffPointForms, F22RefusesA256thRateAndListsEachAnswerAfterTheLast) {
