@@ -56,9 +56,10 @@ protected:
     }
 
     // The answer of Fn with its data unit, as the terminal sends it.
-    void Answer(uint8_t afn, uint16_t fn, const std::vector<uint8_t>& data) {
+    void Answer(uint8_t afn, uint16_t fn, const std::vector<uint8_t>& data, uint16_t pn = 0) {
         TerminalSim::Uplink u;
         u.Afn = afn;
+        u.Pn = pn;
         u.Fn = fn;
         u.Data = data;
         const auto bytes = sim.Build(u);
@@ -75,7 +76,7 @@ protected:
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
     std::vector<const TEditorEntry*> entries = EditorEntries();
     std::erase_if(entries, [](const TEditorEntry* e) { return !e->Answered(); });
-    ASSERT_EQ(entries.size(), 75u);
+    ASSERT_EQ(entries.size(), 92u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     for (const TEditorEntry* e : entries) {
         SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
@@ -124,6 +125,13 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         samples[{0x04, 76}] = {0x02};
         samples[{0x04, 81}] = {0x00, 0xC4, 0x00, 0xA2};
         samples[{0x04, 82}] = {0x00, 0xC4, 0x00, 0xA2};
+        // Fields whose zero the form refuses: a tariff count, an interval, a wiring code.
+        std::vector<uint8_t> f21(48, 0);
+        f21.push_back(4);
+        samples[{0x04, 21}] = f21;
+        samples[{0x04, 24}] = {5};
+        samples[{0x04, 17}] = {0x00, 0x80};  // zero as the A.2 encoder writes it
+        samples[{0x04, 25}] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
         if (e->Serves(1) && !e->Serves(0)) {
             samples[{0x04, 203}] = {0x00, 0x01, 0x07, 0x14, 0x05, 0x03, 0x24};
             samples[{0x04, 204}] = f204;
@@ -150,7 +158,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
                     kept[edit] = edit->text();
                     edit->setText("?");
                 }
-            Answer(e->AnswerAfn(), e->Fn, unit);
+            // F29 shows the answer's point, which its commit checks.
+            Answer(e->AnswerAfn(), e->Fn, unit, e->Afn == 0x04 && e->Fn == 29 ? 1 : 0);
             int written = 0;
             for (auto& [edit, text] : kept) {
                 if (edit->text() != "?")
@@ -161,7 +170,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
             if (!kept.empty()) {
                 EXPECT_GT(written, 0);
             }
-            form->CommitButtonClick();  // the checks pass on the answer's values
+            // (A form that sends by itself has no unit to build here: its commit would send.)
+            if (e->Build) form->CommitButtonClick();  // the checks pass on the answer's values
             EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
             prompt.calls.clear();
             TSendFrameStream built;
@@ -215,7 +225,7 @@ TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
         EXPECT_EQ(MenuHandlers().Find(row) != nullptr, has) << row.Name;
         enabled += has;
     }
-    EXPECT_EQ(enabled, 75);
+    EXPECT_EQ(enabled, 92);
 }
 
 // Every object name of the main window's controls and of the editor forms and their
