@@ -142,18 +142,22 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
                 else
                     edit->setText(text);
             }
-            if (!kept.empty()) {
-                EXPECT_GT(written, 0);
-            }
-            form->CommitButtonClick();  // the checks pass on the answer's values
-            EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
-            prompt.calls.clear();
-            TSendFrameStream built;
-            if (e->Build) e->Build(*form, built);
-            // A form no answer fills builds from what it started with; a query-only form
-            // builds nothing.
-            if (e->Fills && e->Build) {
-                EXPECT_EQ(Hex(std::vector<uint8_t>(built.Memory() + 18, built.Memory() + built.Size())), Hex(unit));
+            // A form that sends by itself takes answers into its table, and its commit sends:
+            // it is tested on its own.
+            if (!form->SendsByItself()) {
+                if (!kept.empty()) {
+                    EXPECT_GT(written, 0);
+                }
+                form->CommitButtonClick();  // the checks pass on the answer's values
+                EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
+                prompt.calls.clear();
+                TSendFrameStream built;
+                if (e->Build) e->Build(*form, built);
+                // A form no answer fills builds from what it started with; a query-only form
+                // builds nothing.
+                if (e->Fills && e->Build) {
+                    EXPECT_EQ(Hex(std::vector<uint8_t>(built.Memory() + 18, built.Memory() + built.Size())), Hex(unit));
+                }
             }
         }
         EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
