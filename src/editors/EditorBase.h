@@ -192,8 +192,6 @@ public:
     TFieldCheck PointCheck() const;
 
     QLineEdit* EditNamed(const QString& name) const;
-    // Each commit sends and the form stays open.
-    bool SendsByItself() const { return SendsItself; }
 
 protected:
     void Build(const std::vector<TControlDef>& defs);
