@@ -18,6 +18,7 @@
 #include "PubDef/Common/Globals.h"
 #include "editors/EditorEntry.h"
 #include "editors/UA4f10Set_HexwellJiZhongQi.h"
+#include "fakes/HexText.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
@@ -29,12 +30,6 @@ namespace {
 
 using TRow = TControlValues::TRow;
 using TRows = TControlValues::TRows;
-
-std::string Hex(const uint8_t* b, size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
-    return s;
-}
 
 // A table row by its thirteen cells, ticked.
 TRow Row(const std::vector<std::string>& cells, bool ticked = true) {
@@ -66,7 +61,7 @@ protected:
         h = TEditorHost{};
         h.Replies = &replies;
         h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back(Hex(s.Memory() + 18, s.Size() - 18));
+            sent.push_back(Hex(std::vector<uint8_t>(s.Memory() + 18, s.Memory() + s.Size())));
             EXPECT_EQ(pn, 0);
             afns.push_back(afn);
             EXPECT_EQ(fn, 10);

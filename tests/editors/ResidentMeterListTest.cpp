@@ -13,6 +13,7 @@
 #include "PubDef/Common/Globals.h"
 #include "editors/EditorEntry.h"
 #include "editors/frm04F63.h"
+#include "fakes/HexText.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
@@ -22,12 +23,6 @@ namespace {
 
 using TRow = TControlValues::TRow;
 using TRows = TControlValues::TRows;
-
-std::string Hex(const uint8_t* b, size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2X", b[i]);
-    return s;
-}
 
 TRow Meter(const std::vector<std::string>& cells, bool checked) {
     TRow r;
@@ -46,7 +41,8 @@ protected:
         h = TEditorHost{};
         h.Replies = &replies;
         h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back(Format("AFN %.2X F%d P%d: ", afn, fn, pn) + Hex(s.Memory() + 18, s.Size() - 18));
+            const std::vector<uint8_t> unit(s.Memory() + 18, s.Memory() + s.Size());
+            sent.push_back(Format("AFN %.2X F%d P%d: ", afn, fn, pn) + Hex(unit));
             return true;
         };
         h.QueryFn = [this](uint8_t afn, uint16_t fn, uint8_t kind) {
