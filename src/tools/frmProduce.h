@@ -13,6 +13,7 @@
 #include <vector>
 
 class QTimer;
+class TSendFrameStream;
 
 class TProduceForm : public QDialog {
     Q_OBJECT
@@ -57,7 +58,7 @@ protected:
 private:
     void Info(const std::string& line);
     void ClearInfo();
-    void SendUnit(uint8_t afn, uint16_t fn, const std::function<void(class TSendFrameStream&)>& write);
+    void SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write);
     void Query(uint8_t afn, uint16_t fn);
     void SetLocked(bool locked);
     void SubscribeAddressFills();
