@@ -59,8 +59,9 @@ protected:
         SetWaitClockSpeed(1);
         LoopbackConsoleTest::TearDown();
     }
-    // The run on positions 1 and 2, with stop pressed when a log line holding stopAt appears.
-    std::vector<std::string> Run(const std::string& stopAt = {}) {
+    // The run on positions 1 and 2; when a log line holding stopAt appears, stop does it.
+    std::vector<std::string> Run(const std::string& stopAt = {},
+                                 std::function<void(QDialog&)> stop = [](QDialog& d) { Press(d, "butStop"); }) {
         std::vector<std::string> log;
         prompt.answers.push_back(UiPrompt::Answer::Yes);
         script.Then("TfrmVerifyMain", [&](QDialog& d) {
@@ -71,8 +72,8 @@ protected:
                 QObject::connect(&watch, &QTimer::timeout, [&] {
                     const QString text = d.findChild<QPlainTextEdit*>("memoLog")->toPlainText();
                     if (text.contains(QString::fromStdString(stopAt))) {
-                        Press(d, "butStop");
                         watch.stop();
+                        stop(d);
                     }
                 });
                 watch.start(1);
@@ -123,13 +124,28 @@ TEST_F(CalibrationEndToEnd, TwoPositionsAreCalibratedUntilTheirErrorsLieInsideTh
     EXPECT_EQ(calls.back(), "Disconnect");
 }
 
-TEST_F(CalibrationEndToEnd, StopEndsTheRunAtOnce) {
-    const std::vector<std::string> log = Run("第1号表校电压电流成功");
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "校表完毕！");
-    EXPECT_THAT(log, Not(Contains("第2号表校电压电流成功")));
-    EXPECT_THAT(log, Not(Contains("第1表位第1次校对IA相功率(1.0L)！")));
-    EXPECT_TRUE(sim.ReceivedOf(0x05, 203).empty());
+TEST_F(CalibrationEndToEnd, StopCloseSourceOrClosingTheWindowEndTheRunAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(QDialog&)> stop;
+        const char* lineBeforeEnd;
+    };
+    const Case cases[] = {
+        {"stop", [](QDialog& d) { Press(d, "butStop"); }, "第1号表校电压电流成功"},
+        {"close source", [](QDialog& d) { Press(d, "butCloseSource"); }, "关源成功"},
+        {"close box", [](QDialog& d) { d.reject(); }, "第1号表校电压电流成功"},
+    };
+    for (const Case& c : cases) {
+        sim.Received.clear();
+        const std::vector<std::string> log = Run("第1号表校电压电流成功", c.stop);
+        ASSERT_GE(log.size(), 2u) << c.what;
+        EXPECT_EQ(log[log.size() - 2], c.lineBeforeEnd) << c.what;
+        EXPECT_EQ(log.back(), "校表完毕！") << c.what;
+        EXPECT_THAT(log, Not(Contains("第2号表校电压电流成功"))) << c.what;
+        EXPECT_TRUE(sim.ReceivedOf(0x05, 203).empty()) << c.what;
+        EXPECT_TRUE(frmVerifyMain.isNull()) << c.what;
+    }
+    EXPECT_THAT(bench.Calls(), Contains("OutputOff"));
 }
 
 class ProductionEndToEnd : public LoopbackConsoleTest {

@@ -61,7 +61,6 @@ protected:
         };
         h.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
             sent.push_back({afn, fn, pn, {}});
-            if (afn == 0x0C && fn == 25 && onF25) onF25();
             return true;
         };
     }
@@ -123,7 +122,6 @@ protected:
     TReceiveLoop loop{dispatch};
     TerminalSim sim;
     std::vector<SentFrame> sent;
-    std::function<void()> onF25;
     std::unique_ptr<TfrmVerifyMain> form;
 };
 
@@ -284,11 +282,16 @@ TEST_F(VerifyMeter, RunEndsWithTwoLinesWhenTheBenchDoesNotRise) {
     EXPECT_THAT(prompt.calls.back().text, HasSubstr("确认是三相四线220V吗？\n请确认编程键已按？"));
 }
 
-TEST_F(VerifyMeter, NoAnswerToTheQuestionStartsNothing) {
+TEST_F(VerifyMeter, NoAnswerToTheQuestionStartsNothingAndTheOtherBenchIsNotDriven) {
     prompt.answers.push_back(UiPrompt::Answer::No);
     Form().butVerifyClick();
     EXPECT_TRUE(LogLines().empty());
+    Form().findChild<QComboBox*>("cbEstrade")->setCurrentIndex(0);
+    prompt.answers.push_back(UiPrompt::Answer::Yes);
+    Form().butVerifyClick();
+    EXPECT_THAT(LogLines(), ElementsAre("涵普台体还未实现自动校表！！！", "校表完毕！"));
     EXPECT_TRUE(bench.Calls().empty());
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(VerifyMeter, PositionsFollowTheBenchAndTheirCount) {
