@@ -452,7 +452,7 @@ void TProduceForm::SetLocked(bool locked) {
     for (const char* e : kF4Edits) findChild<QLineEdit*>(QString::fromLatin1(e))->setReadOnly(locked);
     for (const char* e : kF3Edits) findChild<QLineEdit*>(QString::fromLatin1(e))->setReadOnly(locked);
     for (const char* e : kF7Edits) findChild<QLineEdit*>(QString::fromLatin1(e))->setReadOnly(locked);
-    for (const char* c : {"cb1Type", "cb2Type", "cb3Type", "cbProxyType", "cbConnectType", "CBPlan", "BtnPlan"})
+    for (const char* c : {"cbProxyType", "cbConnectType", "CBPlan", "BtnPlan"})
         findChild<QWidget*>(QString::fromLatin1(c))->setEnabled(!locked);
 }
 
