@@ -178,8 +178,14 @@ void TfrmVerifyMain::ThrowIfStopped() const {
 }
 
 void TfrmVerifyMain::WaitProcessing(unsigned ms) {
+    if (!FRunning) {
+        // Outside a run (the raise of "升  源") an earlier stop does not cut the wait short.
+        FWake = 0;
+        WaitFlag(FWake, static_cast<int>(ms));
+        return;
+    }
     ThrowIfStopped();
-    if (!FStop) WaitFlag(FWake, static_cast<int>(ms));
+    WaitFlag(FWake, static_cast<int>(ms));
     ThrowIfStopped();
 }
 

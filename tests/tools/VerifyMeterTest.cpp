@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -321,7 +322,14 @@ TEST_F(VerifyMeter, CloseSourceStopsAndReportsTheBench) {
     Form().butCloseSourceClick();
     bench.SetResult("OutputOff", 0);
     Form().butCloseSourceClick();
-    EXPECT_THAT(LogLines(), ElementsAre("关源成功", "关源失败"));
+    // Raising by hand after a stop still waits its 10 s for the bench to settle.
+    prompt.answers.push_back(UiPrompt::Answer::Yes);
+    QElapsedTimer clock;
+    clock.start();
+    Form().butSourceClick();
+    EXPECT_GE(static_cast<double>(clock.nsecsElapsed()) / 1e6 * WaitClockSpeed(), 10000.0);
+    EXPECT_EQ(prompt.calls.back().text, "确认是三相四线220V吗？");
+    EXPECT_THAT(LogLines(), ElementsAre("关源成功", "关源失败", "升源成功"));
     form.reset();
     EXPECT_EQ(bench.Calls().back(), "Disconnect");  // closing the window disconnects the bench
 }
