@@ -25,16 +25,14 @@
 #include <stdexcept>
 
 #include "PubDef/Common/Format.h"
-#include "console/ToolOpeners.h"
-#include "console/UnitMain.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TfrmUpdate> frmUpdate;
+TUpdateConsoleLinks UpdateConsoleLinks;
 
 namespace {
-[[maybe_unused]] const bool registered = RegisterToolForm<TfrmUpdate>("N5", &frmUpdate);
 
 constexpr int kMarkRole = Qt::UserRole;
 constexpr int kWorkerRole = Qt::UserRole + 1;
@@ -272,14 +270,7 @@ TUpgradeSettings TfrmUpdate::WorkerSettings() const {
 }
 
 TUpgradeFrameSettings TfrmUpdate::ConsoleFrameSettings() {
-    TUpgradeFrameSettings s;
-    if (MainForm) {
-        s.Is16BytePW = MainForm->FConfig.Is16BytePW == 1;
-        s.PW16 = MainForm->FConfig.PW16;
-        s.PW1 = static_cast<uint8_t>(MainForm->FConfig.PW1);
-        s.PW2 = static_cast<uint8_t>(MainForm->FConfig.PW2);
-    }
-    return s;
+    return UpdateConsoleLinks.FrameSettings ? UpdateConsoleLinks.FrameSettings() : TUpgradeFrameSettings{};
 }
 
 bool TfrmUpdate::StartServer() {

@@ -147,6 +147,15 @@ private:
 
 extern QPointer<TfrmUpdate> frmUpdate;
 
+// What the console takes from the main console (set where the form is registered).
+struct TUpdateConsoleLinks {
+    // The password mode and bytes of the main console's frame settings.
+    std::function<TUpgradeFrameSettings()> FrameSettings;
+    // The front-end processor's host and port of the main console's settings.
+    std::function<std::pair<std::string, int>()> FrontEnd;
+};
+extern TUpdateConsoleLinks UpdateConsoleLinks;
+
 // Texts of the console.
 namespace UpdateTexts {
 inline constexpr const char* kNoFile = "没有升级文件！";

@@ -372,7 +372,16 @@ void TUpgradeWorker::HandleVersion(const uint8_t* Data, size_t Size) {
     std::memcpy(FSession.VendorCode.data(), unit->Rec.Ptr("VendorCode"), FSession.VendorCode.size());
     std::memcpy(FSession.DeviceNo.data(), unit->Rec.Ptr("DeviceNo"), FSession.DeviceNo.size());
     std::memcpy(FSession.SoftVersion.data(), unit->Rec.Ptr("SoftVersion"), FSession.SoftVersion.size());
-    FState = TUpgradeState::Idle;
+    // A late answer to a repeated query must not stop an upgrade or switch already under way.
+    switch (FState) {
+        case TUpgradeState::Connected:
+        case TUpgradeState::LoggedIn:
+        case TUpgradeState::QueryingVersion:
+            FState = TUpgradeState::Idle;
+            break;
+        default:
+            break;
+    }
     TellState();
 }
 
