@@ -432,8 +432,25 @@ void TfrmUpdate::UpdateFrontEndRow(TUpgradeLink* Worker, const std::string& Addr
 
 void TfrmUpdate::WorkerGone(TUpgradeLink& Worker) {
     // Front-end rows stay with their last values.
-    for (int i = 0; i < rlvWaitTerm->topLevelItemCount(); ++i)
-        if (RowWorker(*rlvWaitTerm->topLevelItem(i)) == &Worker) SetRowWorker(*rlvWaitTerm->topLevelItem(i), nullptr);
+    for (int i = 0; i < rlvWaitTerm->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = rlvWaitTerm->topLevelItem(i);
+        if (RowWorker(*row) != &Worker) continue;
+        SetRowWorker(*row, nullptr);
+        if (shutDown_) continue;
+        switch (Mark(*row)) {
+            case TMark::Ready:  // never started: it can be started again
+                SetMark(*row, TMark::New);
+                break;
+            case TMark::Starting:
+            case TMark::Upgrading:
+            case TMark::Paused:  // the task ended with its connection: its slot is free
+                SetRunning(running_ - 1);
+                SetMark(*row, TMark::Failed);
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 bool TfrmUpdate::ShowWorkerState(TUpgradeLink& Worker, const TxSession& Session, TUpgradeState State) {
@@ -724,7 +741,13 @@ void TfrmUpdate::DropFrontEndRows(const std::string& List) {
     }
 }
 
-void TfrmUpdate::StartFrontEndWorker(const std::string&, QTreeWidgetItem*) {}
+void TfrmUpdate::StartFrontEndWorker(const std::string& AddressText, QTreeWidgetItem* Row) {
+    const auto [host, port] =
+        UpdateConsoleLinks.FrontEnd ? UpdateConsoleLinks.FrontEnd() : std::pair<std::string, int>{"127.0.0.1", 8602};
+    TUpgradeLink& w = hub_->Adopt(std::make_unique<TClientThread>(*hub_, WorkerSettings(), ConsoleFrameSettings(), host,
+                                                                   port, AddressText, cbVelmar->isChecked()));
+    if (Row) SetRowWorker(*Row, &w);
+}
 
 // ---- timers ---------------------------------------------------------------------------------
 

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         SetProgramDir(dir.path().toStdString() + "/");
-        SetWaitClockSpeed(20);
+        SetWaitClockSpeed(speed);
         IniFile ini(ProgramFile("Config.INI"));
         ini.WriteInteger("UPDATE_PARA", "SRV_PORT", 0);
         ini.WriteInteger("UPDATE_PARA", "Login_Delay", 1);
@@ -98,6 +98,7 @@ protected:
     static QString Text(const QTreeWidgetItem* row, int col) { return row ? row->text(col) : QString(); }
     std::vector<std::string> Log(const char* prefix) const { return ReadLines(TfrmUpdate::LogFileName(prefix)); }
 
+    double speed = 20;  // of the worker clock
     QTemporaryDir dir;
     RecordingPrompt prompt;
     std::unique_ptr<TfrmUpdate> form;

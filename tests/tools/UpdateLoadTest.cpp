@@ -30,7 +30,13 @@ class UpdateLoad : public UpdateConsole {
 protected:
     int maxTask = 0;
     int peak = 0;
+    void SetUp() override {
+        // Slow enough for 200 threads under a sanitizer; no connection goes idle meanwhile.
+        speed = 5;
+        UpdateConsole::SetUp();
+    }
     void Configure(IniFile& ini) override {
+        ini.WriteInteger("UPDATE_PARA", "TERMHB_DELAY", 60);
         ini.WriteInteger("UPDATE_PARA", "Max_Task", maxTask);
         ini.WriteInteger("UPDATE_PARA", "CheckoutPacks", 10);
     }

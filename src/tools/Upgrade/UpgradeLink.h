@@ -177,6 +177,24 @@ protected:
     void Run() override;
 };
 
+// A worker for a listed terminal, reached through the front-end processor over a connection of
+// its own (made in the thread, with a time-out); in provincial mode it asks for a channel first.
+class TClientThread : public TUpgradeLink {
+public:
+    TClientThread(TUpgradeHub& Hub, const TUpgradeSettings& Settings, const TUpgradeFrameSettings& Frames,
+                  const std::string& Host, int Port, const std::string& AddressText, bool Provincial);
+    const std::string& AddressText() const { return address_; }
+
+protected:
+    void Run() override;
+
+private:
+    // The descriptor of a connection to the host, or -1 (no such host, refused, time-out, stop).
+    int Connect();
+    std::string address_;
+    bool provincial_;
+};
+
 // The console's server socket: every accepted descriptor goes to a new server worker.
 class TUpgradeServer : public QTcpServer {
 public:
