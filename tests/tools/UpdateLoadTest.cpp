@@ -76,6 +76,16 @@ protected:
         for (int m = 0; m <= 6; ++m) s += std::to_string(RowsWith(static_cast<TfrmUpdate::TMark>(m))) + " ";
         return s;
     }
+    // Up to count rows of the mark, and no others.
+    void SelectMarked(TfrmUpdate::TMark m, int count) {
+        form->rlvWaitTerm->clearSelection();
+        for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount() && count > 0; ++i) {
+            auto* r = form->rlvWaitTerm->topLevelItem(i);
+            if (TfrmUpdate::Mark(*r) != m) continue;
+            r->setSelected(true);
+            --count;
+        }
+    }
     void SelectAll() {
         for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i) form->rlvWaitTerm->topLevelItem(i)->setSelected(true);
     }
@@ -114,11 +124,13 @@ TEST_F(UpdateLoadAll, UpgradesEveryTerminalAtOnce) {
     EXPECT_EQ(form->RunningCount(), n);
     // Pause and resume the first rows while they are sending.
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return RowsWith(TfrmUpdate::TMark::Upgrading) >= n / 4; }, 60000));
-    form->rlvWaitTerm->clearSelection();
-    for (int i = 0; i < std::min(n, 20); ++i) form->rlvWaitTerm->topLevelItem(i)->setSelected(true);
+    SelectMarked(TfrmUpdate::TMark::Upgrading, 20);
     Press(*form, "btuPause");
     TerminalSim::WaitFor([] { return false; }, 200);
+    EXPECT_GT(RowsWith(TfrmUpdate::TMark::Paused), 0);
+    SelectMarked(TfrmUpdate::TMark::Paused, n);
     Press(*form, "btuPause");
+    EXPECT_EQ(RowsWith(TfrmUpdate::TMark::Paused), 0);
 
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return RowsWith(TfrmUpdate::TMark::Done) == n; }, 240000))
         << Marks();
