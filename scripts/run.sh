@@ -6,10 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
-BUILD_TARGETS="termbench basekit sechub" bash scripts/build.sh
+BUILD_TARGETS="termbench zlib basekit sechub" bash scripts/build.sh
 APP_DIR=${APP_DIR:-app}
 mkdir -p "$APP_DIR"
 install -m 755 "$BUILD_DIR/termbench" "$APP_DIR/termbench"
+install -m 755 "$BUILD_DIR/zlib" "$APP_DIR/zlib"
 for lib in "$BUILD_DIR"/basekit/libbasekit.so* "$BUILD_DIR"/sechub/libsechub.so*; do
   [ -e "$lib" ] && cp -P "$lib" "$APP_DIR/"
 done

@@ -9,7 +9,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-serialport-dev
-  libssl-dev libxlsxwriter-dev libzip-dev
+  libssl-dev libxlsxwriter-dev libzip-dev zlib1g-dev
   fonts-wqy-microhei
   python3
 )

@@ -25,9 +25,13 @@
 #include <stdexcept>
 
 #include "PubDef/Common/Format.h"
+#include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
 #include "platform/UiPrompt.h"
+#include "tools/Upgrade/FilePropForm.h"
+#include "tools/Upgrade/SetTaskForm.h"
+#include "tools/Upgrade/SysParaForm.h"
 
 QPointer<TfrmUpdate> frmUpdate;
 TUpdateConsoleLinks UpdateConsoleLinks;
@@ -697,18 +701,39 @@ void TfrmUpdate::AutoUpdateExecute() { AutoUpdate->trigger(); }
 
 void TfrmUpdate::AddUpdateTermClick() {
     // The address-list dialog edits UpdatePara's lists and saves them.
-    SaveUpdatePara(UpdatePara);
+    {
+        Tfrm_SetTask dialog(*this, this);
+        Dialogs::exec(dialog);
+    }
     const std::string list = UpdatePara.JoinedAddrList();
     AddFrontEndRows(list);
     DropFrontEndRows(list);
 }
 
 void TfrmUpdate::N15Click() {
+    Tfrm_FileProp dialog(File(), this);
+    if (Dialogs::exec(dialog) == QDialog::Accepted) {
+        std::lock_guard<std::mutex> g(file_.Lock());
+        TxUpdateFile& f = File();
+        const TxUpdateFile& p = dialog.Props;
+        f.FilePath = p.FilePath;
+        f.FileKind = p.FileKind;
+        f.FileVer = p.FileVer;
+        f.Compress = p.Compress;
+        f.BlockSize = p.BlockSize;
+        f.Reboot = p.Reboot;
+        f.TurnAfter = p.TurnAfter;
+        f.RebootTimes = p.RebootTimes;
+        f.TermOper = p.TermOper;
+    }
     LoadUpgradeFile();
     SaveUpdateInfo();
 }
 
-void TfrmUpdate::N4Click() {}
+void TfrmUpdate::N4Click() {
+    Tfrm_SysPara dialog(*this, this);
+    Dialogs::exec(dialog);
+}
 
 void TfrmUpdate::RzToolButton2Click() {
     Prompt().Information(QStringLiteral("一、请认真检查升级文件路径！\r\r二、请认真检查升级文件版本号！\r\r"

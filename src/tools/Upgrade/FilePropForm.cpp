@@ -1,0 +1,171 @@
+#include "tools/Upgrade/FilePropForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <fstream>
+
+#include "PubDef/Common/SysUtils.h"
+#include "platform/FormBuilder.h"
+#include "platform/Guarded.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/UiPrompt.h"
+#include "platform/WaitLoop.h"
+
+namespace {
+const QString kTitle = QStringLiteral("系统提示");
+
+// The size of the file, or -1 when it cannot be opened for reading.
+int64_t OpenedSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return -1;
+    return static_cast<int64_t>(in.tellg());
+}
+
+std::string Trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+}  // namespace
+
+Tfrm_FileProp::Tfrm_FileProp(const TxUpdateFile& props, QWidget* parent) : QDialog(parent), Props(props) {
+    setObjectName(QStringLiteral("frm_FileProp"));
+    setWindowTitle(QStringLiteral("文件属性设置"));
+    auto* layout = new QVBoxLayout(this);
+    BuildControls(*this, *layout,
+                  {Ctl::Group(QStringLiteral("选择升级文件"), 2),
+                   Ctl::Edit("rzedtAddFile", QStringLiteral("文件路径：")),
+                   Ctl::Button("rzbbtnFile", QStringLiteral("...")),
+                   Ctl::EndGroup(),
+                   Ctl::Edit("edtFileVer", QStringLiteral("文件版本："), QStringLiteral("1.00"), 4),
+                   Ctl::RadioGroup("rgFileKind", QStringLiteral("文件类型"),
+                                   {QStringLiteral("主程序"), QStringLiteral("规约库"), QStringLiteral("字库文件"),
+                                    QStringLiteral("其它文件")},
+                                   0),
+                   Ctl::RadioGroup("rgTermOper", QStringLiteral("终端操作类型"),
+                                   {QStringLiteral("无操作"), QStringLiteral("清空数据区"), QStringLiteral("清空参数区"),
+                                    QStringLiteral("清空数据/参数区")},
+                                   0),
+                   Ctl::Combo("cbxBlockSize", QStringLiteral("文件块大小(Byte)："),
+                              {QStringLiteral("256"), QStringLiteral("512"), QStringLiteral("1024"),
+                               QStringLiteral("1400")})
+                       .AsEditable(),
+                   Ctl::Check("cbCompress", QStringLiteral("压缩文件"), true),
+                   Ctl::Check("cbReboot", QStringLiteral("重启终端")),
+                   Ctl::Edit("EditReboot", QStringLiteral("重启间隔时间(S)："), QStringLiteral("30")),
+                   Ctl::Check("cbTurnAfter", QStringLiteral("升级后切换主站地址")),
+                   Ctl::Button("rzbbtnAdd", QStringLiteral("确  认")),
+                   Ctl::Button("Button1", QStringLiteral("取  消"))});
+    auto* reboot = findChild<QCheckBox*>(QStringLiteral("cbReboot"));
+    auto* interval = findChild<QLineEdit*>(QStringLiteral("EditReboot"));
+    connect(reboot, &QCheckBox::toggled, interval, &QLineEdit::setEnabled);
+    connect(findChild<QPushButton*>(QStringLiteral("rzbbtnFile")), &QPushButton::clicked, this,
+            guarded([this] { rzbbtnFileClick(); }));
+    connect(findChild<QPushButton*>(QStringLiteral("rzbbtnAdd")), &QPushButton::clicked, this,
+            guarded([this] { rzbbtnAddClick(); }));
+    connect(findChild<QPushButton*>(QStringLiteral("Button1")), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrm_FileProp::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    RunGuarded([this] { FormShow(); });
+}
+
+void Tfrm_FileProp::FormShow() {
+    TControlValues v;
+    v.Set("rzedtAddFile", Props.FilePath)
+        .Set("edtFileVer", Props.FileVer)
+        .SetInt("rgFileKind", Props.FileKind == kOtherKind ? 3 : Props.FileKind)
+        .SetInt("rgTermOper", Props.TermOper)
+        .SetInt("cbxBlockSize", -1)
+        .SetChecked("cbCompress", Props.Compress)
+        .SetChecked("cbReboot", Props.Reboot)
+        .SetInt("EditReboot", Props.RebootTimes)
+        .SetChecked("cbTurnAfter", Props.TurnAfter);
+    WriteControls(*this, v);
+    findChild<QComboBox*>(QStringLiteral("cbxBlockSize"))->setEditText(QString::number(Props.BlockSize));
+    findChild<QLineEdit*>(QStringLiteral("EditReboot"))->setEnabled(Props.Reboot);
+}
+
+void Tfrm_FileProp::rzbbtnFileClick() {
+    const QString file = Prompt().OpenFileName(QStringLiteral("选择升级文件"), QString::fromStdString(ProgramDir()),
+                                               QStringLiteral("*.out (*.out);;*.* (*)"));
+    if (!file.isEmpty()) findChild<QLineEdit*>(QStringLiteral("rzedtAddFile"))->setText(file);
+}
+
+bool Tfrm_FileProp::RunCompressor(const std::string& path) {
+    const IniFile ini(ProgramFile("Config.INI"));
+    const std::string program = ini.ReadString("UPDATEINFO", "Compressor", kDefaultCompressor);
+    const int timeOut = ini.ReadInteger("UPDATEINFO", "CompressTimeOut", kDefaultCompressTimeOut);
+    // A ".Z" left from an earlier run must not pass for this run's output.
+    QFile::remove(QString::fromStdString(path + ".Z"));
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(ProgramDir()));
+    const QFileInfo named(QString::fromStdString(program));
+    const QString exe = named.isAbsolute() ? named.filePath() : QString::fromStdString(ProgramFile(program));
+    process.start(exe, {QStringLiteral("d"), QString::fromStdString(path)});
+    if (!process.waitForStarted(5000)) return true;  // no compressor: the missing ".Z" tells
+    int finished = 0;
+    connect(&process, &QProcess::finished, this, [&finished] { finished = 1; });
+    if (process.state() == QProcess::NotRunning) return true;
+    if (WaitFlag(finished, timeOut * 1000) == 0) return true;
+    process.kill();
+    process.waitForFinished(5000);
+    return false;
+}
+
+void Tfrm_FileProp::rzbbtnAddClick() {
+    const TControlValues v = ReadControls(*this);
+    const std::string path = v.Text("rzedtAddFile");
+    if (path.empty()) {
+        Prompt().Error(QStringLiteral("没有选择文件！"), kTitle);
+        return;
+    }
+    // Conversions first, so a bad number changes nothing.
+    const int block = static_cast<int>(StrToInt(findChild<QComboBox*>(QStringLiteral("cbxBlockSize"))->currentText().toStdString()));
+    const int rebootTimes = static_cast<int>(v.Int("EditReboot"));
+
+    TxUpdateFile p = Props;
+    p.FilePath = path;
+    std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    name.resize(25, '\0');
+    p.FileVer = v.Text("edtFileVer");
+    const int kind = v.Index("rgFileKind");
+    p.FileKind = static_cast<uint8_t>(kind == 3 ? kOtherKind : std::max(kind, 0));
+
+    const int64_t size = OpenedSize(path);
+    if (size < 0) {
+        Prompt().Error(QStringLiteral("打开文件异常！"), kTitle);
+        return;
+    }
+    p.Compress = v.Checked("cbCompress");
+    uint32_t compressed = 0;
+    if (p.Compress) {
+        RunCompressor(Trim(path));
+        const int64_t z = OpenedSize(path + ".Z");
+        if (z < 0) {
+            Prompt().Error(QStringLiteral("打开.Z文件异常！"), kTitle);
+            return;
+        }
+        compressed = static_cast<uint32_t>(z);
+    }
+    p.BlockSize = block;
+    p.Reboot = v.Checked("cbReboot");
+    p.RebootTimes = static_cast<uint8_t>(rebootTimes);
+    p.TurnAfter = v.Checked("cbTurnAfter");
+    p.TermOper = static_cast<uint8_t>(std::max(v.Index("rgTermOper"), 0));
+
+    Props = p;
+    FileName = name;
+    FileSize = static_cast<uint32_t>(size);
+    CompressedSize = compressed;
+    accept();
+}
