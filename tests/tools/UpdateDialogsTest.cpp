@@ -1,0 +1,373 @@
+// The upgrade console's settings dialogs, offscreen, on real files in a temporary program folder.
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QComboBox>
+#include <QTimer>
+
+#include "UpdateConsoleRig.h"
+#include "platform/Dialogs.h"
+#include "platform/FormBuilder.h"
+#include "platform/Spreadsheet.h"
+#include "tools/Upgrade/FilePropForm.h"
+#include "tools/Upgrade/SetTaskForm.h"
+#include "tools/Upgrade/SysParaForm.h"
+
+namespace {
+std::string Texts(const std::vector<QString>& entries) {
+    std::string s;
+    for (const QString& e : entries) s += e.toStdString() + " ";
+    return s;
+}
+
+std::vector<std::string> BoxTexts(const RecordingPrompt& p) {
+    std::vector<std::string> t;
+    for (const auto& c : p.calls)
+        if (c.kind == RecordingPrompt::Kind::Box) t.push_back(c.text);
+    return t;
+}
+
+void WriteScript(const std::string& path, const std::string& body) {
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+}  // namespace
+
+// ---- system parameters ------------------------------------------------------------------------
+
+class SysParaDialog : public UpdateConsole {
+    void Configure(IniFile& ini) override {
+        ini.WriteString("UPDATE_PARA", "MainIP", "192.0.2.7");
+        ini.WriteInteger("UPDATE_PARA", "MainPort", 7000);
+        ini.WriteString("UPDATE_PARA", "APN", "CMNET");
+    }
+};
+
+TEST_F(SysParaDialog, GroupFollowsTheServerAndSaveWritesEveryKey) {
+    Open();
+    std::vector<bool> groupEnabled;
+    DialogScript script;
+    script.Then(QStringLiteral("frm_SysPara"), [&](QDialog& d) {
+        auto* group = d.findChild<QGroupBox*>(QStringLiteral("gbPara"));
+        groupEnabled.push_back(group->isEnabled());
+        EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("rzbbtnStart"))->isEnabled());
+        Press(d, QStringLiteral("rzbbtnStop"));
+        EXPECT_FALSE(form->ServerActive());
+        EXPECT_TRUE(form->FrontEndMode());
+        groupEnabled.push_back(group->isEnabled());
+        EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("rzbbtnStop"))->isEnabled());
+        SetControl(d, QStringLiteral("rznedtMaxSession"), 20);
+        SetControl(d, QStringLiteral("rznedtCollData_Delay"), 3);
+        SetControl(d, QStringLiteral("rznedtTermHB_Delay"), 99);  // above the range: 30
+        SetControl(d, QStringLiteral("rznedtThreadCach"), 7);
+        SetControl(d, QStringLiteral("edtCheckoutPacks"), 12);
+        SetControl(d, QStringLiteral("edtLogin_Delay"), 4);
+        SetControl(d, QStringLiteral("MastIPEdit"), QStringLiteral("10.0.0.1"));
+        SetControl(d, QStringLiteral("MastPortEdit"), QStringLiteral("9100"));
+        SetControl(d, QStringLiteral("BackIPEdit"), QStringLiteral("10.0.0.2"));
+        SetControl(d, QStringLiteral("BackPortEdit"), QStringLiteral("9200"));
+        SetControl(d, QStringLiteral("APNEdit"), QStringLiteral("ABCDEFGHIJKLMNOPQRS"));  // 16 at most
+        SetControl(d, QStringLiteral("spedtMax_Task"), 25);
+        Press(d, QStringLiteral("butDefault"));
+        d.reject();
+    });
+    form->N4Click();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join(';').toStdString();
+    EXPECT_EQ(groupEnabled, (std::vector<bool>{false, true}));
+
+    const IniFile ini(ProgramFile("Config.INI"));
+    const std::vector<std::pair<const char*, std::string>> expected = {
+        {"SRV_PORT", "0"},        {"MAX_CONNNUM", "20"},     {"COLLDATA_DELAY", "3"},  {"TERMHB_DELAY", "30"},
+        {"MAX_THREADCACH", "7"},  {"CheckoutPacks", "12"},   {"Login_Delay", "4"},     {"FMIP", "10.0.0.1"},
+        {"FMPort", "9100"},       {"FBIP", "10.0.0.2"},      {"FBPort", "9200"},       {"FAPN", "ABCDEFGHIJKLMNOP"},
+        {"Max_Task", "25"},       {"MainIP", "192.0.2.7"},   {"MainPort", "7000"},     {"APN", "CMNET"}};
+    for (const auto& [key, value] : expected) EXPECT_EQ(ini.ReadString("UPDATE_PARA", key, "?"), value) << key;
+    EXPECT_EQ(form->UpdatePara.MaxTask, 25);
+}
+
+TEST_F(SysParaDialog, StartSavesAndOpensTheServerABadPortSavesNothing) {
+    Open();
+    form->SetFrontEndMode(true);
+    ASSERT_FALSE(form->ServerActive());
+    Tfrm_SysPara d(*form);
+    d.show();
+    SetControl(d, QStringLiteral("MastPortEdit"), QStringLiteral("x1"));
+    Press(d, QStringLiteral("butDefault"));
+    EXPECT_EQ(BoxTexts(prompt).size(), 1u);
+    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FMPort", "?"), "?");
+
+    SetControl(d, QStringLiteral("MastPortEdit"), QStringLiteral("9100"));
+    SetControl(d, QStringLiteral("edtLogin_Delay"), 9);
+    Press(d, QStringLiteral("rzbbtnStart"));
+    EXPECT_TRUE(form->ServerActive());
+    EXPECT_FALSE(form->FrontEndMode());
+    EXPECT_FALSE(d.findChild<QGroupBox*>(QStringLiteral("gbPara"))->isEnabled());
+    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadInteger("UPDATE_PARA", "Login_Delay", 0), 9);
+}
+
+// ---- address list ----------------------------------------------------------------------------
+
+class SetTaskDialog : public UpdateConsole {
+protected:
+    void OpenList() {
+        Open();
+        list = std::make_unique<Tfrm_SetTask>(*form);
+        list->show();
+    }
+    void Batch(const char* from, const char* to) {
+        SetControl(*list, QStringLiteral("cbBatch"), true);
+        SetControl(*list, QStringLiteral("edtTermAddr"), QString::fromLatin1(from));
+        SetControl(*list, QStringLiteral("edtTermAddr1"), QString::fromLatin1(to));
+        Press(*list, QStringLiteral("butAdd"));
+    }
+    void Single(const char* area, const char* addr) {
+        SetControl(*list, QStringLiteral("cbBatch"), false);
+        SetControl(*list, QStringLiteral("Code"), QString::fromLatin1(area));
+        SetControl(*list, QStringLiteral("edtTermAddr"), QString::fromLatin1(addr));
+        Press(*list, QStringLiteral("butAdd"));
+    }
+    void TearDown() override {
+        list.reset();
+        UpdateConsole::TearDown();
+    }
+    std::unique_ptr<Tfrm_SetTask> list;
+};
+
+TEST_F(SetTaskDialog, BatchSingleAndDuplicates) {
+    OpenList();
+    Batch("0001", "0010");
+    ASSERT_EQ(list->Entries().size(), 16u);
+    EXPECT_EQ(list->Entries().front(), QStringLiteral("9101-0001"));
+    EXPECT_EQ(list->Entries()[9], QStringLiteral("9101-000A"));
+    EXPECT_EQ(list->Entries().back(), QStringLiteral("9101-0010"));
+
+    Batch("0005", "0005");
+    EXPECT_EQ(BoxTexts(prompt), std::vector<std::string>{"要添加的终端数量不对！"});
+    EXPECT_EQ(list->Entries().size(), 16u);
+
+    Single("91", "1");
+    Single("9101", "0003");  // listed already
+    Single("91", "1");
+    EXPECT_EQ(list->Entries().size(), 17u);
+    EXPECT_EQ(list->Entries().back(), QStringLiteral("0091-1"));
+    EXPECT_EQ(list->findChild<TTreeList*>(QStringLiteral("ListView_Task"))->topLevelItemCount(), 17);
+}
+
+TEST_F(SetTaskDialog, BackspaceDeletesTheFocusedEntryAndClearEmpties) {
+    OpenList();
+    Batch("0001", "0003");
+    auto* tree = list->findChild<TTreeList*>(QStringLiteral("ListView_Task"));
+    tree->setCurrentItem(tree->topLevelItem(1));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(tree, &key);
+    EXPECT_EQ(Texts(list->Entries()), "9101-0001 9101-0003 ");
+    EXPECT_EQ(tree->topLevelItemCount(), 2);
+    Press(*list, QStringLiteral("RzBitBtn1"));
+    EXPECT_TRUE(list->Entries().empty());
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+}
+
+TEST_F(SetTaskDialog, AThousandEntriesFillAllFiveKeysAndNoMoreAreAdded) {
+    OpenList();
+    Batch("0000", "03E7");
+    ASSERT_EQ(list->Entries().size(), 1000u);
+    Batch("1000", "1005");
+    Single("9102", "0001");
+    EXPECT_EQ(list->Entries().size(), 1000u);
+    Press(*list, QStringLiteral("butSave"));
+
+    const IniFile ini(ProgramFile("Config.INI"));
+    std::string joined;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string piece = ini.ReadString("AddrList", "TermAddrList" + std::to_string(i), "");
+        EXPECT_EQ(piece.size(), 2000u) << i;
+        joined += piece;
+    }
+    EXPECT_EQ(joined.substr(0, 20), "9101-0000,9101-0001,");
+    EXPECT_EQ(joined.substr(9990), "9101-03E7,");
+    EXPECT_EQ(form->UpdatePara.JoinedAddrList(), joined);
+
+    // Shown again from the saved lists, a cut inside an entry joined first.
+    Tfrm_SetTask again(*form);
+    again.show();
+    EXPECT_EQ(again.Entries(), list->Entries());
+}
+
+TEST_F(SetTaskDialog, ImportReadsAreaAndAddressFromTheFirstColumn) {
+    OpenList();
+    EXPECT_FALSE(list->findChild<QPushButton*>(QStringLiteral("RzBitBtn2"))->isEnabled());
+    SetControl(*list, QStringLiteral("CbBQ"), true);
+    Single("9101", "0001");
+    const std::string book = ProgramFile("terms.xlsx");
+    Spreadsheet::WriteXlsx(book, {{"xx91010001"}, {"xx91020A0B", "other"}, {""}, {"xx910300FF"}});
+    prompt.files = {QString::fromStdString(book)};
+    prompt.answers = {UiPrompt::Answer::Yes};
+    Press(*list, QStringLiteral("RzBitBtn2"));
+    EXPECT_EQ(Texts(list->Entries()), "9101-0001 9102-0A0B 9103-00FF ");
+    EXPECT_EQ(BoxTexts(prompt).back(), "导入完成!");
+    EXPECT_EQ(list->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->value(), 4);
+}
+
+TEST_F(SetTaskDialog, ImportRefusesOverAThousandRowsAndOtherFileKinds) {
+    OpenList();
+    SetControl(*list, QStringLiteral("CbBQ"), true);
+    Spreadsheet::Table rows;
+    for (int i = 0; i < 1001; ++i) rows.push_back({"xx9101" + std::to_string(1000 + i)});
+    const std::string big = ProgramFile("big.xlsx");
+    Spreadsheet::WriteXlsx(big, rows);
+    const std::string old = ProgramFile("old.xls");
+    std::ofstream(old) << "not a workbook";
+
+    prompt.files = {QString::fromStdString(big), QString::fromStdString(old)};
+    prompt.answers = {UiPrompt::Answer::Yes, UiPrompt::Answer::Yes};
+    Press(*list, QStringLiteral("RzBitBtn2"));
+    Press(*list, QStringLiteral("RzBitBtn2"));
+    const auto boxes = BoxTexts(prompt);
+    ASSERT_EQ(boxes.size(), 4u);  // question, refusal, question, refusal
+    EXPECT_EQ(boxes[1], "超过1000条!");
+    EXPECT_FALSE(boxes[3].empty());
+    EXPECT_NE(boxes[3], "导入完成!");
+    EXPECT_TRUE(list->Entries().empty());
+}
+
+TEST_F(SetTaskDialog, ConsoleAddsTheSavedTerminalsAsRows) {
+    Open();
+    form->SetFrontEndMode(true);
+    DialogScript script;
+    script.Then(QStringLiteral("frm_SetTask"), [](QDialog& d) {
+        SetControl(d, QStringLiteral("cbBatch"), true);
+        SetControl(d, QStringLiteral("edtTermAddr1"), QStringLiteral("0002"));
+        Press(d, QStringLiteral("butAdd"));
+        Press(d, QStringLiteral("butSave"));
+        d.accept();
+    });
+    form->AddUpdateTermClick();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join(';').toStdString();
+    EXPECT_NE(form->RowOf("9101-0001"), nullptr);
+    EXPECT_NE(form->RowOf("9101-0002"), nullptr);
+    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("AddrList", "TermAddrList1", ""), "9101-0001,9101-0002,");
+}
+
+// ---- file properties -------------------------------------------------------------------------
+
+class FilePropDialog : public UpdateConsole {
+protected:
+    void Configure(IniFile& ini) override {
+        ini.WriteString("UPDATEINFO", "Compressor", "fakez");
+        ini.WriteInteger("UPDATEINFO", "CompressTimeOut", 2);
+    }
+    // The dialog filled and confirmed.
+    void Confirm(Tfrm_FileProp& d, const std::string& path, int kind, const char* block, bool compress) {
+        d.show();
+        SetControl(d, QStringLiteral("rzedtAddFile"), QString::fromStdString(path));
+        SetControl(d, QStringLiteral("rgFileKindItem") + QString::number(kind), true);
+        SetControl(d, QStringLiteral("cbxBlockSize"), QString::fromLatin1(block));
+        SetControl(d, QStringLiteral("cbCompress"), compress);
+        Press(d, QStringLiteral("rzbbtnAdd"));
+    }
+};
+
+TEST_F(FilePropDialog, OtherKindIsSixAndTheCompressorLeavesItsSize) {
+    WriteFile(ProgramFile("app.out"), 3000);
+    WriteScript(ProgramFile("fakez"), "[ \"$1\" = d ] && head -c 100 \"$2\" > \"$2.Z\"");
+    TxUpdateFile props;
+    Tfrm_FileProp d(props);
+    Confirm(d, ProgramFile("app.out"), 3, "700", true);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(d.Props.FileKind, 6);
+    EXPECT_EQ(d.Props.BlockSize, 700);
+    EXPECT_EQ(d.FileSize, 3000u);
+    EXPECT_EQ(d.CompressedSize, 100u);
+    EXPECT_EQ(d.FileName, std::string("app.out") + std::string(18, '\0'));
+
+    Tfrm_FileProp again(d.Props);
+    again.show();
+    const TControlValues v = ReadControls(again);
+    EXPECT_EQ(v.Index("rgFileKind"), 3);
+    EXPECT_EQ(v.Text("cbxBlockSize"), "-1");
+    EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("cbxBlockSize"))->currentText(), QStringLiteral("700"));
+}
+
+TEST_F(FilePropDialog, FailuresKeepTheDialogOpen) {
+    WriteFile(ProgramFile("app.out"), 10);
+    WriteScript(ProgramFile("fakez"), "exit 1");
+    std::ofstream(ProgramFile("app.out.Z")) << "from an earlier run";
+    const struct {
+        std::string path;
+        bool compress;
+        std::string message;
+    } cases[] = {{"", false, "没有选择文件！"},
+                 {ProgramFile("missing.out"), false, "打开文件异常！"},
+                 {ProgramFile("app.out"), true, "打开.Z文件异常！"}};
+    for (const auto& c : cases) {
+        prompt.calls.clear();
+        Tfrm_FileProp d{TxUpdateFile{}};
+        Confirm(d, c.path, 0, "512", c.compress);
+        EXPECT_EQ(prompt.onlyText(), c.message) << c.path;
+        EXPECT_EQ(prompt.calls.front().title, "系统提示");
+        EXPECT_TRUE(d.isVisible()) << c.path;
+    }
+}
+
+TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {
+    SetWaitClockSpeed(1);
+    WriteFile(ProgramFile("app.out"), 10);
+    WriteScript(ProgramFile("fakez"), "exec sleep 30");
+    Tfrm_FileProp d{TxUpdateFile{}};
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    Confirm(d, ProgramFile("app.out"), 0, "512", true);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_GE(clock.elapsed(), 1900);
+    EXPECT_GT(ticks, 10);
+    EXPECT_EQ(prompt.onlyText(), "打开.Z文件异常！");
+}
+
+TEST_F(FilePropDialog, TheBuiltCompressorWritesAZlibStream) {
+    IniFile(ProgramFile("Config.INI")).WriteString("UPDATEINFO", "Compressor", ZLIB_COMPRESSOR_PATH);
+    WriteFile(ProgramFile("app.out"), 5000);
+    Tfrm_FileProp d{TxUpdateFile{}};
+    Confirm(d, ProgramFile("app.out"), 0, "512", true);
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    QFile z(QString::fromStdString(ProgramFile("app.out.Z")));
+    ASSERT_TRUE(z.open(QIODevice::ReadOnly));
+    const QByteArray stream = z.readAll();
+    EXPECT_EQ(static_cast<uint32_t>(stream.size()), d.CompressedSize);
+    QFile raw(QString::fromStdString(ProgramFile("app.out")));
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    // qUncompress takes the length (big-endian) before the zlib stream.
+    const QByteArray sized = QByteArray("\x00\x00\x13\x88", 4) + stream;
+    EXPECT_EQ(qUncompress(sized), raw.readAll());
+}
+
+TEST_F(FilePropDialog, ConsoleTakesTheConfirmedPropertiesAndLoadsTheFile) {
+    Open();
+    WriteFile(ProgramFile("app.out"), 2500);
+    DialogScript script;
+    script.Then(QStringLiteral("frm_FileProp"), {{QStringLiteral("rzedtAddFile"), QString::fromStdString(ProgramFile("app.out"))},
+                                                 {QStringLiteral("edtFileVer"), QStringLiteral("2.01")},
+                                                 {QStringLiteral("rgFileKindItem3"), true},
+                                                 {QStringLiteral("cbxBlockSize"), QStringLiteral("1000")},
+                                                 {QStringLiteral("cbCompress"), false}},
+                QStringLiteral("rzbbtnAdd"));
+    form->N15Click();
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join(';').toStdString();
+    EXPECT_TRUE(form->File().Loaded());
+    EXPECT_EQ(form->File().Image.SegmentCount, 3);
+    EXPECT_EQ(form->File().FileKind, 6);
+    const IniFile ini(ProgramFile("Config.INI"));
+    EXPECT_EQ(ini.ReadString("UPDATEINFO", "FileVer", ""), "2.01");
+    EXPECT_EQ(ini.ReadInteger("UPDATEINFO", "FileKind", 0), 6);
+}
