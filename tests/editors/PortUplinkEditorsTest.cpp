@@ -509,6 +509,18 @@ TEST_F(PortUplinkEditors, AnswersFillTheOpenEditor) {
         });
         Run("AFN4FN037");
     }
+    // F36 and F252 answers fill the traffic threshold.
+    {
+        DialogScript script;
+        script.Then("TA4F63FrmFK", [&](QDialog& d) {
+            Reply(36, {0xE8, 0x03, 0x00, 0x00});
+            EXPECT_EQ(Named<QLineEdit>(d, "VolEdit")->text(), "1000");
+            Reply(252, {0xFF, 0xFF, 0xFF, 0xFF});
+            EXPECT_EQ(Named<QLineEdit>(d, "VolEdit")->text(), "4294967295");
+            d.reject();
+        });
+        Run("AFN4FN036");
+    }
     // The switch editors: a value other than 0 and 1 ticks neither button of F64.
     {
         DialogScript script;
