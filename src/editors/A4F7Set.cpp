@@ -23,12 +23,8 @@ TFieldCheck LengthCheck(const char* lenEdit, const char* textEdit, const QString
     });
 }
 
-void CopyIp(const TIPAddress& ip, uint8_t* to) { std::copy(ip.begin(), ip.end(), to); }
-
-void CopyText(const std::string& text, uint8_t len, uint8_t* buf, size_t size) {
-    const std::string gbk = WireText(text);
-    std::memset(buf, 0, size);
-    std::memcpy(buf, gbk.data(), std::min({static_cast<size_t>(len), gbk.size(), size - 1}));
+void SetIp(TAFN4_F7_Class& unit, const char* field, const TIPAddress& ip) {
+    unit.Rec.SetBytes(field, ip.data(), ip.size());
 }
 
 }  // namespace
@@ -79,36 +75,33 @@ void TA4F7SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t) {
 }
 
 void BuildA4F7(const TControlValues& v, TAFN4_F7_Class& unit) {
-    TAFN4_F7_Block& b = unit.Block;
-    CopyIp(OpenerIpCheck(v, "edtMastIPEdit"), b.Ip);
-    CopyIp(OpenerIpCheck(v, "edtNetMaskIPEdit"), b.Mask);
-    CopyIp(OpenerIpCheck(v, "edtGateWayIPEdit"), b.Gateway);
-    b.ProxyType = static_cast<uint8_t>(v.Index("cbProxyType"));
-    CopyIp(OpenerIpCheck(v, "edtProxyIPEdit"), b.ProxyIp);
-    b.ProxyPort = static_cast<uint16_t>(v.Int("edtProxyPortEdit"));
-    b.ProxyMode = static_cast<uint8_t>(v.Index("cbConnectType"));
-    unit.UserLen = static_cast<uint8_t>(v.Int("edtUserNameLen"));
-    CopyText(v.Text("edtUserName"), unit.UserLen, unit.UserName, sizeof unit.UserName);
-    unit.PasswordLen = static_cast<uint8_t>(v.Int("edtPWDLen"));
-    CopyText(v.Text("edtPWD"), unit.PasswordLen, unit.Password, sizeof unit.Password);
-    unit.ListenPort = static_cast<uint16_t>(v.Int("edtListeningPort"));
+    SetIp(unit, "Ip", OpenerIpCheck(v, "edtMastIPEdit"));
+    SetIp(unit, "Mask", OpenerIpCheck(v, "edtNetMaskIPEdit"));
+    SetIp(unit, "Gateway", OpenerIpCheck(v, "edtGateWayIPEdit"));
+    unit.Rec.SetUint("ProxyType", static_cast<uint8_t>(v.Index("cbProxyType")));
+    SetIp(unit, "ProxyIp", OpenerIpCheck(v, "edtProxyIPEdit"));
+    unit.Rec.SetUint("ProxyPort", static_cast<uint16_t>(v.Int("edtProxyPortEdit")));
+    unit.Rec.SetUint("ProxyMode", static_cast<uint8_t>(v.Index("cbConnectType")));
+    unit.SetText("UserLen", "UserName", static_cast<uint8_t>(v.Int("edtUserNameLen")), WireText(v.Text("edtUserName")));
+    unit.SetText("PasswordLen", "Password", static_cast<uint8_t>(v.Int("edtPWDLen")), WireText(v.Text("edtPWD")));
+    unit.Rec.SetUint("ListenPort", static_cast<uint16_t>(v.Int("edtListeningPort")));
 }
 
 TControlValues A4F7Values(const TAFN4_F7_Class& unit) {
-    const TAFN4_F7_Block& b = unit.Block;
+    const auto& r = unit.Rec;
     TControlValues v;
-    v.Set("edtMastIPEdit", DottedIp(b.Ip))
-        .Set("edtNetMaskIPEdit", DottedIp(b.Mask))
-        .Set("edtGateWayIPEdit", DottedIp(b.Gateway))
-        .SetIndex("cbProxyType", b.ProxyType)
-        .Set("edtProxyIPEdit", DottedIp(b.ProxyIp))
-        .SetInt("edtProxyPortEdit", b.ProxyPort)
-        .SetIndex("cbConnectType", b.ProxyMode)
-        .SetInt("edtUserNameLen", unit.UserLen)
-        .Set("edtUserName", ZeroTermBytesToStr(unit.UserName, sizeof unit.UserName))
-        .SetInt("edtPWDLen", unit.PasswordLen)
-        .Set("edtPWD", ZeroTermBytesToStr(unit.Password, sizeof unit.Password))
-        .SetInt("edtListeningPort", unit.ListenPort);
+    v.Set("edtMastIPEdit", DottedIp(r.Ptr("Ip")))
+        .Set("edtNetMaskIPEdit", DottedIp(r.Ptr("Mask")))
+        .Set("edtGateWayIPEdit", DottedIp(r.Ptr("Gateway")))
+        .SetIndex("cbProxyType", r.Int("ProxyType"))
+        .Set("edtProxyIPEdit", DottedIp(r.Ptr("ProxyIp")))
+        .SetInt("edtProxyPortEdit", r.Int("ProxyPort"))
+        .SetIndex("cbConnectType", r.Int("ProxyMode"))
+        .SetInt("edtUserNameLen", r.Int("UserLen"))
+        .Set("edtUserName", unit.TextOf("UserName"))
+        .SetInt("edtPWDLen", r.Int("PasswordLen"))
+        .Set("edtPWD", unit.TextOf("Password"))
+        .SetInt("edtListeningPort", r.Int("ListenPort"));
     return v;
 }
 

@@ -1,5 +1,6 @@
 #include "editors/EditorEntry.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -53,7 +54,7 @@ bool AddEditorEntry(TEditorEntry entry) {
     for (const TEditorEntry& e : Entries()) {
         // Entries of their own terminal types may share an Fn or a menu item.
         if (e.ForTermType && entry.ForTermType) continue;
-        if (e.Afn == entry.Afn && e.Fn == entry.Fn && entry.Answered()) return false;
+        if (e.Afn == entry.Afn && e.Fn == entry.Fn && entry.Answered() && e.Fills && entry.Fills) return false;
         for (const std::string& item : entry.MenuItems)
             if (std::find(e.MenuItems.begin(), e.MenuItems.end(), item) != e.MenuItems.end()) return false;
     }
@@ -142,7 +143,13 @@ void SubscribeProduceFills(TReplySubscriptions& replies, QWidget& produceForm) {
                                if (!form->isVisible()) return;
                                const TProduceFill fill = produce(event);
                                for (const std::string& line : fill.MemoBefore) AddMemoLine(*form, line);
-                               WriteControls(*form, fill.Values);
+                               TControlValues values = fill.Values;
+                               if (!fill.ByRadio.empty()) {
+                                   const auto* radio =
+                                       form->findChild<QAbstractButton*>(QString::fromStdString(fill.ByRadio));
+                                   if (radio && radio->isChecked()) values.Merge(fill.WhenChecked);
+                               }
+                               WriteControls(*form, values);
                                for (const std::string& line : fill.MemoAfter) AddMemoLine(*form, line);
                            });
     }

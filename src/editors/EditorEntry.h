@@ -155,6 +155,10 @@ struct TProduceFill {
     TControlValues Values;
     std::vector<std::string> MemoBefore;
     std::vector<std::string> MemoAfter;
+    // Values written over Values while the form's radio button named ByRadio is checked (an
+    // address shown in decimal or hexadecimal by the form's choice).
+    std::string ByRadio;
+    TControlValues WhenChecked;
 };
 
 // The type-free entry the commands, the query items and the tests work from.
@@ -230,8 +234,9 @@ struct TEditorSpec {
     bool AtStartup = false;
 };
 
-// Adds an entry; false when one of its menu items has an entry, or, for a parameter editor,
-// when an entry for its AFN and Fn exists.
+// Adds an entry; false when one of its menu items has an entry, or, for a parameter editor
+// that answers fill, when an entry for its AFN and Fn that answers fill exists (an editor no
+// answer fills may share its Fn with the one that answers fill).
 bool AddEditorEntry(TEditorEntry entry);
 
 template <class TForm, class TUnit>

@@ -11,6 +11,7 @@
 #include "editors/AEEventForms.h"
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
+#include "editors/Get_F38Frm.h"
 #include "editors/QueryInput.h"
 #include "editors/QueryCommands.h"
 #include "platform/Dialogs.h"
@@ -53,6 +54,7 @@ void WireQueryDialogs(TMainForm& window) {
 void WireEditors(TMainForm& window) {
     RegisterEditorCommands(MenuHandlers());
     RegisterControlCommands(MenuHandlers());
+    RegisterDataConfigCommands(MenuHandlers());
     RegisterQueryCommands(MenuHandlers());
     window.RefreshMenuHandlers();
     BindEditorHost(window.Console(), &window);

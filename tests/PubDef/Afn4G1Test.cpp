@@ -244,31 +244,40 @@ TEST_F(Afn4G1, F7FieldsByTheirLengths) {
     EXPECT_EQ(Receive(7, F7Unit("", "", 0, 0)).Shown[9], "代理服务器连接方式 = 无需验证");
 }
 
-TEST_F(Afn4G1, F7LengthsNeverReachPastTheBuffersOrTheData) {
-    // A 30-byte user name keeps its first 20 bytes; the password and port after it are read in
-    // their place, and the object writes what it holds.
+TEST_F(Afn4G1, F7TakesTheLengthsItCarriesAndNeverReadsPastTheData) {
+    // A 30-byte user name is read whole: the unit's length, which places the next unit of the
+    // answer, is the length on the wire, and it is written back as it came.
     const std::string longName(30, 'n');
     const Answer a = Receive(7, F7Unit(longName, "pw"));
     const auto& f7 = static_cast<const TAFN4_F7_Class&>(*a.Unit);
     EXPECT_FALSE(f7.IsShortData());
-    EXPECT_EQ(f7.UserLen, 20);
-    EXPECT_EQ(f7.UserName[20], 0);
-    EXPECT_EQ(f7.PasswordLen, 2);
-    EXPECT_EQ(f7.ListenPort, 10000);
-    EXPECT_EQ(a.Shown[11], "用户名             = " + std::string(20, 'n'));
-    EXPECT_EQ(a.Written, F7Unit(std::string(20, 'n'), "pw"));
-    EXPECT_EQ(f7.GetDataLength(), static_cast<int>(a.Written.size()));
+    EXPECT_EQ(f7.GetDataLength(), 24 + 30 + 2);
+    EXPECT_EQ(f7.TextOf("Password"), "pw");
+    EXPECT_EQ(f7.Rec.Uint("ListenPort"), 10000u);
+    EXPECT_EQ(a.Shown[11], "用户名             = " + longName);
+    EXPECT_EQ(a.Written, F7Unit(longName, "pw"));
 
-    // An editor's length above 20 is written as 20.
+    // The editor's texts: cut or padded with zeros to their length bytes.
     auto edited = TAFN4_ItemBasic_Class::Create<TAFN4_F7_Class>();
-    edited->UserLen = 200;
-    EXPECT_EQ(Write(*edited).size(), 44u);
+    edited->SetText("UserLen", "UserName", 4, "abcdef");
+    edited->SetText("PasswordLen", "Password", 3, "x");
+    const Bytes wire = Write(*edited);
+    EXPECT_EQ(Bytes(wire.begin() + 20, wire.end()), (Bytes{4, 'a', 'b', 'c', 'd', 3, 'x', 0, 0, 0, 0}));
+    EXPECT_EQ(edited->GetDataLength(), 31);
 
     // A name length beyond the data: short, nothing read past it.
     Bytes cut = F7Unit("abc", "");
     cut.resize(23);
     cut[20] = 200;
     EXPECT_THAT(Receive(7, cut).Shown, ElementsAre(E50, "有效报文长度小于数据域长度,以下不解析,FN=7 PN=0", E50));
+}
+
+TEST_F(Afn4G1, F7ClearZeroesTheHeadAndKeepsTheTexts) {
+    const Answer a = Receive(7, F7Unit("admin", "secret"));
+    a.Unit->Clear();
+    Bytes expected = F7Unit("admin", "secret");
+    std::fill_n(expected.begin(), 20, uint8_t{0});
+    EXPECT_EQ(Write(*a.Unit), expected);
 }
 
 // ---- F8 and F9 ----------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -76,8 +77,13 @@ protected:
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
     std::vector<const TEditorEntry*> entries = EditorEntries();
     std::erase_if(entries, [](const TEditorEntry* e) { return !e->Answered(); });
-    ASSERT_EQ(entries.size(), 94u);
+    ASSERT_EQ(entries.size(), 122u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
+    // The start-up forms not yet replaced by their command, by AFN and Fn (entries of one Fn
+    // for other terminal types share the subscription).
+    std::multiset<std::pair<int, int>> startup;
+    for (const TEditorEntry* e : entries)
+        if (e->CreateAtStartup) startup.insert({e->AnswerAfn(), e->Fn});
     for (const TEditorEntry* e : entries) {
         SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
         ASSERT_FALSE(e->MenuItems.empty());
@@ -136,15 +142,23 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         samples[{0x04, 10}] = f10;
         samples[{0x04, 17}] = {0x00, 0x80};  // zero as the A.2 encoder writes it
         samples[{0x04, 25}] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+        // F38 / F39 write their groups field by field (the new object writes nothing); F224
+        // of other types than 1 has no power supply code 0.
+        const std::vector<uint8_t> groups{0x00, 0x01, 0x03, 0x01, 0x80};
+        samples[{0x04, 38}] = groups;
+        samples[{0x04, 39}] = groups;
+        if (e->Serves(0) && !e->Serves(1)) samples[{0x04, 224}] = {0x01, 0x91, 0x02, 0x00, 0x04};
         if (e->Serves(1) && !e->Serves(0)) {
             samples[{0x04, 203}] = {0x00, 0x01, 0x07, 0x14, 0x05, 0x03, 0x24};
             samples[{0x04, 204}] = f204;
         }
         const auto sample = samples.find({e->Afn, e->Fn});
         const std::vector<uint8_t> unit = sample != samples.end() ? sample->second : e->DefaultUnit();
-        ASSERT_FALSE(unit.empty());
+        // An editor no answer fills may write its unit without an object (TNoUnit).
+        if (e->Fills) ASSERT_FALSE(unit.empty());
         // A form made at start-up is there, and subscribed, until the command replaces it.
-        EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), static_cast<bool>(e->CreateAtStartup));
+        EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), startup.count({e->AnswerAfn(), e->Fn}) > 0);
+        if (e->CreateAtStartup) startup.erase(startup.find({e->AnswerAfn(), e->Fn}));
         // An entry of other terminal types is tried under the first type it serves.
         int type = 0;
         while (!e->Serves(type)) ++type;
@@ -162,6 +176,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
                     kept[edit] = edit->text();
                     edit->setText("?");
                 }
+            // (A form's own check of what is typed may refuse the "?".)
+            prompt.calls.clear();
             auto rowsAfter = [&form] {
                 size_t n = 0;
                 for (const auto& [name, rows] : ReadControls(*form).Tables()) n += rows.size();
@@ -169,7 +185,7 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
             };
             const size_t rowsBefore = rowsAfter();
             // F29 shows the answer's point, which its commit checks.
-            Answer(e->AnswerAfn(), e->Fn, unit, e->Afn == 0x04 && e->Fn == 29 ? 1 : 0);
+            if (!unit.empty()) Answer(e->AnswerAfn(), e->Fn, unit, e->Afn == 0x04 && e->Fn == 29 ? 1 : 0);
             // Rows an answer adds to a list count as written.
             int written = rowsAfter() > rowsBefore ? 1 : 0;
             for (auto& [edit, text] : kept) {
@@ -178,22 +194,30 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
                 else
                     edit->setText(text);
             }
-            if (!kept.empty()) {
+            if (!kept.empty() && e->Fills) {
                 EXPECT_GT(written, 0);
             }
-            // (A form that sends by itself has no unit to build here: its commit would send.)
-            if (e->Build) form->CommitButtonClick();  // the checks pass on the answer's values
-            EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
-            prompt.calls.clear();
             TSendFrameStream built;
-            if (e->Build) e->Build(*form, built);
+            // (A form that sends by itself has no unit to build here: its commit would send.)
+            if (e->Fills) {
+                if (e->Build) form->CommitButtonClick();  // the checks pass on the answer's values
+                EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
+                if (e->Build) e->Build(*form, built);
+            } else if (e->Build) {
+                // A form no answer fills may start with fields its checks refuse.
+                RunGuarded([&] {
+                    form->CommitButtonClick();
+                    e->Build(*form, built);
+                });
+            }
+            prompt.calls.clear();
             // A form no answer fills builds from what it started with; a query-only form
             // builds nothing.
             if (e->Fills && e->Build) {
                 EXPECT_EQ(Hex(std::vector<uint8_t>(built.Memory() + 18, built.Memory() + built.Size())), Hex(unit));
             }
         }
-        EXPECT_FALSE(replies.Has(e->AnswerAfn(), e->Fn));
+        EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), startup.count({e->AnswerAfn(), e->Fn}) > 0);
         Globals().CurTermType = 0;
     }
 }
@@ -236,7 +260,7 @@ TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
         EXPECT_EQ(MenuHandlers().Find(row) != nullptr, has) << row.Name;
         enabled += has;
     }
-    EXPECT_EQ(enabled, 93);
+    EXPECT_EQ(enabled, 121);
 }
 
 // Every object name of the main window's controls and of the editor forms and their
@@ -257,7 +281,7 @@ TEST_F(EditorEntriesTest, TheProtocolCoreNamesNoFormControlOrTool) {
         names.insert(QString::fromLatin1(tool));
     std::erase_if(names, [](const QString& n) { return n.isEmpty() || n.startsWith("qt_"); });
     // Control names the meter forms must carry that are also ordinary words of the protocol.
-    for (const char* word : {"Idx", "PW", "R1", "R2"}) names.erase(QString::fromLatin1(word));
+    for (const char* word : {"Idx", "PW", "R1", "R2", "PortNo", "ss", "List", "Baud"}) names.erase(QString::fromLatin1(word));
     ASSERT_GT(names.size(), 100u);
 
     int files = 0;

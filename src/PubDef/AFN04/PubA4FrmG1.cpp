@@ -138,38 +138,19 @@ void TAFN4_F6_Class::Display(int) {
 
 // ---- F7 -----------------------------------------------------------------------------------
 
-void TAFN4_F7_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) {
-    TBoundedReader reader = FrameReader(Stream, DataLen);
-    reader.Read(&Block, sizeof Block);
-    // A length past the buffer keeps its first 20 bytes; the rest is stepped over.
-    auto text = [&reader](uint8_t& Len, uint8_t(&Buf)[MaxTextLen + 1]) {
-        const uint8_t wireLen = reader.Byte();
-        Len = std::min(wireLen, MaxTextLen);
-        std::memset(Buf, 0, sizeof Buf);
-        reader.Read(Buf, Len);
-        uint8_t surplus[256];
-        reader.Read(surplus, wireLen - Len);
-    };
-    text(UserLen, UserName);
-    text(PasswordLen, Password);
-    ListenPort = reader.Word();
-    SetShortData(reader.Short(), Stream.GetPn());
+void TAFN4_F7_Class::Clear() { std::fill_n(Rec.MutablePtr("Ip"), 20, uint8_t{0}); }
+
+std::string TAFN4_F7_Class::TextOf(std::string_view Field) const {
+    const uint8_t* p = Rec.Ptr(Field);
+    return p ? ZeroTermBytesToStr(p, Rec.Count(Field)) : std::string();
 }
 
-void TAFN4_F7_Class::WriteToStream(TMemoryStream& Stream, int) {
-    Stream.Write(&Block, sizeof Block);
-    const uint8_t m = std::min(UserLen, MaxTextLen);
-    Stream.WriteByte(m);
-    Stream.Write(UserName, m);
-    const uint8_t n = std::min(PasswordLen, MaxTextLen);
-    Stream.WriteByte(n);
-    Stream.Write(Password, n);
-    Stream.WriteByte(static_cast<uint8_t>(ListenPort & 0xFF));
-    Stream.WriteByte(static_cast<uint8_t>(ListenPort >> 8));
-}
-
-int TAFN4_F7_Class::GetDataLength() const {
-    return std::min(UserLen, MaxTextLen) + std::min(PasswordLen, MaxTextLen) + 24;
+void TAFN4_F7_Class::SetText(std::string_view LenField, std::string_view Field, uint8_t Len, std::string_view Wire) {
+    Rec.SetUint(LenField, Len);
+    if (Len == 0) return;
+    uint8_t* p = Rec.MutablePtr(Field);
+    std::fill_n(p, Len, uint8_t{0});
+    std::copy_n(Wire.data(), std::min<size_t>(Len, Wire.size()), p);
 }
 
 void TAFN4_F7_Class::Display(int) {
@@ -178,18 +159,18 @@ void TAFN4_F7_Class::Display(int) {
                                               "代理类型           = http connect代理",
                                               "代理类型           = socks4代理", "代理类型           = socks5代理"};
     static const char* const ProxyModes[2] = {"代理服务器连接方式 = 无需验证", "代理服务器连接方式 = 需要用户名/密码"};
-    Output("终端IP地址         = " + A4DottedIp(Block.Ip), 0);
-    Output("子网掩码           = " + A4DottedIp(Block.Mask), 0);
-    Output("网关地址           = " + A4DottedIp(Block.Gateway), 0);
-    if (Block.ProxyType < 4) Output(ProxyTypes[Block.ProxyType], 0);
-    Output("代理服务器地址     = " + A4DottedIp(Block.ProxyIp), 0);
-    Output("代理服务器端口     = " + Dec(Block.ProxyPort), 0);
-    if (Block.ProxyMode < 2) Output(ProxyModes[Block.ProxyMode], 0);
-    Output("用户名长度m        = " + Dec(UserLen), 0);
-    Output("用户名             = " + ZeroTermBytesToStr(UserName, sizeof UserName), 0);
-    Output("密码长度m          = " + Dec(PasswordLen), 0);
-    Output("密码               = " + ZeroTermBytesToStr(Password, sizeof Password), 0);
-    Output("终端侦听端口       = " + Dec(ListenPort), 0);
+    Output("终端IP地址         = " + A4DottedIp(Rec.Ptr("Ip")), 0);
+    Output("子网掩码           = " + A4DottedIp(Rec.Ptr("Mask")), 0);
+    Output("网关地址           = " + A4DottedIp(Rec.Ptr("Gateway")), 0);
+    if (Rec.Uint("ProxyType") < 4) Output(ProxyTypes[Rec.Uint("ProxyType")], 0);
+    Output("代理服务器地址     = " + A4DottedIp(Rec.Ptr("ProxyIp")), 0);
+    Output("代理服务器端口     = " + Rec.Text("ProxyPort"), 0);
+    if (Rec.Uint("ProxyMode") < 2) Output(ProxyModes[Rec.Uint("ProxyMode")], 0);
+    Output("用户名长度m        = " + Rec.Text("UserLen"), 0);
+    Output("用户名             = " + TextOf("UserName"), 0);
+    Output("密码长度m          = " + Rec.Text("PasswordLen"), 0);
+    Output("密码               = " + TextOf("Password"), 0);
+    Output("终端侦听端口       = " + Rec.Text("ListenPort"), 0);
 }
 
 // ---- F8 -----------------------------------------------------------------------------------

@@ -99,40 +99,26 @@ public:
     void Display(int ItemNo) override;
 };
 
-static_assert(std::endian::native == std::endian::little, "the F7 head holds a little-endian word as it is");
-
-#pragma pack(push, 1)
-// The fixed head of F7, before the user name.
-struct TAFN4_F7_Block {
-    uint8_t Ip[4];
-    uint8_t Mask[4];
-    uint8_t Gateway[4];
-    uint8_t ProxyType;  // 0 none, 1 http connect, 2 socks4, 3 socks5
-    uint8_t ProxyIp[4];
-    uint16_t ProxyPort;
-    uint8_t ProxyMode;  // 0 no authentication, 1 user name and password
-};
-#pragma pack(pop)
-
-// The user name and the password are at most 20 bytes: longer lengths in an answer are cut
-// to 20 (the surplus bytes are stepped over), and the writer sends at most 20.
-class TAFN4_F7_Class : public TAFN4_Single_Class {
+// F7: terminal IP, mask and gateway, the proxy (type 0 none, 1 http connect, 2 socks4, 3 socks5;
+// mode 0 no authentication, 1 user name and password), the user name of m bytes, the password of
+// n bytes and the listening port: 24 + m + n bytes, whatever m and n an answer carries.
+inline constexpr auto Afn4F7Layout =
+    MakeLayout(Raw("Ip", 4), Raw("Mask", 4), Raw("Gateway", 4), Bin("ProxyType", 1), Raw("ProxyIp", 4),
+               Bin("ProxyPort", 2), Bin("ProxyMode", 1), Bin("UserLen", 1), Text("UserName", 1).CountBy("UserLen"),
+               Bin("PasswordLen", 1), Text("Password", 1).CountBy("PasswordLen"), Bin("ListenPort", 2));
+class TAFN4_F7_Class : public TAFN4_Layout_Class<Afn4F7Layout> {
     TB_UNIT(TAFN4_F7_Class, 7)
 public:
+    // The longest user name or password the editor sends.
     static constexpr uint8_t MaxTextLen = 20;
 
-    TAFN4_F7_Block Block{};
-    uint8_t UserLen = 0;  // m
-    uint8_t UserName[MaxTextLen + 1] = {};
-    uint8_t PasswordLen = 0;  // n
-    uint8_t Password[MaxTextLen + 1] = {};
-    uint16_t ListenPort = 0;
-
-    void Clear() override { Block = {}; }
+    // Zeroes the 20 bytes before the user name; the texts are kept.
+    void Clear() override;
     void Display(int ItemNo) override;
-    void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override;
-    void WriteToStream(TMemoryStream& Stream, int ItemNo) override;
-    int GetDataLength() const override;
+    // "UserName" or "Password" as text, up to its first zero byte.
+    std::string TextOf(std::string_view Field) const;
+    // Sets a length byte and the text after it: the wire bytes, cut or padded with zeros to Len.
+    void SetText(std::string_view LenField, std::string_view Field, uint8_t Len, std::string_view Wire);
 };
 
 // F8: the mode byte (bit 7 UDP, bits 5-4 mixed/client/server, bits 1-0 online mode), the redial

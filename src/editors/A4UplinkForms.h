@@ -1,0 +1,133 @@
+#pragma once
+// The small uplink communication editors of AFN 04H: the switch editors (F64 TCP/UDP, F70 SMS
+// mode, F71, F77, F78, F79, an edit mirrored by two radio buttons), F69 redials, F62 virtual
+// private network mode, F63 (G) division code and address, F36 traffic threshold, F89 (QV)
+// uplink channel, F90 (COR) wireless parameters, F220 (WJ) uplink channel and F227 (COR)
+// communication module settings.
+#include <QPointer>
+
+#include "PubDef/AFN04/PubA4FrmG10.h"
+#include "PubDef/AFN04/PubA4FrmG8.h"
+#include "PubDef/AFN04/PubA4FrmG9.h"
+#include "PubDef/AFN04/TAFN4_F219_Class.h"
+#include "PubDef/AFN04/TAFN4_F90COR_Class.h"
+#include "editors/EditorBase.h"
+
+// What a switch editor is made of.
+struct TSwitchSpec {
+    const char* Edit;
+    QString EditCaption;
+    const char* Radio0;  // the button of the value 0
+    QString Caption0;
+    const char* Radio1;  // the button of the value 1
+    QString Caption1;
+    int Initial;         // the value the form starts with
+    int Reset;           // other text typed: "数据不合法！" and this value; -1: left alone
+    bool ClearForOther;  // an answered value other than 0 and 1 ticks neither button
+};
+
+// An edit of 0 or 1 and its two radio buttons, mirroring each other.
+class TSwitchForm : public TEditorForm {
+public:
+    TSwitchForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn, const TSwitchSpec& spec);
+    // An answered value into the edit and the buttons.
+    void ShowValue(uint64_t value);
+
+private:
+    void EditChanged();
+    TSwitchSpec spec_;
+    bool filling_ = false;
+};
+
+class TA4F64GSetForm : public TSwitchForm {
+public:
+    explicit TA4F64GSetForm(QWidget* owner = nullptr);
+};
+class TA4F70SetForm : public TSwitchForm {
+public:
+    explicit TA4F70SetForm(QWidget* owner = nullptr);
+};
+class TA4F71SetForm : public TSwitchForm {
+public:
+    explicit TA4F71SetForm(QWidget* owner = nullptr);
+};
+class TA4F77SetForm : public TSwitchForm {
+public:
+    explicit TA4F77SetForm(QWidget* owner = nullptr);
+};
+class TA4F78SetForm : public TSwitchForm {
+public:
+    explicit TA4F78SetForm(QWidget* owner = nullptr);
+};
+class TA4F79SetForm : public TSwitchForm {
+public:
+    explicit TA4F79SetForm(QWidget* owner = nullptr);
+};
+
+class TTA4F69SetForm : public TEditorForm {
+public:
+    explicit TTA4F69SetForm(QWidget* owner = nullptr);
+};
+
+class TVLanWorkForm : public TEditorForm {
+public:
+    explicit TVLanWorkForm(QWidget* owner = nullptr);
+};
+
+class TA4F63GSetForm : public TEditorForm {
+public:
+    explicit TA4F63GSetForm(QWidget* owner = nullptr);
+};
+
+class TA4F63FrmFK : public TEditorForm {
+public:
+    explicit TA4F63FrmFK(QWidget* owner = nullptr);
+};
+
+class TA4F89Set_QV : public TEditorForm {
+public:
+    explicit TA4F89Set_QV(QWidget* owner = nullptr);
+};
+
+class TA4F90CORSetForm : public TEditorForm {
+public:
+    explicit TA4F90CORSetForm(QWidget* owner = nullptr);
+};
+
+class TA4F220WJSetForm : public TEditorForm {
+public:
+    explicit TA4F220WJSetForm(QWidget* owner = nullptr);
+};
+
+class TA4F227CORSetForm : public TEditorForm {
+public:
+    explicit TA4F227CORSetForm(QWidget* owner = nullptr);
+    // SendRequest(0AH, 227, 0).
+    void QueryButtonClick() override;
+};
+
+extern QPointer<TA4F64GSetForm> A4F64GSetForm;
+extern QPointer<TA4F70SetForm> A4F70SetForm;
+extern QPointer<TA4F71SetForm> A4F71SetForm;
+extern QPointer<TA4F77SetForm> A4F77SetForm;
+extern QPointer<TA4F78SetForm> A4F78SetForm;
+extern QPointer<TA4F79SetForm> A4F79SetForm;
+extern QPointer<TTA4F69SetForm> TA4F69SetForm;
+extern QPointer<TVLanWorkForm> VLanWorkForm;
+extern QPointer<TA4F63GSetForm> A4F63GSetForm;
+extern QPointer<TA4F63FrmFK> A4F63FrmFK;
+extern QPointer<TA4F89Set_QV> A4F89Set_QV;
+extern QPointer<TA4F90CORSetForm> A4F90CORSetForm;
+extern QPointer<TA4F220WJSetForm> A4F220WJSetForm;
+extern QPointer<TA4F227CORSetForm> A4F227CORSetForm;
+
+// The F62 data unit: mode (list index + 1), redial interval word, redial count, idle minutes.
+std::vector<uint8_t> BuildVLanWork(const TControlValues& v);
+// F63 (G): the division code padded to four digits, last two first; longer than four digits
+// "行政区域码错误！" and SilentAbort.
+void BuildA4F63G(const TControlValues& v, TAFN4_F63G_Class& unit);
+TControlValues A4F63GValues(const TAFN4_F63G_Class& unit);
+void BuildA4F90COR(const TControlValues& v, TAFN4_F90COR_Class& unit);
+TControlValues A4F90CORValues(const TAFN4_F90COR_Class& unit);
+void BuildA4F227COR(const TControlValues& v, TAFN4_F227COR_Class& unit);
+TControlValues A4F227CORValues(const TAFN4_F227COR_Class& unit);
