@@ -182,6 +182,14 @@ void TFFileDownload::LoadFileList() {
     } catch (const TableFile::Error& e) {
         error = QString::fromStdString(e.what());
     }
+    // The declaration is written back as it was read (its encoding names the file's).
+    declaration_.clear();
+    for (QDomNode n = doc_.firstChild(); !n.isNull(); n = n.nextSibling())
+        if (n.isProcessingInstruction() && n.nodeName() == QStringLiteral("xml")) {
+            declaration_ = QStringLiteral("<?xml %1?>\n").arg(n.nodeValue());
+            doc_.removeChild(n);
+            break;
+        }
     if (!error.isEmpty()) {
         doc_.clear();
         Prompt().Error(Q(DownFileListName()) + QStringLiteral(": ") + error);
@@ -199,8 +207,7 @@ int TFFileDownload::SaveFileList() {
     // A list that could not be read is written anew.
     if (doc_.documentElement().isNull()) {
         doc_.clear();
-        doc_.appendChild(doc_.createProcessingInstruction(QStringLiteral("xml"),
-                                                          QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
+        declaration_ = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
         doc_.appendChild(doc_.createElement(QStringLiteral("downFiles")));
     }
     QDomElement root = doc_.documentElement();
@@ -211,7 +218,7 @@ int TFFileDownload::SaveFileList() {
         for (const char* f : kFields) e.setAttribute(QString::fromLatin1(f), Q(rows.Text(r, f)));
         root.appendChild(e);
     }
-    TableFile::WriteXmlText(DownFileListName(), doc_.toString(2).toStdString());
+    TableFile::WriteXmlText(DownFileListName(), (declaration_ + doc_.toString(2)).toStdString());
     return rows.Count();
 }
 

@@ -98,6 +98,7 @@ private:
     void CloseFile();
 
     QDomDocument doc_;
+    QString declaration_;
     int running_ = -1;
     int64_t current_ = 0;
     QFile file_;

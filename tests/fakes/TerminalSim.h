@@ -107,7 +107,7 @@ public:
     struct FileSide {
         bool Answer = true;                     // answer the segments
         std::map<uint32_t, int32_t> AnswerOnce; // segment -> the number answered the first time it comes
-        // The segment numbers received, in order.
+        // The segment numbers received (answered or not), in order.
         std::vector<uint32_t> Segments;
     } File;
 
@@ -446,10 +446,11 @@ private:
     // A segment (11-byte header with a total above 0) is answered with its number; other
     // units get no answer.
     bool AnswerFileSegment(const Frame& req, Uplink& u) {
-        if (!File.Answer || req.Data.size() < 11 || (req.Data[3] | req.Data[4]) == 0) return false;
+        if (req.Data.size() < 11 || (req.Data[3] | req.Data[4]) == 0) return false;
         const uint32_t seg = static_cast<uint32_t>(req.Data[5] | (req.Data[6] << 8) | (req.Data[7] << 16)) |
                              (static_cast<uint32_t>(req.Data[8]) << 24);
         File.Segments.push_back(seg);
+        if (!File.Answer) return false;
         uint32_t answer = seg;
         if (auto it = File.AnswerOnce.find(seg); it != File.AnswerOnce.end()) {
             answer = static_cast<uint32_t>(it->second);
