@@ -234,6 +234,19 @@ TEST_F(FileTransferEndToEnd, DownloadWithoutAnswerResumesThreeTimesThenWaits) {
         TerminalSim::WaitFor([] { return false; }, 300);
         EXPECT_FALSE(FFileDownload->Timer2->isActive());
         EXPECT_EQ(FFileDownload->RunningRow(), 0);
+        // An answer of fewer than 4 bytes changes nothing; a whole one confirms the last.
+        const auto answer = [&](const Bytes& data) {
+            TerminalSim::Uplink u;
+            u.Afn = 0x0F;
+            u.Fn = 1;
+            u.Data = data;
+            sim.Send(u);
+        };
+        answer({0x01, 0x00});
+        TerminalSim::WaitFor([] { return false; }, 200);
+        EXPECT_EQ(FFileDownload->RunningRow(), 0);
+        answer({0x01, 0x00, 0x00, 0x00});
+        EXPECT_TRUE(TerminalSim::WaitFor([] { return FFileDownload->Rows().State(0) == TRowState::Done; }));
         d.reject();
     });
     Trigger("mniN5");
