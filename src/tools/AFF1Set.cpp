@@ -142,6 +142,9 @@ TAFF1SetForm::TAFF1SetForm(QWidget* owner) : QDialog(owner) {
     child(gbFtp_, "gbFtp");
     child(gbMessages_, "gbMessages");
     tlDownFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Row 0 running from the start: the answer to a group-address start is taken before any
+    // transfer has ended.
+    run_.Row = 0;
     edtPWD->setEchoMode(QLineEdit::Password);
     gbNoAnswer_->setVisible(false);
     gbMessages_->setVisible(false);
@@ -183,11 +186,7 @@ TAFF1SetForm::TAFF1SetForm(QWidget* owner) : QDialog(owner) {
 TAFF1SetForm::~TAFF1SetForm() {
     replies_.Reset();
     Timer2->stop();
-    CloseFile();
-}
-
-void TAFF1SetForm::CloseFile() {
-    if (file_.isOpen()) file_.close();
+    run_.CloseFile();
 }
 
 void TAFF1SetForm::TickLogs() {
@@ -249,11 +248,11 @@ void TAFF1SetForm::btnDelFileClick() {
     TFileRows rows = Rows();
     const int row = rows.Selected();
     if (row < 0) return;
-    if (row == running_ && file_.isOpen()) return Prompt().Message(QStringLiteral("正在下传该文件，不能删除！"));
+    if (row == run_.Row && run_.File.isOpen()) return Prompt().Message(QStringLiteral("正在下传该文件，不能删除！"));
     if (Prompt().Question(QStringLiteral("确定要删除所选文件"), {}, UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
     rows.Remove(row);
-    if (running_ > row) --running_;
+    if (run_.Row > row) --run_.Row;
 }
 
 void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
@@ -268,20 +267,20 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     ComboBox2->setCurrentIndex(*attribute);
     lastOrder_ = static_cast<uint8_t>(ComboBox3->currentIndex());
 
-    std::vector<uint8_t> data = ReadSegment(file_, Number, StrToInt(rows.Text(Row, SendFile::SegSize)));
+    std::vector<uint8_t> data = ReadSegment(run_.File, Number, StrToInt(rows.Text(Row, SendFile::SegSize)));
     if (CheckBox5->isChecked()) std::reverse(data.begin(), data.end());
     const std::vector<uint8_t> unit =
         SegmentUnit({lastId_, *attribute, lastOrder_, static_cast<uint16_t>(total), static_cast<uint32_t>(Number)}, data);
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
     if (!window->SendFrame(stream, 0x0F, 1, 0)) {
-        CloseFile();
-        running_ = -1;
+        run_.CloseFile();
+        run_.Row = -1;
         rows.SetState(Row, TRowState::Idle);
     }
     if (*attribute == 1) {
         Timer2->stop();
-        if (rows.Valid(running_)) rows.SetState(running_, TRowState::Done);
+        if (rows.Valid(run_.Row)) rows.SetState(run_.Row, TRowState::Done);
     } else {
         Timer2->start();
     }
@@ -292,16 +291,16 @@ void TAFF1SetForm::StartRow(bool resume) {
     const int row = rows.Selected();
     if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
     // A transfer still running is replaced: its file goes first.
-    CloseFile();
+    run_.CloseFile();
     rows.SetState(row, TRowState::Sending);
-    running_ = row;
+    run_.Row = row;
     try {
-        current_ = resume ? StrToInt(rows.Text(row, SendFile::CurSeg)) : 0;
-        if (!OpenForReading(file_, edtfileName->text().trimmed())) throw SilentAbort();
-        SendSegment(row, current_);
+        run_.Current = resume ? StrToInt(rows.Text(row, SendFile::CurSeg)) : 0;
+        if (!OpenForReading(run_.File, edtfileName->text().trimmed())) throw SilentAbort();
+        SendSegment(row, run_.Current);
     } catch (...) {
-        CloseFile();
-        running_ = -1;
+        run_.CloseFile();
+        run_.Row = -1;
         rows.SetState(row, TRowState::Idle);
     }
 }
@@ -337,10 +336,10 @@ void TAFF1SetForm::btnOKClick() {
 void TAFF1SetForm::btnCancelClick() {
     if (ComboBox3->currentIndex() == kFtpOrder) return reject();
     Timer2->stop();
-    if (running_ == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
-    Rows().SetState(running_, TRowState::Idle);
-    running_ = -1;
-    CloseFile();
+    if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
+    Rows().SetState(run_.Row, TRowState::Idle);
+    run_.Row = -1;
+    run_.CloseFile();
 }
 
 void TAFF1SetForm::RzBitBtn2Click() {
@@ -351,35 +350,16 @@ void TAFF1SetForm::RzBitBtn2Click() {
 void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
     Timer2->stop();
     TFileRows rows = Rows();
-    if (running_ == -1 || lastId_ == 0) return;
+    if (run_.Row == -1 || lastId_ == 0) return;
     if (lastOrder_ == kGroupOrder && !CheckBox4->isChecked() && ComboBox1->currentIndex() != 0) {
         // The terminal took the group start: the file follows without answers.
         CheckBox4->setChecked(true);
         btnOKClick();
         return;
     }
-    if (!rows.Valid(running_)) return;
-    if (Confirmed == current_) {
-        if (current_ == StrToInt(rows.Text(running_, SendFile::Segments)) - 1) {
-            rows.SetState(running_, TRowState::Done);
-            running_ = -1;
-            current_ = 0;
-            CloseFile();
-        } else {
-            ++current_;
-            rows.SetText(running_, SendFile::CurSeg, std::to_string(current_));
-            SendSegment(running_, current_);
-        }
-    } else if (Confirmed == -1) {
-        if (current_ == 0) {
-            Prompt().Message(QStringLiteral("检查发现文件错误！请核对文件信息后再下传！"));
-        } else {
-            rows.SetText(running_, SendFile::CurSeg, std::to_string(current_ + 1));
-            rows.SetState(running_, TRowState::Idle);
-        }
-    } else {
-        SendSegment(running_, current_);
-    }
+    if (!rows.Valid(run_.Row)) return;
+    run_.OnAnswer(rows, Confirmed, QStringLiteral("检查发现文件错误！请核对文件信息后再下传！"),
+                  [this](int64_t segment) { SendSegment(run_.Row, segment); });
 }
 
 void TAFF1SetForm::Timer2Timer() {
@@ -389,16 +369,16 @@ void TAFF1SetForm::Timer2Timer() {
             TFileRows rows = Rows();
             const int row = rows.Selected();
             if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
-            running_ = row;
-            if (current_ != StrToInt(rows.Text(row, SendFile::Segments)) - 1) {
-                ++current_;
-                rows.SetText(row, SendFile::CurSeg, std::to_string(current_));
-                SendSegment(row, current_);
+            run_.Row = row;
+            if (run_.Current != StrToInt(rows.Text(row, SendFile::Segments)) - 1) {
+                ++run_.Current;
+                rows.SetText(row, SendFile::CurSeg, std::to_string(run_.Current));
+                SendSegment(row, run_.Current);
             } else {
                 rows.SetState(row, TRowState::Done);
-                running_ = -1;
-                current_ = 0;
-                CloseFile();
+                run_.Row = -1;
+                run_.Current = 0;
+                run_.CloseFile();
                 Timer2->stop();
             }
             return;

@@ -28,8 +28,8 @@ class TTreeList;
 
 // The fields of a row of tlDownFiles, in column order.
 namespace SendFile {
-inline constexpr const char* Segments = "fileSeg";  // 总段数
-inline constexpr const char* CurSeg = "curSeg";     // 当前段标识
+inline constexpr const char* Segments = kSegmentsField;  // 总段数
+inline constexpr const char* CurSeg = kCurSegField;     // 当前段标识
 inline constexpr const char* SegSize = "segSize";   // 每段长度/字节
 inline constexpr const char* Size = "fileSize";     // 文件大小/字节
 }  // namespace SendFile
@@ -52,8 +52,8 @@ public:
     void btnDelFileClick(); // "删除文件"
     void Timer2Timer();
 
-    int RunningRow() const { return running_; }
-    int64_t CurrentSegment() const { return current_; }
+    int RunningRow() const { return run_.Row; }
+    int64_t CurrentSegment() const { return run_.Current; }
     TFileRows Rows() { return TFileRows(*tlDownFiles); }
 
     QComboBox* ComboBox1;
@@ -81,16 +81,12 @@ private:
     // "确定/下发" and "续传" on the selected row from segment number (nothing: its 当前段标识).
     void StartRow(bool resume);
     void TickLogs();
-    void CloseFile();
 
     QGroupBox* gbNoAnswer_;
     QGroupBox* gbFtp_;
     QGroupBox* gbMessages_;
-    // The dialog starts with row 0 running, so the answer to a group-address start is taken
-    // before any transfer has ended.
-    int running_ = 0;
-    int64_t current_ = 0;
-    QFile file_;
+    // Starts with row 0 running (see the constructor).
+    TSegmentRun run_;
     uint8_t lastId_ = 0;
     uint8_t lastOrder_ = 0;
     int retry_ = 0;

@@ -9,6 +9,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
 #include "platform/FormBuilder.h"
+#include "platform/UiPrompt.h"
 
 QString SegmentSizeTooLargeText() {
     return QStringLiteral("每段大小不能超过%1字节！").arg(kMaxSegmentSize);
@@ -142,3 +143,31 @@ void TFileRows::Add(const std::vector<std::pair<const char*, std::string>>& fiel
 }
 
 void TFileRows::Remove(int row) { delete Item(row); }
+
+// ---------------------------------------------------------------- the run of one row
+
+void TSegmentRun::OnAnswer(TFileRows& rows, int32_t confirmed, const QString& refusedAtStart,
+                           const std::function<void(int64_t)>& send, const std::function<void()>& afterRefusal) {
+    if (confirmed == Current) {
+        if (Current == StrToInt(rows.Text(Row, kSegmentsField)) - 1) {
+            rows.SetState(Row, TRowState::Done);
+            Row = -1;
+            Current = 0;
+            CloseFile();
+        } else {
+            ++Current;
+            rows.SetText(Row, kCurSegField, std::to_string(Current));
+            send(Current);
+        }
+    } else if (confirmed == -1) {
+        if (Current == 0) {
+            Prompt().Message(refusedAtStart);
+        } else {
+            rows.SetText(Row, kCurSegField, std::to_string(Current + 1));
+            if (afterRefusal) afterRefusal();
+            rows.SetState(Row, TRowState::Idle);
+        }
+    } else {
+        send(Current);
+    }
+}

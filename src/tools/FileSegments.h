@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ std::vector<uint8_t> ReadSegment(QFile& file, int64_t number, int64_t segSize);
 // answer shorter than 4 bytes.
 std::optional<int32_t> ConfirmedSegment(const TReplyEvent& event);
 
+// The fields both lists keep per row: the number of segments and the next segment to send.
+inline constexpr const char* kSegmentsField = "fileSeg";
+inline constexpr const char* kCurSegField = "curSeg";
+
 // The state a row's picture shows.
 enum class TRowState { Idle, Sending, Done };
 
@@ -80,3 +85,22 @@ private:
 
 // Opens a file read-only; false when it cannot be read (or is no file).
 bool OpenForReading(QFile& file, const QString& name);
+
+// The transfer of one row: the running row (-1 none), the segment last sent and not yet
+// confirmed, and the row's open file.
+struct TSegmentRun {
+    int Row = -1;
+    int64_t Current = 0;
+    QFile File;
+
+    void CloseFile() {
+        if (File.isOpen()) File.close();
+    }
+    // The answer of the terminal for the running row (Row valid): the last segment confirmed
+    // ends the run (row done, file closed); another confirmed steps to the next segment
+    // (curSeg := it) and sends it; -1 at segment 0 shows refusedAtStart, later it sets curSeg
+    // to the next segment, runs afterRefusal and shows the row stopped, the run kept until
+    // stopped; any other number sends the current segment again.
+    void OnAnswer(TFileRows& rows, int32_t confirmed, const QString& refusedAtStart,
+                  const std::function<void(int64_t segment)>& send, const std::function<void()>& afterRefusal = {});
+};

@@ -162,11 +162,7 @@ TFFileDownload::TFFileDownload(QWidget* owner) : QDialog(owner) {
 TFFileDownload::~TFFileDownload() {
     replies_.Reset();
     Timer2->stop();
-    CloseFile();
-}
-
-void TFFileDownload::CloseFile() {
-    if (file_.isOpen()) file_.close();
+    run_.CloseFile();
 }
 
 void TFFileDownload::LoadFileList() {
@@ -234,7 +230,7 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     const std::optional<uint8_t> attribute = SegmentAttribute(Number, total);
     if (!attribute) return Prompt().Message(Q(SegmentErrorText(Number)));
 
-    const std::vector<uint8_t> data = ReadSegment(file_, Number, segSize);
+    const std::vector<uint8_t> data = ReadSegment(run_.File, Number, segSize);
     const std::vector<uint8_t> unit =
         SegmentUnit({id, *attribute, order, static_cast<uint16_t>(total), static_cast<uint32_t>(Number)}, data);
     TSendFrameStream stream;
@@ -242,8 +238,8 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     const bool sent = cbNoPass->isChecked() ? window->SendDownloadFrame(stream, 0x0F, 1, 0)
                                             : window->SendFrame(stream, 0x0F, 1, 0);
     if (!sent) {
-        CloseFile();
-        running_ = -1;
+        run_.CloseFile();
+        run_.Row = -1;
         rows.SetState(Row, TRowState::Idle);
     }
     Timer2->start(ClockInterval(kNoAnswerMs));
@@ -252,49 +248,29 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
 void TFFileDownload::HandleSegmentReply(int32_t Confirmed) {
     Timer2->stop();
     TFileRows rows = Rows();
-    if (!rows.Valid(running_)) return;
-    if (Confirmed == current_) {
-        if (current_ == StrToInt(rows.Text(running_, DownFile::Segments)) - 1) {
-            rows.SetState(running_, TRowState::Done);
-            running_ = -1;
-            current_ = 0;
-            CloseFile();
-        } else {
-            ++current_;
-            rows.SetText(running_, DownFile::CurSeg, std::to_string(current_));
-            SendSegment(running_, current_);
-        }
-    } else if (Confirmed == -1) {
-        // The row stays the running one, its file open, until "停止下传".
-        if (current_ == 0) {
-            Prompt().Message(QStringLiteral("文件版本信息不对！请核对文件版本信息后在下传！"));
-        } else {
-            rows.SetText(running_, DownFile::CurSeg, std::to_string(current_ + 1));
-            SaveFileList();
-            rows.SetState(running_, TRowState::Idle);
-        }
-    } else {
-        SendSegment(running_, current_);
-    }
+    if (!rows.Valid(run_.Row)) return;
+    // After a refusal the row stays the running one, its file open, until "停止下传".
+    run_.OnAnswer(rows, Confirmed, QStringLiteral("文件版本信息不对！请核对文件版本信息后在下传！"),
+                  [this](int64_t segment) { SendSegment(run_.Row, segment); }, [this] { SaveFileList(); });
 }
 
 void TFFileDownload::StartRow(bool resume) {
-    if (running_ != -1)
+    if (run_.Row != -1)
         return Prompt().Message(QStringLiteral("正在下传文件，一次只能下传一个文件，请等待..."));
     TFileRows rows = Rows();
     const int row = rows.Selected();
     if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
     rows.SetState(row, TRowState::Sending);
-    running_ = row;
+    run_.Row = row;
     // A file that cannot be opened, a text that is no number or a send that raises ends the
     // start without a message of the window's own.
     try {
-        current_ = resume ? StrToInt(rows.Text(row, DownFile::CurSeg)) : 0;
-        if (!OpenForReading(file_, Q(rows.Text(row, DownFile::Name)))) throw SilentAbort();
-        SendSegment(row, current_);
+        run_.Current = resume ? StrToInt(rows.Text(row, DownFile::CurSeg)) : 0;
+        if (!OpenForReading(run_.File, Q(rows.Text(row, DownFile::Name)))) throw SilentAbort();
+        SendSegment(row, run_.Current);
     } catch (...) {
-        CloseFile();
-        running_ = -1;
+        run_.CloseFile();
+        run_.Row = -1;
         rows.SetState(row, TRowState::Idle);
     }
 }
@@ -305,10 +281,10 @@ void TFFileDownload::btnDownContinueClick() { StartRow(true); }
 
 void TFFileDownload::btnStopClick() {
     Timer2->stop();
-    if (running_ == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
-    Rows().SetState(running_, TRowState::Idle);
-    running_ = -1;
-    CloseFile();
+    if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
+    Rows().SetState(run_.Row, TRowState::Idle);
+    run_.Row = -1;
+    run_.CloseFile();
 }
 
 void TFFileDownload::RzBitBtn3Click() {
@@ -326,11 +302,11 @@ void TFFileDownload::btndelClick() {
     TFileRows rows = Rows();
     const int row = rows.Selected();
     if (row < 0) return;
-    if (row == running_) return Prompt().Message(QStringLiteral("正在下传该文件，不能删除！"));
+    if (row == run_.Row) return Prompt().Message(QStringLiteral("正在下传该文件，不能删除！"));
     const QString text = QStringLiteral("确定要删除 ") + Q(rows.Text(row, DownFile::Name)) + QStringLiteral(" 吗？");
     if (Prompt().Question(text, {}, UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok) return;
     rows.Remove(row);
-    if (running_ > row) --running_;
+    if (run_.Row > row) --run_.Row;
 }
 
 void TFFileDownload::btnVelmarClick() {

@@ -34,9 +34,9 @@ inline constexpr const char* Name = "fileName";
 inline constexpr const char* Id = "fileID";
 inline constexpr const char* Order = "fileOrder";
 inline constexpr const char* Size = "fileSize";
-inline constexpr const char* Segments = "fileSeg";
+inline constexpr const char* Segments = kSegmentsField;
 inline constexpr const char* SegSize = "segSize";
-inline constexpr const char* CurSeg = "curSeg";
+inline constexpr const char* CurSeg = kCurSegField;
 }  // namespace DownFile
 
 // "添加下装文件": a file, its identifier and instruction and the segment size.
@@ -82,8 +82,8 @@ public:
     // No answer within 5 s: three rounds of stop and resume.
     void Timer2Timer();
 
-    int RunningRow() const { return running_; }
-    int64_t CurrentSegment() const { return current_; }
+    int RunningRow() const { return run_.Row; }
+    int64_t CurrentSegment() const { return run_.Current; }
     TFileRows Rows() { return TFileRows(*tlDownFiles); }
 
     TTreeList* tlDownFiles;
@@ -95,13 +95,10 @@ private:
     void LoadFileList();
     // "重新下传" and "续传" from the given segment (nothing: the row's curSeg).
     void StartRow(bool resume);
-    void CloseFile();
 
     QDomDocument doc_;
     QString declaration_;
-    int running_ = -1;
-    int64_t current_ = 0;
-    QFile file_;
+    TSegmentRun run_;
     int retry_ = 0;
     TReplySubscription replies_;
 };
