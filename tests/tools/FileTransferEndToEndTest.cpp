@@ -118,10 +118,17 @@ TEST_F(FileTransferEndToEnd, DownloadSendsEachSegmentAfterItsConfirmation) {
         Press(d, "btnSave");
         d.reject();
     });
-    script.Then("TFaddDownFile",
-                {{"edtfileName", QString::fromStdString(exact)}, {"edtFileID", "10"}, {"edtFileOrder", "3"},
-                 {"edtSegSize", 10}},
-                "btnOK");
+    script.Then("TFaddDownFile", [&](QDialog& d) {
+        SetControl(d, "edtfileName", QString::fromStdString(exact));
+        SetControl(d, "edtFileID", "10");
+        SetControl(d, "edtFileOrder", "3");
+        // A segment larger than one frame carries is refused where it is entered.
+        SetControl(d, "edtSegSize", 16339);
+        Press(d, "btnOK");
+        EXPECT_TRUE(d.isVisible());
+        SetControl(d, "edtSegSize", 10);
+        Press(d, "btnOK");
+    });
     script.Then("TFaddDownFile", {{"edtfileName", QString::fromStdString(more)}, {"edtSegSize", 10}}, "btnOK");
     Trigger("mniN5");
     EXPECT_TRUE(script.AllRun());
@@ -141,7 +148,7 @@ TEST_F(FileTransferEndToEnd, DownloadSendsEachSegmentAfterItsConfirmation) {
     EXPECT_EQ(s[6].Header, "01 01 00 04 00 03 00 00 00 01 00");
     EXPECT_EQ(s[6].Data, Bytes{0x40 + 30});
 
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"保存完毕，共保存了 2 项"});
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"每段大小不能超过16338字节！", "保存完毕，共保存了 2 项"}));
     const std::map<std::string, std::string> second = {{"fileName", more}, {"fileID", "01"}, {"fileOrder", "00"},
                                                          {"fileSize", "31"}, {"fileSeg", "4"}, {"segSize", "10"},
                                                          {"curSeg", "3"}};
@@ -257,6 +264,7 @@ TEST_F(FileTransferEndToEnd, DownloadWithoutAnswerResumesThreeTimesThenWaits) {
 TEST_F(FileTransferEndToEnd, DownloadAsksTheFrontEndForAChannel) {
     script.Then("TFFileDownload", [](QDialog& d) {
         Press(d, "btnVelmar");
+        Press(d, "btnSave");
         d.reject();
     });
     Trigger("mniN5");
@@ -265,9 +273,11 @@ TEST_F(FileTransferEndToEnd, DownloadAsksTheFrontEndForAChannel) {
         return std::string(sim.Bytes.begin(), sim.Bytes.end()).find(request) != std::string::npos;
     }));
     EXPECT_TRUE(Has(*window->RichEdit1, "下发请求连接命令：" + request));
-    // ff01.xml is missing: the reader's error, and an empty list.
-    ASSERT_EQ(prompt.calls.size(), 1u);
+    // ff01.xml is missing: the reader's error, an empty list; "保存" makes the file.
+    ASSERT_EQ(prompt.calls.size(), 2u);
     EXPECT_NE(prompt.calls[0].text.find("ff01.xml"), std::string::npos);
+    EXPECT_EQ(prompt.calls[1].text, "保存完毕，共保存了 0 项");
+    EXPECT_TRUE(SavedRows().empty());
 }
 
 // ---------------------------------------------------------------- file transfer form
@@ -282,6 +292,8 @@ TEST_F(FileTransferEndToEnd, TransferInMessagesAfterTheDownloadWindowClosed) {
         SetControl(d, "edtSegSize", 3);
         SetControl(d, "edtfileName", QString::fromStdString(file));
         Select(d, 0);
+        SetControl(d, "edtSegSize", 20000);
+        EXPECT_EQ(AFF1SetForm->Rows().Text(0, SendFile::SegSize), "3");
         Press(d, "btnOK");
         TerminalSim::WaitFor([&] { return AFF1SetForm->Rows().State(0) == TRowState::Done && AFF1SetForm->RunningRow() == -1; });
         d.reject();
@@ -296,8 +308,8 @@ TEST_F(FileTransferEndToEnd, TransferInMessagesAfterTheDownloadWindowClosed) {
     EXPECT_EQ(s[2].Header, "01 01 00 03 00 02 00 00 00 01 00");
     EXPECT_EQ(Hex(s[2].Data), "07");
     EXPECT_TRUE(window->cbLogDown->isChecked() && window->cbLogUp->isChecked());
-    // 长度 changed before any row was there.
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"请先选择要下传的文件,再修改每段大小！"});
+    // 长度 changed before any row was there, then beyond one frame.
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"请先选择要下传的文件,再修改每段大小！", "每段大小不能超过16338字节！"}));
 }
 
 TEST_F(FileTransferEndToEnd, GroupUpgradeSendsOneSegmentPerDelay) {
