@@ -155,7 +155,11 @@ TFFileDownload::TFFileDownload(QWidget* owner) : QDialog(owner) {
             if (const auto confirmed = ConfirmedSegment(event)) RunGuarded([&] { HandleSegmentReply(*confirmed); });
         });
 
-    if (TMainForm* window = MainForm.data()) window->CheckFrontLink();
+    // A front-end link that stays down is reported; the list opens all the same.
+    try {
+        if (TMainForm* window = MainForm.data()) window->CheckFrontLink();
+    } catch (const SilentAbort&) {
+    }
     LoadFileList();
 }
 
