@@ -178,6 +178,7 @@ void SetMenu(TBuilder& b) {
         {8, "AFN4FN060", "060  谐波限值", 60},
         {8, "AFN4FN061", "061  直流模拟量接入参数", 61},
         {8, "AFN4FN062YK", "062  台区线损率上限(Yorvale集抄)", 62},
+        {8, "AFN4FN063", "063 配置低压居民电表参数", 63},
         {9, "AFN4FN065", " 065 定时发送1类数据任务设置", 65},
         {9, "AFN4FN066", " 066 定时发送2类数据任务设置", 66},
         {9, "AFN4FN067", " 067 定时发送1类数据任务启动/停止设置", 67},
@@ -340,6 +341,7 @@ void QueryMenu(TBuilder& b) {
         {8, "AFNAFN060", "060 谐波限值", 60, 0},
         {8, "AFNAFN061", "061 直流模拟量接入参数", 61, 0},
         {8, "AFNAFN062YK", "062 台区线损率上限(Yorvale集抄)", 62, 0},
+        {8, "AFNAFN063", "063 配置低压居民电表参数", 63, 0},
         {9, "AFNAFN065", "065 定时发送1类数据任务设置", 65, 5},
         {9, "AFNAFN066", "066 定时发送2类数据任务设置", 66, 5},
         {9, "AFNAFN067", "067 定时发送1类数据任务启动/停止设置", 67, 5},
@@ -899,6 +901,8 @@ const TProfileRow kProfileRows[] = {
     {"AFNEFN135", false, V::Keep, V::Keep},   {"AFNEFN136", false, V::Keep, V::Keep},
     {"AFNEFN241", false, V::Keep, V::Keep},   {"AFNEFN242", false, V::Keep, V::Keep},
     {"AFN4FN024", false, V::Keep, V::Keep},
+    // The residential meter list of F63 and its query.
+    {"AFN4FN063", false, V::Keep, V::Keep},   {"AFNAFN063", false, V::Keep, V::Keep},
 };
 
 const std::vector<std::string> kProtocolMenus = {"AFN5", "AFN4", "AFN1", "AFNA", "AFN9", "AFN8",

@@ -501,20 +501,20 @@ void TSendEngine::SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t S
     SendAnswerFrame(s, 0x00, Fn, 0, SEQ);
 }
 
-void TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {
+bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {
     CheckAfn = AFN;
     CheckFn = static_cast<int16_t>(Fn);
     std::optional<TPnInput> input;
     std::vector<uint16_t> pns;
     if (PnKind != 0) {
         input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
-        if (!input) return;
+        if (!input) return false;
         const auto list = PnListOf(*input);
-        if (!list) return;
+        if (!list) return false;
         pns = *list;
     }
     const std::optional<std::vector<uint8_t>> tag = Hooks.InputTimeTag ? Hooks.InputTimeTag(TagKind) : std::nullopt;
-    if (!tag) return;
+    if (!tag) return false;
     if (Hooks.CheckDateOn && Hooks.CheckDateOn()) {
         const std::vector<uint8_t>& t = *tag;
         if (TagKind == 5) {
@@ -530,10 +530,9 @@ void TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_
     }
     CheckFrontLink();
     if (PnKind == 0) {
-        SendWithData(AFN, Fn, 0, *tag);
-        return;
+        return SendWithData(AFN, Fn, 0, *tag);
     }
-    SendPnList(pns, input->Mode, AFN, Fn, *tag);
+    return SendPnList(pns, input->Mode, AFN, Fn, *tag);
 }
 
 void TSendEngine::QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {

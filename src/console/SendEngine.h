@@ -103,8 +103,9 @@ public:
     bool QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
     // Confirmation (AFN 00H, Pn 0) with the received SEQ.
     void SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ);
-    // Class-2 request with a data time tag of TagKind (5, 3, other: month).
-    void QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind);
+    // Class-2 request with a data time tag of TagKind (5, 3, other: month); false when
+    // nothing went out (a dialog cancelled, a bad point list).
+    bool QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind);
     // Class-2 curve request (start time, density, points).
     void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
     // Front-end channel: opens the link; still down: "与前置机连接已断开." and SilentAbort.

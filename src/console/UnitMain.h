@@ -162,10 +162,12 @@ public:
     void SendStream(TSendFrameStream& Stream) { FSend.SendStream(Stream); }
     bool SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn) { return FSend.SendRequest(AFN, Fn, Pn); }
     bool QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) { return FSend.QueryFn(AFN, Fn, PnKind); }
-    void QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {
-        FSend.QueryHistory(AFN, Fn, TagKind, PnKind);
+    bool QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {
+        return FSend.QueryHistory(AFN, Fn, TagKind, PnKind);
     }
     void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) { FSend.QueryCurve(AFN, Fn, PnKind); }
+    // The time-tag wait box, modal until the awaited reply's tag is checked (or cancelled).
+    void showwaitdate() { FReplyDispatch.showwaitdate(this); }
     void SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ) { FSend.SendAnswer(AFN, Fn, PnKind, SEQ); }
     void CheckFrontLink() { FSend.CheckFrontLink(); }
     bool CheckTermSelected() { return FSend.CheckTermSelected(); }

@@ -12,6 +12,7 @@
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
 #include "editors/QueryInput.h"
+#include "editors/QueryCommands.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -52,9 +53,11 @@ void WireQueryDialogs(TMainForm& window) {
 void WireEditors(TMainForm& window) {
     RegisterEditorCommands(MenuHandlers());
     RegisterControlCommands(MenuHandlers());
+    RegisterQueryCommands(MenuHandlers());
     window.RefreshMenuHandlers();
     BindEditorHost(window.Console(), &window);
     WireQueryDialogs(window);
+    WireTimeTagWait(window);
     // After the host: the start-up forms subscribe to their answers.
     CreateStartupEditors();
     CreateStartupControlForms(&window);

@@ -50,12 +50,14 @@ QDomElement RowsOf(QDomDocument& doc) {
 
 }  // namespace
 
-void SaveXlsx(const std::string& fileName, const TCells& heads, const TTable& rows) {
+void SaveXlsx(const std::string& fileName, const TCells& heads, const TTable& rows, bool anyName) {
     Spreadsheet::Table sheet;
     sheet.push_back(heads);
     sheet.insert(sheet.end(), rows.begin(), rows.end());
     try {
-        Spreadsheet::WriteXlsx(fileName, sheet);
+        Spreadsheet::Style style;
+        style.AnyName = anyName;
+        Spreadsheet::WriteXlsx(fileName, sheet, "Sheet1", style);
     } catch (const Spreadsheet::Error& e) {
         throw Error(Error::Unwritable, e.what());
     }

@@ -26,8 +26,9 @@ public:
     TKind Kind;
 };
 
-// Writes heads as row 1 and the rows below into a new workbook (Spreadsheet).
-void SaveXlsx(const std::string& fileName, const TCells& heads, const TTable& rows);
+// Writes heads as row 1 and the rows below into a new workbook (Spreadsheet); anyName writes
+// workbook content under a name of any extension.
+void SaveXlsx(const std::string& fileName, const TCells& heads, const TTable& rows, bool anyName = false);
 // The rows of the first sheet from row 2 down to the first row whose first cell is empty;
 // each row's cells up to its first empty cell.
 TTable LoadXlsx(const std::string& fileName);

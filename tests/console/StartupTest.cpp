@@ -410,10 +410,12 @@ TEST_F(Startup, HotKeysOpenTheirCommands) {
     form.FormKeyDown(Qt::Key_F3);
     EXPECT_EQ(form.RichEdit1->LineCount() + form.RichEdit2->LineCount(), 0);
 
-    // F7: the manual calibration form; commands whose units are not there yet do nothing.
+    // F6 and F7: the automatic and the manual calibration forms; commands whose units are not
+    // there yet do nothing.
+    script.Then("TfrmVerifyMain", [](QDialog& d) { d.reject(); });
     script.Then("TA5F5XForm", {}, "BtnCancel");
     for (int key : {Qt::Key_F4, Qt::Key_F6, Qt::Key_F7, Qt::Key_F9}) form.FormKeyDown(key);
-    EXPECT_EQ(script.shown, (QStringList{"TSetServerForm", "TConfigForm", "TA5F5XForm"}));
+    EXPECT_EQ(script.shown, (QStringList{"TSetServerForm", "TConfigForm", "TfrmVerifyMain", "TA5F5XForm"}));
     EXPECT_EQ(form.MenuItem("P1")->shortcut(), QKeySequence(Qt::Key_F12));
 }
 

@@ -240,14 +240,19 @@ TEST_F(CountedTablesForms, F11EditorSendsItsRowsAndItsQueryAnswerRebuildsThem) {
 
 TEST_F(CountedTablesForms, F10EditorServesOtherTerminalTypesAndChecksTheLinkBeforeItOpens) {
     DialogScript script;
-    Run("AFN4FN010");  // type 0: the concentrator table's item
-    EXPECT_TRUE(script.shown.isEmpty());
+    // Type 0: the concentrator table, which sends by itself.
+    script.Then("TFA4F10_HexwellJiZhongQi", {}, "BtnCancel");
+    Run("AFN4FN010");
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(linkChecks, 1);
+    script.shown.clear();
 
     Globals().CurTermType = 3;
     linkDown = true;
     Run("AFN4FN010");
     EXPECT_TRUE(script.shown.isEmpty());
-    EXPECT_EQ(linkChecks, 1);
+    EXPECT_EQ(linkChecks, 2);
 
     linkDown = false;
     script.Then("TA4F10SetForm", [](QDialog& d) {
@@ -266,7 +271,7 @@ TEST_F(CountedTablesForms, F10EditorServesOtherTerminalTypesAndChecksTheLinkBefo
     });
     Run("AFN4FN010");
     EXPECT_TRUE(script.AllRun());
-    EXPECT_EQ(linkChecks, 2);
+    EXPECT_EQ(linkChecks, 3);
     ASSERT_EQ(sent.size(), 1u);
     // Two-byte count; port 2 at 2400 baud (62H), protocol 30.
     EXPECT_EQ(sent[0].Data.substr(0, 24), "01 00 01 00 01 00 62 1E ");

@@ -76,7 +76,7 @@ protected:
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
     std::vector<const TEditorEntry*> entries = EditorEntries();
     std::erase_if(entries, [](const TEditorEntry* e) { return !e->Answered(); });
-    ASSERT_EQ(entries.size(), 92u);
+    ASSERT_EQ(entries.size(), 94u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     for (const TEditorEntry* e : entries) {
         SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
@@ -130,6 +130,10 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         f21.push_back(4);
         samples[{0x04, 21}] = f21;
         samples[{0x04, 24}] = {5};
+        // One device of the concentrator table (its answers append rows).
+        std::vector<uint8_t> f10 = {0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x62, 0x1E};
+        f10.resize(2 + 27, 0);
+        samples[{0x04, 10}] = f10;
         samples[{0x04, 17}] = {0x00, 0x80};  // zero as the A.2 encoder writes it
         samples[{0x04, 25}] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
         if (e->Serves(1) && !e->Serves(0)) {
@@ -158,9 +162,16 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
                     kept[edit] = edit->text();
                     edit->setText("?");
                 }
+            auto rowsAfter = [&form] {
+                size_t n = 0;
+                for (const auto& [name, rows] : ReadControls(*form).Tables()) n += rows.size();
+                return n;
+            };
+            const size_t rowsBefore = rowsAfter();
             // F29 shows the answer's point, which its commit checks.
             Answer(e->AnswerAfn(), e->Fn, unit, e->Afn == 0x04 && e->Fn == 29 ? 1 : 0);
-            int written = 0;
+            // Rows an answer adds to a list count as written.
+            int written = rowsAfter() > rowsBefore ? 1 : 0;
             for (auto& [edit, text] : kept) {
                 if (edit->text() != "?")
                     ++written;
@@ -225,7 +236,7 @@ TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
         EXPECT_EQ(MenuHandlers().Find(row) != nullptr, has) << row.Name;
         enabled += has;
     }
-    EXPECT_EQ(enabled, 92);
+    EXPECT_EQ(enabled, 93);
 }
 
 // Every object name of the main window's controls and of the editor forms and their

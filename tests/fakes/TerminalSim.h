@@ -2,8 +2,9 @@
 // A terminal that speaks Q/GDW 376.1 to the console, for end-to-end tests. It logs in, sends
 // heartbeats and events that ask for a confirmation, and answers the console's requests
 // AFN 0CH F2 (its clock), AFN 0AH F1 (its communication parameters) and AFN 09H F1 (its
-// version), and any request whose answer a test gives it (Canned, by AFN and Fn); other requests
-// get an AFN 00H F2 denial, confirmations and AFN 00H frames no answer.
+// version), and any request whose answer a test gives it (Canned, by AFN and Fn, or Answerer
+// from the request); other requests get an AFN 00H F2 denial, confirmations and AFN 00H
+// frames no answer.
 // It also takes a remote upgrade (AFN 13H): the start record and the cancel are confirmed,
 // segments are kept (chosen ones lost once), a segment asking for a report, the status request
 // and a status query while segments are missing get a status reply (or a chosen one), and the
@@ -85,6 +86,9 @@ public:
     std::map<std::pair<uint8_t, uint16_t>, std::vector<uint8_t>> Canned;
     // Requests, by (AFN, Fn), that get an AFN 00H F1 confirmation.
     std::set<std::pair<uint8_t, uint16_t>> Confirms;
+    // Answers the test computes from the request (the data unit of an answer under the
+    // request's AFN and Fn); consulted before Canned, nothing for the usual answer.
+    std::function<std::optional<std::vector<uint8_t>>(const Frame&)> Answerer;
 
     // The terminal's side of a remote upgrade.
     struct UpgradeSide {
@@ -372,7 +376,10 @@ private:
         u.A3 = req.A3;
         u.Pn = req.Pn;
         u.Fn = req.Fn;
-        if (auto it = Canned.find({req.Afn, req.Fn}); it != Canned.end()) {
+        if (auto computed = Answerer ? Answerer(req) : std::nullopt) {
+            u.Afn = req.Afn;
+            u.Data = std::move(*computed);
+        } else if (auto it = Canned.find({req.Afn, req.Fn}); it != Canned.end()) {
             u.Afn = req.Afn;
             u.Data = it->second;
         } else if (Confirms.count({req.Afn, req.Fn})) {

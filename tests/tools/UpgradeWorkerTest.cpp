@@ -465,6 +465,16 @@ TEST_F(UpgradeWorkerTest, PauseHoldsTheUpgradeEvenAgainstALateReply_CancelStopsI
     EXPECT_EQ(w->Session().CurSegment, 0);
 }
 
+TEST_F(UpgradeWorkerTest, ALateVersionAnswerKeepsTheUpgradeGoing) {
+    StartingAt(100);
+    Feed(Version());
+    EXPECT_EQ(w->State(), S::Starting);
+    Feed(Up(0x00, 1));
+    Feed(Version());
+    EXPECT_EQ(w->State(), S::Sending);
+    EXPECT_THAT(SegmentWords(At(101)), ElementsAre(1));
+}
+
 TEST_F(UpgradeWorkerTest, StartWithoutAFileStaysIdle) {
     console.Image = TUpgradeFileImage();
     IdleAt(100);

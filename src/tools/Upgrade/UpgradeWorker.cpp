@@ -251,8 +251,8 @@ TUpgradeStep TUpgradeWorker::Tick(TUpgradeTime Now) {
             break;
     }
     if (!FEnded && NetworkPresent && !NetworkPresent()) StopWorker(true);
-    // The idle limit: more than it since the last data.
-    if (!FEnded && !front && (Now - FR).count() / 1000 > FIdleLimit) StopWorker(true);
+    // The idle limit, for front-end workers too: a silent connection does not keep its worker.
+    if (!FEnded && (Now - FR).count() / 1000 > FIdleLimit) StopWorker(true);
     return TakeStep();
 }
 
@@ -287,7 +287,9 @@ TUpgradeStep TUpgradeWorker::OnBytes(const uint8_t* Data, size_t Size, TUpgradeT
 
 bool TUpgradeWorker::HandleChannelAnswer(const uint8_t* Data, size_t Size) {
     if (Size < 4 || std::memcmp(Data, "ATCT", 4) != 0) return false;
-    const std::string code(reinterpret_cast<const char*>(Data) + 4, std::min<size_t>(Size - 4, 4));
+    // The code is read only when its four characters are there.
+    if (Size < 8) return true;
+    const std::string code(reinterpret_cast<const char*>(Data) + 4, 4);
     if (code == "0001") {
         FGranted = true;
         FLogText = "请求成功，透明方式发送";
@@ -372,7 +374,16 @@ void TUpgradeWorker::HandleVersion(const uint8_t* Data, size_t Size) {
     std::memcpy(FSession.VendorCode.data(), unit->Rec.Ptr("VendorCode"), FSession.VendorCode.size());
     std::memcpy(FSession.DeviceNo.data(), unit->Rec.Ptr("DeviceNo"), FSession.DeviceNo.size());
     std::memcpy(FSession.SoftVersion.data(), unit->Rec.Ptr("SoftVersion"), FSession.SoftVersion.size());
-    FState = TUpgradeState::Idle;
+    // A late answer to a repeated query must not stop an upgrade or switch already under way.
+    switch (FState) {
+        case TUpgradeState::Connected:
+        case TUpgradeState::LoggedIn:
+        case TUpgradeState::QueryingVersion:
+            FState = TUpgradeState::Idle;
+            break;
+        default:
+            break;
+    }
     TellState();
 }
 

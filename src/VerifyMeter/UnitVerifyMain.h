@@ -1,0 +1,90 @@
+#pragma once
+// "自动校表": up to 16 terminals on a test bench calibrated in one run. The bench is raised,
+// each ticked position connected and told to initialise and calibrate voltage and current,
+// its AFN 0CH F25 readings checked against the bench, then per phase and power factor the
+// bench's measured error sent back (AFN 05H F203-F208) until it lies inside the limits.
+// Frames go to the terminal selected in the main console; waits run on the wait clock.
+#include <QDialog>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class THP8320;
+
+class TfrmVerifyMain : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmVerifyMain(QWidget* owner = nullptr);
+    ~TfrmVerifyMain() override;
+
+    static constexpr int kPositions = 16;
+
+    // The F25 check: 0 none, 1 readings inside the limits, 2 outside.
+    uint8_t F25Result() const { return FF25Result; }
+    // The terminal's readings of an AFN 0CH F25 answer (whole volts, amperes).
+    void CheckF25Reply(int Ua, int Ub, int Uc, double Ia, double Ib, double Ic);
+
+    void butVerifyClick();
+    void butSourceClick();
+    void butCloseSourceClick();
+    void butStopClick();
+    void cbTermTypeChange();
+    void cbEstradeChange();
+    void cbMetersChange();
+
+    // The whole sequence on the bench "凯 普 台 体" (the caller logs "校表完毕！").
+    void RunAutoCalibration();
+    // One power step: phase "IA", "IB" or "IC", the error frame's Fn, at 0.5L or 1.0L.
+    void PowerStep(const QString& phase, uint16_t fn, bool pf05);
+
+    // Lets the window process its messages for ms on the wait clock; during a run a stop
+    // ends the run at once.
+    void WaitProcessing(unsigned ms);
+
+    void Log(const std::string& line);
+    THP8320& Bench() { return *FBench; }
+    bool Marked(int position) const;
+    bool Succeeded(int position) const { return FSuccess[static_cast<size_t>(position - 1)]; }
+
+    void done(int result) override;
+
+private:
+    struct TStopped {};
+    bool FourWire() const;
+    bool Ticked(int position) const;
+    void Mark(int position, bool on);
+    void SetSucceeded(int position, bool on);
+    void ThrowIfStopped() const;
+    void Stop();
+    void SendError(uint16_t fn, double error);
+    bool TryRaise();
+
+    THP8320* FBench;
+    QComboBox* cbTermType = nullptr;
+    QComboBox* cbEstrade = nullptr;
+    QComboBox* cbMeters = nullptr;
+    std::array<QCheckBox*, kPositions> cb{};
+    std::array<QLineEdit*, kPositions> edtError{};
+    QLineEdit* edtPlusMin = nullptr;
+    QLineEdit* edtPlusMax = nullptr;
+    QLineEdit* edtCurrMin = nullptr;
+    QLineEdit* edtCurrMax = nullptr;
+    QPushButton* butSource = nullptr;
+    QPushButton* butVerify = nullptr;
+    QPlainTextEdit* memoLog = nullptr;
+
+    bool FStop = false;
+    bool FRunning = false;
+    int FWake = 0;
+    uint8_t FF25Result = 0;
+    std::array<bool, kPositions> FSuccess{};
+};
+
+// The form variable: set while the window exists.
+extern QPointer<TfrmVerifyMain> frmVerifyMain;

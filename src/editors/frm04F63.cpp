@@ -1,0 +1,247 @@
+#include "editors/frm04F63.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <optional>
+
+#include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+#include "console/MenuTable.h"
+#include "console/MeterForm.h"
+#include "editors/EditorEntry.h"
+#include "editors/TableCells.h"
+#include "editors/frm04F63Items.h"
+#include "platform/Guarded.h"
+#include "platform/InputChecks.h"
+#include "platform/UiPrompt.h"
+
+QPointer<TConfigAmmeterForm> ConfigAmmeterForm;
+
+namespace {
+
+constexpr const char* kList = "EmList";
+
+const std::vector<TGridField>& Columns() {
+    static const std::vector<TGridField> columns = {
+        {"No", QStringLiteral("电表序号")},           {"Type", QStringLiteral("电表类型")},
+        {"Address", QStringLiteral("电表地址")},      {"Constant", QStringLiteral("电表常数")},
+        {"Collector", QStringLiteral("所属采集器地址")}, {"Port", QStringLiteral("所属采集器端子号")},
+        {"Flags", QStringLiteral("标志")},            {"Items", QStringLiteral("采集项数据")},
+        {"Interval", QStringLiteral("采集间隔")},     {"Digits", QStringLiteral("表位数")}};
+    return columns;
+}
+
+TControlValues::TRow RowOf(const std::vector<std::string>& cells, bool checked) {
+    TControlValues::TRow row;
+    const auto& fields = TConfigAmmeterForm::Fields();
+    for (size_t c = 0; c < fields.size() && c < cells.size(); ++c) row[fields[c]] = cells[c];
+    row[kRowChecked] = checked ? "1" : "0";
+    return row;
+}
+
+// Splits at every single blank: two blanks give an empty field.
+std::vector<std::string> SplitBlanks(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (char c : line) {
+        if (c == ' ')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::vector<std::string> MeterColumns(const uint8_t* r) {
+    auto word = [r](size_t at) { return IntToStr(r[at] | (r[at + 1] << 8)); };
+    return {word(0),       IntToStr(r[2]),  IntToHex(TDataFormat12Class::Decode(r + 3), 12),
+            word(9),       word(11),        IntToStr(r[13]),
+            IntToStr(r[14]), IntToStr(r[15]), IntToStr(r[16]),
+            IntToStr(r[17])};
+}
+
+std::optional<std::vector<std::string>> ImportMeterLine(const std::string& line) {
+    const std::vector<std::string> f = SplitBlanks(line);
+    if (f.size() < 13) return std::nullopt;
+    std::vector<std::string> cells(f.begin(), f.begin() + 6);
+    try {
+        const int64_t flags = ((StrToInt(f[6]) & 1) << 7) | ((StrToInt(f[7]) & 3) << 5) |
+                              ((StrToInt(f[8]) & 3) << 3) | (StrToInt(f[9]) & 7);
+        cells.push_back(IntToStr(flags));
+        cells.push_back(IntToStr(StrToInt("$" + f[10])));
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+    cells.push_back(f[11]);
+    cells.push_back(f[12]);
+    return cells;
+}
+
+void BuildA4F63(const TControlValues& values, TAFN4_F63_Class& unit) {
+    TControlValues::TRows checked;
+    for (const auto& row : values.Rows(kList))
+        if (Cell(row, kRowChecked) == "1") checked.push_back(row);
+    // The count is one byte: more would wrap into a short list.
+    ShowCheckError(checked.size() > 255, QStringLiteral("选中的电表不能超过255个!"));
+    auto& rec = unit.Rec;
+    rec.SetUint("Count", checked.size());
+    for (size_t i = 0; i < checked.size(); ++i) {
+        const auto& row = checked[i];
+        auto num = [&row](const char* field) { return static_cast<uint64_t>(StrToInt64(Trim(Cell(row, field)))); };
+        rec.SetUint("No", num("No"), i);
+        rec.SetUint("Type", num("Type"), i);
+        TDataFormat12Class::Encode(rec.MutablePtr("Address", i), num("Address"));
+        rec.SetUint("Number1", num("Constant"), i);
+        rec.SetUint("Number2", num("Collector"), i);
+        rec.SetUint("Number3", num("Port"), i);
+        rec.SetUint("Flags", num("Flags"), i);
+        rec.SetUint("Number4", num("Items"), i);
+        rec.SetUint("Number5", num("Interval"), i);
+        rec.SetUint("Number6", num("Digits"), i);
+    }
+}
+
+TConfigAmmeterForm::TConfigAmmeterForm(QWidget* owner)
+    : TEditorForm(owner, "TConfigAmmeterForm", QStringLiteral("配置低压居民电表参数"), 63, Buttons::Old()) {
+    Build({Ctl::Tree(kList, Columns(), true),
+           Ctl::Group(QString(), 6),
+           Ctl::Label("", QStringLiteral("电表总数：")),
+           Ctl::Label("LCount", QStringLiteral("0")),
+           Ctl::Button("BtnAdd", QStringLiteral("增加电表")),
+           Ctl::Button("BtnDel", QStringLiteral("删除电表")),
+           Ctl::Button("BitBtn1", QStringLiteral("批量导入")),
+           Ctl::Check("CheckBox1", QStringLiteral("全选")),
+           Ctl::EndGroup()});
+    EmList = findChild<TTreeList*>(QString::fromLatin1(kList));
+    EmList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LCount = findChild<QLabel*>(QStringLiteral("LCount"));
+    Query = {TQuerySpec::ByKind, 0x0A, 0};
+    auto button = [this](const char* name, void (TConfigAmmeterForm::*click)()) {
+        connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this,
+                guarded([this, click] { (this->*click)(); }));
+    };
+    button("BtnAdd", &TConfigAmmeterForm::BtnAddClick);
+    button("BtnDel", &TConfigAmmeterForm::BtnDelClick);
+    button("BitBtn1", &TConfigAmmeterForm::BitBtn1Click);
+    connect(findChild<QCheckBox*>(QStringLiteral("CheckBox1")), &QCheckBox::clicked, this,
+            guarded([this] { CheckBox1Click(); }));
+}
+
+const std::vector<std::string>& TConfigAmmeterForm::Fields() {
+    static const std::vector<std::string> fields = [] {
+        std::vector<std::string> f;
+        for (const TGridField& c : Columns()) f.emplace_back(c.Name);
+        return f;
+    }();
+    return fields;
+}
+
+void TConfigAmmeterForm::UpdateCount() { LCount->setText(QString::number(EmList->topLevelItemCount())); }
+
+void TConfigAmmeterForm::BtnAddClick() {
+    std::unique_ptr<TAddAmmeterForm> dialog(new TAddAmmeterForm(this));
+    AddAmmeterForm = dialog.get();
+    if (Dialogs::exec(*dialog) != QDialog::Accepted) return;
+    std::vector<std::string> cells = MeterColumns(dialog->Record.data());
+    cells[0] = IntToStr(EmList->topLevelItemCount() + 1);
+    EmList->AppendRows({RowOf(cells, false)});
+    UpdateCount();
+}
+
+void TConfigAmmeterForm::BtnDelClick() {
+    QTreeWidgetItem* item = EmList->currentItem();
+    if (!item || !item->isSelected()) return;
+    delete EmList->takeTopLevelItem(EmList->indexOfTopLevelItem(item));
+    for (int r = 0; r < EmList->topLevelItemCount(); ++r) EmList->topLevelItem(r)->setText(0, QString::number(r + 1));
+    UpdateCount();
+}
+
+void TConfigAmmeterForm::CheckBox1Click() {
+    EmList->CheckAll(findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
+}
+
+void TConfigAmmeterForm::BitBtn1Click() {
+    EmList->clear();
+    UpdateCount();
+    const QString name = Prompt().OpenFileName(QStringLiteral("批量导入"), {}, QStringLiteral("*.txt (*.txt)"));
+    if (name.isEmpty()) return;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    std::string text(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (!IsValidUtf8(text)) text = GbkToUtf8(text);
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    // A trailing line break ends the last line rather than starting an empty one.
+    if (!lines.empty() && lines.back().empty() && !text.empty() && text.back() == '\n') lines.pop_back();
+    // The first line is a header; the import stops at the first line it cannot read.
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const auto cells = ImportMeterLine(lines[i]);
+        if (!cells) break;
+        EmList->AppendRows({RowOf(*cells, true)});
+        UpdateCount();
+    }
+}
+
+void TConfigAmmeterForm::ShowMeters(const TAFN4_F63_Class& unit) {
+    EmList->clear();
+    const size_t count = unit.Rec.Uint("Count");
+    LCount->setText(QString::number(count));
+    if (count == 0) return;
+    TControlValues::TRows rows;
+    for (size_t i = 0; i < unit.Rec.Count("Meter"); ++i) rows.push_back(RowOf(MeterColumns(unit.Rec.Ptr("No", i)), false));
+    EmList->AppendRows(rows);
+}
+
+namespace {
+
+void SubscribeF217(TConfigAmmeterForm& form) {
+    if (!EditorHost().Replies) return;
+    TConfigAmmeterForm* f = &form;
+    SubscribeWhileOpen(*EditorHost().Replies, form, 0x0A, 217,
+                       Typed<TAFN4_F63_Class>([f](const TAFN4_F63_Class& unit, const TReplyEvent&) { f->ShowMeters(unit); }));
+}
+
+// The AFN 0AH F63 query: a meter count and first number from TMeterForm.
+void QueryMeterRange() {
+    std::unique_ptr<TMeterForm> form(new TMeterForm(EditorHost().MainWindow.data()));
+    MeterForm = form.get();
+    struct TClear {
+        ~TClear() { MeterForm = nullptr; }
+    } clear;
+    if (Dialogs::exec(*form) != QDialog::Accepted) return;
+    const TMeterRangeRequest request =
+        MeterRangeRequest(static_cast<int>(StrToInt(Trim(form->MeterCount->text().toStdString()))),
+                          static_cast<int>(StrToInt(Trim(form->MeterIndex->text().toStdString()))));
+    TSendFrameStream stream;
+    if (!request.DataUnit.empty()) stream.Write(request.DataUnit.data(), request.DataUnit.size());
+    if (EditorHost().SendFrame) EditorHost().SendFrame(stream, 0x0A, 63, request.Pn);
+}
+
+[[maybe_unused]] const bool registered = [] {
+    RegisterEditor<TConfigAmmeterForm, TAFN4_F63_Class>({
+        .MenuItems = {"AFN4FN063"},
+        .Fn = 63,
+        .Form = &ConfigAmmeterForm,
+        .Build = UnitFromValues<TConfigAmmeterForm>(BuildA4F63),
+        .Preset = SubscribeF217,
+    });
+    MenuHandlers().SetByName("AFNAFN063", [](TMainForm&, const TMenuRow&) { QueryMeterRange(); });
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// F63 "配置低压居民电表参数": the residential meter list, filled by hand, from a text file or by
+// the terminal's F217 answer; the checked rows are sent as 18-byte meter records.
+#include <QPointer>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PubDef/AFN04/PubA4FrmG8.h"
+#include "editors/EditorBase.h"
+
+class QLabel;
+class TTreeList;
+
+class TConfigAmmeterForm : public TEditorForm {
+    Q_OBJECT
+public:
+    explicit TConfigAmmeterForm(QWidget* owner = nullptr);
+
+    // The list's fields: the meter number (caption), then the nine columns.
+    static const std::vector<std::string>& Fields();
+
+    void BtnAddClick();
+    void BtnDelClick();
+    void BitBtn1Click();
+    void CheckBox1Click();
+    // The F217 answer: the list emptied, LCount the meter count, one unchecked row per record.
+    void ShowMeters(const TAFN4_F63_Class& unit);
+
+    TTreeList* EmList = nullptr;
+    QLabel* LCount = nullptr;
+
+private:
+    void UpdateCount();
+};
+
+extern QPointer<TConfigAmmeterForm> ConfigAmmeterForm;
+
+// The row of one 18-byte meter record: decimal columns, the address as its 12 digits.
+std::vector<std::string> MeterColumns(const uint8_t* record);
+// The columns of one line of an import file (13 fields, one blank between fields); nothing for
+// a line that has fewer fields or a field 6-10 that is not a number.
+std::optional<std::vector<std::string>> ImportMeterLine(const std::string& line);
+// The F63 unit of the checked rows; more than 255 are refused with a message (SilentAbort), a
+// column that is not a number raises ConversionError.
+void BuildA4F63(const TControlValues& values, TAFN4_F63_Class& unit);

@@ -1,0 +1,95 @@
+#pragma once
+// The upgrade console's settings ([UPDATE_PARA], [AddrList]) and its upgrade file ([UPDATEINFO]
+// and the bytes in memory), shared by the console, its workers and its settings dialogs.
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/Upgrade/UpgradeFileImage.h"
+
+struct TxSocketPara {
+    int SrvPort = 9001;
+    int MaxConnNum = 1000;     // shown and stored only
+    int MaxThreadCach = 1000;  // stored only: every connection gets a thread of its own
+    int CollDataDelay = 1;     // seconds
+    int TermHBDelay = 16;      // minutes
+    int LoginDelay = 5;        // seconds
+    int MaxTask = 10;
+    int CheckoutPacks = 10;
+    // Front-end keys, stored only.
+    std::string MainIP = "127.0.0.1";
+    int MainPort = 8603;
+    std::string StandbyIP = "127.0.0.1";
+    int StandbyPort = 8603;
+    std::string APN = "VAZEV";
+    // The address switch.
+    std::string FMIP;
+    int FMPort = 0;
+    std::string FBIP;
+    int FBPort = 0;
+    std::string FAPN = "VAZEV";
+    // [AddrList] TermAddrList1 ... TermAddrList5; readers join them first.
+    std::array<std::string, 5> TermAddrList;
+
+    std::string JoinedAddrList() const;
+    bool operator==(const TxSocketPara&) const = default;
+};
+
+// Reads the settings from the ini file (defaults for missing keys).
+TxSocketPara LoadUpdatePara(const std::string& iniFile);
+// Writes every key of Para, then reads the file back.
+TxSocketPara SaveUpdatePara(const std::string& iniFile, const TxSocketPara& Para);
+
+// The 28 switch bytes of FMIP, FMPort, FBIP, FBPort, FAPN.
+std::vector<uint8_t> BuildSwitchParams(const TxSocketPara& Para);
+
+// The upgrade file record: the properties kept in [UPDATEINFO] and, once loaded, the bytes sent.
+struct TxUpdateFile {
+    static constexpr int MaxBlockSize = 2995;  // 4 + size stays below 3000
+    static constexpr int MaxSegments = 32767;  // the segment number has 15 bits
+
+    std::string FilePath;
+    uint8_t FileKind = 0;
+    std::string FileVer;
+    bool Compress = true;
+    int BlockSize = 500;
+    bool Reboot = true;
+    bool TurnAfter = true;
+    uint8_t RebootTimes = 30;
+    uint8_t TermOper = 0;
+    // Actions of the console, kept in the same section.
+    bool AutoUpdate = true;
+    bool ClientUpdate = false;
+
+    // Filled by LoadUpgradeFile; Image.Loaded tells whether the file is in memory.
+    TUpgradeFileImage Image;
+
+    bool Loaded() const { return Image.Loaded; }
+};
+
+// [UPDATEINFO] into the record's properties (the image stays as it is) and back.
+void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& File);
+void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& File);
+
+// Reads the file to send (FilePath + ".Z" when compressed) into File.Image. False with the
+// message to show when it cannot be loaded; the image then stays unloaded.
+bool LoadUpgradeFile(TxUpdateFile& File, std::string& Message);
+
+// The image under the console's file lock: segment reads come from worker hand-overs while a
+// reload replaces it on the window's thread.
+class TLockedUpgradeFile {
+public:
+    TxUpdateFile& File() { return file_; }
+    const TxUpdateFile& File() const { return file_; }
+    std::mutex& Lock() { return lock_; }
+    std::vector<uint8_t> ReadUpgradeSegment(int Index, bool& Last) {
+        std::lock_guard<std::mutex> g(lock_);
+        return file_.Image.ReadUpgradeSegment(Index, Last);
+    }
+
+private:
+    TxUpdateFile file_;
+    std::mutex lock_;
+};

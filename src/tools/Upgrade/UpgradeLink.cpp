@@ -1,0 +1,485 @@
+#include "tools/Upgrade/UpgradeLink.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include "platform/Guarded.h"
+#include "platform/WaitLoop.h"
+
+namespace {
+// A real wait of ms milliseconds of the worker clock (at least 1 ms).
+int Scaled(int ms) { return std::max(1, static_cast<int>(ms / WaitClockSpeed())); }
+// The longest a frame write may wait for room on the connection.
+constexpr int kWriteWaitMs = 2000;
+// The longest a front-end worker waits for its connection.
+constexpr int kConnectWaitMs = 10000;
+}  // namespace
+
+TUpgradeTime UpgradeClockNow() {
+    static const auto start = std::chrono::steady_clock::now();
+    const auto real = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return TUpgradeTime(static_cast<int64_t>(real * WaitClockSpeed()));
+}
+
+// ---- the worker's console: every call a hand-over -----------------------------------------
+
+class TUpgradeLink::Console : public TUpgradeConsole {
+public:
+    explicit Console(TUpgradeLink& Link) : link_(Link) {}
+    template <class R, class F>
+    R Hand(R Default, F f) {
+        R result = Default;
+        link_.hub_.Call(link_, [&] { result = f(link_.hub_.Window()); });
+        return result;
+    }
+    template <class F>
+    void HandVoid(F f) {
+        link_.hub_.Call(link_, [&] { f(link_.hub_.Window()); });
+    }
+
+    void AddServerRow() override {
+        HandVoid([&](TUpgradeWindow& w) { w.AddServerRow(link_); });
+    }
+    void RemoveServerRow() override {
+        HandVoid([&](TUpgradeWindow& w) { w.RemoveServerRow(link_); });
+    }
+    void UpdateFrontEndRow(const std::string& Text) override {
+        HandVoid([&](TUpgradeWindow& w) { w.UpdateFrontEndRow(&link_, Text); });
+    }
+    bool ShowWorkerState(const TxSession& Session, TUpgradeState State) override {
+        return Hand(false, [&](TUpgradeWindow& w) { return w.ShowWorkerState(link_, Session, State); });
+    }
+    bool ShowSegmentProgress(int Segment) override {
+        return Hand(false, [&](TUpgradeWindow& w) { return w.ShowSegmentProgress(link_, Segment); });
+    }
+    bool ShowResendProgress(int Position, int Count) override {
+        return Hand(false, [&](TUpgradeWindow& w) { return w.ShowResendProgress(link_, Position, Count); });
+    }
+    void ShowTaskFailed() override {
+        HandVoid([&](TUpgradeWindow& w) { w.ShowTaskFailed(link_); });
+    }
+    std::vector<uint8_t> BuildStartRecord() override {
+        return Hand(std::vector<uint8_t>{}, [&](TUpgradeWindow& w) { return w.BuildStartRecord(); });
+    }
+    std::vector<uint8_t> ReadUpgradeSegment(int Index, bool& Last) override {
+        Last = false;
+        return Hand(std::vector<uint8_t>{}, [&](TUpgradeWindow& w) { return w.ReadUpgradeSegment(Index, Last); });
+    }
+    std::vector<uint8_t> BuildSwitchParams() override {
+        return Hand(std::vector<uint8_t>{}, [&](TUpgradeWindow& w) { return w.BuildSwitchParams(); });
+    }
+    void LogSwitchDone() override {
+        HandVoid([&](TUpgradeWindow& w) { w.LogSwitchDone(link_); });
+    }
+    void AddLogLine(const std::string& Text) override {
+        HandVoid([&](TUpgradeWindow& w) { w.AddLogLine(Text); });
+    }
+
+private:
+    TUpgradeLink& link_;
+};
+
+// ---- the hub --------------------------------------------------------------------------------
+
+TUpgradeHub::TUpgradeHub(TUpgradeWindow& Window) : window_(Window), owner_(std::this_thread::get_id()) {
+    wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    notifier_ = new QSocketNotifier(wake_, QSocketNotifier::Read);
+    QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] {
+        uint64_t n = 0;
+        [[maybe_unused]] const ssize_t r = ::read(wake_, &n, sizeof n);
+        Drain();
+    });
+}
+
+TUpgradeHub::~TUpgradeHub() {
+    Close();
+    delete notifier_;
+    if (wake_ >= 0) ::close(wake_);
+}
+
+void TUpgradeHub::Wake() {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t r = ::write(wake_, &one, sizeof one);
+}
+
+bool TUpgradeHub::Call(TUpgradeLink& From, const std::function<void()>& Fn) {
+    // A console command on the window's thread reaches the window directly.
+    if (std::this_thread::get_id() == owner_) {
+        Fn();
+        return true;
+    }
+    Job job;
+    job.From = &From;
+    job.Fn = &Fn;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        if (closing_) return false;
+        jobs_.push_back(&job);
+    }
+    Wake();
+    std::unique_lock<std::mutex> l(lock_);
+    cv_.wait(l, [&] { return job.Done; });
+    return !job.Refused;
+}
+
+void TUpgradeHub::Run(Job& J) {
+    serving_stack_.push_back(J.From);
+    RunGuarded(*J.Fn);
+    serving_stack_.pop_back();
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        J.Done = true;
+    }
+    cv_.notify_all();
+}
+
+bool TUpgradeHub::Serving(const TUpgradeLink& Worker) const {
+    return std::find(serving_stack_.begin(), serving_stack_.end(), &Worker) != serving_stack_.end();
+}
+
+void TUpgradeHub::Drain() {
+    for (;;) {
+        Job* job = nullptr;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            if (jobs_.empty()) break;
+            job = jobs_.front();
+            jobs_.pop_front();
+            job->Taken = true;
+        }
+        Run(*job);
+    }
+    Reap();
+}
+
+bool TUpgradeHub::ServeOne(TUpgradeLink& Worker) {
+    Job* job = nullptr;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        const auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](Job* j) { return j->From == &Worker; });
+        if (it == jobs_.end()) return false;
+        job = *it;
+        jobs_.erase(it);
+        job->Taken = true;
+    }
+    Run(*job);
+    return true;
+}
+
+TUpgradeLink& TUpgradeHub::Adopt(std::unique_ptr<TUpgradeLink> Worker) {
+    TUpgradeLink& w = *Worker;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        ++live_;
+    }
+    workers_.push_back(std::move(Worker));
+    w.thread_ = std::thread([&w] {
+        w.Run();
+        w.ended_.store(true);
+        w.hub_.Ended(w);
+    });
+    return w;
+}
+
+void TUpgradeHub::Ended(TUpgradeLink& Worker) {
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        ended_.push_back(&Worker);
+        --live_;
+    }
+    cv_.notify_all();
+    Wake();
+}
+
+void TUpgradeHub::Reap() {
+    std::vector<TUpgradeLink*> gone;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        gone.swap(ended_);
+    }
+    for (TUpgradeLink* w : gone) {
+        if (w->thread_.joinable()) w->thread_.join();
+        window_.WorkerGone(*w);
+        workers_.erase(std::remove_if(workers_.begin(), workers_.end(), [w](const auto& p) { return p.get() == w; }),
+                       workers_.end());
+    }
+}
+
+void TUpgradeHub::Close() {
+    const auto refuseWaiting = [this] {
+        for (Job* j : jobs_) j->Done = j->Refused = true;
+        jobs_.clear();
+    };
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        closing_ = true;
+        refuseWaiting();
+    }
+    cv_.notify_all();
+    for (const auto& w : workers_) w->Stop();
+    {
+        std::unique_lock<std::mutex> l(lock_);
+        while (live_ > 0) {
+            refuseWaiting();
+            cv_.notify_all();
+            cv_.wait_for(l, std::chrono::milliseconds(20));
+        }
+        refuseWaiting();
+    }
+    cv_.notify_all();
+    Reap();
+    for (const auto& w : workers_)
+        if (w->thread_.joinable()) w->thread_.join();
+    workers_.clear();
+}
+
+// ---- one worker -----------------------------------------------------------------------------
+
+TUpgradeLink::TUpgradeLink(TUpgradeHub& Hub, TKind Kind, const TUpgradeSettings& Settings,
+                           const TUpgradeFrameSettings& Frames)
+    : hub_(Hub),
+      kind_(Kind),
+      console_(std::make_unique<Console>(*this)),
+      core_(*console_, Settings, Frames,
+            Kind == TKind::Server ? TUpgradeVariant::Server : TUpgradeVariant::FrontEnd) {}
+
+TUpgradeLink::~TUpgradeLink() {
+    if (thread_.joinable()) thread_.join();
+    CloseSocket();
+}
+
+template <class F>
+auto TUpgradeLink::Command(F f) {
+    // The worker waits for the window right now: its core is ours, and its frames go out when
+    // its step ends.
+    if (hub_.Serving(*this)) return f();
+    std::unique_lock<std::mutex> l(coreLock_, std::defer_lock);
+    while (!l.try_lock())
+        if (!hub_.ServeOne(*this)) std::this_thread::yield();
+    const auto result = f();
+    Publish();
+    WriteFrames(core_.TakeFrames());
+    return result;
+}
+
+bool TUpgradeLink::StartUpgrade() {
+    return Command([&] { return core_.StartUpgrade(); });
+}
+void TUpgradeLink::PauseWorker(bool Pause) {
+    Command([&] {
+        core_.PauseWorker(Pause);
+        return true;
+    });
+}
+void TUpgradeLink::RequestReset() {
+    Command([&] {
+        core_.RequestReset();
+        return true;
+    });
+}
+bool TUpgradeLink::StartAddressSwitch() {
+    return Command([&] { return core_.StartAddressSwitch(); });
+}
+void TUpgradeLink::SendCancel() {
+    Command([&] {
+        core_.SendCancel();
+        return true;
+    });
+}
+
+void TUpgradeLink::Stop() {
+    stop_.store(true);
+    std::lock_guard<std::mutex> g(fdLock_);
+    const int fd = fd_.load();
+    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
+}
+
+void TUpgradeLink::CloseSocket() {
+    std::lock_guard<std::mutex> w(writeLock_);
+    std::lock_guard<std::mutex> g(fdLock_);
+    const int fd = fd_.exchange(-1);
+    if (fd >= 0) ::close(fd);
+}
+
+bool TUpgradeLink::WriteFrames(const std::vector<std::vector<uint8_t>>& Frames) {
+    std::lock_guard<std::mutex> g(writeLock_);
+    const int fd = fd_.load();
+    for (const auto& f : Frames) {
+        if (fd < 0) return false;
+        size_t done = 0;
+        while (done < f.size()) {
+            const ssize_t n = ::send(fd, f.data() + done, f.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                done += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd p{fd, POLLOUT, 0};
+                if (::poll(&p, 1, kWriteWaitMs) > 0 && (p.revents & POLLOUT)) continue;
+            }
+            // A frame that cannot go out whole ends the connection: the peer never gets half of it.
+            ::shutdown(fd, SHUT_RDWR);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TUpgradeLink::Apply(const TUpgradeStep& Step) {
+    Publish();
+    if (!WriteFrames(Step.Frames)) return false;
+    if (Step.Close) {
+        std::lock_guard<std::mutex> g(fdLock_);
+        if (fd_.load() >= 0) ::shutdown(fd_.load(), SHUT_RDWR);
+    }
+    return !Step.Stop;
+}
+
+void TUpgradeLink::Loop() {
+    bool go;
+    {
+        std::lock_guard<std::mutex> g(coreLock_);
+        go = Apply(core_.Begin(UpgradeClockNow()));
+    }
+    uint8_t buffer[1024];
+    while (go && !stop_.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Scaled(100)));
+        {
+            std::lock_guard<std::mutex> g(coreLock_);
+            go = Apply(core_.Tick(UpgradeClockNow()));
+        }
+        if (!go || stop_.load()) break;
+        const int fd = fd_.load();
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, Scaled(500));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // closed by the peer, or a read error
+        std::lock_guard<std::mutex> g(coreLock_);
+        go = Apply(core_.OnBytes(buffer, static_cast<size_t>(n), UpgradeClockNow()));
+    }
+    {
+        std::lock_guard<std::mutex> g(coreLock_);
+        core_.Finish();
+    }
+    CloseSocket();
+}
+
+// ---- server workers -------------------------------------------------------------------------
+
+TServerThread::TServerThread(TUpgradeHub& Hub, int Descriptor, const TUpgradeSettings& Settings,
+                             const TUpgradeFrameSettings& Frames)
+    : TUpgradeLink(Hub, TKind::Server, Settings, Frames) {
+    fd_.store(Descriptor);
+    sockaddr_storage addr{};
+    socklen_t len = sizeof addr;
+    if (::getpeername(Descriptor, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+        char text[INET6_ADDRSTRLEN] = {};
+        if (addr.ss_family == AF_INET) {
+            const auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
+            ::inet_ntop(AF_INET, &a->sin_addr, text, sizeof text);
+            peerPort_ = ntohs(a->sin_port);
+        } else if (addr.ss_family == AF_INET6) {
+            const auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
+            if (IN6_IS_ADDR_V4MAPPED(&a->sin6_addr))
+                ::inet_ntop(AF_INET, &a->sin6_addr.s6_addr[12], text, sizeof text);
+            else
+                ::inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof text);
+            peerPort_ = ntohs(a->sin6_port);
+        }
+        peerIp_ = text;
+    }
+}
+
+void TServerThread::Run() { Loop(); }
+
+// ---- front-end workers ----------------------------------------------------------------------
+
+TClientThread::TClientThread(TUpgradeHub& Hub, const TUpgradeSettings& Settings, const TUpgradeFrameSettings& Frames,
+                             const std::string& Host, int Port, const std::string& AddressText, bool Provincial)
+    : TUpgradeLink(Hub, TKind::FrontEnd, Settings, Frames), address_(AddressText), provincial_(Provincial) {
+    peerIp_ = Host;
+    peerPort_ = Port;
+}
+
+int TClientThread::Connect() {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(peerIp_.c_str(), std::to_string(peerPort_).c_str(), &hints, &found) != 0 || !found) return -1;
+    int fd = -1;
+    for (addrinfo* a = found; a && fd < 0 && !stop_.load(); a = a->ai_next) {
+        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        bool ok = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
+        if (!ok && errno == EINPROGRESS) {
+            // Waited in short steps so that a stop is seen.
+            for (int waited = 0; !ok && waited < kConnectWaitMs && !stop_.load(); waited += 100) {
+                pollfd p{fd, POLLOUT, 0};
+                if (::poll(&p, 1, 100) > 0) {
+                    int err = 0;
+                    socklen_t len = sizeof err;
+                    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+                    if (err != 0) break;
+                    ok = true;
+                }
+            }
+        }
+        if (!ok) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+void TClientThread::Run() {
+    const int fd = Connect();
+    if (fd < 0) return;  // the row stays as it is
+    {
+        std::lock_guard<std::mutex> g(fdLock_);
+        fd_.store(fd);
+    }
+    if (stop_.load()) {
+        CloseSocket();
+        return;
+    }
+    bool ok;
+    {
+        std::lock_guard<std::mutex> g(coreLock_);
+        ok = core_.SetFrontEnd(address_, provincial_);
+        core_.SetLinkOpen(true);
+        ok = ok && WriteFrames(core_.TakeFrames());
+    }
+    if (ok)
+        Loop();
+    else
+        CloseSocket();
+}
+
+void TUpgradeServer::incomingConnection(qintptr Descriptor) {
+    TUpgradeSettings settings;
+    if (Settings) settings = Settings();
+    TUpgradeFrameSettings frames;
+    if (Frames) frames = Frames();
+    TUpgradeLink& w = hub_.Adopt(std::make_unique<TServerThread>(hub_, static_cast<int>(Descriptor), settings, frames));
+    if (ThreadStart) ThreadStart(w);
+}

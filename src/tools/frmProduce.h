@@ -1,0 +1,70 @@
+#pragma once
+// "生产调试": on the production line, a terminal's communication parameters (F1, F3, F4, F7)
+// from stored plans, its address and clock, its reset, the check of its parameter CRC against
+// an image file, and the calibration commands F220-F223, all sent to the terminal selected
+// in the main console. Answers come back into the form while it shows.
+#include <QDateTime>
+#include <QDialog>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QTimer;
+class TSendFrameStream;
+
+class TProduceForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TProduceForm(QWidget* owner = nullptr);
+
+    // The plan entries of CBPlan ("方案5" twice: entries 5 and 6 are separate plans).
+    static const std::vector<std::string>& PlanNames();
+    // Size of a parameter image and the place of its CRC (high byte first).
+    static constexpr size_t kImageSize = 61568;
+    static constexpr size_t kCrcOffset = 61526;
+    // The CRC of a parameter image file (zero-filled past its end); nothing when unreadable.
+    static std::optional<uint16_t> ImageCrc(const std::string& path);
+
+    // The computer's clock (tests give their own).
+    static std::function<QDateTime()> Clock;
+
+    void BtnCommParamSetClick();
+    void BtnCommParamGetClick();
+    void BtnOKClick();
+    void CBLockClick();
+    void BtnPlanClick();
+    void CBPlanSelect();
+    void BtnAddrParamSetClick();
+    void BtnAddrParamGetClick();
+    void rb201Click();
+    void rb250Click();
+    void BtnSetTimeClick();
+    void BtnGetTimeClick();
+    void BtnResetClick();
+    void BtnSeekFileClick();
+    void BtnCheckClick();
+    void Button1Click();
+    void RadioButtonClick();
+
+    // The plan of CBPlan's entry index into the controls, and the address Fn.
+    void LoadPlan(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Info(const std::string& line);
+    void ClearInfo();
+    void SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write);
+    void Query(uint8_t afn, uint16_t fn);
+    void SetLocked(bool locked);
+    void SubscribeAddressFills();
+    void RefreshSysTime();
+
+    QTimer* FClock = nullptr;
+};
+
+extern QPointer<TProduceForm> ProduceForm;

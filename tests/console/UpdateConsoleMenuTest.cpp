@@ -1,0 +1,81 @@
+// "升级终端" on the real main window opens the upgrade console, which upgrades a terminal that
+// dials its server.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "fakes/LoopbackConsole.h"
+#include "platform/ProgramDir.h"
+#include "platform/WaitLoop.h"
+#include "tools/UnitUpdate.h"
+
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+namespace {
+
+class UpdateConsoleMenu : public LoopbackConsoleTest {
+protected:
+    void Configure(IniFile& ini) override {
+        ini.WriteInteger("UPDATE_PARA", "SRV_PORT", 0);
+        ini.WriteInteger("UPDATE_PARA", "Login_Delay", 1);
+        ini.WriteBool("UPDATEINFO", "TurnAfter", false);
+        ini.WriteBool("UPDATEINFO", "Compress", false);
+        ini.WriteInteger("UPDATEINFO", "BlockSize", 1000);
+        ini.WriteString("UPDATEINFO", "FileVer", "1.00");
+        ini.WriteString("UPDATEINFO", "FilePath", env.File("app.out"));
+        std::ofstream out(env.File("app.out"), std::ios::binary);
+        for (int i = 0; i < 2500; ++i) out.put(static_cast<char>(i % 251));
+    }
+    void TearDown() override {
+        SetWaitClockSpeed(1);
+        LoopbackConsoleTest::TearDown();
+    }
+};
+
+TEST_F(UpdateConsoleMenu, UpgradesATerminalThatDialsTheServer) {
+    SetWaitClockSpeed(20);
+    TerminalSim term;
+    term.A1High = 0x91;
+    term.A1Low = 0x01;
+    term.A2 = 0x00AB;
+    QString state;
+    script.Then("TfrmUpdate", [&](QDialog& d) {
+        auto& form = static_cast<TfrmUpdate&>(d);
+        EXPECT_EQ(frmUpdate.data(), &form);
+        // "升级文件管理" loads the file of the settings.
+        form.findChild<QAction*>("N15")->trigger();
+        ASSERT_TRUE(form.File().Loaded());
+        term.DialServer(form.ServerPort());
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return term.Connected(); }));
+        term.Login();
+        ASSERT_TRUE(TerminalSim::WaitFor([&] {
+            const auto* r = form.RowOf("9101-00AB");
+            return r && r->text(TfrmUpdate::colVersion) == QStringLiteral("1.02");
+        }));
+        form.RowOf("9101-00AB")->setSelected(true);
+        prompt.answers = {UiPrompt::Answer::Yes};
+        Press(form, "rzbbtnMoveToUpData");
+        ASSERT_TRUE(TerminalSim::WaitFor([&] {
+            state = form.RowOf("9101-00AB")->text(TfrmUpdate::colState);
+            return state == QStringLiteral("升级完成");
+        }));
+        d.reject();
+    });
+    Trigger("N5");
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(state, QStringLiteral("升级完成"));
+    EXPECT_TRUE(frmUpdate.isNull());
+    EXPECT_TRUE(term.Upgrade.Complete());
+    std::ifstream check(TfrmUpdate::LogFileName("ok_CHECK_"));
+    std::string line;
+    std::getline(check, line);
+    EXPECT_THAT(line, StartsWith("终端地址9101-00AB,升级开始时间" +
+                                 QDateTime::currentDateTime().toString("yyyy-MM-dd").toStdString()));
+    EXPECT_THAT(line, ::testing::EndsWith(",版本1.00\r"));
+}
+
+}  // namespace

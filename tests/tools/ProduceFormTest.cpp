@@ -1,0 +1,360 @@
+// The production set-up form with a recording editor host and answers through the real
+// receive loop: the frames of its commands, its checks, its plans in Config.INI, the image
+// CRC of real files and the address answers it takes while it shows.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/AFN0C/PubClsMgr0C.h"
+#include "PubDef/Receive/ReplyUnit.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Receive/ReceiveLoop.h"
+#include "editors/EditorBase.h"
+#include "fakes/RecordingPrompt.h"
+#include "fakes/TerminalSim.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "tools/frmProduce.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+
+struct SentFrame {
+    uint8_t afn;
+    uint16_t fn;
+    std::vector<uint8_t> data;
+};
+
+class ProduceFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgramDir(dir.path().toStdString() + "/");
+        Globals().Reset();
+        dispatch.Registries.Manager0A = ReplyUnitSource(m0A);
+        dispatch.Registries.Manager0C = &m0C;
+        loop.Settings.MSA = 1;
+        TEditorHost& h = EditorHost();
+        h = TEditorHost{};
+        h.Replies = &dispatch.Replies;
+        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t) {
+            const uint8_t* d = s.GetDataArea();
+            const uint8_t* end = s.Memory() + s.Size();
+            sent.push_back({afn, fn, d ? std::vector<uint8_t>(d, end) : std::vector<uint8_t>{}});
+            return true;
+        };
+        h.QueryFn = [this](uint8_t afn, uint16_t fn, uint8_t) {
+            sent.push_back({afn, fn, {}});
+            return true;
+        };
+    }
+    void TearDown() override {
+        form.reset();
+        EditorHost() = TEditorHost{};
+        TProduceForm::Clock = [] { return QDateTime::currentDateTime(); };
+        SetProgramDir("");
+    }
+
+    TProduceForm& Form() {
+        if (!form) {
+            form = std::make_unique<TProduceForm>();
+            form->show();
+        }
+        return *form;
+    }
+    void Set(const char* name, const QVariant& value) { SetControl(Form(), QString::fromLatin1(name), value); }
+    std::string Text(const char* name) { return Form().findChild<QLineEdit*>(name)->text().toStdString(); }
+    std::vector<std::string> Memo() {
+        std::vector<std::string> lines;
+        for (const QString& l : Form().findChild<QPlainTextEdit*>("InfoMemo")->toPlainText().split('\n', Qt::SkipEmptyParts))
+            lines.push_back(l.toStdString());
+        return lines;
+    }
+    std::vector<uint16_t> SentFns() const {
+        std::vector<uint16_t> fns;
+        for (const SentFrame& f : sent) fns.push_back(f.fn);
+        return fns;
+    }
+    void Receive(uint8_t afn, uint16_t fn, std::vector<uint8_t> data) {
+        TerminalSim::Uplink u;
+        u.Afn = afn;
+        u.Fn = fn;
+        u.Data = std::move(data);
+        const auto bytes = sim.Build(u);
+        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
+    }
+    IniFile Ini() { return IniFile(dir.filePath("Config.INI").toStdString()); }
+
+    QTemporaryDir dir;
+    RecordingPrompt prompt;
+    TClassManager0A m0A;
+    TClassManager0C m0C{nullptr};
+    TReplyDispatcher dispatch;
+    TReceiveLoop loop{dispatch};
+    TerminalSim sim;
+    std::vector<SentFrame> sent;
+    std::unique_ptr<TProduceForm> form;
+};
+
+TEST_F(ProduceFormTest, MasterNumberIsPaddedWithFillerDigits) {
+    Set("CBLock", false);
+    Set("CBF4", true);
+    Set("ZEdit", "123");
+    Set("SMEdit", "");
+    Press(Form(), "BtnCommParamSet");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].afn, 0x04);
+    EXPECT_EQ(sent[0].fn, 4);
+    std::vector<uint8_t> expected = {0x12, 0x3F};
+    expected.resize(16, 0xFF);
+    EXPECT_EQ(sent[0].data, expected);
+    EXPECT_THAT(Memo(), ElementsAre("发送：设置通讯参数F4..."));
+}
+
+TEST_F(ProduceFormTest, UserNameOfAnotherLengthStopsAfterTheGroupsBeforeIt) {
+    Set("CBLock", false);
+    for (const char* g : {"CBF1", "CBF3", "CBF7"}) Set(g, true);
+    Set("edtUserNameLen", "3");
+    Set("edtUserName", "abcd");
+    Press(Form(), "BtnCommParamSet");
+    EXPECT_THAT(SentFns(), ElementsAre(1, 3));
+    ASSERT_FALSE(prompt.calls.empty());
+    EXPECT_EQ(prompt.calls.back().text, "输入的用户名和定义的长度不一致");
+    EXPECT_EQ(prompt.calls.back().focus, Form().findChild<QLineEdit*>("edtUserName"));
+    // The pane is emptied by the F1 step only: both lines stay.
+    EXPECT_THAT(Memo(), ElementsAre("发送：设置通讯参数F1...", "发送：设置通讯参数F3..."));
+    // The default plan's F1: RTS 50, delay 1, time-out 5 with 3 retries, all confirmed, heartbeat 15.
+    EXPECT_EQ(sent[0].data, (std::vector<uint8_t>{50, 1, 0x05, 0x30, 0x07, 15}));
+}
+
+TEST_F(ProduceFormTest, NothingTickedOrABadAddressSendsNothing) {
+    Press(Form(), "BtnCommParamSet");
+    EXPECT_EQ(prompt.onlyText(), "请至少选择一个参数！！");
+    Press(Form(), "BtnCommParamGet");
+    EXPECT_EQ(prompt.calls.back().text, "请至少选择一个参数！！");
+
+    Set("CBLock", false);
+    Set("CBF3", true);
+    Set("ProxyIPEdit", "1.2.3.256");  // checked though not sent
+    Press(Form(), "BtnCommParamSet");
+    EXPECT_EQ(prompt.calls.back().text, "IP地址设置不正确");
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ProduceFormTest, AddressIsSentInTheChosenFormatAndFn) {
+    struct Case {
+        const char* fnRadio;
+        const char* formatRadio;
+        const char* address;
+        uint16_t fn;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {"rb201", "rb16", "00AB", 201, {0x01, 0x91, 0xAB, 0x00}},
+        {"rb201", "rb10", "171", 201, {0x01, 0x91, 0xAB, 0x00}},
+        {"rb250", "rb10", "2", 250, {0x01, 0x91, 0x02, 0x00}},
+        {"rb240", "rb16", "0102", 250, {0x01, 0x91, 0x02, 0x01}},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        Set(c.fnRadio, true);
+        Set(c.formatRadio, true);
+        Set("XzqhEdit", "9101");
+        Set("RtuAddrEdit", c.address);
+        Press(Form(), "BtnAddrParamSet");
+        ASSERT_EQ(sent.size(), 1u) << c.address;
+        EXPECT_EQ(sent[0].fn, c.fn) << c.address;
+        EXPECT_EQ(sent[0].data, c.data) << c.address;
+    }
+    EXPECT_THAT(Memo(), ElementsAre("发送：设置终端地址..."));
+    Set("RtuAddrEdit", "");
+    Press(Form(), "BtnAddrParamSet");
+    EXPECT_EQ(prompt.calls.back().text, "请输入值！");
+}
+
+TEST_F(ProduceFormTest, AddressAnswersFillInTheChosenFormat) {
+    Set("rb16", true);
+    Receive(0x0A, 201, {0x01, 0x91, 0xAB, 0x00});
+    EXPECT_EQ(Text("XzqhEdit"), "9101");
+    EXPECT_EQ(Text("RtuAddrEdit"), "00AB");
+    Set("rb10", true);
+    Receive(0x0A, 89, {0x01, 0x91, 0xAB, 0x00});
+    EXPECT_EQ(Text("RtuAddrEdit"), "171");
+    // F240 is decimal only while "240" is chosen.
+    Receive(0x0A, 240, {0x01, 0x91, 0xAB, 0x00});
+    EXPECT_EQ(Text("RtuAddrEdit"), "00AB");
+    Set("rb240", true);
+    Receive(0x0A, 240, {0x01, 0x91, 0xAB, 0x00});
+    EXPECT_EQ(Text("RtuAddrEdit"), "171");
+    EXPECT_THAT(Memo(), ElementsAre("接收：终端地址参数", "接收：终端地址参数", "接收：终端地址参数", "接收：终端地址参数"));
+    Form().hide();
+    Receive(0x0A, 201, {0x02, 0x91, 0x01, 0x00});
+    EXPECT_EQ(Text("XzqhEdit"), "9101");  // a hidden form takes nothing
+}
+
+TEST_F(ProduceFormTest, CalibrationCommandsSendTheirValues) {
+    struct Case {
+        const char* radio;
+        std::vector<std::pair<const char*, QVariant>> fills;
+        uint16_t fn;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {"RadioButton4", {{"cbVoltage", "5-57.7V"}, {"cbCurrent", "6-20A"}}, 223, {5, 6}},
+        {"RadioButton4", {}, 223, {4, 2}},
+        {"RadioButton1", {{"DataEdit", "1.5"}}, 220, {0x00, 0x00, 0xC0, 0x3F}},
+        {"RadioButton2", {{"DataEdit", "-2"}}, 221, {0x00, 0x00, 0x00, 0xC0}},
+        {"RadioButton3",
+         {{"PAEdit", "1"}, {"PBEdit", "-1"}, {"PCEdit", "2"}, {"QAEdit", "3"}, {"QBEdit", "4"}, {"QCEdit", "256"}},
+         222,
+         {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 0, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        form.reset();
+        sent.clear();
+        Set(c.radio, true);
+        for (const auto& [name, value] : c.fills) Set(name, value);
+        Press(Form(), "Button1");
+        ASSERT_EQ(sent.size(), 1u) << c.fn;
+        EXPECT_EQ(sent[0].afn, 0x05);
+        EXPECT_EQ(sent[0].fn, c.fn);
+        EXPECT_EQ(sent[0].data, c.data) << c.fn;
+        EXPECT_THAT(Memo(), ElementsAre("发送：控制命令参数F" + std::to_string(c.fn) + "..."));
+    }
+    // Only the choices of the chosen Fn show.
+    EXPECT_TRUE(Form().findChild<QWidget*>("PAEdit")->isVisible());
+    EXPECT_FALSE(Form().findChild<QWidget*>("DataEdit")->isVisible());
+    EXPECT_FALSE(Form().findChild<QWidget*>("cbVoltage")->isVisible());
+    sent.clear();
+    Set("QCEdit", "");
+    Press(Form(), "Button1");
+    EXPECT_EQ(prompt.calls.back().text, "请输入数值！");
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ProduceFormTest, ClockIsSetWithTheIsoWeekday) {
+    struct Case {
+        QDateTime now;
+        std::vector<uint8_t> data;
+    };
+    const Case cases[] = {
+        {QDateTime(QDate(2025, 3, 16), QTime(10, 20, 30)), {0x30, 0x20, 0x10, 0x16, 0xE3, 0x25}},  // Sunday 7
+        {QDateTime(QDate(2024, 12, 30), QTime(23, 59, 5)), {0x05, 0x59, 0x23, 0x30, 0x32, 0x24}},  // Monday 1
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        TProduceForm::Clock = [now = c.now] { return now; };
+        Press(Form(), "BtnSetTime");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].afn, 0x05);
+        EXPECT_EQ(sent[0].fn, 31);
+        EXPECT_EQ(sent[0].data, c.data);
+    }
+    EXPECT_THAT(Memo(), ElementsAre("发送：系统对时命令..."));
+}
+
+TEST_F(ProduceFormTest, ImageCrcReadsTheZeroFilledImage) {
+    struct Case {
+        size_t size;
+        size_t crcAt;
+        uint16_t crc;
+    };
+    const Case cases[] = {{61568, 61526, 4660}, {70000, 61526, 4660}, {61527, 61526, 4608}, {100, 0, 0}};
+    for (const Case& c : cases) {
+        QByteArray bytes(static_cast<qsizetype>(c.size), '\x55');
+        if (c.crcAt + 1 < c.size) bytes[c.crcAt + 1] = 0x34;
+        if (c.crcAt && c.crcAt < c.size) bytes[c.crcAt] = 0x12;
+        if (c.crcAt == 0) bytes.fill(0);
+        const QString path = dir.filePath(QString("image%1.cfg").arg(c.size));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_EQ(TProduceForm::ImageCrc(path.toStdString()), c.crc) << c.size;
+    }
+    EXPECT_EQ(TProduceForm::ImageCrc(dir.filePath("none.cfg").toStdString()), std::nullopt);
+
+    prompt.files.push_back(dir.filePath("image61568.cfg"));
+    Press(Form(), "BtnSeekFile");
+    EXPECT_EQ(Text("Crc16Edit"), "4660");
+    EXPECT_EQ(prompt.calls.back().title, "请选择你要导入的文件：");
+    Press(Form(), "BtnCheck");
+    EXPECT_THAT(SentFns(), ElementsAre(203));
+    EXPECT_THAT(Memo(), ElementsAre("发送：召测终端参数CRC F203..."));
+    Receive(0x0C, 203, {0x34, 0x12, 0x00, 0x00});
+    EXPECT_THAT(Memo(), ElementsAre("发送：召测终端参数CRC F203...", "接收：参数校验成功！"));
+}
+
+TEST_F(ProduceFormTest, PlansAreSectionsOfTheirOwnEntry) {
+    Ini().WriteString("ProducePlan6", "APN", "six");
+    Ini().WriteInteger("ProducePlan", "ProducePlanIndex", 6);
+    EXPECT_EQ(Form().findChild<QComboBox*>("CBPlan")->currentIndex(), 6);
+    EXPECT_EQ(Text("APNEdit"), "six");
+    EXPECT_EQ(Text("MastPortEdit"), "8601");  // missing keys take their defaults
+    EXPECT_EQ(Text("SMEdit"), "0000000000000000");
+
+    // Locked: no saving.
+    Form().BtnPlanClick();
+    EXPECT_EQ(prompt.calls.back().text, "参数锁定，禁止修改参数！");
+    EXPECT_EQ(prompt.calls.back().title, "系统提示");
+
+    Set("CBLock", false);
+    SetControl(Form(), "CBPlan", 5);  // the first "方案5"
+    Form().CBPlanSelect();
+    Set("APNEdit", "five");
+    Set("cb2Type", false);
+    prompt.answers.push_back(UiPrompt::Answer::Yes);
+    Form().BtnPlanClick();
+    EXPECT_EQ(prompt.calls[prompt.calls.size() - 2].text, "即将存储为方案[方案5]，确定？");
+    EXPECT_EQ(prompt.calls.back().text, "保存完成！");
+    EXPECT_EQ(Ini().ReadString("ProducePlan5", "APN", ""), "five");
+    EXPECT_EQ(Ini().ReadString("ProducePlan5", "2Type", ""), "0");
+    EXPECT_EQ(Ini().ReadString("ProducePlan6", "APN", ""), "six");
+    EXPECT_EQ(Ini().ReadInteger("ProducePlan", "ProducePlanIndex", -1), 5);
+
+    SetControl(Form(), "CBPlan", 6);
+    Form().CBPlanSelect();
+    EXPECT_EQ(Text("APNEdit"), "six");
+    EXPECT_TRUE(Form().findChild<QCheckBox*>("cb2Type")->isChecked());
+}
+
+TEST_F(ProduceFormTest, AddressFnFollowsTermAddrFN) {
+    struct Case {
+        int stored;
+        const char* ticked;
+    };
+    for (const Case& c : {Case{201, "rb201"}, Case{250, "rb250"}, Case{240, "rb250"}, Case{7, "rb250"}}) {
+        form.reset();
+        Ini().WriteInteger("Production", "TermAddrFN", c.stored);
+        EXPECT_TRUE(Form().findChild<QRadioButton*>(c.ticked)->isChecked()) << c.stored;
+    }
+    Press(Form(), "rb16");
+    EXPECT_EQ(Ini().ReadInteger("Production", "TermAddrFN", 0), 250);
+    Press(Form(), "rb10");
+    EXPECT_EQ(Ini().ReadInteger("Production", "TermAddrFN", 0), 201);
+}
+
+TEST_F(ProduceFormTest, LockMakesTheCommunicationGroupsReadOnly) {
+    EXPECT_TRUE(Form().findChild<QLineEdit*>("APNEdit")->isReadOnly());
+    EXPECT_FALSE(Form().findChild<QWidget*>("BtnPlan")->isEnabled());
+    EXPECT_FALSE(Form().findChild<QWidget*>("cbProxyType")->isEnabled());
+    Set("CBLock", false);
+    EXPECT_FALSE(Form().findChild<QLineEdit*>("APNEdit")->isReadOnly());
+    EXPECT_FALSE(Form().findChild<QLineEdit*>("edtPWD")->isReadOnly());
+    EXPECT_TRUE(Form().findChild<QWidget*>("CBPlan")->isEnabled());
+    EXPECT_FALSE(Form().findChild<QLineEdit*>("XzqhEdit")->isReadOnly());  // not a communication group
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#pragma once
+// The upgrade console in a temporary program folder, its server on a free loopback port, the
+// worker clock sped up, and loopback terminals that dial in.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fakes/RecordingPrompt.h"
+#include "fakes/TerminalSim.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/WaitLoop.h"
+#include "tools/UnitUpdate.h"
+
+inline void WriteFile(const std::string& path, size_t n) {
+    std::ofstream out(path, std::ios::binary);
+    for (size_t i = 0; i < n; ++i) out.put(static_cast<char>(i % 251));
+}
+
+inline std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class UpdateConsole : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetProgramDir(dir.path().toStdString() + "/");
+        SetWaitClockSpeed(speed);
+        IniFile ini(ProgramFile("Config.INI"));
+        ini.WriteInteger("UPDATE_PARA", "SRV_PORT", 0);
+        ini.WriteInteger("UPDATE_PARA", "Login_Delay", 1);
+        ini.WriteBool("UPDATEINFO", "TurnAfter", false);
+        ini.WriteBool("UPDATEINFO", "AutoUpdate", false);
+        Configure(ini);
+    }
+    // Further settings of a test.
+    virtual void Configure(IniFile&) {}
+    void TearDown() override {
+        form.reset();
+        terms.clear();
+        SetWaitClockSpeed(1);
+        SetProgramDir("");
+    }
+
+    void Open() {
+        form = std::make_unique<TfrmUpdate>();
+        form->show();
+        ASSERT_TRUE(form->ServerActive());
+    }
+    // A 3-segment file, version 1.00.
+    void LoadFile(size_t size = 2500, int block = 1000) {
+        WriteFile(ProgramFile("app.out"), size);
+        form->File().FilePath = ProgramFile("app.out");
+        form->File().Compress = false;
+        form->File().BlockSize = block;
+        form->File().FileVer = "1.00";
+        ASSERT_TRUE(form->LoadUpgradeFile());
+    }
+    TerminalSim& Dial(uint8_t a1High, uint8_t a1Low, uint16_t a2) {
+        terms.push_back(std::make_unique<TerminalSim>());
+        TerminalSim& t = *terms.back();
+        t.A1High = a1High;
+        t.A1Low = a1Low;
+        t.A2 = a2;
+        t.DialServer(form->ServerPort());
+        EXPECT_TRUE(TerminalSim::WaitFor([&] { return t.Connected(); }));
+        return t;
+    }
+    // Logs the terminal in and waits for its version in its row.
+    QTreeWidgetItem* Known(TerminalSim& t, const QString& address) {
+        t.Login();
+        EXPECT_TRUE(TerminalSim::WaitFor([&] {
+            const auto* r = form->RowOf(address.toStdString());
+            return r && r->text(TfrmUpdate::colVersion) != QStringLiteral("--") &&
+                   !r->text(TfrmUpdate::colVersion).isEmpty();
+        }));
+        return form->RowOf(address.toStdString());
+    }
+    void Select(const std::vector<QTreeWidgetItem*>& rows) {
+        form->rlvWaitTerm->clearSelection();
+        for (auto* r : rows) r->setSelected(true);
+    }
+    static QString Text(const QTreeWidgetItem* row, int col) { return row ? row->text(col) : QString(); }
+    std::vector<std::string> Log(const char* prefix) const { return ReadLines(TfrmUpdate::LogFileName(prefix)); }
+
+    double speed = 20;  // of the worker clock
+    QTemporaryDir dir;
+    RecordingPrompt prompt;
+    std::unique_ptr<TfrmUpdate> form;
+    std::vector<std::unique_ptr<TerminalSim>> terms;
+};
+

@@ -1,0 +1,268 @@
+// The upgrade console: the upgrade file from real files, and the window with its server against
+// loopback terminals on a sped-up clock.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "fakes/HexText.h"
+#include "fakes/RecordingPrompt.h"
+#include "fakes/TerminalSim.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/WaitLoop.h"
+#include "tools/UnitUpdate.h"
+#include "tools/UpdateConsoleRig.h"
+#include "tools/Upgrade/UpdatePara.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// ---- the upgrade file ---------------------------------------------------------------------
+
+struct FileCase {
+    int Block;
+    size_t Size;
+    std::vector<size_t> Segments;
+};
+
+class UpgradeFileLoad : public ::testing::TestWithParam<FileCase> {
+protected:
+    QTemporaryDir dir;
+    std::string Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
+};
+
+TEST_P(UpgradeFileLoad, CutsTheFileIntoSegments) {
+    const FileCase c = GetParam();
+    WriteFile(Path("app.out"), c.Size);
+    TxUpdateFile f;
+    f.FilePath = "  " + Path("app.out") + " ";
+    f.Compress = false;
+    f.BlockSize = c.Block;
+    std::string message;
+    ASSERT_TRUE(LoadUpgradeFile(f, message)) << message;
+    EXPECT_EQ(f.Image.SegmentCount, static_cast<int>(c.Segments.size()));
+    std::vector<size_t> sizes;
+    bool last = false;
+    for (int i = 0; !last; ++i) {
+        const auto seg = f.Image.ReadUpgradeSegment(i, last);
+        if (!seg.empty()) sizes.push_back(seg.size());
+    }
+    EXPECT_EQ(sizes, c.Segments);
+    EXPECT_EQ(f.Image.FileName, "app.out");
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, UpgradeFileLoad,
+                         ::testing::Values(FileCase{1000, 2500, {1000, 1000, 500}},
+                                           FileCase{1000, 3000, {1000, 1000, 1000}},
+                                           FileCase{2995, 2996, {2995, 1}}));
+
+TEST_F(UpgradeFileLoad, CompressedFileSendsTheDigestOfTheZFile) {
+    WriteFile(Path("app.out"), 2500);
+    std::ofstream(Path("app.out.Z"), std::ios::binary) << "abc";
+    TxUpdateFile f;
+    f.FilePath = Path("app.out");
+    f.Compress = true;
+    f.BlockSize = 1000;
+    f.FileVer = "1.00";
+    std::string message;
+    ASSERT_TRUE(LoadUpgradeFile(f, message)) << message;
+    const auto r = f.Image.BuildStartRecord();
+    ASSERT_EQ(r.size(), 61u);
+    // file size 2500, compressed size 3, flag 1; MD5("abc"); one segment of 1000
+    EXPECT_EQ(Hex(std::vector<uint8_t>(r.begin() + 26, r.begin() + 35)), "C4 09 00 00 03 00 00 00 01");
+    EXPECT_EQ(Hex(std::vector<uint8_t>(r.begin() + 39, r.begin() + 55)),
+              "90 01 50 98 3C D2 4F B0 D6 96 3F 7D 28 E1 7F 72");
+    EXPECT_EQ(Hex(std::vector<uint8_t>(r.begin() + 57, r.begin() + 61)), "01 00 E8 03");
+}
+
+TEST_F(UpgradeFileLoad, RefusesWhatCannotBeSent) {
+    WriteFile(Path("app.out"), 2500);
+    WriteFile(Path("big.out"), 32768);
+    struct Bad {
+        const char* File;
+        bool Compress;
+        int Block;
+        std::string Message;
+    };
+    const std::string sizeText = "文件块大小必须在1到2995字节之间，且分段数不超过32767！";
+    for (const Bad& b : {Bad{"app.out", false, 0, sizeText}, Bad{"app.out", false, 2996, sizeText},
+                         Bad{"big.out", false, 1, sizeText}, Bad{"app.out", true, 1000, "打开" + Path("app.out") + ".Z文件异常！"},
+                         Bad{"none.out", false, 1000, "打开" + Path("none.out") + "文件异常！"}}) {
+        TxUpdateFile f;
+        f.FilePath = Path(b.File);
+        f.Compress = b.Compress;
+        f.BlockSize = b.Block;
+        std::string message;
+        EXPECT_FALSE(LoadUpgradeFile(f, message)) << b.File << " " << b.Block;
+        EXPECT_FALSE(f.Loaded());
+        EXPECT_EQ(message, b.Message);
+        EXPECT_TRUE(f.Image.BuildStartRecord().empty());
+    }
+}
+
+TEST_F(UpgradeFileLoad, SettingsRoundTripAndKeepDefaults) {
+    const std::string ini = Path("Config.INI");
+    const TxSocketPara defaults = LoadUpdatePara(ini);
+    EXPECT_EQ(defaults.SrvPort, 9001);
+    EXPECT_EQ(defaults.MaxConnNum, 1000);
+    EXPECT_EQ(defaults.FAPN, "VAZEV");
+    TxSocketPara p = defaults;
+    p.MaxThreadCach = 7;
+    p.FMIP = "10.1.2.3";
+    p.TermAddrList[4] = "9101-0001,";
+    EXPECT_EQ(SaveUpdatePara(ini, p), p);
+    EXPECT_EQ(IniFile(ini).ReadString("UPDATE_PARA", "MAX_THREADCACH", ""), "7");
+    EXPECT_EQ(IniFile(ini).ReadString("AddrList", "TermAddrList5", ""), "9101-0001,");
+}
+
+// ---- the window and its server ------------------------------------------------------------
+
+TEST_F(UpdateConsole, StartsAnUpgradeByHandAndLogsIt) {
+    Open();
+    LoadFile();
+    TerminalSim& t = Dial(0x91, 0x01, 0x00AB);
+    QTreeWidgetItem* row = Known(t, QStringLiteral("9101-00AB"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Text(row, TfrmUpdate::colVendor), QStringLiteral("TBSM"));
+    EXPECT_EQ(Text(row, TfrmUpdate::colModel), QStringLiteral("00000001"));
+    EXPECT_EQ(Text(row, TfrmUpdate::colVersion), QStringLiteral("1.02"));
+    EXPECT_EQ(Text(row, TfrmUpdate::colIp), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Ready);
+    EXPECT_EQ(form->rzgstSession->text(), QStringLiteral("终端总连接数(台)：1"));
+
+    Select({row});
+    prompt.answers = {UiPrompt::Answer::Yes};
+    const std::string before = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toStdString();
+    form->rzbbtnMoveToUpDataClick();
+    const std::string after = QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss").toStdString();
+    EXPECT_EQ(form->RunningCount(), 1);
+    const auto check = Log("ok_CHECK_");
+    ASSERT_EQ(check.size(), 1u);
+    EXPECT_TRUE(check[0] == "终端地址9101-00AB,升级开始时间" + before + ",版本1.00" ||
+                check[0] == "终端地址9101-00AB,升级开始时间" + after + ",版本1.00")
+        << check[0];
+
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return Text(row, TfrmUpdate::colState) == QStringLiteral("升级完成"); }));
+    EXPECT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Done);
+    EXPECT_EQ(form->RunningCount(), 0);
+    EXPECT_TRUE(t.Upgrade.Complete());
+    const auto upload = Log("ok_Upload_");
+    ASSERT_EQ(upload.size(), 1u);
+    EXPECT_THAT(upload[0], HasSubstr(",补招率0.00%,共用时"));
+    EXPECT_THAT(upload[0], HasSubstr(",登陆0次"));
+    ASSERT_EQ(Log("ok_success_").size(), 1u);
+    EXPECT_THAT(Log("ok_success_")[0], HasSubstr(",已经升级成功,当前版本号为1.00"));
+}
+
+TEST_F(UpdateConsole, ASecondConnectionOfATerminalReplacesTheFirst) {
+    Open();
+    TerminalSim& first = Dial(0x91, 0x01, 0x0001);
+    Known(first, QStringLiteral("9101-0001"));
+    TerminalSim& second = Dial(0x91, 0x01, 0x0001);
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->rlvWaitTerm->topLevelItemCount() == 2; }));
+    second.Login();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !first.Connected(); }));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->rlvWaitTerm->topLevelItemCount() == 1; }));
+    EXPECT_TRUE(second.Connected());
+    EXPECT_EQ(form->rzgstSession->text(), QStringLiteral("终端总连接数(台)：1"));
+}
+
+TEST_F(UpdateConsole, CancelChangesNothingOnAFailedRowAndFreesAStartingOne) {
+    Open();
+    LoadFile();
+    TerminalSim& t = Dial(0x91, 0x01, 0x0002);
+    QTreeWidgetItem* row = Known(t, QStringLiteral("9101-0002"));
+    t.AnswerRequests = false;  // the start record stays unconfirmed
+    Select({row});
+    prompt.answers = {UiPrompt::Answer::Yes};
+    form->rzbbtnMoveToUpDataClick();
+    ASSERT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Starting);
+    ASSERT_EQ(form->RunningCount(), 1);
+
+    form->CancelUpdateClick();
+    EXPECT_EQ(form->RunningCount(), 0);
+    EXPECT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Failed);
+    EXPECT_EQ(Text(row, TfrmUpdate::colState), QStringLiteral("--"));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return t.ReceivedOf(0x13, 2).size() == 1; }));
+
+    form->CancelUpdateClick();
+    TerminalSim::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(form->RunningCount(), 0);
+    EXPECT_EQ(t.ReceivedOf(0x13, 2).size(), 1u);
+    EXPECT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Failed);
+}
+
+TEST_F(UpdateConsole, CommandsWithoutSelectionOrFileSaySo) {
+    Open();
+    TerminalSim& t = Dial(0x91, 0x01, 0x0003);
+    QTreeWidgetItem* row = Known(t, QStringLiteral("9101-0003"));
+    form->rlvWaitTerm->clearSelection();
+    form->rzbbtnMoveToUpDataClick();
+    form->btuPauseClick();
+    form->btuDeleteClick();
+    form->TermResetClick();
+    form->CancelUpdateClick();
+    Select({row});
+    prompt.answers = {UiPrompt::Answer::Yes};
+    form->rzbbtnMoveToUpDataClick();
+    std::vector<std::string> texts;
+    for (const auto& c : prompt.calls) texts.push_back(c.text);
+    EXPECT_THAT(texts, ElementsAre("请选择需要升级的终端！", "请选择需要暂停的终端！", "请选择需要删除的终端！",
+                                   "请选择需要复位的终端！", "请选择需要取消的终端！", "确认要升级吗？",
+                                   "没有升级文件！"));
+    EXPECT_EQ(prompt.calls[0].title, "系统提示");
+    EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Warning);
+    EXPECT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Ready);
+}
+
+TEST_F(UpdateConsole, ShowingTheWindowAgainKeepsTheDaysLines) {
+    Open();
+    for (const char* kind : TfrmUpdate::kLogKinds) EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(TfrmUpdate::LogFileName(kind))));
+    std::ofstream(TfrmUpdate::LogFileName("ok_CHECK_"), std::ios::app) << "first line\r\n";
+    form.reset();
+    Open();
+    EXPECT_THAT(Log("ok_CHECK_"), ElementsAre("first line"));
+}
+
+TEST_F(UpdateConsole, TaskTimerStartsOnlyRowsThatNeedTheFile) {
+    Open();
+    LoadFile();
+    form->AutoUpdate->setChecked(true);
+    TerminalSim& same = Dial(0x91, 0x01, 0x0010);
+    same.Canned[{0x09, 1}] = [] {
+        std::vector<uint8_t> d;
+        for (char ch : std::string("TBSM00000001") + "1.00") d.push_back(static_cast<uint8_t>(ch));
+        d.resize(41, 0);
+        return d;
+    }();
+    QTreeWidgetItem* sameRow = Known(same, QStringLiteral("9101-0010"));
+    TerminalSim& silent = Dial(0x91, 0x01, 0x0011);
+    silent.AnswerRequests = false;
+    silent.Login();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->RowOf("9101-0011") != nullptr; }));
+    QTreeWidgetItem* silentRow = form->RowOf("9101-0011");
+    ASSERT_EQ(TfrmUpdate::Mark(*silentRow), TfrmUpdate::TMark::Ready);
+
+    struct Tick {
+        int MaxTask;
+        bool NewerTerminal;
+        int Running;
+    };
+    QTreeWidgetItem* olderRow = nullptr;
+    for (const Tick& k : {Tick{2, false, 0}, Tick{4, true, 0}, Tick{3, true, 1}}) {
+        if (k.NewerTerminal && !olderRow) olderRow = Known(Dial(0x91, 0x01, 0x0012), QStringLiteral("9101-0012"));
+        form->UpdatePara.MaxTask = k.MaxTask;
+        form->Timer_TasksTimer();
+        EXPECT_EQ(form->RunningCount(), k.Running) << "Max_Task " << k.MaxTask;
+    }
+    EXPECT_EQ(TfrmUpdate::Mark(*sameRow), TfrmUpdate::TMark::Ready);
+    EXPECT_EQ(TfrmUpdate::Mark(*silentRow), TfrmUpdate::TMark::Ready);
+    EXPECT_EQ(TfrmUpdate::Mark(*olderRow), TfrmUpdate::TMark::Starting);
+}

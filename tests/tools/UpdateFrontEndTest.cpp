@@ -1,0 +1,126 @@
+// The upgrade console in front-end mode: a worker per listed terminal through a loopback
+// front-end processor, with and without the provincial channel request.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTextEdit>
+
+#include "fakes/FrontEndProcessor.h"
+#include "tools/UpdateConsoleRig.h"
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+namespace {
+
+class UpdateFrontEnd : public UpdateConsole {
+protected:
+    FrontEndProcessor fep;
+    TUpdateConsoleLinks saved = UpdateConsoleLinks;
+    std::string host = "127.0.0.1";
+
+    void Configure(IniFile& ini) override {
+        ini.WriteBool("UPDATEINFO", "ClientUpdate", true);
+        ini.WriteBool("UPDATEINFO", "AutoUpdate", true);
+        ini.WriteString("AddrList", "TermAddrList1", "9101-0001,9101-00AB,");
+        UpdateConsoleLinks.FrontEnd = [this] { return std::pair<std::string, int>{host, fep.Port()}; };
+    }
+    void TearDown() override {
+        UpdateConsole::TearDown();
+        UpdateConsoleLinks = saved;
+    }
+    void OpenFrontEnd(bool provincial) {
+        form = std::make_unique<TfrmUpdate>();
+        form->show();
+        ASSERT_TRUE(form->FrontEndMode());
+        ASSERT_FALSE(form->ServerActive());
+        form->cbVelmar->setChecked(provincial);
+    }
+    void Start(const char* address) {
+        Select({form->RowOf(address)});
+        prompt.answers.push_back(UiPrompt::Answer::Yes);
+        form->rzbbtnMoveToUpDataClick();
+    }
+    QStringList LogPane() const { return form->rzredtLog->toPlainText().split('\n'); }
+    QString State(const char* address) const { return Text(form->RowOf(address), TfrmUpdate::colState); }
+};
+
+TEST_F(UpdateFrontEnd, ProvincialChannelThenAWholeUpgrade) {
+    OpenFrontEnd(true);
+    LoadFile();
+    ASSERT_EQ(form->rlvWaitTerm->topLevelItemCount(), 2);
+    EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-0001")), TfrmUpdate::TMark::New);
+    Start("9101-0001");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return State("9101-0001") == QStringLiteral("升级完成"); }, 20000))
+        << State("9101-0001").toStdString();
+    EXPECT_THAT(fep.Requests, ElementsAre("ATCT9101+0001+3001"));
+    EXPECT_THAT(LogPane(), Contains(QStringLiteral("下发请求连接命令：ATCT9101+0001+3001  长度=18")));
+    EXPECT_THAT(LogPane(), Contains(QStringLiteral("请求成功，透明方式发送")));
+    EXPECT_TRUE(fep.Term.Upgrade.Complete());
+    EXPECT_EQ(fep.Term.Upgrade.SegmentCount(), 3);
+    // The worker is gone; the row stays.
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->WorkerCount() == 0; }));
+    EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-0001")), TfrmUpdate::TMark::Done);
+    EXPECT_EQ(form->RunningCount(), 0);
+    // Frames carry the listed address, not the terminal's own.
+    const auto queries = fep.Term.ReceivedOf(0x09, 1);
+    ASSERT_FALSE(queries.empty());
+    EXPECT_EQ(queries[0].A1High, 0x91);
+    EXPECT_EQ(queries[0].A1Low, 0x01);
+    EXPECT_EQ(queries[0].A2, 0x0001);
+}
+
+TEST_F(UpdateFrontEnd, TerminalNotOnlineEndsTheWorkerAndTheRowCanStartAgain) {
+    fep.Code = "0002";
+    OpenFrontEnd(true);
+    LoadFile();
+    Start("9101-00AB");
+    EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-00AB")), TfrmUpdate::TMark::Ready);
+    EXPECT_EQ(form->WorkerCount(), 1u);
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->WorkerCount() == 0; }, 10000));
+    EXPECT_THAT(LogPane(), Contains(QStringLiteral("终端不在线")));
+    EXPECT_THAT(fep.Requests, ElementsAre("ATCT9101+00AB+3001"));
+    EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-00AB")), TfrmUpdate::TMark::New);
+    Start("9101-00AB");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return fep.Requests.size() == 2; }));
+}
+
+TEST_F(UpdateFrontEnd, UnknownTerminalFailsTheRow) {
+    fep.UnknownTerminal = true;
+    OpenFrontEnd(false);
+    LoadFile();
+    Start("9101-0001");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+        return TfrmUpdate::Mark(*form->RowOf("9101-0001")) == TfrmUpdate::TMark::Failed;
+    }));
+    EXPECT_EQ(State("9101-0001"), QStringLiteral("错误: 前置机没有找到该终端"));
+    EXPECT_TRUE(fep.Requests.empty());
+}
+
+TEST_F(UpdateFrontEnd, AChannelAnswerWithAFrameInOneReadIsTheChannelAnswer) {
+    fep.Code = "0003";
+    TerminalSim::Uplink deny;
+    deny.Afn = 0x00;
+    deny.Fn = 4;
+    fep.AfterCode = fep.Term.Build(deny);
+    OpenFrontEnd(true);
+    LoadFile();
+    Start("9101-0001");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return LogPane().contains(QStringLiteral("通道繁忙，稍后重试")); }));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->WorkerCount() == 0; }, 10000));
+    EXPECT_NE(TfrmUpdate::Mark(*form->RowOf("9101-0001")), TfrmUpdate::TMark::Failed);
+    EXPECT_EQ(State("9101-0001"), QStringLiteral("--"));
+}
+
+TEST_F(UpdateFrontEnd, AnUnresolvableHostEndsTheWorkerAtOnce) {
+    host = "no-such-host.invalid";
+    OpenFrontEnd(false);
+    LoadFile();
+    Start("9101-0001");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->WorkerCount() == 0; }, 5000));
+    EXPECT_EQ(fep.Connections, 0);
+    EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-0001")), TfrmUpdate::TMark::New);
+}
+
+}  // namespace

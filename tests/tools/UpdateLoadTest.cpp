@@ -1,0 +1,201 @@
+// Many terminals upgraded at once through real sockets, and the window closed mid-run. These
+// run under ThreadSanitizer and AddressSanitizer in CI (test_upgrade_load).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractSocket>
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "platform/Dialogs.h"
+#include "tools/UpdateConsoleRig.h"
+
+namespace {
+
+// 200 terminals; a manual run may take more (UPGRADE_LOAD_TERMINALS=1000).
+int TerminalCount() {
+    const char* n = std::getenv("UPGRADE_LOAD_TERMINALS");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 200;
+}
+
+// Every byte a terminal received belongs to a whole frame.
+bool OnlyWholeFrames(const TerminalSim& t) {
+    size_t framed = 0;
+    for (const auto& f : t.Received) framed += f.Raw.size();
+    return framed == t.Bytes.size();
+}
+
+class UpdateLoad : public UpdateConsole {
+protected:
+    int maxTask = 0;
+    int peak = 0;
+    void SetUp() override {
+        // Slow enough for 200 threads under a sanitizer; no connection goes idle meanwhile.
+        speed = 5;
+        UpdateConsole::SetUp();
+    }
+    void Configure(IniFile& ini) override {
+        ini.WriteInteger("UPDATE_PARA", "TERMHB_DELAY", 60);
+        ini.WriteInteger("UPDATE_PARA", "Max_Task", maxTask);
+        ini.WriteInteger("UPDATE_PARA", "CheckoutPacks", 10);
+    }
+    // n terminals log in at once, each with its own address and sequence number; all known.
+    void LogInAll(int n) {
+        for (int i = 0; i < n; ++i) {
+            terms.push_back(std::make_unique<TerminalSim>());
+            TerminalSim& t = *terms.back();
+            t.A1High = 0x91;
+            t.A1Low = 0x01;
+            t.A2 = static_cast<uint16_t>(i + 1);
+            t.DialServer(form->ServerPort());
+        }
+        ASSERT_TRUE(TerminalSim::WaitFor([&] {
+            return std::all_of(terms.begin(), terms.end(), [](const auto& t) { return t->Connected(); });
+        }, 60000));
+        for (int i = 0; i < n; ++i) terms[static_cast<size_t>(i)]->Login(static_cast<uint8_t>(i % 16));
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return ReadyRows() == n; }, 120000)) << ReadyRows();
+    }
+    int ReadyRows() const {
+        int n = 0;
+        for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i) {
+            const auto* r = form->rlvWaitTerm->topLevelItem(i);
+            n += TfrmUpdate::Mark(*r) == TfrmUpdate::TMark::Ready && r->text(TfrmUpdate::colVersion) == "1.02";
+        }
+        return n;
+    }
+    int RowsWith(TfrmUpdate::TMark m) const {
+        int n = 0;
+        for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i)
+            n += TfrmUpdate::Mark(*form->rlvWaitTerm->topLevelItem(i)) == m;
+        return n;
+    }
+    // Rows by mark, new to failed.
+    std::string Marks() const {
+        std::string s;
+        for (int m = 0; m <= 6; ++m) s += std::to_string(RowsWith(static_cast<TfrmUpdate::TMark>(m))) + " ";
+        return s;
+    }
+    // Up to count rows of the mark, and no others.
+    void SelectMarked(TfrmUpdate::TMark m, int count) {
+        form->rlvWaitTerm->clearSelection();
+        for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount() && count > 0; ++i) {
+            auto* r = form->rlvWaitTerm->topLevelItem(i);
+            if (TfrmUpdate::Mark(*r) != m) continue;
+            r->setSelected(true);
+            --count;
+        }
+    }
+    void SelectAll() {
+        for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i) form->rlvWaitTerm->topLevelItem(i)->setSelected(true);
+    }
+    void StartSelected() {
+        prompt.answers.push_back(UiPrompt::Answer::Yes);
+        Press(*form, "rzbbtnMoveToUpData");
+    }
+};
+
+class UpdateLoadAll : public UpdateLoad {
+protected:
+    void SetUp() override {
+        maxTask = TerminalCount();
+        UpdateLoad::SetUp();
+    }
+};
+
+TEST_F(UpdateLoadAll, UpgradesEveryTerminalAtOnce) {
+    const int n = TerminalCount();
+    Open();
+    LoadFile();
+    LogInAll(n);
+    EXPECT_EQ(form->rzgstSession->text(), QStringLiteral("终端总连接数(台)：") + QString::number(n));
+    std::set<QString> addresses;
+    for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i)
+        addresses.insert(form->rlvWaitTerm->topLevelItem(i)->text(TfrmUpdate::colAddr));
+    EXPECT_EQ(addresses.size(), static_cast<size_t>(n));
+    for (size_t i = 0; i < terms.size(); ++i) {
+        const auto confirms = terms[i]->ReceivedOf(0x00, 1);
+        ASSERT_FALSE(confirms.empty()) << i;
+        EXPECT_EQ(confirms.front().Seq & 0x0F, static_cast<int>(i % 16)) << i;
+    }
+
+    SelectAll();
+    StartSelected();
+    EXPECT_EQ(form->RunningCount(), n);
+    // Pause and resume the first rows while they are sending.
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return RowsWith(TfrmUpdate::TMark::Upgrading) >= n / 4; }, 60000));
+    SelectMarked(TfrmUpdate::TMark::Upgrading, 20);
+    Press(*form, "btuPause");
+    TerminalSim::WaitFor([] { return false; }, 200);
+    EXPECT_GT(RowsWith(TfrmUpdate::TMark::Paused), 0);
+    SelectMarked(TfrmUpdate::TMark::Paused, n);
+    Press(*form, "btuPause");
+    EXPECT_EQ(RowsWith(TfrmUpdate::TMark::Paused), 0);
+
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return RowsWith(TfrmUpdate::TMark::Done) == n; }, 240000))
+        << Marks();
+    EXPECT_EQ(form->RunningCount(), 0);
+    EXPECT_EQ(Log("ok_Upload_").size(), static_cast<size_t>(n));
+    for (const auto& t : terms) EXPECT_TRUE(t->Upgrade.Complete());
+
+    // The window's cancel writes on connections whose workers keep writing too.
+    SelectAll();
+    Press(*form, "CancelUpdate");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+        return std::all_of(terms.begin(), terms.end(), [](const auto& t) { return !t->ReceivedOf(0x13, 2).empty(); });
+    }, 60000));
+    for (size_t i = 0; i < terms.size(); ++i) EXPECT_TRUE(OnlyWholeFrames(*terms[i])) << i;
+
+    for (auto& t : terms) t->Close();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->ConnectionCount() == 0; }, 60000));
+    EXPECT_EQ(form->rzgstSession->text(), QStringLiteral("终端总连接数(台)：0"));
+    EXPECT_EQ(form->rlvWaitTerm->topLevelItemCount(), 0);
+}
+
+class UpdateLoadLimited : public UpdateLoad {
+protected:
+    void SetUp() override {
+        maxTask = 10;
+        UpdateLoad::SetUp();
+    }
+};
+
+TEST_F(UpdateLoadLimited, NeverRunsMoreThanMaxTask) {
+    const int n = 30;
+    Open();
+    form->OnRunningCount = [this](int running) { peak = std::max(peak, running); };
+    form->AutoUpdate->setChecked(true);
+    LoadFile();
+    LogInAll(n);
+    SelectAll();
+    StartSelected();
+    EXPECT_EQ(form->RunningCount(), 10);
+    EXPECT_EQ(prompt.calls.back().text, "升级任务已满！请稍再试！");
+    // The task timer starts the rest, one per tick.
+    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+        form->Timer_TasksTimer();
+        return RowsWith(TfrmUpdate::TMark::Done) == n;
+    }, 240000));
+    EXPECT_EQ(peak, 10);
+}
+
+TEST_F(UpdateLoadLimited, ClosingMidRunEndsEveryWorker) {
+    Open();
+    LoadFile(30000, 1000);
+    LogInAll(10);
+    SelectAll();
+    StartSelected();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return RowsWith(TfrmUpdate::TMark::Upgrading) > 0; }, 60000));
+    form->reject();
+    EXPECT_EQ(form->WorkerCount(), 0u);
+    EXPECT_FALSE(form->ServerActive());
+    form.reset();
+    // The terminals see their connections end; nothing reaches the freed window.
+    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+        return std::none_of(terms.begin(), terms.end(), [](const auto& t) { return t->Connected(); });
+    }, 30000));
+    for (auto& t : terms) t->Heartbeat();
+    TerminalSim::WaitFor([] { return false; }, 200);
+}
+
+}  // namespace

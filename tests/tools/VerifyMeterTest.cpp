@@ -1,0 +1,337 @@
+// Automatic calibration against the fake bench library (opened from Config.INI like the
+// vendor's) and a recording editor host: the controller's calls and their order, the power
+// step's handling of the bench errors, the F25 check and the run's end when the bench fails.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PubDef/AFN0C/PubClsMgr0C.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Receive/ReceiveLoop.h"
+#include "VerifyMeter/BenchSource.h"
+#include "VerifyMeter/UnitHPU.h"
+#include "VerifyMeter/UnitVerifyMain.h"
+#include "editors/EditorBase.h"
+#include "fakes/RecordingPrompt.h"
+#include "fakes/TerminalSim.h"
+#include "fakes/benchlib/FakeBenchLib.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/WaitLoop.h"
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct SentFrame {
+    uint8_t afn;
+    uint16_t fn;
+    uint16_t pn;
+    std::vector<uint8_t> data;
+};
+
+class VerifyMeter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgramDir(dir.path().toStdString() + "/");
+        Globals().Reset();
+        bench.UseFor(dir.path().toStdString());
+        THP8320::PortLister = [] { return QStringList{QStringLiteral("COM1"), QStringLiteral("COM3")}; };
+        SetWaitClockSpeed(1000);
+        dispatch.Registries.Manager0C = &m0C;
+        loop.Settings.MSA = 1;
+        TEditorHost& h = EditorHost();
+        h = TEditorHost{};
+        h.Replies = &dispatch.Replies;
+        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
+            const uint8_t* d = s.GetDataArea();
+            const uint8_t* end = s.Memory() + s.Size();
+            sent.push_back({afn, fn, pn, d ? std::vector<uint8_t>(d, end) : std::vector<uint8_t>{}});
+            return true;
+        };
+        h.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
+            sent.push_back({afn, fn, pn, {}});
+            return true;
+        };
+    }
+    void TearDown() override {
+        form.reset();
+        EditorHost() = TEditorHost{};
+        SetWaitClockSpeed(1);
+        SetProgramDir("");
+    }
+
+    TfrmVerifyMain& Form() {
+        if (!form) form = std::make_unique<TfrmVerifyMain>();
+        return *form;
+    }
+    // Positions 1 .. n ticked of 4.
+    void TickFirst(int n) {
+        for (int p = 1; p <= 4; ++p) Form().findChild<QCheckBox*>(QString("cb%1").arg(p))->setChecked(p <= n);
+    }
+    std::vector<std::string> LogLines() {
+        std::vector<std::string> lines;
+        const QString text = Form().findChild<QPlainTextEdit*>("memoLog")->toPlainText();
+        for (const QString& l : text.split('\n', Qt::SkipEmptyParts)) lines.push_back(l.mid(12).toStdString());
+        return lines;
+    }
+    std::vector<SentFrame> SentOf(uint8_t afn, uint16_t fn) const {
+        std::vector<SentFrame> out;
+        for (const SentFrame& f : sent)
+            if (f.afn == afn && f.fn == fn) out.push_back(f);
+        return out;
+    }
+    // An AFN 0CH F25 answer through the receive loop: voltages in tenths of volts, currents in mA.
+    void ReceiveF25(int ua, int ub, int uc, int ia, int ib, int ic) {
+        std::vector<uint8_t> d(5 + 12 + 12 + 8, 0);
+        const auto bcd = [](int v) { return static_cast<uint8_t>((v / 10 % 10) << 4 | (v % 10)); };
+        for (int u : {ua, ub, uc}) {
+            d.push_back(bcd(u));
+            d.push_back(bcd(u / 100));
+        }
+        for (int i : {ia, ib, ic, 0}) {
+            d.push_back(bcd(i));
+            d.push_back(bcd(i / 100));
+            d.push_back(bcd(i / 10000));
+        }
+        d.resize(d.size() + 12, 0);
+        TerminalSim::Uplink u;
+        u.Afn = 0x0C;
+        u.Fn = 25;
+        u.Pn = 1;
+        u.Data = d;
+        const auto bytes = sim.Build(u);
+        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
+    }
+
+    QTemporaryDir dir;
+    FakeBenchLib bench;
+    RecordingPrompt prompt;
+    TClassManager0C m0C{nullptr};
+    TReplyDispatcher dispatch;
+    TReceiveLoop loop{dispatch};
+    TerminalSim sim;
+    std::vector<SentFrame> sent;
+    std::unique_ptr<TfrmVerifyMain> form;
+};
+
+TEST_F(VerifyMeter, PositionCommandIsThreeRawCommandsAHundredMillisecondsApart) {
+    SetWaitClockSpeed(10);
+    Form().Bench().SendPositionCommand(3);
+    EXPECT_THAT(bench.Calls(), ElementsAre("Connect", "SendCommand 01 FF 10 30 40 17", "SendCommand 01 44 10 31 41 17",
+                                           "SendCommand 01 FF 10 30 40 17"));
+    for (int i : {1, 2}) {
+        const double testClockMs = static_cast<double>(bench.CallTimeNs(i + 1) - bench.CallTimeNs(i)) / 1e6 * 10;
+        EXPECT_GE(testClockMs, 100.0);
+        EXPECT_LT(testClockMs, 1000.0);
+    }
+}
+
+TEST_F(VerifyMeter, RaiseSourceSetsEverythingInOrderThenSwitchesOn) {
+    EXPECT_TRUE(Form().Bench().RaiseSource());
+    EXPECT_THAT(bench.Calls(),
+                ElementsAre("Connect", "SetPort 3", "SetWiring 5", "SetPhaseAngles 120 240", "SetVoltage 220",
+                            "SetPhaseValues 100 100 100", "SetCurrent 1.5", "SetLoads 100 100 100", "SetNamed PF 1.0L",
+                            "SetNamed lPFA 1.0L", "SetNamed lPFB 1.0L", "SetNamed lPFC 1.0L", "SetFrequency 50",
+                            "SetPulseConstant 6400", "SetTurns 2", "SetNamed IABC IABC", "ApplySettings", "OutputOn"));
+
+    // Settings not applied: the output is never switched on.
+    bench.Reset();
+    bench.SetResult("ApplySettings", 0);
+    EXPECT_FALSE(Form().Bench().RaiseSource());
+    EXPECT_EQ(bench.Calls().back(), "ApplySettings");
+    bench.SetResult("ApplySettings", -1);
+    bench.SetResult("OutputOn", 1);
+    EXPECT_FALSE(Form().Bench().RaiseSource());
+}
+
+TEST_F(VerifyMeter, ControllerReadsItsSettingsWithTheirFallbacks) {
+    struct Case {
+        const char* port;
+        int number;
+    };
+    for (const Case& c : {Case{"COM3", 3}, Case{"COM12", 12}, Case{"COM19", 19}, Case{"ttyUSB0", 0}, Case{"COM", 0}})
+        EXPECT_EQ(BenchPortNumber(QString::fromUtf8(c.port)), c.number) << c.port;
+
+    THP8320& hp = Form().Bench();
+    EXPECT_EQ(hp.MaxTries(), 10);
+    EXPECT_EQ(hp.BenchVoltage(), 220);
+    EXPECT_DOUBLE_EQ(hp.BenchCurrent(), 1.5);
+    // The three-wire 57.7 V terminal: its voltage is no integer, so the bench voltage reads 220.
+    Form().findChild<QComboBox*>("cbTermType")->setCurrentIndex(2);
+    Form().cbTermTypeChange();
+    EXPECT_EQ(hp.Text(THP8320::kVoltage), "57.7");
+    EXPECT_EQ(hp.Text(THP8320::kWiring), "三相三线");
+    EXPECT_EQ(hp.Text(THP8320::kPulse), "12800");
+    EXPECT_EQ(hp.BenchVoltage(), 220);
+}
+
+TEST_F(VerifyMeter, PowerStepSendsOnlyNegativeOrOutOfLimitErrors) {
+    struct Case {
+        const char* error;
+        bool success;
+        std::vector<uint8_t> sentData;  // of the first F203; empty: nothing sent
+    };
+    const Case cases[] = {
+        {"0.05", true, {}},                   // 0.0495, inside the limits
+        {"-0.05", false, {0x55, 0x00, 0x80}},  // -0.055: no negative error counts as a success
+        {"0.2", false, {0x98, 0x01, 0x00}},    // 0.198, above the gain limit
+        {"abc", false, {}},                    // no number: the bench's "no reading"
+        {"100.99", false, {}},                 // tested before the adjustment
+    };
+    for (const Case& c : cases) {
+        form.reset();
+        sent.clear();
+        bench.Reset();
+        bench.AddError(1, c.error);
+        Form().findChild<QComboBox*>(THP8320::kMaxTries)->setCurrentText("5");
+        TickFirst(1);
+        Form().PowerStep("IA", 203, false);
+        const auto frames = SentOf(0x05, 203);
+        EXPECT_EQ(Form().Succeeded(1), c.success) << c.error;
+        EXPECT_EQ(Form().findChild<QLineEdit*>("edtError1")->text().toStdString(), c.error);
+        if (c.sentData.empty()) {
+            EXPECT_TRUE(frames.empty()) << c.error;
+        } else {
+            ASSERT_EQ(frames.size(), 5u) << c.error;  // once a pass
+            EXPECT_EQ(frames[0].data, c.sentData) << c.error;
+        }
+        const auto lines = LogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), "第1表位第1次校对IA相功率(1.0L)！");
+        if (c.success)
+            EXPECT_THAT(lines, ElementsAre("第1表位第1次校对IA相功率(1.0L)！", "第1号表校IA相功率(1.0L)成功",
+                                           "全部选中的表位IA相功率(1.0L)校对成功！"));
+        else
+            EXPECT_EQ(lines.size(), 5u) << c.error;
+    }
+}
+
+TEST_F(VerifyMeter, F25CheckComparesWithTheBenchWithinTheCurrentLimits) {
+    struct Case {
+        int termType;
+        int ua, ub, uc;
+        double ia, ib, ic;
+        int result;
+    };
+    const Case cases[] = {
+        {0, 220, 220, 220, 1.5, 1.5, 1.5, 1},
+        {0, 220, 220, 220, 1.491, 1.5, 1.509, 1},
+        {0, 220, 219, 220, 1.5, 1.5, 1.5, 2},
+        {0, 220, 220, 220, 1.5, 1.52, 1.5, 2},
+        {0, 220, 220, 220, 1.5, 1.5, 1.48, 2},
+        {1, 0, 0, 0, 1.5, 0, 1.5, 1},  // three-wire: no voltages, no phase B
+        {1, 100, 100, 100, 1.5, 1.5, 1.6, 2},
+    };
+    for (const Case& c : cases) {
+        Form().findChild<QComboBox*>("cbTermType")->setCurrentIndex(c.termType);
+        Form().cbTermTypeChange();
+        Form().findChild<QComboBox*>(THP8320::kVoltage)->setCurrentText("220");
+        Form().CheckF25Reply(c.ua, c.ub, c.uc, c.ia, c.ib, c.ic);
+        EXPECT_EQ(Form().F25Result(), c.result) << c.termType << " " << c.ub << " " << c.ib << " " << c.ic;
+    }
+}
+
+TEST_F(VerifyMeter, F25AnswerReachesTheCheckWhileTheWindowExists) {
+    Form();
+    ReceiveF25(2200, 2200, 2200, 1500, 1500, 1500);
+    EXPECT_EQ(Form().F25Result(), 1);
+    ReceiveF25(2200, 2190, 2200, 1500, 1500, 1500);
+    EXPECT_EQ(Form().F25Result(), 2);
+    form.reset();
+    ReceiveF25(2200, 2200, 2200, 1500, 1500, 1500);  // nothing to reach
+    EXPECT_TRUE(frmVerifyMain.isNull());
+    EXPECT_EQ(bench.Calls(), std::vector<std::string>{});  // never connected: nothing to disconnect
+}
+
+TEST_F(VerifyMeter, RunEndsWithTwoLinesWhenTheBenchDoesNotRise) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"output stays off", [this] { bench.SetResult("OutputOn", 0); }},
+        {"no library",
+         [this] {
+             IniFile(dir.filePath("Config.INI").toStdString())
+                 .WriteString(BenchLib::kSection, BenchLib::kKey, "missing/libBench.so");
+             BenchLib::Disconnect();
+         }},
+    };
+    for (const Case& c : cases) {
+        form.reset();
+        sent.clear();
+        bench.UseFor(dir.path().toStdString());
+        c.arrange();
+        prompt.answers.push_back(UiPrompt::Answer::Yes);
+        Form().butVerifyClick();
+        EXPECT_THAT(LogLines(), ElementsAre("升源失败, 自动校表退出", "校表完毕！")) << c.what;
+        EXPECT_TRUE(sent.empty()) << c.what;
+        EXPECT_TRUE(Form().findChild<QWidget*>("butVerify")->isEnabled());
+    }
+    EXPECT_THAT(prompt.calls.back().text, HasSubstr("确认是三相四线220V吗？\n请确认编程键已按？"));
+}
+
+TEST_F(VerifyMeter, NoAnswerToTheQuestionStartsNothingAndTheOtherBenchIsNotDriven) {
+    prompt.answers.push_back(UiPrompt::Answer::No);
+    Form().butVerifyClick();
+    EXPECT_TRUE(LogLines().empty());
+    Form().findChild<QComboBox*>("cbEstrade")->setCurrentIndex(0);
+    prompt.answers.push_back(UiPrompt::Answer::Yes);
+    Form().butVerifyClick();
+    EXPECT_THAT(LogLines(), ElementsAre("涵普台体还未实现自动校表！！！", "校表完毕！"));
+    EXPECT_TRUE(bench.Calls().empty());
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(VerifyMeter, PositionsFollowTheBenchAndTheirCount) {
+    const auto ticked = [this] {
+        int n = 0;
+        for (int p = 1; p <= 16; ++p) {
+            auto* box = Form().findChild<QCheckBox*>(QString("cb%1").arg(p));
+            EXPECT_EQ(box->isChecked(), box->isEnabled()) << p;
+            if (!box->isChecked()) continue;
+            EXPECT_EQ(p, n + 1);
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(ticked(), 4);
+    Form().findChild<QComboBox*>("cbEstrade")->setCurrentIndex(0);
+    Form().cbEstradeChange();
+    EXPECT_EQ(ticked(), 8);
+    Form().findChild<QComboBox*>("cbMeters")->setCurrentText("16");
+    EXPECT_EQ(ticked(), 16);
+    Form().findChild<QComboBox*>("cbEstrade")->setCurrentIndex(1);
+    Form().cbEstradeChange();
+    EXPECT_EQ(ticked(), 4);
+}
+
+TEST_F(VerifyMeter, CloseSourceStopsAndReportsTheBench) {
+    Form().butCloseSourceClick();
+    bench.SetResult("OutputOff", 0);
+    Form().butCloseSourceClick();
+    // Raising by hand after a stop still waits its 10 s for the bench to settle.
+    prompt.answers.push_back(UiPrompt::Answer::Yes);
+    QElapsedTimer clock;
+    clock.start();
+    Form().butSourceClick();
+    EXPECT_GE(static_cast<double>(clock.nsecsElapsed()) / 1e6 * WaitClockSpeed(), 10000.0);
+    EXPECT_EQ(prompt.calls.back().text, "确认是三相四线220V吗？");
+    EXPECT_THAT(LogLines(), ElementsAre("关源成功", "关源失败", "升源成功"));
+    form.reset();
+    EXPECT_EQ(bench.Calls().back(), "Disconnect");  // closing the window disconnects the bench
+}
+
+}  // namespace
