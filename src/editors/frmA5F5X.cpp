@@ -5,8 +5,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <chrono>
-#include <thread>
 
 #include "PubDef/AFN05/TAFN5_Basic_Class.h"
 #include "PubDef/Frame/PubFrmDef.h"
@@ -21,12 +19,6 @@
 QPointer<TA5F5XForm> A5F5XForm;
 
 namespace {
-// Blocks the thread for ms on the wait clock, without running the message loop: the F202
-// answer is handled only after the F25 request has gone out.
-void BlockingPause(unsigned ms) {
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms / WaitClockSpeed()));
-}
-
 template <class T>
 T* Child(QWidget& form, const char* name) {
     return form.findChild<T*>(QString::fromLatin1(name));
@@ -93,7 +85,9 @@ void TA5F5XForm::BtnCaliCVClick() {
     LHint->repaint();
     BtnClearClick();
     if (EditorHost().QueryFn) EditorHost().QueryFn(0x05, 202, 0);
-    BlockingPause(kCaliPauseMs);
+    // Without running the message loop: the F202 answer is handled only after the F25
+    // request has gone out.
+    BlockingSleep(kCaliPauseMs);
     if (EditorHost().QueryFn) EditorHost().QueryFn(0x0C, 25, 6);
 }
 

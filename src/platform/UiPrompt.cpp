@@ -95,6 +95,10 @@ QString UiPrompt::ExportFileName(const QString& title, const QString& filter, in
     return SaveFileName(title, {}, filter);
 }
 
+QString UiPrompt::DirectoryName(const QString& title, const QString& dir) {
+    return QFileDialog::getExistingDirectory(DialogParent(), title, dir);
+}
+
 void UiPrompt::Message(const QString& text) { Box(Icon::None, {}, text, Buttons::Ok); }
 
 void UiPrompt::Information(const QString& text, const QString& title) {

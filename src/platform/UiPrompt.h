@@ -22,6 +22,8 @@ public:
     // A file to write that may exist already (no overwrite question: the caller has asked),
     // with the index of the filter chosen in FilterIndex (filters separated by ";;").
     virtual QString ExportFileName(const QString& title, const QString& filter, int& filterIndex);
+    // A folder chosen in a folder dialog, or an empty string when the user cancels.
+    virtual QString DirectoryName(const QString& title, const QString& dir);
 
     // The boxes the program uses, all on Box.
     // Plain box without icon, application title, one OK button.

@@ -3,7 +3,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <functional>
+#include <thread>
 
 namespace {
 double g_speed = 1.0;
@@ -51,6 +55,12 @@ int WaitFlag(int& flag, int timeoutMs) {
 void Delay(unsigned ms) {
     const WaitClock clock;
     RunUntil([&] { return clock.ElapsedMs() >= ms; });
+}
+
+int ClockInterval(int ms) { return std::max(1, static_cast<int>(std::lround(ms / g_speed))); }
+
+void BlockingSleep(unsigned ms) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms / g_speed));
 }
 
 void SetWaitClockSpeed(double factor) { g_speed = factor > 0 ? factor : 1.0; }

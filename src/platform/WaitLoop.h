@@ -11,6 +11,13 @@ int WaitFlag(int& flag, int timeoutMs);
 // Waits ms milliseconds while the message loop runs.
 void Delay(unsigned ms);
 
+// The interval of a timer that should tick every ms milliseconds of the wait clock (at
+// least 1).
+int ClockInterval(int ms);
+
+// Blocks the thread for ms milliseconds of the wait clock; no message is handled meanwhile.
+void BlockingSleep(unsigned ms);
+
 // Tests: the wait clock runs factor times faster than real time (1 = real time).
 void SetWaitClockSpeed(double factor);
 double WaitClockSpeed();

@@ -14,7 +14,7 @@
 
 class RecordingPrompt : public UiPrompt {
 public:
-    enum class Kind { Box, OpenFile, SaveFile };
+    enum class Kind { Box, OpenFile, SaveFile, Directory };
 
     struct Call {
         Kind kind = Kind::Box;
@@ -66,6 +66,11 @@ public:
             filterIndex = filterIndexes.front();
             filterIndexes.pop_front();
         }
+        return nextFile();
+    }
+
+    QString DirectoryName(const QString& title, const QString& dir) override {
+        record(Kind::Directory, Icon::None, Buttons::Ok, title, dir);
         return nextFile();
     }
 

@@ -12,6 +12,9 @@
 // item instead. It keeps the master-station addresses of AFN 04H F3, answers AFN 0AH F3 with
 // them, and confirms the hardware reset AFN 01H F1.
 //
+// It confirms each file segment of AFN 0FH F1 by answering its segment number (or a number
+// chosen for a segment, once).
+//
 // It builds and reads frames with its own small codec, so the console's codec is checked
 // against it rather than against itself. It reaches the console in one of three ways:
 //   DialServer(port)     a TCP connection into the console's terminal server
@@ -103,6 +106,14 @@ public:
             return SegmentCount() > 0;
         }
     } Upgrade;
+
+    // The terminal's side of a file transfer (AFN 0FH F1).
+    struct FileSide {
+        bool Answer = true;                     // answer the segments
+        std::map<uint32_t, int32_t> AnswerOnce; // segment -> the number answered the first time it comes
+        // The segment numbers received (answered or not), in order.
+        std::vector<uint32_t> Segments;
+    } File;
 
     std::vector<Frame> Received;             // every frame from the console
     std::vector<std::vector<uint8_t>> Sent;  // every frame the terminal wrote
@@ -397,6 +408,8 @@ private:
             u.Data = {0x13, dadt[0], dadt[1], dadt[2], dadt[3], Upgrade.Deny.at(req.Fn)};
         } else if (req.Afn == 0x13) {
             if (!AnswerUpgrade(req, u)) return;
+        } else if (req.Afn == 0x0F && req.Fn == 1) {
+            if (!AnswerFileSegment(req, u)) return;
         } else if ((req.Afn == 0x04 && req.Fn == 3) || (req.Afn == 0x01 && req.Fn == 1)) {
             if (req.Afn == 0x04)
                 Upgrade.SwitchParams.assign(req.Data.begin(), req.Data.begin() + std::min<size_t>(28, req.Data.size()));
@@ -435,6 +448,25 @@ private:
         for (const auto& [num, bytes] : Upgrade.Segments)
             if (num >= 1 && num <= n) d[4 + static_cast<size_t>(num - 1) / 8] |= static_cast<uint8_t>(1u << ((num - 1) % 8));
         return d;
+    }
+
+    // A segment (11-byte header with a total above 0) is answered with its number; other
+    // units get no answer.
+    bool AnswerFileSegment(const Frame& req, Uplink& u) {
+        if (req.Data.size() < 11 || (req.Data[3] | req.Data[4]) == 0) return false;
+        const uint32_t seg = static_cast<uint32_t>(req.Data[5] | (req.Data[6] << 8) | (req.Data[7] << 16)) |
+                             (static_cast<uint32_t>(req.Data[8]) << 24);
+        File.Segments.push_back(seg);
+        if (!File.Answer) return false;
+        uint32_t answer = seg;
+        if (auto it = File.AnswerOnce.find(seg); it != File.AnswerOnce.end()) {
+            answer = static_cast<uint32_t>(it->second);
+            File.AnswerOnce.erase(it);
+        }
+        u.Afn = 0x0F;
+        u.Data = {static_cast<uint8_t>(answer), static_cast<uint8_t>(answer >> 8), static_cast<uint8_t>(answer >> 16),
+                  static_cast<uint8_t>(answer >> 24)};
+        return true;
     }
 
     // False when the request gets no answer.

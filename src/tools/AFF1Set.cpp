@@ -1,0 +1,406 @@
+#include "tools/AFF1Set.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+#include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/SysUtils.h"
+#include "console/Config.h"
+#include "console/MenuTable.h"
+#include "console/UnitMain.h"
+#include "platform/Dialogs.h"
+#include "platform/FormBuilder.h"
+#include "platform/Guarded.h"
+#include "platform/UiPrompt.h"
+#include "platform/WaitLoop.h"
+#include "tools/UFileDownload.h"
+
+QPointer<TAFF1SetForm> AFF1SetForm;
+
+namespace {
+constexpr int kNoAnswerMs = 30000;
+constexpr int kFtpOrder = 1;
+constexpr int kGroupOrder = 2;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+// ---------------------------------------------------------------- the data units
+
+std::string FtpText(const TControlValues& v) {
+    std::string text = Trim(v.Text("edtMainDir"));
+    if (v.Checked("CheckBox2")) {
+        text += "," + Trim(v.Text("edtUserName"));
+        if (v.Checked("CheckBox3")) text += "/";
+        text += Trim(v.Text("edtPWD"));
+    }
+    return text;
+}
+
+std::vector<uint8_t> FileTransferUnit(const TControlValues& v) {
+    const auto id = static_cast<uint8_t>(v.Index("ComboBox1"));
+    const auto order = static_cast<uint8_t>(v.Index("ComboBox3"));
+    const auto attribute = static_cast<uint8_t>(order == kFtpOrder ? 0 : v.Index("ComboBox2"));
+    if (order != kGroupOrder && id == 0) return ClearUnit(attribute, order);
+    std::vector<uint8_t> data;
+    if (order == kFtpOrder) {
+        const std::string gbk = Utf8ToGbk(FtpText(v));
+        data.assign(gbk.begin(), gbk.end());
+    }
+    return SegmentUnit({id, attribute, order, 1, 0}, data);
+}
+
+void AFNFFN001Click(TMainForm& window) {
+    std::unique_ptr<TAFF1SetForm> form(new TAFF1SetForm(&window));
+    AFF1SetForm = form.get();
+    if (Dialogs::exec(*form) != QDialog::Accepted) return;
+    window.CheckFrontLink();
+    const std::vector<uint8_t> unit = FileTransferUnit(ReadControls(*form));
+    TSendFrameStream stream;
+    stream.Write(unit.data(), unit.size());
+    window.SendFrame(stream, 0x0F, 1, 0);
+}
+
+// ---------------------------------------------------------------- the form
+
+TAFF1SetForm::TAFF1SetForm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TAFF1SetForm"));
+    setWindowTitle(QStringLiteral("文件传输"));
+    resize(560, 520);
+    const TFtpSettings ftp = ReadFtpSettings();
+    auto* layout = new QVBoxLayout(this);
+    BuildControls(
+        *this, *layout,
+        {Ctl::Group(QStringLiteral("数据内容"), 1, false, "gbData"),
+         Ctl::Combo("ComboBox1", QStringLiteral("文件标识"),
+                    {QStringLiteral("00H：清除传输文件，恢复到升级前状态"), QStringLiteral("01H：终端升级文件"),
+                     QStringLiteral("02H：远程（上行）通讯模块升级文件"), QStringLiteral("03H：本地通讯模块升级文件"),
+                     QStringLiteral("04H：采集器升级的采集器地址文件"), QStringLiteral("05H：采集器升级的采集器程序文件"),
+                     QStringLiteral("06H：采集器通信模块升级的地址文件"),
+                     QStringLiteral("07H：采集器通信模块升级的程序文件")},
+                    1),
+         Ctl::Combo("ComboBox2", QStringLiteral("文件属性"),
+                    {QStringLiteral("00H：起始、中间帧"), QStringLiteral("01H：结束帧")}, 0),
+         Ctl::Combo("ComboBox3", QStringLiteral("文件指令"),
+                    {QStringLiteral("00H：报文方式传输"), QStringLiteral("01H：FTP方式传输"),
+                     QStringLiteral("02H：启动组地址升级")},
+                    1),
+         Ctl::Check("CheckBox5", QStringLiteral("倒序"), true)
+             .WithHint(QStringLiteral("报文方式传输时，选中则文件数据倒序下发")),
+         Ctl::Group({}, 2, false, "gbNoAnswer"),
+         Ctl::Check("CheckBox4", QStringLiteral("终端无应答")).WithHint(QStringLiteral("请不要手动选中或取消")),
+         Ctl::Edit("Edit1", QStringLiteral("延时秒"), QStringLiteral("1")),
+         Ctl::Group(QStringLiteral("FTP方式传输"), 1, false, "gbFtp"),
+         Ctl::Edit("edtMainDir", QStringLiteral("服务器程序文件路径："), QStringLiteral("ftp://")),
+         Ctl::Edit("edtUserName", QStringLiteral("用户名："), Q(ftp.User)),
+         Ctl::Edit("edtPWD", QStringLiteral("密码："), Q(ftp.Password)),
+         Ctl::Check("CheckBox1", QStringLiteral("明文显示")),
+         Ctl::Check("CheckBox2", QStringLiteral("是否带逗号"), true),
+         Ctl::Check("CheckBox3", QStringLiteral("是否带'/'"), true),
+         Ctl::Group(QStringLiteral("报文方式传输"), 1, false, "gbMessages"),
+         Ctl::Edit("edtfileName", QStringLiteral("文件地址")),
+         Ctl::Button("btnOpen", QStringLiteral("打开")),
+         Ctl::Spin("edtSegSize", QStringLiteral("长度"), 0, 99999999, 200),
+         Ctl::Button("btnDelFile", QStringLiteral("删除文件")),
+         Ctl::Tree("tlDownFiles", {{SendFile::Segments, QStringLiteral("总段数")},
+                                   {SendFile::CurSeg, QStringLiteral("当前段标识")},
+                                   {SendFile::SegSize, QStringLiteral("每段长度/字节")},
+                                   {SendFile::Size, QStringLiteral("文件大小/字节")}}),
+         Ctl::EndGroup(),
+         Ctl::Button("btnOK", QStringLiteral("确定/下发")),
+         Ctl::Button("btnCancel", QStringLiteral("取消/停止")),
+         Ctl::Button("RzBitBtn2", QStringLiteral("续传"))});
+    const auto child = [this](auto*& member, const char* name) {
+        member = findChild<std::remove_reference_t<decltype(*member)>*>(QString::fromLatin1(name));
+    };
+    child(ComboBox1, "ComboBox1");
+    child(ComboBox2, "ComboBox2");
+    child(ComboBox3, "ComboBox3");
+    child(CheckBox4, "CheckBox4");
+    child(Edit1, "Edit1");
+    child(CheckBox5, "CheckBox5");
+    child(edtMainDir, "edtMainDir");
+    child(edtUserName, "edtUserName");
+    child(edtPWD, "edtPWD");
+    child(CheckBox1, "CheckBox1");
+    child(CheckBox2, "CheckBox2");
+    child(CheckBox3, "CheckBox3");
+    child(edtfileName, "edtfileName");
+    child(edtSegSize, "edtSegSize");
+    child(tlDownFiles, "tlDownFiles");
+    child(gbNoAnswer_, "gbNoAnswer");
+    child(gbFtp_, "gbFtp");
+    child(gbMessages_, "gbMessages");
+    tlDownFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Row 0 running from the start: the answer to a group-address start is taken before any
+    // transfer has ended.
+    run_.Row = 0;
+    edtPWD->setEchoMode(QLineEdit::Password);
+    gbNoAnswer_->setVisible(false);
+    gbMessages_->setVisible(false);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(ClockInterval(kNoAnswerMs));
+
+    const auto button = [this](const char* name, void (TAFF1SetForm::*click)()) {
+        connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this,
+                guarded([this, click] { (this->*click)(); }));
+    };
+    button("btnOK", &TAFF1SetForm::btnOKClick);
+    button("btnCancel", &TAFF1SetForm::btnCancelClick);
+    button("RzBitBtn2", &TAFF1SetForm::RzBitBtn2Click);
+    button("btnOpen", &TAFF1SetForm::btnOpenClick);
+    button("btnDelFile", &TAFF1SetForm::btnDelFileClick);
+    connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
+    connect(edtfileName, &QLineEdit::textChanged, this, guarded([this] { edtfileNameChange(); }));
+    connect(edtSegSize, &QSpinBox::valueChanged, this, guarded([this] { edtSegSizeChange(); }));
+    connect(ComboBox3, &QComboBox::currentIndexChanged, this, guarded([this] { ComboBox3Change(); }));
+    connect(CheckBox4, &QCheckBox::toggled, this, guarded([this] { CheckBox4Click(); }));
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool clear) {
+        edtPWD->setEchoMode(clear ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    connect(CheckBox2, &QCheckBox::toggled, this, [this](bool comma) {
+        if (!comma) CheckBox3->setChecked(false);
+        CheckBox3->setEnabled(comma);
+    });
+
+    if (TMainForm* window = MainForm.data())
+        replies_ = window->ReplyDispatch().Replies().Subscribe(0x0F, 1, [this](const TReplyEvent& event) {
+            // Not explained while the form exists; the download window answers first.
+            event.Taken = true;
+            if (FFileDownload || CheckBox4->isChecked()) return;
+            if (const auto confirmed = ConfirmedSegment(event)) RunGuarded([&] { HandleSegmentReply(*confirmed); });
+        });
+}
+
+TAFF1SetForm::~TAFF1SetForm() {
+    replies_.Reset();
+    Timer2->stop();
+    run_.CloseFile();
+}
+
+void TAFF1SetForm::TickLogs() {
+    if (TMainForm* window = MainForm.data()) {
+        window->cbLogDown->setChecked(true);
+        window->cbLogUp->setChecked(true);
+    }
+}
+
+void TAFF1SetForm::ComboBox3Change() {
+    const int order = ComboBox3->currentIndex();
+    gbNoAnswer_->setVisible(order != kFtpOrder);
+    gbFtp_->setVisible(order == kFtpOrder);
+    gbMessages_->setVisible(order != kFtpOrder);
+}
+
+void TAFF1SetForm::CheckBox4Click() {
+    Timer2->setInterval(ClockInterval(CheckBox4->isChecked() ? static_cast<int>(StrToInt(Edit1->text().toStdString())) * 1000
+                                                             : kNoAnswerMs));
+}
+
+void TAFF1SetForm::edtfileNameChange() {
+    const QString name = edtfileName->text().trimmed();
+    if (name.isEmpty()) return;
+    const int segSize = edtSegSize->value();
+    if (segSize == 0) return Prompt().Message(QStringLiteral("请填写每段大小！"));
+    if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());
+    // A text that names no readable file (yet) adds nothing.
+    QFile file;
+    if (!OpenForReading(file, name)) return;
+    const int64_t size = file.size();
+    Rows().Add({{SendFile::Segments, std::to_string(SegmentCount(size, segSize))},
+                {SendFile::CurSeg, "0"},
+                {SendFile::SegSize, std::to_string(segSize)},
+                {SendFile::Size, std::to_string(size)}});
+}
+
+void TAFF1SetForm::edtSegSizeChange() {
+    TFileRows rows = Rows();
+    const int row = rows.Selected();
+    if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件,再修改每段大小！"));
+    const int segSize = edtSegSize->value();
+    // 0 while the size is typed anew leaves the row as it is.
+    if (segSize == 0) return;
+    if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());
+    rows.SetText(row, SendFile::SegSize, std::to_string(segSize));
+    rows.SetText(row, SendFile::Segments,
+                 std::to_string(SegmentCount(StrToInt(rows.Text(row, SendFile::Size)), segSize)));
+}
+
+void TAFF1SetForm::btnOpenClick() {
+    const QString file = Prompt().OpenFileName(QStringLiteral("打开"), {}, {});
+    if (file.isEmpty()) return;
+    edtfileName->clear();
+    edtfileName->setText(file);
+}
+
+void TAFF1SetForm::btnDelFileClick() {
+    TFileRows rows = Rows();
+    const int row = rows.Selected();
+    if (row < 0) return;
+    if (row == run_.Row && run_.File.isOpen()) return Prompt().Message(QStringLiteral("正在下传该文件，不能删除！"));
+    if (Prompt().Question(QStringLiteral("确定要删除所选文件"), {}, UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
+        return;
+    rows.Remove(row);
+    if (run_.Row > row) --run_.Row;
+}
+
+void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
+    TMainForm* window = MainForm.data();
+    if (!window) return;
+    window->CheckFrontLink();
+    TFileRows rows = Rows();
+    lastId_ = static_cast<uint8_t>(ComboBox1->currentIndex());
+    const int64_t total = StrToInt(rows.Text(Row, SendFile::Segments));
+    const std::optional<uint8_t> attribute = SegmentAttribute(Number, total);
+    if (!attribute) return Prompt().Message(Q(SegmentErrorText(Number)));
+    ComboBox2->setCurrentIndex(*attribute);
+    lastOrder_ = static_cast<uint8_t>(ComboBox3->currentIndex());
+
+    std::vector<uint8_t> data = ReadSegment(run_.File, Number, StrToInt(rows.Text(Row, SendFile::SegSize)));
+    if (CheckBox5->isChecked()) std::reverse(data.begin(), data.end());
+    const std::vector<uint8_t> unit =
+        SegmentUnit({lastId_, *attribute, lastOrder_, static_cast<uint16_t>(total), static_cast<uint32_t>(Number)}, data);
+    TSendFrameStream stream;
+    stream.Write(unit.data(), unit.size());
+    if (!window->SendFrame(stream, 0x0F, 1, 0)) {
+        run_.CloseFile();
+        run_.Row = -1;
+        rows.SetState(Row, TRowState::Idle);
+    }
+    if (*attribute == 1) {
+        Timer2->stop();
+        if (rows.Valid(run_.Row)) rows.SetState(run_.Row, TRowState::Done);
+    } else {
+        Timer2->start();
+    }
+}
+
+void TAFF1SetForm::StartRow(bool resume) {
+    TFileRows rows = Rows();
+    const int row = rows.Selected();
+    if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
+    // A transfer still running is replaced: its file goes first.
+    run_.CloseFile();
+    rows.SetState(row, TRowState::Sending);
+    run_.Row = row;
+    try {
+        run_.Current = resume ? StrToInt(rows.Text(row, SendFile::CurSeg)) : 0;
+        if (!OpenForReading(run_.File, edtfileName->text().trimmed())) throw SilentAbort();
+        SendSegment(row, run_.Current);
+    } catch (...) {
+        run_.CloseFile();
+        run_.Row = -1;
+        rows.SetState(row, TRowState::Idle);
+    }
+}
+
+void TAFF1SetForm::btnOKClick() {
+    TickLogs();
+    const int order = ComboBox3->currentIndex();
+    if (order != kFtpOrder) {
+        const auto id = static_cast<uint8_t>(ComboBox1->currentIndex());
+        TMainForm* window = MainForm.data();
+        const auto send = [&](const std::vector<uint8_t>& unit) {
+            lastId_ = id;
+            lastOrder_ = static_cast<uint8_t>(order);
+            TSendFrameStream stream;
+            stream.Write(unit.data(), unit.size());
+            if (window) window->SendFrame(stream, 0x0F, 1, 0);
+        };
+        if (id == 0) {
+            send(ClearUnit(0, static_cast<uint8_t>(order)));
+        } else if (order == kGroupOrder && !CheckBox4->isChecked()) {
+            send(SegmentUnit({id, 0, kGroupOrder, 1, 0}, {}));
+        } else {
+            if (Rows().Selected() < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
+            StartRow(false);
+        }
+    }
+    if (edtMainDir->text().trimmed().isEmpty())
+        Prompt().Information(QStringLiteral("请输入程序文件路径！"));
+    else if (order == kFtpOrder)
+        accept();
+}
+
+void TAFF1SetForm::btnCancelClick() {
+    if (ComboBox3->currentIndex() == kFtpOrder) return reject();
+    Timer2->stop();
+    if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
+    Rows().SetState(run_.Row, TRowState::Idle);
+    run_.Row = -1;
+    run_.CloseFile();
+}
+
+void TAFF1SetForm::RzBitBtn2Click() {
+    TickLogs();
+    StartRow(true);
+}
+
+void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
+    Timer2->stop();
+    TFileRows rows = Rows();
+    if (run_.Row == -1 || lastId_ == 0) return;
+    if (lastOrder_ == kGroupOrder && !CheckBox4->isChecked() && ComboBox1->currentIndex() != 0) {
+        // The terminal took the group start: the file follows without answers.
+        CheckBox4->setChecked(true);
+        btnOKClick();
+        return;
+    }
+    if (!rows.Valid(run_.Row)) return;
+    run_.OnAnswer(rows, Confirmed, QStringLiteral("检查发现文件错误！请核对文件信息后再下传！"),
+                  [this](int64_t segment) { SendSegment(run_.Row, segment); });
+}
+
+void TAFF1SetForm::Timer2Timer() {
+    try {
+        if (CheckBox4->isChecked()) {
+            // The group transfer: the next segment each tick, no answer awaited.
+            TFileRows rows = Rows();
+            const int row = rows.Selected();
+            if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
+            run_.Row = row;
+            if (run_.Current != StrToInt(rows.Text(row, SendFile::Segments)) - 1) {
+                ++run_.Current;
+                rows.SetText(row, SendFile::CurSeg, std::to_string(run_.Current));
+                SendSegment(row, run_.Current);
+            } else {
+                rows.SetState(row, TRowState::Done);
+                run_.Row = -1;
+                run_.Current = 0;
+                run_.CloseFile();
+                Timer2->stop();
+            }
+            return;
+        }
+        // No answer within the time: three rounds of stop and resume.
+        retry_ = 3;
+        QCoreApplication::processEvents();
+        while (retry_ > 0) {
+            btnCancelClick();
+            RzBitBtn2Click();
+            --retry_;
+            Delay(1000);
+        }
+    } catch (...) {
+        Timer2->stop();
+        throw;
+    }
+}
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    MenuHandlers().SetByName("AFNFFN001", [](TMainForm& window, const TMenuRow&) { AFNFFN001Click(window); });
+    return true;
+}();
+}  // namespace

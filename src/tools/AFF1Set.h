@@ -1,0 +1,104 @@
+#pragma once
+// "文件传输": AFN 0FH F1 to the selected terminal in one of three ways, by its 文件指令:
+//   00H  the form sends a file in segments, each after the terminal confirmed the one before;
+//   01H  the form collects the FTP path and account; on OK the menu command sends them;
+//   02H  a group-address start, and after the terminal's answer the file in segments, one
+//        per delay, without waiting for answers ("终端无应答" ticked).
+// While the form exists, AFN 0FH F1 answers are not explained in the uplink pane; they reach
+// the form unless the file-download window exists or "终端无应答" is ticked.
+#include <QDialog>
+#include <QFile>
+#include <QPointer>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PubDef/Receive/ReplySubscriptions.h"
+#include "tools/FileSegments.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QSpinBox;
+class QTimer;
+class TControlValues;
+class TMainForm;
+class TTreeList;
+
+// The fields of a row of tlDownFiles, in column order.
+namespace SendFile {
+inline constexpr const char* Segments = kSegmentsField;  // 总段数
+inline constexpr const char* CurSeg = kCurSegField;     // 当前段标识
+inline constexpr const char* SegSize = "segSize";   // 每段长度/字节
+inline constexpr const char* Size = "fileSize";     // 文件大小/字节
+}  // namespace SendFile
+
+class TAFF1SetForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAFF1SetForm(QWidget* owner = nullptr);
+    ~TAFF1SetForm() override;
+
+    // Builds and sends one segment of the row from the open file.
+    void SendSegment(int Row, int64_t Number);
+    // An AFN 0FH F1 answer: the confirmed segment number (-1 the terminal's error).
+    void HandleSegmentReply(int32_t Confirmed);
+
+    void btnOKClick();      // "确定/下发"
+    void btnCancelClick();  // "取消/停止"
+    void RzBitBtn2Click();  // "续传"
+    void btnOpenClick();    // "打开"
+    void btnDelFileClick(); // "删除文件"
+    void Timer2Timer();
+
+    int RunningRow() const { return run_.Row; }
+    int64_t CurrentSegment() const { return run_.Current; }
+    TFileRows Rows() { return TFileRows(*tlDownFiles); }
+
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox2;
+    QComboBox* ComboBox3;
+    QCheckBox* CheckBox4;
+    QLineEdit* Edit1;
+    QCheckBox* CheckBox5;
+    QLineEdit* edtMainDir;
+    QLineEdit* edtUserName;
+    QLineEdit* edtPWD;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox3;
+    QLineEdit* edtfileName;
+    QSpinBox* edtSegSize;
+    TTreeList* tlDownFiles;
+    QTimer* Timer2;
+
+private:
+    void edtfileNameChange();
+    void edtSegSizeChange();
+    void ComboBox3Change();
+    void CheckBox4Click();
+    // "确定/下发" and "续传" on the selected row from segment number (nothing: its 当前段标识).
+    void StartRow(bool resume);
+    void TickLogs();
+
+    QGroupBox* gbNoAnswer_;
+    QGroupBox* gbFtp_;
+    QGroupBox* gbMessages_;
+    // Starts with row 0 running (see the constructor).
+    TSegmentRun run_;
+    uint8_t lastId_ = 0;
+    uint8_t lastOrder_ = 0;
+    int retry_ = 0;
+    TReplySubscription replies_;
+};
+
+extern QPointer<TAFF1SetForm> AFF1SetForm;
+
+// The FTP text of the form's values: the trimmed path; with 是否带逗号 ticked "," and the
+// trimmed user name, "/" when 是否带'/' is ticked, and the trimmed password.
+std::string FtpText(const TControlValues& v);
+// The data unit " 001 文件传输方式1" sends after OK, from the form's values.
+std::vector<uint8_t> FileTransferUnit(const TControlValues& v);
+// " 001 文件传输方式1": the form shown modally; OK sends its data unit as AFN 0FH F1, Pn 0.
+void AFNFFN001Click(TMainForm& window);

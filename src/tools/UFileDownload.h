@@ -1,0 +1,109 @@
+#pragma once
+// "文件下装": a list of files to send to the selected terminal, one at a time, in AFN 0FH F1
+// segments, each after the terminal has confirmed the one before. Each row keeps the next
+// segment to send, so a transfer can be resumed; the list is kept in ff01.xml beside the
+// program. The window also asks the provincial front-end processor for a channel to the
+// selected terminal ("ATCT").
+//
+// While the window exists it takes every AFN 0FH F1 answer (before the file-transfer form);
+// such answers are not explained in the uplink pane.
+#include <QDialog>
+#include <QDomDocument>
+#include <QFile>
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PubDef/Receive/ReplySubscriptions.h"
+#include "tools/FileSegments.h"
+
+class QCheckBox;
+class QLineEdit;
+class QSpinBox;
+class QStatusBar;
+class QTimer;
+class TTreeList;
+
+// The fields of a row of tlDownFiles (and the attributes of a downFile element), in column
+// order.
+namespace DownFile {
+inline constexpr const char* Name = "fileName";
+inline constexpr const char* Id = "fileID";
+inline constexpr const char* Order = "fileOrder";
+inline constexpr const char* Size = "fileSize";
+inline constexpr const char* Segments = kSegmentsField;
+inline constexpr const char* SegSize = "segSize";
+inline constexpr const char* CurSeg = kCurSegField;
+}  // namespace DownFile
+
+// "添加下装文件": a file, its identifier and instruction and the segment size.
+class TFaddDownFile : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFaddDownFile(QWidget* owner = nullptr);
+
+    // "确定": the checks in order (each failure keeps the dialog open), then OK.
+    void btnOKClick();
+    // "浏览": the file address from a file-open dialog.
+    void btnBrowseClick();
+
+    // The new row, set by "确定".
+    std::vector<std::pair<const char*, std::string>> Row;
+
+    QLineEdit* edtFileID;
+    QLineEdit* edtFileOrder;
+    QSpinBox* edtSegSize;
+    QLineEdit* edtfileName;
+};
+
+class TFFileDownload : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFFileDownload(QWidget* owner = nullptr);
+    ~TFFileDownload() override;
+
+    // Builds and sends one segment of the row's open file.
+    void SendSegment(int Row, int64_t Number);
+    // An AFN 0FH F1 answer: the confirmed segment number (-1 the terminal's error).
+    void HandleSegmentReply(int32_t Confirmed);
+    // The rows into ff01.xml (made when missing); the number of rows.
+    int SaveFileList();
+
+    void btnDownAllClick();       // "重新下传"
+    void btnDownContinueClick();  // "续传"
+    void btnStopClick();          // "停止下传"
+    void RzBitBtn3Click();        // "添加文件"
+    void btnSaveClick();          // "保存"
+    void btndelClick();           // "删除所选"
+    void btnVelmarClick();        // the channel request to the provincial front-end processor
+    // No answer within 5 s: three rounds of stop and resume.
+    void Timer2Timer();
+
+    int RunningRow() const { return run_.Row; }
+    int64_t CurrentSegment() const { return run_.Current; }
+    TFileRows Rows() { return TFileRows(*tlDownFiles); }
+
+    TTreeList* tlDownFiles;
+    QCheckBox* cbNoPass;
+    QStatusBar* StatusBar1;
+    QTimer* Timer2;
+
+private:
+    void LoadFileList();
+    // "重新下传" and "续传" from the given segment (nothing: the row's curSeg).
+    void StartRow(bool resume);
+
+    QDomDocument doc_;
+    QString declaration_;
+    TSegmentRun run_;
+    int retry_ = 0;
+    TReplySubscription replies_;
+};
+
+extern QPointer<TFFileDownload> FFileDownload;
+
+// ff01.xml in the program's folder.
+std::string DownFileListName();
