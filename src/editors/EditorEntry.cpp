@@ -53,7 +53,7 @@ bool AddEditorEntry(TEditorEntry entry) {
     for (const TEditorEntry& e : Entries()) {
         // Entries of their own terminal types may share an Fn or a menu item.
         if (e.ForTermType && entry.ForTermType) continue;
-        if (e.Afn == entry.Afn && e.Fn == entry.Fn && entry.Answered()) return false;
+        if (e.Afn == entry.Afn && e.Fn == entry.Fn && entry.Answered() && e.Fills && entry.Fills) return false;
         for (const std::string& item : entry.MenuItems)
             if (std::find(e.MenuItems.begin(), e.MenuItems.end(), item) != e.MenuItems.end()) return false;
     }

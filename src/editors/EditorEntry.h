@@ -219,6 +219,8 @@ struct TEditorSpec {
     // In place of the one frame of Build (see RunSetCommand).
     std::function<void(TForm&)> Send = {};
     std::function<void(TForm&, const TUnit&)> Fill = {};
+    // In place of Fill, for forms whose fill takes the Pn of the answer's frame as well.
+    std::function<void(TForm&, const TUnit&, uint16_t Pn)> FillPn = {};
     std::function<TProduceFill(const TUnit&)> Produce = {};
     // The terminal types the entry serves (null: all); see TEditorEntry::ForTermType.
     bool (*ForTermType)(int TermType) = nullptr;
@@ -228,8 +230,9 @@ struct TEditorSpec {
     bool AtStartup = false;
 };
 
-// Adds an entry; false when one of its menu items has an entry, or, for a parameter editor,
-// when an entry for its AFN and Fn exists.
+// Adds an entry; false when one of its menu items has an entry, or, for a parameter editor
+// whose answers fill it, when an entry for its AFN and Fn that answers fill exists (an editor
+// that no answer fills may share its Fn with the variant the answers fill).
 bool AddEditorEntry(TEditorEntry entry);
 
 template <class TForm, class TUnit>
@@ -238,10 +241,14 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
     e.MenuItems = spec.MenuItems;
     e.Afn = spec.Afn;
     e.Fn = spec.Fn;
-    e.Fills = static_cast<bool>(spec.Fill);
+    e.Fills = spec.Fill || spec.FillPn;
     const uint8_t answerAfn = e.AnswerAfn();
     QPointer<TForm>* var = spec.Form;
-    auto fill = spec.Fill;
+    std::function<void(TForm&, const TUnit&, uint16_t)> fill;
+    if (spec.Fill)
+        fill = [f = spec.Fill](TForm& form, const TUnit& unit, uint16_t) { f(form, unit); };
+    else
+        fill = spec.FillPn;
     auto forType = spec.ForTermType;
     e.ForTermType = forType;
     // The answer fill, subscribed for as long as the form exists; an entry of its own terminal
@@ -251,8 +258,9 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
             if (!EditorHost().Replies || !fill) return;
             TForm* f = &form;
             SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
-                               Typed<TUnit>([f, fill, forType](const TUnit& unit, const TReplyEvent&) {
-                                   if (!forType || forType(Globals().CurTermType)) fill(*f, unit);
+                               Typed<TUnit>([f, fill, forType](const TUnit& unit, const TReplyEvent& event) {
+                                   if (!forType || forType(Globals().CurTermType))
+                                       fill(*f, unit, static_cast<uint16_t>(event.Frame.GetPn()));
                                }));
         }
     };

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTreeWidget>
 #include <map>
 #include <memory>
 #include <set>
@@ -56,10 +57,11 @@ protected:
     }
 
     // The answer of Fn with its data unit, as the terminal sends it.
-    void Answer(uint8_t afn, uint16_t fn, const std::vector<uint8_t>& data) {
+    void Answer(uint8_t afn, uint16_t fn, const std::vector<uint8_t>& data, uint16_t pn = 0) {
         TerminalSim::Uplink u;
         u.Afn = afn;
         u.Fn = fn;
+        u.Pn = pn;
         u.Data = data;
         const auto bytes = sim.Build(u);
         window->ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
@@ -75,7 +77,7 @@ protected:
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
     std::vector<const TEditorEntry*> entries = EditorEntries();
     std::erase_if(entries, [](const TEditorEntry* e) { return !e->Answered(); });
-    ASSERT_EQ(entries.size(), 49u);
+    ASSERT_EQ(entries.size(), 81u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     for (const TEditorEntry* e : entries) {
         SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
@@ -108,6 +110,9 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         std::vector<uint8_t> f216{0x01, 0x0A, 0x06};
         for (int i = 0; i < 8; ++i) f216.insert(f216.end(), {0x00, 0x00, 0x2C, 0x01});
         std::map<std::pair<int, int>, std::vector<uint8_t>> samples = {{{0x04, 216}, f216}};
+        // A date in the remaining-energy tag; a collector addressing code (F223 of type 0).
+        samples[{0x04, 94}] = {0x05, 0x03, 0x24, 0x00, 0x00, 0x00, 0x00, 0x00};
+        if (e->Serves(0) && !e->Serves(1)) samples[{0x04, 223}] = {0xA3};
         if (e->Serves(1) && !e->Serves(0)) {
             samples[{0x04, 203}] = {0x00, 0x01, 0x07, 0x14, 0x05, 0x03, 0x24};
             samples[{0x04, 204}] = f204;
@@ -116,7 +121,7 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         const std::vector<uint8_t> unit = sample != samples.end() ? sample->second : e->DefaultUnit();
         ASSERT_FALSE(unit.empty());
         // A form made at start-up is there, and subscribed, until the command replaces it.
-        EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), static_cast<bool>(e->CreateAtStartup));
+        EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), e->CreateAtStartup && e->Fills);
         // An entry of other terminal types is tried under the first type it serves.
         int type = 0;
         while (!e->Serves(type)) ++type;
@@ -134,7 +139,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
                     kept[edit] = edit->text();
                     edit->setText("?");
                 }
-            Answer(e->AnswerAfn(), e->Fn, unit);
+            // The point editors of F30 and F31 take the answer's Pn, which their check wants in 1-64.
+            Answer(e->AnswerAfn(), e->Fn, unit, e->Fn == 30 || e->Fn == 31 ? 1 : 0);
             int written = 0;
             for (auto& [edit, text] : kept) {
                 if (edit->text() != "?")
@@ -142,7 +148,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
                 else
                     edit->setText(text);
             }
-            if (!kept.empty()) {
+            // (A form whose answer fills a list may write no edit.)
+            if (!kept.empty() && e->Fills && form->findChildren<QTreeWidget*>().isEmpty()) {
                 EXPECT_GT(written, 0);
             }
             form->CommitButtonClick();  // the checks pass on the answer's values
@@ -199,7 +206,7 @@ TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
         EXPECT_EQ(MenuHandlers().Find(row) != nullptr, has) << row.Name;
         enabled += has;
     }
-    EXPECT_EQ(enabled, 49);
+    EXPECT_EQ(enabled, 81);
 }
 
 // Every object name of the main window's controls and of the editor forms and their
@@ -220,7 +227,7 @@ TEST_F(EditorEntriesTest, TheProtocolCoreNamesNoFormControlOrTool) {
         names.insert(QString::fromLatin1(tool));
     std::erase_if(names, [](const QString& n) { return n.isEmpty() || n.startsWith("qt_"); });
     // Control names the meter forms must carry that are also ordinary words of the protocol.
-    for (const char* word : {"Idx", "PW", "R1", "R2"}) names.erase(QString::fromLatin1(word));
+    for (const char* word : {"Idx", "PW", "R1", "R2", "List", "BC"}) names.erase(QString::fromLatin1(word));
     ASSERT_GT(names.size(), 100u);
 
     int files = 0;
