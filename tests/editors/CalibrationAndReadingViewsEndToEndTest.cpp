@@ -16,7 +16,7 @@
 #include "editors/EditorBase.h"
 #include "editors/WireEditors.h"
 #include "editors/frmA5F5X.h"
-#include "fakes/MainFormEnv.h"
+#include "fakes/LoopbackConsole.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
@@ -25,38 +25,7 @@
 
 namespace {
 
-class CalibrationAndViewsEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        {
-            IniFile ini(env.File("Config.INI"));
-            ini.WriteInteger("Server", "ChannelType", 1);
-            ini.WriteString("Server", "ServerAddress", "127.0.0.1");
-            ini.WriteInteger("Server", "ServerPort", sim.ListenAsFrontEnd());
-            ini.WriteInteger("Config", "MSA", 1);
-        }
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        window = std::make_unique<TMainForm>();
-        WireEditors(*window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
-        sim.Login();
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x00).empty(); }));
-        ASSERT_TRUE(window->TermList().Selected(1));
-    }
-    void TearDown() override {
-        window.reset();
-        EditorHost() = TEditorHost{};
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-    }
-
-    MainFormEnv env;
-    RecordingPrompt prompt;
-    TerminalSim sim;
-    DialogScript script;
-    std::unique_ptr<TMainForm> window;
-};
+class CalibrationAndViewsEndToEnd : public LoopbackConsoleTest {};
 
 TEST_F(CalibrationAndViewsEndToEnd, ReadingViewFromTheMenuListsTheAnsweredMeters) {
     // Reading time 2024-03-15 12:45, one meter (point 3) of one rate: 1234.5678 and 1000.0001.

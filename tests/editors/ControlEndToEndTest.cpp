@@ -14,7 +14,7 @@
 #include "editors/A5ControlForms.h"
 #include "editors/EditorBase.h"
 #include "editors/WireEditors.h"
-#include "fakes/MainFormEnv.h"
+#include "fakes/LoopbackConsole.h"
 #include "fakes/PtyPair.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
@@ -23,48 +23,7 @@
 
 namespace {
 
-class ControlEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        {
-            IniFile ini(env.File("Config.INI"));
-            ini.WriteInteger("Server", "ChannelType", 1);
-            ini.WriteString("Server", "ServerAddress", "127.0.0.1");
-            ini.WriteInteger("Server", "ServerPort", sim.ListenAsFrontEnd());
-            ini.WriteInteger("Config", "MSA", 1);
-        }
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        window = std::make_unique<TMainForm>();
-        WireEditors(*window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
-        sim.Login();
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x00).empty(); }));
-        ASSERT_TRUE(window->TermList().Selected(1));
-    }
-    void TearDown() override {
-        window.reset();
-        EditorHost() = TEditorHost{};
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-    }
-
-    std::vector<std::string> Lines(TPane& pane) {
-        std::vector<std::string> out;
-        for (int i = 0; i < pane.LineCount(); ++i) out.push_back(pane.Line(i));
-        return out;
-    }
-    bool Has(TPane& pane, const std::string& line) {
-        const auto l = Lines(pane);
-        return std::find(l.begin(), l.end(), line) != l.end();
-    }
-
-    MainFormEnv env;
-    RecordingPrompt prompt;
-    TerminalSim sim;
-    DialogScript script;
-    std::unique_ptr<TMainForm> window;
-};
+class ControlEndToEnd : public LoopbackConsoleTest {};
 
 }  // namespace
 

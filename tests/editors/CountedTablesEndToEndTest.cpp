@@ -12,7 +12,7 @@
 #include "editors/A4F11Set.h"
 #include "editors/EditorBase.h"
 #include "editors/WireEditors.h"
-#include "fakes/MainFormEnv.h"
+#include "fakes/LoopbackConsole.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
@@ -20,38 +20,7 @@
 
 namespace {
 
-class CountedTablesEndToEnd : public ::testing::Test {
-protected:
-    void SetUp() override {
-        {
-            IniFile ini(env.File("Config.INI"));
-            ini.WriteInteger("Server", "ChannelType", 1);
-            ini.WriteString("Server", "ServerAddress", "127.0.0.1");
-            ini.WriteInteger("Server", "ServerPort", sim.ListenAsFrontEnd());
-            ini.WriteInteger("Config", "MSA", 1);
-        }
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        window = std::make_unique<TMainForm>();
-        WireEditors(*window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && window->RegistryBuilds() == 1; }));
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
-        sim.Login();
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x00).empty(); }));
-        ASSERT_TRUE(window->TermList().Selected(1));
-    }
-    void TearDown() override {
-        window.reset();
-        EditorHost() = TEditorHost{};
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-    }
-
-    MainFormEnv env;
-    RecordingPrompt prompt;
-    TerminalSim sim;
-    DialogScript script;
-    std::unique_ptr<TMainForm> window;
-};
+class CountedTablesEndToEnd : public LoopbackConsoleTest {};
 
 const TControlValues::TRows kRows = {
     {{"PORT", "1"}, {"OWNER", "1"}, {"ATTR", "0:正向有功"}, {"MeterConst", "3200"}},

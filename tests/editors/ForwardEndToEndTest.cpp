@@ -18,7 +18,7 @@
 #include "editors/EditorBase.h"
 #include "editors/Tsend.h"
 #include "editors/WireEditors.h"
-#include "fakes/MainFormEnv.h"
+#include "fakes/LoopbackConsole.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "fakes/seclib/FakeSecLib.h"
@@ -33,40 +33,13 @@ std::string Hex(const std::vector<uint8_t>& b, size_t from, size_t n) {
     return s;
 }
 
-class ForwardEndToEnd : public ::testing::Test {
+class ForwardEndToEnd : public LoopbackConsoleTest {
 protected:
-    void SetUp() override {
+    void Configure(IniFile& ini) override {
         fake.UseFor(env.dir.path().toStdString());
-        {
-            IniFile ini(env.File("Config.INI"));
-            ini.WriteInteger("Server", "ChannelType", 1);
-            ini.WriteString("Server", "ServerAddress", "127.0.0.1");
-            ini.WriteInteger("Server", "ServerPort", sim.ListenAsFrontEnd());
-            ini.WriteInteger("Config", "MSA", 1);
-            ini.WriteInteger("Config", "Is16BytePW", 1);
-        }
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        window = std::make_unique<TMainForm>();
-        WireEditors(*window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
-        sim.Login();
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x00).empty(); }));
-        ASSERT_TRUE(window->TermList().Selected(1));
+        ini.WriteInteger("Config", "Is16BytePW", 1);
     }
-    void TearDown() override {
-        window.reset();
-        EditorHost() = TEditorHost{};
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-    }
-
-    MainFormEnv env;
     FakeSecLib fake;
-    RecordingPrompt prompt;
-    TerminalSim sim;
-    DialogScript script;
-    std::unique_ptr<TMainForm> window;
 };
 
 TEST_F(ForwardEndToEnd, TransparentForwardingSendsTwoFramesFromOneOpenForm) {

@@ -17,7 +17,7 @@
 #include "editors/A4F1Set.h"
 #include "editors/EditorBase.h"
 #include "editors/WireEditors.h"
-#include "fakes/MainFormEnv.h"
+#include "fakes/LoopbackConsole.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
@@ -28,52 +28,15 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class MainWindowEndToEnd : public ::testing::Test {
+class MainWindowEndToEnd : public LoopbackConsoleTest {
 protected:
     void SetUp() override {
-        // The front-end channel, to the simulator, in the temporary program folder.
-        {
-            IniFile ini(env.File("Config.INI"));
-            ini.WriteInteger("Server", "ChannelType", 1);
-            ini.WriteString("Server", "ServerAddress", "127.0.0.1");
-            ini.WriteInteger("Server", "ServerPort", sim.ListenAsFrontEnd());
-            ini.WriteInteger("Config", "MSA", 1);
-        }
-
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        window = std::make_unique<TMainForm>();
-        WireEditors(*window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
-
-        // The terminal logs in: it is added, marked online and selected, and confirmed.
-        sim.Login();
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x00).empty(); }));
-        ASSERT_EQ(window->TermList().Count(), 2);
-        ASSERT_TRUE(window->TermList().Selected(1));
+        LoopbackConsoleTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(window->TermList().Count(), 2);  // the logged-in terminal was added
     }
-    void TearDown() override {
-        window.reset();
-        EditorHost() = TEditorHost{};  // bound to the window's engine, gone now
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-    }
-
-    std::vector<std::string> Up() {
-        std::vector<std::string> out;
-        for (int i = 0; i < window->RichEdit2->LineCount(); ++i) out.push_back(window->RichEdit2->Line(i));
-        return out;
-    }
-    bool UpHas(const std::string& line) {
-        const auto l = Up();
-        return std::find(l.begin(), l.end(), line) != l.end();
-    }
-
-    MainFormEnv env;
-    RecordingPrompt prompt;
-    TerminalSim sim;
-    DialogScript script;
-    std::unique_ptr<TMainForm> window;
+    std::vector<std::string> Up() { return Lines(*window->RichEdit2); }
+    bool UpHas(const std::string& line) { return Has(*window->RichEdit2, line); }
 };
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
+#include "fakes/LoopbackConsole.h"
 #include "fakes/seclib/FakeSecLib.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -534,28 +535,13 @@ TEST_F(SecurityForms, CipherMachineConnectReportsItsResult) {
 
 // The real main window on the front-end channel to a simulated terminal that answers F17 and
 // F18, with the fake libraries: "019 状态切换(新376.1)" sends F17, F18 and F19 in turn.
-TEST(SecurityEndToEnd, StateSwitchFromTheMenuSendsF17F18AndF19) {
-    MainFormEnv env;
-    RecordingPrompt prompt;
-    TerminalSim sim;
+class SecurityEndToEnd : public LoopbackConsoleTest {
+protected:
+    void Configure(IniFile&) override { fake.UseFor(env.dir.path().toStdString()); }
     FakeSecLib fake;
-    fake.UseFor(env.dir.path().toStdString());
-    {
-        IniFile ini(env.File("Config.INI"));
-        ini.WriteInteger("Server", "ChannelType", 1);
-        ini.WriteString("Server", "ServerAddress", "127.0.0.1");
-        ini.WriteInteger("Server", "ServerPort", sim.ListenAsFrontEnd());
-        ini.WriteInteger("Config", "MSA", 1);
-    }
-    DialogScript script;
-    script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-    auto window = std::make_unique<TMainForm>();
-    WireEditors(*window);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
-    sim.Login();
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x00).empty(); }));
+};
+
+TEST_F(SecurityEndToEnd, StateSwitchFromTheMenuSendsF17F18AndF19) {
     EXPECT_FALSE(FA6F12SetNEW.isNull());  // the start-up instance
 
     const std::vector<uint8_t> r4 = Seq(16, 0x10), r5 = Seq(16, 0x20), r6 = Seq(16, 0x30);
@@ -594,15 +580,11 @@ TEST(SecurityEndToEnd, StateSwitchFromTheMenuSendsF17F18AndF19) {
     const auto sw = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "CertificateStateChange"; });
     ASSERT_NE(sw, calls.end());
     EXPECT_EQ(sw->args, (std::vector<std::string>{"00", "01", "0000000000000000", HexOf(Reversed(r6))}));
-    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
 
     // "005 读取终端随机数": the request, with the MAC release disarmed for its answer.
     window->MenuItem(QStringLiteral("AFN6FN005"))->trigger();
     EXPECT_EQ(window->ReplyDispatch().Core.FMacArmed, 0);
     EXPECT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x06, 5).size() == 1; }));
-
-    window.reset();
-    EditorHost() = TEditorHost{};
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 #include "editors/EditorBase.h"
 #include "editors/WireEditors.h"
 #include "fakes/HexText.h"
-#include "fakes/MainFormEnv.h"
+#include "fakes/LoopbackConsole.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
@@ -43,49 +43,28 @@ using ::testing::Contains;
 // The terminal's clock answer (AFN 0CH F2), asking for a confirmation; CS 03H.
 const char* const kClockAnswer = "68 4A 00 4A 00 68 88 34 12 01 00 02 0C 70 00 00 02 00 05 04 03 02 81 25 03 16";
 
-class FrameToolsTest : public ::testing::Test {
+class FrameToolsTest : public LoopbackConsoleTest {
 protected:
+    FrameToolsTest() { logIn = false; }
     void SetUp() override {
-        IniFile ini(env.File("Config.INI"));
-        ini.WriteInteger("Server", "ChannelType", 1);
-        ini.WriteString("Server", "ServerAddress", "127.0.0.1");
-        ini.WriteInteger("Server", "ServerPort", sim.ListenAsFrontEnd());
-        ini.WriteInteger("Config", "MSA", 1);
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        form = std::make_unique<TMainForm>();
-        WireEditors(*form);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && form->RegistryBuilds() == 1; }));
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
-        form->TermList().Add("1234-0001");
+        LoopbackConsoleTest::SetUp();
+        if (HasFatalFailure()) return;
+        window->TermList().Add("1234-0001");
     }
     void TearDown() override {
         SetWaitClockSpeed(1);
-        form.reset();
-        EditorHost() = TEditorHost{};
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+        LoopbackConsoleTest::TearDown();
     }
-    void Select(bool on) { form->TermList().SetSelected(1, on); }
-    std::vector<std::string> Lines(TPane& pane) {
-        std::vector<std::string> out;
-        for (int i = 0; i < pane.LineCount(); ++i) out.push_back(pane.Line(i));
-        return out;
-    }
+    void Select(bool on) { window->TermList().SetSelected(1, on); }
     // The newest window of a modeless tool opened by its menu item.
     template <class T>
     T& Open(const char* item) {
-        EXPECT_TRUE(form->MenuItem(item)->isEnabled());
-        form->MenuItem(item)->trigger();
-        const auto all = form->findChildren<T*>();
+        EXPECT_TRUE(window->MenuItem(item)->isEnabled());
+        window->MenuItem(item)->trigger();
+        const auto all = window->findChildren<T*>();
         EXPECT_FALSE(all.isEmpty());
         return *all.back();
     }
-
-    MainFormEnv env;
-    RecordingPrompt prompt;
-    TerminalSim sim;
-    DialogScript script;
-    std::unique_ptr<TMainForm> form;
 };
 
 // ---------------------------------------------------------------- frame parser
@@ -122,12 +101,12 @@ TEST_F(FrameToolsTest, ParserDecodesATypedFrameAsReceived) {
     EXPECT_TRUE(parser.isVisible());
     EXPECT_TRUE(parser.windowFlags() & Qt::WindowStaysOnTopHint);
     const auto parse = [&](const QString& text) {
-        form->RichEdit2->Clear();
+        window->RichEdit2->Clear();
         SetControl(parser, "mmoFrame", text);
         Press(parser, "btnParse");
-        std::vector<std::string> lines = Lines(*form->RichEdit2);
+        std::vector<std::string> lines = Lines(*window->RichEdit2);
         std::erase_if(lines, [](const std::string& l) { return l.rfind("Rece Frame (", 0) == 0; });
-        return std::make_pair(Lines(*form->RichEdit2), lines);
+        return std::make_pair(Lines(*window->RichEdit2), lines);
     };
     const auto [plainAll, plain] = parse(QString::fromLatin1(kClockAnswer).remove(' '));
     EXPECT_EQ(plainAll.size(), plain.size() + 1);  // one "Rece Frame (" heading
@@ -140,15 +119,15 @@ TEST_F(FrameToolsTest, ParserDecodesATypedFrameAsReceived) {
     EXPECT_TRUE(sim.Received.empty());
 
     // "清空" empties the text and both panes.
-    form->RichEdit1->Add("down");
+    window->RichEdit1->Add("down");
     Press(parser, "rzbtbtn1");
     EXPECT_TRUE(parser.mmoFrame->toPlainText().isEmpty());
-    EXPECT_EQ(form->RichEdit1->LineCount(), 0);
-    EXPECT_EQ(form->RichEdit2->LineCount(), 0);
+    EXPECT_EQ(window->RichEdit1->LineCount(), 0);
+    EXPECT_EQ(window->RichEdit2->LineCount(), 0);
 
     // Each choice makes another window.
     Open<TFFrameParse>("mniN7");
-    EXPECT_EQ(form->findChildren<TFFrameParse*>().size(), 2);
+    EXPECT_EQ(window->findChildren<TFFrameParse*>().size(), 2);
 }
 
 TEST_F(FrameToolsTest, ParserReportsBadFrames) {
@@ -170,7 +149,7 @@ TEST_F(FrameToolsTest, ParserReportsBadFrames) {
         SetControl(parser, "mmoFrame", QString::fromUtf8(c.text));
         Press(parser, "btnParse");
         EXPECT_EQ(prompt.onlyText(), c.message);
-        EXPECT_EQ(form->RichEdit2->LineCount(), 0);
+        EXPECT_EQ(window->RichEdit2->LineCount(), 0);
     }
 
     // A wrong CS: Abort decodes nothing, Ignore decodes the frame.
@@ -181,15 +160,15 @@ TEST_F(FrameToolsTest, ParserReportsBadFrames) {
     ASSERT_EQ(prompt.calls.size(), 1u);
     EXPECT_EQ(prompt.calls[0].text, "CS校验码不对，正确的CS=[03]");
     EXPECT_EQ(prompt.calls[0].buttons, UiPrompt::Buttons::AbortIgnore);
-    EXPECT_EQ(form->RichEdit2->LineCount(), 0);
+    EXPECT_EQ(window->RichEdit2->LineCount(), 0);
     Press(parser, "btnParse");
-    EXPECT_THAT(Lines(*form->RichEdit2), Contains("时间    = 03.04.05"));
+    EXPECT_THAT(Lines(*window->RichEdit2), Contains("时间    = 03.04.05"));
 }
 
 // ---------------------------------------------------------------- cyclic clock query
 
 TEST_F(FrameToolsTest, ClockQueryStartsCountsAndStops) {
-    QTimer& timer = *form->tmrQueryF1;
+    QTimer& timer = *window->tmrQueryF1;
     script.Then("TFQueryF1", [&](QDialog& d) {
         auto& q = static_cast<TFQueryF1&>(d);
         EXPECT_EQ(FQueryF1.data(), &q);
@@ -212,8 +191,8 @@ TEST_F(FrameToolsTest, ClockQueryStartsCountsAndStops) {
         EXPECT_EQ(q.EdtSend->text(), "0");
         EXPECT_TRUE(timer.isActive());
         EXPECT_EQ(timer.interval(), 600000);
-        form->tmrQueryF1Timer();
-        form->tmrQueryF1Timer();
+        window->tmrQueryF1Timer();
+        window->tmrQueryF1Timer();
         EXPECT_EQ(q.EdtSend->text(), "2");
         EXPECT_TRUE(TerminalSim::WaitFor([&] { return q.EdtRec->text() == "2"; }));
         EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 2u);
@@ -221,7 +200,7 @@ TEST_F(FrameToolsTest, ClockQueryStartsCountsAndStops) {
         // A failed send runs "停止".
         Select(false);
         prompt.calls.clear();
-        form->tmrQueryF1Timer();
+        window->tmrQueryF1Timer();
         EXPECT_FALSE(QueryTimerEnabled(timer));
         EXPECT_TRUE(q.btnStart->isEnabled());
         EXPECT_FALSE(q.btnStop->isEnabled());
@@ -250,13 +229,13 @@ TEST_F(FrameToolsTest, ClockQueryStartsCountsAndStops) {
         EXPECT_TRUE(timer.isActive());
         q.accept();
     });
-    form->MenuItem("mniN6")->trigger();
+    window->MenuItem("mniN6")->trigger();
     EXPECT_TRUE(script.AllRun());
     EXPECT_TRUE(FQueryF1.isNull());
 
     // The query goes on after the window closed, uncounted.
     EXPECT_TRUE(timer.isActive());
-    form->tmrQueryF1Timer();
+    window->tmrQueryF1Timer();
     EXPECT_TRUE(TerminalSim::WaitFor([&] { return sim.Sent.size() >= 3; }));
     QTest::qWait(100);
     EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 3u);
@@ -272,7 +251,7 @@ TEST_F(FrameToolsTest, SchemeSendsItsRowsWithThePause) {
     EXPECT_FALSE(FormScheme->isVisible());
     TFormScheme& scheme = Open<TFormScheme>("NScheme");
     EXPECT_TRUE(scheme.isVisible());
-    EXPECT_EQ(form->findChildren<TFormScheme*>().size(), 2);
+    EXPECT_EQ(window->findChildren<TFormScheme*>().size(), 2);
     EXPECT_EQ(scheme.CbAFN->count(), 2);
     EXPECT_EQ(scheme.CbAFN->currentText(), "请求1类数据（实时数据）");
     EXPECT_EQ(scheme.EdtInterval->text(), "1000");
@@ -302,7 +281,7 @@ TEST_F(FrameToolsTest, SchemeSendsItsRowsWithThePause) {
     std::vector<qint64> writes;
     QElapsedTimer clock;
     clock.start();
-    form->SendEngine().Hooks.OnWrite = [&](int, const Bytes&) { writes.push_back(clock.elapsed()); };
+    window->SendEngine().Hooks.OnWrite = [&](int, const Bytes&) { writes.push_back(clock.elapsed()); };
     Press(scheme, "BtnSend");
     const TControlValues values = ReadControls(scheme);
     for (const auto& r : values.Rows("cxTreeList")) EXPECT_EQ(r.at(kSchemeStatus), "已发送");
@@ -401,7 +380,7 @@ TEST_F(FrameToolsTest, SelfDefinedFrameModes) {
     Press(self, "Button1");
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Received.size() == 1; }));
     EXPECT_EQ(Hex(sim.Received[0].Raw), kWholeFrame);
-    EXPECT_NE(form->RichEdit1->Text().find("Send Frame ("), std::string::npos);
+    EXPECT_NE(window->RichEdit1->Text().find("Send Frame ("), std::string::npos);
 
     // Unchecked: sent as typed and logged in hex.
     SetControl(self, "Radio3", true);
@@ -409,7 +388,7 @@ TEST_F(FrameToolsTest, SelfDefinedFrameModes) {
     SetControl(self, "Frame", QStringLiteral("11 22\n33"));
     Press(self, "Button1");
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return Hex(Bytes(sim.Bytes.end() - 3, sim.Bytes.end())) == "11 22 33"; }));
-    EXPECT_NE(form->RichEdit1->Text().find("下发报文: \n11 22 33"), std::string::npos);
+    EXPECT_NE(window->RichEdit1->Text().find("下发报文: \n11 22 33"), std::string::npos);
 
     // The same text checked: the console's line, the sending stopped, no box of the window.
     SetControl(self, "Radio1", true);
@@ -418,7 +397,7 @@ TEST_F(FrameToolsTest, SelfDefinedFrameModes) {
     Press(self, "Button1");
     EXPECT_FALSE(self.tmr1->isActive());
     EXPECT_FALSE(self.btnStop->isVisible());
-    EXPECT_NE(form->RichEdit1->Text().find("周期发送：自定义报文不合法！"), std::string::npos);
+    EXPECT_NE(window->RichEdit1->Text().find("周期发送：自定义报文不合法！"), std::string::npos);
     EXPECT_TRUE(prompt.calls.empty());
 
     // Only blanks.
@@ -429,7 +408,7 @@ TEST_F(FrameToolsTest, SelfDefinedFrameModes) {
     // "取消" hides the window; it lives on.
     Press(self, "btnCancel");
     EXPECT_FALSE(self.isVisible());
-    EXPECT_EQ(form->findChildren<TSelfDefForm*>().size(), 1);
+    EXPECT_EQ(window->findChildren<TSelfDefForm*>().size(), 1);
 }
 
 }  // namespace
