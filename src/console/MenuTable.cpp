@@ -146,6 +146,8 @@ void SetMenu(TBuilder& b) {
         {3, "AFN4FN021", " 021 终端电能量费率时段和费率数", 21},
         {3, "AFN4FN022", " 022 终端电能量费率", 22},
         {3, "AFN4FN023", " 023 终端催费告警参数", 23},
+        // Not on the menus of the design or of any profile: its editor is reached by dispatch.
+        {3, "AFN4FN024", " 024 终端抄表间隔设置", 24},
         {4, "AFN4FN025", " 025 测量点基本参数", 25},
         {4, "AFN4FN026", " 026 测量点限值参数", 26},
         {4, "AFN4FN027", " 027 测量点铜损、铁损参数", 27},
@@ -907,6 +909,7 @@ const TProfileRow kProfileRows[] = {
     {"AFN4FN089NT", false, V::Keep, V::Keep}, {"AFN4FN090HT", false, V::Keep, V::Keep},
     {"AFN4FN091HT", false, V::Keep, V::Keep}, {"AFN4FN096GB", false, V::Keep, V::Keep},
     {"AFN4FN097GB", false, V::Keep, V::Keep},
+    {"AFN4FN024", false, V::Keep, V::Keep},
 };
 
 const std::vector<std::string> kProtocolMenus = {"AFN5", "AFN4", "AFN1", "AFNA", "AFN9", "AFN8",

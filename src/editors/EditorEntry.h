@@ -219,7 +219,7 @@ struct TEditorSpec {
     // In place of the one frame of Build (see RunSetCommand).
     std::function<void(TForm&)> Send = {};
     std::function<void(TForm&, const TUnit&)> Fill = {};
-    // In place of Fill, for forms whose fill takes the Pn of the answer's frame as well.
+    // In place of Fill, for a form that shows the answer's Pn too (F29).
     std::function<void(TForm&, const TUnit&, uint16_t Pn)> FillPn = {};
     std::function<TProduceFill(const TUnit&)> Produce = {};
     // The terminal types the entry serves (null: all); see TEditorEntry::ForTermType.
@@ -244,11 +244,8 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
     e.Fills = spec.Fill || spec.FillPn;
     const uint8_t answerAfn = e.AnswerAfn();
     QPointer<TForm>* var = spec.Form;
-    std::function<void(TForm&, const TUnit&, uint16_t)> fill;
-    if (spec.Fill)
-        fill = [f = spec.Fill](TForm& form, const TUnit& unit, uint16_t) { f(form, unit); };
-    else
-        fill = spec.FillPn;
+    std::function<void(TForm&, const TUnit&, uint16_t)> fill = spec.FillPn;
+    if (!fill && spec.Fill) fill = [f = spec.Fill](TForm& form, const TUnit& unit, uint16_t) { f(form, unit); };
     auto forType = spec.ForTermType;
     e.ForTermType = forType;
     // The answer fill, subscribed for as long as the form exists; an entry of its own terminal
@@ -259,8 +256,7 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
             TForm* f = &form;
             SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
                                Typed<TUnit>([f, fill, forType](const TUnit& unit, const TReplyEvent& event) {
-                                   if (!forType || forType(Globals().CurTermType))
-                                       fill(*f, unit, static_cast<uint16_t>(event.Frame.GetPn()));
+                                   if (!forType || forType(Globals().CurTermType)) fill(*f, unit, event.Frame.GetPn());
                                }));
         }
     };

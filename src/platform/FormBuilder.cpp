@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -112,6 +113,8 @@ TControlValues ReadControls(const QWidget& root) {
             v.SetChecked(name, b->isChecked());
         } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
             v.SetIndex(name, c->currentIndex());
+        } else if (auto* rg = qobject_cast<const TRadioGroupBox*>(w)) {
+            v.SetIndex(name, rg->ItemIndex());
         } else if (auto* g = qobject_cast<const TDataSetGrid*>(w)) {
             v.Table(g->DataSet()->objectName().toStdString()) = g->Rows();
         } else if (auto* l = qobject_cast<const TTreeList*>(w)) {
@@ -134,6 +137,8 @@ void WriteControls(QWidget& root, const TControlValues& values, TRowFill fill) {
             te->setPlainText(t);
         } else if (auto* l = qobject_cast<QLabel*>(w)) {
             l->setText(t);
+        } else if (auto* rg = qobject_cast<TRadioGroupBox*>(w)) {
+            rg->SetItemIndex(values.Index(name));
         } else if (auto* sp = qobject_cast<QSpinBox*>(w)) {
             sp->setValue(t.toInt());
         } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
@@ -207,6 +212,13 @@ TControlDef Radio(const char* name, const QString& caption, bool checked) {
 
 TControlDef Combo(const char* name, const QString& caption, const QStringList& items, int index) {
     TControlDef d = Def(TControlKind::Combo, name, caption);
+    d.Items = items;
+    d.Index = index;
+    return d;
+}
+
+TControlDef RadioGroup(const char* name, const QString& caption, const QStringList& items, int index) {
+    TControlDef d = Def(TControlKind::RadioGroup, name, caption);
     d.Items = items;
     d.Index = index;
     return d;
@@ -465,6 +477,12 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
                 place.AddPlain(l);
                 break;
             }
+            case TControlKind::RadioGroup: {
+                auto* g = new TRadioGroupBox(form, d.Name, d.Caption, d.Items);
+                g->SetItemIndex(d.Index);
+                place.AddWide(g);
+                break;
+            }
             case TControlKind::Group:
                 place.Open(d);
                 break;
@@ -683,12 +701,16 @@ void TDataSetGrid::NewRowAt(int r) {
     setCurrentIndex(model_->index(r, 0));
 }
 
-void TDataSetGrid::AppendRow() { NewRowAt(model_->rowCount()); }
+void TDataSetGrid::AppendRow() {
+    if (!fixedRows_) NewRowAt(model_->rowCount());
+}
 
-void TDataSetGrid::InsertRow() { NewRowAt(currentIndex().isValid() ? currentIndex().row() : 0); }
+void TDataSetGrid::InsertRow() {
+    if (!fixedRows_) NewRowAt(currentIndex().isValid() ? currentIndex().row() : 0);
+}
 
 void TDataSetGrid::DeleteRow() {
-    if (currentIndex().isValid()) model_->removeRow(currentIndex().row());
+    if (!fixedRows_ && currentIndex().isValid()) model_->removeRow(currentIndex().row());
 }
 
 void TDataSetGrid::MoveTo(int step) {
@@ -817,3 +839,33 @@ TControlValues::TRows TTreeList::CheckedRows() const {
         if (r[kRowChecked] == "1") ticked.push_back(std::move(r));
     return ticked;
 }
+
+// ---- radio groups ----------------------------------------------------------------------------
+
+TRadioGroupBox::TRadioGroupBox(QWidget& form, const QString& name, const QString& caption, const QStringList& items)
+    : QGroupBox(caption, &form), group_(new QButtonGroup(this)) {
+    setObjectName(name);
+    auto* column = new QVBoxLayout(this);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], this);
+        b->setObjectName(name + QStringLiteral("Item") + QString::number(i));
+        group_->addButton(b, i);
+        column->addWidget(b);
+    }
+    connect(group_, &QButtonGroup::idClicked, this, &TRadioGroupBox::Clicked);
+}
+
+int TRadioGroupBox::ItemIndex() const { return group_->checkedId(); }
+
+void TRadioGroupBox::SetItemIndex(int index) {
+    if (QAbstractButton* b = group_->button(index)) {
+        b->setChecked(true);
+        return;
+    }
+    // A chosen button of an exclusive group cannot be cleared while the group is exclusive.
+    group_->setExclusive(false);
+    for (QAbstractButton* b : group_->buttons()) b->setChecked(false);
+    group_->setExclusive(true);
+}
+
+int TRadioGroupBox::Count() const { return static_cast<int>(group_->buttons().size()); }

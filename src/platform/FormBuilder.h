@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTreeWidget>
+#include <QGroupBox>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -104,6 +105,7 @@ enum class TControlKind {
     Radio,
     Combo,
     Label,
+    RadioGroup,
     Button,
     Progress,
     Group,
@@ -164,6 +166,9 @@ TControlDef Spin(const char* name, const QString& caption, int min, int max, int
 TControlDef Check(const char* name, const QString& caption, bool checked = false);
 TControlDef Radio(const char* name, const QString& caption, bool checked = false);
 TControlDef Combo(const char* name, const QString& caption, const QStringList& items, int index = 0);
+// A group of radio buttons titled caption; its value is the index of the chosen item ("-1":
+// none). The buttons are named name + "Item" + index.
+TControlDef RadioGroup(const char* name, const QString& caption, const QStringList& items, int index = -1);
 // A label; name may be empty for a label nobody writes.
 TControlDef Label(const char* name, const QString& text);
 // A push button; its owner connects it.
@@ -213,6 +218,11 @@ public:
     // An integer field takes only integer text while edited.
     void SetIntegerField(const char* field, bool integer);
 
+    // Rows can be neither added nor deleted (a table of fixed shape): appends, inserts and
+    // deletes, by key or by call, do nothing.
+    void SetFixedRows(bool fixed) { fixedRows_ = fixed; }
+    bool FixedRows() const { return fixedRows_; }
+
     // The field's texts to choose from (the combo of a pick-list field).
     void SetPickList(const char* field, const QStringList& items);
 
@@ -241,6 +251,30 @@ private:
     QStandardItemModel* model_;
     QPointer<TDataSetGrid> master_;
     std::string masterKey_, detailKey_;
+    bool fixedRows_ = false;
+};
+
+// ---- radio groups ----------------------------------------------------------------------------
+
+class QButtonGroup;
+
+// A group box of radio buttons, one of which (or none) is chosen.
+class TRadioGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    TRadioGroupBox(QWidget& form, const QString& name, const QString& caption, const QStringList& items);
+    // -1 when none is chosen.
+    int ItemIndex() const;
+    // An index outside the items chooses none.
+    void SetItemIndex(int index);
+    int Count() const;
+
+signals:
+    // The operator clicked the item.
+    void Clicked(int index);
+
+private:
+    QButtonGroup* group_;
 };
 
 // ---- tree lists ----------------------------------------------------------------------------

@@ -60,8 +60,8 @@ protected:
     void Answer(uint8_t afn, uint16_t fn, const std::vector<uint8_t>& data, uint16_t pn = 0) {
         TerminalSim::Uplink u;
         u.Afn = afn;
-        u.Fn = fn;
         u.Pn = pn;
+        u.Fn = fn;
         u.Data = data;
         const auto bytes = sim.Build(u);
         window->ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
@@ -77,7 +77,7 @@ protected:
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
     std::vector<const TEditorEntry*> entries = EditorEntries();
     std::erase_if(entries, [](const TEditorEntry* e) { return !e->Answered(); });
-    ASSERT_EQ(entries.size(), 81u);
+    ASSERT_EQ(entries.size(), 124u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     for (const TEditorEntry* e : entries) {
         SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
@@ -110,6 +110,29 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         std::vector<uint8_t> f216{0x01, 0x0A, 0x06};
         for (int i = 0; i < 8; ++i) f216.insert(f216.end(), {0x00, 0x00, 0x2C, 0x01});
         std::map<std::pair<int, int>, std::vector<uint8_t>> samples = {{{0x04, 216}, f216}};
+        // Load control, tasks, capacitors and DC analog: their forms refuse zero periods,
+        // months and limits, and write a zero A.2 value with its exponent.
+        std::vector<uint8_t> f73;
+        for (int g = 0; g < 16; ++g) f73.insert(f73.end(), {0x40, 0x00, 0x80});
+        samples[{0x04, 42}] = {0x00, 0x80, 0x30, 0x08, 0x02, 0x82};
+        samples[{0x04, 43}] = {0x05};
+        samples[{0x04, 44}] = {0x15, 0x01, 0x24, 0x20, 0x02, 0x24, 0x00, 0x81};
+        samples[{0x04, 46}] = {0x00, 0x01, 0x00, 0x00, 0x90};
+        samples[{0x04, 47}] = {0x01, 0x00, 0x00, 0x00, 0xAA, 0x00, 0x01, 0x00, 0x00,
+                               0x10, 0x00, 0x00, 0x40, 0x05, 0x00, 0x00, 0x00};
+        samples[{0x04, 65}] = {0x01, 0x30, 0x20, 0x10, 0x15, 0x21, 0x24, 0x02, 0x00};
+        samples[{0x04, 66}] = {0x41, 0x30, 0x20, 0x10, 0x15, 0x21, 0x24, 0x02, 0x01, 0x03, 0x01, 0x03, 0x00};
+        samples[{0x04, 73}] = f73;
+        samples[{0x04, 76}] = {0x02};
+        samples[{0x04, 81}] = {0x00, 0xC4, 0x00, 0xA2};
+        samples[{0x04, 82}] = {0x00, 0xC4, 0x00, 0xA2};
+        // Fields whose zero the form refuses: a tariff count, an interval, a wiring code.
+        std::vector<uint8_t> f21(48, 0);
+        f21.push_back(4);
+        samples[{0x04, 21}] = f21;
+        samples[{0x04, 24}] = {5};
+        samples[{0x04, 17}] = {0x00, 0x80};  // zero as the A.2 encoder writes it
+        samples[{0x04, 25}] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1};
         // A date in the remaining-energy tag; a collector addressing code (F223 of type 0).
         samples[{0x04, 94}] = {0x05, 0x03, 0x24, 0x00, 0x00, 0x00, 0x00, 0x00};
         if (e->Serves(0) && !e->Serves(1)) samples[{0x04, 223}] = {0xA3};
@@ -139,8 +162,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
                     kept[edit] = edit->text();
                     edit->setText("?");
                 }
-            // The point editors of F30 and F31 take the answer's Pn, which their check wants in 1-64.
-            Answer(e->AnswerAfn(), e->Fn, unit, e->Fn == 30 || e->Fn == 31 ? 1 : 0);
+            // The point editors take the answer's Pn, which their commits check (F29, F30, F31).
+            Answer(e->AnswerAfn(), e->Fn, unit, e->Afn == 0x04 && e->Fn >= 29 && e->Fn <= 31 ? 1 : 0);
             int written = 0;
             for (auto& [edit, text] : kept) {
                 if (edit->text() != "?")
@@ -152,7 +175,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
             if (!kept.empty() && e->Fills && form->findChildren<QTreeWidget*>().isEmpty()) {
                 EXPECT_GT(written, 0);
             }
-            form->CommitButtonClick();  // the checks pass on the answer's values
+            // (A form that sends by itself has no unit to build here: its commit would send.)
+            if (e->Build) form->CommitButtonClick();  // the checks pass on the answer's values
             EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
             prompt.calls.clear();
             TSendFrameStream built;
@@ -206,7 +230,7 @@ TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
         EXPECT_EQ(MenuHandlers().Find(row) != nullptr, has) << row.Name;
         enabled += has;
     }
-    EXPECT_EQ(enabled, 81);
+    EXPECT_EQ(enabled, 124);
 }
 
 // Every object name of the main window's controls and of the editor forms and their

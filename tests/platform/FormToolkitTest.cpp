@@ -258,6 +258,41 @@ TEST(DataSetGrid, GridsOverOneDataSetShowOneTableAndANavigatorMovesInIt) {
 
 // ---- tree lists and appending fills --------------------------------------------------------
 
+TEST(DataSetGrid, AFixedTableTakesRowsFromValuesButNoneFromTheOperator) {
+    Form f({Ctl::Grid("Grid", "DS", {{"IDX", "序号"}})});
+    auto* grid = f.Named<TDataSetGrid>("Grid");
+    TControlValues v;
+    v.Table("DS") = {{{"IDX", "1"}}, {{"IDX", "2"}}};
+    WriteControls(f.dialog, v);
+    grid->SetFixedRows(true);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    grid->AppendRow();
+    grid->InsertRow();
+    grid->DeleteRow();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(ReadControls(f.dialog).Rows("DS").size(), 2u);
+    v.Table("DS").push_back({{"IDX", "3"}});
+    WriteControls(f.dialog, v);  // an answer may reshape it
+    EXPECT_EQ(ReadControls(f.dialog).Rows("DS").size(), 3u);
+}
+
+TEST(RadioGroup, ItsValueIsTheChosenItemAndAnIndexOutsideClearsIt) {
+    Form f({Ctl::RadioGroup("Rg", "方式", {"甲", "乙", "丙"})});
+    auto* rg = f.Named<TRadioGroupBox>("Rg");
+    std::vector<int> clicks;
+    QObject::connect(rg, &TRadioGroupBox::Clicked, [&](int i) { clicks.push_back(i); });
+    EXPECT_EQ(ReadControls(f.dialog).Index("Rg"), -1);
+    SetControl(f.dialog, "RgItem1", true);
+    EXPECT_EQ(ReadControls(f.dialog).Index("Rg"), 1);
+    EXPECT_EQ(clicks, std::vector<int>{1});
+    WriteControls(f.dialog, TControlValues().SetIndex("Rg", 2));
+    EXPECT_EQ(rg->ItemIndex(), 2);
+    WriteControls(f.dialog, TControlValues().SetIndex("Rg", 5));
+    EXPECT_EQ(rg->ItemIndex(), -1);
+    EXPECT_EQ(clicks, std::vector<int>{1});  // only the operator's click
+}
+
 TEST(TreeList, AnswersAppendOrReplaceRowsAndTicksReadBack) {
     Form f({Ctl::Tree("tlShiDuan", {{"Start", "开始"}, {"End", "结束"}}, /*checkable=*/true)});
     auto* list = f.Named<TTreeList>("tlShiDuan");

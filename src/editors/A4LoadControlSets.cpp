@@ -1,0 +1,558 @@
+#include "editors/A4LoadControlSets.h"
+
+#include <QLineEdit>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+#include "editors/EditorEntry.h"
+#include "editors/TableCells.h"
+#include "PubDef/Common/Errors.h"
+#include "platform/UiPrompt.h"
+
+QPointer<TA4F41SetForm> A4F41SetForm;
+QPointer<TA4F42SetForm> A4F42SetForm;
+QPointer<TA4F43SetForm> A4F43SetForm;
+QPointer<TA4F44SetForm> A4F44SetForm;
+QPointer<TA4F45SetForm> A4F45SetForm;
+QPointer<TA4F46SetForm> A4F46SetForm;
+QPointer<TA4F47SetForm> A4F47SetForm;
+QPointer<TA4F48SetForm> A4F48SetForm;
+QPointer<TA4F49SetForm> A4F49SetForm;
+QPointer<TA4F57SetForm> A4F57SetForm;
+QPointer<TA4F58SetForm> A4F58SetForm;
+QPointer<TA4F59SetForm> A4F59SetForm;
+QPointer<TA4F60SetForm> A4F60SetForm;
+QPointer<TA4F206SetForm> A4F206SetForm;
+QPointer<TA4F222SetForm> A4F222SetForm;
+
+namespace {
+
+using namespace Ctl;
+
+uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(v.Int(name)); }
+std::string Name(const char* prefix, int n) { return prefix + IntToStr(n); }
+
+const QString Used = QStringLiteral("有");
+const QString Unused = QStringLiteral("无");
+const QStringList UnitItems = {QStringLiteral("kWh、厘"), QStringLiteral("MWh、元")};
+
+// Eight turn boxes, "第1轮次开关" ... in bit order, in a group titled caption.
+std::vector<TControlDef> TurnBoxes(const QString& caption) {
+    std::vector<TControlDef> defs{Group(caption, 2)};
+    for (int n = 1; n <= 8; ++n)
+        defs.push_back(Check(Name("CheckBox", n).c_str(), QStringLiteral("第%1轮次开关").arg(n)));
+    defs.push_back(EndGroup());
+    return defs;
+}
+
+uint8_t BoxBits(const TControlValues& v, int count, int firstBit) {
+    uint8_t b = 0;
+    for (int n = 1; n <= count; ++n)
+        if (v.Checked(Name("CheckBox", n))) b = static_cast<uint8_t>(b | (1u << (n - 1 + firstBit)));
+    return b;
+}
+
+void SetBoxes(TControlValues& v, uint8_t bits, int count, int firstBit) {
+    for (int n = 1; n <= count; ++n) v.SetChecked(Name("CheckBox", n), (bits >> (n - 1 + firstBit)) & 1);
+}
+
+template <class TUnit>
+void BuildTurns(const TControlValues& v, TUnit& unit) {
+    unit.Rec.SetUint("Turns", BoxBits(v, 8, 0));
+}
+template <class TUnit>
+TControlValues TurnValues(const TUnit& unit) {
+    TControlValues v;
+    SetBoxes(v, static_cast<uint8_t>(unit.Rec.Uint("Turns")), 8, 0);
+    return v;
+}
+
+void EncodeA2(uint8_t* field, const std::string& text) { TDataFormat02Class::Encode(field, StrToFloat(text)); }
+std::string A2Text(const uint8_t* field) { return FloatToStr(TDataFormat02Class::Decode(field).Value); }
+
+// F60's edits in wire order: 21 voltage limits, then 19 current limits.
+std::vector<std::string> F60Edits() {
+    std::vector<std::string> names{"edtAllVol", "edtOddVol", "edtEvenVol"};
+    for (int h = 2; h <= 18; h += 2) names.push_back(Format("edtVol%.2d", h));
+    for (int h = 3; h <= 19; h += 2) names.push_back(Format("edtVol%.2d", h));
+    names.push_back("edtAllCur");
+    for (int h = 2; h <= 18; h += 2) names.push_back(Format("edtCur%.2d", h));
+    for (int h = 3; h <= 19; h += 2) names.push_back(Format("edtCur%.2d", h));
+    return names;
+}
+
+}  // namespace
+
+// ---- the forms -------------------------------------------------------------------------------
+
+TA4GroupSetForm::TA4GroupSetForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn)
+    : TEditorForm(owner, className, caption, fn) {
+    AddPointField(QStringLiteral("总加组"), 1, 64, QStringLiteral("总加组"), false);
+    Checks = {PointCheck()};
+    Query.Way = TQuerySpec::PointRequest;
+}
+
+TA4F41SetForm::TA4F41SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F41SetForm", QStringLiteral("时段功控定值"), 41) {
+    Build({Grid("MastGrid", "MastDataSet",
+                {{"IDX", QStringLiteral("方案编号")}, {"USEFLAG", QStringLiteral("定值方案"), {Used, Unused}}}),
+           Grid("ItemGrid", "ItemDataSet",
+                {{"IDX", QStringLiteral("方案编号")},
+                 {"TIMERGN", QStringLiteral("时段")},
+                 {"USEFLAG", QStringLiteral("定值方案"), {Used, Unused}},
+                 {"VAL", QStringLiteral("功控定值")}})
+               .LinkedTo("MastGrid", "IDX", "IDX")});
+    // Three schemes of eight periods, none used; the shape stays fixed.
+    TControlValues v;
+    auto& schemes = v.Table("MastDataSet");
+    auto& periods = v.Table("ItemDataSet");
+    for (int s = 1; s <= 3; ++s) {
+        schemes.push_back({{"IDX", IntToStr(s)}, {"USEFLAG", Unused.toStdString()}});
+        for (int p = 1; p <= 8; ++p)
+            periods.push_back(
+                {{"IDX", IntToStr(s)}, {"TIMERGN", IntToStr(p)}, {"USEFLAG", Unused.toStdString()}, {"VAL", "0"}});
+    }
+    SetValues(v);
+    for (auto* grid : findChildren<TDataSetGrid*>()) grid->SetFixedRows(true);
+    SelectFirstRows();
+}
+
+void TA4F41SetForm::SelectFirstRows() {
+    for (const char* name : {"MastGrid", "ItemGrid"}) {
+        auto* grid = findChild<TDataSetGrid*>(QString::fromUtf8(name));
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (!grid->isRowHidden(r)) {
+                grid->setCurrentIndex(grid->model()->index(r, 0));
+                break;
+            }
+    }
+}
+
+TA4F42SetForm::TA4F42SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F42SetForm", QStringLiteral("厂休功控参数"), 42) {
+    std::vector<TControlDef> defs{Edit("LimitValEdit", QStringLiteral("厂休控定值")),
+                                  Group(QStringLiteral("限电起始时间"), 2),
+                                  Edit("HourEdit", QStringLiteral("时")),
+                                  Edit("MinEdit", QStringLiteral("分")),
+                                  EndGroup(),
+                                  Edit("DelayTimeEdit", QStringLiteral("限电持续时间")),
+                                  Group(QStringLiteral("每周限电日"), 7)};
+    const QStringList days = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
+                              QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日")};
+    for (int n = 1; n <= 7; ++n) defs.push_back(Check(Name("CheckBox", n).c_str(), days[n - 1]));
+    defs.push_back(EndGroup());
+    Build(defs);
+    Checks = {PointCheck(), FloatCheck("LimitValEdit", true, true), IntCheck("HourEdit", 0, 23),
+              IntCheck("MinEdit", 0, 59), IntCheck("DelayTimeEdit", 1, 48)};
+}
+
+TA4F43SetForm::TA4F43SetForm(QWidget* owner)
+    : TA4GroupSetForm(owner, "TA4F43SetForm", QStringLiteral("功率控制的功率计算滑差时间"), 43) {
+    Build({Edit("DelayTimeEdit", QStringLiteral("功率控制的功率计算滑差时间"), QStringLiteral("5"))});
+    Checks = {PointCheck(), IntCheck("DelayTimeEdit", 1, 60)};
+}
+
+TA4F44SetForm::TA4F44SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F44SetForm", QStringLiteral("营业报停控参数"), 44) {
+    const QString init = QStringLiteral("11");
+    Build({Edit("LimitValEdit", QStringLiteral("报停控功率定值")), Group(QStringLiteral("报停起始时间"), 3),
+           Edit("YearEdit1", QStringLiteral("年"), init), Edit("MonEdit1", QStringLiteral("月"), init),
+           Edit("DayEdit1", QStringLiteral("日"), init), Group(QStringLiteral("报停结束时间"), 3),
+           Edit("YearEdit2", QStringLiteral("年"), init), Edit("MonEdit2", QStringLiteral("月"), init),
+           Edit("DayEdit2", QStringLiteral("日"), init), EndGroup()});
+    Checks = {PointCheck(),
+              IntCheck("YearEdit1", 0, 99),
+              IntCheck("MonEdit1", 1, 12),
+              IntCheck("DayEdit1", 1, 31),
+              IntCheck("YearEdit2", 0, 99),
+              IntCheck("MonEdit2", 1, 12),
+              IntCheck("DayEdit2", 1, 31)};
+}
+
+TA4F45SetForm::TA4F45SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F45SetForm", QStringLiteral("功控轮次设定"), 45) {
+    Build(TurnBoxes(QStringLiteral("功控轮次标志位")));
+}
+
+TA4F46SetForm::TA4F46SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F46SetForm", QStringLiteral("月电量控定值"), 46) {
+    Build({Edit("DelayTimeEdit", QStringLiteral("月电量控定值")), Group(QStringLiteral("单位"), 2),
+           Radio("RadioButton1", UnitItems[0], true), Radio("RadioButton2", UnitItems[1]), EndGroup(),
+           Edit("RatioEdit", QStringLiteral("报警门限值系数")),
+           Combo("ComboBox1", QString(), {QStringLiteral("上浮"), QStringLiteral("下浮")})});
+    // A.4 holds 0..79: 80 and above would set its direction bit.
+    Checks = {PointCheck(), IntCheck("DelayTimeEdit", 1, 2147483647), IntCheck("RatioEdit", 0, 79, QStringLiteral("系数"))};
+}
+
+TA4F47SetForm::TA4F47SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F47SetForm", QStringLiteral("购电量控参数"), 47) {
+    Build({Edit("GDNOEdit", QStringLiteral("购电单号")),
+           Combo("cmbAddFlag", QStringLiteral("追加/刷新标志"), {QStringLiteral("追加"), QStringLiteral("刷新")}, -1),
+           Edit("edtBuyEn", QStringLiteral("购电量（费）值")), Combo("cmbUnitBuyEn", QString(), UnitItems),
+           Edit("edtAlarmLimit", QStringLiteral("报警门限值")), Combo("cmbUnitAlarm", QString(), UnitItems),
+           Edit("edtTrunLimit", QStringLiteral("跳闸门限值")), Combo("cmbUnitTrun", QString(), UnitItems)});
+    Checks = {PointCheck(), IntCheck("GDNOEdit", 0, 2147483647), IntCheck("edtBuyEn", 0, 2147483647),
+              IntCheck("edtAlarmLimit", 0, 2147483647), IntCheck("edtTrunLimit", 0, 2147483647)};
+}
+
+TA4F48SetForm::TA4F48SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F48SetForm", QStringLiteral("电控轮次设定"), 48) {
+    Build(TurnBoxes(QStringLiteral("电功控轮次标志位")));
+}
+
+TA4F49SetForm::TA4F49SetForm(QWidget* owner) : TEditorForm(owner, "TA4F49SetForm", QStringLiteral("功控告警时间"), 49) {
+    AddPointField(QStringLiteral("控制轮次"), 1, 8, QStringLiteral("控制轮次"), false);
+    Build({Edit("IntvEdit", QStringLiteral("告警时间")), Label("", QStringLiteral("分钟"))});
+    Checks = {PointCheck(), IntCheck("IntvEdit", 0, 255)};
+    Query.Way = TQuerySpec::PointRequest;
+}
+
+TA4F57SetForm::TA4F57SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F57SetForm", QStringLiteral("终端声音告警允许∕禁止设置"), 57) {
+    std::vector<TControlDef> defs{Group(QStringLiteral("终端参数A4F57"), 4, false, "GroupBox14")};
+    for (int h = 0; h < 24; ++h)
+        defs.push_back(Check(Name("AlmEnCheckBox", h + 1).c_str(),
+                             QString::fromStdString(Format("%2d.00-%2d.00", h, h + 1))));
+    defs.push_back(EndGroup());
+    Build(defs);
+}
+
+TA4F58SetForm::TA4F58SetForm(QWidget* owner) : TEditorForm(owner, "TA4F58SetForm", QStringLiteral("终端自动保电参数"), 58) {
+    Build({Edit("AEdit", QStringLiteral("允许与主站连续无通信时间"), QStringLiteral("10"))});
+    Checks = {IntCheck("AEdit", 0, 255)};
+}
+
+TA4F59SetForm::TA4F59SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F59SetForm", QStringLiteral("电能表异常判别阈值设定"), 59) {
+    Build({Grid("MeterErrGrid", "MeterErrClientDataSet",
+                {{"LIMIT1", QStringLiteral("电能量超差阈值")}, {"LIMIT2", QStringLiteral("电能表飞走阈值")}}),
+           Edit("Limit3Edit", QStringLiteral("电能表停走阈值(15min)")), Edit("Limit4Edit", QStringLiteral("电能表校时阈值(s)"))});
+    // One record, as the data-bound edits of the two limits have it.
+    TControlValues v;
+    v.Table("MeterErrClientDataSet").push_back({{"LIMIT1", "0"}, {"LIMIT2", "0"}});
+    SetValues(v);
+    findChild<TDataSetGrid*>(QStringLiteral("MeterErrGrid"))->SetFixedRows(true);
+    Checks = {IntCheck("Limit3Edit", 0, 255), IntCheck("Limit4Edit", 0, 65535)};
+}
+
+TA4F60SetForm::TA4F60SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F60SetForm", QStringLiteral("谐波限值"), 60, Buttons::Standard(QStringLiteral("设置(&O)"))) {
+    const QString zero = QStringLiteral("0");
+    std::vector<TControlDef> defs{Pages("PageControl1"), Page(QStringLiteral("电压"), "TabSheet1"),
+                                  Edit("edtAllVol", QStringLiteral("总畸变电压含有率上限"), zero),
+                                  Edit("edtOddVol", QStringLiteral("奇次谐波电压含有率上限"), zero),
+                                  Edit("edtEvenVol", QStringLiteral("偶次谐波电压含有率上限"), zero)};
+    auto orders = [&](const char* prefix, const char* what) {
+        for (int first : {2, 3})
+            for (int h = first; h <= first + 16; h += 2) {
+                const std::string name = Format("%s%.2d", prefix, h);
+                defs.push_back(Edit(name.c_str(), QString::fromStdString(Format("%d次谐波%s上限", h, what)), zero));
+            }
+    };
+    orders("edtVol", "电压有效值");
+    defs.push_back(Page(QStringLiteral("电流"), "TabSheet2"));
+    defs.push_back(Edit("edtAllCur", QStringLiteral("总畸变电流有效值上限"), zero));
+    orders("edtCur", "电流有效值");
+    defs.push_back(EndPages());
+    Build(defs);
+}
+
+void TA4F60SetForm::Commit() {
+    auto unit = NewUnit<TAFN4_F60_Class>();
+    BuildA4F60(Values(), *unit);
+    DataUnit = std::move(unit);
+}
+
+void TA4F60SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t) {
+    SetValues(A4F60Values(static_cast<TAFN4_F60_Class&>(obj)));
+}
+
+TA4F206SetForm::TA4F206SetForm(QWidget* owner) : TEditorForm(owner, "TA4F206SetForm", QStringLiteral("终端保安定值"), 206) {
+    Build({Edit("BAValueEdit", QStringLiteral("电压突变系数"), QStringLiteral("1"))});
+}
+
+TA4F222SetForm::TA4F222SetForm(QWidget* owner) : TEditorForm(owner, "TA4F222SetForm", QStringLiteral("参数版本"), 222) {
+    Build({Edit("Edtversion", QStringLiteral("参数版本号"))});
+}
+
+// ---- controls to units and back ------------------------------------------------------------
+
+void BuildA4F41(const TControlValues& v, TAFN4_F41Item_Class& unit) {
+    unit.Clear();
+    for (const auto& scheme : v.Rows("MastDataSet")) {
+        const int64_t s = IntCell(scheme, "IDX");
+        if (s < 1 || s > 3) continue;
+        if (QString::fromStdString(Cell(scheme, "USEFLAG")) == Used) unit.Edit.SetUint("SchemeUsed", 1, s - 1);
+        for (const auto& period : v.Rows("ItemDataSet")) {
+            if (IntCell(period, "IDX") != s) continue;
+            const int64_t p = IntCell(period, "TIMERGN");
+            if (p < 1 || p > 8 || QString::fromStdString(Cell(period, "USEFLAG")) != Used) continue;
+            unit.Edit.SetUint("PeriodUsed", 1, s - 1, p - 1);
+            EncodeA2(unit.Edit.MutablePtr("Limit", s - 1, p - 1), Cell(period, "VAL"));
+        }
+    }
+    unit.BuildRecord();
+}
+
+TControlValues A4F41Values(const TAFN4_F41Item_Class& unit) {
+    TControlValues v;
+    auto& schemes = v.Table("MastDataSet");
+    auto& periods = v.Table("ItemDataSet");
+    auto flag = [](bool used) { return (used ? Used : Unused).toStdString(); };
+    for (int s = 0; s < 3; ++s) {
+        schemes.push_back({{"IDX", IntToStr(s + 1)}, {"USEFLAG", flag(unit.IsSchemeUsed(s))}});
+        for (int p = 0; p < 8; ++p)
+            periods.push_back({{"IDX", IntToStr(s + 1)},
+                               {"TIMERGN", IntToStr(p + 1)},
+                               {"USEFLAG", flag(unit.IsPeriodUsed(s, p))},
+                               {"VAL", A2Text(unit.Edit.Ptr("Limit", s, p))}});
+    }
+    return v;
+}
+
+void BuildA4F42(const TControlValues& v, TAFN4_F42Item_Class& unit) {
+    EncodeA2(unit.Rec.MutablePtr("Limit"), v.Text("LimitValEdit"));
+    TDataFormat19Class::Encode(unit.Rec.MutablePtr("Start"), {Byte(v, "HourEdit"), Byte(v, "MinEdit")});
+    unit.Rec.SetUint("HalfHours", Byte(v, "DelayTimeEdit"));
+    unit.Rec.SetUint("Weekdays", BoxBits(v, 7, 1));
+}
+
+TControlValues A4F42Values(const TAFN4_F42Item_Class& unit) {
+    TControlValues v;
+    const TDataFormat19Rec start = unit.Rec.Decode<TDataFormat19Class>("Start");
+    v.Set("LimitValEdit", A2Text(unit.Rec.Ptr("Limit")))
+        .SetInt("HourEdit", start.Hour)
+        .SetInt("MinEdit", start.Minute)
+        .SetInt("DelayTimeEdit", static_cast<int64_t>(unit.Rec.Uint("HalfHours")));
+    SetBoxes(v, static_cast<uint8_t>(unit.Rec.Uint("Weekdays")), 7, 1);
+    return v;
+}
+
+void BuildA4F44(const TControlValues& v, TAFN4_F44Item_Class& unit) {
+    OpenerFloatCheck(v, "LimitValEdit", true, true);
+    TDataFormat20Class::Encode(unit.Rec.MutablePtr("StartDate"),
+                               {Byte(v, "YearEdit1"), Byte(v, "MonEdit1"), Byte(v, "DayEdit1")});
+    TDataFormat20Class::Encode(unit.Rec.MutablePtr("EndDate"), {Byte(v, "YearEdit2"), Byte(v, "MonEdit2"), Byte(v, "DayEdit2")});
+    EncodeA2(unit.Rec.MutablePtr("Limit"), v.Text("LimitValEdit"));
+}
+
+// The year is shown with two digits, as the form takes it back.
+TControlValues A4F44Values(const TAFN4_F44Item_Class& unit) {
+    TControlValues v;
+    const TDataFormat20Rec start = unit.Rec.Decode<TDataFormat20Class>("StartDate");
+    const TDataFormat20Rec end = unit.Rec.Decode<TDataFormat20Class>("EndDate");
+    v.SetInt("YearEdit1", start.Year).SetInt("MonEdit1", start.Month).SetInt("DayEdit1", start.Day);
+    v.SetInt("YearEdit2", end.Year).SetInt("MonEdit2", end.Month).SetInt("DayEdit2", end.Day);
+    v.Set("LimitValEdit", A2Text(unit.Rec.Ptr("Limit")));
+    return v;
+}
+
+void BuildA4F46(const TControlValues& v, TAFN4_F46Item_Class& unit) {
+    const int32_t limit = OpenerIntCheck(v, "DelayTimeEdit", 1, 2147483647);
+    TDataFormat03Class::Encode(unit.Rec.MutablePtr("Limit"), {limit, v.Checked("RadioButton1") ? 0u : 1u});
+    const int32_t ratio = OpenerIntCheck(v, "RatioEdit", 0, 79, "系数");
+    TDataFormat04Class::Encode(unit.Rec.MutablePtr("AlarmCoefficient"),
+                               {static_cast<uint32_t>(ratio), v.Index("ComboBox1") == 1 ? 1u : 0u});
+}
+
+TControlValues A4F46Values(const TAFN4_F46Item_Class& unit) {
+    TControlValues v;
+    const TDataFormat03Rec limit = unit.Rec.Decode<TDataFormat03Class>("Limit");
+    const TDataFormat04Rec ratio = unit.Rec.Decode<TDataFormat04Class>("AlarmCoefficient");
+    v.SetInt("DelayTimeEdit", limit.Value)
+        .SetChecked("RadioButton1", limit.UnitFlag == 0)
+        .SetChecked("RadioButton2", limit.UnitFlag != 0)
+        .SetInt("RatioEdit", ratio.Value)
+        .SetIndex("ComboBox1", static_cast<int>(ratio.Direction));
+    return v;
+}
+
+void BuildA4F47(const TControlValues& v, TAFN4_F47Item_Class& unit) {
+    const int32_t order = OpenerIntCheck(v, "GDNOEdit", 1, 2147483647);
+    const int32_t bought = OpenerIntCheck(v, "edtBuyEn", 1, 2147483647);
+    const int32_t alarm = OpenerIntCheck(v, "edtAlarmLimit", 1, 2147483647);
+    const int32_t trip = OpenerIntCheck(v, "edtTrunLimit", 1, 2147483647);
+    const int flag = v.Index("cmbAddFlag");
+    if (flag != 0 && flag != 1) {
+        Prompt().Information(QStringLiteral("请选择一项!"));
+        throw SilentAbort();
+    }
+    unit.Rec.SetUint("OrderNo", static_cast<uint32_t>(order));
+    unit.Rec.SetUint("AppendFlag", flag == 0 ? 0x55 : 0xAA);
+    auto unitFlag = [&](const char* combo) { return v.Index(combo) == 1 ? 1u : 0u; };
+    TDataFormat03Class::Encode(unit.Rec.MutablePtr("Purchased"), {bought, unitFlag("cmbUnitBuyEn")});
+    TDataFormat03Class::Encode(unit.Rec.MutablePtr("AlarmLimit"), {alarm, unitFlag("cmbUnitAlarm")});
+    TDataFormat03Class::Encode(unit.Rec.MutablePtr("TripLimit"), {trip, unitFlag("cmbUnitTrun")});
+}
+
+TControlValues A4F47Values(const TAFN4_F47Item_Class& unit) {
+    TControlValues v;
+    const uint64_t flag = unit.Rec.Uint("AppendFlag");
+    v.Set("GDNOEdit", IntToStr(static_cast<int64_t>(unit.Rec.Uint("OrderNo"))))
+        .SetIndex("cmbAddFlag", flag == 0x55 ? 0 : flag == 0xAA ? 1 : -1);
+    const struct {
+        const char* field;
+        const char* edit;
+        const char* combo;
+    } values[] = {{"Purchased", "edtBuyEn", "cmbUnitBuyEn"},
+                  {"AlarmLimit", "edtAlarmLimit", "cmbUnitAlarm"},
+                  {"TripLimit", "edtTrunLimit", "cmbUnitTrun"}};
+    for (const auto& x : values) {
+        const TDataFormat03Rec r = unit.Rec.Decode<TDataFormat03Class>(x.field);
+        v.SetInt(x.edit, r.Value).SetIndex(x.combo, r.UnitFlag ? 1 : 0);
+    }
+    return v;
+}
+
+void BuildA4F59(const TControlValues& v, TAFN4_F59_Class& unit) {
+    const auto& rows = v.Rows("MeterErrClientDataSet");
+    const TControlValues::TRow row = rows.empty() ? TControlValues::TRow{} : rows.front();
+    TDataFormat22Class::Encode(unit.Rec.MutablePtr("EnergyExcess"), StrToFloat(Cell(row, "LIMIT1")));
+    TDataFormat22Class::Encode(unit.Rec.MutablePtr("FastRun"), StrToFloat(Cell(row, "LIMIT2")));
+    unit.Rec.SetUint("Stop", static_cast<uint8_t>(OpenerIntCheck(v, "Limit3Edit", 0, 255)));
+    unit.Rec.SetUint("ClockSeconds", static_cast<uint16_t>(OpenerIntCheck(v, "Limit4Edit", 0, 65535)));
+}
+
+TControlValues A4F59Values(const TAFN4_F59_Class& unit) {
+    TControlValues v;
+    v.SetInt("Limit3Edit", static_cast<int64_t>(unit.Rec.Uint("Stop")))
+        .SetInt("Limit4Edit", static_cast<int64_t>(unit.Rec.Uint("ClockSeconds")));
+    v.Table("MeterErrClientDataSet")
+        .push_back({{"LIMIT1", FloatToStr(unit.Rec.Decode<TDataFormat22Class>("EnergyExcess"))},
+                    {"LIMIT2", FloatToStr(unit.Rec.Decode<TDataFormat22Class>("FastRun"))}});
+    return v;
+}
+
+void BuildA4F60(const TControlValues& v, TAFN4_F60_Class& unit) {
+    const std::vector<std::string> edits = F60Edits();
+    for (size_t i = 0; i < 21; ++i) TDataFormat05Class::Encode(unit.Rec.MutablePtr("Voltage", i), StrToFloat(v.Text(edits[i])));
+    for (size_t i = 0; i < 19; ++i)
+        TDataFormat06Class::Encode(unit.Rec.MutablePtr("Current", i), StrToFloat(v.Text(edits[21 + i])));
+}
+
+TControlValues A4F60Values(const TAFN4_F60_Class& unit) {
+    const std::vector<std::string> edits = F60Edits();
+    TControlValues v;
+    for (size_t i = 0; i < 21; ++i)
+        v.Set(edits[i], unit.Rec.IsEE("Voltage", i) ? "0" : FloatToStr(unit.Rec.Decode<TDataFormat05Class>("Voltage", i)));
+    for (size_t i = 0; i < 19; ++i)
+        v.Set(edits[21 + i],
+              unit.Rec.IsEE("Current", i) ? "0" : FloatToStr(unit.Rec.Decode<TDataFormat06Class>("Current", i)));
+    return v;
+}
+
+// ---- the entries ---------------------------------------------------------------------------
+
+namespace {
+
+void BuildA4F43(const TControlValues& v, TAFN4_F43Item_Class& unit) {
+    unit.Rec.SetUint("SlidingMinutes", Byte(v, "DelayTimeEdit"));
+}
+TControlValues A4F43Values(const TAFN4_F43Item_Class& unit) {
+    return TControlValues().SetInt("DelayTimeEdit", static_cast<int64_t>(unit.Rec.Uint("SlidingMinutes")));
+}
+void BuildA4F49(const TControlValues& v, TAFN4_F49_Class& unit) {
+    unit.Rec.SetUint("Minutes", static_cast<uint8_t>(OpenerIntCheck(v, "IntvEdit", 0, 255)));
+}
+TControlValues A4F49Values(const TAFN4_F49_Class& unit) {
+    return TControlValues().SetInt("IntvEdit", static_cast<int64_t>(unit.Rec.Uint("Minutes")));
+}
+void BuildA4F57(const TControlValues& v, TAFN4_F57_Class& unit) {
+    for (int h = 0; h < 24; ++h) unit.SetHourFlag(h, v.Checked(Name("AlmEnCheckBox", h + 1)));
+}
+TControlValues A4F57Values(const TAFN4_F57_Class& unit) {
+    TControlValues v;
+    for (int h = 0; h < 24; ++h) v.SetChecked(Name("AlmEnCheckBox", h + 1), unit.GetHourFlag(h));
+    return v;
+}
+void BuildA4F58(const TControlValues& v, TAFN4_F58_Class& unit) {
+    unit.Rec.SetUint("Permitted", static_cast<uint8_t>(OpenerIntCheck(v, "AEdit", 0, 255)));
+}
+TControlValues A4F58Values(const TAFN4_F58_Class& unit) {
+    return TControlValues().SetInt("AEdit", static_cast<int64_t>(unit.Rec.Uint("Permitted")));
+}
+void BuildA4F206(const TControlValues& v, TAFN4_F206_Class& unit) {
+    TDataFormat05Class::Encode(unit.Rec.MutablePtr("Coefficient"), StrToFloat(v.Text("BAValueEdit")));
+}
+TControlValues A4F206Values(const TAFN4_F206_Class& unit) {
+    return TControlValues().Set("BAValueEdit", FloatToStr(unit.Rec.Decode<TDataFormat05Class>("Coefficient")));
+}
+void BuildA4F222(const TControlValues& v, TAFN4_F222_Class& unit) {
+    unit.Rec.SetUint("Version", static_cast<uint8_t>(StrToInt(v.Text("Edtversion"))));
+}
+TControlValues A4F222Values(const TAFN4_F222_Class& unit) {
+    return TControlValues().SetInt("Edtversion", static_cast<int64_t>(unit.Rec.Uint("Version")));
+}
+
+template <class TForm, class TUnit>
+bool RegisterGroupEditor(const char* item, uint16_t fn, QPointer<TForm>* form,
+                         void (*build)(const TControlValues&, TUnit&), TControlValues (*values)(const TUnit&)) {
+    return RegisterEditor<TForm, TUnit>({
+        .MenuItems = {item},
+        .Fn = fn,
+        .Form = form,
+        .Pn = TPnSource::ControlEdit,
+        .Build = UnitFromValues<TForm>(build),
+        .Fill =
+            [values](TForm& f, const TUnit& unit) {
+                f.SetValues(values(unit));
+                if constexpr (std::is_same_v<TForm, TA4F41SetForm>) f.SelectFirstRows();
+            },
+    });
+}
+
+[[maybe_unused]] const bool registered =
+    RegisterGroupEditor("AFN4FN041", 41, &A4F41SetForm, BuildA4F41, A4F41Values) &&
+    RegisterGroupEditor("AFN4FN042", 42, &A4F42SetForm, BuildA4F42, A4F42Values) &&
+    RegisterGroupEditor("AFN4FN043", 43, &A4F43SetForm, BuildA4F43, A4F43Values) &&
+    RegisterGroupEditor("AFN4FN044", 44, &A4F44SetForm, BuildA4F44, A4F44Values) &&
+    RegisterGroupEditor("AFN4FN045", 45, &A4F45SetForm, BuildTurns<TAFN4_F45Item_Class>,
+                        TurnValues<TAFN4_F45Item_Class>) &&
+    RegisterGroupEditor("AFN4FN046", 46, &A4F46SetForm, BuildA4F46, A4F46Values) &&
+    RegisterGroupEditor("AFN4FN047", 47, &A4F47SetForm, BuildA4F47, A4F47Values) &&
+    RegisterGroupEditor("AFN4FN048", 48, &A4F48SetForm, BuildTurns<TAFN4_F48Item_Class>,
+                        TurnValues<TAFN4_F48Item_Class>) &&
+    RegisterGroupEditor("AFN4FN049", 49, &A4F49SetForm, BuildA4F49, A4F49Values) &&
+    RegisterEditor<TA4F57SetForm, TAFN4_F57_Class>({
+        .MenuItems = {"AFN4FN057"},
+        .Fn = 57,
+        .Form = &A4F57SetForm,
+        .Build = UnitFromValues<TA4F57SetForm>(BuildA4F57),
+        .Fill = FillFromValues<TA4F57SetForm>(A4F57Values),
+    }) &&
+    RegisterEditor<TA4F58SetForm, TAFN4_F58_Class>({
+        .MenuItems = {"AFN4FN058"},
+        .Fn = 58,
+        .Form = &A4F58SetForm,
+        .Build = UnitFromValues<TA4F58SetForm>(BuildA4F58),
+        .Fill = FillFromValues<TA4F58SetForm>(A4F58Values),
+    }) &&
+    RegisterEditor<TA4F59SetForm, TAFN4_F59_Class>({
+        .MenuItems = {"AFN4FN059"},
+        .Fn = 59,
+        .Form = &A4F59SetForm,
+        .Build = UnitFromValues<TA4F59SetForm>(BuildA4F59),
+        .Fill = FillFromValues<TA4F59SetForm>(A4F59Values),
+    }) &&
+    RegisterEditor<TA4F60SetForm, TAFN4_F60_Class>({
+        .MenuItems = {"AFN4FN060"},
+        .Fn = 60,
+        .Form = &A4F60SetForm,
+        .Build = FormDataUnit<TA4F60SetForm>(),
+        .Fill = [](TA4F60SetForm& f, const TAFN4_F60_Class& u) { f.SetValues(A4F60Values(u)); },
+    }) &&
+    RegisterEditor<TA4F206SetForm, TAFN4_F206_Class>({
+        .MenuItems = {"N2061"},
+        .Fn = 206,
+        .Form = &A4F206SetForm,
+        .Build = UnitFromValues<TA4F206SetForm>(BuildA4F206),
+        .Fill = FillFromValues<TA4F206SetForm>(A4F206Values),
+    }) &&
+    RegisterEditor<TA4F222SetForm, TAFN4_F222_Class>({
+        .MenuItems = {"AFN4FN222"},
+        .Fn = 222,
+        .Form = &A4F222SetForm,
+        .Build = UnitFromValues<TA4F222SetForm>(BuildA4F222),
+        .Preset = [](TA4F222SetForm& f) { f.EditNamed(QStringLiteral("Edtversion"))->setText(QStringLiteral("0")); },
+        .Fill = FillFromValues<TA4F222SetForm>(A4F222Values),
+        .ForTermType = TermTypes::NotVavodo,
+    });
+
+}  // namespace

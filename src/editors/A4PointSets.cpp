@@ -1,0 +1,588 @@
+#include "editors/A4PointSets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+#include "editors/EditorEntry.h"
+#include "platform/Guarded.h"
+#include "platform/InputChecks.h"
+#include "platform/UiPrompt.h"
+
+QPointer<TA4F25SetForm> A4F25SetForm;
+QPointer<TA4F26SetForm> A4F26SetForm;
+QPointer<TA4F28SetForm> A4F28SetForm;
+QPointer<TA4F29SetForm> A4F29SetForm;
+QPointer<TA4F215GSetForm> A4F215GSetForm;
+QPointer<TA4F220SetForm> A4F220SetForm;
+QPointer<TA4F221SetForm> A4F221SetForm;
+
+namespace {
+
+const QString kPointName = QStringLiteral("信息点标识");
+
+std::string Indexed(const char* prefix, int n, const char* suffix = "") { return prefix + IntToStr(n) + suffix; }
+
+double Float(const TControlValues& v, const std::string& name) { return StrToFloat(Trim(v.Text(name))); }
+
+// The edit's text against a closed range, in the plain message box.
+TFieldCheck IntRange(std::string name, int32_t min, int32_t max) {
+    return CustomCheck(
+        [=](TEditorForm& f) { CheckIntRange(f.EditNamed(QString::fromStdString(name))->text(), min, max); });
+}
+TFieldCheck FloatRange(std::string name, double min, double max) {
+    return CustomCheck(
+        [=](TEditorForm& f) { CheckFloatRange(f.EditNamed(QString::fromStdString(name))->text(), min, max); });
+}
+
+}  // namespace
+
+// ---- F25 -----------------------------------------------------------------------------------
+
+TA4F25SetForm::TA4F25SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F25SetForm", QStringLiteral("测量点基本参数"), 25) {
+    // The edits stand for the one row of PNParaClientDataSet (fields VolRatio, CurRatio,
+    // FixVol, MaxCur, Edfh).
+    Build({Ctl::Edit("VolRatioEdit", QStringLiteral("电压互感器倍率")),
+           Ctl::Edit("CurRatioEdit", QStringLiteral("电流互感器倍率")),
+           Ctl::Edit("FixVolEdit", QStringLiteral("额定电压")), Ctl::Edit("MaxCurEdit", QStringLiteral("额定电流")),
+           Ctl::Edit("DBEdit1", QStringLiteral("额定负荷")),
+           Ctl::Combo("PowerStyleComboBox", QStringLiteral("电源接线方式"),
+                      {QStringLiteral("三相三线"), QStringLiteral("三相四线"), QStringLiteral("不确定"),
+                       QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相")},
+                      -1)});
+    AddPointField(QStringLiteral("测量点号"), 1, 65535, kPointName, true);
+    Checks = {PointCheck(), IntCheck("VolRatioEdit", 0, 65535), IntCheck("CurRatioEdit", 0, 65535)};
+    Query.Way = TQuerySpec::PointRequest;
+}
+
+void BuildA4F25(const TControlValues& v, TAFN4_F25Item_Class& unit) {
+    const int i = v.Index("PowerStyleComboBox");
+    ShowCheckError(i < 0, QStringLiteral("请选择电源接线方式"));
+    auto& r = unit.Rec;
+    r.SetUint("VoltageRatio", static_cast<uint16_t>(v.Int("VolRatioEdit")));
+    r.SetUint("CurrentRatio", static_cast<uint16_t>(v.Int("CurRatioEdit")));
+    TDataFormat07Class::Encode(r.MutablePtr("RatedVoltage"), Float(v, "FixVolEdit"));
+    TDataFormat22Class::Encode(r.MutablePtr("RatedCurrent"), Float(v, "MaxCurEdit"));
+    TDataFormat23Class::Encode(r.MutablePtr("RatedLoad"), Float(v, "DBEdit1"));
+    r.SetUint("Connection", static_cast<uint8_t>(i <= 2 ? i + 1 : 4 * i - 5));
+}
+
+TControlValues A4F25Values(const TAFN4_F25Item_Class& unit) {
+    const auto& r = unit.Rec;
+    const int g = static_cast<int>(r.Uint("Connection"));
+    return TControlValues()
+        .SetInt("VolRatioEdit", static_cast<int64_t>(r.Uint("VoltageRatio")))
+        .SetInt("CurRatioEdit", static_cast<int64_t>(r.Uint("CurrentRatio")))
+        .Set("FixVolEdit", FloatToStr(TDataFormat07Class::Decode(r.Ptr("RatedVoltage"))))
+        .Set("MaxCurEdit", FloatToStr(TDataFormat22Class::Decode(r.Ptr("RatedCurrent"))))
+        .Set("DBEdit1", FloatToStr(TDataFormat23Class::Decode(r.Ptr("RatedLoad"))))
+        .SetIndex("PowerStyleComboBox", g < 3 ? g - 1 : g / 4 + 2);
+}
+
+// ---- F26 -----------------------------------------------------------------------------------
+
+namespace {
+
+// Control, layout field and format of the limits in wire order; the limits from the fourth on
+// are each followed by the duration Tn and the recovery coefficient Xn.
+struct TLimit {
+    const char* Edit;
+    const char* Field;
+    int Format;  // 7, 25, 23 or 5
+};
+const TLimit kLimits[] = {
+    {"VolUpEdit", "VoltageUpper", 7},
+    {"VolDownEdit", "VoltageLower", 7},
+    {"VolLimitEdit", "PhaseBreak", 7},
+    {"VolUpUpEdit", "OverVoltage", 7},
+    {"VolDownDownEdit", "UnderVoltage", 7},
+    {"PhaseCurUpUpEdit", "OverCurrent", 25},
+    {"PhaseCurUpEdit", "RatedCurrent", 25},
+    {"ZeroCurUpDBEdit", "ZeroCurrent", 25},
+    {"PowerUpUpEdit", "ApparentUpperUpper", 23},
+    {"PowerUpEdit", "ApparentUpper", 23},
+    {"VolUnbalanceEdit", "VoltageUnbalance", 5},
+    {"CurUnbalanceEdit", "CurrentUnbalance", 5},
+};
+
+void EncodeFormat(int format, uint8_t* p, double x) {
+    switch (format) {
+        case 7:
+            TDataFormat07Class::Encode(p, x);
+            break;
+        case 25:
+            TDataFormat25Class::Encode(p, x);
+            break;
+        case 23:
+            TDataFormat23Class::Encode(p, x);
+            break;
+        default:
+            TDataFormat05Class::Encode(p, x);
+            break;
+    }
+}
+
+double DecodeFormat(int format, const uint8_t* p) {
+    switch (format) {
+        case 7:
+            return TDataFormat07Class::Decode(p);
+        case 25:
+            return TDataFormat25Class::Decode(p);
+        case 23:
+            return TDataFormat23Class::Decode(p);
+        default:
+            return TDataFormat05Class::Decode(p);
+    }
+}
+
+}  // namespace
+
+TA4F26SetForm::TA4F26SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F26SetForm", QStringLiteral("测量点限值参数"), 26) {
+    static const char* const captions[] = {"电压合格上限",
+                                           "电压合格下限",
+                                           "电压断相门限",
+                                           "电压上上限(过压门限)",
+                                           "电压下下限(欠压门限)",
+                                           "相电流上上限(过流门限)",
+                                           "相电流上限(额定电流门限)",
+                                           "零序电流上限",
+                                           "视在功率上上限",
+                                           "视在功率上限",
+                                           "三相电压不平衡限值",
+                                           "三相电流不平衡限值"};
+    std::vector<TControlDef> defs{Ctl::Group({}, 2)};
+    for (size_t i = 0; i < std::size(kLimits); ++i)
+        defs.push_back(Ctl::Edit(kLimits[i].Edit, QString::fromUtf8(captions[i])));
+    defs.push_back(Ctl::Edit("TimeLimitEdit", QStringLiteral("连续失压时间限值")));
+    defs.push_back(Ctl::Group(QStringLiteral("越限持续时间 / 越限恢复系数"), 2));
+    std::vector<std::string> names;
+    for (int n = 1; n <= 9; ++n) names.push_back(Indexed("T", n)), names.push_back(Indexed("X", n));
+    for (size_t k = 0; k < names.size(); ++k)
+        defs.push_back(Ctl::Edit(names[k].c_str(), QString::fromStdString(names[k])));
+    defs.push_back(Ctl::EndGroup());
+    Build(defs);
+    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, false);
+    Checks = {PointCheck()};
+    for (int n = 1; n <= 9; ++n) Checks.push_back(IntRange(Indexed("T", n), 0, 255));
+    for (int n = 1; n <= 9; ++n) Checks.push_back(FloatRange(Indexed("X", n), -799.9, 799.9));
+    Query.Way = TQuerySpec::PointRequest;
+}
+
+void BuildA4F26(const TControlValues& v, TAFN4_F26Item_Class& unit) {
+    auto& r = unit.Rec;
+    for (size_t i = 0; i < std::size(kLimits); ++i) {
+        const TLimit& l = kLimits[i];
+        EncodeFormat(l.Format, r.MutablePtr(l.Field), Float(v, l.Edit));
+        if (i < 3) continue;
+        const int n = static_cast<int>(i) - 2;
+        r.SetUint(std::string(l.Field) + "Time", static_cast<uint8_t>(v.Int(Indexed("T", n))));
+        TDataFormat05Class::Encode(r.MutablePtr(std::string(l.Field) + "Back"), Float(v, Indexed("X", n)));
+    }
+    r.SetUint("VoltageLossTime", static_cast<uint8_t>(v.Int("TimeLimitEdit")));
+}
+
+TControlValues A4F26Values(const TAFN4_F26Item_Class& unit) {
+    const auto& r = unit.Rec;
+    TControlValues v;
+    for (size_t i = 0; i < std::size(kLimits); ++i) {
+        const TLimit& l = kLimits[i];
+        v.Set(l.Edit, FloatToStr(DecodeFormat(l.Format, r.Ptr(l.Field))));
+        if (i < 3) continue;
+        const int n = static_cast<int>(i) - 2;
+        v.SetInt(Indexed("T", n), static_cast<int64_t>(r.Uint(std::string(l.Field) + "Time")));
+        v.Set(Indexed("X", n), FloatToStr(TDataFormat05Class::Decode(r.Ptr(std::string(l.Field) + "Back"))));
+    }
+    return v.SetInt("TimeLimitEdit", static_cast<int64_t>(r.Uint("VoltageLossTime")));
+}
+
+// ---- F28 -----------------------------------------------------------------------------------
+
+TA4F28SetForm::TA4F28SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F28SetForm", QStringLiteral("测量点功率因数分段限值"), 28) {
+    // The edits stand for the one row of PNGLYSLimitClientDataSet (fields Val1, Val2).
+    Build({Ctl::Edit("VolRatioEdit", QStringLiteral("功率因数分段限值1")),
+           Ctl::Edit("CurRatioEdit", QStringLiteral("功率因数分段限值2"))});
+    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, false);
+    Checks = {PointCheck(), FloatRange("VolRatioEdit", -799.9, 799.9), FloatRange("CurRatioEdit", -799.9, 799.9)};
+    Query.Way = TQuerySpec::PointRequest;
+}
+
+void BuildA4F28(const TControlValues& v, TAFN4_F28Item_Class& unit) {
+    TDataFormat05Class::Encode(unit.Rec.MutablePtr("Segment1"), Float(v, "VolRatioEdit"));
+    TDataFormat05Class::Encode(unit.Rec.MutablePtr("Segment2"), Float(v, "CurRatioEdit"));
+}
+
+TControlValues A4F28Values(const TAFN4_F28Item_Class& unit) {
+    return TControlValues()
+        .Set("VolRatioEdit", FloatToStr(TDataFormat05Class::Decode(unit.Rec.Ptr("Segment1"))))
+        .Set("CurRatioEdit", FloatToStr(TDataFormat05Class::Decode(unit.Rec.Ptr("Segment2"))));
+}
+
+// ---- F29 -----------------------------------------------------------------------------------
+
+TA4F29SetForm::TA4F29SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F29SetForm", QStringLiteral("终端当地电能表显示号"), 29, Buttons::SetQueryExit()) {
+    Build({Ctl::Edit("edtPn", QStringLiteral("测量点："), QStringLiteral("1")),
+           Ctl::Edit("edtDisNum", QStringLiteral("显示号:"), {}, 12)});
+    Checks = {IntCheck("edtPn", 1, 64, kPointName)};
+}
+
+void TA4F29SetForm::Commit() {
+    Pn = static_cast<uint16_t>(StrToInt(EditNamed(QStringLiteral("edtPn"))->text().toStdString()));
+    auto unit = TAFN4_ItemBasic_Class::Create<TAFN4_F29_Class>();
+    BuildA4F29(Values(), *unit);
+    DataUnit = std::move(unit);
+}
+
+void TA4F29SetForm::QueryButtonClick() {
+    int32_t pn = 0;
+    CheckIntEdit(EditNamed(QStringLiteral("edtPn")), pn, 1, 64, kPointName, false);
+    if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, 29, static_cast<uint16_t>(pn));
+}
+
+void TA4F29SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t pn) {
+    if (auto* unit = dynamic_cast<TAFN4_F29_Class*>(&obj)) SetValues(A4F29Values(*unit, pn));
+}
+
+void BuildA4F29(const TControlValues& v, TAFN4_F29_Class& unit) {
+    TextToField(v.Text("edtDisNum"), unit.Rec.MutablePtr("DisplayNo"), 12);
+}
+
+TControlValues A4F29Values(const TAFN4_F29_Class& unit, uint16_t pn) {
+    return TControlValues().SetInt("edtPn", pn).Set("edtDisNum", unit.Rec.Text("DisplayNo"));
+}
+
+// ---- F215 (G) ------------------------------------------------------------------------------
+
+TA4F215GSetForm::TA4F215GSetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F215GSetForm", QStringLiteral("测量点限值补充参数"), 215) {
+    Build({Ctl::Edit("RatingCurrentEdit", QStringLiteral("额定电流（二次侧）")),
+           Ctl::Edit("StartupVolageEdit", QStringLiteral("启动电压（额定电压的百分比）")),
+           Ctl::Edit("ResumeVolageEdit", QStringLiteral("恢复电压（额定电压的百分比）")),
+           Ctl::Edit("StartupCurrentEdit", QStringLiteral("启动电流（额定电流的百分比）"))});
+    // Only the query checks the point.
+    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, false);
+    Query.Way = TQuerySpec::PointRequest;
+}
+
+void BuildA4F215G(const TControlValues& v, TAFN4_F215G_Class& unit) {
+    TDataFormat22Class::Encode(unit.Rec.MutablePtr("RatedCurrent"), Float(v, "RatingCurrentEdit"));
+    unit.Rec.SetUint("StartVoltage", static_cast<uint8_t>(v.Int("StartupVolageEdit")));
+    unit.Rec.SetUint("RecoveryVoltage", static_cast<uint8_t>(v.Int("ResumeVolageEdit")));
+    unit.Rec.SetUint("StartCurrent", static_cast<uint8_t>(v.Int("StartupCurrentEdit")));
+}
+
+TControlValues A4F215GValues(const TAFN4_F215G_Class& unit) {
+    return TControlValues()
+        .Set("RatingCurrentEdit", FloatToStr(TDataFormat22Class::Decode(unit.Rec.Ptr("RatedCurrent"))))
+        .SetInt("StartupVolageEdit", static_cast<int64_t>(unit.Rec.Uint("StartVoltage")))
+        .SetInt("ResumeVolageEdit", static_cast<int64_t>(unit.Rec.Uint("RecoveryVoltage")))
+        .SetInt("StartupCurrentEdit", static_cast<int64_t>(unit.Rec.Uint("StartCurrent")));
+}
+
+// ---- F220 ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kMain = "CTDATAID_MSTATES";
+constexpr const char* kSub = "CTDATAID_SSTATES";
+constexpr int kMainRows = 31, kSubRows = 59;
+
+QTreeWidget* Tree(const QWidget& form, const char* name) {
+    return form.findChild<QTreeWidget*>(QString::fromUtf8(name));
+}
+
+std::string EditText(const TEditorForm& form, const std::string& name) {
+    return Trim(form.EditNamed(QString::fromStdString(name))->text().toStdString());
+}
+void SetEdit(TEditorForm& form, const std::string& name, int value) {
+    form.EditNamed(QString::fromStdString(name))->setText(QString::fromStdString(Format("%.2X", value)));
+}
+
+// Names of the detail edits of a main state: the parent, then sub-items 1 to 7.
+std::string ValidEdit(size_t i) {
+    return i == 0 ? "EdtFatherIsVaild" : Indexed("EdtChild", static_cast<int>(i), "Vaild");
+}
+std::string FailEdit(size_t i) {
+    return i == 0 ? "EdtFatherFailNum" : Indexed("EdtChild", static_cast<int>(i), "FailNum");
+}
+
+}  // namespace
+
+T_DataIdMStateRec MainStateOfText(const std::string& hex) {
+    const std::vector<uint8_t> b = HexPairs(hex, 4);
+    if (b.size() != 4) throw ConversionError("'" + hex + "' is not a valid state");
+    return T_DataIdMStateClass::DecodeState(static_cast<uint32_t>(b[0] | b[1] << 8 | b[2] << 16) |
+                                            static_cast<uint32_t>(b[3]) << 24);
+}
+
+std::string MainStateText(const T_DataIdMStateRec& state) {
+    const uint32_t w = T_DataIdMStateClass::EncodeState(state);
+    const uint8_t b[4] = {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w >> 16),
+                          static_cast<uint8_t>(w >> 24)};
+    return HexDigits(b, 4);
+}
+
+TA4F220SetForm::TA4F220SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F220SetForm", QStringLiteral("数据ID的状态信息"), 220) {
+    std::vector<TControlDef> defs{Ctl::Group(QStringLiteral("数据块(双击修改)")),
+                                  Ctl::Tree(kMain, {{"Mid", QStringLiteral("序号")},
+                                                    {"MName", QStringLiteral("名称")},
+                                                    {"MValue", QStringLiteral("值")}}),
+                                  Ctl::Label("LBN1", {}), Ctl::Group({}, 2)};
+    std::vector<std::string> names;
+    for (size_t i = 0; i < 8; ++i) names.push_back(ValidEdit(i)), names.push_back(FailEdit(i));
+    for (size_t k = 0; k < names.size(); ++k) {
+        const size_t i = k / 2;
+        const QString item = i == 0 ? QStringLiteral("父项") : QStringLiteral("子项%1").arg(i);
+        defs.push_back(Ctl::Edit(names[k].c_str(),
+                                 item + (k % 2 == 0 ? QStringLiteral("是否有效") : QStringLiteral("抄读失败次数"))));
+    }
+    defs.push_back(Ctl::EndGroup());
+    defs.push_back(Ctl::Button("BtnC1", QStringLiteral("保存")));
+    defs.push_back(Ctl::Group(QStringLiteral("数据信息(双击修改)")));
+    defs.push_back(Ctl::Tree(
+        kSub, {{"NID", QStringLiteral("序号")}, {"NName", QStringLiteral("名称")}, {"NValue", QStringLiteral("值")}}));
+    defs.push_back(Ctl::Label("LBN2", {}));
+    defs.push_back(Ctl::Edit("EdtFatherIsVaildS", QStringLiteral("父项是否有效")));
+    defs.push_back(Ctl::Edit("EdtFatherFailNumS", QStringLiteral("父项抄读失败次数")));
+    defs.push_back(Ctl::Button("BtnC2", QStringLiteral("保存")));
+    defs.push_back(Ctl::EndGroup());
+    Build(defs);
+    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, true);
+    Query.Way = TQuerySpec::PointRequest;
+    connect(Tree(*this, kMain), &QTreeWidget::itemDoubleClicked, this,
+            guarded([this](QTreeWidgetItem* item) { EditMainRow(Tree(*this, kMain)->indexOfTopLevelItem(item)); }));
+    connect(Tree(*this, kSub), &QTreeWidget::itemDoubleClicked, this,
+            guarded([this](QTreeWidgetItem* item) { EditSubRow(Tree(*this, kSub)->indexOfTopLevelItem(item)); }));
+    connect(findChild<QPushButton*>(QStringLiteral("BtnC1")), &QPushButton::clicked, this,
+            guarded([this] { BtnC1Click(); }));
+    connect(findChild<QPushButton*>(QStringLiteral("BtnC2")), &QPushButton::clicked, this,
+            guarded([this] { BtnC2Click(); }));
+}
+
+void TA4F220SetForm::Preset() {
+    TControlValues v;
+    auto& main = v.Table(kMain);
+    for (int i = 0; i < kMainRows; ++i)
+        main.push_back({{"Mid", IntToStr(i + 1)}, {"MName", DataIdMainNames[i]}, {"MValue", "00000000"}});
+    auto& sub = v.Table(kSub);
+    for (int i = 0; i < kSubRows; ++i)
+        sub.push_back({{"NID", IntToStr(i + 1)}, {"NName", DataIdSubNames[i]}, {"NValue", "00"}});
+    v.Set("LBN1", "1").Set("LBN2", "1");
+    SetValues(v);
+    for (const char* t : {kMain, kSub}) Tree(*this, t)->setCurrentItem(Tree(*this, t)->topLevelItem(0));
+}
+
+void TA4F220SetForm::EditMainRow(int row) {
+    QTreeWidgetItem* item = Tree(*this, kMain)->topLevelItem(row);
+    if (!item) return;
+    findChild<QLabel*>(QStringLiteral("LBN1"))->setText(item->text(0));
+    const T_DataIdMStateRec state = MainStateOfText(item->text(2).toStdString());
+    for (size_t i = 0; i < 8; ++i) {
+        SetEdit(*this, ValidEdit(i), state[i].Valid);
+        SetEdit(*this, FailEdit(i), state[i].Failures);
+    }
+}
+
+void TA4F220SetForm::EditSubRow(int row) {
+    QTreeWidgetItem* item = Tree(*this, kSub)->topLevelItem(row);
+    if (!item) return;
+    findChild<QLabel*>(QStringLiteral("LBN2"))->setText(item->text(0));
+    const std::vector<uint8_t> b = HexPairs(item->text(2).toStdString(), 1);
+    if (b.empty()) throw ConversionError("'" + item->text(2).toStdString() + "' is not a valid state");
+    const T_DataIdState s = T_DataIdSStateClass::DecodeState(b[0]);
+    SetEdit(*this, "EdtFatherIsVaildS", s.Valid);
+    SetEdit(*this, "EdtFatherFailNumS", s.Failures);
+}
+
+void TA4F220SetForm::BtnC1Click() {
+    const QString no = findChild<QLabel*>(QStringLiteral("LBN1"))->text();
+    if (no.isEmpty()) return;
+    T_DataIdMStateRec state;
+    for (size_t i = 0; i < 8; ++i)
+        state[i] = {static_cast<uint8_t>(StrToInt(EditText(*this, ValidEdit(i)))),
+                    static_cast<uint8_t>(StrToInt(EditText(*this, FailEdit(i))))};
+    if (QTreeWidgetItem* item = Tree(*this, kMain)->topLevelItem(static_cast<int>(StrToInt(no.toStdString())) - 1))
+        item->setText(2, QString::fromStdString(MainStateText(state)));
+    Prompt().Message(QStringLiteral("OK"));
+}
+
+void TA4F220SetForm::BtnC2Click() {
+    const QString no = findChild<QLabel*>(QStringLiteral("LBN2"))->text();
+    if (no.isEmpty()) return;
+    const T_DataIdState s{static_cast<uint8_t>(StrToInt(EditText(*this, "EdtFatherIsVaildS"))),
+                          static_cast<uint8_t>(StrToInt(EditText(*this, "EdtFatherFailNumS")))};
+    const uint8_t b = T_DataIdSStateClass::EncodeState(s);
+    if (QTreeWidgetItem* item = Tree(*this, kSub)->topLevelItem(static_cast<int>(StrToInt(no.toStdString())) - 1))
+        item->setText(2, QString::fromStdString(HexDigits(&b, 1)));
+    Prompt().Message(QStringLiteral("OK"));
+}
+
+void TA4F220SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t) {
+    if (auto* unit = dynamic_cast<TAFN4_F220_Class*>(&obj)) ShowStates(*unit);
+}
+
+void TA4F220SetForm::ShowStates(const TAFN4_F220_Class& unit) {
+    SetValues(A4F220Values(unit));
+    // The rows being edited show the answered states, so that "保存" does not write back old ones.
+    auto row = [this](const char* label) {
+        return static_cast<int>(
+                   TryStrToInt(findChild<QLabel*>(QString::fromUtf8(label))->text().toStdString()).value_or(0)) -
+               1;
+    };
+    EditMainRow(row("LBN1"));
+    EditSubRow(row("LBN2"));
+}
+
+void BuildA4F220(const TControlValues& v, TAFN4_F220_Class& unit) {
+    const auto& main = v.Rows(kMain);
+    for (size_t i = 0; i < main.size() && i < kMainRows; ++i) {
+        const std::string text = main[i].count("MValue") ? main[i].at("MValue") : std::string();
+        const std::vector<uint8_t> b = HexPairs(Trim(text), 4);
+        if (b.size() != 4) throw ConversionError("'" + text + "' is not a valid state");
+        unit.Rec.SetBytes("Main", b.data(), 4, i);
+    }
+    const auto& sub = v.Rows(kSub);
+    for (size_t i = 0; i < sub.size() && i < kSubRows; ++i) {
+        const std::string text = sub[i].count("NValue") ? sub[i].at("NValue") : std::string();
+        const std::vector<uint8_t> b = HexPairs(Trim(text), 1);
+        if (b.size() != 1) throw ConversionError("'" + text + "' is not a valid state");
+        unit.Rec.SetUint("Sub", b[0], i);
+    }
+}
+
+TControlValues A4F220Values(const TAFN4_F220_Class& unit) {
+    TControlValues v;
+    auto& main = v.Table(kMain);
+    for (size_t i = 0; i < kMainRows; ++i)
+        main.push_back({{"Mid", IntToStr(static_cast<int>(i) + 1)},
+                        {"MName", DataIdMainNames[i]},
+                        {"MValue", HexDigits(unit.Rec.Ptr("Main", i), 4)}});
+    auto& sub = v.Table(kSub);
+    for (size_t i = 0; i < kSubRows; ++i)
+        sub.push_back({{"NID", IntToStr(static_cast<int>(i) + 1)},
+                       {"NName", DataIdSubNames[i]},
+                       {"NValue", HexDigits(unit.Rec.Ptr("Sub", i), 1)}});
+    return v;
+}
+
+// ---- F221 ----------------------------------------------------------------------------------
+
+TA4F221SetForm::TA4F221SetForm(QWidget* owner) : TEditorForm(owner, "TA4F221SetForm", QStringLiteral("电表信息"), 221) {
+    static const char* const captions[] = {"是否存在对象", "是否三相表", "是否交流采样装置", "存储空间是否已初始化"};
+    std::vector<TControlDef> defs;
+    std::vector<std::string> names;
+    for (int n = 1; n <= 4; ++n) names.push_back(Indexed("RbT", n)), names.push_back(Indexed("RbF", n));
+    for (int n = 0; n < 4; ++n) {
+        // Each pair in a box of its own, so that the two exclude each other.
+        defs.push_back(Ctl::Group(QString::fromUtf8(captions[n]), 2));
+        defs.push_back(Ctl::Radio(names[2 * n].c_str(), QStringLiteral("是")));
+        defs.push_back(Ctl::Radio(names[2 * n + 1].c_str(), QStringLiteral("否")));
+    }
+    defs.push_back(Ctl::EndGroup());
+    defs.push_back(Ctl::Edit("EdtstoreNo", QStringLiteral("存储序号")));
+    defs.push_back(Ctl::Edit("EdtobjNo", QStringLiteral("对象序号")));
+    Build(defs);
+    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, true);
+    Query.Way = TQuerySpec::PointRequest;
+}
+
+void TA4F221SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t) {
+    if (auto* unit = dynamic_cast<TAFN4_F221_Class*>(&obj)) SetValues(A4F221Values(*unit));
+}
+
+void BuildA4F221(const TControlValues& v, TAFN4_F221_Class& unit) {
+    for (int n = 1; n <= 4; ++n) unit.Rec.SetBit("Flags", static_cast<unsigned>(n - 1), v.Checked(Indexed("RbT", n)));
+    unit.Rec.SetUint("StorageNo", static_cast<uint16_t>(v.Int("EdtstoreNo")));
+    unit.Rec.SetUint("ObjectNo", static_cast<uint16_t>(v.Int("EdtobjNo")));
+}
+
+TControlValues A4F221Values(const TAFN4_F221_Class& unit) {
+    TControlValues v;
+    for (int n = 1; n <= 4; ++n) {
+        const bool on = unit.Rec.Bit("Flags", static_cast<unsigned>(n - 1));
+        v.SetChecked(Indexed("RbT", n), on).SetChecked(Indexed("RbF", n), !on);
+    }
+    return v.SetInt("EdtstoreNo", static_cast<int64_t>(unit.Rec.Uint("StorageNo")))
+        .SetInt("EdtobjNo", static_cast<int64_t>(unit.Rec.Uint("ObjectNo")));
+}
+
+// ---- the entries ---------------------------------------------------------------------------
+
+namespace {
+
+[[maybe_unused]] const bool registered25 = RegisterEditor<TA4F25SetForm, TAFN4_F25Item_Class>({
+    .MenuItems = {"AFN4FN025"},
+    .Fn = 25,
+    .Form = &A4F25SetForm,
+    .Pn = TPnSource::ControlEdit,
+    .Build = UnitFromValues<TA4F25SetForm>(BuildA4F25),
+    .Fill = FillFromValues<TA4F25SetForm>(A4F25Values),
+});
+[[maybe_unused]] const bool registered26 = RegisterEditor<TA4F26SetForm, TAFN4_F26Item_Class>({
+    .MenuItems = {"AFN4FN026"},
+    .Fn = 26,
+    .Form = &A4F26SetForm,
+    .Pn = TPnSource::ControlEdit,
+    .Build = UnitFromValues<TA4F26SetForm>(BuildA4F26),
+    .Fill = FillFromValues<TA4F26SetForm>(A4F26Values),
+});
+[[maybe_unused]] const bool registered28 = RegisterEditor<TA4F28SetForm, TAFN4_F28Item_Class>({
+    .MenuItems = {"AFN4FN028"},
+    .Fn = 28,
+    .Form = &A4F28SetForm,
+    .Pn = TPnSource::ControlEdit,
+    .Build = UnitFromValues<TA4F28SetForm>(BuildA4F28),
+    .Fill = FillFromValues<TA4F28SetForm>(A4F28Values),
+});
+[[maybe_unused]] const bool registered29 = RegisterEditor<TA4F29SetForm, TAFN4_F29_Class>({
+    .MenuItems = {"AFN4FN029"},
+    .Fn = 29,
+    .Form = &A4F29SetForm,
+    .Pn = TPnSource::FormPn,
+    .Build = FormDataUnit<TA4F29SetForm>(),
+    .FillPn = [](TA4F29SetForm& form, const TAFN4_F29_Class& unit,
+                 uint16_t pn) { form.SetValues(A4F29Values(unit, pn)); },
+});
+[[maybe_unused]] const bool registered215 = RegisterEditor<TA4F215GSetForm, TAFN4_F215G_Class>({
+    .MenuItems = {"AFN4FN215G"},
+    .Fn = 215,
+    .Form = &A4F215GSetForm,
+    .Pn = TPnSource::ControlEdit,
+    .Build = UnitFromValues<TA4F215GSetForm>(BuildA4F215G),
+    .Fill = FillFromValues<TA4F215GSetForm>(A4F215GValues),
+    .ForTermType = TermTypes::NotVavodo,
+});
+[[maybe_unused]] const bool registered220 = RegisterEditor<TA4F220SetForm, TAFN4_F220_Class>({
+    .MenuItems = {"AFN4FN220"},
+    .Fn = 220,
+    .Form = &A4F220SetForm,
+    .Pn = TPnSource::ControlEdit,
+    .Build = UnitFromValues<TA4F220SetForm>(BuildA4F220),
+    .Preset = [](TA4F220SetForm& form) { form.Preset(); },
+    .Fill = [](TA4F220SetForm& form, const TAFN4_F220_Class& unit) { form.ShowStates(unit); },
+    .ForTermType = TermTypes::NotVavodo,
+});
+[[maybe_unused]] const bool registered221 = RegisterEditor<TA4F221SetForm, TAFN4_F221_Class>({
+    .MenuItems = {"AFN4FN221"},
+    .Fn = 221,
+    .Form = &A4F221SetForm,
+    .Pn = TPnSource::ControlEdit,
+    .Build = UnitFromValues<TA4F221SetForm>(BuildA4F221),
+    .Preset =
+        [](TA4F221SetForm& form) {
+            TControlValues v;
+            for (int n = 1; n <= 4; ++n) v.SetChecked(Indexed("RbT", n), true);
+            form.SetValues(v.Set("EdtstoreNo", "0").Set("EdtobjNo", "0"));
+        },
+    .Fill = FillFromValues<TA4F221SetForm>(A4F221Values),
+});
+
+}  // namespace

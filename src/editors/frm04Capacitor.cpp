@@ -1,0 +1,369 @@
+#include "editors/frm04Capacitor.h"
+
+#include <QLineEdit>
+#include <string>
+
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+#include "editors/EditorEntry.h"
+#include "editors/TableCells.h"
+
+QPointer<TCapacitorForm> CapacitorForm;
+QPointer<TSetRunForm> SetRunForm;
+QPointer<TSetProtectForm> SetProtectForm;
+QPointer<TSelectControlForm> SelectControlForm;
+QPointer<TRateForm> RateForm;
+QPointer<TLimitForm> LimitForm;
+QPointer<TFreezeForm> FreezeForm;
+
+namespace {
+
+using namespace Ctl;
+
+const QStringList Modes = {QStringLiteral("共补"),     QStringLiteral("分补A相"),  QStringLiteral("分补B相"),
+                           QStringLiteral("分补C相"),  QStringLiteral("分补AB相"), QStringLiteral("分补AC相"),
+                           QStringLiteral("分补BC相")};
+
+// Phases (A, B, C) of the separate modes 1-6.
+constexpr bool Phases[7][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
+
+TButtonNames DcButtons(const char* query) {
+    TButtonNames b = Buttons::Old();
+    b.Query = query;
+    return b;
+}
+
+double Number(const TControlValues& v, const char* name) { return StrToFloat(v.Text(name)); }
+uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(v.Int(name)); }
+
+// A value's float text, "无" when its bytes are all EEH.
+template <class TFormat, class TUnit>
+std::string OrNone(const TUnit& unit, const char* field) {
+    return unit.Rec.IsEE(field) ? std::string("无") : FloatToStr(unit.Rec.template Decode<TFormat>(field));
+}
+
+}  // namespace
+
+// ---- the forms -------------------------------------------------------------------------------
+
+TCapacitorForm::TCapacitorForm(QWidget* owner)
+    : TEditorForm(owner, "TCapacitorForm", QStringLiteral("电容器参数设置"), 73, Buttons::Old()) {
+    AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
+    Build({Grid("DBGrid1", "ClientDataSet1",
+                {{"Dxp", QStringLiteral("组号")},
+                 {"LookVal", QStringLiteral("补偿方式"), Modes},
+                 {"Val", QStringLiteral("补偿数值")},
+                 {"Flag", QStringLiteral("Flag")}}),
+           Grid("DBGrid2", "ClientDataSet2", {{"Idx", QStringLiteral("Idx")}, {"Dep", QStringLiteral("Dep")}})});
+    findChild<TDataSetGrid*>(QStringLiteral("DBGrid2"))->hide();
+    TControlValues v;
+    auto& rows = v.Table("ClientDataSet1");
+    for (int g = 1; g <= TAFN4_F73_Class::Groups; ++g) rows.push_back({{"Dxp", "组" + IntToStr(g)}, {"Val", "0"}});
+    auto& modes = v.Table("ClientDataSet2");
+    for (int i = 0; i < Modes.size(); ++i) modes.push_back({{"Idx", IntToStr(i)}, {"Dep", Modes[i].toStdString()}});
+    SetValues(v);
+    for (auto* grid : findChildren<TDataSetGrid*>()) grid->SetFixedRows(true);
+    Query.Way = TQuerySpec::EmptyFrameWithPn;
+}
+
+void TCapacitorForm::Commit() {
+    const TControlValues v = Values();
+    const auto& modes = v.Rows("ClientDataSet2");
+    const auto& rows = v.Rows("ClientDataSet1");
+    for (size_t i = 0; i < rows.size() && i < Groups.size(); ++i) {
+        TCapacitorGroup& g = Groups[i];
+        const std::string look = Cell(rows[i], "LookVal");
+        if (!look.empty()) {
+            g.ModeIndex = -1;
+            for (size_t m = 0; m < modes.size(); ++m)
+                if (Cell(modes[m], "Dep") == look) g.ModeIndex = static_cast<int>(m);
+        }
+        const std::string val = Trim(Cell(rows[i], "Val"));
+        if (!val.empty()) g.Capacity = StrToFloat(val);
+    }
+    for (TCapacitorGroup& g : Groups) {
+        if (g.ModeIndex < 0 || g.ModeIndex > 6) continue;
+        if (g.ModeIndex == 0) {
+            g.Mode = 1;
+            continue;
+        }
+        g.Mode = 2;
+        g.PhaseU = Phases[g.ModeIndex][0];
+        g.PhaseV = Phases[g.ModeIndex][1];
+        g.PhaseW = Phases[g.ModeIndex][2];
+    }
+}
+
+TSetRunForm::TSetRunForm(QWidget* owner)
+    : TEditorForm(owner, "TSetRunForm", QStringLiteral("电容器投切运行参数"), 74, Buttons::Old()) {
+    AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
+    Build({Group(QString(), 2), Edit("Edtcosval", QStringLiteral("目标功率因数：")), Label("", QStringLiteral("％")),
+           Edit("Edtruncosval", QStringLiteral("投入无功功率门限：")), Label("", QStringLiteral("kvar")),
+           Edit("Edtstopcosval", QStringLiteral("切除无功功率门限：")), Label("", QStringLiteral("kvar")),
+           Edit("Edtstime", QStringLiteral("延时时间：")), Label("", QStringLiteral("sec")),
+           Edit("Edtrunstep", QStringLiteral("动作时间间隔：")), Label("", QStringLiteral("min")), EndGroup()});
+    Query.Way = TQuerySpec::EmptyFrameWithPn;
+}
+
+TSetProtectForm::TSetProtectForm(QWidget* owner)
+    : TEditorForm(owner, "TSetProtectForm", QStringLiteral("电容器保护参数"), 75, Buttons::Old()) {
+    AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
+    Build({Group(QString(), 2),
+           Edit("EdthVval", QStringLiteral("过电压：")),
+           Label("", QStringLiteral("V")),
+           Edit("Edthvbackval", QStringLiteral("过电压回差值：")),
+           Label("", QStringLiteral("V")),
+           Edit("EdtlVval", QStringLiteral("欠电压：")),
+           Label("", QStringLiteral("V")),
+           Edit("Edtlvbackval", QStringLiteral("欠电压回差值：")),
+           Label("", QStringLiteral("V")),
+           Edit("EdtallIvollimt", QStringLiteral("总畸变电流含有率上限：")),
+           Label("", QStringLiteral("％")),
+           Edit("EdtallIvolbackval", QStringLiteral("总畸变电流含有率越限回差值：")),
+           Label("", QStringLiteral("％")),
+           Edit("EdtallVvollimt", QStringLiteral("总畸变电压含有率上限：")),
+           Label("", QStringLiteral("％")),
+           Edit("EdtallVvolbackval", QStringLiteral("总畸变电压含有率越限回差值：")),
+           Label("", QStringLiteral("％")),
+           EndGroup()});
+    Query.Way = TQuerySpec::EmptyFrameWithPn;
+}
+
+TSelectControlForm::TSelectControlForm(QWidget* owner)
+    : TEditorForm(owner, "TSelectControlForm", QStringLiteral("电容器投切控制方式"), 76, Buttons::Old()) {
+    AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
+    Build({RadioGroup("RgSelect", QStringLiteral("投制方式"),
+                      {QStringLiteral("当前控制"), QStringLiteral("远方遥控"), QStringLiteral("闭锁"), QStringLiteral("解锁")})});
+    connect(findChild<TRadioGroupBox*>(QStringLiteral("RgSelect")), &TRadioGroupBox::Clicked, this,
+            [this](int index) { Mode = index + 1; });
+    Query.Way = TQuerySpec::EmptyFrameWithPn;
+}
+
+TRateForm::TRateForm(QWidget* owner)
+    : TEditorForm(owner, "TRateForm", QStringLiteral("直流模拟量输入变比"), 81, DcButtons("btnQuery")) {
+    Build({Edit("edtStart", QStringLiteral("直流模拟量量程起始值：")), Edit("edtEnd", QStringLiteral("直流模拟量量程终止值："))});
+    Query = {TQuerySpec::ByKind, 0x0A, 3};
+}
+
+TLimitForm::TLimitForm(QWidget* owner)
+    : TEditorForm(owner, "TLimitForm", QStringLiteral("直流模拟量限值"), 82, DcButtons("Button1")) {
+    Build({Edit("EdtUpperLimit", QStringLiteral("直流模拟量上限：")), Edit("EdtLowerLimit", QStringLiteral("直流模拟量下限："))});
+    Query = {TQuerySpec::ByKind, 0x0A, 3};
+}
+
+TFreezeForm::TFreezeForm(QWidget* owner)
+    : TEditorForm(owner, "TFreezeForm", QStringLiteral("直流模拟量冻结参数"), 83, DcButtons("Button1")) {
+    Build({Combo("CmbP", QStringLiteral("直流模拟量冻结密度："),
+                 {QStringLiteral("不冻结"), QStringLiteral("每15分钟"), QStringLiteral("每30分钟"), QStringLiteral("每60分钟")})});
+    Query = {TQuerySpec::ByKind, 0x0A, 3};
+}
+
+void TFreezeForm::Commit() { Density = Values().Index("CmbP"); }
+
+// ---- units and answers -----------------------------------------------------------------------
+
+int CapacitorFlagCode(int mode, bool u, bool v, bool w) {
+    if (mode != 2) return 0;
+    for (int code = 1; code <= 6; ++code)
+        if (Phases[code][0] == u && Phases[code][1] == v && Phases[code][2] == w) return code;
+    return 0;
+}
+
+void BuildA4F73(TCapacitorForm& form, TAFN4_F73_Class& unit) {
+    for (int i = 0; i < TAFN4_F73_Class::Groups; ++i) {
+        const TCapacitorGroup& g = form.Groups[static_cast<size_t>(i)];
+        unit.SetPhaseU(i, g.PhaseU);
+        unit.SetPhaseV(i, g.PhaseV);
+        unit.SetPhaseW(i, g.PhaseW);
+        unit.SetCompensationMode(i, g.Mode);
+        unit.SetCapacity(i, g.Capacity.value_or(0));
+    }
+}
+
+void FillA4F73(TCapacitorForm& form, const TAFN4_F73_Class& unit) {
+    TControlValues v = form.Values();
+    auto& rows = v.Table("ClientDataSet1");
+    const auto& modes = v.Rows("ClientDataSet2");
+    for (int i = 0; i < TAFN4_F73_Class::Groups; ++i) {
+        TCapacitorGroup& g = form.Groups[static_cast<size_t>(i)];
+        g.PhaseU = unit.GetPhaseU(i);
+        g.PhaseV = unit.GetPhaseV(i);
+        g.PhaseW = unit.GetPhaseW(i);
+        g.Mode = static_cast<uint8_t>(unit.GetCompensationMode(i));
+        g.Capacity = unit.GetCapacity(i).value_or(0);
+        if (static_cast<size_t>(i) >= rows.size()) continue;
+        auto& row = rows[static_cast<size_t>(i)];
+        const int code = CapacitorFlagCode(g.Mode, g.PhaseU, g.PhaseV, g.PhaseW);
+        // The mode shown is the lookup row of the code; a code the lookup lacks changes nothing.
+        for (const auto& m : modes)
+            if (IntCell(m, "Idx") == code) {
+                row["Flag"] = IntToStr(code);
+                row["LookVal"] = Cell(m, "Dep");
+            }
+        row["Val"] = FloatToStr(*g.Capacity);
+    }
+    form.SetValues(v);
+}
+
+TControlValues A4F74Values(const TAFN4_F74_Class& unit) {
+    TControlValues v;
+    v.Set("Edtcosval", OrNone<TDataFormat05Class>(unit, "PowerFactor"))
+        .Set("Edtruncosval", OrNone<TDataFormat23Class>(unit, "SwitchIn"))
+        .Set("Edtstopcosval", OrNone<TDataFormat23Class>(unit, "SwitchOut"))
+        .Set("Edtstime", unit.Rec.IsEE("Delay") ? "无" : IntToStr(static_cast<int64_t>(unit.Rec.Uint("Delay"))))
+        .Set("Edtrunstep", unit.Rec.IsEE("Interval") ? "无" : IntToStr(static_cast<int64_t>(unit.Rec.Uint("Interval"))));
+    return v;
+}
+
+namespace {
+const struct {
+    const char* Edit;
+    const char* Field;
+    bool Voltage;  // A.7, else A.5
+} F75Fields[] = {{"EdthVval", "OverVoltage", true},
+                 {"Edthvbackval", "OverVoltageReturn", true},
+                 {"EdtlVval", "UnderVoltage", true},
+                 {"Edtlvbackval", "UnderVoltageReturn", true},
+                 {"EdtallIvollimt", "CurrentDistortion", false},
+                 {"EdtallIvolbackval", "CurrentDistortionReturn", false},
+                 {"EdtallVvollimt", "VoltageDistortion", false},
+                 {"EdtallVvolbackval", "VoltageDistortionReturn", false}};
+}  // namespace
+
+TControlValues A4F75Values(const TAFN4_F75_Class& unit) {
+    TControlValues v;
+    for (const auto& f : F75Fields)
+        v.Set(f.Edit, f.Voltage ? OrNone<TDataFormat07Class>(unit, f.Field) : OrNone<TDataFormat05Class>(unit, f.Field));
+    return v;
+}
+
+// A start without data sets only edtStart, an end without data only edtEnd.
+TControlValues A4F81Values(const TAFN4_F81_Class& unit) {
+    TControlValues v;
+    if (unit.Rec.IsEE("RangeStart")) return v.Set("edtStart", "0");
+    if (unit.Rec.IsEE("RangeEnd")) return v.Set("edtEnd", "0");
+    v.Set("edtStart", FloatToStr(unit.Rec.Decode<TDataFormat02Class>("RangeStart").Value))
+        .Set("edtEnd", FloatToStr(unit.Rec.Decode<TDataFormat02Class>("RangeEnd").Value));
+    return v;
+}
+
+// ---- the entries ---------------------------------------------------------------------------
+
+namespace {
+
+void BuildA4F74(const TControlValues& v, TAFN4_F74_Class& unit) {
+    TDataFormat05Class::Encode(unit.Rec.MutablePtr("PowerFactor"), Number(v, "Edtcosval"));
+    TDataFormat23Class::Encode(unit.Rec.MutablePtr("SwitchIn"), Number(v, "Edtruncosval"));
+    TDataFormat23Class::Encode(unit.Rec.MutablePtr("SwitchOut"), Number(v, "Edtstopcosval"));
+    unit.Rec.SetUint("Delay", Byte(v, "Edtstime"));
+    unit.Rec.SetUint("Interval", Byte(v, "Edtrunstep"));
+}
+
+void BuildA4F75(const TControlValues& v, TAFN4_F75_Class& unit) {
+    for (const auto& f : F75Fields) {
+        if (f.Voltage)
+            TDataFormat07Class::Encode(unit.Rec.MutablePtr(f.Field), Number(v, f.Edit));
+        else
+            TDataFormat05Class::Encode(unit.Rec.MutablePtr(f.Field), Number(v, f.Edit));
+    }
+}
+
+void BuildA4F76(TSelectControlForm& form, TAFN4_F76_Class& unit) { unit.Rec.SetUint("Mode", static_cast<uint8_t>(form.Mode)); }
+
+void FillA4F76(TSelectControlForm& form, const TAFN4_F76_Class& unit) {
+    const int index = static_cast<int>(unit.Rec.Uint("Mode")) - 1;
+    form.SetValues(TControlValues().SetIndex("RgSelect", index));
+    // Choosing an item in code counts as choosing it.
+    if (index >= 0 && index < 4) form.Mode = index + 1;
+}
+
+// Whole numbers through A.2 (a text that is no integer raises the conversion error).
+void BuildA2Pair(const TControlValues& v, uint8_t* first, uint8_t* second, const char* a, const char* b) {
+    TDataFormat02Class::Encode(first, static_cast<double>(v.Int(a)));
+    TDataFormat02Class::Encode(second, static_cast<double>(v.Int(b)));
+}
+
+void BuildA4F81(const TControlValues& v, TAFN4_F81_Class& unit) {
+    BuildA2Pair(v, unit.Rec.MutablePtr("RangeStart"), unit.Rec.MutablePtr("RangeEnd"), "edtStart", "edtEnd");
+}
+
+void BuildA4F82(const TControlValues& v, TAFN4_F82_Class& unit) {
+    BuildA2Pair(v, unit.Rec.MutablePtr("Upper"), unit.Rec.MutablePtr("Lower"), "EdtUpperLimit", "EdtLowerLimit");
+}
+
+// A limit without data shows empty.
+TControlValues A4F82Values(const TAFN4_F82_Class& unit) {
+    auto text = [&](const char* field) {
+        const auto value = TDataFormat02Class::ToVariant(unit.Rec.Ptr(field));
+        return value ? FloatToStr(*value) : std::string();
+    };
+    return TControlValues().Set("EdtUpperLimit", text("Upper")).Set("EdtLowerLimit", text("Lower"));
+}
+
+void BuildA4F83(TFreezeForm& form, TAFN4_F83_Class& unit) { unit.Rec.SetUint("Density", static_cast<uint8_t>(form.Density)); }
+
+TControlValues A4F83Values(const TAFN4_F83_Class& unit) {
+    return TControlValues().SetIndex("CmbP", static_cast<int>(unit.Rec.Uint("Density")));
+}
+
+[[maybe_unused]] const bool registered =
+    RegisterEditor<TCapacitorForm, TAFN4_F73_Class>({
+        .MenuItems = {"AFN4FN073"},
+        .Fn = 73,
+        .Form = &CapacitorForm,
+        .Pn = TPnSource::ControlEdit,
+        .LinkCheck = false,
+        .Build = UnitFromForm<TCapacitorForm>(BuildA4F73),
+        .Fill = FillA4F73,
+    }) &&
+    RegisterEditor<TSetRunForm, TAFN4_F74_Class>({
+        .MenuItems = {"AFN4FN074"},
+        .Fn = 74,
+        .Form = &SetRunForm,
+        .Pn = TPnSource::ControlEdit,
+        .Build = UnitFromValues<TSetRunForm>(BuildA4F74),
+        .Fill = FillFromValues<TSetRunForm>(A4F74Values),
+    }) &&
+    RegisterEditor<TSetProtectForm, TAFN4_F75_Class>({
+        .MenuItems = {"AFN4FN075"},
+        .Fn = 75,
+        .Form = &SetProtectForm,
+        .Pn = TPnSource::ControlEdit,
+        .Build = UnitFromValues<TSetProtectForm>(BuildA4F75),
+        .Fill = FillFromValues<TSetProtectForm>(A4F75Values),
+    }) &&
+    RegisterEditor<TSelectControlForm, TAFN4_F76_Class>({
+        .MenuItems = {"AFN4FN076"},
+        .Fn = 76,
+        .Form = &SelectControlForm,
+        .Pn = TPnSource::ControlEdit,
+        .Build = UnitFromForm<TSelectControlForm>(BuildA4F76),
+        .Fill = FillA4F76,
+    }) &&
+    RegisterEditor<TRateForm, TAFN4_F81_Class>({
+        .MenuItems = {"AFN4FN081"},
+        .Fn = 81,
+        .Form = &RateForm,
+        .Pn = TPnSource::PnDialog,
+        .Build = UnitFromValues<TRateForm>(BuildA4F81),
+        .Fill = FillFromValues<TRateForm>(A4F81Values),
+    }) &&
+    RegisterEditor<TLimitForm, TAFN4_F82_Class>({
+        .MenuItems = {"AFN4FN082"},
+        .Fn = 82,
+        .Form = &LimitForm,
+        .Pn = TPnSource::PnDialog,
+        .LinkCheck = false,
+        .Build = UnitFromValues<TLimitForm>(BuildA4F82),
+        .Fill = FillFromValues<TLimitForm>(A4F82Values),
+    }) &&
+    RegisterEditor<TFreezeForm, TAFN4_F83_Class>({
+        .MenuItems = {"AFN4FN083"},
+        .Fn = 83,
+        .Form = &FreezeForm,
+        .Pn = TPnSource::PnDialog,
+        .Build = UnitFromForm<TFreezeForm>(BuildA4F83),
+        .Fill = FillFromValues<TFreezeForm>(A4F83Values),
+    });
+
+}  // namespace
