@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTreeWidget>
 #include <map>
 #include <memory>
 #include <set>
@@ -77,13 +78,13 @@ protected:
 TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUnit) {
     std::vector<const TEditorEntry*> entries = EditorEntries();
     std::erase_if(entries, [](const TEditorEntry* e) { return !e->Answered(); });
-    ASSERT_EQ(entries.size(), 122u);
+    ASSERT_EQ(entries.size(), 154u);
     TReplySubscriptions& replies = window->ReplyDispatch().Replies();
     // The start-up forms not yet replaced by their command, by AFN and Fn (entries of one Fn
     // for other terminal types share the subscription).
     std::multiset<std::pair<int, int>> startup;
     for (const TEditorEntry* e : entries)
-        if (e->CreateAtStartup) startup.insert({e->AnswerAfn(), e->Fn});
+        if (e->CreateAtStartup && e->Fills) startup.insert({e->AnswerAfn(), e->Fn});
     for (const TEditorEntry* e : entries) {
         SCOPED_TRACE(Format("AFN %.2x F%d", e->Afn, e->Fn));
         ASSERT_FALSE(e->MenuItems.empty());
@@ -148,6 +149,9 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         samples[{0x04, 38}] = groups;
         samples[{0x04, 39}] = groups;
         if (e->Serves(0) && !e->Serves(1)) samples[{0x04, 224}] = {0x01, 0x91, 0x02, 0x00, 0x04};
+        // A date in the remaining-energy tag; a collector addressing code (F223 of type 0).
+        samples[{0x04, 94}] = {0x05, 0x03, 0x24, 0x00, 0x00, 0x00, 0x00, 0x00};
+        if (e->Serves(0) && !e->Serves(1)) samples[{0x04, 223}] = {0xA3};
         if (e->Serves(1) && !e->Serves(0)) {
             samples[{0x04, 203}] = {0x00, 0x01, 0x07, 0x14, 0x05, 0x03, 0x24};
             samples[{0x04, 204}] = f204;
@@ -158,7 +162,7 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         if (e->Fills) ASSERT_FALSE(unit.empty());
         // A form made at start-up is there, and subscribed, until the command replaces it.
         EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), startup.count({e->AnswerAfn(), e->Fn}) > 0);
-        if (e->CreateAtStartup) startup.erase(startup.find({e->AnswerAfn(), e->Fn}));
+        if (e->CreateAtStartup && e->Fills) startup.erase(startup.find({e->AnswerAfn(), e->Fn}));
         // An entry of other terminal types is tried under the first type it serves.
         int type = 0;
         while (!e->Serves(type)) ++type;
@@ -184,8 +188,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
                 return n;
             };
             const size_t rowsBefore = rowsAfter();
-            // F29 shows the answer's point, which its commit checks.
-            if (!unit.empty()) Answer(e->AnswerAfn(), e->Fn, unit, e->Afn == 0x04 && e->Fn == 29 ? 1 : 0);
+            // The point editors take the answer's Pn, which their commits check (F29, F30, F31).
+            if (!unit.empty()) Answer(e->AnswerAfn(), e->Fn, unit, e->Afn == 0x04 && e->Fn >= 29 && e->Fn <= 31 ? 1 : 0);
             // Rows an answer adds to a list count as written.
             int written = rowsAfter() > rowsBefore ? 1 : 0;
             for (auto& [edit, text] : kept) {
@@ -194,7 +198,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
                 else
                     edit->setText(text);
             }
-            if (!kept.empty() && e->Fills) {
+            // (A form whose answer fills a list may write no edit.)
+            if (!kept.empty() && e->Fills && form->findChildren<QTreeWidget*>().isEmpty()) {
                 EXPECT_GT(written, 0);
             }
             TSendFrameStream built;
@@ -260,7 +265,7 @@ TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
         EXPECT_EQ(MenuHandlers().Find(row) != nullptr, has) << row.Name;
         enabled += has;
     }
-    EXPECT_EQ(enabled, 121);
+    EXPECT_EQ(enabled, 153);
 }
 
 // Every object name of the main window's controls and of the editor forms and their
@@ -281,7 +286,8 @@ TEST_F(EditorEntriesTest, TheProtocolCoreNamesNoFormControlOrTool) {
         names.insert(QString::fromLatin1(tool));
     std::erase_if(names, [](const QString& n) { return n.isEmpty() || n.startsWith("qt_"); });
     // Control names the meter forms must carry that are also ordinary words of the protocol.
-    for (const char* word : {"Idx", "PW", "R1", "R2", "PortNo", "ss", "List", "Baud"}) names.erase(QString::fromLatin1(word));
+    for (const char* word : {"Idx", "PW", "R1", "R2", "PortNo", "ss", "List", "Baud", "BC"})
+        names.erase(QString::fromLatin1(word));
     ASSERT_GT(names.size(), 100u);
 
     int files = 0;

@@ -135,7 +135,7 @@ void TAFN4_F63FK_Class::Display(int) {
 void TAFN4_F64_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output(Format("集中器每天抄表开始时间=%2d时%2d分", Rec.Int("StartHour"), Rec.Int("StartMinute")), 0);
-    Output(Format("集中器每天抄表结束时间=%2d时%2d分", Rec.Int("EndHour"), Rec.Int("EndMinute")), 0);
+    Output(Format("集中器每天抄表结束时间=%2d时%2d分", Rec.Int("StopHour"), Rec.Int("StopMinute")), 0);
 }
 
 void TAFN4_F64GItem_Class::DisplayItem() {

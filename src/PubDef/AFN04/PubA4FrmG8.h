@@ -95,7 +95,7 @@ public:
 
 // Start and end of the daily pre-reading, BCD.
 inline constexpr auto Afn4F64Layout =
-    MakeLayout(Bcd("StartHour", 1), Bcd("StartMinute", 1), Bcd("EndHour", 1), Bcd("EndMinute", 1));
+    MakeLayout(Bcd("StartHour", 1), Bcd("StartMinute", 1), Bcd("StopHour", 1), Bcd("StopMinute", 1));
 class TAFN4_F64_Class : public TAFN4_Layout_Class<Afn4F64Layout> {
     TB_UNIT(TAFN4_F64_Class, 64)
 public:
