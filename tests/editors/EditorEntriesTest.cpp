@@ -171,7 +171,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         {
             std::unique_ptr<TEditorForm> form = e->Open();
             ASSERT_NE(form, nullptr);
-            EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), e->Fills);
+            // (A form no answer fills leaves the subscription of a start-up variant of its Fn.)
+            EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), e->Fills || startup.count({e->AnswerAfn(), e->Fn}) > 0);
             // The answer must write the edits it fills; edits outside the unit (an opener's own
             // checks) keep what the form had.
             std::map<QLineEdit*, QString> kept;
