@@ -564,3 +564,25 @@ TEST_F(UpgradeWorkerTest, FrontEndWorkerAsksForItsChannelFirst) {
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(w->SetFrontEnd("91010001", false));
 }
+
+TEST_F(UpgradeWorkerTest, AFrontEndWorkerWhoseFirstPassComesLateStillQueries) {
+    // Ready (no channel to ask for, or the channel granted) before its first pass: the reply
+    // wait having passed by then does not end it.
+    for (const bool provincial : {false, true}) {
+        SCOPED_TRACE(provincial);
+        Make(300, TUpgradeVariant::FrontEnd);
+        ASSERT_TRUE(w->SetFrontEnd("9101-0001", provincial));
+        w->TakeFrames();
+        Take(w->Begin(now));
+        if (provincial) {
+            const std::string granted = "ATCT0001";
+            Take(w->OnBytes(reinterpret_cast<const uint8_t*>(granted.data()), granted.size(), now));
+        }
+        At(309);
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(w->State(), S::QueryingVersion);
+        const auto query = At(315);
+        ASSERT_EQ(query.size(), 1u);
+        EXPECT_EQ(query[0].Afn, 0x09);
+    }
+}

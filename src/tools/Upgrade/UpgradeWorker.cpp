@@ -183,10 +183,12 @@ TUpgradeStep TUpgradeWorker::Tick(TUpgradeTime Now) {
     switch (FState) {
         case TUpgradeState::Connected:
             if (front) {
-                if (Passed(FT, Now, FReplyWait))
-                    StopWorker(true);
-                else if ((!FProvincial || FGranted) && FLinkOpen)
+                // Readiness first: a pass that comes late (a busy host, a slow hand-over) must
+                // not end a worker whose channel and connection are ready.
+                if ((!FProvincial || FGranted) && FLinkOpen)
                     FState = TUpgradeState::QueryingVersion;
+                else if (Passed(FT, Now, FReplyWait))
+                    StopWorker(true);
             } else if (Passed(FT, Now, FIdleLimit)) {
                 StopWorker(true);
             }
