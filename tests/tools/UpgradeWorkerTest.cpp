@@ -586,3 +586,17 @@ TEST_F(UpgradeWorkerTest, AFrontEndWorkerWhoseFirstPassComesLateStillQueries) {
         EXPECT_EQ(query[0].Afn, 0x09);
     }
 }
+
+TEST_F(UpgradeWorkerTest, TheReplyWaitStartsOnceTheRowIsThere) {
+    // The window takes 10 s to serve the row: the channel still has its whole reply wait.
+    Make(400, TUpgradeVariant::FrontEnd);
+    ASSERT_TRUE(w->SetFrontEnd("9101-0001", true));
+    w->TakeFrames();
+    int reads = 0;
+    Take(w->Begin([&] { return TUpgradeTime((reads++ == 0 ? 400 : 410) * 1000); }));
+    EXPECT_THAT(console.FrontEndRows, ElementsAre("9101-0001"));
+    At(414);
+    EXPECT_FALSE(stopped);
+    At(415);
+    EXPECT_TRUE(stopped);
+}

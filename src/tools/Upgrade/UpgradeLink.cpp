@@ -351,7 +351,7 @@ void TUpgradeLink::Loop() {
     bool go;
     {
         std::lock_guard<std::mutex> g(coreLock_);
-        go = Apply(core_.Begin(UpgradeClockNow()));
+        go = Apply(core_.Begin(UpgradeClockNow));
     }
     uint8_t buffer[1024];
     while (go && !stop_.load()) {

@@ -161,14 +161,16 @@ bool TUpgradeWorker::Passed(TUpgradeTime Since, TUpgradeTime Now, int64_t Second
 
 // ---- the loop -------------------------------------------------------------------------------
 
-TUpgradeStep TUpgradeWorker::Begin(TUpgradeTime Now) {
-    FNow = Now;
+TUpgradeStep TUpgradeWorker::Begin(const std::function<TUpgradeTime()>& Clock) {
     FState = TUpgradeState::Connected;
-    FT = FR = Now;
+    FT = FR = FNow = Clock();
     if (FVariant == TUpgradeVariant::Server)
         FConsole.AddServerRow();
     else
         FConsole.UpdateFrontEndRow(FSession.AddressText());
+    // The waits start once the row is there: the time the window took to serve the hand-over
+    // is not the peer's.
+    FT = FR = FNow = Clock();
     return TakeStep();
 }
 

@@ -131,8 +131,11 @@ public:
     // Whether the host has a network (every pass asks; none ends the worker).
     std::function<bool()> NetworkPresent;
 
-    // The worker starts: Connected, T := R := now, the console's row.
-    TUpgradeStep Begin(TUpgradeTime Now);
+    // The worker starts: Connected, the console's row, T := R := now (read after the row).
+    TUpgradeStep Begin(const std::function<TUpgradeTime()>& Clock);
+    TUpgradeStep Begin(TUpgradeTime Now) {
+        return Begin([Now] { return Now; });
+    }
     // One pass of the loop without bytes: the state's action, the network and idle checks.
     TUpgradeStep Tick(TUpgradeTime Now);
     // Bytes read from the connection: every complete frame in order; a tail is kept.
