@@ -24,12 +24,6 @@ QPointer<TA4F98CORSetForm> A4F98CORSetForm;
 
 namespace {
 
-std::string TrimmedText(const TControlValues& v, const char* name) { return Trim(v.Text(name)); }
-int64_t IntOf(const TControlValues& v, const char* name) { return StrToInt(TrimmedText(v, name)); }
-std::string Field(const TControlValues::TRow& row, const char* name) {
-    const auto it = row.find(name);
-    return it == row.end() ? std::string() : Trim(it->second);
-}
 
 // A.12 address as its twelve decimal digits.
 std::string AddressDigits(const uint8_t* p) {
@@ -75,7 +69,7 @@ void TFrmAFN4F30::Commit() {
     const TControlValues v = Values();
     auto unit = NewUnit<TAFN4_F30_Class>();
     unit->Rec.SetUint("Stop", static_cast<uint8_t>(v.Index("cbChaoBiao")));
-    Pn = static_cast<uint16_t>(IntOf(v, "edtPn"));
+    Pn = static_cast<uint16_t>(TrimmedInt(v, "edtPn"));
     DataUnit = std::move(unit);
 }
 
@@ -102,8 +96,8 @@ void TA4F31SetForm::Commit() {
     // All twelve digits of an address count.
     for (size_t i = 0; i < rows.size(); ++i)
         TDataFormat12Class::Encode(unit->Rec.MutablePtr("Address", i),
-                                   static_cast<uint64_t>(StrToInt64(Field(rows[i], "Address"))));
-    Pn = static_cast<uint16_t>(IntOf(v, "edtPn"));
+                                   static_cast<uint64_t>(StrToInt64(TrimmedField(rows[i], "Address"))));
+    Pn = static_cast<uint16_t>(TrimmedInt(v, "edtPn"));
     DataUnit = std::move(unit);
 }
 
@@ -149,7 +143,7 @@ void TA4F35SetForm::Commit() {
     const auto rows = Values().Rows("tlXuHao");
     auto unit = NewUnit<TAFN4_F35_Class>();
     unit->Rec.SetUint("Count", rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) unit->Rec.SetUint("Meter", StrToInt(Field(rows[i], "XuHao")), i);
+    for (size_t i = 0; i < rows.size(); ++i) unit->Rec.SetUint("Meter", StrToInt(TrimmedField(rows[i], "XuHao")), i);
     DataUnit = std::move(unit);
 }
 
@@ -182,12 +176,12 @@ void BuildA4F89GB(const TControlValues& v, TAFN4_F89GB_Class& unit) {
     const auto& rows = v.Rows("DsF89");
     unit.Rec.SetUint("Count", rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        unit.Rec.SetUint("No", StrToInt(Field(rows[i], "Idx")), i);
-        unit.Rec.SetUint("Point", StrToInt(Field(rows[i], "Pt")), i);
+        unit.Rec.SetUint("No", StrToInt(TrimmedField(rows[i], "Idx")), i);
+        unit.Rec.SetUint("Point", StrToInt(TrimmedField(rows[i], "Pt")), i);
         TDataFormat12Class::Encode(unit.Rec.MutablePtr("Address", i),
-                                   static_cast<uint64_t>(StrToInt64(Field(rows[i], "Address"))));
-        TDataFormat08Class::Encode(unit.Rec.MutablePtr("LineNo", i), static_cast<int32_t>(StrToInt(Field(rows[i], "LineNo"))));
-        TDataFormat08Class::Encode(unit.Rec.MutablePtr("BoxNo", i), static_cast<int32_t>(StrToInt(Field(rows[i], "BoxNo"))));
+                                   static_cast<uint64_t>(StrToInt64(TrimmedField(rows[i], "Address"))));
+        TDataFormat08Class::Encode(unit.Rec.MutablePtr("LineNo", i), static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "LineNo"))));
+        TDataFormat08Class::Encode(unit.Rec.MutablePtr("BoxNo", i), static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "BoxNo"))));
     }
 }
 
@@ -222,12 +216,12 @@ void TA4F96Frm::FillList() {
 }
 
 void BuildA4F96(const TControlValues& v, TAFN4_F96GB_Class& unit) {
-    const int64_t n = IntOf(v, "Num");
+    const int64_t n = TrimmedInt(v, "Num");
     const auto& rows = v.Rows("List");
     unit.Rec.SetUint("Count", static_cast<uint64_t>(n));
     for (int64_t i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
-        unit.Rec.SetUint("Point", StrToInt(k < rows.size() ? Field(rows[k], "Val") : std::string()), k);
+        unit.Rec.SetUint("Point", StrToInt(k < rows.size() ? TrimmedField(rows[k], "Val") : std::string()), k);
     }
 }
 
@@ -275,8 +269,8 @@ void TA4F97CORSetForm::RangeChanged() {
 
 void BuildA4F97COR(const TControlValues& v, TAFN4_F97COR_Class& unit) {
     unit.Rec.SetUint("Flags", static_cast<uint8_t>(v.Index("cbb1")) | (v.Checked("chk1") ? 2u : 0u));
-    unit.Rec.SetUint("Interval", static_cast<uint8_t>(IntOf(v, "edt1")));
-    unit.Rec.SetUint("TimeLimit", static_cast<uint8_t>(IntOf(v, "edt2")));
+    unit.Rec.SetUint("Interval", static_cast<uint8_t>(TrimmedInt(v, "edt1")));
+    unit.Rec.SetUint("TimeLimit", static_cast<uint8_t>(TrimmedInt(v, "edt2")));
     std::vector<int64_t> points;
     const std::string list = TrimmedText(v, "EdtPN");
     if (!list.empty()) {
@@ -329,7 +323,7 @@ constexpr const char* kF98Volts[][2] = {{"edt2", "CutVoltage"}, {"edt3", "Recove
 }  // namespace
 
 void BuildA4F98COR(const TControlValues& v, TAFN4_F98COR_Class& unit) {
-    for (const auto& [edit, field] : kF98Words) unit.Rec.SetUint(field, static_cast<uint16_t>(IntOf(v, edit)));
+    for (const auto& [edit, field] : kF98Words) unit.Rec.SetUint(field, static_cast<uint16_t>(TrimmedInt(v, edit)));
     for (const auto& [edit, field] : kF98Volts)
         TDataFormat07Class::Encode(unit.Rec.MutablePtr(field), StrToFloat(TrimmedText(v, edit)));
     unit.Rec.SetUint("ReportFlags", static_cast<uint8_t>(v.Index("cbb1")));

@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* kDateFormat = "yyyy-MM-dd";
 
-std::string TrimmedText(const TControlValues& v, const char* name) { return Trim(v.Text(name)); }
-int64_t IntOf(const TControlValues& v, const char* name) { return StrToInt(TrimmedText(v, name)); }
 
 // The first count bytes of a GBK text, cut before a two-byte character that would not fit.
 std::string WholeCharacters(const std::string& gbk, size_t count) {
@@ -76,7 +74,7 @@ void THomeTerminalForm::QueryButtonClick() {
 
 void THomeTerminalForm::Commit() {
     const TControlValues v = Values();
-    const auto pn = static_cast<uint16_t>(IntOf(v, "edtPn"));
+    const auto pn = static_cast<uint16_t>(TrimmedInt(v, "edtPn"));
     BuildDataUnit(v);
     Pn = pn;
 }
@@ -90,7 +88,7 @@ TA4F90SetForm::TA4F90SetForm(QWidget* owner) : THomeTerminalForm(owner, "TA4F90S
 }
 
 void BuildA4F90(const TControlValues& v, TAFN4_F90_Class& unit) {
-    TDataFormat08Class::Encode(unit.Rec.MutablePtr("Point"), static_cast<int32_t>(IntOf(v, "edtMP")));
+    TDataFormat08Class::Encode(unit.Rec.MutablePtr("Point"), static_cast<int32_t>(TrimmedInt(v, "edtMP")));
     TDataFormat12Class::Encode(unit.Rec.MutablePtr("Address"), static_cast<uint64_t>(StrToInt64(TrimmedText(v, "edtAddr"))));
 }
 
@@ -114,7 +112,7 @@ template <class TUnit>
 void BuildTwoTexts(const TControlValues& v, TUnit& unit) {
     const auto text = [&v](const char* lengthEdit, const char* textEdit) {
         std::string bytes = WireText(TrimmedText(v, textEdit));
-        bytes.resize(static_cast<uint8_t>(IntOf(v, lengthEdit)), '\0');
+        bytes.resize(static_cast<uint8_t>(TrimmedInt(v, lengthEdit)), '\0');
         return bytes;
     };
     const std::string first = text("edtUserIDLen", "edtUserID");
@@ -186,7 +184,7 @@ void BuildA4F94(const TControlValues& v, TAFN4_F94_Class& unit) {
                                                             static_cast<uint8_t>(d.month()), static_cast<uint8_t>(d.day())});
     unit.Rec.SetUint("Flag", static_cast<uint8_t>(v.Index("cbFlag")));
     TDataFormat03Class::Encode(unit.Rec.MutablePtr("Remaining"),
-                               {static_cast<int32_t>(IntOf(v, "edtResidue")), static_cast<uint32_t>(v.Index("cbUnits"))});
+                               {static_cast<int32_t>(TrimmedInt(v, "edtResidue")), static_cast<uint32_t>(v.Index("cbUnits"))});
 }
 
 TControlValues A4F94Values(const TAFN4_F94_Class& unit, uint16_t pn) {
@@ -230,8 +228,8 @@ TA4F95SetForm::TA4F95SetForm(QWidget* owner) : THomeTerminalForm(owner, "TA4F95S
 }
 
 void BuildA4F95(const TControlValues& v, TAFN4_F95_Class& unit) {
-    unit.SetMessageLevel(static_cast<int>(IntOf(v, "MesKindEdit")));
-    unit.SetMessageNo(static_cast<int>(IntOf(v, "MesCodeEdit")));
+    unit.SetMessageLevel(static_cast<int>(TrimmedInt(v, "MesKindEdit")));
+    unit.SetMessageNo(static_cast<int>(TrimmedInt(v, "MesCodeEdit")));
     // The unit holds 100 bytes of text: a longer one is cut at a whole character.
     SetText(unit.Rec, "Length", "Text", WholeCharacters(WireText(v.Text("Memo1")), 100));
 }
@@ -273,8 +271,8 @@ constexpr TAngleControls kAngles[] = {{"Longitude", "ComboBox1", "xzqhEdit", "Ed
 void BuildA4F91COR(const TControlValues& v, TAFN4_F91COR_Class& unit) {
     for (const TAngleControls& a : kAngles) {
         TDataFormat28Rec rec;
-        rec.Degrees = static_cast<uint16_t>((IntOf(v, a.Degrees) & 0x0FFF) | (v.Index(a.Side) == 1 ? 0x8000 : 0));
-        rec.Minutes = static_cast<uint8_t>(IntOf(v, a.Minutes));
+        rec.Degrees = static_cast<uint16_t>((TrimmedInt(v, a.Degrees) & 0x0FFF) | (v.Index(a.Side) == 1 ? 0x8000 : 0));
+        rec.Minutes = static_cast<uint8_t>(TrimmedInt(v, a.Minutes));
         rec.Seconds = static_cast<float>(StrToFloat(TrimmedText(v, a.Seconds)));
         TDataFormat28Class::Encode(unit.Rec.MutablePtr(a.Field), rec);
     }

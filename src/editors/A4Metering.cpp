@@ -38,12 +38,6 @@ QPointer<TA4F112SetForm> A4F112SetForm;
 
 namespace {
 
-std::string TrimmedText(const TControlValues& v, const char* name) { return Trim(v.Text(name)); }
-int64_t IntOf(const TControlValues& v, const char* name) { return StrToInt(TrimmedText(v, name)); }
-std::string Field(const TControlValues::TRow& row, const char* name) {
-    const auto it = row.find(name);
-    return it == row.end() ? std::string() : Trim(it->second);
-}
 // Typed digits taken as BCD ("12" is 12H).
 uint8_t BcdByte(const TControlValues& v, const char* name) {
     return static_cast<uint8_t>(StrToInt("$" + TrimmedText(v, name)));
@@ -173,10 +167,10 @@ TSetBeginTimeForm::TSetBeginTimeForm(QWidget* owner)
 
 void BuildA4F64(const TControlValues& v, TAFN4_F64_Class& unit) {
     // Bcd fields: the decimal value goes out as its digits.
-    unit.Rec.SetUint("StartHour", static_cast<uint64_t>(IntOf(v, "EdtHour")));
-    unit.Rec.SetUint("StartMinute", static_cast<uint64_t>(IntOf(v, "EdtMin")));
-    unit.Rec.SetUint("StopHour", static_cast<uint64_t>(IntOf(v, "EndHour")));
-    unit.Rec.SetUint("StopMinute", static_cast<uint64_t>(IntOf(v, "EndMin")));
+    unit.Rec.SetUint("StartHour", static_cast<uint64_t>(TrimmedInt(v, "EdtHour")));
+    unit.Rec.SetUint("StartMinute", static_cast<uint64_t>(TrimmedInt(v, "EdtMin")));
+    unit.Rec.SetUint("StopHour", static_cast<uint64_t>(TrimmedInt(v, "EndHour")));
+    unit.Rec.SetUint("StopMinute", static_cast<uint64_t>(TrimmedInt(v, "EndMin")));
 }
 
 // ---- F104 to F107 --------------------------------------------------------------------------
@@ -231,8 +225,8 @@ void BuildA4F106(const TControlValues& v, TAFN4_F106_Class& unit) {
     const auto& rows = v.Rows("lstTrunkAddr");
     unit.Rec.SetUint("Count", rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        unit.Rec.SetUint("Identifier", static_cast<uint32_t>(StrToInt64("$" + Field(rows[i], "Identifier"))), i);
-        unit.Rec.SetUint("Level", static_cast<uint8_t>(StrToInt("$" + Field(rows[i], "Level"))), i);
+        unit.Rec.SetUint("Identifier", static_cast<uint32_t>(StrToInt64("$" + TrimmedField(rows[i], "Identifier"))), i);
+        unit.Rec.SetUint("Level", static_cast<uint8_t>(StrToInt("$" + TrimmedField(rows[i], "Level"))), i);
     }
 }
 
@@ -268,7 +262,7 @@ void TA4F100SetForm::Commit() {
     auto unit = NewUnit<TAFN4_F100_Class>();
     unit->Rec.SetUint("Count", rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        TDataFormat13Class::Encode(unit->Rec.MutablePtr("Step", i), StrToFloat(Field(rows[i], "Value")));
+        TDataFormat13Class::Encode(unit->Rec.MutablePtr("Step", i), StrToFloat(TrimmedField(rows[i], "Value")));
     DataUnit = std::move(unit);
 }
 
@@ -435,13 +429,13 @@ TA4F111SetForm::TA4F111SetForm(QWidget* owner)
 }
 
 void BuildA4F111(const TControlValues& v, TAFN4_F111Set_Class& unit) {
-    unit.Rec.SetUint("Port", static_cast<uint8_t>(IntOf(v, "edtCommNum")));
+    unit.Rec.SetUint("Port", static_cast<uint8_t>(TrimmedInt(v, "edtCommNum")));
     unit.Rec.SetUint("TaskFlag", static_cast<uint8_t>(std::max(v.Index("cbbTasksingal"), 0)));
     // The start time by the labels of its fields: day, hour, minute.
     TDataFormat18Class::Encode(unit.Rec.MutablePtr("Start"),
-                               {static_cast<uint8_t>(IntOf(v, "edt2")), static_cast<uint8_t>(IntOf(v, "edt3")),
-                                static_cast<uint8_t>(IntOf(v, "edt4"))});
-    unit.Rec.SetUint("Hours", static_cast<uint8_t>(IntOf(v, "edt5")));
+                               {static_cast<uint8_t>(TrimmedInt(v, "edt2")), static_cast<uint8_t>(TrimmedInt(v, "edt3")),
+                                static_cast<uint8_t>(TrimmedInt(v, "edt4"))});
+    unit.Rec.SetUint("Hours", static_cast<uint8_t>(TrimmedInt(v, "edt5")));
 }
 
 // ---- F112 ----------------------------------------------------------------------------------
@@ -484,14 +478,14 @@ std::string ReversedHex(const uint8_t* field) {
 }  // namespace
 
 void BuildA4F112(const TControlValues& v, TAFN4_F112_Class& unit) {
-    const auto count = static_cast<size_t>(static_cast<uint16_t>(IntOf(v, "edtcount")));
+    const auto count = static_cast<size_t>(static_cast<uint16_t>(TrimmedInt(v, "edtcount")));
     const auto& rows = v.Rows("dxTreeList1");
     unit.Rec.SetUint("Count", count);
     for (size_t i = 0; i < count && i < rows.size(); ++i) {
-        unit.Rec.SetUint("No", static_cast<uint16_t>(StrToInt(Field(rows[i], "No"))), i);
-        TwelveDigits(Field(rows[i], "Address"), unit.Rec.MutablePtr("Address", i));
-        TwelveDigits(Field(rows[i], "Asset"), unit.Rec.MutablePtr("Asset", i));
-        unit.Rec.SetUint("State", static_cast<uint8_t>(StrToInt(Field(rows[i], "State").substr(0, 2))), i);
+        unit.Rec.SetUint("No", static_cast<uint16_t>(StrToInt(TrimmedField(rows[i], "No"))), i);
+        TwelveDigits(TrimmedField(rows[i], "Address"), unit.Rec.MutablePtr("Address", i));
+        TwelveDigits(TrimmedField(rows[i], "Asset"), unit.Rec.MutablePtr("Asset", i));
+        unit.Rec.SetUint("State", static_cast<uint8_t>(StrToInt(TrimmedField(rows[i], "State").substr(0, 2))), i);
     }
 }
 
@@ -563,8 +557,8 @@ std::function<void(TForm&)> SetFn(uint16_t fn) {
     .Build =
         [](TA4F104SetForm& f, TSendFrameStream& s) {
             const TControlValues v = f.Values();
-            s.WriteByte(static_cast<uint8_t>(IntOf(v, "xzqhEdit")));
-            s.WriteByte(static_cast<uint8_t>(IntOf(v, "edt1")));
+            s.WriteByte(static_cast<uint8_t>(TrimmedInt(v, "xzqhEdit")));
+            s.WriteByte(static_cast<uint8_t>(TrimmedInt(v, "edt1")));
         },
     .Preset = SetFn<TA4F104SetForm>(104),
     .AtStartup = true,
@@ -577,7 +571,7 @@ std::function<void(TForm&)> SetFn(uint16_t fn) {
     .Pn = TPnSource::NamedEdit,
     .PnEdit = "edt1",
     .Build = UnitFromValues<TA4F105SetForm>(+[](const TControlValues& v, TAFN4_F105_Class& u) {
-        u.Rec.SetUint("ClassNo", static_cast<uint8_t>(IntOf(v, "xzqhEdit")));
+        u.Rec.SetUint("ClassNo", static_cast<uint8_t>(TrimmedInt(v, "xzqhEdit")));
     }),
     .Preset = SetFn<TA4F105SetForm>(105),
     .Fill = [](TA4F105SetForm& f, const TAFN4_F105_Class& u) {
@@ -605,8 +599,8 @@ std::function<void(TForm&)> SetFn(uint16_t fn) {
     .Pn = TPnSource::NamedEdit,
     .PnEdit = "edt1",
     .Build = UnitFromValues<TA4F107SetForm>(+[](const TControlValues& v, TAFN4_F107_Class& u) {
-        u.Rec.SetUint("Value", static_cast<uint8_t>(IntOf(v, "xzqhEdit")));
-        u.Rec.SetUint("Unit", static_cast<uint8_t>(IntOf(v, "Edit1")));
+        u.Rec.SetUint("Value", static_cast<uint8_t>(TrimmedInt(v, "xzqhEdit")));
+        u.Rec.SetUint("Unit", static_cast<uint8_t>(TrimmedInt(v, "Edit1")));
     }),
     .Preset = SetFn<TA4F107SetForm>(107),
     .Fill = [](TA4F107SetForm& f, const TAFN4_F107_Class& u) {

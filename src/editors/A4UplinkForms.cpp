@@ -30,7 +30,6 @@ QPointer<TA4F227CORSetForm> A4F227CORSetForm;
 
 namespace {
 
-int64_t TrimmedInt(const TControlValues& v, const char* name) { return StrToInt(Trim(v.Text(name))); }
 
 // A message box and SilentAbort, for the checks an opener makes after its form closed.
 [[noreturn]] void Refuse(const QString& message) {

@@ -355,6 +355,15 @@ void TextToField(const std::string& text, uint8_t* field, size_t size) {
 
 std::string DottedIp(const uint8_t* ip) { return Format("%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]); }
 
+std::string TrimmedText(const TControlValues& v, const char* name) { return Trim(v.Text(name)); }
+
+int64_t TrimmedInt(const TControlValues& v, const char* name) { return StrToInt(TrimmedText(v, name)); }
+
+std::string TrimmedField(const TControlValues::TRow& row, const char* name) {
+    const auto it = row.find(name);
+    return it == row.end() ? std::string() : Trim(it->second);
+}
+
 // ---- Config.INI ----------------------------------------------------------------------------
 
 std::string ReadRemembered(std::string_view section, std::string_view key, std::string_view def) {

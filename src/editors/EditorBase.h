@@ -254,6 +254,11 @@ std::vector<uint8_t> HexPairs(const std::string& text, size_t count);
 std::string HexDigits(const uint8_t* data, size_t size);
 // Four octets as "%d.%d.%d.%d".
 std::string DottedIp(const uint8_t* ip);
+// A typed value without its surrounding blanks, and that text as a number (StrToInt's rules).
+std::string TrimmedText(const TControlValues& v, const char* name);
+int64_t TrimmedInt(const TControlValues& v, const char* name);
+// A table row's cell without its blanks; "" when the row has no such column.
+std::string TrimmedField(const TControlValues::TRow& row, const char* name);
 
 // ---- values kept in Config.INI -----------------------------------------------------------
 
