@@ -23,30 +23,13 @@
 #include "editors/A4Metering.h"
 #include "editors/EditorEntry.h"
 #include "editors/EditorLists.h"
+#include "fakes/RecordingEditorHost.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
 
 namespace {
-
-std::string Hex(const uint8_t* b, size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2X", b[i]);
-    return s;
-}
-
-struct TSent {
-    uint8_t Afn;
-    uint16_t Fn;
-    uint16_t Pn;
-    std::string Data;
-    bool operator==(const TSent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const TSent& s) {
-    return o << Format("AFN %.2X F%d P%d [", s.Afn, s.Fn, s.Pn) << s.Data << "]";
-}
 
 template <class T>
 T* Named(QWidget& root, const char* name) {
@@ -75,50 +58,8 @@ std::string ListText(QDialog& d, const char* list) {
     return s;
 }
 
-class CentralReadingMetering : public ::testing::Test {
+class CentralReadingMetering : public RecordingEditorTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramDir(dir.path().toStdString() + "/");
-        Globals().Reset();
-        TEditorHost& h = EditorHost();
-        h = TEditorHost{};
-        h.Replies = &replies;
-        h.CheckFrontLink = [this] { ++linkChecks; };
-        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back({afn, fn, pn, Hex(s.Memory() + 18, s.Size() - 18)});
-            return true;
-        };
-        h.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back({afn, fn, pn, "request"});
-            return true;
-        };
-        h.QueryFn = [this](uint8_t afn, uint16_t fn, uint8_t kind) {
-            sent.push_back({afn, fn, kind, "query"});
-            return true;
-        };
-    }
-    void TearDown() override {
-        EditorHost() = TEditorHost{};
-        Globals().Reset();
-        SetProgramDir("");
-    }
-
-    void Run(const char* item) {
-        const TEditorEntry* e = FindEditorByMenuItem(item);
-        ASSERT_NE(e, nullptr) << item;
-        RunGuarded([e] { e->Run(); });
-    }
-    // An answer of AFN 0AH with its data unit and Pn, as the dispatch hands it to the subscribers.
-    void Reply(uint16_t fn, const std::vector<uint8_t>& data, uint16_t pn = 0) {
-        TBasciFrameStream f;
-        f.SetFn(fn);
-        f.SetPn(pn);
-        f.SetPosition(18);
-        for (uint8_t b : data) f.WriteByte(b);
-        Globals().CurDataLen = static_cast<int>(data.size());
-        replies.Publish({0x0A, fn, f, data.size()});
-    }
     // Opens the editor of item, runs check on it while it is open and closes it unsent.
     void WhileOpen(const char* item, const char* form, std::function<void(QDialog&)> check) {
         DialogScript script;
@@ -130,12 +71,6 @@ protected:
         EXPECT_TRUE(script.AllRun()) << item;
         EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
     }
-
-    QTemporaryDir dir;
-    RecordingPrompt prompt;
-    TReplySubscriptions replies;
-    std::vector<TSent> sent;
-    int linkChecks = 0;
 };
 
 }  // namespace

@@ -25,30 +25,13 @@
 #include "editors/A4TaskSets.h"
 #include "editors/EditorEntry.h"
 #include "editors/frm04Capacitor.h"
+#include "fakes/RecordingEditorHost.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
 
 namespace {
-
-std::string Hex(const uint8_t* b, size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2X", b[i]);
-    return s;
-}
-
-struct TSent {
-    uint8_t Afn;
-    uint16_t Fn;
-    uint16_t Pn;
-    std::string Data;
-    bool operator==(const TSent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const TSent& s) {
-    return o << Format("AFN %.2x F%d P%d [", s.Afn, s.Fn, s.Pn) << s.Data << "]";
-}
 
 TBasciFrameStream Answer(uint16_t fn, const std::string& hex) {
     TBasciFrameStream f;
@@ -78,52 +61,17 @@ QAction* MenuItem(TA4TaskSetForm& f, int fn) {
     return nullptr;
 }
 
-class LoadTaskCapacitorForms : public ::testing::Test {
+class LoadTaskCapacitorForms : public RecordingEditorTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramDir(dir.path().toStdString() + "/");
-        Globals().Reset();
+        RecordingEditorTest::SetUp();
         if (!D1ConstList) D1ConstList = std::make_unique<TD1ConstList>();
         if (!D2ConstList) D2ConstList = std::make_unique<TD2ConstList>();
-        TEditorHost& h = EditorHost();
-        h = TEditorHost{};
-        h.Replies = &replies;
-        h.CheckFrontLink = [this] { ++linkChecks; };
-        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back({afn, fn, pn, Hex(s.Memory() + 18, s.Size() - 18)});
-            return true;
-        };
-        h.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back({afn, fn, pn, "request"});
-            return true;
-        };
-        h.QueryFn = [this](uint8_t afn, uint16_t fn, uint8_t kind) {
-            sent.push_back({afn, fn, kind, "query"});
-            return true;
-        };
-    }
-    void TearDown() override {
-        EditorHost() = TEditorHost{};
-        Globals().Reset();
-        SetProgramDir("");
-    }
-
-    void Run(const char* item) {
-        const TEditorEntry* e = FindEditorByMenuItem(item);
-        ASSERT_NE(e, nullptr) << item;
-        RunGuarded([e] { e->Run(); });
     }
     void Reply(uint16_t fn, const std::string& hex) {
         const TBasciFrameStream f = Answer(fn, hex);
         replies.Publish({0x0A, fn, f, static_cast<size_t>(Globals().CurDataLen)});
     }
-
-    QTemporaryDir dir;
-    RecordingPrompt prompt;
-    TReplySubscriptions replies;
-    std::vector<TSent> sent;
-    int linkChecks = 0;
 };
 
 }  // namespace

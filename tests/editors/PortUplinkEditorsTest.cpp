@@ -27,6 +27,7 @@
 #include "editors/EditorEntry.h"
 #include "editors/Flag.h"
 #include "editors/Get_F38Frm.h"
+#include "fakes/RecordingEditorHost.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -34,28 +35,10 @@
 
 namespace {
 
-std::string Hex(const uint8_t* b, size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2X", b[i]);
-    return s;
-}
-
 std::string Times(const char* byte, int n) {
     std::string s;
     for (int i = 0; i < n; ++i) s += (i ? " " : "") + std::string(byte);
     return s;
-}
-
-struct TSent {
-    uint8_t Afn;
-    uint16_t Fn;
-    uint16_t Pn;
-    std::string Data;
-    bool operator==(const TSent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const TSent& s) {
-    return o << Format("AFN %.2X F%d P%d [", s.Afn, s.Fn, s.Pn) << s.Data << "]";
 }
 
 template <class T>
@@ -78,55 +61,7 @@ QStringList Ticked(const TTreeList& list) {
     return out;
 }
 
-class PortUplinkEditors : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramDir(dir.path().toStdString() + "/");
-        Globals().Reset();
-        TEditorHost& h = EditorHost();
-        h = TEditorHost{};
-        h.Replies = &replies;
-        h.CheckFrontLink = [this] { ++linkChecks; };
-        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back({afn, fn, pn, Hex(s.Memory() + 18, s.Size() - 18)});
-            return true;
-        };
-        h.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back({afn, fn, pn, "request"});
-            return true;
-        };
-        h.QueryFn = [this](uint8_t afn, uint16_t fn, uint8_t kind) {
-            sent.push_back({afn, fn, kind, "query"});
-            return true;
-        };
-    }
-    void TearDown() override {
-        EditorHost() = TEditorHost{};
-        Globals().Reset();
-        SetProgramDir("");
-    }
-
-    void Run(const char* item) {
-        const TEditorEntry* e = FindEditorByMenuItem(item);
-        ASSERT_NE(e, nullptr) << item;
-        RunGuarded([e] { e->Run(); });
-    }
-    void Reply(uint16_t fn, const std::vector<uint8_t>& data) {
-        TBasciFrameStream f;
-        f.SetFn(fn);
-        f.SetPosition(18);
-        for (uint8_t b : data) f.WriteByte(b);
-        Globals().CurDataLen = static_cast<int>(data.size());
-        replies.Publish({0x0A, fn, f, data.size()});
-    }
-
-    QTemporaryDir dir;
-    RecordingPrompt prompt;
-    TReplySubscriptions replies;
-    std::vector<TSent> sent;
-    int linkChecks = 0;
-};
+class PortUplinkEditors : public RecordingEditorTest {};
 
 }  // namespace
 
