@@ -500,14 +500,18 @@ struct IniFile::Doc {
         return out;
     }
 
-    // Writes the changes; a file that was not read is never written.
-    void Save() {
-        if (!dirty || problem != TProblem::None) return;
+    // Writes the changes; a file that was not read is never written. One that could not be
+    // opened at all (a folder, no permission) fails as a write would.
+    // Name: the file as the writer named it, for the message.
+    void Save(const std::string& name) {
+        if (!dirty) return;
+        if (problem == TProblem::CannotRead) throw std::runtime_error("Unable to write to " + name);
+        if (problem != TProblem::None) return;
         const std::string text = Serialize();
         QSaveFile f(QString::fromStdString(path));
         if (!f.open(QIODevice::WriteOnly) ||
             f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !f.commit())
-            throw std::runtime_error("Unable to write to " + path);
+            throw std::runtime_error("Unable to write to " + name);
         dirty = false;
         signature = SignatureOf(path);
     }
@@ -559,7 +563,8 @@ std::shared_ptr<IniFile::Doc> OpenDoc(const std::string& fileName, TEncoding enc
         std::lock_guard docLock(doc->mutex);
         problem = doc->problem;
     }
-    if (problem != TProblem::None) {
+    // A file that cannot be opened is told by the writes that fail (as a missing folder is).
+    if (problem != TProblem::None && problem != TProblem::CannotRead) {
         IniFile::TReporter reporter;
         {
             std::lock_guard lock(r.mutex);
@@ -652,7 +657,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     std::lock_guard lock(doc_->mutex);
     doc_->RefreshIfChanged();
     doc_->Write(section, key, value);
-    if (doc_->batches == 0) doc_->Save();
+    if (doc_->batches == 0) doc_->Save(fileName_);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -667,19 +672,19 @@ void IniFile::DeleteKey(std::string_view section, std::string_view key) {
     std::lock_guard lock(doc_->mutex);
     doc_->RefreshIfChanged();
     doc_->DeleteKey(section, key);
-    if (doc_->batches == 0) doc_->Save();
+    if (doc_->batches == 0) doc_->Save(fileName_);
 }
 
 void IniFile::EraseSection(std::string_view section) {
     std::lock_guard lock(doc_->mutex);
     doc_->RefreshIfChanged();
     doc_->EraseSection(section);
-    if (doc_->batches == 0) doc_->Save();
+    if (doc_->batches == 0) doc_->Save(fileName_);
 }
 
 void IniFile::Flush() {
     std::lock_guard lock(doc_->mutex);
-    doc_->Save();
+    doc_->Save(fileName_);
 }
 
 IniFile::Batch::Batch(IniFile& file) : file_(file) {
@@ -693,7 +698,7 @@ IniFile::Batch::~Batch() {
     std::lock_guard lock(file_.doc_->mutex);
     if (--file_.doc_->batches > 0) return;
     try {
-        file_.doc_->Save();
+        file_.doc_->Save(file_.fileName_);
     } catch (const std::exception&) {
         // Unwinding already: the caller hears of the first failure, not of this one.
     }
@@ -703,5 +708,5 @@ void IniFile::Batch::Commit() {
     if (!open_) return;
     open_ = false;
     std::lock_guard lock(file_.doc_->mutex);
-    if (--file_.doc_->batches == 0) file_.doc_->Save();
+    if (--file_.doc_->batches == 0) file_.doc_->Save(file_.fileName_);
 }

@@ -14,9 +14,10 @@
 // Encodings: a file is read as UTF-8 (a BOM is kept), or as GBK when it is not valid UTF-8,
 // and written back in the encoding it was read in; lines nobody changed are written back as
 // the bytes they were. A file with nothing but ASCII, and a new file, take the handle's
-// encoding. A file that is neither UTF-8 nor GBK text (binary bytes, a UTF-16 or UTF-32 BOM),
-// too large, or not readable is never written: reads give their defaults, writes stay in
-// memory, and the reporter hears of it once per file and process.
+// encoding. A file that is neither UTF-8 nor GBK text (binary bytes, a UTF-16 or UTF-32 BOM)
+// or too large is never written: reads give their defaults, writes stay in memory, and the
+// reporter hears of it once per file and process. One that exists but cannot be opened (a
+// folder, no permission) gives defaults too, and its writes fail as "Unable to write".
 //
 // The parser needs nothing but QtCore; its entry point for a file is the constructor.
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
         NotText,      // neither UTF-8 nor GBK text
         Utf16Or32,    // a UTF-16 or UTF-32 byte-order mark
         TooLarge,     // beyond kMaxFileSize
-        CannotRead,   // the file exists but could not be read
+        CannotRead,   // the file exists but could not be opened: writes raise
     };
     static constexpr int64_t kMaxFileSize = 64ll * 1024 * 1024;
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
@@ -264,6 +265,13 @@ TEST_F(IniFileTest, ASectionRewrittenWholeKeepsOrderAndDuplicates) {
 TEST_F(IniFileTest, UnwritableFileRaises) {
     IniFile ini(Path("no/such/folder/a.ini"));
     EXPECT_THROW(ini.WriteString("S", "k", "v"), std::runtime_error);
+    // A name that cannot be opened at all reads as defaults and is never replaced.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ini"));
+    IniFile folder(Path("folder.ini"));
+    EXPECT_EQ(folder.Problem(), IniFile::TProblem::CannotRead);
+    EXPECT_EQ(folder.ReadString("S", "k", "def"), "def");
+    EXPECT_THROW(folder.WriteString("S", "k", "v"), std::runtime_error);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("folder.ini"))).isDir());
 }
 
 TEST_F(IniFileTest, RegistryStoreKeepsBoolsInItsFile) {
