@@ -92,10 +92,10 @@ std::string TTermList::TermTypeName(int type) {
 std::string TTermList::Section() const { return TypeName(type_); }
 
 void TTermList::LoadTermList(int type) {
-    type_ = type;
-    const std::string section = TermTypeName(type);
     // Terminals that logged in under the type shown so far go to its section first.
     FlushNewItems();
+    type_ = type;
+    const std::string section = TermTypeName(type);
     file_.reset();
     file_ = std::make_unique<IniFile>(TermFileName());
     const IniFile& ini = *file_;

@@ -214,6 +214,15 @@ TEST_F(TermListTest, LoginsOfOneTurnAreWrittenTogetherAndTheFileKeepsItsBytes) {
         late.WriteNewItem(late.Add("*4444-0001"));
     }
     EXPECT_NE(ReadFile(IniPath()).find(Utf8ToGbk("终端地址6=4444-0001\r\n")), std::string::npos);
+    // ... or when another type is chosen: into the section of the type it logged in under.
+    {
+        TTermList other(config_);
+        other.LoadTermList(0);
+        other.WriteNewItem(other.Add("*5555-0001"));
+        other.LoadTermList(1);
+        EXPECT_TRUE(Stored("Hexwell采集终端(Vavodo)").empty());
+    }
+    EXPECT_EQ(Stored(kType0).back(), "5555-0001");
 }
 
 TEST_F(TermListTest, ALargeListIsReadOnceAndWrittenOnce) {
