@@ -57,6 +57,7 @@ void ReadConfig(TMainStationConfigRecord& config, TChannelSettings& channel) {
 
 void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings& channel) {
     IniFile ini(ConfigFileName());
+    IniFile::Batch batch(ini);
     ini.WriteInteger("Config", "Is16BytePW", config.Is16BytePW);
     if (config.Is16BytePW != 0) {
         for (int i = 0; i < 16; ++i) ini.WriteInteger("Config", "PW" + IntToStr(i + 1), config.PW16[i]);
@@ -88,6 +89,7 @@ void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings&
     ini.WriteString("UpdateProject", "ProjectVersion", ProjectVersion);
     ini.WriteString("UpdateProject", "UpdateFilesIP", UpdateFilesIP);
     ini.WriteInteger("UpdateProject", "UpdateFilesPort", UpdateFilesPort);
+    batch.Commit();
 }
 
 TFtpSettings ReadFtpSettings() {

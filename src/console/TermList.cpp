@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -71,6 +72,7 @@ TTermList::TTermList(const TMainStationConfigRecord& config, QWidget* owner) : c
 }
 
 TTermList::~TTermList() {
+    FlushNewItems();
     if (view_) {
         view_->list_ = nullptr;
         view_->clear();
@@ -90,9 +92,13 @@ std::string TTermList::TermTypeName(int type) {
 std::string TTermList::Section() const { return TypeName(type_); }
 
 void TTermList::LoadTermList(int type) {
+    // Terminals that logged in under the type shown so far go to its section first.
+    FlushNewItems();
     type_ = type;
     const std::string section = TermTypeName(type);
-    const IniFile ini(TermFileName());
+    file_.reset();
+    file_ = std::make_unique<IniFile>(TermFileName());
+    const IniFile& ini = *file_;
     const int count = static_cast<int>(ini.ReadSection(section).size());
     const size_t length = AddrType() == 0 ? 9 : 10;
     items_.assign(1, Item{section, false, {}});
@@ -109,10 +115,43 @@ void TTermList::LoadTermList(int type) {
     Changed();
 }
 
-void TTermList::SaveTermList() { WriteItems(SectionCount()); }
+void TTermList::SaveTermList() {
+    IniFile::Batch batch(File());
+    WriteItems(SectionCount());
+    batch.Commit();
+}
 
 void TTermList::WriteNewItem(int i) {
-    IniFile(TermFileName()).WriteString(Section(), Key(KeyNumber(i)), RemoveChars(Caption(i), "*#"));
+    items_.at(static_cast<size_t>(i)).Unsaved = true;
+    if (flushPending_) return;
+    flushPending_ = true;
+    if (!flushContext_) flushContext_ = std::make_unique<QObject>();
+    // A burst of logins costs one write of the file, not one per terminal.
+    QTimer::singleShot(0, flushContext_.get(), [this] { FlushNewItems(); });
+}
+
+void TTermList::FlushNewItems() {
+    if (!flushPending_) return;
+    flushPending_ = false;
+    try {
+        IniFile::Batch batch(File());
+        const std::string section = Section();
+        for (size_t i = 1; i < items_.size(); ++i) {
+            if (!items_[i].Unsaved) continue;
+            File().WriteString(section, Key(KeyNumber(static_cast<int>(i))), RemoveChars(items_[i].Caption, "*#"));
+            items_[i].Unsaved = false;
+        }
+        batch.Commit();
+    } catch (const std::exception& e) {
+        // Called from the event loop: the entries stay in the list and are written with it
+        // at shutdown.
+        qWarning("%s", e.what());
+    }
+}
+
+IniFile& TTermList::File() {
+    if (!file_ || file_->FileName() != TermFileName()) file_ = std::make_unique<IniFile>(TermFileName());
+    return *file_;
 }
 
 int TTermList::KeyNumber(int i) const {
@@ -164,9 +203,11 @@ void TTermList::AddMenuClick() {
     if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"), QStringLiteral("是否确定增加该终端！！！"),
                      UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
+    IniFile::Batch batch(File());
     const int oldCount = SectionCount();
     Add(norm);
     WriteItems(oldCount);
+    batch.Commit();
 }
 
 void TTermList::ModMenuClick() {
@@ -189,10 +230,12 @@ void TTermList::ModMenuClick() {
     if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"), QStringLiteral("是否确定修改该终端！！！"),
                      UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
+    IniFile::Batch batch(File());
     DelMenu1();
     const int oldCount = SectionCount();
     Add(norm);
     WriteItems(oldCount);
+    batch.Commit();
 }
 
 void TTermList::DelMenuClick() {
@@ -210,9 +253,11 @@ void TTermList::DelMenu1() {
     Erase(i);
     marks_.clear();
     Changed();
+    IniFile::Batch batch(File());
     const int oldCount = SectionCount();
     DeleteKeys(oldCount);
     WriteItems(0);
+    batch.Commit();
 }
 
 void TTermList::Erase(int i) {
@@ -231,7 +276,7 @@ void TTermList::importaddrClick() {
                      UiPrompt::Buttons::OkCancel) == UiPrompt::Answer::Ok;
     // The workbook is read before anything is deleted, so a file that cannot be read leaves
     // the list and TermFile.ini as they were.
-    Spreadsheet::Table table;
+    Spreadsheet::Sheet table;
     try {
         table = Spreadsheet::ReadXlsx(file.toStdString());
     } catch (const Spreadsheet::Error& e) {
@@ -239,19 +284,21 @@ void TTermList::importaddrClick() {
         return;
     }
     if (replace) {
+        IniFile::Batch batch(File());
         const int oldCount = SectionCount();
         while (Count() > 1) Erase(Count() - 1);
         marks_.clear();
         DeleteKeys(oldCount);
         // Addresses of the other mode were never shown, so they are not replaced.
         WriteItems(0);
+        batch.Commit();
     }
     // Leading zeros a spreadsheet dropped from a number are put back: an address has 8
     // characters in the hex mode and 9 in the decimal one.
     const size_t length = AddrType() == 0 ? 8 : 9;
     const std::string zeros(length, '0');
     for (size_t row = 1;; ++row) {
-        const std::string cell = row < table.size() && !table[row].empty() ? table[row][0] : std::string();
+        const std::string& cell = table.Text(row, 0);
         std::string text = zeros + cell;
         text.erase(0, text.size() - length);
         if (text == zeros) break;
@@ -349,25 +396,28 @@ std::string TTermList::WithoutOnlineMark(std::string_view caption) {
     return std::string(caption);
 }
 
-int TTermList::SectionCount() const { return static_cast<int>(IniFile(TermFileName()).ReadSection(Section()).size()); }
+int TTermList::SectionCount() { return static_cast<int>(File().ReadSection(Section()).size()); }
 
 void TTermList::DeleteKeys(int count) {
-    IniFile ini(TermFileName());
+    IniFile& ini = File();
     const std::string section = Section();
     for (int n = 1; n <= count; ++n) ini.DeleteKey(section, Key(n));
 }
 
 void TTermList::WriteItems(int oldCount) {
-    IniFile ini(TermFileName());
+    IniFile& ini = File();
+    IniFile::Batch batch(ini);
     const std::string section = Section();
     int n = 0;
     for (size_t i = 0; i < items_.size(); ++i) {
         // The online and answer marks live in memory only.
         if (i > 0) ini.WriteString(section, Key(++n), RemoveChars(items_[i].Caption, "*#"));
+        items_[i].Unsaved = false;
         for (const std::string& value : items_[i].Hidden) ini.WriteString(section, Key(++n), value);
     }
     // Keys left from a longer section would come back as extra entries at the next load.
     for (int k = n + 1; k <= oldCount; ++k) ini.DeleteKey(section, Key(k));
+    batch.Commit();
 }
 
 void TTermList::Changed() {

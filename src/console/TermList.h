@@ -19,6 +19,7 @@
 
 #include "console/Config.h"
 
+class IniFile;
 class QAction;
 class QMenu;
 class TAddTermForm;
@@ -43,14 +44,19 @@ public:
     // The section name of a terminal type; an unknown type shows "没有该类型终端!" and gives "".
     static std::string TermTypeName(int type);
 
-    // Fills the list with the type's section of TermFile.ini (heading first).
+    // Fills the list with the type's section of TermFile.ini (heading first). The file is read
+    // here once; the list's later writes go through that copy.
     void LoadTermList(int type);
     // Writes every address item into the current type's section as "终端地址1" ... (without
     // its "*" and "#" marks), each value of the other address mode kept in its place; keys
     // above them that the section held go. Called at shutdown.
     void SaveTermList();
-    // Writes item i alone under its key (a terminal that logged in for the first time).
+    // Writes item i alone under its key (a terminal that logged in for the first time). The
+    // items given in one event-loop turn are written together when control returns to the
+    // event loop (or when the list goes first).
     void WriteNewItem(int i);
+    // Writes the items WriteNewItem was given and that are not written yet.
+    void FlushNewItems();
 
     // An address typed without "-" (A1 then A2, 8 or 9 characters): kLegal, kIllegal or
     // kExists. Normalised receives "A1-A2" with A2 padded to 4 (mode 0) or 5 digits when the
@@ -106,6 +112,8 @@ private:
         // Section values after this item that this run does not show (the other address
         // mode): kept, in order, and written back in their place.
         std::vector<std::string> Hidden;
+        // Given to WriteNewItem and not written yet.
+        bool Unsaved = false;
     };
     int AddrType() const { return config_.AddrType; }
     std::string Section() const;
@@ -120,8 +128,10 @@ private:
     // Removes item i, its hidden values passing to the item before.
     void Erase(int i);
     void DeleteKeys(int count);
-    int SectionCount() const;
+    int SectionCount();
     void Changed();
+    // TermFile.ini as read by LoadTermList (opened on first use when the list was not loaded).
+    IniFile& File();
 
     friend class TTermListView;
 
@@ -131,6 +141,9 @@ private:
     std::vector<Item> items_;
     std::vector<bool> marks_;  // selection marks, one per address item
     int type_ = 0;
+    std::unique_ptr<IniFile> file_;
+    std::unique_ptr<QObject> flushContext_;  // cancels a pending write of new items
+    bool flushPending_ = false;
 };
 
 // LVTermList: the list widget (list mode, multi-select, read-only, 宋体 15 px) with the popup

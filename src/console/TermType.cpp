@@ -118,8 +118,10 @@ void TTermForm::FormShow() {
 
 void TTermForm::Button1Click() {
     IniFile ini(ConfigFileName());
+    IniFile::Batch batch(ini);
     ini.WriteInteger("Config", "AddrType", CbTermAddrMode->currentIndex());
     ini.WriteInteger("Config", "TermType", TermTypeRadio->ItemIndex());
+    batch.Commit();
     accept();
 }
 

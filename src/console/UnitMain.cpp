@@ -44,6 +44,7 @@
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "platform/UiPrompt.h"
 
 QPointer<TMainForm> MainForm;
 
@@ -191,10 +192,18 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     BuildHotKeys();
 
     MainForm = this;
+    // A settings file that cannot be read is named once; the message waits for the event
+    // loop, since a file may be opened inside a handler or on a worker thread.
+    IniFile::SetReporter([this](const std::string& file, IniFile::TProblem problem) {
+        const QString text = QStringLiteral("无法使用文件 %1：%2。程序按默认设置运行，该文件保持原样，不会被改写。")
+                                 .arg(QString::fromStdString(file), QString::fromStdString(IniFile::ProblemText(problem)));
+        QMetaObject::invokeMethod(this, [text] { Prompt().Warning(text); }, Qt::QueuedConnection);
+    });
     FormCreate();
 }
 
 TMainForm::~TMainForm() {
+    IniFile::SetReporter(nullptr);
     // The list widget calls into the list, which goes before the children do; the channels
     // (members) go before the widgets their hooks reach.
     delete pnlTermList;
@@ -483,10 +492,12 @@ void TMainForm::FormClose() {
     if (listLoaded_) FTermList.SaveTermList();
     {
         IniFile ini(ConfigFileName());
+        IniFile::Batch batch(ini);
         ini.WriteString("UpdateProject", "ProjectVersion", ProjectVersion);
         ini.WriteInteger("Config", "AFN00Flag", 0);
         ini.WriteInteger("Config", "A3", 0);
         ini.WriteInteger("Config", "ESAMEncrypt", 0);
+        batch.Commit();
     }
     FConfig.AFN00Flag = 0;
     FConfig.A3 = 0;

@@ -176,6 +176,7 @@ void TSetServerForm::rb1Click() {
 
 void TSetServerForm::BtnOKClick() {
     IniFile ini(ComConfigFileName());
+    IniFile::Batch batch(ini);
     ini.WriteString(kSecCom, "串口选择", S(CBComid->currentText()));
     ini.WriteString(kSecCom, "校验位", S(CBParity->currentText()));
     ini.WriteString(kSecCom, "波特率", S(CBBaudRate->currentText()));
@@ -184,6 +185,7 @@ void TSetServerForm::BtnOKClick() {
     ini.WriteString(kSecServer, "端口", S(EdtServerPort->text()));
     ini.WriteString(kSecWeb, "WebService地址", S(edt1->text()));
     ini.WriteString(kSecWeb, "WebService延时", S(edt2->text()));
+    batch.Commit();
     accept();
 }
 

@@ -1,10 +1,19 @@
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <iconv.h>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <utility>
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
@@ -19,14 +28,18 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
+// Names are compared without regard to ASCII case.
+std::string Folded(std::string_view name) {
+    name = TrimBlanks(name);
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+bool IsAscii(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
     return true;
 }
 
@@ -51,90 +64,566 @@ std::optional<KeyLine> ParseKey(std::string_view line) {
     return KeyLine{TrimBlanks(line.substr(0, eq)), line.substr(eq + 1)};
 }
 
-// Lines [first, last) of the first section of that name: first is the line after its header,
-// last the next header or the end. header is the header's index; all are npos when missing.
-struct Range {
-    size_t header = std::string::npos;
-    size_t first = std::string::npos;
-    size_t last = std::string::npos;
-    bool found() const { return header != std::string::npos; }
+// GBK lines to UTF-8 with one converter for a whole file; bytes that do not decode become '?'.
+class GbkDecoder {
+public:
+    GbkDecoder() : cd_(iconv_open("UTF-8", "GBK")) {}
+    ~GbkDecoder() {
+        if (ok()) iconv_close(cd_);
+    }
+    GbkDecoder(const GbkDecoder&) = delete;
+    GbkDecoder& operator=(const GbkDecoder&) = delete;
+
+    std::string Decode(std::string_view gbk) {
+        if (!ok()) return GbkToUtf8(gbk);
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string out;
+        out.reserve(gbk.size() * 3 / 2 + 4);
+        char* in = const_cast<char*>(gbk.data());
+        size_t inLeft = gbk.size();
+        char buf[512];
+        while (inLeft > 0) {
+            char* o = buf;
+            size_t oLeft = sizeof buf;
+            const size_t r = iconv(cd_, &in, &inLeft, &o, &oLeft);
+            out.append(buf, static_cast<size_t>(o - buf));
+            if (r != static_cast<size_t>(-1)) break;
+            if (errno == E2BIG) continue;
+            // A byte that starts no character, or a cut-off last one.
+            ++in;
+            --inLeft;
+            out.push_back('?');
+        }
+        return out;
+    }
+
+private:
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
 };
 
-Range FindSection(const std::vector<std::string>& lines, std::string_view section) {
-    section = TrimBlanks(section);
-    Range r;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        auto name = SectionName(lines[i]);
-        if (!name) continue;
-        if (r.found()) {
-            r.last = i;
-            return r;
-        }
-        if (SameName(*name, section)) r.header = i, r.first = i + 1;
+// What is known of a file's state on disk, to tell whether someone else changed it.
+struct Signature {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+    bool operator==(const Signature& o) const {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
+               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+               ctime.tv_nsec == o.ctime.tv_nsec;
     }
-    if (r.found()) r.last = lines.size();
-    return r;
+};
+
+Signature SignatureOf(const std::string& path) {
+    Signature s;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return s;
+    s.exists = true;
+    s.dev = st.st_dev;
+    s.ino = st.st_ino;
+    s.size = st.st_size;
+    s.mtime = st.st_mtim;
+    s.ctime = st.st_ctim;
+    return s;
 }
 
-size_t FindKey(const std::vector<std::string>& lines, const Range& r, std::string_view key) {
-    if (!r.found()) return std::string::npos;
-    key = TrimBlanks(key);
-    for (size_t i = r.first; i < r.last; ++i) {
-        auto kv = ParseKey(lines[i]);
-        if (kv && SameName(kv->key, key)) return i;
+using TProblem = IniFile::TProblem;
+using TEncoding = IniFile::TWriteEncoding;
+
+// Control bytes that no settings text holds: a file with one is binary (or UTF-16 without a
+// byte-order mark).
+bool IsBinaryByte(unsigned char c) {
+    if (c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x1A) return false;
+    return c < 0x20 || c == 0x7F;
+}
+
+struct Verdict {
+    TProblem problem = TProblem::None;
+    TEncoding encoding = TEncoding::Utf8;
+    bool bom = false;
+};
+
+Verdict Classify(std::string_view bytes, TEncoding fallback) {
+    Verdict v;
+    v.encoding = fallback;
+    const auto startsWith = [&](std::string_view magic) { return bytes.substr(0, magic.size()) == magic; };
+    using namespace std::string_view_literals;
+    if (startsWith("\x00\x00\xFE\xFF"sv) || startsWith("\xFF\xFE"sv) || startsWith("\xFE\xFF"sv)) {
+        v.problem = TProblem::Utf16Or32;
+        return v;
     }
-    return std::string::npos;
+    if (startsWith("\xEF\xBB\xBF"sv)) {
+        v.bom = true;
+        bytes.remove_prefix(3);
+    }
+    size_t nonAscii = 0;
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsBinaryByte(c)) {
+            v.problem = TProblem::NotText;
+            return v;
+        }
+        if (c >= 0x80) ++nonAscii;
+    }
+    if (IsValidUtf8(bytes)) {
+        if (nonAscii > 0 || v.bom) v.encoding = TEncoding::Utf8;
+        return v;
+    }
+    // GBK: a lead byte 81-FE with a trail byte 40-7E or 80-FE. A few stray bytes are kept as
+    // they are; text of which most is no GBK is not GBK.
+    size_t invalid = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0x81 && c <= 0xFE && i + 1 < bytes.size()) {
+            const auto t = static_cast<unsigned char>(bytes[i + 1]);
+            if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFE)) {
+                i += 2;
+                continue;
+            }
+        }
+        ++invalid;
+        ++i;
+    }
+    if (invalid > 16 && invalid * 4 > nonAscii) {
+        v.problem = TProblem::NotText;
+        return v;
+    }
+    v.encoding = TEncoding::Gbk;
+    return v;
 }
 
 }  // namespace
 
-IniFile::IniFile(std::string fileName, TWriteEncoding encoding)
-    : fileName_(std::move(fileName)), encoding_(encoding) {}
+// ------------------------------------------------------------------------------------ Doc
 
-IniFile::Content IniFile::Load() const {
-    Content c;
-    QFile f(QString::fromStdString(fileName_));
-    if (!f.open(QIODevice::ReadOnly)) return c;
-    const QByteArray raw = f.readAll();
-    std::string text(raw.constData(), static_cast<size_t>(raw.size()));
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        c.bom = true;
-        text.erase(0, 3);
+struct IniFile::Doc {
+    enum Eol : uint8_t { None, Lf, CrLf };
+    struct Line {
+        std::string raw;   // the bytes of the file, without the line end
+        std::string text;  // raw as UTF-8 when the two differ
+        bool decoded = false;
+        Eol eol = Lf;
+        bool deleted = false;
+        const std::string& Text() const { return decoded ? text : raw; }
+    };
+    struct Section {
+        bool hasHeader = false;
+        Line header;
+        std::string name;                // folded
+        std::vector<Line> body;          // up to its last line that is not blank
+        std::vector<Line> tail;          // the blank lines that end it
+        std::unordered_map<std::string, uint32_t> keys;  // folded key -> first line in body
+        bool duplicateKeys = false;
+        size_t deletedLines = 0;
+        bool deleted = false;
+    };
+
+    Doc(std::string path, TEncoding fallback) : path(std::move(path)), fallback(fallback) {}
+
+    const std::string path;
+    const TEncoding fallback;
+    std::mutex mutex;
+
+    TProblem problem = TProblem::None;
+    TEncoding encoding = TEncoding::Utf8;
+    bool bom = false;
+    Eol defaultEol = Lf;
+    std::vector<Section> sections;  // [0]: the lines before the first header
+    std::unordered_map<std::string, uint32_t> names;  // folded name -> first section
+    bool duplicateSections = false;
+    bool dirty = false;
+    int batches = 0;
+    Signature signature;
+
+    // ---- reading
+
+    void Load() {
+        sections.clear();
+        names.clear();
+        duplicateSections = false;
+        dirty = false;
+        bom = false;
+        defaultEol = Lf;
+        problem = TProblem::None;
+        encoding = fallback;
+        sections.emplace_back();
+        signature = SignatureOf(path);
+        if (!signature.exists) return;
+        if (signature.size > kMaxFileSize) {
+            problem = TProblem::TooLarge;
+            return;
+        }
+        QFile f(QString::fromStdString(path));
+        if (!f.open(QIODevice::ReadOnly)) {
+            problem = TProblem::CannotRead;
+            return;
+        }
+        const QByteArray raw = f.read(kMaxFileSize + 1);
+        if (raw.size() > kMaxFileSize) {
+            problem = TProblem::TooLarge;
+            return;
+        }
+        if (f.error() != QFileDevice::NoError) {
+            problem = TProblem::CannotRead;
+            return;
+        }
+        std::string_view bytes(raw.constData(), static_cast<size_t>(raw.size()));
+        const Verdict v = Classify(bytes, fallback);
+        problem = v.problem;
+        if (problem != TProblem::None) return;
+        encoding = v.encoding;
+        bom = v.bom;
+        if (bom) bytes.remove_prefix(3);
+        Parse(bytes);
     }
-    if (!IsValidUtf8(text)) text = GbkToUtf8(text);
-    c.crlf = text.find("\r\n") != std::string::npos;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string::npos) nl = text.size();
-        std::string line = text.substr(start, nl - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        c.lines.push_back(std::move(line));
-        start = nl + 1;
+
+    void Parse(std::string_view bytes) {
+        std::optional<GbkDecoder> gbk;
+        if (encoding == TEncoding::Gbk) gbk.emplace();
+        bool eolSeen = false;
+        size_t start = 0;
+        while (start < bytes.size()) {
+            size_t nl = bytes.find('\n', start);
+            Line line;
+            if (nl == std::string_view::npos) {
+                nl = bytes.size();
+                line.eol = None;
+            } else {
+                line.eol = nl > start && bytes[nl - 1] == '\r' ? CrLf : Lf;
+            }
+            const size_t end = line.eol == CrLf ? nl - 1 : nl;
+            line.raw.assign(bytes.substr(start, end - start));
+            if (gbk && !IsAscii(line.raw)) {
+                line.text = gbk->Decode(line.raw);
+                line.decoded = true;
+            }
+            if (!eolSeen && line.eol != None) {
+                defaultEol = line.eol;
+                eolSeen = true;
+            }
+            Add(std::move(line));
+            start = nl + 1;
+        }
+        for (Section& s : sections) SplitTail(s);
+        for (uint32_t i = 0; i < sections.size(); ++i) Index(i);
     }
-    return c;
+
+    void Add(Line line) {
+        if (auto name = SectionName(line.Text())) {
+            Section s;
+            s.hasHeader = true;
+            s.name = Folded(*name);
+            s.header = std::move(line);
+            sections.push_back(std::move(s));
+            return;
+        }
+        sections.back().body.push_back(std::move(line));
+    }
+
+    static void SplitTail(Section& s) {
+        size_t keep = s.body.size();
+        while (keep > 0 && TrimBlanks(s.body[keep - 1].Text()).empty()) --keep;
+        s.tail.assign(std::make_move_iterator(s.body.begin() + static_cast<std::ptrdiff_t>(keep)),
+                      std::make_move_iterator(s.body.end()));
+        s.body.resize(keep);
+    }
+
+    void Index(uint32_t i) {
+        Section& s = sections[i];
+        if (s.hasHeader && !s.deleted) {
+            if (!names.emplace(s.name, i).second) duplicateSections = true;
+        }
+        IndexKeys(s);
+    }
+
+    static void IndexKeys(Section& s) {
+        s.keys.clear();
+        s.duplicateKeys = false;
+        for (uint32_t k = 0; k < s.body.size(); ++k) {
+            if (s.body[k].deleted) continue;
+            if (auto kv = ParseKey(s.body[k].Text()))
+                if (!s.keys.emplace(Folded(kv->key), k).second) s.duplicateKeys = true;
+        }
+    }
+
+    Section* FindSection(std::string_view name) {
+        auto it = names.find(Folded(name));
+        return it == names.end() ? nullptr : &sections[it->second];
+    }
+
+    const Line* FindKey(std::string_view section, std::string_view key) {
+        Section* s = FindSection(section);
+        if (!s) return nullptr;
+        auto it = s->keys.find(Folded(key));
+        return it == s->keys.end() ? nullptr : &s->body[it->second];
+    }
+
+    // Reads the file again when someone else changed it since, and nothing here waits to be
+    // written: a write never undoes a change made outside.
+    void RefreshIfChanged() {
+        if (!dirty && batches == 0 && !(SignatureOf(path) == signature)) Load();
+    }
+
+    // ---- changing
+
+    std::string Encoded(std::string_view utf8) const {
+        if (encoding == TEncoding::Utf8 || IsAscii(utf8)) return std::string(utf8);
+        return Utf8ToGbk(utf8);
+    }
+
+    Line NewLine(std::string text) const {
+        Line line;
+        line.raw = Encoded(text);
+        if (line.raw != text) {
+            line.text = std::move(text);
+            line.decoded = true;
+        }
+        line.eol = defaultEol;
+        return line;
+    }
+
+    void Write(std::string_view section, std::string_view key, std::string_view value) {
+        Section* s = FindSection(section);
+        if (!s) {
+            Section added;
+            added.hasHeader = true;
+            added.name = Folded(section);
+            added.header = NewLine("[" + std::string(TrimBlanks(section)) + "]");
+            sections.push_back(std::move(added));
+            s = &sections.back();
+            names.emplace(s->name, static_cast<uint32_t>(sections.size() - 1));
+        }
+        const std::string folded = Folded(key);
+        if (auto it = s->keys.find(folded); it != s->keys.end()) {
+            Line& line = s->body[it->second];
+            const std::string& text = line.Text();
+            const size_t eq = text.find('=');
+            if (std::string_view(text).substr(eq + 1) == value) return;
+            // Keep the key as spelled (and as the bytes it was); only the value changes.
+            std::string newText = text.substr(0, eq + 1) + std::string(value);
+            line.raw = line.raw.substr(0, line.raw.find('=') + 1) + Encoded(value);
+            line.decoded = line.raw != newText;
+            line.text = line.decoded ? std::move(newText) : std::string();
+        } else {
+            s->body.push_back(NewLine(std::string(TrimBlanks(key)) + "=" + std::string(value)));
+            s->keys.emplace(folded, static_cast<uint32_t>(s->body.size() - 1));
+        }
+        dirty = true;
+    }
+
+    void DeleteKey(std::string_view section, std::string_view key) {
+        Section* s = FindSection(section);
+        if (!s) return;
+        const std::string folded = Folded(key);
+        auto it = s->keys.find(folded);
+        if (it == s->keys.end()) return;
+        const uint32_t at = it->second;
+        s->body[at].deleted = true;
+        ++s->deletedLines;
+        s->keys.erase(it);
+        if (s->duplicateKeys) {
+            // The next line of that key answers from now on.
+            for (uint32_t k = at + 1; k < s->body.size(); ++k) {
+                if (s->body[k].deleted) continue;
+                auto kv = ParseKey(s->body[k].Text());
+                if (kv && Folded(kv->key) == folded) {
+                    s->keys.emplace(folded, k);
+                    break;
+                }
+            }
+        }
+        if (s->deletedLines > 64 && s->deletedLines * 2 > s->body.size()) {
+            std::erase_if(s->body, [](const Line& l) { return l.deleted; });
+            s->deletedLines = 0;
+            IndexKeys(*s);
+        }
+        dirty = true;
+    }
+
+    void EraseSection(std::string_view section) {
+        auto it = names.find(Folded(section));
+        if (it == names.end()) return;
+        const uint32_t at = it->second;
+        Section& s = sections[at];
+        s.deleted = true;
+        s.body.clear();
+        s.tail.clear();
+        s.keys.clear();
+        names.erase(it);
+        if (duplicateSections) {
+            for (uint32_t i = at + 1; i < sections.size(); ++i)
+                if (!sections[i].deleted && sections[i].name == s.name) {
+                    names.emplace(s.name, i);
+                    break;
+                }
+        }
+        dirty = true;
+    }
+
+    // ---- writing
+
+    std::string Serialize() const {
+        std::string out;
+        size_t size = 16;
+        for (const Section& s : sections)
+            size += s.header.raw.size() + 2 + (s.body.size() + s.tail.size()) * 24;
+        out.reserve(size);
+        if (bom) out += "\xEF\xBB\xBF";
+        const Line* previous = nullptr;
+        const auto endOf = [&](const Line& l) {
+            // A line that had no end (the last of the file) gets one when lines follow.
+            switch (l.eol == None ? defaultEol : l.eol) {
+            case CrLf: out += "\r\n"; break;
+            default: out += '\n'; break;
+            }
+        };
+        const auto put = [&](const Line& l) {
+            if (previous) endOf(*previous);
+            out += l.raw;
+            previous = &l;
+        };
+        for (const Section& s : sections) {
+            if (s.deleted) continue;
+            if (s.hasHeader) put(s.header);
+            for (const Line& l : s.body)
+                if (!l.deleted) put(l);
+            for (const Line& l : s.tail) put(l);
+        }
+        if (previous && previous->eol != None) endOf(*previous);
+        return out;
+    }
+
+    // Writes the changes; a file that was not read is never written. One that could not be
+    // opened at all (a folder, no permission) fails as a write would.
+    // Name: the file as the writer named it, for the message.
+    void Save(const std::string& name) {
+        if (!dirty) return;
+        if (problem == TProblem::CannotRead) throw std::runtime_error("Unable to write to " + name);
+        if (problem != TProblem::None) return;
+        const std::string text = Serialize();
+        QSaveFile f(QString::fromStdString(path));
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !f.commit())
+            throw std::runtime_error("Unable to write to " + name);
+        dirty = false;
+        signature = SignatureOf(path);
+    }
+};
+
+// ------------------------------------------------------------------------------- registry
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::weak_ptr<IniFile::Doc>> docs;
+    std::set<std::string> reported;
+    std::vector<std::pair<std::string, TProblem>> untold;
+    IniFile::TReporter reporter;
+};
+
+Registry& TheRegistry() {
+    static Registry* r = new Registry;  // used until the very end of the process
+    return *r;
 }
 
-void IniFile::Save(const Content& c) const {
-    std::string text;
-    if (c.bom && encoding_ == TWriteEncoding::Utf8) text = "\xEF\xBB\xBF";
-    const char* eol = c.crlf ? "\r\n" : "\n";
-    for (const auto& line : c.lines) {
-        text += line;
-        text += eol;
+std::string PathKey(const std::string& fileName) {
+    return QDir::cleanPath(QFileInfo(QString::fromStdString(fileName)).absoluteFilePath()).toStdString();
+}
+
+std::shared_ptr<IniFile::Doc> OpenDoc(const std::string& fileName, TEncoding encoding) {
+    Registry& r = TheRegistry();
+    const std::string key = PathKey(fileName);
+    std::shared_ptr<IniFile::Doc> doc;
+    {
+        std::lock_guard lock(r.mutex);
+        auto& slot = r.docs[key];
+        doc = slot.lock();
+        if (!doc) {
+            doc = std::make_shared<IniFile::Doc>(key, encoding);
+            slot = doc;
+            std::lock_guard docLock(doc->mutex);
+            doc->Load();
+            if (r.docs.size() > 64) std::erase_if(r.docs, [](const auto& kv) { return kv.second.expired(); });
+        } else {
+            // Shared with a handle still open: read again only when someone else changed it.
+            std::lock_guard docLock(doc->mutex);
+            doc->RefreshIfChanged();
+        }
     }
-    if (encoding_ == TWriteEncoding::Gbk) text = Utf8ToGbk(text);
-    QSaveFile f(QString::fromStdString(fileName_));
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !f.commit())
-        throw std::runtime_error("Unable to write to " + fileName_);
+    TProblem problem;
+    {
+        std::lock_guard docLock(doc->mutex);
+        problem = doc->problem;
+    }
+    // A file that cannot be opened is told by the writes that fail (as a missing folder is).
+    if (problem != TProblem::None && problem != TProblem::CannotRead) {
+        IniFile::TReporter reporter;
+        {
+            std::lock_guard lock(r.mutex);
+            if (r.reported.insert(key).second) {
+                if (r.reporter)
+                    reporter = r.reporter;
+                else
+                    r.untold.emplace_back(key, problem);
+            }
+        }
+        if (reporter) reporter(key, problem);
+    }
+    return doc;
+}
+
+}  // namespace
+
+void IniFile::SetReporter(TReporter reporter) {
+    Registry& r = TheRegistry();
+    std::vector<std::pair<std::string, TProblem>> untold;
+    {
+        std::lock_guard lock(r.mutex);
+        r.reporter = reporter;
+        if (reporter) untold.swap(r.untold);
+    }
+    for (const auto& [file, problem] : untold) reporter(file, problem);
+}
+
+std::string IniFile::ProblemText(TProblem problem) {
+    switch (problem) {
+    case TProblem::None: return {};
+    case TProblem::NotText: return "文件不是 UTF-8 或 GBK 编码的文本";
+    case TProblem::Utf16Or32: return "不支持 UTF-16 或 UTF-32 编码的文件";
+    case TProblem::TooLarge: return "文件过大";
+    case TProblem::CannotRead: return "无法读取文件";
+    }
+    return {};
+}
+
+// ------------------------------------------------------------------------------- IniFile
+
+IniFile::IniFile(std::string fileName, TWriteEncoding encoding)
+    : fileName_(std::move(fileName)), doc_(OpenDoc(fileName_, encoding)) {}
+
+IniFile::TProblem IniFile::Problem() const {
+    std::lock_guard lock(doc_->mutex);
+    return doc_->problem;
+}
+
+IniFile::TWriteEncoding IniFile::Encoding() const {
+    std::lock_guard lock(doc_->mutex);
+    return doc_->encoding;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
-    const Content c = Load();
-    const size_t i = FindKey(c.lines, FindSection(c.lines, section), key);
-    if (i == std::string::npos) return std::string(def);
-    return std::string(ParseKey(c.lines[i])->value);
+    std::lock_guard lock(doc_->mutex);
+    const Doc::Line* line = doc_->FindKey(section, key);
+    if (!line) return std::string(def);
+    return std::string(ParseKey(line->Text())->value);
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
@@ -149,43 +638,26 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def)
 }
 
 std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
-    const Content c = Load();
-    const Range r = FindSection(c.lines, section);
+    std::lock_guard lock(doc_->mutex);
     std::vector<std::string> keys;
-    if (!r.found()) return keys;
-    for (size_t i = r.first; i < r.last; ++i)
-        if (auto kv = ParseKey(c.lines[i]); kv && !kv->key.empty()) keys.emplace_back(kv->key);
+    const Doc::Section* s = doc_->FindSection(section);
+    if (!s) return keys;
+    keys.reserve(s->keys.size());
+    for (const Doc::Line& l : s->body)
+        if (auto kv = ParseKey(l.Text()); !l.deleted && kv && !kv->key.empty()) keys.emplace_back(kv->key);
     return keys;
 }
 
 bool IniFile::SectionExists(std::string_view section) const {
-    const Content c = Load();
-    return FindSection(c.lines, section).found();
+    std::lock_guard lock(doc_->mutex);
+    return doc_->FindSection(section) != nullptr;
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    Content c = Load();
-    const Range r = FindSection(c.lines, section);
-    const size_t i = FindKey(c.lines, r, key);
-    if (i != std::string::npos) {
-        // Keep the key as spelled in the file; only the value changes.
-        std::string& line = c.lines[i];
-        line.erase(line.find('=') + 1);
-        line += value;
-    } else {
-        std::string line = std::string(TrimBlanks(key)) + "=" + std::string(value);
-        if (r.found()) {
-            // After the last non-blank line of the section, so the blank lines that part it
-            // from the next section stay where they are.
-            size_t at = r.last;
-            while (at > r.first && TrimBlanks(c.lines[at - 1]).empty()) --at;
-            c.lines.insert(c.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-        } else {
-            c.lines.push_back("[" + std::string(TrimBlanks(section)) + "]");
-            c.lines.push_back(std::move(line));
-        }
-    }
-    Save(c);
+    std::lock_guard lock(doc_->mutex);
+    doc_->RefreshIfChanged();
+    doc_->Write(section, key, value);
+    if (doc_->batches == 0) doc_->Save(fileName_);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -197,18 +669,44 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
-    Content c = Load();
-    const size_t i = FindKey(c.lines, FindSection(c.lines, section), key);
-    if (i == std::string::npos) return;
-    c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(i));
-    Save(c);
+    std::lock_guard lock(doc_->mutex);
+    doc_->RefreshIfChanged();
+    doc_->DeleteKey(section, key);
+    if (doc_->batches == 0) doc_->Save(fileName_);
 }
 
 void IniFile::EraseSection(std::string_view section) {
-    Content c = Load();
-    const Range r = FindSection(c.lines, section);
-    if (!r.found()) return;
-    c.lines.erase(c.lines.begin() + static_cast<std::ptrdiff_t>(r.header),
-                  c.lines.begin() + static_cast<std::ptrdiff_t>(r.last));
-    Save(c);
+    std::lock_guard lock(doc_->mutex);
+    doc_->RefreshIfChanged();
+    doc_->EraseSection(section);
+    if (doc_->batches == 0) doc_->Save(fileName_);
+}
+
+void IniFile::Flush() {
+    std::lock_guard lock(doc_->mutex);
+    doc_->Save(fileName_);
+}
+
+IniFile::Batch::Batch(IniFile& file) : file_(file) {
+    std::lock_guard lock(file_.doc_->mutex);
+    file_.doc_->RefreshIfChanged();
+    ++file_.doc_->batches;
+}
+
+IniFile::Batch::~Batch() {
+    if (!open_) return;
+    std::lock_guard lock(file_.doc_->mutex);
+    if (--file_.doc_->batches > 0) return;
+    try {
+        file_.doc_->Save(file_.fileName_);
+    } catch (const std::exception&) {
+        // Unwinding already: the caller hears of the first failure, not of this one.
+    }
+}
+
+void IniFile::Batch::Commit() {
+    if (!open_) return;
+    open_ = false;
+    std::lock_guard lock(file_.doc_->mutex);
+    if (--file_.doc_->batches == 0) file_.doc_->Save(file_.fileName_);
 }

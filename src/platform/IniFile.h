@@ -1,13 +1,28 @@
 #pragma once
-// An ini file as the system's settings files expect it: every call reads the file afresh and
-// every write goes to disk at once; section
-// and key names are matched without regard to ASCII case; a value is everything after the
-// first '=' (leading blanks kept); the first of duplicate sections or keys answers. New keys
-// go to the end of their section, new sections to the end of the file, and every other line
-// (comments, order, blank lines) is left as it was.
+// An ini file as the system's settings files expect it: section and key names are matched
+// without regard to ASCII case; a value is everything after the first '=' (leading blanks
+// kept); the first of duplicate sections or keys answers. New keys go to the end of their
+// section, new sections to the end of the file, and every other line (comments, order, blank
+// lines) is left as it was.
 //
-// Files are read as UTF-8, or as GBK when they are not valid UTF-8 (older files), and
-// written as UTF-8, or as GBK for a file that other machines share in that encoding.
+// The file is read and parsed once, when the first handle of it opens; every handle of the
+// same file open at the same time shares that copy, and reads are served from memory. A write
+// goes to disk at once unless a Batch is open on the file: then the changes of every handle
+// are written together, in one atomic write (temporary file beside it, then rename), when the
+// outermost batch ends.
+//
+// Encodings: a file is read as UTF-8 (a BOM is kept), or as GBK when it is not valid UTF-8,
+// and written back in the encoding it was read in; lines nobody changed are written back as
+// the bytes they were. A file with nothing but ASCII, and a new file, take the handle's
+// encoding. A file that is neither UTF-8 nor GBK text (binary bytes, a UTF-16 or UTF-32 BOM)
+// or too large is never written: reads give their defaults, writes stay in memory, and the
+// reporter hears of it once per file and process. One that exists but cannot be opened (a
+// folder, no permission) gives defaults too, and its writes fail as "Unable to write".
+//
+// The parser needs nothing but QtCore; its entry point for a file is the constructor.
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +30,24 @@
 class IniFile {
 public:
     enum class TWriteEncoding { Utf8, Gbk };
+    // Why a file is left alone.
+    enum class TProblem {
+        None,
+        NotText,      // neither UTF-8 nor GBK text
+        Utf16Or32,    // a UTF-16 or UTF-32 byte-order mark
+        TooLarge,     // beyond kMaxFileSize
+        CannotRead,   // the file exists but could not be opened: writes raise
+    };
+    static constexpr int64_t kMaxFileSize = 64ll * 1024 * 1024;
+
+    // Encoding: the one a new or ASCII-only file is written in.
     explicit IniFile(std::string fileName, TWriteEncoding encoding = TWriteEncoding::Utf8);
 
     const std::string& FileName() const { return fileName_; }
+    // Why the file is not used, or None.
+    TProblem Problem() const;
+    // The encoding the file is written in.
+    TWriteEncoding Encoding() const;
 
     // The value, or def when the file, the section or the key is missing.
     std::string ReadString(std::string_view section, std::string_view key, std::string_view def) const;
@@ -29,23 +59,44 @@ public:
     std::vector<std::string> ReadSection(std::string_view section) const;
     bool SectionExists(std::string_view section) const;
 
-    // Raise std::runtime_error "Unable to write to <file>" when the file cannot be written.
+    // Outside a batch each of these writes the file; they raise std::runtime_error
+    // "Unable to write to <file>" when it cannot be written.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
     void DeleteKey(std::string_view section, std::string_view key);
     // Removes the section header and every line up to the next section.
     void EraseSection(std::string_view section);
+    // Writes what is not written yet (also inside a batch). Raises as the writes do.
+    void Flush();
+
+    // Holds back the writes to the file (through any handle) until the outermost batch
+    // commits. Commit raises when the file cannot be written; a batch left without Commit (an
+    // exception passing) writes what it has and keeps quiet about a failure.
+    class Batch {
+    public:
+        explicit Batch(IniFile& file);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        void Commit();
+
+    private:
+        IniFile& file_;
+        bool open_ = true;
+    };
+
+    // Told once per file and process when a file is left alone (called outside any lock, on
+    // the thread that opened the file). Problems found before a reporter is set are told to
+    // the next one set. Nullptr stops the reports.
+    using TReporter = std::function<void(const std::string& fileName, TProblem problem)>;
+    static void SetReporter(TReporter reporter);
+    // A sentence for the operator about the problem, in Chinese.
+    static std::string ProblemText(TProblem problem);
+
+    struct Doc;
 
 private:
-    struct Content {
-        std::vector<std::string> lines;
-        bool crlf = false;
-        bool bom = false;
-    };
-    Content Load() const;
-    void Save(const Content& c) const;
-
     std::string fileName_;
-    TWriteEncoding encoding_;
+    std::shared_ptr<Doc> doc_;
 };

@@ -16,11 +16,6 @@ namespace Spreadsheet {
 
 namespace {
 
-constexpr int kMaxRows = 1048576;  // the sheet limits of the format
-constexpr int kMaxCols = 16384;
-// A part bigger than this is not a spreadsheet anyone edits by hand; refusing it keeps a
-// crafted archive from exhausting memory.
-constexpr zip_uint64_t kMaxPartSize = 512ull * 1024 * 1024;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -67,7 +62,7 @@ void Fill(lxw_workbook* wb, const Table& rows, const std::string& sheetName, con
     std::vector<int> widths;
     for (size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
-        if (row.size() > static_cast<size_t>(kMaxCols)) throw Error("列数超过电子表格的上限：" + fileName);
+        if (row.size() > kMaxCols) throw Error("列数超过电子表格的上限：" + fileName);
         if (widths.size() < row.size()) widths.resize(row.size(), 0);
         // With borders every cell of the range is written, so the empty ones get theirs too.
         const size_t cells = style.Borders ? columns : row.size();
@@ -117,7 +112,9 @@ public:
         zip_stat_init(&st);
         if (zip_stat(zip_, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             throw Error("电子表格文件已损坏（缺少 " + name + "）：" + fileName_);
-        if (st.size > kMaxPartSize) throw Error("电子表格文件过大：" + fileName_);
+        // A bigger part is no table anyone keeps; refusing it keeps a crafted archive from
+        // exhausting memory.
+        if (st.size > kMaxPartSize) throw Error("电子表格文件过大（" + name + " 解压后超过 32 MB）：" + fileName_);
         zip_file_t* f = zip_fopen(zip_, name.c_str(), 0);
         if (!f) throw Error("电子表格文件已损坏（无法读取 " + name + "）：" + fileName_);
         QByteArray data;
@@ -207,7 +204,10 @@ std::vector<std::string> ReadSharedStrings(const QByteArray& data, const std::st
     QXmlStreamReader xml(data);
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"si") strings.push_back(ReadStringItem(xml));
+        if (xml.isStartElement() && xml.name() == u"si") {
+            if (strings.size() >= kMaxCells) throw Error("电子表格中的字符串过多：" + fileName);
+            strings.push_back(ReadStringItem(xml));
+        }
     }
     if (xml.hasError()) BadXml(fileName, "sharedStrings", xml);
     return strings;
@@ -259,24 +259,43 @@ WorkbookParts FindParts(const Archive& zip, const std::string& fileName) {
     return parts;
 }
 
-// "AB12" -> column 27 (from 0), row 12 (from 1); false when it is no cell reference.
-bool ParseCellRef(QStringView ref, int& col, int& row) {
+enum class TRef { Cell, None, Beyond };
+
+// "AB12" -> column 27 (from 0), row 12 (from 1). None when it is no cell reference, Beyond
+// when it names a column past XFD or a row past 1,048,576.
+TRef ParseCellRef(QStringView ref, size_t& col, size_t& row) {
     qsizetype i = 0;
-    long c = 0;
-    while (i < ref.size()) {
+    size_t c = 0;
+    bool beyond = false;
+    for (; i < ref.size(); ++i) {
         const char16_t ch = ref[i].toUpper().unicode();
         if (ch < u'A' || ch > u'Z') break;
         c = c * 26 + (ch - u'A' + 1);
-        if (c > kMaxCols) return false;
-        ++i;
+        if (c > kMaxCols) {
+            beyond = true;
+            c = kMaxCols;
+        }
     }
-    if (i == 0 || i == ref.size()) return false;
-    bool ok = false;
-    const int r = ref.mid(i).toInt(&ok);
-    if (!ok || r < 1) return false;
-    col = static_cast<int>(c - 1);
+    if (i == 0 || i == ref.size()) return TRef::None;
+    size_t r = 0;
+    for (qsizetype k = i; k < ref.size(); ++k) {
+        const char16_t ch = ref[k].unicode();
+        if (ch < u'0' || ch > u'9') return TRef::None;
+        r = r * 10 + (ch - u'0');
+        if (r > kMaxRows) {
+            beyond = true;
+            r = kMaxRows;
+        }
+    }
+    if (r < 1) return TRef::None;
+    if (beyond) return TRef::Beyond;
+    col = c - 1;
     row = r;
-    return true;
+    return TRef::Cell;
+}
+
+[[noreturn]] void Beyond(const std::string& fileName, QStringView ref) {
+    throw Error("电子表格中的单元格 " + ref.toString().toStdString() + " 超出表格范围（最大 XFD1048576）：" + fileName);
 }
 
 std::string CellText(const QString& type, const QString& value, const std::string& inlineText,
@@ -292,26 +311,36 @@ std::string CellText(const QString& type, const QString& value, const std::strin
     return PlainNumber(value.trimmed().toStdString());
 }
 
-Table ReadSheet(const QByteArray& data, const std::vector<std::string>& shared, const std::string& fileName) {
-    Table table;
+Sheet ReadSheet(const QByteArray& data, const std::vector<std::string>& shared, const std::string& fileName) {
+    Sheet sheet;
     QXmlStreamReader xml(data);
-    int rowNo = 0;
-    int colNo = 0;
+    size_t rowNo = 0;
+    size_t colNo = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement()) continue;
         if (xml.name() == u"row") {
+            const auto rowAttrs = xml.attributes();
+            const QStringView attr = rowAttrs.value(QLatin1StringView("r"));
             bool ok = false;
-            const int r = xml.attributes().value(QLatin1StringView("r")).toInt(&ok);
-            rowNo = ok && r > rowNo ? r : rowNo + 1;
+            const qulonglong r = attr.toULongLong(&ok);
+            if (ok && r > kMaxRows) Beyond(fileName, QString(QStringLiteral("A") + attr.toString()));
+            rowNo = ok && r > rowNo ? static_cast<size_t>(r) : rowNo + 1;
+            if (rowNo > kMaxRows) Beyond(fileName, QString(QStringLiteral("A%1").arg(rowNo)));
             colNo = 0;
             continue;
         }
         if (xml.name() != u"c") continue;
         const auto attrs = xml.attributes();
         const QString type = attrs.value(QLatin1StringView("t")).toString();
-        int col = colNo, row = rowNo;
-        if (!ParseCellRef(attrs.value(QLatin1StringView("r")), col, row)) row = std::max(rowNo, 1);
+        size_t col = colNo, row = rowNo;
+        const QStringView ref = attrs.value(QLatin1StringView("r"));
+        switch (ParseCellRef(ref, col, row)) {
+            case TRef::Cell: break;
+            case TRef::None: row = std::max<size_t>(rowNo, 1); break;
+            case TRef::Beyond: Beyond(fileName, ref);
+        }
+        if (col >= kMaxCols) Beyond(fileName, QString(QStringLiteral("R%1C%2").arg(row).arg(col + 1)));
         QString value;
         std::string inlineText;
         while (xml.readNextStartElement()) {
@@ -324,16 +353,13 @@ Table ReadSheet(const QByteArray& data, const std::vector<std::string>& shared, 
         }
         rowNo = row;
         colNo = col + 1;
-        if (row > kMaxRows || col >= kMaxCols) continue;
         std::string text = CellText(type, value, inlineText, shared);
         if (text.empty()) continue;
-        if (table.size() < static_cast<size_t>(row)) table.resize(static_cast<size_t>(row));
-        Row& cells = table[static_cast<size_t>(row - 1)];
-        if (cells.size() <= static_cast<size_t>(col)) cells.resize(static_cast<size_t>(col) + 1);
-        cells[static_cast<size_t>(col)] = std::move(text);
+        sheet.Set(row - 1, col, std::move(text));
+        if (sheet.CellCount() > kMaxCells) throw Error("电子表格中的单元格过多：" + fileName);
     }
     if (xml.hasError()) BadXml(fileName, "sheet", xml);
-    return table;
+    return sheet;
 }
 
 bool IsWide(char32_t c) {
@@ -346,6 +372,43 @@ bool IsWide(char32_t c) {
 }  // namespace
 
 bool IsXlsxName(const std::string& fileName) { return Extension(fileName) == ".xlsx"; }
+
+const std::string& Sheet::Text(size_t row, size_t col) const {
+    static const std::string empty;
+    const auto r = rows_.find(row);
+    if (r == rows_.end()) return empty;
+    const auto c = r->second.find(col);
+    return c == r->second.end() ? empty : c->second;
+}
+
+Row Sheet::Cells(size_t row) const {
+    Row cells;
+    const auto r = rows_.find(row);
+    if (r == rows_.end() || r->second.empty()) return cells;
+    cells.resize(r->second.rbegin()->first + 1);
+    for (const auto& [col, text] : r->second) cells[col] = text;
+    return cells;
+}
+
+Table Sheet::ToTable() const {
+    Table table(RowCount());
+    for (const auto& [row, cells] : rows_) table[row] = Cells(row);
+    return table;
+}
+
+void Sheet::Set(size_t row, size_t col, std::string text) {
+    if (text.empty()) {
+        const auto r = rows_.find(row);
+        if (r != rows_.end() && r->second.erase(col)) {
+            --cells_;
+            if (r->second.empty()) rows_.erase(r);
+        }
+        return;
+    }
+    auto& cells = rows_[row];
+    const auto [it, added] = cells.insert_or_assign(col, std::move(text));
+    if (added) ++cells_;
+}
 
 int TextWidth(const std::string& text) {
     int width = 0;
@@ -411,7 +474,7 @@ void WriteXlsx(const std::string& fileName, const Table& rows, const std::string
 
 void WriteXlsx(const std::string& fileName, const Table& rows, const std::string& sheetName, const Style& style) {
     if (!style.AnyName && !IsXlsxName(fileName)) throw Error("只能保存为 .xlsx 格式的电子表格文件：" + fileName);
-    if (rows.size() > static_cast<size_t>(kMaxRows)) throw Error("行数超过电子表格的上限：" + fileName);
+    if (rows.size() > kMaxRows) throw Error("行数超过电子表格的上限：" + fileName);
 
     // The workbook is built beside the target and moved over it only when complete, so a
     // failed write never destroys an existing file.
@@ -438,7 +501,7 @@ void WriteXlsx(const std::string& fileName, const Table& rows, const std::string
     }
 }
 
-Table ReadXlsx(const std::string& fileName) {
+Sheet ReadXlsx(const std::string& fileName) {
     Archive zip(fileName);
     if (!zip.ok() || !zip.Has("xl/workbook.xml")) NotAWorkbook(fileName, zip);
     const WorkbookParts parts = FindParts(zip, fileName);

@@ -38,9 +38,37 @@ struct Style {
 };
 void WriteXlsx(const std::string& fileName, const Table& rows, const std::string& sheetName, const Style& style);
 
-// The cells of the workbook's first sheet. Row i of the result is sheet row i + 1; missing
-// rows and cells are empty, and trailing empty cells of a row are dropped. Raises Error.
-Table ReadXlsx(const std::string& fileName);
+// The cells of a sheet that hold text, kept by row and column, so memory follows the cells
+// present and not the sheet's extent.
+class Sheet {
+public:
+    // The text of a cell (row and column from 0: row 0 is sheet row 1); "" when empty.
+    const std::string& Text(size_t row, size_t col) const;
+    // One past the last row that holds a cell.
+    size_t RowCount() const { return rows_.empty() ? 0 : rows_.rbegin()->first + 1; }
+    size_t CellCount() const { return cells_; }
+    // A row from column A to its last cell, empty texts between.
+    Row Cells(size_t row) const;
+    // Every row the same way (for a sheet known to be small).
+    Table ToTable() const;
+    // An empty text clears the cell.
+    void Set(size_t row, size_t col, std::string text);
+
+private:
+    std::map<size_t, std::map<size_t, std::string>> rows_;
+    size_t cells_ = 0;
+};
+
+// The sheet limits of the format, and what a reader holds at most.
+constexpr size_t kMaxRows = 1048576;       // row 1,048,576
+constexpr size_t kMaxCols = 16384;         // column XFD
+constexpr size_t kMaxCells = 500000;       // cells with text, and shared strings
+constexpr size_t kMaxPartSize = 32 << 20;  // one inflated part of the archive
+
+// The cells of the workbook's first sheet. Raises Error for a file that is no workbook, a
+// cell beyond the sheet limits, more cells than kMaxCells, or a part that inflates beyond
+// kMaxPartSize. Needs nothing but QtCore and libzip; the reader's entry point.
+Sheet ReadXlsx(const std::string& fileName);
 
 // The display width of a text in character cells: wide (CJK) characters count two.
 int TextWidth(const std::string& text);

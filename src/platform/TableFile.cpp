@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QXmlStreamReader>
+#include <cerrno>
+#include <iconv.h>
+
+#include <optional>
 
 #include "PubDef/Common/Encoding.h"
 #include "platform/Spreadsheet.h"
@@ -32,6 +37,49 @@ std::string Declaration(const std::string& text) {
     if (start == std::string::npos || text.compare(start, 5, "<?xml") != 0) return {};
     const size_t end = text.find("?>", start);
     return end == std::string::npos ? std::string() : text.substr(start, end + 2 - start);
+}
+
+// GBK text as UTF-8, or nothing when a byte sequence is no GBK character.
+std::optional<std::string> StrictGbkToUtf8(std::string_view gbk) {
+    iconv_t cd = iconv_open("UTF-8", "GBK");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out;
+    out.reserve(gbk.size() * 3 / 2 + 4);
+    char* in = const_cast<char*>(gbk.data());
+    size_t inLeft = gbk.size();
+    char buf[4096];
+    bool ok = true;
+    while (inLeft > 0) {
+        char* o = buf;
+        size_t oLeft = sizeof buf;
+        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        out.append(buf, static_cast<size_t>(o - buf));
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        ok = false;
+        break;
+    }
+    iconv_close(cd);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+// Refuses text nested deeper than any table; the parsers that follow (a DOM takes time and
+// stack per level) never see such a document. Errors of form are left to them.
+void CheckDepth(const std::string& utf8, const std::string& fileName) {
+    // Decoded already: the declaration's encoding does not apply again.
+    QXmlStreamReader xml(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    int depth = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                if (++depth > kMaxXmlDepth)
+                    throw Error(Error::TooDeep, "XML 文件嵌套超过 " + std::to_string(kMaxXmlDepth) + " 层：" + fileName);
+                break;
+            case QXmlStreamReader::EndElement: --depth; break;
+            default: break;
+        }
+    }
 }
 
 QDomDocument LoadDocument(const std::string& fileName) {
@@ -64,21 +112,16 @@ void SaveXlsx(const std::string& fileName, const TCells& heads, const TTable& ro
 }
 
 TTable LoadXlsx(const std::string& fileName) {
-    Spreadsheet::Table sheet;
+    Spreadsheet::Sheet sheet;
     try {
         sheet = Spreadsheet::ReadXlsx(fileName);
     } catch (const Spreadsheet::Error& e) {
         throw Error(Error::Unreadable, e.what());
     }
     TTable rows;
-    for (size_t r = 1; r < sheet.size(); ++r) {
-        const Spreadsheet::Row& cells = sheet[r];
-        if (cells.empty() || cells[0].empty()) break;
+    for (size_t r = 1; !sheet.Text(r, 0).empty(); ++r) {
         TCells row;
-        for (const std::string& c : cells) {
-            if (c.empty()) break;
-            row.push_back(c);
-        }
+        for (size_t c = 0; !sheet.Text(r, c).empty(); ++c) row.push_back(sheet.Text(r, c));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -87,9 +130,30 @@ TTable LoadXlsx(const std::string& fileName) {
 std::string ReadXmlText(const std::string& fileName) {
     QFile f(QString::fromStdString(fileName));
     if (!f.open(QIODevice::ReadOnly)) throw Error(Error::Unreadable, "无法打开文件：" + fileName);
-    const QByteArray bytes = f.readAll();
-    const std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
-    return IsGbkName(DeclaredEncoding(raw)) ? GbkToUtf8(raw) : raw;
+    if (f.size() > kMaxXmlSize) throw Error(Error::TooLarge, "XML 文件过大：" + fileName);
+    const QByteArray bytes = f.read(kMaxXmlSize + 1);
+    if (bytes.size() > kMaxXmlSize) throw Error(Error::TooLarge, "XML 文件过大：" + fileName);
+    std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+    // The declaration is ASCII in either encoding; a UTF-8 byte-order mark may stand before it.
+    if (raw.compare(0, 3, "\xEF\xBB\xBF") == 0) raw.erase(0, 3);
+    const QString declared = DeclaredEncoding(raw);
+    std::string text;
+    if (IsGbkName(declared)) {
+        auto utf8 = StrictGbkToUtf8(raw);
+        if (!utf8)
+            throw Error(Error::WrongEncoding,
+                        "文件内容不是其声明的 " + declared.toStdString() + " 编码，未读取，也不会改写：" + fileName);
+        text = std::move(*utf8);
+    } else {
+        // UTF-8, declared or not; any other encoding is read only when its bytes are UTF-8 too.
+        if (!IsValidUtf8(raw))
+            throw Error(Error::WrongEncoding,
+                        "文件内容不是其声明的 " + (declared.isEmpty() ? std::string("UTF-8") : declared.toStdString()) +
+                            " 编码，未读取，也不会改写：" + fileName);
+        text = std::move(raw);
+    }
+    CheckDepth(text, fileName);
+    return text;
 }
 
 void WriteXmlText(const std::string& fileName, const std::string& utf8Text) {
@@ -125,22 +189,41 @@ void SaveXml(const std::string& fileName, const std::string& newFileText, const 
 }
 
 TTable LoadXml(const std::string& fileName) {
-    QDomDocument doc = LoadDocument(fileName);
-    if (doc.documentElement().firstChildElement(QStringLiteral("Heads")).isNull())
-        throw Error(Error::NoHeads, "文件格式不对，没有列名字段：" + fileName);
+    const std::string text = ReadXmlText(fileName);
+    QXmlStreamReader xml(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    const auto bad = [&] {
+        return Error(Error::Unreadable, "文件格式不对（" + xml.errorString().toStdString() + "）：" + fileName);
+    };
+    if (!xml.readNextStartElement()) throw bad();
+    // The root's children: Heads somewhere, the rows of the first Rows.
+    bool heads = false, rowsSeen = false;
     TTable rows;
-    for (QDomElement row = RowsOf(doc).firstChildElement(); !row.isNull(); row = row.nextSiblingElement()) {
-        TCells cells;
-        for (QDomElement cell = row.firstChildElement(); !cell.isNull(); cell = cell.nextSiblingElement())
-            cells.push_back(cell.text().toStdString());
-        rows.push_back(std::move(cells));
+    while (xml.readNextStartElement()) {
+        if (xml.name() == u"Heads") {
+            heads = true;
+            xml.skipCurrentElement();
+        } else if (xml.name() == u"Rows" && !rowsSeen) {
+            rowsSeen = true;
+            while (xml.readNextStartElement()) {
+                TCells cells;
+                while (xml.readNextStartElement())
+                    cells.push_back(xml.readElementText(QXmlStreamReader::IncludeChildElements).toStdString());
+                rows.push_back(std::move(cells));
+            }
+        } else {
+            xml.skipCurrentElement();
+        }
     }
+    // The rest of the document must be well formed too.
+    while (!xml.atEnd()) xml.readNext();
+    if (xml.hasError()) throw bad();
+    if (!heads) throw Error(Error::NoHeads, "文件格式不对，没有列名字段：" + fileName);
     return rows;
 }
 
-TTable ToCells(const TControlValues::TRows& rows, const std::vector<std::string>& fields) {
+TTable ToCells(const TFieldRows& rows, const std::vector<std::string>& fields) {
     TTable table;
-    for (const TControlValues::TRow& row : rows) {
+    for (const auto& row : rows) {
         TCells cells;
         for (const std::string& f : fields) {
             const auto it = row.find(f);
@@ -151,10 +234,10 @@ TTable ToCells(const TControlValues::TRows& rows, const std::vector<std::string>
     return table;
 }
 
-TControlValues::TRows FromCells(const TTable& table, const std::vector<std::string>& fields) {
-    TControlValues::TRows rows;
+TFieldRows FromCells(const TTable& table, const std::vector<std::string>& fields) {
+    TFieldRows rows;
     for (const TCells& cells : table) {
-        TControlValues::TRow row;
+        TFieldRows::value_type row;
         // A short row leaves its last fields out.
         for (size_t c = 0; c < fields.size() && c < cells.size(); ++c) row[fields[c]] = cells[c];
         rows.push_back(std::move(row));

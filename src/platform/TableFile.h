@@ -2,12 +2,14 @@
 // Tables of text cells kept in files: an .xlsx workbook (head row, then one row per table
 // row) or an XML document whose root holds Heads (the column names) and Rows (one element per
 // row, one child per cell). XML text is read and written in the encoding its declaration
-// names (gb2312 / GBK files stay GBK).
+// names (gb2312 / GBK files stay GBK); a file whose bytes are not in that encoding, or that is
+// nested deeper than kMaxXmlDepth, is refused and never written over.
+//
+// The readers (LoadXlsx, LoadXml, ReadXmlText) need nothing but QtCore and libzip.
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "platform/FormBuilder.h"
 
 namespace TableFile {
 
@@ -20,7 +22,10 @@ public:
     enum TKind {
         Unreadable,  // missing file, or not a document of its kind
         NoHeads,     // an XML table whose root has no Heads
-        Unwritable
+        Unwritable,
+        WrongEncoding,  // XML whose bytes are not in the encoding its declaration names
+        TooDeep,        // XML nested deeper than kMaxXmlDepth
+        TooLarge        // XML beyond kMaxXmlSize
     };
     Error(TKind kind, const std::string& msg) : std::runtime_error(msg), Kind(kind) {}
     TKind Kind;
@@ -41,12 +46,19 @@ void SaveXml(const std::string& fileName, const std::string& newFileText, const 
 // looked at).
 TTable LoadXml(const std::string& fileName);
 
-// An XML file as UTF-8 text, decoded by its declaration; and back. Raise Error.
+// Far deeper than any table (root, Rows, Row, Cell) or list of this system.
+constexpr int kMaxXmlDepth = 64;
+constexpr long long kMaxXmlSize = 32ll << 20;
+
+// An XML file as UTF-8 text, decoded by its declaration (a UTF-8 byte-order mark left out),
+// checked for the encoding, the depth and the size; and back. Raise Error.
 std::string ReadXmlText(const std::string& fileName);
 void WriteXmlText(const std::string& fileName, const std::string& utf8Text);
 
-// Cells by column order and rows by field name, for the grids and lists of a form.
-TTable ToCells(const TControlValues::TRows& rows, const std::vector<std::string>& fields);
-TControlValues::TRows FromCells(const TTable& table, const std::vector<std::string>& fields);
+// Cells by column order and rows by field name (TControlValues::TRows), for the grids and
+// lists of a form.
+using TFieldRows = std::vector<std::map<std::string, std::string>>;
+TTable ToCells(const TFieldRows& rows, const std::vector<std::string>& fields);
+TFieldRows FromCells(const TTable& table, const std::vector<std::string>& fields);
 
 }  // namespace TableFile

@@ -171,6 +171,7 @@ TFFileDownload::~TFFileDownload() {
 
 void TFFileDownload::LoadFileList() {
     doc_.clear();
+    listRefused_ = false;
     QString error;
     try {
         const std::string text = TableFile::ReadXmlText(DownFileListName());
@@ -181,6 +182,8 @@ void TFFileDownload::LoadFileList() {
             error = QStringLiteral("no document element");
     } catch (const TableFile::Error& e) {
         error = QString::fromStdString(e.what());
+        listRefused_ = e.Kind == TableFile::Error::WrongEncoding || e.Kind == TableFile::Error::TooDeep ||
+                       e.Kind == TableFile::Error::TooLarge;
     }
     // The declaration is written back as it was read (its encoding names the file's).
     declaration_.clear();
@@ -204,6 +207,8 @@ void TFFileDownload::LoadFileList() {
 }
 
 int TFFileDownload::SaveFileList() {
+    // A file refused for its encoding or its size stays as it is.
+    if (listRefused_) return -1;
     // A list that could not be read is written anew.
     if (doc_.documentElement().isNull()) {
         doc_.clear();
@@ -299,6 +304,10 @@ void TFFileDownload::RzBitBtn3Click() {
 
 void TFFileDownload::btnSaveClick() {
     const int n = SaveFileList();
+    if (n < 0) {
+        Prompt().Error(Q(DownFileListName()) + QStringLiteral(": 文件无法读取，未保存，也未改写。"));
+        return;
+    }
     Prompt().Message(QStringLiteral("保存完毕，共保存了 ") + QString::number(n) + QStringLiteral(" 项"));
 }
 

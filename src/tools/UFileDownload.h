@@ -69,7 +69,8 @@ public:
     void SendSegment(int Row, int64_t Number);
     // An AFN 0FH F1 answer: the confirmed segment number (-1 the terminal's error).
     void HandleSegmentReply(int32_t Confirmed);
-    // The rows into ff01.xml (made when missing); the number of rows.
+    // The rows into ff01.xml (made when missing); the number of rows, or -1 when the file was
+    // refused at loading and is left alone.
     int SaveFileList();
 
     void btnDownAllClick();       // "重新下传"
@@ -98,6 +99,7 @@ private:
 
     QDomDocument doc_;
     QString declaration_;
+    bool listRefused_ = false;  // the file exists and was refused: never written over
     TSegmentRun run_;
     int retry_ = 0;
     TReplySubscription replies_;

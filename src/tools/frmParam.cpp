@@ -534,14 +534,16 @@ void TParamForm::Button1Click() {
         state.F14Group = idx ? idx->text().toStdString() : std::string();
     }
     IniFile ini(kFileName, IniFile::TWriteEncoding::Gbk);
+    IniFile::Batch batch(ini);
     WritePage(ini, page, ReadControls(*this), state);
+    batch.Commit();
 }
 
 void TParamForm::Button3Click() {
     const int page = PageCtrl->currentIndex();
     if (!Stored(page)) return;
     const QTabWidget* sub = SubPages(page);
-    const IniFile ini(kFileName);
+    const IniFile ini(kFileName, IniFile::TWriteEncoding::Gbk);
     TPageReader reader(ini, ReadControls(*this), sub ? sub->currentIndex() + 1 : 1);
     try {
         reader.Read(page);

@@ -428,6 +428,7 @@ void TProduceForm::BtnPlanClick() {
         UiPrompt::Answer::Yes)
         return;
     IniFile ini = Config();
+    IniFile::Batch batch(ini);
     ini.WriteInteger(kPlanSection, "ProducePlanIndex", plan->currentIndex());
     const std::string section = kPlanSection + IntToStr(plan->currentIndex());
     const TControlValues v = ReadControls(*this);
@@ -444,6 +445,7 @@ void TProduceForm::BtnPlanClick() {
                 break;
         }
     }
+    batch.Commit();
     Prompt().Message(QStringLiteral("保存完成！"));
 }
 

@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "PubDef/Common/Encoding.h"
+#include "fakes/FileEvents.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/RegistryStore.h"
@@ -93,19 +96,182 @@ TEST_F(IniFileTest, WritesThroughInPlaceAndKeepsEverythingElse) {
     EXPECT_EQ(ReadRaw("a.ini"), "; head\r\n[B]\r\n[C]\r\nThree=3\r\n");
 }
 
-TEST_F(IniFileTest, GbkFileIsReadAndRewrittenAsUtf8) {
-    const std::string utf8 = "[终端]\n名称=采集终端\nN=5\n";
-    WriteRaw("gbk.ini", Utf8ToGbk(utf8));
-    ASSERT_FALSE(IsValidUtf8(ReadRaw("gbk.ini")));
-    IniFile ini(Path("gbk.ini"));
-    EXPECT_EQ(ini.ReadString("终端", "名称", ""), "采集终端");
-    ini.WriteInteger("终端", "N", 6);
-    EXPECT_EQ(ReadRaw("gbk.ini"), "[终端]\n名称=采集终端\nN=6\n");
+// A file keeps its encoding and every byte nobody changed, whatever the change.
+TEST_F(IniFileTest, WritesKeepTheEncodingAndEveryUntouchedByte) {
+    const std::string gbkHead = Utf8ToGbk("[终端]\r\n名称=采集终端\r\n");
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void(IniFile&)> change;
+        std::string after;
+        IniFile::TWriteEncoding encoding;
+    };
+    const Case cases[] = {
+        {"GBK: a changed value and a new key are GBK, other sections as they were",
+         gbkHead + "N=5\r\n\r\n" + Utf8ToGbk("[其它]\r\n说明=不动\r\n"),
+         [](IniFile& i) {
+             i.WriteInteger("终端", "N", 6);
+             i.WriteString("终端", "备注", "新");
+         },
+         gbkHead + "N=6\r\n" + Utf8ToGbk("备注=新") + "\r\n\r\n" + Utf8ToGbk("[其它]\r\n说明=不动\r\n"),
+         IniFile::TWriteEncoding::Gbk},
+        {"GBK: bytes that are no GBK survive a write of another key",
+         gbkHead + "K\xFF\xFE\x80\x81=\x81\r\nN=1\r\n", [](IniFile& i) { i.WriteInteger("终端", "N", 2); },
+         gbkHead + "K\xFF\xFE\x80\x81=\x81\r\nN=2\r\n", IniFile::TWriteEncoding::Gbk},
+        {"UTF-8 with a BOM stays so; a new section takes the file's line end",
+         "\xEF\xBB\xBF[Config]\r\n名称=终端\r\nA3=1\r\n", [](IniFile& i) {
+             i.WriteInteger("Config", "A3", 0);
+             i.WriteString("UpdateProject", "版本", "三");
+         },
+         "\xEF\xBB\xBF[Config]\r\n名称=终端\r\nA3=0\r\n[UpdateProject]\r\n版本=三\r\n", IniFile::TWriteEncoding::Utf8},
+        {"line ends kept line by line; a last line without one gets one when a line follows",
+         "[A]\nx=1\r\ny=2", [](IniFile& i) { i.WriteString("A", "z", "3"); }, "[A]\nx=1\r\ny=2\nz=3\n",
+         IniFile::TWriteEncoding::Utf8},
+        {"an ASCII file takes the encoding asked for", "[S]\nk=1\n", [](IniFile& i) { i.WriteString("S", "名", "值"); },
+         "[S]\nk=1\n" + Utf8ToGbk("名=值") + "\n", IniFile::TWriteEncoding::Gbk},
+        {"a new file too", "", [](IniFile& i) { i.WriteString("节", "名", "值"); }, Utf8ToGbk("[节]\n名=值\n"),
+         IniFile::TWriteEncoding::Gbk},
+        {"the same value again writes nothing", gbkHead, [](IniFile& i) { i.WriteString("终端", "名称", "采集终端"); },
+         gbkHead, IniFile::TWriteEncoding::Utf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string("c") + std::to_string(&c - cases) + ".ini";
+        if (!c.before.empty()) WriteRaw(name, c.before);
+        IniFile ini(Path(name), c.encoding);
+        EXPECT_EQ(ini.Problem(), IniFile::TProblem::None);
+        c.change(ini);
+        EXPECT_EQ(ReadRaw(name), c.after);
+    }
+    // Reads give UTF-8 whatever the file holds.
+    WriteRaw("r.ini", gbkHead);
+    EXPECT_EQ(IniFile(Path("r.ini")).ReadString("终端", "名称", ""), "采集终端");
+    EXPECT_EQ(IniFile(Path("r.ini")).Encoding(), IniFile::TWriteEncoding::Gbk);
+}
+
+// A file that is no UTF-8 or GBK text is named once and left as it is: reads give their
+// defaults and writes never reach it.
+TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
+    std::string random;
+    uint32_t x = 12345;
+    for (int i = 0; i < 4096; ++i) random += static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+    const std::u16string utf16 = u"[Config]\r\nAFN00Flag=1\r\n";
+    const std::string utf16Bytes(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
+    const struct {
+        const char* name;
+        std::string bytes;
+        IniFile::TProblem problem;
+    } cases[] = {
+        {"utf16bom.ini", "\xFF\xFE" + utf16Bytes, IniFile::TProblem::Utf16Or32},
+        {"utf16.ini", utf16Bytes, IniFile::TProblem::NotText},
+        {"utf32.ini", std::string("\x00\x00\xFE\xFF\x00\x00\x00[", 8), IniFile::TProblem::Utf16Or32},
+        {"random.ini", random, IniFile::TProblem::NotText},
+        {"mostly-no-gbk.ini", "[Config]\n" + std::string(40, '\xFF') + "=1\n", IniFile::TProblem::NotText},
+    };
+    std::vector<std::pair<std::string, IniFile::TProblem>> told;
+    IniFile::SetReporter([&](const std::string& file, IniFile::TProblem p) { told.emplace_back(file, p); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw(c.name, c.bytes);
+        for (int run = 0; run < 2; ++run) {
+            IniFile ini(Path(c.name));
+            EXPECT_EQ(ini.Problem(), c.problem);
+            EXPECT_EQ(ini.ReadInteger("Config", "AFN00Flag", 7), 7);
+            ini.WriteInteger("Config", "AFN00Flag", 0);
+            IniFile::Batch batch(ini);
+            ini.WriteString("UpdateProject", "ProjectVersion", "1");
+            batch.Commit();
+            ini.Flush();
+        }
+        EXPECT_EQ(ReadRaw(c.name), c.bytes);
+    }
+    IniFile::SetReporter(nullptr);
+    ASSERT_EQ(told.size(), std::size(cases));
+    for (size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].first, Path(cases[i].name));
+        EXPECT_EQ(told[i].second, cases[i].problem);
+    }
+    EXPECT_FALSE(IniFile::ProblemText(IniFile::TProblem::NotText).empty());
+}
+
+// Handles of one file open at once share one copy; a batch writes the changes of all of them
+// once, when the outermost batch ends; a change made outside is read before the next write.
+TEST_F(IniFileTest, BatchesWriteOnceAndHandlesShareOneCopy) {
+    WriteRaw("a.ini", "[S]\nk=1\n");
+    FileEvents events(dir_.path().toStdString());
+    ASSERT_TRUE(events.ok());
+    {
+        IniFile first(Path("a.ini"));
+        IniFile::Batch outer(first);
+        first.WriteString("S", "k", "2");
+        {
+            IniFile second(Path("a.ini"));  // shares the copy: no second read
+            EXPECT_EQ(second.ReadString("S", "k", ""), "2");
+            IniFile::Batch inner(second);
+            second.WriteString("T", "j", "3");
+            inner.Commit();
+        }
+        FileEvents::Counts c = events.Take("a.ini");
+        EXPECT_EQ(c.Opens, 1);
+        EXPECT_EQ(c.Renames, 0);
+        EXPECT_EQ(ReadRaw("a.ini"), "[S]\nk=1\n");
+        events.Take("a.ini");
+        outer.Commit();
+        c = events.Take("a.ini");
+        EXPECT_EQ(c.Opens, 0);
+        EXPECT_EQ(c.Renames, 1);
+        EXPECT_EQ(ReadRaw("a.ini"), "[S]\nk=2\n[T]\nj=3\n");
+    }
+
+    // Someone else writes the file: the next handle and the next write see it.
+    IniFile kept(Path("a.ini"));
+    WriteRaw("a.ini", "[S]\nk=9\nlonger=1\n");
+    EXPECT_EQ(IniFile(Path("a.ini")).ReadString("S", "k", ""), "9");
+    kept.WriteString("S", "new", "1");
+    EXPECT_EQ(ReadRaw("a.ini"), "[S]\nk=9\nlonger=1\nnew=1\n");
+
+    // A batch that cannot be written raises at its commit and writes nothing before.
+    IniFile bad(Path("no/such/folder/a.ini"));
+    IniFile::Batch batch(bad);
+    EXPECT_NO_THROW(bad.WriteString("S", "k", "v"));
+    EXPECT_THROW(batch.Commit(), std::runtime_error);
+}
+
+// A section deleted key by key and written again (as the terminal list does) keeps its order,
+// and duplicates still answer first to last.
+TEST_F(IniFileTest, ASectionRewrittenWholeKeepsOrderAndDuplicates) {
+    std::string text = "[S]\n";
+    for (int i = 1; i <= 300; ++i) text += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    text += "dup=first\ndup=second\n\n[T]\nx=1\n[S]\nlate=1\n";
+    WriteRaw("big.ini", text);
+    IniFile ini(Path("big.ini"));
+    IniFile::Batch batch(ini);
+    for (int i = 1; i <= 300; ++i) ini.DeleteKey("S", "k" + std::to_string(i));
+    for (int i = 1; i <= 200; ++i) ini.WriteString("S", "k" + std::to_string(i), "v");
+    const std::vector<std::string> keys = ini.ReadSection("S");
+    ASSERT_EQ(keys.size(), 202u);
+    EXPECT_EQ(keys[0], "dup");
+    EXPECT_EQ(keys[2], "k1");
+    EXPECT_EQ(keys[201], "k200");
+    EXPECT_EQ(ini.ReadString("S", "dup", ""), "first");
+    ini.DeleteKey("S", "dup");
+    EXPECT_EQ(ini.ReadString("S", "dup", ""), "second");  // the next duplicate answers
+    ini.EraseSection("s");
+    EXPECT_EQ(ini.ReadString("S", "late", ""), "1");  // and the next section of the name
+    batch.Commit();
+    EXPECT_EQ(ReadRaw("big.ini"), "[T]\nx=1\n[S]\nlate=1\n");
 }
 
 TEST_F(IniFileTest, UnwritableFileRaises) {
     IniFile ini(Path("no/such/folder/a.ini"));
     EXPECT_THROW(ini.WriteString("S", "k", "v"), std::runtime_error);
+    // A name that cannot be opened at all reads as defaults and is never replaced.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ini"));
+    IniFile folder(Path("folder.ini"));
+    EXPECT_EQ(folder.Problem(), IniFile::TProblem::CannotRead);
+    EXPECT_EQ(folder.ReadString("S", "k", "def"), "def");
+    EXPECT_THROW(folder.WriteString("S", "k", "v"), std::runtime_error);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("folder.ini"))).isDir());
 }
 
 TEST_F(IniFileTest, RegistryStoreKeepsBoolsInItsFile) {

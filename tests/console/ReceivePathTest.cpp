@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <memory>
@@ -82,6 +83,7 @@ TEST_F(ReceivePathTest, NewTerminalIsAddedOnlineSelectedBoundAndStored) {
     EXPECT_FALSE(terms->Selected(1));
     EXPECT_EQ(path->ConnectionOf(2), 7u);
     EXPECT_EQ(path->ConnectionOf(1), kNoConnection);
+    QCoreApplication::processEvents();  // new terminals are written when the event-loop turn ends
     const IniFile ini(TTermList::TermFileName());
     EXPECT_EQ(ini.ReadString(TTermList::TermTypeName(0), "终端地址2", ""), "1234-00AB");
 

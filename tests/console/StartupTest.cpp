@@ -142,6 +142,41 @@ TEST_F(Startup, CancelInTheChooserEndsTheProgramWritingOnlyTheResets) {
     EXPECT_TRUE(prompt.calls.empty());
 }
 
+// A Config.INI that is no UTF-8 or GBK text is named once and left byte for byte; the run
+// goes on with the defaults.
+TEST_F(Startup, AConfigFileThatIsNoTextIsNamedOnceAndLeftAsItIs) {
+    const std::u16string utf16 = u"[Config]\r\nAFN00Flag=1\r\nTermType=1\r\n";
+    std::string binary;
+    for (int i = 0; i < 2048; ++i) binary += static_cast<char>((i * 7919 + 13) % 256);
+    const std::pair<const char*, std::string> cases[] = {
+        {"UTF-16", "\xFF\xFE" + std::string(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2)},
+        {"binary", binary},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir own;
+        SetProgramDir(own.path().toStdString() + "/");
+        WriteAll(File("Config.INI"), bytes);
+        prompt.calls.clear();
+        DialogScript script;
+        int shownType = -2;
+        script.Then("TTermForm", [&](QDialog& d) {
+            shownType = static_cast<TTermForm&>(d).TermTypeRadio->ItemIndex();
+            Press(d, "Button2");
+        });
+        {
+            TMainForm form;
+            Start(form, script);
+            Pump([&] { return !prompt.calls.empty(); });
+        }
+        EXPECT_EQ(shownType, 0);  // the default, not the file's
+        EXPECT_EQ(ReadAll(File("Config.INI")), bytes);
+        ASSERT_EQ(prompt.calls.size(), 1u);
+        EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Warning);
+        EXPECT_NE(prompt.calls[0].text.find(File("Config.INI")), std::string::npos) << prompt.calls[0].text;
+    }
+}
+
 TEST_F(Startup, CaptionsHaveTheirGlyphsAndTheDownlinkPaneStartsWithTheVersion) {
     // Every caption is Chinese: without a CJK font each menu draws as empty boxes.
     const QFontMetrics metrics(QApplication::font());

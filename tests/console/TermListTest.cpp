@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -12,11 +13,14 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 #include <zip.h>
 
 #include "PubDef/Common/Encoding.h"
 #include "console/AddTermForm.h"
 #include "console/TermList.h"
+#include "PubDef/Common/Format.h"
+#include "fakes/FileEvents.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -173,6 +177,74 @@ TEST_F(TermListTest, GbkEncodedFileLoads) {
     EXPECT_EQ(Captions(list), (Strings{"4101-0A0B", "4102-FFFF"}));
 }
 
+// A GBK file keeps its encoding and every byte of what this run does not change; terminals
+// that log in during one event-loop turn cost one write and no read.
+TEST_F(TermListTest, LoginsOfOneTurnAreWrittenTogetherAndTheFileKeepsItsBytes) {
+    const std::string other = Utf8ToGbk("[专变终端]\r\n; 备注：旧工具写的\r\n终端地址1=5678-0001\r\n");
+    const std::string head = Utf8ToGbk("[Hexwell采集终端]\r\n终端地址1=1234-0001\r\n");
+    WriteFile(IniPath(), head + "\r\n" + other);
+    TTermList list(config_);
+    list.LoadTermList(0);
+    FileEvents events(dir_.path().toStdString());
+    ASSERT_TRUE(events.ok());
+    for (const char* login : {"*2222-0001", "*2222-0002", "*2222-0003"}) list.WriteNewItem(list.Add(login));
+    EXPECT_EQ(ReadFile(IniPath()), head + "\r\n" + other);  // not yet: the turn goes on
+    events.Take("TermFile.ini");
+    QCoreApplication::processEvents();
+    FileEvents::Counts c = events.Take("TermFile.ini");
+    EXPECT_EQ(c.Opens, 0);
+    EXPECT_EQ(c.Renames, 1);
+    const std::string logins = "终端地址2=2222-0001\r\n终端地址3=2222-0002\r\n终端地址4=2222-0003\r\n";
+    EXPECT_EQ(ReadFile(IniPath()), head + Utf8ToGbk(logins) + "\r\n" + other);
+
+    // Closing writes the list once more, the same way.
+    list.SetOnline(1, true);
+    list.Add("3333-0001");
+    events.Take("TermFile.ini");
+    list.SaveTermList();
+    c = events.Take("TermFile.ini");
+    EXPECT_EQ(c.Opens, 0);
+    EXPECT_EQ(c.Renames, 1);
+    EXPECT_EQ(ReadFile(IniPath()), head + Utf8ToGbk(logins + "终端地址5=3333-0001\r\n") + "\r\n" + other);
+
+    // A login whose turn never ended is written when its list goes.
+    {
+        TTermList late(config_);
+        late.LoadTermList(0);
+        late.WriteNewItem(late.Add("*4444-0001"));
+    }
+    EXPECT_NE(ReadFile(IniPath()).find(Utf8ToGbk("终端地址6=4444-0001\r\n")), std::string::npos);
+    // ... or when another type is chosen: into the section of the type it logged in under.
+    {
+        TTermList other(config_);
+        other.LoadTermList(0);
+        other.WriteNewItem(other.Add("*5555-0001"));
+        other.LoadTermList(1);
+        EXPECT_TRUE(Stored("Hexwell采集终端(Vavodo)").empty());
+    }
+    EXPECT_EQ(Stored(kType0).back(), "5555-0001");
+}
+
+TEST_F(TermListTest, ALargeListIsReadOnceAndWrittenOnce) {
+    std::string text = "[Hexwell采集终端]\n";
+    for (int i = 1; i <= 20000; ++i) text += Format("终端地址%d=%04X-%04X\n", i, 0x1000 + i / 0x1000, i);
+    WriteFile(IniPath(), text);
+    FileEvents events(dir_.path().toStdString());
+    ASSERT_TRUE(events.ok());
+    TTermList list(config_);
+    list.LoadTermList(0);
+    ASSERT_EQ(list.Count(), 20001);
+    FileEvents::Counts c = events.Take("TermFile.ini");
+    EXPECT_EQ(c.Opens, 1);
+    EXPECT_EQ(c.Renames, 0);
+    list.Add("ABCD-0001");
+    list.SaveTermList();
+    c = events.Take("TermFile.ini");
+    EXPECT_EQ(c.Opens, 0);
+    EXPECT_EQ(c.Renames, 1);
+    EXPECT_EQ(ReadFile(IniPath()), text + "终端地址20001=ABCD-0001\n");
+}
+
 TEST_F(TermListTest, SavedListReloadsTheSame) {
     TTermList list(config_);
     list.LoadTermList(0);
@@ -212,6 +284,7 @@ TEST_F(TermListTest, EntriesOfTheOtherAddressModeSurviveEverySave) {
     list.DelMenu1();
     EXPECT_EQ(Stored(kType0), (Strings{"1234-00002", "1234-0003"}));
     list.WriteNewItem(list.Add("*1234-0004#"));
+    QCoreApplication::processEvents();  // a login is written when the event-loop turn ends
     EXPECT_EQ(Stored(kType0), (Strings{"1234-00002", "1234-0003", "1234-0004"}));
     list.SaveTermList();
     EXPECT_EQ(Stored(kType0), (Strings{"1234-00002", "1234-0003", "1234-0004"}));
@@ -402,7 +475,7 @@ TEST_F(TermListTest, ExportThenImportRestoresTheList) {
     ASSERT_EQ(prompt_.calls.size(), 2u);
     EXPECT_EQ(prompt_.calls[1].text, "保存了 3 项");
     EXPECT_EQ(prompt_.calls[1].buttons, UiPrompt::Buttons::Ok);
-    const Spreadsheet::Table table = Spreadsheet::ReadXlsx(book + ".xlsx");
+    const Spreadsheet::Table table = Spreadsheet::ReadXlsx(book + ".xlsx").ToTable();
     EXPECT_EQ(table, (Spreadsheet::Table{{"终端地址"}, {"00120001"}, {"*123400AB"}, {"ABCDFFFF"}}));
 
     // Replacing the list: the old keys go, the imported entries are saved later.
@@ -489,7 +562,7 @@ TEST_F(TermListTest, ExportReplacesAnExistingWorkbook) {
     list.exportaddrClick();
     ASSERT_EQ(prompt_.calls.size(), 2u);
     EXPECT_EQ(prompt_.calls[1].text, "保存了 1 项");
-    EXPECT_EQ(Spreadsheet::ReadXlsx(Path("out.xlsx")), (Spreadsheet::Table{{"终端地址"}, {"12340001"}}));
+    EXPECT_EQ(Spreadsheet::ReadXlsx(Path("out.xlsx")).ToTable(), (Spreadsheet::Table{{"终端地址"}, {"12340001"}}));
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);  // no temporary left
 }
 
@@ -562,6 +635,13 @@ namespace {
 
 // A workbook as a spreadsheet application writes it: numbers, shared strings with rich-text
 // runs and phonetic hints, inline strings, booleans, gaps between rows and cells.
+// The process's peak resident size so far.
+long PeakRssKb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
 void WriteHandMadeWorkbook(const std::string& path, const std::string& sheetXml) {
     int err = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -592,7 +672,7 @@ TEST_F(TermListTest, SpreadsheetRoundTripKeepsTextAsTyped) {
     };
     const std::string book = Path("往返.xlsx");
     Spreadsheet::WriteXlsx(book, rows);
-    Spreadsheet::Table back = Spreadsheet::ReadXlsx(book);
+    Spreadsheet::Table back = Spreadsheet::ReadXlsx(book).ToTable();
     ASSERT_EQ(back.size(), rows.size());
     for (size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(back[r], rows[r]) << "row " << r + 1;
 }
@@ -638,7 +718,7 @@ TEST_F(TermListTest, SpreadsheetReadsWhatOtherProgramsWrite) {
 <row r="4"><c r="A4" t="inlineStr"><is><t>00120001</t></is></c><c r="B4" t="b"><v>1</v></c><c r="C4" t="str"><f>A1</f><v>公式</v></c><c r="D4" t="s"><v>2</v></c><c r="E4" t="s"><v>99</v></c></row>
 <row><c><v>7</v></c><c><v>8</v></c></row>
 </sheetData></worksheet>)");
-    const Spreadsheet::Table t = Spreadsheet::ReadXlsx(book);
+    const Spreadsheet::Table t = Spreadsheet::ReadXlsx(book).ToTable();
     ASSERT_EQ(t.size(), 5u);
     EXPECT_EQ(t[0], (Spreadsheet::Row{"终端地址", "", "表 号 "}));
     EXPECT_EQ(t[1], (Spreadsheet::Row{"123456789012", "5", "-0.25", "0.0015"}));
@@ -682,6 +762,57 @@ TEST_F(TermListTest, SpreadsheetRefusesOtherFilesClearly) {
     EXPECT_NE(message([&] { Spreadsheet::ReadXlsx(Path("missing.xlsx")); }).find("无法打开文件"), std::string::npos);
     WriteHandMadeWorkbook(Path("broken.xlsx"), "<worksheet><sheetData><row><c>");
     EXPECT_NE(message([&] { Spreadsheet::ReadXlsx(Path("broken.xlsx")); }).find("已损坏"), std::string::npos);
+}
+
+// Memory follows the cells present, not the sheet's extent; references past the format's
+// limits and parts that inflate beyond reason are refused with a message.
+TEST_F(TermListTest, SpreadsheetLimits) {
+    const auto sheet = [](const std::string& rows) {
+        return "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" + rows +
+               "</sheetData></worksheet>";
+    };
+    const auto message = [&](const std::string& xml) {
+        WriteHandMadeWorkbook(Path("limits.xlsx"), xml);
+        try {
+            Spreadsheet::ReadXlsx(Path("limits.xlsx"));
+        } catch (const Spreadsheet::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("read");
+    };
+    // Every row's last cell at column XFD: dense rows would take 16,384 cells each.
+    std::string wide;
+    for (int r = 1; r <= 2000; ++r)
+        wide += "<row r=\"" + std::to_string(r) + "\"><c r=\"XFD" + std::to_string(r) + "\"><v>" + std::to_string(r) + "</v></c></row>";
+    const long peakBefore = PeakRssKb();
+    WriteHandMadeWorkbook(Path("wide.xlsx"), sheet(wide + "<row r=\"1048576\"><c r=\"XFD1048576\" t=\"inlineStr\"><is><t>末</t></is></c></row>"));
+    const Spreadsheet::Sheet read = Spreadsheet::ReadXlsx(Path("wide.xlsx"));
+    EXPECT_LT(PeakRssKb() - peakBefore, 64 * 1024);
+    EXPECT_EQ(read.CellCount(), 2001u);
+    EXPECT_EQ(read.RowCount(), 1048576u);
+    EXPECT_EQ(read.Text(1999, 16383), "2000");
+    EXPECT_EQ(read.Text(1048575, 16383), "末");
+    EXPECT_EQ(read.Text(1048575, 0), "");
+
+    const struct {
+        const char* name;
+        std::string rows;
+        const char* said;
+    } refused[] = {
+        {"a column past XFD", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>", "XFE1"},
+        {"a row past 1,048,576", "<row><c r=\"A1048577\"><v>1</v></c></row>", "A1048577"},
+        {"a row element past it", "<row r=\"1048577\"><c><v>1</v></c></row>", "1048577"},
+        {"a cell after XFD without a reference", "<row r=\"1\"><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>", "超出"},
+        {"a huge row number", "<row><c r=\"A99999999999999999999\"><v>1</v></c></row>", "超出"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const std::string said = message(sheet(c.rows));
+        EXPECT_NE(said.find("超出"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    // A part that inflates beyond 32 MB (a few KB in the archive).
+    EXPECT_NE(message(sheet("<row><c><v>1</v></c></row>" + std::string(40 << 20, ' '))).find("过大"), std::string::npos);
 }
 
 TEST_F(TermListTest, SpreadsheetFailedWriteKeepsTheOldFile) {

@@ -289,7 +289,7 @@ TEST_F(ReadingViews, ExportStopsAndNamesAndTheDailySheet) {
     prompt.files = {dir.filePath("daily")};
     Press(view, "btnExport");
     EXPECT_EQ(prompt.calls.back().text, "保存了 1 项");
-    const Spreadsheet::Table sheet = Spreadsheet::ReadXlsx(dir.filePath("daily.xls").toStdString());
+    const Spreadsheet::Table sheet = Spreadsheet::ReadXlsx(dir.filePath("daily.xls").toStdString()).ToTable();
     ASSERT_EQ(sheet.size(), 2u);
     EXPECT_EQ(sheet[0].back(), "日冻结类数据时标");
     EXPECT_THAT(sheet[1], ElementsAre(" 5", " 1", "9.0009", "8.0008", "", "", "", "2024年03月15 12:45", "2024年03月14日"));
@@ -348,7 +348,7 @@ TEST_F(DataStatistics, AnswersFillTheOpenFormOnlyAndExportToASheet) {
     prompt.filterIndexes = {1};
     Press(*form, "btnExport");
     EXPECT_EQ(prompt.calls.back().text, "保存了 3 项");
-    const Spreadsheet::Table sheet = Spreadsheet::ReadXlsx(dir.filePath("stat.xls").toStdString());
+    const Spreadsheet::Table sheet = Spreadsheet::ReadXlsx(dir.filePath("stat.xls").toStdString()).ToTable();
     ASSERT_EQ(sheet.size(), 4u);
     EXPECT_THAT(sheet[0], ElementsAre("测量点号", "抄表时间(年-月-日 时:分)", "电表正向有功总电能示值",
                                       "电表费率1正向有功总电能示值", "电表费率2正向有功总电能示值",

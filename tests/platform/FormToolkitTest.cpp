@@ -410,19 +410,36 @@ TEST_F(TableFiles, XmlTablesAreWrittenInTheirDeclaredEncodingAndReadBack) {
 }
 
 TEST_F(TableFiles, BadXmlFilesAreReportedByKind) {
-    const std::pair<const char*, TableFile::Error::TKind> cases[] = {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    const std::pair<std::string, TableFile::Error::TKind> cases[] = {
         {"not xml at all", TableFile::Error::Unreadable},
         {"<root><Rows/></root>", TableFile::Error::NoHeads},
+        {"<root><Heads/><Rows><Row><Cell>1</Cell></Row></Rows>", TableFile::Error::Unreadable},
+        // Bytes that are not what the declaration names: never read with replacement characters.
+        {"<?xml version=\"1.0\" encoding=\"gb2312\"?><root><Heads><col name=\"号\"/></Heads></root>",
+         TableFile::Error::WrongEncoding},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><root><Heads><col name=\"" + Utf8ToGbk("终端") + "\"/></Heads></root>",
+         TableFile::Error::WrongEncoding},
+        {"<root><Heads><col name=\"" + Utf8ToGbk("终端") + "\"/></Heads></root>", TableFile::Error::WrongEncoding},
+        {std::string("\xFF\xFE<\0r\0/\0>\0", 10), TableFile::Error::WrongEncoding},
+        // Deeper than any table: refused at the limit, not parsed to the end.
+        {"<?xml version=\"1.0\"?><root><Heads/><Rows><Row><Cell>" + deep, TableFile::Error::TooDeep},
     };
     for (const auto& [text, kind] : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
         const std::string file = Path("bad.xml");
         Put(file, text);
         try {
             TableFile::LoadXml(file);
-            ADD_FAILURE() << text;
+            ADD_FAILURE();
         } catch (const TableFile::Error& e) {
-            EXPECT_EQ(e.Kind, kind) << text;
+            EXPECT_EQ(e.Kind, kind) << e.what();
         }
+        // Nor is it written over (a table without heads is one a save may fill).
+        if (kind == TableFile::Error::NoHeads) continue;
+        EXPECT_THROW(TableFile::SaveXml(file, kTemplate, {{"1"}}), TableFile::Error);
+        EXPECT_EQ(Bytes(file), text);
     }
     // A file that does not load is not overwritten by a save.
     const std::string file = Path("keep.xml");

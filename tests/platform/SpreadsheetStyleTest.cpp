@@ -37,7 +37,7 @@ TEST(SpreadsheetStyle, ExportLayoutUnderAnyName) {
     style.AnyName = true;
     Spreadsheet::WriteXlsx(file, {{"点", "时间", "值"}, {"1", "", "2.5"}}, "抄回数据", style);
 
-    EXPECT_EQ(Spreadsheet::ReadXlsx(file), (Spreadsheet::Table{{"点", "时间", "值"}, {"1", "", "2.5"}}));
+    EXPECT_EQ(Spreadsheet::ReadXlsx(file).ToTable(), (Spreadsheet::Table{{"点", "时间", "值"}, {"1", "", "2.5"}}));
     EXPECT_NE(Part(file, "xl/workbook.xml").find("name=\"抄回数据\""), std::string::npos);
     const std::string styles = Part(file, "xl/styles.xml");
     EXPECT_NE(styles.find("<sz val=\"10\"/>"), std::string::npos);

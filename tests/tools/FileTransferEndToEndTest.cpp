@@ -280,6 +280,21 @@ TEST_F(FileTransferEndToEnd, DownloadAsksTheFrontEndForAChannel) {
     EXPECT_TRUE(SavedRows().empty());
 }
 
+TEST_F(FileTransferEndToEnd, AListNotInItsDeclaredEncodingIsNeverWrittenOver) {
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<downFiles><downFile fileName=\"" +
+                             Utf8ToGbk("升级包.bin") + "\"/></downFiles>\n";
+    Write("ff01.xml", Bytes(text.begin(), text.end()));
+    script.Then("TFFileDownload", [](QDialog& d) {
+        Press(d, "btnSave");
+        d.reject();
+    });
+    Trigger("mniN5");
+    ASSERT_EQ(prompt.calls.size(), 2u);
+    EXPECT_NE(prompt.calls[0].text.find("UTF-8"), std::string::npos) << prompt.calls[0].text;
+    EXPECT_NE(prompt.calls[1].text.find("未改写"), std::string::npos) << prompt.calls[1].text;
+    EXPECT_EQ(ReadRaw("ff01.xml"), text);
+}
+
 // ---------------------------------------------------------------- file transfer form
 
 TEST_F(FileTransferEndToEnd, TransferInMessagesAfterTheDownloadWindowClosed) {

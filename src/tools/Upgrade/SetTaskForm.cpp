@@ -171,20 +171,21 @@ void Tfrm_SetTask::RzBitBtn2Click() {
     if (file.isEmpty()) return;
     if (Prompt().Question(QStringLiteral("是否确定导入终端地址？"), QStringLiteral("注意")) != UiPrompt::Answer::Yes)
         return;
-    Spreadsheet::Table rows;
+    Spreadsheet::Sheet rows;
     try {
         rows = Spreadsheet::ReadXlsx(file.toStdString());
     } catch (const Spreadsheet::Error& e) {
         Prompt().Error(QString::fromStdString(e.what()), QStringLiteral("注意"));
         return;
     }
-    if (rows.size() > kMaxEntries) {
+    if (rows.RowCount() > kMaxEntries) {
         Prompt().Error(QStringLiteral("超过1000条!"), QStringLiteral("注意"));
         return;
     }
-    progress_->setRange(rows.empty() ? 0 : 1, std::max<int>(1, static_cast<int>(rows.size())));
-    for (size_t i = 0; i < rows.size() && entries_.size() < kMaxEntries; ++i) {
-        const QString cell = rows[i].empty() ? QString() : QString::fromStdString(rows[i][0]).trimmed();
+    const size_t count = rows.RowCount();
+    progress_->setRange(count == 0 ? 0 : 1, std::max<int>(1, static_cast<int>(count)));
+    for (size_t i = 0; i < count && entries_.size() < kMaxEntries; ++i) {
+        const QString cell = QString::fromStdString(rows.Text(i, 0)).trimmed();
         progress_->setValue(static_cast<int>(i) + 1);
         if (cell.isEmpty()) continue;
         const QString code = cell.mid(2, 4).rightJustified(4, QLatin1Char('0'));

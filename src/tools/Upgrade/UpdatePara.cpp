@@ -62,6 +62,7 @@ TxSocketPara LoadUpdatePara(const std::string& iniFile) {
 
 TxSocketPara SaveUpdatePara(const std::string& iniFile, const TxSocketPara& p) {
     IniFile ini(iniFile);
+    IniFile::Batch batch(ini);
     ini.WriteInteger(kPara, "SRV_PORT", p.SrvPort);
     ini.WriteInteger(kPara, "MAX_CONNNUM", p.MaxConnNum);
     ini.WriteInteger(kPara, "MAX_THREADCACH", p.MaxThreadCach);
@@ -82,6 +83,7 @@ TxSocketPara SaveUpdatePara(const std::string& iniFile, const TxSocketPara& p) {
     ini.WriteString(kPara, "FAPN", p.FAPN);
     for (size_t i = 0; i < p.TermAddrList.size(); ++i)
         ini.WriteString(kAddr, "TermAddrList" + std::to_string(i + 1), p.TermAddrList[i]);
+    batch.Commit();
     return LoadUpdatePara(iniFile);
 }
 
@@ -112,6 +114,7 @@ void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& f) {
 
 void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& f) {
     IniFile ini(iniFile);
+    IniFile::Batch batch(ini);
     ini.WriteString(kInfo, "FilePath", f.FilePath);
     ini.WriteInteger(kInfo, "FileKind", f.FileKind);
     ini.WriteString(kInfo, "FileVer", f.FileVer);
@@ -123,6 +126,7 @@ void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& f) {
     ini.WriteInteger(kInfo, "TermOper", f.TermOper);
     ini.WriteBool(kInfo, "AutoUpdate", f.AutoUpdate);
     ini.WriteBool(kInfo, "ClientUpdate", f.ClientUpdate);
+    batch.Commit();
 }
 
 bool LoadUpgradeFile(TxUpdateFile& f, std::string& Message) {
