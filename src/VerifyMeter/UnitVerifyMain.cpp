@@ -17,6 +17,7 @@
 #include "PubDef/Frame/PubFrmDef.h"
 #include "VerifyMeter/BenchSource.h"
 #include "VerifyMeter/UnitHPU.h"
+#include "console/ReplyDispatch.h"
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "editors/EditorBase.h"
@@ -24,7 +25,6 @@
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
-#include "tools/ToolReplies.h"
 
 QPointer<TfrmVerifyMain> frmVerifyMain;
 
@@ -120,7 +120,11 @@ TfrmVerifyMain::TfrmVerifyMain(QWidget* owner) : QDialog(owner), FBench(&HP8320(
     FBench->Wait = [this](unsigned ms) { WaitProcessing(ms); };
 
     if (TReplySubscriptions* replies = EditorHost().Replies) {
-        SubscribeVerifyDenialReplies(*replies, *this);
+        // A denial asks to start again, before the result lines are shown.
+        for (int fn : {2, 3})
+            SubscribeWhileOpen(*replies, *this, 0x00, fn, [](const TReplyEvent&) {
+                Prompt().Information(QStringLiteral("请确认已按编程键了吗？请重新开始校表！"));
+            });
         SubscribeWhileOpen(*replies, *this, 0x0C, 25,
                            Typed<TAFNC_F25_Class>([this](const TAFNC_F25_Class& u, const TReplyEvent&) {
                                const auto volts = [&u](size_t i) {

@@ -57,3 +57,9 @@ void SubscribeWhileOpen(TReplySubscriptions& Replies, QObject& Owner, uint8_t Af
                         TReplyStage Stage) {
     new TSubscriptionHolder(&Owner, Replies.Subscribe(Afn, Fn, std::move(Handler), Stage));
 }
+
+void SubscribeAfn00WhileOpen(TReplySubscriptions& Replies, QObject& Owner, const TReplyHandler& Handler) {
+    for (int fn : {1, 2, 3, 4}) SubscribeWhileOpen(Replies, Owner, 0x00, fn, Handler);
+}
+
+const char* Afn00AnswerText(int Fn) { return Fn == 1 ? "终端确认！" : "终端否认！"; }

@@ -50,3 +50,9 @@ public:
 // Subscribes Handler for (Afn, Fn) at the stage for as long as Owner exists.
 void SubscribeWhileOpen(TReplySubscriptions& Replies, QObject& Owner, uint8_t Afn, int Fn, TReplyHandler Handler,
                         TReplyStage Stage = TReplyStage::Handled);
+
+// Subscribes Handler for every AFN 00H answer (F1 confirms, F2 to F4 deny) for as long as
+// Owner exists.
+void SubscribeAfn00WhileOpen(TReplySubscriptions& Replies, QObject& Owner, const TReplyHandler& Handler);
+// The forms' line for an AFN 00H answer: "终端确认！" for F1, "终端否认！" for the others.
+const char* Afn00AnswerText(int Fn);

@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/Common/SysUtils.h"
+#include "console/ReplyDispatch.h"
 #include "editors/EditorEntry.h"
-#include "tools/ToolReplies.h"
 
 QPointer<TAEEntryForm> AEEntryForm;
 QPointer<TAEyibanForm> AEyibanForm;
@@ -55,6 +57,10 @@ void TAEFormBase::ECButtonClick() {
     if (ecFn_ && EditorHost().QueryFn) EditorHost().QueryFn(0x0C, ecFn_, 0);
 }
 
+void TAEFormBase::ShowEventCounter(uint8_t ec) {
+    SetValues(TControlValues().Set("ECEdit", IntToStr(ec)).Set("EndEdit", IntToStr(ec)));
+}
+
 void TAEFormBase::ByEventCode() {
     const QString caption = QStringLiteral("按事件代码ERC请求事件");
     setWindowTitle(caption);
@@ -66,7 +72,11 @@ void TAEFormBase::ByEventCode() {
 
 TAEEntryForm::TAEEntryForm(QWidget* owner)
     : TAEFormBase(owner, "TAEEntryForm", QStringLiteral("请求重要事件"), 1, 7) {
-    if (EditorHost().Replies) SubscribeEventCounterReplies(*EditorHost().Replies, *this, TEventCounter::First);
+    if (TReplySubscriptions* replies = EditorHost().Replies)
+        SubscribeWhileOpen(*replies, *this, 0x0C, 7,
+                           Typed<TAFNC_F7_Class>([this](const TAFNC_F7_Class& u, const TReplyEvent&) {
+                               ShowEventCounter(static_cast<uint8_t>(u.Rec.Uint("EC1")));
+                           }));
 }
 
 void TAEEntryForm::UpdateCaption() {
@@ -82,12 +92,20 @@ void TAEEntryForm::showEvent(QShowEvent* event) {
 
 TAEyibanForm::TAEyibanForm(QWidget* owner)
     : TAEFormBase(owner, "TAEyibanForm", QStringLiteral("请求一般事件"), 2, 7) {
-    if (EditorHost().Replies) SubscribeEventCounterReplies(*EditorHost().Replies, *this, TEventCounter::Second);
+    if (TReplySubscriptions* replies = EditorHost().Replies)
+        SubscribeWhileOpen(*replies, *this, 0x0C, 7,
+                           Typed<TAFNC_F7_Class>([this](const TAFNC_F7_Class& u, const TReplyEvent&) {
+                               ShowEventCounter(static_cast<uint8_t>(u.Rec.Uint("EC2")));
+                           }));
 }
 
 TAEInnerForm::TAEInnerForm(QWidget* owner)
     : TAEFormBase(owner, "TAEInnerForm", QStringLiteral("请求内部事件"), 3, 407) {
-    if (EditorHost().Replies) SubscribeEventCounterReplies(*EditorHost().Replies, *this, TEventCounter::Inner);
+    if (TReplySubscriptions* replies = EditorHost().Replies)
+        SubscribeWhileOpen(*replies, *this, 0x0C, 407,
+                           Typed<TAFNC_F407_Class>([this](const TAFNC_F407_Class& u, const TReplyEvent&) {
+                               ShowEventCounter(static_cast<uint8_t>(u.Rec.Uint("EC3")));
+                           }));
 }
 
 TAE130Form::TAE130Form(QWidget* owner) : TAEFormBase(owner, "TAE130Form", QStringLiteral("请求网络上下线事件"), 130, 0) {}

@@ -21,6 +21,10 @@ public:
     // fields relabelled "请求事件代码ERC" and "请求最近发生的事件数量".
     void ByEventCode();
 
+protected:
+    // ECEdit and EndEdit := an event counter of the AFN 0CH answer "获取EC值" asks for.
+    void ShowEventCounter(uint8_t ec);
+
 private:
     uint16_t ecFn_;
 };

@@ -5,16 +5,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <iterator>
+#include <string>
 
 #include "PubDef/AFN05/TAFN5_Basic_Class.h"
+#include "PubDef/AFN0C/PubACFrmG4.h"
+#include "PubDef/Common/Format.h"
 #include "PubDef/Frame/PubFrmDef.h"
+#include "console/ReplyDispatch.h"
 #include "console/ToolOpeners.h"
 #include "editors/EditorBase.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/WaitLoop.h"
-#include "tools/ToolReplies.h"
 
 QPointer<TA5F5XForm> A5F5XForm;
 
@@ -55,10 +59,37 @@ TA5F5XForm::TA5F5XForm(QWidget* owner) : QDialog(owner) {
     on("BtnClearAll", &TA5F5XForm::BtnClearAllClick);
     on("BtnClear", &TA5F5XForm::BtnClearClick);
     connect(Child<QPushButton>(*this, "BtnCancel"), &QPushButton::clicked, this, &QDialog::reject);
-    if (EditorHost().Replies) SubscribeManualCalibrationReplies(*EditorHost().Replies, *this);
+    if (EditorHost().Replies) SubscribeAnswers();
 }
 
 void TA5F5XForm::Hint(const char* text) { LHint->setText(QString::fromUtf8(text)); }
+
+void TA5F5XForm::SubscribeAnswers() {
+    TReplySubscriptions& replies = *EditorHost().Replies;
+    SubscribeAfn00WhileOpen(replies, *this, [this](const TReplyEvent& e) {
+        if (isVisible()) Hint(Afn00AnswerText(e.Fn));
+    });
+    // The voltages' digits as they came, then the six bytes from the first current on as three
+    // pairs, high byte first; only from an answer that holds all of them.
+    SubscribeWhileOpen(
+        replies, *this, 0x0C, 25, Typed<TAFNC_F25_Class>([this](const TAFNC_F25_Class& u, const TReplyEvent& e) {
+            constexpr size_t kPairs = 3;
+            const TRecordView view = u.Rec.View();
+            if (e.DataLen < view.Offsets[view.Index("Current")] + 2 * kPairs || !isVisible()) return;
+            const auto hex = [](uint8_t b) { return Format("%.2x", b); };
+            std::string texts[std::size(kA5F5XChoices)];
+            for (size_t i = 0; i < 3; ++i) {
+                const uint8_t* v = u.Rec.Ptr("Voltage", i);  // A.7: tenths and units, then tens and hundreds
+                const std::string low = hex(v[0]);
+                texts[i] = hex(v[1]) + low.substr(0, 1) + "." + low.substr(1, 1);
+            }
+            const uint8_t* pairs = u.Rec.Ptr("Current");
+            for (size_t i = 0; i < kPairs; ++i) texts[3 + i] = hex(pairs[2 * i + 1]) + "." + hex(pairs[2 * i]);
+            for (size_t i = 0; i < std::size(kA5F5XChoices); ++i)
+                Child<QLineEdit>(*this, kA5F5XChoices[i].Edit)->setText(QString::fromStdString(texts[i]));
+        }),
+        TReplyStage::Received);
+}
 
 void TA5F5XForm::BtnInitClick() {
     Hint("提示：发送初始化命令...");

@@ -27,6 +27,7 @@ public:
 
 private:
     void Hint(const char* text);
+    void SubscribeAnswers();
 };
 
 // The form variable; the opener frees the form when it closes with Cancel.

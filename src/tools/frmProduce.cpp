@@ -9,15 +9,19 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "PubDef/AFN04/PubA4FrmG1.h"
 #include "PubDef/AFN04/TAFN4_F201_Class.h"
 #include "PubDef/AFN04/TAFN4_F240_Class.h"
 #include "PubDef/AFN05/TAFN5_Basic_Class.h"
+#include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "console/FrameHelpers.h"
+#include "console/ReplyDispatch.h"
 #include "console/ToolOpeners.h"
 #include "editors/A4F1Set.h"
 #include "editors/A4F4Set.h"
@@ -31,7 +35,6 @@
 #include "platform/ProgramDir.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
-#include "tools/ToolReplies.h"
 
 QPointer<TProduceForm> ProduceForm;
 
@@ -97,6 +100,41 @@ constexpr const char* kProduction = "Production";
 std::string Str(const QString& s) { return s.toStdString(); }
 
 IniFile Config() { return IniFile(ProgramFile("Config.INI")); }
+
+// A date-time text "y-m-d h:n:s" (any separators) in seconds; nothing when it does not hold
+// six numbers that make a date.
+std::optional<int64_t> SecondsOf(const std::string& text) {
+    std::vector<int64_t> n;
+    int64_t cur = -1;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            cur = (cur < 0 ? 0 : cur) * 10 + (c - '0');
+            if (cur > 100000) return std::nullopt;
+        } else if (cur >= 0) {
+            n.push_back(cur);
+            cur = -1;
+        }
+    }
+    if (cur >= 0) n.push_back(cur);
+    if (n.size() != 6) return std::nullopt;
+    const int64_t y = n[0], m = n[1], d = n[2];
+    if (m < 1 || m > 12 || d < 1 || d > 31 || n[3] > 23 || n[4] > 59 || n[5] > 59) return std::nullopt;
+    // Days from the civil date (proleptic Gregorian).
+    const int64_t yy = y - (m <= 2);
+    const int64_t era = (yy >= 0 ? yy : yy - 399) / 400;
+    const int64_t yoe = yy - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const int64_t days = era * 146097 + doe - 719468;
+    return days * 86400 + n[3] * 3600 + n[4] * 60 + n[5];
+}
+
+// The production terminal answers AFN 0CH F203 with the CRC of its parameters (the registry
+// files another unit under F203).
+inline constexpr auto ParamCrcLayout = MakeLayout(Bin("Crc", 4));
+class TParamCrcReply : public TAFNC_Layout_Class<ParamCrcLayout> {
+    TB_UNIT(TParamCrcReply, 203)
+};
 
 }  // namespace
 
@@ -215,7 +253,7 @@ TProduceForm::TProduceForm(QWidget* owner) : QDialog(owner) {
     SetLocked(true);
 
     if (TReplySubscriptions* replies = EditorHost().Replies) {
-        SubscribeProduceReplies(*replies, *this);
+        SubscribeAnswers();
         SubscribeProduceFills(*replies, *this);
         SubscribeAddressFills();
     }
@@ -247,6 +285,41 @@ void TProduceForm::SendUnit(uint8_t afn, uint16_t fn, const std::function<void(T
 
 void TProduceForm::Query(uint8_t afn, uint16_t fn) {
     if (EditorHost().QueryFn) EditorHost().QueryFn(afn, fn, 0);
+}
+
+// ---- the answers to its commands -----------------------------------------------------------
+
+void TProduceForm::SubscribeAnswers() {
+    TReplySubscriptions& replies = *EditorHost().Replies;
+    SubscribeAfn00WhileOpen(replies, *this, [this](const TReplyEvent& e) {
+        if (isVisible()) Info(std::string("接收：") + Afn00AnswerText(e.Fn));
+    });
+    // The clock as its digits came, and its distance to the computer's clock.
+    SubscribeWhileOpen(
+        replies, *this, 0x0C, 2, Typed<TAFNC_F2_Class>([this](const TAFNC_F2_Class& u, const TReplyEvent&) {
+            if (u.Rec.Short() || !isVisible()) return;
+            Info("接收：终端时间返回");
+            const uint8_t* c = u.Rec.Ptr("Clock");  // A.1: second, minute, hour, day, week and month, year
+            const std::string rtu =
+                Format("20%.2x-%x-%x ", c[5], c[4] & 0x1F, c[3]) + Format("%x:%x:%x", c[2], c[1], c[0]);
+            findChild<QLineEdit*>(QStringLiteral("RtuTimeEdit"))->setText(QString::fromStdString(rtu));
+            const auto sys = SecondsOf(Str(findChild<QLineEdit*>(QStringLiteral("SysTimeEdit"))->text()));
+            const auto term = SecondsOf(rtu);
+            if (sys && term)
+                findChild<QLineEdit*>(QStringLiteral("diffTimeEdit"))
+                    ->setText(QString::fromStdString(IntToStr(std::llabs(*sys - *term))));
+        }),
+        TReplyStage::Received);
+    SubscribeWhileOpen(replies, *this, 0x0C, 203,
+                       Typed<TParamCrcReply>([this](const TParamCrcReply& u, const TReplyEvent&) {
+                           if (u.Rec.Short() || !isVisible()) return;
+                           const std::optional<int64_t> expected =
+                               TryStrToInt(Trim(Str(findChild<QLineEdit*>(QStringLiteral("Crc16Edit"))->text())));
+                           Info(expected && *expected == static_cast<int64_t>(u.Rec.Uint("Crc"))
+                                    ? "接收：参数校验成功！"
+                                    : "接收：参数校验错误！！！！！！！！！");
+                       }),
+                       TReplyStage::Received);
 }
 
 // ---- the answers of F89, F201 and F240 -----------------------------------------------------

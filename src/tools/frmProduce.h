@@ -61,6 +61,7 @@ private:
     void SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write);
     void Query(uint8_t afn, uint16_t fn);
     void SetLocked(bool locked);
+    void SubscribeAnswers();
     void SubscribeAddressFills();
     void RefreshSysTime();
 
