@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTcpServer>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 
 #include "platform/Guarded.h"
+#include "platform/Listener.h"
 #include "platform/WaitLoop.h"
 
 namespace {
@@ -113,6 +116,16 @@ void TUpgradeHub::Wake() {
     [[maybe_unused]] const ssize_t r = ::write(wake_, &one, sizeof one);
 }
 
+bool TUpgradeHub::Closing() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return closing_;
+}
+
+size_t TUpgradeHub::Count() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return workers_.size();
+}
+
 bool TUpgradeHub::Call(TUpgradeLink& From, const std::function<void()>& Fn) {
     // A console command on the window's thread reaches the window directly.
     if (std::this_thread::get_id() == owner_) {
@@ -122,14 +135,17 @@ bool TUpgradeHub::Call(TUpgradeLink& From, const std::function<void()>& Fn) {
     Job job;
     job.From = &From;
     job.Fn = &Fn;
+    bool first;
     {
         std::lock_guard<std::mutex> g(lock_);
         if (closing_) return false;
+        first = jobs_.empty();
         jobs_.push_back(&job);
     }
-    Wake();
+    // One wake-up serves every job queued before the window takes them.
+    if (first) Wake();
     std::unique_lock<std::mutex> l(lock_);
-    cv_.wait(l, [&] { return job.Done; });
+    job.Cv.wait(l, [&] { return job.Done; });
     return !job.Refused;
 }
 
@@ -137,11 +153,10 @@ void TUpgradeHub::Run(Job& J) {
     serving_stack_.push_back(J.From);
     RunGuarded(*J.Fn);
     serving_stack_.pop_back();
-    {
-        std::lock_guard<std::mutex> g(lock_);
-        J.Done = true;
-    }
-    cv_.notify_all();
+    // Notified under the lock: the job lives on its worker's stack and goes once it is done.
+    std::lock_guard<std::mutex> g(lock_);
+    J.Done = true;
+    J.Cv.notify_one();
 }
 
 bool TUpgradeHub::Serving(const TUpgradeLink& Worker) const {
@@ -149,7 +164,12 @@ bool TUpgradeHub::Serving(const TUpgradeLink& Worker) const {
 }
 
 void TUpgradeHub::Drain() {
-    for (;;) {
+    size_t round;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        round = jobs_.size();
+    }
+    for (; round > 0; --round) {
         Job* job = nullptr;
         {
             std::lock_guard<std::mutex> g(lock_);
@@ -159,6 +179,10 @@ void TUpgradeHub::Drain() {
             job->Taken = true;
         }
         Run(*job);
+    }
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        if (!jobs_.empty()) Wake();
     }
     Reap();
 }
@@ -177,19 +201,19 @@ bool TUpgradeHub::ServeOne(TUpgradeLink& Worker) {
     return true;
 }
 
-TUpgradeLink& TUpgradeHub::Adopt(std::unique_ptr<TUpgradeLink> Worker) {
+TUpgradeLink* TUpgradeHub::Adopt(std::unique_ptr<TUpgradeLink> Worker) {
     TUpgradeLink& w = *Worker;
-    {
-        std::lock_guard<std::mutex> g(lock_);
-        ++live_;
-    }
+    std::lock_guard<std::mutex> g(lock_);
+    if (closing_) return nullptr;
+    ++live_;
     workers_.push_back(std::move(Worker));
+    // Started under the lock: the thread reaches the hub only after thread_ is set.
     w.thread_ = std::thread([&w] {
         w.Run();
         w.ended_.store(true);
         w.hub_.Ended(w);
     });
-    return w;
+    return &w;
 }
 
 void TUpgradeHub::Ended(TUpgradeLink& Worker) {
@@ -211,37 +235,50 @@ void TUpgradeHub::Reap() {
     for (TUpgradeLink* w : gone) {
         if (w->thread_.joinable()) w->thread_.join();
         window_.WorkerGone(*w);
-        workers_.erase(std::remove_if(workers_.begin(), workers_.end(), [w](const auto& p) { return p.get() == w; }),
-                       workers_.end());
+        std::unique_ptr<TUpgradeLink> freed;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            const auto it = std::find_if(workers_.begin(), workers_.end(), [w](const auto& p) { return p.get() == w; });
+            if (it == workers_.end()) continue;
+            freed = std::move(*it);
+            workers_.erase(it);
+        }
     }
 }
 
 void TUpgradeHub::Close() {
     const auto refuseWaiting = [this] {
-        for (Job* j : jobs_) j->Done = j->Refused = true;
+        for (Job* j : jobs_) {
+            j->Done = j->Refused = true;
+            j->Cv.notify_one();
+        }
         jobs_.clear();
     };
+    std::vector<TUpgradeLink*> all;
     {
         std::lock_guard<std::mutex> g(lock_);
         closing_ = true;
         refuseWaiting();
+        for (const auto& w : workers_) all.push_back(w.get());
     }
-    cv_.notify_all();
-    for (const auto& w : workers_) w->Stop();
+    // No worker is added any more; none is freed before Reap below.
+    for (TUpgradeLink* w : all) w->Stop();
     {
         std::unique_lock<std::mutex> l(lock_);
         while (live_ > 0) {
             refuseWaiting();
-            cv_.notify_all();
             cv_.wait_for(l, std::chrono::milliseconds(20));
         }
         refuseWaiting();
     }
-    cv_.notify_all();
     Reap();
-    for (const auto& w : workers_)
+    std::vector<std::unique_ptr<TUpgradeLink>> rest;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        rest.swap(workers_);
+    }
+    for (const auto& w : rest)
         if (w->thread_.joinable()) w->thread_.join();
-    workers_.clear();
 }
 
 // ---- one worker -----------------------------------------------------------------------------
@@ -475,11 +512,73 @@ void TClientThread::Run() {
         CloseSocket();
 }
 
-void TUpgradeServer::incomingConnection(qintptr Descriptor) {
+// ---- the server socket ----------------------------------------------------------------------
+
+class TUpgradeServer::Acceptor : public QTcpServer {
+public:
+    explicit Acceptor(TUpgradeServer& Owner) : owner_(Owner) { PrepareListener(*this); }
+
+protected:
+    void incomingConnection(qintptr Descriptor) override { owner_.Accepted(Descriptor); }
+
+private:
+    TUpgradeServer& owner_;
+};
+
+TUpgradeServer::TUpgradeServer(TUpgradeHub& Hub) : hub_(Hub), thread_(new QThread), acceptor_(new Acceptor(*this)) {
+    thread_->setObjectName(QStringLiteral("UpgradeAccept"));
+    acceptor_->moveToThread(thread_);
+    QObject::connect(thread_, &QThread::finished, acceptor_, &QObject::deleteLater);
+    thread_->start();
+}
+
+TUpgradeServer::~TUpgradeServer() {
+    Close();
+    thread_->quit();
+    thread_->wait();
+    delete thread_;
+}
+
+void TUpgradeServer::SetWorkerSettings(const TUpgradeSettings& Settings, const TUpgradeFrameSettings& Frames) {
+    std::lock_guard<std::mutex> g(settingsLock_);
+    settings_ = Settings;
+    frames_ = Frames;
+}
+
+bool TUpgradeServer::Listen(const QHostAddress& Address, quint16 Port) {
+    bool ok = false;
+    QMetaObject::invokeMethod(
+        acceptor_,
+        [&] {
+            if (acceptor_->isListening()) acceptor_->close();
+            ok = acceptor_->listen(Address, Port);
+            port_.store(ok ? acceptor_->serverPort() : 0);
+            listening_.store(ok);
+        },
+        Qt::BlockingQueuedConnection);
+    return ok;
+}
+
+void TUpgradeServer::Close() {
+    QMetaObject::invokeMethod(
+        acceptor_,
+        [&] {
+            acceptor_->close();
+            listening_.store(false);
+            port_.store(0);
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+// The accept thread.
+void TUpgradeServer::Accepted(qintptr Descriptor) {
     TUpgradeSettings settings;
-    if (Settings) settings = Settings();
     TUpgradeFrameSettings frames;
-    if (Frames) frames = Frames();
-    TUpgradeLink& w = hub_.Adopt(std::make_unique<TServerThread>(hub_, static_cast<int>(Descriptor), settings, frames));
-    if (ThreadStart) ThreadStart(w);
+    {
+        std::lock_guard<std::mutex> g(settingsLock_);
+        settings = settings_;
+        frames = frames_;
+    }
+    // While the window closes, the worker is freed at once and its connection closed.
+    hub_.Adopt(std::make_unique<TServerThread>(hub_, static_cast<int>(Descriptor), settings, frames));
 }
