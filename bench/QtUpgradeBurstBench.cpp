@@ -47,6 +47,10 @@ int Rows(const TfrmUpdate& form, TfrmUpdate::TMark mark, bool withVersion = fals
 void BM_UpgradeBurst(benchmark::State& state) {
     App();
     const int n = static_cast<int>(state.range(0));
+    if (!RoomForTerminals(n)) {
+        state.SkipWithError("too few file descriptors");
+        return;
+    }
     for (auto _ : state) {
         QTemporaryDir dir;
         SetProgramDir(dir.path().toStdString() + "/");
@@ -97,14 +101,14 @@ void BM_UpgradeBurst(benchmark::State& state) {
             return std::all_of(terms.begin(), terms.end(), [](const auto& t) { return t->Connected(); });
         }, 60000);
         for (int i = 0; i < n; ++i) terms[static_cast<size_t>(i)]->Login(static_cast<uint8_t>(i % 16));
-        TerminalSim::WaitFor([&] { return Rows(*form, TfrmUpdate::TMark::Ready, true) == n; }, 120000);
+        TerminalSim::WaitFor([&] { return Rows(*form, TfrmUpdate::TMark::Ready, true) == n; }, 60000);
         const double ready = clock.elapsed() / 1000.0;
         state.counters["rows_ready"] = Rows(*form, TfrmUpdate::TMark::Ready, true);
         state.counters["ready_s"] = ready;
 
         form->rlvWaitTerm->selectAll();
         Press(*form, "rzbbtnMoveToUpData");
-        TerminalSim::WaitFor([&] { return Rows(*form, TfrmUpdate::TMark::Done) == n; }, 240000);
+        TerminalSim::WaitFor([&] { return Rows(*form, TfrmUpdate::TMark::Done) == n; }, 120000);
         state.counters["done"] = Rows(*form, TfrmUpdate::TMark::Done);
         state.counters["done_s"] = clock.elapsed() / 1000.0;
         state.counters["timer_lag_max_ms"] = static_cast<double>(lag);

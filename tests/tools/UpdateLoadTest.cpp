@@ -100,6 +100,7 @@ class UpdateLoadAll : public UpdateLoad {
 protected:
     void SetUp() override {
         maxTask = TerminalCount();
+        ASSERT_TRUE(RoomForTerminals(maxTask)) << "too few file descriptors for " << maxTask << " terminals";
         UpdateLoad::SetUp();
     }
 };
