@@ -10,8 +10,6 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <QTcpServer>
-#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -514,30 +512,9 @@ void TClientThread::Run() {
 
 // ---- the server socket ----------------------------------------------------------------------
 
-class TUpgradeServer::Acceptor : public QTcpServer {
-public:
-    explicit Acceptor(TUpgradeServer& Owner) : owner_(Owner) { PrepareListener(*this); }
+TUpgradeServer::TUpgradeServer(TUpgradeHub& Hub) : hub_(Hub) { PrepareListener(server_); }
 
-protected:
-    void incomingConnection(qintptr Descriptor) override { owner_.Accepted(Descriptor); }
-
-private:
-    TUpgradeServer& owner_;
-};
-
-TUpgradeServer::TUpgradeServer(TUpgradeHub& Hub) : hub_(Hub), thread_(new QThread), acceptor_(new Acceptor(*this)) {
-    thread_->setObjectName(QStringLiteral("UpgradeAccept"));
-    acceptor_->moveToThread(thread_);
-    QObject::connect(thread_, &QThread::finished, acceptor_, &QObject::deleteLater);
-    thread_->start();
-}
-
-TUpgradeServer::~TUpgradeServer() {
-    Close();
-    thread_->quit();
-    thread_->wait();
-    delete thread_;
-}
+TUpgradeServer::~TUpgradeServer() { Close(); }
 
 void TUpgradeServer::SetWorkerSettings(const TUpgradeSettings& Settings, const TUpgradeFrameSettings& Frames) {
     std::lock_guard<std::mutex> g(settingsLock_);
@@ -546,32 +523,60 @@ void TUpgradeServer::SetWorkerSettings(const TUpgradeSettings& Settings, const T
 }
 
 bool TUpgradeServer::Listen(const QHostAddress& Address, quint16 Port) {
-    bool ok = false;
-    QMetaObject::invokeMethod(
-        acceptor_,
-        [&] {
-            if (acceptor_->isListening()) acceptor_->close();
-            ok = acceptor_->listen(Address, Port);
-            port_.store(ok ? acceptor_->serverPort() : 0);
-            listening_.store(ok);
-        },
-        Qt::BlockingQueuedConnection);
-    return ok;
+    Close();
+    if (!server_.listen(Address, Port)) return false;
+    // The accept thread takes every connection; the window's thread never does.
+    server_.pauseAccepting();
+    stopEvent_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (stopEvent_ < 0) {
+        server_.close();
+        return false;
+    }
+    thread_ = std::thread([this, fd = static_cast<int>(server_.socketDescriptor()), stop = stopEvent_] {
+        AcceptLoop(fd, stop);
+    });
+    return true;
 }
 
 void TUpgradeServer::Close() {
-    QMetaObject::invokeMethod(
-        acceptor_,
-        [&] {
-            acceptor_->close();
-            listening_.store(false);
-            port_.store(0);
-        },
-        Qt::BlockingQueuedConnection);
+    if (thread_.joinable()) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t r = ::write(stopEvent_, &one, sizeof one);
+        thread_.join();
+    }
+    if (stopEvent_ >= 0) ::close(stopEvent_);
+    stopEvent_ = -1;
+    server_.close();
 }
 
-// The accept thread.
-void TUpgradeServer::Accepted(qintptr Descriptor) {
+// The accept thread: every waiting connection at once, until told to stop.
+void TUpgradeServer::AcceptLoop(int Listener, int StopEvent) {
+    for (;;) {
+        pollfd p[2] = {{Listener, POLLIN, 0}, {StopEvent, POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (p[1].revents != 0) return;
+        if (p[0].revents & (POLLERR | POLLNVAL)) return;
+        for (;;) {
+            const int fd = ::accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0) {
+                Accepted(fd);
+                continue;
+            }
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            // Out of descriptors: the connection stays queued; try again in a moment.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                pollfd stop{StopEvent, POLLIN, 0};
+                if (::poll(&stop, 1, 100) > 0) return;
+            }
+            break;  // nothing more waits
+        }
+    }
+}
+
+void TUpgradeServer::Accepted(int Descriptor) {
     TUpgradeSettings settings;
     TUpgradeFrameSettings frames;
     {
@@ -580,5 +585,5 @@ void TUpgradeServer::Accepted(qintptr Descriptor) {
         frames = frames_;
     }
     // While the window closes, the worker is freed at once and its connection closed.
-    hub_.Adopt(std::make_unique<TServerThread>(hub_, static_cast<int>(Descriptor), settings, frames));
+    hub_.Adopt(std::make_unique<TServerThread>(hub_, Descriptor, settings, frames));
 }

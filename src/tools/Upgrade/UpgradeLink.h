@@ -10,6 +10,7 @@
 // for it, serves that worker's call first, so the window never waits on a worker it serves.
 #include <QHostAddress>
 #include <QObject>
+#include <QTcpServer>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -23,7 +24,6 @@
 #include "tools/Upgrade/UpgradeWorker.h"
 
 class QSocketNotifier;
-class QThread;
 class TUpgradeLink;
 
 // What a worker's hand-overs reach: the upgrade console's window, on its thread.
@@ -199,9 +199,10 @@ private:
     bool provincial_;
 };
 
-// The console's server socket. It listens and accepts in a thread of its own, so a burst of
-// terminals is taken in at once whatever the window's thread is doing; every accepted
-// connection gets a new server worker with the settings last published.
+// The console's server socket. It listens with the program's long queue, and a thread of its
+// own takes the connections, so a burst of terminals is taken in at once whatever the window's
+// thread is doing; every accepted connection gets a new server worker with the settings last
+// published.
 class TUpgradeServer {
 public:
     explicit TUpgradeServer(TUpgradeHub& Hub);
@@ -209,24 +210,23 @@ public:
     TUpgradeServer(const TUpgradeServer&) = delete;
     TUpgradeServer& operator=(const TUpgradeServer&) = delete;
 
-    // The settings the next workers copy.
+    // The settings the next workers copy (any thread).
     void SetWorkerSettings(const TUpgradeSettings& Settings, const TUpgradeFrameSettings& Frames);
     // Window's thread.
     bool Listen(const QHostAddress& Address, quint16 Port);
     void Close();
-    bool IsListening() const { return listening_.load(); }
-    quint16 Port() const { return port_.load(); }
+    bool IsListening() const { return server_.isListening(); }
+    quint16 Port() const { return server_.isListening() ? server_.serverPort() : 0; }
 
 private:
-    class Acceptor;
-    void Accepted(qintptr Descriptor);
+    void AcceptLoop(int Listener, int StopEvent);
+    void Accepted(int Descriptor);
 
     TUpgradeHub& hub_;
-    QThread* thread_;
-    Acceptor* acceptor_;
+    QTcpServer server_;  // listens only: it never accepts
+    int stopEvent_ = -1;  // eventfd that ends the accept thread
+    std::thread thread_;
     std::mutex settingsLock_;
     TUpgradeSettings settings_;
     TUpgradeFrameSettings frames_;
-    std::atomic<bool> listening_{false};
-    std::atomic<quint16> port_{0};
 };
