@@ -17,6 +17,7 @@
 #include "console/frmServer.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/Listener.h"
 #include "platform/UiPrompt.h"
 
 namespace {
@@ -121,9 +122,7 @@ qint64 TClientSocket::ReceiveBuf(uint8_t* buf, qint64 max) {
 // ---------------------------------------------------------------- TServerSocket
 
 TServerSocket::TServerSocket(QObject* parent) : QObject(parent), server_(new QTcpServer(this)) {
-    // Many terminals may dial in at once after a restart of the console.
-    server_->setMaxPendingConnections(100000);
-    server_->setListenBacklogSize(1024);
+    PrepareListener(*server_);
     connect(server_, &QTcpServer::newConnection, this, [this] { Accept(); });
 }
 

@@ -99,5 +99,10 @@ TFtpSettings ReadFtpSettings() {
     s.Home = ini.ReadString("FTPServer", "Home", ProgramFile("qm417k"));
     s.User = ini.ReadString("FTPServer", "User", "qm417k");
     s.Password = ini.ReadString("FTPServer", "Password", "qm417k");
+    // A value below 1 would refuse every client or close every session at once.
+    const int sessions = ini.ReadInteger("FTPServer", "MaxSessions", s.MaxSessions);
+    const int idle = ini.ReadInteger("FTPServer", "IdleTimeout", s.IdleSeconds);
+    if (sessions >= 1) s.MaxSessions = sessions;
+    if (idle >= 1) s.IdleSeconds = idle;
     return s;
 }

@@ -69,5 +69,6 @@ void ReadConfig(TMainStationConfigRecord& config, TChannelSettings& channel);
 void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings& channel);
 
 // [FTPServer] of Config.INI: Port (21), Home (the folder "qm417k" beside the program), User
-// and Password ("qm417k").
+// and Password ("qm417k"), MaxSessions (200 served at once) and IdleTimeout (300 seconds);
+// a MaxSessions or IdleTimeout below 1 takes its default.
 TFtpSettings ReadFtpSettings();

@@ -1,232 +1,205 @@
 #include "platform/FtpServer.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+
+#include "platform/Listener.h"
 
 namespace {
-constexpr int kPollMs = 200;        // how often a waiting connection looks at the stop flag
-constexpr int kDataWaitMs = 10000;  // data connection: accept / connect / write
-constexpr qint64 kMaxLine = 4096;   // a longer command line ends the connection
+constexpr int kStepMs = 100;      // how often a waiting session looks at the stop flag
+constexpr int kStallMs = 10000;   // a data connection that does not come, or a write that
+                                  // makes no progress this long, fails
+constexpr int kLingerMs = 1000;   // a closing session reads what the client still sends
+constexpr qint64 kLingerBytes = 65536;
 
-// One control connection, run in its own thread.
-class TSession {
-public:
-    TSession(QTcpSocket& control, const TFtpSettings& settings, const std::atomic<bool>& stopping)
-        : ctl_(control), settings_(settings), stopping_(stopping) {}
-
-    // True when a user logged in with this line.
-    bool Handle(const std::string& verb, const std::string& arg, bool& quit);
-
-    void Send(const std::string& line) {
-        const std::string out = line + "\r\n";
-        ctl_.write(out.data(), static_cast<qint64>(out.size()));
-        ctl_.waitForBytesWritten(kDataWaitMs);
-    }
-
-private:
-    std::unique_ptr<QTcpSocket> OpenData();
-    bool Transfer(const std::function<bool(QTcpSocket&)>& body);
-    // The home file a name stands for; empty when it is none (or lies outside the home).
-    QString HomeFile(const std::string& name) const;
-
-    QTcpSocket& ctl_;
-    const TFtpSettings& settings_;
-    const std::atomic<bool>& stopping_;
-    std::string user_;
-    bool loggedIn_ = false;
-    std::unique_ptr<QTcpServer> pasv_;
-    QHostAddress portAddress_;
-    quint16 portPort_ = 0;
-};
-
-bool IsAnonymous(const std::string& user) {
-    const QString u = QString::fromStdString(user).toLower();
-    return u == "anonymous" || u == "ftp" || u == "guest";
-}
-
-bool WriteAll(QTcpSocket& s, const char* data, qint64 n) {
-    qint64 done = 0;
-    while (done < n) {
-        const qint64 w = s.write(data + done, n - done);
-        if (w < 0) return false;
-        done += w;
-        while (s.bytesToWrite() > 0)
-            if (!s.waitForBytesWritten(kDataWaitMs)) return false;
+// Writes out what the socket holds, in steps; false when it stalls, fails or the service stops.
+bool Flush(QTcpSocket& s, const std::atomic<bool>& stopping) {
+    QElapsedTimer quiet;
+    quiet.start();
+    qint64 left = s.bytesToWrite();
+    while (left > 0) {
+        if (stopping || s.state() != QAbstractSocket::ConnectedState) return false;
+        s.waitForBytesWritten(kStepMs);
+        const qint64 now = s.bytesToWrite();
+        if (now < left)
+            quiet.restart();
+        else if (quiet.elapsed() > kStallMs)
+            return false;
+        left = now;
     }
     return true;
 }
 
-QString TSession::HomeFile(const std::string& name) const {
-    const QString home = QFileInfo(QString::fromStdString(settings_.Home)).canonicalFilePath();
-    if (home.isEmpty()) return {};
-    QString rel = QString::fromStdString(name);
-    while (rel.startsWith('/')) rel.remove(0, 1);
-    const QFileInfo info(QDir::cleanPath(home + '/' + rel));
-    const QString real = info.canonicalFilePath();
-    if (real.isEmpty() || !real.startsWith(home + '/') || !info.isFile()) return {};
-    return real;
-}
-
-std::unique_ptr<QTcpSocket> TSession::OpenData() {
-    if (pasv_) {
-        std::unique_ptr<QTcpServer> server = std::move(pasv_);
-        // In steps, so that stopping the service does not wait for a client that never comes.
-        bool connected = false;
-        for (int waited = 0; !connected && waited < kDataWaitMs && !stopping_; waited += kPollMs)
-            connected = server->waitForNewConnection(kPollMs);
-        if (!connected) return nullptr;
-        QTcpSocket* s = server->nextPendingConnection();
-        if (!s) return nullptr;
-        s->setParent(nullptr);
-        return std::unique_ptr<QTcpSocket>(s);
-    }
-    if (portPort_ == 0) return nullptr;
-    auto s = std::make_unique<QTcpSocket>();
-    s->connectToHost(portAddress_, portPort_);
-    portPort_ = 0;
-    if (!s->waitForConnected(kDataWaitMs)) return nullptr;
-    return s;
-}
-
-bool TSession::Transfer(const std::function<bool(QTcpSocket&)>& body) {
-    Send("150 Opening data connection.");
-    std::unique_ptr<QTcpSocket> data = OpenData();
-    if (!data) {
-        Send("425 Can't open data connection.");
-        return false;
-    }
-    const bool ok = body(*data);
-    data->disconnectFromHost();
-    if (data->state() != QAbstractSocket::UnconnectedState) data->waitForDisconnected(kDataWaitMs);
-    Send(ok ? "226 Transfer complete." : "426 Connection closed; transfer aborted.");
-    return ok;
-}
-
-bool TSession::Handle(const std::string& verb, const std::string& arg, bool& quit) {
-    if (verb == "USER") {
-        user_ = arg;
-        loggedIn_ = false;
-        Send(IsAnonymous(arg) ? "331 Anonymous login OK, send your complete email as your password."
-                              : "331 User name okay, need password.");
-        return false;
-    }
-    if (verb == "PASS") {
-        if (user_.empty()) {
-            Send("503 Login with USER first.");
-            return false;
+// A connection to the client for active mode, made in steps; -1 when none.
+int ConnectInSteps(uint32_t ip, uint16_t port, const std::atomic<bool>& stopping) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(ip);
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (!ok && errno == EINPROGRESS) {
+        for (int waited = 0; !ok && waited < kStallMs && !stopping; waited += kStepMs) {
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, kStepMs) <= 0) continue;
+            int err = 0;
+            socklen_t len = sizeof err;
+            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+            if (err != 0) break;
+            ok = true;
         }
-        loggedIn_ = IsAnonymous(user_) || (user_ == settings_.User && arg == settings_.Password);
-        Send(loggedIn_ ? "230 User logged in, proceed." : "530 Login incorrect.");
-        return loggedIn_;
     }
-    if (verb == "QUIT") {
-        Send("221 Goodbye.");
-        quit = true;
-        return false;
+    if (!ok) {
+        ::close(fd);
+        return -1;
     }
-    if (verb == "NOOP") {
-        Send("200 NOOP command successful.");
-        return false;
-    }
-    if (verb == "SYST") {
-        Send(std::string("215 ") + TFtpServer::kSystemType);
-        return false;
-    }
-    static const char* const known[] = {"PWD", "CWD", "TYPE", "PASV", "PORT", "LIST", "NLST", "RETR", "SIZE"};
-    if (std::find(std::begin(known), std::end(known), verb) == std::end(known)) {
-        Send(verb.empty() ? "500 Syntax error, command unrecognized." : "502 Command not implemented.");
-        return false;
-    }
-    if (!loggedIn_) {
-        Send("530 Please login with USER and PASS.");
-        return false;
-    }
-    if (verb == "PWD") {
-        Send("257 \"/\" is current directory.");
-    } else if (verb == "CWD") {
-        // The current directory never changes.
-        Send("250 CWD command successful.");
-    } else if (verb == "TYPE") {
-        Send("200 Type set to " + arg + ".");
-    } else if (verb == "PASV") {
+    return fd;
+}
+
+// The session's data connections over Qt sockets in the session's thread.
+class TSocketDataLink : public TFtpDataLink {
+public:
+    TSocketDataLink(QTcpSocket& control, const std::atomic<bool>& stopping) : ctl_(control), stopping_(stopping) {}
+
+    bool OpenPassive(uint32_t& Ip, uint16_t& Port) override {
         pasv_ = std::make_unique<QTcpServer>();
-        QHostAddress local = ctl_.localAddress();
         bool v4 = false;
-        const quint32 ip = local.toIPv4Address(&v4);
+        const quint32 ip = ctl_.localAddress().toIPv4Address(&v4);
         if (!v4 || !pasv_->listen(QHostAddress(ip), 0)) {
             pasv_.reset();
-            Send("425 Can't open passive connection.");
             return false;
         }
-        const quint16 p = pasv_->serverPort();
-        Send("227 Entering Passive Mode (" + std::to_string(ip >> 24) + "," + std::to_string((ip >> 16) & 0xFF) +
-             "," + std::to_string((ip >> 8) & 0xFF) + "," + std::to_string(ip & 0xFF) + "," +
-             std::to_string(p >> 8) + "," + std::to_string(p & 0xFF) + ").");
-    } else if (verb == "PORT") {
-        unsigned h[6] = {};
-        char tail = 0;
-        const int n = std::sscanf(arg.c_str(), "%u,%u,%u,%u,%u,%u%c", &h[0], &h[1], &h[2], &h[3], &h[4], &h[5], &tail);
-        bool valid = n == 6;
-        for (unsigned v : h) valid = valid && v <= 255;
-        const QHostAddress address((h[0] << 24) | (h[1] << 16) | (h[2] << 8) | h[3]);
-        bool v4 = false;
-        const quint32 peer = ctl_.peerAddress().toIPv4Address(&v4);
-        // Data goes back to the client only, never to a third host.
-        if (!valid || !v4 || address.toIPv4Address() != peer) {
-            Send("500 Illegal PORT command.");
-            return false;
-        }
-        pasv_.reset();
-        portAddress_ = address;
-        portPort_ = static_cast<quint16>((h[4] << 8) | h[5]);
-        Send("200 PORT command successful.");
-    } else if (verb == "LIST" || verb == "NLST") {
-        const std::string listing =
-            verb == "NLST" ? std::string("old\r\ncxb.txt\r\n")
-                           : std::string("drwxr-xr-x   1 user     group           0 Jan 01 00:00 old\r\n"
-                                         "-rw-r--r--   1 user     group           0 Jan 01 00:00 cxb.txt\r\n");
-        Transfer([&](QTcpSocket& d) { return WriteAll(d, listing.data(), static_cast<qint64>(listing.size())); });
-    } else if (verb == "SIZE" || verb == "RETR") {
-        const QString path = HomeFile(arg);
-        QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-            Send("550 " + arg + ": No such file.");
-            return false;
-        }
-        if (verb == "SIZE") {
-            Send("213 " + std::to_string(file.size()));
-            return false;
-        }
-        Transfer([&](QTcpSocket& d) {
-            char buf[65536];
-            for (;;) {
-                if (stopping_) return false;
-                const qint64 n = file.read(buf, sizeof buf);
-                if (n < 0) return false;
-                if (n == 0) return true;
-                if (!WriteAll(d, buf, n)) return false;
-            }
-        });
+        portPort_ = 0;
+        Ip = ip;
+        Port = pasv_->serverPort();
+        return true;
     }
-    return false;
+    uint32_t PeerIPv4() const override {
+        bool v4 = false;
+        const quint32 ip = ctl_.peerAddress().toIPv4Address(&v4);
+        return v4 ? ip : 0;
+    }
+    void SetActive(uint32_t Ip, uint16_t Port) override {
+        pasv_.reset();
+        portIp_ = Ip;
+        portPort_ = Port;
+    }
+    bool OpenData() override {
+        CloseData();
+        if (pasv_) {
+            std::unique_ptr<QTcpServer> server = std::move(pasv_);
+            bool connected = false;
+            for (int waited = 0; !connected && waited < kStallMs && !stopping_; waited += kStepMs)
+                connected = server->waitForNewConnection(kStepMs);
+            QTcpSocket* s = connected ? server->nextPendingConnection() : nullptr;
+            if (!s) return false;
+            s->setParent(nullptr);
+            data_.reset(s);
+            return true;
+        }
+        if (portPort_ == 0) return false;
+        const int fd = ConnectInSteps(portIp_, portPort_, stopping_);
+        portPort_ = 0;
+        if (fd < 0) return false;
+        data_ = std::make_unique<QTcpSocket>();
+        if (!data_->setSocketDescriptor(fd)) {
+            ::close(fd);
+            data_.reset();
+            return false;
+        }
+        return true;
+    }
+    bool WriteData(const char* Data, size_t Size) override {
+        if (!data_) return false;
+        size_t done = 0;
+        while (done < Size) {
+            const qint64 n = data_->write(Data + done, static_cast<qint64>(Size - done));
+            if (n < 0) return false;
+            done += static_cast<size_t>(n);
+            if (!Flush(*data_, stopping_)) return false;
+        }
+        return true;
+    }
+    void CloseData() override {
+        if (!data_) return;
+        if (!stopping_ && data_->state() == QAbstractSocket::ConnectedState && data_->bytesToWrite() == 0) {
+            data_->disconnectFromHost();
+            for (int waited = 0; data_->state() != QAbstractSocket::UnconnectedState && waited < kStallMs && !stopping_;
+                 waited += kStepMs)
+                data_->waitForDisconnected(kStepMs);
+        }
+        data_->abort();
+        data_.reset();
+    }
+
+private:
+    QTcpSocket& ctl_;
+    const std::atomic<bool>& stopping_;
+    std::unique_ptr<QTcpServer> pasv_;
+    std::unique_ptr<QTcpSocket> data_;
+    uint32_t portIp_ = 0;
+    quint16 portPort_ = 0;
+};
+
+// A client beyond the session limit: the refusal, then the connection ends, without a thread.
+void Refuse(int fd) {
+    static const char kText[] = "421 Too many connections, try again later.\r\n";
+    [[maybe_unused]] const ssize_t sent = ::send(fd, kText, sizeof kText - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::shutdown(fd, SHUT_WR);
+    char buf[4096];
+    while (::recv(fd, buf, sizeof buf, MSG_DONTWAIT) > 0) {
+    }
+    ::close(fd);
+}
+
+// Ends a session so that its last reply reaches the client: no more sending, then what the
+// client still sends is read for a moment (closing with unread bytes would reset the
+// connection and could take the reply with it).
+void CloseGently(QTcpSocket& s, const std::atomic<bool>& stopping) {
+    if (s.state() == QAbstractSocket::ConnectedState && !stopping) {
+        ::shutdown(static_cast<int>(s.socketDescriptor()), SHUT_WR);
+        qint64 drained = 0;
+        char buf[4096];
+        for (int waited = 0; waited < kLingerMs && drained < kLingerBytes && !stopping &&
+                             s.state() == QAbstractSocket::ConnectedState;) {
+            if (s.bytesAvailable() == 0 && !s.waitForReadyRead(kStepMs)) {
+                waited += kStepMs;
+                continue;
+            }
+            const qint64 n = s.read(buf, sizeof buf);
+            if (n <= 0) break;
+            drained += n;
+        }
+    }
+    s.abort();
 }
 }  // namespace
 
-TFtpServer::TFtpServer(QObject* parent) : QTcpServer(parent) { setObjectName(QStringLiteral("IdFTPServer1")); }
+TFtpServer::TFtpServer(QObject* parent) : QTcpServer(parent) {
+    setObjectName(QStringLiteral("IdFTPServer1"));
+    PrepareListener(*this);
+}
 
 TFtpServer::~TFtpServer() { Stop(); }
 
 bool TFtpServer::Start(const TFtpSettings& settings) {
     Stop();
     settings_ = settings;
+    settings_.MaxSessions = std::max(1, settings_.MaxSessions);
+    settings_.IdleSeconds = std::max(1, settings_.IdleSeconds);
     stopping_ = false;
-    return listen(settings.ListenAddress, static_cast<quint16>(settings.Port));
+    const QHostAddress address =
+        settings.ListenAddress.empty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromStdString(settings.ListenAddress));
+    return listen(address, static_cast<quint16>(settings.Port));
 }
 
 void TFtpServer::Stop() {
@@ -237,8 +210,14 @@ void TFtpServer::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         all.swap(connections_);
     }
+    // Every session sees the flag within one step of its waits.
     for (auto& c : all)
         if (c->Thread.joinable()) c->Thread.join();
+}
+
+int TFtpServer::SessionCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(std::count_if(connections_.begin(), connections_.end(), [](const auto& c) { return !c->Done; }));
 }
 
 void TFtpServer::ReapFinished() {
@@ -255,12 +234,13 @@ void TFtpServer::ReapFinished() {
 
 void TFtpServer::incomingConnection(qintptr socketDescriptor) {
     ReapFinished();
-    auto conn = std::make_unique<TConnection>();
-    TConnection& c = *conn;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        connections_.push_back(std::move(conn));
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_ || static_cast<int>(connections_.size()) >= settings_.MaxSessions) {
+        Refuse(static_cast<int>(socketDescriptor));
+        return;
     }
+    connections_.push_back(std::make_unique<TConnection>());
+    TConnection& c = *connections_.back();
     c.Thread = std::thread([this, socketDescriptor, &c] { Serve(socketDescriptor, c); });
 }
 
@@ -269,27 +249,42 @@ void TFtpServer::Serve(qintptr socketDescriptor, TConnection& conn) {
         const TFtpSettings settings = settings_;
         QTcpSocket control;
         if (control.setSocketDescriptor(socketDescriptor)) {
-            TSession session(control, settings, stopping_);
-            session.Send(std::string("220 ") + kGreeting);
-            bool quit = false;
-            while (!quit && !stopping_ && control.state() == QAbstractSocket::ConnectedState) {
-                if (!control.canReadLine()) {
-                    if (control.bytesAvailable() > kMaxLine) break;
-                    control.waitForReadyRead(kPollMs);
+            TSocketDataLink link(control, stopping_);
+            bool broken = false;
+            const auto reply = [&](const std::string& line) {
+                if (broken) return;
+                const std::string out = line + "\r\n";
+                control.write(out.data(), static_cast<qint64>(out.size()));
+                broken = !Flush(control, stopping_);
+            };
+            TFtpSession session(settings, link, reply);
+            session.OnLogin = [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { if (AfterUserLogin) AfterUserLogin(); }, Qt::QueuedConnection);
+            };
+            session.Greet();
+            QElapsedTimer quiet;
+            quiet.start();
+            const qint64 idleMs = static_cast<qint64>(settings.IdleSeconds) * 1000;
+            char buf[4096];
+            while (!broken && !stopping_ && control.state() == QAbstractSocket::ConnectedState) {
+                if (control.bytesAvailable() == 0 && !control.waitForReadyRead(kStepMs)) {
+                    if (quiet.elapsed() >= idleMs) {
+                        reply("421 Timeout.");
+                        break;
+                    }
                     continue;
                 }
-                std::string line = control.readLine(kMaxLine).toStdString();
-                while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-                const size_t blank = line.find(' ');
-                std::string verb = line.substr(0, blank);
-                for (char& ch : verb) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                const std::string arg = blank == std::string::npos ? std::string() : line.substr(blank + 1);
-                if (session.Handle(verb, arg, quit))
-                    QMetaObject::invokeMethod(
-                        this, [this] { if (AfterUserLogin) AfterUserLogin(); }, Qt::QueuedConnection);
+                const qint64 n = control.read(buf, sizeof buf);
+                if (n < 0) break;
+                if (n > 0 && !session.Feed(buf, static_cast<size_t>(n))) break;
+                quiet.restart();
             }
-            control.disconnectFromHost();
-            if (control.state() != QAbstractSocket::UnconnectedState) control.waitForDisconnected(kPollMs);
+            link.CloseData();
+            if (broken) control.abort();
+            CloseGently(control, stopping_);
+        } else {
+            ::close(static_cast<int>(socketDescriptor));
         }
     }
     conn.Done = true;

@@ -1,15 +1,14 @@
 #pragma once
-// The program's small FTP service, from which terminals fetch their upgrade files. It serves
-// each connection in a thread of its own and knows USER, PASS, SYST, PWD, CWD, TYPE, PASV,
-// PORT, LIST, NLST, RETR, SIZE, NOOP and QUIT; every other command gets 502, so nothing is
-// ever written. RETR and SIZE serve the files of the home folder only; the listing is fixed
-// ("old" and "cxb.txt") and the current directory stays "/".
+// The program's small FTP service, from which terminals fetch their upgrade files: the
+// commands of FtpSession.h, one thread per session. At most MaxSessions are served at once (a
+// client beyond them gets 421 and is closed); a session quiet for IdleSeconds is closed. Every
+// wait of a session is cut into short steps that look at the stop flag, so Stop returns at
+// once (within a few tenths of a second) whatever the clients do.
 //
 //   TFtpServer ftp;
 //   ftp.AfterUserLogin = [] { ... };   // runs in the thread that owns ftp
 //   ftp.Start(settings);               // false: the port could not be opened (ErrorText)
-//   ftp.Stop();                        // ends every connection and waits for its thread
-#include <QHostAddress>
+//   ftp.Stop();                        // ends every session and waits for its thread
 #include <QTcpServer>
 #include <atomic>
 #include <functional>
@@ -19,19 +18,13 @@
 #include <string>
 #include <thread>
 
-struct TFtpSettings {
-    int Port = 21;
-    std::string Home;  // the folder RETR and SIZE serve
-    std::string User = "qm417k";
-    std::string Password = "qm417k";
-    QHostAddress ListenAddress = QHostAddress::Any;
-};
+#include "platform/FtpSession.h"
 
 class TFtpServer : public QTcpServer {
     Q_OBJECT
 public:
-    static constexpr const char* kGreeting = "Indy FTP Server ready.";
-    static constexpr const char* kSystemType = "WIN32";
+    static constexpr const char* kGreeting = TFtpSession::kGreeting;
+    static constexpr const char* kSystemType = TFtpSession::kSystemType;
 
     explicit TFtpServer(QObject* parent = nullptr);
     ~TFtpServer() override;
@@ -41,6 +34,8 @@ public:
     bool Active() const { return isListening(); }
     quint16 Port() const { return serverPort(); }
     std::string ErrorText() const { return errorString().toStdString(); }
+    // Sessions whose threads have not ended yet.
+    int SessionCount();
 
     // A user has logged in (anonymous or the configured account); queued to this object's
     // thread.

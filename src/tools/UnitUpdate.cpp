@@ -182,10 +182,7 @@ TfrmUpdate::TfrmUpdate(QWidget* owner) : QDialog(owner) {
     connect(Timer_Tasks, &QTimer::timeout, this, guarded([this] { Timer_TasksTimer(); }));
 
     hub_ = std::make_unique<TUpgradeHub>(*this);
-    server_ = new TUpgradeServer(*hub_, this);
-    server_->Settings = [this] { return WorkerSettings(); };
-    server_->Frames = [] { return ConsoleFrameSettings(); };
-    server_->ThreadStart = [this](TUpgradeLink&) { SetConnections(connections_ + 1); };
+    server_ = std::make_unique<TUpgradeServer>(*hub_);
 
     // FormCreate.
     SetConnections(0);
@@ -214,7 +211,8 @@ void TfrmUpdate::Shutdown() {
     shutDown_ = true;
     Timer_UpdateTime->stop();
     Timer_Tasks->stop();
-    if (server_) server_->close();
+    // No connection is taken any more, then every worker is stopped.
+    if (server_) server_->Close();
     // Every worker is stopped; their hand-overs are refused until the last has ended.
     hub_->Close();
 }
@@ -236,8 +234,18 @@ void TfrmUpdate::showEvent(QShowEvent* e) {
 
 // ---- settings -------------------------------------------------------------------------------
 
-void TfrmUpdate::LoadUpdatePara() { UpdatePara = ::LoadUpdatePara(IniName()); }
-void TfrmUpdate::SaveUpdatePara(const TxSocketPara& Para) { UpdatePara = ::SaveUpdatePara(IniName(), Para); }
+void TfrmUpdate::LoadUpdatePara() {
+    UpdatePara = ::LoadUpdatePara(IniName());
+    PublishWorkerSettings();
+}
+void TfrmUpdate::SaveUpdatePara(const TxSocketPara& Para) {
+    UpdatePara = ::SaveUpdatePara(IniName(), Para);
+    PublishWorkerSettings();
+}
+
+void TfrmUpdate::PublishWorkerSettings() {
+    if (server_) server_->SetWorkerSettings(WorkerSettings(), ConsoleFrameSettings());
+}
 void TfrmUpdate::LoadUpdateInfo() {
     std::lock_guard<std::mutex> g(file_.Lock());
     ::LoadUpdateInfo(IniName(), File());
@@ -278,13 +286,13 @@ TUpgradeFrameSettings TfrmUpdate::ConsoleFrameSettings() {
 }
 
 bool TfrmUpdate::StartServer() {
-    if (server_->isListening()) server_->close();
-    if (!server_->listen(QHostAddress::Any, static_cast<quint16>(UpdatePara.SrvPort))) {
+    PublishWorkerSettings();
+    if (!server_->Listen(QHostAddress::Any, static_cast<quint16>(UpdatePara.SrvPort))) {
         rzgstSocket->setText(QStringLiteral("Socket服务：停止"));
         rzgstSocket->setToolTip(QString());
         return false;
     }
-    const QString port = QString::number(server_->serverPort());
+    const QString port = QString::number(server_->Port());
     rzgstSocket->setText(QStringLiteral("Socket服务[Port:") + port + QStringLiteral("]：启动"));
     QString hint = QStringLiteral("IP:\n");
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
@@ -296,12 +304,12 @@ bool TfrmUpdate::StartServer() {
 }
 
 void TfrmUpdate::StopServer() {
-    server_->close();
+    server_->Close();
     rzgstSocket->setText(QStringLiteral("Socket服务：停止"));
 }
 
-bool TfrmUpdate::ServerActive() const { return server_->isListening(); }
-quint16 TfrmUpdate::ServerPort() const { return server_->serverPort(); }
+bool TfrmUpdate::ServerActive() const { return server_->IsListening(); }
+quint16 TfrmUpdate::ServerPort() const { return server_->Port(); }
 bool TfrmUpdate::FrontEndMode() const { return ClientUpdate->isChecked(); }
 
 void TfrmUpdate::SetFrontEndMode(bool On) {
@@ -352,21 +360,34 @@ TUpgradeLink* TfrmUpdate::RowWorker(const QTreeWidgetItem& Row) {
 }
 
 void TfrmUpdate::SetMark(QTreeWidgetItem& Row, TMark M) {
+    // Progress comes many times a second from many workers: the row changes only when its
+    // mark does.
+    const QVariant old = Row.data(colMark, kMarkRole);
+    if (old.isValid() && old.toInt() == static_cast<int>(M)) return;
     Row.setData(colMark, kMarkRole, static_cast<int>(M));
-    Row.setIcon(colMark, style()->standardIcon(MarkPicture(M)));
+    QIcon& icon = markIcons_[static_cast<size_t>(M)];
+    if (icon.isNull()) icon = style()->standardIcon(MarkPicture(M));
+    Row.setIcon(colMark, icon);
     Row.setToolTip(colMark, QString::fromUtf8(MarkName(M)));
 }
 
-static void SetRowWorker(QTreeWidgetItem& Row, TUpgradeLink* Worker) {
-    Row.setData(TfrmUpdate::colMark, kWorkerRole, QVariant::fromValue(reinterpret_cast<quintptr>(Worker)));
+void TfrmUpdate::SetRowWorker(QTreeWidgetItem& Row, TUpgradeLink* Worker) {
+    if (TUpgradeLink* old = RowWorker(Row)) {
+        const auto it = rowOf_.find(old);
+        if (it != rowOf_.end() && it->second == &Row) rowOf_.erase(it);
+    }
+    Row.setData(colMark, kWorkerRole, QVariant::fromValue(reinterpret_cast<quintptr>(Worker)));
+    if (Worker) rowOf_[Worker] = &Row;
+}
+
+void TfrmUpdate::DeleteRow(QTreeWidgetItem* Row) {
+    SetRowWorker(*Row, nullptr);
+    delete Row;
 }
 
 QTreeWidgetItem* TfrmUpdate::RowOf(const TUpgradeLink& Worker) const {
-    for (int i = 0; i < rlvWaitTerm->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = rlvWaitTerm->topLevelItem(i);
-        if (RowWorker(*row) == &Worker) return row;
-    }
-    return nullptr;
+    const auto it = rowOf_.find(&Worker);
+    return it == rowOf_.end() ? nullptr : it->second;
 }
 
 QTreeWidgetItem* TfrmUpdate::RowOf(const std::string& AddressText) const {
@@ -405,6 +426,8 @@ void TfrmUpdate::SetConnections(int Count) {
 // ---- hand-overs -----------------------------------------------------------------------------
 
 void TfrmUpdate::AddServerRow(TUpgradeLink& Worker) {
+    // The worker's thread has started: it is counted here, on the window's thread.
+    SetConnections(connections_ + 1);
     QTreeWidgetItem* row = NewRow();
     SetRowWorker(*row, &Worker);
     row->setText(colIp, Q(Worker.PeerIp()));
@@ -415,7 +438,7 @@ void TfrmUpdate::RemoveServerRow(TUpgradeLink& Worker) {
     if (QTreeWidgetItem* row = RowOf(Worker)) {
         const TMark m = Mark(*row);
         if (m == TMark::Starting || m == TMark::Upgrading || m == TMark::Paused) SetRunning(running_ - 1);
-        delete row;
+        DeleteRow(row);
     }
     SetConnections(connections_ - 1);
 }
@@ -436,11 +459,9 @@ void TfrmUpdate::UpdateFrontEndRow(TUpgradeLink* Worker, const std::string& Addr
 
 void TfrmUpdate::WorkerGone(TUpgradeLink& Worker) {
     // Front-end rows stay with their last values.
-    for (int i = 0; i < rlvWaitTerm->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = rlvWaitTerm->topLevelItem(i);
-        if (RowWorker(*row) != &Worker) continue;
+    if (QTreeWidgetItem* row = RowOf(Worker)) {
         SetRowWorker(*row, nullptr);
-        if (shutDown_) continue;
+        if (shutDown_) return;
         switch (Mark(*row)) {
             case TMark::Ready:  // never started: it can be started again
                 SetMark(*row, TMark::New);
@@ -645,7 +666,7 @@ void TfrmUpdate::btuDeleteClick() {
         if (w && m != TMark::Upgrading) w->Stop();
         // The slot of a deleted task is free again (its worker finds no row when it ends).
         if (m == TMark::Starting || m == TMark::Upgrading || m == TMark::Paused) SetRunning(running_ - 1);
-        delete row;
+        DeleteRow(row);
     }
 }
 
@@ -691,7 +712,7 @@ void TfrmUpdate::ClientUpdateToggled() {
         for (int i = rlvWaitTerm->topLevelItemCount() - 1; i >= 0; --i) {
             QTreeWidgetItem* row = rlvWaitTerm->topLevelItem(i);
             if (TUpgradeLink* w = RowWorker(*row)) w->Stop();
-            delete row;
+            DeleteRow(row);
         }
         StartServer();
     }
@@ -762,16 +783,16 @@ void TfrmUpdate::DropFrontEndRows(const std::string& List) {
         if (TUpgradeLink* w = RowWorker(*row))
             w->Stop();
         else
-            delete row;
+            DeleteRow(row);
     }
 }
 
 void TfrmUpdate::StartFrontEndWorker(const std::string& AddressText, QTreeWidgetItem* Row) {
     const auto [host, port] =
         UpdateConsoleLinks.FrontEnd ? UpdateConsoleLinks.FrontEnd() : std::pair<std::string, int>{"127.0.0.1", 8602};
-    TUpgradeLink& w = hub_->Adopt(std::make_unique<TClientThread>(*hub_, WorkerSettings(), ConsoleFrameSettings(), host,
+    TUpgradeLink* w = hub_->Adopt(std::make_unique<TClientThread>(*hub_, WorkerSettings(), ConsoleFrameSettings(), host,
                                                                    port, AddressText, cbVelmar->isChecked()));
-    if (Row) SetRowWorker(*Row, &w);
+    if (Row && w) SetRowWorker(*Row, w);
 }
 
 // ---- timers ---------------------------------------------------------------------------------

@@ -6,10 +6,13 @@
 // workers segment by segment; at most Max_Task upgrades run at once, started by hand or by the
 // task timer; daily CSV logs go to "Log" beside the program.
 #include <QDialog>
+#include <QIcon>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/Upgrade/UpdatePara.h"
@@ -126,6 +129,10 @@ private:
     void FormShow();
     void Shutdown();
     void SetMark(QTreeWidgetItem& Row, TMark M);
+    void SetRowWorker(QTreeWidgetItem& Row, TUpgradeLink* Worker);
+    void DeleteRow(QTreeWidgetItem* Row);
+    // The settings new server workers copy.
+    void PublishWorkerSettings();
     void SetRunning(int Count);
     void SetConnections(int Count);
     void WriteLog(const std::string& Prefix, const std::string& Line);
@@ -139,7 +146,10 @@ private:
 
     TLockedUpgradeFile file_;
     std::unique_ptr<TUpgradeHub> hub_;
-    TUpgradeServer* server_ = nullptr;
+    std::unique_ptr<TUpgradeServer> server_;  // goes before the hub it feeds
+    // The row of each worker that has one (a thousand rows are looked up many times a second).
+    std::unordered_map<const TUpgradeLink*, QTreeWidgetItem*> rowOf_;
+    std::array<QIcon, 7> markIcons_;
     int running_ = 0;
     int connections_ = 0;
     bool shutDown_ = false;

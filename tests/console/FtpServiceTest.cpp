@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "console/UnitMain.h"
 #include "fakes/MainFormEnv.h"
@@ -132,5 +134,17 @@ TEST(FtpService, SettingsDefaults) {
     EXPECT_EQ(s.Home, env.File("qm417k"));
     EXPECT_EQ(s.User, "qm417k");
     EXPECT_EQ(s.Password, "qm417k");
+    EXPECT_EQ(s.MaxSessions, 200);
+    EXPECT_EQ(s.IdleSeconds, 300);
+    // Limits below 1 would refuse every client or end every session: the defaults stand.
+    for (const auto& [sessions, idle, wantSessions, wantIdle] :
+         std::vector<std::tuple<int, int, int, int>>{{20, 60, 20, 60}, {0, 0, 200, 300}, {-5, -1, 200, 300}}) {
+        IniFile ini(env.File("Config.INI"));
+        ini.WriteInteger("FTPServer", "MaxSessions", sessions);
+        ini.WriteInteger("FTPServer", "IdleTimeout", idle);
+        const TFtpSettings read = ReadFtpSettings();
+        EXPECT_EQ(read.MaxSessions, wantSessions) << sessions;
+        EXPECT_EQ(read.IdleSeconds, wantIdle) << idle;
+    }
 }
 }  // namespace

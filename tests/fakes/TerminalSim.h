@@ -24,6 +24,7 @@
 // Everything runs in the test's thread; keep the message loop running to move bytes.
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -43,6 +44,20 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+// Loopback terminals of one process take two descriptors each (theirs and the console's):
+// raises the soft limit so that n of them fit; false when the hard limit is too low.
+inline bool RoomForTerminals(int n) {
+    rlimit r{};
+    if (::getrlimit(RLIMIT_NOFILE, &r) != 0) return false;
+    const rlim_t need = static_cast<rlim_t>(2 * n + 256);
+    if (r.rlim_cur != RLIM_INFINITY && r.rlim_cur < need) {
+        if (r.rlim_max != RLIM_INFINITY && r.rlim_max < need) return false;
+        r.rlim_cur = need;
+        if (::setrlimit(RLIMIT_NOFILE, &r) != 0) return false;
+    }
+    return true;
+}
 
 class TerminalSim {
 public:

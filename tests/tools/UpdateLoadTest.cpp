@@ -13,7 +13,8 @@
 
 namespace {
 
-// 200 terminals; a manual run may take more (UPGRADE_LOAD_TERMINALS=1000).
+// 200 terminals in CI (under the sanitizers, on two cores); the console is sized for 1,000:
+// UPGRADE_LOAD_TERMINALS=1000 runs that many (bench_QtUpgradeBurstBench times it).
 int TerminalCount() {
     const char* n = std::getenv("UPGRADE_LOAD_TERMINALS");
     return n && std::atoi(n) > 0 ? std::atoi(n) : 200;
@@ -99,12 +100,19 @@ class UpdateLoadAll : public UpdateLoad {
 protected:
     void SetUp() override {
         maxTask = TerminalCount();
+        ASSERT_TRUE(RoomForTerminals(maxTask)) << "too few file descriptors for " << maxTask << " terminals";
         UpdateLoad::SetUp();
     }
 };
 
-TEST_F(UpdateLoadAll, UpgradesEveryTerminalAtOnce) {
+// A fleet as the field has it, all at once: most terminals take the upgrade, every tenth
+// denies the start record, every tenth drops its connection in the middle, and every tenth
+// answers the start record only after it has been sent again. Each one ends done, or failed
+// with its reason, or gone with its connection; every task slot is free again.
+TEST_F(UpdateLoadAll, EveryTerminalOfAFleetFinishesOrFailsWithItsReason) {
     const int n = TerminalCount();
+    const auto kind = [](size_t i) { return i % 10; };
+    constexpr size_t kDenies = 3, kDrops = 6, kLate = 8;
     Open();
     LoadFile();
     LogInAll(n);
@@ -113,17 +121,36 @@ TEST_F(UpdateLoadAll, UpgradesEveryTerminalAtOnce) {
     for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i)
         addresses.insert(form->rlvWaitTerm->topLevelItem(i)->text(TfrmUpdate::colAddr));
     EXPECT_EQ(addresses.size(), static_cast<size_t>(n));
+    int denies = 0, drops = 0;
     for (size_t i = 0; i < terms.size(); ++i) {
         const auto confirms = terms[i]->ReceivedOf(0x00, 1);
         ASSERT_FALSE(confirms.empty()) << i;
         EXPECT_EQ(confirms.front().Seq & 0x0F, static_cast<int>(i % 16)) << i;
+        if (kind(i) == kDenies) {
+            terms[i]->Upgrade.Deny[1] = 2;
+            ++denies;
+        }
+        drops += kind(i) == kDrops;
+        if (kind(i) == kLate) terms[i]->AnswerRequests = false;
     }
 
     SelectAll();
     StartSelected();
     EXPECT_EQ(form->RunningCount(), n);
+    // The late ones answer once their first start record has come; droppers go with their
+    // first segment.
+    const auto moveFleet = [&] {
+        for (size_t i = 0; i < terms.size(); ++i) {
+            TerminalSim& t = *terms[i];
+            if (kind(i) == kLate && !t.AnswerRequests && !t.ReceivedOf(0x13, 1).empty()) t.AnswerRequests = true;
+            if (kind(i) == kDrops && t.Connected() && !t.Upgrade.Segments.empty()) t.Close();
+        }
+    };
     // Pause and resume the first rows while they are sending.
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return RowsWith(TfrmUpdate::TMark::Upgrading) >= n / 4; }, 60000));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+        moveFleet();
+        return RowsWith(TfrmUpdate::TMark::Upgrading) >= n / 4;
+    }, 60000));
     SelectMarked(TfrmUpdate::TMark::Upgrading, 20);
     Press(*form, "btuPause");
     TerminalSim::WaitFor([] { return false; }, 200);
@@ -132,17 +159,32 @@ TEST_F(UpdateLoadAll, UpgradesEveryTerminalAtOnce) {
     Press(*form, "btuPause");
     EXPECT_EQ(RowsWith(TfrmUpdate::TMark::Paused), 0);
 
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return RowsWith(TfrmUpdate::TMark::Done) == n; }, 240000))
-        << Marks();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+        moveFleet();
+        return RowsWith(TfrmUpdate::TMark::Done) == n - denies - drops && form->ConnectionCount() == n - drops;
+    }, 240000)) << Marks();
+    EXPECT_EQ(form->rlvWaitTerm->topLevelItemCount(), n - drops);
+    EXPECT_EQ(RowsWith(TfrmUpdate::TMark::Failed), denies);
+    for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i) {
+        const auto* r = form->rlvWaitTerm->topLevelItem(i);
+        if (TfrmUpdate::Mark(*r) == TfrmUpdate::TMark::Failed)
+            EXPECT_TRUE(r->text(TfrmUpdate::colState).startsWith(QStringLiteral("错误: "))) << r->text(TfrmUpdate::colState).toStdString();
+    }
     EXPECT_EQ(form->RunningCount(), 0);
-    EXPECT_EQ(Log("ok_Upload_").size(), static_cast<size_t>(n));
-    for (const auto& t : terms) EXPECT_TRUE(t->Upgrade.Complete());
+    EXPECT_EQ(Log("ok_Upload_").size(), static_cast<size_t>(n - denies - drops));
+    for (size_t i = 0; i < terms.size(); ++i) {
+        const bool takes = kind(i) != kDenies && kind(i) != kDrops;
+        EXPECT_EQ(terms[i]->Upgrade.Complete(), takes) << i;
+        if (kind(i) == kLate) EXPECT_GE(terms[i]->ReceivedOf(0x13, 1).size(), 2u) << i;
+    }
 
     // The window's cancel writes on connections whose workers keep writing too.
     SelectAll();
     Press(*form, "CancelUpdate");
     ASSERT_TRUE(TerminalSim::WaitFor([&] {
-        return std::all_of(terms.begin(), terms.end(), [](const auto& t) { return !t->ReceivedOf(0x13, 2).empty(); });
+        for (size_t i = 0; i < terms.size(); ++i)
+            if (kind(i) != kDenies && kind(i) != kDrops && terms[i]->ReceivedOf(0x13, 2).empty()) return false;
+        return true;
     }, 60000));
     for (size_t i = 0; i < terms.size(); ++i) EXPECT_TRUE(OnlyWholeFrames(*terms[i])) << i;
 

@@ -15,6 +15,7 @@
 #include <chrono>
 
 #include "platform/Guarded.h"
+#include "platform/Listener.h"
 #include "platform/WaitLoop.h"
 
 namespace {
@@ -113,6 +114,16 @@ void TUpgradeHub::Wake() {
     [[maybe_unused]] const ssize_t r = ::write(wake_, &one, sizeof one);
 }
 
+bool TUpgradeHub::Closing() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return closing_;
+}
+
+size_t TUpgradeHub::Count() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return workers_.size();
+}
+
 bool TUpgradeHub::Call(TUpgradeLink& From, const std::function<void()>& Fn) {
     // A console command on the window's thread reaches the window directly.
     if (std::this_thread::get_id() == owner_) {
@@ -122,14 +133,17 @@ bool TUpgradeHub::Call(TUpgradeLink& From, const std::function<void()>& Fn) {
     Job job;
     job.From = &From;
     job.Fn = &Fn;
+    bool first;
     {
         std::lock_guard<std::mutex> g(lock_);
         if (closing_) return false;
+        first = jobs_.empty();
         jobs_.push_back(&job);
     }
-    Wake();
+    // One wake-up serves every job queued before the window takes them.
+    if (first) Wake();
     std::unique_lock<std::mutex> l(lock_);
-    cv_.wait(l, [&] { return job.Done; });
+    job.Cv.wait(l, [&] { return job.Done; });
     return !job.Refused;
 }
 
@@ -137,11 +151,10 @@ void TUpgradeHub::Run(Job& J) {
     serving_stack_.push_back(J.From);
     RunGuarded(*J.Fn);
     serving_stack_.pop_back();
-    {
-        std::lock_guard<std::mutex> g(lock_);
-        J.Done = true;
-    }
-    cv_.notify_all();
+    // Notified under the lock: the job lives on its worker's stack and goes once it is done.
+    std::lock_guard<std::mutex> g(lock_);
+    J.Done = true;
+    J.Cv.notify_one();
 }
 
 bool TUpgradeHub::Serving(const TUpgradeLink& Worker) const {
@@ -149,7 +162,12 @@ bool TUpgradeHub::Serving(const TUpgradeLink& Worker) const {
 }
 
 void TUpgradeHub::Drain() {
-    for (;;) {
+    size_t round;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        round = jobs_.size();
+    }
+    for (; round > 0; --round) {
         Job* job = nullptr;
         {
             std::lock_guard<std::mutex> g(lock_);
@@ -159,6 +177,10 @@ void TUpgradeHub::Drain() {
             job->Taken = true;
         }
         Run(*job);
+    }
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        if (!jobs_.empty()) Wake();
     }
     Reap();
 }
@@ -177,19 +199,19 @@ bool TUpgradeHub::ServeOne(TUpgradeLink& Worker) {
     return true;
 }
 
-TUpgradeLink& TUpgradeHub::Adopt(std::unique_ptr<TUpgradeLink> Worker) {
+TUpgradeLink* TUpgradeHub::Adopt(std::unique_ptr<TUpgradeLink> Worker) {
     TUpgradeLink& w = *Worker;
-    {
-        std::lock_guard<std::mutex> g(lock_);
-        ++live_;
-    }
+    std::lock_guard<std::mutex> g(lock_);
+    if (closing_) return nullptr;
+    ++live_;
     workers_.push_back(std::move(Worker));
+    // Started under the lock: the thread reaches the hub only after thread_ is set.
     w.thread_ = std::thread([&w] {
         w.Run();
         w.ended_.store(true);
         w.hub_.Ended(w);
     });
-    return w;
+    return &w;
 }
 
 void TUpgradeHub::Ended(TUpgradeLink& Worker) {
@@ -211,37 +233,50 @@ void TUpgradeHub::Reap() {
     for (TUpgradeLink* w : gone) {
         if (w->thread_.joinable()) w->thread_.join();
         window_.WorkerGone(*w);
-        workers_.erase(std::remove_if(workers_.begin(), workers_.end(), [w](const auto& p) { return p.get() == w; }),
-                       workers_.end());
+        std::unique_ptr<TUpgradeLink> freed;
+        {
+            std::lock_guard<std::mutex> g(lock_);
+            const auto it = std::find_if(workers_.begin(), workers_.end(), [w](const auto& p) { return p.get() == w; });
+            if (it == workers_.end()) continue;
+            freed = std::move(*it);
+            workers_.erase(it);
+        }
     }
 }
 
 void TUpgradeHub::Close() {
     const auto refuseWaiting = [this] {
-        for (Job* j : jobs_) j->Done = j->Refused = true;
+        for (Job* j : jobs_) {
+            j->Done = j->Refused = true;
+            j->Cv.notify_one();
+        }
         jobs_.clear();
     };
+    std::vector<TUpgradeLink*> all;
     {
         std::lock_guard<std::mutex> g(lock_);
         closing_ = true;
         refuseWaiting();
+        for (const auto& w : workers_) all.push_back(w.get());
     }
-    cv_.notify_all();
-    for (const auto& w : workers_) w->Stop();
+    // No worker is added any more; none is freed before Reap below.
+    for (TUpgradeLink* w : all) w->Stop();
     {
         std::unique_lock<std::mutex> l(lock_);
         while (live_ > 0) {
             refuseWaiting();
-            cv_.notify_all();
             cv_.wait_for(l, std::chrono::milliseconds(20));
         }
         refuseWaiting();
     }
-    cv_.notify_all();
     Reap();
-    for (const auto& w : workers_)
+    std::vector<std::unique_ptr<TUpgradeLink>> rest;
+    {
+        std::lock_guard<std::mutex> g(lock_);
+        rest.swap(workers_);
+    }
+    for (const auto& w : rest)
         if (w->thread_.joinable()) w->thread_.join();
-    workers_.clear();
 }
 
 // ---- one worker -----------------------------------------------------------------------------
@@ -475,11 +510,80 @@ void TClientThread::Run() {
         CloseSocket();
 }
 
-void TUpgradeServer::incomingConnection(qintptr Descriptor) {
+// ---- the server socket ----------------------------------------------------------------------
+
+TUpgradeServer::TUpgradeServer(TUpgradeHub& Hub) : hub_(Hub) { PrepareListener(server_); }
+
+TUpgradeServer::~TUpgradeServer() { Close(); }
+
+void TUpgradeServer::SetWorkerSettings(const TUpgradeSettings& Settings, const TUpgradeFrameSettings& Frames) {
+    std::lock_guard<std::mutex> g(settingsLock_);
+    settings_ = Settings;
+    frames_ = Frames;
+}
+
+bool TUpgradeServer::Listen(const QHostAddress& Address, quint16 Port) {
+    Close();
+    if (!server_.listen(Address, Port)) return false;
+    // The accept thread takes every connection; the window's thread never does.
+    server_.pauseAccepting();
+    stopEvent_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (stopEvent_ < 0) {
+        server_.close();
+        return false;
+    }
+    thread_ = std::thread([this, fd = static_cast<int>(server_.socketDescriptor()), stop = stopEvent_] {
+        AcceptLoop(fd, stop);
+    });
+    return true;
+}
+
+void TUpgradeServer::Close() {
+    if (thread_.joinable()) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t r = ::write(stopEvent_, &one, sizeof one);
+        thread_.join();
+    }
+    if (stopEvent_ >= 0) ::close(stopEvent_);
+    stopEvent_ = -1;
+    server_.close();
+}
+
+// The accept thread: every waiting connection at once, until told to stop.
+void TUpgradeServer::AcceptLoop(int Listener, int StopEvent) {
+    for (;;) {
+        pollfd p[2] = {{Listener, POLLIN, 0}, {StopEvent, POLLIN, 0}};
+        if (::poll(p, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (p[1].revents != 0) return;
+        if (p[0].revents & (POLLERR | POLLNVAL)) return;
+        for (;;) {
+            const int fd = ::accept4(Listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0) {
+                Accepted(fd);
+                continue;
+            }
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            // Out of descriptors: the connection stays queued; try again in a moment.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                pollfd stop{StopEvent, POLLIN, 0};
+                if (::poll(&stop, 1, 100) > 0) return;
+            }
+            break;  // nothing more waits
+        }
+    }
+}
+
+void TUpgradeServer::Accepted(int Descriptor) {
     TUpgradeSettings settings;
-    if (Settings) settings = Settings();
     TUpgradeFrameSettings frames;
-    if (Frames) frames = Frames();
-    TUpgradeLink& w = hub_.Adopt(std::make_unique<TServerThread>(hub_, static_cast<int>(Descriptor), settings, frames));
-    if (ThreadStart) ThreadStart(w);
+    {
+        std::lock_guard<std::mutex> g(settingsLock_);
+        settings = settings_;
+        frames = frames_;
+    }
+    // While the window closes, the worker is freed at once and its connection closed.
+    hub_.Adopt(std::make_unique<TServerThread>(hub_, Descriptor, settings, frames));
 }

@@ -8,6 +8,7 @@
 // the console is handed to the window's thread as a blocking call through TUpgradeHub; the
 // worker keeps its core lock meanwhile, and the window, when it must reach a worker that waits
 // for it, serves that worker's call first, so the window never waits on a worker it serves.
+#include <QHostAddress>
 #include <QObject>
 #include <QTcpServer>
 #include <atomic>
@@ -63,9 +64,11 @@ public:
     // refused (the window is closing).
     bool Call(TUpgradeLink& From, const std::function<void()>& Job);
 
-    // Window's thread: takes a new worker and starts its thread.
-    TUpgradeLink& Adopt(std::unique_ptr<TUpgradeLink> Worker);
-    // Window's thread: runs the waiting hand-overs and frees the workers that have ended.
+    // Any thread: takes a new worker and starts its thread; none (the worker is freed) while
+    // the hub is closing.
+    TUpgradeLink* Adopt(std::unique_ptr<TUpgradeLink> Worker);
+    // Window's thread: runs the hand-overs that wait now and frees the workers that have
+    // ended; later hand-overs wait for the next round, so other events come in between.
     void Drain();
     // Window's thread: runs the waiting hand-over of Worker, if it has one; true when it did.
     bool ServeOne(TUpgradeLink& Worker);
@@ -74,15 +77,16 @@ public:
     // Window's thread: every worker is stopped; hand-overs are refused until the last has
     // ended; all are joined and freed.
     void Close();
-    bool Closing() const { return closing_; }
-    size_t Count() const { return workers_.size(); }
-    const std::vector<std::unique_ptr<TUpgradeLink>>& Workers() const { return workers_; }
+    bool Closing() const;
+    size_t Count() const;
 
 private:
     friend class TUpgradeLink;
+    // One hand-over; it lives on the waiting worker's stack, which it wakes alone.
     struct Job {
         TUpgradeLink* From = nullptr;
         const std::function<void()>* Fn = nullptr;
+        std::condition_variable Cv;
         bool Taken = false;
         bool Done = false;
         bool Refused = false;
@@ -96,14 +100,14 @@ private:
     std::thread::id owner_;
     int wake_ = -1;  // eventfd
     QSocketNotifier* notifier_ = nullptr;
-    std::mutex lock_;
-    std::condition_variable cv_;
+    mutable std::mutex lock_;
+    std::condition_variable cv_;  // a worker has ended
     std::deque<Job*> jobs_;
     std::vector<TUpgradeLink*> ended_;
     int live_ = 0;
-    bool closing_ = false;  // read by workers under lock_
-    std::vector<TUpgradeLink*> serving_stack_;
-    std::vector<std::unique_ptr<TUpgradeLink>> workers_;
+    bool closing_ = false;
+    std::vector<TUpgradeLink*> serving_stack_;  // window's thread only
+    std::vector<std::unique_ptr<TUpgradeLink>> workers_;  // under lock_
 };
 
 // One worker and its connection.
@@ -195,19 +199,34 @@ private:
     bool provincial_;
 };
 
-// The console's server socket: every accepted descriptor goes to a new server worker.
-class TUpgradeServer : public QTcpServer {
+// The console's server socket. It listens with the program's long queue, and a thread of its
+// own takes the connections, so a burst of terminals is taken in at once whatever the window's
+// thread is doing; every accepted connection gets a new server worker with the settings last
+// published.
+class TUpgradeServer {
 public:
-    TUpgradeServer(TUpgradeHub& Hub, QObject* Parent = nullptr) : QTcpServer(Parent), hub_(Hub) {}
-    // The settings a new worker copies.
-    std::function<TUpgradeSettings()> Settings;
-    std::function<TUpgradeFrameSettings()> Frames;
-    // After a worker has been made (the connection count grows).
-    std::function<void(TUpgradeLink&)> ThreadStart;
+    explicit TUpgradeServer(TUpgradeHub& Hub);
+    ~TUpgradeServer();
+    TUpgradeServer(const TUpgradeServer&) = delete;
+    TUpgradeServer& operator=(const TUpgradeServer&) = delete;
 
-protected:
-    void incomingConnection(qintptr Descriptor) override;
+    // The settings the next workers copy (any thread).
+    void SetWorkerSettings(const TUpgradeSettings& Settings, const TUpgradeFrameSettings& Frames);
+    // Window's thread.
+    bool Listen(const QHostAddress& Address, quint16 Port);
+    void Close();
+    bool IsListening() const { return server_.isListening(); }
+    quint16 Port() const { return server_.isListening() ? server_.serverPort() : 0; }
 
 private:
+    void AcceptLoop(int Listener, int StopEvent);
+    void Accepted(int Descriptor);
+
     TUpgradeHub& hub_;
+    QTcpServer server_;  // listens only: it never accepts
+    int stopEvent_ = -1;  // eventfd that ends the accept thread
+    std::thread thread_;
+    std::mutex settingsLock_;
+    TUpgradeSettings settings_;
+    TUpgradeFrameSettings frames_;
 };

@@ -1,0 +1,155 @@
+#pragma once
+// FTP clients that misbehave the way slow field links do, each in a thread of its own with
+// blocking sockets, so the service's thread (the test's) keeps its message loop running:
+// a downloader that stops reading its data connection, and one that reads 1 KB a second.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+// One control connection to 127.0.0.1:port; every wait is bounded.
+class FtpRawClient {
+public:
+    explicit FtpRawClient(int port) : ctl_(Connect(port)) {}
+    ~FtpRawClient() {
+        if (data_ >= 0) ::close(data_);
+        if (ctl_ >= 0) ::close(ctl_);
+    }
+    FtpRawClient(const FtpRawClient&) = delete;
+    FtpRawClient& operator=(const FtpRawClient&) = delete;
+
+    bool Open() const { return ctl_ >= 0; }
+    int DataSocket() const { return data_; }
+
+    // The next reply line without its line end; empty on time-out or end of stream.
+    std::string Line(int waitMs = 20000) {
+        std::string line;
+        char c = 0;
+        while (Wait(ctl_, waitMs) && ::recv(ctl_, &c, 1, 0) == 1) {
+            if (c == '\n') {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                return line;
+            }
+            line += c;
+        }
+        return {};
+    }
+    void Send(const std::string& text) {
+        const std::string out = text + "\r\n";
+        [[maybe_unused]] const ssize_t n = ::send(ctl_, out.data(), out.size(), MSG_NOSIGNAL);
+    }
+    // The reply to a command.
+    std::string Command(const std::string& text) {
+        Send(text);
+        return Line();
+    }
+    // Anonymous login, binary type, passive data connection, then RETR name; true once the
+    // service has said "150". The data socket's receive buffer is small, so the service
+    // blocks on its writes soon.
+    bool StartDownload(const std::string& name) {
+        if (Line().rfind("220", 0) != 0) return false;
+        if (Command("USER anonymous").rfind("331", 0) != 0) return false;
+        if (Command("PASS x@y").rfind("230", 0) != 0) return false;
+        if (Command("TYPE I").rfind("200", 0) != 0) return false;
+        const std::string pasv = Command("PASV");
+        unsigned h[6] = {};
+        const size_t open = pasv.find('(');
+        if (pasv.rfind("227", 0) != 0 || open == std::string::npos ||
+            std::sscanf(pasv.c_str() + open, "(%u,%u,%u,%u,%u,%u)", &h[0], &h[1], &h[2], &h[3], &h[4], &h[5]) != 6)
+            return false;
+        data_ = Connect(static_cast<int>(h[4] * 256 + h[5]), 4096);
+        if (data_ < 0) return false;
+        return Command("RETR " + name).rfind("150", 0) == 0;
+    }
+    // Whether the service has closed the control connection (end of stream or reset), waiting
+    // up to waitMs for it; replies still on the way are skipped.
+    bool ClosedByPeer(int waitMs) { return Drained(ctl_, waitMs); }
+    bool DataClosedByPeer(int waitMs) { return data_ < 0 || Drained(data_, waitMs); }
+
+    static int Connect(int port, int receiveBuffer = 0) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+private:
+    static bool Wait(int fd, int waitMs) {
+        pollfd p{fd, POLLIN, 0};
+        return ::poll(&p, 1, waitMs) > 0;
+    }
+    static bool Drained(int fd, int waitMs) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+        char buf[65536];
+        while (std::chrono::steady_clock::now() < until) {
+            if (!Wait(fd, 50)) continue;
+            if (::recv(fd, buf, sizeof buf, 0) <= 0) return true;
+        }
+        return false;
+    }
+
+    int ctl_ = -1;
+    int data_ = -1;
+};
+
+// A download that stops reading (Rate 0) or reads Rate bytes a second, in its own thread,
+// until Quit. Ready turns true once the transfer has begun.
+class FtpSlowDownload {
+public:
+    FtpSlowDownload(int port, const std::string& name, int rate) : client_(port) {
+        thread_ = std::thread([this, name, rate] {
+            if (!client_.StartDownload(name)) {
+                failed = true;
+                return;
+            }
+            ready = true;
+            char buf[1024];
+            while (!quit) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(rate > 0 ? 1000 : 50));
+                if (rate <= 0) continue;
+                pollfd p{client_.DataSocket(), POLLIN, 0};
+                if (::poll(&p, 1, 0) <= 0) continue;
+                const ssize_t n = ::recv(client_.DataSocket(), buf, std::min<size_t>(sizeof buf, rate), 0);
+                if (n <= 0) {
+                    dataEnded = true;
+                    break;
+                }
+            }
+        });
+    }
+    ~FtpSlowDownload() {
+        quit = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // After the thread has stopped reading: whether the service closed both connections.
+    bool ClosedByService(int waitMs) {
+        quit = true;
+        if (thread_.joinable()) thread_.join();
+        return client_.ClosedByPeer(waitMs) && (dataEnded || client_.DataClosedByPeer(waitMs));
+    }
+
+    std::atomic<bool> ready{false};
+    std::atomic<bool> failed{false};
+    std::atomic<bool> quit{false};
+    std::atomic<bool> dataEnded{false};
+
+private:
+    FtpRawClient client_;
+    std::thread thread_;
+};

@@ -1,0 +1,289 @@
+// The FTP service: its command handling line by line without sockets, then the service on
+// loopback with bursts of clients (Python's ftplib), over-long lines, quiet and stalled clients.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fakes/FtpClients.h"
+#include "platform/FtpServer.h"
+#include "platform/FtpSession.h"
+
+namespace {
+constexpr int kWaitMs = 60000;
+
+// A data side that is always ready and keeps what is sent.
+class RecordingDataLink : public TFtpDataLink {
+public:
+    bool OpenPassive(uint32_t& Ip, uint16_t& Port) override {
+        Ip = 0x7F000001;
+        Port = 0x1234;
+        return true;
+    }
+    uint32_t PeerIPv4() const override { return 0x7F000001; }
+    void SetActive(uint32_t, uint16_t) override {}
+    bool OpenData() override { return true; }
+    bool WriteData(const char* Data, size_t Size) override {
+        sent.append(Data, Size);
+        return true;
+    }
+    void CloseData() override {}
+    std::string sent;
+};
+
+class FtpSessionLines : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        home = dir.path().toStdString() + "/home";
+        std::filesystem::create_directories(home + "/sub");
+        Write(home + "/fw.bin", "\x01\x02\x03");
+        Write(dir.path().toStdString() + "/secret.txt", "not for terminals");
+        std::filesystem::create_symlink(dir.path().toStdString() + "/secret.txt", home + "/link.txt");
+        settings.Home = home;
+        session = std::make_unique<TFtpSession>(settings, link, [this](const std::string& r) { replies.push_back(r); });
+    }
+    static void Write(const std::string& path, const std::string& bytes) {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    void LogIn() {
+        session->Handle("USER anonymous");
+        session->Handle("PASS x");
+        ASSERT_TRUE(session->LoggedIn());
+        replies.clear();
+    }
+
+    QTemporaryDir dir;
+    std::string home;
+    TFtpSettings settings;
+    RecordingDataLink link;
+    std::unique_ptr<TFtpSession> session;
+    std::vector<std::string> replies;
+};
+
+TEST_F(FtpSessionLines, EachLineGetsOneReplyAndOverLongLinesEndTheSession) {
+    const std::string limit(TFtpSession::kMaxLine - 5, 'A');
+    struct Case {
+        const char* name;
+        std::vector<std::string> feeds;  // bytes as they arrive
+        std::vector<std::string> replies;
+        bool open;  // the session goes on
+    };
+    const std::vector<Case> cases = {
+        {"lines split across reads", {"NO", "OP\r\nSY", "ST\r\n"}, {"200 NOOP command successful.", "215 WIN32"}, true},
+        {"bare LF ends a line too", {"NOOP\nSYST\n"}, {"200 NOOP command successful.", "215 WIN32"}, true},
+        {"a line at the limit", {"NOOP " + limit + "\r\n"}, {"200 NOOP command successful."}, true},
+        {"one byte over the limit", {"NOOP " + limit + "B\r\n"}, {"500 Command line too long."}, false},
+        // The rest of an over-long line never becomes a command of its own.
+        {"over-long, then a command",
+         {"NOOP" + std::string(6000, 'A') + "\r\nSYST\r\n"},
+         {"500 Command line too long."},
+         false},
+        {"over-long in small pieces", std::vector<std::string>(50, std::string(100, 'A')), {"500 Command line too long."}, false},
+        {"QUIT ends the session", {"QUIT\r\nNOOP\r\n"}, {"221 Goodbye."}, false},
+    };
+    for (const Case& c : cases) {
+        replies.clear();
+        TFtpSession s(settings, link, [this](const std::string& r) { replies.push_back(r); });
+        bool open = true;
+        for (const std::string& f : c.feeds) open = open && s.Feed(f.data(), f.size());
+        EXPECT_EQ(replies, c.replies) << c.name;
+        EXPECT_EQ(open, c.open) << c.name;
+        // Nothing more once it has ended.
+        if (!open) {
+            EXPECT_FALSE(s.Feed("NOOP\r\n", 6)) << c.name;
+            EXPECT_EQ(replies, c.replies) << c.name;
+        }
+    }
+}
+
+TEST_F(FtpSessionLines, FilesOutsideTheHomeAreNeverServed) {
+    LogIn();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"SIZE fw.bin", "213 3"},
+        {"SIZE /fw.bin", "213 3"},
+        {"SIZE sub/../fw.bin", "213 3"},
+        {"SIZE ../secret.txt", "550 ../secret.txt: No such file."},
+        {"SIZE sub/../../secret.txt", "550 sub/../../secret.txt: No such file."},
+        {"SIZE link.txt", "550 link.txt: No such file."},  // a link that leads out
+        {"SIZE " + dir.path().toStdString() + "/secret.txt",
+         "550 " + dir.path().toStdString() + "/secret.txt: No such file."},
+        {"SIZE sub", "550 sub: No such file."},
+        {"SIZE ", "550 : No such file."},
+        {std::string("SIZE fw.bin\0x", 13), std::string("550 fw.bin\0x: No such file.", 27)},
+        {"RETR ../secret.txt", "550 ../secret.txt: No such file."},
+    };
+    for (const auto& [line, reply] : cases) {
+        replies.clear();
+        EXPECT_TRUE(session->Handle(line));
+        EXPECT_EQ(replies, std::vector<std::string>{reply}) << line;
+    }
+    EXPECT_EQ(link.sent, "");
+    replies.clear();
+    session->Handle("RETR fw.bin");
+    EXPECT_EQ(replies, (std::vector<std::string>{"150 Opening data connection.", "226 Transfer complete."}));
+    EXPECT_EQ(link.sent, "\x01\x02\x03");
+}
+
+TEST_F(FtpSessionLines, LoginGuardsAndThirdHostPorts) {
+    int logins = 0;
+    session->OnLogin = [&] { ++logins; };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"RETR fw.bin", "530 Please login with USER and PASS."},
+        {"PASS qm417k", "503 Login with USER first."},
+        {"USER qm417k", "331 User name okay, need password."},
+        {"PASS wrong", "530 Login incorrect."},
+        {"PASS qm417k", "230 User logged in, proceed."},
+        {"PORT 10,0,0,1,4,1", "500 Illegal PORT command."},
+        {"PORT 127,0,0,1,4,1,9", "500 Illegal PORT command."},
+        {"PORT 127,0,0,1,4,256", "500 Illegal PORT command."},
+        {"PORT 127,0,0,1,4,1", "200 PORT command successful."},
+        {"PASV", "227 Entering Passive Mode (127,0,0,1,18,52)."},
+        {"STOR x", "502 Command not implemented."},
+        {"", "500 Syntax error, command unrecognized."},
+    };
+    for (const auto& [line, reply] : cases) {
+        replies.clear();
+        session->Handle(line);
+        EXPECT_EQ(replies, std::vector<std::string>{reply}) << line;
+    }
+    EXPECT_EQ(logins, 1);
+}
+
+// ---- the service on loopback ----------------------------------------------------------------
+
+class FtpServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settings.Port = 0;
+        settings.Home = dir.path().toStdString();
+        settings.ListenAddress = "127.0.0.1";
+    }
+    void Start() { ASSERT_TRUE(ftp.Start(settings)) << ftp.ErrorText(); }
+    // Runs a Python script with the port as its first argument; its output lines.
+    QStringList Python(const char* script, const QStringList& args = {}) {
+        QProcess p;
+        p.start("python3", QStringList{"-c", script, QString::number(ftp.Port())} + args);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, kWaitMs));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    // Runs a blocking client in a thread of its own while the service's thread (this one)
+    // keeps accepting.
+    template <class F>
+    void Client(F body) {
+        std::atomic<bool> done{false};
+        std::thread t([&] {
+            body();
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 3 * kWaitMs));
+        t.join();
+    }
+
+    QTemporaryDir dir;
+    TFtpSettings settings;
+    TFtpServer ftp;
+};
+
+// n clients connect at once and hold their sessions open until every one has its first
+// reply: the greeting, a 421 refusal, or (a client left waiting) a time-out.
+const char* const kBurst = R"PY(
+import ftplib, sys, threading, collections
+port, n = int(sys.argv[1]), int(sys.argv[2])
+first, held, lock = [None] * n, [], threading.Lock()
+go = threading.Barrier(n)
+def client(i):
+    go.wait()
+    f = ftplib.FTP()
+    try:
+        first[i] = f.connect('127.0.0.1', port, timeout=30)[:3]
+        with lock: held.append(f)
+    except ftplib.error_temp as e:
+        first[i] = str(e)[:3]
+    except Exception as e:
+        first[i] = type(e).__name__
+threads = [threading.Thread(target=client, args=(i,)) for i in range(n)]
+for t in threads: t.start()
+for t in threads: t.join()
+for k, v in sorted(collections.Counter(first).items()): print(k, v)
+with lock:
+    f = held[0]
+    print(f.login()[:3], f.sendcmd('NOOP')[:3])
+)PY";
+
+TEST_F(FtpServer, BurstOfClientsIsGreetedOrRefusedNoneLeftWaiting) {
+    settings.MaxSessions = 50;
+    Start();
+    const QStringList out = Python(kBurst, {"500"});
+    EXPECT_EQ(out, (QStringList{"220 50", "421 450", "230 200"}));
+    EXPECT_LE(ftp.SessionCount(), 50);
+    // The refused left no session behind; the held ones end with their clients.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ftp.SessionCount() == 0; }, kWaitMs)) << ftp.SessionCount();
+}
+
+TEST_F(FtpServer, OverLongLineGetsOne500AndTheNextClientIsServed) {
+    Start();
+    Client([&] {
+        FtpRawClient c(ftp.Port());
+        ASSERT_TRUE(c.Open());
+        EXPECT_EQ(c.Line(), "220 Indy FTP Server ready.");
+        c.Send("NOOP" + std::string(6000, 'A') + "\r\nSYST");
+        EXPECT_EQ(c.Line(), "500 Command line too long.");
+        EXPECT_EQ(c.Line(), "");  // the connection ended
+        EXPECT_TRUE(c.ClosedByPeer(kWaitMs));
+    });
+    Client([&] {
+        FtpRawClient next(ftp.Port());
+        EXPECT_EQ(next.Line(), "220 Indy FTP Server ready.");
+        EXPECT_EQ(next.Command("NOOP"), "200 NOOP command successful.");
+        EXPECT_EQ(next.Command("SYST"), "215 WIN32");
+    });
+}
+
+TEST_F(FtpServer, QuietSessionIsClosedAfterItsIdleTime) {
+    settings.IdleSeconds = 1;
+    Start();
+    Client([&] {
+        FtpRawClient c(ftp.Port());
+        EXPECT_EQ(c.Line(), "220 Indy FTP Server ready.");
+        EXPECT_EQ(c.Line(kWaitMs), "421 Timeout.");
+        EXPECT_TRUE(c.ClosedByPeer(kWaitMs));
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ftp.SessionCount() == 0; }, kWaitMs));
+}
+
+TEST_F(FtpServer, StopClosesStalledAndSlowDownloads) {
+    {
+        QFile big(dir.path() + "/big.bin");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'x');
+        for (int i = 0; i < 64; ++i) big.write(block);
+    }
+    Start();
+    FtpSlowDownload stalled(ftp.Port(), "big.bin", 0);
+    FtpSlowDownload slow(ftp.Port(), "big.bin", 1024);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (stalled.ready && slow.ready) || stalled.failed || slow.failed; }, kWaitMs));
+    ASSERT_FALSE(stalled.failed || slow.failed);
+    EXPECT_EQ(ftp.SessionCount(), 2);
+    ftp.Stop();
+    EXPECT_FALSE(ftp.Active());
+    EXPECT_EQ(ftp.SessionCount(), 0);
+    EXPECT_TRUE(stalled.ClosedByService(kWaitMs));
+    EXPECT_TRUE(slow.ClosedByService(kWaitMs));
+}
+
+}  // namespace
