@@ -397,6 +397,11 @@ QTreeWidgetItem* TfrmUpdate::RowOf(const std::string& AddressText) const {
     return nullptr;
 }
 
+bool TfrmUpdate::StillSelected(QTreeWidgetItem* Row) const {
+    // Compared as a pointer before it is read: the row may have been deleted meanwhile.
+    return rlvWaitTerm->indexOfTopLevelItem(Row) >= 0 && Row->isSelected();
+}
+
 std::vector<QTreeWidgetItem*> TfrmUpdate::Selected() const {
     std::vector<QTreeWidgetItem*> rows;
     for (int i = 0; i < rlvWaitTerm->topLevelItemCount(); ++i)
@@ -613,6 +618,7 @@ void TfrmUpdate::rzbbtnMoveToUpDataClick() {
     for (QTreeWidgetItem* row : rows) workers.push_back(RowWorker(*row));
     for (size_t i = 0; i < rows.size(); ++i) {
         QTreeWidgetItem* row = rows[i];
+        if (!StillSelected(row)) continue;
         const TMark m = Mark(*row);
         const std::string checkLine =
             "终端地址" + S(row->text(colAddr)) + ",升级开始时间" + S(NowText()) + ",版本" + File().FileVer;
@@ -620,6 +626,8 @@ void TfrmUpdate::rzbbtnMoveToUpDataClick() {
             TUpgradeLink* w = workers[i];
             if (w && (m == TMark::Ready || m == TMark::Failed) && w->StartUpgrade()) {
                 WriteLog("ok_CHECK_", checkLine);
+                row = RowOf(*w);
+                if (!row) continue;
                 SetMark(*row, TMark::Starting);
                 SetRunning(running_ + 1);
             }
@@ -642,15 +650,15 @@ void TfrmUpdate::btuPauseClick() {
         return;
     }
     for (QTreeWidgetItem* row : rows) {
+        if (!StillSelected(row)) continue;
         TUpgradeLink* w = RowWorker(*row);
         if (!w) continue;
-        if (Mark(*row) == TMark::Upgrading) {
-            w->PauseWorker(true);
-            SetMark(*row, TMark::Paused);
-        } else if (Mark(*row) == TMark::Paused) {
-            w->PauseWorker(false);
-            SetMark(*row, TMark::Upgrading);
-        }
+        const TMark m = Mark(*row);
+        if (m != TMark::Upgrading && m != TMark::Paused) continue;
+        w->PauseWorker(m == TMark::Upgrading);
+        // A task that ended while its command waited keeps the mark it ended with.
+        QTreeWidgetItem* still = RowOf(*w);
+        if (still && Mark(*still) == m) SetMark(*still, m == TMark::Upgrading ? TMark::Paused : TMark::Upgrading);
     }
 }
 
@@ -678,6 +686,7 @@ void TfrmUpdate::TermResetClick() {
     }
     if (Prompt().Question(QStringLiteral("确认要复位终端吗？"), kTitle) != UiPrompt::Answer::Yes) return;
     for (QTreeWidgetItem* row : Selected()) {
+        if (!StillSelected(row)) continue;
         TUpgradeLink* w = RowWorker(*row);
         if (w && Mark(*row) != TMark::Upgrading) w->RequestReset();
     }
@@ -690,6 +699,7 @@ void TfrmUpdate::CancelUpdateClick() {
         return;
     }
     for (QTreeWidgetItem* row : rows) {
+        if (!StillSelected(row)) continue;
         const TMark m = Mark(*row);
         if (m == TMark::Failed) continue;
         // A paused task holds its slot too.
@@ -824,8 +834,10 @@ void TfrmUpdate::Timer_TasksTimer() {
         TUpgradeLink* w = RowWorker(*row);
         if (!w || ver.isEmpty() || ver == kNone || ver == fileVer || Mark(*row) != TMark::Ready) continue;
         if (w->StartUpgrade()) {
-            SetMark(*row, TMark::Starting);
-            SetRunning(running_ + 1);
+            if (QTreeWidgetItem* still = RowOf(*w)) {
+                SetMark(*still, TMark::Starting);
+                SetRunning(running_ + 1);
+            }
         }
         break;
     }

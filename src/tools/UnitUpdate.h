@@ -138,6 +138,9 @@ private:
     void WriteLog(const std::string& Prefix, const std::string& Line);
     void LogPane(const std::string& Text);
     std::vector<QTreeWidgetItem*> Selected() const;
+    // A worker's command serves the hand-over it waits on, which may delete rows: a row taken
+    // before a command is checked with this before it is used again.
+    bool StillSelected(QTreeWidgetItem* Row) const;
     QTreeWidgetItem* NewRow();
     TUpgradeSettings WorkerSettings() const;
     static TUpgradeFrameSettings ConsoleFrameSettings();
