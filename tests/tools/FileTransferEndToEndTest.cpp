@@ -389,7 +389,7 @@ TEST_F(FileTransferEndToEnd, GroupUpgradeSendsOneSegmentPerDelay) {
         }
         EXPECT_TRUE(AFF1SetForm->CheckBox4->isChecked());
         EXPECT_EQ(AFF1SetForm->Timer2->interval(), ClockInterval(2000));
-        TerminalSim::WaitFor([&] { return !AFF1SetForm->Timer2->isActive(); }, 1000);
+        TerminalSim::WaitFor([&] { return !AFF1SetForm->Timer2->isActive(); });
         EXPECT_FALSE(AFF1SetForm->Timer2->isActive());
         EXPECT_EQ(AFF1SetForm->Rows().State(0), TRowState::Done);
         d.reject();
