@@ -1,9 +1,9 @@
-// Arbitrary bytes as the data unit of the registered AFN 09H and AAH classes, the built AFN 0AH
-// classes and the classes of AFN 05H, 06H, 0FH and 10H, a sample of each registry picked by the
-// input (a small registry runs whole): loading, explaining and writing back
-// never read past the bytes given, every line is valid UTF-8, and a unit of 09H, AAH, 05H or 0FH
-// that loaded without being short declares no more bytes than it was given (one marked short
-// declares more).
+// Arbitrary bytes as the data unit of one class of AFN 09H, 0AH (answers to 04H), AAH, 05H,
+// 06H, 0FH or 10H, picked by its registry and key as a reply would pick it: loading, explaining
+// and writing back a unit that came whole never read past the bytes given, every line is valid
+// UTF-8, and a unit of 09H, AAH, 05H or 0FH that loaded without being short declares no more
+// bytes than it was given (one marked short declares more). A unit that came short is not
+// written back: its stated counts may ask for any length.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,155 +19,191 @@
 #include "PubDef/AFN10/TClassManager10.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
+#include "PubDef/Receive/ReplyDispatcher.h"
 
 namespace {
 
-// The sample of the built classes of Registry and of the Extra ones it leaves out.
-template <class TRoot, class TManager>
-std::vector<const TClassRef<TRoot>*> ClassesOf(uint16_t Seed, const TManager& Registry,
-                                               std::initializer_list<const TClassRef<TRoot>*> Extra = {}) {
-    std::vector<const TClassRef<TRoot>*> all(Extra);
-    for (const auto& item : Registry.Items())
-        if (item.Built()) all.push_back(item.Class);
-    const TClassSample sample(Seed, all.size());
-    std::vector<const TClassRef<TRoot>*> picked;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (sample.Has(i)) picked.push_back(all[i]);
-    return picked;
-}
-
-// The registry as terminal type TermType (0 or 1) builds it, built once: a registry chooses some
+// The registry as terminal type TermType builds it, built once: a registry chooses some
 // classes by the terminal type when it is built.
 template <class TManager>
 const TManager& RegistryOf(int TermType) {
-    static std::unique_ptr<const TManager> built[2];
-    std::unique_ptr<const TManager>& r = built[TermType & 1];
+    static std::unique_ptr<const TManager> built[8];
+    std::unique_ptr<const TManager>& r = built[TermType & 7];
     if (!r) {
         const int keep = Globals().CurTermType;
-        Globals().CurTermType = TermType & 1;
+        Globals().CurTermType = TermType & 7;
         r = std::make_unique<const TManager>(FuzzUtf8Sink);
         Globals().CurTermType = keep;
     }
     return *r;
 }
 
-template <class T>
-const TClassRef<TAFN5_Basic_Class>* Ref5() {
-    return &TClassRef<TAFN5_Basic_Class>::Of<T>();
+// The command classes the registry of 05H leaves out.
+const TClassRef<TAFN5_Basic_Class>* Extra05(int Key) {
+    static const TClassRef<TAFN5_Basic_Class>* const extra[] = {
+        &TClassRef<TAFN5_Basic_Class>::Of<TAFN5_F5X_Class>(),  &TClassRef<TAFN5_Basic_Class>::Of<TAFN5_F57AA_Class>(),
+        &TClassRef<TAFN5_Basic_Class>::Of<TAFN5_F220_Class>(), &TClassRef<TAFN5_Basic_Class>::Of<TAFN5_F221_Class>(),
+        &TClassRef<TAFN5_Basic_Class>::Of<TAFN5_F222_Class>(), &TClassRef<TAFN5_Basic_Class>::Of<TAFN5_F223_Class>(),
+    };
+    return extra[static_cast<size_t>(Key) % std::size(extra)];
 }
 
-// The command families: as received, then written.
-void CommandFamilies(uint16_t Seed, const TBasciFrameStream& Frame, const TExactBytes& Unit, size_t DataLen) {
-    const size_t size = Unit.Size();
-    const auto checkShort = [size](bool Short, int Length) {
-        if (Short) FuzzCheck(Length < 0 || static_cast<size_t>(Length) > size);
-    };
-    for (const auto* cls : ClassesOf<TAFN5_Basic_Class>(
-             Seed, RegistryOf<TClassManager05>(1), {Ref5<TAFN5_F5X_Class>(), Ref5<TAFN5_F57AA_Class>(), Ref5<TAFN5_F220_Class>(),
-                                 Ref5<TAFN5_F221_Class>(), Ref5<TAFN5_F222_Class>(), Ref5<TAFN5_F223_Class>()})) {
-        auto obj = cls->Create();
-        obj->OnOutput = FuzzUtf8Sink;
-        obj->LoadFromBuffer(Unit.Data(), size);
-        checkShort(obj->IsShortData(), obj->GetDataLength());
-        obj->Display();
+struct TInput {
+    const TBasciFrameStream& Frame;  // its data area is the unit; nothing follows it
+    const uint8_t* Unit;
+    size_t Size;
+    size_t DataLen;  // what the caller says remains: the bytes given, or more
+    TDebugOuputEvent Sink;
+};
+
+// A unit marked short declares more than it was given.
+void CheckShort(bool Short, int Length, size_t Size) {
+    if (Short) FuzzCheck(Length < 0 || static_cast<size_t>(Length) > Size);
+}
+
+void Afn09(const TClassManager09& Registry, int Key, const TInput& In) {
+    const auto* cls = Registry.FindClass(Key);
+    if (!cls) return;
+    auto obj = cls->Create();
+    obj->OnOutput = In.Sink;
+    obj->FrameStream = &In.Frame;
+    obj->LoadFromBuffer(In.Unit, In.Size);
+    const int length = obj->GetDataLength();
+    if (!obj->IsShortData())
+        FuzzCheck(length >= 0 && static_cast<size_t>(length) <= In.Size);
+    else
+        FuzzCheck(static_cast<size_t>(length) > In.Size);
+    obj->Display();
+}
+
+// Answers to 04H parameters (0AH) and the private parameters (AAH).
+void Afn0A(const TClassManager<TAFN4_ItemBasic_Class>& Registry, int Key, bool Private, const TInput& In) {
+    const auto* cls = Registry.FindClass(Key);
+    if (!cls) return;
+    auto obj = cls->Create();
+    obj->OnOutput = In.Sink;
+    try {
+        obj->LoadFromFrame(In.Frame, In.DataLen);
+        if (Private) FuzzCheck(obj->IsShortData() == (static_cast<size_t>(obj->GetDataLength()) > In.Size));
+        obj->Display(0);
+        if (obj->IsShortData()) return;
         TMemoryStream out;
-        obj->WriteToStream(out);
+        obj->WriteToStream(out, Private ? 0 : In.Frame.GetPn());  // a group writes the item of the frame's Pn
+    } catch (const EAssertionFailed&) {
+        // Only a counted table refuses a unit, and only one of a Pn other than 0.
+        FuzzCheck(!Private && In.Frame.GetPn() != 0);
     }
-    for (const auto* cls : ClassesOf<TAFN6_Basic_Class>(Seed, RegistryOf<TClassManager06>(1))) {
-        auto obj = cls->Create();
-        obj->OnOutput = FuzzUtf8Sink;
-        obj->FrameStream = &Frame;
-        obj->LoadFromBuffer(Unit.Data(), size);
-        obj->GetDataLength();
-        obj->Display();
-        obj->Display();
-        TMemoryStream out;
-        obj->WriteToStream(out);
-    }
-    for (const auto* cls : ClassesOf<TAFN10_Basic_Class>(Seed, RegistryOf<TClassManager10>(1))) {
-        auto obj = cls->Create();
-        obj->OnOutput = FuzzUtf8Sink;
-        obj->FrameStream = &Frame;
-        obj->LoadFromFrame(Frame, DataLen);
-        obj->GetDataLength();
-        obj->Display();
-    }
-    for (const auto* cls : ClassesOf<TAFNF_Base_Class>(Seed, RegistryOf<TClassManager0F>(1))) {
-        auto obj = cls->Create();
-        obj->OnOutput = FuzzUtf8Sink;
-        obj->LoadFromFrame(Frame, DataLen);
-        checkShort(obj->IsShortData(), obj->GetDataLength());
-        obj->Display();
-        TMemoryStream out;
-        obj->WriteToStream(out);
-    }
+}
+
+void Afn05(const TClassRef<TAFN5_Basic_Class>* Cls, const TInput& In) {
+    if (!Cls) return;
+    auto obj = Cls->Create();
+    obj->OnOutput = In.Sink;
+    obj->LoadFromBuffer(In.Unit, In.Size);
+    CheckShort(obj->IsShortData(), obj->GetDataLength(), In.Size);
+    obj->Display();
+    if (obj->IsShortData()) return;
+    TMemoryStream out;
+    obj->WriteToStream(out);
+}
+
+void Afn06(const TClassManager06& Registry, int Key, const TInput& In) {
+    const auto* cls = Registry.FindClass(Key);
+    if (!cls) return;
+    auto obj = cls->Create();
+    obj->OnOutput = In.Sink;
+    obj->FrameStream = &In.Frame;
+    obj->LoadFromBuffer(In.Unit, In.Size);
+    obj->GetDataLength();
+    obj->Display();
+    obj->Display();
+    if (obj->IsShortData()) return;
+    TMemoryStream out;
+    obj->WriteToStream(out);
+}
+
+void Afn0F(const TClassManager0F& Registry, int Key, const TInput& In) {
+    const auto* cls = Registry.FindClass(Key);
+    if (!cls) return;
+    auto obj = cls->Create();
+    obj->OnOutput = In.Sink;
+    obj->LoadFromFrame(In.Frame, In.DataLen);
+    CheckShort(obj->IsShortData(), obj->GetDataLength(), In.Size);
+    obj->Display();
+    if (obj->IsShortData()) return;
+    TMemoryStream out;
+    obj->WriteToStream(out);
+}
+
+void Afn10(const TClassManager10& Registry, int Key, const TInput& In) {
+    const auto* cls = Registry.FindClass(Key);
+    if (!cls) return;
+    auto obj = cls->Create();
+    obj->OnOutput = In.Sink;
+    obj->FrameStream = &In.Frame;
+    obj->LoadFromFrame(In.Frame, In.DataLen);
+    obj->GetDataLength();
+    obj->Display();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The first byte picks the Pn, the F248 flag and how many bytes the caller says remain; the
-    // next two seed the class samples.
-    uint8_t ctl;
-    if (!TakeControlByte(data, size, ctl)) return 0;
-    const uint16_t seed = TakeSampleSeed(data, size);
-    const TExactBytes unit(data, size);
+    if (size < 4) return 0;
+    // Byte 0: the family (bits 0-2: 09H, 0AH, AAH, 05H, 06H, 0FH, 10H, the 05H classes out of
+    // the registry), the F248 flag (bit 3), a caller that overstates the bytes left (bit 4), the
+    // terminal type (bits 5-7). Bytes 1-2: the registry key (the Fn). Byte 3: the Pn. Then the
+    // data unit.
+    const bool text = FuzzBuildsText(data, size);
+    const uint8_t ctl = data[0];
+    const int family = ctl & 7;
+    const int termType = ctl >> 5;
+    int key = data[1] | (data[2] << 8);
+    const uint8_t pn = data[3];
+    data += 4;
+    size -= 4;
+    TBasciFrameStream frame = ExactFrame(18, data, size);
+    frame.SetPn(pn);
 
-    TBasciFrameStream frame;
-    frame.SetPn(ctl & 0x0F);
-    frame.SetPosition(18);
-    frame.Write(unit.Data(), size);
-
-    for (int termType : {0, 1}) {
-        TGlobals& g = Globals();
-        g.Reset();
-        g.CurTermType = termType;
-        g.Afn09F248Flag = (ctl >> 4) & 1;
-
-        for (const auto* cls : ClassesOf<TAFN09_Basic_Class>(seed, RegistryOf<TClassManager09>(termType))) {
-            std::unique_ptr<TAFN09_Basic_Class> obj = cls->Create();
-            obj->OnOutput = FuzzUtf8Sink;
-            obj->FrameStream = &frame;
-            obj->LoadFromBuffer(unit.Data(), size);
-            const int length = obj->GetDataLength();
-            if (!obj->IsShortData())
-                FuzzCheck(length >= 0 && static_cast<size_t>(length) <= size);
-            else
-                FuzzCheck(static_cast<size_t>(length) > size);
-            obj->Display();
-        }
-
-        const size_t dataLen = (ctl & 0x20) ? size + 64 : size;  // a caller that overstates is cut at the frame
-        for (const auto* cls : ClassesOf<TAFN4_ItemBasic_Class>(seed, RegistryOf<TClassManager0AA>(termType))) {
-            std::unique_ptr<TAFN4_ItemBasic_Class> obj = cls->Create();
-            obj->OnOutput = FuzzUtf8Sink;
-            obj->LoadFromFrame(frame, dataLen);
-            FuzzCheck(obj->IsShortData() == (static_cast<size_t>(obj->GetDataLength()) > size));
-            obj->Display(0);
-            TMemoryStream out;
-            obj->WriteToStream(out, 0);
-        }
-
-        // Answers to AFN 04H parameters, for the classes built so far.
-        for (const auto* cls : ClassesOf<TAFN4_ItemBasic_Class>(seed, RegistryOf<TClassManager0A>(termType))) {
-            std::unique_ptr<TAFN4_ItemBasic_Class> obj = cls->Create();
-            obj->OnOutput = FuzzUtf8Sink;
-            try {
-                obj->LoadFromFrame(frame, dataLen);
-                obj->Display(0);
-                TMemoryStream out;
-                obj->WriteToStream(out, frame.GetPn());  // a group writes the item of the frame's Pn
-            } catch (const EAssertionFailed&) {
-                // Only a counted table refuses a unit, and only one of a Pn other than 0.
-                FuzzCheck(frame.GetPn() != 0);
-            }
-        }
-    }
+    TGlobals& g = Globals();
+    g.Reset();
+    g.CurTermType = termType;
+    g.Afn09F248Flag = (ctl >> 3) & 1;
+    g.CurFn = key;
     // The session editor listens: the hook's text is hex.
-    Globals().A6SignData = [](const std::string& Hex) {
+    g.A6SignData = [](const std::string& Hex) {
         for (char c : Hex) FuzzCheck((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
     };
-    CommandFamilies(seed, frame, unit, (ctl & 0x20) ? size + 64 : size);
+
+    // A caller that overstates is cut at the frame.
+    const TInput in{frame, size ? frame.Memory() + 18 : nullptr, size, (ctl & 0x10) ? size + 64 : size, FuzzSink(text)};
+    switch (family) {
+        case 0:
+            Afn09(RegistryOf<TClassManager09>(termType), key, in);
+            break;
+        case 1:
+            key = TReplyDispatcher::Afn0AKey(key, termType);
+            Afn0A(RegistryOf<TClassManager0A>(termType), key, false, in);
+            break;
+        case 2:
+            Afn0A(RegistryOf<TClassManager0AA>(termType), key, true, in);
+            break;
+        case 3:
+            Afn05(RegistryOf<TClassManager05>(termType).FindClass(key), in);
+            break;
+        case 4:
+            Afn06(RegistryOf<TClassManager06>(termType), key, in);
+            break;
+        case 5:
+            Afn0F(RegistryOf<TClassManager0F>(termType), key, in);
+            break;
+        case 6:
+            Afn10(RegistryOf<TClassManager10>(termType), key, in);
+            break;
+        default:
+            Afn05(Extra05(key), in);
+            break;
+    }
     Globals().Reset();
     return 0;
 }

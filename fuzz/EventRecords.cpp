@@ -1,6 +1,8 @@
-// Arbitrary bytes as the event records of an AFN 0EH answer: every record class of the standard
-// and internal registries loads and explains them without reading past the bytes given, every line is valid UTF-8, a
-// record always takes at least its code and Le, and a record streams back to the bytes it streamed out.
+// Arbitrary bytes as the event records of an AFN 0EH answer, walked as the answer loops: record
+// after record by the count each one takes, until the bytes end, a code has no class, or a
+// record would run past the end. Each record is loaded and explained without reading past the
+// bytes given, held in storage of exactly their size; every line is valid UTF-8, a record always
+// takes at least its code and Le, and it streams back to the bytes it streamed out.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,17 +15,20 @@
 
 namespace {
 
+// The registries of the answers: F1 to F3, then F130 to F136.
 const TErcClassManager* const Registries[] = {
     &EventRegistry<TClassManager0E>(),    &EventRegistry<TClassManager0EE>(),   &EventRegistry<TClassManager0E131>(),
     &EventRegistry<TClassManager0E132>(), &EventRegistry<TClassManager0E133>(), &EventRegistry<TClassManager0E134>(),
     &EventRegistry<TClassManager0E135>(), &EventRegistry<TClassManager0E136>(),
 };
 
-void LoadAndShow(const TErcClassManager::TClass& cls, const uint8_t* data, size_t size) {
+// One record from the Left bytes at Data, the last of the answer; answers the bytes it takes.
+int LoadAndShow(const TErcClassManager::TClass& cls, const uint8_t* Data, size_t Left, bool BuildText) {
     std::unique_ptr<TERCBasicObject> obj = cls.Create();
-    obj->OnOutput = FuzzUtf8Sink;
-    obj->OnDownlink = FuzzUtf8Sink;
-    FuzzCheck(obj->LoadFromBuffer(data, size) >= 2);
+    obj->OnOutput = FuzzSink(BuildText);
+    obj->OnDownlink = FuzzSink(BuildText);
+    const int n = obj->LoadFromBuffer(Data, Left);
+    FuzzCheck(n >= 2);
     obj->Display();
 
     TMemoryStream out;
@@ -34,36 +39,25 @@ void LoadAndShow(const TErcClassManager::TClass& cls, const uint8_t* data, size_
     TMemoryStream again;
     back->SaveToStream(again);
     FuzzCheck(again.Bytes() == out.Bytes());
-}
-
-// As the answer loops: record after record by the count each one takes, until the bytes end,
-// a code has no class, or a record would run past the end.
-void Walk(const TErcClassManager& registry, const uint8_t* data, size_t size) {
-    size_t pos = 0;
-    while (pos < size) {
-        const auto* cls = registry.FindClass(data[pos]);
-        if (!cls) return;
-        std::unique_ptr<TERCBasicObject> obj = cls->Create();
-        obj->OnOutput = FuzzUtf8Sink;
-        obj->OnDownlink = FuzzUtf8Sink;
-        const int n = obj->LoadFromBuffer(data + pos, size - pos);
-        FuzzCheck(n >= 2);
-        if (static_cast<size_t>(n) > size - pos) return;
-        obj->Display();
-        pos += static_cast<size_t>(n);
-    }
+    return n;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Byte 0 picks the registry (bits 0-2); the records follow.
+    const bool text = FuzzBuildsText(data, size);
+    uint8_t ctl;
+    if (!TakeControlByte(data, size, ctl)) return 0;
+    const TErcClassManager& registry = *Registries[ctl & 7];
     const TExactBytes bytes(data, size);
-    const uint8_t* p = bytes.Data();
-
-    for (const TErcClassManager* registry : Registries) {
-        for (const auto& item : registry->Items())
-            if (item.Built()) LoadAndShow(*item.Class, p, size);
-        Walk(*registry, p, size);
+    size_t pos = 0;
+    while (pos < size) {
+        const auto* cls = registry.FindClass(data[pos]);
+        if (!cls) return 0;
+        const int n = LoadAndShow(*cls, bytes.Data() + pos, size - pos, text);
+        if (static_cast<size_t>(n) > size - pos) return 0;
+        pos += static_cast<size_t>(n);
     }
     return 0;
 }

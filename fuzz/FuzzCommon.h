@@ -1,13 +1,20 @@
 #pragma once
 // What the fuzz targets share: the check that stops a run, the text sinks, the control byte
-// that leads an input, and a copy of the input in storage of exactly its size.
+// that leads an input, the sample of inputs whose explanation is built, a copy of the input in
+// storage of exactly its size, and a folder of the run's own for files.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "PubDef/Common/Encoding.h"
+#include "PubDef/Frame/DebugOutput.h"
+#include "PubDef/Frame/PubFrmDef.h"
 
 inline void FuzzCheck(bool Ok) {
     if (!Ok) __builtin_trap();
@@ -33,33 +40,19 @@ inline bool TakeControlByte(const uint8_t*& Data, size_t& Size, uint8_t& Ctl) {
     return true;
 }
 
-// The classes of a registry that one input runs: Count of them in a row from Start, wrapping;
-// Start comes from the input's own bytes, so that every class is reachable while an input costs
-// the same however many classes a registry holds. A registry of Count classes or fewer runs whole.
-class TClassSample {
-public:
-    static constexpr size_t DefaultCount = 8;
+// Building the text of an explanation costs far more than loading: the text is built for one
+// input in Every, picked by a hash of the input's bytes (so an input always runs the same
+// way); the others explain into a sink that shows nothing.
+inline bool FuzzBuildsText(const uint8_t* Data, size_t Size, uint32_t Every = 4) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (size_t i = 0; i < Size; ++i) h = (h ^ Data[i]) * 16777619u;
+    return h % Every == 0;
+}
 
-    TClassSample(uint16_t Seed, size_t Classes, size_t Count = DefaultCount)
-        : FStart(Classes ? Seed % Classes : 0), FClasses(Classes), FCount(Count) {}
-
-    bool Has(size_t Index) const {
-        if (FClasses <= FCount) return true;
-        return (Index + FClasses - FStart) % FClasses < FCount;
-    }
-
-private:
-    size_t FStart, FClasses, FCount;
-};
-
-// Two bytes of the input as the seed of its class samples, taken from its head; 0 when it has
-// fewer.
-inline uint16_t TakeSampleSeed(const uint8_t*& Data, size_t& Size) {
-    if (Size < 2) return 0;
-    const uint16_t seed = static_cast<uint16_t>(Data[0] | (Data[1] << 8));
-    Data += 2;
-    Size -= 2;
-    return seed;
+// The sink an explanation writes to: FuzzUtf8Sink when the text is built, else one that
+// shows no level (its producers build no line).
+inline TDebugOuputEvent FuzzSink(bool BuildText) {
+    return BuildText ? TDebugOuputEvent(FuzzUtf8Sink) : TDebugOuputEvent(FuzzUtf8Sink, 0);
 }
 
 // The input in storage of exactly its size, so that the sanitizer sees a read past it.
@@ -77,3 +70,35 @@ private:
     std::unique_ptr<uint8_t[]> FBytes;
     size_t FSize;
 };
+
+// A frame of Head zero bytes followed by the Size bytes of Data, in storage of exactly its size:
+// a read past its end is seen.
+inline TBasciFrameStream ExactFrame(size_t Head, const uint8_t* Data, size_t Size) {
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[Head + Size]());
+    if (Size) std::copy(Data, Data + Size, bytes.get() + Head);
+    TBasciFrameStream frame;
+    frame.Assign(bytes.get(), Head + Size);
+    return frame;
+}
+
+// A folder of this process for the files a target writes, removed when the run ends.
+inline const std::string& FuzzTempDir() {
+    // Never destroyed: the exit handler still needs it.
+    static const std::string* const dir = [] {
+        // Memory when there is a memory file system: a target writes files for every input.
+        const char* base = std::getenv("TMPDIR");
+        std::error_code ignored;
+        const std::string folder = base && *base                                      ? base
+                                   : std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm"
+                                                                                        : "/tmp";
+        std::string pattern = folder + "/termbench-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) __builtin_trap();
+        auto* made = new std::string(pattern + "/");
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(FuzzTempDir(), ignored);
+        });
+        return made;
+    }();
+    return *dir;
+}

@@ -1,6 +1,5 @@
 #include "DvcListFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -20,6 +19,7 @@ std::string Trim(const std::string& s) {
 
 bool DvcListFile::Load(const std::string& fileName, int& err) {
     m_names.clear();
+    m_seen.clear();
     m_values.clear();
     FILE* f = fopen(fileName.c_str(), "rb");
     if (!f) {
@@ -29,7 +29,7 @@ bool DvcListFile::Load(const std::string& fileName, int& err) {
     std::string data;
     char chunk[4096];
     size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
+    while (data.size() <= kMaxFileSize && (n = fread(chunk, 1, sizeof chunk, f)) > 0) {
         data.append(chunk, n);
     }
     bool readFailed = ferror(f) != 0;
@@ -38,6 +38,18 @@ bool DvcListFile::Load(const std::string& fileName, int& err) {
         err = EIO;
         return false;
     }
+    if (data.size() > kMaxFileSize) {
+        err = EFBIG;
+        return false;
+    }
+    Parse(std::move(data));
+    return true;
+}
+
+void DvcListFile::Parse(std::string data) {
+    m_names.clear();
+    m_seen.clear();
+    m_values.clear();
     if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         data.erase(0, 3);
     }
@@ -60,7 +72,7 @@ bool DvcListFile::Load(const std::string& fileName, int& err) {
             inSection = close != std::string::npos;
             if (inSection) {
                 section = Trim(line.substr(1, close - 1));
-                if (std::find(m_names.begin(), m_names.end(), section) == m_names.end()) {
+                if (m_seen.insert(section).second) {
                     m_names.push_back(section);
                 }
             }
@@ -70,17 +82,15 @@ bool DvcListFile::Load(const std::string& fileName, int& err) {
         if (!inSection || eq == std::string::npos) {
             continue;
         }
-        m_values.push_back({{section, Trim(line.substr(0, eq))}, Trim(line.substr(eq + 1))});
+        m_values.emplace(std::make_pair(section, Trim(line.substr(0, eq))), Trim(line.substr(eq + 1)));
     }
-    return true;
 }
 
 bool DvcListFile::Value(const std::string& device, const std::string& key, std::string& value) const {
-    for (const auto& v : m_values) {
-        if (v.first.first == device && v.first.second == key) {
-            value = v.second;
-            return true;
-        }
+    auto it = m_values.find({device, key});
+    if (it == m_values.end()) {
+        return false;
     }
-    return false;
+    value = it->second;
+    return true;
 }

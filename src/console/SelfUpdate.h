@@ -11,23 +11,16 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "console/SelfUpdateReceiver.h"
 
 class QLineEdit;
 class QPushButton;
 class QTcpSocket;
 class QTimer;
-
-enum TSelfUpdateMsgKind : uint8_t {
-    umFileName = 1,
-    umFileData = 2,
-    umVersion = 3,
-    umEnd = 4,
-    umFileSize = 5,
-};
 
 class TSelfUpdate : public QObject {
     Q_OBJECT
@@ -61,27 +54,19 @@ public:
     void ClientSocket2Disconnect();
 
     // A file is being received: the timer skips its tick.
-    bool Downloading() const { return running_; }
-    const std::string& ServerVersion() const { return serverVersion_; }
-    const std::vector<std::string>& ReceivedFiles() const { return received_; }
+    bool Downloading() const { return receiver_.Running(); }
+    const std::string& ServerVersion() const { return receiver_.ServerVersion(); }
+    const std::vector<std::string>& ReceivedFiles() const { return receiver_.Received(); }
 
     static std::string TempDir();  // ProgramDir() + "TEMP/"
 
 private:
     void HandleMessage(const std::vector<uint8_t>& msg);
-    void Reply(std::initializer_list<uint8_t> bytes);
-    void CloseFile(bool keep);
     void Abandon();
     // Waits for a whole data part; false when the server stalled or dropped.
     bool WaitWholePart();
 
-    std::string fileName_;
-    std::ofstream file_;
-    uint64_t size_ = 0;
-    uint64_t got_ = 0;
-    bool running_ = false;
-    std::string serverVersion_;
-    std::vector<std::string> received_;
+    TSelfUpdateReceiver receiver_;
     bool reading_ = false;
     QTimer* stall_;  // watches a running download between messages
 };

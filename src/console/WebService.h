@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ inline constexpr const char* kPolderNamespace = "http://ws.polder.delegator";
 inline constexpr const char* kDefaultPolderEndpoint = "http://127.0.0.1:8080/axis2/services/PolderDelegator";
 // Service description used in WSDL mode when no address is given (beside the program).
 inline constexpr const char* kDefaultPolderWsdlFile = "PolderDelegator.wsdl";
+// A reply carries one frame (at most about 50 KB as hex text) or a service description; a
+// longer one is refused.
+inline constexpr int kMaxWsReplyBytes = 4 << 20;
 
 // The service's port type. A failed call (no server, time-out, SOAP fault) raises
 // std::runtime_error with its reason.
@@ -42,6 +46,12 @@ bool TestWebServiceConnection(const std::string& Addr, int timeoutMs);
 // as hex pairs, the time-out in milliseconds (TimeoutText + "000").
 void BuildWsRequest(const std::string& AddrText, const TMemoryStream& Stream, const std::string& TimeoutText,
                     int NeedResponse, std::string& Request);
+
+// The value of a SOAP response: the text of the first element inside the response element of
+// the envelope's Body (empty for a response without one). Raises std::runtime_error with the
+// fault string of a SOAP fault, with TransportError when the body holds no response, or with
+// "WebService回复无法识别" and the HTTP status.
+std::string ParseSoapReply(const std::string& Body, int HttpStatus, const std::optional<std::string>& TransportError);
 
 // The text between the first OpenTag and the next CloseTag after it; empty when either is
 // missing.

@@ -46,7 +46,8 @@ std::vector<uint8_t> SegmentUnit(const TSegmentHeader& header, const std::vector
 // transferred file.
 std::vector<uint8_t> ClearUnit(uint8_t attribute, uint8_t command);
 
-// Up to segSize bytes of file from number × segSize.
+// Up to segSize bytes of file from number × segSize; nothing for a negative number or a size
+// outside 1 to kMaxSegmentSize.
 std::vector<uint8_t> ReadSegment(QFile& file, int64_t number, int64_t segSize);
 
 // The segment number an AFN 0FH F1 answer confirms (signed, little-endian); nothing for an

@@ -238,6 +238,9 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     const int64_t segSize = StrToInt(rows.Text(Row, DownFile::SegSize));
     const std::optional<uint8_t> attribute = SegmentAttribute(Number, total);
     if (!attribute) return Prompt().Message(Q(SegmentErrorText(Number)));
+    // The list file may hold any size: one frame carries a segment of at most kMaxSegmentSize.
+    if (segSize < 1) return Prompt().Message(QStringLiteral("请填写段大小！"));
+    if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());
 
     const std::vector<uint8_t> data = ReadSegment(run_.File, Number, segSize);
     const std::vector<uint8_t> unit =

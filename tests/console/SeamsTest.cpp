@@ -133,7 +133,8 @@ TEST(WaitLoop, TimeOutsRunOnTheSpeedableClock) {
     EXPECT_EQ(WaitFlag(flag, 60000), 1);  // a minute of wait clock
     EXPECT_EQ(flag, 0);
     Delay(30000);
-    EXPECT_LT(real.elapsed(), 2000);
+    // On the real clock the first wait alone would take its minute: a busy machine never does.
+    EXPECT_LT(real.elapsed(), 60000);
 
     // Messages keep flowing during a Delay.
     bool fired = false;

@@ -199,6 +199,20 @@ TEST_F(WebServiceTest, SilentEndpointTimesOut) {
     EXPECT_TRUE(parsed.empty());
 }
 
+TEST_F(WebServiceTest, AReplyLongerThanAnyFrameNeedsIsRefused) {
+    // A frame is at most some 50 KB of hex text: a reply of megabytes is not read to its end.
+    http.responder = [](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn(std::string(kMaxWsReplyBytes + 1, '6'))});
+    };
+    try {
+        ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "WebService回复超过4194304字节");
+    }
+    EXPECT_TRUE(parsed.empty());
+}
+
 TEST_F(WebServiceTest, SoapFaultAndRefusedConnectionRaiseTheirReason) {
     http.responder = [](const HttpEndpoint::Request&) {
         return std::optional<HttpEndpoint::Response>(

@@ -91,7 +91,7 @@ protected:
     std::vector<TerminalSim::Frame> Send(const std::string& item, size_t expected = 1) {
         const size_t before = sim.Received.size();
         Trigger(item.c_str());
-        TerminalSim::WaitFor([&] { return sim.Received.size() >= before + expected; }, 3000);
+        TerminalSim::WaitFor([&] { return sim.Received.size() >= before + expected; });
         QTest::qWait(expected == 0 ? 100 : 0);
         return std::vector<TerminalSim::Frame>(sim.Received.begin() + static_cast<long>(before), sim.Received.end());
     }

@@ -487,10 +487,17 @@ protected:
         for (const auto& s : host.sent) m.push_back(s.data.empty() ? 0 : s.data[0]);
         return m;
     }
-    // The terminal confirms a frame a little later, on the message loop, unless told not to.
+    // The terminal confirms a frame on the message loop, once its send is done, unless told
+    // not to.
     void Confirm(std::function<bool(const FakeEditorHost::Sent&, size_t)> when) {
         host.onSend = [this, when](const FakeEditorHost::Sent& s) {
-            if (when(s, host.sent.size())) QTimer::singleShot(5, [this] { flag = 1; });
+            if (when(s, host.sent.size())) QTimer::singleShot(0, [this] { flag = 1; });
+        };
+    }
+    // The terminal has confirmed the frame by the time its send returns.
+    void ConfirmAtOnce(std::function<bool(size_t)> when) {
+        host.onSend = [this, when](const FakeEditorHost::Sent&) {
+            if (when(host.sent.size())) flag = 1;
         };
     }
 
@@ -501,6 +508,7 @@ protected:
 TEST_F(ConfirmedSend, EachFrameGoesAfterTheOneBeforeWasConfirmed) {
     Confirm([](const auto&, size_t) { return true; });
     TConfirmedSender sender(host, flag);
+    sender.WaitMs = 10 * 60 * 1000;  // only a safety net: every wait ends on its confirmation
     std::vector<std::pair<size_t, size_t>> progress;
     sender.Progress = [&](size_t done, size_t total) { progress.push_back({done, total}); };
     const auto r = sender.Run(Frames(3), 0x04, 10, 0);
@@ -525,7 +533,9 @@ TEST_F(ConfirmedSend, AnUnconfirmedFrameIsResentFromItsCopyThenTheRunEnds) {
     for (const Case& c : cases) {
         host.sent.clear();
         flag = 0;
-        Confirm([&](const auto&, size_t n) { return n == c.confirmAtSend; });
+        // A confirmation already there is seen however slowly the wait starts; the others
+        // are waited for in vain, so their waits may be short.
+        ConfirmAtOnce([&](size_t n) { return n == c.confirmAtSend; });
         TConfirmedSender sender(host, flag);
         sender.WaitMs = 1000;
         const auto r = sender.Run(Frames(2), 0x04, 10, 0);

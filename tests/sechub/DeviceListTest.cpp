@@ -38,6 +38,15 @@ TEST_F(SecHubTest, WithoutDeviceListNothingIsListedAndNothingCreated) {
     hub.DelSecDvc(proxy);
 }
 
+TEST_F(SecHubTest, ADeviceListLargerThanAnyListIsRefusedUnread) {
+    // A real list is a few lines a device; one of more than a mebibyte is no list.
+    const std::string head = "[dev]\npath=" + ModulePath() + "\n";
+    WriteFile("secdvc.ini", head + std::string((1 << 20) - head.size() + 1, ';'));
+    LoadHub();
+    EXPECT_TRUE(Contains(NewLog(), "RegOpenKey return 27, The error code is 27"));
+    EXPECT_EQ(hub.GetDvcList()[0], '\0');
+}
+
 TEST_F(SecHubTest, ListNamesEveryDeviceButTableSkipsCaseTwinsAndEntriesWithoutPath) {
     WriteFile("secdvc.ini",
               "; devices\n"

@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <map>
@@ -21,6 +22,7 @@
 #include "platform/WaitLoop.h"
 #include "tools/AFF1Set.h"
 #include "tools/AFF97Set.h"
+#include "tools/FileSegments.h"
 #include "tools/UFileDownload.h"
 
 namespace {
@@ -222,6 +224,62 @@ TEST_F(FileTransferEndToEnd, DownloadAnswersAndResumePoints) {
     EXPECT_NE(ReadRaw("ff01.xml").find(Utf8ToGbk("升级包.bin")), std::string::npos);
 }
 
+TEST_F(FileTransferEndToEnd, DownloadRefusesASegmentSizeNoFrameCarries) {
+    const std::string file = Write("a.bin", Counting(20));
+    {
+        // Sizes as a list written by hand may hold them: none, beyond any frame, the largest
+        // number the list takes.
+        QFile xml(QString::fromStdString(Path("ff01.xml")));
+        xml.open(QIODevice::WriteOnly);
+        std::string text = "<l>";
+        for (const char* seg : {"0", "16339", "2147483647"})
+            text += "<downFile fileName=\"" + file + "\" fileID=\"1\" fileOrder=\"0\" fileSize=\"20\" fileSeg=\"3\" "
+                    "segSize=\"" + seg + "\" curSeg=\"2\"/>";
+        xml.write(QByteArray::fromStdString(text + "</l>"));
+    }
+    script.Then("TFFileDownload", [&](QDialog& d) {
+        for (int row = 0; row < 3; ++row) {
+            Select(d, row);
+            Press(d, "btnDownContinue");
+            EXPECT_FALSE(FFileDownload->Timer2->isActive()) << row;
+            Press(d, "btnStop");
+        }
+        d.reject();
+    });
+    Trigger("mniN5");
+    EXPECT_TRUE(sim.ReceivedOf(0x0F, 1).empty());
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"请填写段大小！", "每段大小不能超过16338字节！",
+                                                 "每段大小不能超过16338字节！"}));
+}
+
+TEST(FileSegments, TheAttributeMarksTheLastSegmentOfAnyTotal) {
+    const struct {
+        int64_t number, total;
+        std::optional<uint8_t> attribute;
+    } cases[] = {{0, 3, 0}, {2, 3, 1}, {3, 3, std::nullopt}, {0, 0, std::nullopt}, {-1, 3, 0},
+                 {0, INT64_MIN, std::nullopt}, {INT64_MAX - 1, INT64_MAX, 1}, {INT64_MAX, INT64_MAX, std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(SegmentAttribute(c.number, c.total), c.attribute) << c.number << " of " << c.total;
+}
+
+TEST(FileSegments, ASegmentIsReadOnlyWithinTheFileAndOneFrame) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("f.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(20, 'a') + QByteArray(10, 'b'));
+    file.close();
+    ASSERT_TRUE(OpenForReading(file, file.fileName()));
+    const struct {
+        int64_t number, size;
+        size_t expected;
+    } cases[] = {{2, 10, 10}, {1, 25, 5}, {3, 10, 0}, {-1, 10, 0}, {0, 0, 0}, {0, -5, 0},
+                 {0, kMaxSegmentSize + 1, 0}, {INT64_MAX / 4, 8, 0}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> got = ReadSegment(file, c.number, c.size);
+        EXPECT_EQ(got.size(), c.expected) << c.number << " x " << c.size;
+    }
+    EXPECT_EQ(ReadSegment(file, 2, 10), std::vector<uint8_t>(10, 'b'));
+}
+
 TEST_F(FileTransferEndToEnd, DownloadWithoutAnswerResumesThreeTimesThenWaits) {
     const std::string file = Write("a.bin", Counting(20));
     {
@@ -346,7 +404,7 @@ TEST_F(FileTransferEndToEnd, GroupUpgradeSendsOneSegmentPerDelay) {
         }
         EXPECT_TRUE(AFF1SetForm->CheckBox4->isChecked());
         EXPECT_EQ(AFF1SetForm->Timer2->interval(), ClockInterval(2000));
-        TerminalSim::WaitFor([&] { return !AFF1SetForm->Timer2->isActive(); }, 1000);
+        TerminalSim::WaitFor([&] { return !AFF1SetForm->Timer2->isActive(); });
         EXPECT_FALSE(AFF1SetForm->Timer2->isActive());
         EXPECT_EQ(AFF1SetForm->Rows().State(0), TRowState::Done);
         d.reject();

@@ -343,7 +343,8 @@ TEST_F(FrameToolsTest, SelfDefinedFramePeriodsAndCounts) {
     EXPECT_TRUE(self.btnStop->isVisible());
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return !self.tmr1->isActive(); }));
     EXPECT_FALSE(self.btnStop->isVisible());
-    QTest::qWait(100);
+    // The last frame may still be on its way.
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return frames() >= 5; }));
     EXPECT_EQ(frames(), 5u);
     EXPECT_EQ(self.SentCount(), 3);
     EXPECT_EQ(self.SendNumber(), 6);  // every tick counts an attempt
@@ -356,6 +357,7 @@ TEST_F(FrameToolsTest, SelfDefinedFramePeriodsAndCounts) {
     Press(self, "btnStop");
     EXPECT_FALSE(self.tmr1->isActive());
     EXPECT_TRUE(self.btnStop->isVisible());
+    const size_t before = 5 + static_cast<size_t>(self.SentCount());  // the frames sent so far
 
     // Count 0: until "停止发送".
     SetControl(self, "edttime", QStringLiteral("20"));
@@ -364,9 +366,11 @@ TEST_F(FrameToolsTest, SelfDefinedFramePeriodsAndCounts) {
     Press(self, "Button1");
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return frames() >= 12; }));
     Press(self, "btnStop");
-    const size_t stopped = frames();
+    // Every frame sent before the stop arrives, and none after it.
+    const size_t sent = before + static_cast<size_t>(self.SentCount());
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return frames() >= sent; }));
     QTest::qWait(200);
-    EXPECT_EQ(frames(), stopped);
+    EXPECT_EQ(frames(), sent);
     EXPECT_TRUE(prompt.calls.empty());
 }
 

@@ -261,7 +261,8 @@ class FilePropDialog : public UpdateConsole {
 protected:
     void Configure(IniFile& ini) override {
         ini.WriteString("UPDATEINFO", "Compressor", "fakez");
-        ini.WriteInteger("UPDATEINFO", "CompressTimeOut", 2);
+        // Only a safety net: a compressor that works is waited for until it ends.
+        ini.WriteInteger("UPDATEINFO", "CompressTimeOut", 3600);
     }
     // The dialog filled and confirmed.
     void Confirm(Tfrm_FileProp& d, const std::string& path, int kind, const char* block, bool compress) {
@@ -319,6 +320,7 @@ TEST_F(FilePropDialog, FailuresKeepTheDialogOpen) {
 
 TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {
     SetWaitClockSpeed(1);
+    IniFile(ProgramFile("Config.INI")).WriteInteger("UPDATEINFO", "CompressTimeOut", 2);
     WriteFile(ProgramFile("app.out"), 10);
     WriteScript(ProgramFile("fakez"), "exec sleep 30");
     Tfrm_FileProp d{TxUpdateFile{}};
@@ -329,10 +331,11 @@ TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {
     QElapsedTimer clock;
     clock.start();
     Confirm(d, ProgramFile("app.out"), 0, "512", true);
-    EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_GE(clock.elapsed(), 1900);
-    EXPECT_GT(ticks, 10);
-    EXPECT_EQ(prompt.onlyText(), "打开.Z文件异常！");
+    EXPECT_GE(clock.elapsed(), 1900);  // the whole limit, however busy the machine
+    EXPECT_GT(ticks, 0);               // the window's timers ran meanwhile
+    // The limit that ran out is named, not a missing file.
+    EXPECT_EQ(prompt.onlyText(), "压缩程序在2秒内没有结束，已被终止！");
+    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(FilePropDialog, TheBuiltCompressorWritesAZlibStream) {

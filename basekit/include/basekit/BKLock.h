@@ -56,8 +56,8 @@ public:
 
 private:
     std::atomic<bool> m_closing;
-    int m_id;
-    int m_spare;
+    [[maybe_unused]] int m_id;  // kept: the object's size is part of the exported layout
+    [[maybe_unused]] int m_spare;
     void* m_handle;
 };
 

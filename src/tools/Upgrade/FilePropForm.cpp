@@ -101,22 +101,23 @@ void Tfrm_FileProp::rzbbtnFileClick() {
     if (!file.isEmpty()) findChild<QLineEdit*>(QStringLiteral("rzedtAddFile"))->setText(file);
 }
 
-bool Tfrm_FileProp::RunCompressor(const std::string& path) {
+bool Tfrm_FileProp::RunCompressor(const std::string& path, int timeOutSeconds) {
     const IniFile ini(ProgramFile("Config.INI"));
     const std::string program = ini.ReadString("UPDATEINFO", "Compressor", kDefaultCompressor);
-    const int timeOut = ini.ReadInteger("UPDATEINFO", "CompressTimeOut", kDefaultCompressTimeOut);
     // A ".Z" left from an earlier run must not pass for this run's output.
     QFile::remove(QString::fromStdString(path + ".Z"));
     QProcess process;
     process.setWorkingDirectory(QString::fromStdString(ProgramDir()));
     const QFileInfo named(QString::fromStdString(program));
     const QString exe = named.isAbsolute() ? named.filePath() : QString::fromStdString(ProgramFile(program));
+    // Starting counts against the same limit as running: a slow machine gets the whole time.
+    int ended = 0;
+    connect(&process, &QProcess::finished, this, [&ended] { ended = 1; });
+    connect(&process, &QProcess::errorOccurred, this, [&ended](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) ended = 1;  // no compressor: the missing ".Z" tells
+    });
     process.start(exe, {QStringLiteral("d"), QString::fromStdString(path)});
-    if (!process.waitForStarted(5000)) return true;  // no compressor: the missing ".Z" tells
-    int finished = 0;
-    connect(&process, &QProcess::finished, this, [&finished] { finished = 1; });
-    if (process.state() == QProcess::NotRunning) return true;
-    if (WaitFlag(finished, timeOut * 1000) == 0) return true;
+    if (WaitFlag(ended, timeOutSeconds * 1000) == 0) return true;
     process.kill();
     process.waitForFinished(5000);
     return false;
@@ -149,7 +150,12 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     p.Compress = v.Checked("cbCompress");
     uint32_t compressed = 0;
     if (p.Compress) {
-        RunCompressor(Trim(path));
+        const int timeOut =
+            IniFile(ProgramFile("Config.INI")).ReadInteger("UPDATEINFO", "CompressTimeOut", kDefaultCompressTimeOut);
+        if (!RunCompressor(Trim(path), timeOut)) {
+            Prompt().Error(QStringLiteral("压缩程序在%1秒内没有结束，已被终止！").arg(timeOut), kTitle);
+            return;
+        }
         const int64_t z = OpenedSize(path + ".Z");
         if (z < 0) {
             Prompt().Error(QStringLiteral("打开.Z文件异常！"), kTitle);

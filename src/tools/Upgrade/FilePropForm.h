@@ -1,8 +1,8 @@
 #pragma once
 // "文件属性设置": the upgrade file, its properties, and the compressed file made from it by the
 // compressor program named in Config.INI ([UPDATEINFO] Compressor, run from the program
-// folder as `<program> d <full path>`, leaving the path + ".Z"; killed after CompressTimeOut
-// seconds while the window stays live).
+// folder as `<program> d <full path>`, leaving the path + ".Z"; killed, with a message, when it
+// has not ended CompressTimeOut seconds after its start, while the window stays live).
 #include <QDialog>
 #include <cstdint>
 #include <string>
@@ -33,6 +33,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    // Runs the compressor on Path; false when it had to be killed.
-    bool RunCompressor(const std::string& Path);
+    // Runs the compressor on Path; false when it had to be killed after TimeOutSeconds.
+    bool RunCompressor(const std::string& Path, int TimeOutSeconds);
 };
