@@ -540,10 +540,16 @@ private:
     }
 
     void Disabled(std::ostringstream& out) {
-        std::vector<std::string> items;
-        for (const TMenuRow& row : MenuTable())
-            if (row.Kind != TMenuKind::Menu && !MenuHandlers().Find(row)) items.push_back(Code(row.Name));
-        out << "\n## Items without a command\n\nShown disabled: " << Join(items, ", ") << ".\n";
+        std::vector<std::string> none, missing;
+        for (const TMenuRow& row : MenuTable()) {
+            if (row.Kind == TMenuKind::Menu || MenuHandlers().Find(row)) continue;
+            (row.Kind == TMenuKind::None ? none : missing).push_back(Code(row.Name));
+        }
+        const auto list = [](const std::vector<std::string>& items) {
+            return items.empty() ? std::string("none") : Join(items, ", ");
+        };
+        out << "\n## Items without a command\n\nItems of no command (enabled, they do nothing): " << list(none)
+            << ".\n\nItems whose command is not registered (shown disabled): " << list(missing) << ".\n";
     }
 
     const TMenuView& menu_;
