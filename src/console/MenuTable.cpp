@@ -1005,29 +1005,41 @@ std::vector<std::pair<std::string, bool>> MenuProfile(int termType) {
     return changes;
 }
 
-void TMenuHandlers::SetByName(const std::string& name, Handler handler) { byName_[name] = std::move(handler); }
+void TMenuHandlers::SetByName(const std::string& name, Handler handler, const char* file) {
+    byName_[name] = {std::move(handler), file};
+}
 
-void TMenuHandlers::SetByKind(TMenuKind kind, Handler handler) { byKind_[kind] = std::move(handler); }
+void TMenuHandlers::SetByKind(TMenuKind kind, Handler handler, const char* file) {
+    byKind_[kind] = {std::move(handler), file};
+}
 
-void TMenuHandlers::SetForRows(TMenuKind kind, const std::string& key, Serves serves, Handler handler) {
+void TMenuHandlers::SetForRows(TMenuKind kind, const std::string& key, Serves serves, Handler handler,
+                               const char* file) {
     auto& list = forRows_[kind];
     for (auto& r : list)
         if (r.Key == key) {
             r.Rows = std::move(serves);
             r.Run = std::move(handler);
+            r.File = file;
             return;
         }
-    list.push_back({key, std::move(serves), std::move(handler)});
+    list.push_back({key, std::move(serves), std::move(handler), file});
 }
 
-const TMenuHandlers::Handler* TMenuHandlers::Find(const TMenuRow& row) const {
-    if (auto it = byName_.find(row.Name); it != byName_.end() && it->second) return &it->second;
+std::pair<const TMenuHandlers::Handler*, TMenuHandlers::TSource> TMenuHandlers::Lookup(const TMenuRow& row) const {
+    if (auto it = byName_.find(row.Name); it != byName_.end() && it->second.Run)
+        return {&it->second.Run, {TWay::ByName, "", it->second.File}};
     if (auto it = forRows_.find(row.Kind); it != forRows_.end())
         for (const TRowsHandler& r : it->second)
-            if (r.Run && r.Rows && r.Rows(row)) return &r.Run;
-    if (auto it = byKind_.find(row.Kind); it != byKind_.end() && it->second) return &it->second;
-    return nullptr;
+            if (r.Run && r.Rows && r.Rows(row)) return {&r.Run, {TWay::ForRows, r.Key, r.File}};
+    if (auto it = byKind_.find(row.Kind); it != byKind_.end() && it->second.Run)
+        return {&it->second.Run, {TWay::ByKind, "", it->second.File}};
+    return {nullptr, {}};
 }
+
+const TMenuHandlers::Handler* TMenuHandlers::Find(const TMenuRow& row) const { return Lookup(row).first; }
+
+TMenuHandlers::TSource TMenuHandlers::SourceOf(const TMenuRow& row) const { return Lookup(row).second; }
 
 TMenuHandlers& MenuHandlers() {
     static TMenuHandlers handlers;

@@ -74,23 +74,42 @@ public:
     using Handler = std::function<void(TMainForm&, const TMenuRow&)>;
     using Serves = std::function<bool(const TMenuRow&)>;
 
-    void SetByName(const std::string& name, Handler handler);
-    void SetByKind(TMenuKind kind, Handler handler);
+    // file: the file of the call, kept for the generated index (src/editors/INDEX.md).
+    void SetByName(const std::string& name, Handler handler, const char* file = __builtin_FILE());
+    void SetByKind(TMenuKind kind, Handler handler, const char* file = __builtin_FILE());
     // A handler for the rows of a kind that serves says it takes; set again under the same key
     // it replaces the earlier one. Among several, the first set wins.
-    void SetForRows(TMenuKind kind, const std::string& key, Serves serves, Handler handler);
+    void SetForRows(TMenuKind kind, const std::string& key, Serves serves, Handler handler,
+                    const char* file = __builtin_FILE());
     // The handler of a row, or nullptr.
     const Handler* Find(const TMenuRow& row) const;
 
+    // How the handler of a row is found and the file that set it (as the compiler named it).
+    enum class TWay { None, ByName, ForRows, ByKind };
+    struct TSource {
+        TWay Way = TWay::None;
+        std::string Key;  // the SetForRows key
+        const char* File = nullptr;
+    };
+    TSource SourceOf(const TMenuRow& row) const;
+
 private:
-    std::map<std::string, Handler> byName_;
-    std::map<TMenuKind, Handler> byKind_;
+    struct TNamed {
+        Handler Run;
+        const char* File;
+    };
+    std::map<std::string, TNamed> byName_;
+    std::map<TMenuKind, TNamed> byKind_;
     struct TRowsHandler {
         std::string Key;
         Serves Rows;
         Handler Run;
+        const char* File;
     };
     std::map<TMenuKind, std::vector<TRowsHandler>> forRows_;
+
+    // The handler of a row and how it was found.
+    std::pair<const Handler*, TSource> Lookup(const TMenuRow& row) const;
 };
 
 // The program's one dispatch table.

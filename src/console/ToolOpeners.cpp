@@ -71,7 +71,8 @@ void FreeKept(const TToolForm& tool) {
 int RunModal(QDialog& form) { return Dialogs::exec(form); }
 }  // namespace
 
-bool RegisterToolForm(const std::string& item, TToolForm form) {
+bool RegisterToolForm(const std::string& item, TToolForm form, const char* file) {
+    if (!form.SourceFile) form.SourceFile = file;
     Forms()[item] = std::move(form);
     return true;
 }

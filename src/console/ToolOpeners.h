@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class TMainForm;
@@ -32,17 +33,23 @@ struct TToolForm {
     std::function<void(QDialog&, TSendFrameStream&)> Build;
     // One hidden instance is made at start-up (CreateStartupToolForms).
     bool AtStartup = false;
+    // For the generated index (src/editors/INDEX.md): the file that registers the form, as the
+    // compiler named it, and the form's class.
+    const char* SourceFile = nullptr;
+    const std::type_info* FormType = nullptr;
 };
 
 // Registers the form of a menu item; a second registration replaces the first, and one
-// without Create takes it back.
-bool RegisterToolForm(const std::string& item, TToolForm form);
+// without Create takes it back. file: the caller's, unless the form names one.
+bool RegisterToolForm(const std::string& item, TToolForm form, const char* file = __builtin_FILE());
 const TToolForm* FindToolForm(const std::string& item);
 
 template <class TForm>
 bool RegisterToolForm(const std::string& item, QPointer<TForm>* var,
-                      std::function<void(TForm&, TSendFrameStream&)> build = {}) {
+                      std::function<void(TForm&, TSendFrameStream&)> build = {}, const char* file = __builtin_FILE()) {
     TToolForm t;
+    t.SourceFile = file;
+    t.FormType = &typeid(TForm);
     t.Create = [var](QWidget* owner) -> QDialog* {
         auto* form = new TForm(owner);
         if (var) *var = form;

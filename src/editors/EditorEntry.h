@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "PubDef/Common/Globals.h"
@@ -187,6 +188,12 @@ struct TEditorEntry {
     // A hidden instance made into the form variable when the editors are wired (subscribed to
     // its answers); empty for the editors that exist only while their command shows them.
     std::function<void()> CreateAtStartup;
+    // Where the entry is declared and what it names, for the generated index
+    // (src/editors/INDEX.md): the file of its RegisterEditor call as the compiler named it, the
+    // form's class and the data unit's (null for TNoUnit).
+    const char* SourceFile = nullptr;
+    const std::type_info* FormType = nullptr;
+    const std::type_info* UnitType = nullptr;
 
     bool Serves(int termType) const { return !ForTermType || ForTermType(termType); }
 
@@ -239,9 +246,13 @@ struct TEditorSpec {
 // answer fills may share its Fn with the one that answers fill).
 bool AddEditorEntry(TEditorEntry entry);
 
+// file: the file of the call (a function that registers for its callers passes theirs on).
 template <class TForm, class TUnit>
-bool RegisterEditor(TEditorSpec<TForm, TUnit> spec) {
+bool RegisterEditor(TEditorSpec<TForm, TUnit> spec, const char* file = __builtin_FILE()) {
     TEditorEntry e;
+    e.SourceFile = file;
+    e.FormType = &typeid(TForm);
+    if constexpr (!std::is_same_v<TUnit, TNoUnit>) e.UnitType = &typeid(TUnit);
     e.MenuItems = spec.MenuItems;
     e.Afn = spec.Afn;
     e.Fn = spec.Fn;

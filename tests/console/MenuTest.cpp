@@ -304,6 +304,30 @@ TEST_F(Menus, DispatchByNameWinsOverKindAndItemsWithoutHandlerAreDisabled) {
     EXPECT_EQ(calls, (std::vector<std::string>{"kind AFNCF002 12/2", "name AFNCF003", "kind AFN09F1 9/1"}));
 }
 
+// The index names, for every item, the way its handler is found and the file that set it: the
+// caller's, and the same precedence as Find.
+TEST(MenuDispatch, SourceOfNamesTheWayAndTheCallersFile) {
+    TMenuHandlers h;
+    const auto none = [](TMainForm&, const TMenuRow&) {};
+    const TMenuRow& third = Row("AFNCF003");
+    const TMenuRow& fourth = Row("AFNCF004");
+    EXPECT_EQ(h.SourceOf(third).Way, TMenuHandlers::TWay::None);
+    h.SetByKind(TMenuKind::QueryFn, none);
+    h.SetForRows(
+        TMenuKind::QueryFn, "thirds", [](const TMenuRow& r) { return r.Fn == 3; }, none);
+    const TMenuHandlers::TSource rows = h.SourceOf(third);
+    EXPECT_EQ(rows.Way, TMenuHandlers::TWay::ForRows);
+    EXPECT_EQ(rows.Key, "thirds");
+    ASSERT_NE(rows.File, nullptr);
+    EXPECT_TRUE(std::string(rows.File).ends_with("tests/console/MenuTest.cpp")) << rows.File;
+    EXPECT_EQ(h.SourceOf(fourth).Way, TMenuHandlers::TWay::ByKind);
+    h.SetByName("AFNCF003", none);
+    EXPECT_EQ(h.SourceOf(third).Way, TMenuHandlers::TWay::ByName);
+    EXPECT_NE(h.Find(third), nullptr);
+    h.SetByName("AFNCF003", nullptr);  // taken back: the rows' handler again
+    EXPECT_EQ(h.SourceOf(third).Way, TMenuHandlers::TWay::ForRows);
+}
+
 TEST_F(Menus, AHandlerErrorIsReportedAndGoesNoFurther) {
     MenuHandlers().SetByName("AFNCF002", [](TMainForm&, const TMenuRow&) { throw std::runtime_error("boom"); });
     form->RefreshMenuHandlers();

@@ -13,6 +13,9 @@
 // the same key does not answer either). Building the class turns its AddUnbuilt line into Add<Class>. Registries read
 // Globals().CurTermType while they are built, so the owner builds them again when the
 // terminal type changes.
+//
+// Each class and each registry knows the file it is declared in (StaticSourceFile, SourceFile):
+// the generated indexes (src/PubDef/INDEX.md, src/editors/INDEX.md) list them from there.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,16 +27,19 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/DebugOutput.h"
 
-// Put at the top of a family's root class: gives the static and the virtual class name.
-#define TB_ROOT_CLASS(Name)                                          \
-public:                                                              \
-    static constexpr const char* StaticClassName() { return #Name; } \
+// Put at the top of a family's root class: gives the static and the virtual class name, and
+// the file that declares the class.
+#define TB_ROOT_CLASS(Name)                                              \
+public:                                                                  \
+    static constexpr const char* StaticClassName() { return #Name; }     \
+    static constexpr const char* StaticSourceFile() { return __FILE__; } \
     virtual const char* ClassName() const { return #Name; }
 
 // Put at the top of every further class of a family.
-#define TB_CLASS(Name)                                               \
-public:                                                              \
-    static constexpr const char* StaticClassName() { return #Name; } \
+#define TB_CLASS(Name)                                                   \
+public:                                                                  \
+    static constexpr const char* StaticClassName() { return #Name; }     \
+    static constexpr const char* StaticSourceFile() { return __FILE__; } \
     const char* ClassName() const override { return #Name; }
 
 // Put at the top of a data unit: its class name and its Fn, written once. The registry line is
@@ -52,13 +58,15 @@ template <class TBase>
 struct TClassRef {
     const char* ClassName;
     std::unique_ptr<TBase> (*Create)();
+    const char* SourceFile;  // the file that declares the class, as the compiler named it
 
     // The reference of class T; the same object on every call, so references compare by address.
     template <class T>
     static const TClassRef& Of() {
         static_assert(std::is_base_of_v<TBase, T>, "T is not of this family");
         static const TClassRef ref{T::StaticClassName(),
-                                   []() -> std::unique_ptr<TBase> { return T::template Create<T>(); }};
+                                   []() -> std::unique_ptr<TBase> { return T::template Create<T>(); },
+                                   T::StaticSourceFile()};
         return ref;
     }
 };
@@ -74,7 +82,10 @@ public:
         bool Built() const { return Class != nullptr; }
     };
 
-    explicit TClassManager(TDebugOuputEvent OnOutputEvent) { OnOutput = std::move(OnOutputEvent); }
+    // File: the registry's own source, where its constructor calls this one.
+    explicit TClassManager(TDebugOuputEvent OnOutputEvent, const char* File = __builtin_FILE()) : FSourceFile(File) {
+        OnOutput = std::move(OnOutputEvent);
+    }
 
     // The class of the first entry whose key is the decimal text of Fn; nullptr when there is
     // none or when that entry's class is not built yet.
@@ -91,6 +102,8 @@ public:
     // The entries in registration order.
     const std::vector<TItem>& Items() const { return FItems; }
     int Count() const { return static_cast<int>(FItems.size()); }
+    // The file of the registry's table, as the compiler named it.
+    const char* SourceFile() const { return FSourceFile; }
 
 protected:
     // One side of a terminal-type choice: a built class (Entry<T>()) or, from its name, a
@@ -145,6 +158,7 @@ private:
         return &FItems[FFirst[Fn]];
     }
 
+    const char* FSourceFile;
     std::vector<TItem> FItems;
     std::vector<int32_t> FFirst;  // index of the first entry of each key, -1 for none
 };
