@@ -32,7 +32,7 @@ std::string PeerText(const QHostAddress& a) {
 int DialogInt(const QString& text) {
     const std::string s = text.toStdString();
     const int64_t v = StrToInt(s);
-    if (v < INT_MIN || v > INT_MAX) throw ConversionError("'" + s + "' is not a valid integer value");
+    if (v < INT_MIN || v > INT_MAX) throw InvalidValue(s, TValueKind::Integer);
     return static_cast<int>(v);
 }
 }  // namespace

@@ -108,7 +108,7 @@ int64_t CellInt(const TControlValues::TRow& row, const char* field) { return Str
 // A cell incremented by one, read as a 32-bit signed number.
 std::string Next32(const std::string& text) {
     const int64_t v = StrToInt(Trim(text));
-    if (v < INT32_MIN || v > INT32_MAX) throw ConversionError("'" + text + "' is not a valid integer value");
+    if (v < INT32_MIN || v > INT32_MAX) throw InvalidValue(text, TValueKind::Integer);
     return IntToStr(v + 1);
 }
 
