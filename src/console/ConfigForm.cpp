@@ -138,6 +138,12 @@ TConfigForm::TConfigForm(QWidget* owner, const TMainStationConfigRecord& config)
     for (int i = 0x20; i <= 0x33; ++i) Control<QComboBox>("ComboBox3")->addItem(Q(IntToHex(i, 2)));
     Control<QPushButton>("BitBtn1")->setDefault(true);
 
+    // The sixteen password bytes hold up to three digits each: narrow edits keep the dialog
+    // narrow.
+    for (int i = 1; i <= 16; ++i) {
+        auto* e = Control<QLineEdit>(("edt16PW" + IntToStr(i)).c_str());
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    }
     auto click = [this](const char* name, void (TConfigForm::*handler)()) {
         connect(Control<QAbstractButton>(name), &QAbstractButton::clicked, this,
                 guarded([this, handler] { (this->*handler)(); }));

@@ -335,7 +335,7 @@ TA4F220SetForm::TA4F220SetForm(QWidget* owner)
                                   Ctl::Tree(kMain, {{"Mid", QStringLiteral("序号")},
                                                     {"MName", QStringLiteral("名称")},
                                                     {"MValue", QStringLiteral("值")}}),
-                                  Ctl::Label("LBN1", {}), Ctl::Group({}, 2)};
+                                  Ctl::Label("LBN1", {}), Ctl::Group({}, 4)};
     std::vector<std::string> names;
     for (size_t i = 0; i < 8; ++i) names.push_back(ValidEdit(i)), names.push_back(FailEdit(i));
     for (size_t k = 0; k < names.size(); ++k) {
