@@ -260,7 +260,8 @@ void TChannels::BtnServerClick() {
     ReadConfig();
     std::unique_ptr<TSetServerForm> form(
         new TSetServerForm(Owner, settings_.FServerAddress, settings_.FServerPort, settings_.FListenPort,
-                           settings_.FChannelType, settings_.FComId, settings_.FComParity, settings_.FBaudRate));
+                           settings_.FChannelType, settings_.FComId, settings_.FComParity, settings_.FBaudRate,
+                           settings_.FComDevice));
     SetServerForm = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
 
@@ -291,7 +292,9 @@ void TChannels::BtnServerClick() {
         sendInfo(true);
     }
     if (Hooks.ShowRefMenu) Hooks.ShowRefMenu();
-    settings_.FComId = form->CBComid->currentIndex() + 1;
+    // A typed device path is kept as it is; a "COMn" choice clears it.
+    settings_.FComDevice = form->ComDevice();
+    if (settings_.FComDevice.empty()) settings_.FComId = form->ComId();
     settings_.FComParity = form->CBParity->currentIndex();
     settings_.FBaudRate = baudRate;
     ::WriteConfig(config_, settings_);
@@ -335,7 +338,7 @@ void TChannels::OpenChannel() {
 
 void TChannels::OpenSerial() {
     FCommer.ClosePort();
-    FCommer.SetCommPort("//./COM" + IntToStr(settings_.FComId));
+    FCommer.SetCommPort(settings_.FComDevice.empty() ? "//./COM" + IntToStr(settings_.FComId) : settings_.FComDevice);
     FCommer.SetBaudRate(settings_.FBaudRate);
     FCommer.SetParity(static_cast<emParity>(settings_.FComParity));
     FCommer.SetByteSize(8);
@@ -373,8 +376,11 @@ std::string TChannels::ChannelStatusText() {
         case 0: {
             static const char* const kParity[] = {"无校验", "奇校验", "偶校验"};
             const int p = settings_.FComParity;
-            text += Format("COM%d [%d] Parity = %s 8,1", settings_.FComId, settings_.FBaudRate,
-                           std::string(p >= 0 && p <= 2 ? kParity[p] : ""));
+            const std::string parity = p >= 0 && p <= 2 ? kParity[p] : "";
+            if (settings_.FComDevice.empty())
+                text += Format("COM%d [%d] Parity = %s 8,1", settings_.FComId, settings_.FBaudRate, parity);
+            else
+                text += Format("%s [%d] Parity = %s 8,1", settings_.FComDevice, settings_.FBaudRate, parity);
             break;
         }
         case 1:
