@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     SetProgramDir(dir.path().toStdString() + "/");
     TCOMMER::SetPortLister([] { return std::vector<std::string>{}; });
-    Write(dir.filePath("Config.INI"), "[Config]\nTermType=0\nAddrType=0\nMSA=1\n[Server]\nChannelType=2\nPort=0\n");
+    Write(dir.filePath("Config.INI"), "[Config]\nTermType=0\nAddrType=0\nMSA=1\n[Server]\nChannelType=2\nPort=8602\n");
     Write(dir.filePath("TermFile.ini"), "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-0002\n");
 
     DialogScript script;
@@ -40,9 +40,10 @@ int main(int argc, char* argv[]) {
     {
         TMainForm form;
         WireEditors(form);
-        form.resize(1100, 620);
         form.show();
         for (int i = 0; i < 50 && !script.AllRun(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // As the window opens on a full-HD screen: every menu shows.
+        form.resize(form.InitialSize(QSize(1920, 1080)).width(), 620);
         QApplication::processEvents();
         const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
         if (!shot.save(QString::fromLocal8Bit(argv[1]), "PNG", 9)) {

@@ -68,7 +68,9 @@ private:
         void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!h) {
             const char* why = dlerror();
-            throw BenchError("无法加载台体库: " + std::string(why ? why : path));
+            // The operator learns which file was looked for and where its name is set.
+            throw BenchError("无法加载台体库 " + path + "（Config.INI [" + BenchLib::kSection + "] " +
+                             BenchLib::kKey + "）: " + std::string(why ? why : "?"));
         }
         handle_ = h;
         if (auto f = reinterpret_cast<BenchLib::Abi::Connect>(dlsym(handle_, "Bench_Connect"))) f();

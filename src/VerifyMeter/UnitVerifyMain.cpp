@@ -229,7 +229,8 @@ void TfrmVerifyMain::butVerifyClick() {
 bool TfrmVerifyMain::TryRaise() {
     try {
         return FBench->RaiseSource();
-    } catch (const BenchError&) {
+    } catch (const BenchError& e) {
+        Log(e.what());
         return false;
     }
 }
@@ -392,7 +393,8 @@ void TfrmVerifyMain::butCloseSourceClick() {
     bool ok = false;
     try {
         ok = FBench->CloseSource();
-    } catch (const BenchError&) {
+    } catch (const BenchError& e) {
+        Log(e.what());
     }
     Log(ok ? "关源成功" : "关源失败");
 }

@@ -7,11 +7,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/Guarded.h"
+#include "platform/UiPrompt.h"
+
 QPointer<TAddTermForm> AddTermForm;
 
 TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& config) : QDialog(owner), config_(config) {
     setObjectName(QStringLiteral("TAddTermForm"));
-    setWindowTitle(QStringLiteral("AddTermForm"));
+    setWindowTitle(QStringLiteral("终端地址"));
 
     Label1 = new QLabel(QStringLiteral("终端地址"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -22,6 +25,9 @@ TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& confi
     TermEdit->setObjectName(QStringLiteral("TermEdit"));
     TermEdit->setMaxLength(8);
     TermEdit->installEventFilter(this);
+    LblHint = new QLabel(this);
+    LblHint->setObjectName(QStringLiteral("LblHint"));
+    LblHint->setStyleSheet(QStringLiteral("color: red"));
     SureButton = new QPushButton(QStringLiteral("确定(&O)"), this);
     SureButton->setObjectName(QStringLiteral("SureButton"));
     CancelButton = new QPushButton(QStringLiteral("取消(&C)"), this);
@@ -34,14 +40,22 @@ TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& confi
     buttons->addStretch();
     buttons->addWidget(SureButton);
     buttons->addWidget(CancelButton);
-    grid->addLayout(buttons, 1, 0, 1, 2);
+    grid->addWidget(LblHint, 1, 0, 1, 2);
+    grid->addLayout(buttons, 2, 0, 1, 2);
 
-    connect(SureButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(SureButton, &QPushButton::clicked, this, guarded([this] { SureButtonClick(); }));
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(TermEdit, &QLineEdit::textChanged, this, [this] { TermEditChange(); });
 }
 
-void TAddTermForm::FormShow() { TermEdit->setMaxLength(config_.AddrType != 0 ? 9 : 8); }
+void TAddTermForm::FormShow() {
+    TermEdit->setMaxLength(config_.AddrType != 0 ? 9 : 8);
+    const QString mode = Label2->text();
+    setWindowTitle(mode == u"1"   ? QStringLiteral("增加终端")
+                   : mode == u"2" ? QStringLiteral("修改终端")
+                                  : QStringLiteral("终端地址"));
+    LblHint->clear();
+}
 
 bool TAddTermForm::TermEditKeyPress(QChar key) {
     const char16_t c = key.unicode();
@@ -51,6 +65,17 @@ bool TAddTermForm::TermEditKeyPress(QChar key) {
 void TAddTermForm::TermEditChange() {
     if (Label2->text() != u"1") return;
     if (TermEdit->text().trimmed().size() == TermEdit->maxLength()) SureButton->setFocus();
+}
+
+void TAddTermForm::SureButtonClick() {
+    const QString refusal = Check ? Check(TermEdit->text()) : QString();
+    if (refusal.isEmpty()) {
+        accept();
+        return;
+    }
+    Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"), refusal, UiPrompt::Buttons::Ok);
+    TermEdit->setFocus();
+    TermEdit->selectAll();
 }
 
 void TAddTermForm::showEvent(QShowEvent* event) {
@@ -65,7 +90,13 @@ bool TAddTermForm::eventFilter(QObject* watched, QEvent* event) {
         // paste would bypass the filter.
         if (key->matches(QKeySequence::Paste)) return true;
         const QString text = key->text();
-        if (!text.isEmpty() && text.front().isPrint() && !TermEditKeyPress(text.front())) return true;
+        if (!text.isEmpty() && text.front().isPrint() && !TermEditKeyPress(text.front())) {
+            LblHint->setText(text.front().isLower() && TermEditKeyPress(text.front().toUpper())
+                                 ? QStringLiteral("“%1”未输入：字母请用大写A-F").arg(text.front())
+                                 : QStringLiteral("“%1”未输入：只能输入0-9和A-F，地址不带“-”").arg(text.front()));
+            return true;
+        }
+        if (!text.isEmpty() && text.front().isPrint()) LblHint->clear();
     }
     return QDialog::eventFilter(watched, event);
 }

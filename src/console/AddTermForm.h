@@ -1,8 +1,11 @@
 #pragma once
 // TAddTermForm: the address dialog of the terminal list. The opener writes the mode into
 // Label2 ("1" adding, "2" modifying), may preset TermEdit, and reads TermEdit after OK.
+// The opener's Check refuses a text before the dialog closes, saying why; a character the key
+// filter drops is explained under the edit.
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 #include "console/Config.h"
 
@@ -22,10 +25,16 @@ public:
     static bool TermEditKeyPress(QChar key);
     // In mode "1" a complete address moves the focus to SureButton.
     void TermEditChange();
+    // OK: the text is checked (Check); a refusal is shown and the dialog stays open.
+    void SureButtonClick();
+
+    // The refusal of a text ("" when it is taken); none: every text is taken.
+    std::function<QString(const QString& text)> Check;
 
     QLabel* Label1;
     QLabel* Label2;
     QLineEdit* TermEdit;
+    QLabel* LblHint;  // why a typed character was dropped
     QPushButton* SureButton;
     QPushButton* CancelButton;
 

@@ -33,7 +33,7 @@ std::string PeerText(const QHostAddress& a) {
 int DialogInt(const QString& text) {
     const std::string s = text.toStdString();
     const int64_t v = StrToInt(s);
-    if (v < INT_MIN || v > INT_MAX) throw ConversionError("'" + s + "' is not a valid integer value");
+    if (v < INT_MIN || v > INT_MAX) throw InvalidValue(s, TValueKind::Integer);
     return static_cast<int>(v);
 }
 }  // namespace
@@ -259,7 +259,8 @@ void TChannels::BtnServerClick() {
     ReadConfig();
     std::unique_ptr<TSetServerForm> form(
         new TSetServerForm(Owner, settings_.FServerAddress, settings_.FServerPort, settings_.FListenPort,
-                           settings_.FChannelType, settings_.FComId, settings_.FComParity, settings_.FBaudRate));
+                           settings_.FChannelType, settings_.FComId, settings_.FComParity, settings_.FBaudRate,
+                           settings_.FComDevice));
     SetServerForm = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
 
@@ -290,7 +291,9 @@ void TChannels::BtnServerClick() {
         sendInfo(true);
     }
     if (Hooks.ShowRefMenu) Hooks.ShowRefMenu();
-    settings_.FComId = form->CBComid->currentIndex() + 1;
+    // A typed device path is kept as it is; a "COMn" choice clears it.
+    settings_.FComDevice = form->ComDevice();
+    if (settings_.FComDevice.empty()) settings_.FComId = form->ComId();
     settings_.FComParity = form->CBParity->currentIndex();
     settings_.FBaudRate = baudRate;
     ::WriteConfig(config_, settings_);
@@ -334,7 +337,7 @@ void TChannels::OpenChannel() {
 
 void TChannels::OpenSerial() {
     FCommer.ClosePort();
-    FCommer.SetCommPort("//./COM" + IntToStr(settings_.FComId));
+    FCommer.SetCommPort(settings_.FComDevice.empty() ? "//./COM" + IntToStr(settings_.FComId) : settings_.FComDevice);
     FCommer.SetBaudRate(settings_.FBaudRate);
     FCommer.SetParity(static_cast<emParity>(settings_.FComParity));
     FCommer.SetByteSize(8);
@@ -372,8 +375,11 @@ std::string TChannels::ChannelStatusText() {
         case 0: {
             static const char* const kParity[] = {"无校验", "奇校验", "偶校验"};
             const int p = settings_.FComParity;
-            text += Format("COM%d [%d] Parity = %s 8,1", settings_.FComId, settings_.FBaudRate,
-                           std::string(p >= 0 && p <= 2 ? kParity[p] : ""));
+            const std::string parity = p >= 0 && p <= 2 ? kParity[p] : "";
+            if (settings_.FComDevice.empty())
+                text += Format("COM%d [%d] Parity = %s 8,1", settings_.FComId, settings_.FBaudRate, parity);
+            else
+                text += Format("%s [%d] Parity = %s 8,1", settings_.FComDevice, settings_.FBaudRate, parity);
             break;
         }
         case 1:

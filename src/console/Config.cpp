@@ -48,6 +48,7 @@ void ReadConfig(TMainStationConfigRecord& config, TChannelSettings& channel) {
     channel.FListenPort = ini.ReadInteger("Server", "Port", 8601);
     channel.FChannelType = ini.ReadInteger("Server", "ChannelType", 0);
     channel.FComId = ini.ReadInteger("Server", "Comid", 1);
+    channel.FComDevice = ini.ReadString("Server", "ComDevice", "");
     channel.FComParity = ini.ReadInteger("Server", "ComParity", 0);
     channel.FBaudRate = ini.ReadInteger("Server", "BaudRare", 9600);
 
@@ -83,6 +84,10 @@ void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings&
     ini.WriteInteger("Server", "Port", channel.FListenPort);
     ini.WriteInteger("Server", "ChannelType", channel.FChannelType);
     ini.WriteInteger("Server", "Comid", channel.FComId);
+    if (channel.FComDevice.empty())
+        ini.DeleteKey("Server", "ComDevice");
+    else
+        ini.WriteString("Server", "ComDevice", channel.FComDevice);
     ini.WriteInteger("Server", "ComParity", channel.FComParity);
     ini.WriteInteger("Server", "BaudRare", channel.FBaudRate);
 

@@ -36,6 +36,9 @@ struct TChannelSettings {
     int FListenPort = 8601;
     int FChannelType = 0;  // 0 serial, 1 front-end processor, 2 TCP server, 3 web service
     int FComId = 1;
+    // A device typed in the channel dialog ("/dev/ttyUSB0"), opened as it is; empty: the
+    // FComId-th serial device ([Server] ComDevice, written only when set).
+    std::string FComDevice;
     int FComParity = 0;  // 0 none, 1 odd, 2 even
     int FBaudRate = 9600;
 };

@@ -13,6 +13,7 @@
 #include "platform/FormBindings.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TConfigForm> ConfigForm;
@@ -137,6 +138,12 @@ TConfigForm::TConfigForm(QWidget* owner, const TMainStationConfigRecord& config)
     for (int i = 0x01; i <= 0x0A; ++i) Control<QComboBox>("ComboBox2")->addItem(Q(IntToHex(i, 2)));
     for (int i = 0x20; i <= 0x33; ++i) Control<QComboBox>("ComboBox3")->addItem(Q(IntToHex(i, 2)));
     Control<QPushButton>("BitBtn1")->setDefault(true);
+    // The sixteen password bytes hold up to three digits each: narrow edits keep the dialog
+    // narrow.
+    for (int i = 1; i <= 16; ++i) {
+        auto* e = Control<QLineEdit>(("edt16PW" + IntToStr(i)).c_str());
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    }
 
     auto click = [this](const char* name, void (TConfigForm::*handler)()) {
         connect(Control<QAbstractButton>(name), &QAbstractButton::clicked, this,
@@ -204,6 +211,10 @@ void TConfigForm::BitBtn1Click() {
         Prompt().Message(QStringLiteral("MSA不能为0 ！"));
         return;
     }
+    // The MSA travels in the seven high bits of A3: a larger value would reach the terminal
+    // cut to its low seven bits (300 as 44), so it is refused here.
+    int32_t msa = 0;
+    CheckIntEdit(Control<QLineEdit>("EdtMSA"), msa, 1, 127, QStringLiteral("MSA"), false);
     accept();
 }
 

@@ -176,10 +176,28 @@ std::string TTermList::CheckTermAddr(const std::string& addr, std::string* norma
     return kLegal;
 }
 
+std::string TTermList::AddressRule() const {
+    const char* a1 = HexA1(type_) ? "4位16进制行政区码" : "4位10进制行政区码";
+    return AddrType() == 0 ? std::string(a1) + "加4位16进制终端地址，不带“-”，如12340001"
+                           : std::string(a1) + "加5位10进制终端地址(不大于65535)，不带“-”，如123400001";
+}
+
 bool TTermList::RunAddTermForm(const char* mode, const std::string& preset, std::string& text) {
     if (!AddTermForm) AddTermForm = new TAddTermForm(owner_, config_);
     AddTermForm->Label2->setText(QString::fromLatin1(mode));
     AddTermForm->TermEdit->setText(Q(preset));
+    // A text the handler would refuse is refused while the dialog is open, with the reason;
+    // modifying an entry to its own address is taken (and changes nothing).
+    const bool adding = std::string_view(mode) == "1";
+    std::string own;
+    if (!adding) CheckTermAddr(RemoveChars(preset, "-*#"), &own);
+    AddTermForm->Check = [this, adding, own](const QString& typed) {
+        std::string norm;
+        const std::string verdict = CheckTermAddr(typed.toStdString(), &norm);
+        if (verdict == kIllegal) return Q("该终端地址不合法！！！\n地址应为" + AddressRule());
+        if (verdict == kExists && (adding || norm != own)) return QStringLiteral("该终端地址已经存！！！");
+        return QString();
+    };
     if (Dialogs::exec(*AddTermForm) != QDialog::Accepted) return false;
     text = AddTermForm->TermEdit->text().toStdString();
     return true;

@@ -117,6 +117,8 @@ private:
     };
     int AddrType() const { return config_.AddrType; }
     std::string Section() const;
+    // What an address typed in the dialog consists of, for the current type and address mode.
+    std::string AddressRule() const;
     // Shows the address dialog in the mode ("1" add, "2" modify); the text of TermEdit after
     // OK, or nothing.
     bool RunAddTermForm(const char* mode, const std::string& preset, std::string& text);

@@ -12,6 +12,7 @@
 #include "console/UnitMain.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
+#include "platform/ScreenFit.h"
 
 namespace {
 // How an opener treats its form.
@@ -132,6 +133,7 @@ void OpenTool(TMainForm& window, const std::string& item) {
         case TLife::Modeless: {
             QDialog* form = tool->Create(owner);
             form->setModal(false);
+            FitToScreen(*form);
             form->show();
             break;
         }

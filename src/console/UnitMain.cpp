@@ -1,5 +1,7 @@
 #include "console/UnitMain.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QShortcut>
@@ -190,6 +193,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     RegisterMainMenuHandlers();
     BuildMenus();
     BuildHotKeys();
+    // Where no window manager maximises the window, it still opens wide enough for its menus.
+    if (const QScreen* s = screen()) resize(InitialSize(s->availableGeometry().size()));
 
     MainForm = this;
     // A settings file that cannot be read is named once; the message waits for the event
@@ -253,6 +258,11 @@ void TMainForm::SerialDataReceived(TCOMMER* Sender, const uint8_t* Buffer, uint1
 }
 
 // ---------------------------------------------------------------- menus
+
+QSize TMainForm::InitialSize(const QSize& available) const {
+    const int menus = menuBar()->sizeHint().width();
+    return {std::max(1024, std::min(menus, available.width())), std::min(700, available.height())};
+}
 
 void TMainForm::BuildMenus() {
     std::map<std::string, QMenu*> menus;

@@ -65,6 +65,11 @@ public:
     // "报文配置": the frame-settings dialog; OK stores the settings.
     void BtnConfigClick();
 
+    // The size the window opens at before it is maximised, on a screen with this much room:
+    // wide enough for every menu of the menu bar where the screen allows it, 1024 x 700 at
+    // least.
+    QSize InitialSize(const QSize& available) const;
+
     // The window's events: creation (run by the constructor), first showing, closing.
     void FormCreate();
     void FormShow();

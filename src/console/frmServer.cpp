@@ -25,8 +25,23 @@ const char* const kSecClient = "TCP/IP(客户端)";
 const char* const kSecServer = "TCP/IP(服务端)";
 const char* const kSecWeb = "WebService";
 
+// The first values of the edits, also where COMconfig.ini lacks a key.
+const char* const kDesignAddress = "127.0.0.1";
+const char* const kDesignPort = "8602";
+const char* const kDesignServerPort = "8602";
+const char* const kDesignTimeout = "10";
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
+
+// "COMn" with n from 1: n; anything else 0.
+int ComNumber(const QString& text) {
+    const QString t = text.trimmed();
+    if (!t.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive) || t.size() < 4 || t.size() > 9) return 0;
+    bool ok = false;
+    const int n = t.mid(3).toInt(&ok);
+    return ok && n >= 1 && t.mid(3).front().isDigit() ? n : 0;
+}
 
 // A combo's text as a dialog shows it: an editable one takes any text, the others the item
 // with that text or none.
@@ -46,7 +61,7 @@ T* TSetServerForm::Control(const char* name) const {
 }
 
 TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress, int ServerPort, int ListenPort,
-                               int ChannelType, int ComId, int Parity, int BaudRate)
+                               int ChannelType, int ComId, int Parity, int BaudRate, const std::string& ComDevice)
     : QDialog(owner) {
     setObjectName(QStringLiteral("TSetServerForm"));
     setWindowTitle(QStringLiteral("通讯方式"));
@@ -57,7 +72,7 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
          Ctl::Radio("RBTcpipServer", QStringLiteral("TCP/IP(服务端)")), Ctl::Radio("rb1", QStringLiteral("WebService")),
          // Serial: "COMn" is the n-th serial device of the machine.
          Ctl::Group(QStringLiteral("串口参数"), 1, false, "GBComm"),
-         Ctl::Combo("CBComid", QStringLiteral("串口号"), {}), Ctl::Label("LblComDevice", QString()),
+         Ctl::Combo("CBComid", QStringLiteral("串口号"), {}).AsEditable(), Ctl::Label("LblComDevice", QString()),
          Ctl::Combo("CBParity", QStringLiteral("校验位"),
                     {QStringLiteral("无校验"), QStringLiteral("奇校验"), QStringLiteral("偶校验")}),
          Ctl::Combo("CBBaudRate", QStringLiteral("波特率"),
@@ -65,13 +80,13 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
                      QStringLiteral("38400"), QStringLiteral("115200")})
              .AsEditable(),
          Ctl::Group(QStringLiteral("前置机的设置参数"), 1, false, "GBClinet"),
-         Ctl::Edit("EdtAddress", QStringLiteral("IP地址"), QStringLiteral("127.0.0.1")),
-         Ctl::Edit("EdtPort", QStringLiteral("端口"), QStringLiteral("8602")),
+         Ctl::Edit("EdtAddress", QStringLiteral("IP地址"), QString::fromLatin1(kDesignAddress)),
+         Ctl::Edit("EdtPort", QStringLiteral("端口"), QString::fromLatin1(kDesignPort)),
          Ctl::Group(QStringLiteral("服务器端口设置"), 1, false, "GBServer"),
-         Ctl::Edit("EdtServerPort", QStringLiteral("端口"), QStringLiteral("8602")),
+         Ctl::Edit("EdtServerPort", QStringLiteral("端口"), QString::fromLatin1(kDesignServerPort)),
          Ctl::Group(QStringLiteral("WebService相关参数"), 1, false, "grp1"),
          Ctl::Edit("edt1", QStringLiteral("Web地址")),
-         Ctl::Edit("edt2", QStringLiteral("帧调试超时时间（秒）"), QStringLiteral("10")),
+         Ctl::Edit("edt2", QStringLiteral("帧调试超时时间（秒）"), QString::fromLatin1(kDesignTimeout)),
          Ctl::Button("btn1", QStringLiteral("测试连接")), Ctl::Group(QString(), 2),
          Ctl::Button("BtnOK", QStringLiteral("确定")), Ctl::Button("BtnCancel", QStringLiteral("取消")),
          Ctl::EndGroup()});
@@ -110,7 +125,7 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
     connect(BtnOK, &QPushButton::clicked, this, guarded([this] { BtnOKClick(); }));
     connect(BtnCancel, &QPushButton::clicked, this, guarded([this] { BtnCancelClick(); }));
     connect(btn1, &QPushButton::clicked, this, guarded([this] { btn1Click(); }));
-    connect(CBComid, &QComboBox::currentIndexChanged, this, [this] { ShowComDevice(); });
+    connect(CBComid, &QComboBox::currentTextChanged, this, [this] { ShowComDevice(); });
 
     // CreateWithSettings
     EdtAddress->setText(Q(ServerAddress));
@@ -134,7 +149,13 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
             rb1Click();
             break;
     }
-    CBComid->setCurrentIndex(ComId >= 1 && ComId <= CBComid->count() ? ComId - 1 : -1);
+    // A port the machine does not have now still shows what is set.
+    if (!ComDevice.empty())
+        CBComid->setEditText(Q(ComDevice));
+    else if (ComId >= 1 && ComId <= CBComid->count())
+        CBComid->setCurrentIndex(ComId - 1);
+    else
+        CBComid->setEditText(QStringLiteral("COM%1").arg(ComId));
     CBParity->setCurrentIndex(Parity >= 0 && Parity < CBParity->count() ? Parity : -1);
     CBBaudRate->setEditText(Q(IntToStr(BaudRate)));
     ShowComDevice();
@@ -144,33 +165,44 @@ void TSetServerForm::ShowOnly(QGroupBox* box) {
     for (QGroupBox* b : {GBComm, GBClinet, GBServer, grp1}) b->setVisible(b == box);
 }
 
-void TSetServerForm::ShowComDevice() { LblComDevice->setText(CBComid->currentData().toString()); }
+int TSetServerForm::ComId() const {
+    const int item = CBComid->findText(CBComid->currentText().trimmed());
+    return item >= 0 ? item + 1 : ComNumber(CBComid->currentText());
+}
+
+std::string TSetServerForm::ComDevice() const { return ComId() > 0 ? std::string() : S(CBComid->currentText().trimmed()); }
+
+void TSetServerForm::ShowComDevice() {
+    const std::string device =
+        ComId() > 0 ? TCOMMER::ResolveDevice("COM" + std::to_string(ComId())) : TCOMMER::ResolveDevice(ComDevice());
+    LblComDevice->setText(device.empty() ? QStringLiteral("（未找到该串口）") : Q(device));
+}
 
 void TSetServerForm::RBComClick() {
     const IniFile ini(ComConfigFileName());
-    SetComboText(CBComid, ini.ReadString(kSecCom, "串口选择", ""));
-    SetComboText(CBParity, ini.ReadString(kSecCom, "校验位", ""));
-    SetComboText(CBBaudRate, ini.ReadString(kSecCom, "波特率", ""));
+    SetComboText(CBComid, ini.ReadString(kSecCom, "串口选择", S(CBComid->currentText())));
+    SetComboText(CBParity, ini.ReadString(kSecCom, "校验位", S(CBParity->currentText())));
+    SetComboText(CBBaudRate, ini.ReadString(kSecCom, "波特率", S(CBBaudRate->currentText())));
     ShowOnly(GBComm);
 }
 
 void TSetServerForm::RBTcpipClick() {
     const IniFile ini(ComConfigFileName());
-    EdtAddress->setText(Q(ini.ReadString(kSecClient, "IP地址", "")));
-    EdtPort->setText(Q(ini.ReadString(kSecClient, "端口", "")));
+    EdtAddress->setText(Q(ini.ReadString(kSecClient, "IP地址", kDesignAddress)));
+    EdtPort->setText(Q(ini.ReadString(kSecClient, "端口", kDesignPort)));
     ShowOnly(GBClinet);
 }
 
 void TSetServerForm::RBTcpipServerClick() {
     const IniFile ini(ComConfigFileName());
-    EdtServerPort->setText(Q(ini.ReadString(kSecServer, "端口", "")));
+    EdtServerPort->setText(Q(ini.ReadString(kSecServer, "端口", kDesignServerPort)));
     ShowOnly(GBServer);
 }
 
 void TSetServerForm::rb1Click() {
     const IniFile ini(ComConfigFileName());
     edt1->setText(Q(ini.ReadString(kSecWeb, "WebService地址", "")));
-    edt2->setText(Q(ini.ReadString(kSecWeb, "WebService延时", "")));
+    edt2->setText(Q(ini.ReadString(kSecWeb, "WebService延时", kDesignTimeout)));
     ShowOnly(grp1);
 }
 

@@ -19,11 +19,15 @@ class TSetServerForm : public QDialog {
     Q_OBJECT
 public:
     // CreateWithSettings: the edits take the settings, the channel's radio is turned on (which
-    // loads its section of COMconfig.ini over them), then the serial combos take theirs.
+    // loads its section of COMconfig.ini over them), then the serial combos take theirs. The
+    // port combo lists the serial devices present now ("COMn" is the n-th) and takes a typed
+    // device path too; ComDevice, when set, is such a path.
     TSetServerForm(QWidget* owner, const std::string& ServerAddress, int ServerPort, int ListenPort, int ChannelType,
-                   int ComId, int Parity, int BaudRate);
+                   int ComId, int Parity, int BaudRate, const std::string& ComDevice = {});
 
-    // Each loads its section of COMconfig.ini and shows only its own group box.
+    // Each loads its section of COMconfig.ini and shows only its own group box. A key the file
+    // lacks leaves an edit with the dialog's own first value ("127.0.0.1", "8602", "10") and a
+    // combo as it is.
     void RBComClick();
     void RBTcpipClick();
     void RBTcpipServerClick();
@@ -31,6 +35,10 @@ public:
     // Writes all eight keys, whichever radio is on, and closes with OK.
     void BtnOKClick();
     void BtnCancelClick();
+    // The port chosen: an item "COMn" (or a typed "COMn") gives n and no device; any other
+    // text is a device path, used as it is.
+    int ComId() const;
+    std::string ComDevice() const;
     // "测试连接": fetches the service description of the address in edt1.
     void btn1Click();
 
@@ -42,7 +50,7 @@ public:
     QComboBox* CBComid;
     QComboBox* CBParity;
     QComboBox* CBBaudRate;
-    QLabel* LblComDevice;  // the device the chosen "COMn" stands for
+    QLabel* LblComDevice;  // the device the chosen port stands for
     QGroupBox* GBClinet;
     QLineEdit* EdtAddress;
     QLineEdit* EdtPort;

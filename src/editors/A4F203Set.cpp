@@ -24,7 +24,7 @@ TA4F203SetForm::TA4F203SetForm(QWidget* owner) : TEditorForm(owner, "TA4F203SetF
 void BuildA4F203(const TControlValues& v, TAFN4_F203_Class& unit) {
     const std::string text = v.Text("DTPowerOnTime");
     const QDateTime t = QDateTime::fromString(QString::fromStdString(text), kTimeFormat);
-    if (!t.isValid()) throw ConversionError("'" + text + "' is not a valid date and time");
+    if (!t.isValid()) throw InvalidValue(text, TValueKind::DateTime);
     unit.Rec.SetUint("Format2", static_cast<uint8_t>(v.Index("CbFormat2Proc")));
     unit.Rec.SetUint("Release", static_cast<uint8_t>(v.Index("CbFormalVer")));
     TDataFormat15Class::Encode(unit.Rec.MutablePtr("PowerOnTime"),

@@ -34,7 +34,7 @@ TA4F208GSetForm::TA4F208GSetForm(QWidget* owner)
         Combo("CBParamLock", QStringLiteral("参数锁定"), {QStringLiteral("0-开锁"), QStringLiteral("1-锁定")}),
     };
     for (const TPort& p : Ports) {
-        defs.push_back(Group(QString::fromUtf8(p.Title), 2));
+        defs.push_back(Group(QString::fromUtf8(p.Title), 4));
         defs.push_back(Combo(Box(p, "Databits").c_str(), QString(),
                              {QStringLiteral("0-5位数据位"), QStringLiteral("1-6位数据位"), QStringLiteral("2-7位数据位"),
                               QStringLiteral("3-8位数据位")}));

@@ -130,7 +130,7 @@ TDataFormat19Rec PeriodTime(const std::string& text) {
             if (hour <= 23 && minute <= 59) return {static_cast<uint8_t>(hour), static_cast<uint8_t>(minute)};
         }
     }
-    throw ConversionError("'" + text + "' is not a valid time");
+    throw InvalidValue(text, TValueKind::Time);
 }
 
 uint32_t DayMask(const TControlValues& v) {

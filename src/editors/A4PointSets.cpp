@@ -317,7 +317,7 @@ std::string FailEdit(size_t i) {
 
 T_DataIdMStateRec MainStateOfText(const std::string& hex) {
     const std::vector<uint8_t> b = HexPairs(hex, 4);
-    if (b.size() != 4) throw ConversionError("'" + hex + "' is not a valid state");
+    if (b.size() != 4) throw InvalidValue(hex, TValueKind::State);
     return T_DataIdMStateClass::DecodeState(static_cast<uint32_t>(b[0] | b[1] << 8 | b[2] << 16) |
                                             static_cast<uint32_t>(b[3]) << 24);
 }
@@ -335,7 +335,7 @@ TA4F220SetForm::TA4F220SetForm(QWidget* owner)
                                   Ctl::Tree(kMain, {{"Mid", QStringLiteral("序号")},
                                                     {"MName", QStringLiteral("名称")},
                                                     {"MValue", QStringLiteral("值")}}),
-                                  Ctl::Label("LBN1", {}), Ctl::Group({}, 2)};
+                                  Ctl::Label("LBN1", {}), Ctl::Group({}, 4)};
     std::vector<std::string> names;
     for (size_t i = 0; i < 8; ++i) names.push_back(ValidEdit(i)), names.push_back(FailEdit(i));
     for (size_t k = 0; k < names.size(); ++k) {
@@ -396,7 +396,7 @@ void TA4F220SetForm::EditSubRow(int row) {
     if (!item) return;
     findChild<QLabel*>(QStringLiteral("LBN2"))->setText(item->text(0));
     const std::vector<uint8_t> b = HexPairs(item->text(2).toStdString(), 1);
-    if (b.empty()) throw ConversionError("'" + item->text(2).toStdString() + "' is not a valid state");
+    if (b.empty()) throw InvalidValue(item->text(2).toStdString(), TValueKind::State);
     const T_DataIdState s = T_DataIdSStateClass::DecodeState(b[0]);
     SetEdit(*this, "EdtFatherIsVaildS", s.Valid);
     SetEdit(*this, "EdtFatherFailNumS", s.Failures);
@@ -446,14 +446,14 @@ void BuildA4F220(const TControlValues& v, TAFN4_F220_Class& unit) {
     for (size_t i = 0; i < main.size() && i < kMainRows; ++i) {
         const std::string text = main[i].count("MValue") ? main[i].at("MValue") : std::string();
         const std::vector<uint8_t> b = HexPairs(Trim(text), 4);
-        if (b.size() != 4) throw ConversionError("'" + text + "' is not a valid state");
+        if (b.size() != 4) throw InvalidValue(text, TValueKind::State);
         unit.Rec.SetBytes("Main", b.data(), 4, i);
     }
     const auto& sub = v.Rows(kSub);
     for (size_t i = 0; i < sub.size() && i < kSubRows; ++i) {
         const std::string text = sub[i].count("NValue") ? sub[i].at("NValue") : std::string();
         const std::vector<uint8_t> b = HexPairs(Trim(text), 1);
-        if (b.size() != 1) throw ConversionError("'" + text + "' is not a valid state");
+        if (b.size() != 1) throw InvalidValue(text, TValueKind::State);
         unit.Rec.SetUint("Sub", b[0], i);
     }
 }

@@ -238,7 +238,7 @@ TA5F49Frm::TA5F49Frm(QWidget* owner) : TEditorForm(owner, "TA5F49Frm", QString()
     Checks = {IntCheck("spedtPort", 1, 31)};
 }
 
-TA5F56Frm::TA5F56Frm(QWidget* owner) : TEditorForm(owner, "TA5F56Frm", QStringLiteral("A5F56Frm"), 56, NoQuery()) {
+TA5F56Frm::TA5F56Frm(QWidget* owner) : TEditorForm(owner, "TA5F56Frm", QStringLiteral("对集中抄表的电能表进行对时"), 56, NoQuery()) {
     Build({Ctl::Edit("Idx", QStringLiteral("被对时的电能表/交流采样装置序号"), QStringLiteral("1"))});
 }
 

@@ -124,7 +124,7 @@ TFA6F21Set::TFA6F21Set(QWidget* owner) : TA6Form(owner, "TFA6F21Set", QStringLit
 void TFA6F21Set::btnOKClick() {
     const std::string random = Text("edtZZRandomNum");
     // The random number is 28 bytes exactly: a shorter or longer text goes nowhere.
-    if (random.size() != 56) throw ConversionError("'" + random + "' is not a random number of 56 hex digits");
+    if (random.size() != 56) throw ConversionError("'" + random + "' 不是56位十六进制数的随机数");
     const std::vector<uint8_t> randomBytes = HexToBytes(random, 28);
     std::string out;
     int r = 0;

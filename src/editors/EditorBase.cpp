@@ -326,7 +326,7 @@ std::vector<uint8_t> HexPairs(const std::string& text, size_t count) {
     for (size_t i = 0; i < count && 2 * i + 1 < text.size(); ++i) {
         const std::string pair = text.substr(2 * i, 2);
         if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1])))
-            throw ConversionError("'$" + pair + "' is not a valid integer value");
+            throw InvalidValue("$" + pair, TValueKind::Integer);
         out.push_back(static_cast<uint8_t>(std::stoi(pair, nullptr, 16)));
     }
     return out;

@@ -108,7 +108,7 @@ int64_t CellInt(const TControlValues::TRow& row, const char* field) { return Str
 // A cell incremented by one, read as a 32-bit signed number.
 std::string Next32(const std::string& text) {
     const int64_t v = StrToInt(Trim(text));
-    if (v < INT32_MIN || v > INT32_MAX) throw ConversionError("'" + text + "' is not a valid integer value");
+    if (v < INT32_MIN || v > INT32_MAX) throw InvalidValue(text, TValueKind::Integer);
     return IntToStr(v + 1);
 }
 
@@ -293,7 +293,8 @@ TFA4F10_HexwellJiZhongQi::TFA4F10_HexwellJiZhongQi(QWidget* owner)
            Ctl::Group(QString(), 6),
            Ctl::Label("", QStringLiteral("数量：")),
            Ctl::Label("LCount", QStringLiteral("0")),
-           Ctl::Edit("edtSingleNum", QStringLiteral("一次下发个数"), QStringLiteral("-1")),
+           Ctl::Edit("edtSingleNum", QStringLiteral("一次下发个数"), QStringLiteral("-1"))
+               .WithHint(QStringLiteral("大于0：每帧下发的装置个数，逐帧等待确认；小于0：全部装置一帧下发，不等确认")),
            Ctl::Edit("edtDelay", QStringLiteral("间隔延迟"), QStringLiteral("5")),
            Ctl::Label("", QStringLiteral("秒")),
            Ctl::Check("CheckBox1", QStringLiteral("全选")),

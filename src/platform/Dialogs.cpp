@@ -11,6 +11,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/ScreenFit.h"
+
 namespace {
 Dialogs::Runner g_runner;
 
@@ -22,7 +24,10 @@ T* Find(QWidget& root, const QString& name) {
 }
 }  // namespace
 
-int Dialogs::exec(QDialog& form) { return g_runner ? g_runner(form) : form.exec(); }
+int Dialogs::exec(QDialog& form) {
+    FitToScreen(form);
+    return g_runner ? g_runner(form) : form.exec();
+}
 
 void Dialogs::SetRunner(Runner runner) { g_runner = std::move(runner); }
 

@@ -12,7 +12,8 @@
 #include <vector>
 
 namespace Dialogs {
-// Shows the form modally; the result is the form's (QDialog::Accepted for OK).
+// Shows the form modally, fitted to the screen (FitToScreen); the result is the form's
+// (QDialog::Accepted for OK).
 int exec(QDialog& form);
 
 using Runner = std::function<int(QDialog&)>;

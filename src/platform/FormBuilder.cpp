@@ -22,6 +22,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -552,9 +553,40 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
     }
 }
 
+// ---- column widths -----------------------------------------------------------------------
+
+namespace {
+constexpr int kMaxTableWidth = 1200;
+}
+
+void FitColumnsToTitles(QAbstractItemView& view) {
+    QHeaderView* header = nullptr;
+    int extra = 0;
+    if (auto* tree = qobject_cast<QTreeView*>(&view)) {
+        header = tree->header();
+    } else if (auto* table = qobject_cast<QTableView*>(&view)) {
+        header = table->horizontalHeader();
+        // Row numbers of up to four digits.
+        if (!table->verticalHeader()->isHidden())
+            extra = table->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                    2 * view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &view);
+    }
+    if (!header || header->isHidden()) return;
+    int total = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i)) continue;
+        const int need = header->sectionSizeHint(i);
+        if (header->sectionSize(i) < need) header->resizeSection(i, need);
+        total += header->sectionSize(i);
+    }
+    const int bar = view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    view.setMinimumWidth(std::min(total + extra + bar + 2 * view.frameWidth(), kMaxTableWidth));
+}
+
 // ---- TDataSetGrid --------------------------------------------------------------------------
 
 namespace {
+
 
 constexpr int FieldRole = Qt::UserRole + 1;
 
@@ -621,6 +653,7 @@ TDataSetGrid::TDataSetGrid(QWidget& form, const QString& name, const QString& da
     }
     setModel(model_);
     horizontalHeader()->setStretchLastSection(true);
+    FitColumnsToTitles(*this);
     for (const TGridField& f : fields)
         if (!f.PickList.isEmpty()) SetPickList(f.Name, f.PickList);
 }
@@ -788,6 +821,7 @@ TTreeList::TTreeList(QWidget& form, const QString& name, const std::vector<TGrid
     }
     setColumnCount(static_cast<int>(columns.size()));
     setHeaderLabels(titles);
+    FitColumnsToTitles(*this);
     if (editable) setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
 }
 

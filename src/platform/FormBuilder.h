@@ -304,6 +304,12 @@ private:
     bool editable_;
 };
 
+// Every column of a list or grid at least as wide as its title, and the view at least as wide
+// as its columns side by side (1200 pixels at most: a wider table scrolls). Grids and tree
+// lists of the control table do this when they are made; a list made otherwise calls it once
+// its columns are set.
+void FitColumnsToTitles(QAbstractItemView& view);
+
 // "共" + count + "条".
 std::string CountLabel(size_t count);
 

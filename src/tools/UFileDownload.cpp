@@ -172,6 +172,8 @@ TFFileDownload::~TFFileDownload() {
 void TFFileDownload::LoadFileList() {
     doc_.clear();
     listRefused_ = false;
+    // No list yet (first use) is an empty list; "保存" creates the file.
+    if (!QFileInfo::exists(Q(DownFileListName()))) return;
     QString error;
     try {
         const std::string text = TableFile::ReadXmlText(DownFileListName());

@@ -26,6 +26,7 @@
 
 #include "PubDef/Common/Format.h"
 #include "platform/Dialogs.h"
+#include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
 #include "platform/UiPrompt.h"
@@ -142,6 +143,7 @@ TfrmUpdate::TfrmUpdate(QWidget* owner) : QDialog(owner) {
                                   QStringLiteral("版本号")});
     const int widths[] = {20, 132, 90, 80, 60, 110, 60, 60, 60, 50};
     for (int i = 0; i < 10; ++i) rlvWaitTerm->setColumnWidth(i, widths[i]);
+    FitColumnsToTitles(*rlvWaitTerm);
     connect(rlvWaitTerm, &QTreeWidget::itemSelectionChanged, this, guarded([this] {
                 // The pause button offers to resume while the selected row is paused.
                 const auto rows = Selected();

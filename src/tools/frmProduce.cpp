@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -153,9 +154,15 @@ TProduceForm::TProduceForm(QWidget* owner) : QDialog(owner) {
     QStringList plans;
     for (const std::string& n : PlanNames()) plans << QString::fromStdString(n);
     const QString port = QStringLiteral("端口");
-    auto* layout = new QVBoxLayout(this);
+    // Two columns, so that the form fits a screen 768 pixels high: the communication
+    // parameters on the left, the address, clock, reset, check and calibration on the right.
+    auto* columns = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
     BuildControls(
-        *this, *layout,
+        *this, *left,
         {Group(QStringLiteral("通讯参数"), 4, false, "GroupComm"),
          Check("CBF1", QStringLiteral("[F1]终端通讯参数")), Check("CBF3", QStringLiteral("[F3] 主站IP地址和端口")),
          Check("CBF4", QStringLiteral("[F4]主站及短信中心号码")), Check("CBF7", QStringLiteral("[F7]  终端IP地址和端口")),
@@ -186,8 +193,11 @@ TProduceForm::TProduceForm(QWidget* owner) : QDialog(owner) {
                {QStringLiteral("无需验证"), QStringLiteral("需要用户名/密码")}),
          Edit("edtUserNameLen", QStringLiteral("用户名长度m")), Edit("edtUserName", QStringLiteral("用户名")),
          Edit("edtPWDLen", QStringLiteral("密码长度m")), Edit("edtPWD", QStringLiteral("密码")),
-         Edit("edtListeningPort", QStringLiteral("终端侦听端口")),
-         Group(QStringLiteral("终端地址"), 4, false, "GroupAddr"),
+         Edit("edtListeningPort", QStringLiteral("终端侦听端口")), EndGroup()});
+    left->addStretch();
+    BuildControls(
+        *this, *right,
+        {Group(QStringLiteral("终端地址"), 4, false, "GroupAddr"),
          Edit("XzqhEdit", QStringLiteral("行政区域码")), Edit("RtuAddrEdit", QStringLiteral("终端地址")),
          Button("BtnAddrParamSet", QStringLiteral("设置")), Button("BtnAddrParamGet", QStringLiteral("读取")),
          Group(QStringLiteral("地址FN"), 3, false, "GroupAddrFn"), Radio("rb201", QStringLiteral("201"), true),

@@ -110,20 +110,20 @@ TEST(PubShare, ConversionErrors) {
         }
     };
     uint8_t buf[4] = {1, 2, 3, 4};
-    expectError([&] { HexToBytes("01ZZ", buf, 2); }, "'ZZ' is not a valid integer value");
-    expectError([&] { HexToBytes("0 12", buf, 2); }, "'0 ' is not a valid integer value");
+    expectError([&] { HexToBytes("01ZZ", buf, 2); }, "'ZZ' 不是有效的整数值");
+    expectError([&] { HexToBytes("0 12", buf, 2); }, "'0 ' 不是有效的整数值");
     // a count beyond the text is refused, never read past the end
-    expectError([&] { HexToBytes("0102", buf, 3); }, "'' is not a valid integer value");
-    expectError([&] { HexToBytes("01020", buf, 3); }, "'0' is not a valid integer value");
+    expectError([&] { HexToBytes("0102", buf, 3); }, "'' 不是有效的整数值");
+    expectError([&] { HexToBytes("01020", buf, 3); }, "'0' 不是有效的整数值");
     EXPECT_EQ(std::vector<uint8_t>(buf, buf + 4), Bytes({1, 2, 3, 4}));  // untouched on error
 
-    expectError([] { HexToBinStr("1G"); }, "'G' is not a valid integer value");
+    expectError([] { HexToBinStr("1G"); }, "'G' 不是有效的整数值");
 
-    expectError([&] { IpStrToBytes("192.168.x.1", buf); }, "'x' is not a valid integer value");
-    expectError([&] { IpStrToBytes("192.168..1", buf); }, "'' is not a valid integer value");
-    expectError([&] { IpStrToBytes("192.168.1", buf); }, "'192.168.1' is not a valid integer value");
-    expectError([&] { IpStrToBytes("", buf); }, "'' is not a valid integer value");
-    expectError([&] { IpStrToBytes("1.2.3.4.5", buf); }, "'4.5' is not a valid integer value");
+    expectError([&] { IpStrToBytes("192.168.x.1", buf); }, "'x' 不是有效的整数值");
+    expectError([&] { IpStrToBytes("192.168..1", buf); }, "'' 不是有效的整数值");
+    expectError([&] { IpStrToBytes("192.168.1", buf); }, "'192.168.1' 不是有效的整数值");
+    expectError([&] { IpStrToBytes("", buf); }, "'' 不是有效的整数值");
+    expectError([&] { IpStrToBytes("1.2.3.4.5", buf); }, "'4.5' 不是有效的整数值");
     EXPECT_EQ(std::vector<uint8_t>(buf, buf + 4), Bytes({1, 2, 3, 4}));
 }
 

@@ -27,18 +27,22 @@ TEST(AddTermForm, ControlsAndLengthLimitSetAtEveryShow) {
     TMainStationConfigRecord config;
     TAddTermForm form(nullptr, config);
     EXPECT_EQ(form.objectName(), QStringLiteral("TAddTermForm"));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("AddTermForm"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("终端地址"));
     EXPECT_EQ(form.Label1->text(), QStringLiteral("终端地址"));
     EXPECT_EQ(form.SureButton->text(), QStringLiteral("确定(&O)"));
     EXPECT_EQ(form.CancelButton->text(), QStringLiteral("取消(&C)"));
     EXPECT_TRUE(form.Label2->isHidden());
 
+    form.Label2->setText(QStringLiteral("1"));
     form.show();
     EXPECT_EQ(form.TermEdit->maxLength(), 8);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("增加终端"));
     form.hide();
     config.AddrType = 1;
+    form.Label2->setText(QStringLiteral("2"));
     form.show();
     EXPECT_EQ(form.TermEdit->maxLength(), 9);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("修改终端"));
     form.hide();
 
     DialogScript script;
@@ -55,7 +59,23 @@ TEST(AddTermForm, KeyFilterTakesUpperCaseHexDigitsOnly) {
     TAddTermForm form(nullptr, config);
     form.Label2->setText(QStringLiteral("2"));
     ShowActive(form);
-    QTest::keyClicks(form.TermEdit, QStringLiteral("1a2bG-C 3*F"));
+    EXPECT_TRUE(form.LblHint->text().isEmpty());
+    // A dropped character is explained under the edit until the next one is taken.
+    const struct {
+        const char* typed;
+        QString hint;
+    } keys[] = {
+        {"1", {}},
+        {"a", QStringLiteral("“a”未输入：字母请用大写A-F")},
+        {"2", {}},
+        {"G", QStringLiteral("“G”未输入：只能输入0-9和A-F，地址不带“-”")},
+        {"-", QStringLiteral("“-”未输入：只能输入0-9和A-F，地址不带“-”")},
+    };
+    for (const auto& k : keys) {
+        QTest::keyClicks(form.TermEdit, QString::fromLatin1(k.typed));
+        EXPECT_EQ(form.LblHint->text(), k.hint) << k.typed;
+    }
+    QTest::keyClicks(form.TermEdit, QStringLiteral("bC 3*F"));
     EXPECT_EQ(form.TermEdit->text(), QStringLiteral("12C3F"));
     QTest::keyClick(form.TermEdit, Qt::Key_Backspace);
     EXPECT_EQ(form.TermEdit->text(), QStringLiteral("12C3"));

@@ -425,10 +425,10 @@ TEST_F(ChannelsTest, FiveHundredTerminalsAllListedAndAllGetTheirBytesWhileOneDro
 TEST_F(ChannelsTest, DialogOnFrontEndChannelShowsComConfigValuesNotConfigIni) {
     TCOMMER::SetPortLister([] { return std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0"}; });
     {
-        // Keys missing: empty edits.
+        // Keys missing: the dialog's own first values.
         TSetServerForm form(nullptr, "10.0.0.9", 9000, 9001, 1, 2, 1, 19200);
-        EXPECT_EQ(form.EdtAddress->text(), "");
-        EXPECT_EQ(form.EdtPort->text(), "");
+        EXPECT_EQ(form.EdtAddress->text(), "127.0.0.1");
+        EXPECT_EQ(form.EdtPort->text(), "8602");
         EXPECT_EQ(form.EdtServerPort->text(), "9001");
         EXPECT_TRUE(form.RBTcpip->isChecked());
         EXPECT_FALSE(form.GBClinet->isHidden());
@@ -448,7 +448,8 @@ TEST_F(ChannelsTest, DialogOnFrontEndChannelShowsComConfigValuesNotConfigIni) {
     TSetServerForm form(nullptr, "10.0.0.9", 9000, 9001, 1, 9, 0, 9600);
     EXPECT_EQ(form.EdtAddress->text(), "192.168.0.7");
     EXPECT_EQ(form.EdtPort->text(), "7000");
-    EXPECT_EQ(form.CBComid->currentIndex(), -1);  // COM9: no such device
+    EXPECT_EQ(form.CBComid->currentText(), "COM9");  // no such device now: shown as set
+    EXPECT_EQ(form.LblComDevice->text(), "（未找到该串口）");
     form.rb1->click();
     EXPECT_EQ(form.edt1->text(), "http://h/ws");
     EXPECT_EQ(form.edt2->text(), "30");
@@ -456,6 +457,81 @@ TEST_F(ChannelsTest, DialogOnFrontEndChannelShowsComConfigValuesNotConfigIni) {
     EXPECT_TRUE(form.GBClinet->isHidden());
     form.RBTcpipServer->click();
     EXPECT_EQ(form.EdtServerPort->text(), "7001");
+}
+
+// On first use (no COMconfig.ini) every edit of the dialog starts with its own value, whichever
+// channel is chosen; the server port is the one terminals are to dial.
+TEST_F(ChannelsTest, DialogStartsWithItsOwnValuesOnFirstUse) {
+    TChannelSettings fresh;
+    TSetServerForm form(nullptr, fresh.FServerAddress, fresh.FServerPort, fresh.FListenPort, fresh.FChannelType,
+                        fresh.FComId, fresh.FComParity, fresh.FBaudRate);
+    EXPECT_TRUE(form.RBCom->isChecked());
+    EXPECT_EQ(form.CBParity->currentText(), "无校验");
+    EXPECT_EQ(form.CBBaudRate->currentText(), "9600");
+    form.RBTcpipServer->click();
+    EXPECT_EQ(form.EdtServerPort->text(), "8602");
+    form.RBTcpip->click();
+    EXPECT_EQ(form.EdtAddress->text(), "127.0.0.1");
+    EXPECT_EQ(form.EdtPort->text(), "8602");
+    form.rb1->click();
+    EXPECT_EQ(form.edt1->text(), "");
+    EXPECT_EQ(form.edt2->text(), "10");
+    // A key that is there, even empty, is what the operator left.
+    IniFile(ComConfigFileName()).WriteString("TCP/IP(服务端)", "端口", "");
+    form.RBTcpipServer->click();
+    EXPECT_EQ(form.EdtServerPort->text(), "");
+}
+
+// A device the port combo does not list (a pty, a USB adapter plugged in later) is typed as
+// its path and opened as it is; it stays chosen after the settings are read again.
+TEST_F(ChannelsTest, TypedSerialDevicePathOpensAndCarriesAFrame) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    TCOMMER::SetPortLister([] { return std::vector<std::string>{"/dev/termbench-none"}; });
+    WriteConfig(config, settings);
+    const QString path = QString::fromStdString(pty.slavePath());
+    QString shownDevice;
+    DialogScript script;
+    script.Then("TSetServerForm", [&](QDialog& f) {
+        SetControl(f, "RBCom", true);
+        SetControl(f, "CBComid", path);
+        SetControl(f, "CBBaudRate", "115200");
+        shownDevice = f.findChild<QLabel*>("LblComDevice")->text();
+        Press(f, "BtnOK");
+    });
+    ch->BtnServerClick();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(shownDevice, path);
+    EXPECT_EQ(lines, std::vector<std::string>{"打开串口成功！！！"});
+    EXPECT_EQ(ch->FCommer.CommPort(), pty.slavePath());
+    EXPECT_EQ(status[0], "【当前通讯方式】：" + pty.slavePath() + " [115200] Parity = 无校验 8,1");
+    EXPECT_EQ(IniFile(ConfigFileName()).ReadString("Server", "ComDevice", ""), pty.slavePath());
+    EXPECT_EQ(IniFile(ComConfigFileName()).ReadString("串口", "串口选择", ""), pty.slavePath());
+
+    // A frame out and one in.
+    std::vector<uint8_t> got;
+    ch->FCommer.OnDataRecieve = [&](TCOMMER*, const uint8_t* b, uint16_t n) { got.insert(got.end(), b, b + n); };
+    const std::vector<uint8_t> frame = Pattern(40, 0x68);
+    ASSERT_TRUE(ch->SendBytes(frame.data(), frame.size(), kNoConnection));
+    EXPECT_EQ(pty.Read(frame.size(), kWaitMs), frame);
+    ASSERT_TRUE(pty.Write(frame));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() >= frame.size(); }, kWaitMs));
+    EXPECT_EQ(got, frame);
+
+    // The dialog opened again shows the path; choosing "COM1" goes back to the numbered ports.
+    TChannelSettings again;
+    TMainStationConfigRecord c;
+    ::ReadConfig(c, again);
+    EXPECT_EQ(again.FComDevice, pty.slavePath());
+    TSetServerForm form(nullptr, again.FServerAddress, again.FServerPort, again.FListenPort, again.FChannelType,
+                        again.FComId, again.FComParity, again.FBaudRate, again.FComDevice);
+    EXPECT_EQ(form.CBComid->currentText(), path);
+    DialogScript back;
+    back.Then("TSetServerForm", {{"CBComid", "COM1"}}, "BtnOK");
+    ch->BtnServerClick();
+    EXPECT_EQ(settings.FComDevice, "");
+    EXPECT_EQ(settings.FComId, 1);
+    EXPECT_EQ(IniFile(ConfigFileName()).ReadString("Server", "ComDevice", "?"), "?");
 }
 
 TEST_F(ChannelsTest, DialogOkWritesAllEightKeysAndSwitchesChannel) {

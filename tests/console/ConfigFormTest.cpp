@@ -162,23 +162,44 @@ TEST_F(ConfigFormTest, OkStoresTheSettings) {
     EXPECT_EQ(ini.ReadInteger("Config", "AFN00Flag", 0), 1);
 }
 
-TEST_F(ConfigFormTest, MsaZeroIsRefusedAndTheDialogStaysOpen) {
+// The MSA fills the seven high bits of A3: a value outside 1-127 is refused with a message
+// while the dialog stays open, and nothing is stored; the operator can then correct it.
+TEST_F(ConfigFormTest, MsaOutsideSevenBitsIsRefusedAndTheDialogStaysOpen) {
+    struct Case {
+        const char* typed;
+        std::string message;  // empty: taken
+    };
+    const Case cases[] = {
+        {" 0 ", "MSA不能为0 ！"},  {"1", ""},   {"127", ""}, {"128", "MSA范围为1~127"},
+        {"300", "MSA范围为1~127"}, {"-3", "输入的数值不能为负数!"},
+    };
     TMainForm main;
-    RecordingPrompt prompt;
-    DialogScript script;
-    bool openAfterRefusal = false;
-    script.Then("TConfigForm", [&](QDialog& form) {
-        SetControl(form, "EdtMSA", " 0 ");
-        Press(form, "BitBtn1");
-        openAfterRefusal = form.isVisible();
-        SetControl(form, "EdtMSA", "8");
-        Press(form, "BitBtn1");
-    });
-    main.BtnConfigClick();
-    EXPECT_TRUE(openAfterRefusal);
-    EXPECT_EQ(prompt.onlyText(), "MSA不能为0 ！");
-    EXPECT_TRUE(script.leftOpen.isEmpty());
-    EXPECT_EQ(main.FConfig.MSA, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        main.FConfig.MSA = 9;
+        main.WriteConfig();
+        RecordingPrompt prompt;
+        DialogScript script;
+        bool openAfterOk = false;
+        script.Then("TConfigForm", [&](QDialog& form) {
+            SetControl(form, "EdtMSA", QString::fromLatin1(c.typed));
+            Press(form, "BitBtn1");
+            openAfterOk = form.isVisible();
+            if (openAfterOk) Press(form, "BitBtn2");
+        });
+        main.BtnConfigClick();
+        EXPECT_EQ(openAfterOk, !c.message.empty());
+        const int stored = IniFile(ConfigFileName()).ReadInteger("Config", "MSA", -1);
+        if (c.message.empty()) {
+            EXPECT_TRUE(prompt.calls.empty());
+            EXPECT_EQ(stored, std::stoi(c.typed));
+            EXPECT_EQ(main.FConfig.MSA, std::stoi(c.typed));
+        } else {
+            EXPECT_EQ(prompt.onlyText(), c.message);
+            EXPECT_EQ(stored, 9);
+            EXPECT_EQ(main.FConfig.MSA, 9);
+        }
+    }
 }
 
 TEST_F(ConfigFormTest, CancelChangesNothing) {

@@ -105,7 +105,7 @@ TEST(InputPnForm, RangeWithoutANumberRaisesTheConversionError) {
     RecordingPrompt prompt;
     TInputPnForm form(nullptr, 1);
     form.edtStart->setText("x");
-    EXPECT_EQ(prompt.onlyText(), "'x' is not a valid integer value");
+    EXPECT_EQ(prompt.onlyText(), "'x' 不是有效的整数值");
     EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Error);
     EXPECT_EQ(form.EdtPN->text(), "1");
 }
@@ -251,7 +251,7 @@ TEST(InputDataForm, OkGivesTheCurveTagAndRefusesABadCount) {
     });
     ASSERT_EQ(Dialogs::exec(form), QDialog::Accepted);
     EXPECT_TRUE(openAfterError);
-    EXPECT_EQ(prompt.onlyText(), "'9x' is not a valid integer value");
+    EXPECT_EQ(prompt.onlyText(), "'9x' 不是有效的整数值");
     EXPECT_EQ(B(form.StartTime), (Bytes{0x15, 0x08, 0x29, 0x02, 0x24}));
     EXPECT_EQ(form.Density, 1);
     EXPECT_EQ(form.Points, 12);
@@ -281,7 +281,7 @@ TEST(SetEmIdForm, ListsTheEditsThatAreNotZero) {
     });
     ASSERT_EQ(Dialogs::exec(form), QDialog::Accepted);
     EXPECT_TRUE(openAfterError);
-    EXPECT_EQ(prompt.onlyText(), "'x' is not a valid integer value");
+    EXPECT_EQ(prompt.onlyText(), "'x' 不是有效的整数值");
     // The retried OK lists each meter once.
     EXPECT_EQ(form.IndexList, (QStringList{"7", "3"}));
 }

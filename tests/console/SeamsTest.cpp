@@ -84,11 +84,11 @@ TEST(Guarded, SilentAbortIsQuietAndOtherErrorsAreReported) {
     RecordingPrompt prompt;
     RunGuarded([] { throw SilentAbort(); });
     EXPECT_TRUE(prompt.calls.empty());
-    RunGuarded([] { throw ConversionError("'x' is not a valid integer value"); });
+    RunGuarded([] { throw ConversionError("'x' 不是有效的整数值"); });
     RunGuarded([] { throw 42; });
     ASSERT_EQ(prompt.calls.size(), 2u);
     EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Error);
-    EXPECT_EQ(prompt.calls[0].text, "'x' is not a valid integer value");
+    EXPECT_EQ(prompt.calls[0].text, "'x' 不是有效的整数值");
     EXPECT_EQ(prompt.calls[1].text, "Unknown error");
 }
 

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -340,6 +341,35 @@ TEST_F(Startup, Type0ProfileFromAFreshStart) {
     EXPECT_EQ(form.TermList().Caption(0), kType0);
     ExpectProfile(form, 0);
     EXPECT_EQ(form.FManager0C->FindClassName(12), "TAFNC_F12_Class");
+}
+
+// Every menu the terminal type shows is on the menu bar, none behind its overflow mark, once
+// the window has the size it opens at on a screen wide enough (1920 pixels); on a 1366-pixel
+// screen the window stays on the screen.
+TEST_F(Startup, WindowOpensWideEnoughForEveryMenu) {
+    for (int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        DialogScript script;
+        script.Then("TTermForm", {{QStringLiteral("TermTypeRadioItem%1").arg(type), true}}, "Button1");
+        TMainForm form;
+        Start(form, script);
+        form.resize(form.InitialSize(QSize(1920, 1080)));
+        QCoreApplication::processEvents();
+        QMenuBar* bar = form.menuBar();
+        int shown = 0;
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible()) continue;
+            ++shown;
+            const QRect r = bar->actionGeometry(a);
+            EXPECT_TRUE(r.isValid() && r.right() < bar->width()) << a->text().toStdString();
+        }
+        EXPECT_GE(shown, 19);
+        const auto* overflow = bar->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        EXPECT_TRUE(!overflow || overflow->isHidden());
+        const QSize small = form.InitialSize(QSize(1366, 728));
+        EXPECT_LE(small.width(), 1366);
+        EXPECT_LE(small.height(), 728);
+    }
 }
 
 TEST_F(Startup, EscConfirmsTheChooser) {

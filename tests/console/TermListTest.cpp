@@ -352,37 +352,55 @@ TEST_F(TermListTest, AddAsksAndWritesTheNormalisedAddress) {
     EXPECT_EQ(Stored(kType0), (Strings{"1234-0001", "5678-000A"}));
 }
 
-TEST_F(TermListTest, AddRefusals) {
-    config_.AddrType = 1;
-    TTermList list(config_);
-    list.LoadTermList(0);
-    Fill(list, {"*1234-00001"});
+// A text the list would refuse is refused while the dialog is open, with the reason, so the
+// operator corrects it there; the dialog closes only on a text the list takes (or Cancel).
+TEST_F(TermListTest, AddRefusesBeforeTheDialogClosesAndSaysWhy) {
+    const std::string hexRule = "该终端地址不合法！！！\n地址应为4位16进制行政区码加4位16进制终端地址，不带“-”，如12340001";
+    const std::string decRule =
+        "该终端地址不合法！！！\n地址应为4位16进制行政区码加5位10进制终端地址(不大于65535)，不带“-”，如123400001";
     struct Case {
+        int addrType;
         QString typed;
-        std::string message;  // the warning, or the question that is cancelled
+        std::string refusal;  // empty: taken, and the question follows
     };
     const Case cases[] = {
-        {QStringLiteral("12340001"), "该终端地址已经存！！！"},  // differs only by the "*"
-        {QStringLiteral("123465536"), "该终端地址不合法！！！"},
-        {QStringLiteral("12340002"), "是否确定增加该终端！！！"},
+        {1, QStringLiteral("12340001"), "该终端地址已经存！！！"},  // differs only by the "*"
+        {1, QStringLiteral("123465536"), decRule},
+        {0, QStringLiteral("12400"), hexRule},  // "12G4-00Z1" once the filter dropped G, -, Z
+        {1, QStringLiteral("12340002"), ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        config_.AddrType = c.addrType;
+        TTermList list(config_);
+        list.LoadTermList(0);
+        Fill(list, {c.addrType ? "*1234-00001" : "*1234-0001"});
         prompt_.calls.clear();
-        const bool question = c.message == "是否确定增加该终端！！！";
-        if (question) prompt_.answers = {Answer::Cancel};
+        // The refusal's OK, or the question's Cancel.
+        prompt_.answers = {c.refusal.empty() ? Answer::Cancel : Answer::Ok};
+        bool openAfterOk = false;
         DialogScript script;
-        script.Then(QStringLiteral("TAddTermForm"), {{QStringLiteral("TermEdit"), c.typed}},
-                    QStringLiteral("SureButton"));
+        script.Then(QStringLiteral("TAddTermForm"), [&](QDialog& f) {
+            SetControl(f, QStringLiteral("TermEdit"), c.typed);
+            Press(f, QStringLiteral("SureButton"));
+            openAfterOk = f.isVisible();
+            if (openAfterOk) Press(f, QStringLiteral("CancelButton"));
+        });
         list.AddMenuClick();
-        EXPECT_EQ(prompt_.onlyText(), c.message);
-        if (!question && !prompt_.calls.empty()) {
+        EXPECT_EQ(openAfterOk, !c.refusal.empty());
+        ASSERT_EQ(prompt_.calls.size(), 1u);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(prompt_.calls[0].text, "是否确定增加该终端！！！");
+        } else {
+            EXPECT_EQ(prompt_.calls[0].text, c.refusal);
             EXPECT_EQ(prompt_.calls[0].title, "警告");
         }
+        EXPECT_EQ(list.Count(), 2);
     }
-    EXPECT_EQ(Captions(list), (Strings{"*1234-00001"}));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(IniPath())));
 
     prompt_.calls.clear();
+    TTermList list(config_);
     DialogScript cancel;
     cancel.Then(QStringLiteral("TAddTermForm"), {}, QStringLiteral("CancelButton"));
     list.AddMenuClick();
@@ -421,13 +439,28 @@ TEST_F(TermListTest, ModifyWithoutSelectionOrToAnExistingAddress) {
     EXPECT_EQ(prompt_.onlyText(), "未选择终端！！！");
     EXPECT_EQ(prompt_.calls[0].title, "警告");
 
+    // Its own address: taken, and nothing changes; another entry's: refused in the dialog.
     prompt_.calls.clear();
     SelectCaption(list, "1234-0001");
+    bool openAfterOk = true;
     DialogScript script;
-    script.Then(QStringLiteral("TAddTermForm"), {{QStringLiteral("TermEdit"), QStringLiteral("12340002")}},
-                QStringLiteral("SureButton"));
+    script.Then(QStringLiteral("TAddTermForm"), [&](QDialog& f) {
+        SetControl(f, QStringLiteral("TermEdit"), QStringLiteral("12340001"));
+        Press(f, QStringLiteral("SureButton"));
+        openAfterOk = f.isVisible();
+    });
     list.ModMenuClick();
+    EXPECT_FALSE(openAfterOk);
     EXPECT_TRUE(prompt_.calls.empty());
+    script.Then(QStringLiteral("TAddTermForm"), [&](QDialog& f) {
+        SetControl(f, QStringLiteral("TermEdit"), QStringLiteral("12340002"));
+        Press(f, QStringLiteral("SureButton"));
+        openAfterOk = f.isVisible();
+        Press(f, QStringLiteral("CancelButton"));
+    });
+    list.ModMenuClick();
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(prompt_.onlyText(), "该终端地址已经存！！！");
     EXPECT_EQ(Captions(list), (Strings{"1234-0001", "1234-0002"}));
 }
 

@@ -247,9 +247,9 @@ TEST_F(CentralReadingMetering, CommitChecksKeepTheFormOpenAndSendNothing) {
 // A number that is no number ends the handler with the conversion error; nothing is sent.
 TEST_F(CentralReadingMetering, TextsThatAreNoNumbersSendNothing) {
     const std::vector<std::tuple<const char*, const char*, DialogScript::Fills, const char*, std::string>> cases = {
-        {"AFN4FN089GB", "TAFN4F89SetFrm", {}, "CommitButton", "'12a' is not a valid integer value"},
-        {"AFN4FN97COR", "TA4F97CORSetForm", {{"EdtPN", "1,,2"}}, "CommitButton", "'' is not a valid integer value"},
-        {"AFN4FN241", "TA4F241SetForm", {{"EdtBegHour", "x"}}, "BtnSet", "'$x' is not a valid integer value"},
+        {"AFN4FN089GB", "TAFN4F89SetFrm", {}, "CommitButton", "'12a' 不是有效的整数值"},
+        {"AFN4FN97COR", "TA4F97CORSetForm", {{"EdtPN", "1,,2"}}, "CommitButton", "'' 不是有效的整数值"},
+        {"AFN4FN241", "TA4F241SetForm", {{"EdtBegHour", "x"}}, "BtnSet", "'$x' 不是有效的整数值"},
     };
     for (const auto& [item, form, fills, commit, message] : cases) {
         prompt.calls.clear();

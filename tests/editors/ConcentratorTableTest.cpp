@@ -208,7 +208,7 @@ TEST_F(ConcentratorTable, ShortRowStopsTheSetPassBeforeItsGroupGoesOut) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(Head(sent[0]), "02 00 01 00");
     ASSERT_EQ(prompt.calls.size(), 1u);
-    EXPECT_NE(prompt.calls[0].text.find("is not a valid integer value"), std::string::npos) << prompt.calls[0].text;
+    EXPECT_NE(prompt.calls[0].text.find("不是有效的整数值"), std::string::npos) << prompt.calls[0].text;
 }
 
 TEST_F(ConcentratorTable, GroupedQueryWaitsForEachAnswerAndAppendsItsRows) {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QDir>
@@ -32,6 +35,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
+#include "platform/ScreenFit.h"
 
 namespace {
 
@@ -226,6 +230,80 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), startup.count({e->AnswerAfn(), e->Fn}) > 0);
         Globals().CurTermType = 0;
     }
+}
+
+// Every form the menus open (each editor entry under a terminal type it serves, then every
+// other item of the window's menus and of the terminal list's popup menu), as a user on a
+// 1366 x 768 screen meets it: the window fits the screen or scrolls its content, every column
+// shows its title whole, and no title is a class name. Modal forms are checked where they
+// would run and then cancelled; modeless ones when they show.
+TEST_F(EditorEntriesTest, EveryFormFitsTheScreenShowsItsColumnTitlesAndHasACaption) {
+    // A 1366 x 768 screen less a 40-pixel task bar, and the window's title bar and frame.
+    const QSize room(1366 - 16, 768 - 40 - 40);
+    std::set<QString> checked;
+    std::string via;
+    const auto check = [&](QWidget& w) {
+        SCOPED_TRACE(via + " " + w.objectName().toStdString());
+        checked.insert(w.objectName());
+        w.show();
+        const QString title = w.windowTitle();
+        const QString name = w.objectName();
+        EXPECT_FALSE(title.trimmed().isEmpty());
+        for (const QString& cls : {QString::fromLatin1(w.metaObject()->className()), name, name.mid(1)})
+            EXPECT_NE(title.toStdString(), cls.toStdString());
+        w.layout()->activate();
+        const QSize need = w.layout()->totalMinimumSize();
+        if (!FitScrollArea(w)) {
+            EXPECT_LE(need.width(), room.width()) << title.toStdString();
+            EXPECT_LE(need.height(), room.height()) << title.toStdString();
+        }
+        for (QHeaderView* h : w.findChildren<QHeaderView*>()) {
+            if (h->orientation() != Qt::Horizontal || h->isHidden() || !h->model()) continue;
+            for (int i = 0; i < h->count(); ++i) {
+                const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+                if (h->isSectionHidden(i)) continue;
+                EXPECT_GE(h->sectionSize(i), h->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+            }
+            // A shown list shows every column, unless it is wider than a screen can take.
+            auto* view = qobject_cast<QAbstractItemView*>(h->parentWidget());
+            if (view && view->isVisible() && h->length() <= 1200) {
+                EXPECT_LE(h->length(), view->viewport()->width()) << h->length();
+            }
+        }
+        w.hide();
+    };
+    Dialogs::SetRunner([&](QDialog& form) {
+        check(form);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    prompt.files.assign(10, QString());  // file dialogs (the list's import and export) cancelled
+    for (const TEditorEntry* e : EditorEntries()) {
+        int type = 0;
+        while (!e->Serves(type)) ++type;
+        Globals().CurTermType = type;
+        via = e->MenuItems.front();
+        e->Run();
+    }
+    Globals().CurTermType = 0;
+    for (QAction* a : window->findChildren<QAction*>()) {
+        const std::string name = a->objectName().toStdString();
+        const TMenuRow* row = FindMenuRow(name);
+        if (a->menu() || !a->isEnabled() || name.empty() || name == "BtnExit" ||
+            (row && row->Kind == TMenuKind::ParamSet))
+            continue;
+        via = name;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        a->trigger();
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (!before.contains(t) && t->isVisible() && t != window.get()) {
+                check(*t);
+                t->close();
+            }
+    }
+    Dialogs::SetRunner({});
+    for (const char* form : {"TA4F33SetForm", "TA4F65SetForm", "TProduceForm", "TConfigForm", "TSetServerForm",
+                             "TAddTermForm", "TFFileDownload", "TfrmVerifyMain", "TParamForm", "TFA6F12SetNEW"})
+        EXPECT_TRUE(checked.count(QString::fromLatin1(form))) << form;
 }
 
 // The commands of the other AFN: their items are enabled, name their AFN and Fn, and the form

@@ -477,7 +477,7 @@ TEST_F(EditorForms, A4HEditorsQueryWithAfnAAAndRefuseLowerCaseFF) {
     });
     Run("AFNA4FN001");
     EXPECT_EQ(queries, (std::vector<TSent>{{0xAA, 1, 0, ""}}));
-    EXPECT_EQ(prompt.onlyText(), "'ff' is not a valid integer value");
+    EXPECT_EQ(prompt.onlyText(), "'ff' 不是有效的整数值");
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(AA4F1SetForm.isNull());
 }

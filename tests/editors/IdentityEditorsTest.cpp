@@ -174,12 +174,12 @@ TEST_F(IdentityEditors, CommitChecksAndConversionsSendNothing) {
         // Ten two-byte characters and a letter: 21 bytes.
         {"AFN4FN218", "TA4F218SetForm", {{"EdtproductName", "中中中中中中中中中中A"}}, "产品名称超过指定长度!"},
         // A decimal or an empty field passes the number check, not the integer conversion.
-        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "1.5"}}), "'1.5' is not a valid integer value"},
-        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", ""}}), "'' is not a valid integer value"},
+        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "1.5"}}), "'1.5' 不是有效的整数值"},
+        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", ""}}), "'' 不是有效的整数值"},
         {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "x"}}), "输入的数值不正确!"},
-        {"AFN4FN243", "TA4F243SetForm", {{"EdtSIMNo", "12G4"}}, "'$G4' is not a valid integer value"},
+        {"AFN4FN243", "TA4F243SetForm", {{"EdtSIMNo", "12G4"}}, "'$G4' 不是有效的整数值"},
         {"AFN4FN203", "TA4F203SetForm", {{"DTPowerOnTime", "2024-02-30 10:00"}},
-         "'2024-02-30 10:00' is not a valid date and time"},
+         "'2024-02-30 10:00' 不是有效的日期时间"},
     };
     for (const Case& c : cases) {
         prompt.calls.clear();

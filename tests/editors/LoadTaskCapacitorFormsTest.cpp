@@ -289,7 +289,7 @@ TEST_F(LoadTaskCapacitorForms, F60ConversionErrorKeepsTheFormOpen) {
         SetControl(d, "edtVol19", "x");
         Press(d, "CommitButton");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(prompt.onlyText(), "'x' is not a valid floating point value");
+        EXPECT_EQ(prompt.onlyText(), "'x' 不是有效的浮点数值");
         Press(d, "CloseButton");
     });
     Run("AFN4FN060");
@@ -399,7 +399,7 @@ TEST_F(LoadTaskCapacitorForms, F66GroupedRangeAndRefusals) {
         prompt.calls.clear();
         script.Then("TPArgEntryForm", {{"Edit1", "5,x"}}, "OKButton");
         f1->trigger();
-        EXPECT_EQ(prompt.onlyText(), "'x' is not a valid integer value");
+        EXPECT_EQ(prompt.onlyText(), "'x' 不是有效的整数值");
         EXPECT_EQ(f.Values().Rows("Task2SetClientDataSet").size(), 3u);
         // A period of 64 does not fit the six bits.
         SetControl(d, "CycleValueEdit", "64");
@@ -604,7 +604,7 @@ TEST_F(LoadTaskCapacitorForms, DcAnalogEditorsAskForThePointAfterOk) {
     Run("AFN4FN083");
     prompt.calls.clear();
     Run("AFN4FN081");
-    EXPECT_EQ(prompt.onlyText(), "'1.5' is not a valid integer value");
+    EXPECT_EQ(prompt.onlyText(), "'1.5' 不是有效的整数值");
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 81, 3, "00 C4 00 A2"}, {0x04, 83, 2, "02"}}));
     EXPECT_EQ(linkChecks, 3);  // the last one fails after its link check
 }

@@ -4,6 +4,8 @@
 // terminal confirming each segment; files in the test's program folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QCheckBox>
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -331,10 +333,8 @@ TEST_F(FileTransferEndToEnd, DownloadAsksTheFrontEndForAChannel) {
         return std::string(sim.Bytes.begin(), sim.Bytes.end()).find(request) != std::string::npos;
     }));
     EXPECT_TRUE(Has(*window->RichEdit1, "下发请求连接命令：" + request));
-    // ff01.xml is missing: the reader's error, an empty list; "保存" makes the file.
-    ASSERT_EQ(prompt.calls.size(), 2u);
-    EXPECT_NE(prompt.calls[0].text.find("ff01.xml"), std::string::npos);
-    EXPECT_EQ(prompt.calls[1].text, "保存完毕，共保存了 0 项");
+    // ff01.xml is missing: an empty list without a word; "保存" makes the file.
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"保存完毕，共保存了 0 项"});
     EXPECT_TRUE(SavedRows().empty());
 }
 
@@ -351,6 +351,39 @@ TEST_F(FileTransferEndToEnd, AListNotInItsDeclaredEncodingIsNeverWrittenOver) {
     EXPECT_NE(prompt.calls[0].text.find("UTF-8"), std::string::npos) << prompt.calls[0].text;
     EXPECT_NE(prompt.calls[1].text.find("未改写"), std::string::npos) << prompt.calls[1].text;
     EXPECT_EQ(ReadRaw("ff01.xml"), text);
+}
+
+// A list that is not there yet is an empty list; one that is there but damaged is reported
+// (and the window still opens, empty).
+TEST_F(FileTransferEndToEnd, DownloadListMissingIsEmptyDamagedIsReported) {
+    struct Case {
+        const char* what;
+        const char* content;  // nullptr: no file
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, 0},
+        {"damaged", "<downFiles><downFile fileName=", 1},
+        {"empty list", "<downFiles/>", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(QString::fromStdString(Path("ff01.xml")));
+        if (c.content) Write("ff01.xml", Bytes(c.content, c.content + std::strlen(c.content)));
+        prompt.calls.clear();
+        int rows = -1;
+        script.Then("TFFileDownload", [&](QDialog& d) {
+            rows = d.findChild<QTreeWidget*>("tlDownFiles")->topLevelItemCount();
+            d.reject();
+        });
+        Trigger("mniN5");
+        EXPECT_EQ(rows, 0);
+        ASSERT_EQ(prompt.calls.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_NE(prompt.calls[0].text.find("ff01.xml"), std::string::npos);
+        }
+        EXPECT_EQ(QFile::exists(QString::fromStdString(Path("ff01.xml"))), c.content != nullptr);
+    }
 }
 
 // ---------------------------------------------------------------- file transfer form

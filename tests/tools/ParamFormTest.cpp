@@ -392,7 +392,7 @@ TEST_F(ParamFormTest, GroupsMembersAndNumericColumns) {
     auto g = Form(1);
     Press(*g, "Button3");
     ASSERT_EQ(prompt.calls.size(), 1u);
-    EXPECT_EQ(prompt.calls[0].text, "'abc' is not a valid integer value");
+    EXPECT_EQ(prompt.calls[0].text, "'abc' 不是有效的整数值");
     const TControlValues read = Values(*g);
     EXPECT_EQ(read.Text("F9Meters"), "");
     EXPECT_TRUE(read.Rows("F11DataSet").empty());
@@ -454,7 +454,7 @@ TEST_F(ParamFormTest, MissingGroupStopsAtItsStartTime) {
     SetControl(*f, "F42Duration_2", QStringLiteral("3"));
     Press(*f, "Button3");
     ASSERT_EQ(prompt.calls.size(), 1u);
-    EXPECT_EQ(prompt.calls[0].text, "'' is not a valid integer value");
+    EXPECT_EQ(prompt.calls[0].text, "'' 不是有效的整数值");
     const TControlValues v = Values(*f);
     EXPECT_EQ(v.Text("F42Limit_2"), "");      // read before the error
     EXPECT_EQ(v.Text("F42Duration_2"), "3");  // after it: untouched

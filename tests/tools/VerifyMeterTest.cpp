@@ -255,19 +255,23 @@ TEST_F(VerifyMeter, F25AnswerReachesTheCheckWhileTheWindowExists) {
     EXPECT_EQ(bench.Calls(), std::vector<std::string>{});  // never connected: nothing to disconnect
 }
 
-TEST_F(VerifyMeter, RunEndsWithTwoLinesWhenTheBenchDoesNotRise) {
+TEST_F(VerifyMeter, RunEndsWhenTheBenchDoesNotRiseAndNamesALibraryItCannotOpen) {
+    const std::string missing = dir.filePath("missing/libBench.so").toStdString();
+    const std::string cannotOpen = "无法加载台体库 " + missing + "（Config.INI [BenchLib] Source）: " + missing;
     struct Case {
         const char* what;
         std::function<void()> arrange;
+        std::string reason;  // the line before the failure, when the library is missing
     };
     const Case cases[] = {
-        {"output stays off", [this] { bench.SetResult("OutputOn", 0); }},
+        {"output stays off", [this] { bench.SetResult("OutputOn", 0); }, ""},
         {"no library",
          [this] {
              IniFile(dir.filePath("Config.INI").toStdString())
                  .WriteString(BenchLib::kSection, BenchLib::kKey, "missing/libBench.so");
              BenchLib::Disconnect();
-         }},
+         },
+         cannotOpen},
     };
     for (const Case& c : cases) {
         form.reset();
@@ -276,11 +280,26 @@ TEST_F(VerifyMeter, RunEndsWithTwoLinesWhenTheBenchDoesNotRise) {
         c.arrange();
         prompt.answers.push_back(UiPrompt::Answer::Yes);
         Form().butVerifyClick();
-        EXPECT_THAT(LogLines(), ElementsAre("升源失败, 自动校表退出", "校表完毕！")) << c.what;
+        std::vector<std::string> lines = LogLines();
+        if (!c.reason.empty()) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_THAT(lines.front(), HasSubstr(c.reason)) << c.what;
+            lines.erase(lines.begin());
+        }
+        EXPECT_THAT(lines, ElementsAre("升源失败, 自动校表退出", "校表完毕！")) << c.what;
         EXPECT_TRUE(sent.empty()) << c.what;
         EXPECT_TRUE(Form().findChild<QWidget*>("butVerify")->isEnabled());
+        if (c.reason.empty()) continue;
+        // "升  源" alone says the same.
+        Form().findChild<QPlainTextEdit*>("memoLog")->clear();
+        prompt.answers.push_back(UiPrompt::Answer::Yes);
+        Form().butSourceClick();
+        lines = LogLines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_THAT(lines[0], HasSubstr(c.reason));
+        EXPECT_EQ(lines[1], "升源失败");
     }
-    EXPECT_THAT(prompt.calls.back().text, HasSubstr("确认是三相四线220V吗？\n请确认编程键已按？"));
+    EXPECT_THAT(prompt.calls.back().text, HasSubstr("确认是三相四线220V吗？"));
 }
 
 TEST_F(VerifyMeter, NoAnswerToTheQuestionStartsNothingAndTheOtherBenchIsNotDriven) {

@@ -7,3 +7,28 @@ void AssertFail(const std::string& msg, const char* file, int line) {
     base = base ? base + 1 : file;
     throw EAssertionFailed(msg + " (" + base + ", line " + std::to_string(line) + ")");
 }
+
+ConversionError InvalidValue(std::string_view text, TValueKind kind) {
+    const char* what = "";
+    switch (kind) {
+        case TValueKind::Integer:
+            what = "整数值";
+            break;
+        case TValueKind::Float:
+            what = "浮点数值";
+            break;
+        case TValueKind::Date:
+            what = "日期";
+            break;
+        case TValueKind::Time:
+            what = "时间";
+            break;
+        case TValueKind::DateTime:
+            what = "日期时间";
+            break;
+        case TValueKind::State:
+            what = "状态值";
+            break;
+    }
+    return ConversionError("'" + std::string(text) + "' 不是有效的" + what);
+}

@@ -2,6 +2,7 @@
 // The exceptions the whole program shares.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // An assertion failure: an internal state that ordinary input cannot reach, or one of the few
 // conversions that refuse a value. The text is shown to the operator as it stands.
@@ -23,6 +24,12 @@ class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(const std::string& msg) : std::runtime_error(msg) {}
 };
+
+// What a text failed to be.
+enum class TValueKind { Integer, Float, Date, Time, DateTime, State };
+// The conversion error of a text that is not a value of the kind, in the words the operator
+// reads: "'abc' 不是有效的整数值".
+ConversionError InvalidValue(std::string_view text, TValueKind kind);
 
 // Abandon the current handler without a message: the user has already been told.
 class SilentAbort : public std::exception {

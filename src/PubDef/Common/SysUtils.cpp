@@ -109,13 +109,13 @@ std::optional<int64_t> TryStrToInt(std::string_view s) {
 
 int64_t StrToInt(std::string_view s) {
     auto v = TryStrToInt(s);
-    if (!v) throw ConversionError("'" + std::string(s) + "' is not a valid integer value");
+    if (!v) throw InvalidValue(s, TValueKind::Integer);
     return *v;
 }
 
 int64_t StrToInt64(std::string_view s) {
     auto v = TryStrToInt64(s);
-    if (!v) throw ConversionError("'" + std::string(s) + "' is not a valid integer value");
+    if (!v) throw InvalidValue(s, TValueKind::Integer);
     return *v;
 }
 
@@ -137,7 +137,7 @@ std::optional<double> TryStrToFloat(std::string_view text) {
 
 double StrToFloat(std::string_view s) {
     auto v = TryStrToFloat(s);
-    if (!v) throw ConversionError("'" + std::string(s) + "' is not a valid floating point value");
+    if (!v) throw InvalidValue(s, TValueKind::Float);
     return *v;
 }
 

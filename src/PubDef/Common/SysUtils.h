@@ -16,12 +16,12 @@ std::string IntToHex(uint64_t v, int digits);
 std::string FloatToStr(double v);
 
 // Decimal text (optional sign, "$"/"0x" prefix for hexadecimal, surrounding blanks refused)
-// to a number. Raises ConversionError with "'text' is not a valid integer value".
+// to a number. Raises ConversionError with "'text' 不是有效的整数值" (InvalidValue).
 int64_t StrToInt(std::string_view s);
 int64_t StrToInt64(std::string_view s);
 std::optional<int64_t> TryStrToInt(std::string_view s);
 std::optional<int64_t> TryStrToInt64(std::string_view s);
-// Decimal float text in the C locale. Raises ConversionError "'text' is not a valid floating point value".
+// Decimal float text in the C locale. Raises ConversionError "'text' 不是有效的浮点数值".
 double StrToFloat(std::string_view s);
 std::optional<double> TryStrToFloat(std::string_view s);
 

@@ -387,7 +387,7 @@ void TSendFrameStream::FinishFrame(bool withPW) {
                             (hasTp ? static_cast<int64_t>(TpLen) : 0) - 6;
     if (userLen > MaxUserDataLen)
         throw std::length_error(
-            Format("Frame user data of %d bytes does not fit the length field (at most %d)", userLen, MaxUserDataLen));
+            Format("报文用户数据长度%d字节，超过长度域的上限%d字节", userLen, MaxUserDataLen));
 
     Seek(0, TSeekOrigin::soEnd);
     if (needPW) {

@@ -12,7 +12,7 @@ namespace {
 constexpr char HexDigits[] = "0123456789ABCDEF";
 
 [[noreturn]] void ThrowNotInteger(std::string_view text) {
-    throw ConversionError("'" + std::string(text) + "' is not a valid integer value");
+    throw InvalidValue(text, TValueKind::Integer);
 }
 
 int HexValue(char c) {

@@ -23,7 +23,7 @@ constexpr const char* kField = "Addr";
 int HexNumber(const QString& text) {
     bool ok = false;
     const int n = text.trimmed().toInt(&ok, 16);
-    if (!ok) throw ConversionError("'" + text.toStdString() + "' is not a valid integer value");
+    if (!ok) throw InvalidValue(text.toStdString(), TValueKind::Integer);
     return n;
 }
 }  // namespace
