@@ -51,7 +51,7 @@ public:
 
     // Empties "TEMP", connects to UpdateFilesIP:UpdateFilesPort.
     void StartSelfUpdate();
-    // One server message: everything waiting, after the framing wait.
+    // One server message: everything waiting, once a data part is whole.
     void ClientSocket2Read();
     // Moves the received files into place and offers the restart.
     void FinishSelfUpdate();
@@ -72,8 +72,8 @@ private:
     void Reply(std::initializer_list<uint8_t> bytes);
     void CloseFile(bool keep);
     void Abandon();
-    // Waits for a whole data part; false when the server stalled or dropped.
-    bool WaitWholePart();
+    // A data part has begun to arrive and is not whole yet.
+    bool AwaitingRestOfPart() const;
 
     std::string fileName_;
     std::ofstream file_;
