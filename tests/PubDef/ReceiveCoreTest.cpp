@@ -253,6 +253,24 @@ TEST_F(ReceiveCoreTest, ConfirmableFrameIsConfirmedWithItsSequenceAndMarkedOnlin
     EXPECT_THAT(online, ElementsAre(std::pair<std::string, uint64_t>{"1234-00171", 42}));
 }
 
+TEST_F(ReceiveCoreTest, AFrameWhoseAreaCodeIsNoBcdIsShownButNeitherListedNorConfirmed) {
+    // Such a caption could not be sent to: the confirmation would fail and take the rest of
+    // the read with it.
+    TFrameOpts bad;
+    bad.Con = 1;
+    bad.A1High = 0xFA;
+    TFrameOpts good;
+    good.Con = 1;
+    good.Seq = 2;
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, bad) + Uplink(0x02, {{0, 1, {}}}, bad) +
+          Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, good));
+    EXPECT_EQ(Count("终端地址A1不是BCD码,不予确认"), 2u);
+    EXPECT_EQ(Count("F2 终端日历时钟 "), 2u);
+    EXPECT_EQ(Count("终端1登录."), 1u);
+    EXPECT_THAT(online, ElementsAre(std::pair<std::string, uint64_t>{"1234-0001", 0}));
+    EXPECT_THAT(sent, ElementsAre("answer 00 F1 kind 0 seq 2"));
+}
+
 TEST_F(ReceiveCoreTest, NoResponseSettingConfirmsNothingButLinkFramesStillGetTheirAnswer) {
     TFrameOpts o;
     o.Con = 1;

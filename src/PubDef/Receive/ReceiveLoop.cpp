@@ -220,17 +220,24 @@ void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket, TFra
         }
 
         // The confirmation goes first; the frame is shown and explained after it. A link
-        // frame's confirmation needs its link fields and online mark, noted ahead.
+        // frame's confirmation needs its link fields and online mark, noted ahead. An area
+        // code that does not read as two BCD digits a byte names no terminal of the list:
+        // such a frame is shown, neither listed nor confirmed.
         {
             struct TLinkNote {
                 TReplyDispatcher& Dispatch;
                 ~TLinkNote() { Dispatch.LinkNoted = false; }
             } note{FDispatch};
-            if (frame.GetAFN() == 0x02) {
-                FDispatch.Settings.AddrType = Settings.AddrType;
-                FDispatch.NoteLinkFrame(frame, Socket);
+            if (frame.GetA1High() > 99 || frame.GetA1Low() > 99) {
+                FDispatch.LinkNoted = true;
+                if (UpShown()) Up("终端地址A1不是BCD码,不予确认");
+            } else {
+                if (frame.GetAFN() == 0x02) {
+                    FDispatch.Settings.AddrType = Settings.AddrType;
+                    FDispatch.NoteLinkFrame(frame, Socket);
+                }
+                Answer(frame, Socket);
             }
-            Answer(frame, Socket);
             ShowAndDispatch(frame, Socket, false);
         }
 
