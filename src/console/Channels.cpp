@@ -66,7 +66,14 @@ int SocketErrorCode(int qtSocketError) {
 
 // ---------------------------------------------------------------- TClientSocket
 
+namespace {
+// What a socket takes from the system before its bytes are read: a peer that sends faster
+// than they are cut is held back by the connection instead of filling memory.
+constexpr qint64 kSocketReadBuffer = 8 * kReadBufferSize;
+}  // namespace
+
 TClientSocket::TClientSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this)) {
+    socket_->setReadBufferSize(kSocketReadBuffer);
     connect(socket_, &QTcpSocket::connected, this, [this] {
         remoteAddress_ = PeerText(socket_->peerAddress());
         remotePort_ = socket_->peerPort();
@@ -175,6 +182,7 @@ std::vector<TermConnId> TServerSocket::Connections() const {
 void TServerSocket::Accept() {
     while (QTcpSocket* s = server_->nextPendingConnection()) {
         s->setParent(this);
+        s->setReadBufferSize(kSocketReadBuffer);
         const TermConnId id = nextId_++;
         conns_[id] = Conn{s, PeerText(s->peerAddress()), s->peerPort()};
         connect(s, &QTcpSocket::readyRead, this, [this, id] {

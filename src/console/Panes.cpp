@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/ProgramDir.h"
@@ -138,43 +139,63 @@ void TPane::ScrollToEnd() {
 void TPane::ScheduleCommit() {
     if (scheduled_) return;
     scheduled_ = true;
-    QTimer::singleShot(0, &timerContext_, [this] { Commit(); });
+    // A pass of the message loop lays out a bounded number of lines: under a flood the rest
+    // waits, and what the cap drops meanwhile is never laid out at all.
+    QTimer::singleShot(0, &timerContext_, [this] {
+        scheduled_ = false;
+        Put(kLinesPerPass);
+        if (pending_.empty())
+            Scroll();
+        else
+            ScheduleCommit();
+    });
 }
 
 void TPane::Commit() {
     scheduled_ = false;
-    if (!pending_.empty()) {
-        QTextCursor c(edit_->document());
-        c.beginEditBlock();
-        c.movePosition(QTextCursor::End);
-        bool first = WidgetLineCount() == 0;
-        // Lines of one colour go in as one text: far cheaper than a block each.
-        QString run;
-        for (size_t i = 0; i < pending_.size(); ++i) {
-            const Entry& e = pending_[i];
-            if (first) {
-                // The document's first block becomes the first line.
-                c.setBlockCharFormat(e.format);
-                c.block().setUserState(kLineState);
-                first = false;
-            } else {
-                run += QLatin1Char('\n');
-            }
-            run += e.text;
-            if (i + 1 == pending_.size() || pending_[i + 1].format != e.format) {
-                c.insertText(run, e.format);
-                run.clear();
-            }
+    Put(std::numeric_limits<int>::max());
+    Scroll();
+}
+
+void TPane::Put(int most) {
+    if (pending_.empty()) return;
+    QTextCursor c(edit_->document());
+    c.beginEditBlock();
+    c.movePosition(QTextCursor::End);
+    bool first = WidgetLineCount() == 0;
+    // Lines of one colour go in as one text: far cheaper than a block each.
+    QString run;
+    size_t taken = 0;
+    int lines = 0;
+    while (taken < pending_.size() && (lines < most || taken == 0)) {
+        const Entry& e = pending_[taken];
+        if (first) {
+            // The document's first block becomes the first line.
+            c.setBlockCharFormat(e.format);
+            c.block().setUserState(kLineState);
+            first = false;
+        } else {
+            run += QLatin1Char('\n');
         }
-        c.endEditBlock();
-        pending_.clear();
-        pendingLines_ = 0;
+        run += e.text;
+        lines += 1 + static_cast<int>(e.text.count(QLatin1Char('\n')));
+        ++taken;
+        const bool end = taken == pending_.size() || lines >= most;
+        if (end || pending_[taken].format != e.format) {
+            c.insertText(run, e.format);
+            run.clear();
+        }
     }
-    if (scroll_) {
-        scroll_ = false;
-        edit_->moveCursor(QTextCursor::End);
-        edit_->ensureCursorVisible();
-    }
+    c.endEditBlock();
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(taken));
+    pendingLines_ -= lines;
+}
+
+void TPane::Scroll() {
+    if (!scroll_) return;
+    scroll_ = false;
+    edit_->moveCursor(QTextCursor::End);
+    edit_->ensureCursorVisible();
 }
 
 int TPane::WidgetLineCount() const {

@@ -75,8 +75,12 @@ private:
         QString text;
         QTextCharFormat format;
     };
+    static constexpr int kLinesPerPass = 2000;
     int WidgetLineCount() const;
     void ScheduleCommit();
+    // Puts up to `most` waiting lines (whole entries, one at least) into the widget.
+    void Put(int most);
+    void Scroll();
     void RemoveWidgetLines(int count);
     void Trim();
 

@@ -1,5 +1,6 @@
 #include "console/ReceivePath.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -162,21 +163,52 @@ qint64 TReceivePath::ReadBytes(TSourceKey Key, uint8_t* Buf, qint64 Max) {
     return FChannels.SvrSocket.ReceiveBuf(Key, Buf, Max);
 }
 
-void TReceivePath::ReadLater(TSourceKey Key, int Ms) {
-    QTimer::singleShot(Ms, this, guarded([this, Key] {
-                           if (Key == kFrontEndSource) {
-                               if (Waiting(Key) > 0) ClientSocket1Read();
-                           } else if (FChannels.SvrSocket.HasConnection(Key) && Waiting(Key) > 0) {
-                               SvrSocketClientRead(Key);
+bool TReceivePath::PassSpent() {
+    if (!FPassOpen) {
+        FPassOpen = true;
+        FPass.start();
+        // The next pass of the message loop starts a new budget.
+        QTimer::singleShot(0, this, [this] { FPassOpen = false; });
+        return false;
+    }
+    return FPass.elapsed() >= kPassBudgetMs;
+}
+
+void TReceivePath::Schedule(TSourceKey Key, int Ms, bool AfterPause, bool Drain) {
+    Source(Key).Deferred = true;
+    QTimer::singleShot(Ms, this, guarded([this, Key, AfterPause, Drain] {
+                           const auto it = FSources.find(Key);
+                           if (it == FSources.end() || !it->second.Deferred) return;
+                           it->second.Deferred = false;
+                           if (Key != kFrontEndSource && !FChannels.SvrSocket.HasConnection(Key)) return;
+                           if (Drain) {
+                               // Cut after the pause; in a later pass when this one is spent.
+                               if (PassSpent())
+                                   Schedule(Key, 0, AfterPause, true);
+                               else
+                                   DrainSocket(Key, AfterPause);
+                           } else if (Waiting(Key) > 0) {
+                               if (Key == kFrontEndSource)
+                                   ClientSocket1Read();
+                               else
+                                   SvrSocketClientRead(Key);
                            }
                        }));
 }
+
+void TReceivePath::ReadLater(TSourceKey Key, int Ms) { Schedule(Key, Ms, false, false); }
 
 void TReceivePath::ReadSocket(TSourceKey Key, int Threshold) {
     TSource& src = Source(Key);
     // A scheduled read takes these bytes as well; a read under way (its handler waiting for
     // something) looks for them when it ends.
     if (src.Deferred || src.Busy) return;
+    // Many connections ready at once are read over several passes of the message loop, so
+    // the window repaints and its timers run in between.
+    if (PassSpent()) {
+        ReadLater(Key, 0);
+        return;
+    }
     const qint64 n = Waiting(Key);
     Plain("接收报文长度=" + IntToStr(n));
     if (n <= Threshold) {
@@ -184,14 +216,7 @@ void TReceivePath::ReadSocket(TSourceKey Key, int Threshold) {
         return;
     }
     // A large burst is given 100 ms to arrive whole before it is cut.
-    src.Deferred = true;
-    QTimer::singleShot(100, this, guarded([this, Key] {
-                           const auto it = FSources.find(Key);
-                           if (it == FSources.end() || !it->second.Deferred) return;
-                           it->second.Deferred = false;
-                           if (Key != kFrontEndSource && !FChannels.SvrSocket.HasConnection(Key)) return;
-                           DrainSocket(Key, true);
-                       }));
+    Schedule(Key, 100, true, true);
 }
 
 void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
@@ -226,6 +251,8 @@ void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
             }
             if (a > 0) ParseRead(src, buf.data(), a, socket);
             n -= kReadBufferSize;
+            // A peer that streams faster than its bytes are cut gets its turn, not the pass.
+            if (n > 0 && PassSpent()) break;
         }
     }
     // Bytes that stayed in the socket (more came, or the read stopped early): Qt signals them

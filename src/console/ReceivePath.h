@@ -15,6 +15,7 @@
 // burst is left to arrive for 100 ms by a single-shot timer of its connection, and a read of a
 // connection that comes while a handler of its last read still runs is taken up afterwards.
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
@@ -130,6 +131,10 @@ private:
     qint64 ReadBytes(TSourceKey Key, uint8_t* Buf, qint64 Max);
     // The read event of the source again from the message loop after Ms milliseconds.
     void ReadLater(TSourceKey Key, int Ms);
+    // After Ms milliseconds: the read event (Drain false) or the cut of what waits.
+    void Schedule(TSourceKey Key, int Ms, bool AfterPause, bool Drain);
+    // Whether the reads of this pass of the message loop used up their time.
+    bool PassSpent();
     // A block of the serial port or the web service: parsed now, or after the read under way.
     void ParseBlock(TSourceKey Key, const uint8_t* Buf, int Len);
     void DrainQueued(TSourceKey Key);
@@ -151,4 +156,7 @@ private:
     std::map<std::string, TermConnId> FBinding;
     std::map<TSourceKey, TSource> FSources;
     bool FWired = false;
+    static constexpr int kPassBudgetMs = 50;
+    QElapsedTimer FPass;
+    bool FPassOpen = false;
 };

@@ -461,6 +461,9 @@ void TTermListView::Refresh() {
     const TTermList& list = *list_;
     refreshing_ = true;
     const QSignalBlocker block(this);
+    // Without the selection model's signals a selection set here does not make the view lay
+    // out every item at once to repaint it; the whole view is repainted below anyway.
+    const QSignalBlocker blockSelection(selectionModel());
     const int n = list.Count();
     while (count() > n) delete takeItem(count() - 1);
     shown_.resize(static_cast<size_t>(count()));

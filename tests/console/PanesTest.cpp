@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
@@ -101,6 +102,18 @@ TEST_F(PanesTest, AddedLinesReachTheWidgetAtTheNextLoopPass) {
         QCoreApplication::processEvents();
         EXPECT_EQ(edit.toPlainText(), "");
     }
+}
+
+TEST_F(PanesTest, AFloodIsLaidOutOverSeveralPassesAndEndsAtItsLastLine) {
+    for (int i = 1; i <= 5000; ++i) logs_.OutputMessage2("line" + std::to_string(i), 0);
+    QCoreApplication::processEvents();
+    // One pass lays out part of it: the window gets to repaint in between.
+    const int first = upEdit_.document()->blockCount();
+    EXPECT_GT(first, 1);
+    EXPECT_LT(first, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return upEdit_.document()->blockCount() == 5000; }));
+    EXPECT_EQ(upEdit_.textCursor().block().text(), "line5000");
+    EXPECT_EQ(logs_.Up().LineCount(), 5000);
 }
 
 TEST_F(PanesTest, UplinkLinesTakeThePaneColourAndUnknownNamesAreDropped) {
