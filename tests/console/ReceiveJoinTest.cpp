@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -158,6 +160,35 @@ TEST_F(ReceiveJoinTest, AnUnfinishedFrameGoesWithItsConnection) {
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return !ch->SvrSocket.HasConnection(id); }));
     EXPECT_EQ(path->TailSize(id), 0u);
     EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(Part(frame, 0, 10)));
+}
+
+TEST_F(ReceiveJoinTest, AConnectionThatGoesWhileAHandlerOfItsReadWaitsOutlivesTheHandler) {
+    sim.DialServer(OpenServer());
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return OnlyConnection() != kNoConnection && sim.Connected(); }));
+    const TermConnId id = OnlyConnection();
+    // An answer handler that waits in an event loop of its own (as a question to the operator
+    // does) while its terminal goes away.
+    bool gone = false;
+    const TReplySubscription sub = console->Dispatch.Replies().Subscribe(0x0C, 2, [&](const TReplyEvent&) {
+        sim.Close();
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (!ch->SvrSocket.HasConnection(id)) wait.quit();
+        });
+        poll.start(5);
+        wait.exec();
+        gone = true;
+    });
+    sim.SendRaw(Event(1));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return gone; }));
+    // The socket was freed after the handler returned; the server goes on.
+    TerminalSim next;
+    next.A2 = 2;
+    next.DialServer(static_cast<quint16>(ch->SvrSocket.ListeningPort()));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return next.Connected(); }));
+    next.Login();
+    EXPECT_TRUE(TerminalSim::WaitFor([&] { return !next.ReceivedOf(0x00, 1).empty(); }));
 }
 
 TEST_F(ReceiveJoinTest, ABurstIsLeftToArriveWithoutANestedEventLoop) {
