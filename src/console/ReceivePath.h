@@ -14,6 +14,8 @@
 // SplitFrameQuietMs without a read. No read handler waits in a nested event loop: a large
 // burst is left to arrive for 100 ms by a single-shot timer of its connection, and a read of a
 // connection that comes while a handler of its last read still runs is taken up afterwards.
+// The reads of one pass of the message loop share a time budget: many connections ready at
+// once are read over several passes, so the window repaints and its timers run in between.
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QObject>

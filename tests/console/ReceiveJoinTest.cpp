@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +253,23 @@ TEST_F(ReceiveJoinTest, TheSerialPortJoinsItsBlocksAndDropsThemWhenItCloses) {
     ch->FCommer.ClosePort();
     EXPECT_EQ(path->SerialTailSize(), 0u);
     EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(Part(frame, 0, 3)));
+}
+
+TEST_F(ReceiveJoinTest, AnUnfinishedFrameWaitsTheSetQuietTimeOnThePathsClock) {
+    std::chrono::milliseconds now{0};
+    path->Clock = [&now] { return now; };
+    path->SplitFrameQuietMs = 1000;
+    const Bytes frame = Event(7);
+    const auto serial = [this](const Bytes& b) {
+        path->SerialDataReceived(nullptr, b.data(), static_cast<uint16_t>(b.size()));
+    };
+    serial(Part(frame, 0, 8));
+    now += std::chrono::milliseconds(1000);
+    serial(Part(frame, 8, 16));
+    now += std::chrono::milliseconds(1001);
+    serial(Part(frame, 16, frame.size()));
+    EXPECT_TRUE(UpHas("收到非法报文: \n" + BytesToHexDump(Part(frame, 0, 16))));
+    EXPECT_FALSE(UpHas("F2 终端日历时钟 "));
 }
 
 }  // namespace
