@@ -268,14 +268,23 @@ void TReceivePath::SvrSocketClientRead(TermConnId Socket) {
 }
 
 void TReceivePath::ParseBlock(TSourceKey Key, const uint8_t* Buf, int Len) {
-    {
-        TSource& src = Source(Key);
-        if (src.Busy || !src.Queued.empty()) {
-            // After the read under way, in order.
-            src.Queued.emplace_back(Buf, Buf + (Len > 0 ? Len : 0));
-            if (src.Queued.size() == 1) QTimer::singleShot(0, this, guarded([this, Key] { DrainQueued(Key); }));
-            return;
-        }
+    TSource& src = Source(Key);
+    if (Buf && Len > 0)
+        src.Queued.emplace_back(Buf, Buf + Len);
+    else
+        src.Queued.emplace_back();
+    // A block that comes while a handler of the read under way waits is taken up, in order,
+    // when that read ends.
+    if (!src.Busy) DrainQueued(Key);
+}
+
+void TReceivePath::DrainQueued(TSourceKey Key) {
+    for (;;) {
+        const auto it = FSources.find(Key);
+        if (it == FSources.end() || it->second.Busy || it->second.Queued.empty()) return;
+        TSource& src = it->second;
+        const std::vector<uint8_t> block = std::move(src.Queued.front());
+        src.Queued.erase(src.Queued.begin());
         struct TBusy {
             TReceivePath& Path;
             TSourceKey Key;
@@ -286,20 +295,8 @@ void TReceivePath::ParseBlock(TSourceKey Key, const uint8_t* Buf, int Len) {
             }
         } busy{*this, Key, src};
         src.Busy = true;
-        ParseRead(src, Buf, Len, kNoConnection);
+        ParseRead(src, block.data(), static_cast<int>(block.size()), kNoConnection);
     }
-}
-
-void TReceivePath::DrainQueued(TSourceKey Key) {
-    const auto it = FSources.find(Key);
-    if (it == FSources.end() || it->second.Queued.empty()) return;
-    if (it->second.Busy) {
-        QTimer::singleShot(0, this, guarded([this, Key] { DrainQueued(Key); }));
-        return;
-    }
-    std::vector<std::vector<uint8_t>> blocks = std::move(it->second.Queued);
-    it->second.Queued.clear();
-    for (const auto& b : blocks) ParseBlock(Key, b.data(), static_cast<int>(b.size()));
 }
 
 void TReceivePath::SerialDataReceived(TCOMMER*, const uint8_t* Buffer, uint16_t Length) {

@@ -90,6 +90,7 @@ public:
     void FrontEndClosed();
     void SerialClosed();
 
+    // One read handed in directly (tools and tests), joined to nothing.
     void ParseInBuf(const uint8_t* Buf, int Len, TermConnId Socket);
     void ParseInBuf2(const uint8_t* Buf, int Len, TermConnId Socket);
     void ReturnAFN02(uint8_t Fn, uint16_t Pn);
@@ -139,6 +140,7 @@ private:
     bool PassSpent();
     // A block of the serial port or the web service: parsed now, or after the read under way.
     void ParseBlock(TSourceKey Key, const uint8_t* Buf, int Len);
+    // The blocks waiting, in order, unless a read of the source is under way.
     void DrainQueued(TSourceKey Key);
     // The source closed: its unfinished frame is reported and dropped.
     void CloseSource(TSourceKey Key);

@@ -272,4 +272,22 @@ TEST_F(ReceiveJoinTest, AnUnfinishedFrameWaitsTheSetQuietTimeOnThePathsClock) {
     EXPECT_FALSE(UpHas("F2 终端日历时钟 "));
 }
 
+TEST_F(ReceiveJoinTest, ABlockThatComesWhileAHandlerOfTheLastWaitsIsTakenUpAfterIt) {
+    // The handler of the first frame sees the port's next block arrive (as it would in an
+    // event loop of its own): that block is parsed once the handler returned, not inside it.
+    int handled = 0;
+    int seenInside = -1;
+    const Bytes second = Event(9);
+    const TReplySubscription sub = console->Dispatch.Replies().Subscribe(0x0C, 2, [&](const TReplyEvent&) {
+        if (++handled != 1) return;
+        path->SerialDataReceived(nullptr, second.data(), static_cast<uint16_t>(second.size()));
+        seenInside = handled;
+    });
+    const Bytes first = Event(8);
+    path->SerialDataReceived(nullptr, first.data(), static_cast<uint16_t>(first.size()));
+    EXPECT_EQ(seenInside, 1);
+    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(Illegal(), 0u);
+}
+
 }  // namespace
