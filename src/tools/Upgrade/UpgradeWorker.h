@@ -119,7 +119,6 @@ enum class TUpgradeVariant { Server, FrontEnd };
 
 class TUpgradeWorker {
 public:
-
     TUpgradeWorker(TUpgradeConsole& Console, const TUpgradeSettings& Settings, const TUpgradeFrameSettings& Frames,
                    TUpgradeVariant Variant = TUpgradeVariant::Server);
 
