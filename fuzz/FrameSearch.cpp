@@ -1,7 +1,8 @@
 // Arbitrary received bytes cut into reads of any size (or one read of everything) and each
-// read walked frame by frame the way the receive path does, each frame found then explained.
-// The search is checked against a plain byte-by-byte model of it, and nothing may read
-// outside the bytes received.
+// read walked frame by frame the way the receive path does, each frame found then explained;
+// then the same reads joined through a connection's tail, as the receive path joins them.
+// The search is checked against a plain byte-by-byte model of it, the tail against the rule
+// for an unfinished frame and its bound, and nothing may read outside the bytes received.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/BareReadFrameStream.h"
+#include "PubDef/Frame/FrameTail.h"
 #include "PubDef/Frame/PubFrmDef.h"
 
 namespace {
@@ -34,13 +36,16 @@ Outcome Model(const uint8_t* p, size_t size) {
         o.lines.push_back({"Pack Length to small", 3});
         return o;
     }
+    bool runPast = false;
+    size_t runPastL = 0;
     for (size_t i = 0; i + 5 < size; ++i) {
         if (p[i] != 0x68 || p[i + 5] != 0x68) continue;
         const size_t l = static_cast<size_t>(p[i + 1] | (p[i + 2] << 8)) >> 2;
         o.lines.push_back({"Read Pack Length=" + IntToStr(static_cast<int64_t>(l)), 0});
         if (size - i < l + 8) {
-            o.lines.push_back({"Read Pack Length=" + IntToStr(static_cast<int64_t>(l)), 3});
-            return o;
+            if (!runPast) runPastL = l;
+            runPast = true;
+            continue;
         }
         if (p[i + l + 7] == 0x16) {
             o.found = true;
@@ -50,14 +55,32 @@ Outcome Model(const uint8_t* p, size_t size) {
         }
         o.lines.push_back({Format("Try End Byte=%.2x ", p[i + l + 7]), 0});
     }
+    if (runPast) {
+        o.lines.push_back({"Read Pack Length=" + IntToStr(static_cast<int64_t>(runPastL)), 3});
+        return o;
+    }
     o.lines.push_back({Format("Pack Size=%d,ReadPtr=%d ,Analyze error!", size, size), 3});
     return o;
 }
 
+// Whether a plausible head begins at p[i] whose frame runs past size, by the rule's words.
+bool Unfinished(const uint8_t* p, size_t size, size_t i) {
+    const size_t n = size - i;
+    if (p[i] != 0x68) return false;
+    if (n >= 2 && (p[i + 1] & 3) != 2) return false;
+    if (n < 3) return true;
+    const size_t l = static_cast<size_t>(p[i + 1] | (p[i + 2] << 8)) >> 2;
+    if (l < 12) return false;
+    if (n >= 4 && p[i + 3] != p[i + 1]) return false;
+    if (n >= 5 && p[i + 4] != p[i + 2]) return false;
+    if (n >= 6 && p[i + 5] != 0x68) return false;
+    return n < l + 8;
+}
+
 // One read walked frame by frame: loaded once, then after every frame the bytes that follow
 // are made the stream's contents in place. Every step must give what a fresh stream loaded
-// with those bytes gives under the model.
-void WalkRead(const uint8_t* read, size_t size, int& frames) {
+// with those bytes gives under the model. Gives the offset after the last frame found.
+size_t WalkRead(const uint8_t* read, size_t size, int& frames) {
     TBareReadFrameStream bare;
     Lines lines;
     bare.OnOutput = [&lines](const std::string& t, uint8_t level) { lines.push_back({t, level}); };
@@ -77,7 +100,7 @@ void WalkRead(const uint8_t* read, size_t size, int& frames) {
         FuzzCheck(lines == want.lines);
         if (!found) {
             FuzzCheck(last && len == -1 && bare.Size() == 0);
-            return;
+            return pos;
         }
 
         const size_t at = static_cast<size_t>(bare.ReadPtr);
@@ -102,7 +125,7 @@ void WalkRead(const uint8_t* read, size_t size, int& frames) {
         FuzzCheck(more == !last);
         if (!more) {
             FuzzCheck(bare.Size() == 0);
-            return;
+            return pos;
         }
     }
 }
@@ -120,6 +143,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t pos = 0; pos < size; pos += step) {
         const size_t n = std::min(step, size - pos);
         WalkRead(input.Data() + pos, n, frames);
+    }
+
+    // Joined: each read goes behind the unfinished frame the last one ended with.
+    TFrameTail tail;
+    for (size_t pos = 0; pos < size; pos += step) {
+        const size_t n = std::min(step, size - pos);
+        const size_t before = tail.Size();
+        std::vector<uint8_t> bytes = tail.Join(input.Data() + pos, n);
+        FuzzCheck(tail.Empty() && bytes.size() == before + n);
+        const size_t walked = WalkRead(bytes.data(), bytes.size(), frames);
+        const size_t kept = tail.Keep(bytes.data(), bytes.size(), walked, TFrameTail::TTime(0));
+        FuzzCheck(kept >= walked && kept <= bytes.size() && tail.Size() == bytes.size() - kept);
+        FuzzCheck(tail.Size() < TFrameTail::MaxFrame);
+        if (!tail.Empty()) {
+            FuzzCheck(std::memcmp(tail.Bytes().data(), bytes.data() + kept, tail.Size()) == 0);
+            FuzzCheck(Unfinished(bytes.data(), bytes.size(), kept));
+        }
+        for (size_t i = walked; i < kept; ++i) FuzzCheck(!Unfinished(bytes.data(), bytes.size(), i));
     }
     return 0;
 }

@@ -1,7 +1,9 @@
 // Arbitrary received bytes through the receive loop and the reply dispatch, as a read of any
-// channel would bring them: frame search, filters, views, confirmations and every AFN branch
-// of the dispatch, with the registries of every family. Nothing may read outside the frame;
+// channel would bring them (or two reads joined through the connection's tail): frame search,
+// filters, views, confirmations and every AFN branch of the dispatch, with the registries of
+// every family. Nothing may read outside the frame;
 // every unit must see a data length the frame holds.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -109,12 +111,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.SelectedCaption = "*1234-0001";
 
     // Assertion failures of the data units are the system's own reports: the channel's read
-    // event shows them (guarded), as here they are caught.
+    // event shows them (guarded), as here they are caught. An odd noted length reads the bytes
+    // as two reads of one connection, joined through its tail (split after 4 × half of it).
     try {
-        if (ctl & 0x40)
+        if (ctl & 0x40) {
             loop.ParseInBuf2(data, static_cast<int>(size), 1);
-        else
+        } else if (afn08 & 1) {
+            TFrameTail tail;
+            const size_t cut = std::min(size, static_cast<size_t>(afn08 >> 1) * 4);
+            loop.ParseInBuf(data, static_cast<int>(cut), 1, &tail, TFrameTail::TTime(0));
+            if (tail.Size() >= TFrameTail::MaxFrame) __builtin_trap();
+            loop.ParseInBuf(data + cut, static_cast<int>(size - cut), 1, &tail, TFrameTail::TTime(1));
+            if (tail.Size() >= TFrameTail::MaxFrame) __builtin_trap();
+            loop.DropTail(tail);
+        } else {
             loop.ParseInBuf(data, static_cast<int>(size), 1);
+        }
     } catch (const EAssertionFailed&) {}
     return 0;
 }

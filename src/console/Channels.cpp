@@ -67,7 +67,14 @@ int SocketErrorCode(int qtSocketError) {
 
 // ---------------------------------------------------------------- TClientSocket
 
+namespace {
+// What a socket takes from the system before its bytes are read: a peer that sends faster
+// than they are cut is held back by the connection instead of filling memory.
+constexpr qint64 kSocketReadBuffer = 8 * kReadBufferSize;
+}  // namespace
+
 TClientSocket::TClientSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this)) {
+    socket_->setReadBufferSize(kSocketReadBuffer);
     connect(socket_, &QTcpSocket::connected, this, [this] {
         remoteAddress_ = PeerText(socket_->peerAddress());
         remotePort_ = socket_->peerPort();
@@ -110,7 +117,10 @@ bool TClientSocket::Connected() const { return socket_->state() == QAbstractSock
 bool TClientSocket::SendBuf(const uint8_t* data, size_t len) {
     if (!Connected()) return false;
     if (len == 0) return true;
-    return socket_->write(reinterpret_cast<const char*>(data), static_cast<qint64>(len)) == static_cast<qint64>(len);
+    const bool all =
+        socket_->write(reinterpret_cast<const char*>(data), static_cast<qint64>(len)) == static_cast<qint64>(len);
+    socket_->flush();
+    return all;
 }
 
 qint64 TClientSocket::ReceiveLength() const { return socket_->bytesAvailable(); }
@@ -129,6 +139,21 @@ TServerSocket::TServerSocket(QObject* parent) : QObject(parent), server_(new QTc
 TServerSocket::~TServerSocket() {
     for (auto& [id, c] : conns_)
         if (c.socket) c.socket->disconnect(this);
+}
+
+template <class F>
+void TServerSocket::Event(F&& f) {
+    struct TDepth {
+        TServerSocket& Server;
+        ~TDepth() {
+            if (--Server.events_ > 0) return;
+            for (const QPointer<QTcpSocket>& s : Server.retired_)
+                if (s) s->deleteLater();
+            Server.retired_.clear();
+        }
+    } depth{*this};
+    ++events_;
+    RunGuarded(std::forward<F>(f));
 }
 
 bool TServerSocket::Open() {
@@ -156,17 +181,18 @@ std::vector<TermConnId> TServerSocket::Connections() const {
 void TServerSocket::Accept() {
     while (QTcpSocket* s = server_->nextPendingConnection()) {
         s->setParent(this);
+        s->setReadBufferSize(kSocketReadBuffer);
         const TermConnId id = nextId_++;
         conns_[id] = Conn{s, PeerText(s->peerAddress()), s->peerPort()};
         connect(s, &QTcpSocket::readyRead, this, [this, id] {
-            if (OnClientRead) RunGuarded([&] { OnClientRead(id); });
+            if (OnClientRead) Event([&] { OnClientRead(id); });
         });
-        connect(s, &QTcpSocket::disconnected, this, [this, id] { Drop(id, false, 0); });
+        connect(s, &QTcpSocket::disconnected, this, [this, id] { Event([&] { Drop(id, false, 0); }); });
         connect(s, &QTcpSocket::errorOccurred, this, [this, id](QAbstractSocket::SocketError e) {
             if (e == QAbstractSocket::RemoteHostClosedError) return;  // the disconnect follows
-            Drop(id, true, SocketErrorCode(e));
+            Event([&] { Drop(id, true, SocketErrorCode(e)); });
         });
-        if (OnClientConnect) RunGuarded([&] { OnClientConnect(id); });
+        if (OnClientConnect) Event([&] { OnClientConnect(id); });
         // The event may have closed it already.
         if (conns_.count(id) && s->state() != QAbstractSocket::ConnectedState) Drop(id, false, 0);
     }
@@ -190,7 +216,10 @@ void TServerSocket::Drop(TermConnId id, bool failed, int code) {
     if (s) {
         s->flush();
         s->abort();
-        s->deleteLater();
+        if (events_ > 0)
+            retired_.push_back(s);
+        else
+            s->deleteLater();
     }
 }
 
@@ -200,7 +229,10 @@ bool TServerSocket::SendBuf(TermConnId id, const uint8_t* data, size_t len) {
     QTcpSocket* s = it->second.socket;
     if (s->state() != QAbstractSocket::ConnectedState) return false;
     if (len == 0) return true;
-    return s->write(reinterpret_cast<const char*>(data), static_cast<qint64>(len)) == static_cast<qint64>(len);
+    const bool all = s->write(reinterpret_cast<const char*>(data), static_cast<qint64>(len)) == static_cast<qint64>(len);
+    // Sent now: a burst of reads handled in one pass would otherwise hold every answer back.
+    s->flush();
+    return all;
 }
 
 qint64 TServerSocket::ReceiveLength(TermConnId id) const {
@@ -423,11 +455,13 @@ void TChannels::ClientSocket1Connect() {
 
 void TChannels::ClientSocket1Disconnect() {
     Line("前置机：" + ClientSocket1.RemoteAddress() + ":" + IntToStr(ClientSocket1.RemotePort()) + "已经断开!");
+    if (Hooks.FrontEndClosed) Hooks.FrontEndClosed();
 }
 
 void TChannels::ClientSocket1Error(int& ErrorCode) {
     Line("ERROR CODE=" + IntToStr(ErrorCode));
     ErrorCode = 0;
+    if (Hooks.FrontEndClosed) Hooks.FrontEndClosed();
 }
 
 void TChannels::SvrSocketClientConnect(TermConnId id) {

@@ -49,7 +49,8 @@ public:
     bool Active() const;
     bool Connected() const;
 
-    // False when not connected or not every byte could be queued.
+    // False when not connected or not every byte could be queued. What can be written
+    // without waiting leaves at once.
     bool SendBuf(const uint8_t* data, size_t len);
     qint64 ReceiveLength() const;
     qint64 ReceiveBuf(uint8_t* buf, qint64 max);
@@ -71,7 +72,8 @@ private:
 
 // The server socket terminals connect to. Every connection gets an id; a connection that
 // closes or fails leaves through OnClientDisconnect or OnClientError (exactly one of them).
-// The events run guarded in the main thread.
+// The events run guarded in the main thread. A socket that leaves while any event of the
+// server is still running (one that waits for something) is freed only after it returned.
 class TServerSocket : public QObject {
     Q_OBJECT
 public:
@@ -93,7 +95,8 @@ public:
     // The open connections in the order they came.
     std::vector<TermConnId> Connections() const;
     bool HasConnection(TermConnId id) const { return conns_.count(id) != 0; }
-    // False when the connection is gone or not every byte could be queued.
+    // False when the connection is gone or not every byte could be queued. What can be
+    // written without waiting leaves at once, not at the next pass of the message loop.
     bool SendBuf(TermConnId id, const uint8_t* data, size_t len);
     qint64 ReceiveLength(TermConnId id) const;
     qint64 ReceiveBuf(TermConnId id, uint8_t* buf, qint64 max);
@@ -114,10 +117,15 @@ private:
     };
     void Accept();
     void Drop(TermConnId id, bool failed, int code);
+    // Runs an event; sockets that left meanwhile are freed once no event runs.
+    template <class F>
+    void Event(F&& f);
 
     QTcpServer* server_;
     std::map<TermConnId, Conn> conns_;
     TermConnId nextId_ = 1;
+    int events_ = 0;                           // events running (nested through waits)
+    std::vector<QPointer<QTcpSocket>> retired_;  // left while events ran
 };
 
 // What the channels need of the main window.
@@ -138,6 +146,8 @@ struct TChannelHooks {
     std::function<void()> ClientSocket1Read;
     std::function<void(TermConnId)> SvrSocketClientRead;
     std::function<void(const uint8_t*, int, TermConnId)> ParseInBuf;
+    // The connection to the front-end processor closed.
+    std::function<void()> FrontEndClosed;
 };
 
 class TChannels : public QObject {

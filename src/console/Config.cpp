@@ -97,6 +97,16 @@ void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings&
     batch.Commit();
 }
 
+TLoadLimits ReadLoadLimits() {
+    const IniFile ini(ConfigFileName());
+    TLoadLimits l;
+    const int quiet = ini.ReadInteger("Receive", "SplitFrameQuietMs", l.SplitFrameQuietMs);
+    const int lines = ini.ReadInteger("Panes", "MaxLines", l.PaneMaxLines);
+    if (quiet > 0) l.SplitFrameQuietMs = quiet;
+    if (lines > 0) l.PaneMaxLines = lines;
+    return l;
+}
+
 TFtpSettings ReadFtpSettings() {
     const IniFile ini(ConfigFileName());
     TFtpSettings s;

@@ -71,6 +71,15 @@ void ReadConfig(TMainStationConfigRecord& config, TChannelSettings& channel);
 // The same keys back (not the public keys), plus ProjectVersion.
 void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings& channel);
 
+// Limits that keep the console responsive under heavy traffic: how long an unfinished frame
+// waits for the rest of it ([Receive] SplitFrameQuietMs, milliseconds) and how many lines a
+// pane keeps ([Panes] MaxLines). A value below 1 takes the default.
+struct TLoadLimits {
+    int SplitFrameQuietMs = 5000;
+    int PaneMaxLines = 20000;
+};
+TLoadLimits ReadLoadLimits();
+
 // [FTPServer] of Config.INI: Port (21), Home (the folder "qm417k" beside the program), User
 // and Password ("qm417k"), MaxSessions (200 served at once) and IdleTimeout (300 seconds);
 // a MaxSessions or IdleTimeout below 1 takes its default.

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTextCharFormat>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ std::optional<QColor> PaneColorValue(const std::string& name);
 // Laying out a line in the widget costs far more than keeping it, so added lines wait and go
 // into the widget together at the next pass of the event loop. Every read here (and Edit())
 // puts them in first: read a pane through its TPane, never through the widget alone.
+//
+// A pane holds at most MaxLines lines: when an added line would pass it, the oldest lines
+// leave (a tenth of the cap at once, so that trimming is rare), handed first to Overflow when
+// it is set.
 class TPane {
 public:
     explicit TPane(QPlainTextEdit* edit);
@@ -54,13 +59,30 @@ public:
     // Puts the waiting lines into the widget now.
     void Commit();
 
+    // The cap; 0 for none.
+    void SetMaxLines(int lines);
+    int MaxLines() const { return maxLines_; }
+    // Called with the number of oldest lines that must leave; it removes them (DropFirst),
+    // after it wrote them somewhere. Unset: they are dropped.
+    std::function<void(int count)> Overflow;
+    // The first count lines (fewer when the pane holds fewer), without laying out waiting ones.
+    std::vector<std::string> PeekFirst(int count) const;
+    // Removes the first count lines without laying out waiting ones.
+    void DropFirst(int count);
+
 private:
     struct Entry {
         QString text;
         QTextCharFormat format;
     };
+    static constexpr int kLinesPerPass = 2000;
     int WidgetLineCount() const;
     void ScheduleCommit();
+    // Puts up to `most` waiting lines (whole entries, one at least) into the widget.
+    void Put(int most);
+    void Scroll();
+    void RemoveWidgetLines(int count);
+    void Trim();
 
     QPlainTextEdit* edit_;
     QTextCharFormat format_;
@@ -68,6 +90,8 @@ private:
     int pendingLines_ = 0;
     bool scroll_ = false;
     bool scheduled_ = false;
+    bool trimming_ = false;
+    int maxLines_ = 0;
     QObject timerContext_;  // cancels a scheduled commit when the pane goes first
 };
 
@@ -102,6 +126,12 @@ public:
     // Both panes emptied; nothing goes to the logs.
     void Clear();
 
+    // The cap of each pane (Config.INI [Panes] MaxLines). Lines leave a pane whose log is on
+    // only once they are in its file; while the file cannot be written they stay, up to twice
+    // the cap.
+    static constexpr int DefaultMaxLines = 20000;
+    void SetMaxLines(int lines);
+
     // "yyMMdd-hhmmss" of the run's log files; empty until a log is first switched on.
     std::string FLogStamp;
     std::string LogDownFileName() const;
@@ -114,6 +144,10 @@ private:
     };
     void Switch(Log& log, bool on, const std::string& fileName);
     void Flush(TPane& pane, const Log& log, const std::string& fileName, int keep);
+    // Appends the first count lines of the pane to the file and removes those written; gives
+    // how many were written (count when all). Raises when the file cannot be opened.
+    static int MoveLines(TPane& pane, const std::string& fileName, int count);
+    void Overflow(TPane& pane, const Log& log, const std::string& fileName, int count);
 
     TPane down_;
     TPane up_;

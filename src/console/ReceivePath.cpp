@@ -1,7 +1,9 @@
 #include "console/ReceivePath.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -12,7 +14,6 @@
 #include "console/SendEngine.h"
 #include "console/TermList.h"
 #include "platform/Guarded.h"
-#include "platform/WaitLoop.h"
 
 TReceivePath::TReceivePath(TMainStationConfigRecord& Config, TChannelSettings& Settings, TChannels& Channels,
                            TTermList& Terms, TReplyDispatch& Dispatch, QObject* Parent)
@@ -36,6 +37,19 @@ TReceivePath::TReceivePath(TMainStationConfigRecord& Config, TChannelSettings& S
     r.MarkAnswered = [this](const std::string& Address, const std::string& Mark) { MarkAnswered(Address, Mark); };
 }
 
+TReceivePath::~TReceivePath() {
+    if (!FWired) return;
+    TChannelHooks& h = FChannels.Hooks;
+    h.ClientSocket1Read = nullptr;
+    h.SvrSocketClientRead = nullptr;
+    h.ParseInBuf = nullptr;
+    h.SelectedConnections = nullptr;
+    h.RemoveTerminal = nullptr;
+    h.FrontEndClosed = nullptr;
+    FChannels.FCommer.OnDataRecieve = nullptr;
+    FChannels.FCommer.OnClosed = nullptr;
+}
+
 void TReceivePath::PlugEngine(TSendEngine& Engine, TFrontProc& Front) {
     FEngine = &Engine;
     FFront = &Front;
@@ -54,15 +68,18 @@ void TReceivePath::PlugEngine(TSendEngine& Engine, TFrontProc& Front) {
 }
 
 void TReceivePath::Wire() {
+    FWired = true;
     TChannelHooks& h = FChannels.Hooks;
     h.ClientSocket1Read = [this] { ClientSocket1Read(); };
     h.SvrSocketClientRead = [this](TermConnId Socket) { SvrSocketClientRead(Socket); };
-    h.ParseInBuf = [this](const uint8_t* Buf, int Len, TermConnId Socket) { ParseInBuf(Buf, Len, Socket); };
+    h.ParseInBuf = [this](const uint8_t* Buf, int Len, TermConnId) { WebServiceReply(Buf, Len); };
+    h.FrontEndClosed = [this] { FrontEndClosed(); };
     h.SelectedConnections = [this] { return SelectedConnections(); };
     h.RemoveTerminal = [this](TermConnId Socket) { ForgetConnection(Socket); };
     FChannels.FCommer.OnDataRecieve = [this](TCOMMER* Sender, const uint8_t* Buffer, uint16_t Length) {
         SerialDataReceived(Sender, Buffer, Length);
     };
+    FChannels.FCommer.OnClosed = [this](TCOMMER*) { SerialClosed(); };
 }
 
 // ---- settings -------------------------------------------------------------------------------
@@ -107,71 +124,206 @@ void TReceivePath::ReturnAFN02(uint8_t Fn, uint16_t Pn) {
 
 // ---- read events ------------------------------------------------------------------------------
 
-void TReceivePath::ReadSocket(const std::function<qint64()>& Waiting,
-                              const std::function<qint64(uint8_t*, qint64)>& Read, int Threshold, bool FrontEnd,
-                              TermConnId Socket) {
-    auto plain = [this](const std::string& Text) {
-        if (AppendUplink)
-            AppendUplink(Text);
-        else if (OutputMessage2)
-            OutputMessage2(Text, 0);
-    };
-    qint64 n = Waiting();
-    plain("接收报文长度=" + IntToStr(n));
-    if (n > Threshold) {
-        Delay(100);
-        n = Waiting();
-        plain("22接收报文长度=" + IntToStr(n));
-    }
-    std::vector<uint8_t> buf(kReadBufferSize);
-    while (n > 0) {
-        std::fill(buf.begin(), buf.end(), 0);
-        const qint64 got = Read(buf.data(), kReadBufferSize);
-        const int a = got > 0 ? static_cast<int>(got) : 0;
-        if (FrontEnd && buf[12] == 0x08) FDispatch.Core.Afn08DataLen = NoteAfn08Length(buf.data(), a);
-        if (FrontEnd && buf[0] == 0x68 && buf[7] == 0x68) {
-            // A private frame of the front-end processor ends the read.
-            if (FFront) FFront->HandleFrontReply(buf.data(), static_cast<size_t>(a));
-            break;
-        }
-        if (a > 0) ParseInBuf(buf.data(), a, Socket);
-        n -= kReadBufferSize;
-    }
+TFrameTail::TTime TReceivePath::Now() const {
+    if (Clock) return Clock();
+    return std::chrono::duration_cast<TFrameTail::TTime>(std::chrono::steady_clock::now().time_since_epoch());
 }
 
-void TReceivePath::ReadAgainLater(const std::function<qint64()>& Waiting, const std::function<void()>& Read) {
-    if (Waiting() <= 0) return;
-    QTimer::singleShot(0, this, guarded([Waiting, Read] {
-                           if (Waiting() > 0) Read();
+TReceivePath::TSource& TReceivePath::Source(TSourceKey Key) { return FSources[Key]; }
+
+size_t TReceivePath::TailSize(TermConnId Socket) const {
+    const auto it = FSources.find(Socket);
+    return it == FSources.end() ? 0 : it->second.Tail.Size();
+}
+
+size_t TReceivePath::FrontEndTailSize() const { return TailSize(kFrontEndSource); }
+
+size_t TReceivePath::SerialTailSize() const { return TailSize(kSerialSource); }
+
+void TReceivePath::Plain(const std::string& Text) {
+    if (AppendUplink)
+        AppendUplink(Text);
+    else if (OutputMessage2)
+        OutputMessage2(Text, 0);
+}
+
+void TReceivePath::ParseRead(TSource& Src, const uint8_t* Buf, int Len, TermConnId Socket) {
+    RefreshSettings();
+    Src.Tail.QuietMs = SplitFrameQuietMs;
+    Core.ParseInBuf(Buf, Len, Socket, &Src.Tail, Now());
+}
+
+qint64 TReceivePath::Waiting(TSourceKey Key) const {
+    if (Key == kFrontEndSource) return FChannels.ClientSocket1.ReceiveLength();
+    return FChannels.SvrSocket.ReceiveLength(Key);
+}
+
+qint64 TReceivePath::ReadBytes(TSourceKey Key, uint8_t* Buf, qint64 Max) {
+    if (Key == kFrontEndSource) return FChannels.ClientSocket1.ReceiveBuf(Buf, Max);
+    return FChannels.SvrSocket.ReceiveBuf(Key, Buf, Max);
+}
+
+bool TReceivePath::PassSpent() {
+    if (!FPassOpen) {
+        FPassOpen = true;
+        FPass.start();
+        // The next pass of the message loop starts a new budget.
+        QTimer::singleShot(0, this, [this] { FPassOpen = false; });
+        return false;
+    }
+    return FPass.elapsed() >= kPassBudgetMs;
+}
+
+void TReceivePath::Schedule(TSourceKey Key, int Ms, bool AfterPause, bool Drain) {
+    Source(Key).Deferred = true;
+    QTimer::singleShot(Ms, this, guarded([this, Key, AfterPause, Drain] {
+                           const auto it = FSources.find(Key);
+                           if (it == FSources.end() || !it->second.Deferred) return;
+                           it->second.Deferred = false;
+                           if (Key != kFrontEndSource && !FChannels.SvrSocket.HasConnection(Key)) return;
+                           if (Drain) {
+                               // Cut after the pause; in a later pass when this one is spent.
+                               if (PassSpent())
+                                   Schedule(Key, 0, AfterPause, true);
+                               else
+                                   DrainSocket(Key, AfterPause);
+                           } else if (Waiting(Key) > 0) {
+                               if (Key == kFrontEndSource)
+                                   ClientSocket1Read();
+                               else
+                                   SvrSocketClientRead(Key);
+                           }
                        }));
 }
 
-void TReceivePath::ClientSocket1Read() {
-    TClientSocket& s = FChannels.ClientSocket1;
-    const auto waiting = [&s] { return s.ReceiveLength(); };
-    ReadSocket(
-        waiting, [&s](uint8_t* b, qint64 m) { return s.ReceiveBuf(b, m); }, 1000, true, kNoConnection);
-    ReadAgainLater(waiting, [this] { ClientSocket1Read(); });
+void TReceivePath::ReadLater(TSourceKey Key, int Ms) { Schedule(Key, Ms, false, false); }
+
+void TReceivePath::ReadSocket(TSourceKey Key, int Threshold) {
+    TSource& src = Source(Key);
+    // A scheduled read takes these bytes as well; a read under way (its handler waiting for
+    // something) looks for them when it ends.
+    if (src.Deferred || src.Busy) return;
+    // Many connections ready at once are read over several passes of the message loop, so
+    // the window repaints and its timers run in between.
+    if (PassSpent()) {
+        ReadLater(Key, 0);
+        return;
+    }
+    const qint64 n = Waiting(Key);
+    Plain("接收报文长度=" + IntToStr(n));
+    if (n <= Threshold) {
+        DrainSocket(Key, false);
+        return;
+    }
+    // A large burst is given 100 ms to arrive whole before it is cut.
+    Schedule(Key, 100, true, true);
 }
 
+void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
+    {
+        TSource& src = Source(Key);
+        if (src.Busy) return;
+        qint64 n = Waiting(Key);
+        if (AfterPause) Plain("22接收报文长度=" + IntToStr(n));
+        const bool frontEnd = Key == kFrontEndSource;
+        const TermConnId socket = frontEnd ? kNoConnection : Key;
+        // The source stays while its read runs, even when the connection goes meanwhile.
+        struct TBusy {
+            TReceivePath& Path;
+            TSourceKey Key;
+            TSource& Src;
+            ~TBusy() {
+                Src.Busy = false;
+                if (Src.Gone) Path.FSources.erase(Key);
+            }
+        } busy{*this, Key, src};
+        src.Busy = true;
+        std::vector<uint8_t> buf(kReadBufferSize);
+        while (n > 0 && !src.Gone) {
+            std::fill(buf.begin(), buf.end(), 0);
+            const qint64 got = ReadBytes(Key, buf.data(), kReadBufferSize);
+            const int a = got > 0 ? static_cast<int>(got) : 0;
+            if (frontEnd && buf[12] == 0x08) FDispatch.Core.Afn08DataLen = NoteAfn08Length(buf.data(), a);
+            if (frontEnd && buf[0] == 0x68 && buf[7] == 0x68) {
+                // A private frame of the front-end processor ends the read.
+                if (FFront) FFront->HandleFrontReply(buf.data(), static_cast<size_t>(a));
+                break;
+            }
+            if (a > 0) ParseRead(src, buf.data(), a, socket);
+            n -= kReadBufferSize;
+            // A peer that streams faster than its bytes are cut gets its turn, not the pass.
+            if (n > 0 && PassSpent()) break;
+        }
+    }
+    // Bytes that stayed in the socket (more came, or the read stopped early): Qt signals them
+    // no more.
+    if (FSources.count(Key) && Waiting(Key) > 0) ReadLater(Key, 0);
+}
+
+void TReceivePath::ClientSocket1Read() { ReadSocket(kFrontEndSource, 1000); }
+
 void TReceivePath::SvrSocketClientRead(TermConnId Socket) {
-    TServerSocket& s = FChannels.SvrSocket;
-    const auto waiting = [&s, Socket] { return s.ReceiveLength(Socket); };
-    ReadSocket(
-        waiting, [&s, Socket](uint8_t* b, qint64 m) { return s.ReceiveBuf(Socket, b, m); }, 2000, false, Socket);
-    ReadAgainLater(waiting, [this, Socket] { SvrSocketClientRead(Socket); });
+    if (Socket == kNoConnection || !FChannels.SvrSocket.HasConnection(Socket)) return;
+    ReadSocket(Socket, 2000);
+}
+
+void TReceivePath::ParseBlock(TSourceKey Key, const uint8_t* Buf, int Len) {
+    TSource& src = Source(Key);
+    if (Buf && Len > 0)
+        src.Queued.emplace_back(Buf, Buf + Len);
+    else
+        src.Queued.emplace_back();
+    // A block that comes while a handler of the read under way waits is taken up, in order,
+    // when that read ends.
+    if (!src.Busy) DrainQueued(Key);
+}
+
+void TReceivePath::DrainQueued(TSourceKey Key) {
+    for (;;) {
+        const auto it = FSources.find(Key);
+        if (it == FSources.end() || it->second.Busy || it->second.Queued.empty()) return;
+        TSource& src = it->second;
+        const std::vector<uint8_t> block = std::move(src.Queued.front());
+        src.Queued.erase(src.Queued.begin());
+        struct TBusy {
+            TReceivePath& Path;
+            TSourceKey Key;
+            TSource& Src;
+            ~TBusy() {
+                Src.Busy = false;
+                if (Src.Gone) Path.FSources.erase(Key);
+            }
+        } busy{*this, Key, src};
+        src.Busy = true;
+        ParseRead(src, block.data(), static_cast<int>(block.size()), kNoConnection);
+    }
 }
 
 void TReceivePath::SerialDataReceived(TCOMMER*, const uint8_t* Buffer, uint16_t Length) {
-    if (AppendUplink)
-        AppendUplink("接收报文长度=" + IntToStr(Length));
-    else if (OutputMessage2)
-        OutputMessage2("接收报文长度=" + IntToStr(Length), 0);
+    Plain("接收报文长度=" + IntToStr(Length));
     std::vector<uint8_t> buf(kReadBufferSize, 0);
     const size_t n = std::min<size_t>(Length, buf.size());
     if (Buffer && n) std::memcpy(buf.data(), Buffer, n);
-    ParseInBuf(buf.data(), static_cast<int>(n), kNoConnection);
+    ParseBlock(kSerialSource, buf.data(), static_cast<int>(n));
 }
+
+void TReceivePath::WebServiceReply(const uint8_t* Buffer, int Length) { ParseBlock(kWebSource, Buffer, Length); }
+
+void TReceivePath::CloseSource(TSourceKey Key) {
+    const auto it = FSources.find(Key);
+    if (it == FSources.end()) return;
+    TSource& src = it->second;
+    src.Queued.clear();
+    Core.DropTail(src.Tail);
+    if (src.Busy)
+        src.Gone = true;
+    else
+        FSources.erase(it);
+}
+
+void TReceivePath::FrontEndClosed() { CloseSource(kFrontEndSource); }
+
+void TReceivePath::SerialClosed() { CloseSource(kSerialSource); }
 
 // ---- the terminal list ------------------------------------------------------------------------
 
@@ -229,6 +381,7 @@ std::vector<TermConnId> TReceivePath::SelectedConnections() const {
 }
 
 void TReceivePath::ForgetConnection(TermConnId Socket) {
+    if (Socket != kNoConnection) CloseSource(Socket);
     for (auto it = FBinding.begin(); it != FBinding.end();) {
         if (it->second != Socket) {
             ++it;

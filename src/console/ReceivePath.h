@@ -7,7 +7,17 @@
 //
 // A terminal marked online is bound to the connection its frame came on; the send engine
 // and the channels ask the binding by list item (ConnectionOf, SelectedConnections).
+//
+// Every connection (each terminal-server socket, the front-end socket, the serial port, the
+// web-service replies) keeps the unfinished frame its last read ended with and joins it with
+// its next read; it is dropped, and reported, when the connection closes or after
+// SplitFrameQuietMs without a read. No read handler waits in a nested event loop: a large
+// burst is left to arrive for 100 ms by a single-shot timer of its connection, and a read of a
+// connection that comes while a handler of its last read still runs is taken up afterwards.
+// The reads of one pass of the message loop share a time budget: many connections ready at
+// once are read over several passes, so the window repaints and its timers run in between.
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
@@ -16,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/Frame/FrameTail.h"
 #include "PubDef/Receive/ReceiveLoop.h"
 #include "console/Channels.h"
 #include "console/Config.h"
@@ -31,6 +42,8 @@ class TReceivePath : public QObject {
 public:
     TReceivePath(TMainStationConfigRecord& Config, TChannelSettings& Settings, TChannels& Channels, TTermList& Terms,
                  TReplyDispatch& Dispatch, QObject* Parent = nullptr);
+    // The channels outlive the path: their hooks into it go with it.
+    ~TReceivePath() override;
 
     TReceiveLoop Core;
 
@@ -62,7 +75,22 @@ public:
     void ClientSocket1Read();
     void SvrSocketClientRead(TermConnId Socket);
     void SerialDataReceived(TCOMMER* Sender, const uint8_t* Buffer, uint16_t Length);
+    // The frame bytes of a web-service reply.
+    void WebServiceReply(const uint8_t* Buffer, int Length);
 
+    // How long an unfinished frame waits for the rest of it (Config.INI [Receive]
+    // SplitFrameQuietMs), and the clock that measures it (a steady clock unless set).
+    int SplitFrameQuietMs = TFrameTail::DefaultQuietMs;
+    std::function<TFrameTail::TTime()> Clock;
+    // The bytes a connection keeps of an unfinished frame (tests look).
+    size_t TailSize(TermConnId Socket) const;
+    size_t FrontEndTailSize() const;
+    size_t SerialTailSize() const;
+    // The front-end link or the serial port closed: its unfinished frame is dropped.
+    void FrontEndClosed();
+    void SerialClosed();
+
+    // One read handed in directly (tools and tests), joined to nothing.
     void ParseInBuf(const uint8_t* Buf, int Len, TermConnId Socket);
     void ParseInBuf2(const uint8_t* Buf, int Len, TermConnId Socket);
     void ReturnAFN02(uint8_t Fn, uint16_t Pn);
@@ -79,13 +107,44 @@ public:
     void ForgetConnection(TermConnId Socket);
 
 private:
+    // A source of received bytes: a terminal-server connection (its id) or one of these.
+    using TSourceKey = uint64_t;
+    static constexpr TSourceKey kFrontEndSource = ~uint64_t{0};
+    static constexpr TSourceKey kSerialSource = ~uint64_t{0} - 1;
+    static constexpr TSourceKey kWebSource = ~uint64_t{0} - 2;
+    struct TSource {
+        TFrameTail Tail;
+        bool Busy = false;      // a read of it is under way
+        bool Deferred = false;  // a read of it is scheduled
+        bool Gone = false;      // closed while a read of it was under way
+        std::vector<std::vector<uint8_t>> Queued;  // blocks that came while Busy (serial, web)
+    };
+
     bool Checked(const QPointer<QAbstractButton>& Box) const { return Box && Box->isChecked(); }
     void RefreshSettings();
-    // The socket reads: up to Threshold bytes at once, then a pause to let the rest come.
-    void ReadSocket(const std::function<qint64()>& Waiting, const std::function<qint64(uint8_t*, qint64)>& Read,
-                    int Threshold, bool FrontEnd, TermConnId Socket);
-    // Bytes that stayed in the socket when the loop stopped early: Qt signals them no more.
-    void ReadAgainLater(const std::function<qint64()>& Waiting, const std::function<void()>& Read);
+    TFrameTail::TTime Now() const;
+    TSource& Source(TSourceKey Key);
+    // One read of a source through the receive loop, joined to its unfinished frame.
+    void ParseRead(TSource& Src, const uint8_t* Buf, int Len, TermConnId Socket);
+    // A read event of a socket: its bytes, or after 100 ms when more than Threshold wait.
+    void ReadSocket(TSourceKey Key, int Threshold);
+    // Everything waiting in the socket, in reads of one buffer each.
+    void DrainSocket(TSourceKey Key, bool AfterPause);
+    qint64 Waiting(TSourceKey Key) const;
+    qint64 ReadBytes(TSourceKey Key, uint8_t* Buf, qint64 Max);
+    // The read event of the source again from the message loop after Ms milliseconds.
+    void ReadLater(TSourceKey Key, int Ms);
+    // After Ms milliseconds: the read event (Drain false) or the cut of what waits.
+    void Schedule(TSourceKey Key, int Ms, bool AfterPause, bool Drain);
+    // Whether the reads of this pass of the message loop used up their time.
+    bool PassSpent();
+    // A block of the serial port or the web service: parsed now, or after the read under way.
+    void ParseBlock(TSourceKey Key, const uint8_t* Buf, int Len);
+    // The blocks waiting, in order, unless a read of the source is under way.
+    void DrainQueued(TSourceKey Key);
+    // The source closed: its unfinished frame is reported and dropped.
+    void CloseSource(TSourceKey Key);
+    void Plain(const std::string& Text);
     void MarkAnswered(const std::string& Address, const std::string& Mark);
     void ReselectKeptTerminal();
     static std::string AddressKey(const std::string& Caption);
@@ -99,4 +158,9 @@ private:
     TFrontProc* FFront = nullptr;
     // Terminal address (caption without marks) to its connection.
     std::map<std::string, TermConnId> FBinding;
+    std::map<TSourceKey, TSource> FSources;
+    bool FWired = false;
+    static constexpr int kPassBudgetMs = 50;
+    QElapsedTimer FPass;
+    bool FPassOpen = false;
 };

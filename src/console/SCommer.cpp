@@ -145,6 +145,7 @@ void TCOMMER::ClosePort() {
         port->close();
         port->deleteLater();
     }
+    if (OnClosed) RunGuarded([this] { OnClosed(this); });
 }
 
 bool TCOMMER::WriteData(const void* Buffer, size_t Length) {

@@ -90,6 +90,8 @@ public:
     TReceiveDataEvent OnDataRecieve;
     TErrorsEvent OnErrors;
     TCommEvent OnCommEvent;
+    // After ClosePort closed an open port.
+    std::function<void(TCOMMER* Sender)> OnClosed;
 
     // The device path CommPort stands for; empty when "COMn" names no existing device.
     static std::string ResolveDevice(const std::string& commPort);

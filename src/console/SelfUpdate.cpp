@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -21,7 +20,6 @@
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
 #include "platform/UiPrompt.h"
-#include "platform/WaitLoop.h"
 
 QPointer<TFUpdateFiles> FUpdateFiles;
 
@@ -87,27 +85,14 @@ void TSelfUpdate::Abandon() {
     if (Downlink) Downlink("升级中断，未安装任何文件");
 }
 
-bool TSelfUpdate::WaitWholePart() {
-    QElapsedTimer idle;
-    idle.start();
-    qint64 seen = ClientSocket2->bytesAvailable();
-    const uint64_t size = receiver_.Size();
-    const uint64_t got = receiver_.Got();
-    while (ClientSocket2->bytesAvailable() != kPart + 1 && size > got && size - got > kPart && got > 0) {
-        if (ClientSocket2->state() != QAbstractSocket::ConnectedState) return false;
-        if (ClientSocket2->bytesAvailable() != seen) {
-            seen = ClientSocket2->bytesAvailable();
-            idle.restart();
-        } else if (idle.elapsed() >= StallMs) {
-            return false;
-        }
-        Delay(10);
-    }
-    return true;
+bool TSelfUpdate::AwaitingRestOfPart() const {
+    return ClientSocket2->bytesAvailable() != kPart + 1 && receiver_.Size() > receiver_.Got() &&
+           receiver_.Size() - receiver_.Got() > kPart && receiver_.Got() > 0;
 }
 
 void TSelfUpdate::ClientSocket2Read() {
-    // The framing wait runs the message loop; a read notice meanwhile finds the bytes taken.
+    // A question to the operator runs the message loop; a read notice meanwhile finds the
+    // bytes taken.
     if (reading_) return;
     reading_ = true;
     struct TDone {
@@ -116,8 +101,10 @@ void TSelfUpdate::ClientSocket2Read() {
     } done{reading_};
 
     if (SetStatusText) SetStatusText(3, "正在升级...");
-    if (!WaitWholePart()) {
-        Abandon();
+    if (AwaitingRestOfPart()) {
+        // The rest of a data part comes with a later read; a server that goes quiet in the
+        // middle of it is given up by the stall timer.
+        stall_->start(StallMs);
         return;
     }
     const QByteArray data = ClientSocket2->readAll();
@@ -176,8 +163,12 @@ void TSelfUpdate::ClientSocket2Error(int code) {
 
 void TSelfUpdate::ClientSocket2Disconnect() {
     if (SetStatusText) SetStatusText(3, "连接断开");
-    // The framing wait sees the drop itself.
     if (reading_) return;
+    // Dropped in the middle of a data part.
+    if (receiver_.Running() && ClientSocket2->bytesAvailable() > 0) {
+        Abandon();
+        return;
+    }
     receiver_.DropPartial(false);
 }
 

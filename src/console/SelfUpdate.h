@@ -44,7 +44,7 @@ public:
 
     // Empties "TEMP", connects to UpdateFilesIP:UpdateFilesPort.
     void StartSelfUpdate();
-    // One server message: everything waiting, after the framing wait.
+    // One server message: everything waiting, once a data part is whole.
     void ClientSocket2Read();
     // Moves the received files into place and offers the restart.
     void FinishSelfUpdate();
@@ -63,8 +63,8 @@ public:
 private:
     void HandleMessage(const std::vector<uint8_t>& msg);
     void Abandon();
-    // Waits for a whole data part; false when the server stalled or dropped.
-    bool WaitWholePart();
+    // A data part has begun to arrive and is not whole yet.
+    bool AwaitingRestOfPart() const;
 
     TSelfUpdateReceiver receiver_;
     bool reading_ = false;

@@ -529,18 +529,31 @@ void TTermListView::Refresh() {
     const TTermList& list = *list_;
     refreshing_ = true;
     const QSignalBlocker block(this);
+    // Without the selection model's signals a selection set here does not make the view lay
+    // out every item at once to repaint it; the whole view is repainted below anyway.
+    const QSignalBlocker blockSelection(selectionModel());
     const int n = list.Count();
     while (count() > n) delete takeItem(count() - 1);
+    shown_.resize(static_cast<size_t>(count()));
+    // Every change of the list comes here: items are compared with what they show, and only
+    // a changed one is touched, so a busy terminal server does not rebuild a long list.
     for (int i = 0; i < n; ++i) {
         QListWidgetItem* it = item(i);
         if (!it) {
             it = new QListWidgetItem;
             it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             addItem(it);
+            shown_.push_back({std::string(), false});
         }
-        const QString caption = Q(list.Caption(i));
-        if (it->text() != caption) it->setText(caption);
-        if (it->isSelected() != list.Selected(i)) it->setSelected(list.Selected(i));
+        Shown& sh = shown_[static_cast<size_t>(i)];
+        if (sh.caption != list.Caption(i)) {
+            sh.caption = list.Caption(i);
+            it->setText(Q(sh.caption));
+        }
+        if (sh.selected != list.Selected(i)) {
+            sh.selected = list.Selected(i);
+            it->setSelected(sh.selected);
+        }
     }
     refreshing_ = false;
     viewport()->update();
@@ -552,8 +565,11 @@ void TTermListView::SelectionToList() {
     // Copied without a repaint per item.
     const auto changed = list.OnChanged;
     list.OnChanged = nullptr;
-    for (int i = 0; i < count() && i < list.Count(); ++i)
-        if (list.Selected(i) != item(i)->isSelected()) list.SetSelected(i, item(i)->isSelected());
+    for (int i = 0; i < count() && i < list.Count(); ++i) {
+        const bool selected = item(i)->isSelected();
+        if (static_cast<size_t>(i) < shown_.size()) shown_[static_cast<size_t>(i)].selected = selected;
+        if (list.Selected(i) != selected) list.SetSelected(i, selected);
+    }
     list.OnChanged = changed;
     viewport()->update();
 }

@@ -178,4 +178,10 @@ private:
     friend class TTermList;
     TTermList* list_;
     bool refreshing_ = false;
+    // What each item shows, as the list gave it.
+    struct Shown {
+        std::string caption;
+        bool selected = false;
+    };
+    std::vector<Shown> shown_;
 };

@@ -381,6 +381,9 @@ void TMainForm::FormCreate() {
     // The send engine (MAC queue, last frame, counters) and the reply dispatch (link fields,
     // reply flags) start from their own initial state.
     ReadConfig();
+    const TLoadLimits limits = ReadLoadLimits();
+    logs_->SetMaxLines(limits.PaneMaxLines);
+    FReceivePath.SplitFrameQuietMs = limits.SplitFrameQuietMs;
     logs_->FLogStamp.clear();
     FChannels.OpenChannel();
     RadioButtonNR->setChecked(true);

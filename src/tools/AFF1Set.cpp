@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -383,19 +382,29 @@ void TAFF1SetForm::Timer2Timer() {
             }
             return;
         }
-        // No answer within the time: three rounds of stop and resume.
+        // No answer within the time: three rounds of stop and resume, a second apart. They run
+        // from the message loop (the first once what waits there is handled), never inside
+        // this tick.
         retry_ = 3;
-        QCoreApplication::processEvents();
-        while (retry_ > 0) {
-            btnCancelClick();
-            RzBitBtn2Click();
-            --retry_;
-            Delay(1000);
-        }
+        const int run = ++retryRun_;
+        QTimer::singleShot(0, this, guarded([this, run] { RetryRound(run); }));
     } catch (...) {
         Timer2->stop();
         throw;
     }
+}
+
+void TAFF1SetForm::RetryRound(int run) {
+    if (run != retryRun_ || retry_ <= 0) return;
+    try {
+        btnCancelClick();
+        RzBitBtn2Click();
+    } catch (...) {
+        retry_ = 0;
+        Timer2->stop();
+        throw;
+    }
+    if (--retry_ > 0) QTimer::singleShot(ClockInterval(1000), this, guarded([this, run] { RetryRound(run); }));
 }
 
 namespace {

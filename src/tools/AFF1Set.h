@@ -81,6 +81,8 @@ private:
     // "确定/下发" and "续传" on the selected row from segment number (nothing: its 当前段标识).
     void StartRow(bool resume);
     void TickLogs();
+    // One round of stop and resume after a tick without answer; the next a second later.
+    void RetryRound(int run);
 
     QGroupBox* gbNoAnswer_;
     QGroupBox* gbFtp_;
@@ -90,6 +92,7 @@ private:
     uint8_t lastId_ = 0;
     uint8_t lastOrder_ = 0;
     int retry_ = 0;
+    int retryRun_ = 0;  // the rounds of the latest tick; older ones stop
     TReplySubscription replies_;
 };
 

@@ -341,9 +341,14 @@ void TFFileDownload::btnVelmarClick() {
 }
 
 void TFFileDownload::Timer2Timer() {
+    // The rounds run from the message loop once what waits there is handled, not inside the
+    // tick.
+    QTimer::singleShot(0, this, guarded([this] { RetryRounds(); }));
+}
+
+void TFFileDownload::RetryRounds() {
     // Three rounds of stop and resume, the window blocked for a second after each.
     retry_ = 3;
-    QCoreApplication::processEvents();
     while (retry_ > 0) {
         btnStopClick();
         btnDownContinueClick();

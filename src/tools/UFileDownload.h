@@ -96,6 +96,7 @@ private:
     void LoadFileList();
     // "重新下传" and "续传" from the given segment (nothing: the row's curSeg).
     void StartRow(bool resume);
+    void RetryRounds();
 
     QDomDocument doc_;
     QString declaration_;

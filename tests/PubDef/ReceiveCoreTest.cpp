@@ -253,6 +253,24 @@ TEST_F(ReceiveCoreTest, ConfirmableFrameIsConfirmedWithItsSequenceAndMarkedOnlin
     EXPECT_THAT(online, ElementsAre(std::pair<std::string, uint64_t>{"1234-00171", 42}));
 }
 
+TEST_F(ReceiveCoreTest, AFrameWhoseAreaCodeIsNoBcdIsShownButNeitherListedNorConfirmed) {
+    // Such a caption could not be sent to: the confirmation would fail and take the rest of
+    // the read with it.
+    TFrameOpts bad;
+    bad.Con = 1;
+    bad.A1High = 0xFA;
+    TFrameOpts good;
+    good.Con = 1;
+    good.Seq = 2;
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, bad) + Uplink(0x02, {{0, 1, {}}}, bad) +
+          Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, good));
+    EXPECT_EQ(Count("终端地址A1不是BCD码,不予确认"), 2u);
+    EXPECT_EQ(Count("F2 终端日历时钟 "), 2u);
+    EXPECT_EQ(Count("终端1登录."), 1u);
+    EXPECT_THAT(online, ElementsAre(std::pair<std::string, uint64_t>{"1234-0001", 0}));
+    EXPECT_THAT(sent, ElementsAre("answer 00 F1 kind 0 seq 2"));
+}
+
 TEST_F(ReceiveCoreTest, NoResponseSettingConfirmsNothingButLinkFramesStillGetTheirAnswer) {
     TFrameOpts o;
     o.Con = 1;
@@ -343,6 +361,147 @@ TEST_F(ReceiveCoreTest, IllegalBytesAreDumpedWhole) {
     Parse(cut);
     EXPECT_EQ(Count("F2 终端日历时钟 "), 1u);
     EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(cut));
+}
+
+// ---- a connection's unfinished frame ------------------------------------------------------
+
+class ReceiveJoinTest : public ReceiveCoreTest {
+protected:
+    void Read(const std::vector<uint8_t>& bytes, int64_t ms = 0) {
+        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), 7, &tail, TFrameTail::TTime(ms));
+    }
+    static std::vector<uint8_t> Part(const std::vector<uint8_t>& b, size_t from, size_t to) {
+        return std::vector<uint8_t>(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(to));
+    }
+    // The lines without the colour changes (a read starts in red).
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (const std::string& l : up)
+            if (l.empty() || l[0] != '<') out.push_back(l);
+        return out;
+    }
+    size_t IllegalLines() const {
+        return static_cast<size_t>(std::count_if(up.begin(), up.end(), [](const std::string& l) {
+            return l.rfind("收到非法报文", 0) == 0;
+        }));
+    }
+    TFrameTail tail;
+    const std::vector<uint8_t> clock = Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, {.Con = 1});
+};
+
+TEST_F(ReceiveJoinTest, AFrameInPiecesIsHandledOnceWholeAndShowsWhatOneReadWouldShow) {
+    // The reference: both frames in one read.
+    Read(clock + clock);
+    const std::vector<std::string> whole = Lines();
+    const std::vector<std::string> wholeSent = sent;
+    ASSERT_EQ(Count("F2 终端日历时钟 "), 2u);
+
+    // The second frame split after 1, 5 and 15 bytes: the same lines, the same confirmations,
+    // nothing reported as illegal.
+    for (size_t cut : {1u, 5u, 15u}) {
+        up.clear();
+        sent.clear();
+        Read(clock + Part(clock, 0, cut));
+        EXPECT_EQ(Count("F2 终端日历时钟 "), 1u) << cut;
+        EXPECT_EQ(tail.Size(), cut);
+        Read(Part(clock, cut, clock.size()));
+        EXPECT_EQ(Lines(), whole) << cut;
+        EXPECT_EQ(sent, wholeSent) << cut;
+        EXPECT_TRUE(tail.Empty());
+    }
+
+    // A login in three pieces is confirmed once.
+    up.clear();
+    sent.clear();
+    const auto login = Uplink(0x02, {{0, 1, {}}}, {.Con = 1});
+    Read(Part(login, 0, 4));
+    Read(Part(login, 4, 11));
+    EXPECT_THAT(sent, IsEmpty());
+    Read(Part(login, 11, login.size()));
+    EXPECT_THAT(sent, ElementsAre("request 00 F1 P0"));
+    EXPECT_EQ(Count("终端1登录."), 1u);
+    EXPECT_EQ(IllegalLines(), 0u);
+}
+
+TEST_F(ReceiveJoinTest, BytesThatCannotBeginAFrameAreReportedAtOnce) {
+    // A stray head with a plausible length before a frame in the same read does not stop it.
+    const std::vector<uint8_t> stray = {0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68};
+    Read(stray + clock);
+    EXPECT_EQ(Count("F2 终端日历时钟 "), 1u);
+    EXPECT_THAT(sent, ElementsAre("answer 00 F1 kind 0 seq 5"));
+    EXPECT_TRUE(tail.Empty());
+    EXPECT_EQ(IllegalLines(), 0u);
+
+    // Heads whose length fields differ, whose protocol bits are wrong or whose length is too
+    // small hold nothing back: the bytes before the unfinished frame are reported, it waits.
+    const std::vector<std::vector<uint8_t>> noise = {
+        {0x68, 0x32, 0x00, 0x36, 0x00, 0x68, 0x01},  // L copies differ
+        {0x68, 0x33, 0x00, 0x33, 0x00, 0x68, 0x01},  // protocol bits 11
+        {0x68, 0x2E, 0x00, 0x2E, 0x00, 0x68, 0x01},  // L 11
+        {0x16, 0x55},
+    };
+    for (const auto& n : noise) {
+        up.clear();
+        Read(n + Part(clock, 0, 10));
+        EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(n)) << BytesToHex(n);
+        EXPECT_EQ(tail.Bytes(), Part(clock, 0, 10));
+        tail.Drop();
+    }
+
+    // A frame that turns out not to be one is reported whole with the read that ended it.
+    up.clear();
+    auto broken = clock;
+    broken.back() = 0x17;
+    Read(Part(broken, 0, 12));
+    Read(Part(broken, 12, broken.size()));
+    EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(broken));
+    EXPECT_TRUE(tail.Empty());
+}
+
+TEST_F(ReceiveJoinTest, AnUnfinishedFrameIsGivenUpAfterTheQuietTime) {
+    tail.QuietMs = 3000;
+    Read(Part(clock, 0, 12), 1000);
+    Read(Part(clock, 12, 14), 4000);  // 3000 ms after the last read: still waiting
+    EXPECT_EQ(tail.Size(), 14u);
+    up.clear();
+    Read(Part(clock, 14, clock.size()), 7001);
+    EXPECT_EQ(up[1], "收到非法报文: \n" + BytesToHexDump(Part(clock, 0, 14)));
+    EXPECT_EQ(Count("F2 终端日历时钟 "), 0u);
+    EXPECT_THAT(sent, IsEmpty());
+
+    // Dropped when its connection closes: reported, and the next read starts afresh.
+    up.clear();
+    Read(Part(clock, 0, 12));
+    loop.DropTail(tail);
+    EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(Part(clock, 0, 12)));
+    Read(clock);
+    EXPECT_EQ(Count("F2 终端日历时钟 "), 1u);
+}
+
+TEST_F(ReceiveCoreTest, EachFrameIsConfirmedBeforeItIsShownAndExplained) {
+    std::vector<std::string> order;
+    TReceiveHooks& h = loop.Hooks;
+    h.Uplink = [&order](const std::string& t, uint8_t) { order.push_back(t); };
+    h.SendAnswer = [&order](uint8_t, uint16_t, uint8_t, uint8_t seq) { order.push_back(Format("answer %d", seq)); };
+    h.SendRequest = [&order, this](uint8_t, uint16_t, uint16_t) {
+        order.push_back(Format("request seq %d", dispatch.FLinkSeq));
+    };
+    h.MarkTerminalOnline = [&order](const std::string& a, uint64_t) { order.push_back("online " + a); };
+    dispatch.Settings.AutoTerAddr = true;
+    h.ReselectKeptTerminal = [&order] { order.push_back("reselect"); };
+
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, {.Con = 1, .Seq = 3}) +
+          Uplink(0x02, {{0, 1, {}}}, {.A2 = 2, .Con = 1, .Seq = 9}));
+    const auto at = [&order](const std::string& l) { return std::find(order.begin(), order.end(), l) - order.begin(); };
+    ASSERT_LT(at("answer 3"), static_cast<long>(order.size()));
+    EXPECT_LT(at("online 1234-0001"), at("answer 3"));
+    EXPECT_LT(at("answer 3"), at("Rece Frame (2025-01-02 03:04:05.006)"));
+    // The login: its link fields and online mark (once), then its confirmation, then its lines.
+    EXPECT_EQ(std::count(order.begin(), order.end(), "online 1234-0002"), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), "reselect"), 1);
+    EXPECT_LT(at("online 1234-0002"), at("request seq 9"));
+    EXPECT_LT(at("request seq 9"), at("终端2登录."));
+    EXPECT_LT(at("F2 终端日历时钟 "), at("request seq 9"));
 }
 
 TEST_F(ReceiveCoreTest, NonCheckDumpsTheBytesAsTheyAre) {

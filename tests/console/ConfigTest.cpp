@@ -200,3 +200,25 @@ TEST_F(ConfigTest, ReadsAFileWrittenInGbk) {
     EXPECT_EQ(ch.FServerAddress, "192.168.0.7");
     EXPECT_EQ(ch.FBaudRate, 2400);
 }
+
+TEST_F(ConfigTest, LoadLimitsTakeTheirDefaultsForMissingOrUnusableValues) {
+    TLoadLimits l = ReadLoadLimits();
+    EXPECT_EQ(l.SplitFrameQuietMs, 5000);
+    EXPECT_EQ(l.PaneMaxLines, 20000);
+    {
+        IniFile ini = Ini();
+        ini.WriteInteger("Receive", "SplitFrameQuietMs", 1500);
+        ini.WriteInteger("Panes", "MaxLines", 300);
+    }
+    l = ReadLoadLimits();
+    EXPECT_EQ(l.SplitFrameQuietMs, 1500);
+    EXPECT_EQ(l.PaneMaxLines, 300);
+    {
+        IniFile ini = Ini();
+        ini.WriteInteger("Receive", "SplitFrameQuietMs", 0);
+        ini.WriteString("Panes", "MaxLines", "many");
+    }
+    l = ReadLoadLimits();
+    EXPECT_EQ(l.SplitFrameQuietMs, 5000);
+    EXPECT_EQ(l.PaneMaxLines, 20000);
+}

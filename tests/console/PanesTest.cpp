@@ -6,8 +6,10 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -100,6 +102,18 @@ TEST_F(PanesTest, AddedLinesReachTheWidgetAtTheNextLoopPass) {
         QCoreApplication::processEvents();
         EXPECT_EQ(edit.toPlainText(), "");
     }
+}
+
+TEST_F(PanesTest, AFloodIsLaidOutOverSeveralPassesAndEndsAtItsLastLine) {
+    for (int i = 1; i <= 5000; ++i) logs_.OutputMessage2("line" + std::to_string(i), 0);
+    QCoreApplication::processEvents();
+    // One pass lays out part of it: the window gets to repaint in between.
+    const int first = upEdit_.document()->blockCount();
+    EXPECT_GT(first, 1);
+    EXPECT_LT(first, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return upEdit_.document()->blockCount() == 5000; }));
+    EXPECT_EQ(upEdit_.textCursor().block().text(), "line5000");
+    EXPECT_EQ(logs_.Up().LineCount(), 5000);
 }
 
 TEST_F(PanesTest, UplinkLinesTakeThePaneColourAndUnknownNamesAreDropped) {
@@ -222,6 +236,65 @@ TEST_F(PanesTest, UncreatableLogFolderRaisesTheSystemsText) {
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create" + ProgramDir() + "Log");
     }
+}
+
+// What goes into a capped pane, line by line: 250 numbered lines with a three-line entry
+// among them, put into the widget every `every` lines (0: never).
+std::vector<std::string> FillCapped(TPane& pane, int every, int& most) {
+    std::vector<std::string> all;
+    for (int i = 1; i <= 250; ++i) {
+        if (i == 120) {
+            pane.Add("dump1\ndump2\ndump3");
+            all.insert(all.end(), {"dump1", "dump2", "dump3"});
+        }
+        pane.Add("line" + std::to_string(i));
+        all.push_back("line" + std::to_string(i));
+        most = std::max(most, pane.LineCount());
+        if (every > 0 && i % every == 0) pane.Commit();
+    }
+    return all;
+}
+
+std::vector<std::string> PaneLines(TPane& pane) {
+    std::vector<std::string> out;
+    for (int i = 0; i < pane.LineCount(); ++i) out.push_back(pane.Line(i));
+    return out;
+}
+
+TEST_F(PanesTest, APaneKeepsAtMostItsCapAndDropsTheOldestLines) {
+    logs_.SetMaxLines(100);
+    for (int every : {0, 1, 7, 60}) {
+        SCOPED_TRACE(every);
+        logs_.Clear();
+        int most = 0;
+        const auto all = FillCapped(logs_.Up(), every, most);
+        EXPECT_LE(most, 100);
+        // What stays is the newest lines, whole and in order.
+        const auto kept = PaneLines(logs_.Up());
+        ASSERT_GE(kept.size(), 90u);
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), all.end() - static_cast<long>(kept.size())));
+    }
+}
+
+TEST_F(PanesTest, WithItsLogOnAPaneOverItsCapMovesTheOldestLinesIntoTheFile) {
+    logs_.SetMaxLines(100);
+    logs_.SetLogUp(true);
+    int most = 0;
+    const auto all = FillCapped(logs_.Up(), 7, most);
+    EXPECT_LE(most, 100);
+    // Nothing is lost: the file, then the pane, hold every line in order.
+    logs_.FlushLogs(0);
+    std::string expected;
+    for (const auto& l : all) expected += l + "\n";
+    EXPECT_EQ(ReadFile(logs_.LogUpFileName()), expected + "\n");
+
+    // A log that cannot be written keeps its lines, up to twice the cap.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(logs_.LogUpFileName())));
+    most = 0;
+    FillCapped(logs_.Up(), 0, most);
+    EXPECT_GT(most, 150);
+    EXPECT_LE(most, 200);
+    EXPECT_THROW(logs_.FlushLogs(50), std::runtime_error);
 }
 
 TEST_F(PanesTest, MainWindowWiresBoxesTimerAndClear) {

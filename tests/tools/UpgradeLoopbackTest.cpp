@@ -90,3 +90,18 @@ TEST(UpgradeLoopback, ThreeSegmentUpgradeWithOneGapCompletes) {
     EXPECT_THAT(console.Resends, ::testing::ElementsAre(std::make_pair(1, 1)));
     EXPECT_FALSE(driver.Ended());
 }
+
+TEST(UpgradeLoopback, AStrayFrameHeadBeforeTheLoginDoesNotHoldItBack) {
+    FakeUpgradeConsole console;
+    console.LoadFile(2500, 1000);
+    LoopbackDriver driver(console, TUpgradeSettings{16, 1, 5, 10});
+    TerminalSim term;
+    term.DialServer(driver.Port());
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return term.Connected(); }));
+    // The head of the longest frame the length field allows, in a read of its own.
+    term.SendRaw({0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68});
+    TerminalSim::WaitFor([] { return false; }, 50);
+    term.Login();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !term.ReceivedOf(0x00, 1).empty(); }));
+    EXPECT_TRUE(TerminalSim::WaitFor([&] { return console.Completed(); }, 20000));
+}

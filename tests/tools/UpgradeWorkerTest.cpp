@@ -258,6 +258,46 @@ TEST_F(UpgradeWorkerTest, EveryFrameOfARead_AndATailKeptForTheNext) {
     EXPECT_EQ(got[0].Seq, 0x73);
 }
 
+TEST_F(UpgradeWorkerTest, NoiseBeforeALoginNeverHoldsItBack) {
+    const std::vector<std::vector<uint8_t>> noises = {
+        {0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68},  // a plausible head of the longest frame
+        {0x68, 0x32, 0x00, 0x36, 0x00, 0x68},  // length fields that differ
+        {0x68, 0x31, 0x00, 0x31, 0x00, 0x68},  // protocol bits 01
+        {0x68},
+    };
+    for (const auto& noise : noises) {
+        SCOPED_TRACE(::testing::PrintToString(noise));
+        sent.clear();
+        Make(0);
+        Take(w->OnBytes(noise, now));
+        const auto got = Feed(Login(4));
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].Afn, 0x00);
+        EXPECT_EQ(got[0].Seq, 0x74);
+        EXPECT_EQ(w->State(), S::LoggedIn);
+    }
+}
+
+TEST_F(UpgradeWorkerTest, ALoginInPiecesIsConfirmedOnceAndAStaleOneIsGivenUp) {
+    Make(0);
+    const auto login = term.Build(Login(2));
+    const auto part = [&login](size_t from, size_t to) {
+        return std::vector<uint8_t>(login.begin() + static_cast<long>(from), login.begin() + static_cast<long>(to));
+    };
+    EXPECT_TRUE(Take(w->OnBytes(part(0, 3), now)).empty());
+    EXPECT_TRUE(Take(w->OnBytes(part(3, 9), now)).empty());
+    ASSERT_EQ(Take(w->OnBytes(part(9, login.size()), now)).size(), 1u);
+
+    // The start of a login, then nothing for longer than the quiet time: the rest that comes
+    // late is no frame.
+    Make(100);
+    Take(w->OnBytes(part(0, 9), now));
+    now += TUpgradeTime(TFrameTail::DefaultQuietMs + 1);
+    EXPECT_TRUE(Take(w->OnBytes(part(9, login.size()), now)).empty());
+    EXPECT_EQ(w->State(), S::Connected);
+    EXPECT_EQ(Feed(Login(3)).size(), 1u);
+}
+
 TEST_F(UpgradeWorkerTest, ReportBitOnEveryCheckIntervalAndTheLastSegmentNeverOnAResend) {
     SendingAt(100);
     std::vector<Frame> segs;

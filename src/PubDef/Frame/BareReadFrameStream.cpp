@@ -72,6 +72,10 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
     const bool shows0 = Shows(0);
     // Heads start no later than here, so the whole head lies inside the data.
     const size_t lastHead = size - HeadSize;
+    // A head whose frame runs past the data does not end the search: a complete frame may
+    // follow it. The first such L is reported when no frame is found.
+    bool runPast = false;
+    size_t runPastL = 0;
     size_t i = 0;
     while (i <= lastHead) {
         // Jump to the next start byte that can begin a head; noise is skipped in bulk.
@@ -87,9 +91,12 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
         if (shows0) Output(Format("Read Pack Length=%d", l), 0);
         // The end byte is read only once it is known to lie inside the data.
         if (size - i < l + FrameOverhead) {
-            if (Shows(3)) Output(Format("Read Pack Length=%d", l), 3);
-            Clear();
-            return false;
+            if (!runPast) {
+                runPast = true;
+                runPastL = l;
+            }
+            ++i;
+            continue;
         }
         const uint8_t end = p[i + l + 7];
         if (end == EndByte) {
@@ -106,6 +113,11 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
         ++i;
     }
 
+    if (runPast) {
+        if (Shows(3)) Output(Format("Read Pack Length=%d", runPastL), 3);
+        Clear();
+        return false;
+    }
     ReadPtr = static_cast<int32_t>(size);
     if (Shows(3)) Output(Format("Pack Size=%d,ReadPtr=%d ,Analyze error!", size, size), 3);
     Clear();

@@ -28,8 +28,10 @@ public:
     // received and whose end byte is 16H. Neither CS nor the second L is tested.
     // On success ReadPtr is the frame's offset, len its size, last tells that nothing
     // follows it, and the stream is cut right after its 16H. On failure the stream is
-    // empty, last is true and len is left alone; a candidate whose L runs past the data
-    // ends the search. Lines are built only for the levels the sink shows.
+    // empty, last is true and len is left alone. A candidate whose L runs past the data
+    // does not end the search; when no frame follows, the search fails with the level-3
+    // "Read Pack Length=" line of the first such candidate and ReadPtr left alone. Lines are
+    // built only for the levels the sink shows.
     bool ReadFrame(bool& last, int& len);
 
     // After a successful ReadFrame: the stream holds the bytes that followed the frame, as

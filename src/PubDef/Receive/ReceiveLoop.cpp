@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
@@ -126,20 +127,34 @@ void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint64_t Socket) {
     }
 }
 
-void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket) {
+void TReceiveLoop::Illegal(const uint8_t* Bytes, size_t Size) {
+    if (UpShown()) Up("收到非法报文: \n" + BytesToHexDump(Bytes, Size));
+}
+
+void TReceiveLoop::DropTail(TFrameTail& Tail) {
+    if (Tail.Empty()) return;
+    const std::vector<uint8_t> held = Tail.Drop();
+    Color("红色");
+    Illegal(held.data(), held.size());
+}
+
+void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket, TFrameTail* Tail,
+                              TFrameTail::TTime Time) {
     FReplySeen = 1;
     if (!Buf || Len < 0) Len = 0;
     if (FrontReply(Buf, Len)) return;
+    if (Tail && Tail->Expired(Time)) DropTail(*Tail);
 
     // One bare stream and one frame per read, reused for every frame of it (a handler that
     // waits for an answer may run another read before this one ends).
     TBareReadFrameStream bare;
     bare.OnOutput = Hooks.Uplink;
     Color("红色");
-    bare.LoadBytes(Buf, static_cast<size_t>(Len));
     const int pwMode = Settings.Is16BytePW ? 1 : 0;
 
     if (Settings.NonCheck) {
+        if (Tail) DropTail(*Tail);
+        bare.LoadBytes(Buf, static_cast<size_t>(Len));
         TReceiveFrameStream frame(bare, pwMode);
         Color("绿色");
         frame.OnOutput = Hooks.Uplink;
@@ -147,15 +162,43 @@ void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket) {
         return;
     }
 
+    // The bytes searched: the connection's unfinished frame, then the read.
+    std::vector<uint8_t> joined;
+    const uint8_t* bytes = Buf;
+    size_t size = static_cast<size_t>(Len);
+    if (Tail && !Tail->Empty()) {
+        joined = Tail->Join(Buf, size);
+        bytes = joined.data();
+        size = joined.size();
+    }
+    bare.LoadBytes(bytes, size);
+    // With a tail the search's lines wait until it is known whether the read ends inside a
+    // frame: such a read shows nothing until the frame is whole.
+    std::vector<std::pair<std::string, uint8_t>> held;
+    if (Tail && Hooks.Uplink)
+        bare.OnOutput = TDebugOuputEvent(
+            [&held](const std::string& Text, uint8_t Level) { held.emplace_back(Text, Level); },
+            Hooks.Uplink.Levels());
+    const auto showHeld = [this, &held] {
+        for (const auto& [text, level] : held) Hooks.Uplink(text, level);
+        held.clear();
+    };
+
     TReceiveFrameStream frame;
+    size_t pos = 0;  // where the bytes not yet walked begin
     for (;;) {
         bool last = true;
         int frameLen = 0;
         if (!bare.ReadFrame(last, frameLen)) {
-            if (UpShown()) Up("收到非法报文: \n" + BytesToHexDump(Buf, static_cast<size_t>(Len)));
+            const size_t kept = Tail ? Tail->Keep(bytes, size, pos, Time) : size;
+            if (kept == pos && pos < size) return;  // only an unfinished frame is left: it waits
+            showHeld();
+            Illegal(bytes, kept);
             return;
         }
+        showHeld();
         frame.LoadFromBare(bare, pwMode);
+        pos += static_cast<size_t>(bare.ReadPtr) + static_cast<size_t>(frameLen);
 
         const int msa = frame.GetMSA();
         if (msa == 0) {
@@ -176,8 +219,27 @@ void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket) {
             }
         }
 
-        ShowAndDispatch(frame, Socket, false);
-        Answer(frame, Socket);
+        // The confirmation goes first; the frame is shown and explained after it. A link
+        // frame's confirmation needs its link fields and online mark, noted ahead. An area
+        // code that does not read as two BCD digits a byte names no terminal of the list:
+        // such a frame is shown, neither listed nor confirmed.
+        {
+            struct TLinkNote {
+                TReplyDispatcher& Dispatch;
+                ~TLinkNote() { Dispatch.LinkNoted = false; }
+            } note{FDispatch};
+            if (frame.GetA1High() > 99 || frame.GetA1Low() > 99) {
+                FDispatch.LinkNoted = true;
+                if (UpShown()) Up("终端地址A1不是BCD码,不予确认");
+            } else {
+                if (frame.GetAFN() == 0x02) {
+                    FDispatch.Settings.AddrType = Settings.AddrType;
+                    FDispatch.NoteLinkFrame(frame, Socket);
+                }
+                Answer(frame, Socket);
+            }
+            ShowAndDispatch(frame, Socket, false);
+        }
 
         // The next frame is searched in the bytes that follow, without copying them again.
         if (last || !bare.LoadRest()) return;

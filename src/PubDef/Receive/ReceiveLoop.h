@@ -4,9 +4,14 @@
 // master-station and terminal address, shown raw and as structure, handed unit by unit to the
 // reply dispatch and confirmed where the protocol asks.
 //
-// Frames split across two reads are not joined: the first part is reported as illegal bytes.
-// Each frame is handled like the first of a read: the data length given to the dispatch is
-// always the frame's own, also in the raw view, where it is not printed.
+// A read given with its connection's tail (FrameTail.h) is joined to the unfinished frame the
+// connection's last read ended with, and an unfinished frame at its end is kept for the next
+// read: the bytes of a joined frame are never reported as illegal, and neither are the search
+// lines of a read that ends inside a frame. Bytes that cannot begin a frame are reported at
+// once. Without a tail, a frame split across two reads is reported as illegal bytes.
+// Each frame is confirmed as soon as it is cut, before it is shown and explained. Each frame
+// is handled like the first of a read: the data length given to the dispatch is always the
+// frame's own, also in the raw view, where it is not printed.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +19,7 @@
 #include <vector>
 
 #include "PubDef/Frame/DebugOutput.h"
+#include "PubDef/Frame/FrameTail.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplyDispatcher.h"
 
@@ -49,8 +55,14 @@ public:
     // Set to 1 by every ParseInBuf.
     uint8_t FReplySeen = 0;
 
-    // One read of Len bytes from the connection Socket (kNoConnection for none).
-    void ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket);
+    // One read of Len bytes from the connection Socket (kNoConnection for none). Tail: the
+    // connection's unfinished frame, joined and kept as above; Time: now on the caller's clock,
+    // for the tail's quiet time.
+    void ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket, TFrameTail* Tail = nullptr,
+                    TFrameTail::TTime Time = {});
+    // The bytes a tail still holds are reported as illegal bytes and dropped (its connection
+    // closed, or it waited too long).
+    void DropTail(TFrameTail& Tail);
     // The frame parser's entry: the first frame only, shown whatever its master station, no
     // terminal filter, no answers.
     void ParseInBuf2(const uint8_t* Buf, int Len, uint64_t Socket);
@@ -69,6 +81,7 @@ private:
     bool UpShown() const;
     bool DownShown() const;
     void Color(const char* Name) const;
+    void Illegal(const uint8_t* Bytes, size_t Size);
     std::string Now() const;
     // "ATCT" replies: true when the read was one.
     bool FrontReply(const uint8_t* Buf, int Len);

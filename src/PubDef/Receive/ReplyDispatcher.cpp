@@ -183,20 +183,30 @@ bool TReplyDispatcher::dealRcvObj(TBasciFrameStream& Frame, uint64_t Socket, int
 
 // ---- AFN 02H ----------------------------------------------------------------------------------
 
-int TReplyDispatcher::LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket, size_t DataLen) {
+void TReplyDispatcher::NoteLinkFrame(const TBasciFrameStream& Frame, uint64_t Socket) {
     FLinkA2 = Frame.GetA2();
     FLinkA1Lo = Frame.GetA1Low();
     FLinkA1Hi = Frame.GetA1High();
     FLinkSeq = Frame.GetSeq();
     if (Hooks.SetLinkSeq) Hooks.SetLinkSeq(FLinkSeq);
+    LinkNoted = true;
+
+    const int fn = Frame.GetFn();
+    if (fn < 1 || fn > 3) return;
+    if (fn != 2 && Hooks.MarkTerminalOnline)
+        Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
+    if (fn == 1 && Settings.AutoTerAddr && Hooks.ReselectKeptTerminal) Hooks.ReselectKeptTerminal();
+}
+
+int TReplyDispatcher::LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket, size_t DataLen) {
+    // Marked once per frame: a second mark would take the terminal for the kept selection.
+    if (!LinkNoted) NoteLinkFrame(Frame, Socket);
+    LinkNoted = false;
 
     const int fn = Frame.GetFn();
     if (fn < 1 || fn > 3) return -1;
     Color("红色");
     if (UpShown()) LinkFrameLines(Frame, fn, DataLen);
-    if (fn != 2 && Hooks.MarkTerminalOnline)
-        Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
-    if (fn == 1 && Settings.AutoTerAddr && Hooks.ReselectKeptTerminal) Hooks.ReselectKeptTerminal();
     return -1;
 }
 

@@ -110,6 +110,12 @@ public:
     int Afn08DataLen = 0;
     int Afn08Shown = 0;
 
+    // The link fields and the online mark of an AFN 02H frame, taken ahead of its
+    // confirmation; the frame's dispatch then only shows it. LinkNoted is set until that
+    // dispatch (the receive loop clears it after the frame in any case).
+    void NoteLinkFrame(const TBasciFrameStream& Frame, uint64_t Socket);
+    bool LinkNoted = false;
+
     // One data unit of Frame: Index 0 is the unit at the data area; a later index takes the
     // DA/DT and data that the previous call left at the data area. DataLen: the bytes from
     // the data area on (with the unit's DA/DT for a later index); it is reduced by what the

@@ -181,6 +181,7 @@ void TUpgradeWorker::Finish() {
 TUpgradeStep TUpgradeWorker::Tick(TUpgradeTime Now) {
     FNow = Now;
     if (FEnded) return TakeStep();
+    if (FTail.Expired(Now)) FTail.Drop();
     const bool front = FVariant == TUpgradeVariant::FrontEnd;
     switch (FState) {
         case TUpgradeState::Connected:
@@ -266,26 +267,21 @@ TUpgradeStep TUpgradeWorker::OnBytes(const uint8_t* Data, size_t Size, TUpgradeT
     FR = Now;
     if (FVariant == TUpgradeVariant::FrontEnd && FProvincial && HandleChannelAnswer(Data, Size)) return TakeStep();
 
-    FPending.insert(FPending.end(), Data, Data + Size);
+    // Bytes without a complete frame are dropped without a message.
+    if (FTail.Expired(Now)) FTail.Drop();
+    const std::vector<uint8_t> bytes = FTail.Join(Data, Size);
     TBareReadFrameStream bare;
-    bare.LoadBytes(FPending.data(), FPending.size());
+    bare.LoadBytes(bytes.data(), bytes.size());
     size_t consumed = 0;
     bool last = false;
     int len = 0;
     while (!FEnded && bare.ReadFrame(last, len)) {
         const size_t start = consumed + static_cast<size_t>(bare.ReadPtr);
         consumed = start + static_cast<size_t>(len);
-        HandleUpgradeReply(FPending.data() + start, static_cast<size_t>(len));
+        HandleUpgradeReply(bytes.data() + start, static_cast<size_t>(len));
         if (!bare.LoadRest()) break;
     }
-    FPending.erase(FPending.begin(), FPending.begin() + static_cast<std::ptrdiff_t>(consumed));
-    // Keep an unfinished frame from its start; noise and an over-long head are dropped.
-    auto head = std::find(FPending.begin(), FPending.end(), uint8_t{0x68});
-    FPending.erase(FPending.begin(), head);
-    while (FPending.size() > PendingRoom) {
-        head = std::find(FPending.begin() + 1, FPending.end(), uint8_t{0x68});
-        FPending.erase(FPending.begin(), head);
-    }
+    if (!FEnded) FTail.Keep(bytes.data(), bytes.size(), consumed, Now);
     return TakeStep();
 }
 

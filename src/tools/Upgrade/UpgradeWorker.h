@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/Frame/FrameTail.h"
+
 // Milliseconds of the shell's clock (a test clock may run fast).
 using TUpgradeTime = std::chrono::milliseconds;
 
@@ -117,9 +119,6 @@ enum class TUpgradeVariant { Server, FrontEnd };
 
 class TUpgradeWorker {
 public:
-    // Largest frame the length field allows, and the room kept for an unfinished one.
-    static constexpr size_t PendingRoom = 16400;
-
     TUpgradeWorker(TUpgradeConsole& Console, const TUpgradeSettings& Settings, const TUpgradeFrameSettings& Frames,
                    TUpgradeVariant Variant = TUpgradeVariant::Server);
 
@@ -138,7 +137,9 @@ public:
     }
     // One pass of the loop without bytes: the state's action, the network and idle checks.
     TUpgradeStep Tick(TUpgradeTime Now);
-    // Bytes read from the connection: every complete frame in order; a tail is kept.
+    // Bytes read from the connection: every complete frame in order. An unfinished frame at
+    // the end is kept for the next bytes (FrameTail.h: only from a plausible head, bounded by
+    // the longest frame, given up after its quiet time on the shell's clock).
     TUpgradeStep OnBytes(const uint8_t* Data, size_t Size, TUpgradeTime Now);
     TUpgradeStep OnBytes(const std::vector<uint8_t>& Bytes, TUpgradeTime Now) {
         return OnBytes(Bytes.data(), Bytes.size(), Now);
@@ -207,7 +208,7 @@ private:
     TUpgradeTime FR{0};
     TUpgradeTime FNow{0};
     size_t FBitmapBytes = 0;  // bitmap bytes of the last status reply
-    std::vector<uint8_t> FPending;
+    TFrameTail FTail;
     std::vector<std::vector<uint8_t>> FOut;
     bool FEnded = false;
     bool FClose = false;

@@ -1,0 +1,293 @@
+// The receive path on real channels: frames that arrive in pieces on a terminal-server
+// connection, the front-end link and a serial port (a pty pair) are handled once, whole; a
+// connection's unfinished frame goes with the connection; a large burst waits for the rest of
+// itself without a nested event loop.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTest>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Share/PubShare.h"
+#include "console/Console.h"
+#include "fakes/LoopbackPeers.h"
+#include "fakes/TerminalSim.h"
+#include "platform/ProgramDir.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Part(const Bytes& b, size_t from, size_t to) {
+    return Bytes(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(std::min(to, b.size())));
+}
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class ReceiveJoinTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        SetProgramDir(dir_.path().toStdString());
+        Globals().Reset();
+        config.MSA = 1;
+        console = std::make_unique<TConsole>(config, settings);
+        ch = &console->Channels;
+        path = &console->Receive;
+        console->Terms.LoadTermList(0);
+        console->Uplink = [this](const std::string& t, uint8_t) {
+            up.push_back(t);
+            deepest = std::max(deepest, QThread::currentThread()->loopLevel());
+        };
+        path->AppendUplink = [this](const std::string& t) { up.push_back(t); };
+        m0C = std::make_unique<TClassManager0C>(nullptr);
+        console->Dispatch.PlugRegistries(nullptr, nullptr, nullptr, m0C.get(), nullptr);
+    }
+    void TearDown() override {
+        console.reset();
+        SetProgramDir("");
+    }
+
+    // The terminal server on a loopback port.
+    quint16 OpenServer() {
+        settings.FChannelType = 2;
+        settings.FListenPort = 0;
+        ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
+        ch->OpenChannel();
+        return static_cast<quint16>(ch->SvrSocket.ListeningPort());
+    }
+    TermConnId OnlyConnection() const {
+        const auto ids = ch->SvrSocket.Connections();
+        return ids.size() == 1 ? ids[0] : kNoConnection;
+    }
+    size_t Illegal() const {
+        return static_cast<size_t>(std::count_if(up.begin(), up.end(), [](const std::string& l) {
+            return l.rfind("收到非法报文", 0) == 0;
+        }));
+    }
+    bool UpHas(const std::string& s) const { return std::find(up.begin(), up.end(), s) != up.end(); }
+    static size_t Confirmations(const TerminalSim& t, uint8_t seq) {
+        size_t n = 0;
+        for (const auto& f : t.ReceivedOf(0x00, 1)) n += (f.Seq & 0x0F) == seq;
+        return n;
+    }
+    // The terminal's clock answer asking for a confirmation, built as it sends it, not sent.
+    static Bytes Event(uint8_t seq, const TerminalSim& from) {
+        TerminalSim::Uplink u;
+        u.Afn = 0x0C;
+        u.Fn = 2;
+        u.Con = true;
+        u.Seq = seq;
+        u.Data.assign(from.Clock.begin(), from.Clock.end());
+        return from.Build(u);
+    }
+    Bytes Event(uint8_t seq) const { return Event(seq, sim); }
+
+    QTemporaryDir dir_;
+    TMainStationConfigRecord config;
+    TChannelSettings settings;
+    std::unique_ptr<TConsole> console;
+    TChannels* ch = nullptr;
+    TReceivePath* path = nullptr;
+    std::unique_ptr<TClassManager0C> m0C;
+    TerminalSim sim;
+    std::vector<std::string> up;
+    int deepest = 0;
+};
+
+TEST_F(ReceiveJoinTest, ALoginWrittenInThreePiecesIsConfirmedOnce) {
+    sim.DialServer(OpenServer());
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return OnlyConnection() != kNoConnection && sim.Connected(); }));
+    TerminalSim probe;  // builds the login without sending it
+    TerminalSim::Uplink login;
+    login.Afn = 0x02;
+    login.Fn = 1;
+    login.Prm = login.Con = true;
+    login.Func = 9;
+    login.Seq = 6;
+    const Bytes frame = probe.Build(login);
+    for (const auto& [from, to] : {std::pair{0, 5}, {5, 13}, {13, 100}}) {
+        sim.SendRaw(Part(frame, from, to));
+        QTest::qWait(20);
+    }
+    // A heartbeat after it: once its answer is in, a second answer to the login would be too.
+    sim.Heartbeat();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x00, 1).empty() && Confirmations(sim, 1) == 1; }));
+    EXPECT_EQ(Confirmations(sim, 6), 1u);
+    EXPECT_EQ(Illegal(), 0u);
+    EXPECT_EQ(console->Terms.Caption(1), "*1234-0001");
+}
+
+TEST_F(ReceiveJoinTest, TheSecondOfTwoFramesSplitAcrossWritesIsHandledWithoutAnIllegalLine) {
+    sim.DialServer(OpenServer());
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return OnlyConnection() != kNoConnection && sim.Connected(); }));
+    const Bytes first = Event(1), second = Event(2);
+    sim.SendRaw(first + Part(second, 0, 11));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->TailSize(OnlyConnection()) == 11; }));
+    sim.SendRaw(Part(second, 11, second.size()));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return Confirmations(sim, 2) == 1; }));
+    EXPECT_EQ(Confirmations(sim, 1), 1u);
+    EXPECT_EQ(std::count(up.begin(), up.end(), "F2 终端日历时钟 "), 2);
+    EXPECT_EQ(Illegal(), 0u);
+
+    // A stray head of the longest frame before a valid frame in the same read does not stop it.
+    sim.SendRaw(Bytes{0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68} + Event(3));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return Confirmations(sim, 3) == 1; }));
+    EXPECT_EQ(path->TailSize(OnlyConnection()), 0u);
+    EXPECT_EQ(Illegal(), 0u);
+}
+
+TEST_F(ReceiveJoinTest, AnUnfinishedFrameGoesWithItsConnection) {
+    sim.DialServer(OpenServer());
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return OnlyConnection() != kNoConnection && sim.Connected(); }));
+    const TermConnId id = OnlyConnection();
+    const Bytes frame = Event(4);
+    sim.SendRaw(Part(frame, 0, 10));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->TailSize(id) == 10; }));
+    EXPECT_EQ(Illegal(), 0u);
+    sim.Close();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !ch->SvrSocket.HasConnection(id); }));
+    EXPECT_EQ(path->TailSize(id), 0u);
+    EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(Part(frame, 0, 10)));
+}
+
+TEST_F(ReceiveJoinTest, AConnectionThatGoesWhileAHandlerOfItsReadWaitsOutlivesTheHandler) {
+    sim.DialServer(OpenServer());
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return OnlyConnection() != kNoConnection && sim.Connected(); }));
+    const TermConnId id = OnlyConnection();
+    // An answer handler that waits in an event loop of its own (as a question to the operator
+    // does) while its terminal goes away.
+    bool gone = false;
+    const TReplySubscription sub = console->Dispatch.Replies().Subscribe(0x0C, 2, [&](const TReplyEvent&) {
+        sim.Close();
+        QEventLoop wait;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (!ch->SvrSocket.HasConnection(id)) wait.quit();
+        });
+        poll.start(5);
+        wait.exec();
+        gone = true;
+    });
+    sim.SendRaw(Event(1));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return gone; }));
+    // The socket was freed after the handler returned; the server goes on.
+    TerminalSim next;
+    next.A2 = 2;
+    next.DialServer(static_cast<quint16>(ch->SvrSocket.ListeningPort()));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return next.Connected(); }));
+    next.Login();
+    EXPECT_TRUE(TerminalSim::WaitFor([&] { return !next.ReceivedOf(0x00, 1).empty(); }));
+}
+
+TEST_F(ReceiveJoinTest, ABurstIsLeftToArriveWithoutANestedEventLoop) {
+    const quint16 port = OpenServer();
+    std::vector<std::unique_ptr<TerminalSim>> sims;
+    for (uint16_t a2 : {1, 2, 3}) {
+        sims.push_back(std::make_unique<TerminalSim>());
+        sims.back()->A2 = a2;
+        sims.back()->DialServer(port);
+    }
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return ch->SvrSocket.Connections().size() == 3; }));
+    // 121 frames each, well over the 2000 bytes that make a read wait for the rest.
+    for (auto& s : sims) {
+        Bytes burst;
+        for (int k = 0; k < 121; ++k) burst = burst + Event(static_cast<uint8_t>(k), *s);
+        s->SendRaw(burst);
+    }
+    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+        return std::all_of(sims.begin(), sims.end(), [](const auto& s) { return s->ReceivedOf(0x00, 1).size() == 121; });
+    }));
+    EXPECT_TRUE(std::any_of(up.begin(), up.end(), [](const std::string& l) { return l.rfind("22接收报文长度=", 0) == 0; }));
+    EXPECT_EQ(Illegal(), 0u);
+    EXPECT_EQ(deepest, 0);  // no read ran inside an event loop of another
+}
+
+TEST_F(ReceiveJoinTest, TheFrontEndLinkJoinsItsPiecesAndDropsThemWhenItCloses) {
+    FrontEndPeer front;
+    settings.FChannelType = 1;
+    settings.FServerAddress = "127.0.0.1";
+    settings.FServerPort = front.Port();
+    ch->OpenChannel();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return front.HasConnection() && ch->ClientSocket1.Connected(); }));
+    const Bytes frame = Event(5);
+    front.Send(Part(frame, 0, 20));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->FrontEndTailSize() == 20; }));
+    front.Send(Part(frame, 20, frame.size()));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return UpHas("F2 终端日历时钟 "); }));
+    EXPECT_EQ(Illegal(), 0u);
+
+    front.Send(Part(frame, 0, 9));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->FrontEndTailSize() == 9; }));
+    front.CloseConnection();
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->FrontEndTailSize() == 0; }));
+    EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(Part(frame, 0, 9)));
+}
+
+TEST_F(ReceiveJoinTest, TheSerialPortJoinsItsBlocksAndDropsThemWhenItCloses) {
+    const std::string slave = sim.OpenPty();
+    ASSERT_FALSE(slave.empty());
+    ch->FCommer.SetCommPort(slave);
+    ASSERT_EQ(ch->FCommer.OpenPort(), TCOMMER::OpenOk);
+    const Bytes frame = Event(6);
+    sim.SendRaw(Part(frame, 0, 7));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->SerialTailSize() == 7; }));
+    sim.SendRaw(Part(frame, 7, frame.size()));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return UpHas("F2 终端日历时钟 "); }));
+    EXPECT_EQ(Illegal(), 0u);
+
+    sim.SendRaw(Part(frame, 0, 3));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->SerialTailSize() == 3; }));
+    ch->FCommer.ClosePort();
+    EXPECT_EQ(path->SerialTailSize(), 0u);
+    EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(Part(frame, 0, 3)));
+}
+
+TEST_F(ReceiveJoinTest, AnUnfinishedFrameWaitsTheSetQuietTimeOnThePathsClock) {
+    std::chrono::milliseconds now{0};
+    path->Clock = [&now] { return now; };
+    path->SplitFrameQuietMs = 1000;
+    const Bytes frame = Event(7);
+    const auto serial = [this](const Bytes& b) {
+        path->SerialDataReceived(nullptr, b.data(), static_cast<uint16_t>(b.size()));
+    };
+    serial(Part(frame, 0, 8));
+    now += std::chrono::milliseconds(1000);
+    serial(Part(frame, 8, 16));
+    now += std::chrono::milliseconds(1001);
+    serial(Part(frame, 16, frame.size()));
+    EXPECT_TRUE(UpHas("收到非法报文: \n" + BytesToHexDump(Part(frame, 0, 16))));
+    EXPECT_FALSE(UpHas("F2 终端日历时钟 "));
+}
+
+TEST_F(ReceiveJoinTest, ABlockThatComesWhileAHandlerOfTheLastWaitsIsTakenUpAfterIt) {
+    // The handler of the first frame sees the port's next block arrive (as it would in an
+    // event loop of its own): that block is parsed once the handler returned, not inside it.
+    int handled = 0;
+    int seenInside = -1;
+    const Bytes second = Event(9);
+    const TReplySubscription sub = console->Dispatch.Replies().Subscribe(0x0C, 2, [&](const TReplyEvent&) {
+        if (++handled != 1) return;
+        path->SerialDataReceived(nullptr, second.data(), static_cast<uint16_t>(second.size()));
+        seenInside = handled;
+    });
+    const Bytes first = Event(8);
+    path->SerialDataReceived(nullptr, first.data(), static_cast<uint16_t>(first.size()));
+    EXPECT_EQ(seenInside, 1);
+    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(Illegal(), 0u);
+}
+
+}  // namespace
