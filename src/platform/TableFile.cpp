@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "PubDef/Common/Encoding.h"
+#include "platform/BoundedRead.h"
 #include "platform/Spreadsheet.h"
 
 namespace TableFile {
@@ -131,7 +132,7 @@ std::string ReadXmlText(const std::string& fileName) {
     QFile f(QString::fromStdString(fileName));
     if (!f.open(QIODevice::ReadOnly)) throw Error(Error::Unreadable, "无法打开文件：" + fileName);
     if (f.size() > kMaxXmlSize) throw Error(Error::TooLarge, "XML 文件过大：" + fileName);
-    const QByteArray bytes = f.read(kMaxXmlSize + 1);
+    const QByteArray bytes = ReadUpTo(f, kMaxXmlSize);
     if (bytes.size() > kMaxXmlSize) throw Error(Error::TooLarge, "XML 文件过大：" + fileName);
     std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
     // The declaration is ASCII in either encoding; a UTF-8 byte-order mark may stand before it.
