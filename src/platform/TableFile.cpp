@@ -192,6 +192,9 @@ void SaveXml(const std::string& fileName, const std::string& newFileText, const 
 TTable LoadXml(const std::string& fileName) {
     const std::string text = ReadXmlText(fileName);
     QXmlStreamReader xml(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // Names as written, as the document the save works on takes them: a prefix nobody declared
+    // ("<a:col/>") must not make a table unreadable whose rows the save would then replace.
+    xml.setNamespaceProcessing(false);
     const auto bad = [&] {
         return Error(Error::Unreadable, "文件格式不对（" + xml.errorString().toStdString() + "）：" + fileName);
     };

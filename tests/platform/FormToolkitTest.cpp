@@ -407,6 +407,14 @@ TEST_F(TableFiles, XmlTablesAreWrittenInTheirDeclaredEncodingAndReadBack) {
     EXPECT_TRUE(TableFile::LoadXml(file).empty());
     TableFile::SaveXml(file, kTemplate, {{"7"}});
     EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"7"}}));
+
+    // A prefix nobody declared: the table reads as the save takes it, instead of being refused
+    // on reading and then replaced on saving.
+    Put(file, "<root><Heads><a:col name=\"x\"/></Heads><Rows><Row><b:Cell>1</b:Cell></Row></Rows></root>");
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"1"}}));
+    TableFile::SaveXml(file, kTemplate, {{"2"}});
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"2"}}));
+    EXPECT_NE(Bytes(file).find("<a:col name=\"x\"/>"), std::string::npos) << Bytes(file);
 }
 
 TEST_F(TableFiles, BadXmlFilesAreReportedByKind) {
