@@ -397,6 +397,11 @@ TEST_F(TableFiles, XmlTablesAreWrittenInTheirDeclaredEncodingAndReadBack) {
     EXPECT_NE(bytes.find(Utf8ToGbk("<Cell>终端</Cell>")), std::string::npos) << bytes;
     EXPECT_NE(bytes.find(Utf8ToGbk("<col name=\"测量点号\"/>")), std::string::npos);  // heads kept
     EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"1", "终端"}, {"2", "3"}}));
+    // A character GBK has no code for is kept as a reference, in a cell written or one read.
+    TableFile::SaveXml(file, kTemplate, {{"\U0001F600终端"}, {"€"}});
+    EXPECT_NE(Bytes(file).find("&#x1F600;" + Utf8ToGbk("终端")), std::string::npos) << Bytes(file);
+    TableFile::SaveXml(file, kTemplate, TableFile::LoadXml(file));
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"\U0001F600终端"}, {"€"}}));
 
     // Saving again replaces the rows; reading ignores element names.
     TableFile::SaveXml(file, kTemplate, {{"9"}});
