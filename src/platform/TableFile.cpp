@@ -231,6 +231,10 @@ void SaveXml(const std::string& fileName, const std::string& newFileText, const 
 
 TTable LoadXml(const std::string& fileName) {
     const std::string text = ReadXmlText(fileName);
+    // The save works on the document model: a file it cannot take (the stream reader lets a
+    // few faults of form pass) is not read either, so what reads can be saved.
+    if (!QDomDocument().setContent(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))))
+        throw Error(Error::Unreadable, "文件格式不对：" + fileName);
     QXmlStreamReader xml(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     // Names as written, as the document the save works on takes them: a prefix nobody declared
     // ("<a:col/>") must not make a table unreadable whose rows the save would then replace.

@@ -429,6 +429,9 @@ TEST_F(TableFiles, BadXmlFilesAreReportedByKind) {
         {"not xml at all", TableFile::Error::Unreadable},
         {"<root><Rows/></root>", TableFile::Error::NoHeads},
         {"<root><Heads/><Rows><Row><Cell>1</Cell></Row></Rows>", TableFile::Error::Unreadable},
+        // A document type inside the root: read as rows it was, and the save refused it.
+        {"<root><Heads/><Rows><!DOCTYPE r [<!ENTITY e \"x\">]><Row><Cell>1</Cell></Row></Rows></root>",
+         TableFile::Error::Unreadable},
         // Bytes that are not what the declaration names: never read with replacement characters.
         {"<?xml version=\"1.0\" encoding=\"gb2312\"?><root><Heads><col name=\"号\"/></Heads></root>",
          TableFile::Error::WrongEncoding},
