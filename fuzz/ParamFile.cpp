@@ -1,7 +1,8 @@
 // Arbitrary bytes as the parameter manager's parameter-set file, read into one stored page of
 // the form as the form holds it when it opens: the reading ends normally or with a conversion
-// error, every text it gives the form is UTF-8, a table gets no more rows than its section has
-// keys, and reading the same file again gives the same values (checked for a sample).
+// error, every text it gives the form is UTF-8, the tables the form holds keep their rows and
+// the others get no more than the file has key lines for, and reading the same file again
+// gives the same values (checked for a sample).
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
