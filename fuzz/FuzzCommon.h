@@ -1,7 +1,8 @@
 #pragma once
-// What the fuzz targets share: the check that stops a run, the text sinks, the control byte
-// that leads an input, the sample of inputs whose explanation is built, a copy of the input in
-// storage of exactly its size, and a folder of the run's own for files.
+// What the fuzz targets share: the sanitizer's options, the check that stops a run, the text
+// sinks, the control byte that leads an input, the sample of inputs whose explanation is
+// built, a copy of the input in storage of exactly its size, and a folder of the run's own for
+// files.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,16 @@
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Frame/DebugOutput.h"
 #include "PubDef/Frame/PubFrmDef.h"
+
+// AddressSanitizer fills the first 4 KB of every new block with a pattern; for readers that
+// allocate small strings and buffers by the thousand that costs more than the reading itself.
+// It finds nothing (uninitialised reads are not what it checks), so the targets go without it.
+// Each target is one file that includes this header once; one that frees much memory on every
+// input may also shorten the quarantine (FUZZ_ASAN_OPTIONS defined before the include).
+#ifndef FUZZ_ASAN_OPTIONS
+#define FUZZ_ASAN_OPTIONS "max_malloc_fill_size=0"
+#endif
+extern "C" const char* __asan_default_options() { return FUZZ_ASAN_OPTIONS; }
 
 inline void FuzzCheck(bool Ok) {
     if (!Ok) __builtin_trap();

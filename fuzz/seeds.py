@@ -108,7 +108,8 @@ def seeds():
     frames = test_frames()
     out = {name: [] for name in (
         "UnitWalk", "Afn09A4Load", "EventRecords", "FrameAnalyze", "FrameSearch", "ReceiveLoop", "Afn13Replies",
-        "FrontReply", "SelfUpdate", "WebServiceReply", "UpgradeFile", "FileSegments", "DeviceList", "Base64")}
+        "FrontReply", "SelfUpdate", "WebServiceReply", "UpgradeFile", "FileSegments", "DeviceList", "Base64",
+        "IniFile", "ParamFile", "Xlsx", "XmlTable", "FtpCommands", "UpgradeStream")}
 
     for c in cases:
         afn, data = c["afn"], c["data"]
@@ -189,8 +190,189 @@ def seeds():
         "".join("[%s]\npath=/m/lib.so\n" % (c * 255) for c in "abcdefgh").encode(),
     ]
 
+    out["IniFile"] += ini_seeds()
+    out["ParamFile"] += param_seeds()
+    out["Xlsx"] += xlsx_seeds()
+    out["XmlTable"] += xml_seeds()
+    out["FtpCommands"] += ftp_seeds()
+    out["UpgradeStream"] += upgrade_stream_seeds()
+
     out["Base64"] += [b"", b"TQ==\r\n", b"TWFu\r\n", b"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4\r\nOTo7\r\n"]
     return out
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+# Settings files as the tests write them: comments, CRLF and LF, a BOM, GBK, duplicates.
+INI_FILES = [
+    b"; comment\r\n[Config]\r\n  Alpha = 1\r\nText=  two words \r\nHex=$1F\r\nHex2=0x10\r\nBad=12abc\r\n"
+    b"Big=99999999999\r\nEmpty=\r\nAlpha=2\r\n[ other ]\r\nx=y=z\r\n[config]\r\nLate=1\r\n",
+    b"; head\r\n[A]\r\nOne=1\r\n\r\n[B]\r\nTwo=2\r\n",
+    gbk("[终端]\r\n名称=采集终端\r\nN=5\r\n\r\n[其它]\r\n说明=不动\r\n"),
+    gbk("[终端]\r\n名称=采集终端\r\n") + b"K\xff\xfe\x80\x81=\x81\r\nN=1\r\n",
+    "\ufeff[Config]\r\n名称=终端\r\nA3=1\r\n".encode("utf-8"),
+    b"[A]\nx=1\r\ny=2",
+    b"[S]\nk=1\n",
+    b"",
+    b"[Config]\n" + b"\xff" * 40 + b"=1\n",
+    b"\xff\xfe[\0C\0]\0",
+]
+
+
+def ini_seeds():
+    """Control byte, the lengths of section, key and value, those texts, then the file."""
+    seeds = []
+    for i, f in enumerate(INI_FILES):
+        for section, key, value in ((b"Config", b"Alpha", b"7"), (b"A", b"New", b" 3"), (b"S", b"k", b""), (b"Z", b"z", b"v")):
+            for ctl in (0, 1 | 16, 2, 4 | 8):
+                seeds.append(bytes([ctl, len(section), len(key), len(value)]) + section + key + value + f)
+    return seeds
+
+
+def param_seeds():
+    """Control byte (page, sub-page), then a GBK parameter-set file with the sections and keys
+    the tests of the parameter manager read and write."""
+    text = (ROOT / "tests" / "tools" / "ParamFormTest.cpp").read_text(encoding="utf-8")
+    sections = {}
+    for m in re.finditer(r'"(F\d+ [^"]+)",\s*"([^"]+)",\s*"([^"]*)"', text):
+        sections.setdefault(m.group(1), []).append((m.group(2), m.group(3)))
+    source = (ROOT / "src" / "tools" / "ParamFile.cpp").read_text(encoding="utf-8")
+    for name in re.findall(r'constexpr const char\* kF\w+ = "([^"]+)";', source):
+        sections.setdefault(name, [])
+    # Rows of the tables, the capacitor and freeze texts as the writer makes them.
+    sections.setdefault("F10 终端电能表/交流采样装置配置参数", []).extend(
+        [("序号1", "1"), ("测量点1", "1"), ("端口号1", "2"), ("通讯规约1", "1"), ("通信速率1", "2400"),
+         ("485通讯地址1", "000000000012"), ("通信密码1", "0"), ("整数位个数1", "6"), ("小数位个数1", "2"),
+         ("电能费率个数1", "4")])
+    sections.setdefault("F73 电容器参数", []).append(("测量点1参数值1", "组0,补偿方式:分补A相,补偿数值:1.5"))
+    sections.setdefault("F22 终端电能量费率", []).append(("各费率1", "序号1,费率:3,单位:kWh、厘"))
+    sections.setdefault("F27 测量点数据冻结参数", []).append(("测量点1-冻结参数1", "FN:25,冻结密度:1,说明:x"))
+    sections.setdefault("F44 营业报停控参数", []).append(("总加组1：报停起始时间", "2013-05-01"))
+    # The sections of each stored page (0-5, 9, 10) by their Fn.
+    pages = [(1, 8), (9, 16), (17, 24), (25, 28), (33, 33), (41, 48), (73, 76), (81, 82)]
+    seeds = []
+    for index, (low, high) in enumerate(pages):
+        own = {s: kvs for s, kvs in sections.items() if low <= int(s[1:s.index(" ")]) <= high}
+        text = "".join("[%s]\r\n" % s + "".join("%s=%s\r\n" % kv for kv in kvs) for s, kvs in own.items())
+        seeds += [bytes([index | (sub << 3)]) + gbk(text) for sub in (0, 2)] + [bytes([index]) + text.encode("utf-8")]
+    return seeds
+
+
+def zip_file(parts, method):
+    """A zip archive of (name, bytes) entries."""
+    import zipfile, io
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w", method) as z:
+        for name, data in parts:
+            z.writestr(name, data)
+    return buf.getvalue()
+
+
+SEPARATOR = b"\n=====\n"
+
+
+def xlsx_seeds():
+    """Control byte, then the parts workbook, relations, shared strings, first sheet (or the file)."""
+    ns = b'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ' \
+         b'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+    workbook = b'<?xml version="1.0"?><workbook ' + ns + b'><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>'
+    rels = (b'<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            b'<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/data.xml"/>'
+            b'<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/>'
+            b'</Relationships>')
+    shared = ('<sst ' + ns.decode() + ' count="3" uniqueCount="3"><si><t>序号</t></si><si><t>通讯地址</t></si>'
+              '<si><r><t>1</t></r><r><t>2</t></r><rPh><t>x</t></rPh></si></sst>').encode("utf-8")
+    sheet = (b'<worksheet ' + ns + b'><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'
+             b'<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2"><v>1.23456789012E+11</v></c></row>'
+             b'<row><c t="inlineStr"><is><t>a_x0041_b</t></is></c><c t="b"><v>1</v></c><c t="str"><v>x</v></c></row>'
+             b'<row r="5"><c r="XFD5"><v>-5.0</v></c></row></sheetData></worksheet>')
+    seeds = []
+    for names in (0, 1):
+        seeds.append(bytes([names << 1]) + SEPARATOR.join([workbook, rels, shared, sheet]))
+    seeds.append(bytes([0]) + SEPARATOR.join([workbook, b"", b"", sheet]))
+    import zipfile
+    for method in (zipfile.ZIP_STORED, zipfile.ZIP_DEFLATED):
+        seeds.append(bytes([1]) + zip_file([("xl/workbook.xml", workbook), ("xl/_rels/workbook.xml.rels", rels),
+                                            ("xl/strings.xml", shared), ("xl/worksheets/data.xml", sheet)], method))
+    seeds.append(bytes([1]) + b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + bytes(56))
+    return seeds
+
+
+def xml_seeds():
+    """Control byte (bit 0: write back), then the file: the tests' tables and lists."""
+    template = ('<?xml version="1.0" encoding="gb2312"?>\n<root>\n<Heads>\n<col name="序号"/>\n<col '
+                'name="测量点号"/>\n</Heads>\n<Rows><Row><Cell>1</Cell><Cell>终端</Cell></Row></Rows>\n</root>\n')
+    files = [
+        template.encode("gbk"),
+        template.replace("gb2312", "UTF-8").encode("utf-8"),
+        b'<?xml version="1.0"?><root><Heads/><Rows><a><x>1</x><y>2</y></a><b/></Rows></root>',
+        b"<root><Heads/></root>",
+        b"<root><Rows/></root>",
+        b"<root><Heads/><Rows><Row><Cell>1</Cell></Row></Rows>",
+        '<?xml version="1.0" encoding="gb2312"?><root><Heads><col name="号"/></Heads></root>'.encode("utf-8"),
+        b"\xef\xbb\xbf<?xml version='1.0' encoding='utf-8'?><!-- list --><root><Heads/><Rows>"
+        b"<Row><Cell>a &amp; b</Cell><Cell><![CDATA[<x>]]></Cell><Cell/></Row></Rows></root>",
+        b"<?xml version=\"1.0\"?><root><Heads/><Rows><Row><Cell>" + b"<a>" * 70,
+    ]
+    return [bytes([ctl]) + f for f in files for ctl in (0, 1)]
+
+
+def ftp_seeds():
+    """Control byte (how the data side fails), the size of the reads, then the client's lines."""
+    sessions = [
+        b"USER anonymous\r\nPASS me@x\r\nSYST\r\nPWD\r\nTYPE I\r\nPASV\r\nLIST\r\nPASV\r\nRETR upgrade.bin\r\n"
+        b"SIZE upgrade.bin\r\nSIZE sub/b.txt\r\nCWD /x\r\nNLST\r\nQUIT\r\nNOOP\r\n",
+        b"RETR fw.bin\r\nPASS qm417k\r\nUSER qm417k\r\nPASS qm417k\r\nRETR ../secret\r\nRETR out\r\nRETR up/secret\r\n"
+        b"SIZE /upgrade.bin\r\nPORT 127,0,0,1,8,1\r\nRETR //sub/../upgrade.bin\r\nPORT 10,0,0,1,8,1\r\nSTOR x\r\n\r\n",
+        b"USER ftp\nPASS\nPORT 127,0,0,1,300,1\nPORT 127,0,0,1,1,1x\nLIST\nnoop\n" + b"A" * 5000 + b"\r\n",
+    ]
+    return [bytes([ctl, cut]) + s for s in sessions for ctl, cut in ((0, 0), (0, 6), (2 | 8, 1), (4 | 16, 63))]
+
+
+def upgrade_frame(afn, fn, data=b"", c=0x88, seq=1):
+    """An uplink frame from terminal 1234-0001 (DIR 1) with data unit Pn 0, Fn."""
+    user = bytes([c, 0x34, 0x12, 0x01, 0x00, 0x02, afn, 0x60 | (seq & 0x0F)]) + da(0) + dt(fn) + data
+    length = (len(user) << 2) | 2
+    head = bytes([0x68, length & 0xFF, length >> 8, length & 0xFF, length >> 8, 0x68])
+    return head + user + bytes([sum(user) & 0xFF, 0x16])
+
+
+def upgrade_stream_seeds():
+    """Control byte, then steps: reads (0, length, bytes), passes of the clock, console commands."""
+    def read(b):
+        if len(b) < 256:
+            return bytes([0, len(b)]) + b
+        return bytes([1 | (len(b) % 64) << 2, len(b) // 64]) + b
+
+    def tick(sec):
+        return bytes([2 | sec << 2])
+
+    def command(n):
+        return bytes([3 | n << 2])
+
+    login = upgrade_frame(0x02, 1, c=0xC9)
+    version = upgrade_frame(0x09, 1, (b"TBSM" + b"00000001" + b"0.99").ljust(41, b"\0"))
+    confirm = upgrade_frame(0x00, 1)
+    deny = upgrade_frame(0x00, 3, bytes([0x13, 0, 0, 1, 0, 1]))
+    deny2 = upgrade_frame(0x00, 3, bytes([0x13, 0, 0, 2, 0, 5]))
+    status = upgrade_frame(0x13, 3, bytes([12, 0, 12, 0, 0xF7, 0x0F]))
+    full = upgrade_frame(0x13, 3, bytes([12, 0, 12, 0, 0xFF, 0x0F]))
+    switch_check = upgrade_frame(0x0A, 3, bytes(28))
+    run = (read(login) + tick(6) + read(version) + command(0) + read(confirm) + tick(1) * 4 + read(status) +
+           tick(1) * 3 + read(full) + tick(1) * 10 + read(confirm))
+    cut = read(login[:5]) + read(login[5:] + version[:9]) + read(version[9:]) + command(4) + read(confirm) + read(switch_check)
+    return [
+        bytes([0]) + run,
+        bytes([0x20 | 0x08]) + run,
+        bytes([0]) + cut,
+        bytes([0x80]) + read(login) + tick(6) + read(version) + command(0) + read(deny) + read(deny2) + command(1) + command(2) +
+        command(3) + tick(1) + command(5),
+        bytes([1 | 2 | 4]) + tick(1) + tick(6) + read(version) + command(0) + read(b"\x68\x16" + confirm + confirm),
+        bytes([1 | 2]) + read(b"ATCT0002") + read(b"ATCT00") + tick(6),
+        bytes([0x40]) + read(b"\x68" * 300 + login) + read(bytes(1000) + version * 40) + tick(63),
+    ]
 
 
 def main():

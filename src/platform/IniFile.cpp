@@ -17,6 +17,7 @@
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
+#include "platform/BoundedRead.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ struct IniFile::Doc {
             problem = TProblem::CannotRead;
             return;
         }
-        const QByteArray raw = f.read(kMaxFileSize + 1);
+        const QByteArray raw = ReadUpTo(f, kMaxFileSize);
         if (raw.size() > kMaxFileSize) {
             problem = TProblem::TooLarge;
             return;

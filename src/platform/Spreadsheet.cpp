@@ -316,6 +316,7 @@ Sheet ReadSheet(const QByteArray& data, const std::vector<std::string>& shared, 
     QXmlStreamReader xml(data);
     size_t rowNo = 0;
     size_t colNo = 0;
+    size_t textSize = 0;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement()) continue;
@@ -355,6 +356,8 @@ Sheet ReadSheet(const QByteArray& data, const std::vector<std::string>& shared, 
         colNo = col + 1;
         std::string text = CellText(type, value, inlineText, shared);
         if (text.empty()) continue;
+        textSize += text.size();
+        if (textSize > kMaxTextSize) throw Error("电子表格中的文字过多：" + fileName);
         sheet.Set(row - 1, col, std::move(text));
         if (sheet.CellCount() > kMaxCells) throw Error("电子表格中的单元格过多：" + fileName);
     }

@@ -64,10 +64,13 @@ constexpr size_t kMaxRows = 1048576;       // row 1,048,576
 constexpr size_t kMaxCols = 16384;         // column XFD
 constexpr size_t kMaxCells = 500000;       // cells with text, and shared strings
 constexpr size_t kMaxPartSize = 32 << 20;  // one inflated part of the archive
+// The text of all cells: a shared string is copied into every cell that names it, so a small
+// archive could otherwise ask for any amount of memory.
+constexpr size_t kMaxTextSize = 64 << 20;
 
 // The cells of the workbook's first sheet. Raises Error for a file that is no workbook, a
-// cell beyond the sheet limits, more cells than kMaxCells, or a part that inflates beyond
-// kMaxPartSize. Needs nothing but QtCore and libzip; the reader's entry point.
+// cell beyond the sheet limits, more cells than kMaxCells or more text than kMaxTextSize, or a
+// part that inflates beyond kMaxPartSize. Needs nothing but QtCore and libzip; the reader's entry point.
 Sheet ReadXlsx(const std::string& fileName);
 
 // The display width of a text in character cells: wide (CJK) characters count two.

@@ -7,11 +7,13 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <cerrno>
+#include <cstdio>
 #include <iconv.h>
 
 #include <optional>
 
 #include "PubDef/Common/Encoding.h"
+#include "platform/BoundedRead.h"
 #include "platform/Spreadsheet.h"
 
 namespace TableFile {
@@ -61,6 +63,45 @@ std::optional<std::string> StrictGbkToUtf8(std::string_view gbk) {
     }
     iconv_close(cd);
     if (!ok) return std::nullopt;
+    return out;
+}
+
+// UTF-8 text as GBK; a character GBK has no code for is written as a character reference,
+// which reads back as the character. Such a character can come only from a reference in a text
+// or attribute value, or from a cell written, where a reference stands.
+std::string Utf8ToGbkXml(std::string_view utf8) {
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return Utf8ToGbk(utf8);
+    std::string out;
+    out.reserve(utf8.size() + 8);
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char buf[4096];
+    while (inLeft > 0) {
+        char* o = buf;
+        size_t oLeft = sizeof buf;
+        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        out.append(buf, static_cast<size_t>(o - buf));
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) continue;
+        // The character at in: its code point from its UTF-8 bytes.
+        const auto lead = static_cast<unsigned char>(*in);
+        const size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (n == 1 || n > inLeft) {
+            out.push_back('?');  // no UTF-8: not text any XML holds
+            ++in;
+            --inLeft;
+            continue;
+        }
+        uint32_t code = lead & (0x7F >> n);
+        for (size_t i = 1; i < n; ++i) code = (code << 6) | (static_cast<unsigned char>(in[i]) & 0x3F);
+        char ref[16];
+        std::snprintf(ref, sizeof ref, "&#x%X;", static_cast<unsigned>(code));
+        out += ref;
+        in += n;
+        inLeft -= n;
+    }
+    iconv_close(cd);
     return out;
 }
 
@@ -131,7 +172,7 @@ std::string ReadXmlText(const std::string& fileName) {
     QFile f(QString::fromStdString(fileName));
     if (!f.open(QIODevice::ReadOnly)) throw Error(Error::Unreadable, "无法打开文件：" + fileName);
     if (f.size() > kMaxXmlSize) throw Error(Error::TooLarge, "XML 文件过大：" + fileName);
-    const QByteArray bytes = f.read(kMaxXmlSize + 1);
+    const QByteArray bytes = ReadUpTo(f, kMaxXmlSize);
     if (bytes.size() > kMaxXmlSize) throw Error(Error::TooLarge, "XML 文件过大：" + fileName);
     std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
     // The declaration is ASCII in either encoding; a UTF-8 byte-order mark may stand before it.
@@ -157,7 +198,7 @@ std::string ReadXmlText(const std::string& fileName) {
 }
 
 void WriteXmlText(const std::string& fileName, const std::string& utf8Text) {
-    const std::string bytes = IsGbkName(DeclaredEncoding(utf8Text)) ? Utf8ToGbk(utf8Text) : utf8Text;
+    const std::string bytes = IsGbkName(DeclaredEncoding(utf8Text)) ? Utf8ToGbkXml(utf8Text) : utf8Text;
     QSaveFile f(QString::fromStdString(fileName));
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0 || !f.commit())
         throw Error(Error::Unwritable, "无法写入文件：" + fileName);
@@ -190,7 +231,14 @@ void SaveXml(const std::string& fileName, const std::string& newFileText, const 
 
 TTable LoadXml(const std::string& fileName) {
     const std::string text = ReadXmlText(fileName);
+    // The save works on the document model: a file it cannot take (the stream reader lets a
+    // few faults of form pass) is not read either, so what reads can be saved.
+    if (!QDomDocument().setContent(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))))
+        throw Error(Error::Unreadable, "文件格式不对：" + fileName);
     QXmlStreamReader xml(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    // Names as written, as the document the save works on takes them: a prefix nobody declared
+    // ("<a:col/>") must not make a table unreadable whose rows the save would then replace.
+    xml.setNamespaceProcessing(false);
     const auto bad = [&] {
         return Error(Error::Unreadable, "文件格式不对（" + xml.errorString().toStdString() + "）：" + fileName);
     };

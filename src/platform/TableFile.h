@@ -2,7 +2,7 @@
 // Tables of text cells kept in files: an .xlsx workbook (head row, then one row per table
 // row) or an XML document whose root holds Heads (the column names) and Rows (one element per
 // row, one child per cell). XML text is read and written in the encoding its declaration
-// names (gb2312 / GBK files stay GBK); a file whose bytes are not in that encoding, or that is
+// names (gb2312 / GBK files stay GBK, a character GBK lacks written as a reference); a file whose bytes are not in that encoding, or that is
 // nested deeper than kMaxXmlDepth, is refused and never written over.
 //
 // The readers (LoadXlsx, LoadXml, ReadXmlText) need nothing but QtCore and libzip.

@@ -1,7 +1,7 @@
 #pragma once
 // The parameter-set file CanShuConfig.ini of the parameter manager: one writer and one reader
 // per stored page, working on the values of the form's controls (TControlValues), so that the
-// file layout is tested without widgets.
+// file layout is tested without widgets. Needs nothing but QtCore.
 //
 // Controls of a sub-page carry the sub-page number after "_" (F26Edit1_3 is the first F26
 // edit of measuring point 3); the names are listed in frmParam.cpp, which builds them.
@@ -10,7 +10,7 @@
 
 #include <QStringList>
 
-#include "platform/FormBuilder.h"
+#include "platform/ControlValues.h"
 
 class IniFile;
 

@@ -675,7 +675,11 @@ long PeakRssKb() {
     return u.ru_maxrss;
 }
 
-void WriteHandMadeWorkbook(const std::string& path, const std::string& sheetXml) {
+const char* const kHandMadeStrings =
+    R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>终端地址</t></si><si><r><rPr><b/></rPr><t>表</t></r><r><t xml:space="preserve"> 号 </t></r><rPh sb="0" eb="1"><t>ビョウ</t></rPh></si><si><t>A_x000D_B</t></si></sst>)";
+
+void WriteHandMadeWorkbook(const std::string& path, const std::string& sheetXml,
+                           const std::string& stringsXml = kHandMadeStrings) {
     int err = 0;
     zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     ASSERT_NE(z, nullptr);
@@ -689,8 +693,7 @@ void WriteHandMadeWorkbook(const std::string& path, const std::string& sheetXml)
         R"(<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="数据" sheetId="3" r:id="rId7"/><sheet name="B" sheetId="1" r:id="rId1"/></sheets></workbook>)");
     add("xl/_rels/workbook.xml.rels",
         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/first.xml"/><Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="strings.xml"/></Relationships>)");
-    add("xl/strings.xml",
-        R"(<?xml version="1.0" encoding="UTF-8"?><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>终端地址</t></si><si><r><rPr><b/></rPr><t>表</t></r><r><t xml:space="preserve"> 号 </t></r><rPh sb="0" eb="1"><t>ビョウ</t></rPh></si><si><t>A_x000D_B</t></si></sst>)");
+    add("xl/strings.xml", stringsXml);
     add("xl/worksheets/sheet1.xml", "<worksheet/>");
     add("xl/worksheets/first.xml", sheetXml);
     ASSERT_EQ(zip_close(z), 0);
@@ -846,6 +849,18 @@ TEST_F(TermListTest, SpreadsheetLimits) {
     }
     // A part that inflates beyond 32 MB (a few KB in the archive).
     EXPECT_NE(message(sheet("<row><c><v>1</v></c></row>" + std::string(40 << 20, ' '))).find("过大"), std::string::npos);
+
+    // One shared string of 1 MB named by 100 cells: 100 MB of text from a few KB of archive.
+    std::string cells;
+    for (int c = 0; c < 100; ++c) cells += "<c t=\"s\"><v>0</v></c>";
+    WriteHandMadeWorkbook(Path("copies.xlsx"), sheet("<row>" + cells + "</row>"),
+                          "<sst><si><t>" + std::string(1 << 20, 'x') + "</t></si></sst>");
+    try {
+        Spreadsheet::ReadXlsx(Path("copies.xlsx"));
+        ADD_FAILURE() << "read";
+    } catch (const Spreadsheet::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("文字过多"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(TermListTest, SpreadsheetFailedWriteKeepsTheOldFile) {

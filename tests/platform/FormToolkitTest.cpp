@@ -397,6 +397,11 @@ TEST_F(TableFiles, XmlTablesAreWrittenInTheirDeclaredEncodingAndReadBack) {
     EXPECT_NE(bytes.find(Utf8ToGbk("<Cell>终端</Cell>")), std::string::npos) << bytes;
     EXPECT_NE(bytes.find(Utf8ToGbk("<col name=\"测量点号\"/>")), std::string::npos);  // heads kept
     EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"1", "终端"}, {"2", "3"}}));
+    // A character GBK has no code for is kept as a reference, in a cell written or one read.
+    TableFile::SaveXml(file, kTemplate, {{"\U0001F600终端"}, {"€"}});
+    EXPECT_NE(Bytes(file).find("&#x1F600;" + Utf8ToGbk("终端")), std::string::npos) << Bytes(file);
+    TableFile::SaveXml(file, kTemplate, TableFile::LoadXml(file));
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"\U0001F600终端"}, {"€"}}));
 
     // Saving again replaces the rows; reading ignores element names.
     TableFile::SaveXml(file, kTemplate, {{"9"}});
@@ -407,6 +412,14 @@ TEST_F(TableFiles, XmlTablesAreWrittenInTheirDeclaredEncodingAndReadBack) {
     EXPECT_TRUE(TableFile::LoadXml(file).empty());
     TableFile::SaveXml(file, kTemplate, {{"7"}});
     EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"7"}}));
+
+    // A prefix nobody declared: the table reads as the save takes it, instead of being refused
+    // on reading and then replaced on saving.
+    Put(file, "<root><Heads><a:col name=\"x\"/></Heads><Rows><Row><b:Cell>1</b:Cell></Row></Rows></root>");
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"1"}}));
+    TableFile::SaveXml(file, kTemplate, {{"2"}});
+    EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"2"}}));
+    EXPECT_NE(Bytes(file).find("<a:col name=\"x\"/>"), std::string::npos) << Bytes(file);
 }
 
 TEST_F(TableFiles, BadXmlFilesAreReportedByKind) {
@@ -416,6 +429,9 @@ TEST_F(TableFiles, BadXmlFilesAreReportedByKind) {
         {"not xml at all", TableFile::Error::Unreadable},
         {"<root><Rows/></root>", TableFile::Error::NoHeads},
         {"<root><Heads/><Rows><Row><Cell>1</Cell></Row></Rows>", TableFile::Error::Unreadable},
+        // A document type inside the root: read as rows it was, and the save refused it.
+        {"<root><Heads/><Rows><!DOCTYPE r [<!ENTITY e \"x\">]><Row><Cell>1</Cell></Row></Rows></root>",
+         TableFile::Error::Unreadable},
         // Bytes that are not what the declaration names: never read with replacement characters.
         {"<?xml version=\"1.0\" encoding=\"gb2312\"?><root><Heads><col name=\"号\"/></Heads></root>",
          TableFile::Error::WrongEncoding},

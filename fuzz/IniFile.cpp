@@ -1,0 +1,203 @@
+// Arbitrary bytes as a settings file: loaded, one key read, one key written (or deleted) and
+// saved. A file that is refused is never written; a file that is taken gets exactly the change
+// asked for: the key's line takes the new value (its key kept as it was) or goes, or a new key
+// line (and a new section header) is added; every other line stays the bytes it was, its line
+// end included. Read back, the key gives the value written.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzCommon.h"
+#include "PubDef/Common/Encoding.h"
+#include "platform/IniFile.h"
+
+namespace {
+
+struct Line {
+    std::string text;  // without the line end
+    std::string end;   // "\n", "\r\n" or "" (the last line)
+};
+
+std::vector<Line> Lines(std::string_view bytes) {
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t nl = bytes.find('\n', start);
+        if (nl == std::string_view::npos) {
+            lines.push_back({std::string(bytes.substr(start)), ""});
+            break;
+        }
+        const bool crlf = nl > start && bytes[nl - 1] == '\r';
+        lines.push_back({std::string(bytes.substr(start, nl - start - (crlf ? 1 : 0))), crlf ? "\r\n" : "\n"});
+        start = nl + 1;
+    }
+    return lines;
+}
+
+// A name or value of the input's choice as a caller passes it: one line of printable ASCII,
+// perhaps followed by Chinese text.
+std::string Text(const uint8_t* p, size_t n, bool chinese, std::string_view bad, const char* extra) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) {
+        char c = static_cast<char>(p[i] & 0x7F);
+        if (c < 0x20 || c == 0x7F || bad.find(c) != std::string_view::npos) c = '_';
+        s += c;
+    }
+    if (chinese) s += extra;
+    return s;
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(0, 1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+}
+
+std::string Folded(std::string s) {
+    s = Trimmed(std::move(s));
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Byte 0: bit 0 the handle's encoding is GBK, bit 1 delete the key in place of writing it,
+    // bits 2-4 Chinese text after the section, the key, the value. Bytes 1-3: the lengths of
+    // the section, key and value (each at most 15), which follow; the rest is the file.
+    if (size < 4) return 0;
+    const uint8_t ctl = data[0];
+    const size_t ls = data[1] & 15, lk = data[2] & 15, lv = data[3] & 15;
+    data += 4;
+    size -= 4;
+    if (size < ls + lk + lv) return 0;
+    const std::string section = Text(data, ls, ctl & 4, "]", "节");
+    // A key line must stay one: no '=' in the key, and no '[' that would make it a header.
+    std::string key = Text(data + ls, lk, ctl & 8, "=", "名");
+    if (!Trimmed(key).empty() && Trimmed(key).front() == '[') key = "_" + key;
+    const std::string value = Text(data + ls + lk, lv, ctl & 16, "", "值");
+    data += ls + lk + lv;
+    size -= ls + lk + lv;
+    const bool gbk = ctl & 1;
+    const bool deleting = ctl & 2;
+
+    const std::string path = FuzzTempDir() + "settings.ini";
+    const std::string before(reinterpret_cast<const char*>(data), size);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(before.data(), static_cast<std::streamsize>(before.size()));
+    }
+
+    IniFile::TProblem problem;
+    IniFile::TWriteEncoding encoding;
+    {
+        IniFile ini(path, gbk ? IniFile::TWriteEncoding::Gbk : IniFile::TWriteEncoding::Utf8);
+        problem = ini.Problem();
+        const std::string old = ini.ReadString(section, key, "\x01");
+        if (problem != IniFile::TProblem::None) FuzzCheck(old == "\x01" && ini.ReadSection(section).empty());
+        FuzzCheck(IsValidUtf8(old));
+        for (const std::string& k : ini.ReadSection(section)) FuzzCheck(IsValidUtf8(k));
+        (void)ini.ReadInteger(section, key, 0);
+        try {
+            if (deleting)
+                ini.DeleteKey(section, key);
+            else
+                ini.WriteString(section, key, value);
+        } catch (const std::runtime_error&) {
+            FuzzCheck(problem == IniFile::TProblem::CannotRead);
+        }
+        encoding = ini.Encoding();
+    }
+    const std::string after = ReadFile(path);
+    if (problem != IniFile::TProblem::None) {
+        FuzzCheck(after == before);
+        return 0;
+    }
+
+    // What the new lines may hold, in the file's encoding.
+    const auto encoded = [encoding](const std::string& utf8) {
+        return encoding == IniFile::TWriteEncoding::Gbk ? Utf8ToGbk(utf8) : utf8;
+    };
+    const auto decoded = [encoding](const std::string& bytes) {
+        return encoding == IniFile::TWriteEncoding::Gbk ? GbkToUtf8(bytes) : bytes;
+    };
+    const std::string header = encoded("[" + Trimmed(section) + "]");
+    const std::string keyLine = encoded(Trimmed(key) + "=" + value);
+    const std::string newValue = encoded(value);
+
+    const std::string bom = "\xEF\xBB\xBF";
+    const bool hadBom = before.compare(0, 3, bom) == 0;
+    FuzzCheck(hadBom == (after.compare(0, 3, bom) == 0));
+    const std::vector<Line> was = Lines(std::string_view(before).substr(hadBom ? 3 : 0));
+    const std::vector<Line> is = Lines(std::string_view(after).substr(hadBom ? 3 : 0));
+    bool changed = false;  // the key's line, its value or its being
+    int added = 0;
+    size_t i = 0, j = 0;
+    while (i < was.size() || j < is.size()) {
+        if (i < was.size() && j < is.size()) {
+            const Line& a = was[i];
+            const Line& b = is[j];
+            // The last line may get a line end when lines follow it.
+            const bool last = i + 1 == was.size() && a.end.empty();
+            if (a.text == b.text && (a.end == b.end || last)) {
+                ++i, ++j;
+                continue;
+            }
+            if (last && b.end == "\r\n" && a.text == b.text + "\r") {
+                ++i, ++j;
+                continue;
+            }
+            const size_t eq = a.text.find('=');
+            const bool ofKey = eq != std::string::npos && Folded(decoded(a.text.substr(0, eq))) == Folded(key);
+            if (!deleting && !changed && ofKey && b.text == a.text.substr(0, eq + 1) + newValue &&
+                (a.end == b.end || last)) {
+                changed = true;
+                ++i, ++j;
+                continue;
+            }
+            if (deleting && !changed && ofKey) {
+                changed = true;
+                ++i;
+                continue;
+            }
+        }
+        if (!deleting && j < is.size() && added < 2 && (is[j].text == header || is[j].text == keyLine)) {
+            ++added;
+            ++j;
+            continue;
+        }
+        if (deleting && !changed && i < was.size() && j == is.size()) {
+            const size_t eq = was[i].text.find('=');
+            FuzzCheck(eq != std::string::npos && Folded(decoded(was[i].text.substr(0, eq))) == Folded(key));
+            changed = true;
+            ++i;
+            continue;
+        }
+        FuzzCheck(false);  // a line nobody wrote changed, went or came
+    }
+    FuzzCheck(!(changed && added > 0));
+
+    if (!deleting) {
+        IniFile again(path, gbk ? IniFile::TWriteEncoding::Gbk : IniFile::TWriteEncoding::Utf8);
+        FuzzCheck(again.Problem() == IniFile::TProblem::None);
+        // GBK bytes may pass for UTF-8 when read again: the value is compared where the file
+        // cannot be taken for the other encoding.
+        if (again.Encoding() == encoding) FuzzCheck(again.ReadString(section, key, "\x01") == value);
+    }
+    return 0;
+}
