@@ -131,6 +131,13 @@ Signature SignatureOf(const std::string& path) {
     return s;
 }
 
+std::string OneLine(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = ' ';
+    return out;
+}
+
 using TProblem = IniFile::TProblem;
 using TEncoding = IniFile::TWriteEncoding;
 
@@ -390,7 +397,11 @@ struct IniFile::Doc {
         return line;
     }
 
-    void Write(std::string_view section, std::string_view key, std::string_view value) {
+    void Write(std::string_view rawSection, std::string_view rawKey, std::string_view rawValue) {
+        // A line break or control byte in what is written would split its line or make the whole
+        // file unreadable next time: each becomes a space.
+        const std::string sectionText = OneLine(rawSection), keyText = OneLine(rawKey), valueText = OneLine(rawValue);
+        const std::string_view section = sectionText, key = keyText, value = valueText;
         Section* s = FindSection(section);
         if (!s) {
             Section added;

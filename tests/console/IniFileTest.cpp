@@ -262,6 +262,19 @@ TEST_F(IniFileTest, ASectionRewrittenWholeKeepsOrderAndDuplicates) {
     EXPECT_EQ(ReadRaw("big.ini"), "[T]\nx=1\n[S]\nlate=1\n");
 }
 
+// What is written stays on its line, and the file stays one the next start can read.
+TEST_F(IniFileTest, ALineBreakOrControlByteWrittenBecomesASpace) {
+    {
+        IniFile ini(Path("a.ini"));
+        ini.WriteString("S", "name", "one\r\nInjected=1\x01\x7F\tend");
+        ini.WriteString("S\nT", "k\ney", "v");
+    }
+    EXPECT_EQ(ReadRaw("a.ini"), "[S]\nname=one  Injected=1  \tend\n[S T]\nk ey=v\n");
+    IniFile again(Path("a.ini"));
+    EXPECT_EQ(again.ReadString("S", "Injected", "none"), "none");
+    EXPECT_EQ(again.ReadString("S", "name", ""), "one  Injected=1  \tend");
+}
+
 TEST_F(IniFileTest, UnwritableFileRaises) {
     IniFile ini(Path("no/such/folder/a.ini"));
     EXPECT_THROW(ini.WriteString("S", "k", "v"), std::runtime_error);
