@@ -35,8 +35,11 @@ template <class TRec>
 std::string FieldHex(const TRec& Rec, std::string_view F) {
     const TRecordView v = Rec.View();
     const size_t f = v.Index(F);
-    const uint8_t* p = v.Ptr(f);
-    return p ? BytesToHex(p, v.Count(f) * v.Fields[f].Size) : std::string();
+    const size_t from = v.Offsets[f], size = v.Count(f) * v.Fields[f].Size;
+    const size_t held = v.Stored > from ? std::min(size, v.Stored - from) : 0;
+    std::string hex = BytesToHex(v.Bytes + from, held);
+    hex.append(2 * (size - held), '0');
+    return hex;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -449,6 +450,20 @@ public:
     // counts. A short record never grows: it lends an element past the bytes that came as a
     // zeroed scratch element whose changes are dropped, and the setters refuse such an element.
     uint8_t* MutablePtr(std::string_view F, size_t I = 0, size_t Sub = 0) { return Writable(View().Index(F), I, Sub); }
+    // The elements of a field outside groups as one run of bytes in the record's own bytes, for a
+    // change in place across them: all of them, or in a short record those the bytes that came
+    // reach.
+    std::span<uint8_t> MutableRun(std::string_view F) {
+        const size_t f = View().Index(F);
+        TB_ASSERT(L.Fields[f].Parent < 0, std::string("a group member is no run: ") + std::string(F));
+        Own();
+        if (!FShort) Complete();
+        const TRecordView v = View();
+        const size_t from = v.Offsets[f];
+        const size_t end = std::min<size_t>(from + size_t{v.Counts[f]} * L.Fields[f].Size, v.Stored);
+        if (end <= from) return {};
+        return {const_cast<uint8_t*>(v.Bytes) + from, end - from};
+    }
     void SetBytes(std::string_view F, const void* Src, size_t Count, size_t I = 0, size_t Sub = 0) {
         const size_t f = View().Index(F);
         uint8_t* p = Held(f, I, Sub);
