@@ -78,7 +78,7 @@ protected:
 
     // The shared lines.
     // OutFormat15 of the five A.15 bytes at Time: "发生时间   =" and the time.
-    void OutTime(uint8_t* Time, const std::string& Label = "发生时间   =") const;
+    void OutTime(uint8_t* Time, std::string_view Label = "发生时间   =") const;
     // The A.15 time as "20YY.MM.DD hh:mm", without the no-data test.
     static std::string DotTimeText(const uint8_t* Time);
     // "测量点号   = <bits 0-11>".

@@ -201,19 +201,19 @@ int TReplyDispatcher::LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket,
 }
 
 void TReplyDispatcher::LinkFrameLines(const TBasciFrameStream& Frame, int fn, size_t DataLen) const {
-    const std::string at(18, '@');
-    const std::string a2 = IntToStr(Frame.GetA2());
+    static const std::string at(18, '@');
+    const int a2 = Frame.GetA2();
     Up(at);
     if (fn == 1) {
-        Up("终端" + a2 + "登录.");
+        UpFormat("终端%d登录.", a2);
     } else if (fn == 2) {
-        Up("终端" + a2 + "退出登录.");
+        UpFormat("终端%d退出登录.", a2);
     } else {
-        Up("终端" + a2 + "心跳.");
+        UpFormat("终端%d心跳.", a2);
         const uint8_t* d = Frame.GetDataArea();
         if (d && DataLen >= 6)
-            Up(Format("终端" + a2 + "日历时钟 %.2x-%.2x-%.2x %.2x:%.2x:%.2x 星期%d", d[5], d[4] & 0x1F, d[3], d[2],
-                      d[1], d[0], d[4] >> 5));
+            UpFormat("终端%d日历时钟 %.2x-%.2x-%.2x %.2x:%.2x:%.2x 星期%d", a2, d[5], d[4] & 0x1F, d[3], d[2], d[1], d[0],
+                     d[4] >> 5);
         else
             ShortData(fn, Frame.GetPn());
     }
@@ -226,7 +226,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
     const int fn = Frame.GetFn();
     // The lines are built only when the pane shows them; the flags and marks are set anyway.
     const bool shown = UpShown();
-    const std::string a2 = shown ? IntToStr(Frame.GetA2()) : std::string();
+    const int a2 = Frame.GetA2();
     auto address = [&] {
         std::string a = TermAddressText(Frame, Settings.AddrType);
         a.erase(std::remove(a.begin(), a.end(), '-'), a.end());
@@ -240,7 +240,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
             Color("红色");
             if (shown) {
                 Up(ResultLine);
-                Up("终端" + a2 + "确认所发请求.");
+                UpFormat("终端%d确认所发请求.", a2);
             }
             if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address(), "*");
             break;
@@ -248,7 +248,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
             Color("红色");
             if (shown) {
                 Up(ResultLine);
-                Up("终端" + a2 + "否认所发请求.");
+                UpFormat("终端%d否认所发请求.", a2);
             }
             if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address(), "#");
             break;
@@ -256,7 +256,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
             Color("红色");
             if (!shown) break;
             Up(ResultLine3);
-            Up("终端" + a2 + "对所发请求按数据单元标识进行逐个确认或否认.");
+            UpFormat("终端%d对所发请求按数据单元标识进行逐个确认或否认.", a2);
             if (d.empty()) break;
             Up(Format("AFN=%.2d", d[0]));
             for (size_t k = 1; k + 5 <= d.size(); k += 5) {
@@ -276,7 +276,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
             Up(ResultLine);
             if (d.empty()) break;
             if (d[0] == 1) {
-                Up("终端" + a2 + "签名校验错误.");
+                UpFormat("终端%d签名校验错误.", a2);
             } else if (d[0] == 2) {
                 Up("密文校验错误.");
             } else if (d[0] == 3) {
