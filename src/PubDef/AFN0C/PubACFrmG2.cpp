@@ -102,7 +102,7 @@ void TAFNC_F15_Class::Display() {
 int TAFNC_SmallData_Class::GetDataLength() const { return static_cast<int>(Head.Length() + Meters.Length()); }
 
 void TAFNC_SmallData_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    const size_t head = Head.Load(Data, DataLen);
+    const size_t head = BorrowBytes ? Head.Borrow(Data, DataLen) : Head.Load(Data, DataLen);
     const size_t used = std::min(head, DataLen);
     Meters.Load(Data ? Data + used : nullptr, DataLen - used, Head.Uint("Count"));
 }

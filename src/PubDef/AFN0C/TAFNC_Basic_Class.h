@@ -58,7 +58,9 @@ public:
     uint8_t GetPnKind() const override { return PnKind; }
 
     int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override { Rec.Load(Data, DataLen); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        BorrowBytes ? Rec.Borrow(Data, DataLen) : Rec.Load(Data, DataLen);
+    }
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 };
 
@@ -167,7 +169,9 @@ public:
         if (!Data) DataLen = 0;
         for (size_t i = 0; i < N; ++i) {
             const size_t pos = i * L.FixedSize;
-            Records[i].Load(pos < DataLen ? Data + pos : nullptr, pos < DataLen ? DataLen - pos : 0);
+            const uint8_t* at = pos < DataLen ? Data + pos : nullptr;
+            const size_t left = pos < DataLen ? DataLen - pos : 0;
+            BorrowBytes ? Records[i].Borrow(at, left) : Records[i].Load(at, left);
         }
     }
     void WriteToStream(TMemoryStream& Stream) const override {

@@ -77,7 +77,9 @@ public:
     uint8_t GetPnKind() const override { return 2; }
     uint8_t GetFreezeKind() const override { return FreezeKind; }
     int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override { Rec.Load(Data, DataLen); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        BorrowBytes ? Rec.Borrow(Data, DataLen) : Rec.Load(Data, DataLen);
+    }
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 
     // The tag as a date (a month tag as its first day); nullopt for EEH bytes, no valid date or

@@ -223,7 +223,7 @@ int TERC35Object::LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) {
 void TERC35Object::LoadFromStream(TMemoryStream& Stream) {
     uint8_t fixed[9];
     ReadStream(Stream, fixed, sizeof fixed);
-    TERCLayoutObject::LoadFromBuffer(fixed, sizeof fixed);
+    LoadRecord(fixed, sizeof fixed, false);
 }
 
 void TERC35Object::SaveToStream(TMemoryStream& Stream) const {

@@ -451,14 +451,15 @@ void TReplyDispatcher::ShowAfn08List(const TBasciFrameStream& Frame, const uint8
     if (!Data) Left = 0;
     for (;;) {
         if (Afn08Shown >= Afn08DataLen) return;
-        const auto* cls = Registries.Manager0C ? Registries.Manager0C->FindClass(Fn) : nullptr;
-        if (!cls) {
+        const auto unit = Registries.Manager0C ? Registries.Manager0C->Lend(Fn) : TClassManager0C::TLoan();
+        if (!unit) {
             InvalidFn(Fn);
             return;
         }
-        auto unit = cls->Create();
         unit->FrameStream = &Frame;
         unit->OnOutput = Hooks.Uplink;
+        unit->Statistics = nullptr;
+        unit->BorrowBytes = true;
         unit->LoadFromBuffer(Data, Left);
         const int len = unit->GetDataLength();
         // The list never passes the end of the frame's data; a unit of no length would read

@@ -61,6 +61,9 @@ class TMonitorUnit_Class : public TDataUnitRoot {
 public:
     // The data statistics table while its form is open; not owned.
     IDataStatisticsSink* Statistics = nullptr;
+    // Set by a caller that keeps the bytes it loads the unit from alive and unchanged while it
+    // uses the unit (the unit walk): the unit's record then reads them where they lie.
+    bool BorrowBytes = false;
 
     virtual void Init() {}
     // Index into PnKindNames.
