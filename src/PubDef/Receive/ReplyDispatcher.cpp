@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PubDef/AFN0C/PubACFrmG4.h"
+#include "PubDef/AFN0E/EventAnswers.h"
 #include "PubDef/Catalog/PubD1Const.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
@@ -152,6 +153,8 @@ bool TReplyDispatcher::dealRcvObj(TBasciFrameStream& Frame, uint64_t Socket, int
             break;
         case 0x0E:
             Publish(0x0E, Frame.GetFn(), Frame, left);
+            DispatchAfn0EReply(Frame.GetFn(), area, left,
+                               TEventAnswerPanesRef(Hooks.Uplink, Hooks.Downlink, Hooks.SetPaneColor));
             break;
         case 0x0F:
             used = FileReply(Frame, left);
@@ -399,20 +402,24 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
     ctx.Output = Hooks.Uplink;
     ctx.SetPaneColor = Hooks.SetPaneColor;
     ctx.Statistics = Statistics;
-    ctx.OnClass1Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-        Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
-    };
-    // The summaries read the unit's bytes as they came, before its class is looked up.
-    if (class1)
-        ctx.OnUnitBytes = [this, &Frame](const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left) {
-            Publish(Ctx.Afn, Ctx.Fn, Frame, Left, nullptr, Data, TReplyStage::Received);
+    // Units are handed round only while someone takes units of the AFN.
+    if (Replies.Any(afn)) {
+        ctx.OnClass1Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
+            Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
         };
-    ctx.OnClass2Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
-        Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
-    };
-    ctx.OnClass2Shown = [this](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
-        if (Ctx.Afn == 0x0D) TimeTagCheck(Ctx.Fn, Unit);
-    };
+        // The summaries read the unit's bytes as they came, before its class is looked up.
+        if (class1)
+            ctx.OnUnitBytes = [this, &Frame](const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left) {
+                Publish(Ctx.Afn, Ctx.Fn, Frame, Left, nullptr, Data, TReplyStage::Received);
+            };
+        ctx.OnClass2Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
+            Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
+        };
+    }
+    if (afn == 0x0D && Settings.CheckDate && Hooks.Expectation)
+        ctx.OnClass2Shown = [this](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
+            TimeTagCheck(Ctx.Fn, Unit);
+        };
     WalkDataUnits(Frame, static_cast<int>(DataLen), ctx, m0C, m0D);
     return -1;
 }
