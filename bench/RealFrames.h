@@ -1,8 +1,9 @@
 #pragma once
-// A stream of received bytes as terminals send them, for the search and receive-path
-// benchmarks: uplink frames (AFN 0CH F2 clock answers, two-unit 0CH answers, AFN 00H
-// confirmations, AFN 02H heartbeats) with noise between them that holds 68H bytes and false
-// starts (a whole head whose end byte is not 16H). About 49 bytes a frame.
+// Streams of received bytes as terminals send them, for the search and receive-path
+// benchmarks: uplink frames with noise between them that holds 68H bytes and false starts (a
+// whole head whose end byte is not 16H). The stream of answers holds AFN 0CH F2 clock answers,
+// two-unit 0CH answers, AFN 00H confirmations and AFN 02H heartbeats (about 49 bytes a frame);
+// the stream with event reports adds AFN 0EH answers of event records.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,12 +58,45 @@ inline uint8_t NoiseByte(std::mt19937& Rng) {
     }
 }
 
-inline TStream MakeStream(size_t Size) {
+inline std::vector<uint8_t> Join(std::vector<std::vector<uint8_t>> Parts) {
+    std::vector<uint8_t> all;
+    for (const auto& p : Parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// Event records as terminals send them: ERC14 (power off and on), ERC1 (initialisation and
+// version change), ERC8 (meter parameter change), ERC12 (meter time fault), ERC3 (parameter
+// change, items by Le).
+inline const std::vector<uint8_t> Erc14 = {0x0E, 0x0B, 0x00, 0x30, 0x15, 0x10, 0x06,
+                                           0x24, 0x31, 0x15, 0x10, 0x06, 0x24};
+inline const std::vector<uint8_t> Erc1 = {0x01, 0x0E, 0x30, 0x15, 0x10, 0x06, 0x24, 0x03,
+                                          0x56, 0x31, 0x30, 0x31, 0x56, 0x31, 0x30, 0x32};
+inline const std::vector<uint8_t> Erc8 = {0x08, 0x08, 0x30, 0x15, 0x10, 0x06, 0x24, 0x05, 0x80, 0x25};
+inline const std::vector<uint8_t> Erc12 = {0x0C, 0x07, 0x30, 0x15, 0x10, 0x06, 0x24, 0x02, 0x80};
+inline const std::vector<uint8_t> Erc3 = {0x03, 0x16, 0x30, 0x15, 0x10, 0x06, 0x24, 0x01, 0x00, 0x00, 0x01, 0x00,
+                                          0x01, 0x01, 0x02, 0x03, 0x00, 0x00, 0x01, 0x64, 0x00, 0x00, 0x80, 0x04};
+
+// An AFN 0EH F1 answer of two ERC14 records and an AFN 0CH F1 answer (terminal version): both
+// 30 data bytes, so that the two families can be compared frame for frame.
+inline std::vector<uint8_t> EventAnswerFrame() {
+    return UplinkFrame(0x0E, 1, Join({{0x05, 0x00, 10, 12}, Erc14, Erc14}), 1, 5);
+}
+inline std::vector<uint8_t> VersionAnswerFrame() {
+    return UplinkFrame(0x0C, 1, {'V', 'N', 'D', 'R', '1', '2', '3', '4', '5', '6', '7', '8', 'V', '1', '.',
+                                 '0', 0x15, 0x03, 0x24, 'C', 'A', 'P', '-', '0', '0', '0', '0', '0', '0', '1'},
+                       1, 6);
+}
+
+inline TStream MakeStream(size_t Size, bool WithEvents) {
     std::mt19937 rng(376);
     const std::vector<uint8_t> clock = {0x05, 0x04, 0x03, 0x02, 0x41, 0x25};
-    const std::vector<std::vector<uint8_t>> frames = {UplinkFrame(0x0C, 2, clock, 1, 1),
-                                                      UplinkFrame(0x0C, 2, clock, 2, 2), UplinkFrame(0x00, 1, {}, 1, 3),
-                                                      UplinkFrame(0x02, 3, clock, 1, 4)};
+    std::vector<std::vector<uint8_t>> frames = {UplinkFrame(0x0C, 2, clock, 1, 1), UplinkFrame(0x0C, 2, clock, 2, 2),
+                                                UplinkFrame(0x00, 1, {}, 1, 3), UplinkFrame(0x02, 3, clock, 1, 4)};
+    if (WithEvents) {
+        frames.push_back(EventAnswerFrame());
+        frames.push_back(UplinkFrame(0x0E, 1, Join({{0x07, 0x00, 20, 23}, Erc1, Erc8, Erc12}), 1, 7));
+        frames.push_back(UplinkFrame(0x0E, 2, Join({{0x07, 0x01, 3, 4}, Erc3}), 1, 8));
+    }
     TStream s;
     s.Bytes.reserve(Size + 256);
     while (s.Bytes.size() < Size) {
@@ -89,9 +123,15 @@ inline TStream MakeStream(size_t Size) {
     return s;
 }
 
-// The 16 MiB stream every benchmark uses.
+// The 16 MiB stream of answers every benchmark uses.
 inline const TStream& Stream() {
-    static const TStream s = MakeStream(16u << 20);
+    static const TStream s = MakeStream(16u << 20, false);
+    return s;
+}
+
+// The 16 MiB stream of answers and event reports.
+inline const TStream& EventStream() {
+    static const TStream s = MakeStream(16u << 20, true);
     return s;
 }
 

@@ -1,7 +1,7 @@
 // Loading every data unit of received class-1 frames: without text (the content view off) and
-// with text handed to a sink that discards it. Reports bytes and frames per second, and the
-// instructions per frame where the machine lets a process count its own (the label says so
-// where it does not).
+// with text handed to a sink that discards it. Reports bytes and frames per second, the heap
+// allocations a frame, and the instructions per frame where the machine lets a process count its
+// own (the label says so where it does not; bench/instructions.sh counts them under callgrind).
 #include <benchmark/benchmark.h>
 #include <linux/perf_event.h>
 #include <sys/ioctl.h>
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/Frame/PubFrmDef.h"
@@ -97,9 +98,14 @@ void Walk(benchmark::State& State, bool WithText) {
     ctx.ContentView = WithText;
     ctx.Output = [](const std::string& Text, uint8_t) { benchmark::DoNotOptimize(Text.data()); };
     TInstructionCounter counter;
+    const bench::TAllocationCount allocations;
     counter.Start();
     for (auto _ : State) WalkDataUnits(f.Frame, f.DataLen, ctx, m0C, m0D);
     const uint64_t instructions = counter.Stop();
+    if (State.iterations() > 0)
+        State.counters["allocs/frame"] =
+            static_cast<double>(allocations.Count()) / static_cast<double>(State.iterations());
+    State.counters["frames_per_pass"] = 1;
     State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(f.Frame.Size()));
     State.SetItemsProcessed(static_cast<int64_t>(State.iterations()));  // frames
     if (counter.Available() && State.iterations() > 0)

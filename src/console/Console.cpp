@@ -1,7 +1,5 @@
 #include "console/Console.h"
 
-#include "console/EventAnswers.h"
-
 TConsole::TConsole(TMainStationConfigRecord& Config, TChannelSettings& Settings, QWidget* Owner)
     : Channels(Config, Settings, Owner),
       Terms(Config, Owner),
@@ -23,8 +21,4 @@ TConsole::TConsole(TMainStationConfigRecord& Config, TChannelSettings& Settings,
     Receive.PlugEngine(Send, Front);
     // The read hooks and the serial component become the path's.
     Receive.Wire();
-    eventAnswers_ = SubscribeEventAnswers(Dispatch.Replies(), [this] {
-        const TReceiveHooks& h = Dispatch.Hooks();
-        return TEventAnswerPanes{h.Uplink, h.Downlink, h.SetPaneColor};
-    });
 }

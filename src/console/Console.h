@@ -39,8 +39,4 @@ public:
     TFrontProc Front;
     TReplyDispatch Dispatch;
     TReceivePath Receive;
-
-private:
-    // The AFN 0EH answer loops, subscribed for the console's life.
-    std::vector<TReplySubscription> eventAnswers_;
 };

@@ -75,6 +75,23 @@ TEST_F(Afn06, SessionEditorHookGetsTheReversedStrings) {
               "23222120");
 }
 
+// A new session stating a 286-byte certificate of which 10 bytes came: the record keeps only
+// the bytes that came, reverses those, and the hex handed on reads the rest as zeros.
+TEST_F(Afn06, AShortSessionAnswerReversesOnlyTheBytesThatCame) {
+    std::vector<std::string> got;
+    Globals().A6SignData = [&](const std::string& Hex) { got.push_back(Hex); };
+    auto f12 = Loaded<TAFN6_F12_Class>(Cat({{0x90, 0x01, 1, 0}, Bytes(32), Range(0x00, 10)}));
+    ASSERT_TRUE(f12->IsNewSession());
+    EXPECT_TRUE(f12->New.Short());
+    EXPECT_EQ(f12->New.Stored(), 46u);
+    EXPECT_EQ(f12->New.Ptr("TermCert")[0], 9);
+    EXPECT_EQ(f12->New.Ptr("TermCert")[9], 0);
+    ASSERT_EQ(got.size(), 1u);
+    const std::string cert = got[0].substr(4 + 64, 2 * 286);
+    EXPECT_EQ(cert, "09080706050403020100" + std::string(2 * 276, '0'));
+    EXPECT_EQ(got[0].size(), 4u + 2 * (16 + 16 + 286 + 16 + 64));
+}
+
 TEST_F(Afn06, TerminalInformationShowsTheSameOnEveryDisplay) {
     auto f11 = Loaded<TAFN6_F11_Class>(Cat({Range(1, 8), Range(0x10, 16), {1, 0, 0, 0, 2}, Range(0xA1, 8)}));
     std::vector<std::string> lines;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "PubDef/AFN0D/PubADCurveRates.h"
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Frame/PubFrmDef.h"
@@ -120,3 +121,18 @@ TEST_F(Afn0DRecordsTest, DailyForwardReadingsFillOneStatisticsRow) {
 }
 
 }  // namespace
+
+// Thirteen bytes stating 255 points of 255 rates (261,128 bytes): the unit is short, and its
+// record and its lines stay within the bytes that came (the element they end in, zero-filled).
+TEST_F(Afn0DRecordsTest, AShortRateCurveNeverGrowsPastTheBytesThatCame) {
+    const std::vector<uint8_t> bytes = {0x30, 0x15, 0x10, 0x06, 0x24, 0x01, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x12};
+    auto unit = Load(149, bytes);
+    auto* f149 = dynamic_cast<TAFND_F149_QZ_Class*>(unit.get());
+    ASSERT_NE(f149, nullptr);
+    EXPECT_TRUE(f149->Rec.Short());
+    EXPECT_EQ(unit->GetDataLength(), 261128);
+    unit->Display();
+    EXPECT_EQ(f149->Rec.Stored(), 16u);
+    EXPECT_THAT(lines, ElementsAre("起始时间  =2024年06月10 15:30", "数据密度  = 1", "数据点数  = 255", "费率数  =255个",
+                                   "测量点正向有功总电能量示值1=   0.00kwh", "测量点正向有功费率1电能量示值1=   0.12kwh", ""));
+}

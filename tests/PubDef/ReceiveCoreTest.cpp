@@ -1148,3 +1148,48 @@ TEST_F(CommandRepliesTest, SecurityAndFileAnswersAreExplained) {
 }
 
 }  // namespace
+
+// The dispatch walks the records of an event answer itself; each record is shown from its own
+// bytes, also when the registry's object of its class showed another record before.
+TEST_F(ReceiveCoreTest, EventAnswerRecordsAreShownByTheDispatchEachFromItsOwnBytes) {
+    const std::vector<uint8_t> erc14 = {0x0E, 0x0B, 0x00, 0x30, 0x15, 0x10, 0x06, 0x24, 0x31, 0x15, 0x10, 0x06, 0x24};
+    std::vector<uint8_t> other = erc14;
+    other[3] = 0x45;  // occurred at 15:45
+    Parse(Uplink(0x0E, {{0, 1, std::vector<uint8_t>{0x05, 0x00, 10, 12} + erc14 + other}}));
+    EXPECT_EQ(Count("发生时间   = 2024年06月10 15:30"), 1u);
+    EXPECT_EQ(Count("发生时间   = 2024年06月10 15:45"), 1u);
+    EXPECT_TRUE(UpHas("解析成功事件个数[2],起始[10],结束[12],总个数[2]!"));
+    up.clear();
+    Parse(Uplink(0x0E, {{0, 1, std::vector<uint8_t>{0x05, 0x00, 12, 13} + erc14}}));
+    EXPECT_EQ(Count("【ERC14：终端停/上电事件】"), 1u);
+    EXPECT_TRUE(UpHas("发生时间   = 2024年06月10 15:30"));
+    EXPECT_TRUE(UpHas("解析成功事件个数[1],起始[12],结束[13],总个数[1]!"));
+
+    // A pane that shows nothing gets no line; the records are still stepped over.
+    up.clear();
+    dispatch.Hooks.Uplink = TDebugOuputEvent([this](const std::string& t, uint8_t) { up.push_back(t); }, 0u);
+    dispatch.Hooks.SetPaneColor = nullptr;
+    Parse(Uplink(0x0E, {{0, 1, std::vector<uint8_t>{0x05, 0x00, 10, 12} + erc14 + other}}));
+    EXPECT_THAT(up, IsEmpty());
+}
+
+// A handler that walks another frame while a unit of the same class is out gets an object of
+// its own: the unit in hand still shows its own bytes afterwards.
+TEST_F(ReceiveCoreTest, AWalkInsideAWalkDoesNotTakeTheUnitInHand) {
+    const auto outer = Uplink(0x0C, {{0, 2, {0x00, 0x30, 0x08, 0x01, 0x24, 0x25}}});
+    const auto inner = Uplink(0x0C, {{0, 2, {0x00, 0x45, 0x09, 0x02, 0x24, 0x25}}});
+    int depth = 0;
+    std::vector<std::string> seen;
+    subs.push_back(
+        dispatch.Replies.Subscribe(0x0C, 2, Typed<TAFNC_F2_Class>([&](const TAFNC_F2_Class& u, const TReplyEvent&) {
+                                       if (depth++ == 0) Parse(inner);
+                                       seen.push_back(Format("%.2x:%.2x", u.Rec.Ptr("Clock")[2], u.Rec.Ptr("Clock")[1]));
+                                   })));
+    Parse(outer);
+    EXPECT_THAT(seen, ElementsAre("09:45", "08:30"));
+    EXPECT_TRUE(UpHas("时间    = 09.45.00"));
+    // The outer unit is shown after the inner frame: its own time is the last one.
+    const auto last = std::find_if(up.rbegin(), up.rend(), [](const std::string& l) { return l.rfind("时间    = ", 0) == 0; });
+    ASSERT_NE(last, up.rend());
+    EXPECT_EQ(*last, "时间    = 08.30.00");
+}

@@ -135,18 +135,23 @@ TEST(RecordLayout, AnInvalidCountGivesTheRecordNoLength) {
 inline constexpr auto OrderList = MakeLayout(Bin("N", 1), Raw("Item", 2).CountBy("N"), Bin("Orders", 1),
                                              Raw("Order", 1).CountBy("Orders", CountMinusOne), Bin("Tail", 1));
 
-TEST(RecordLayout, WritingIntoAnInvalidRecordStaysInItsOwnBytes) {
+TEST(RecordLayout, AnInvalidOrShortRecordKeepsOnlyTheBytesThatCame) {
     // Three items announced, one there, and no order count: invalid.
     const Bytes b = {3, 0xA1, 0xA2};
     TRecord<OrderList> bad;
     ASSERT_EQ(bad.Load(b.data(), b.size()), 0u);
     ASSERT_EQ(bad.Count("Item"), 3u);
+    // An element the bytes hold changes in place; one past them lends a scratch element whose
+    // changes are dropped: the record never grows, and the setters refuse such an element.
+    *bad.MutablePtr("Item", 0) = 0x11;
     std::fill_n(bad.MutablePtr("Item", 2), 2, uint8_t{0x55});
     *bad.MutablePtr("Tail") = 0x66;
     EXPECT_EQ(bad.MutablePtr("Order"), nullptr);  // past the counts
-    EXPECT_EQ(bad.Uint("Item", 0), 0xA2A1u);
-    EXPECT_EQ(bad.Uint("Item", 2), 0x5555u);
-    EXPECT_EQ(bad.Uint("Tail"), 0x66u);
+    EXPECT_EQ(bad.Uint("Item", 0), 0xA211u);
+    EXPECT_EQ(bad.Uint("Item", 2), 0u);
+    EXPECT_EQ(bad.Uint("Tail"), 0u);
+    EXPECT_EQ(bad.Stored(), b.size());
+    EXPECT_THROW(bad.SetUint("Item", 0x1234, 1), EAssertionFailed);
     EXPECT_TRUE(WriteBack(bad).empty());
 
     // Elements that other records did not load still read as zero.
@@ -154,6 +159,36 @@ TEST(RecordLayout, WritingIntoAnInvalidRecordStaysInItsOwnBytes) {
     other.Load(b.data(), 1);
     EXPECT_EQ(other.Uint("Item", 2), 0u);
     EXPECT_EQ(other.Uint("Tail"), 0u);
+
+    // A record built by a writer still takes every element of its counts.
+    TRecord<Counted> built;
+    built.SetUint("N", 2);
+    built.SetUint("Item", 0x0201, 1);
+    built.SetUint("After", 9);
+    EXPECT_EQ(WriteBack(built), (Bytes{2, 0, 0, 1, 2, 9}));
+}
+
+TEST(RecordLayout, ABorrowedRecordReadsTheBytesWhereTheyLieUntilItIsChanged) {
+    Bytes b = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
+    TRecord<Counted> r;
+    ASSERT_EQ(r.Borrow(b.data(), b.size()), 6u);
+    EXPECT_EQ(r.Data(), b.data());
+    EXPECT_EQ(r.Uint("Item", 1), 0x4433u);
+    // A change in place copies first: the caller's bytes stay as they are.
+    *r.MutablePtr("Item", 1) = 0xEE;
+    EXPECT_NE(r.Data(), b.data());
+    EXPECT_EQ(r.Uint("Item", 1), 0x44EEu);
+    EXPECT_EQ(b[3], 0x33);
+    // A copy holds its own bytes; a short record is copied as Load copies it.
+    TRecord<Counted> borrowed;
+    borrowed.Borrow(b.data(), b.size());
+    const TRecord<Counted> copy = borrowed;
+    EXPECT_NE(copy.Data(), b.data());
+    EXPECT_EQ(WriteBack(copy), b);
+    ASSERT_EQ(borrowed.Borrow(b.data(), 4), 6u);
+    EXPECT_TRUE(borrowed.Short());
+    EXPECT_NE(borrowed.Data(), b.data());
+    EXPECT_EQ(WriteBack(borrowed), (Bytes{0x02, 0x11, 0x22, 0x33, 0, 0}));
 }
 
 TEST(RecordLayout, CountBitsCountsEverySetBit) {

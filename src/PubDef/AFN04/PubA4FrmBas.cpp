@@ -78,7 +78,7 @@ void TAFN4_GroupItem_Class::DisplayInGroup() {
 void TAFN4_GroupItem_Class::OutputItemHeading(const std::string& Label) const {
     const std::string dashes(22, '-');
     Output(dashes, 0);
-    Output(" (" + Label + "=" + IntToStr(No) + ")", 0);
+    OutputParts(0, " (", Label, "=", IntToStr(No), ")");
     Output(dashes, 0);
 }
 
@@ -212,7 +212,7 @@ void TAFN4_ArgGrp_Class::Display(int ItemNo) {
     TB_ASSERT(ItemNo == 0, Format("F%d: a counted table is displayed whole, not item %d", GetFn(), ItemNo));
     if (ReportShortData()) return;
     Output(Dashes49, 0);
-    Output(Format("%s (共%d项)", GetFnTitle(), static_cast<int>(Items.size())), 0);
+    OutputFormat(0, "%s (共%d项)", GetFnTitle(), static_cast<int>(Items.size()));
     Output(Dashes49, 0);
     DisplayTableHeader();
     Output(Dashes49, 0);

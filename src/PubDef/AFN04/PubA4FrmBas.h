@@ -17,7 +17,7 @@
 //   public:
 //       void Display(int ItemNo) override {
 //           if (!BeginDisplay()) return;     // record header, or the short-data report
-//           Output("... = " + Rec.Text("Value"), 0);
+//           OutputParts(0, "... = ", Rec.Text("Value"));
 //       }
 //   };
 //

@@ -30,15 +30,15 @@ void TAFN4_F1_Class::SetTimeout(int Value) {
 
 void TAFN4_F1_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("终端数传机延时时间RTS                  = " + Dec(Rec.Int("Rts")) + "(20ms)", 0);
-    Output("终端作为启动站允许发送传输延时时间     = " + Dec(Rec.Int("SendDelay")), 0);
-    Output("终端等待从动站响应的超时时间           = " + Dec(GetTimeout()), 0);
-    Output("                              重发次数 = " + Dec(GetRetryCount()), 0);
-    Output("需要主站确认的通信服务（CON=1）的标志  = " + Dec(Rec.Int("ConfirmFlags")), 0);
-    Output("    1类数据自动上报        D0 = " + Dec(GetConfirmClass1()), 0);
-    Output("    2类数据自动上报            D1 = " + Dec(GetConfirmClass2()), 0);
-    Output("    3类数据自动上报        D2 = " + Dec(GetConfirmClass3()), 0);
-    Output("                              心跳周期 = " + Dec(Rec.Int("Heartbeat")), 0);
+    OutputParts(0, "终端数传机延时时间RTS                  = ", Dec(Rec.Int("Rts")), "(20ms)");
+    OutputParts(0, "终端作为启动站允许发送传输延时时间     = ", Dec(Rec.Int("SendDelay")));
+    OutputParts(0, "终端等待从动站响应的超时时间           = ", Dec(GetTimeout()));
+    OutputParts(0, "                              重发次数 = ", Dec(GetRetryCount()));
+    OutputParts(0, "需要主站确认的通信服务（CON=1）的标志  = ", Dec(Rec.Int("ConfirmFlags")));
+    OutputParts(0, "    1类数据自动上报        D0 = ", Dec(GetConfirmClass1()));
+    OutputParts(0, "    2类数据自动上报            D1 = ", Dec(GetConfirmClass2()));
+    OutputParts(0, "    3类数据自动上报        D2 = ", Dec(GetConfirmClass3()));
+    OutputParts(0, "                              心跳周期 = ", Dec(Rec.Int("Heartbeat")));
 }
 
 // ---- F2 -----------------------------------------------------------------------------------
@@ -66,7 +66,7 @@ void TAFN4_F2_Class::Display(int) {
     for (size_t i = 0; i < Rec.Count("Address"); ++i) {
         const uint16_t address = GetAddress(static_cast<int>(i));
         const uint16_t wireOrder = static_cast<uint16_t>((address << 8) | (address >> 8));
-        Output(Format("%.4x", wireOrder), 0);
+        OutputFormat(0, "%.4x", wireOrder);
     }
 }
 
@@ -74,11 +74,11 @@ void TAFN4_F2_Class::Display(int) {
 
 void TAFN4_F3_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("主用IP地址     = " + A4DottedIp(Rec.Ptr("MainIp")), 0);
-    Output("主用端口地址   = " + Rec.Text("MainPort"), 0);
-    Output("备用IP地址     = " + A4DottedIp(Rec.Ptr("BackupIp")), 0);
-    Output("备用端口地址   = " + Rec.Text("BackupPort"), 0);
-    Output("APN            = " + Rec.Text("Apn"), 0);
+    OutputParts(0, "主用IP地址     = ", A4DottedIp(Rec.Ptr("MainIp")));
+    OutputParts(0, "主用端口地址   = ", Rec.Text("MainPort"));
+    OutputParts(0, "备用IP地址     = ", A4DottedIp(Rec.Ptr("BackupIp")));
+    OutputParts(0, "备用端口地址   = ", Rec.Text("BackupPort"));
+    OutputParts(0, "APN            = ", Rec.Text("Apn"));
 }
 
 // ---- F4 -----------------------------------------------------------------------------------
@@ -111,8 +111,8 @@ void TAFN4_F4_Class::Display(int) {
             if (const int d = GetDigit(Number, i); d <= 11) s += Dec(d);
         return s;
     };
-    Output("  主站电话号码=" + digits("Phone"), 0);
-    Output("  短信中心号码=" + digits("SmsCenter"), 0);
+    OutputParts(0, "  主站电话号码=", digits("Phone"));
+    OutputParts(0, "  短信中心号码=", digits("SmsCenter"));
 }
 
 // ---- F5 -----------------------------------------------------------------------------------
@@ -125,15 +125,15 @@ void TAFN4_F5_Class::Display(int) {
     else if (scheme == 255)
         Output("消息认证方案为专用硬件认证", 0);
     else
-        Output("消息认证方案号     = " + Rec.Text("Scheme"), 0);
-    Output("消息认证方案参数     = " + Rec.Text("Param"), 0);
+        OutputParts(0, "消息认证方案号     = ", Rec.Text("Scheme"));
+    OutputParts(0, "消息认证方案参数     = ", Rec.Text("Param"));
 }
 
 // ---- F6 -----------------------------------------------------------------------------------
 
 void TAFN4_F6_Class::Display(int) {
     if (!BeginDisplay()) return;
-    for (int i = 1; i <= 8; ++i) Output(Format("组%d  组地址=%d", i, Rec.Int("Address", i - 1)), 0);
+    for (int i = 1; i <= 8; ++i) OutputFormat(0, "组%d  组地址=%d", i, Rec.Int("Address", i - 1));
 }
 
 // ---- F7 -----------------------------------------------------------------------------------
@@ -159,18 +159,18 @@ void TAFN4_F7_Class::Display(int) {
                                               "代理类型           = http connect代理",
                                               "代理类型           = socks4代理", "代理类型           = socks5代理"};
     static const char* const ProxyModes[2] = {"代理服务器连接方式 = 无需验证", "代理服务器连接方式 = 需要用户名/密码"};
-    Output("终端IP地址         = " + A4DottedIp(Rec.Ptr("Ip")), 0);
-    Output("子网掩码           = " + A4DottedIp(Rec.Ptr("Mask")), 0);
-    Output("网关地址           = " + A4DottedIp(Rec.Ptr("Gateway")), 0);
+    OutputParts(0, "终端IP地址         = ", A4DottedIp(Rec.Ptr("Ip")));
+    OutputParts(0, "子网掩码           = ", A4DottedIp(Rec.Ptr("Mask")));
+    OutputParts(0, "网关地址           = ", A4DottedIp(Rec.Ptr("Gateway")));
     if (Rec.Uint("ProxyType") < 4) Output(ProxyTypes[Rec.Uint("ProxyType")], 0);
-    Output("代理服务器地址     = " + A4DottedIp(Rec.Ptr("ProxyIp")), 0);
-    Output("代理服务器端口     = " + Rec.Text("ProxyPort"), 0);
+    OutputParts(0, "代理服务器地址     = ", A4DottedIp(Rec.Ptr("ProxyIp")));
+    OutputParts(0, "代理服务器端口     = ", Rec.Text("ProxyPort"));
     if (Rec.Uint("ProxyMode") < 2) Output(ProxyModes[Rec.Uint("ProxyMode")], 0);
-    Output("用户名长度m        = " + Rec.Text("UserLen"), 0);
-    Output("用户名             = " + TextOf("UserName"), 0);
-    Output("密码长度m          = " + Rec.Text("PasswordLen"), 0);
-    Output("密码               = " + TextOf("Password"), 0);
-    Output("终端侦听端口       = " + Rec.Text("ListenPort"), 0);
+    OutputParts(0, "用户名长度m        = ", Rec.Text("UserLen"));
+    OutputParts(0, "用户名             = ", TextOf("UserName"));
+    OutputParts(0, "密码长度m          = ", Rec.Text("PasswordLen"));
+    OutputParts(0, "密码               = ", TextOf("Password"));
+    OutputParts(0, "终端侦听端口       = ", Rec.Text("ListenPort"));
 }
 
 // ---- F8 -----------------------------------------------------------------------------------
@@ -189,11 +189,11 @@ void TAFN4_F_8_Class::Display(int) {
     Output(std::string("TCP/UDP : ") + (mode & 0x80 ? "UDP" : "TCP"), 0);
     Output(std::string("终端的工作模式 : ") + WorkModes[(mode >> 4) & 3], 0);
     Output(std::string("客户机模式下的在线模式 : ") + OnlineModes[mode & 3], 0);
-    Output("永久在线、时段在线模式重拨间隔 = " + Rec.Text("RedialInterval"), 0);
-    Output("被动激活模式重拨次数 =" + Rec.Text("RedialCount"), 0);
-    Output("被动激活模式连续无通信自动断线时间 =" + Rec.Text("IdleTime"), 0);
+    OutputParts(0, "永久在线、时段在线模式重拨间隔 = ", Rec.Text("RedialInterval"));
+    OutputParts(0, "被动激活模式重拨次数 =", Rec.Text("RedialCount"));
+    OutputParts(0, "被动激活模式连续无通信自动断线时间 =", Rec.Text("IdleTime"));
     for (unsigned k = 0; k < 24; ++k)
-        Output("第" + Dec(k) + "点在线标志：" + (Rec.Bit("OnlineHours", k) ? "  在线" : "不在线"), 0);
+        OutputParts(0, "第", Dec(k), "点在线标志：", (Rec.Bit("OnlineHours", k) ? "  在线" : "不在线"));
 }
 
 // ---- F9 -----------------------------------------------------------------------------------

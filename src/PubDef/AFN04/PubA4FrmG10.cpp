@@ -72,21 +72,21 @@ void TAFN4_F75_Class::Display(int) {
 void TAFN4_F76_Class::Display(int) {
     if (!BeginDisplay()) return;
     static const char* const Modes[] = {"错误,未定义的控制方式", "当地控制", "远方控制", "闭锁", "解锁"};
-    Output("控制方式:" + PickText(Rec.Uint("Mode"), Modes, Modes[0]), 0);
+    OutputParts(0, "控制方式:", PickText(Rec.Uint("Mode"), Modes, Modes[0]));
 }
 
 void TAFN4_F77_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output(Format("是否需要Dorvan密码校验  = %s", PickText(Rec.Uint("Switch"), NeededTexts)), 0);
+    OutputFormat(0, "是否需要Dorvan密码校验  = %s", PickText(Rec.Uint("Switch"), NeededTexts));
 }
 
 void TAFN4_F78_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output(Format("是否需要Flash文件  = %s", PickText(Rec.Uint("Switch"), NeededTexts)), 0);
+    OutputFormat(0, "是否需要Flash文件  = %s", PickText(Rec.Uint("Switch"), NeededTexts));
 }
 
 void TAFN4_F79_Class::Display(int) {
     if (!BeginDisplay()) return;
     static const char* const Modes[] = {"非调试模式", "调试模式"};
-    Output(Format("调试模式/非调试模式设置  = %s", PickText(Rec.Uint("Switch"), Modes)), 0);
+    OutputFormat(0, "调试模式/非调试模式设置  = %s", PickText(Rec.Uint("Switch"), Modes));
 }

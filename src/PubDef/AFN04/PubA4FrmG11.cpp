@@ -55,12 +55,12 @@ void TAFN4_F84Item_Class::SetAddress(int64_t Value) {
 }
 
 void TAFN4_F84Item_Class::DisplayRow() {
-    Output("序号:" + IntToStr(GetNo()), 0);
-    Output("端口号:" + IntToStr(GetPort()), 0);
-    Output("通讯数率:" + MeterBaudText(static_cast<uint8_t>(GetBaudCode())), 0);
-    Output("规约类型:" + MeterProtocolText(GetProtocol()), 0);
-    Output("通信地址:" + Format("%x", GetAddress()), 0);
-    Output("通信密码:" + IntToStr(GetPassword()), 0);
+    OutputParts(0, "序号:", IntToStr(GetNo()));
+    OutputParts(0, "端口号:", IntToStr(GetPort()));
+    OutputParts(0, "通讯数率:", MeterBaudText(static_cast<uint8_t>(GetBaudCode())));
+    OutputParts(0, "规约类型:", MeterProtocolText(GetProtocol()));
+    OutputParts(0, "通信地址:", Format("%x", GetAddress()));
+    OutputParts(0, "通信密码:", IntToStr(GetPassword()));
 }
 
 const TAFN4_ArgGrpItemClassRef& TAFN4_F84_Class::GetItemClass() const {
@@ -82,9 +82,9 @@ void TAFN4_F85_Class::Clear() { SetDefaultRegionAddress(Rec); }
 
 void TAFN4_F85_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("厂商编码:" + IntToHex(Rec.Uint("Manufacturer"), 2), 0);
-    Output("行政区划码:" + IntToHex(Rec.Uint("Division"), 1), 0);
-    Output("终端地址:" + Rec.Text("Address"), 0);
+    OutputParts(0, "厂商编码:", IntToHex(Rec.Uint("Manufacturer"), 2));
+    OutputParts(0, "行政区划码:", IntToHex(Rec.Uint("Division"), 1));
+    OutputParts(0, "终端地址:", Rec.Text("Address"));
 }
 
 void TAFN4_F88_Class::Display(int) {
@@ -92,5 +92,5 @@ void TAFN4_F88_Class::Display(int) {
     const uint8_t* asset = Rec.Ptr("AssetNo");
     std::string text;
     for (int i = 14; i >= 0; --i) text += IntToHex(asset[i], 2);
-    Output("电能表资产编号: " + text, 0);
+    OutputParts(0, "电能表资产编号: ", text);
 }

@@ -65,19 +65,19 @@ void TAFN4_F10Item_HXJZQ_Class::SetCollectorAddress(int64_t Value) {
 }
 
 void TAFN4_F10Item_HXJZQ_Class::DisplayRow() {
-    Output("序号:" + Dec(GetNo()), 0);
-    Output("测量点号:" + Dec(GetPn()), 0);
-    Output("端口号:" + Dec(GetPort()), 0);
-    Output("通讯数率:" + MeterBaudText(static_cast<uint8_t>(GetBaudCode())), 0);
-    Output("规约类型:" + MeterProtocolText(GetProtocol()), 0);
-    Output("通信地址:" + Format("%x", GetAddress()), 0);
-    Output("通信密码:" + Dec(GetPassword()), 0);
-    Output("电能费率个数:" + Dec(GetRateCount()), 0);
-    Output("有功电能示值整数位个数:" + Dec(GetIntegerDigits()), 0);
-    Output("小数位个数:" + Dec(GetDecimalDigits()), 0);
-    Output("所属采集器通信地址:" + Format("%x", GetCollectorAddress()), 0);
-    Output("大类号:" + Dec(GetUserClass()), 0);
-    Output("小类号:" + Dec(GetUserSubclass()), 0);
+    OutputParts(0, "序号:", Dec(GetNo()));
+    OutputParts(0, "测量点号:", Dec(GetPn()));
+    OutputParts(0, "端口号:", Dec(GetPort()));
+    OutputParts(0, "通讯数率:", MeterBaudText(static_cast<uint8_t>(GetBaudCode())));
+    OutputParts(0, "规约类型:", MeterProtocolText(GetProtocol()));
+    OutputParts(0, "通信地址:", Format("%x", GetAddress()));
+    OutputParts(0, "通信密码:", Dec(GetPassword()));
+    OutputParts(0, "电能费率个数:", Dec(GetRateCount()));
+    OutputParts(0, "有功电能示值整数位个数:", Dec(GetIntegerDigits()));
+    OutputParts(0, "小数位个数:", Dec(GetDecimalDigits()));
+    OutputParts(0, "所属采集器通信地址:", Format("%x", GetCollectorAddress()));
+    OutputParts(0, "大类号:", Dec(GetUserClass()));
+    OutputParts(0, "小类号:", Dec(GetUserSubclass()));
 }
 
 const TAFN4_ArgGrpItemClassRef& TAFN4_F10_HXJZQ_Class::GetItemClass() const {
@@ -123,9 +123,9 @@ void TAFN4_F11_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t Data
 void TAFN4_F12_Class::Display(int) {
     if (!BeginDisplay()) return;
     for (int n = 1; n <= 8; ++n)
-        Output("第" + Dec(n) + "路接入状态:" + (Rec.Bit("Connected", n - 1) ? "接入" : "未接入"), 0);
+        OutputParts(0, "第", Dec(n), "路接入状态:", (Rec.Bit("Connected", n - 1) ? "接入" : "未接入"));
     for (int n = 1; n <= 8; ++n)
-        Output("第" + Dec(n) + "路属性标志位:" + (Rec.Bit("NormalOpen", n - 1) ? "常开触点" : "常闭触点"), 0);
+        OutputParts(0, "第", Dec(n), "路属性标志位:", (Rec.Bit("NormalOpen", n - 1) ? "常开触点" : "常闭触点"));
 }
 
 // ---- F13 ----------------------------------------------------------------------------------

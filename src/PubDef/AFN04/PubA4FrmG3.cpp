@@ -10,7 +10,7 @@
 void TAFN4_F17_Class::Display(int) {
     if (!BeginDisplay()) return;
     const TDataFormat02Rec limit = Rec.Decode<TDataFormat02Class>("Limit");
-    Output(Format("保安定值         = %f(KW) (数值=%d 系数=%f)", limit.Value, limit.Mantissa, limit.Multiplier), 0);
+    OutputFormat(0, "保安定值         = %f(KW) (数值=%d 系数=%f)", limit.Value, limit.Mantissa, limit.Multiplier);
 }
 
 // ---- F18 ----------------------------------------------------------------------------------
@@ -31,10 +31,10 @@ void TAFN4_F18_Class::Display(int) {
     static const char* const States[4] = {"不控制", "控制1", "控制2", ""};
     for (int n = 0; n < 12; ++n) {
         const int a = 2 * n;
-        Output(Format("%2d.00 - %2d.30 %s", a, a, States[GetPeriodState(4 * n)]), 0);
-        Output(Format("%2d.30 - %2d.00 %s", a, a + 1, States[GetPeriodState(4 * n + 1)]), 0);
-        Output(Format("%2d.00 - %2d.30 %s", a + 1, a + 1, States[GetPeriodState(4 * n + 2)]), 0);
-        Output(Format("%2d.30 - %2d.00 %s", a + 1, a + 2, States[GetPeriodState(4 * n + 3)]), 0);
+        OutputFormat(0, "%2d.00 - %2d.30 %s", a, a, States[GetPeriodState(4 * n)]);
+        OutputFormat(0, "%2d.30 - %2d.00 %s", a, a + 1, States[GetPeriodState(4 * n + 1)]);
+        OutputFormat(0, "%2d.00 - %2d.30 %s", a + 1, a + 1, States[GetPeriodState(4 * n + 2)]);
+        OutputFormat(0, "%2d.30 - %2d.00 %s", a + 1, a + 2, States[GetPeriodState(4 * n + 3)]);
     }
 }
 
@@ -42,12 +42,12 @@ void TAFN4_F18_Class::Display(int) {
 
 void TAFN4_F19_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("时段功控定值浮动系数 = " + A4CoefficientText(static_cast<uint8_t>(Rec.Uint("Coefficient"))), 0);
+    OutputParts(0, "时段功控定值浮动系数 = ", A4CoefficientText(static_cast<uint8_t>(Rec.Uint("Coefficient"))));
 }
 
 void TAFN4_F20_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("终端月电能量控定值浮动系数 = " + A4CoefficientText(static_cast<uint8_t>(Rec.Uint("Coefficient"))), 0);
+    OutputParts(0, "终端月电能量控定值浮动系数 = ", A4CoefficientText(static_cast<uint8_t>(Rec.Uint("Coefficient"))));
 }
 
 // ---- F21 ----------------------------------------------------------------------------------
@@ -59,7 +59,7 @@ void TAFN4_F21_Class::Display(int) {
         const std::string period = i % 2 == 0 ? Format("%2d.00-%2d.30 ", a, a) : Format("%2d.30-%2d.00 ", a, a + 1);
         Output(period + Format("费率%d", Rec.Int("Tariff", i) + 1), 0);
     }
-    Output(Format("费率数=%d", Rec.Int("TariffCount")), 0);
+    OutputFormat(0, "费率数=%d", Rec.Int("TariffCount"));
 }
 
 // ---- F22 ----------------------------------------------------------------------------------
@@ -68,9 +68,8 @@ void TAFN4_F22_Class::Display(int) {
     if (!BeginDisplay()) return;
     for (size_t i = 0; i < Rec.Count("Rate"); ++i) {
         const TDataFormat03Rec rate = Rec.Decode<TDataFormat03Class>("Rate", i);
-        Output(Format("第%d费率 = %d (Unit=%d %s)", static_cast<int>(i + 1), rate.Value, rate.UnitFlag,
-                      TDataFormat03Class::UnitText(rate.UnitFlag)),
-               0);
+        OutputFormat(0, "第%d费率 = %d (Unit=%d %s)", static_cast<int>(i + 1), rate.Value, rate.UnitFlag,
+                      TDataFormat03Class::UnitText(rate.UnitFlag));
     }
 }
 
@@ -105,5 +104,5 @@ void TAFN4_F23_Class::Display(int) {
 
 void TAFN4_F24_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("终端抄表间隔 = " + IntToStr(Rec.Int("Interval")) + "(分钟)", 0);
+    OutputParts(0, "终端抄表间隔 = ", IntToStr(Rec.Int("Interval")), "(分钟)");
 }

@@ -17,12 +17,12 @@ const char* const ConnectionTexts[16] = {"",    "三相三线", "三相四线", 
 
 void TAFN4_F25Item_Class::DisplayItem() {
     OutputItemHeading("测量点");
-    Output(Format("电压互感器倍率 = %d", Rec.Int("VoltageRatio")), 0);
-    Output(Format("电流互感器倍率 = %d", Rec.Int("CurrentRatio")), 0);
-    Output(Format("额定电压       = %3.1f", Rec.Decode<TDataFormat07Class>("RatedVoltage")), 0);
-    Output(Format("最大电流       = %1.1f", Rec.Decode<TDataFormat22Class>("RatedCurrent")), 0);
-    Output(Format("额定负荷    = %2.4f", Rec.Decode<TDataFormat23Class>("RatedLoad")), 0);
-    Output(Format("电源接线方式   = %s", PickText(Rec.Uint("Connection"), ConnectionTexts)), 0);
+    OutputFormat(0, "电压互感器倍率 = %d", Rec.Int("VoltageRatio"));
+    OutputFormat(0, "电流互感器倍率 = %d", Rec.Int("CurrentRatio"));
+    OutputFormat(0, "额定电压       = %3.1f", Rec.Decode<TDataFormat07Class>("RatedVoltage"));
+    OutputFormat(0, "最大电流       = %1.1f", Rec.Decode<TDataFormat22Class>("RatedCurrent"));
+    OutputFormat(0, "额定负荷    = %2.4f", Rec.Decode<TDataFormat23Class>("RatedLoad"));
+    OutputFormat(0, "电源接线方式   = %s", PickText(Rec.Uint("Connection"), ConnectionTexts));
 }
 
 // ---- F26 ----------------------------------------------------------------------------------
@@ -52,12 +52,12 @@ void TAFN4_F26Item_Class::DisplayItem() {
     OutputItemHeading("测量点");
     for (const auto& limit : Limits) {
         const std::string name(limit.Field);
-        Output(Format(limit.Text, limit.Decode(Rec.Ptr(name))), 0);
+        OutputFormat(0, limit.Text, limit.Decode(Rec.Ptr(name)));
         if (!limit.Block) continue;
-        Output(Format("越限持续时间= %d ", Rec.Int(name + "Time")), 0);
-        Output(Format("越限恢复系数= %3.1f ", Rec.Decode<TDataFormat05Class>(name + "Back")), 0);
+        OutputFormat(0, "越限持续时间= %d ", Rec.Int(name + "Time"));
+        OutputFormat(0, "越限恢复系数= %3.1f ", Rec.Decode<TDataFormat05Class>(name + "Back"));
     }
-    Output(Format("连续失压时间限值 = %d min", Rec.Int("VoltageLossTime")), 0);
+    OutputFormat(0, "连续失压时间限值 = %d min", Rec.Int("VoltageLossTime"));
 }
 
 // ---- F27 ----------------------------------------------------------------------------------
@@ -80,15 +80,15 @@ void TAFN4_F27_Class::Display(int) {
 
 void TAFN4_F28Item_Class::DisplayItem() {
     OutputItemHeading("测量点");
-    Output(Format("功率因数分段限值1      = %3.1f%", Rec.Decode<TDataFormat05Class>("Segment1")), 0);
-    Output(Format("功率因数分段限值2      = %3.1f%", Rec.Decode<TDataFormat05Class>("Segment2")), 0);
+    OutputFormat(0, "功率因数分段限值1      = %3.1f%", Rec.Decode<TDataFormat05Class>("Segment1"));
+    OutputFormat(0, "功率因数分段限值2      = %3.1f%", Rec.Decode<TDataFormat05Class>("Segment2"));
 }
 
 // ---- F29 to F32 ---------------------------------------------------------------------------
 
 void TAFN4_F29_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("终端当地电能表显示号 = " + Rec.Text("DisplayNo"), 0);
+    OutputParts(0, "终端当地电能表显示号 = ", Rec.Text("DisplayNo"));
 }
 
 void TAFN4_F30_Class::Display(int) {
@@ -99,20 +99,18 @@ void TAFN4_F30_Class::Display(int) {
     else if (stop == 1)
         Output("台区集中抄表方式 = 停抄", 0);
     else
-        Output("台区集中抄表方式 = " + IntToStr(static_cast<int64_t>(stop)), 0);
+        OutputParts(0, "台区集中抄表方式 = ", IntToStr(static_cast<int64_t>(stop)));
 }
 
 void TAFN4_F31_Class::Display(int) {
     if (!BeginDisplay()) return;
     for (size_t i = 0; i < Rec.Count("Address"); ++i)
-        Output("第" + IntToStr(static_cast<int64_t>(i + 1)) +
-                   "个载波从节点附属节点地址 = " + Format("%x", Rec.Decode<TDataFormat12Class>("Address", i)),
-               0);
+        OutputParts(0, "第", IntToStr(static_cast<int64_t>(i + 1)), "个载波从节点附属节点地址 = ", Format("%x", Rec.Decode<TDataFormat12Class>("Address", i)));
 }
 
 void TAFN4_F32_Class::Display(int) {
     if (ReportShortData()) return;
     Output("CT倍率:", 0);
-    Output(Format("%.4x", Rec.Uint("CtRatio")), 0);
+    OutputFormat(0, "%.4x", Rec.Uint("CtRatio"));
     Output(" ", 0);
 }

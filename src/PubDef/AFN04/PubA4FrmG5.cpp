@@ -34,7 +34,7 @@ void OutputDayGrid(const TDebugOuputObject& Out, uint32_t Days) {
 }
 
 void OutputPeriodLine(const TDebugOuputObject& Out, size_t No, const char* Which, const TDataFormat19Rec& Time) {
-    Out.Output("第" + Dec(No) + "个允许抄表时段" + Which + "时间 = " + TimeText(Time), 0);
+    Out.OutputParts(0, "第", Dec(No), "个允许抄表时段", Which, "时间 = ", TimeText(Time));
 }
 
 int TAFN4_F33Item_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
@@ -53,19 +53,19 @@ void TAFN4_F33Item_Class::DisplayRow() {
                                             "终端搜寻新增或更换的电表", "终端抄读\"电表状态字\""};
     static const char* const ClearTexts[2] = {"终端根据抄表时段自动抄表", "终端抄所有表"};
 
-    Output("终端通信端口号         = " + Dec(Rec.Uint("Port")), 0);
-    Output("台区集中抄表运行控制字 = " + Dec(Rec.Uint("Control")) + " : ", 0);
+    OutputParts(0, "终端通信端口号         = ", Dec(Rec.Uint("Port")));
+    OutputParts(0, "台区集中抄表运行控制字 = ", Dec(Rec.Uint("Control")), " : ");
     for (unsigned bit = 0; bit < 6; ++bit)
         Output(Rec.Bit("Control", bit) ? SetTexts[bit] : bit < 2 ? ClearTexts[bit] : "不要求", 0);
 
     Output("抄表日-日期 = ", 0);
     OutputDayGrid(*this, static_cast<uint32_t>(Rec.Uint("Days")));
-    Output("抄表日-时间            = " + TimeText(Rec.Decode<TDataFormat19Class>("ReadTime")), 0);
-    Output("抄表间隔时间           = " + Dec(Rec.Uint("Interval")), 0);
+    OutputParts(0, "抄表日-时间            = ", TimeText(Rec.Decode<TDataFormat19Class>("ReadTime")));
+    OutputParts(0, "抄表间隔时间           = ", Dec(Rec.Uint("Interval")));
     const TDataFormat18Rec clock = Rec.Decode<TDataFormat18Class>("ClockTime");
-    Output("对电表广播校时定时时间 = " + Dec(clock.Day) + "日" + Dec(clock.Hour) + " : " + Dec(clock.Minute), 0);
+    OutputParts(0, "对电表广播校时定时时间 = ", Dec(clock.Day), "日", Dec(clock.Hour), " : ", Dec(clock.Minute));
 
-    Output("允许抄表时段数         = " + Dec(Rec.Uint("PeriodCount")), 0);
+    OutputParts(0, "允许抄表时段数         = ", Dec(Rec.Uint("PeriodCount")));
     OutputReadingPeriods(*this, Rec);
 }
 
@@ -99,21 +99,21 @@ void TAFN4_F33Group_Class::LoadFromFrame(const TBasciFrameStream& Stream, size_t
 
 void TAFN4_F34_Class::Display(int) {
     if (ReportShortData()) return;
-    Output("本次设置的参数块个数 = " + Dec(Rec.Uint("Count")), 0);
+    OutputParts(0, "本次设置的参数块个数 = ", Dec(Rec.Uint("Count")));
     for (size_t i = 0; i < Rec.Count("Block"); ++i) {
-        Output("第" + Dec(i + 1) + "个设置的参数块 ", 0);
-        Output("终端通信端口号=" + Dec(Rec.Uint("Port", i)), 0);
-        Output("与终端接口端的通信控制字=" + Format("%.2x", Rec.Uint("Control", i)), 0);
-        Output("与终端接口对应端的通信速率（bps）=" + Dec(Rec.Uint("Baud", i)), 0);
+        OutputParts(0, "第", Dec(i + 1), "个设置的参数块 ");
+        OutputParts(0, "终端通信端口号=", Dec(Rec.Uint("Port", i)));
+        OutputParts(0, "与终端接口端的通信控制字=", Format("%.2x", Rec.Uint("Control", i)));
+        OutputParts(0, "与终端接口对应端的通信速率（bps）=", Dec(Rec.Uint("Baud", i)));
         Output("", 0);
     }
 }
 
 void TAFN4_F35_Class::Display(int) {
     if (ReportShortData()) return;
-    Output("台区集中抄表重点户个数 = " + Dec(Rec.Uint("Count")), 0);
+    OutputParts(0, "台区集中抄表重点户个数 = ", Dec(Rec.Uint("Count")));
     for (size_t i = 0; i < Rec.Count("Meter"); ++i)
-        Output("第" + Dec(i + 1) + "个重点户的电能表/交流采样装置序号 = " + Dec(Rec.Uint("Meter", i)), 0);
+        OutputParts(0, "第", Dec(i + 1), "个重点户的电能表/交流采样装置序号 = ", Dec(Rec.Uint("Meter", i)));
 }
 
 // ---- F37 ----------------------------------------------------------------------------------
@@ -121,18 +121,18 @@ void TAFN4_F35_Class::Display(int) {
 void TAFN4_F37_Class::Display(int) {
     if (ReportShortData()) return;
     const uint8_t control = static_cast<uint8_t>(Rec.Uint("Control"));
-    Output("终端级联通信端口号 = " + Dec(Rec.Uint("Port")), 0);
-    Output("与终端接口端的通信控制字=" + Dec(control) + "[" + PortControlText(control) + "]", 0);
-    Output("接收等待报文超时时间 = " + Dec(Rec.Uint("FrameTimeout")), 0);
-    Output("接收等待字节超时时间 = " + Dec(Rec.Uint("ByteTimeout")), 0);
-    Output("接收失败重发次数     = " + Dec(Rec.Uint("Retries")), 0);
-    Output("级联巡测周期     = " + Dec(Rec.Uint("PollPeriod")), 0);
+    OutputParts(0, "终端级联通信端口号 = ", Dec(Rec.Uint("Port")));
+    OutputParts(0, "与终端接口端的通信控制字=", Dec(control), "[", PortControlText(control), "]");
+    OutputParts(0, "接收等待报文超时时间 = ", Dec(Rec.Uint("FrameTimeout")));
+    OutputParts(0, "接收等待字节超时时间 = ", Dec(Rec.Uint("ByteTimeout")));
+    OutputParts(0, "接收失败重发次数     = ", Dec(Rec.Uint("Retries")));
+    OutputParts(0, "级联巡测周期     = ", Dec(Rec.Uint("PollPeriod")));
     Output("级联/被级联标志:", 0);
     Output(IsCascaded() ? "被级联方" : "级联方", 0);
-    Output("对应的被级联/级联的终端个数 = " + Dec(GetTerminalCount()), 0);
+    OutputParts(0, "对应的被级联/级联的终端个数 = ", Dec(GetTerminalCount()));
     for (size_t i = 0; i < Rec.Count("Terminal"); ++i) {
-        Output(Format("%.4x", Rec.Uint("Division", i)), 0);
-        Output(Format("%.5d", Rec.Uint("Address", i)), 0);
+        OutputFormat(0, "%.4x", Rec.Uint("Division", i));
+        OutputFormat(0, "%.5d", Rec.Uint("Address", i));
         Output("", 0);
     }
 }
@@ -167,15 +167,15 @@ int TAFN4_F38_Grp_Class::GetDataLength() const {
 
 void TAFN4_F38_Grp_Class::Display(int) {
     if (ReportShortData()) return;
-    Output("本次设置所对应的用户分类号 = " + Dec(UserClass), 0);
-    Output("本次设置的组数 = " + Dec(GroupCount), 0);
+    OutputParts(0, "本次设置所对应的用户分类号 = ", Dec(UserClass));
+    OutputParts(0, "本次设置的组数 = ", Dec(GroupCount));
     for (size_t i = 0; i < Groups.size(); ++i) {
         const TAFN4_F38_Tmp_Record& group = Groups[i];
-        Output("[第" + Dec(i + 1) + "组信息：]", 0);
-        Output("电表分类号 = " + Dec(group.MeterClass), 0);
-        Output("信息类组数 = " + Dec(group.FlagCount), 0);
+        OutputParts(0, "[第", Dec(i + 1), "组信息：]");
+        OutputParts(0, "电表分类号 = ", Dec(group.MeterClass));
+        OutputParts(0, "信息类组数 = ", Dec(group.FlagCount));
         for (size_t j = 0; j < group.Flags.size(); ++j)
             for (unsigned k = 0; k < 8; ++k)
-                if ((group.Flags[j] >> k) & 1) Output("F" + Dec(8 * j + k + 1) + ":√", 0);
+                if ((group.Flags[j] >> k) & 1) OutputParts(0, "F", Dec(8 * j + k + 1), ":√");
     }
 }

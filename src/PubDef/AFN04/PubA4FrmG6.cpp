@@ -84,19 +84,18 @@ void TAFN4_F41Item_Class::DisplayItem() {
     OutputItemHeading("总加组号");
     for (int s = 0; s < 3; ++s) {
         if (!IsSchemeUsed(s)) {
-            Output(Format("方案%d: 无", s + 1), 0);
+            OutputFormat(0, "方案%d: 无", s + 1);
             continue;
         }
-        Output(Format("方案%d: ", s + 1), 0);
+        OutputFormat(0, "方案%d: ", s + 1);
         for (int p = 0; p < 8; ++p) {
             if (!IsPeriodUsed(s, p)) {
-                Output(Format("时段%d功控定值: 无", p + 1), 0);
+                OutputFormat(0, "时段%d功控定值: 无", p + 1);
                 continue;
             }
             const TDataFormat02Rec limit = Edit.Decode<TDataFormat02Class>("Limit", s, p);
-            Output(Format("时段%d功控定值 = %f(KW) (数值=%d 系数=%f)", p + 1, limit.Value, limit.Mantissa,
-                          limit.Multiplier),
-                   0);
+            OutputFormat(0, "时段%d功控定值 = %f(KW) (数值=%d 系数=%f)", p + 1, limit.Value, limit.Mantissa,
+                          limit.Multiplier);
         }
     }
 }
@@ -108,25 +107,25 @@ void TAFN4_F42Item_Class::DisplayItem() {
     OutputItemHeading("总加组号");
     Output(LimitLine("厂休控定值         = %f(KW) (数值 = %d 系数 = %f)", Rec.Decode<TDataFormat02Class>("Limit")), 0);
     const TDataFormat19Rec start = Rec.Decode<TDataFormat19Class>("Start");
-    Output("限电起始时间       = " + IntToStr(start.Hour) + "时" + IntToStr(start.Minute) + "分", 0);
-    Output(Format("限电持续时间       = %d(0.5h) ", Rec.Uint("HalfHours")), 0);
+    OutputParts(0, "限电起始时间       = ", IntToStr(start.Hour), "时", IntToStr(start.Minute), "分");
+    OutputFormat(0, "限电持续时间       = %d(0.5h) ", Rec.Uint("HalfHours"));
     std::string days;
     for (unsigned bit = 1; bit < 8; ++bit)
         if (Rec.Bit("Weekdays", bit)) days += (days.empty() ? "" : "、") + std::string(Days[bit]);
-    Output(Format("每周限电日         = %s ", days), 0);
+    OutputFormat(0, "每周限电日         = %s ", days);
 }
 
 void TAFN4_F43Item_Class::DisplayItem() {
     OutputItemHeading("总加组号");
-    Output(Format("功率控制的功率计算滑差时间       = %d ", Rec.Uint("SlidingMinutes")), 0);
+    OutputFormat(0, "功率控制的功率计算滑差时间       = %d ", Rec.Uint("SlidingMinutes"));
 }
 
 void TAFN4_F44Item_Class::DisplayItem() {
     OutputItemHeading("总加组号");
     const TDataFormat20Rec start = Rec.Decode<TDataFormat20Class>("StartDate");
     const TDataFormat20Rec end = Rec.Decode<TDataFormat20Class>("EndDate");
-    Output(Format("报停起始时间  = 20%.2d.%.2d.%.2d ", start.Year, start.Month, start.Day), 0);
-    Output(Format("报停结束时间  = 20%.2d.%.2d.%.2d ", end.Year, end.Month, end.Day), 0);
+    OutputFormat(0, "报停起始时间  = 20%.2d.%.2d.%.2d ", start.Year, start.Month, start.Day);
+    OutputFormat(0, "报停结束时间  = 20%.2d.%.2d.%.2d ", end.Year, end.Month, end.Day);
     Output(LimitLine("报停控功率定值         = %f(KW) (数值=%d 系数=%f)", Rec.Decode<TDataFormat02Class>("Limit")), 0);
 }
 
@@ -138,13 +137,13 @@ void TAFN4_F45Item_Class::DisplayItem() {
 void TAFN4_F46Item_Class::DisplayItem() {
     OutputItemHeading("总加组号");
     Output(EnergyLine("月电量控定值 = ", Rec.Decode<TDataFormat03Class>("Limit")), 0);
-    Output("报警门限值系数 = " + A4CoefficientText(static_cast<uint8_t>(Rec.Uint("AlarmCoefficient"))), 0);
+    OutputParts(0, "报警门限值系数 = ", A4CoefficientText(static_cast<uint8_t>(Rec.Uint("AlarmCoefficient"))));
 }
 
 void TAFN4_F47Item_Class::DisplayItem() {
     OutputItemHeading("总加组号");
-    Output(Format("购电单号 = %d ", static_cast<int32_t>(Rec.Uint("OrderNo"))), 0);
-    Output(Format("追加/刷新标志 = %.2XH ", Rec.Uint("AppendFlag")), 0);
+    OutputFormat(0, "购电单号 = %d ", static_cast<int32_t>(Rec.Uint("OrderNo")));
+    OutputFormat(0, "追加/刷新标志 = %.2XH ", Rec.Uint("AppendFlag"));
     Output(EnergyLine("购电量（费）值 = ", Rec.Decode<TDataFormat03Class>("Purchased")), 0);
     Output(EnergyLine("报警门限值 = ", Rec.Decode<TDataFormat03Class>("AlarmLimit")), 0);
     Output(EnergyLine("跳闸门限值 = ", Rec.Decode<TDataFormat03Class>("TripLimit")), 0);

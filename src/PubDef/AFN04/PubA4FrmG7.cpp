@@ -4,5 +4,5 @@
 
 void TAFN4_F49_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("功控告警时间 = " + IntToStr(Rec.Int("Minutes")) + "(分钟)", 0);
+    OutputParts(0, "功控告警时间 = ", IntToStr(Rec.Int("Minutes")), "(分钟)");
 }

@@ -23,17 +23,17 @@ void TAFN4_F57_Class::Display(int) {
 
 void TAFN4_F58_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("允许与主站连续无通信时间 = " + Rec.Text("Permitted"), 0);
+    OutputParts(0, "允许与主站连续无通信时间 = ", Rec.Text("Permitted"));
 }
 
 // ---- F59 ----------------------------------------------------------------------------------
 
 void TAFN4_F59_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output(Format("电能量超差阈值       = %1.1f", Rec.Decode<TDataFormat22Class>("EnergyExcess")), 0);
-    Output(Format("电能表飞走阈值       = %1.1f", Rec.Decode<TDataFormat22Class>("FastRun")), 0);
-    Output(Format("电能表停走阈值       = %d (15min)", Rec.Int("Stop")), 0);
-    Output(Format("电能表校时阈值       = %d (s)", Rec.Int("ClockSeconds")), 0);
+    OutputFormat(0, "电能量超差阈值       = %1.1f", Rec.Decode<TDataFormat22Class>("EnergyExcess"));
+    OutputFormat(0, "电能表飞走阈值       = %1.1f", Rec.Decode<TDataFormat22Class>("FastRun"));
+    OutputFormat(0, "电能表停走阈值       = %d (15min)", Rec.Int("Stop"));
+    OutputFormat(0, "电能表校时阈值       = %d (s)", Rec.Int("ClockSeconds"));
 }
 
 // ---- F60 ----------------------------------------------------------------------------------
@@ -65,7 +65,7 @@ void TAFN4_F60_Class::Display(int) {
 void TAFN4_F61_Class::Display(int) {
     if (!BeginDisplay()) return;
     for (int n = 1; n <= 8; ++n)
-        Output("直流模拟量" + IntToStr(n) + (Rec.Bit("Inputs", n - 1) ? "接入" : "没有接入"), 0);
+        OutputParts(0, "直流模拟量", IntToStr(n), (Rec.Bit("Inputs", n - 1) ? "接入" : "没有接入"));
 }
 
 // ---- F62YK --------------------------------------------------------------------------------
@@ -98,7 +98,7 @@ std::string MeterTypeText(uint64_t Type) {
 
 void TAFN4_F63_Class::Display(int) {
     if (ReportShortData()) return;
-    Output("电表总数量 =" + Format("%d", Rec.Int("Count")), 0);
+    OutputParts(0, "电表总数量 =", Format("%d", Rec.Int("Count")));
     static const char* const Switching[4] = {"无拉合闸功能  ", "外置拉合闸功能  ", "内置合闸功能  ",
                                              "错误,未合闸功能  "};
     for (size_t i = 0; i < Rec.Count("Meter"); ++i) {
@@ -121,25 +121,25 @@ void TAFN4_F63_Class::Display(int) {
 void TAFN4_F63G_Class::Display(int) {
     if (!BeginDisplay()) return;
     const uint8_t* division = Rec.Ptr("Division");
-    Output("行政区域码  = " + Format("%.2x%.2x", division[1], division[0]), 0);
-    Output("终端地址    = " + Rec.Text("Address"), 0);
+    OutputParts(0, "行政区域码  = ", Format("%.2x%.2x", division[1], division[0]));
+    OutputParts(0, "终端地址    = ", Rec.Text("Address"));
 }
 
 void TAFN4_F63FK_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("日通信流量门限    = " + Rec.Text("Threshold") + " 字节", 0);
+    OutputParts(0, "日通信流量门限    = ", Rec.Text("Threshold"), " 字节");
 }
 
 // ---- F64, F64G ----------------------------------------------------------------------------
 
 void TAFN4_F64_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output(Format("集中器每天抄表开始时间=%2d时%2d分", Rec.Int("StartHour"), Rec.Int("StartMinute")), 0);
-    Output(Format("集中器每天抄表结束时间=%2d时%2d分", Rec.Int("StopHour"), Rec.Int("StopMinute")), 0);
+    OutputFormat(0, "集中器每天抄表开始时间=%2d时%2d分", Rec.Int("StartHour"), Rec.Int("StartMinute"));
+    OutputFormat(0, "集中器每天抄表结束时间=%2d时%2d分", Rec.Int("StopHour"), Rec.Int("StopMinute"));
 }
 
 void TAFN4_F64GItem_Class::DisplayItem() {
     OutputItemHeading("测量点号 ");
     static const char* const Modes[] = {"TCP方式", "UDP方式"};
-    Output(Format("TCP/UDP通信方式模式   = %s", PickText(Rec.Uint("Mode"), Modes)), 0);
+    OutputFormat(0, "TCP/UDP通信方式模式   = %s", PickText(Rec.Uint("Mode"), Modes));
 }

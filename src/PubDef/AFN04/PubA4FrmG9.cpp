@@ -23,14 +23,13 @@ void TAFN4_TaskItem_Class::DisplayItem() {
     const size_t n = Rec.Count("Ident");
     if (n == 0 && !ShowsEmptyTask()) return;
     static const char* const Units[4] = {"分", "时", "日", "月"};
-    Output(Format("周期单位          = %s", Units[GetPeriodUnit()]), 0);
-    Output(Format("定时发送周期      = %d", GetPeriod()), 0);
-    Output(Format("曲线数据抽取倍率R = %d", Rec.Int("Ratio")), 0);
+    OutputFormat(0, "周期单位          = %s", Units[GetPeriodUnit()]);
+    OutputFormat(0, "定时发送周期      = %d", GetPeriod());
+    OutputFormat(0, "曲线数据抽取倍率R = %d", Rec.Int("Ratio"));
     const TDataFormat01Rec t = Rec.Decode<TDataFormat01Class>("BaseTime");
-    Output(Format("发送基准时间      = 20%.2d年%.2d月%.2d日 %.2d时%.2d分%.2d秒", t.Year, t.Month, t.Day, t.Hour,
-                  t.Minute, t.Second),
-           0);
-    Output(Format("数据单元标识个数n = %d", static_cast<int>(n)), 0);
+    OutputFormat(0, "发送基准时间      = 20%.2d年%.2d月%.2d日 %.2d时%.2d分%.2d秒", t.Year, t.Month, t.Day, t.Hour,
+                  t.Minute, t.Second);
+    OutputFormat(0, "数据单元标识个数n = %d", static_cast<int>(n));
     // Every Pn bit of DA1 (Pn 0 alone when DA1 is 0) with every Fn bit of DT1.
     for (size_t i = 0; i < n; ++i) {
         const auto da1 = static_cast<uint8_t>(Rec.Uint("DA1", i));
@@ -43,7 +42,7 @@ void TAFN4_TaskItem_Class::DisplayItem() {
             for (int k = 0; k < 8; ++k) {
                 if (!(dt1 & (1u << k))) continue;
                 const int fn = DecodeFn(static_cast<uint8_t>(1u << k), dt2);
-                Output(Format("%.2d FN=%.2d PN=%.2d %s", static_cast<int>(i + 1), fn, pn, IdentName(fn)), 0);
+                OutputFormat(0, "%.2d FN=%.2d PN=%.2d %s", static_cast<int>(i + 1), fn, pn, IdentName(fn));
             }
         }
     }
@@ -58,20 +57,20 @@ std::string TAFN4_F66Item_Class::IdentName(int Fn) const { return D2ConstList ? 
 void TAFN4_F67Item_Class::DisplayItem() {
     OutputItemHeading("任务代码");
     const uint64_t state = Rec.Uint("State");
-    Output(Format("任务状态  = %s", state == 0x55 ? "启动" : state == 0xAA ? "停止" : "无效"), 0);
+    OutputFormat(0, "任务状态  = %s", state == 0x55 ? "启动" : state == 0xAA ? "停止" : "无效");
 }
 
 void TAFN4_F69Item_Class::DisplayItem() {
     OutputItemHeading("测量点号 ");
-    Output("永久在线模式下周期内重拨次数  = " + Rec.Text("Redials") + " 次", 0);
+    OutputParts(0, "永久在线模式下周期内重拨次数  = ", Rec.Text("Redials"), " 次");
 }
 
 void TAFN4_F70Item_Class::DisplayItem() {
     static const char* const Modes[] = {"PDU方式", "TEXT方式"};
-    Output(Format("SMS模式   = %s", PickText(Rec.Uint("Mode"), Modes)), 0);
+    OutputFormat(0, "SMS模式   = %s", PickText(Rec.Uint("Mode"), Modes));
 }
 
 void TAFN4_F71Item_Class::DisplayItem() {
     OutputItemHeading("测量点号 ");
-    Output(Format("是否需要短信主动上送 = %s", PickText(Rec.Uint("Report"), NeededTexts)), 0);
+    OutputFormat(0, "是否需要短信主动上送 = %s", PickText(Rec.Uint("Report"), NeededTexts));
 }

@@ -132,8 +132,8 @@ uint32_t T_DataIdMStateClass::EncodeState(const T_DataIdMStateRec& State) {
 
 void T_DataIdMStateClass::Display(const std::string& Title, const T_DataIdMStateRec& State) const {
     Output(Title, 0);
-    Output("父项是否有效:" + IntToStr(State[0].Valid), 0);
-    Output("父项抄读失败次数:" + IntToStr(State[0].Failures), 0);
+    OutputParts(0, "父项是否有效:", IntToStr(State[0].Valid));
+    OutputParts(0, "父项抄读失败次数:", IntToStr(State[0].Failures));
     for (size_t i = 1; i < 8; ++i) {
         const int no = static_cast<int>(i);
         Output(Format("子项%d是否有效:", no) + IntToStr(State[i].Valid), 0);
@@ -147,27 +147,27 @@ uint8_t T_DataIdSStateClass::EncodeState(const T_DataIdState& State) { return st
 
 void T_DataIdSStateClass::Display(const std::string& Title, const T_DataIdState& State) const {
     Output(Title, 0);
-    Output("父项是否有效:" + IntToStr(State.Valid), 0);
-    Output("父项抄读失败次数:" + IntToStr(State.Failures), 0);
+    OutputParts(0, "父项是否有效:", IntToStr(State.Valid));
+    OutputParts(0, "父项抄读失败次数:", IntToStr(State.Failures));
 }
 
 // ---- F219-F222 ----------------------------------------------------------------------------
 
 void TAFN4_F219_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("资产表号= " + Rec.Text("AssetNo"), 0);
+    OutputParts(0, "资产表号= ", Rec.Text("AssetNo"));
 }
 
 void TAFN4_F219COR_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("lcd密码= " + NonZeroBytesToStr(Rec.Ptr("LcdPassword"), 8), 0);
-    Output("背光时间= " + Rec.Text("Backlight"), 0);
-    Output("轮显间隔= " + Rec.Text("RotationInterval"), 0);
-    Output("键显恢复时间= " + Rec.Text("KeyRecovery"), 0);
-    Output("轮显页面总数= " + Rec.Text("RotationPages"), 0);
-    Output("密码有效时间= " + Rec.Text("PasswordValidity"), 0);
-    Output("PT CT变比= " + Rec.Text("PtCtRatio"), 0);
-    Output("轮显测量点= " + Rec.Text("RotationPoint"), 0);
+    OutputParts(0, "lcd密码= ", NonZeroBytesToStr(Rec.Ptr("LcdPassword"), 8));
+    OutputParts(0, "背光时间= ", Rec.Text("Backlight"));
+    OutputParts(0, "轮显间隔= ", Rec.Text("RotationInterval"));
+    OutputParts(0, "键显恢复时间= ", Rec.Text("KeyRecovery"));
+    OutputParts(0, "轮显页面总数= ", Rec.Text("RotationPages"));
+    OutputParts(0, "密码有效时间= ", Rec.Text("PasswordValidity"));
+    OutputParts(0, "PT CT变比= ", Rec.Text("PtCtRatio"));
+    OutputParts(0, "轮显测量点= ", Rec.Text("RotationPoint"));
 }
 
 void TAFN4_F220_Class::Display(int) {
@@ -186,20 +186,20 @@ void TAFN4_F220_Class::Display(int) {
 void TAFN4_F220WJ_Class::Display(int) {
     if (!BeginDisplay()) return;
     static const char* const Channels[] = {"ppp", "ethernet", "PPPoE"};
-    Output("终端上行通道方式：" + PickText(Rec.Uint("Channel"), Channels), 0);
+    OutputParts(0, "终端上行通道方式：", PickText(Rec.Uint("Channel"), Channels));
 }
 
 void TAFN4_F221_Class::Display(int) {
     if (ReportShortData()) return;
     static const char* const Labels[4] = {"是否存在对象:", "是否三相表:", "是否交流采样装置:", "存储空间是否已初始化:"};
     for (unsigned bit = 0; bit < 4; ++bit) Output(Labels[bit] + IntToStr(Rec.Bit("Flags", bit) ? 1 : 0), 0);
-    Output("存储序号:" + Rec.Text("StorageNo"), 0);
-    Output("对象序号:" + Rec.Text("ObjectNo"), 0);
+    OutputParts(0, "存储序号:", Rec.Text("StorageNo"));
+    OutputParts(0, "对象序号:", Rec.Text("ObjectNo"));
 }
 
 void TAFN4_F222_Class::Display(int) {
     if (ReportShortData()) return;
-    Output("参数版本号:" + Rec.Text("Version"), 0);
+    OutputParts(0, "参数版本号:", Rec.Text("Version"));
 }
 
 bool TAFN4_F222new_Class::GetFnFlag(int Fn) const {
@@ -219,9 +219,9 @@ void TAFN4_F222new_Class::Display(int) {
     for (int fn = 0; fn < 256; ++fn) {
         if (!GetFnFlag(fn)) continue;
         ++count;
-        Output(Format("F%.2d %s", fn, D1ConstList ? D1ConstList->NameOrEmpty(fn) : std::string()), 0);
+        OutputFormat(0, "F%.2d %s", fn, D1ConstList ? D1ConstList->NameOrEmpty(fn) : std::string());
     }
-    Output(Format("共设置%d项数据项.", count), 0);
+    OutputFormat(0, "共设置%d项数据项.", count);
 }
 
 // ---- F223-F229 ----------------------------------------------------------------------------
@@ -235,48 +235,48 @@ void TAFN4_F223_Class::Display(int) {
 
 void TAFN4_F223COR_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("测量点对应序号= " + Rec.Text("Index"), 0);
+    OutputParts(0, "测量点对应序号= ", Rec.Text("Index"));
 }
 
 void TAFN4_F224_Class::Display(int) {
     if (!BeginDisplay()) return;
     OutputRegionAddress(*this, Rec);
     static const char* const Supplies[] = {"未知", "单相供电", "未知", "三相三线", "三相四线"};
-    Output("供电方式:" + PickText(Rec.Uint("Supply"), Supplies, "未知"), 0);
+    OutputParts(0, "供电方式:", PickText(Rec.Uint("Supply"), Supplies, "未知"));
 }
 
 void TAFN4_F224COR_Class::Display(int) {
     if (!BeginDisplay()) return;
     const uint64_t trace = Rec.Uint("Trace");
-    Output("trace配置记录= " + IntToHex(trace, 8), 0);
+    OutputParts(0, "trace配置记录= ", IntToHex(trace, 8));
     std::string on;
     for (int bit = 0; bit < 32; ++bit)
         if ((trace >> bit) & 1) on += IntToStr(bit + 1) + "、";
-    Output("trace打开= " + on, 0);
+    OutputParts(0, "trace打开= ", on);
 }
 
 void TAFN4_F225COR_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("测量点序号= " + Rec.Text("Index"), 0);
+    OutputParts(0, "测量点序号= ", Rec.Text("Index"));
 }
 
 void TAFN4_F226COR_Class::Display(int) {
     if (!BeginDisplay()) return;
     const float energy = std::bit_cast<float>(static_cast<uint32_t>(Rec.Uint("TurnEnergy")));
-    Output("月电控轮次电量= " + FloatToStr(energy), 0);
-    Output("购电单号= " + Rec.Text("OrderNo"), 0);
-    Output("电控告警持续时间(min)= " + Rec.Text("AlarmMinutes"), 0);
-    Output("跳闸告警前功率超限维持时间= " + Rec.Text("OverLimitHold"), 0);
-    Output("合闸前低功率维持时间= " + Rec.Text("LowPowerHold"), 0);
-    Output("跳闸输出方式中的跳闸时间(100ms)= " + Rec.Text("TripTime"), 0);
-    Output("上电后是否保电= " + Rec.Text("PowerOnProtect"), 0);
-    Output("功率降下来后是否合闸= " + Rec.Text("CloseAfterDrop"), 0);
+    OutputParts(0, "月电控轮次电量= ", FloatToStr(energy));
+    OutputParts(0, "购电单号= ", Rec.Text("OrderNo"));
+    OutputParts(0, "电控告警持续时间(min)= ", Rec.Text("AlarmMinutes"));
+    OutputParts(0, "跳闸告警前功率超限维持时间= ", Rec.Text("OverLimitHold"));
+    OutputParts(0, "合闸前低功率维持时间= ", Rec.Text("LowPowerHold"));
+    OutputParts(0, "跳闸输出方式中的跳闸时间(100ms)= ", Rec.Text("TripTime"));
+    OutputParts(0, "上电后是否保电= ", Rec.Text("PowerOnProtect"));
+    OutputParts(0, "功率降下来后是否合闸= ", Rec.Text("CloseAfterDrop"));
 }
 
 void TAFN4_F227COR_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("重播等待模式= " + Rec.Text("RedialMode"), 0);
-    Output("PPPoE模式= " + Rec.Text("PppoeMode"), 0);
+    OutputParts(0, "重播等待模式= ", Rec.Text("RedialMode"));
+    OutputParts(0, "PPPoE模式= ", Rec.Text("PppoeMode"));
     Output(VpnUserLine(Rec.Ptr("UserName"), 32), 0);
     Output(VpnPasswordLine(Rec.Ptr("Password"), 32), 0);
     Output(VpnPasswordLine(Rec.Ptr("Extra"), 20), 0);

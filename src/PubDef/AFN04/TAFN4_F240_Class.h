@@ -16,8 +16,8 @@ void SetDefaultRegionAddress(TRec& Rec) {
 // "终端行政区划码:" and "终端地址:", each with hex of at least two digits.
 template <class TRec>
 void OutputRegionAddress(const TDebugOuputObject& Unit, const TRec& Rec) {
-    Unit.Output("终端行政区划码:" + IntToHex(Rec.Uint("Division"), 2), 0);
-    Unit.Output("终端地址:" + IntToHex(Rec.Uint("Address"), 2), 0);
+    Unit.OutputParts(0, "终端行政区划码:", IntToHex(Rec.Uint("Division"), 2));
+    Unit.OutputParts(0, "终端地址:", IntToHex(Rec.Uint("Address"), 2));
 }
 
 // The record alone with its defaults; shown without the record header.

@@ -22,8 +22,8 @@ std::string CountedText(const TRec& Rec, const char* Field) {
 
 void TAFN4_F90COR_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("无线信道组 ： " + Rec.Text("ChannelGroup"), 0);
-    Output("无线网络发射功率 ： " + Rec.Text("Power"), 0);
+    OutputParts(0, "无线信道组 ： ", Rec.Text("ChannelGroup"));
+    OutputParts(0, "无线网络发射功率 ： ", Rec.Text("Power"));
 }
 
 void TAFN4_F91COR_Class::Display(int) {
@@ -71,17 +71,17 @@ void TAFN4_F94_Class::Display(int) {
         Output("电量电费标志 : 0 电量", 0);
         OutFormat03("日零点剩余电量:", Rec.Ptr("Remaining"), "");
     } else {
-        Output("电量电费标志 : " + Dec(flag) + " 电费", 0);
+        OutputParts(0, "电量电费标志 : ", Dec(flag), " 电费");
         OutFormat03("日零点剩余电费:", Rec.Ptr("Remaining"), "");
     }
 }
 
 void TAFN4_F95_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output(Format("中文信息级别 = %d", GetMessageLevel()), 0);
-    Output(Format("中文信息编号 = %d", GetMessageNo()), 0);
-    Output(Format("长度         = %d", Rec.Uint("Length")), 0);
-    Output(Format("汉字信息     = %s", CountedText(Rec, "Text")), 0);
+    OutputFormat(0, "中文信息级别 = %d", GetMessageLevel());
+    OutputFormat(0, "中文信息编号 = %d", GetMessageNo());
+    OutputFormat(0, "长度         = %d", Rec.Uint("Length"));
+    OutputFormat(0, "汉字信息     = %s", CountedText(Rec, "Text"));
 }
 
 void TAFN4_F96GB_Class::Display(int) { BeginDisplay(); }
@@ -93,12 +93,12 @@ void TAFN4_F97COR_Class::Display(int) {
     const bool random = Rec.Bit("Flags", 1);
     Output(Rec.Bit("Flags", 0) ? "停电数据采集标志 : 有效" : "停电数据采集标志 : 无效", 0);
     Output(random ? "随机选择测量点!" : "只采集设置的测量点!", 0);
-    Output("停电事件抄读时间间隔 : " + Rec.Text("Interval") + "小时", 0);
-    Output("停电事件抄读时间限值 : " + Rec.Text("TimeLimit") + "分钟", 0);
-    Output("需要读取停电事件电能表个数 : " + Rec.Text("MeterCount"), 0);
+    OutputParts(0, "停电事件抄读时间间隔 : ", Rec.Text("Interval"), "小时");
+    OutputParts(0, "停电事件抄读时间限值 : ", Rec.Text("TimeLimit"), "分钟");
+    OutputParts(0, "需要读取停电事件电能表个数 : ", Rec.Text("MeterCount"));
     if (random) return;
     for (size_t i = 0; i < Rec.Loaded("Point"); ++i)
-        Output(Format("第%d块需要抄读的电能表测量点号为 ：%d", i + 1, Rec.Uint("Point", i)), 0);
+        OutputFormat(0, "第%d块需要抄读的电能表测量点号为 ：%d", i + 1, Rec.Uint("Point", i));
 }
 
 void TAFN4_F97COR_Class::WriteToStream(TMemoryStream& Stream, int) {
@@ -114,13 +114,13 @@ void TAFN4_F97COR_Class::WriteToStream(TMemoryStream& Stream, int) {
 
 void TAFN4_F98COR_Class::Display(int) {
     if (!BeginDisplay()) return;
-    Output("停电时间最小有效间隔 : " + Rec.Text("MinInterval") + "分钟", 0);
-    Output("停电时间最大有效间隔 : " + Rec.Text("MaxInterval") + "分钟", 0);
-    Output("停电事件起止时间偏差限值 : " + Rec.Text("StartEndLimit") + "分钟", 0);
-    Output("停电事件时间区段偏差限值 : " + Rec.Text("SectionLimit") + "秒", 0);
+    OutputParts(0, "停电时间最小有效间隔 : ", Rec.Text("MinInterval"), "分钟");
+    OutputParts(0, "停电时间最大有效间隔 : ", Rec.Text("MaxInterval"), "分钟");
+    OutputParts(0, "停电事件起止时间偏差限值 : ", Rec.Text("StartEndLimit"), "分钟");
+    OutputParts(0, "停电事件时间区段偏差限值 : ", Rec.Text("SectionLimit"), "秒");
     OutFormat07("终端停电发生电压限值 :", Rec.Ptr("CutVoltage"), "V");
     OutFormat07("终端停电恢复电压限值 :", Rec.Ptr("RecoverVoltage"), "V");
-    Output("停电事件主动上报标志位 : " + Rec.Text("ReportFlags"), 0);
+    OutputParts(0, "停电事件主动上报标志位 : ", Rec.Text("ReportFlags"));
 }
 
 // ---- F801 ---------------------------------------------------------------------------------
@@ -129,6 +129,6 @@ void TAFN4_F801_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output("抄读电压、电流-日期 = ", 0);
     OutputDayGrid(*this, static_cast<uint32_t>(Rec.Uint("Days")));
-    Output("允许抄读电压、电流时段数  = " + Rec.Text("PeriodCount"), 0);
+    OutputParts(0, "允许抄读电压、电流时段数  = ", Rec.Text("PeriodCount"));
     OutputReadingPeriods(*this, Rec);
 }

@@ -40,8 +40,8 @@ std::string TAFN5_Basic_Class::GetFnTitle() const {
 
 void TAFN5_F1_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("限电时间      = " + IntToStr(GetLimitTime()) + " 单位：0.5h(半个小时)", 0);
-    Output("告警延时时间  = " + IntToStr(GetAlarmDelay()) + " 单位：min", 0);
+    OutputParts(0, "限电时间      = ", IntToStr(GetLimitTime()), " 单位：0.5h(半个小时)");
+    OutputParts(0, "告警延时时间  = ", IntToStr(GetAlarmDelay()), " 单位：min");
 }
 
 void TAFN5_F9_Class::Display() {
@@ -49,42 +49,40 @@ void TAFN5_F9_Class::Display() {
     Output("时段功控投入标志", 0);
     for (int period = 1; period <= 8; ++period)
         Output(IntToStr(period) + (Rec.Bit("Periods", period - 1) ? " 有效" : " 无效"), 0);
-    Output("时段功控定值方案号 :第" + IntToStr(Rec.Int("Scheme") + 1) + "套方案", 0);
+    OutputParts(0, "时段功控定值方案号 :第", IntToStr(Rec.Int("Scheme") + 1), "套方案");
 }
 
 void TAFN5_F12_Class::Display() {
     if (!BeginDisplay()) return;
     const TDataFormat04Rec coefficient = Rec.Decode<TDataFormat04Class>("Coefficient");
-    Output("当前功率下浮控定值滑差时间 = " + Rec.Text("SlideTime") + " (min)", 0);
-    Output("当前功率下浮控定值浮动系数 = " + std::string(coefficient.Direction == 1 ? "下浮" : "上浮") +
-               IntToStr(coefficient.Value) + "%",
-           0);
-    Output("控后总加有功功率冻结延时时间 = " + Rec.Text("FreezeDelay") + " (min)", 0);
-    Output("当前功率下浮控的控制时间 = " + Rec.Text("ControlTime") + " (0.5h)", 0);
+    OutputParts(0, "当前功率下浮控定值滑差时间 = ", Rec.Text("SlideTime"), " (min)");
+    OutputParts(0, "当前功率下浮控定值浮动系数 = ", std::string(coefficient.Direction == 1 ? "下浮" : "上浮"), IntToStr(coefficient.Value), "%");
+    OutputParts(0, "控后总加有功功率冻结延时时间 = ", Rec.Text("FreezeDelay"), " (min)");
+    OutputParts(0, "当前功率下浮控的控制时间 = ", Rec.Text("ControlTime"), " (0.5h)");
     for (int round = 1; round <= 4; ++round)
-        Output("当前功率下浮控第" + IntToStr(round) + "轮告警时间 = " + Rec.Text("AlarmTime", round - 1) + " (min)", 0);
+        OutputParts(0, "当前功率下浮控第", IntToStr(round), "轮告警时间 = ", Rec.Text("AlarmTime", round - 1), " (min)");
 }
 
 void TAFN5_F25_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("保电持续时间 = " + Rec.Text("Duration") + " (0.5h)", 0);
+    OutputParts(0, "保电持续时间 = ", Rec.Text("Duration"), " (0.5h)");
 }
 
 void TAFN5_F31_Class::Display() {
     if (!BeginDisplay()) return;
     const TDataFormat01Rec t = Rec.Decode<TDataFormat01Class>("Time");
-    Output(Format("日期    = 20%.2d.%.2d.%.2d", t.Year, t.Month, t.Day), 0);
-    Output(Format("时间    = %.2d.%.2d.%.2d", t.Hour, t.Minute, t.Second), 0);
-    Output(Format("星期    = %d", t.Week), 0);
+    OutputFormat(0, "日期    = 20%.2d.%.2d.%.2d", t.Year, t.Month, t.Day);
+    OutputFormat(0, "时间    = %.2d.%.2d.%.2d", t.Hour, t.Minute, t.Second);
+    OutputFormat(0, "星期    = %d", t.Week);
 }
 
 void TAFN5_F32_Class::Display() {
     if (!BeginDisplay()) return;
     const size_t shown = std::min(Rec.Loaded("Text"), MaxText);
-    Output(Format("中文信息种类 = %d", GetMessageKind()), 0);
-    Output(Format("中文信息编号 = %d", GetMessageNo()), 0);
-    Output(Format("长度         = %d", Rec.Int("Length")), 0);
-    Output(Format("汉字信息     = %s", ZeroTermBytesToStr(Rec.Ptr("Text"), shown).c_str()), 0);
+    OutputFormat(0, "中文信息种类 = %d", GetMessageKind());
+    OutputFormat(0, "中文信息编号 = %d", GetMessageNo());
+    OutputFormat(0, "长度         = %d", Rec.Int("Length"));
+    OutputFormat(0, "汉字信息     = %s", ZeroTermBytesToStr(Rec.Ptr("Text"), shown).c_str());
 }
 
 void TAFN5_F32_Class::SetText(const std::string& Utf8) {
@@ -114,7 +112,7 @@ void TAFN5_F63_Class::Display() {
     if (ReportShortData()) return;
     const int flag = Rec.Int("Flag");
     Output(std::string("启动/停止标志：") + (flag == 0x55 ? "启动" : flag == 0xAA ? "停止" : "无效"), 0);
-    Output("终端通讯端口号：" + Rec.Text("Port"), 0);
+    OutputParts(0, "终端通讯端口号：", Rec.Text("Port"));
 }
 
 void TAFN5_F88_Class::Clear() { std::fill_n(Rec.MutablePtr("Text"), Rec.Length() - 1, uint8_t{0}); }
@@ -146,5 +144,5 @@ void TAFN5_F90_Class::Display() {
 void TAFN5_F149_Class::Display() {
     if (!BeginDisplay()) return;
     static const char* const States[] = {"关闭", "启用并更新F10", "启用但不更新F10"};
-    Output("自动维护状态 : " + PickText(Rec.Uint("State"), States), 0);
+    OutputParts(0, "自动维护状态 : ", PickText(Rec.Uint("State"), States));
 }

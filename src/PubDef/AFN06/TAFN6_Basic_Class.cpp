@@ -30,13 +30,17 @@ void TAFN6_Basic_Class::HandSignData(const std::string& HexText) {
 
 namespace {
 
-// The hex text of every byte of a field of Rec (all its elements).
+// The hex text of every byte of a field of Rec (all its elements); bytes a short record does not
+// hold read as zero.
 template <class TRec>
 std::string FieldHex(const TRec& Rec, std::string_view F) {
     const TRecordView v = Rec.View();
     const size_t f = v.Index(F);
-    const uint8_t* p = v.Ptr(f);
-    return p ? BytesToHex(p, v.Count(f) * v.Fields[f].Size) : std::string();
+    const size_t from = v.Offsets[f], size = v.Count(f) * v.Fields[f].Size;
+    const size_t held = v.Stored > from ? std::min(size, v.Stored - from) : 0;
+    std::string hex = BytesToHex(v.Bytes + from, held);
+    hex.append(2 * (size - held), '0');
+    return hex;
 }
 
 }  // namespace
@@ -45,35 +49,35 @@ std::string FieldHex(const TRec& Rec, std::string_view F) {
 
 void TAFN6_F5_Class::Display() {
     BeginDisplay();
-    Output("终端随机数" + Rec.Text("TermRandom"), 0);
-    Output("模块序列号" + Rec.Text("ModuleSerial"), 0);
+    OutputParts(0, "终端随机数", Rec.Text("TermRandom"));
+    OutputParts(0, "模块序列号", Rec.Text("ModuleSerial"));
 }
 
 void TAFN6_F6_Class::Display() {
     BeginDisplay();
-    Output("公钥类型" + Rec.Text("KeyType"), 0);
-    Output("主站随机数" + Rec.Text("MasterRandom"), 0);
-    Output("数据签名" + Rec.Text("Signature"), 0);
+    OutputParts(0, "公钥类型", Rec.Text("KeyType"));
+    OutputParts(0, "主站随机数", Rec.Text("MasterRandom"));
+    OutputParts(0, "数据签名", Rec.Text("Signature"));
 }
 
 void TAFN6_F7_Class::Display() {
     BeginDisplay();
-    Output("请求类型" + Rec.Text("RequestType"), 0);
-    Output("终端随机数" + Rec.Text("TermRandom"), 0);
-    Output("模块序列号" + Rec.Text("ModuleSerial"), 0);
+    OutputParts(0, "请求类型", Rec.Text("RequestType"));
+    OutputParts(0, "终端随机数", Rec.Text("TermRandom"));
+    OutputParts(0, "模块序列号", Rec.Text("ModuleSerial"));
 }
 
 void TAFN6_F9_Class::Display() {
     BeginDisplay();
-    Output("请求类型" + Rec.Text("RequestType"), 0);
-    Output("终端公钥1/2+主站随机数" + Rec.Text("PublicKey"), 0);
+    OutputParts(0, "请求类型", Rec.Text("RequestType"));
+    OutputParts(0, "终端公钥1/2+主站随机数", Rec.Text("PublicKey"));
 }
 
 void TAFN6_F10_Class::Display() {
     BeginDisplay();
-    Output("请求类型" + Rec.Text("RequestType"), 0);
-    Output("终端公钥1/2+主站随机数" + Rec.Text("PublicKey"), 0);
-    Output("数据签名" + Rec.Text("Signature"), 0);
+    OutputParts(0, "请求类型", Rec.Text("RequestType"));
+    OutputParts(0, "终端公钥1/2+主站随机数", Rec.Text("PublicKey"));
+    OutputParts(0, "数据签名", Rec.Text("Signature"));
 }
 
 void TAFN6_F11_Class::Display() {
@@ -84,11 +88,11 @@ void TAFN6_F11_Class::Display() {
         ReverseBytes(b);
         return BytesToHex(b);
     };
-    Output("芯片序列号" + reversed("ChipSerial", 8), 0);
-    Output("证书序列号" + reversed("CertSerial", 16), 0);
-    Output("计数器" + IntToHex(Rec.Uint("Counter"), 8), 0);
-    Output("芯片状态" + Rec.Text("ChipState"), 0);
-    Output("密钥版本" + reversed("KeyVersion", 8), 0);
+    OutputParts(0, "芯片序列号", reversed("ChipSerial", 8));
+    OutputParts(0, "证书序列号", reversed("CertSerial", 16));
+    OutputParts(0, "计数器", IntToHex(Rec.Uint("Counter"), 8));
+    OutputParts(0, "芯片状态", Rec.Text("ChipState"));
+    OutputParts(0, "密钥版本", reversed("KeyVersion", 8));
 }
 
 void TAFN6_F12_Class::Clear() {
@@ -126,21 +130,21 @@ void TAFN6_F12_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 void TAFN6_F12_Class::Display() {
     BeginDisplay();
     if (FNewSession) {
-        Output("数据长度 " + New.Text("Length"), 0);
-        Output("版本号 " + New.Text("Version"), 0);
-        Output("会话ID " + New.Text("SessionId"), 0);
-        Output("CRL序列号" + FieldHex(New, "CrlSerial"), 0);
-        Output("主站证书序列号" + FieldHex(New, "MasterCertSerial"), 0);
-        Output("终端证书" + FieldHex(New, "TermCert"), 0);
-        Output("Eks2(R2)" + FieldHex(New, "Eks2R2"), 0);
-        Output("签名数据S2" + FieldHex(New, "S2"), 0);
+        OutputParts(0, "数据长度 ", New.Text("Length"));
+        OutputParts(0, "版本号 ", New.Text("Version"));
+        OutputParts(0, "会话ID ", New.Text("SessionId"));
+        OutputParts(0, "CRL序列号", FieldHex(New, "CrlSerial"));
+        OutputParts(0, "主站证书序列号", FieldHex(New, "MasterCertSerial"));
+        OutputParts(0, "终端证书", FieldHex(New, "TermCert"));
+        OutputParts(0, "Eks2(R2)", FieldHex(New, "Eks2R2"));
+        OutputParts(0, "签名数据S2", FieldHex(New, "S2"));
     } else {
-        Output("数据长度 " + Resumed.Text("Length"), 0);
-        Output("版本号 " + Resumed.Text("Version"), 0);
-        Output("会话ID " + Resumed.Text("SessionId"), 0);
-        Output("Eks2(R2)" + Resumed.Text("Eks2R2"), 0);
-        Output("R3" + Resumed.Text("R3"), 0);
-        Output("MAC3" + Resumed.Text("MAC3"), 0);
+        OutputParts(0, "数据长度 ", Resumed.Text("Length"));
+        OutputParts(0, "版本号 ", Resumed.Text("Version"));
+        OutputParts(0, "会话ID ", Resumed.Text("SessionId"));
+        OutputParts(0, "Eks2(R2)", Resumed.Text("Eks2R2"));
+        OutputParts(0, "R3", Resumed.Text("R3"));
+        OutputParts(0, "MAC3", Resumed.Text("MAC3"));
     }
 }
 
@@ -152,8 +156,8 @@ void TAFN6_F13_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 
 void TAFN6_F13_Class::Display() {
     BeginDisplay();
-    Output("R3:" + Rec.Text("R3"), 0);
-    Output("MAC3:" + Rec.Text("MAC3"), 0);
+    OutputParts(0, "R3:", Rec.Text("R3"));
+    OutputParts(0, "MAC3:", Rec.Text("MAC3"));
 }
 
 void TAFN6_F15_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
@@ -163,8 +167,8 @@ void TAFN6_F15_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 
 void TAFN6_F15_Class::Display() {
     BeginDisplay();
-    Output("证书序列号" + Rec.Text("CertSerial"), 0);
-    Output("终端公钥" + Rec.Text("PublicKey"), 0);
+    OutputParts(0, "证书序列号", Rec.Text("CertSerial"));
+    OutputParts(0, "终端公钥", Rec.Text("PublicKey"));
 }
 
 void TAFN6_F17_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
@@ -174,8 +178,8 @@ void TAFN6_F17_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 
 void TAFN6_F17_Class::Display() {
     BeginDisplay();
-    Output("随机数R4密文: " + Rec.Text("R4Cipher"), 0);
-    Output("随机数R5: " + Rec.Text("R5"), 0);
+    OutputParts(0, "随机数R4密文: ", Rec.Text("R4Cipher"));
+    OutputParts(0, "随机数R5: ", Rec.Text("R5"));
 }
 
 void TAFN6_F18_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
@@ -185,5 +189,5 @@ void TAFN6_F18_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 
 void TAFN6_F18_Class::Display() {
     BeginDisplay();
-    Output("随机数R6: " + Rec.Text("R6"), 0);
+    OutputParts(0, "随机数R6: ", Rec.Text("R6"));
 }

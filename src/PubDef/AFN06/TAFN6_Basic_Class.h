@@ -39,8 +39,8 @@ protected:
     template <class TRec>
     static void ReverseFields(TRec& Rec, std::initializer_list<std::string_view> Fields) {
         for (std::string_view f : Fields) {
-            const size_t n = Rec.Count(f) * FieldSize(Rec, f);
-            if (n > 0) ReverseRun(Rec.MutablePtr(f), n);
+            const std::span<uint8_t> run = Rec.MutableRun(f);
+            if (!run.empty()) ReverseRun(run.data(), run.size());
         }
     }
     // The hex text handed to the session editor (Globals().A6SignData), when it listens.
@@ -48,11 +48,6 @@ protected:
     static bool SignDataWanted();
 
 private:
-    template <class TRec>
-    static size_t FieldSize(const TRec& Rec, std::string_view F) {
-        const TRecordView v = Rec.View();
-        return v.Fields[v.Index(F)].Size;
-    }
     static void ReverseRun(uint8_t* Data, size_t Count);
 };
 

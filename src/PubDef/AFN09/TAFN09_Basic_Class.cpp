@@ -18,12 +18,12 @@ template <class TRec>
 void OutMacAndPorts(const TDebugOuputObject& Out, const TRec& Rec, bool WithTerminalType) {
     static const char* const TermTypes[8] = {"专变", "公变抄表", "变电站抄表", "台区低压集抄",
                                              "备用", "备用",     "备用",       "备用"};
-    for (int i = 0; i < 6; ++i) Out.Output("MAC" + Dec(i + 1) + " = " + Dec(Rec.Int("MAC", i)), 0);
-    Out.Output("通信端口数量 = " + Dec(Rec.Int("PortCount")), 0);
+    for (int i = 0; i < 6; ++i) Out.OutputParts(0, "MAC", Dec(i + 1), " = ", Dec(Rec.Int("MAC", i)));
+    Out.OutputParts(0, "通信端口数量 = ", Dec(Rec.Int("PortCount")));
     for (size_t p = 0; p < Rec.Loaded("PortWord"); ++p) {
         const int k = static_cast<int>(p) + 1;
         const uint64_t w = Rec.Uint("PortWord", p);
-        Out.Output("【第" + Dec(k) + "个通信端口的端口号及信息字:】", 0);
+        Out.OutputParts(0, "【第", Dec(k), "个通信端口的端口号及信息字:】");
         if (WithTerminalType) Out.Output(std::string("终端类型 = ") + TermTypes[(w >> 13) & 7], 0);
         Out.Output(std::string("通信端口类型 = ") + ((w & 0x80) ? "非标准异步串行口" : "标准异步串行口"), 0);
         const char* kind;
@@ -42,11 +42,11 @@ void OutMacAndPorts(const TDebugOuputObject& Out, const TRec& Rec, bool WithTerm
                 break;
         }
         Out.Output(std::string("通讯口类型 = ") + kind, 0);
-        Out.Output("本通信口的端口号 = " + Dec(static_cast<int64_t>(w & 0x1F)), 0);
-        Out.Output("本端口支持的最高波特率（bps） = " + Dec(static_cast<int64_t>(Rec.Uint("MaxBaudRate", p))), 0);
-        Out.Output("第" + Dec(k) + "个通信端口支持的设备个数= " + Dec(Rec.Int("DeviceCount", p)), 0);
-        Out.Output("第" + Dec(k) + "个通信端口支持的最大接收缓存区字节数 = " + Dec(Rec.Int("RecvBufSize", p)), 0);
-        Out.Output("第" + Dec(k) + "个通信端口支持的最大发送缓存区字节数 = " + Dec(Rec.Int("SendBufSize", p)), 0);
+        Out.OutputParts(0, "本通信口的端口号 = ", Dec(static_cast<int64_t>(w & 0x1F)));
+        Out.OutputParts(0, "本端口支持的最高波特率（bps） = ", Dec(static_cast<int64_t>(Rec.Uint("MaxBaudRate", p))));
+        Out.OutputParts(0, "第", Dec(k), "个通信端口支持的设备个数= ", Dec(Rec.Int("DeviceCount", p)));
+        Out.OutputParts(0, "第", Dec(k), "个通信端口支持的最大接收缓存区字节数 = ", Dec(Rec.Int("RecvBufSize", p)));
+        Out.OutputParts(0, "第", Dec(k), "个通信端口支持的最大发送缓存区字节数 = ", Dec(Rec.Int("SendBufSize", p)));
         Out.Output("", 0);
     }
 }
@@ -112,13 +112,13 @@ std::string TAFN09_Basic_Class::AsciiText(const uint8_t* Data, size_t Count) {
 
 void TAFN09_F1_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("厂商代号 : " + AsciiField("VendorCode"), 0);
-    Output("设备编号 : " + AsciiField("DeviceNo"), 0);
-    Output("终端软件版本号 : " + AsciiField("SoftVersion"), 0);
+    OutputParts(0, "厂商代号 : ", AsciiField("VendorCode"));
+    OutputParts(0, "设备编号 : ", AsciiField("DeviceNo"));
+    OutputParts(0, "终端软件版本号 : ", AsciiField("SoftVersion"));
     OutFormat20("终端软件发布日期  =", Rec.Ptr("SoftDate"), "");
-    Output("终端配置容量信息码 : " + AsciiField("CapacityCode"), 0);
-    Output("终端通信规约版本号 : " + AsciiField("ProtocolVersion"), 0);
-    Output("终端硬件版本号 : " + AsciiField("HardVersion"), 0);
+    OutputParts(0, "终端配置容量信息码 : ", AsciiField("CapacityCode"));
+    OutputParts(0, "终端通信规约版本号 : ", AsciiField("ProtocolVersion"));
+    OutputParts(0, "终端硬件版本号 : ", AsciiField("HardVersion"));
     OutFormat20("终端硬件发布日期  =", Rec.Ptr("HardDate"), "");
     Output("", 0);
 }
@@ -127,13 +127,13 @@ void TAFN09_F1_Class::Display() {
 
 void TAFN09_F2_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("脉冲量输入路数 = " + Dec(Rec.Int("PulseInputs")), 0);
-    Output("开关量输入路数 = " + Dec(Rec.Int("SwitchInputs")), 0);
-    Output("直流模拟量输入路数     = " + Dec(Rec.Int("AnalogInputs")), 0);
-    Output("开关量输出路数（轮次） = " + Dec(Rec.Int("SwitchOutputs")), 0);
-    Output("支持的抄电能表/交流采样装置最多个数    = " + Dec(Rec.Int("MaxMeters")), 0);
-    Output("支持的终端上行通信最大接收缓存区字节数 = " + Dec(Rec.Int("MaxRecvBuf")), 0);
-    Output("支持的终端上行通信最大发送缓存区字节数 = " + Dec(Rec.Int("MaxSendBuf")), 0);
+    OutputParts(0, "脉冲量输入路数 = ", Dec(Rec.Int("PulseInputs")));
+    OutputParts(0, "开关量输入路数 = ", Dec(Rec.Int("SwitchInputs")));
+    OutputParts(0, "直流模拟量输入路数     = ", Dec(Rec.Int("AnalogInputs")));
+    OutputParts(0, "开关量输出路数（轮次） = ", Dec(Rec.Int("SwitchOutputs")));
+    OutputParts(0, "支持的抄电能表/交流采样装置最多个数    = ", Dec(Rec.Int("MaxMeters")));
+    OutputParts(0, "支持的终端上行通信最大接收缓存区字节数 = ", Dec(Rec.Int("MaxRecvBuf")));
+    OutputParts(0, "支持的终端上行通信最大发送缓存区字节数 = ", Dec(Rec.Int("MaxSendBuf")));
     OutMacAndPorts(*this, Rec, true);
     Output("", 0);
 }
@@ -142,27 +142,27 @@ void TAFN09_F2_Class::Display() {
 
 void TAFN09_F3_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("支持的测量点最多点数 = " + Dec(Rec.Int("MaxPoints")), 0);
-    Output("支持的总加组最多组数 = " + Dec(Rec.Int("MaxGroups")), 0);
-    Output("支持的任务最多个数 = " + Dec(Rec.Int("MaxTasks")), 0);
-    Output("支持的有功总电能量差动组最多组数 = " + Dec(Rec.Int("MaxDiffGroups")), 0);
-    Output("支持的最大费率数 = " + Dec(Rec.Int("MaxTariffs")), 0);
-    Output("支持的测量点数据最大冻结密度 = " + Dec(Rec.Int("PointDensity")), 0);
-    Output("支持的总加组有功功率数据最大冻结密度 = " + Dec(Rec.Int("GroupDensity", 0)), 0);
-    Output("支持的总加组无功功率数据最大冻结密度 = " + Dec(Rec.Int("GroupDensity", 1)), 0);
-    Output("支持的总加组有功电能量数据最大冻结密度 = " + Dec(Rec.Int("GroupDensity", 2)), 0);
-    Output("支持的总加组无功电能量数据最大冻结密度 = " + Dec(Rec.Int("GroupDensity", 3)), 0);
-    Output("支持的日数据最多存放天数 = " + Dec(Rec.Int("DailyDays")), 0);
-    Output("支持的月数据最多存放天数 = " + Dec(Rec.Int("MonthlyDays")), 0);
-    Output("支持的时段功控定值方案最多个数 = " + Dec(Rec.Int("PowerSchemes")), 0);
-    Output("支持的谐波检测最高谐波次数 = " + Dec(Rec.Int("MaxHarmonic")), 0);
-    Output("支持的无功补偿电容器组最多组数 = " + Dec(Rec.Int("CapacitorGroups")), 0);
-    Output("支持的集中抄表重点户最多户数 = " + Dec(Rec.Int("KeyUsers")), 0);
+    OutputParts(0, "支持的测量点最多点数 = ", Dec(Rec.Int("MaxPoints")));
+    OutputParts(0, "支持的总加组最多组数 = ", Dec(Rec.Int("MaxGroups")));
+    OutputParts(0, "支持的任务最多个数 = ", Dec(Rec.Int("MaxTasks")));
+    OutputParts(0, "支持的有功总电能量差动组最多组数 = ", Dec(Rec.Int("MaxDiffGroups")));
+    OutputParts(0, "支持的最大费率数 = ", Dec(Rec.Int("MaxTariffs")));
+    OutputParts(0, "支持的测量点数据最大冻结密度 = ", Dec(Rec.Int("PointDensity")));
+    OutputParts(0, "支持的总加组有功功率数据最大冻结密度 = ", Dec(Rec.Int("GroupDensity", 0)));
+    OutputParts(0, "支持的总加组无功功率数据最大冻结密度 = ", Dec(Rec.Int("GroupDensity", 1)));
+    OutputParts(0, "支持的总加组有功电能量数据最大冻结密度 = ", Dec(Rec.Int("GroupDensity", 2)));
+    OutputParts(0, "支持的总加组无功电能量数据最大冻结密度 = ", Dec(Rec.Int("GroupDensity", 3)));
+    OutputParts(0, "支持的日数据最多存放天数 = ", Dec(Rec.Int("DailyDays")));
+    OutputParts(0, "支持的月数据最多存放天数 = ", Dec(Rec.Int("MonthlyDays")));
+    OutputParts(0, "支持的时段功控定值方案最多个数 = ", Dec(Rec.Int("PowerSchemes")));
+    OutputParts(0, "支持的谐波检测最高谐波次数 = ", Dec(Rec.Int("MaxHarmonic")));
+    OutputParts(0, "支持的无功补偿电容器组最多组数 = ", Dec(Rec.Int("CapacitorGroups")));
+    OutputParts(0, "支持的集中抄表重点户最多户数 = ", Dec(Rec.Int("KeyUsers")));
     Output("【支持的用户大类号标志:】", 0);
     for (int n = 1; n <= 16; ++n)
         Output(Dec(n) + (Rec.Bit("UserClasses", n - 1) ? "号用户大类  =   支持" : "号用户大类  = 不支持"), 0);
     for (int n = 1; n <= 16; ++n)
-        Output("支持用户大类号为" + Dec(n) + "的用户小类号个数= " + Dec(Rec.Int("SubClassCount", n - 1)), 0);
+        OutputParts(0, "支持用户大类号为", Dec(n), "的用户小类号个数= ", Dec(Rec.Int("SubClassCount", n - 1)));
     Output("", 0);
 }
 
@@ -170,7 +170,7 @@ void TAFN09_F3_Class::Display() {
 
 void TAFN09_F4_ClassGrp::Display() {
     if (!BeginDisplay()) return;
-    Output("支持的信息类组数 = " + Dec(Rec.Int("GroupCount")), 0);
+    OutputParts(0, "支持的信息类组数 = ", Dec(Rec.Int("GroupCount")));
     OutFnGroups(*this, Rec, "组", "     ");
     Output("", 0);
 }
@@ -190,7 +190,7 @@ void TAFN09_F6_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 
 void TAFN09_F6_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("[支持的用户大类号标志(flag)] 为" + Dec(static_cast<int64_t>(Head.Uint("UserClasses"))), 0);
+    OutputParts(0, "[支持的用户大类号标志(flag)] 为", Dec(static_cast<int64_t>(Head.Uint("UserClasses"))));
     std::string numbers, checks;
     for (int n = 1; n <= 16; ++n) {
         numbers += "  " + Dec(n);
@@ -199,8 +199,8 @@ void TAFN09_F6_Class::Display() {
     Output(numbers, 0);
     Output(checks, 0);
     for (size_t i = 0; i < Classes.Loaded(); ++i) {
-        Output("[用户" + Dec(static_cast<int64_t>(i) + 1) + "信息]", 0);
-        Output("支持的信息类组数 = " + Dec(Classes[i].Int("GroupCount")), 0);
+        OutputParts(0, "[用户", Dec(static_cast<int64_t>(i) + 1), "信息]");
+        OutputParts(0, "支持的信息类组数 = ", Dec(Classes[i].Int("GroupCount")));
         OutFnGroups(*this, Classes[i], "", "");
     }
     Output("", 0);
@@ -226,13 +226,13 @@ void TAFN09_F8_Class::Display() {
 
 void TAFN09_F9_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("厂商代号 : " + AsciiField("VendorCode"), 0);
-    Output("模块型号 : " + AsciiField("ModuleModel"), 0);
-    Output("终端软件版本号 : " + AsciiField("SoftVersion"), 0);
+    OutputParts(0, "厂商代号 : ", AsciiField("VendorCode"));
+    OutputParts(0, "模块型号 : ", AsciiField("ModuleModel"));
+    OutputParts(0, "终端软件版本号 : ", AsciiField("SoftVersion"));
     OutFormat20("软件发布日期  =", Rec.Ptr("SoftDate"), "");
-    Output("硬件版本号 : " + AsciiField("HardVersion"), 0);
+    OutputParts(0, "硬件版本号 : ", AsciiField("HardVersion"));
     OutFormat20("硬件发布日期  =", Rec.Ptr("HardDate"), "");
-    Output("SIM卡ICCID : " + AsciiField("Iccid"), 0);
+    OutputParts(0, "SIM卡ICCID : ", AsciiField("Iccid"));
     Output("", 0);
 }
 
@@ -250,13 +250,11 @@ void TAFN09_F10COR_Class::Display() {
     if (!BeginDisplay()) return;
     std::string address;
     for (size_t i = 0; i < Rec.Count("Address"); ++i) address += Dec(Bcd(Rec, "Address", i));
-    Output("模块地址 : " + address, 0);
-    Output("厂商代码 : " + AsciiField("VendorCode"), 0);
-    Output("芯片代码 : " + AsciiField("ChipCode"), 0);
-    Output(
-        "版本日期 : " + Dec(Bcd(Rec, "Year")) + "年 " + Dec(Bcd(Rec, "Month")) + "月 " + Dec(Bcd(Rec, "Day")) + "日 ",
-        0);
-    Output("版本 : " + Dec(Bcd(Rec, "Version", 0)) + Dec(Bcd(Rec, "Version", 1)), 0);
+    OutputParts(0, "模块地址 : ", address);
+    OutputParts(0, "厂商代码 : ", AsciiField("VendorCode"));
+    OutputParts(0, "芯片代码 : ", AsciiField("ChipCode"));
+    OutputParts(0, "版本日期 : ", Dec(Bcd(Rec, "Year")), "年 ", Dec(Bcd(Rec, "Month")), "月 ", Dec(Bcd(Rec, "Day")), "日 ");
+    OutputParts(0, "版本 : ", Dec(Bcd(Rec, "Version", 0)), Dec(Bcd(Rec, "Version", 1)));
     Output("", 0);
 }
 
@@ -270,8 +268,8 @@ void TAFN09_F11_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
 
 void TAFN09_F11_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("有效测量点数量: " + Dec(Rec.Int("PointCount")), 0);
-    Output("有效测量点列表长度: " + Dec(Rec.Int("ListLength")), 0);
+    OutputParts(0, "有效测量点数量: ", Dec(Rec.Int("PointCount")));
+    OutputParts(0, "有效测量点列表长度: ", Dec(Rec.Int("ListLength")));
     for (size_t i = 0; i + 1 < Rec.Loaded("List"); i += 2) {
         const uint64_t da1 = Rec.Uint("List", i), da2 = Rec.Uint("List", i + 1);
         for (int bit = 0; bit < 8; ++bit)
@@ -296,9 +294,9 @@ int TAFN09_F25_Class::GetFn() const {
 
 void TAFN09_F25_Class::Display() {
     if (!BeginDisplay()) return;
-    Output("厂商代码 : " + AsciiField("VendorCode"), 0);
-    Output("芯片代码 : " + AsciiField("ChipCode"), 0);
+    OutputParts(0, "厂商代码 : ", AsciiField("VendorCode"));
+    OutputParts(0, "芯片代码 : ", AsciiField("ChipCode"));
     OutFormat20("版本日期  =", Rec.Ptr("Date"), "");
-    Output("版本:" + IntToHex(Rec.Int("Version"), 2), 0);
+    OutputParts(0, "版本:", IntToHex(Rec.Int("Version"), 2));
     Output("", 0);
 }

@@ -7,7 +7,7 @@
 #include "PubDef/Frame/DebugOutput.h"
 
 #define TB_HOUR_SHOW(Name, Call)                                                                                       \
-    inline void Name(const TDebugOuputObject& Out, const std::string& Title, uint8_t* Data, const std::string& Unit) { \
+    inline void Name(const TDebugOuputObject& Out, std::string_view Title, uint8_t* Data, std::string_view Unit) { \
         Out.Call(Title, Data, Unit);                                                                                   \
     }
 TB_HOUR_SHOW(HourShow02, OutFormat02)

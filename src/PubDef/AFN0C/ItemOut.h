@@ -6,10 +6,10 @@
 
 #include "PubDef/Frame/DebugOutput.h"
 
-using TItemOut = void (*)(const TDebugOuputObject& O, const std::string& Title, uint8_t* Data, const std::string& Unit);
+using TItemOut = void (*)(const TDebugOuputObject& O, std::string_view Title, uint8_t* Data, std::string_view Unit);
 
 template <auto Method>
-void CallItemOut(const TDebugOuputObject& O, const std::string& Title, uint8_t* Data, const std::string& Unit) {
+void CallItemOut(const TDebugOuputObject& O, std::string_view Title, uint8_t* Data, std::string_view Unit) {
     (O.*Method)(Title, Data, Unit);
 }
 

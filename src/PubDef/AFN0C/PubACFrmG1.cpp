@@ -15,9 +15,15 @@ namespace {
 // Several lines handed to the sink in one call, as the pane takes them.
 const char* const LineBreak = "\r\n";
 
-void AddLine(std::string& Text, const std::string& Line) {
+void AddLine(std::string& Text, std::string_view Line) {
     if (!Text.empty()) Text += LineBreak;
     Text += Line;
+}
+
+template <class... A>
+void AddLineFormat(std::string& Text, std::string_view Fmt, A... Args) {
+    if (!Text.empty()) Text += LineBreak;
+    FormatTo(Text, Fmt, Args...);
 }
 
 const char* const PowerCtrl[] = {"时段控", "厂休控", "营业报停控", "当前功率下浮控"};
@@ -38,11 +44,11 @@ void ForEachGroup(const TRec& Rec, TShow Show) {
 void TAFNC_F1_Class::Display() {
     TAFNC_Basic_Class::Display();
     const TDataFormat20Rec date = Rec.Decode<TDataFormat20Class>("ReleaseDate");
-    Output("厂商代号            = " + Rec.BlankText("Vendor"), 0);
-    Output("设备编号            = " + Rec.BlankText("DeviceNo"), 0);
-    Output(Format("终端软件发布日期    = 20%.2d.%.2d.%.2d", date.Year, date.Month, date.Day), 0);
-    Output("终端软件版本号      = " + Rec.BlankText("SoftVersion"), 0);
-    Output("终端配置容量信息码  = " + Rec.BlankText("Capacity"), 0);
+    OutputFormat(0, "厂商代号            = %s", Rec.BlankText("Vendor"));
+    OutputFormat(0, "设备编号            = %s", Rec.BlankText("DeviceNo"));
+    OutputFormat(0, "终端软件发布日期    = 20%.2d.%.2d.%.2d", date.Year, date.Month, date.Day);
+    OutputFormat(0, "终端软件版本号      = %s", Rec.BlankText("SoftVersion"));
+    OutputFormat(0, "终端配置容量信息码  = %s", Rec.BlankText("Capacity"));
 }
 
 // ---- F2 ----------------------------------------------------------------------------------
@@ -50,9 +56,9 @@ void TAFNC_F1_Class::Display() {
 void TAFNC_F2_Class::Display() {
     TAFNC_Basic_Class::Display();
     const TDataFormat01Rec t = Rec.Decode<TDataFormat01Class>("Clock");
-    Output(Format("日期    = 20%.2d.%.2d.%.2d", t.Year, t.Month, t.Day), 0);
-    Output(Format("时间    = %.2d.%.2d.%.2d", t.Hour, t.Minute, t.Second), 0);
-    Output(Format("星期    = %d", t.Week), 0);
+    OutputFormat(0, "日期    = 20%.2d.%.2d.%.2d", t.Year, t.Month, t.Day);
+    OutputFormat(0, "时间    = %.2d.%.2d.%.2d", t.Hour, t.Minute, t.Second);
+    OutputFormat(0, "星期    = %d", t.Week);
 }
 
 // ---- F3 ----------------------------------------------------------------------------------
@@ -65,10 +71,10 @@ void TAFNC_F3_Class::Display() {
         // A set parameter the catalogue does not know is listed without a name.
         std::string name;
         if (ArgConstList && ArgConstList->IndexOfFn(fn) >= 0) name = ArgConstList->GetName(fn);
-        Output(Format("F%.2d %s", fn, name), 0);
+        OutputFormat(0, "F%.2d %s", fn, name);
         ++count;
     }
-    Output(Format("共设置%d项参数.", count), 0);
+    OutputFormat(0, "共设置%d项参数.", count);
 }
 
 // ---- F4 ----------------------------------------------------------------------------------
@@ -88,34 +94,36 @@ void TAFNC_F5_Class::Display() {
     auto onOff = [](bool On) { return On ? "投入" : "解除"; };
     TAFNC_Basic_Class::Display();
     Output("保电、剔除和催费告警投入状态: ", 0);
-    std::string text;
-    AddLine(text, std::string("保电状态: ") + onOff(Rec.Bit("Protect", 0)));
-    AddLine(text, std::string("剔除状态: ") + onOff(Rec.Bit("Protect", 1)));
-    AddLine(text, std::string("催费告警状态: ") + onOff(Rec.Bit("Protect", 2)));
+    if (!Shows(0)) return;
+    TLineBuffer line;
+    std::string& text = line.Text();
+    AddLineFormat(text, "保电状态: %s", onOff(Rec.Bit("Protect", 0)));
+    AddLineFormat(text, "剔除状态: %s", onOff(Rec.Bit("Protect", 1)));
+    AddLineFormat(text, "催费告警状态: %s", onOff(Rec.Bit("Protect", 2)));
     Output(text, 0);
 
     ForEachGroup(Rec, [&](int j, size_t k) {
-        Output(Format("总加组%d控制设置状态:", j), 0);
+        OutputFormat(0, "总加组%d控制设置状态:", j);
         text.clear();
         const int scheme = Rec.Int("Scheme", k);
-        AddLine(text, std::string("功控定值方案号: ") +
-                          (scheme > 2 ? std::string("无效方案") : Format("第%d号方案", scheme + 1)));
+        if (scheme > 2)
+            AddLine(text, "功控定值方案号: 无效方案");
+        else
+            AddLineFormat(text, "功控定值方案号: 第%d号方案", scheme + 1);
         AddLine(text, "功控时段有效标志位: ");
         for (int i = 1; i <= 8; ++i)
-            AddLine(text, Format("时段%d %s", i, Rec.Bit("Periods", i - 1, k) ? "有效" : "无效"));
+            AddLineFormat(text, "时段%d %s", i, Rec.Bit("Periods", i - 1, k) ? "有效" : "无效");
         AddLine(text, "功控状态: ");
-        for (int i = 0; i < 4; ++i) AddLine(text, std::string(PowerCtrl[i]) + onOff(Rec.Bit("PowerCtrl", i, k)));
+        for (int i = 0; i < 4; ++i) AddLineFormat(text, "%s%s", PowerCtrl[i], onOff(Rec.Bit("PowerCtrl", i, k)));
         AddLine(text, "电控状态: ");
-        AddLine(text, std::string("月电控") + onOff(Rec.Bit("EnergyCtrl", 0, k)));
-        AddLine(text, std::string("购电控") + onOff(Rec.Bit("EnergyCtrl", 1, k)));
+        AddLineFormat(text, "月电控%s", onOff(Rec.Bit("EnergyCtrl", 0, k)));
+        AddLineFormat(text, "购电控%s", onOff(Rec.Bit("EnergyCtrl", 1, k)));
         AddLine(text, "功控轮次状态: ");
         for (int i = 1; i <= 8; ++i)
-            AddLine(text,
-                    Format("%d轮次开关的功控受控状态:%s", i, Rec.Bit("PowerTurns", i - 1, k) ? "受控" : "不受控"));
+            AddLineFormat(text, "%d轮次开关的功控受控状态:%s", i, Rec.Bit("PowerTurns", i - 1, k) ? "受控" : "不受控");
         AddLine(text, "电控轮次状态: ");
         for (int i = 1; i <= 8; ++i)
-            AddLine(text,
-                    Format("%d轮次开关的电控受控状态:%s", i, Rec.Bit("EnergyTurns", i - 1, k) ? "受控" : "不受控"));
+            AddLineFormat(text, "%d轮次开关的电控受控状态:%s", i, Rec.Bit("EnergyTurns", i - 1, k) ? "受控" : "不受控");
         Output(text, 0);
     });
 }
@@ -125,33 +133,35 @@ void TAFNC_F5_Class::Display() {
 void TAFNC_F6_Class::Display() {
     auto state = [](bool On) { return On ? "处于" : "未处于"; };
     TAFNC_Basic_Class::Display();
-    std::string text = "遥控跳闸输出状态: ";
+    if (!Shows(0)) return;
+    TLineBuffer line;
+    std::string& text = line.Text();
+    text = "遥控跳闸输出状态: ";
     for (int i = 1; i <= 8; ++i)
-        AddLine(text, Format("终端%d轮次遥控跳闸输出状态: %s", i, Rec.Bit("TripState", i - 1) ? "跳闸" : "合闸"));
+        AddLineFormat(text, "终端%d轮次遥控跳闸输出状态: %s", i, Rec.Bit("TripState", i - 1) ? "跳闸" : "合闸");
     text += LineBreak;  // an empty line
     AddLine(text, Rec.Uint("AlarmState") == 1 ? "终端处于催费告警状态" : "终端未处于催费告警状态");
     Output(text, 0);
 
     ForEachGroup(Rec, [&](int j, size_t k) {
-        Output(Format("总加组%d当前控制状态:", j), 0);
+        OutputFormat(0, "总加组%d当前控制状态:", j);
         const TDataFormat04Rec ratio = Rec.Decode<TDataFormat04Class>("FloatRatio", k);
-        text = "当前功控定值: " + FloatToStr(Rec.Decode<TDataFormat02Class>("PowerSetting", k).Value);
-        AddLine(text, Format("当前功率下浮控浮动系数: %s %2d", ratio.Direction ? "下浮" : "上浮", ratio.Value));
+        text = "当前功控定值: ";
+        text += FloatToStr(Rec.Decode<TDataFormat02Class>("PowerSetting", k).Value);
+        AddLineFormat(text, "当前功率下浮控浮动系数: %s %2d", ratio.Direction ? "下浮" : "上浮", ratio.Value);
         AddLine(text, "功控跳闸输出状态");
-        for (int i = 1; i <= 8; ++i)
-            AddLine(text, Format("%d轮次%s功控跳闸状态", i, state(Rec.Bit("PowerTrip", i - 1, k))));
+        for (int i = 1; i <= 8; ++i) AddLineFormat(text, "%d轮次%s功控跳闸状态", i, state(Rec.Bit("PowerTrip", i - 1, k)));
         AddLine(text, "月电控跳闸输出状态");
         for (int i = 1; i <= 8; ++i)
-            AddLine(text, Format("%d轮次%s月电控跳闸状态", i, state(Rec.Bit("MonthTrip", i - 1, k))));
+            AddLineFormat(text, "%d轮次%s月电控跳闸状态", i, state(Rec.Bit("MonthTrip", i - 1, k)));
         AddLine(text, "购电控跳闸输出状态");
-        for (int i = 1; i <= 8; ++i)
-            AddLine(text, Format("%d轮次%s购电控跳闸状态", i, state(Rec.Bit("BuyTrip", i - 1, k))));
+        for (int i = 1; i <= 8; ++i) AddLineFormat(text, "%d轮次%s购电控跳闸状态", i, state(Rec.Bit("BuyTrip", i - 1, k)));
         AddLine(text, "功控越限告警状态");
         for (int i = 0; i < 4; ++i)
-            AddLine(text, Format("%s%s功控越限告警状态", PowerCtrl[i], state(Rec.Bit("PowerAlarm", i, k))));
+            AddLineFormat(text, "%s%s功控越限告警状态", PowerCtrl[i], state(Rec.Bit("PowerAlarm", i, k)));
         AddLine(text, "电控越限告警状态");
-        AddLine(text, Format("月电控%s电控越限告警状态", state(Rec.Bit("EnergyAlarm", 0, k))));
-        AddLine(text, Format("购电控%s电控越限告警状态", state(Rec.Bit("EnergyAlarm", 1, k))));
+        AddLineFormat(text, "月电控%s电控越限告警状态", state(Rec.Bit("EnergyAlarm", 0, k)));
+        AddLineFormat(text, "购电控%s电控越限告警状态", state(Rec.Bit("EnergyAlarm", 1, k)));
         Output(text, 0);
     });
 }
@@ -160,15 +170,15 @@ void TAFNC_F6_Class::Display() {
 
 void TAFNC_F7_Class::Display() {
     TAFNC_Basic_Class::Display();
-    Output(Format("重要事件计数器EC1值=%d", Rec.Int("EC1")), 0);
-    Output(Format("一般事件计数器EC2值=%d", Rec.Int("EC2")), 0);
+    OutputFormat(0, "重要事件计数器EC1值=%d", Rec.Int("EC1"));
+    OutputFormat(0, "一般事件计数器EC2值=%d", Rec.Int("EC2"));
 }
 
 void TAFNC_F407_Class::Display() {
     TAFNC_Basic_Class::Display();
-    Output(Format("重要事件计数器EC1值=%d", Rec.Int("EC1")), 0);
-    Output(Format("一般事件计数器EC2值=%d", Rec.Int("EC2")), 0);
-    Output(Format("内部事件计数器EC3值=%d", Rec.Int("EC3")), 0);
+    OutputFormat(0, "重要事件计数器EC1值=%d", Rec.Int("EC1"));
+    OutputFormat(0, "一般事件计数器EC2值=%d", Rec.Int("EC2"));
+    OutputFormat(0, "内部事件计数器EC3值=%d", Rec.Int("EC3"));
 }
 
 // ---- F8 ----------------------------------------------------------------------------------
@@ -177,5 +187,5 @@ void TAFNC_F8_Class::Display() {
     TAFNC_Basic_Class::Display();
     for (int code = 1; code <= 64; ++code)
         if (ErcConstList.IsKnown(code) && Rec.Bit("Events", code - 1))
-            Output(Format("%.2d %s ", code, ErcConstList.GetName(code)), 0);
+            OutputFormat(0, "%.2d %s ", code, ErcConstList.GetName(code));
 }

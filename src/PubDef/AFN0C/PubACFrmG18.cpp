@@ -10,7 +10,7 @@ void TAFNC_FG18_class::Display() {
     OutFormat15("抄表时间 =", Rec.MutablePtr("Time"), "");
     Stats.Add(FramePn());
     Stats.SetTime(Rec.Ptr("Time"));
-    Output("费率数 = " + IntToStr(static_cast<int64_t>(Rec.Uint("M"))) + "个", 0);
+    OutputParts(0, "费率数 = ", IntToStr(static_cast<int64_t>(Rec.Uint("M"))), "个");
     const std::string Caption = GetItemName();
     std::string Value;
     OutFormat14(Caption + " = ", Rec.Ptr("Total"), "kWh", Value);
@@ -25,7 +25,7 @@ void TAFNC_FG18_class::Display() {
 void TAFNC_FG181_class::Display() {
     TAFNC_Basic_Class::Display();
     OutFormat15("抄表时间 =", Rec.MutablePtr("Time"), "");
-    Output("费率数 = " + IntToStr(static_cast<int64_t>(Rec.Uint("M"))) + "个", 0);
+    OutputParts(0, "费率数 = ", IntToStr(static_cast<int64_t>(Rec.Uint("M"))), "个");
     const std::string Caption = GetItemName();
     OutFormat11(Caption + " = ", Rec.Ptr("Total"), "kWh");
     for (size_t r = 0; r < Rec.Loaded("Rate"); ++r)

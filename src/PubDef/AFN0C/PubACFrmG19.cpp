@@ -7,7 +7,7 @@
 void TAFNC_FG19_Class::Display() {
     TAFNC_Basic_Class::Display();
     OutFormat15("抄表时间 =", Rec.MutablePtr("Time"), "");
-    Output("费率数 =" + IntToStr(static_cast<int64_t>(Rec.Uint("M"))), 0);
+    OutputParts(0, "费率数 =", IntToStr(static_cast<int64_t>(Rec.Uint("M"))));
     const auto [Total, Prefix] = GetItemNames();
     OutFormat23(std::string(Total) + " = ", Rec.MutablePtr("Total"), "  kw");
     OutFormat17(std::string(Total) + "发生时间 = ", Rec.MutablePtr("TotalTime"), "");

@@ -9,9 +9,9 @@
 
 void TAFNC_F9_Class::Display() {
     TAFNC_Basic_Class::Display();
-    for (int i = 1; i <= 8; ++i) Output(Format("%d路状态量的状态ST: %s", i, Rec.Bit("ST", i - 1) ? "合" : "分"), 0);
+    for (int i = 1; i <= 8; ++i) OutputFormat(0, "%d路状态量的状态ST: %s", i, Rec.Bit("ST", i - 1) ? "合" : "分");
     for (int i = 1; i <= 8; ++i)
-        Output(Format("%d路状态量的变位CD: %s", i, Rec.Bit("CD", i - 1) ? "有变化" : "无变化"), 0);
+        OutputFormat(0, "%d路状态量的变位CD: %s", i, Rec.Bit("CD", i - 1) ? "有变化" : "无变化");
     Output("", 0);
 }
 
@@ -19,8 +19,8 @@ void TAFNC_F9_Class::Display() {
 
 void TAFNC_F10FK_Class::Display() {
     TAFNC_Basic_Class::Display();
-    Output("终端与主站当日通信流量=" + Rec.Text("Day") + " 字节", 0);
-    Output("终端与主站当月通信流量=" + Rec.Text("Month") + " 字节", 0);
+    OutputParts(0, "终端与主站当日通信流量=", Rec.Text("Day"), " 字节");
+    OutputParts(0, "终端与主站当月通信流量=", Rec.Text("Month"), " 字节");
     Output("", 0);
 }
 
@@ -29,16 +29,16 @@ void TAFNC_F10FK_Class::Display() {
 void TAFNC_F11_Class::Display() {
     TAFNC_Basic_Class::Display();
     Output("终端集中抄表状态信息数据", 0);
-    Output("本项数据块个数 = " + Rec.Text("N"), 0);
+    OutputParts(0, "本项数据块个数 = ", Rec.Text("N"));
     const size_t shown = std::min(Rec.Loaded("Port"), MaxShown);
     for (size_t i = 0; i < shown; ++i) {
-        Output(Format("第 %d 项：", static_cast<int>(i + 1)), 0);
-        Output("终端通信端口号 = " + Rec.Text("PortNo", i), 0);
-        Output("要抄电表总数 = " + Rec.Text("Meters", i), 0);
+        OutputFormat(0, "第 %d 项：", static_cast<int>(i + 1));
+        OutputParts(0, "终端通信端口号 = ", Rec.Text("PortNo", i));
+        OutputParts(0, "要抄电表总数 = ", Rec.Text("Meters", i));
         Output(Rec.Bit("State", 0, i) ? "抄表状态 = 正在抄表" : "抄表状态 = 未抄表", 0);
         Output(Rec.Bit("State", 1, i) ? "抄表完成状态 = 完成" : "抄表完成状态 = 未完成", 0);
-        Output("抄表成功块数     = " + Rec.Text("Blocks", i), 0);
-        Output("抄重点表成功块数 = " + Rec.Text("KeyBlocks", i), 0);
+        OutputParts(0, "抄表成功块数     = ", Rec.Text("Blocks", i));
+        OutputParts(0, "抄重点表成功块数 = ", Rec.Text("KeyBlocks", i));
         OutFormat01("抄表开始时间", Rec.MutablePtr("Start", i), "");
         OutFormat01("抄表结束时间", Rec.MutablePtr("End", i), "");
     }
@@ -49,20 +49,20 @@ void TAFNC_F11_Class::Display() {
 void TAFNC_F12_Class::Display() { OutFormat05("终端网络信号品质=", Rec.MutablePtr("Signal"), ""); }
 
 void TAFNC_F12COR_Class::Display() {
-    Output(Format("状态ST = %.2x", Rec.Uint("ST")), 0);
-    Output(Format("变位CD = %.2x", Rec.Uint("CD")), 0);
+    OutputFormat(0, "状态ST = %.2x", Rec.Uint("ST"));
+    OutputFormat(0, "变位CD = %.2x", Rec.Uint("CD"));
 }
 
 // ---- F13 ---------------------------------------------------------------------------------
 
 void TAFNC_F13COR_Class::Display() {
     TAFNC_Basic_Class::Display();
-    Output("搜到结果总数量m:" + Rec.Text("Found"), 0);
+    OutputParts(0, "搜到结果总数量m:", Rec.Text("Found"));
     if (Rec.Uint("N") == 0xEEEE) {
         Output("本帧包含结果数量n:无该项数据,以下内容不解析", 0);
         return;
     }
-    Output("本帧包含结果数量n:" + Rec.Text("N"), 0);
+    OutputParts(0, "本帧包含结果数量n:", Rec.Text("N"));
     for (size_t i = 0; i < Rec.Loaded("Result"); ++i) {
         const int no = static_cast<int>(i + 1);
         OutFormat12(Format("第%d个结果的电能表地址:", no), Rec.Ptr("Meter", i), "");
@@ -79,7 +79,7 @@ void TAFNC_F14COR_Class::Display() {
         Output("组号:无该项数据,以下内容不解析", 0);
         return;
     }
-    Output("组号:" + Rec.Text("GroupNo"), 0);
+    OutputParts(0, "组号:", Rec.Text("GroupNo"));
     std::string line = "组内未收到数据段为: ";
     for (unsigned seg = 0; seg < 1024; ++seg)
         if (Rec.Bit("Missing", seg)) line += Format("%-5s", IntToStr(seg));
@@ -89,9 +89,9 @@ void TAFNC_F14COR_Class::Display() {
 // ---- F15 ---------------------------------------------------------------------------------
 
 void TAFNC_F15_Class::Display() {
-    Output(Format("日期=%d年%d月%d日", Rec.Uint("Year"), Rec.Uint("Month"), Rec.Uint("Day")), 0);
+    OutputFormat(0, "日期=%d年%d月%d日", Rec.Uint("Year"), Rec.Uint("Month"), Rec.Uint("Day"));
     for (size_t i = 0; i < Rec.Loaded("Meter"); ++i) {
-        Output("电表序号=" + Rec.Text("MeterNo", i), 0);
+        OutputParts(0, "电表序号=", Rec.Text("MeterNo", i));
         for (int hour = 0; hour < 24; ++hour)
             OutSmallData(Format("%d点整点正向有功总电量=", hour), Rec.Ptr("Energy", i, hour), "");
     }
@@ -102,7 +102,7 @@ void TAFNC_F15_Class::Display() {
 int TAFNC_SmallData_Class::GetDataLength() const { return static_cast<int>(Head.Length() + Meters.Length()); }
 
 void TAFNC_SmallData_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
-    const size_t head = Head.Load(Data, DataLen);
+    const size_t head = BorrowBytes ? Head.Borrow(Data, DataLen) : Head.Load(Data, DataLen);
     const size_t used = std::min(head, DataLen);
     Meters.Load(Data ? Data + used : nullptr, DataLen - used, Head.Uint("Count"));
 }
@@ -115,7 +115,7 @@ void TAFNC_SmallData_Class::WriteToStream(TMemoryStream& Stream) const {
 namespace {
 
 // Label of each element of a block, and the formatter of its small-data format.
-using TSmallOut = void (TDebugOuputObject::*)(const std::string&, const uint8_t*, const std::string&) const;
+using TSmallOut = void (TDebugOuputObject::*)(std::string_view, const uint8_t*, std::string_view) const;
 struct TSmallBlock {
     const char* Field;
     TSmallOut Out;
@@ -156,13 +156,13 @@ void TAFNC_SmallData_Class::Display() {
     const int year = 2000 + static_cast<int>(Head.Uint("Year"));
     const uint64_t month = Head.Uint("Month"), day = Head.Uint("Day");
     if (GetFn() == 16)
-        Output(Format("时间=%d年%d月%d日", year, month, day), 0);
+        OutputFormat(0, "时间=%d年%d月%d日", year, month, day);
     else
-        Output(Format("时间=%d年%d月%d日%d时", year, month, day, Head.Uint("Hour")), 0);
-    Output(Format("电表个数=%d", Head.Uint("Count")), 0);
+        OutputFormat(0, "时间=%d年%d月%d日%d时", year, month, day, Head.Uint("Hour"));
+    OutputFormat(0, "电表个数=%d", Head.Uint("Count"));
     for (size_t m = 0; m < Meters.Loaded(); ++m) {
         const auto& meter = Meters[m];
-        Output("电表序号=" + meter.Text("MeterNo"), 0);
+        OutputParts(0, "电表序号=", meter.Text("MeterNo"));
         for (const TSmallBlock& block : SmallBlocks) {
             // An unselected block has no element 0; the items of a block are the fixed repeats
             // of its element.

@@ -8,8 +8,8 @@ void TAFNC_FG20_Class::Display() {
     TAFNC_Basic_Class::Display();
     // The time is shown as decoded, without a no-data test.
     const TDataFormat15Rec T = Rec.Decode<TDataFormat15Class>("Time");
-    Output(Format("抄表时间  = %.2d.%.2d.%.2d %.2d:%.2d", T.Year, T.Month, T.Day, T.Hour, T.Minute), 0);
-    Output("费率数 = " + IntToStr(static_cast<int64_t>(Rec.Uint("M"))) + "个", 0);
+    OutputFormat(0, "抄表时间  = %.2d.%.2d.%.2d %.2d:%.2d", T.Year, T.Month, T.Day, T.Hour, T.Minute);
+    OutputParts(0, "费率数 = ", IntToStr(static_cast<int64_t>(Rec.Uint("M"))), "个");
     std::string Value;
     OutFormat14("正向有功总电能示值   =", Rec.Ptr("Total"), "kWh", Value);
     for (size_t r = 0; r < Rec.Loaded("Rate"); ++r)

@@ -80,7 +80,7 @@ void TAFNC_F168_Class::Display() {
     TAFNC_Basic_Class::Display();
     // The time is shown as decoded, without a no-data test.
     const TDataFormat15Rec T = Rec.Decode<TDataFormat15Class>("Time");
-    Output(Format("抄表时间  = %.2d.%.2d.%.2d %.2d:%.2d", T.Year, T.Month, T.Day, T.Hour, T.Minute), 0);
+    OutputFormat(0, "抄表时间  = %.2d.%.2d.%.2d %.2d:%.2d", T.Year, T.Month, T.Day, T.Hour, T.Minute);
     const uint8_t* M = Rec.Ptr("M");
     OutFormat08("费率数 = ", M, "个");
     if (M[0] == 0xEE || M[1] == 0xEE) {

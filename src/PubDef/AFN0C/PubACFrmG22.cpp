@@ -10,12 +10,12 @@
 void TAFNC_F169_Class::Display() {
     TAFNC_Basic_Class::Display();
     Output("集中抄表中继路由信息", 0);
-    Output("所属终端通信端口号 = " + Rec.Text("Port"), 0);
-    Output("中继路由个数       = " + Rec.Text("Routes"), 0);
+    OutputParts(0, "所属终端通信端口号 = ", Rec.Text("Port"));
+    OutputParts(0, "中继路由个数       = ", Rec.Text("Routes"));
     for (size_t r = 0; r < Items.Loaded(); ++r) {
         const auto& route = Items[r];
         const std::string no = IntToStr(static_cast<int64_t>(r) + 1);
-        Output("第 " + no + " 个中继路由级数 = " + route.Text("Levels"), 0);
+        OutputParts(0, "第 ", no, " 个中继路由级数 = ", route.Text("Levels"));
         for (size_t j = 0; j < route.Loaded("Relay"); ++j)
             OutFormat12("第 " + no + " 个中继路由的第 " + IntToStr(static_cast<int64_t>(j) + 1) + " 级中继地址:",
                         route.Ptr("Relay", j), "");
@@ -27,8 +27,8 @@ void TAFNC_F169_Class::Display() {
 void TAFNC_F170_Class::Display() {
     TAFNC_Basic_Class::Display();
     Output("集中抄表电表抄读信息", 0);
-    Output("所属终端通信端口号 = " + Rec.Text("Port"), 0);
-    Output("中继路由级数 = " + Rec.Text("Levels"), 0);
+    OutputParts(0, "所属终端通信端口号 = ", Rec.Text("Port"));
+    OutputParts(0, "中继路由级数 = ", Rec.Text("Levels"));
     Output("载波抄读通信相位:", 0);
     static const char* const Phases[] = {" A相", " B相", " C相"};
     // The reading phase in bits 3 (A), 4 (B) and 6 (C); bit 5 shows nothing.
@@ -42,12 +42,12 @@ void TAFNC_F170_Class::Display() {
     Output(real, 0);
     const uint64_t quality = Rec.Uint("Quality");
     Output("载波信号品质:", 0);
-    Output("电表发送载波信号品质 = " + IntToStr(static_cast<int64_t>(quality >> 4)), 0);
-    Output("电表接收载波信号品质 = " + IntToStr(static_cast<int64_t>(quality & 0x0F)), 0);
+    OutputParts(0, "电表发送载波信号品质 = ", IntToStr(static_cast<int64_t>(quality >> 4)));
+    OutputParts(0, "电表接收载波信号品质 = ", IntToStr(static_cast<int64_t>(quality & 0x0F)));
     Output(Rec.Uint("Success") == 1 ? "最近一次抄表成功/失败标志 = 成功" : "最近一次抄表成功/失败标志 = 失败", 0);
     OutFormat01("最近一次抄表成功时间", Rec.MutablePtr("LastSuccess"), "");
     OutFormat01("最近一次抄表失败时间", Rec.MutablePtr("LastFailure"), "");
-    Output("最近连续失败累计次数 = " + Rec.Text("Failures"), 0);
+    OutputParts(0, "最近连续失败累计次数 = ", Rec.Text("Failures"));
 }
 
 // ---- F171, F173, F174 --------------------------------------------------------------------
@@ -96,14 +96,14 @@ void TAFNC_Module_Basic_Class::Display() {
     const uint8_t* pid = Rec.Ptr("Pid");
     const uint8_t* mac = Rec.Ptr("Mac");
     const uint8_t* ip = Rec.Ptr("Ip");
-    Output("pid:" + Format("%2x-%2x-%2x-%2x", pid[3], pid[2], pid[1], pid[0]), 0);
-    Output("mac:" + Format("%0.2x-%0.2x-%0.2x-%0.2x-%0.2x-%0.2x", mac[5], mac[4], mac[3], mac[2], mac[1], mac[0]), 0);
-    Output("ip:" + Format("%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]), 0);
+    OutputParts(0, "pid:", Format("%2x-%2x-%2x-%2x", pid[3], pid[2], pid[1], pid[0]));
+    OutputParts(0, "mac:", Format("%0.2x-%0.2x-%0.2x-%0.2x-%0.2x-%0.2x", mac[5], mac[4], mac[3], mac[2], mac[1], mac[0]));
+    OutputParts(0, "ip:", Format("%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]));
 }
 
 // ---- F240 --------------------------------------------------------------------------------
 
 void TAFNC_F240_Class::Display() {
     TAFNC_Basic_Class::Display();
-    Output("信号强度    = " + Rec.Text("Signal"), 0);
+    OutputParts(0, "信号强度    = ", Rec.Text("Signal"));
 }

@@ -16,7 +16,7 @@ void TAFNC_F18_Class::Display() {
 
 void TAFNC_GroupEnergy_Class::ShowEnergy(const char* TotalLabel, const char* RateLabel, bool EndEmpty) {
     TAFNC_Basic_Class::Display();
-    Output(Format("费率数M   = %2d", Rec.Uint("M")), 0);
+    OutputFormat(0, "费率数M   = %2d", Rec.Uint("M"));
     Output("", 0);
     OutFormat03(TotalLabel, Rec.Ptr("Total"), "");
     for (size_t i = 0; i < Rec.Loaded("Rate"); ++i)
@@ -38,7 +38,7 @@ void TAFNC_F23_Class::Display() {
         Output("当前剩余电量（费）= 无此项数据", 0);
         return;
     }
-    Output(Format("当前剩余电量（费）= %8d kWh（厘）", Rec.Decode<TDataFormat03Class>("Remaining").Value), 0);
+    OutputFormat(0, "当前剩余电量（费）= %8d kWh（厘）", Rec.Decode<TDataFormat03Class>("Remaining").Value);
 }
 
 void TAFNC_F24_Class::Display() {

@@ -19,7 +19,7 @@ void ShowF248Meters(const TDebugOuputObject& Out, uint64_t Count, const TRecordL
         Out.Output("上传电表个数   = 无数据", 0);
         return;
     }
-    Out.Output(Format("上传电表个数   = %2d", Count), 0);
+    Out.OutputFormat(0, "上传电表个数   = %2d", Count);
     Out.Output("", 0);
     std::string value;
     for (size_t k = 0; k < Meters.Loaded(); ++k) {
@@ -31,8 +31,8 @@ void ShowF248Meters(const TDebugOuputObject& Out, uint64_t Count, const TRecordL
             return;
         }
         const uint8_t* da = meter.Ptr("DA");
-        Out.Output(Format("第%2d个电表测量点号   = %2d", i, DecodePn(da[0], da[1])), 0);
-        Out.Output(Format("第%2d个电表费率数   = %2d", i, m), 0);
+        Out.OutputFormat(0, "第%2d个电表测量点号   = %2d", i, DecodePn(da[0], da[1]));
+        Out.OutputFormat(0, "第%2d个电表费率数   = %2d", i, m);
         Out.OutFormat14("第" + IntToStr(i) + "个电表正向有功总电能示值     = ", meter.Ptr("Total"), "", value);
         for (size_t j = 0; j < meter.Loaded("Rate"); ++j)
             Out.OutFormat14(Format("第%2d个电表费率%2d正向有功总电能示值 = ", i, static_cast<int>(j) + 1),
@@ -53,14 +53,14 @@ void TAFNC_F249_Class::Display() {
     TAFNC_Basic_Class::Display();
     // Counts are signed 32-bit numbers, shown even when they hold EEH.
     auto count = [this](const char* Field) { return static_cast<int32_t>(Rec.Uint(Field)); };
-    Output(Format("上一小时写flash次数为: %d次", count("Writes")), 0);
-    Output(Format("上一小时读flash次数为：%d次", count("Reads")), 0);
-    Output(Format("上一小时最大写flash次数为：%d次", count("MaxWrites")), 0);
-    Output(Format("上一小时最大读flash次数为：%d次", count("MaxReads")), 0);
-    Output(Format("上一小时最大写flash次数时间为：%d分", Rec.Int("MaxWritesMinute")), 0);
-    Output(Format("上一小时最大读flash次数时间为：%d分", Rec.Int("MaxReadsMinute")), 0);
-    Output(Format("上一分钟前写flash总次数为：%d次", count("TotalWrites")), 0);
-    Output(Format("上一分钟前读flash总次数为：%d次", count("TotalReads")), 0);
+    OutputFormat(0, "上一小时写flash次数为: %d次", count("Writes"));
+    OutputFormat(0, "上一小时读flash次数为：%d次", count("Reads"));
+    OutputFormat(0, "上一小时最大写flash次数为：%d次", count("MaxWrites"));
+    OutputFormat(0, "上一小时最大读flash次数为：%d次", count("MaxReads"));
+    OutputFormat(0, "上一小时最大写flash次数时间为：%d分", Rec.Int("MaxWritesMinute"));
+    OutputFormat(0, "上一小时最大读flash次数时间为：%d分", Rec.Int("MaxReadsMinute"));
+    OutputFormat(0, "上一分钟前写flash总次数为：%d次", count("TotalWrites"));
+    OutputFormat(0, "上一分钟前读flash总次数为：%d次", count("TotalReads"));
 }
 
 // ---- F250 --------------------------------------------------------------------------------
@@ -75,10 +75,10 @@ void TAFNC_F250_Class::Display() {
             s += p[k] == 0x00 || p[k] == 0xEE ? ' ' : static_cast<char>(p[k]);
         return GbkToUtf8(s);
     };
-    Output("终端软件版本号为： " + version("TermVersion"), 0);
-    Output("终端内部软件版本号为： " + version("InnerVersion"), 0);
-    Output("终端通讯模块版本号为： " + version("CommVersion"), 0);
-    Output("终端载波模块版本号为： " + version("CarrierVersion"), 0);
+    OutputParts(0, "终端软件版本号为： ", version("TermVersion"));
+    OutputParts(0, "终端内部软件版本号为： ", version("InnerVersion"));
+    OutputParts(0, "终端通讯模块版本号为： ", version("CommVersion"));
+    OutputParts(0, "终端载波模块版本号为： ", version("CarrierVersion"));
     static const char* const Events[] = {
         "内部事件-其它内部事件总发生次数 (F130)为： ", "内部事件-网络上下线记录总发生次数 (F131)为： ",
         "内部事件-网络故障记录总发生次数 (F132)为： ", "内部事件-时钟异常记录总发生次数 (F133)为： ",
@@ -95,12 +95,12 @@ void TAFNC_F251_Class::Display() {
                                          "力合微", "友讯达", "桑锐", "未知", "电科院(朗金)"};
     const uint64_t maker = Rec.Uint("Maker");
     Output(std::string("模块厂家 =  ") + (maker < std::size(Makers) ? Makers[maker] : "未知"), 0);
-    Output("版本日期 =  " + Rec.Text("Year") + "年 " + Rec.Text("Month") + "月 " + Rec.Text("Day") + "日 ", 0);
-    Output("模块版本号为 =  " + IntToHex(Rec.Uint("Version"), 4), 0);
-    Output("网络节点总数 =  " + Rec.Text("Nodes"), 0);
-    Output("在线节点总数 =  " + Rec.Text("Online"), 0);
-    Output("离线节点总数 =  " + Rec.Text("Offline"), 0);
-    Output("故障节点总数 =  " + Rec.Text("Faulty"), 0);
+    OutputParts(0, "版本日期 =  ", Rec.Text("Year"), "年 ", Rec.Text("Month"), "月 ", Rec.Text("Day"), "日 ");
+    OutputParts(0, "模块版本号为 =  ", IntToHex(Rec.Uint("Version"), 4));
+    OutputParts(0, "网络节点总数 =  ", Rec.Text("Nodes"));
+    OutputParts(0, "在线节点总数 =  ", Rec.Text("Online"));
+    OutputParts(0, "离线节点总数 =  ", Rec.Text("Offline"));
+    OutputParts(0, "故障节点总数 =  ", Rec.Text("Faulty"));
     for (size_t i = 0; i < Rec.Loaded("OfflineNode"); ++i)
         OutFormat12("第" + IntToStr(static_cast<int64_t>(i) + 1) + "离线节点地址 =  ", Rec.Ptr("OfflineNode", i), "");
     for (size_t i = 0; i < Rec.Loaded("FaultyNode"); ++i)

@@ -11,13 +11,13 @@ void TAFNC_F241_Class::Display() {
 
 void TAFNC_F242_Class::Display() {
     TAFNC_Basic_Class::Display();
-    Output("登录次数:" + IntToStr(static_cast<int32_t>(Rec.Uint("Count"))), 0);
+    OutputParts(0, "登录次数:", IntToStr(static_cast<int32_t>(Rec.Uint("Count"))));
     for (size_t i = 0; i < Rec.Loaded("Time"); ++i) OutFormat01("登录时间:", Rec.MutablePtr("Time", i), "");
 }
 
 void TAFNC_F243_Class::Display() {
     TAFNC_Basic_Class::Display();
-    for (size_t h = 0; h < 24; ++h) Output(Format("%.2d:00 信号强度=%d", h, Rec.Int("Signal", h)), 0);
+    for (size_t h = 0; h < 24; ++h) OutputFormat(0, "%.2d:00 信号强度=%d", h, Rec.Int("Signal", h));
 }
 
 void TAFNC_F244_Class::Display() {
@@ -25,17 +25,17 @@ void TAFNC_F244_Class::Display() {
     static const char* const Lines[] = {"A相总累计失压时间=%d",  "B相总累计失压时间=%d", "C相总累计失压时间=%d",
                                         "AB相总累计失压时间=%d", "BC相总累计失压时间=%d", "AC相总累计失压时间=%d",
                                         "ABC相总累计失压时间=%d"};
-    for (size_t i = 0; i < 7; ++i) Output(Format(Lines[i], static_cast<int32_t>(Rec.Uint("Minutes", i))), 0);
+    for (size_t i = 0; i < 7; ++i) OutputFormat(0, Lines[i], static_cast<int32_t>(Rec.Uint("Minutes", i)));
     OutFormat15("上次清零日期时间=", Rec.MutablePtr("Cleared"), "");
 }
 
 void TAFNC_F245COR_Class::Display() {
     TAFNC_Basic_Class::Display();
-    Output("终端当前事件类型总数:" + IntToStr(Rec.Int("Count")), 0);
+    OutputParts(0, "终端当前事件类型总数:", IntToStr(Rec.Int("Count")));
     for (size_t k = 0; k < Rec.Loaded("Erc"); ++k) {
         const int i = static_cast<int>(k) + 1;
-        Output(Format("终端当前第%d类事件代码ERC=%d", i, Rec.Int("Erc", k)), 0);
-        Output(Format("终端当前第%d类事件数量=%d", i, Rec.Int("Events", k)), 0);
+        OutputFormat(0, "终端当前第%d类事件代码ERC=%d", i, Rec.Int("Erc", k));
+        OutputFormat(0, "终端当前第%d类事件数量=%d", i, Rec.Int("Events", k));
     }
 }
 

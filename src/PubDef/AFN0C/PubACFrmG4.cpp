@@ -7,7 +7,7 @@
 
 namespace {
 
-void CallFormat14(const TDebugOuputObject& O, const std::string& Title, uint8_t* Data, const std::string& Unit) {
+void CallFormat14(const TDebugOuputObject& O, std::string_view Title, uint8_t* Data, std::string_view Unit) {
     std::string value;
     O.OutFormat14(Title, Data, Unit, value);
 }
@@ -170,12 +170,12 @@ const char* const PhaseFaults[] = {
 void TAFNC_F28GB_Class::Display() {
     TAFNC_Basic_Class::Display();
     OutFormat15("终端抄表日期       = ", Rec.MutablePtr("Time"), "");
-    for (int i = 1; i <= 7; ++i) Output(Format("电表运行状态字变位标志%d = %.4x", i, Rec.Uint("Change", i - 1)), 0);
+    for (int i = 1; i <= 7; ++i) OutputFormat(0, "电表运行状态字变位标志%d = %.4x", i, Rec.Uint("Change", i - 1));
     Output("", 0);
     for (int n = 1; n <= 7; ++n) {
         const uint64_t word = Rec.Uint("Status", n - 1);
         auto bit = [word](int b) { return ((word >> b) & 1) != 0; };
-        Output(Format("【电表运行状态字%d：】", n), 0);
+        OutputFormat(0, "【电表运行状态字%d：】", n);
         if (n >= 4 && n <= 6) {
             const std::string phase(1, static_cast<char>('A' + (n - 4)));
             for (int b = 0; b < 8; ++b) Output(phase + PhaseFaults[b] + (bit(b) ? Happened : NotHappened), 0);

@@ -16,7 +16,7 @@ void TAFNC_RateBlocks_Class<L, Demand>::ShowBlocks(const TRateLabels& Labels) {
         M = 4;
         this->Output("费率数M   = 无数据", 0);
     } else {
-        this->Output(Format("费率数M   = %2d", M), 0);
+        this->OutputFormat(0, "费率数M   = %2d", M);
     }
     this->Output("", 0);
     static constexpr const char* Totals[4] = {"Total1", "Total2", "Total3", "Total4"};

@@ -12,7 +12,7 @@ void TAFNC_G6_Class::Display() {
         M = 4;
         Output("费率数M   = 无数据", 0);
     } else {
-        Output(Format("费率数M   = %2d", M), 0);
+        OutputFormat(0, "费率数M   = %2d", M);
     }
     const std::string Period = GetPeriodName();
     OutFormat13(Format("%s总电能量 = ", Period.c_str()), Rec.Ptr("Total"), "");

@@ -3,7 +3,7 @@
 #include "PubDef/Common/Format.h"
 
 void TAFNC_F57_Class::Display() {
-    Output(Format("谐波次数=%d", Rec.Int("N")), 0);
+    OutputFormat(0, "谐波次数=%d", Rec.Int("N"));
     const char* const voltages[][2] = {
         {"UA", "A相%2d次谐波电压 = "}, {"UB", "B相%2d次谐波电压 = "}, {"UC", "C相%2d次谐波电压 = "}};
     for (size_t p = 0; p < 3; ++p) {
@@ -23,7 +23,7 @@ void TAFNC_F57_Class::Display() {
 }
 
 void TAFNC_F58_Class::Display() {
-    Output(Format("谐波次数=%d", Rec.Int("N")), 0);
+    OutputFormat(0, "谐波次数=%d", Rec.Int("N"));
     // Field, label; a total has no order.
     const char* const parts[][2] = {{"TotalUA", "A相总谐波电压含有率 = "}, {"UA", "A相%2d次谐波电压含有率 = "},
                                     {"TotalUB", "B相总谐波电压含有率 = "}, {"UB", "B相%2d次谐波电压含有率 = "},

@@ -10,18 +10,17 @@ void TAFNC_F65_Class::Display() {
         if (Rec.Bit("Mode", bit)) Output(Modes[bit], 0);
     Output("电容器投退状态为:", 0);
     for (int g = 1; g <= 16; ++g)
-        Output(Format(Rec.Bit("Groups", static_cast<unsigned>(g - 1)) ? "第%d组电容器处于投入状态"
+        OutputFormat(0, Rec.Bit("Groups", static_cast<unsigned>(g - 1)) ? "第%d组电容器处于投入状态"
                                                                       : "第%d组电容器处于切除状态",
-                      g),
-               0);
+                      g);
 }
 
 void TAFNC_F66_Class::Display() {
     // Counts are unsigned 32-bit numbers.
     for (int g = 1; g <= 16; ++g) {
         const size_t i = static_cast<size_t>(g - 1);
-        Output(Format("当前第%d组电容器累计投入%d秒", g, Rec.Uint("Time", i)), 0);
-        Output(Format("当前第%d组电容器累计投入%d次", g, Rec.Uint("Count", i)), 0);
+        OutputFormat(0, "当前第%d组电容器累计投入%d秒", g, Rec.Uint("Time", i));
+        OutputFormat(0, "当前第%d组电容器累计投入%d次", g, Rec.Uint("Count", i));
     }
 }
 

@@ -3,9 +3,9 @@
 #include "PubDef/Catalog/PubD1Const.h"
 #include "PubDef/Common/Format.h"
 
-std::string TAFNC_Basic_Class::CatalogName(int Fn) const {
+std::string_view TAFNC_Basic_Class::CatalogName(int Fn) const {
     // Some Fn with a class have no catalogue entry; the header then shows no name.
-    return D1ConstList && D1ConstList->IndexOfFn(Fn) >= 0 ? D1ConstList->GetName(Fn) : std::string();
+    return D1ConstList ? D1ConstList->NameView(Fn) : std::string_view();
 }
 
-void TAFNC_Basic_Class::Display() { OutputHeader(UnitHeadLine, GetTitle(), PnLine(GetPnKind())); }
+void TAFNC_Basic_Class::Display() { OutputUnitHeader(UnitHeadLine, GetFn(), CatalogName(GetFn()), {}, GetPnKind()); }

@@ -44,7 +44,7 @@ public:
 
 protected:
     // The class-1 catalogue; empty for an Fn it lacks (400, 407).
-    std::string CatalogName(int Fn) const override;
+    std::string_view CatalogName(int Fn) const override;
 };
 
 // A unit whose bytes are the record layout L (PubDef/Registry/RecordLayout.h): length, bounded
@@ -58,7 +58,9 @@ public:
     uint8_t GetPnKind() const override { return PnKind; }
 
     int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override { Rec.Load(Data, DataLen); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        BorrowBytes ? Rec.Borrow(Data, DataLen) : Rec.Load(Data, DataLen);
+    }
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 };
 
@@ -87,7 +89,7 @@ struct THourView {
     bool SpacedTag;   // "数据时标 = %2d时 冻结密度 = %d" rather than "数据时标:  = %2d时 冻结密度=%d"
     bool PointsLine;  // "数据点数 =" and the point count
     // The value's formatter: title, the value's bytes, unit text.
-    void (*Show)(const TDebugOuputObject& Out, const std::string& Title, uint8_t* Data, const std::string& Unit);
+    void (*Show)(const TDebugOuputObject& Out, std::string_view Title, uint8_t* Data, std::string_view Unit);
     const char* Unit;          // the unit text
     const char* ReactiveUnit;  // the unit for an item name without "有功" (nullptr: Unit)
 };
@@ -110,7 +112,7 @@ protected:
     void DisplayHour(const THourView& View, const std::string& Item) {
         TAFNC_Basic_Class::Display();
         OutputTimeTag(View.SpacedTag);
-        if (View.PointsLine) this->Output("数据点数 =" + std::to_string(GetPointCount()), 0);
+        if (View.PointsLine) this->OutputParts(0, "数据点数 =", std::to_string(GetPointCount()));
         const char* unit = View.ReactiveUnit && Item.find("有功") == std::string::npos ? View.ReactiveUnit : View.Unit;
         for (size_t i = 0; i < this->Rec.Loaded("Value"); ++i) {
             const int no = static_cast<int>(i) + 1;
@@ -126,14 +128,13 @@ protected:
         if (Header) TAFNC_Basic_Class::Display();
         OutputTimeTag(false);
         const int m = this->Rec.Int("M");
-        this->Output(Format("费率数  =%d个", m), 0);
+        this->OutputFormat(0, "费率数  =%d个", m);
         ShowRatePoints(*this, this->Rec, GetPointCount(), m, TotalLabel, RateLabel, Unit, Unit);
     }
     // The time-tag line in one of its two forms.
     void OutputTimeTag(bool Spaced) const {
-        this->Output(Format(Spaced ? "数据时标 = %2d时 冻结密度 = %d" : "数据时标:  = %2d时 冻结密度=%d", GetHour(),
-                            GetDensity()),
-                     0);
+        this->OutputFormat(0, Spaced ? "数据时标 = %2d时 冻结密度 = %d" : "数据时标:  = %2d时 冻结密度=%d", GetHour(),
+                            GetDensity());
     }
 };
 
@@ -168,7 +169,9 @@ public:
         if (!Data) DataLen = 0;
         for (size_t i = 0; i < N; ++i) {
             const size_t pos = i * L.FixedSize;
-            Records[i].Load(pos < DataLen ? Data + pos : nullptr, pos < DataLen ? DataLen - pos : 0);
+            const uint8_t* at = pos < DataLen ? Data + pos : nullptr;
+            const size_t left = pos < DataLen ? DataLen - pos : 0;
+            BorrowBytes ? Records[i].Borrow(at, left) : Records[i].Load(at, left);
         }
     }
     void WriteToStream(TMemoryStream& Stream) const override {

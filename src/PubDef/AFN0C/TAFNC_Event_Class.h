@@ -47,7 +47,7 @@ protected:
     struct TLine {
         std::string Field;
         size_t Sub;
-        void (*Out)(const TDebugOuputObject&, const std::string&, uint8_t*, const std::string&);
+        void (*Out)(const TDebugOuputObject&, std::string_view, uint8_t*, std::string_view);
         std::string Caption;
     };
     // The item lines of one record, in the order they are written.

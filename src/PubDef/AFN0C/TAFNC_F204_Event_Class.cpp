@@ -40,7 +40,7 @@ void TAFNC_F224_event_Class::Display() {
     for (size_t i = 0; i < 10; ++i) {
         const std::string n = "最近" + K(i) + "次" + name;
         // Both members head their records as cover openings.
-        Output("最近" + K(i) + "开表盖事件记录", 0);
+        OutputParts(0, "最近", K(i), "开表盖事件记录");
         OutFormat50(n + "发生时刻= ", Rec.MutablePtr("Start", i), "");
         OutFormat50(n + "结束时刻= ", Rec.MutablePtr("End", i), "");
         size_t e = 0;

@@ -23,7 +23,7 @@ void TAFNC_F220_Class::Display() {
                 Output(k + set + N(t) + "时段表 = ", 0);
                 for (size_t s = 0; s < 14; ++s, ++seg) {
                     OutFormat19("时段" + N(s) + "时间 = ", rec.MutablePtr("Start", seg), "");
-                    Output("时段" + N(s) + "费率 = " + rec.Text("Rate", seg), 0);
+                    OutputParts(0, "时段", N(s), "费率 = ", rec.Text("Rate", seg));
                 }
             }
         Output("", 0);
@@ -55,12 +55,10 @@ void TAFNC_F222_Class::Display() {
     TAFNC_Basic_Class::Display();
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = N(i) + "次";
-        Output("最近" + k + "有功组合方式编程记录", 0);
+        OutputParts(0, "最近", k, "有功组合方式编程记录");
         OutFormat50("最近" + k + "有功组合方式编程发生时刻     = ", Rec.MutablePtr("Time", i), "");
         OutFormat52("最近" + k + "有功组合方式编程操作者代码   = ", Rec.Ptr("Operator", i), "");
-        Output("第" + k +
-                   "有功组合方式编程前的有功组合方式特征字=" + Format("%x", static_cast<unsigned>(Rec.Uint("Mode", i))),
-               0);
+        OutputParts(0, "第", k, "有功组合方式编程前的有功组合方式特征字=", Format("%x", static_cast<unsigned>(Rec.Uint("Mode", i))));
         Output("", 0);
     }
 }

@@ -45,10 +45,10 @@ protected:
     void ShowTimeTagYmd() const {
         if constexpr (Kind == 3) {
             const TDataFormat21Rec m = this->Rec.template Decode<TDataFormat21Class>("Td_m");
-            this->Output(Format("数据时标  = 20%.2d年%.2d月 ", m.Year, m.Month), 0);
+            this->OutputFormat(0, "数据时标  = 20%.2d年%.2d月 ", m.Year, m.Month);
         } else {
             const TDataFormat20Rec d = this->Rec.template Decode<TDataFormat20Class>("Td_d");
-            this->Output(Format("数据时标  = 20%.2d年%.2d月%.2d日 ", d.Year, d.Month, d.Day), 0);
+            this->OutputFormat(0, "数据时标  = 20%.2d年%.2d月%.2d日 ", d.Year, d.Month, d.Day);
         }
     }
 };
@@ -97,7 +97,7 @@ using TAFND_Energy_Mon_Class = TAFND_Energy_Basic_Class<EnergyMonLayout, 3>;
 struct TAFN0DG8EnergyClass {
     template <class TRec>
     static void Display(TRec& Rec, const TDebugOuputObject& Out, const std::string& P, const std::string& K) {
-        Out.Output(Format("费率数M   = %2d", Rec.Int("M")), 0);
+        Out.OutputFormat(0, "费率数M   = %2d", Rec.Int("M"));
         Out.Output("", 0);
         // The formatter appends kWh or MWh by the value's unit flag; the unit text is not shown.
         const char* unit = K.find("有功") != std::string::npos ? " (kWh)" : " (kvarh)";

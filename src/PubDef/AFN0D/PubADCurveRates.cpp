@@ -28,7 +28,7 @@ void TAFND_RateCurve_Basic_Class::Display() {
     TAFND_Layout_Class::Display();
     if (Rec.Uint("M") == 0xEE) return Output("费率数  =无该项数据", 0);
     const int m = Rec.Int("M");
-    Output(Format("费率数  =%d个", m), 0);
+    OutputFormat(0, "费率数  =%d个", m);
     ShowRatePoints(
         *this, Rec, Rec.Int("Points"), m, [this](int) { return std::string(TotalLabel()); },
         [this](int r, int) { return Format(RateLabel(), r); }, "kwh", RateUnit());
@@ -36,10 +36,10 @@ void TAFND_RateCurve_Basic_Class::Display() {
 
 void TAFND_G19_QZ_Class::Display() {
     OutFormat15("起始时间  =", Rec.MutablePtr("Td_c"), "");
-    Output(Format("数据密度  = %d", Rec.Int("Density")), 0);
-    Output(Format("数据点数  = %d", Rec.Int("Points")), 0);
+    OutputFormat(0, "数据密度  = %d", Rec.Int("Density"));
+    OutputFormat(0, "数据点数  = %d", Rec.Int("Points"));
     const int m = Rec.Int("M");
-    Output(Format("费率数  =%d个", m), 0);
+    OutputFormat(0, "费率数  =%d个", m);
     const std::string item = GetItemName();
     ShowRatePoints(
         *this, Rec, Rec.Int("Points"), m, [&item](int k) { return Format("测量点%s总电能量示值%d= ", item, k); },

@@ -24,7 +24,7 @@ struct TCurveView {
     TStart Start;
     const char* StartTitle;  // for Format15
     const char* Label;       // "%s" the item name (families with one), then "%d" the point number
-    void (*Show)(const TDebugOuputObject& Out, const std::string& Title, uint8_t* Data, const std::string& Unit);
+    void (*Show)(const TDebugOuputObject& Out, std::string_view Title, uint8_t* Data, std::string_view Unit);
     const char* Unit;
 };
 
@@ -43,8 +43,8 @@ protected:
         if (View.Start == TCurveView::Decoded) return TCurveBase::Display();
         TAFND_Basic_Class::Display();
         this->OutFormat15(View.StartTitle, this->Rec.MutablePtr("Td_c"), "");
-        this->Output(Format("数据密度  = %d", this->Rec.Int("Density")), 0);
-        this->Output(Format("数据点数  = %d", this->Rec.Int("Points")), 0);
+        this->OutputFormat(0, "数据密度  = %d", this->Rec.Int("Density"));
+        this->OutputFormat(0, "数据点数  = %d", this->Rec.Int("Points"));
     }
     // The tag lines, one line per point and an empty line; Item fills the label's "%s".
     void DisplayCurve(const TCurveView& View, const std::string& Item) {

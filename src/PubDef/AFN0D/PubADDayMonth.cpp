@@ -11,14 +11,14 @@ void TAFND_OverLimitMonth_Class::Display() {
 void TAFND_F129_Class::Display() {
     TAFND_Basic_Class::Display();
     const TDataFormat20Rec d = Rec.Decode<TDataFormat20Class>("Td_d");
-    Output(Format("起始时间  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
+    OutputFormat(0, "起始时间  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day);
     ShowStatistics("日");
 }
 
 void TAFND_F130_Class::Display() {
     TAFND_Basic_Class::Display();
     const TDataFormat21Rec m = Rec.Decode<TDataFormat21Class>("Td_m");
-    Output(Format("数据时标  = 20%.2d.%.2d ", m.Year, m.Month), 0);
+    OutputFormat(0, "数据时标  = 20%.2d.%.2d ", m.Year, m.Month);
     ShowStatistics("月");
 }
 

@@ -44,7 +44,7 @@ protected:
         TAFND_Basic_Class::Display();
         this->OutFormat15("终端抄表时间= ", R.MutablePtr("Time"), "");
         Stats.SetTime(R.Ptr("Time"));
-        this->Output(Format("费率数 = %d", R.Int("M")), 0);
+        this->OutputFormat(0, "费率数 = %d", R.Int("M"));
         const std::string Caption = GetItemName();
         std::string Value;
         ShowValue(Caption + " = ", R.Ptr("Total"), Value);

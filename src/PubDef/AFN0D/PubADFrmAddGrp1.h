@@ -23,7 +23,7 @@ public:
         auto& R = this->Rec;
         TAFND_Basic_Class::Display();
         this->OutFormat15("起始时间  =", R.MutablePtr("Time"), "");
-        this->Output(Format("费率数 = %d", R.Int("M")), 0);
+        this->OutputFormat(0, "费率数 = %d", R.Int("M"));
         const std::string Item = GetItemName();
         for (size_t k = 0; k < R.Loaded("Demand"); ++k) {
             const std::string Title = k == 0 ? Item : Format("费率%d", static_cast<int>(k)) + Item + " =";

@@ -36,9 +36,9 @@ void TAFND_F249_Class::Display() {
     ShowCount(*this, Rec, "MinuteReads", "分钟最大读flash次数为：");
     OutFormat19("分钟最大读flash次数时间为：", Rec.MutablePtr("MinuteReadsTime"), "");
     ShowCount(*this, Rec, "HourWrites", "小时最大写flash次数为：");
-    Output(Format("小时最大写flash次数时间为：%d时", HourByte(Rec.MutablePtr("HourWritesHour"))), 0);
+    OutputFormat(0, "小时最大写flash次数时间为：%d时", HourByte(Rec.MutablePtr("HourWritesHour")));
     ShowCount(*this, Rec, "HourReads", "小时最大读flash次数为：");
-    Output(Format("小时最大读flash次数时间为：%d时", HourByte(Rec.MutablePtr("HourReadsHour"))), 0);
+    OutputFormat(0, "小时最大读flash次数时间为：%d时", HourByte(Rec.MutablePtr("HourReadsHour")));
     ShowCount(*this, Rec, "DayWrites", "日写flash总次数为：");
     ShowCount(*this, Rec, "DayReads", "日读flash总次数为：");
 }
@@ -61,9 +61,9 @@ void TAFND_F250_Class::Display() {
     ShowCount(*this, Rec, "HourReads", "小时最大读flash次数为：");
     hourTime("HourReadsTime", "小时最大读flash次数时间为：%.2d日%.2d时%");
     ShowCount(*this, Rec, "DayWrites", "日最大写flash次数为：");
-    Output(Format("日最大写flash次数时间为：%d日", BcdToByte(static_cast<uint8_t>(Rec.Uint("DayWritesDay")))), 0);
+    OutputFormat(0, "日最大写flash次数时间为：%d日", BcdToByte(static_cast<uint8_t>(Rec.Uint("DayWritesDay"))));
     ShowCount(*this, Rec, "DayReads", "日最大读flash次数为：");
-    Output(Format("日最大读flash次数时间为：%d日", BcdToByte(static_cast<uint8_t>(Rec.Uint("DayReadsDay")))), 0);
-    Output(Format("月写flash总次数为：%d次", static_cast<int32_t>(Rec.Uint("MonthWrites"))), 0);
-    Output(Format("月读flash总次数为：%d次", static_cast<int32_t>(Rec.Uint("MonthReads"))), 0);
+    OutputFormat(0, "日最大读flash次数时间为：%d日", BcdToByte(static_cast<uint8_t>(Rec.Uint("DayReadsDay"))));
+    OutputFormat(0, "月写flash总次数为：%d次", static_cast<int32_t>(Rec.Uint("MonthWrites")));
+    OutputFormat(0, "月读flash总次数为：%d次", static_cast<int32_t>(Rec.Uint("MonthReads")));
 }

@@ -62,7 +62,7 @@ void TAFND_F215_Class::Display() {
 void TAFND_F216_Class::Display() {
     TAFND_Basic_Class::Display();
     Output(DecodedA15("抄表时间  = %.2d.%.2d.%.2d %.2d:%.2d", Rec.Ptr("Time")), 0);
-    Output(Format("费率数 = %d个", Rec.Int("M")), 0);
+    OutputFormat(0, "费率数 = %d个", Rec.Int("M"));
     std::string Value;
     OutFormat14("已结正向有功总电能 =", Rec.Ptr("Settled"), "kWh", Value);
     for (size_t i = 0; i < Rec.Loaded("SettledRate"); ++i)

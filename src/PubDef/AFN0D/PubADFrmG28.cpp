@@ -6,8 +6,8 @@ namespace {
 template <class TRec>
 void ShowCurveHead(const TDebugOuputObject& Out, TRec& Rec) {
     Out.OutFormat15("终端抄表时间", Rec.MutablePtr("Td_c"), "");
-    Out.Output(Format("数据密度  = %d", Rec.Int("Density")), 0);
-    Out.Output(Format("数据点数  = %d", Rec.Int("Points")), 0);
+    Out.OutputFormat(0, "数据密度  = %d", Rec.Int("Density"));
+    Out.OutputFormat(0, "数据点数  = %d", Rec.Int("Points"));
 }
 
 }  // namespace
@@ -17,7 +17,7 @@ void TAFND_F217_Class::Display() {
     Output("台区集中抄表载波主节点白噪声曲线数据", 0);
     ShowCurveHead(*this, Rec);
     for (size_t i = 0; i < Rec.Loaded("Ratio"); ++i)
-        Output(Format("噪声比值%d = %d", static_cast<int>(i + 1), Rec.Int("Ratio", i)), 0);
+        OutputFormat(0, "噪声比值%d = %d", static_cast<int>(i + 1), Rec.Int("Ratio", i));
     Output("", 0);
 }
 
@@ -27,7 +27,7 @@ void TAFND_F218_Class::Display() {
     ShowCurveHead(*this, Rec);
     for (size_t i = 0; i < Rec.Loaded("Point"); ++i) {
         const int no = static_cast<int>(i + 1);
-        Output(Format("噪声比值 %d = %d", no, Rec.Int("Ratio", i)), 0);
+        OutputFormat(0, "噪声比值 %d = %d", no, Rec.Int("Ratio", i));
         OutFormat12(Format("对应噪声比值 %d 的主节点地址", no), Rec.Ptr("Address", i), "");
     }
     Output("", 0);

@@ -3,19 +3,19 @@
 void TAFND_F241_Class::Display() {
     TAFND_Basic_Class::Display();
     OutFormat20("日期=", Rec.Ptr("Td_d"), "");
-    Output(Format("日登录次数=%d", Rec.Int("Count")), 0);
+    OutputFormat(0, "日登录次数=%d", Rec.Int("Count"));
 }
 
 void TAFND_F242_Class::Display() {
     TAFND_Basic_Class::Display();
     OutFormat21("日期=", Rec.MutablePtr("Td_m"), "");
-    Output(Format("月登录次数=%d", Rec.Int("Count")), 0);
+    OutputFormat(0, "月登录次数=%d", Rec.Int("Count"));
 }
 
 void TAFND_F243_Class::Display() {
     TAFND_Basic_Class::Display();
     OutFormat20("日期=", Rec.Ptr("Td_d"), "");
-    Output(Format("日冻结信号强度=%d", Rec.Int("Signal")), 0);
+    OutputFormat(0, "日冻结信号强度=%d", Rec.Int("Signal"));
 }
 
 void TAFND_F246_Class::Display() {

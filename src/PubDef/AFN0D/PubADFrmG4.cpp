@@ -30,7 +30,7 @@ template class TAFND_LoadRate_Class<AfndF39Layout, 3>;
 
 void TAFND_F32_Class::Display() {
     const TDataFormat20Rec d = Rec.Decode<TDataFormat20Class>("Td_d");
-    Output(Format("数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
+    OutputFormat(0, "数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day);
     OutFormat15("抄表日期  = ", Rec.MutablePtr("Date"), "");
     static const char* const Counts[] = {"总断相次数  = ", "A断相次数  = ", "B断相次数  = ", "C断相次数  = "};
     static const char* const Minutes[] = {"断相累计时间  = ", "A断相累计时间  = ", "B断相累计时间  = ",

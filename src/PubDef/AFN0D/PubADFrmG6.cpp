@@ -26,13 +26,13 @@ void TAFND_F41_Class::Display() {
     for (size_t k = 0; k < 9; ++k) {
         const int i = static_cast<int>(k) + 1;
         if (Rec.IsEE("Seconds", k))
-            Output(Format("第%d组电容器累计投入时间=无此项数据", i), 0);
+            OutputFormat(0, "第%d组电容器累计投入时间=无此项数据", i);
         else
-            Output(Format("第%d组电容器累计投入时间=%d秒", i, static_cast<int32_t>(Rec.Uint("Seconds", k))), 0);
+            OutputFormat(0, "第%d组电容器累计投入时间=%d秒", i, static_cast<int32_t>(Rec.Uint("Seconds", k)));
         if (Rec.IsEE("Count", k))
-            Output(Format("第%d组电容器累计投入次数=无此项数据", i), 0);
+            OutputFormat(0, "第%d组电容器累计投入次数=无此项数据", i);
         else
-            Output(Format("第%d组电容器累计投入次数=%d次", i, static_cast<int32_t>(Rec.Uint("Count", k))), 0);
+            OutputFormat(0, "第%d组电容器累计投入次数=%d次", i, static_cast<int32_t>(Rec.Uint("Count", k)));
     }
 }
 
@@ -54,13 +54,13 @@ void TAFND_F43_Class::Display() {
     Output("日冻结日功率因数区段累计时间", 0);
     Output(DayTagLine(Rec), 0);
     // No no-data test: EEEEH shows as 61166 minutes.
-    for (size_t k = 0; k < 3; ++k) Output(Format(RangeLines[k], Rec.Int("Minutes", k)), 0);
+    for (size_t k = 0; k < 3; ++k) OutputFormat(0, RangeLines[k], Rec.Int("Minutes", k));
 }
 
 void TAFND_F44_Class::Display() {
     Output("月冻结月功率因数区段累计时间", 0);
     const TDataFormat21Rec m = Rec.Decode<TDataFormat21Class>("Td_m");
-    Output(Format("数据时标  = 20%.2d.%.2d ", m.Year, m.Month), 0);
+    OutputFormat(0, "数据时标  = 20%.2d.%.2d ", m.Year, m.Month);
     // The no-data lines of ranges 2 and 3 repeat the condition of range 1.
     for (size_t k = 0; k < 3; ++k)
         Output(Rec.Uint("Minutes", k) == 0xEEEE ? Format("区段%d(功率因数<定值1)累计时间=无此项数据", static_cast<int>(k) + 1)

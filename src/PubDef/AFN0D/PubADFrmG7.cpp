@@ -33,14 +33,14 @@ void TAFND_F53_Class::Display() {
     TAFND_Basic_Class::Display();
     // This tag line pads the day with a blank.
     const TDataFormat20Rec d = Rec.Decode<TDataFormat20Class>("Td_d");
-    Output(Format("数据时标  = 20%.2d.%.2d.%2d ", d.Year, d.Month, d.Day), 0);
-    Output("终端与主站日通信流量   = " + Format("%u", Rec.Uint("Bytes")) + " 字节", 0);
+    OutputFormat(0, "数据时标  = 20%.2d.%.2d.%2d ", d.Year, d.Month, d.Day);
+    OutputParts(0, "终端与主站日通信流量   = ", Format("%u", Rec.Uint("Bytes")), " 字节");
     Output("", 0);
 }
 
 void TAFND_F54_Class::Display() {
     TAFND_Layout_Class::Display();
-    Output("终端与主站月通信流量   = " + Format("%u", Rec.Uint("Bytes")) + " 字节", 0);
+    OutputParts(0, "终端与主站月通信流量   = ", Format("%u", Rec.Uint("Bytes")), " 字节");
     Output("", 0);
 }
 

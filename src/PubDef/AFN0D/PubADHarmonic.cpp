@@ -6,7 +6,7 @@ namespace {
 template <class T>
 void ShowStartDay(const T& Unit) {
     const TDataFormat20Rec d = Unit.Rec.template Decode<TDataFormat20Class>("Td_d");
-    Unit.Output(Format("起始时间  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
+    Unit.OutputFormat(0, "起始时间  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day);
 }
 
 }  // namespace
@@ -33,12 +33,11 @@ void TAFND_G16_Class::Display() {
         return Rec.IsEE(Field, I) ? std::string("无此项数据") : std::to_string(Rec.Uint(Field, I));
     };
     const std::string phase = GetItemName();
-    Output("谐波次数 = " + std::to_string(Rec.Uint("Orders")), 0);
+    OutputParts(0, "谐波次数 = ", std::to_string(Rec.Uint("Orders")));
     Output(phase + "相总畸变电压含有率越限日累计时间 = " + minutes("VoltageTotal", 0), 0);
     for (size_t i = 0; i < Rec.Count("Voltage"); ++i)
-        Output(Format(phase + "相次%d谐波电压含有率越限日累计时间 = %s", static_cast<int>(i) + 2, minutes("Voltage", i)),
-               0);
+        OutputFormat(0, phase + "相次%d谐波电压含有率越限日累计时间 = %s", static_cast<int>(i) + 2, minutes("Voltage", i));
     Output(phase + "相总畸变电流越限日累计时间 = " + minutes("CurrentTotal", 0), 0);
     for (size_t i = 0; i < Rec.Count("Current"); ++i)
-        Output(Format(phase + "相次%d谐波电流越限日累计时间 = %s", static_cast<int>(i) + 2, minutes("Current", i)), 0);
+        OutputFormat(0, phase + "相次%d谐波电流越限日累计时间 = %s", static_cast<int>(i) + 2, minutes("Current", i));
 }

@@ -13,14 +13,16 @@ const char* const TimeZoneNames[] = {
 
 }  // namespace
 
-std::string TAFND_Basic_Class::CatalogName(int Fn) const {
-    if (D2ConstList && D2ConstList->IndexOfFn(Fn) >= 0) return D2ConstList->GetName(Fn);
+std::string_view TAFND_Basic_Class::CatalogName(int Fn) const {
+    if (D2ConstList && D2ConstList->IndexOfFn(Fn) >= 0) return D2ConstList->NameView(Fn);
     if (Fn >= 201 && Fn <= 208) return TimeZoneNames[Fn - 201];
     return "";
 }
 
 void TAFND_Basic_Class::Display() {
-    OutputHeader("------------------报文内容解析-------------------", GetTitle(),
-                 Format("冻结类型=%s  PN=%d (%s) ", KindName(FreezeKindNames, GetFreezeKind()), FramePn(),
-                        KindName(PnKindNames, GetPnKind())));
+    if (!Shows(0)) return;
+    TLineBuffer head;
+    FormatTo(head.Text(), "冻结类型=%s  ", KindName(FreezeKindNames, GetFreezeKind()));
+    OutputUnitHeader("------------------报文内容解析-------------------", GetFn(), CatalogName(GetFn()), head.Text(),
+                     GetPnKind());
 }

@@ -37,7 +37,7 @@ public:
 protected:
     // The class-2 catalogue; F201 to F208, which it lacks, have names of their own; any other
     // Fn without entry gives an empty name.
-    std::string CatalogName(int Fn) const override;
+    std::string_view CatalogName(int Fn) const override;
 };
 
 // ---- Units declared by a record layout ---------------------------------------------------
@@ -77,7 +77,9 @@ public:
     uint8_t GetPnKind() const override { return 2; }
     uint8_t GetFreezeKind() const override { return FreezeKind; }
     int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
-    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override { Rec.Load(Data, DataLen); }
+    void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
+        BorrowBytes ? Rec.Borrow(Data, DataLen) : Rec.Load(Data, DataLen);
+    }
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 
     // The tag as a date (a month tag as its first day); nullopt for EEH bytes, no valid date or
@@ -93,16 +95,15 @@ public:
         TAFND_Basic_Class::Display();
         if constexpr (Day) {
             const TDataFormat20Rec d = Rec.template Decode<TDataFormat20Class>("Td_d");
-            Output(Format("数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day), 0);
+            OutputFormat(0, "数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day);
         } else if constexpr (TagKind == 3) {
             const TDataFormat21Rec m = Rec.template Decode<TDataFormat21Class>("Td_m");
-            Output(Format("数据时标  = 20%.2d.%.2d ", m.Year, m.Month), 0);
+            OutputFormat(0, "数据时标  = 20%.2d.%.2d ", m.Year, m.Month);
         } else {
             const TDataFormat15Rec s = Rec.template Decode<TDataFormat15Class>("Td_c");
-            Output(Format("起始时间  = 20%.2d年%.2d月%.2d日 %.2d时%.2d分 ", s.Year, s.Month, s.Day, s.Hour, s.Minute),
-                   0);
-            Output(Format("数据密度  = %d", Rec.Int("Density")), 0);
-            Output(Format("数据点数  = %d", Rec.Int("Points")), 0);
+            OutputFormat(0, "起始时间  = 20%.2d年%.2d月%.2d日 %.2d时%.2d分 ", s.Year, s.Month, s.Day, s.Hour, s.Minute);
+            OutputFormat(0, "数据密度  = %d", Rec.Int("Density"));
+            OutputFormat(0, "数据点数  = %d", Rec.Int("Points"));
         }
     }
 };

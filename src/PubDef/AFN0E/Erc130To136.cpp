@@ -26,9 +26,9 @@ void TERC130Object::Display() {
     const uint64_t channel = Rec.Uint("Channel");
     if (channel == 1) Output("信道类型为：GPRS", 0);
     if (channel == 4) Output("信道类型为：以太网", 0);
-    Output("本地IP地址：" + IpText(Rec.Ptr("LocalIp")), 0);
-    Output("远程IP地址：" + IpText(Rec.Ptr("RemoteIp")), 0);
-    Output("远程端口  ：" + Rec.Text("RemotePort"), 0);
+    OutputParts(0, "本地IP地址：", IpText(Rec.Ptr("LocalIp")));
+    OutputParts(0, "远程IP地址：", IpText(Rec.Ptr("RemoteIp")));
+    OutputParts(0, "远程端口  ：", Rec.Text("RemotePort"));
 }
 
 void TERC131Object::Display() {
@@ -45,10 +45,10 @@ void TERC131Object::Display() {
     if (fault == 1) Output("故障标志为：发生", 0);
     const uint64_t kind = Rec.Uint("Kind");
     if (kind < 11) Output(Kinds[kind], 0);
-    Output("信号强度为：" + Rec.Text("Signal"), 0);
-    Output("本地IP地址为：" + IpText(Rec.Ptr("LocalIp")), 0);
-    Output("远程IP地址为：" + IpText(Rec.Ptr("RemoteIp")), 0);
-    Output("远程端口为：" + Rec.Text("RemotePort"), 0);
+    OutputParts(0, "信号强度为：", Rec.Text("Signal"));
+    OutputParts(0, "本地IP地址为：", IpText(Rec.Ptr("LocalIp")));
+    OutputParts(0, "远程IP地址为：", IpText(Rec.Ptr("RemoteIp")));
+    OutputParts(0, "远程端口为：", Rec.Text("RemotePort"));
 }
 
 void TERC132Object::Display() {
@@ -71,9 +71,9 @@ void TERC133Object::Display() {
     const uint64_t kind = Rec.Uint("Kind");
     if (kind >= 1 && kind <= 4) Output(Kinds[kind - 1], 0);
     for (unsigned b = 0; b < 32; ++b)
-        if (Rec.Bit("Tasks", b)) Output("导致复位的异常任务为：任务" + IntToStr(b + 1), 0);
-    for (size_t i = 0; i < 3; ++i) Output(Format(Voltages[i], Rec.Decode<TDataFormat07Class>("U", i)), 0);
-    Output("外部电池电压为：" + Rec.Text("Battery"), 0);
+        if (Rec.Bit("Tasks", b)) OutputParts(0, "导致复位的异常任务为：任务", IntToStr(b + 1));
+    for (size_t i = 0; i < 3; ++i) OutputFormat(0, Voltages[i], Rec.Decode<TDataFormat07Class>("U", i));
+    OutputParts(0, "外部电池电压为：", Rec.Text("Battery"));
 }
 
 void TERC134CountObject::Display() {
@@ -87,7 +87,7 @@ void TERC1344Object::Display() {
     TERCBasicObject::Display();
     Output("【INNERERC4:终端程序恢复记录】", 0);
     OutTime(Rec.MutablePtr("Time"), "最近一次发生时间为：");
-    Output("发生总次数为：" + Rec.Text("Count"), 0);
+    OutputParts(0, "发生总次数为：", Rec.Text("Count"));
     std::string cause;
     switch (Rec.Uint("Cause")) {
         case 0:
@@ -120,23 +120,23 @@ void TERC1344Object::Display() {
         default:
             break;
     }
-    Output("发生原因为：" + cause, 0);
+    OutputParts(0, "发生原因为：", cause);
     // Zero bytes show as blanks.
-    Output("程序恢复前终端内部软件版本号为：  " + Rec.BlankText("Before"), 0);
-    Output("程序恢复后终端内部软件版本号为：  " + Rec.BlankText("After"), 0);
+    OutputParts(0, "程序恢复前终端内部软件版本号为：  ", Rec.BlankText("Before"));
+    OutputParts(0, "程序恢复后终端内部软件版本号为：  ", Rec.BlankText("After"));
 }
 
 void TERC135Object::Display() {
     TERCBasicObject::Display();
     Output("【INNERERC1:终端异常记录】", 0);
     OutTime(Rec.MutablePtr("Time"), "发生时间为：");
-    Output("信息标志为：" + Rec.Text("Info"), 0);
-    Output(Format("异常中断地址为：0x%.8x", Rec.Uint("IntAddress")), 0);
-    Output(Format("错误状态寄存器为：0x%.8x", Rec.Uint("ErrStatus")), 0);
-    Output(Format("错误地址寄存器为：0x%.8x", Rec.Uint("ErrAddress")), 0);
-    Output(Format("堆栈指针为：0x%.8x", Rec.Uint("StackPointer")), 0);
-    Output("任务号为：" + Rec.Text("Task"), 0);
-    for (size_t i = 0; i < 16; ++i) Output(Format("寄存器%d为：0x%.8x", i, Rec.Uint("Register", i)), 0);
+    OutputParts(0, "信息标志为：", Rec.Text("Info"));
+    OutputFormat(0, "异常中断地址为：0x%.8x", Rec.Uint("IntAddress"));
+    OutputFormat(0, "错误状态寄存器为：0x%.8x", Rec.Uint("ErrStatus"));
+    OutputFormat(0, "错误地址寄存器为：0x%.8x", Rec.Uint("ErrAddress"));
+    OutputFormat(0, "堆栈指针为：0x%.8x", Rec.Uint("StackPointer"));
+    OutputParts(0, "任务号为：", Rec.Text("Task"));
+    for (size_t i = 0; i < 16; ++i) OutputFormat(0, "寄存器%d为：0x%.8x", i, Rec.Uint("Register", i));
     OutFormat01("发生时间为：", Rec.MutablePtr("Time2"), "");
 }
 
@@ -144,6 +144,6 @@ void TERC136Object::Display() {
     TERCBasicObject::Display();
     Output("【INNERERC1:参数变更记录】", 0);
     OutTime(Rec.MutablePtr("Time"), "发生时间为: ");
-    Output("启动站地址为: " + Rec.Text("Station"), 0);
+    OutputParts(0, "启动站地址为: ", Rec.Text("Station"));
     OutParamChangeItems(*this, Rec);
 }

@@ -11,13 +11,13 @@ namespace {
 // An A.2 power with its mantissa and multiplier; Fmt takes the three in that order.
 void OutPower(const TDebugOuputObject& Out, const char* Fmt, const uint8_t* P) {
     const TDataFormat02Rec r = TDataFormat02Class::Decode(P);
-    Out.Output(Format(Fmt, r.Value, r.Mantissa, r.Multiplier), 0);
+    Out.OutputFormat(0, Fmt, r.Value, r.Mantissa, r.Multiplier);
 }
 
 // An A.3 energy with its unit flag and unit text.
 void OutEnergy(const TDebugOuputObject& Out, const char* Fmt, const uint8_t* P) {
     const TDataFormat03Rec r = TDataFormat03Class::Decode(P);
-    Out.Output(Format(Fmt, r.Value, r.UnitFlag, TDataFormat03Class::UnitText(r.UnitFlag)), 0);
+    Out.OutputFormat(0, Fmt, r.Value, r.UnitFlag, TDataFormat03Class::UnitText(r.UnitFlag));
 }
 
 // The name of a parameter Fn; empty for one the catalogue lacks.
@@ -37,9 +37,9 @@ void TERC1Object::Display() {
     }
     if (!Rec.Bit("Flags", 1)) return;
     Output("终端版本变更", 0);
-    Output("    版本变更时间        = " + DotTimeText(Rec.Ptr("Time")), 0);
-    Output("    变更前软件版本号    = " + Rec.Text("OldVersion"), 0);
-    Output("    变更后软件版本号    = " + Rec.Text("NewVersion"), 0);
+    OutputParts(0, "    版本变更时间        = ", DotTimeText(Rec.Ptr("Time")));
+    OutputParts(0, "    变更前软件版本号    = ", Rec.Text("OldVersion"));
+    OutputParts(0, "    变更后软件版本号    = ", Rec.Text("NewVersion"));
 }
 
 void TERC2Object::Display() {
@@ -51,7 +51,7 @@ void TERC2Object::Display() {
     }
     if (Rec.Bit("Flags", 1)) {
         Output("测量点参数丢失", 0);
-        Output("    发生时间        = " + DotTimeText(Rec.Ptr("Time")), 0);
+        OutputParts(0, "    发生时间        = ", DotTimeText(Rec.Ptr("Time")));
     }
 }
 
@@ -60,8 +60,7 @@ void OutParamChangeItems(const TDebugOuputObject& Out, const TRecord<Erc3Layout>
     for (size_t i = 0; i < Rec.Loaded("Item"); ++i) {
         const uint8_t* item = Rec.Ptr("Item", i);
         const int fn = FnOfDADT(item) % 256;
-        Out.Output(Format("%.2d   FN=%2d  PN=%2d  %s", static_cast<int>(i + 1), fn, PnOfDADT(item), ArgumentName(fn)),
-                   0);
+        Out.OutputFormat(0, "%.2d   FN=%2d  PN=%2d  %s", static_cast<int>(i + 1), fn, PnOfDADT(item), ArgumentName(fn));
     }
 }
 
@@ -94,7 +93,7 @@ void TERC6Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC6：功控跳闸记录】", 0);
     OutTime(Rec.MutablePtr("Time"));
-    Output(Format("总加组号   = %d", Rec.Int("Group") & 0x3F), 0);
+    OutputFormat(0, "总加组号   = %d", Rec.Int("Group") & 0x3F);
     OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
     std::string kind = "功控类别   = ";
     for (int bit = 0; bit < 4; ++bit)
@@ -109,7 +108,7 @@ void TERC7Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC7：电控跳闸记录】", 0);
     OutTime(Rec.MutablePtr("Time"));
-    Output(Format("总加组号   = %d", Rec.Int("Group") & 0x3F), 0);
+    OutputFormat(0, "总加组号   = %d", Rec.Int("Group") & 0x3F);
     OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
     std::string kind = "电控类别   = ";
     if (Rec.Bit("Kind", 0)) kind += "  月电控";

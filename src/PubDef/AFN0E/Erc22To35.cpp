@@ -11,18 +11,18 @@ void TERC22Object::Display() {
     Output("【ERC22：有功总电能量差动越限事件记录】", 0);
     OutTime(Rec.MutablePtr("Time"));
     const uint8_t group = static_cast<uint8_t>(Rec.Uint("Group"));
-    Output(Format("电能量差动组号   = %d", group & 0x3F), 0);
+    OutputFormat(0, "电能量差动组号   = %d", group & 0x3F);
     Output((group & 0x80) ? "起/止标志  = 发生" : "起/止标志  = 恢复", 0);
     OutFormat03("越限时对比总加组有功总电能量 = ", Rec.Ptr("CompEnergy"), "");
     OutFormat03("越限时参照总加组有功总电能量 = ", Rec.Ptr("RefEnergy"), "");
-    Output(Format("越限时差动越限相对偏差值     = %d", Rec.Uint("RelDeviation")), 0);
+    OutputFormat(0, "越限时差动越限相对偏差值     = %d", Rec.Uint("RelDeviation"));
     OutFormat03("越限时差动越限绝对偏差值     = ", Rec.Ptr("AbsDeviation"), "");
     std::string value;
     // The points are numbered from 0.
-    Output(Format("对比总加组测量点数量        = %d", Rec.Uint("CompCount")), 0);
+    OutputFormat(0, "对比总加组测量点数量        = %d", Rec.Uint("CompCount"));
     for (size_t i = 0; i < Rec.Loaded("CompReading"); ++i)
         OutFormat14(Format("越限时对比总加组第%d测量点有功总电能示值", i), Rec.Ptr("CompReading", i), "", value);
-    Output(Format("参照总加组测量点数量        = %d", Rec.Uint("RefCount")), 0);
+    OutputFormat(0, "参照总加组测量点数量        = %d", Rec.Uint("RefCount"));
     for (size_t i = 0; i < Rec.Loaded("RefReading"); ++i)
         OutFormat14(Format("越限时参照总加组第%d测量点有功总电能示值", i), Rec.Ptr("RefReading", i), "", value);
 }
@@ -31,7 +31,7 @@ void TERC23Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC23：电控告警事件记录】", 0);
     OutTime(Rec.MutablePtr("Time"));
-    Output(Format("总加组号   = %d", Rec.Uint("Group") & 0x3F), 0);
+    OutputFormat(0, "总加组号   = %d", Rec.Uint("Group") & 0x3F);
     std::string turns = "投入轮次： ";
     for (unsigned turn = 1; turn <= 8; ++turn)
         if (Rec.Bit("Turns", turn - 1)) turns += IntToStr(turn) + " ";
@@ -66,8 +66,8 @@ void TERC25Object::Display() {
 
 void TERC26Object::Display() {
     OutOverLimitHead("【ERC26：视在功率越限记录】", {"备用", "越视在功率上上限", "越视在功率上限", "备用"});
-    Output(Format("发生时的视在功率     = %2.4f", Rec.Decode<TDataFormat23Class>("Power")), 0);
-    Output(Format("发生时的视在功率限值 = %2.4f", Rec.Decode<TDataFormat23Class>("Limit")), 0);
+    OutputFormat(0, "发生时的视在功率     = %2.4f", Rec.Decode<TDataFormat23Class>("Power"));
+    OutputFormat(0, "发生时的视在功率限值 = %2.4f", Rec.Decode<TDataFormat23Class>("Limit"));
 }
 
 // ---- ERC27 to ERC31 -------------------------------------------------------------------------
@@ -76,8 +76,8 @@ void TERC27Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC27：电能表示度下降记录】", 0);
     OutPointHead();
-    Output(Format("下降前电能表正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("Before")), 0);
-    Output(Format("下降后电能表正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("After")), 0);
+    OutputFormat(0, "下降前电能表正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("Before"));
+    OutputFormat(0, "下降后电能表正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("After"));
 }
 
 void TERCReadingPairObject::OutReadingPair(const char* Title, const char* First, const char* Second,
@@ -85,8 +85,8 @@ void TERCReadingPairObject::OutReadingPair(const char* Title, const char* First,
     TERCBasicObject::Display();
     Output(Title, 0);
     OutPointHead();
-    Output(Format(First, Rec.Decode<TDataFormat14Class>("First")), 0);
-    Output(Format(Second, Rec.Decode<TDataFormat14Class>("Second")), 0);
+    OutputFormat(0, First, Rec.Decode<TDataFormat14Class>("First"));
+    OutputFormat(0, Second, Rec.Decode<TDataFormat14Class>("Second"));
     OutFormat22(Threshold, Rec.Ptr("Threshold"), "");
 }
 
@@ -104,8 +104,8 @@ void TERC30Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC30：电能表停走记录】", 0);
     OutPointHead();
-    Output(Format("电能表停走发生时正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("Reading")), 0);
-    Output(Format("电能表停走阈值                         = %d", Rec.Uint("Threshold")), 0);
+    OutputFormat(0, "电能表停走发生时正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("Reading"));
+    OutputFormat(0, "电能表停走阈值                         = %d", Rec.Uint("Threshold"));
 }
 
 void TERC31Object::Display() {
@@ -125,8 +125,8 @@ void TERC32Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC32：终端与主站通信流量超门限事件记录】", 0);
     OutTime(Rec.MutablePtr("Time"));
-    Output("当日已发生流量: " + Rec.Text("DayTraffic") + " 字节", 0);
-    Output("月通信流量门限: " + Rec.Text("MonthLimit") + " 字节", 0);
+    OutputParts(0, "当日已发生流量: ", Rec.Text("DayTraffic"), " 字节");
+    OutputParts(0, "月通信流量门限: ", Rec.Text("MonthLimit"), " 字节");
     Output("", 0);
 }
 
@@ -159,9 +159,9 @@ void TERC33Object::Display() {
     Output("【ERC33：电能表运行状态字变位事件记录】", 0);
     OutTime(Rec.MutablePtr("Time"));
     OutPnLine(PnWord());
-    for (size_t n = 0; n < 7; ++n) Output(Format("电表运行状态字变位标志%d:%.2x", n + 1, Rec.Uint("Change", n)), 0);
+    for (size_t n = 0; n < 7; ++n) OutputFormat(0, "电表运行状态字变位标志%d:%.2x", n + 1, Rec.Uint("Change", n));
 
-    auto section = [&](int n) { Output(Format("【电表运行状态字%d：】", n), 0); };
+    auto section = [&](int n) { OutputFormat(0, "【电表运行状态字%d：】", n); };
     auto status = [&](int n) { return static_cast<unsigned>(Rec.Uint("Status", static_cast<size_t>(n - 1))); };
     auto happened = [&](const std::string& label, unsigned word, int bit) {
         Output(label + (((word >> bit) & 1) ? "发生" : "未发生"), 0);
@@ -223,7 +223,7 @@ int TERC35Object::LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) {
 void TERC35Object::LoadFromStream(TMemoryStream& Stream) {
     uint8_t fixed[9];
     ReadStream(Stream, fixed, sizeof fixed);
-    TERCLayoutObject::LoadFromBuffer(fixed, sizeof fixed);
+    LoadRecord(fixed, sizeof fixed, false);
 }
 
 void TERC35Object::SaveToStream(TMemoryStream& Stream) const {
@@ -237,15 +237,15 @@ void TERC35Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC35：发现未知电表事件记录】", 0);
     OutTime(Rec.MutablePtr("Time"));
-    Output("终端通信端口号   =" + IntToStr(Rec.Uint("Port") & 0x3F), 0);
-    Output("发现块数   =" + Rec.Text("Count"), 0);
+    OutputParts(0, "终端通信端口号   =", IntToStr(Rec.Uint("Port") & 0x3F));
+    OutputParts(0, "发现块数   =", Rec.Text("Count"));
     static const char* const Phases[3] = {"电表所在相别 A 相 = ", "电表所在相别 B 相 = ", "电表所在相别 C 相 = "};
     for (size_t k = 0; k < Rec.Loaded("Meter"); ++k) {
         OutFormat12("第" + IntToStr(k + 1) + "块未知电表通信地址", Rec.Ptr("Address", k), "");
         const unsigned phase = static_cast<unsigned>(Rec.Uint("Phase", k));
         for (int bit = 0; bit < 3; ++bit)
             Output(std::string(Phases[bit]) + (((phase >> (5 + bit)) & 1) ? "有效" : "无效"), 0);
-        Output("载波信号品质 = " + IntToStr(phase & 0x0F), 0);
+        OutputParts(0, "载波信号品质 = ", IntToStr(phase & 0x0F));
         switch (Rec.Uint("Protocol", k) & 0x03) {
             case 0:
                 Output("电表通信协议 = 0  DL/T645-1997", 0);

@@ -17,8 +17,8 @@ void TERC36CORObject::Display() {
     TERCBasicObject::Display();
     Output("【ERC36：控制输出回路开关接入状态量变位记录】", 0);
     OutTime(Rec.MutablePtr("Time"), "发生时间:");
-    Output(Format("状态变位(未解析): %.2x", Rec.Uint("Change")), 0);
-    Output(Format("变位后状态(未解析): %.2x", Rec.Uint("State")), 0);
+    OutputFormat(0, "状态变位(未解析): %.2x", Rec.Uint("Change"));
+    OutputFormat(0, "变位后状态(未解析): %.2x", Rec.Uint("State"));
 }
 
 // Both records caption the energies as the terminal-box record does.
@@ -61,7 +61,7 @@ void TERC40CORObject::Display() {
     Output(PointLine(PnWord()), 0);
     const uint64_t device = Rec.Uint("Device");
     Output(device < 3 ? Devices[device] : "设备类型  = 保留", 0);
-    Output("设备地址  = " + AddressText(Rec.Uint("Address")), 0);
+    OutputParts(0, "设备地址  = ", AddressText(Rec.Uint("Address")));
     const uint64_t anomaly = Rec.Uint("Anomaly");
     Output(anomaly < 3 ? Anomalies[anomaly] : "磁场异常类型  = 其它", 0);
 }
@@ -83,8 +83,8 @@ void TERC45Object::Display() {
 void TERC42ZRObject::Display() {
     TERCBasicObject::Display();
     Output("【ERC51：电能表停上电事件记录(Kelmora)】", 0);
-    Output("电能表地址为 : " + std::string(" ") + AddressText(Rec.Uint("Address")), 0);
-    Output(Format("开合事件累计发生次数为 : %d ", Rec.Uint("Count")), 0);
+    OutputParts(0, "电能表地址为 : ", std::string(" "), AddressText(Rec.Uint("Address")));
+    OutputFormat(0, "开合事件累计发生次数为 : %d ", Rec.Uint("Count"));
     OutFormat15("停电发生时间为: ", Rec.MutablePtr("FailTime"), "");
     OutFormat15("上电时间为: ", Rec.MutablePtr("ReturnTime"), "");
 }
@@ -94,8 +94,8 @@ void TERC38ZRObject::Display() {
         "第一次开合发生时间为: ", "第一次开合结束时间为: ", "最近一次开合发生时间为: ", "最近一次开合结束时间为: "};
     TERCBasicObject::Display();
     Output("【ERC52：采集器门节点开闭事件记录(Kelmora)】", 0);
-    Output("采集器地址为 : " + std::string(" ") + AddressText(Rec.Uint("Address")), 0);
-    Output("开合事件累计发生次数为 : " + Rec.Text("Count"), 0);
+    OutputParts(0, "采集器地址为 : ", std::string(" "), AddressText(Rec.Uint("Address")));
+    OutputParts(0, "开合事件累计发生次数为 : ", Rec.Text("Count"));
     for (size_t i = 0; i < 4; ++i) OutFormat15(Labels[i], Rec.MutablePtr("Opening", i), "");
 }
 

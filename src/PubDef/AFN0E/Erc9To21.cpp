@@ -16,7 +16,7 @@ void TERCLoopObject::Display() {
     OutTwoBitType("异常类型   ", flags, Types());
     OutVoltages();
     OutCurrents();
-    Output(Format("发生时电能表正向有功总电能示值  = %6.4f", Rec.Decode<TDataFormat14Class>("Energy")), 0);
+    OutputFormat(0, "发生时电能表正向有功总电能示值  = %6.4f", Rec.Decode<TDataFormat14Class>("Energy"));
 }
 
 const char* TERC9Object::Title() const { return "【ERC9：电流回路异常】"; }
@@ -43,8 +43,8 @@ void TERC11Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC11：相序异常】", 0);
     OutPointHead();
-    for (size_t i = 0; i < 6; ++i) Output(Format(Labels[i], Rec.Decode<TDataFormat05Class>("Angle", i)), 0);
-    Output(Format("发生时电能表正向有功总电能示值  = %6.4f", Rec.Decode<TDataFormat14Class>("Energy")), 0);
+    for (size_t i = 0; i < 6; ++i) OutputFormat(0, Labels[i], Rec.Decode<TDataFormat05Class>("Angle", i));
+    OutputFormat(0, "发生时电能表正向有功总电能示值  = %6.4f", Rec.Decode<TDataFormat14Class>("Energy"));
 }
 
 void TERC12Object::Display() {
@@ -73,14 +73,14 @@ void TERC14Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC14：终端停/上电事件】", 0);
     const uint8_t attr = static_cast<uint8_t>(Rec.Uint("Attr"));
-    Output("属性标志:" + IntToStr(attr), 0);
+    OutputParts(0, "属性标志:", IntToStr(attr));
     Output((attr & 0x01) ? "正常停电!" : "异常停电!", 0);
     Output((attr & 0x02) ? "有效停电!" : "无效停电!", 0);
     OutTime(Rec.MutablePtr("FailTime"), "发生时间   = ");
     if (Rec.IsEE("ReturnTime"))
         Output("上电时间   = 无效数据", 0);
     else
-        Output("上电时间   = " + DotTimeText(Rec.Ptr("ReturnTime")), 0);
+        OutputParts(0, "上电时间   = ", DotTimeText(Rec.Ptr("ReturnTime")));
 }
 
 void TERC15Object::Display() {
@@ -106,7 +106,7 @@ void TERC16Object::Display() {
     OutTime(Rec.MutablePtr("Time"));
     const uint8_t point = static_cast<uint8_t>(Rec.Uint("Point"));
     const uint8_t limits = static_cast<uint8_t>(Rec.Uint("Limits"));
-    Output(Format("直流模拟量点号   = %d", point & 0x3F), 0);
+    OutputFormat(0, "直流模拟量点号   = %d", point & 0x3F);
     Output((point & 0x80) ? "起/止标志  = 发生" : "起/止标志  = 恢复", 0);
     Output((limits & 0x01) ? "越上限  = 发生" : "越上限  = 恢复", 0);
     Output((limits & 0x02) ? "越下限  = 发生" : "越下限  = 恢复", 0);
@@ -136,7 +136,7 @@ void TERC18Object::Display() {
     for (unsigned bit = 0; bit < 3; ++bit)
         if (Rec.Bit("Causes", bit)) Output(Causes[bit], 0);
     for (unsigned g = 1; g <= 9; ++g)
-        Output(Format(Rec.Bit("Groups", g - 1) ? "第%d组电容器组自锁" : "第%d组电容器组未自锁", g), 0);
+        OutputFormat(0, Rec.Bit("Groups", g - 1) ? "第%d组电容器组自锁" : "第%d组电容器组未自锁", g);
     OutFormat05("越限发生时功率因数 = ", Rec.MutablePtr("PowerFactor"), "");
     OutFormat23("越限发生时无功功率 = ", Rec.MutablePtr("Reactive"), "");
     OutFormat07("越限发生时电压     = ", Rec.Ptr("Voltage"), "");
@@ -148,9 +148,9 @@ void TERC19Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC19：购电参数设置记录】", 0);
     OutTime(Rec.MutablePtr("Time"));
-    Output(Format("总加组号   = %d", Rec.Uint("Group") & 0x3F), 0);
+    OutputFormat(0, "总加组号   = %d", Rec.Uint("Group") & 0x3F);
     // The order number is a 32-bit unsigned number.
-    Output(Format("购电单号   = %d", static_cast<uint32_t>(Rec.Uint("OrderNo"))), 0);
+    OutputFormat(0, "购电单号   = %d", static_cast<uint32_t>(Rec.Uint("OrderNo")));
     switch (Rec.Uint("Mode")) {
         case 0x55:
             Output("追加/刷新标志  = 追加", 0);
@@ -174,9 +174,9 @@ void TERC20Object::Display() {
         decimal += Format(i < 15 ? "%d " : "%d", pw[i]);
         hex += Format(" %.2x", pw[i]);
     }
-    Output("    错误密码        = " + decimal + "  [" + hex + "]", 0);
+    OutputParts(0, "    错误密码        = ", decimal, "  [", hex, "]");
     const uint8_t msa = static_cast<uint8_t>(Rec.Uint("Msa"));
-    Output(Format("    MSA             = %d  [%.2x]", msa, msa), 0);
+    OutputFormat(0, "    MSA             = %d  [%.2x]", msa, msa);
 }
 
 void TERC21Object::Display() {
@@ -185,5 +185,5 @@ void TERC21Object::Display() {
     Output("【ERC21：终端故障记录】", 0);
     OutTime(Rec.MutablePtr("Time"));
     const int code = Rec.Int("Code");
-    Output(Format("    终端故障编码    = %d  %s", code, code >= 1 && code <= 5 ? Faults[code - 1] : "未知故障"), 0);
+    OutputFormat(0, "    终端故障编码    = %d  %s", code, code >= 1 && code <= 5 ? Faults[code - 1] : "未知故障");
 }

@@ -33,11 +33,11 @@ protected:
         static const char* const Labels[3] = {"发生时的Ua/Uab         = %3.1f", "发生时的Ub             = %3.1f",
                                               "发生时的UcUcb          = %3.1f"};
         for (size_t i = 0; i < 3; ++i)
-            this->Output(Format(Labels[i], this->Rec.template Decode<TDataFormat07Class>("U", i)), 0);
+            this->OutputFormat(0, Labels[i], this->Rec.template Decode<TDataFormat07Class>("U", i));
     }
     void OutCurrents() const {
         static const char* const Labels[3] = {"发生时的Ia = %2.2f", "发生时的Ib = %2.2f", "发生时的Ic = %2.2f"};
         for (size_t i = 0; i < 3; ++i)
-            this->Output(Format(Labels[i], this->Rec.template Decode<TDataFormat25Class>("I", i)), 0);
+            this->OutputFormat(0, Labels[i], this->Rec.template Decode<TDataFormat25Class>("I", i));
     }
 };

@@ -32,19 +32,19 @@ void TERCBasicObject::SaveToStream(TMemoryStream& Stream) const {
     Stream.WriteByte(Le);
 }
 
-void TERCBasicObject::OutTime(uint8_t* Time, const std::string& Label) const { OutFormat15(Label, Time, ""); }
+void TERCBasicObject::OutTime(uint8_t* Time, std::string_view Label) const { OutFormat15(Label, Time, ""); }
 
 std::string TERCBasicObject::DotTimeText(const uint8_t* Time) {
     const TDataFormat15Rec t = TDataFormat15Class::Decode(Time);
     return Format("20%.2d.%.2d.%.2d %.2d:%.2d", t.Year, t.Month, t.Day, t.Hour, t.Minute);
 }
 
-void TERCBasicObject::OutPnLine(uint16_t PnWord) const { Output(Format("测量点号   = %d", PnWord & 0x0FFF), 0); }
+void TERCBasicObject::OutPnLine(uint16_t PnWord) const { OutputFormat(0, "测量点号   = %d", PnWord & 0x0FFF); }
 
 void TERCBasicObject::OutStartLine(uint16_t PnWord) const {
     std::string text;
     ErcStartStopText(PnWord, text);
-    Output("起/止标志  = " + text, 0);
+    OutputParts(0, "起/止标志  = ", text);
 }
 
 void TERCBasicObject::OutBitRow(const std::string& Label, unsigned Bits, int Count) const {
@@ -66,13 +66,13 @@ void TERCBasicObject::OutTwoBitType(const std::string& Label, uint8_t Flags,
 
 void TERCBasicObject::OutGroupHead(const std::string& Title, uint8_t* Time, uint16_t PnWord) {
     TERCBasicObject::Display();
-    Output("【" + Title + "】", 0);
+    OutputParts(0, "【", Title, "】");
     OutTime(Time);
     std::string text;
     ErcStartStopText(PnWord, text);
-    Output("起/止标志 :" + text, 0);
+    OutputParts(0, "起/止标志 :", text);
     ErcPnText(PnWord, text);
-    Output("测量点 :" + text, 0);
+    OutputParts(0, "测量点 :", text);
 }
 
 // ---- Group bases ----------------------------------------------------------------------------

@@ -57,6 +57,9 @@ public:
     // The downlink pane, set by the answer loop; a record that reports there (ERC35) writes
     // nothing without it.
     TDebugOuputEvent OnDownlink;
+    // Set by a caller that keeps the bytes of LoadFromBuffer alive and unchanged while it uses
+    // the record (the answer loops): the record then reads them where they lie.
+    bool BorrowBytes = false;
 
     // The virtual operations, in their fixed order.
     // The header "------------------报文结构解析-------------------"; descendants then write
@@ -78,7 +81,7 @@ protected:
 
     // The shared lines.
     // OutFormat15 of the five A.15 bytes at Time: "发生时间   =" and the time.
-    void OutTime(uint8_t* Time, const std::string& Label = "发生时间   =") const;
+    void OutTime(uint8_t* Time, std::string_view Label = "发生时间   =") const;
     // The A.15 time as "20YY.MM.DD hh:mm", without the no-data test.
     static std::string DotTimeText(const uint8_t* Time);
     // "测量点号   = <bits 0-11>".
@@ -113,20 +116,26 @@ class TERCLayoutObject : public TERCBasicObject {
 public:
     TRecord<L> Rec;
 
-    int LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) override {
-        const int len = static_cast<int>(Rec.Load(Buffer, DataLen));
-        Erc = static_cast<uint8_t>(Rec.Uint("Erc"));
-        Le = static_cast<uint8_t>(Rec.Uint("Le"));
-        return len;
-    }
+    int LoadFromBuffer(const uint8_t* Buffer, size_t DataLen) override { return LoadRecord(Buffer, DataLen, BorrowBytes); }
     // What the stream lacks reads as zero; the position steps over what was there.
     void LoadFromStream(TMemoryStream& Stream) override {
         const size_t pos = Stream.Position();
         const size_t left = pos < Stream.Size() ? Stream.Size() - pos : 0;
-        const size_t len = LoadFromBuffer(left ? Stream.Memory() + pos : nullptr, left);
+        const size_t len = LoadRecord(left ? Stream.Memory() + pos : nullptr, left, false);
         Stream.SetPosition(pos + (len < left ? len : left));
     }
     void SaveToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
+
+protected:
+    // Loads the record (read where it lies when Borrow) and notes its code and Le.
+    int LoadRecord(const uint8_t* Buffer, size_t DataLen, bool Borrow) {
+        const int len = static_cast<int>(Borrow ? Rec.Borrow(Buffer, DataLen) : Rec.Load(Buffer, DataLen));
+        // The code and Le are the record's first two bytes (what did not come reads as zero).
+        const size_t stored = Rec.Stored();
+        Erc = stored > 0 ? Rec.Data()[0] : 0;
+        Le = stored > 1 ? Rec.Data()[1] : 0;
+        return len;
+    }
 };
 
 // The group bases: a title of "【" GetTitle "】", and fields their descendants only caption.

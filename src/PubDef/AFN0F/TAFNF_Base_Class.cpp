@@ -18,14 +18,14 @@ void TAFNF_F98_Class::Display() {
     Output("-------------------------------------------------", 0);
     Output("升级结果", 0);
     Output("-------------------------------------------------", 0);
-    Output("升级前终端软件版本号= " + Rec.Text("VersionBefore"), 0);
-    Output("升级后终端软件版本号= " + Rec.Text("VersionAfter"), 0);
+    OutputParts(0, "升级前终端软件版本号= ", Rec.Text("VersionBefore"));
+    OutputParts(0, "升级后终端软件版本号= ", Rec.Text("VersionAfter"));
     OutFormat15("升级的时间= ", Rec.MutablePtr("Time"), "");
 }
 
 void TAFNF_F1UP_Class::Display() {
     if (ReportShortData()) return;
-    Output("收到当前段标识= " + IntToHex(static_cast<uint32_t>(GetSegment()), 8), 0);
+    OutputParts(0, "收到当前段标识= ", IntToHex(static_cast<uint32_t>(GetSegment()), 8));
     switch (GetSegment()) {
         case -3:
             Output("FTP服务器中找不到指定文件", 0);

@@ -23,10 +23,10 @@ void TAFN10_Basic_Class::OutputHexLines(const uint8_t* Data, size_t Count, bool 
     for (size_t i = 0; i < Count; ++i) text += " " + IntToHex(Data[i], 2);
     size_t at = 0;
     while (CutAtExact48 ? text.size() - at >= 48 : text.size() - at > 48) {
-        Output("    " + text.substr(at, 48), 1);
+        OutputParts(1, "    ", text.substr(at, 48));
         at += 48;
     }
-    Output("    " + text.substr(at), 1);
+    OutputParts(1, "    ", text.substr(at));
 }
 
 std::string TAFN10_Basic_Class::ResultLine(unsigned Result) {
@@ -40,8 +40,8 @@ std::string TAFN10_Basic_Class::ResultLine(unsigned Result) {
 void TAFN10_F1_Class::Display() {
     if (!BeginDisplay()) return;
     Output("透明转发应答数据", 0);
-    Output("终端通信端口号 = " + Rec.Text("Port"), 0);
-    Output("长度 = " + Rec.Text("Length") + "字节", 0);
+    OutputParts(0, "终端通信端口号 = ", Rec.Text("Port"));
+    OutputParts(0, "长度 = ", Rec.Text("Length"), "字节");
     Output("内容 = ", 0);
     OutputHexLines(Rec.Ptr("Content"), Rec.Loaded("Content"), false);
 }
@@ -50,12 +50,12 @@ void TAFN10_F9_Class::Display() {
     if (!BeginDisplay()) return;
     const int lengthPlus4 = Rec.Int("LengthPlus4");
     Output("电表的直接抄读应答数据", 0);
-    Output("终端通信端口号 = " + Rec.Text("Port"), 0);
+    OutputParts(0, "终端通信端口号 = ", Rec.Text("Port"));
     OutFormat12("转发目标地址 = ", Rec.Ptr("Target"), "");
     Output(ResultLine(Rec.Int("Result")), 0);
-    Output("转发直接抄读的数据内容字节数+4 = " + IntToStr(lengthPlus4), 0);
+    OutputParts(0, "转发直接抄读的数据内容字节数+4 = ", IntToStr(lengthPlus4));
     OutHex4("转发直接抄读的数据标识", Rec.Ptr("DataId"), "");
-    Output("转发直接抄读的数据内容长度 = " + IntToStr(lengthPlus4 - 4), 0);
+    OutputParts(0, "转发直接抄读的数据内容长度 = ", IntToStr(lengthPlus4 - 4));
     Output("内容 = ", 0);
     OutputHexLines(Rec.Ptr("Content"), Rec.Loaded("Content"), true);
 }
@@ -63,7 +63,7 @@ void TAFN10_F9_Class::Display() {
 bool TAFN10_Remote_Class::BeginRemote(const char* Caption) {
     if (!BeginDisplay()) return false;
     Output(Caption, 0);
-    Output("终端通信端口号 = " + Rec.Text("Port"), 0);
+    OutputParts(0, "终端通信端口号 = ", Rec.Text("Port"));
     OutFormat12("转发目标地址", Rec.Ptr("Target"), "");
     Output(ResultLine(Rec.Int("Result")), 0);
     return true;
@@ -95,12 +95,12 @@ void TAFN10_F12_Class::EncodeDataUnit(TMemoryStream& Stream) const {
 void TAFN10_F13_Class::Display() {
     if (!BeginDisplay()) return;
     static const char* const Types[] = {"身份认证任务", "电表对时任务", "费率电价调整任务", "阶梯电价调整任务"};
-    Output("任务类型: " + PickText(Rec.Uint("TaskType"), Types, "保留"), 0);
+    OutputParts(0, "任务类型: ", PickText(Rec.Uint("TaskType"), Types, "保留"));
     const auto count = [this](const char* Label, const char* Field) {
         Output(std::string(Label) + (Rec.IsEE(Field) ? "无该项数据" : Rec.Text(Field)), 0);
     };
     count("批量执行对电表的任务中电表总数量: ", "MeterCount");
     count("批量执行对电表的任务中已成功的电表数量: ", "DoneCount");
     for (size_t i = 0; i < Rec.Loaded("MeterNo"); ++i)
-        Output("已成功的表号" + IntToStr(i + 1) + ": " + IntToHex(Rec.Uint("MeterNo", i), 16), 0);
+        OutputParts(0, "已成功的表号", IntToStr(i + 1), ": ", IntToHex(Rec.Uint("MeterNo", i), 16));
 }

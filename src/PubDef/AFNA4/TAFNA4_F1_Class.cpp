@@ -19,7 +19,7 @@ void TAFNA4_F1_Class::Display(int) {
     if (v == 0)
         Output("月数据指定日：未指定", 0);
     else if (v <= 31)
-        Output("月数据指定日：" + Hex2(v), 0);
+        OutputParts(0, "月数据指定日：", Hex2(v));
     else if (v == 0xFF)
         Output("月数据指定日：电表结算日", 0);
 }
@@ -33,7 +33,7 @@ void TAFNA4_F2_Class::Display(int) {
 
 void TAFNA4_F3_Class::Display(int) {
     if (ReportShortData()) return;
-    Output("平日进入补抄状态的抄表成功率阀值:" + Hex2(Rec.Uint("NormalRate")), 0);
-    Output("新装表时进入补抄状态的抄表成功率阀值:" + Hex2(Rec.Uint("NewMeterRate")), 0);
-    Output("进入补抄状态前,不成功表的连续失败次数:" + Hex2(Rec.Uint("FailCount")), 0);
+    OutputParts(0, "平日进入补抄状态的抄表成功率阀值:", Hex2(Rec.Uint("NormalRate")));
+    OutputParts(0, "新装表时进入补抄状态的抄表成功率阀值:", Hex2(Rec.Uint("NewMeterRate")));
+    OutputParts(0, "进入补抄状态前,不成功表的连续失败次数:", Hex2(Rec.Uint("FailCount")));
 }

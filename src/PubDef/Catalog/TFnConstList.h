@@ -5,6 +5,7 @@
 // added first stays in front and is the one every lookup finds.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,9 +33,11 @@ public:
     }
     int IndexOfFn(int Fn) const { return IndexOf(FnKey(Fn)); }
     // The name of the first entry of Fn, or an empty text when there is none.
-    std::string NameOrEmpty(int Fn) const {
+    std::string NameOrEmpty(int Fn) const { return std::string(NameView(Fn)); }
+    // The same, read where the catalogue keeps it (valid while the catalogue lives).
+    std::string_view NameView(int Fn) const {
         const int i = IndexOfFn(Fn);
-        return i < 0 ? std::string() : items_[static_cast<size_t>(i)].Entry.Name;
+        return i < 0 ? std::string_view() : std::string_view(items_[static_cast<size_t>(i)].Entry.Name);
     }
 
 protected:

@@ -47,8 +47,21 @@ std::string ConvertEncoding(std::string_view text, const char* from, const char*
     return out;
 }
 
-std::string GbkToUtf8(std::string_view gbk) { return ConvertEncoding(gbk, "GBK", "UTF-8"); }
-std::string Utf8ToGbk(std::string_view utf8) { return ConvertEncoding(utf8, "UTF-8", "GBK"); }
+namespace {
+// Both encodings keep the bytes below 80H as they are: a text of such bytes needs no converter.
+bool IsAscii(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+}  // namespace
+
+std::string GbkToUtf8(std::string_view gbk) {
+    return IsAscii(gbk) ? std::string(gbk) : ConvertEncoding(gbk, "GBK", "UTF-8");
+}
+std::string Utf8ToGbk(std::string_view utf8) {
+    return IsAscii(utf8) ? std::string(utf8) : ConvertEncoding(utf8, "UTF-8", "GBK");
+}
 
 bool IsValidUtf8(std::string_view s) {
     size_t i = 0;

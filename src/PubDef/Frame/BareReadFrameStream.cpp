@@ -88,7 +88,7 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
         }
 
         const size_t l = static_cast<size_t>(p[i + 1] | (p[i + 2] << 8)) >> 2;
-        if (shows0) Output(Format("Read Pack Length=%d", l), 0);
+        if (shows0) OutputFormat(0, "Read Pack Length=%d", l);
         // The end byte is read only once it is known to lie inside the data.
         if (size - i < l + FrameOverhead) {
             if (!runPast) {
@@ -109,17 +109,17 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
             if (TMemoryStream::Position() > FCut) SetPosition(FCut);
             return true;
         }
-        if (shows0) Output(Format("Try End Byte=%.2x ", end), 0);
+        if (shows0) OutputFormat(0, "Try End Byte=%.2x ", end);
         ++i;
     }
 
     if (runPast) {
-        if (Shows(3)) Output(Format("Read Pack Length=%d", runPastL), 3);
+        if (Shows(3)) OutputFormat(3, "Read Pack Length=%d", runPastL);
         Clear();
         return false;
     }
     ReadPtr = static_cast<int32_t>(size);
-    if (Shows(3)) Output(Format("Pack Size=%d,ReadPtr=%d ,Analyze error!", size, size), 3);
+    if (Shows(3)) OutputFormat(3, "Pack Size=%d,ReadPtr=%d ,Analyze error!", size, size);
     Clear();
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -168,13 +169,14 @@ uint16_t TBasciFrameStream::CalcPW() const {
     const std::string keyText = IntToStrN(PW1, 2) + IntToStrN(PW2, 2);
     const uint16_t key = static_cast<uint16_t>(StrToInt(keyText) % 65536);
     uint8_t head[12];
-    std::string hex;
-    for (size_t i = 0; i < 12; ++i) {
-        head[i] = ByteAt(OffC + i);
-        hex += Format(" %.2x", head[i]);
-    }
+    for (size_t i = 0; i < 12; ++i) head[i] = ByteAt(OffC + i);
     const uint16_t pw = CalcKeyedCrc16(key, head, sizeof head);
-    Output(Trim(Format("%s PW=%.4x", hex, pw)), 0);
+    // The hex line is built only for a sink that shows it.
+    if (Shows(0)) {
+        std::string hex;
+        for (const uint8_t b : head) hex += Format(" %.2x", b);
+        Output(Trim(Format("%s PW=%.4x", hex, pw)), 0);
+    }
     return pw;
 }
 
@@ -223,7 +225,8 @@ int TBasciFrameStream::AnalyzeFrame(std::vector<std::string>* lines, bool withPW
         return offset >= static_cast<int64_t>(HeadLen) && inside(offset, len);
     };
     // One line buffer, handed on and cleared after each line.
-    std::string s;
+    TLineBuffer line;
+    std::string& s = line.Text();
     auto emit = [&]() {
         if (lines)
             lines->push_back(s);
@@ -333,19 +336,18 @@ void TBasciFrameStream::DumpRawFrame(const std::string& title) const {
     Output(Dashes49, 1);
     const size_t size = Size();
     const uint8_t* m = Memory();
-    std::string s;
+    static const char hex[] = "0123456789ABCDEF";
     for (size_t row = 0; row < size; row += 16) {
         const size_t n = std::min<size_t>(16, size - row);
         // Two digits and a blank a byte; the last blank is trimmed, then the line is padded
         // to 48 characters (and three more blanks after a full line).
-        s.clear();
+        char text[51];
+        std::memset(text, ' ', sizeof text);
         for (size_t i = 0; i < n; ++i) {
-            if (i > 0) s += ' ';
-            AppendHexByte(s, m[row + i]);
+            text[3 * i] = hex[m[row + i] >> 4];
+            text[3 * i + 1] = hex[m[row + i] & 0xF];
         }
-        s.resize(48, ' ');
-        if (n == 16) s += "   ";
-        Output(s, 1);
+        Output(std::string_view(text, n == 16 ? 51 : 48), 1);
     }
     Output(Dashes49, 1);
 }
@@ -528,19 +530,6 @@ void EncodeFn(uint8_t* dadt, uint16_t fn) {
         dadt[2] = static_cast<uint8_t>(1u << ((fn - 1) % 8));
     }
 }
-
-// The index (1-8) of the one bit set in b; 0 for none or several.
-int BitToIndex(uint8_t b) { return b != 0 && (b & (b - 1)) == 0 ? std::countr_zero(b) + 1 : 0; }
-
-uint16_t DecodePn(uint8_t da1, uint8_t da2) {
-    if (da1 == 0 && da2 == 0) return 0;
-    return static_cast<uint16_t>(BitToIndex(da1) + (da2 - 1) * 8);
-}
-
-uint16_t DecodeFn(uint8_t dt1, uint8_t dt2) { return static_cast<uint16_t>(BitToIndex(dt1) + dt2 * 8); }
-
-uint16_t PnOfDADT(const uint8_t* dadt) { return DecodePn(dadt[0], dadt[1]); }
-uint16_t FnOfDADT(const uint8_t* dadt) { return DecodeFn(dadt[2], dadt[3]); }
 
 void AnswerCodeText(int code, std::string& text) {
     switch (code) {

@@ -7,6 +7,7 @@
 //   0 68H | 1 L | 3 L | 5 68H | 6 C | 7 A1 low | 8 A1 high | 9 A2 | 11 A3 | 12 AFN | 13 SEQ |
 //   14 DA1 | 15 DA2 | 16 DT1 | 17 DT2 | 18 data unit | EC (2) | PW (16 or 2) | Tp (6) | CS | 16H
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -199,14 +200,17 @@ void EncodePn(uint8_t* dadt, uint16_t pn);
 void EncodePnDA(uint8_t& da1, uint8_t& da2, uint16_t pn);
 // Fn 0 -> DT 00 00; Fn 1-2040 -> DT2 = (Fn-1) div 8, DT1 bit (Fn-1) mod 8. Writes dadt[2], dadt[3].
 void EncodeFn(uint8_t* dadt, uint16_t fn);
-// index(DA1) + (DA2 - 1) x 8, modulo 65536; both bytes 0 give 0.
-uint16_t DecodePn(uint8_t da1, uint8_t da2);
-// index(DT1) + DT2 x 8.
-uint16_t DecodeFn(uint8_t dt1, uint8_t dt2);
-uint16_t PnOfDADT(const uint8_t* dadt);
-uint16_t FnOfDADT(const uint8_t* dadt);
 // 1-8 for a byte with exactly the single bit 0-7 set, else 0.
-int BitToIndex(uint8_t b);
+inline int BitToIndex(uint8_t b) { return b != 0 && (b & (b - 1)) == 0 ? std::countr_zero(b) + 1 : 0; }
+// index(DA1) + (DA2 - 1) x 8, modulo 65536; both bytes 0 give 0.
+inline uint16_t DecodePn(uint8_t da1, uint8_t da2) {
+    if (da1 == 0 && da2 == 0) return 0;
+    return static_cast<uint16_t>(BitToIndex(da1) + (da2 - 1) * 8);
+}
+// index(DT1) + DT2 x 8.
+inline uint16_t DecodeFn(uint8_t dt1, uint8_t dt2) { return static_cast<uint16_t>(BitToIndex(dt1) + dt2 * 8); }
+inline uint16_t PnOfDADT(const uint8_t* dadt) { return DecodePn(dadt[0], dadt[1]); }
+inline uint16_t FnOfDADT(const uint8_t* dadt) { return DecodeFn(dadt[2], dadt[3]); }
 void AnswerCodeText(int code, std::string& text);
 // Decimal text of value with at least `digits` digits, zero-padded, never cut.
 std::string IntToStrN(int value, int digits);

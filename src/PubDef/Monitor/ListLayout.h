@@ -18,7 +18,7 @@ public:
         return Items.Count() > 0 && Items.Length() == 0 ? 0 : static_cast<int>(Rec.Length() + Items.Length());
     }
     void LoadFromBuffer(const uint8_t* Data, size_t DataLen) override {
-        Rec.Load(Data, DataLen);
+        this->BorrowBytes ? Rec.Borrow(Data, DataLen) : Rec.Load(Data, DataLen);
         const size_t head = Rec.Length() < DataLen ? Rec.Length() : DataLen;
         Items.Load(Data ? Data + head : nullptr, DataLen - head, Rec.Short() ? 0 : ItemCount());
     }

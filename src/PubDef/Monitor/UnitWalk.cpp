@@ -32,16 +32,17 @@ template <class TManager>
 size_t WalkUnit(const TManager& Manager, const TBasciFrameStream& View, const uint8_t* Data, size_t Left,
                 TUnitWalkContext& Ctx, const TDebugOuputObject& Out) {
     constexpr bool Class2 = std::is_same_v<TManager, TClassManager0D>;
-    const auto* cls = Manager.FindClass(Ctx.Fn);
-    if (!cls) {
+    const auto unit = Manager.Lend(Ctx.Fn);
+    if (!unit) {
         if (Class2) SetColor(Ctx, "红色");
         if (Out.Shows(0)) Ruled(Out, "无效FN:F" + IntToStr(Ctx.Fn) + " 以下无法被解析");
         return 0;
     }
-    auto unit = cls->Create();
     unit->FrameStream = &View;
     unit->OnOutput = Ctx.Output;
     unit->Statistics = Ctx.Statistics;
+    // The frame's bytes outlive the unit's use.
+    unit->BorrowBytes = true;
     // Loaded whatever the view: the step to the next unit depends on the counts it reads.
     unit->LoadFromBuffer(Data, Left);
     // Taken once: what Display does cannot change the step.

@@ -4,9 +4,10 @@
 // Each unit is a DA/DT pair (Pn, Fn) followed by its data; the units' FrameStream is the
 // frame's header with the DA/DT of the unit in hand. For each unit the walk finds the
 // class of its Fn in the registry (0CH: TClassManager0C; 0DH and 1DH: TClassManager0D),
-// creates the object, loads it (always; bounded by the bytes left), takes its length once,
-// tests it against the bytes left, hands it to the side fills, lets it explain itself when
-// the content view is on, steps over it and frees it.
+// borrows the registry's object of that class (no object is made per unit), loads it (always;
+// bounded by the bytes left; its record reads the frame's bytes where they lie), takes its
+// length once, tests it against the bytes left, hands it to the side fills, lets it explain
+// itself when the content view is on, steps over it and gives it back.
 //   - A Fn without class: a line of 50 "=", "无效FN:F<Fn> 以下无法被解析", the "=" line; the
 //     rest of the frame is dropped.
 //   - A length below 1 or beyond the bytes left: the short-data lines; the rest is dropped.

@@ -81,13 +81,21 @@ void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, 
     if (afn != 0x0F || AlwaysRaw) {
         Frame.OnOutput = Hooks.Uplink;
         Color("绿色");
-        if (Hooks.Uplink.Wants(1)) Frame.DumpRawFrame("Rece Frame (" + Now() + ")");
+        if (Hooks.Uplink.Wants(1)) {
+            TLineBuffer title;
+            title.Text().append("Rece Frame (").append(Now()).append(")");
+            Frame.DumpRawFrame(title.Text());
+        }
     }
     if (Settings.View != TReceiveSettings::vRaw && afn != 0x0F) {
         Color("黑色");
         Frame.OnOutput = Hooks.Uplink;
         dataLen = Frame.AnalyzeFrame(nullptr, true);
-        if (UpShown()) Up(Format("AFN=%.02d PN=%.02d FN=%.02d", afn, Frame.GetPn(), Frame.GetFn()));
+        if (UpShown()) {
+            TLineBuffer line;
+            FormatTo(line.Text(), "AFN=%.02d PN=%.02d FN=%.02d", afn, Frame.GetPn(), Frame.GetFn());
+            Up(line.Text());
+        }
     } else {
         // The length comes from the header; no line is built.
         dataLen = Frame.DataUnitLength(true);

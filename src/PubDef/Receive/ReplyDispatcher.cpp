@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PubDef/AFN0C/PubACFrmG4.h"
+#include "PubDef/AFN0E/EventAnswers.h"
 #include "PubDef/Catalog/PubD1Const.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
@@ -152,6 +153,8 @@ bool TReplyDispatcher::dealRcvObj(TBasciFrameStream& Frame, uint64_t Socket, int
             break;
         case 0x0E:
             Publish(0x0E, Frame.GetFn(), Frame, left);
+            DispatchAfn0EReply(Frame.GetFn(), area, left,
+                               TEventAnswerPanesRef(Hooks.Uplink, Hooks.Downlink, Hooks.SetPaneColor));
             break;
         case 0x0F:
             used = FileReply(Frame, left);
@@ -211,19 +214,19 @@ int TReplyDispatcher::LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket,
 }
 
 void TReplyDispatcher::LinkFrameLines(const TBasciFrameStream& Frame, int fn, size_t DataLen) const {
-    const std::string at(18, '@');
-    const std::string a2 = IntToStr(Frame.GetA2());
+    static const std::string at(18, '@');
+    const int a2 = Frame.GetA2();
     Up(at);
     if (fn == 1) {
-        Up("终端" + a2 + "登录.");
+        UpFormat("终端%d登录.", a2);
     } else if (fn == 2) {
-        Up("终端" + a2 + "退出登录.");
+        UpFormat("终端%d退出登录.", a2);
     } else {
-        Up("终端" + a2 + "心跳.");
+        UpFormat("终端%d心跳.", a2);
         const uint8_t* d = Frame.GetDataArea();
         if (d && DataLen >= 6)
-            Up(Format("终端" + a2 + "日历时钟 %.2x-%.2x-%.2x %.2x:%.2x:%.2x 星期%d", d[5], d[4] & 0x1F, d[3], d[2],
-                      d[1], d[0], d[4] >> 5));
+            UpFormat("终端%d日历时钟 %.2x-%.2x-%.2x %.2x:%.2x:%.2x 星期%d", a2, d[5], d[4] & 0x1F, d[3], d[2], d[1], d[0],
+                     d[4] >> 5);
         else
             ShortData(fn, Frame.GetPn());
     }
@@ -236,7 +239,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
     const int fn = Frame.GetFn();
     // The lines are built only when the pane shows them; the flags and marks are set anyway.
     const bool shown = UpShown();
-    const std::string a2 = shown ? IntToStr(Frame.GetA2()) : std::string();
+    const int a2 = Frame.GetA2();
     auto address = [&] {
         std::string a = TermAddressText(Frame, Settings.AddrType);
         a.erase(std::remove(a.begin(), a.end(), '-'), a.end());
@@ -250,7 +253,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
             Color("红色");
             if (shown) {
                 Up(ResultLine);
-                Up("终端" + a2 + "确认所发请求.");
+                UpFormat("终端%d确认所发请求.", a2);
             }
             if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address(), "*");
             break;
@@ -258,7 +261,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
             Color("红色");
             if (shown) {
                 Up(ResultLine);
-                Up("终端" + a2 + "否认所发请求.");
+                UpFormat("终端%d否认所发请求.", a2);
             }
             if (Settings.AFN00Flag == 1 && Hooks.MarkAnswered) Hooks.MarkAnswered(address(), "#");
             break;
@@ -266,7 +269,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
             Color("红色");
             if (!shown) break;
             Up(ResultLine3);
-            Up("终端" + a2 + "对所发请求按数据单元标识进行逐个确认或否认.");
+            UpFormat("终端%d对所发请求按数据单元标识进行逐个确认或否认.", a2);
             if (d.empty()) break;
             Up(Format("AFN=%.2d", d[0]));
             for (size_t k = 1; k + 5 <= d.size(); k += 5) {
@@ -286,7 +289,7 @@ void TReplyDispatcher::ShowAfn00Result(const TBasciFrameStream& Frame, size_t Da
             Up(ResultLine);
             if (d.empty()) break;
             if (d[0] == 1) {
-                Up("终端" + a2 + "签名校验错误.");
+                UpFormat("终端%d签名校验错误.", a2);
             } else if (d[0] == 2) {
                 Up("密文校验错误.");
             } else if (d[0] == 3) {
@@ -409,20 +412,24 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
     ctx.Output = Hooks.Uplink;
     ctx.SetPaneColor = Hooks.SetPaneColor;
     ctx.Statistics = Statistics;
-    ctx.OnClass1Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
-        Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
-    };
-    // The summaries read the unit's bytes as they came, before its class is looked up.
-    if (class1)
-        ctx.OnUnitBytes = [this, &Frame](const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left) {
-            Publish(Ctx.Afn, Ctx.Fn, Frame, Left, nullptr, Data, TReplyStage::Received);
+    // Units are handed round only while someone takes units of the AFN.
+    if (Replies.Any(afn)) {
+        ctx.OnClass1Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFNC_Basic_Class& Unit) {
+            Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
         };
-    ctx.OnClass2Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
-        Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
-    };
-    ctx.OnClass2Shown = [this](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
-        if (Ctx.Afn == 0x0D) TimeTagCheck(Ctx.Fn, Unit);
-    };
+        // The summaries read the unit's bytes as they came, before its class is looked up.
+        if (class1)
+            ctx.OnUnitBytes = [this, &Frame](const TUnitWalkContext& Ctx, const uint8_t* Data, size_t Left) {
+                Publish(Ctx.Afn, Ctx.Fn, Frame, Left, nullptr, Data, TReplyStage::Received);
+            };
+        ctx.OnClass2Unit = [this, &Frame](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
+            Publish(Ctx.Afn, Ctx.Fn, Frame, static_cast<size_t>(std::max(Ctx.DataLen, 0)), &Unit);
+        };
+    }
+    if (afn == 0x0D && Settings.CheckDate && Hooks.Expectation)
+        ctx.OnClass2Shown = [this](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
+            TimeTagCheck(Ctx.Fn, Unit);
+        };
     WalkDataUnits(Frame, static_cast<int>(DataLen), ctx, m0C, m0D);
     return -1;
 }
@@ -461,14 +468,15 @@ void TReplyDispatcher::ShowAfn08List(const TBasciFrameStream& Frame, const uint8
     if (!Data) Left = 0;
     for (;;) {
         if (Afn08Shown >= Afn08DataLen) return;
-        const auto* cls = Registries.Manager0C ? Registries.Manager0C->FindClass(Fn) : nullptr;
-        if (!cls) {
+        const auto unit = Registries.Manager0C ? Registries.Manager0C->Lend(Fn) : TClassManager0C::TLoan();
+        if (!unit) {
             InvalidFn(Fn);
             return;
         }
-        auto unit = cls->Create();
         unit->FrameStream = &Frame;
         unit->OnOutput = Hooks.Uplink;
+        unit->Statistics = nullptr;
+        unit->BorrowBytes = true;
         unit->LoadFromBuffer(Data, Left);
         const int len = unit->GetDataLength();
         // The list never passes the end of the frame's data; a unit of no length would read

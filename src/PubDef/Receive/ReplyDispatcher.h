@@ -1,6 +1,7 @@
 #pragma once
 // The reply dispatch: every data unit of a received frame goes, by the frame's AFN, to the
-// text displays of AFN 00H, 02H and 08H and to the data-unit class of its Fn; every unit is
+// text displays of AFN 00H, 02H and 08H, to the event answer loops of AFN 0EH
+// (AFN0E/EventAnswers.h) and to the data-unit class of its Fn; every unit is
 // then handed, with the object that was loaded for it, to the handlers subscribed for its
 // (AFN, Fn) (ReplySubscriptions.h). Forms and tools live in other layers and subscribe while
 // they are open; the dispatch knows none of them. The registries are plugged into
@@ -142,6 +143,14 @@ public:
 private:
     void Up(const std::string& Text) const;
     void Down(const std::string& Text) const;
+    // A formatted uplink line, built in a reused line buffer.
+    template <class... A>
+    void UpFormat(std::string_view Fmt, A... Args) const {
+        if (!UpShown()) return;
+        TLineBuffer line;
+        FormatTo(line.Text(), Fmt, Args...);
+        Up(line.Text());
+    }
     void Color(const char* Name) const;
     // Whether the uplink pane shows level-0 lines; the helpers below build none otherwise.
     bool UpShown() const;

@@ -1,6 +1,7 @@
 #include "PubDef/Receive/ReplySubscriptions.h"
 
 #include <algorithm>
+#include <array>
 
 struct TReplySubscription::TState {
     struct TEntry {
@@ -12,6 +13,7 @@ struct TReplySubscription::TState {
     };
     std::vector<TEntry> Entries;
     uint64_t NextId = 1;
+    std::array<uint32_t, 256> PerAfn{};  // entries of each AFN
 
     bool Contains(uint64_t Id) const {
         return std::any_of(Entries.begin(), Entries.end(), [Id](const TEntry& e) { return e.Id == Id; });
@@ -31,7 +33,11 @@ TReplySubscription& TReplySubscription::operator=(TReplySubscription&& Other) no
 
 void TReplySubscription::Reset() {
     if (auto state = FState.lock())
-        std::erase_if(state->Entries, [this](const TState::TEntry& e) { return e.Id == FId; });
+        std::erase_if(state->Entries, [this, &state](const TState::TEntry& e) {
+            if (e.Id != FId) return false;
+            --state->PerAfn[e.Afn];
+            return true;
+        });
     FState.reset();
     FId = 0;
 }
@@ -46,10 +52,14 @@ TReplySubscriptions::TReplySubscriptions() : FState(std::make_shared<TReplySubsc
 TReplySubscription TReplySubscriptions::Subscribe(uint8_t Afn, int Fn, TReplyHandler Handler, TReplyStage Stage) {
     const uint64_t id = FState->NextId++;
     FState->Entries.push_back({id, Afn, Fn, Stage, std::make_shared<TReplyHandler>(std::move(Handler))});
+    ++FState->PerAfn[Afn];
     return TReplySubscription(FState, id);
 }
 
+bool TReplySubscriptions::Any(uint8_t Afn) const { return FState->PerAfn[Afn] != 0; }
+
 bool TReplySubscriptions::Has(uint8_t Afn, int Fn, TReplyStage Stage) const {
+    if (FState->PerAfn[Afn] == 0) return false;
     return std::any_of(FState->Entries.begin(), FState->Entries.end(),
                        [&](const auto& e) { return e.Afn == Afn && e.Fn == Fn && e.Stage == Stage; });
 }

@@ -80,6 +80,8 @@ public:
 
     [[nodiscard]] TReplySubscription Subscribe(uint8_t Afn, int Fn, TReplyHandler Handler,
                                                TReplyStage Stage = TReplyStage::Handled);
+    // True while a handler is subscribed for any Fn of Afn (a walk hands no unit round without).
+    bool Any(uint8_t Afn) const;
     // True while a handler is subscribed for (Afn, Fn) at the stage.
     bool Has(uint8_t Afn, int Fn, TReplyStage Stage = TReplyStage::Handled) const;
     // Runs the handlers of the event's (Afn, Fn) and stage in the order they subscribed; a

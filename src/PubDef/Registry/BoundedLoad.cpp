@@ -46,7 +46,7 @@ void OutputShortData(const TDebugOuputObject& Out, int Fn, int Pn) {
     if (!Out.Shows(0)) return;
     const std::string line(50, '=');
     Out.Output(line, 0);
-    Out.Output("有效报文长度小于数据域长度,以下不解析,FN=" + IntToStr(Fn) + " PN=" + IntToStr(Pn), 0);
+    Out.OutputParts(0, "有效报文长度小于数据域长度,以下不解析,FN=", IntToStr(Fn), " PN=", IntToStr(Pn));
     Out.Output(line, 0);
 }
 

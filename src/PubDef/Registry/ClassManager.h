@@ -16,10 +16,17 @@
 //
 // Each class and each registry knows the file it is declared in (StaticSourceFile, SourceFile):
 // the generated indexes (src/PubDef/INDEX.md, src/editors/INDEX.md) list them from there.
+//
+// A walk over many units borrows its objects (Lend): the registry keeps one object per entry and
+// lends it to one borrower at a time, so that a walk makes no object per unit; a second borrower
+// while it is out (a walk begun inside a walk, another thread) gets an object of its own. The
+// borrower sets everything the object reads (sink, frame, bytes) before each use.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "PubDef/Common/Errors.h"
@@ -73,8 +80,43 @@ struct TClassRef {
 
 template <class TBase>
 class TClassManager : public TDebugOuputObject {
+    // The object an entry lends, and whether it is out.
+    struct TSlot {
+        std::atomic<bool> Busy{false};
+        std::unique_ptr<TBase> Obj;
+    };
+
 public:
     using TClass = TClassRef<TBase>;
+
+    // An object on loan from the registry (or of its own when the registry's was out); gives it
+    // back when it goes.
+    class TLoan {
+    public:
+        TLoan() = default;
+        TLoan(TLoan&& Other) noexcept
+            : FObj(std::exchange(Other.FObj, nullptr)), FOwn(std::move(Other.FOwn)),
+              FSlot(std::exchange(Other.FSlot, nullptr)) {}
+        TLoan& operator=(TLoan&&) = delete;
+        TLoan(const TLoan&) = delete;
+        TLoan& operator=(const TLoan&) = delete;
+        ~TLoan() {
+            if (FSlot) FSlot->Busy.store(false, std::memory_order_release);
+        }
+
+        explicit operator bool() const { return FObj != nullptr; }
+        TBase* get() const { return FObj; }
+        TBase* operator->() const { return FObj; }
+        TBase& operator*() const { return *FObj; }
+
+    private:
+        friend class TClassManager;
+        TLoan(TBase* Obj, TSlot* Slot) : FObj(Obj), FSlot(Slot) {}
+        explicit TLoan(std::unique_ptr<TBase> Own) : FObj(Own.get()), FOwn(std::move(Own)) {}
+        TBase* FObj = nullptr;
+        std::unique_ptr<TBase> FOwn;
+        TSlot* FSlot = nullptr;
+    };
     struct TItem {
         std::string Key;        // decimal text of the Fn (or event code), no leading zeros
         const TClass* Class;    // nullptr while the class is not built yet
@@ -92,6 +134,16 @@ public:
     const TClass* FindClass(int Fn) const {
         const TItem* item = FindItem(Fn);
         return item ? item->Class : nullptr;
+    }
+    // An object of the class of Fn's first entry, lent out as described above; empty when
+    // FindClass answers no class.
+    TLoan Lend(int Fn) const {
+        const TItem* item = FindItem(Fn);
+        if (!item || !item->Class) return TLoan();
+        TSlot& slot = *FSlots[static_cast<size_t>(item - FItems.data())];
+        if (slot.Busy.exchange(true, std::memory_order_acquire)) return TLoan(item->Class->Create());
+        if (!slot.Obj) slot.Obj = item->Class->Create();
+        return TLoan(slot.Obj.get(), &slot);
     }
     // The class name the first entry of Fn stands for, built or not; "" when Fn has none.
     std::string FindClassName(int Fn) const {
@@ -151,6 +203,7 @@ private:
         if (static_cast<size_t>(Key) >= FFirst.size()) FFirst.resize(static_cast<size_t>(Key) + 1, -1);
         if (FFirst[Key] < 0) FFirst[Key] = static_cast<int32_t>(FItems.size());
         FItems.push_back(TItem{IntToStr(Key), E.Class, E.ClassName});
+        FSlots.push_back(std::make_unique<TSlot>());
     }
 
     const TItem* FindItem(int Fn) const {
@@ -161,4 +214,5 @@ private:
     const char* FSourceFile;
     std::vector<TItem> FItems;
     std::vector<int32_t> FFirst;  // index of the first entry of each key, -1 for none
+    std::vector<std::unique_ptr<TSlot>> FSlots;  // one per entry, in FItems' order
 };

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PubDef/Frame/DebugOutput.h"
@@ -47,6 +48,10 @@ protected:
     std::string PnLine(uint8_t PnKind) const;
     // The four header lines: HeadLine, Title, PnText and 49 dashes.
     void OutputHeader(const char* HeadLine, const std::string& Title, const std::string& PnText) const;
+    // The same with the title "F<Fn> <FnName> " and PnText "<PnHead>PN=<Pn> (<Pn kind>) ", each
+    // built in a reused line buffer.
+    void OutputUnitHeader(const char* HeadLine, int Fn, std::string_view FnName, std::string_view PnHead,
+                          uint8_t PnKind) const;
 };
 
 // What class-1 (TAFNC_Basic_Class) and class-2 (TAFND_Basic_Class) units share: the operations
@@ -56,6 +61,9 @@ class TMonitorUnit_Class : public TDataUnitRoot {
 public:
     // The data statistics table while its form is open; not owned.
     IDataStatisticsSink* Statistics = nullptr;
+    // Set by a caller that keeps the bytes it loads the unit from alive and unchanged while it
+    // uses the unit (the unit walk): the unit's record then reads them where they lie.
+    bool BorrowBytes = false;
 
     virtual void Init() {}
     // Index into PnKindNames.
@@ -72,10 +80,11 @@ public:
     virtual void Display() = 0;
 
     // The Fn's name in the family's catalogue; empty for an Fn it lacks.
-    std::string GetFnName() const { return CatalogName(GetFn()); }
+    std::string GetFnName() const { return std::string(CatalogName(GetFn())); }
     // "F<Fn> <name> ".
     std::string GetTitle() const;
 
 protected:
-    virtual std::string CatalogName(int Fn) const = 0;
+    // Read where the catalogue keeps it.
+    virtual std::string_view CatalogName(int Fn) const = 0;
 };

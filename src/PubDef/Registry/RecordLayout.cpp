@@ -20,13 +20,19 @@ uint64_t NumberAt(const TField& F, const uint8_t* P, size_t Avail) {
 
 }  // namespace
 
+uint8_t* ScratchElement(size_t Size) {
+    thread_local uint8_t scratch[MaxFieldSize];
+    std::fill_n(scratch, std::min<size_t>(Size, MaxFieldSize), uint8_t{0});
+    return scratch;
+}
+
 TRecordMeasure MeasureRecord(const TField* Fields, size_t N, const uint8_t* Data, size_t DataLen, uint32_t* Offsets,
-                             uint32_t* Counts) {
+                             uint32_t* Counts, size_t From, size_t FromPos) {
     constexpr uint64_t Limit = std::numeric_limits<int32_t>::max();
     TRecordMeasure m;
-    uint64_t pos = 0;
+    uint64_t pos = FromPos;
     bool storedSet = false;
-    for (size_t i = 0; i < N; ++i) {
+    for (size_t i = From; i < N; ++i) {
         const TField& f = Fields[i];
         if (f.Parent >= 0) {
             Offsets[i] = Offsets[f.Parent] + f.InGroup;

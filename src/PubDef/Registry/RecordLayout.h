@@ -25,6 +25,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -263,6 +264,11 @@ struct TRecordView {
     // own fixed repeats). An element within the counts that was not loaded reads as zero bytes;
     // nullptr only past the counts.
     const uint8_t* Ptr(size_t F, size_t I = 0, size_t Sub = 0) const;
+    // True when the element lies within the stored bytes.
+    bool Holds(size_t F, size_t I = 0, size_t Sub = 0) const {
+        const TField& f = Fields[F];
+        return Offsets[F] + I * f.Stride + Sub * f.Size + f.Size <= Stored;
+    }
     // The field as a number: Bin little-endian, Bcd decimal, anything else its bytes
     // little-endian (8 bytes at most). 0 when not loaded or past the counts.
     uint64_t Uint(size_t F, size_t I = 0, size_t Sub = 0) const;
@@ -278,24 +284,32 @@ struct TRecordView {
 
 // Measures a record and stores it: offsets and counts of every field, the record's length
 // (0 for an invalid count) and how many bytes to keep. Bytes absent from Data count as zero.
+// From > 0 starts at field From, at byte FromPos: the offsets and counts of the fields before it
+// are already in place, and DataLen is at least FromPos.
 struct TRecordMeasure {
     size_t Length = 0;
     size_t Stored = 0;
     bool Invalid = false;
 };
 TRecordMeasure MeasureRecord(const TField* Fields, size_t N, const uint8_t* Data, size_t DataLen, uint32_t* Offsets,
-                             uint32_t* Counts);
+                             uint32_t* Counts, size_t From = 0, size_t FromPos = 0);
 // Recounts from the bytes held (after a change of a count field through Set).
 void RecountRecord(const TField* Fields, size_t N, std::vector<uint8_t>& Bytes, uint32_t* Offsets, uint32_t* Counts,
                    size_t& Length);
+// A zeroed element of Size bytes that a record lends where it holds no bytes of its own (an
+// element of a short record past the bytes that came); what is written there is dropped.
+uint8_t* ScratchElement(size_t Size);
 
 namespace layout_detail {
-// Where the fields of a layout without counts lie, and how often each occurs: known at compile
-// time, so that its records are never measured.
+// Where the fields of a layout lie, and how often each occurs, up to its first counted field
+// (every field of a layout without counts): known at compile time, so that a fixed record is
+// never measured and a counted one only from its first count on.
 template <size_t N>
 struct TFixedPlaces {
     std::array<uint32_t, N> Off{};
     std::array<uint32_t, N> Cnt{};
+    size_t First = N;    // the first top-level field whose place depends on a count
+    uint32_t FirstPos = 0;  // its offset
 };
 template <const auto& L>
 consteval auto FixedPlaces() {
@@ -309,15 +323,24 @@ consteval auto FixedPlaces() {
             p.Cnt[i] = p.Cnt[static_cast<size_t>(f.Parent)];
             continue;
         }
+        if (f.CountIndex >= 0) {
+            p.First = i;
+            p.FirstPos = pos;
+            return p;
+        }
         p.Off[i] = pos;
         p.Cnt[i] = f.Repeat;
         pos += static_cast<uint32_t>(f.Size) * f.Repeat;
     }
+    p.FirstPos = pos;
     return p;
 }
 }  // namespace layout_detail
 
 // The bytes of one record of layout L.
+//
+// A record holds its bytes (a fixed layout in place, a counted one in one buffer), or, after
+// Borrow, reads them where they lie. Copies of a record always hold their own bytes.
 template <const auto& L>
 class TRecord {
     static constexpr size_t N = std::remove_cvref_t<decltype(L)>::FieldCount;
@@ -325,28 +348,27 @@ class TRecord {
 
 public:
     TRecord() { Reset(); }
+    TRecord(const TRecord& Other) { CopyFrom(Other); }
+    TRecord& operator=(const TRecord& Other) {
+        if (this != &Other) CopyFrom(Other);
+        return *this;
+    }
+    TRecord(TRecord&& Other) noexcept { MoveFrom(Other); }
+    TRecord& operator=(TRecord&& Other) noexcept {
+        if (this != &Other) MoveFrom(Other);
+        return *this;
+    }
 
     // Loads from the DataLen bytes at Data; never reads past them. Returns the record's length
     // by its counts (0 when a count is invalid); Short() tells whether it did not fit.
-    size_t Load(const uint8_t* Data, size_t DataLen) {
-        if (!Data) DataLen = 0;
-        if constexpr (Fixed) {
-            const size_t n = DataLen < L.FixedSize ? DataLen : L.FixedSize;
-            std::copy_n(Data, n, FBytes.begin());
-            std::fill(FBytes.begin() + n, FBytes.end(), uint8_t{0});
-            FLength = L.FixedSize;
-            FShort = DataLen < L.FixedSize;
-        } else {
-            const TRecordMeasure m = MeasureRecord(L.Fields.data(), N, Data, DataLen, FOff.data(), FCnt.data());
-            FLength = m.Invalid ? 0 : m.Length;
-            FShort = m.Invalid || DataLen < m.Length;
-            FBytes.assign(m.Stored, 0);
-            std::copy_n(Data, DataLen < m.Stored ? DataLen : m.Stored, FBytes.begin());
-        }
-        return FLength;
-    }
+    size_t Load(const uint8_t* Data, size_t DataLen) { return Take(Data, DataLen, false); }
+    // As Load, but a record the bytes hold whole is read where it lies, without a copy: the
+    // caller keeps the DataLen bytes at Data alive and unchanged while it reads the record (up
+    // to the next Load, Borrow or Reset). A short record is copied as Load copies it.
+    size_t Borrow(const uint8_t* Data, size_t DataLen) { return Take(Data, DataLen, true); }
     // Zero bytes: every count 0.
     void Reset() {
+        FBorrowed = nullptr;
         if constexpr (Fixed) {
             FBytes.fill(0);
             FLength = L.FixedSize;
@@ -368,23 +390,26 @@ public:
     }
     // The record's length by its counts.
     size_t Length() const { return FLength; }
+    // True when the record did not load whole (or a count is invalid). Such a record holds only
+    // the bytes that came (up to the end of the element they end in) and never grows.
     bool Short() const { return FShort; }
     // The record back in wire layout: Length() bytes, those not loaded as zero.
     void Write(TMemoryStream& Stream) const {
-        const size_t n = FBytes.size() < FLength ? FBytes.size() : FLength;
-        Stream.Write(FBytes.data(), n);
+        const size_t stored = StoredSize();
+        const size_t n = stored < FLength ? stored : FLength;
+        Stream.Write(Bytes(), n);
         for (size_t i = n; i < FLength; ++i) Stream.WriteByte(0);
     }
-    // The stored bytes.
-    const uint8_t* Data() const { return FBytes.data(); }
+    // The stored bytes, and how many there are.
+    const uint8_t* Data() const { return Bytes(); }
+    size_t Stored() const { return StoredSize(); }
 
     TRecordView View() const {
         if constexpr (Fixed)
-            return {L.Fields.data(), N, FBytes.data(), FBytes.size(), Places.Off.data(), Places.Cnt.data()};
+            return {L.Fields.data(), N, Bytes(), StoredSize(), Places.Off.data(), Places.Cnt.data()};
         else
-            return {L.Fields.data(), N, FBytes.data(), FBytes.size(), FOff.data(), FCnt.data()};
+            return {L.Fields.data(), N, Bytes(), StoredSize(), FOff.data(), FCnt.data()};
     }
-
     // Access by field name. An index from Idx("Name") serves loops.
     static constexpr size_t Idx(std::string_view Name) {
         const int i = L.IndexOf(Name);
@@ -421,22 +446,34 @@ public:
 
     // Writing: the element's bytes in wire layout (Size bytes), or a number in the field's kind.
     // A record holds every element of its counts after Set; a count field set anew recounts.
-    // The pointer is always into the record's own bytes (an invalid record's too), or nullptr
-    // past the counts.
-    uint8_t* MutablePtr(std::string_view F, size_t I = 0, size_t Sub = 0) {
-        Complete();
-        return const_cast<uint8_t*>(View().Ptr(View().Index(F), I, Sub));
+    // The pointer is into the record's own bytes (an invalid record's too), or nullptr past the
+    // counts. A short record never grows: it lends an element past the bytes that came as a
+    // zeroed scratch element whose changes are dropped, and the setters refuse such an element.
+    uint8_t* MutablePtr(std::string_view F, size_t I = 0, size_t Sub = 0) { return Writable(View().Index(F), I, Sub); }
+    // The elements of a field outside groups as one run of bytes in the record's own bytes, for a
+    // change in place across them: all of them, or in a short record those the bytes that came
+    // reach.
+    std::span<uint8_t> MutableRun(std::string_view F) {
+        const size_t f = View().Index(F);
+        TB_ASSERT(L.Fields[f].Parent < 0, std::string("a group member is no run: ") + std::string(F));
+        Own();
+        if (!FShort) Complete();
+        const TRecordView v = View();
+        const size_t from = v.Offsets[f];
+        const size_t end = std::min<size_t>(from + size_t{v.Counts[f]} * L.Fields[f].Size, v.Stored);
+        if (end <= from) return {};
+        return {const_cast<uint8_t*>(v.Bytes) + from, end - from};
     }
     void SetBytes(std::string_view F, const void* Src, size_t Count, size_t I = 0, size_t Sub = 0) {
         const size_t f = View().Index(F);
-        uint8_t* p = MutablePtr(F, I, Sub);
+        uint8_t* p = Held(f, I, Sub);
         TB_ASSERT(p != nullptr && Count <= L.Fields[f].Size, std::string("no room for field ") + std::string(F));
         std::copy_n(static_cast<const uint8_t*>(Src), Count, p);
         AfterSet(f);
     }
     void SetUint(std::string_view F, uint64_t Value, size_t I = 0, size_t Sub = 0) {
         const size_t f = View().Index(F);
-        uint8_t* p = MutablePtr(F, I, Sub);
+        uint8_t* p = Held(f, I, Sub);
         TB_ASSERT(p != nullptr, std::string("no element of field ") + std::string(F));
         const TField& d = L.Fields[f];
         for (size_t k = 0; k < d.Size; ++k) {
@@ -453,13 +490,106 @@ public:
         AfterSet(f);
     }
     void SetBit(std::string_view F, unsigned BitNo, bool On, size_t I = 0) {
-        uint8_t* p = MutablePtr(F, I);
-        TB_ASSERT(p != nullptr && BitNo / 8 < L.Fields[View().Index(F)].Size, "no such bit");
+        const size_t f = View().Index(F);
+        uint8_t* p = Held(f, I, 0);
+        TB_ASSERT(p != nullptr && BitNo / 8 < L.Fields[f].Size, "no such bit");
         p[BitNo / 8] =
             static_cast<uint8_t>(On ? p[BitNo / 8] | (1u << (BitNo % 8)) : p[BitNo / 8] & ~(1u << (BitNo % 8)));
     }
 
 private:
+    const uint8_t* Bytes() const { return FBorrowed ? FBorrowed : FBytes.data(); }
+    size_t StoredSize() const {
+        if (FBorrowed) return FBorrowedSize;
+        return FBytes.size();
+    }
+
+    size_t Take(const uint8_t* Data, size_t DataLen, bool MayBorrow) {
+        if (!Data) DataLen = 0;
+        FBorrowed = nullptr;
+        if constexpr (Fixed) {
+            FLength = L.FixedSize;
+            FShort = DataLen < L.FixedSize;
+            if (MayBorrow && !FShort) {
+                FBorrowed = Data;
+                FBorrowedSize = L.FixedSize;
+                return FLength;
+            }
+            const size_t n = DataLen < L.FixedSize ? DataLen : L.FixedSize;
+            std::copy_n(Data, n, FBytes.begin());
+            std::fill(FBytes.begin() + n, FBytes.end(), uint8_t{0});
+        } else {
+            TRecordMeasure m;
+            if (DataLen >= Places.FirstPos) {
+                // The fields before the first count lie where the layout puts them.
+                std::copy_n(Places.Off.begin(), Places.First, FOff.begin());
+                std::copy_n(Places.Cnt.begin(), Places.First, FCnt.begin());
+                m = MeasureRecord(L.Fields.data(), N, Data, DataLen, FOff.data(), FCnt.data(), Places.First,
+                                  Places.FirstPos);
+            } else {
+                m = MeasureRecord(L.Fields.data(), N, Data, DataLen, FOff.data(), FCnt.data());
+            }
+            FLength = m.Invalid ? 0 : m.Length;
+            FShort = m.Invalid || DataLen < m.Length;
+            if (MayBorrow && !FShort) {
+                FBorrowed = Data;
+                FBorrowedSize = m.Stored;
+                return FLength;
+            }
+            FBytes.assign(m.Stored, 0);
+            std::copy_n(Data, DataLen < m.Stored ? DataLen : m.Stored, FBytes.begin());
+        }
+        return FLength;
+    }
+    // Borrowed bytes become the record's own.
+    void Own() {
+        if (!FBorrowed) return;
+        if constexpr (Fixed)
+            std::copy_n(FBorrowed, L.FixedSize, FBytes.begin());
+        else
+            FBytes.assign(FBorrowed, FBorrowed + FBorrowedSize);
+        FBorrowed = nullptr;
+    }
+    void CopyFrom(const TRecord& Other) {
+        if (Other.FBorrowed) {
+            if constexpr (Fixed)
+                std::copy_n(Other.FBorrowed, L.FixedSize, FBytes.begin());
+            else
+                FBytes.assign(Other.FBorrowed, Other.FBorrowed + Other.FBorrowedSize);
+        } else {
+            FBytes = Other.FBytes;
+        }
+        FBorrowed = nullptr;
+        FOff = Other.FOff;
+        FCnt = Other.FCnt;
+        FLength = Other.FLength;
+        FShort = Other.FShort;
+    }
+    void MoveFrom(TRecord& Other) {
+        if (Other.FBorrowed) return CopyFrom(Other);
+        FBytes = std::move(Other.FBytes);
+        FBorrowed = nullptr;
+        FOff = Other.FOff;
+        FCnt = Other.FCnt;
+        FLength = Other.FLength;
+        FShort = Other.FShort;
+    }
+    // The element in the record's own bytes, for a change in place: a record that loaded whole
+    // (or was built) is completed first; a short one lends a scratch element past its bytes.
+    uint8_t* Writable(size_t F, size_t I, size_t Sub) {
+        Own();
+        if (!FShort) Complete();
+        const TRecordView v = View();
+        const uint8_t* p = v.Ptr(F, I, Sub);
+        if (p == nullptr || v.Holds(F, I, Sub)) return const_cast<uint8_t*>(p);
+        return ScratchElement(L.Fields[F].Size);
+    }
+    // The element in the record's own bytes; nullptr past the counts and, in a short record,
+    // past the bytes that came.
+    uint8_t* Held(size_t F, size_t I, size_t Sub) {
+        uint8_t* p = Writable(F, I, Sub);
+        return p && View().Holds(F, I, Sub) ? p : nullptr;
+    }
     // Keeps every byte of the elements of the counts, so that writing reaches each element in
     // the record's own bytes. An invalid record (length 0) keeps its fields' counts: it holds
     // their bytes too, and still writes nothing.
@@ -495,6 +625,8 @@ private:
     static constexpr auto Places = layout_detail::FixedPlaces<L>();
 
     TStore FBytes{};
+    const uint8_t* FBorrowed = nullptr;  // the bytes read where they lie (Borrow), or nullptr
+    size_t FBorrowedSize = 0;
     std::array<uint32_t, Measured> FOff{};
     std::array<uint32_t, Measured> FCnt{};
     size_t FLength = 0;
