@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -144,15 +145,26 @@ struct TResult {
     Bytes Write;
 };
 
+// Every registry a case reads from. The program keeps one of each for its whole run and lends
+// their objects from frame to frame, so a case must decode the same from a shared set.
+struct TRegistries {
+    TClassManager05 m05{nullptr};
+    TClassManager06 m06{nullptr};
+    TClassManager10 m10{nullptr};
+    TClassManager0F m0F{nullptr};
+    TClassManager0A m0A{nullptr};
+    TClassManager0AA m0AA{nullptr};
+    TClassManager09 m09{nullptr};
+    TClassManager0C m0C{nullptr};
+    TClassManager0D m0D{nullptr};
+};
+
 // The command families (05H, 06H, 0FH, 10H) as the reply dispatch drives them, so its
 // short-data and invalid-Fn reports are part of the lines; the unit is written back from a
 // fresh load (10H through EncodeDataUnit).
-TResult RunCommandCase(const TCase& C, TSink& Sink) {
+TResult RunCommandCase(const TCase& C, TSink& Sink, const TRegistries& R) {
     TResult r;
-    const TClassManager05 m05(nullptr);
-    const TClassManager06 m06(nullptr);
-    const TClassManager10 m10(nullptr);
-    const TClassManager0F m0F(nullptr);
+    [[maybe_unused]] const auto& [m05, m06, m10, m0F, m0A, m0AA, m09, m0C, m0D] = R;
     TReplyDispatcher dispatch;
     dispatch.Hooks.Uplink = Sink.Event();
     dispatch.Registries.Manager05 = ReplyUnitSource(m05);
@@ -182,8 +194,9 @@ TResult RunCommandCase(const TCase& C, TSink& Sink) {
     return r;
 }
 
-TResult RunCase(const TCase& C) {
+TResult RunCase(const TCase& C, const TRegistries& R) {
     TResult r;
+    [[maybe_unused]] const auto& [m05, m06, m10, m0F, m0A, m0AA, m09, m0C, m0D] = R;
     TSink sink;
     const TBasciFrameStream frame = MakeFrame(C);
     const size_t len = C.Data.size();
@@ -191,8 +204,6 @@ TResult RunCase(const TCase& C) {
         case 0x04:
         case 0x0A:
         case 0xAA: {
-            const TClassManager0A m0A(nullptr);
-            const TClassManager0AA m0AA(nullptr);
             const TClassManager<TAFN4_ItemBasic_Class>& m =
                 C.Afn == 0xAA ? static_cast<const TClassManager<TAFN4_ItemBasic_Class>&>(m0AA) : m0A;
             // The Fn in hand, as the reply dispatch sets it (F201 also serves F89 by it).
@@ -212,8 +223,7 @@ TResult RunCase(const TCase& C) {
             break;
         }
         case 0x09: {
-            const TClassManager09 m(nullptr);
-            auto unit = ReplyUnitSource(m)(C.Fn, frame, sink.Event());
+            auto unit = ReplyUnitSource(m09)(C.Fn, frame, sink.Event());
             if (!unit) throw std::runtime_error(C.Path + ": no class for the Fn");
             unit->Load(frame, len);
             unit->Display();
@@ -222,8 +232,6 @@ TResult RunCase(const TCase& C) {
         case 0x0C:
         case 0x0D:
         case 0x1D: {
-            const TClassManager0C m0C(nullptr);
-            const TClassManager0D m0D(nullptr);
             TUnitWalkContext ctx;
             ctx.Output = sink.Event();
             WalkDataUnits(frame, static_cast<int>(len), ctx, m0C, m0D);
@@ -270,7 +278,7 @@ TResult RunCase(const TCase& C) {
         case 0x06:
         case 0x0F:
         case 0x10:
-            r = RunCommandCase(C, sink);
+            r = RunCommandCase(C, sink, R);
             break;
         default:
             throw std::runtime_error(C.Path + ": no path for this AFN");
@@ -300,7 +308,8 @@ TEST_P(GoldenCorpus, DecodesToTheWrittenLines) {
     const TCase c = ParseCase(GetParam());
     Globals().CurTermType = c.TermType;
     RebuildArgConstList();  // its names follow the terminal type, as after choosing it
-    const TResult r = RunCase(c);
+    const TRegistries fresh;
+    const TResult r = RunCase(c, fresh);
     EXPECT_EQ(r.Shown, c.Expected) << c.Path;
     if (c.HasWrite) {
         ASSERT_TRUE(r.Written) << c.Path << ": this family writes nothing back";
@@ -318,5 +327,26 @@ std::string CaseName(const ::testing::TestParamInfo<fs::path>& Info) {
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenCorpus, ::testing::ValuesIn(CaseFiles()), CaseName);
 
 TEST(GoldenCorpusFiles, TheCorpusFolderIsFound) { EXPECT_FALSE(CaseFiles().empty()); }
+
+// One set of registries for the whole corpus (one per terminal type, as the program builds
+// them again when the type changes), forwards and backwards: no unit shows what an earlier unit
+// of its class left in the object it borrowed.
+TEST(GoldenCorpusShared, EveryCaseDecodesFromSharedRegistriesAsFromFreshOnes) {
+    std::vector<TCase> cases;
+    for (const fs::path& f : CaseFiles()) cases.push_back(ParseCase(f));
+    std::map<int, std::unique_ptr<TRegistries>> shared;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t n = 0; n < cases.size(); ++n) {
+            const TCase& c = cases[pass == 0 ? n : cases.size() - 1 - n];
+            Globals().Reset();
+            Globals().CurTermType = c.TermType;
+            RebuildArgConstList();
+            auto& registries = shared[static_cast<int>(c.TermType)];
+            if (!registries) registries = std::make_unique<TRegistries>();
+            EXPECT_EQ(RunCase(c, *registries).Shown, c.Expected) << c.Path << (pass ? " (backwards)" : "");
+        }
+    }
+    Globals().Reset();
+}
 
 }  // namespace
