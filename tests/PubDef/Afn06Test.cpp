@@ -92,6 +92,18 @@ TEST_F(Afn06, AShortSessionAnswerReversesOnlyTheBytesThatCame) {
     EXPECT_EQ(got[0].size(), 4u + 2 * (16 + 16 + 286 + 16 + 64));
 }
 
+// An answer that stops right after its head holds no bytes of the session at all.
+TEST_F(Afn06, ASessionAnswerWithNothingAfterItsHeadShowsZeros) {
+    std::vector<std::string> got;
+    Globals().A6SignData = [&](const std::string& Hex) { got.push_back(Hex); };
+    auto f12 = Loaded<TAFN6_F12_Class>(Bytes{0x90, 0x01, 1, 0});
+    std::vector<std::string> lines;
+    f12->OnOutput = [&](const std::string& t, uint8_t) { lines.push_back(t); };
+    f12->Display();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].substr(4), std::string(2 * (16 + 16 + 286 + 16 + 64), '0'));
+}
+
 TEST_F(Afn06, TerminalInformationShowsTheSameOnEveryDisplay) {
     auto f11 = Loaded<TAFN6_F11_Class>(Cat({Range(1, 8), Range(0x10, 16), {1, 0, 0, 0, 2}, Range(0xA1, 8)}));
     std::vector<std::string> lines;

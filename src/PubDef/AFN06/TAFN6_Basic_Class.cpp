@@ -38,7 +38,8 @@ std::string FieldHex(const TRec& Rec, std::string_view F) {
     const size_t f = v.Index(F);
     const size_t from = v.Offsets[f], size = v.Count(f) * v.Fields[f].Size;
     const size_t held = v.Stored > from ? std::min(size, v.Stored - from) : 0;
-    std::string hex = BytesToHex(v.Bytes + from, held);
+    // An empty record holds no bytes at all (no pointer to offset from).
+    std::string hex = held ? BytesToHex(v.Bytes + from, held) : std::string();
     hex.append(2 * (size - held), '0');
     return hex;
 }
