@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "PubDef/Common/SysUtils.h"
+#include "console/ReplyDispatch.h"
 #include "editors/EditorEntry.h"
 
 QPointer<TA4F85CORSetForm> A4F85CORSetForm;

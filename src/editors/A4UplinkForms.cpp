@@ -8,6 +8,7 @@
 
 #include "PubDef/AFN04/PubA4Texts.h"
 #include "PubDef/Common/SysUtils.h"
+#include "console/ReplyDispatch.h"
 #include "editors/EditorEntry.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"

@@ -7,6 +7,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "console/FUpdateFiles2.h"
 #include "console/MenuTable.h"
+#include "console/ReplyDispatch.h"
 #include "console/UnitMain.h"
 #include "editors/A6Answers.h"
 #include "editors/A6AuthSets.h"

@@ -199,6 +199,21 @@ TEditorForm::TEditorForm(QWidget* owner, const char* className, const QString& c
 
 TEditorForm::~TEditorForm() = default;
 
+void OpenEditor(const TFormVar& var, const std::function<void(QDialog&)>& preset,
+                const std::function<void(QDialog&)>& onOk) {
+    // An instance made at start-up (so that answers find a form) is replaced by the new one.
+    delete var.Get(var.Var);
+    std::unique_ptr<QDialog> form(var.New(EditorHost().MainWindow.data()));
+    var.Set(var.Var, form.get());
+    struct TClear {
+        const TFormVar& v;
+        ~TClear() { v.Set(v.Var, nullptr); }
+    } clear{var};
+    if (preset) preset(*form);
+    if (Dialogs::exec(*form) != QDialog::Accepted) return;
+    if (onOk) onOk(*form);
+}
+
 void TEditorForm::ShowParams(TAFN4_ItemBasic_Class&, uint16_t) {}
 
 void TEditorForm::Build(const std::vector<TControlDef>& defs) { BuildControls(*this, *Body, defs); }

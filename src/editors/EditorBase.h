@@ -213,23 +213,34 @@ private:
 
 // ---- the opening sequence ----------------------------------------------------------------
 
+// A form variable of any form class: where it is and how a form of its class is made, read
+// and stored, as plain functions, so that what works on it is compiled once for every class.
+struct TFormVar {
+    void* Var = nullptr;  // the QPointer<TForm>
+    QDialog* (*New)(QWidget* owner) = nullptr;
+    QDialog* (*Get)(void* var) = nullptr;
+    void (*Set)(void* var, QDialog* form) = nullptr;
+
+    template <class TForm>
+    static TFormVar Of(QPointer<TForm>& var) {
+        return {&var, [](QWidget* owner) -> QDialog* { return new TForm(owner); },
+                [](void* v) -> QDialog* { return static_cast<QPointer<TForm>*>(v)->data(); },
+                [](void* v, QDialog* form) { *static_cast<QPointer<TForm>*>(v) = static_cast<TForm*>(form); }};
+    }
+};
+
 // Creates the form (owner: the main window) into var, presets it, shows it modally and, when
 // it closes with Accepted, runs onOk. An instance already in var is freed first. The form is freed and var cleared in every case,
 // exceptions included.
+void OpenEditor(const TFormVar& var, const std::function<void(QDialog&)>& preset,
+                const std::function<void(QDialog&)>& onOk);
+
 template <class TForm>
 void OpenEditor(QPointer<TForm>& var, const std::function<void(TForm&)>& preset,
                 const std::function<void(TForm&)>& onOk) {
-    // An instance made at start-up (so that answers find a form) is replaced by the new one.
-    delete var.data();
-    std::unique_ptr<TForm> form(new TForm(EditorHost().MainWindow.data()));
-    var = form.get();
-    struct TClear {
-        QPointer<TForm>& v;
-        ~TClear() { v = nullptr; }
-    } clear{var};
-    if (preset) preset(*form);
-    if (Dialogs::exec(*form) != QDialog::Accepted) return;
-    if (onOk) onOk(*form);
+    using TAction = std::function<void(QDialog&)>;
+    OpenEditor(TFormVar::Of(var), preset ? TAction([&preset](QDialog& f) { preset(static_cast<TForm&>(f)); }) : TAction(),
+               onOk ? TAction([&onOk](QDialog& f) { onOk(static_cast<TForm&>(f)); }) : TAction());
 }
 
 // ---- checks made by an opener after its form closed --------------------------------------

@@ -9,6 +9,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/MenuTable.h"
+#include "console/ReplyDispatch.h"
 #include "editors/GetParam.h"
 #include "editors/QueryInput.h"
 
@@ -48,6 +49,88 @@ std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command)
                 StrToInt(form.EditNamed(QString::fromUtf8(command.PnEdit))->text().toStdString()));
     }
     return 0;
+}
+
+void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBuild& build, const TFormAction& preset,
+                   const TFormAction& send, const TAfterClose& afterClose) {
+    if (command.LinkCheck && command.LinkCheckFirst && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+    const std::function<void(QDialog&)> presetForm =
+        preset ? [&preset](QDialog& d) { preset(static_cast<TEditorForm&>(d)); } : std::function<void(QDialog&)>();
+    // A form that sends by itself is only shown.
+    if (!build && !send) {
+        OpenEditor(var, presetForm, {});
+        return;
+    }
+    std::optional<TControlValues> confirmed;
+    OpenEditor(var, presetForm, [&](QDialog& d) {
+        auto& form = static_cast<TEditorForm&>(d);
+        if (afterClose) confirmed = form.Values();
+        // The point dialog comes right after the editor, before anything is checked or built.
+        std::optional<uint16_t> dialogPn;
+        if (command.PnSource == TPnSource::PnDialog) {
+            dialogPn = CommandPn(form, command);
+            if (!dialogPn) return;
+        }
+        if (command.LinkCheck && !command.LinkCheckFirst && EditorHost().CheckFrontLink)
+            EditorHost().CheckFrontLink();
+        if (send) {
+            send(form);
+            return;
+        }
+        std::optional<uint16_t> pn = dialogPn;
+        if (!pn) pn = CommandPn(form, command);
+        TSendFrameStream stream;
+        build(form, stream);
+        if (EditorHost().SendFrame) EditorHost().SendFrame(stream, command.Afn, command.Fn, *pn);
+    });
+    if (afterClose) afterClose(confirmed ? &*confirmed : nullptr);
+}
+
+bool RegisterAnyEditor(TAnyEditorSpec spec) {
+    TEditorEntry e;
+    e.SourceFile = spec.SourceFile;
+    e.FormType = spec.FormType;
+    e.UnitType = spec.UnitType;
+    e.MenuItems = std::move(spec.MenuItems);
+    e.Afn = spec.Afn;
+    e.Fn = spec.Fn;
+    e.Fills = static_cast<bool>(spec.Fill);
+    e.ForTermType = spec.ForTermType;
+    const TFormVar var = spec.Form;
+    // The answer fill, subscribed for as long as the form exists; an entry of its own terminal
+    // types fills only while the current type is one of them.
+    auto subscribe = [answerAfn = e.AnswerAfn(), fn = spec.Fn, fill = std::move(spec.Fill),
+                      forType = spec.ForTermType](TEditorForm& form) {
+        if (!EditorHost().Replies || !fill) return;
+        TEditorForm* f = &form;
+        SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn, [f, fill, forType](const TReplyEvent& event) {
+            if (!forType || forType(Globals().CurTermType)) fill(*f, event);
+        });
+    };
+    auto preset = [subscribe, presetForm = std::move(spec.Preset)](TEditorForm& form) {
+        subscribe(form);
+        if (presetForm) presetForm(form);
+    };
+    e.Run = [var, command = spec.Command, build = spec.Build, preset, send = std::move(spec.Send),
+             after = std::move(spec.AfterClose)] { RunSetCommand(var, command, build, preset, send, after); };
+    if (spec.AtStartup)
+        e.CreateAtStartup = [var, subscribe] {
+            delete var.Get(var.Var);
+            auto* form = static_cast<TEditorForm*>(var.New(EditorHost().MainWindow.data()));
+            var.Set(var.Var, form);
+            subscribe(*form);
+        };
+    e.Open = [var, preset]() -> std::unique_ptr<TEditorForm> {
+        delete var.Get(var.Var);
+        std::unique_ptr<TEditorForm> form(static_cast<TEditorForm*>(var.New(EditorHost().MainWindow.data())));
+        var.Set(var.Var, form.get());
+        preset(*form);
+        return form;
+    };
+    e.Build = std::move(spec.Build);
+    e.DefaultUnit = spec.DefaultUnit;
+    e.Produce = std::move(spec.Produce);
+    return AddEditorEntry(std::move(e));
 }
 
 bool AddEditorEntry(TEditorEntry entry) {

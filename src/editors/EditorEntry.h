@@ -27,7 +27,6 @@
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
-#include "console/ReplyDispatch.h"
 #include "editors/EditorBase.h"
 
 class QWidget;
@@ -80,38 +79,26 @@ std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command)
 // when it was not confirmed.
 using TAfterClose = std::function<void(const TControlValues* confirmed)>;
 
+// The form-typed actions of an entry on any editor form; the registration, the set command
+// and the fill are compiled once, and each form and unit class adds only these small wrappers.
+using TFormAction = std::function<void(TEditorForm&)>;
+using TAnyBuild = std::function<void(TEditorForm& form, TSendFrameStream& stream)>;
+
+template <class TForm, class... A>
+std::function<void(TEditorForm&, A...)> ForAnyForm(const std::function<void(TForm&, A...)>& f) {
+    if (!f) return {};
+    return [f](TEditorForm& form, A... a) { f(static_cast<TForm&>(form), a...); };
+}
+
+void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBuild& build,
+                   const TFormAction& preset = {}, const TFormAction& send = {}, const TAfterClose& afterClose = {});
+
 template <class TForm>
 void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuildUnit<TForm>& build,
                    const std::function<void(TForm&)>& preset = {}, const std::function<void(TForm&)>& send = {},
                    const TAfterClose& afterClose = {}) {
-    if (command.LinkCheck && command.LinkCheckFirst && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
-    // A form that sends by itself is only shown.
-    if (!build && !send) {
-        OpenEditor<TForm>(var, preset, {});
-        return;
-    }
-    std::optional<TControlValues> confirmed;
-    OpenEditor<TForm>(var, preset, [&](TForm& form) {
-        if (afterClose) confirmed = form.Values();
-        // The point dialog comes right after the editor, before anything is checked or built.
-        std::optional<uint16_t> dialogPn;
-        if (command.PnSource == TPnSource::PnDialog) {
-            dialogPn = CommandPn(form, command);
-            if (!dialogPn) return;
-        }
-        if (command.LinkCheck && !command.LinkCheckFirst && EditorHost().CheckFrontLink)
-            EditorHost().CheckFrontLink();
-        if (send) {
-            send(form);
-            return;
-        }
-        std::optional<uint16_t> pn = dialogPn;
-        if (!pn) pn = CommandPn(form, command);
-        TSendFrameStream stream;
-        build(form, stream);
-        if (EditorHost().SendFrame) EditorHost().SendFrame(stream, command.Afn, command.Fn, *pn);
-    });
-    if (afterClose) afterClose(confirmed ? &*confirmed : nullptr);
+    RunSetCommand(TFormVar::Of(var), command, ForAnyForm<TForm>(build), ForAnyForm<TForm>(preset),
+                  ForAnyForm<TForm>(send), afterClose);
 }
 
 // Build way 1: a fresh data unit of TUnit filled from the form's values, written with Pn 0.
@@ -246,76 +233,78 @@ struct TEditorSpec {
 // answer fills may share its Fn with the one that answers fill).
 bool AddEditorEntry(TEditorEntry entry);
 
+// A TEditorSpec with its form and unit types taken out (see RegisterEditor).
+struct TAnyEditorSpec {
+    std::vector<std::string> MenuItems;
+    uint8_t Afn = 0x04;
+    uint16_t Fn = 0;
+    TFormVar Form;
+    TSetCommand Command;
+    TAnyBuild Build;
+    TFormAction Preset;
+    TFormAction Send;
+    // The answer of the Fn into the form; empty when answers do not fill it.
+    std::function<void(TEditorForm&, const TReplyEvent&)> Fill;
+    std::function<TProduceFill(const TReplyEvent&)> Produce;
+    bool (*ForTermType)(int TermType) = nullptr;
+    TAfterClose AfterClose;
+    bool AtStartup = false;
+    std::vector<uint8_t> (*DefaultUnit)() = nullptr;
+    const char* SourceFile = nullptr;
+    const std::type_info* FormType = nullptr;
+    const std::type_info* UnitType = nullptr;
+};
+bool RegisterAnyEditor(TAnyEditorSpec spec);
+
+// The bytes of a new object of TUnit's data unit.
+template <class TUnit>
+std::vector<uint8_t> DefaultUnitBytes() {
+    TSendFrameStream s;
+    if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+        auto unit = NewUnit<TUnit>();
+        WriteUnit(*unit, s);
+    }
+    return std::vector<uint8_t>(s.Memory() + 18, s.Memory() + s.Size());
+}
+
 // file: the file of the call (a function that registers for its callers passes theirs on).
 template <class TForm, class TUnit>
 bool RegisterEditor(TEditorSpec<TForm, TUnit> spec, const char* file = __builtin_FILE()) {
-    TEditorEntry e;
-    e.SourceFile = file;
-    e.FormType = &typeid(TForm);
-    if constexpr (!std::is_same_v<TUnit, TNoUnit>) e.UnitType = &typeid(TUnit);
-    e.MenuItems = spec.MenuItems;
-    e.Afn = spec.Afn;
-    e.Fn = spec.Fn;
-    e.Fills = spec.Fill || spec.FillPn;
-    const uint8_t answerAfn = e.AnswerAfn();
-    QPointer<TForm>* var = spec.Form;
-    std::function<void(TForm&, const TUnit&, uint16_t)> fill = spec.FillPn;
-    if (!fill && spec.Fill) fill = [f = spec.Fill](TForm& form, const TUnit& unit, uint16_t) { f(form, unit); };
-    auto forType = spec.ForTermType;
-    e.ForTermType = forType;
-    // The answer fill, subscribed for as long as the form exists; an entry of its own terminal
-    // types fills only while the current type is one of them.
-    auto subscribe = [answerAfn, fn = spec.Fn, fill, forType](TForm& form) {
-        if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
-            if (!EditorHost().Replies || !fill) return;
-            TForm* f = &form;
-            SubscribeWhileOpen(*EditorHost().Replies, form, answerAfn, fn,
-                               Typed<TUnit>([f, fill, forType](const TUnit& unit, const TReplyEvent& event) {
-                                   if (!forType || forType(Globals().CurTermType)) fill(*f, unit, event.Frame.GetPn());
-                               }));
-        }
-    };
-    const TSetCommand command{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit, spec.LinkCheckFirst};
-    auto build = spec.Build;
-    auto preset = [subscribe, presetForm = spec.Preset](TForm& form) {
-        subscribe(form);
-        if (presetForm) presetForm(form);
-    };
-    e.Run = [var, command, build, preset, send = spec.Send, after = spec.AfterClose] {
-        RunSetCommand<TForm>(*var, command, build, preset, send, after);
-    };
-    if (spec.AtStartup)
-        e.CreateAtStartup = [var, subscribe] {
-            delete var->data();
-            *var = new TForm(EditorHost().MainWindow.data());
-            subscribe(**var);
-        };
-    e.Open = [var, preset]() -> std::unique_ptr<TEditorForm> {
-        delete var->data();
-        auto form = std::make_unique<TForm>(EditorHost().MainWindow.data());
-        *var = form.get();
-        preset(*form);
-        return form;
-    };
-    if (build)
-        e.Build = [build](TEditorForm& form, TSendFrameStream& stream) { build(static_cast<TForm&>(form), stream); };
-    e.DefaultUnit = [] {
-        TSendFrameStream s;
-        if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
-            auto unit = NewUnit<TUnit>();
-            WriteUnit(*unit, s);
-        }
-        return std::vector<uint8_t>(s.Memory() + 18, s.Memory() + s.Size());
-    };
+    TAnyEditorSpec a;
+    a.MenuItems = std::move(spec.MenuItems);
+    a.Afn = spec.Afn;
+    a.Fn = spec.Fn;
+    a.Form = TFormVar::Of(*spec.Form);
+    a.Command = TSetCommand{spec.Afn, spec.Fn, spec.Pn, spec.LinkCheck, spec.PnEdit, spec.LinkCheckFirst};
+    a.Build = ForAnyForm<TForm>(spec.Build);
+    a.Preset = ForAnyForm<TForm>(spec.Preset);
+    a.Send = ForAnyForm<TForm>(spec.Send);
+    a.ForTermType = spec.ForTermType;
+    a.AfterClose = std::move(spec.AfterClose);
+    a.AtStartup = spec.AtStartup;
+    a.DefaultUnit = &DefaultUnitBytes<TUnit>;
+    a.SourceFile = file;
+    a.FormType = &typeid(TForm);
     if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
+        a.UnitType = &typeid(TUnit);
+        if (spec.Fill || spec.FillPn)
+            a.Fill = [fill = std::move(spec.Fill), fillPn = std::move(spec.FillPn)](TEditorForm& form,
+                                                                                     const TReplyEvent& event) {
+                Typed<TUnit>([&](const TUnit& unit, const TReplyEvent& e) {
+                    if (fillPn)
+                        fillPn(static_cast<TForm&>(form), unit, e.Frame.GetPn());
+                    else
+                        fill(static_cast<TForm&>(form), unit);
+                })(event);
+            };
         if (spec.Produce)
-            e.Produce = [produce = spec.Produce](const TReplyEvent& event) {
+            a.Produce = [produce = std::move(spec.Produce)](const TReplyEvent& event) {
                 TProduceFill out;
                 Typed<TUnit>([&](const TUnit& unit, const TReplyEvent&) { out = produce(unit); })(event);
                 return out;
             };
     }
-    return AddEditorEntry(std::move(e));
+    return RegisterAnyEditor(std::move(a));
 }
 
 // The hidden start-up instances of the entries that have one (after the host is bound).

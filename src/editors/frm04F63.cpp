@@ -13,6 +13,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "console/MenuTable.h"
 #include "console/MeterForm.h"
+#include "console/ReplyDispatch.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
 #include "editors/frm04F63Items.h"

@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,13 +33,33 @@ std::string LayerOf(const fs::path& src, const fs::path& file) {
     return rel.begin()->string();
 }
 
+// The target of an #include line (<x> or "x", spaces allowed around "#"); empty for any other
+// line. Read by hand: <regex> costs this file most of its compile time.
+std::string IncludeTarget(const std::string& line) {
+    size_t i = 0;
+    const auto spaces = [&] {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    };
+    spaces();
+    if (i >= line.size() || line[i] != '#') return {};
+    ++i;
+    spaces();
+    if (line.compare(i, 7, "include") != 0) return {};
+    i += 7;
+    spaces();
+    if (i >= line.size() || (line[i] != '<' && line[i] != '"')) return {};
+    const size_t start = ++i;
+    while (i < line.size() && line[i] != '>' && line[i] != '"') ++i;
+    if (i >= line.size() || i == start) return {};
+    return line.substr(start, i - start);
+}
+
 struct TScan {
     std::map<std::string, int> Files;  // per layer
     std::vector<std::string> Upward;   // "file includes target"
 };
 
 TScan ScanLayers(const fs::path& src) {
-    static const std::regex include(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
     TScan scan;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         const fs::path& file = entry.path();
@@ -50,13 +70,13 @@ TScan ScanLayers(const fs::path& src) {
         if (forbidden == kForbidden.end()) continue;
         std::ifstream in(file);
         std::string line;
-        std::smatch m;
         while (std::getline(in, line)) {
-            if (!std::regex_search(line, m, include)) continue;
-            fs::path target = file.parent_path() / m[1].str();
-            if (!fs::exists(target)) target = src / m[1].str();
+            const std::string name = IncludeTarget(line);
+            if (name.empty()) continue;
+            fs::path target = file.parent_path() / name;
+            if (!fs::exists(target)) target = src / name;
             if (forbidden->second.count(LayerOf(src, target)))
-                scan.Upward.push_back(file.lexically_relative(src).string() + " includes " + m[1].str());
+                scan.Upward.push_back(file.lexically_relative(src).string() + " includes " + name);
         }
     }
     return scan;

@@ -8,6 +8,15 @@
 class TClassManager0A : public TClassManager<TAFN4_ItemBasic_Class> {
 public:
     explicit TClassManager0A(TDebugOuputEvent OnOutputEvent = {});
+
+private:
+    // The registrations from an Fn on, in order, each range in its own file
+    // (TClassManager0A_F<first Fn>.cpp) so that no one file compiles every class of the family.
+    void AddF25ToF56();
+    void AddF57ToF87();
+    void AddF88ToF196();
+    void AddF197ToF208();
+    void AddF209On();
 };
 
 class TClassManager0AA : public TClassManager<TAFN4_ItemBasic_Class> {

@@ -13,4 +13,13 @@ class TClassManager0C : public TClassManager<TAFNC_Basic_Class> {
 public:
     // The output event is stored, never written to.
     explicit TClassManager0C(TDebugOuputEvent OnOutputEvent);
+
+private:
+    // The registrations from an Fn on, in order, each range in its own file
+    // (PubClsMgr0C_F<first Fn>.cpp) so that no one file compiles every class of the family.
+    void AddF33ToF88();
+    void AddF89ToF128();
+    void AddF129ToF168();
+    void AddF169ToF186();
+    void AddF187On();
 };

@@ -12,4 +12,15 @@ class TClassManager0D : public TClassManager<TAFND_Basic_Class> {
 public:
     // The output event is stored, never written to.
     explicit TClassManager0D(TDebugOuputEvent OnOutputEvent);
+
+private:
+    // The registrations from an Fn on, in order, each range in its own file
+    // (PubClsMgr0D_F<first Fn>.cpp) so that no one file compiles every class of the family.
+    void AddF25ToF48();
+    void AddF49ToF72();
+    void AddF73ToF108();
+    void AddF109ToF152();
+    void AddF153ToF184();
+    void AddF185ToF208();
+    void AddF209On();
 };

@@ -1,0 +1,424 @@
+// The second half of the forms of A4Metering.h: step tariffs (F100), line-loss limit (F62 YK), CT
+// ratio (F32), copper and iron losses (F27), DC analog inputs (F61), rate coefficients (F89),
+// collector addressing (F223), reading-module options (F229 COR), the self-maintenance task
+// (F111) and the collector-to-meter mapping (F112).
+#include "editors/A4Metering.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <functional>
+
+#include "PubDef/Common/Format.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+#include "editors/A4CentralReading.h"
+#include "editors/EditorEntry.h"
+#include "editors/EditorLists.h"
+#include "platform/InputChecks.h"
+#include "platform/UiPrompt.h"
+
+QPointer<TA4F100SetForm> A4F100SetForm;
+QPointer<TA4F62YKSetForm> A4F62YKSetForm;
+QPointer<TA4F32SetForm> A4F32SetForm;
+QPointer<TA4F27SetFrm> A4F27SetFrm;
+QPointer<TSetInputForm> SetInputForm;
+QPointer<TA4F89SetForm> A4F89SetForm;
+QPointer<TA4F223SetForm> A4F223SetForm;
+QPointer<TA4F229CORSetForm> A4F229CORSetForm;
+QPointer<TA4F111SetForm> A4F111SetForm;
+QPointer<TA4F112SetForm> A4F112SetForm;
+
+// ---- F100 ----------------------------------------------------------------------------------
+
+namespace {
+const TListButtons& F100Buttons() {
+    static const TListButtons b{"tlFeiLv", "btnAdd", "btnDel", "lblCount", [](int n) { return QString::number(n); },
+                                {{"Value", "0"}}, [](int n) { return n < 255; }};
+    return b;
+}
+}  // namespace
+
+TA4F100SetForm::TA4F100SetForm(QWidget* owner) : TEditorForm(owner, "TA4F100SetForm", QStringLiteral("终端阶梯参数"), 100) {
+    using namespace Ctl;
+    Build({Tree("tlFeiLv", {{"Value", QStringLiteral("阶梯值")}}, false, true), Label("", QStringLiteral("阶梯段数：")),
+           Label("lblCount", QStringLiteral("0")), Button("btnAdd", QStringLiteral("添加")),
+           Button("btnDel", QStringLiteral("删除"))});
+    ConnectListButtons(*this, F100Buttons());
+}
+
+void TA4F100SetForm::Commit() {
+    const auto rows = Values().Rows("tlFeiLv");
+    auto unit = NewUnit<TAFN4_F100_Class>();
+    unit->Rec.SetUint("Count", rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        TDataFormat13Class::Encode(unit->Rec.MutablePtr("Step", i), StrToFloat(TrimmedField(rows[i], "Value")));
+    DataUnit = std::move(unit);
+}
+
+void TA4F100SetForm::ShowAnswer(const TAFN4_F100_Class& unit) {
+    TControlValues v;
+    auto& rows = v.Table("tlFeiLv");
+    for (size_t i = 0; i < unit.Rec.Loaded("Step"); ++i)
+        rows.push_back({{"Value", FloatToStr(TDataFormat13Class::Decode(unit.Rec.Ptr("Step", i)))}});
+    WriteControls(*this, v);
+    RefreshCount(*this, F100Buttons());
+}
+
+// ---- F62 YK, F32 ---------------------------------------------------------------------------
+
+TA4F62YKSetForm::TA4F62YKSetForm(QWidget* owner) : TEditorForm(owner, "TA4F62YKSetForm", QStringLiteral("台区线损率上限"), 62) {
+    using namespace Ctl;
+    Build({Edit("edt1", QStringLiteral("台区线损率阈值参数"), QStringLiteral("0")),
+           Label("", QStringLiteral("按格式25输入(±000.000)"))});
+}
+
+TA4F32SetForm::TA4F32SetForm(QWidget* owner) : TEditorForm(owner, "TA4F32SetForm", QStringLiteral("CT倍率"), 32) {
+    using namespace Ctl;
+    Build({Edit("edt1", QStringLiteral("CT倍率"), QStringLiteral("0000")), Label("", QStringLiteral("4位BCD码")),
+           Edit("edtcontrol", QStringLiteral("测量点号"), QStringLiteral("1")), Check("chk1", QStringLiteral("全体信息点"))});
+    // The point field of this form, with its "全体信息点".
+    ControlEdit = EditNamed(QStringLiteral("edtcontrol"));
+    AllPointsBox = findChild<QCheckBox*>(QStringLiteral("chk1"));
+    Query.Kind = 2;
+}
+
+void BuildA4F32(const TControlValues& v, TAFN4_F32_Class& unit) {
+    unit.Rec.SetUint("CtRatio", static_cast<uint16_t>(StrToInt("$" + TrimmedText(v, "edt1").substr(0, 4))));
+}
+
+// ---- F27 -----------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kF27Fields[][3] = {
+    {"RA", "A相电阻RA", "ResistanceA"}, {"XA", "A相电抗XA", "ReactanceA"}, {"GA", "A相电导GA", "ConductanceA"},
+    {"BA", "A相电钠BA", "SusceptanceA"}, {"RB", "B相电阻RB", "ResistanceB"}, {"XB", "B相电抗XB", "ReactanceB"},
+    {"GB", "B相电导GB", "ConductanceB"}, {"BB", "B相电钠BB", "SusceptanceB"}, {"RC", "C相电阻RC", "ResistanceC"},
+    {"XC", "C相电抗XC", "ReactanceC"}, {"GC", "C相电导GC", "ConductanceC"}, {"BC", "C相电钠BC", "SusceptanceC"}};
+}  // namespace
+
+TA4F27SetFrm::TA4F27SetFrm(QWidget* owner) : TEditorForm(owner, "TA4F27SetFrm", QStringLiteral("测量点铜损、铁损参数"), 27) {
+    std::vector<TControlDef> defs{Ctl::Edit("Pt", QStringLiteral(" 测量点"), QStringLiteral("1")),
+                                  Ctl::Group(QStringLiteral("(Ω, S)"), 4)};
+    for (const auto& f : kF27Fields) defs.push_back(Ctl::Edit(f[0], QString::fromUtf8(f[1]), QStringLiteral("0")));
+    defs.push_back(Ctl::EndGroup());
+    Build(defs);
+    Checks = {IntCheck("Pt", 1, 64, QStringLiteral("信息点标识"))};
+}
+
+void TA4F27SetFrm::QueryButtonClick() { CheckedPointRequest(*this, "Pt", 1, 64, QStringLiteral("信息点标识")); }
+
+void TA4F27SetFrm::Commit() {
+    const TControlValues v = Values();
+    auto unit = NewUnit<TAFN4_F27_Class>();
+    for (const auto& f : kF27Fields) TDataFormat26Class::Encode(unit->Rec.MutablePtr(f[2]), StrToFloat(TrimmedText(v, f[0])));
+    DataUnit = std::move(unit);
+}
+
+// ---- F61 -----------------------------------------------------------------------------------
+
+TSetInputForm::TSetInputForm(QWidget* owner)
+    : TEditorForm(owner, "TSetInputForm", QStringLiteral("直流模拟量接入参数"), 61, Buttons::Old()) {
+    std::vector<TControlDef> defs{Ctl::Group(QStringLiteral("接入模拟量输入端口"), 2)};
+    for (int k = 1; k <= 8; ++k) {
+        const QByteArray name = QStringLiteral("CheckBox%1").arg(k).toLatin1();
+        defs.push_back(Ctl::Check(name.constData(), QStringLiteral("第%1路的模拟量输入端口").arg(k)));
+    }
+    defs.push_back(Ctl::EndGroup());
+    Build(defs);
+}
+
+void TSetInputForm::Commit() {
+    InputFlags = 0;
+    for (int k = 1; k <= 8; ++k)
+        if (findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(k))->isChecked()) InputFlags |= 1u << (k - 1);
+}
+
+// ---- F89 (coefficients) --------------------------------------------------------------------
+
+namespace {
+// Integer part and fraction of at most four digits each.
+void CheckCoefficient(TEditorForm& f, int k) {
+    QLineEdit* e = f.EditNamed(QStringLiteral("DBEdit%1").arg(k));
+    const std::string text = Trim(e->text().toStdString());
+    const size_t point = text.find('.');
+    const size_t whole = point == std::string::npos ? text.size() : point;
+    const size_t fraction = point == std::string::npos ? 0 : text.size() - point - 1;
+    ShowCheckError(whole > 4 || fraction > 4, QStringLiteral("数据超过范围！"), e);
+}
+}  // namespace
+
+TA4F89SetForm::TA4F89SetForm(QWidget* owner) : TEditorForm(owner, "TA4F89SetForm", QStringLiteral("网络表费率系数"), 89) {
+    std::vector<TControlDef> defs{Ctl::Group(QStringLiteral("费率系数"))};
+    for (int k = 1; k <= 4; ++k) {
+        const QByteArray name = QStringLiteral("DBEdit%1").arg(k).toLatin1();
+        defs.push_back(Ctl::Edit(name.constData(), QStringLiteral("第%1费率系数").arg(k), QStringLiteral("0")));
+    }
+    defs.push_back(Ctl::EndGroup());
+    Build(defs);
+    for (int k = 1; k <= 4; ++k) Checks.push_back(CustomCheck([k](TEditorForm& f) { CheckCoefficient(f, k); }));
+}
+
+void BuildA4F89(const TControlValues& v, TAFN4_F89Item_Class& unit) {
+    for (size_t i = 0; i < 4; ++i) {
+        const std::string name = "DBEdit" + std::to_string(i + 1);
+        TDataFormat13Class::Encode(unit.Rec.MutablePtr("Rate", i), StrToFloat(TrimmedText(v, name.c_str())));
+    }
+}
+
+// ---- F223 ----------------------------------------------------------------------------------
+
+TA4F223SetForm::TA4F223SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F223SetForm", QStringLiteral("IV 代载波路由模块模式"), 223) {
+    Build({Ctl::Combo("cbbRTB", QStringLiteral("采集器是否带地址"), {QStringLiteral("带地址"), QStringLiteral("不带地址")})});
+}
+
+void BuildA4F223(const TControlValues& v, TAFN4_F223_Class& unit) {
+    unit.Rec.SetUint("Addressing", v.Index("cbbRTB") == 0 ? 0xC3 : 0xA3);
+}
+
+// ---- F229 COR ------------------------------------------------------------------------------
+
+TA4F229CORSetForm::TA4F229CORSetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F229CORSetForm", QStringLiteral("抄表模块自定义参数"), 229) {
+    static const std::pair<const char*, int> lists[] = {
+        {"是否以实时数据替代日数据 ", 0},       {"是否启用主站设置的抄表间隔 ", 1}, {"是否按04F38配置数据项抄表 ", 1},
+        {"是否按04F39配置数据项抄表 ", 1},      {"是否第一轮日抄表优先 ", 0},       {"是否支持带采集器地址通讯 ", 0},
+        {"是否按电表日冻结时间存储日数据 ", 0}};
+    std::vector<TControlDef> defs;
+    int k = 0;
+    for (const auto& [caption, index] : lists) {
+        const QByteArray name = QStringLiteral("ComboBox%1").arg(++k).toLatin1();
+        defs.push_back(Ctl::Combo(name.constData(), QString::fromUtf8(caption),
+                                  {QStringLiteral("0-否"), QStringLiteral("1-是")}, index));
+    }
+    Build(defs);
+}
+
+void TA4F229CORSetForm::QueryButtonClick() {
+    if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, 229, 0);
+}
+
+void BuildA4F229(const TControlValues& v, TAFN4_F229COR_Class& unit) {
+    // A list the form does not have leaves its bit 0.
+    for (unsigned k = 1; k <= 8; ++k) unit.Rec.SetBit("Switches", k - 1, v.Index("ComboBox" + std::to_string(k)) == 1);
+}
+
+// ---- F111 ----------------------------------------------------------------------------------
+
+TA4F111SetForm::TA4F111SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F111SetForm", QStringLiteral("集中器自维护定时任务参数"), 111) {
+    using namespace Ctl;
+    Build({Edit("edtCommNum", QStringLiteral("终端通信端口号"), QStringLiteral("1")),
+           Combo("cbbTasksingal", QStringLiteral("集中器自维护定时任务允许/禁止标志"),
+                 {QStringLiteral("0--禁止"), QStringLiteral("1--启动")}, -1),
+           Group(QStringLiteral("集中器自维护起始时间"), 3), Edit("edt2", QStringLiteral("日"), QStringLiteral("0")),
+           Edit("edt3", QStringLiteral("时"), QStringLiteral("0")), Edit("edt4", QStringLiteral("分"), QStringLiteral("0")),
+           EndGroup(), Edit("edt5", QStringLiteral("集中器自维护允许执行时间"), QStringLiteral("0")),
+           Label("", QStringLiteral("时"))});
+}
+
+void BuildA4F111(const TControlValues& v, TAFN4_F111Set_Class& unit) {
+    unit.Rec.SetUint("Port", static_cast<uint8_t>(TrimmedInt(v, "edtCommNum")));
+    unit.Rec.SetUint("TaskFlag", static_cast<uint8_t>(std::max(v.Index("cbbTasksingal"), 0)));
+    // The start time by the labels of its fields: day, hour, minute.
+    TDataFormat18Class::Encode(unit.Rec.MutablePtr("Start"),
+                               {static_cast<uint8_t>(TrimmedInt(v, "edt2")), static_cast<uint8_t>(TrimmedInt(v, "edt3")),
+                                static_cast<uint8_t>(TrimmedInt(v, "edt4"))});
+    unit.Rec.SetUint("Hours", static_cast<uint8_t>(TrimmedInt(v, "edt5")));
+}
+
+// ---- F112 ----------------------------------------------------------------------------------
+
+TA4F112SetForm::TA4F112SetForm(QWidget* owner)
+    : TEditorForm(owner, "TA4F112SetForm", QStringLiteral("采集器与电能表参数对应关系"), 112) {
+    using namespace Ctl;
+    Build({Edit("edtcount", QStringLiteral("本次数量"), QStringLiteral("0")),
+           Tree("dxTreeList1",
+                {{"No", QStringLiteral("电能表序号")},
+                 {"Address", QStringLiteral("电能表地址")},
+                 {"Asset", QStringLiteral("所属采集器资产号")},
+                 {"State", QStringLiteral("变更状态")}},
+                false, true)});
+    connect(EditNamed(QStringLiteral("edtcount")), &QLineEdit::textChanged, this, [this] { CountChanged(); });
+    // The commit button has no action.
+    disconnect(CommitButton, nullptr, this, nullptr);
+}
+
+void TA4F112SetForm::CountChanged() {
+    const auto n = TryStrToInt(Trim(EditNamed(QStringLiteral("edtcount"))->text().toStdString()));
+    if (!n || *n < 0) return;
+    TControlValues v;
+    v.Table("dxTreeList1").assign(static_cast<size_t>(*n), {});
+    WriteControls(*this, v);
+}
+
+namespace {
+// Twelve digits, the text's first pair the field's last byte.
+void TwelveDigits(const std::string& text, uint8_t* field) {
+    std::string digits = Trim(text);
+    if (digits.size() < 12) digits.insert(0, 12 - digits.size(), '0');
+    for (size_t i = 0; i < 6; ++i) field[5 - i] = static_cast<uint8_t>(StrToInt("$" + digits.substr(2 * i, 2)));
+}
+std::string ReversedHex(const uint8_t* field) {
+    std::string s;
+    for (int i = 5; i >= 0; --i) s += Format("%.2X", field[i]);
+    return s;
+}
+}  // namespace
+
+void BuildA4F112(const TControlValues& v, TAFN4_F112_Class& unit) {
+    const auto count = static_cast<size_t>(static_cast<uint16_t>(TrimmedInt(v, "edtcount")));
+    const auto& rows = v.Rows("dxTreeList1");
+    unit.Rec.SetUint("Count", count);
+    for (size_t i = 0; i < count && i < rows.size(); ++i) {
+        unit.Rec.SetUint("No", static_cast<uint16_t>(StrToInt(TrimmedField(rows[i], "No"))), i);
+        TwelveDigits(TrimmedField(rows[i], "Address"), unit.Rec.MutablePtr("Address", i));
+        TwelveDigits(TrimmedField(rows[i], "Asset"), unit.Rec.MutablePtr("Asset", i));
+        unit.Rec.SetUint("State", static_cast<uint8_t>(StrToInt(TrimmedField(rows[i], "State").substr(0, 2))), i);
+    }
+}
+
+TControlValues A4F112Values(const TAFN4_F112_Class& unit) {
+    TControlValues v;
+    v.Set("edtcount", unit.Rec.Text("Count"));
+    auto& rows = v.Table("dxTreeList1");
+    const size_t n = unit.Rec.Loaded("Meter");
+    for (size_t i = 0; i < n; ++i)
+        rows.push_back({{"No", unit.Rec.Text("No", i)},
+                        {"Address", ReversedHex(unit.Rec.Ptr("Address", i))},
+                        {"Asset", ReversedHex(unit.Rec.Ptr("Asset", i))},
+                        {"State", unit.Rec.Text("State", i)}});
+    // The empty rows of the count, after the filled ones.
+    rows.resize(2 * n);
+    return v;
+}
+
+// ---- the entries ---------------------------------------------------------------------------
+
+namespace {
+
+[[maybe_unused]] const bool f100 = RegisterEditor<TA4F100SetForm, TAFN4_F100_Class>({
+    .MenuItems = {"AFN4FN100"},
+    .Fn = 100,
+    .Form = &A4F100SetForm,
+    .Build = FormDataUnit<TA4F100SetForm>(),
+    .Fill = [](TA4F100SetForm& f, const TAFN4_F100_Class& u) { f.ShowAnswer(u); },
+});
+
+[[maybe_unused]] const bool f62 = RegisterEditor<TA4F62YKSetForm, TAFN4_F62YK_Class>({
+    .MenuItems = {"AFN4FN062YK"},
+    .Fn = 62,
+    .Form = &A4F62YKSetForm,
+    .Build = UnitFromValues<TA4F62YKSetForm>(+[](const TControlValues& v, TAFN4_F62YK_Class& u) {
+        TDataFormat25Class::Encode(u.Rec.MutablePtr("LossRateLimit"), StrToFloat(TrimmedText(v, "edt1")));
+    }),
+    .Fill = [](TA4F62YKSetForm& f, const TAFN4_F62YK_Class& u) {
+        f.SetValues(TControlValues().Set("edt1", FloatToStr(TDataFormat25Class::Decode(u.Rec.Ptr("LossRateLimit")))));
+    },
+    .AtStartup = true,
+});
+
+[[maybe_unused]] const bool f32 = RegisterEditor<TA4F32SetForm, TAFN4_F32_Class>({
+    .MenuItems = {"AFN4FN032"},
+    .Fn = 32,
+    .Form = &A4F32SetForm,
+    .Pn = TPnSource::ControlEdit,
+    .Build = UnitFromValues<TA4F32SetForm>(BuildA4F32),
+    .AtStartup = true,
+});
+
+[[maybe_unused]] const bool f27 = RegisterEditor<TA4F27SetFrm, TAFN4_F27_Class>({
+    .MenuItems = {"AFN4FN027"},
+    .Fn = 27,
+    .Form = &A4F27SetFrm,
+    .Pn = TPnSource::NamedEdit,
+    .LinkCheck = false,
+    .PnEdit = "Pt",
+    .Build = FormDataUnit<TA4F27SetFrm>(),
+    .Fill =
+        [](TA4F27SetFrm& f, const TAFN4_F27_Class& u) {
+            TControlValues v;
+            for (const auto& field : kF27Fields) v.Set(field[0], FloatToStr(TDataFormat26Class::Decode(u.Rec.Ptr(field[2]))));
+            f.SetValues(v);
+        },
+});
+
+[[maybe_unused]] const bool f61 = RegisterEditor<TSetInputForm, TAFN4_F61_Class>({
+    .MenuItems = {"AFN4FN061"},
+    .Fn = 61,
+    .Form = &SetInputForm,
+    .Build = UnitFromForm<TSetInputForm>(+[](TSetInputForm& f, TAFN4_F61_Class& u) {
+        u.Rec.SetUint("Inputs", f.InputFlags);
+    }),
+    .Fill =
+        [](TSetInputForm& f, const TAFN4_F61_Class& u) {
+            TControlValues v;
+            for (unsigned k = 1; k <= 8; ++k) v.SetChecked("CheckBox" + std::to_string(k), u.Rec.Bit("Inputs", k - 1));
+            f.SetValues(v);
+        },
+});
+
+[[maybe_unused]] const bool f89 = RegisterEditor<TA4F89SetForm, TAFN4_F89Item_Class>({
+    .MenuItems = {"AFN4FN089NT"},
+    .Fn = 89,
+    .Form = &A4F89SetForm,
+    .Build = UnitFromValues<TA4F89SetForm>(BuildA4F89),
+});
+
+[[maybe_unused]] const bool f223 = RegisterEditor<TA4F223SetForm, TAFN4_F223_Class>({
+    .MenuItems = {"N2191"},
+    .Fn = 223,
+    .Form = &A4F223SetForm,
+    .Build = UnitFromValues<TA4F223SetForm>(BuildA4F223),
+    .Fill =
+        [](TA4F223SetForm& f, const TAFN4_F223_Class& u) {
+            f.SetValues(TControlValues().SetIndex("cbbRTB", u.Rec.Uint("Addressing") == 0xC3 ? 0 : 1));
+        },
+    .ForTermType = TermTypes::NotVavodo,
+});
+
+[[maybe_unused]] const bool f229 = RegisterEditor<TA4F229CORSetForm, TAFN4_F229COR_Class>({
+    .MenuItems = {"AFN4FN229COR"},
+    .Fn = 229,
+    .Form = &A4F229CORSetForm,
+    .LinkCheck = false,
+    .Build = UnitFromValues<TA4F229CORSetForm>(BuildA4F229),
+    .Fill =
+        [](TA4F229CORSetForm& f, const TAFN4_F229COR_Class& u) {
+            TControlValues v;
+            for (unsigned k = 1; k <= 8; ++k) v.SetIndex("ComboBox" + std::to_string(k), u.Rec.Bit("Switches", k - 1) ? 1 : 0);
+            f.SetValues(v);
+        },
+    .AtStartup = true,
+});
+
+// Its answer fills nothing.
+[[maybe_unused]] const bool f111 = RegisterEditor<TA4F111SetForm, TAFN4_F111Set_Class>({
+    .MenuItems = {"AFN4FN111"},
+    .Fn = 111,
+    .Form = &A4F111SetForm,
+    .Build = UnitFromValues<TA4F111SetForm>(BuildA4F111),
+    .AtStartup = true,
+});
+
+[[maybe_unused]] const bool f112 = RegisterEditor<TA4F112SetForm, TAFN4_F112_Class>({
+    .MenuItems = {"AFN4FN112"},
+    .Fn = 112,
+    .Form = &A4F112SetForm,
+    .Build = UnitFromValues<TA4F112SetForm>(BuildA4F112),
+    .Fill =
+        [](TA4F112SetForm& f, const TAFN4_F112_Class& u) {
+            const TControlValues v = A4F112Values(u);
+            // The count first: its change handler lays out the rows the answer then fills.
+            f.SetValues(TControlValues().Set("edtcount", v.Text("edtcount")));
+            WriteControls(f, TControlValues(v).Set("edtcount", v.Text("edtcount")));
+        },
+    .AtStartup = true,
+});
+
+}  // namespace
