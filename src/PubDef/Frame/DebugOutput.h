@@ -90,6 +90,22 @@ template <class C>
 void AppendPart(std::string& Line, C Part) {
     Line += Part;
 }
+// The line of a format or of parts, built in a reused line buffer and handed to Sink, only when
+// it shows the level: the one body of both output classes' OutputFormat and OutputParts.
+template <class... A>
+void OutputFormatTo(const TDebugOuputEvent& Sink, uint8_t level, std::string_view fmt, A... args) {
+    if (!Sink.Wants(level)) return;
+    TLineBuffer line;
+    FormatTo(line.Text(), fmt, args...);
+    Sink(line.Text(), level);
+}
+template <class... A>
+void OutputPartsTo(const TDebugOuputEvent& Sink, uint8_t level, const A&... parts) {
+    if (!Sink.Wants(level)) return;
+    TLineBuffer line;
+    (AppendPart(line.Text(), parts), ...);
+    Sink(line.Text(), level);
+}
 }  // namespace debug_output_detail
 
 class TDebugOuputObject {
@@ -109,19 +125,13 @@ public:
     // sink shows the level.
     template <class... A>
     void OutputFormat(uint8_t level, std::string_view fmt, A... args) const {
-        if (!Shows(level)) return;
-        TLineBuffer line;
-        FormatTo(line.Text(), fmt, args...);
-        OnOutput(line.Text(), level);
+        debug_output_detail::OutputFormatTo(OnOutput, level, fmt, args...);
     }
     // The parts (texts, or single characters) one after another as one line, built in a reused
     // line buffer, and only when the sink shows the level.
     template <class... A>
     void OutputParts(uint8_t level, const A&... parts) const {
-        if (!Shows(level)) return;
-        TLineBuffer line;
-        (debug_output_detail::AppendPart(line.Text(), parts), ...);
-        OnOutput(line.Text(), level);
+        debug_output_detail::OutputPartsTo(OnOutput, level, parts...);
     }
     // True when the sink shows lines of this level: test it before building a line.
     bool Shows(uint8_t level) const { return OnOutput.Wants(level); }
@@ -192,18 +202,12 @@ public:
     // As TDebugOuputObject::OutputFormat.
     template <class... A>
     void OutputFormat(uint8_t level, std::string_view fmt, A... args) const {
-        if (!Shows(level)) return;
-        TLineBuffer line;
-        FormatTo(line.Text(), fmt, args...);
-        OnOutput(line.Text(), level);
+        debug_output_detail::OutputFormatTo(OnOutput, level, fmt, args...);
     }
     // As TDebugOuputObject::OutputParts.
     template <class... A>
     void OutputParts(uint8_t level, const A&... parts) const {
-        if (!Shows(level)) return;
-        TLineBuffer line;
-        (debug_output_detail::AppendPart(line.Text(), parts), ...);
-        OnOutput(line.Text(), level);
+        debug_output_detail::OutputPartsTo(OnOutput, level, parts...);
     }
     bool Shows(uint8_t level) const { return OnOutput.Wants(level); }
 };
