@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <cstdio>
@@ -130,6 +131,12 @@ QDomDocument LoadDocument(const std::string& fileName) {
     return doc;
 }
 
+// A cell's text as written: QString::fromUtf8 would drop a byte-order mark it begins with.
+QString CellText(const std::string& utf8) {
+    QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
 // The Rows element, made when a document has none (a table without rows).
 QDomElement RowsOf(QDomDocument& doc) {
     QDomElement rows = doc.documentElement().firstChildElement(QStringLiteral("Rows"));
@@ -214,7 +221,7 @@ void SaveXml(const std::string& fileName, const std::string& newFileText, const 
         QDomElement row = doc.createElement(QString::fromUtf8(rowTag));
         for (const std::string& c : cells) {
             QDomElement cell = doc.createElement(QString::fromUtf8(cellTag));
-            cell.appendChild(doc.createTextNode(QString::fromStdString(c)));
+            cell.appendChild(doc.createTextNode(CellText(c)));
             row.appendChild(cell);
         }
         list.appendChild(row);

@@ -422,6 +422,23 @@ TEST_F(TableFiles, XmlTablesAreWrittenInTheirDeclaredEncodingAndReadBack) {
     EXPECT_NE(Bytes(file).find("<a:col name=\"x\"/>"), std::string::npos) << Bytes(file);
 }
 
+// A byte-order mark is a character like any other inside a cell, in either encoding; only the
+// one a file begins with marks its encoding.
+TEST_F(TableFiles, ACellBeginningWithAByteOrderMarkKeepsIt) {
+    const std::string file = Path("t.xml");
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string rowsText = "<root><Heads/><Rows><Row><Cell>&#xFEFF;a</Cell><Cell>b&#xFEFF;</Cell></Row></Rows></root>";
+    const TableFile::TTable rows{{bom + "a", "b" + bom}};
+    for (const std::string& text : {bom + rowsText, "<?xml version=\"1.0\" encoding=\"gb2312\"?>" + rowsText}) {
+        Put(file, text);
+        ASSERT_EQ(TableFile::LoadXml(file), rows) << text;
+        TableFile::SaveXml(file, kTemplate, rows);
+        EXPECT_EQ(TableFile::LoadXml(file), rows) << Bytes(file);
+        TableFile::SaveXml(file, kTemplate, {{bom}});
+        EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{bom}})) << Bytes(file);
+    }
+}
+
 TEST_F(TableFiles, BadXmlFilesAreReportedByKind) {
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<a>";
