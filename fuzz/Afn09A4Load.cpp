@@ -56,94 +56,67 @@ struct TInput {
     TDebugOuputEvent Sink;
 };
 
-// A unit marked short declares more than it was given.
-void CheckShort(bool Short, int Length, size_t Size) {
-    if (Short) FuzzCheck(Length < 0 || static_cast<size_t>(Length) > Size);
-}
+// What is checked of the length a unit declares after loading.
+enum class TLength {
+    NotAsked,
+    Asked,      // asked, any value holds
+    WhenShort,  // one marked short declares more than it was given
+    Exact,      // as WhenShort; one not short declares no more than it was given
+};
 
-void Afn09(const TClassManager09& Registry, int Key, const TInput& In) {
-    const auto* cls = Registry.FindClass(Key);
-    if (!cls) return;
-    auto obj = cls->Create();
-    obj->OnOutput = In.Sink;
-    obj->FrameStream = &In.Frame;
-    obj->LoadFromBuffer(In.Unit, In.Size);
-    const int length = obj->GetDataLength();
-    if (!obj->IsShortData())
-        FuzzCheck(length >= 0 && static_cast<size_t>(length) <= In.Size);
-    else
-        FuzzCheck(static_cast<size_t>(length) > In.Size);
-    obj->Display();
-}
+// How the units of one family are driven from loading to writing back.
+struct TFamily {
+    bool FromFrame;  // LoadFromFrame with what the caller says remains, else LoadFromBuffer with the bytes given
+    bool SeesFrame;  // given its frame (FrameStream) before loading
+    TLength Length;
+    int Displays = 1;        // explained again, from the state the first explanation left
+    bool WritesBack = true;  // unless it came short
+    bool Items = false;      // parameter items: explained and written by item number
+    bool ItemOfPn = false;   // a group: writes the item of the frame's Pn, and only a counted table
+                             // refuses a unit, and only one of a Pn other than 0
+};
 
-// Answers to 04H parameters (0AH) and the private parameters (AAH).
-void Afn0A(const TClassManager<TAFN4_ItemBasic_Class>& Registry, int Key, bool Private, const TInput& In) {
-    const auto* cls = Registry.FindClass(Key);
-    if (!cls) return;
-    auto obj = cls->Create();
-    obj->OnOutput = In.Sink;
-    try {
-        obj->LoadFromFrame(In.Frame, In.DataLen);
-        if (Private) FuzzCheck(obj->IsShortData() == (static_cast<size_t>(obj->GetDataLength()) > In.Size));
-        obj->Display(0);
-        if (obj->IsShortData()) return;
-        TMemoryStream out;
-        obj->WriteToStream(out, Private ? 0 : In.Frame.GetPn());  // a group writes the item of the frame's Pn
-    } catch (const EAssertionFailed&) {
-        // Only a counted table refuses a unit, and only one of a Pn other than 0.
-        FuzzCheck(!Private && In.Frame.GetPn() != 0);
-    }
-}
+constexpr TFamily k09{.FromFrame = false, .SeesFrame = true, .Length = TLength::Exact, .WritesBack = false};
+constexpr TFamily k0A{
+    .FromFrame = true, .SeesFrame = false, .Length = TLength::NotAsked, .Items = true, .ItemOfPn = true};
+constexpr TFamily kAA{.FromFrame = true, .SeesFrame = false, .Length = TLength::Exact, .Items = true};
+constexpr TFamily k05{.FromFrame = false, .SeesFrame = false, .Length = TLength::WhenShort};
+constexpr TFamily k06{.FromFrame = false, .SeesFrame = true, .Length = TLength::Asked, .Displays = 2};
+constexpr TFamily k0F{.FromFrame = true, .SeesFrame = false, .Length = TLength::WhenShort};
+constexpr TFamily k10{.FromFrame = true, .SeesFrame = true, .Length = TLength::Asked, .WritesBack = false};
 
-void Afn05(const TClassRef<TAFN5_Basic_Class>* Cls, const TInput& In) {
+template <TFamily F, class TRef>
+void LoadDisplayWrite(const TRef* Cls, const TInput& In) {
     if (!Cls) return;
     auto obj = Cls->Create();
     obj->OnOutput = In.Sink;
-    obj->LoadFromBuffer(In.Unit, In.Size);
-    CheckShort(obj->IsShortData(), obj->GetDataLength(), In.Size);
-    obj->Display();
-    if (obj->IsShortData()) return;
-    TMemoryStream out;
-    obj->WriteToStream(out);
-}
-
-void Afn06(const TClassManager06& Registry, int Key, const TInput& In) {
-    const auto* cls = Registry.FindClass(Key);
-    if (!cls) return;
-    auto obj = cls->Create();
-    obj->OnOutput = In.Sink;
-    obj->FrameStream = &In.Frame;
-    obj->LoadFromBuffer(In.Unit, In.Size);
-    obj->GetDataLength();
-    obj->Display();
-    obj->Display();
-    if (obj->IsShortData()) return;
-    TMemoryStream out;
-    obj->WriteToStream(out);
-}
-
-void Afn0F(const TClassManager0F& Registry, int Key, const TInput& In) {
-    const auto* cls = Registry.FindClass(Key);
-    if (!cls) return;
-    auto obj = cls->Create();
-    obj->OnOutput = In.Sink;
-    obj->LoadFromFrame(In.Frame, In.DataLen);
-    CheckShort(obj->IsShortData(), obj->GetDataLength(), In.Size);
-    obj->Display();
-    if (obj->IsShortData()) return;
-    TMemoryStream out;
-    obj->WriteToStream(out);
-}
-
-void Afn10(const TClassManager10& Registry, int Key, const TInput& In) {
-    const auto* cls = Registry.FindClass(Key);
-    if (!cls) return;
-    auto obj = cls->Create();
-    obj->OnOutput = In.Sink;
-    obj->FrameStream = &In.Frame;
-    obj->LoadFromFrame(In.Frame, In.DataLen);
-    obj->GetDataLength();
-    obj->Display();
+    try {
+        if constexpr (F.SeesFrame) obj->FrameStream = &In.Frame;
+        if constexpr (F.FromFrame)
+            obj->LoadFromFrame(In.Frame, In.DataLen);
+        else
+            obj->LoadFromBuffer(In.Unit, In.Size);
+        if constexpr (F.Length != TLength::NotAsked) {
+            const int length = obj->GetDataLength();
+            const bool declaresMore = length < 0 || static_cast<size_t>(length) > In.Size;
+            if (F.Length == TLength::Exact) FuzzCheck(obj->IsShortData() == declaresMore);
+            if (F.Length == TLength::WhenShort && obj->IsShortData()) FuzzCheck(declaresMore);
+        }
+        for (int i = 0; i < F.Displays; ++i) {
+            if constexpr (F.Items)
+                obj->Display(0);
+            else
+                obj->Display();
+        }
+        if (!F.WritesBack || obj->IsShortData()) return;
+        TMemoryStream out;
+        if constexpr (F.Items)
+            obj->WriteToStream(out, F.ItemOfPn ? In.Frame.GetPn() : 0);
+        else
+            obj->WriteToStream(out);
+    } catch (const EAssertionFailed&) {
+        FuzzCheck(F.ItemOfPn && In.Frame.GetPn() != 0);
+    }
 }
 
 }  // namespace
@@ -179,29 +152,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TInput in{frame, size ? frame.Memory() + 18 : nullptr, size, (ctl & 0x10) ? size + 64 : size, FuzzSink(text)};
     switch (family) {
         case 0:
-            Afn09(RegistryOf<TClassManager09>(termType), key, in);
+            LoadDisplayWrite<k09>(RegistryOf<TClassManager09>(termType).FindClass(key), in);
             break;
         case 1:
             key = TReplyDispatcher::Afn0AKey(key, termType);
-            Afn0A(RegistryOf<TClassManager0A>(termType), key, false, in);
+            LoadDisplayWrite<k0A>(RegistryOf<TClassManager0A>(termType).FindClass(key), in);
             break;
         case 2:
-            Afn0A(RegistryOf<TClassManager0AA>(termType), key, true, in);
+            LoadDisplayWrite<kAA>(RegistryOf<TClassManager0AA>(termType).FindClass(key), in);
             break;
         case 3:
-            Afn05(RegistryOf<TClassManager05>(termType).FindClass(key), in);
+            LoadDisplayWrite<k05>(RegistryOf<TClassManager05>(termType).FindClass(key), in);
             break;
         case 4:
-            Afn06(RegistryOf<TClassManager06>(termType), key, in);
+            LoadDisplayWrite<k06>(RegistryOf<TClassManager06>(termType).FindClass(key), in);
             break;
         case 5:
-            Afn0F(RegistryOf<TClassManager0F>(termType), key, in);
+            LoadDisplayWrite<k0F>(RegistryOf<TClassManager0F>(termType).FindClass(key), in);
             break;
         case 6:
-            Afn10(RegistryOf<TClassManager10>(termType), key, in);
+            LoadDisplayWrite<k10>(RegistryOf<TClassManager10>(termType).FindClass(key), in);
             break;
         default:
-            Afn05(Extra05(key), in);
+            LoadDisplayWrite<k05>(Extra05(key), in);
             break;
     }
     Globals().Reset();

@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cerrno>
-#include <iconv.h>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -68,39 +66,20 @@ std::optional<KeyLine> ParseKey(std::string_view line) {
 // GBK lines to UTF-8 with one converter for a whole file; bytes that do not decode become '?'.
 class GbkDecoder {
 public:
-    GbkDecoder() : cd_(iconv_open("UTF-8", "GBK")) {}
-    ~GbkDecoder() {
-        if (ok()) iconv_close(cd_);
-    }
-    GbkDecoder(const GbkDecoder&) = delete;
-    GbkDecoder& operator=(const GbkDecoder&) = delete;
-
     std::string Decode(std::string_view gbk) {
-        if (!ok()) return GbkToUtf8(gbk);
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        if (!cv_.IsOpen()) return GbkToUtf8(gbk);
         std::string out;
         out.reserve(gbk.size() * 3 / 2 + 4);
-        char* in = const_cast<char*>(gbk.data());
-        size_t inLeft = gbk.size();
-        char buf[512];
-        while (inLeft > 0) {
-            char* o = buf;
-            size_t oLeft = sizeof buf;
-            const size_t r = iconv(cd_, &in, &inLeft, &o, &oLeft);
-            out.append(buf, static_cast<size_t>(o - buf));
-            if (r != static_cast<size_t>(-1)) break;
-            if (errno == E2BIG) continue;
-            // A byte that starts no character, or a cut-off last one.
-            ++in;
-            --inLeft;
-            out.push_back('?');
-        }
+        // A byte that starts no character, or a cut-off last one.
+        cv_.Convert(gbk, out, [](std::string_view, bool, std::string& o) -> size_t {
+            o.push_back('?');
+            return 1;
+        });
         return out;
     }
 
 private:
-    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t cd_;
+    TTextConverter cv_{"GBK", "UTF-8"};
 };
 
 // What is known of a file's state on disk, to tell whether someone else changed it.

@@ -7,9 +7,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
-#include <cerrno>
 #include <cstdio>
-#include <iconv.h>
 
 #include <optional>
 
@@ -44,26 +42,10 @@ std::string Declaration(const std::string& text) {
 
 // GBK text as UTF-8, or nothing when a byte sequence is no GBK character.
 std::optional<std::string> StrictGbkToUtf8(std::string_view gbk) {
-    iconv_t cd = iconv_open("UTF-8", "GBK");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    TTextConverter cv("GBK", "UTF-8");
     std::string out;
     out.reserve(gbk.size() * 3 / 2 + 4);
-    char* in = const_cast<char*>(gbk.data());
-    size_t inLeft = gbk.size();
-    char buf[4096];
-    bool ok = true;
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof buf;
-        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        out.append(buf, static_cast<size_t>(o - buf));
-        if (r != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) continue;
-        ok = false;
-        break;
-    }
-    iconv_close(cd);
-    if (!ok) return std::nullopt;
+    if (!cv.Convert(gbk, out, [](std::string_view, bool, std::string&) -> size_t { return 0; })) return std::nullopt;
     return out;
 }
 
@@ -71,38 +53,25 @@ std::optional<std::string> StrictGbkToUtf8(std::string_view gbk) {
 // which reads back as the character. Such a character can come only from a reference in a text
 // or attribute value, or from a cell written, where a reference stands.
 std::string Utf8ToGbkXml(std::string_view utf8) {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return Utf8ToGbk(utf8);
+    TTextConverter cv("UTF-8", "GBK");
+    if (!cv.IsOpen()) return Utf8ToGbk(utf8);
     std::string out;
     out.reserve(utf8.size() + 8);
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char buf[4096];
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof buf;
-        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        out.append(buf, static_cast<size_t>(o - buf));
-        if (r != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) continue;
-        // The character at in: its code point from its UTF-8 bytes.
-        const auto lead = static_cast<unsigned char>(*in);
+    cv.Convert(utf8, out, [](std::string_view rest, bool, std::string& o) -> size_t {
+        // The character at the start of rest: its code point from its UTF-8 bytes.
+        const auto lead = static_cast<unsigned char>(rest[0]);
         const size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (n == 1 || n > inLeft) {
-            out.push_back('?');  // no UTF-8: not text any XML holds
-            ++in;
-            --inLeft;
-            continue;
+        if (n == 1 || n > rest.size()) {
+            o.push_back('?');  // no UTF-8: not text any XML holds
+            return 1;
         }
         uint32_t code = lead & (0x7F >> n);
-        for (size_t i = 1; i < n; ++i) code = (code << 6) | (static_cast<unsigned char>(in[i]) & 0x3F);
+        for (size_t i = 1; i < n; ++i) code = (code << 6) | (static_cast<unsigned char>(rest[i]) & 0x3F);
         char ref[16];
         std::snprintf(ref, sizeof ref, "&#x%X;", static_cast<unsigned>(code));
-        out += ref;
-        in += n;
-        inLeft -= n;
-    }
-    iconv_close(cd);
+        o += ref;
+        return n;
+    });
     return out;
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
@@ -89,6 +93,42 @@ TEST(Encoding, GbkRoundTrip) {
     EXPECT_EQ(Utf8ToGbk("a\xE4\xB8"), "a");  // cut-off last character dropped
     EXPECT_TRUE(IsValidUtf8(zhong));
     EXPECT_FALSE(IsValidUtf8("\xD6\xD0"));
+}
+
+// One converter for many texts: longer than its chunk, with sequences it cannot convert that
+// the caller replaces, stops at, or meets cut off, none of which carries into the next text.
+TEST(Encoding, ConverterLeavesEachUnconvertibleSequenceToItsCaller) {
+    TTextConverter cv("GBK", "UTF-8");
+    ASSERT_TRUE(cv.IsOpen());
+    std::vector<std::pair<std::string, bool>> seen;  // the byte met, whether cut off
+    const auto mark = [&seen](std::string_view rest, bool cut, std::string& o) -> size_t {
+        seen.emplace_back(rest.substr(0, 1), cut);
+        o += "<?>";
+        return 1;
+    };
+    std::string zhongs;
+    for (int i = 0; i < 3000; ++i) zhongs += "\xD6\xD0";  // 中 3000 times: 9000 bytes out
+    std::string out;
+    EXPECT_TRUE(cv.Convert(zhongs + "\xFF" + zhongs + "\xD6", out, mark));
+    std::string want;
+    for (int i = 0; i < 3000; ++i) want += "\xE4\xB8\xAD";
+    EXPECT_EQ(out, want + "<?>" + want + "<?>");
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"\xFF", false}, {"\xD6", true}}));
+
+    out = "kept:";
+    EXPECT_TRUE(cv.Convert("\xD6\xD0", out, mark));
+    EXPECT_EQ(out, "kept:\xE4\xB8\xAD");
+
+    out.clear();
+    EXPECT_FALSE(
+        cv.Convert("a\xD6\xD0\xFF\xD6\xD0", out, [](std::string_view, bool, std::string&) -> size_t { return 0; }));
+    EXPECT_EQ(out, "a\xE4\xB8\xAD");
+
+    TTextConverter none("NO-SUCH-ENCODING", "UTF-8");
+    out.clear();
+    EXPECT_FALSE(none.IsOpen());
+    EXPECT_FALSE(none.Convert("a", out, mark));
+    EXPECT_EQ(out, "");
 }
 
 TEST(Errors, AssertTextCarriesFileAndLine) {

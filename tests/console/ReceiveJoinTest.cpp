@@ -2,30 +2,19 @@
 // connection, the front-end link and a serial port (a pty pair) are handled once, whole; a
 // connection's unfinished frame goes with the connection; a large burst waits for the rest of
 // itself without a nested event loop.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
-#include <QThread>
-#include <algorithm>
 #include <chrono>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "PubDef/Common/Globals.h"
+#include "ReceivePathFixture.h"
 #include "PubDef/Share/PubShare.h"
-#include "console/Console.h"
 #include "fakes/LoopbackPeers.h"
-#include "fakes/TerminalSim.h"
-#include "platform/ProgramDir.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using ReceivePath::Bytes;
+using ReceiveJoinTest = ReceivePath::ReceivePathFixture;
 
 Bytes Part(const Bytes& b, size_t from, size_t to) {
     return Bytes(b.begin() + static_cast<long>(from), b.begin() + static_cast<long>(std::min(to, b.size())));
@@ -35,77 +24,6 @@ Bytes operator+(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
-
-class ReceiveJoinTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        SetProgramDir(dir_.path().toStdString());
-        Globals().Reset();
-        config.MSA = 1;
-        console = std::make_unique<TConsole>(config, settings);
-        ch = &console->Channels;
-        path = &console->Receive;
-        console->Terms.LoadTermList(0);
-        console->Uplink = [this](const std::string& t, uint8_t) {
-            up.push_back(t);
-            deepest = std::max(deepest, QThread::currentThread()->loopLevel());
-        };
-        path->AppendUplink = [this](const std::string& t) { up.push_back(t); };
-        m0C = std::make_unique<TClassManager0C>(nullptr);
-        console->Dispatch.PlugRegistries(nullptr, nullptr, nullptr, m0C.get(), nullptr);
-    }
-    void TearDown() override {
-        console.reset();
-        SetProgramDir("");
-    }
-
-    // The terminal server on a loopback port.
-    quint16 OpenServer() {
-        settings.FChannelType = 2;
-        settings.FListenPort = 0;
-        ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
-        ch->OpenChannel();
-        return static_cast<quint16>(ch->SvrSocket.ListeningPort());
-    }
-    TermConnId OnlyConnection() const {
-        const auto ids = ch->SvrSocket.Connections();
-        return ids.size() == 1 ? ids[0] : kNoConnection;
-    }
-    size_t Illegal() const {
-        return static_cast<size_t>(std::count_if(up.begin(), up.end(), [](const std::string& l) {
-            return l.rfind("收到非法报文", 0) == 0;
-        }));
-    }
-    bool UpHas(const std::string& s) const { return std::find(up.begin(), up.end(), s) != up.end(); }
-    static size_t Confirmations(const TerminalSim& t, uint8_t seq) {
-        size_t n = 0;
-        for (const auto& f : t.ReceivedOf(0x00, 1)) n += (f.Seq & 0x0F) == seq;
-        return n;
-    }
-    // The terminal's clock answer asking for a confirmation, built as it sends it, not sent.
-    static Bytes Event(uint8_t seq, const TerminalSim& from) {
-        TerminalSim::Uplink u;
-        u.Afn = 0x0C;
-        u.Fn = 2;
-        u.Con = true;
-        u.Seq = seq;
-        u.Data.assign(from.Clock.begin(), from.Clock.end());
-        return from.Build(u);
-    }
-    Bytes Event(uint8_t seq) const { return Event(seq, sim); }
-
-    QTemporaryDir dir_;
-    TMainStationConfigRecord config;
-    TChannelSettings settings;
-    std::unique_ptr<TConsole> console;
-    TChannels* ch = nullptr;
-    TReceivePath* path = nullptr;
-    std::unique_ptr<TClassManager0C> m0C;
-    TerminalSim sim;
-    std::vector<std::string> up;
-    int deepest = 0;
-};
 
 TEST_F(ReceiveJoinTest, ALoginWrittenInThreePiecesIsConfirmedOnce) {
     sim.DialServer(OpenServer());
@@ -133,7 +51,7 @@ TEST_F(ReceiveJoinTest, ALoginWrittenInThreePiecesIsConfirmedOnce) {
 TEST_F(ReceiveJoinTest, TheSecondOfTwoFramesSplitAcrossWritesIsHandledWithoutAnIllegalLine) {
     sim.DialServer(OpenServer());
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return OnlyConnection() != kNoConnection && sim.Connected(); }));
-    const Bytes first = Event(1), second = Event(2);
+    const Bytes first = Clock(true, 1), second = Clock(true, 2);
     sim.SendRaw(first + Part(second, 0, 11));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->TailSize(OnlyConnection()) == 11; }));
     sim.SendRaw(Part(second, 11, second.size()));
@@ -143,7 +61,7 @@ TEST_F(ReceiveJoinTest, TheSecondOfTwoFramesSplitAcrossWritesIsHandledWithoutAnI
     EXPECT_EQ(Illegal(), 0u);
 
     // A stray head of the longest frame before a valid frame in the same read does not stop it.
-    sim.SendRaw(Bytes{0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68} + Event(3));
+    sim.SendRaw(Bytes{0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68} + Clock(true, 3));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return Confirmations(sim, 3) == 1; }));
     EXPECT_EQ(path->TailSize(OnlyConnection()), 0u);
     EXPECT_EQ(Illegal(), 0u);
@@ -153,7 +71,7 @@ TEST_F(ReceiveJoinTest, AnUnfinishedFrameGoesWithItsConnection) {
     sim.DialServer(OpenServer());
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return OnlyConnection() != kNoConnection && sim.Connected(); }));
     const TermConnId id = OnlyConnection();
-    const Bytes frame = Event(4);
+    const Bytes frame = Clock(true, 4);
     sim.SendRaw(Part(frame, 0, 10));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->TailSize(id) == 10; }));
     EXPECT_EQ(Illegal(), 0u);
@@ -181,7 +99,7 @@ TEST_F(ReceiveJoinTest, AConnectionThatGoesWhileAHandlerOfItsReadWaitsOutlivesTh
         wait.exec();
         gone = true;
     });
-    sim.SendRaw(Event(1));
+    sim.SendRaw(Clock(true, 1));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return gone; }));
     // The socket was freed after the handler returned; the server goes on.
     TerminalSim next;
@@ -204,13 +122,14 @@ TEST_F(ReceiveJoinTest, ABurstIsLeftToArriveWithoutANestedEventLoop) {
     // 121 frames each, well over the 2000 bytes that make a read wait for the rest.
     for (auto& s : sims) {
         Bytes burst;
-        for (int k = 0; k < 121; ++k) burst = burst + Event(static_cast<uint8_t>(k), *s);
+        for (int k = 0; k < 121; ++k) burst = burst + Clock(*s, true, static_cast<uint8_t>(k));
         s->SendRaw(burst);
     }
     ASSERT_TRUE(TerminalSim::WaitFor([&] {
         return std::all_of(sims.begin(), sims.end(), [](const auto& s) { return s->ReceivedOf(0x00, 1).size() == 121; });
     }));
-    EXPECT_TRUE(std::any_of(up.begin(), up.end(), [](const std::string& l) { return l.rfind("22接收报文长度=", 0) == 0; }));
+    EXPECT_TRUE(std::any_of(up.begin(), up.end(),
+                            [](const std::string& l) { return l.rfind("plain:22接收报文长度=", 0) == 0; }));
     EXPECT_EQ(Illegal(), 0u);
     EXPECT_EQ(deepest, 0);  // no read ran inside an event loop of another
 }
@@ -222,7 +141,7 @@ TEST_F(ReceiveJoinTest, TheFrontEndLinkJoinsItsPiecesAndDropsThemWhenItCloses) {
     settings.FServerPort = front.Port();
     ch->OpenChannel();
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return front.HasConnection() && ch->ClientSocket1.Connected(); }));
-    const Bytes frame = Event(5);
+    const Bytes frame = Clock(true, 5);
     front.Send(Part(frame, 0, 20));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->FrontEndTailSize() == 20; }));
     front.Send(Part(frame, 20, frame.size()));
@@ -241,7 +160,7 @@ TEST_F(ReceiveJoinTest, TheSerialPortJoinsItsBlocksAndDropsThemWhenItCloses) {
     ASSERT_FALSE(slave.empty());
     ch->FCommer.SetCommPort(slave);
     ASSERT_EQ(ch->FCommer.OpenPort(), TCOMMER::OpenOk);
-    const Bytes frame = Event(6);
+    const Bytes frame = Clock(true, 6);
     sim.SendRaw(Part(frame, 0, 7));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return path->SerialTailSize() == 7; }));
     sim.SendRaw(Part(frame, 7, frame.size()));
@@ -259,7 +178,7 @@ TEST_F(ReceiveJoinTest, AnUnfinishedFrameWaitsTheSetQuietTimeOnThePathsClock) {
     std::chrono::milliseconds now{0};
     path->Clock = [&now] { return now; };
     path->SplitFrameQuietMs = 1000;
-    const Bytes frame = Event(7);
+    const Bytes frame = Clock(true, 7);
     const auto serial = [this](const Bytes& b) {
         path->SerialDataReceived(nullptr, b.data(), static_cast<uint16_t>(b.size()));
     };
@@ -277,13 +196,13 @@ TEST_F(ReceiveJoinTest, ABlockThatComesWhileAHandlerOfTheLastWaitsIsTakenUpAfter
     // event loop of its own): that block is parsed once the handler returned, not inside it.
     int handled = 0;
     int seenInside = -1;
-    const Bytes second = Event(9);
+    const Bytes second = Clock(true, 9);
     const TReplySubscription sub = console->Dispatch.Replies().Subscribe(0x0C, 2, [&](const TReplyEvent&) {
         if (++handled != 1) return;
         path->SerialDataReceived(nullptr, second.data(), static_cast<uint16_t>(second.size()));
         seenInside = handled;
     });
-    const Bytes first = Event(8);
+    const Bytes first = Clock(true, 8);
     path->SerialDataReceived(nullptr, first.data(), static_cast<uint16_t>(first.size()));
     EXPECT_EQ(seenInside, 1);
     EXPECT_EQ(handled, 2);

@@ -1,77 +1,18 @@
 // The receive path of the window: online marks in the terminal list with their connections,
 // the window's switches, the serial read event and the AFN 00H list marks.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "PubDef/Common/Globals.h"
-#include "console/Console.h"
-#include "console/Panes.h"
-#include "fakes/TerminalSim.h"
+#include "ReceivePathFixture.h"
 #include "platform/IniFile.h"
-#include "platform/ProgramDir.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
-using ::testing::Not;
 
 namespace {
 
-class ReceivePathTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        SetProgramDir(dir_.path().toStdString());
-        Globals().Reset();
-        config.MSA = 1;
-        console = std::make_unique<TConsole>(config, settings);
-        terms = &console->Terms;
-        ch = &console->Channels;
-        path = &console->Receive;
-        terms->LoadTermList(0);
-        console->Downlink = [this](const std::string& t, uint8_t) { down.push_back(t); };
-        console->Uplink = [this](const std::string& t, uint8_t) { up.push_back(t); };
-        path->AppendUplink = [this](const std::string& t) { up.push_back("plain:" + t); };
-        path->FocusTerminal = [this](int i) { focused = i; };
-        m0C = std::make_unique<TClassManager0C>(nullptr);
-        console->Dispatch.PlugRegistries(nullptr, nullptr, nullptr, m0C.get(), nullptr);
-    }
-    void TearDown() override {
-        console.reset();
-        SetProgramDir("");
-    }
-    bool UpHas(const std::string& s) const { return std::find(up.begin(), up.end(), s) != up.end(); }
-    void Parse(const std::vector<uint8_t>& b, TermConnId conn = kNoConnection) {
-        path->ParseInBuf(b.data(), static_cast<int>(b.size()), conn);
-    }
-    std::vector<uint8_t> Clock(bool con = false) {
-        TerminalSim::Uplink u;
-        u.Afn = 0x0C;
-        u.Fn = 2;
-        u.Con = con;
-        u.Data.assign(sim.Clock.begin(), sim.Clock.end());
-        return sim.Build(u);
-    }
-
-    QTemporaryDir dir_;
-    TMainStationConfigRecord config;
-    TChannelSettings settings;
-    std::unique_ptr<TConsole> console;
-    TTermList* terms = nullptr;
-    TChannels* ch = nullptr;
-    TReceivePath* path = nullptr;
-    std::unique_ptr<TClassManager0C> m0C;
-    TerminalSim sim;
-    std::vector<std::string> up, down;
-    int focused = -1;
-};
+using ReceivePathTest = ReceivePath::ReceivePathFixture;
 
 TEST_F(ReceivePathTest, NewTerminalIsAddedOnlineSelectedBoundAndStored) {
     terms->Add("1111-0001");

@@ -1,5 +1,6 @@
 #include "PubDef/Common/Encoding.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -12,38 +13,62 @@ size_t Utf8SeqLen(unsigned char c) {
     if ((c & 0xF8) == 0xF0) return 4;
     return 1;
 }
+
+iconv_t Handle(void* cd) { return static_cast<iconv_t>(cd); }
+const iconv_t kNotOpen = reinterpret_cast<iconv_t>(-1);
 }  // namespace
 
-std::string ConvertEncoding(std::string_view text, const char* from, const char* to) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
-    const bool fromUtf8 = std::string_view(from) == "UTF-8";
-    std::string out;
-    out.reserve(text.size() * 2 + 8);
-    char* in = const_cast<char*>(text.data());
-    size_t inLeft = text.size();
-    char buf[1024];
+TTextConverter::TTextConverter(const char* From, const char* To) : FCd(iconv_open(To, From)) {}
+
+TTextConverter::~TTextConverter() {
+    if (IsOpen()) iconv_close(Handle(FCd));
+}
+
+bool TTextConverter::IsOpen() const { return Handle(FCd) != kNotOpen; }
+
+bool TTextConverter::Convert(std::string_view Text, std::string& Out, const TOnUnconvertible& OnUnconvertible) {
+    if (!IsOpen()) return false;
+    const iconv_t cd = Handle(FCd);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // the state a text before left
+    char* in = const_cast<char*>(Text.data());
+    size_t inLeft = Text.size();
+    char buf[4096];
+    bool whole = true;
     while (inLeft > 0) {
         char* o = buf;
         size_t oLeft = sizeof buf;
-        size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        out.append(buf, o - buf);
+        const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+        Out.append(buf, static_cast<size_t>(o - buf));
         if (r != static_cast<size_t>(-1)) break;
         if (errno == E2BIG) continue;
-        if (errno == EINVAL) break;  // cut-off last character: dropped
-        // EILSEQ: a character the target cannot hold, or bad input
-        size_t skip = fromUtf8 ? Utf8SeqLen(static_cast<unsigned char>(*in)) : 1;
-        if (skip > inLeft) skip = inLeft;
-        in += skip;
-        inLeft -= skip;
-        out.push_back('?');
+        const size_t taken = OnUnconvertible(std::string_view(in, inLeft), errno == EINVAL, Out);
+        if (taken == 0) {
+            whole = false;
+            break;
+        }
+        const size_t n = std::min(taken, inLeft);
+        in += n;
+        inLeft -= n;
     }
-    // flush the shift state
+    // A target with shift states ends in its initial one.
     char* o = buf;
     size_t oLeft = sizeof buf;
     iconv(cd, nullptr, nullptr, &o, &oLeft);
-    out.append(buf, o - buf);
-    iconv_close(cd);
+    Out.append(buf, static_cast<size_t>(o - buf));
+    return whole;
+}
+
+std::string ConvertEncoding(std::string_view text, const char* from, const char* to) {
+    TTextConverter cv(from, to);
+    if (!cv.IsOpen()) return std::string(text);
+    const bool fromUtf8 = std::string_view(from) == "UTF-8";
+    std::string out;
+    out.reserve(text.size() * 2 + 8);
+    cv.Convert(text, out, [fromUtf8](std::string_view rest, bool cut, std::string& o) -> size_t {
+        if (cut) return 0;  // cut-off last character: dropped
+        o.push_back('?');
+        return fromUtf8 ? Utf8SeqLen(static_cast<unsigned char>(rest[0])) : 1;
+    });
     return out;
 }
 

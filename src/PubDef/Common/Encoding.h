@@ -1,7 +1,35 @@
 #pragma once
 // Text encodings: everything inside the program is UTF-8; text on the wire is GBK.
+#include <functional>
 #include <string>
 #include <string_view>
+
+// A converter between two encodings named as iconv knows them ("GBK", "UTF-8", "CP936" ...),
+// opened once and used for any number of texts. What becomes of a sequence it cannot convert
+// (a byte that starts no character, a character the target cannot hold, a character cut off
+// by the end of the text) is the caller's choice: fail, replace it, or write a reference.
+class TTextConverter {
+public:
+    TTextConverter(const char* From, const char* To);
+    ~TTextConverter();
+    TTextConverter(const TTextConverter&) = delete;
+    TTextConverter& operator=(const TTextConverter&) = delete;
+
+    // False when iconv knows no such conversion; Convert then converts nothing.
+    bool IsOpen() const;
+
+    // Called at a sequence that could not be converted: Rest runs from it to the end of the
+    // text, Cut tells a character cut off by that end. Appends what stands for the sequence to
+    // Out and answers how many bytes of Rest it takes (at least 1), or 0 to stop converting.
+    using TOnUnconvertible = std::function<size_t(std::string_view Rest, bool Cut, std::string& Out)>;
+
+    // Appends Text converted to Out; false when OnUnconvertible stopped the conversion (Out then
+    // holds what was converted before the sequence) or the converter is not open.
+    bool Convert(std::string_view Text, std::string& Out, const TOnUnconvertible& OnUnconvertible);
+
+private:
+    void* FCd;
+};
 
 // Converts between encodings named as iconv knows them ("GBK", "UTF-8", "CP936" ...).
 // Characters the target cannot hold become '?'; a cut-off last character is dropped.
