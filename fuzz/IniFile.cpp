@@ -2,7 +2,8 @@
 // saved. A file that is refused is never written; a file that is taken gets exactly the change
 // asked for: the key's line takes the new value (its key kept as it was) or goes, or a new key
 // line (and a new section header) is added; every other line stays the bytes it was, its line
-// end included. Read back, the key gives the value written.
+// end included. Read back, the key gives the value written. A write that would leave a file
+// refused when read next fails and leaves it as it was.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -105,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     IniFile::TProblem problem;
     IniFile::TWriteEncoding encoding;
+    bool refused = false;
     {
         IniFile ini(path, gbk ? IniFile::TWriteEncoding::Gbk : IniFile::TWriteEncoding::Utf8);
         problem = ini.Problem();
@@ -119,13 +121,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             else
                 ini.WriteString(section, key, value);
         } catch (const std::runtime_error&) {
-            FuzzCheck(problem == IniFile::TProblem::CannotRead);
+            // A file that cannot be opened, or a write that would leave the file refused
+            // when read next (stray bytes outnumbering its GBK text).
+            refused = problem == IniFile::TProblem::None;
+            FuzzCheck(refused || problem == IniFile::TProblem::CannotRead);
         }
         encoding = ini.Encoding();
     }
     const std::string after = ReadFile(path);
-    if (problem != IniFile::TProblem::None) {
+    if (problem != IniFile::TProblem::None || refused) {
         FuzzCheck(after == before);
+        if (refused) FuzzCheck(IniFile(path).Problem() == IniFile::TProblem::None);
         return 0;
     }
 

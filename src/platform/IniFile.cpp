@@ -499,6 +499,13 @@ struct IniFile::Doc {
         if (problem == TProblem::CannotRead) throw std::runtime_error("Unable to write to " + name);
         if (problem != TProblem::None) return;
         const std::string text = Serialize();
+        // Stray bytes are taken in a file of GBK text; a write that removes the text around
+        // them could leave a file that is refused the next time it is read, and its settings
+        // with it: such a write fails, and the file and what is read from it stay as they were.
+        if (Classify(text, encoding).problem != TProblem::None) {
+            Load();
+            throw std::runtime_error("Unable to write to " + name);
+        }
         QSaveFile f(QString::fromStdString(path));
         if (!f.open(QIODevice::WriteOnly) ||
             f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !f.commit())

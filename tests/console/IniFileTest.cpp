@@ -275,6 +275,27 @@ TEST_F(IniFileTest, ALineBreakOrControlByteWrittenBecomesASpace) {
     EXPECT_EQ(again.ReadString("S", "name", ""), "one  Injected=1  \tend");
 }
 
+// A GBK file with stray bytes is taken while most of its non-ASCII bytes are GBK text; a
+// write that would leave the strays in the majority would make the file refused next time.
+TEST_F(IniFileTest, AWriteThatWouldMakeTheFileUnreadableFailsAndLeavesIt) {
+    std::string text = "[S]\r\n;" + std::string(17, '\xFF') + "\r\nk=";
+    for (int i = 0; i < 26; ++i) text += "\xCA\xCA";
+    text += "\r\n";
+    WriteRaw("g.ini", text);
+    {
+        IniFile ini(Path("g.ini"));
+        ASSERT_EQ(ini.Problem(), IniFile::TProblem::None);
+        EXPECT_THROW(ini.WriteString("S", "k", "1"), std::runtime_error);
+        EXPECT_NE(ini.ReadString("S", "k", ""), "1");
+        ini.WriteString("S", "other", "值");  // text added keeps the file taken
+    }
+    const std::string after = ReadRaw("g.ini");
+    EXPECT_EQ(after.substr(0, text.size()), text);
+    IniFile again(Path("g.ini"));
+    EXPECT_EQ(again.Problem(), IniFile::TProblem::None);
+    EXPECT_EQ(again.ReadString("S", "other", ""), "值");
+}
+
 TEST_F(IniFileTest, UnwritableFileRaises) {
     IniFile ini(Path("no/such/folder/a.ini"));
     EXPECT_THROW(ini.WriteString("S", "k", "v"), std::runtime_error);
