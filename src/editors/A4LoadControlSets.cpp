@@ -12,6 +12,7 @@
 #include "editors/TableCells.h"
 #include "PubDef/Common/Errors.h"
 #include "platform/UiPrompt.h"
+#include "platform/DataSetGrid.h"
 
 QPointer<TA4F41SetForm> A4F41SetForm;
 QPointer<TA4F42SetForm> A4F42SetForm;

@@ -14,6 +14,7 @@
 #include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 QPointer<TA4F17SetForm> A4F17SetForm;
 QPointer<TA4F18SetForm> A4F18SetForm;

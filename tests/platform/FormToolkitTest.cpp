@@ -28,6 +28,9 @@
 #include "platform/FormBuilder.h"
 #include "platform/TableFile.h"
 #include "platform/WaitLoop.h"
+#include "platform/DataSetGrid.h"
+#include "platform/RadioGroupBox.h"
+#include "platform/TreeList.h"
 
 namespace {
 
