@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/Guarded.h"
+#include "platform/TreeList.h"
 
 std::optional<std::vector<uint8_t>> HexTextBytes(const std::string& text) {
     const auto digit = [](char c) -> int {

@@ -12,6 +12,7 @@
 #include "editors/EditorLists.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
+#include "platform/TreeList.h"
 
 QPointer<TFrmAFN4F30> FrmAFN4F30;
 QPointer<TA4F31SetForm> A4F31SetForm;

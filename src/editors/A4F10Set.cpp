@@ -6,6 +6,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
+#include "platform/DataSetGrid.h"
 
 QPointer<TA4F10SetForm> A4F10SetForm;
 

@@ -3,6 +3,7 @@
 #include "PubDef/Common/Globals.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
+#include "platform/DataSetGrid.h"
 
 QPointer<TA4F11SetForm> A4F11SetForm;
 

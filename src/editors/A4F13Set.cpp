@@ -3,6 +3,7 @@
 #include "PubDef/Common/Globals.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
+#include "platform/DataSetGrid.h"
 
 QPointer<TA4F13SetForm> A4F13SetForm;
 

@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-#include "editors/EditorEntry.h"
-
-QPointer<TA4F152SetForm> A4F152SetForm;
-
-TA4F152SetForm::TA4F152SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F152SetForm", QStringLiteral("sim卡号码"), 152) {
-    Build({Ctl::Edit("xzqhEdit", QStringLiteral("sim卡号码"))});
-}
-
 std::array<uint8_t, 8> SimNumberBytes(const std::string& text) {
     std::string digits = std::string(16 - std::min<size_t>(text.size(), 16), '0') + text;
     digits = digits.substr(digits.size() - 16);
@@ -25,27 +16,21 @@ std::string SimNumberText(const uint8_t* bytes) {
     return hex.substr(std::min(hex.find_first_not_of('0'), hex.size()));
 }
 
-void BuildA4F152(const TControlValues& v, TAFN4_F152_Class& unit) {
-    const auto number = SimNumberBytes(v.Text("xzqhEdit"));
-    unit.Rec.SetBytes("Number", number.data(), number.size());
-}
-
-TControlValues A4F152Values(const TAFN4_F152_Class& unit) {
-    TControlValues v;
-    v.Set("xzqhEdit", SimNumberText(unit.Rec.Ptr("Number")));
-    return v;
-}
-
-// ---- the entry -----------------------------------------------------------------------------
-
 namespace {
+using U = TAFN4_F152_Class;
+const TFieldAccess<U, std::string> number = {
+    [](const U& u) { return SimNumberText(u.Rec.Ptr("Number")); },
+    [](U& u, std::string text) {
+        const auto bytes = SimNumberBytes(text);
+        u.Rec.SetBytes("Number", bytes.data(), bytes.size());
+    }};
 
-[[maybe_unused]] const bool registered = RegisterEditor<TA4F152SetForm, TAFN4_F152_Class>({
+[[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
+    .Form = "TA4F152SetForm",
+    .Caption = QStringLiteral("sim卡号码"),
+    .Controls = {Ctl::Edit("xzqhEdit", QStringLiteral("sim卡号码"))},
+    .Fields = TFormBindings<U>().Text("xzqhEdit", number),
     .MenuItems = {"mniN152sim1"},
-    .Fn = 152,
-    .Form = &A4F152SetForm,
-    .Build = UnitFromValues<TA4F152SetForm>(BuildA4F152),
-    .Fill = FillFromValues<TA4F152SetForm>(A4F152Values),
     .AtStartup = true,
 });
 }  // namespace

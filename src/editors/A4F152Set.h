@@ -1,24 +1,13 @@
 #pragma once
 // F152, the SIM card number (menu "152 sim卡号码"); its number rules serve F243 too.
-#include <QPointer>
 #include <array>
 #include <string>
 
 #include "PubDef/AFN04/TAFN4_F100_Class.h"
-#include "editors/EditorBase.h"
-
-class TA4F152SetForm : public TEditorForm {
-public:
-    explicit TA4F152SetForm(QWidget* owner = nullptr);
-};
-
-extern QPointer<TA4F152SetForm> A4F152SetForm;
+#include "editors/FlatEditor.h"
 
 // The number left-padded with "0" to 16 digits (the right-most 16 kept), read as eight
 // hexadecimal pairs, the first pair first on the wire.
 std::array<uint8_t, 8> SimNumberBytes(const std::string& text);
 // The eight bytes as hexadecimal pairs without the leading "0" characters.
 std::string SimNumberText(const uint8_t* bytes);
-
-void BuildA4F152(const TControlValues& v, TAFN4_F152_Class& unit);
-TControlValues A4F152Values(const TAFN4_F152_Class& unit);

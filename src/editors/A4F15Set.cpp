@@ -4,6 +4,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
+#include "platform/DataSetGrid.h"
 
 QPointer<TA4F15SetForm> A4F15SetForm;
 

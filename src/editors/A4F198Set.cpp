@@ -1,36 +1,16 @@
-#include "editors/A4F198Set.h"
-
-#include "PubDef/AFN04/PubA4Texts.h"
-#include "editors/EditorEntry.h"
-
-QPointer<TA4F198SetForm> A4F198SetForm;
-
-TA4F198SetForm::TA4F198SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F198SetForm", QStringLiteral("终端运行标志码"), 198) {
-    using namespace Ctl;
-    Build({Group(QStringLiteral("终端运行标识码")), Edit("xzqhEdit", QStringLiteral("终端运行标识码")), EndGroup()});
-}
-
-void BuildA4F198(const TControlValues& v, TAFN4_F198_Class& unit) {
-    TextToField(v.Text("xzqhEdit"), unit.Rec.MutablePtr("RunId"), 20);
-}
-
-TControlValues A4F198Values(const TAFN4_F198_Class& unit) {
-    TControlValues v;
-    v.Set("xzqhEdit", NonZeroBytesToStr(unit.Rec.Ptr("RunId"), 20));
-    return v;
-}
-
-// ---- the entry -----------------------------------------------------------------------------
+// F198, the terminal's running identification code (menu "198 设置系统运行标识码").
+#include "PubDef/AFN04/TAFN4_F100_Class.h"
+#include "editors/FlatEditor.h"
 
 namespace {
-
-[[maybe_unused]] const bool registered = RegisterEditor<TA4F198SetForm, TAFN4_F198_Class>({
+using U = TAFN4_F198_Class;
+[[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
+    .Form = "TA4F198SetForm",
+    .Caption = QStringLiteral("终端运行标志码"),
+    .Controls = {Ctl::Group(QStringLiteral("终端运行标识码")), Ctl::Edit("xzqhEdit", QStringLiteral("终端运行标识码")),
+                 Ctl::EndGroup()},
+    .Fields = TFormBindings<U>().Text("xzqhEdit", FieldGbk<U>("RunId", 20)),
     .MenuItems = {"N1981"},
-    .Fn = 198,
-    .Form = &A4F198SetForm,
-    .Build = UnitFromValues<TA4F198SetForm>(BuildA4F198),
-    .Fill = FillFromValues<TA4F198SetForm>(A4F198Values),
     .AtStartup = true,
 });
 }  // namespace

@@ -1,41 +1,20 @@
-#include "editors/A4F199Set.h"
-
-#include "PubDef/AFN04/PubA4Texts.h"
-#include "editors/EditorEntry.h"
-
-QPointer<TA4F199SetForm> A4F199SetForm;
+// F199, the terminal's four preset APNs (menu "199 终端预设APN").
+#include "PubDef/AFN04/TAFN4_F100_Class.h"
+#include "editors/FlatEditor.h"
 
 namespace {
-constexpr const char* kApnEdits[4] = {"xzqhEdit", "AddrEdit", "edt1", "edt2"};
-}
-
-TA4F199SetForm::TA4F199SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F199SetForm", QStringLiteral("终端预设APN"), 199) {
-    using namespace Ctl;
-    Build({Edit("xzqhEdit", QStringLiteral("APN1")), Edit("AddrEdit", QStringLiteral("APN2")),
-           Edit("edt1", QStringLiteral("APN3")), Edit("edt2", QStringLiteral("APN4"))});
-}
-
-void BuildA4F199(const TControlValues& v, TAFN4_F199_Class& unit) {
-    for (size_t i = 0; i < 4; ++i) TextToField(v.Text(kApnEdits[i]), unit.Rec.MutablePtr("Apn", i), 16);
-}
-
-TControlValues A4F199Values(const TAFN4_F199_Class& unit) {
-    TControlValues v;
-    for (size_t i = 0; i < 4; ++i) v.Set(kApnEdits[i], NonZeroBytesToStr(unit.Rec.Ptr("Apn", i), 16));
-    return v;
-}
-
-// ---- the entry -----------------------------------------------------------------------------
-
-namespace {
-
-[[maybe_unused]] const bool registered = RegisterEditor<TA4F199SetForm, TAFN4_F199_Class>({
+using U = TAFN4_F199_Class;
+[[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
+    .Form = "TA4F199SetForm",
+    .Caption = QStringLiteral("终端预设APN"),
+    .Controls = {Ctl::Edit("xzqhEdit", QStringLiteral("APN1")), Ctl::Edit("AddrEdit", QStringLiteral("APN2")),
+                 Ctl::Edit("edt1", QStringLiteral("APN3")), Ctl::Edit("edt2", QStringLiteral("APN4"))},
+    .Fields = TFormBindings<U>()
+                  .Text("xzqhEdit", FieldGbk<U>("Apn", 16, 0))
+                  .Text("AddrEdit", FieldGbk<U>("Apn", 16, 1))
+                  .Text("edt1", FieldGbk<U>("Apn", 16, 2))
+                  .Text("edt2", FieldGbk<U>("Apn", 16, 3)),
     .MenuItems = {"N199APN1"},
-    .Fn = 199,
-    .Form = &A4F199SetForm,
-    .Build = UnitFromValues<TA4F199SetForm>(BuildA4F199),
-    .Fill = FillFromValues<TA4F199SetForm>(A4F199Values),
     .AtStartup = true,
 });
 }  // namespace

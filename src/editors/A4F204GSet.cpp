@@ -5,6 +5,7 @@
 #include "editors/EditorEntry.h"
 #include "editors/GetParam.h"
 #include "editors/TableCells.h"
+#include "platform/DataSetGrid.h"
 
 QPointer<TA4F204GSetForm> A4F204GSetForm;
 

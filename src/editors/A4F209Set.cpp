@@ -1,39 +1,21 @@
-#include "editors/A4F209Set.h"
-
-#include "editors/EditorEntry.h"
-
-QPointer<TA4F209SetForm> A4F209SetForm;
+// F209, CT short- and open-circuit references of phases A, B and C (menu "209  CT参数配置").
+#include "PubDef/AFN04/TAFN4_F201_Class.h"
+#include "editors/FlatEditor.h"
 
 namespace {
-constexpr const char* kEdits[6] = {"AKEdit", "ADEdit", "BKEdit", "BDEdit", "CKEdit", "CDEdit"};
-}
-
-TA4F209SetForm::TA4F209SetForm(QWidget* owner) : TEditorForm(owner, "TA4F209SetForm", QStringLiteral("CT参数配置"), 209) {
-    using namespace Ctl;
-    Build({Edit("AKEdit", QStringLiteral("A相CT短路参考值")), Edit("ADEdit", QStringLiteral("A相CT开路参考值")),
-           Edit("BKEdit", QStringLiteral("B相CT短路参考值")), Edit("BDEdit", QStringLiteral("B相CT开路参考值")),
-           Edit("CKEdit", QStringLiteral("C相CT短路参考值")), Edit("CDEdit", QStringLiteral("C相CT开路参考值"))});
-}
-
-void BuildA4F209(const TControlValues& v, TAFN4_F209_Class& unit) {
-    for (size_t i = 0; i < 6; ++i) unit.Rec.SetUint("CtReference", static_cast<uint8_t>(v.Int(kEdits[i])), i);
-}
-
-TControlValues A4F209Values(const TAFN4_F209_Class& unit) {
-    TControlValues v;
-    for (size_t i = 0; i < 6; ++i) v.SetInt(kEdits[i], static_cast<int64_t>(unit.Rec.Uint("CtReference", i)));
-    return v;
-}
-
-// ---- the entry -----------------------------------------------------------------------------
-
-namespace {
-
-[[maybe_unused]] const bool registered = RegisterEditor<TA4F209SetForm, TAFN4_F209_Class>({
-    .MenuItems = {"AFN4FN209"},
-    .Fn = 209,
-    .Form = &A4F209SetForm,
-    .Build = UnitFromValues<TA4F209SetForm>(BuildA4F209),
-    .Fill = FillFromValues<TA4F209SetForm>(A4F209Values),
+using U = TAFN4_F209_Class;
+[[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
+    .Form = "TA4F209SetForm",
+    .Caption = QStringLiteral("CT参数配置"),
+    .Controls = {Ctl::Edit("AKEdit", QStringLiteral("A相CT短路参考值")), Ctl::Edit("ADEdit", QStringLiteral("A相CT开路参考值")),
+                 Ctl::Edit("BKEdit", QStringLiteral("B相CT短路参考值")), Ctl::Edit("BDEdit", QStringLiteral("B相CT开路参考值")),
+                 Ctl::Edit("CKEdit", QStringLiteral("C相CT短路参考值")), Ctl::Edit("CDEdit", QStringLiteral("C相CT开路参考值"))},
+    .Fields = TFormBindings<U>()
+                  .Number("AKEdit", "CtReference", 0)
+                  .Number("ADEdit", "CtReference", 1)
+                  .Number("BKEdit", "CtReference", 2)
+                  .Number("BDEdit", "CtReference", 3)
+                  .Number("CKEdit", "CtReference", 4)
+                  .Number("CDEdit", "CtReference", 5),
 });
 }  // namespace

@@ -1,47 +1,21 @@
-#include "editors/A4F210Set.h"
-
-#include "editors/EditorEntry.h"
-
-QPointer<TA4F210SetForm> A4F210SetForm;
+// F210, each of eight ports a state or a pulse input (menu "210  脉冲/状态量端口配置").
+#include "PubDef/AFN04/TAFN4_F201_Class.h"
+#include "editors/FlatEditor.h"
 
 namespace {
-std::string PortCombo(int k) { return "CBPort" + std::to_string(k); }
-}  // namespace
+using U = TAFN4_F210_Class;
 
-TA4F210SetForm::TA4F210SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F210SetForm", QStringLiteral("脉冲/状态量端口配置"), 210) {
-    std::vector<std::string> names;
-    for (int k = 1; k <= 8; ++k) names.push_back(PortCombo(k));
-    std::vector<TControlDef> defs;
-    for (int k = 1; k <= 8; ++k)
-        defs.push_back(Ctl::Combo(names[k - 1].c_str(), QStringLiteral("第%1路脉冲/状态量").arg(k),
-                                  {QStringLiteral("0-状态量输入"), QStringLiteral("1-脉冲量输入")}));
-    Build(defs);
+// Port k's combo box: item 1 sets bit k-1 of the flags.
+TFlatEditor<U> Declaration() {
+    TFlatEditor<U> d{.Form = "TA4F210SetForm", .Caption = QStringLiteral("脉冲/状态量端口配置")};
+    constexpr const char* combos[8] = {"CBPort1", "CBPort2", "CBPort3", "CBPort4",
+                                       "CBPort5", "CBPort6", "CBPort7", "CBPort8"};
+    for (unsigned k = 0; k < 8; ++k) {
+        d.Controls.push_back(Ctl::Combo(combos[k], QStringLiteral("第%1路脉冲/状态量").arg(k + 1),
+                                        {QStringLiteral("0-状态量输入"), QStringLiteral("1-脉冲量输入")}));
+        d.Fields.Enum(combos[k], FieldBit<U>("PulseFlags", k));
+    }
+    return d;
 }
-
-void BuildA4F210(const TControlValues& v, TAFN4_F210_Class& unit) {
-    uint8_t flags = 0;
-    for (int k = 1; k <= 8; ++k)
-        if (v.Index(PortCombo(k)) == 1) flags |= static_cast<uint8_t>(1u << (k - 1));
-    unit.Rec.SetUint("PulseFlags", flags);
-}
-
-TControlValues A4F210Values(const TAFN4_F210_Class& unit) {
-    const auto flags = unit.Rec.Uint("PulseFlags");
-    TControlValues v;
-    for (int k = 1; k <= 8; ++k) v.SetIndex(PortCombo(k), static_cast<int>(flags >> (k - 1) & 1));
-    return v;
-}
-
-// ---- the entry -----------------------------------------------------------------------------
-
-namespace {
-
-[[maybe_unused]] const bool registered = RegisterEditor<TA4F210SetForm, TAFN4_F210_Class>({
-    .MenuItems = {"AFN4FN210"},
-    .Fn = 210,
-    .Form = &A4F210SetForm,
-    .Build = UnitFromValues<TA4F210SetForm>(BuildA4F210),
-    .Fill = FillFromValues<TA4F210SetForm>(A4F210Values),
-});
+[[maybe_unused]] const bool registered = RegisterFlatEditor<U>(Declaration());
 }  // namespace

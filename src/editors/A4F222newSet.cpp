@@ -3,6 +3,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
 #include "editors/Flag.h"
+#include "platform/TreeList.h"
 
 QPointer<TA4F222newSetFrm> A4F222newSetFrm;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "PubDef/Common/SysUtils.h"
+#include "platform/DataSetGrid.h"
 
 QPointer<TA4F2SetForm> A4F2SetForm;
 

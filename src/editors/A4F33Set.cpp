@@ -16,6 +16,7 @@
 #include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
+#include "platform/TreeList.h"
 
 QPointer<TA4F33SetForm> A4F33SetForm;
 QPointer<TFA4F801From> FA4F801From;

@@ -9,6 +9,7 @@
 #include "editors/EditorEntry.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 QPointer<TA4F34SetForm> A4F34SetForm;
 

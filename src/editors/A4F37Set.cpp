@@ -7,6 +7,7 @@
 #include "editors/PortControlWord.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 QPointer<TA4F37SetForm> A4F37SetForm;
 

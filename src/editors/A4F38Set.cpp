@@ -12,6 +12,7 @@
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 QPointer<TA4F38SetFrm> A4F38SetFrm;
 

@@ -1,16 +1,7 @@
 #pragma once
 // F5, message authentication (menu "005 终端消息认证参数配置").
-#include <QPointer>
-
 #include "PubDef/AFN04/PubA4FrmG1.h"
-#include "editors/EditorBase.h"
-
-class TA4F5SetForm : public TEditorForm {
-public:
-    explicit TA4F5SetForm(QWidget* owner = nullptr);
-};
-
-extern QPointer<TA4F5SetForm> A4F5SetForm;
+#include "editors/FlatEditor.h"
 
 // The opener repeats the form's checks on both fields.
 void BuildA4F5(const TControlValues& v, TAFN4_F5_Class& unit);

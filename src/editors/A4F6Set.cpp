@@ -1,40 +1,20 @@
 #include "editors/A4F6Set.h"
 
-#include "editors/EditorEntry.h"
-
-#include "PubDef/Common/SysUtils.h"
-
-QPointer<TA4F6SetForm> A4F6SetForm;
-
 namespace {
-std::string EditName(int i) { return "A4F6Edit" + IntToStr(i); }
+using U = TAFN4_F6_Class;
+constexpr const char* kEdits[8] = {"A4F6Edit1", "A4F6Edit2", "A4F6Edit3", "A4F6Edit4",
+                                   "A4F6Edit5", "A4F6Edit6", "A4F6Edit7", "A4F6Edit8"};
+
+TFlatEditor<U> Declaration() {
+    TFlatEditor<U> d{.Form = "TA4F6SetForm", .Caption = QStringLiteral("终端组地址设置")};
+    for (size_t i = 0; i < 8; ++i) {
+        d.Controls.push_back(Ctl::Edit(kEdits[i], QString::number(i + 1)));
+        d.Fields.Number(kEdits[i], "Address", i);
+    }
+    return d;
+}
+[[maybe_unused]] const bool registered = RegisterFlatEditor<U>(Declaration());
 }  // namespace
 
-TA4F6SetForm::TA4F6SetForm(QWidget* owner) : TEditorForm(owner, "TA4F6SetForm", QStringLiteral("终端组地址设置"), 6) {
-    std::vector<TControlDef> defs;
-    for (int i = 1; i <= 8; ++i) defs.push_back(Ctl::Edit(EditName(i).c_str(), QString::number(i)));
-    Build(defs);
-}
-
-void BuildA4F6(const TControlValues& v, TAFN4_F6_Class& unit) {
-    for (int i = 1; i <= 8; ++i) unit.Rec.SetUint("Address", static_cast<uint16_t>(v.Int(EditName(i))), i - 1);
-}
-
-TControlValues A4F6Values(const TAFN4_F6_Class& unit) {
-    TControlValues v;
-    for (int i = 1; i <= 8; ++i) v.SetInt(EditName(i), unit.Rec.Int("Address", i - 1));
-    return v;
-}
-
-// ---- the entry -----------------------------------------------------------------------------
-
-namespace {
-
-[[maybe_unused]] const bool registered = RegisterEditor<TA4F6SetForm, TAFN4_F6_Class>({
-    .MenuItems = {"AFN4FN006"},
-    .Fn = 6,
-    .Form = &A4F6SetForm,
-    .Build = UnitFromValues<TA4F6SetForm>(BuildA4F6),
-    .Fill = FillFromValues<TA4F6SetForm>(A4F6Values),
-});
-}  // namespace
+void BuildA4F6(const TControlValues& v, TAFN4_F6_Class& unit) { BuildFlat(v, unit); }
+TControlValues A4F6Values(const TAFN4_F6_Class& unit) { return FlatValues(unit); }

@@ -8,6 +8,7 @@
 #include "editors/EditorEntry.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 QPointer<TA4F84SetForm> A4F84SetForm;
 

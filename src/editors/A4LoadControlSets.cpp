@@ -12,22 +12,15 @@
 #include "editors/TableCells.h"
 #include "PubDef/Common/Errors.h"
 #include "platform/UiPrompt.h"
+#include "platform/DataSetGrid.h"
 
 QPointer<TA4F41SetForm> A4F41SetForm;
 QPointer<TA4F42SetForm> A4F42SetForm;
-QPointer<TA4F43SetForm> A4F43SetForm;
 QPointer<TA4F44SetForm> A4F44SetForm;
-QPointer<TA4F45SetForm> A4F45SetForm;
 QPointer<TA4F46SetForm> A4F46SetForm;
 QPointer<TA4F47SetForm> A4F47SetForm;
-QPointer<TA4F48SetForm> A4F48SetForm;
-QPointer<TA4F49SetForm> A4F49SetForm;
-QPointer<TA4F57SetForm> A4F57SetForm;
-QPointer<TA4F58SetForm> A4F58SetForm;
 QPointer<TA4F59SetForm> A4F59SetForm;
 QPointer<TA4F60SetForm> A4F60SetForm;
-QPointer<TA4F206SetForm> A4F206SetForm;
-QPointer<TA4F222SetForm> A4F222SetForm;
 
 namespace {
 
@@ -40,15 +33,6 @@ const QString Used = QStringLiteral("有");
 const QString Unused = QStringLiteral("无");
 const QStringList UnitItems = {QStringLiteral("kWh、厘"), QStringLiteral("MWh、元")};
 
-// Eight turn boxes, "第1轮次开关" ... in bit order, in a group titled caption.
-std::vector<TControlDef> TurnBoxes(const QString& caption) {
-    std::vector<TControlDef> defs{Group(caption, 2)};
-    for (int n = 1; n <= 8; ++n)
-        defs.push_back(Check(Name("CheckBox", n).c_str(), QStringLiteral("第%1轮次开关").arg(n)));
-    defs.push_back(EndGroup());
-    return defs;
-}
-
 uint8_t BoxBits(const TControlValues& v, int count, int firstBit) {
     uint8_t b = 0;
     for (int n = 1; n <= count; ++n)
@@ -58,17 +42,6 @@ uint8_t BoxBits(const TControlValues& v, int count, int firstBit) {
 
 void SetBoxes(TControlValues& v, uint8_t bits, int count, int firstBit) {
     for (int n = 1; n <= count; ++n) v.SetChecked(Name("CheckBox", n), (bits >> (n - 1 + firstBit)) & 1);
-}
-
-template <class TUnit>
-void BuildTurns(const TControlValues& v, TUnit& unit) {
-    unit.Rec.SetUint("Turns", BoxBits(v, 8, 0));
-}
-template <class TUnit>
-TControlValues TurnValues(const TUnit& unit) {
-    TControlValues v;
-    SetBoxes(v, static_cast<uint8_t>(unit.Rec.Uint("Turns")), 8, 0);
-    return v;
 }
 
 void EncodeA2(uint8_t* field, const std::string& text) { TDataFormat02Class::Encode(field, StrToFloat(text)); }
@@ -148,12 +121,6 @@ TA4F42SetForm::TA4F42SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F42Set
               IntCheck("MinEdit", 0, 59), IntCheck("DelayTimeEdit", 1, 48)};
 }
 
-TA4F43SetForm::TA4F43SetForm(QWidget* owner)
-    : TA4GroupSetForm(owner, "TA4F43SetForm", QStringLiteral("功率控制的功率计算滑差时间"), 43) {
-    Build({Edit("DelayTimeEdit", QStringLiteral("功率控制的功率计算滑差时间"), QStringLiteral("5"))});
-    Checks = {PointCheck(), IntCheck("DelayTimeEdit", 1, 60)};
-}
-
 TA4F44SetForm::TA4F44SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F44SetForm", QStringLiteral("营业报停控参数"), 44) {
     const QString init = QStringLiteral("11");
     Build({Edit("LimitValEdit", QStringLiteral("报停控功率定值")), Group(QStringLiteral("报停起始时间"), 3),
@@ -168,10 +135,6 @@ TA4F44SetForm::TA4F44SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F44Set
               IntCheck("YearEdit2", 0, 99),
               IntCheck("MonEdit2", 1, 12),
               IntCheck("DayEdit2", 1, 31)};
-}
-
-TA4F45SetForm::TA4F45SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F45SetForm", QStringLiteral("功控轮次设定"), 45) {
-    Build(TurnBoxes(QStringLiteral("功控轮次标志位")));
 }
 
 TA4F46SetForm::TA4F46SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F46SetForm", QStringLiteral("月电量控定值"), 46) {
@@ -191,32 +154,6 @@ TA4F47SetForm::TA4F47SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F47Set
            Edit("edtTrunLimit", QStringLiteral("跳闸门限值")), Combo("cmbUnitTrun", QString(), UnitItems)});
     Checks = {PointCheck(), IntCheck("GDNOEdit", 0, 2147483647), IntCheck("edtBuyEn", 0, 2147483647),
               IntCheck("edtAlarmLimit", 0, 2147483647), IntCheck("edtTrunLimit", 0, 2147483647)};
-}
-
-TA4F48SetForm::TA4F48SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F48SetForm", QStringLiteral("电控轮次设定"), 48) {
-    Build(TurnBoxes(QStringLiteral("电功控轮次标志位")));
-}
-
-TA4F49SetForm::TA4F49SetForm(QWidget* owner) : TEditorForm(owner, "TA4F49SetForm", QStringLiteral("功控告警时间"), 49) {
-    AddPointField(QStringLiteral("控制轮次"), 1, 8, QStringLiteral("控制轮次"), false);
-    Build({Edit("IntvEdit", QStringLiteral("告警时间")), Label("", QStringLiteral("分钟"))});
-    Checks = {PointCheck(), IntCheck("IntvEdit", 0, 255)};
-    Query.Way = TQuerySpec::PointRequest;
-}
-
-TA4F57SetForm::TA4F57SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F57SetForm", QStringLiteral("终端声音告警允许∕禁止设置"), 57) {
-    std::vector<TControlDef> defs{Group(QStringLiteral("终端参数A4F57"), 4, false, "GroupBox14")};
-    for (int h = 0; h < 24; ++h)
-        defs.push_back(Check(Name("AlmEnCheckBox", h + 1).c_str(),
-                             QString::fromStdString(Format("%2d.00-%2d.00", h, h + 1))));
-    defs.push_back(EndGroup());
-    Build(defs);
-}
-
-TA4F58SetForm::TA4F58SetForm(QWidget* owner) : TEditorForm(owner, "TA4F58SetForm", QStringLiteral("终端自动保电参数"), 58) {
-    Build({Edit("AEdit", QStringLiteral("允许与主站连续无通信时间"), QStringLiteral("10"))});
-    Checks = {IntCheck("AEdit", 0, 255)};
 }
 
 TA4F59SetForm::TA4F59SetForm(QWidget* owner)
@@ -262,14 +199,6 @@ void TA4F60SetForm::Commit() {
 
 void TA4F60SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t) {
     SetValues(A4F60Values(static_cast<TAFN4_F60_Class&>(obj)));
-}
-
-TA4F206SetForm::TA4F206SetForm(QWidget* owner) : TEditorForm(owner, "TA4F206SetForm", QStringLiteral("终端保安定值"), 206) {
-    Build({Edit("BAValueEdit", QStringLiteral("电压突变系数"), QStringLiteral("1"))});
-}
-
-TA4F222SetForm::TA4F222SetForm(QWidget* owner) : TEditorForm(owner, "TA4F222SetForm", QStringLiteral("参数版本"), 222) {
-    Build({Edit("Edtversion", QStringLiteral("参数版本号"))});
 }
 
 // ---- controls to units and back ------------------------------------------------------------
@@ -442,45 +371,6 @@ TControlValues A4F60Values(const TAFN4_F60_Class& unit) {
 
 namespace {
 
-void BuildA4F43(const TControlValues& v, TAFN4_F43Item_Class& unit) {
-    unit.Rec.SetUint("SlidingMinutes", Byte(v, "DelayTimeEdit"));
-}
-TControlValues A4F43Values(const TAFN4_F43Item_Class& unit) {
-    return TControlValues().SetInt("DelayTimeEdit", static_cast<int64_t>(unit.Rec.Uint("SlidingMinutes")));
-}
-void BuildA4F49(const TControlValues& v, TAFN4_F49_Class& unit) {
-    unit.Rec.SetUint("Minutes", static_cast<uint8_t>(OpenerIntCheck(v, "IntvEdit", 0, 255)));
-}
-TControlValues A4F49Values(const TAFN4_F49_Class& unit) {
-    return TControlValues().SetInt("IntvEdit", static_cast<int64_t>(unit.Rec.Uint("Minutes")));
-}
-void BuildA4F57(const TControlValues& v, TAFN4_F57_Class& unit) {
-    for (int h = 0; h < 24; ++h) unit.SetHourFlag(h, v.Checked(Name("AlmEnCheckBox", h + 1)));
-}
-TControlValues A4F57Values(const TAFN4_F57_Class& unit) {
-    TControlValues v;
-    for (int h = 0; h < 24; ++h) v.SetChecked(Name("AlmEnCheckBox", h + 1), unit.GetHourFlag(h));
-    return v;
-}
-void BuildA4F58(const TControlValues& v, TAFN4_F58_Class& unit) {
-    unit.Rec.SetUint("Permitted", static_cast<uint8_t>(OpenerIntCheck(v, "AEdit", 0, 255)));
-}
-TControlValues A4F58Values(const TAFN4_F58_Class& unit) {
-    return TControlValues().SetInt("AEdit", static_cast<int64_t>(unit.Rec.Uint("Permitted")));
-}
-void BuildA4F206(const TControlValues& v, TAFN4_F206_Class& unit) {
-    TDataFormat05Class::Encode(unit.Rec.MutablePtr("Coefficient"), StrToFloat(v.Text("BAValueEdit")));
-}
-TControlValues A4F206Values(const TAFN4_F206_Class& unit) {
-    return TControlValues().Set("BAValueEdit", FloatToStr(unit.Rec.Decode<TDataFormat05Class>("Coefficient")));
-}
-void BuildA4F222(const TControlValues& v, TAFN4_F222_Class& unit) {
-    unit.Rec.SetUint("Version", static_cast<uint8_t>(StrToInt(v.Text("Edtversion"))));
-}
-TControlValues A4F222Values(const TAFN4_F222_Class& unit) {
-    return TControlValues().SetInt("Edtversion", static_cast<int64_t>(unit.Rec.Uint("Version")));
-}
-
 template <class TForm, class TUnit>
 bool RegisterGroupEditor(const char* item, uint16_t fn, QPointer<TForm>* form,
                          void (*build)(const TControlValues&, TUnit&), TControlValues (*values)(const TUnit&)) {
@@ -501,29 +391,9 @@ bool RegisterGroupEditor(const char* item, uint16_t fn, QPointer<TForm>* form,
 [[maybe_unused]] const bool registered =
     RegisterGroupEditor("AFN4FN041", 41, &A4F41SetForm, BuildA4F41, A4F41Values) &&
     RegisterGroupEditor("AFN4FN042", 42, &A4F42SetForm, BuildA4F42, A4F42Values) &&
-    RegisterGroupEditor("AFN4FN043", 43, &A4F43SetForm, BuildA4F43, A4F43Values) &&
     RegisterGroupEditor("AFN4FN044", 44, &A4F44SetForm, BuildA4F44, A4F44Values) &&
-    RegisterGroupEditor("AFN4FN045", 45, &A4F45SetForm, BuildTurns<TAFN4_F45Item_Class>,
-                        TurnValues<TAFN4_F45Item_Class>) &&
     RegisterGroupEditor("AFN4FN046", 46, &A4F46SetForm, BuildA4F46, A4F46Values) &&
     RegisterGroupEditor("AFN4FN047", 47, &A4F47SetForm, BuildA4F47, A4F47Values) &&
-    RegisterGroupEditor("AFN4FN048", 48, &A4F48SetForm, BuildTurns<TAFN4_F48Item_Class>,
-                        TurnValues<TAFN4_F48Item_Class>) &&
-    RegisterGroupEditor("AFN4FN049", 49, &A4F49SetForm, BuildA4F49, A4F49Values) &&
-    RegisterEditor<TA4F57SetForm, TAFN4_F57_Class>({
-        .MenuItems = {"AFN4FN057"},
-        .Fn = 57,
-        .Form = &A4F57SetForm,
-        .Build = UnitFromValues<TA4F57SetForm>(BuildA4F57),
-        .Fill = FillFromValues<TA4F57SetForm>(A4F57Values),
-    }) &&
-    RegisterEditor<TA4F58SetForm, TAFN4_F58_Class>({
-        .MenuItems = {"AFN4FN058"},
-        .Fn = 58,
-        .Form = &A4F58SetForm,
-        .Build = UnitFromValues<TA4F58SetForm>(BuildA4F58),
-        .Fill = FillFromValues<TA4F58SetForm>(A4F58Values),
-    }) &&
     RegisterEditor<TA4F59SetForm, TAFN4_F59_Class>({
         .MenuItems = {"AFN4FN059"},
         .Fn = 59,
@@ -537,22 +407,5 @@ bool RegisterGroupEditor(const char* item, uint16_t fn, QPointer<TForm>* form,
         .Form = &A4F60SetForm,
         .Build = FormDataUnit<TA4F60SetForm>(),
         .Fill = [](TA4F60SetForm& f, const TAFN4_F60_Class& u) { f.SetValues(A4F60Values(u)); },
-    }) &&
-    RegisterEditor<TA4F206SetForm, TAFN4_F206_Class>({
-        .MenuItems = {"N2061"},
-        .Fn = 206,
-        .Form = &A4F206SetForm,
-        .Build = UnitFromValues<TA4F206SetForm>(BuildA4F206),
-        .Fill = FillFromValues<TA4F206SetForm>(A4F206Values),
-    }) &&
-    RegisterEditor<TA4F222SetForm, TAFN4_F222_Class>({
-        .MenuItems = {"AFN4FN222"},
-        .Fn = 222,
-        .Form = &A4F222SetForm,
-        .Build = UnitFromValues<TA4F222SetForm>(BuildA4F222),
-        .Preset = [](TA4F222SetForm& f) { f.EditNamed(QStringLiteral("Edtversion"))->setText(QStringLiteral("0")); },
-        .Fill = FillFromValues<TA4F222SetForm>(A4F222Values),
-        .ForTermType = TermTypes::NotVavodo,
     });
-
 }  // namespace

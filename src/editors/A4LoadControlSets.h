@@ -1,8 +1,7 @@
 #pragma once
-// The load-control editors of a total-add group (F41 period power-control limits to F48
-// energy-control turns), of a control turn (F49 alarm time) and the terminal's own alarm,
-// power-keeping, meter-fault, harmonic, voltage-step and version parameters (F57-F60, F206,
-// F222).
+// The load-control editors of a total-add group with tables or conversions of their own (F41,
+// F42, F44, F46, F47) and the meter-fault and harmonic parameters (F59, F60). The flat ones
+// (F43, F45, F48, F49, F57, F58, F206, F222) are declared in A4LoadControlFlat.cpp.
 #include <QPointer>
 
 #include "PubDef/AFN04/PubA4FrmG6.h"
@@ -28,17 +27,9 @@ class TA4F42SetForm : public TA4GroupSetForm {
 public:
     explicit TA4F42SetForm(QWidget* owner = nullptr);
 };
-class TA4F43SetForm : public TA4GroupSetForm {
-public:
-    explicit TA4F43SetForm(QWidget* owner = nullptr);
-};
 class TA4F44SetForm : public TA4GroupSetForm {
 public:
     explicit TA4F44SetForm(QWidget* owner = nullptr);
-};
-class TA4F45SetForm : public TA4GroupSetForm {
-public:
-    explicit TA4F45SetForm(QWidget* owner = nullptr);
 };
 class TA4F46SetForm : public TA4GroupSetForm {
 public:
@@ -47,22 +38,6 @@ public:
 class TA4F47SetForm : public TA4GroupSetForm {
 public:
     explicit TA4F47SetForm(QWidget* owner = nullptr);
-};
-class TA4F48SetForm : public TA4GroupSetForm {
-public:
-    explicit TA4F48SetForm(QWidget* owner = nullptr);
-};
-class TA4F49SetForm : public TEditorForm {
-public:
-    explicit TA4F49SetForm(QWidget* owner = nullptr);
-};
-class TA4F57SetForm : public TEditorForm {
-public:
-    explicit TA4F57SetForm(QWidget* owner = nullptr);
-};
-class TA4F58SetForm : public TEditorForm {
-public:
-    explicit TA4F58SetForm(QWidget* owner = nullptr);
 };
 class TA4F59SetForm : public TEditorForm {
 public:
@@ -77,30 +52,14 @@ public:
 protected:
     void Commit() override;
 };
-class TA4F206SetForm : public TEditorForm {
-public:
-    explicit TA4F206SetForm(QWidget* owner = nullptr);
-};
-class TA4F222SetForm : public TEditorForm {
-public:
-    explicit TA4F222SetForm(QWidget* owner = nullptr);
-};
 
 extern QPointer<TA4F41SetForm> A4F41SetForm;
 extern QPointer<TA4F42SetForm> A4F42SetForm;
-extern QPointer<TA4F43SetForm> A4F43SetForm;
 extern QPointer<TA4F44SetForm> A4F44SetForm;
-extern QPointer<TA4F45SetForm> A4F45SetForm;
 extern QPointer<TA4F46SetForm> A4F46SetForm;
 extern QPointer<TA4F47SetForm> A4F47SetForm;
-extern QPointer<TA4F48SetForm> A4F48SetForm;
-extern QPointer<TA4F49SetForm> A4F49SetForm;
-extern QPointer<TA4F57SetForm> A4F57SetForm;
-extern QPointer<TA4F58SetForm> A4F58SetForm;
 extern QPointer<TA4F59SetForm> A4F59SetForm;
 extern QPointer<TA4F60SetForm> A4F60SetForm;
-extern QPointer<TA4F206SetForm> A4F206SetForm;
-extern QPointer<TA4F222SetForm> A4F222SetForm;
 
 // Controls to data unit and data unit to controls, per Fn.
 void BuildA4F41(const TControlValues& v, TAFN4_F41Item_Class& unit);

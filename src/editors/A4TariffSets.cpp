@@ -10,19 +10,18 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
-#include "editors/EditorEntry.h"
+#include "editors/FlatEditor.h"
 #include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
-QPointer<TA4F17SetForm> A4F17SetForm;
 QPointer<TA4F18SetForm> A4F18SetForm;
 QPointer<TA4F19SetForm> A4F19SetForm;
 QPointer<TA4F20SetForm> A4F20SetForm;
 QPointer<TA4F21SetForm> A4F21SetForm;
 QPointer<TA4F22SetForm> A4F22SetForm;
 QPointer<TA4F23SetForm> A4F23SetForm;
-QPointer<TA4F24SetForm> A4F24SetForm;
 
 namespace {
 
@@ -67,22 +66,6 @@ QStringList RateItems() {
 }
 
 }  // namespace
-
-// ---- F17 -----------------------------------------------------------------------------------
-
-TA4F17SetForm::TA4F17SetForm(QWidget* owner) : TEditorForm(owner, "TA4F17SetForm", QStringLiteral("终端保安定值"), 17) {
-    Build({Ctl::Edit("BAValueEdit", QStringLiteral("保安定值"), QStringLiteral("1"))});
-}
-
-void BuildA4F17(const TControlValues& v, TAFN4_F17_Class& unit) {
-    OpenerFloatCheck(v, "BAValueEdit", true, true);
-    TDataFormat02Class::Encode(unit.Rec.MutablePtr("Limit"), StrToFloat(Trim(v.Text("BAValueEdit"))));
-}
-
-TControlValues A4F17Values(const TAFN4_F17_Class& unit) {
-    const auto value = TDataFormat02Class::ToVariant(unit.Rec.Ptr("Limit"));
-    return TControlValues().Set("BAValueEdit", value ? FloatToStr(*value) : std::string());
-}
 
 // ---- F18 -----------------------------------------------------------------------------------
 
@@ -334,22 +317,6 @@ TControlValues A4F23Values(const TAFN4_F23_Class& unit) {
     return v;
 }
 
-// ---- F24 -----------------------------------------------------------------------------------
-
-TA4F24SetForm::TA4F24SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F24SetForm", QStringLiteral("终端抄表间隔设置"), 24) {
-    Build({Ctl::Edit("IntvEdit", QStringLiteral("抄表间隔"), QStringLiteral("5"))});
-    Checks = {IntCheck("IntvEdit", 1, 60)};
-}
-
-void BuildA4F24(const TControlValues& v, TAFN4_F24_Class& unit) {
-    unit.Rec.SetUint("Interval", static_cast<uint8_t>(v.Int("IntvEdit")));
-}
-
-TControlValues A4F24Values(const TAFN4_F24_Class& unit) {
-    return TControlValues().SetInt("IntvEdit", static_cast<int64_t>(unit.Rec.Uint("Interval")));
-}
-
 // ---- the entries ---------------------------------------------------------------------------
 
 namespace {
@@ -363,12 +330,22 @@ void BuildA4F20(const TControlValues& v, TAFN4_F20_Class& unit) {
 TControlValues A4F19Values(const TAFN4_F19_Class& unit) { return A4CoefficientValues(unit.Rec.Ptr("Coefficient")); }
 TControlValues A4F20Values(const TAFN4_F20_Class& unit) { return A4CoefficientValues(unit.Rec.Ptr("Coefficient")); }
 
-[[maybe_unused]] const bool registered17 = RegisterEditor<TA4F17SetForm, TAFN4_F17_Class>({
-    .MenuItems = {"AFN4FN017"},
-    .Fn = 17,
-    .Form = &A4F17SetForm,
-    .Build = UnitFromValues<TA4F17SetForm>(BuildA4F17),
-    .Fill = FillFromValues<TA4F17SetForm>(A4F17Values),
+// F17: a value without data shows an empty field.
+const TFieldAccess<TAFN4_F17_Class, std::string> securityLimit = {
+    [](const TAFN4_F17_Class& u) {
+        const auto value = TDataFormat02Class::ToVariant(u.Rec.Ptr("Limit"));
+        return value ? FloatToStr(*value) : std::string();
+    },
+    [](TAFN4_F17_Class& u, std::string text) {
+        TDataFormat02Class::Encode(u.Rec.MutablePtr("Limit"), StrToFloat(Trim(text)));
+    }};
+[[maybe_unused]] const bool registered17 = RegisterFlatEditor<TAFN4_F17_Class>({
+    .Form = "TA4F17SetForm",
+    .Caption = QStringLiteral("终端保安定值"),
+    .Controls = {Ctl::Edit("BAValueEdit", QStringLiteral("保安定值"), QStringLiteral("1"))},
+    .Fields = TFormBindings<TAFN4_F17_Class>()
+                  .Float("BAValueEdit", securityLimit, {.AllowEmpty = true, .AllowNegative = true})
+                  .OnBuildOnly(),
 });
 [[maybe_unused]] const bool registered18 = RegisterEditor<TA4F18SetForm, TAFN4_F18_Class>({
     .MenuItems = {"AFN4FN018"},
@@ -413,12 +390,11 @@ TControlValues A4F20Values(const TAFN4_F20_Class& unit) { return A4CoefficientVa
     .Fill = FillFromValues<TA4F23SetForm>(A4F23Values),
 });
 // No menu shows its item; dispatch and tests reach it.
-[[maybe_unused]] const bool registered24 = RegisterEditor<TA4F24SetForm, TAFN4_F24_Class>({
-    .MenuItems = {"AFN4FN024"},
-    .Fn = 24,
-    .Form = &A4F24SetForm,
-    .Build = UnitFromValues<TA4F24SetForm>(BuildA4F24),
-    .Fill = FillFromValues<TA4F24SetForm>(A4F24Values),
+[[maybe_unused]] const bool registered24 = RegisterFlatEditor<TAFN4_F24_Class>({
+    .Form = "TA4F24SetForm",
+    .Caption = QStringLiteral("终端抄表间隔设置"),
+    .Controls = {Ctl::Edit("IntvEdit", QStringLiteral("抄表间隔"), QStringLiteral("5"))},
+    .Fields = TFormBindings<TAFN4_F24_Class>().Int("IntvEdit", "Interval", 1, 60),
 });
 
 }  // namespace

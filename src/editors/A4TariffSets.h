@@ -9,10 +9,6 @@
 #include "PubDef/AFN04/PubA4FrmG3.h"
 #include "editors/EditorBase.h"
 
-class TA4F17SetForm : public TEditorForm {
-public:
-    explicit TA4F17SetForm(QWidget* owner = nullptr);
-};
 
 class TA4F18SetForm : public TEditorForm {
 public:
@@ -72,23 +68,15 @@ public:
     explicit TA4F23SetForm(QWidget* owner = nullptr);
 };
 
-class TA4F24SetForm : public TEditorForm {
-public:
-    explicit TA4F24SetForm(QWidget* owner = nullptr);
-};
 
-extern QPointer<TA4F17SetForm> A4F17SetForm;
 extern QPointer<TA4F18SetForm> A4F18SetForm;
 extern QPointer<TA4F19SetForm> A4F19SetForm;
 extern QPointer<TA4F20SetForm> A4F20SetForm;
 extern QPointer<TA4F21SetForm> A4F21SetForm;
 extern QPointer<TA4F22SetForm> A4F22SetForm;
 extern QPointer<TA4F23SetForm> A4F23SetForm;
-extern QPointer<TA4F24SetForm> A4F24SetForm;
 
 // Build (controls to data unit) and values (data unit to controls) of each Fn.
-void BuildA4F17(const TControlValues& v, TAFN4_F17_Class& unit);
-TControlValues A4F17Values(const TAFN4_F17_Class& unit);
 void BuildA4F18(const TControlValues& v, TAFN4_F18_Class& unit);
 TControlValues A4F18Values(const TAFN4_F18_Class& unit);
 // F19 and F20: A.4 of RatioEdit with the direction of ComboBox1 (0 "上浮", 1 "下浮").
@@ -102,8 +90,6 @@ void BuildA4F22(const TControlValues& v, TAFN4_F22_Class& unit);
 TControlValues A4F22Rows(const TAFN4_F22_Class& unit);
 void BuildA4F23(const TControlValues& v, TAFN4_F23_Class& unit);
 TControlValues A4F23Values(const TAFN4_F23_Class& unit);
-void BuildA4F24(const TControlValues& v, TAFN4_F24_Class& unit);
-TControlValues A4F24Values(const TAFN4_F24_Class& unit);
 
 // The A4F21 value of Config.INI as 48 rate indexes; empty for a damaged value (not 48 parts,
 // or a part that is no index 0-47).

@@ -27,6 +27,7 @@
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
+#include "platform/DataSetGrid.h"
 
 QPointer<TA4F65SetForm> A4F65SetForm;
 QPointer<TA4F66SetForm> A4F66SetForm;

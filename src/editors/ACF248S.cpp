@@ -25,6 +25,7 @@
 #include "platform/Guarded.h"
 #include "platform/Spreadsheet.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 QPointer<TACF248SForm> ACF248SForm;
 QPointer<TADF248SForm> ADF248SForm;

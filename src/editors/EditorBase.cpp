@@ -303,35 +303,21 @@ uint16_t TEditorForm::PointPn() {
 
 // ---- opener checks -------------------------------------------------------------------------
 
-namespace {
-
-void RaiseOpenerCheck(const TCheckResult& r) {
-    if (r.Ok) return;
-    const QString msg = QString::fromStdString(r.Msg);
-    if (r.Box == TCheckBox::Plain)
-        Prompt().Message(msg);
-    else
-        Prompt().Information(msg);
-    throw SilentAbort();
-}
-
-}  // namespace
-
 int32_t OpenerIntCheck(const TControlValues& values, const std::string& name, int32_t min, int32_t max,
                        const std::string& label) {
     int32_t v = 0;
-    RaiseOpenerCheck(ValidateIntEdit(Trim(values.Text(name)), v, min, max, label, false));
+    RaiseValuesCheck(ValidateIntEdit(Trim(values.Text(name)), v, min, max, label, false));
     return v;
 }
 
 TIPAddress OpenerIpCheck(const TControlValues& values, const std::string& name) {
     TIPAddress ip{};
-    RaiseOpenerCheck(ValidateIPEdit(values.Text(name), ip));
+    RaiseValuesCheck(ValidateIPEdit(values.Text(name), ip));
     return ip;
 }
 
 void OpenerFloatCheck(const TControlValues& values, const std::string& name, bool allowEmpty, bool allowNegative) {
-    RaiseOpenerCheck(ValidateFloatEdit(values.Text(name), allowEmpty, allowNegative));
+    RaiseValuesCheck(ValidateFloatEdit(values.Text(name), allowEmpty, allowNegative));
 }
 
 // ---- texts ---------------------------------------------------------------------------------

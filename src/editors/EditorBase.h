@@ -6,10 +6,12 @@
 // An editor is a TEditorForm with its controls (FormBuilder.h), its commit checks in field
 // order, and its query kind:
 //
-//   TA4F5SetForm::TA4F5SetForm(QWidget* owner) : TEditorForm(owner, "TA4F5SetForm", "终端密码设置", 5) {
-//       Build({Ctl::Edit("HourEdit", "消息认证方案号"), Ctl::Edit("MinEdit", "消息认证方案参数")});
-//       Checks = {IntCheck("HourEdit", 0, 255), IntCheck("MinEdit", 0, 65535)};
+//   TA4F3SetForm::TA4F3SetForm(QWidget* owner) : TEditorForm(owner, "TA4F3SetForm", "主站IP地址和端口", 3) {
+//       Build({Ctl::Edit("MastIPEdit", "主用IP地址"), Ctl::Edit("MastPortEdit", "端口"), ...});
+//       Checks = {IntCheck("MastPortEdit", 0, 65535), IntCheck("BackPortEdit", 0, 65535)};
 //   }
+//
+// A form whose fields are only bound to its unit's is a flat editor (FlatEditor.h).
 //
 // Each form unit keeps one form variable (a QPointer, null while no instance exists); openers
 // go through OpenEditor, which sets and clears it. Answers reach a form only through the

@@ -91,6 +91,7 @@ bool RegisterAnyEditor(TAnyEditorSpec spec) {
     e.SourceFile = spec.SourceFile;
     e.FormType = spec.FormType;
     e.UnitType = spec.UnitType;
+    e.FormName = spec.FormName;
     e.MenuItems = std::move(spec.MenuItems);
     e.Afn = spec.Afn;
     e.Fn = spec.Fn;

@@ -12,9 +12,11 @@
 //   - the enabling of its menu items.
 // A form that sends by itself has no Build: its command only shows and frees it.
 //
-//   const bool registered = RegisterEditor<TA4F5SetForm, TAFN4_F5_Class>({
-//       .MenuItems = {"AFN4FN005"}, .Fn = 5, .Form = &A4F5SetForm,
-//       .Build = UnitFromValues<TA4F5SetForm>(BuildA4F5), .Fill = FillFromValues<TA4F5SetForm>(A4F5Values)});
+//   const bool registered = RegisterEditor<TA4F3SetForm, TAFN4_F3_Class>({
+//       .MenuItems = {"AFN4FN003"}, .Fn = 3, .Form = &A4F3SetForm,
+//       .Build = UnitFromValues<TA4F3SetForm>(BuildA4F3), .Fill = FillFromValues<TA4F3SetForm>(A4F3Values)});
+//
+// A flat editor (FlatEditor.h) makes its entry from its declaration.
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -181,6 +183,8 @@ struct TEditorEntry {
     const char* SourceFile = nullptr;
     const std::type_info* FormType = nullptr;
     const std::type_info* UnitType = nullptr;
+    // The form's object name where its class serves several editors (TFlatForm); else null.
+    const char* FormName = nullptr;
 
     bool Serves(int termType) const { return !ForTermType || ForTermType(termType); }
 
@@ -253,6 +257,7 @@ struct TAnyEditorSpec {
     const char* SourceFile = nullptr;
     const std::type_info* FormType = nullptr;
     const std::type_info* UnitType = nullptr;
+    const char* FormName = nullptr;
 };
 bool RegisterAnyEditor(TAnyEditorSpec spec);
 
@@ -267,9 +272,11 @@ std::vector<uint8_t> DefaultUnitBytes() {
     return std::vector<uint8_t>(s.Memory() + 18, s.Memory() + s.Size());
 }
 
-// file: the file of the call (a function that registers for its callers passes theirs on).
+// file: the file of the call (a function that registers for its callers passes theirs on);
+// formName: the form's object name where its class serves several editors (FlatEditor.h).
 template <class TForm, class TUnit>
-bool RegisterEditor(TEditorSpec<TForm, TUnit> spec, const char* file = __builtin_FILE()) {
+bool RegisterEditor(TEditorSpec<TForm, TUnit> spec, const char* file = __builtin_FILE(),
+                    const char* formName = nullptr) {
     TAnyEditorSpec a;
     a.MenuItems = std::move(spec.MenuItems);
     a.Afn = spec.Afn;
@@ -285,6 +292,7 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec, const char* file = __builtin
     a.DefaultUnit = &DefaultUnitBytes<TUnit>;
     a.SourceFile = file;
     a.FormType = &typeid(TForm);
+    a.FormName = formName;
     if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
         a.UnitType = &typeid(TUnit);
         if (spec.Fill || spec.FillPn)

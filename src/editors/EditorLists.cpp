@@ -5,6 +5,7 @@
 
 #include "PubDef/Common/Errors.h"
 #include "platform/Guarded.h"
+#include "platform/TreeList.h"
 
 TTreeList& ListNamed(QWidget& form, const char* name) {
     auto* list = form.findChild<TTreeList*>(QString::fromUtf8(name));

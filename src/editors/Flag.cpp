@@ -9,6 +9,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
+#include "platform/TreeList.h"
 
 QPointer<TFlagFrm> FlagFrm;
 

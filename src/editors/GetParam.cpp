@@ -15,6 +15,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 int PnBeg = 1;
 int PnEnd = 0;

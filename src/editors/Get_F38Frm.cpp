@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 QPointer<TGetFrm_38> GetFrm_38;
 

@@ -24,6 +24,7 @@
 #include "platform/InputChecks.h"
 #include "platform/TableFile.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 QPointer<TFZhuangZhiCanShu> FZhuangZhiCanShu;
 QPointer<TFA4F10_HexwellJiZhongQi> FA4F10_HexwellJiZhongQi;

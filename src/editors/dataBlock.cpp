@@ -12,6 +12,7 @@
 #include "platform/Guarded.h"
 #include "platform/Spreadsheet.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 QPointer<TForm1> Form1;
 

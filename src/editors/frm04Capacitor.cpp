@@ -7,6 +7,8 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
+#include "platform/DataSetGrid.h"
+#include "platform/RadioGroupBox.h"
 
 QPointer<TCapacitorForm> CapacitorForm;
 QPointer<TSetRunForm> SetRunForm;

@@ -20,6 +20,7 @@
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 QPointer<TConfigAmmeterForm> ConfigAmmeterForm;
 

@@ -11,8 +11,10 @@
 //    .Enum("cbProxyType", Member(&TAFN4_F1_Class::ProxyType));
 //
 // A field is reached through a getter and a setter on the record: a plain member (Member), a
-// named field of a record layout (Named: Uint / SetUint by name), or any two lambdas. Forms
-// with quirks keep hand code next to their bindings (Custom runs a check in its place).
+// named field of a record layout (Named, FieldNumber: Uint / SetUint by name; FieldValue: the
+// field as the text its control shows; FieldBit), or any two lambdas. Forms with quirks keep hand code next to their
+// bindings (Custom runs a check in its place). OnBuild makes the last binding's check run
+// again on the values the record is built from, for callers that build without the form.
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PubDef/AFN04/PubA4Texts.h"
@@ -44,12 +47,53 @@ template <class TRec, class M>
 TFieldAccess<TRec, int64_t> Member(M TRec::*member) {
     return MemberAs<int64_t>(member);
 }
+// The record of a data unit (its Rec), or the record itself.
+template <class TRec>
+auto& RecordOf(TRec& r) {
+    if constexpr (requires { r.Rec; })
+        return r.Rec;
+    else
+        return r;
+}
+
 // A named number field of a record that offers Uint(name) and SetUint(name, value).
 template <class TRec>
 TFieldAccess<TRec, int64_t> Named(std::string name) {
     return {[name](const TRec& r) { return static_cast<int64_t>(r.Uint(name)); },
             [name](TRec& r, int64_t v) { r.SetUint(name, static_cast<uint64_t>(v)); }};
 }
+
+// A named number field (element i) of a record layout, or of a unit's record.
+template <class TRec>
+TFieldAccess<TRec, int64_t> FieldNumber(std::string_view field, size_t i = 0) {
+    const std::string name(field);
+    return {[name, i](const TRec& r) { return static_cast<int64_t>(RecordOf(r).Uint(name, i)); },
+            [name, i](TRec& r, int64_t v) { RecordOf(r).SetUint(name, static_cast<uint64_t>(v), i); }};
+}
+
+// One bit of a named field as 0 or 1; any value but 1 clears it (a combo box whose item 1 sets
+// the bit).
+template <class TRec>
+TFieldAccess<TRec, int64_t> FieldBit(std::string_view field, unsigned bit) {
+    const std::string name(field);
+    return {[name, bit](const TRec& r) { return int64_t{RecordOf(r).Bit(name, bit)}; },
+            [name, bit](TRec& r, int64_t v) { RecordOf(r).SetBit(name, bit, v == 1); }};
+}
+
+// A named number field (element i) as the text its control shows, and that text back into the
+// field (its low bytes; a text that is no number raises ConversionError). The one place where a
+// bound field's value becomes control text and back.
+template <class TRec>
+TFieldAccess<TRec, std::string> FieldValue(std::string_view field, size_t i = 0) {
+    const std::string name(field);
+    return {[name, i](const TRec& r) { return std::to_string(RecordOf(r).Uint(name, i)); },
+            [name, i](TRec& r, std::string text) {
+                RecordOf(r).SetUint(name, static_cast<uint64_t>(StrToInt(text)), i);
+            }};
+}
+
+// A values check: raises (SilentAbort after its message) when the values fail it.
+using TValuesCheck = std::function<void(const TControlValues&)>;
 
 template <class TRec>
 class TFormBindings {
@@ -63,13 +107,13 @@ public:
     TFormBindings& Int(const char* edit, TInt field, int32_t min, int32_t max, const QString& name = {},
                        bool allowNegative = false) {
         Number(edit, field);
-        const std::string n = edit;
-        // The check writes the trimmed text back before the record is built.
-        entries_.back().Check = [n, min, max, name, allowNegative](QWidget& form) {
-            int32_t value = 0;
-            CheckIntEdit(EditOf(form, n), value, min, max, name, allowNegative);
-        };
-        return *this;
+        return IntCheck(edit, min, max, name, allowNegative);
+    }
+    // The same bound to a named number field of the record (FieldValue).
+    TFormBindings& Int(const char* edit, std::string_view field, int32_t min, int32_t max, const QString& name = {},
+                       bool allowNegative = false) {
+        Text(edit, FieldValue<TRec>(field));
+        return IntCheck(edit, min, max, name, allowNegative);
     }
     // An edit of an integer without a check of its own: text that is no number raises
     // ConversionError when the record is built.
@@ -96,6 +140,9 @@ public:
         entries_.back().Check = [n, check](QWidget& form) {
             CheckFloatEdit(EditOf(form, n), check.AllowEmpty, check.AllowNegative);
         };
+        entries_.back().Validate = [n, check](const TControlValues& v) {
+            RaiseValuesCheck(ValidateFloatEdit(v.Text(n), check.AllowEmpty, check.AllowNegative));
+        };
         return *this;
     }
     // A dotted IPv4 edit, checked as CheckIPEdit.
@@ -115,6 +162,10 @@ public:
                 TIPAddress a{};
                 CheckIPEdit(EditOf(form, n), a);
             });
+        entries_.back().Validate = [n](const TControlValues& v) {
+            TIPAddress a{};
+            RaiseValuesCheck(ValidateIPEdit(v.Text(n), a));
+        };
         return *this;
     }
     // One check box to a flag.
@@ -168,6 +219,22 @@ public:
             nullptr);
         return *this;
     }
+    // An edit of a named number field (element i) of the record, without a check of its own.
+    TFormBindings& Number(const char* edit, std::string_view field, size_t i = 0) {
+        return Text(edit, FieldValue<TRec>(field, i));
+    }
+    // The last binding's check runs on the values too when the record is built.
+    TFormBindings& OnBuild() {
+        TB_ASSERT(!entries_.empty() && entries_.back().Validate, "OnBuild follows a binding with a check");
+        entries_.back().ValidateOnBuild = true;
+        return *this;
+    }
+    // The last binding's check runs on the values when the record is built, and not on the form.
+    TFormBindings& OnBuildOnly() {
+        OnBuild();
+        entries_.back().Check = nullptr;
+        return *this;
+    }
     // A check of the form's own, run in its place among the bindings.
     TFormBindings& Custom(std::function<void(QWidget&)> check) {
         Add(nullptr, nullptr, std::move(check));
@@ -182,9 +249,17 @@ public:
         return v;
     }
     // The record from what the controls hold (checked before).
+    // The bindings marked OnBuild check their values first, in binding order; an integer they
+    // checked is built from its text without blanks, as the form's check leaves it.
     void Build(const TControlValues& v, TRec& r) const {
+        TControlValues checked = v;
         for (const TEntry& e : entries_)
-            if (e.Build) e.Build(v, r);
+            if (e.ValidateOnBuild) {
+                e.Validate(v);
+                if (!e.Trimmed.empty()) checked.Set(e.Trimmed, Trim(v.Text(e.Trimmed)));
+            }
+        for (const TEntry& e : entries_)
+            if (e.Build) e.Build(checked, r);
     }
     // The checks in binding order: the first that fails shows its message, focuses its control
     // and abandons the handler (SilentAbort).
@@ -203,9 +278,28 @@ private:
         std::function<void(const TRec&, TControlValues&)> Show;
         std::function<void(const TControlValues&, TRec&)> Build;
         std::function<void(QWidget&)> Check;
+        TValuesCheck Validate = {};
+        bool ValidateOnBuild = false;
+        // The control whose text the check takes without blanks (an integer edit).
+        std::string Trimmed = {};
     };
     void Add(decltype(TEntry::Show) show, decltype(TEntry::Build) build, decltype(TEntry::Check) check) {
         entries_.push_back({std::move(show), std::move(build), std::move(check)});
+    }
+    // The integer check of the last binding, on the form and on values.
+    TFormBindings& IntCheck(const char* edit, int32_t min, int32_t max, const QString& name, bool allowNegative) {
+        const std::string n = edit;
+        // The form's check writes the trimmed text back before the record is built.
+        entries_.back().Check = [n, min, max, name, allowNegative](QWidget& form) {
+            int32_t value = 0;
+            CheckIntEdit(EditOf(form, n), value, min, max, name, allowNegative);
+        };
+        entries_.back().Validate = [n, min, max, label = name.toStdString(), allowNegative](const TControlValues& v) {
+            int32_t value = 0;
+            RaiseValuesCheck(ValidateIntEdit(Trim(v.Text(n)), value, min, max, label, allowNegative));
+        };
+        entries_.back().Trimmed = n;
+        return *this;
     }
     static QLineEdit* EditOf(QWidget& form, const std::string& name) {
         auto* e = form.findChild<QLineEdit*>(QString::fromStdString(name));

@@ -29,6 +29,9 @@
 #include <QTextEdit>
 
 #include "PubDef/Common/SysUtils.h"
+#include "platform/DataSetGrid.h"
+#include "platform/RadioGroupBox.h"
+#include "platform/TreeList.h"
 
 std::string CountLabel(size_t count) { return "共" + IntToStr(static_cast<int64_t>(count)) + "条"; }
 

@@ -12,17 +12,14 @@
 //
 // Every control gets the object name of its row, so dialogs scripts, answer fills and the
 // opener find it by that name. Grids (with pick lists, or as the detail of another grid),
-// tree lists with or without check boxes, and pages go into the same table (README.md).
+// tree lists with or without check boxes, and pages go into the same table (README.md); their
+// classes are in DataSetGrid.h, TreeList.h and RadioGroupBox.h, for the files that use them.
 //
 // TControlValues (ControlValues.h) carries what the controls hold, as texts by object name:
 // the per-Fn functions that build a data unit from a form, and those that turn an answer into
 // what the form shows, work on these values alone and are tested without widgets.
 #include <QString>
 #include <QStringList>
-#include <QPointer>
-#include <QTableView>
-#include <QTreeWidget>
-#include <QGroupBox>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -31,8 +28,8 @@
 
 #include "platform/ControlValues.h"
 
+class QAbstractItemView;
 class QBoxLayout;
-class QStandardItemModel;
 class QWidget;
 
 // ---- the values of the controls ----------------------------------------------------------
@@ -152,113 +149,6 @@ TControlDef Navigator(const char* name, const char* grid);
 
 // The controls of defs, in order, into layout; their parent is form.
 void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControlDef>& defs);
-
-// ---- the grid over an in-memory table ----------------------------------------------------
-
-// A table view over its data set (a QStandardItemModel named after the data set, child of the
-// form; grids of one form over the same data set show one table), with the keys of a data-aware grid: Down on the last row appends a row, Insert
-// inserts one above the current row, Ctrl+Delete deletes the current row. Field names are
-// kept in the horizontal header. A field with a pick list is edited with a list of its texts.
-//
-// A detail grid shows only the rows that belong to the selected row of its master grid; it
-// keeps the rows of every master row, and Rows() gives them all. A row added to it takes the
-// key of the selected master row.
-class TDataSetGrid : public QTableView {
-    Q_OBJECT
-public:
-    TDataSetGrid(QWidget& form, const QString& name, const QString& dataSet, const std::vector<TGridField>& fields);
-
-    QStandardItemModel* DataSet() const { return model_; }
-    // The field names, in column order.
-    std::vector<std::string> FieldNames() const;
-    // An integer field takes only integer text while edited.
-    void SetIntegerField(const char* field, bool integer);
-
-    // Rows can be neither added nor deleted (a table of fixed shape): appends, inserts and
-    // deletes, by key or by call, do nothing.
-    void SetFixedRows(bool fixed) { fixedRows_ = fixed; }
-    bool FixedRows() const { return fixedRows_; }
-
-    // The field's texts to choose from (the combo of a pick-list field).
-    void SetPickList(const char* field, const QStringList& items);
-
-    TControlValues::TRows Rows() const;
-    void SetRows(const TControlValues::TRows& rows);
-    void AppendRows(const TControlValues::TRows& rows);
-    void AppendRow();
-    void InsertRow();
-    void DeleteRow();
-    // Moves the current row to the first, prior, next or last row shown.
-    void MoveTo(int step);
-
-    // Makes this grid the detail of master, linked by the two fields.
-    void SetMaster(TDataSetGrid& master, const char* masterKey, const char* detailKey);
-    // The rows shown now (a detail grid: those of the selected master row).
-    TControlValues::TRows VisibleRows() const;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    int Column(const char* field) const;
-    void NewRowAt(int row);
-    void ShowMasterRows();
-    bool HiddenRow(int row) const;
-    QStandardItemModel* model_;
-    QPointer<TDataSetGrid> master_;
-    std::string masterKey_, detailKey_;
-    bool fixedRows_ = false;
-};
-
-// ---- radio groups ----------------------------------------------------------------------------
-
-class QButtonGroup;
-
-// A group box of radio buttons, one of which (or none) is chosen.
-class TRadioGroupBox : public QGroupBox {
-    Q_OBJECT
-public:
-    TRadioGroupBox(QWidget& form, const QString& name, const QString& caption, const QStringList& items);
-    // -1 when none is chosen.
-    int ItemIndex() const;
-    // An index outside the items chooses none.
-    void SetItemIndex(int index);
-    int Count() const;
-
-signals:
-    // The operator clicked the item.
-    void Clicked(int index);
-
-private:
-    QButtonGroup* group_;
-};
-
-// ---- tree lists ----------------------------------------------------------------------------
-
-// A list of rows of text columns (a tree list without children), optionally with a check box
-// on every row and editable cells. Its rows are a table named after the list.
-class TTreeList : public QTreeWidget {
-    Q_OBJECT
-public:
-    TTreeList(QWidget& form, const QString& name, const std::vector<TGridField>& columns, bool checkable,
-              bool editable);
-
-    std::vector<std::string> FieldNames() const { return fields_; }
-    bool Checkable() const { return checkable_; }
-
-    TControlValues::TRows Rows() const;
-    void SetRows(const TControlValues::TRows& rows);
-    void AppendRows(const TControlValues::TRows& rows);
-    // Ticks or clears every row.
-    void CheckAll(bool checked);
-    // The rows whose box is ticked.
-    TControlValues::TRows CheckedRows() const;
-
-private:
-    std::vector<std::string> fields_;
-    bool checkable_;
-    bool editable_;
-};
 
 // Every column of a list or grid at least as wide as its title, and the view at least as wide
 // as its columns side by side (1200 pixels at most: a wider table scrolls). Grids and tree

@@ -53,6 +53,8 @@ void CheckIPEdit(QLineEdit* edit, TIPAddress& address) {
     RaiseCheckResult(ValidateIPEdit(Utf8(edit->text()), address), edit);
 }
 
+void RaiseValuesCheck(const TCheckResult& result) { RaiseCheckResult(result, nullptr); }
+
 void ShowCheckError(bool failed, const QString& msg, QWidget* control) {
     RaiseCheckResult(ValidateCheckError(failed, Utf8(msg)), control);
 }

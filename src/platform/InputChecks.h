@@ -22,6 +22,8 @@ void CheckIntMaskEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max,
 void CheckFloatEdit(QLineEdit* edit, bool allowEmpty, bool allowNegative);
 // The dotted address in the edit (left as typed) into Address; empty text is 0.0.0.0.
 void CheckIPEdit(QLineEdit* edit, TIPAddress& address);
+// A failed check of values (no control to focus): its message in its box, then SilentAbort.
+void RaiseValuesCheck(const TCheckResult& result);
 // When Failed: focus Control (when given), show Msg, abandon.
 void ShowCheckError(bool failed, const QString& msg, QWidget* control = nullptr);
 // Text against a closed range, reported in the plain message box; no focus.

@@ -23,6 +23,7 @@
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 #include "tools/UFileDownload.h"
+#include "platform/TreeList.h"
 
 QPointer<TAFF1SetForm> AFF1SetForm;
 

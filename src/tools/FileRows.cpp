@@ -9,6 +9,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "platform/FormBuilder.h"
 #include "platform/UiPrompt.h"
+#include "platform/TreeList.h"
 
 // ---------------------------------------------------------------- the lists of files
 

@@ -24,6 +24,7 @@
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 #include "tools/Upgrade/UpgradeWorker.h"
+#include "platform/TreeList.h"
 
 QPointer<TFFileDownload> FFileDownload;
 

@@ -10,6 +10,7 @@
 #include "console/ToolOpeners.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/TreeList.h"
 
 QPointer<TFormMultiDataId> FormMultiDataId;
 

@@ -23,6 +23,7 @@
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "tools/ParamFile.h"
+#include "platform/DataSetGrid.h"
 
 QPointer<TParamForm> ParamForm;
 

@@ -13,6 +13,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/WaitLoop.h"
+#include "platform/TreeList.h"
 
 QPointer<TFormScheme> FormScheme;
 std::vector<std::pair<uint8_t, std::string>> SchemeAfnList;

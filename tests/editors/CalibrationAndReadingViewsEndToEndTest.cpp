@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/IniFile.h"
+#include "platform/TreeList.h"
 
 namespace {
 

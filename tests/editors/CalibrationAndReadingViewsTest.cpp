@@ -26,6 +26,7 @@
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
+#include "platform/TreeList.h"
 #include "platform/Spreadsheet.h"
 #include "platform/WaitLoop.h"
 

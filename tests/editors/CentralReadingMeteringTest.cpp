@@ -28,6 +28,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
+#include "platform/DataSetGrid.h"
+#include "platform/TreeList.h"
 
 namespace {
 

@@ -40,6 +40,7 @@
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "platform/DataSetGrid.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "fakes/seclib/FakeSecLib.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/TreeList.h"
 
 namespace {
 

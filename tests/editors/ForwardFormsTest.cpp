@@ -25,6 +25,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
+#include "platform/TreeList.h"
 
 namespace {
 

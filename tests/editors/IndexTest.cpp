@@ -61,6 +61,9 @@ std::string Demangle(const std::type_info* type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type->name());
 }
 
+// The form of an entry: the object name a flat editor's form takes, else its class.
+std::string FormOf(const TEditorEntry& e) { return e.FormName ? e.FormName : Demangle(e.FormType); }
+
 // The files of registrations the index cannot place, collected while the indexes are made:
 // outside the source tree, or the file of a registering mechanism itself (a function that
 // registers for its callers and did not pass their file on).
@@ -340,7 +343,7 @@ private:
             if (s.AnswerAfn >= 0)
                 for (const TEditorEntry* e : EditorEntries())
                     if (e->AnswerAfn() == s.AnswerAfn && e->Fn == r.Key && Shares(EntryTypes(*e), r.Types))
-                        forms.insert(Code(Demangle(e->FormType)));
+                        forms.insert(Code(FormOf(*e)));
             out << "| " << fn << " | " << cls << " | " << TypesText(r.Types) << " | " << FileLink(r.File, "src/PubDef")
                 << " | " << Join(items, ", ") << " | " << Join({forms.begin(), forms.end()}, ", ") << " |\n";
         }
@@ -466,7 +469,7 @@ private:
                "| AFN | Fn | Menu items | Types | Form | Data unit | File |\n|---|---|---|---|---|---|---|\n";
         std::vector<const TEditorEntry*> entries = EditorEntries();
         const auto key = [](const TEditorEntry* e) {
-            return std::make_tuple(e->Afn, e->Fn, Join(e->MenuItems, ","), Demangle(e->FormType));
+            return std::make_tuple(e->Afn, e->Fn, Join(e->MenuItems, ","), FormOf(*e));
         };
         std::stable_sort(entries.begin(), entries.end(),
                          [&](const TEditorEntry* a, const TEditorEntry* b) { return key(a) < key(b); });
@@ -477,7 +480,7 @@ private:
                 listed.insert(item);
             }
             out << "| " << AfnText(e->Afn) << " | " << e->Fn << " | " << Join(items, "<br>") << " | "
-                << TypesText(EntryTypes(*e)) << " | " << Code(Demangle(e->FormType)) << " | "
+                << TypesText(EntryTypes(*e)) << " | " << Code(FormOf(*e)) << " | "
                 << Code(Demangle(e->UnitType)) << " | " << FileLink(SourcePath(e->SourceFile), "src/editors") << " |\n";
         }
     }

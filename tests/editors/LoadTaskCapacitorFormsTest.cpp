@@ -30,6 +30,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
+#include "platform/DataSetGrid.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
+#include "platform/TreeList.h"
 
 namespace {
 

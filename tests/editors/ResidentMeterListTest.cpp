@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/TreeList.h"
 
 namespace {
 

@@ -23,11 +23,15 @@
 #include "fakes/FakeEditorHost.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/ConfirmedSend.h"
+#include "PubDef/Registry/RecordLayout.h"
 #include "platform/FormBindings.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/TableFile.h"
 #include "platform/WaitLoop.h"
+#include "platform/DataSetGrid.h"
+#include "platform/RadioGroupBox.h"
+#include "platform/TreeList.h"
 
 namespace {
 
@@ -157,6 +161,62 @@ TEST(FormBindings, NamedFieldsAndCustomChecksInTheirPlace) {
     b.Commit(f.dialog, out);
     EXPECT_EQ(out.f, (std::map<std::string, uint64_t>{{"A", 4}, {"B", 8}}));
     EXPECT_EQ(order, std::vector<std::string>{"custom"});
+}
+
+// A record layout reached by field name.
+inline constexpr auto kBoundLayout = MakeLayout(Bin("Day", 1), Bin("Word", 2).Times(2), Bits("Flags", 1));
+using BoundRec = TRecord<kBoundLayout>;
+
+TEST(FormBindings, LayoutFieldsByNameAndChecksOnTheValuesTheyAreBuiltFrom) {
+    TFormBindings<BoundRec> b;
+    b.Int("DayEdit", "Day", 1, 31, "日").OnBuild()
+        .Number("WordEdit", "Word", 1)
+        .Enum("FlagCombo", FieldBit<BoundRec>("Flags", 2))
+        .Float("RateEdit", {[](const BoundRec&) { return std::string("0"); }, [](BoundRec&, std::string) {}}, {})
+        .OnBuildOnly();
+    const auto values = [](const char* day, const char* word, int flag, const char* rate) {
+        TControlValues v;
+        v.Set("DayEdit", day).Set("WordEdit", word).SetIndex("FlagCombo", flag).Set("RateEdit", rate);
+        return v;
+    };
+    struct Case {
+        TControlValues in;
+        std::vector<uint8_t> bytes;  // empty: refused with message
+        const char* message;
+    } cases[] = {
+        {values(" 7 ", "65537", 1, "1.5"), {7, 0, 0, 1, 0, 0x04}, ""},  // blanks dropped, low bytes kept
+        {values("31", "2", 0, "0"), {31, 0, 0, 2, 0, 0}, ""},
+        {values("32", "2", 1, "0"), {}, "日范围为1~31"},
+        {values("7", "2", 1, "x"), {}, "输入的数值不正确!"},  // checked on build only
+    };
+    for (const Case& c : cases) {
+        RecordingPrompt prompt;
+        BoundRec r;
+        r.Reset();
+        if (c.bytes.empty()) {
+            EXPECT_THROW(b.Build(c.in, r), SilentAbort) << c.message;
+            EXPECT_EQ(prompt.onlyText(), c.message);
+            EXPECT_EQ(r.Uint("Day"), 0u);  // nothing built
+        } else {
+            b.Build(c.in, r);
+            EXPECT_EQ(std::vector<uint8_t>(r.Data(), r.Data() + r.Stored()), c.bytes);
+            EXPECT_TRUE(prompt.calls.empty());
+        }
+    }
+    // What the controls show: the numbers in decimal, the bit as item 0 or 1.
+    BoundRec r;
+    r.Reset();
+    b.Build(values("9", "513", 1, "0"), r);
+    const TControlValues shown = b.Show(r);
+    EXPECT_EQ(shown.Text("DayEdit"), "9");
+    EXPECT_EQ(shown.Text("WordEdit"), "513");
+    EXPECT_EQ(shown.Index("FlagCombo"), 1);
+    // On the form, a check OnBuildOnly does not run.
+    Form f({Ctl::Edit("DayEdit", "日"), Ctl::Edit("WordEdit", "字"), Ctl::Combo("FlagCombo", "位", {"0", "1"}),
+            Ctl::Edit("RateEdit", "率")});
+    b.Fill(f.dialog, r);
+    f.Named<QLineEdit>("RateEdit")->setText("x");
+    EXPECT_NO_THROW(b.Check(f.dialog));
 }
 
 // ---- grids ---------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/IniFile.h"
 #include "tools/frmParam.h"
+#include "platform/DataSetGrid.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "tools/Upgrade/FilePropForm.h"
 #include "tools/Upgrade/SetTaskForm.h"
 #include "tools/Upgrade/SysParaForm.h"
+#include "platform/TreeList.h"
 
 namespace {
 std::string Texts(const std::vector<QString>& entries) {

@@ -16,6 +16,7 @@
 #include "platform/Spreadsheet.h"
 #include "platform/UiPrompt.h"
 #include "tools/UnitUpdate.h"
+#include "platform/TreeList.h"
 
 namespace {
 constexpr const char* kField = "Addr";

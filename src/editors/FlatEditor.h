@@ -1,0 +1,128 @@
+#pragma once
+// A flat editor in one declaration: its form's controls, each bound to a field of its data unit
+// (TFormBindings), from which follow the form, its commit checks, the unit built on OK, the
+// answer fill and the editor entry. The AFN comes from the unit's family (A4H for TAFNA4_
+// units, else 04H), the Fn from the unit, the menu item from both ("AFN4FN005",
+// "AFNA4FN001") unless the declaration names its own.
+//
+//   [[maybe_unused]] const bool registered = RegisterFlatEditor<TAFN4_F5_Class>({
+//       .Form = "TA4F5SetForm",
+//       .Caption = QStringLiteral("终端密码设置"),
+//       .Controls = {Ctl::Edit("HourEdit", QStringLiteral("消息认证方案号")), ...},
+//       .Fields = TFormBindings<TAFN4_F5_Class>().Int("HourEdit", "Scheme", 0, 255).OnBuild() ...,
+//   });
+//
+// The form is a TFlatForm of the unit; a form variable is declared only where other code names
+// the form (RegisterFlatEditor takes it as its second argument).
+#include <QPointer>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PubDef/AFN04/PubA4Texts.h"
+#include "editors/EditorEntry.h"
+#include "platform/FormBindings.h"
+
+// The point field at the top of the form (TEditorForm::AddPointField): the Pn of the frame comes
+// from it and the query asks for its point; or, ZeroOnly, a disabled field that shows Pn 0,
+// which the frame and the query use. Checked: its check comes first on commit. First: made
+// before the other controls (it comes first in the focus order).
+struct TFlatPoint {
+    QString Label;
+    int32_t Min = 1;
+    int32_t Max = 64;
+    QString CheckName;
+    bool AllPoints = false;
+    bool ZeroOnly = false;
+    bool Checked = false;
+    bool First = false;
+};
+
+template <class TUnit>
+struct TFlatEditor {
+    // The form's object name (its name in the index and to dialog scripts) and caption.
+    const char* Form = "";
+    QString Caption;
+    std::vector<TControlDef> Controls;
+    TFormBindings<TUnit> Fields;
+    TButtonNames Buttons = Buttons::Standard();
+    std::optional<TFlatPoint> Point = {};
+    // Empty: the item of the AFN and Fn.
+    std::vector<std::string> MenuItems = {};
+    bool (*ForTermType)(int TermType) = nullptr;
+    bool AtStartup = false;
+};
+
+// A text field of size bytes (element i) as its GBK text up to the first zero byte; the text
+// back into it cut to whole characters, the rest zero (TextToField).
+template <class TUnit>
+TFieldAccess<TUnit, std::string> FieldGbk(std::string_view field, size_t size, size_t i = 0) {
+    const std::string name(field);
+    return {[name, size, i](const TUnit& u) { return NonZeroBytesToStr(u.Rec.Ptr(name, i), size); },
+            [name, size, i](TUnit& u, std::string text) { TextToField(text, u.Rec.MutablePtr(name, i), size); }};
+}
+
+// The AFN of a unit's family: A4H for the TAFNA4_ classes, 04H for the others.
+template <class TUnit>
+constexpr uint8_t FlatUnitAfn() {
+    return std::string_view(TUnit::StaticClassName()).starts_with("TAFNA4_") ? 0xA4 : 0x04;
+}
+
+// The shared part of every flat form, compiled once.
+class TFlatFormBase : public TEditorForm {
+public:
+    TFlatFormBase(QWidget* owner, const char* className, const QString& caption, uint16_t fn, uint8_t afn,
+                  const TButtonNames& buttons, const std::vector<TControlDef>& controls,
+                  const std::optional<TFlatPoint>& point, std::function<void(QWidget&)> check);
+};
+
+template <class TUnit>
+class TFlatForm : public TFlatFormBase {
+public:
+    explicit TFlatForm(QWidget* owner = nullptr)
+        : TFlatFormBase(owner, Declared().Form, Declared().Caption, static_cast<uint16_t>(TUnit::Key),
+                        FlatUnitAfn<TUnit>(), Declared().Buttons, Declared().Controls, Declared().Point,
+                        [](QWidget& form) { Declared().Fields.Check(form); }) {}
+
+    static TFlatEditor<TUnit>& Declared() {
+        static TFlatEditor<TUnit> editor;
+        return editor;
+    }
+};
+
+// The unit built from the values of a flat editor, and what its form shows of a unit.
+template <class TUnit>
+void BuildFlat(const TControlValues& v, TUnit& unit) {
+    TFlatForm<TUnit>::Declared().Fields.Build(v, unit);
+}
+template <class TUnit>
+TControlValues FlatValues(const TUnit& unit) {
+    return TFlatForm<TUnit>::Declared().Fields.Show(unit);
+}
+
+// The menu item of an AFN and Fn: "AFN4FN005", "AFNA4FN001".
+std::string FlatMenuItem(uint8_t afn, uint16_t fn);
+
+template <class TUnit>
+bool RegisterFlatEditor(TFlatEditor<TUnit> editor, QPointer<TFlatForm<TUnit>>* var = nullptr,
+                        const char* file = __builtin_FILE()) {
+    using TForm = TFlatForm<TUnit>;
+    static QPointer<TForm> own;
+    constexpr uint8_t afn = FlatUnitAfn<TUnit>();
+    constexpr auto fn = static_cast<uint16_t>(TUnit::Key);
+    TFlatEditor<TUnit>& d = TForm::Declared();
+    d = std::move(editor);
+    TEditorSpec<TForm, TUnit> spec{
+        .MenuItems = d.MenuItems.empty() ? std::vector<std::string>{FlatMenuItem(afn, fn)} : d.MenuItems,
+        .Afn = afn,
+        .Fn = fn,
+        .Form = var ? var : &own,
+        .Pn = d.Point && !d.Point->ZeroOnly ? TPnSource::ControlEdit : TPnSource::None,
+        .Build = UnitFromValues<TForm, TUnit>(&BuildFlat<TUnit>),
+        .Fill = FillFromValues<TForm, TUnit>(&FlatValues<TUnit>),
+        .ForTermType = d.ForTermType,
+        .AtStartup = d.AtStartup,
+    };
+    return RegisterEditor<TForm, TUnit>(std::move(spec), file, d.Form);
+}
