@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PubDef/Common/Format.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
@@ -38,16 +39,21 @@ void TAFNC_F25_Class::Display() {
     ShowRows(*this, Rec,
              {
                  {"Time", {"抄表日期        = "}, ""},
-                 {"Active", {"当前总有功功率  = ", "当前A相有功功率 = ", "当前B相有功功率 = ", "当前C相有功功率 = "},
+                 {"Active",
+                  {"当前总有功功率  = ", "当前A相有功功率 = ", "当前B相有功功率 = ", "当前C相有功功率 = "},
                   " (kW)"},
-                 {"Reactive", {"当前总无功功率  = ", "当前A相无功功率 = ", "当前B相无功功率 = ", "当前C相无功功率 = "},
+                 {"Reactive",
+                  {"当前总无功功率  = ", "当前A相无功功率 = ", "当前B相无功功率 = ", "当前C相无功功率 = "},
                   " (kvar)"},
-                 {"Factor", {"当前总功率因数  = ", "当前A相功率因数 = ", "当前B相功率因数 = ", "当前C相功率因数 = "},
+                 {"Factor",
+                  {"当前总功率因数  = ", "当前A相功率因数 = ", "当前B相功率因数 = ", "当前C相功率因数 = "},
                   " (%)"},
                  {"Voltage", {"当前A相电压     = ", "当前B相电压     = ", "当前C相电压     = "}, " (V)"},
-                 {"Current", {"当前A相电流     = ", "当前B相电流     = ", "当前C相电流     = ", "当前零序电流    = "},
+                 {"Current",
+                  {"当前A相电流     = ", "当前B相电流     = ", "当前C相电流     = ", "当前零序电流    = "},
                   " (A)"},
-                 {"Apparent", {"当前总视在功率  = ", "当前A相视在功率 = ", "当前B相视在功率 = ", "当前C相视在功率 = "},
+                 {"Apparent",
+                  {"当前总视在功率  = ", "当前A相视在功率 = ", "当前B相视在功率 = ", "当前C相视在功率 = "},
                   " (Kva)"},
              });
 }
@@ -59,16 +65,20 @@ void TAFNC_F26_Class::Display() {
     ShowRows(*this, Rec,
              {
                  {"Time", {"抄表日期 = "}, ""},
-                 {"Breaks", {"总断相次数           = ", "A相断相次数          = ", "B相断相次数          = ",
+                 {"Breaks",
+                  {"总断相次数           = ", "A相断相次数          = ", "B相断相次数          = ",
                    "C相断相次数          = "},
                   " (次)"},
-                 {"BreakMinutes", {"断相时间累计值       = ", "A相断相时间累计值    = ", "B相断相时间累计值    = ",
+                 {"BreakMinutes",
+                  {"断相时间累计值       = ", "A相断相时间累计值    = ", "B相断相时间累计值    = ",
                    "C相断相时间累计值    = "},
                   " (min)"},
-                 {"BreakStart", {"最近一次断相起始时刻 = ", "A相最近断相起始时刻  = ", "B相最近断相起始时刻  = ",
+                 {"BreakStart",
+                  {"最近一次断相起始时刻 = ", "A相最近断相起始时刻  = ", "B相最近断相起始时刻  = ",
                    "C相最近断相起始时刻  = "},
                   ""},
-                 {"BreakEnd", {"最近一次断相结束时刻 = ", "A相最近断相结束时刻  = ", "B相最近断相结束时刻  = ",
+                 {"BreakEnd",
+                  {"最近一次断相结束时刻 = ", "A相最近断相结束时刻  = ", "B相最近断相结束时刻  = ",
                    "C相最近断相结束时刻  = "},
                   ""},
              });
@@ -150,7 +160,7 @@ const char* const PhaseFaults[] = {
 
 void TAFNC_F28GB_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat15("终端抄表日期       = ", Rec.MutablePtr("Time"), "");
+    OutField(*this, "终端抄表日期       = ", Rec, "Time", "");
     for (int i = 1; i <= 7; ++i) OutputFormat(0, "电表运行状态字变位标志%d = %.4x", i, Rec.Uint("Change", i - 1));
     Output("", 0);
     for (int n = 1; n <= 7; ++n) {
@@ -174,15 +184,14 @@ void TAFNC_F28GB_Class::Display() {
 
 void TAFNC_F29GB_Class::Display() {
     TAFNC_Basic_Class::Display();
-    ShowRows(*this, Rec,
-             {{"Copper", {"当前铜损有功总电能示值= "}, ""}, {"Iron", {"当前铁损有功总电能示值= "}, ""}});
+    ShowRows(*this, Rec, {{"Copper", {"当前铜损有功总电能示值= "}, ""}, {"Iron", {"当前铁损有功总电能示值= "}, ""}});
 }
 
 void TAFNC_F30GB_Class::Display() {
     TAFNC_Basic_Class::Display();
-    ShowRows(*this, Rec,
-             {{"Copper", {"上一结算日铜损有功总电能补偿量= "}, ""},
-              {"Iron", {"上一结算日铁损有功总电能补偿量= "}, ""}});
+    ShowRows(
+        *this, Rec,
+        {{"Copper", {"上一结算日铜损有功总电能补偿量= "}, ""}, {"Iron", {"上一结算日铁损有功总电能补偿量= "}, ""}});
 }
 
 // ---- F31 and F32 -------------------------------------------------------------------------
@@ -199,7 +208,7 @@ void TAFNC_PhaseEnergy_Class::ShowPhases(const char* Prefix) {
         {"Reactive2", "相组合无功2电能示值= "},
     };
     TAFNC_Basic_Class::Display();
-    OutFormat15("抄表时间 = ", Rec.MutablePtr("Time"), "");
+    OutField(*this, "抄表时间 = ", Rec, "Time", "");
     for (size_t p = 0; p < 3; ++p) {
         const std::string phase = std::string(Prefix) + static_cast<char>('A' + p);
         for (const TPhaseItem& item : Items) OutField(*this, phase + item.Label, Rec, item.Field, "", p);

@@ -1,6 +1,7 @@
 #include "PubDef/AFN0D/PubADCurves.h"
 
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void TAFND_G10_EnergyClass::Display() {
     const std::string item = GetItemName();
     for (size_t i = 0; i < Rec.Loaded("Point"); ++i) {
         const bool mwh = Rec.Decode<TDataFormat03Class>("Point", i).UnitFlag != 0;
-        OutFormat03(Format(mwh ? "%s (MWh、元)= " : "%s (kWh、厘)= ", item), Rec.Ptr("Point", i), "");
+        OutField(*this, Format(mwh ? "%s (MWh、元)= " : "%s (kWh、厘)= ", item), Rec, "Point", "", i);
     }
     Output("", 0);
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 struct TFormatCodec {
-    double (*Decode)(const uint8_t* P) = nullptr;  // nullptr: the format has no number form
+    double (*Decode)(const uint8_t* P) = nullptr;    // nullptr: the format has no number form
     void (*Encode)(uint8_t* P, double X) = nullptr;  // nullptr: not written as a number
-    double Min = 0;  // the range the format's digits and sign hold
+    double Min = 0;                                  // the range the format's digits and sign hold
     double Max = 0;
 };
 
