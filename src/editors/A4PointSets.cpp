@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
-#include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/DataFormat/FormatValue.h"
 #include "editors/EditorEntry.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
@@ -66,9 +68,9 @@ void BuildA4F25(const TControlValues& v, TAFN4_F25Item_Class& unit) {
     auto& r = unit.Rec;
     r.SetUint("VoltageRatio", static_cast<uint16_t>(v.Int("VolRatioEdit")));
     r.SetUint("CurrentRatio", static_cast<uint16_t>(v.Int("CurRatioEdit")));
-    TDataFormat07Class::Encode(r.MutablePtr("RatedVoltage"), Float(v, "FixVolEdit"));
-    TDataFormat22Class::Encode(r.MutablePtr("RatedCurrent"), Float(v, "MaxCurEdit"));
-    TDataFormat23Class::Encode(r.MutablePtr("RatedLoad"), Float(v, "DBEdit1"));
+    r.SetValue("RatedVoltage", Float(v, "FixVolEdit"));
+    r.SetValue("RatedCurrent", Float(v, "MaxCurEdit"));
+    r.SetValue("RatedLoad", Float(v, "DBEdit1"));
     r.SetUint("Connection", static_cast<uint8_t>(i <= 2 ? i + 1 : 4 * i - 5));
 }
 
@@ -78,9 +80,9 @@ TControlValues A4F25Values(const TAFN4_F25Item_Class& unit) {
     return TControlValues()
         .SetInt("VolRatioEdit", static_cast<int64_t>(r.Uint("VoltageRatio")))
         .SetInt("CurRatioEdit", static_cast<int64_t>(r.Uint("CurrentRatio")))
-        .Set("FixVolEdit", FloatToStr(TDataFormat07Class::Decode(r.Ptr("RatedVoltage"))))
-        .Set("MaxCurEdit", FloatToStr(TDataFormat22Class::Decode(r.Ptr("RatedCurrent"))))
-        .Set("DBEdit1", FloatToStr(TDataFormat23Class::Decode(r.Ptr("RatedLoad"))))
+        .Set("FixVolEdit", FloatToStr(r.Value("RatedVoltage")))
+        .Set("MaxCurEdit", FloatToStr(r.Value("RatedCurrent")))
+        .Set("DBEdit1", FloatToStr(r.Value("RatedLoad")))
         .SetIndex("PowerStyleComboBox", g < 3 ? g - 1 : g / 4 + 2);
 }
 
@@ -88,101 +90,63 @@ TControlValues A4F25Values(const TAFN4_F25Item_Class& unit) {
 
 namespace {
 
-// Control, layout field and format of the limits in wire order; the limits from the fourth on
-// are each followed by the duration Tn and the recovery coefficient Xn.
-struct TLimit {
+// The edit and caption of each limit, in the order of the unit's limits.
+struct TLimitEdit {
     const char* Edit;
-    const char* Field;
-    int Format;  // 7, 25, 23 or 5
+    const char* Caption;
 };
-const TLimit kLimits[] = {
-    {"VolUpEdit", "VoltageUpper", 7},
-    {"VolDownEdit", "VoltageLower", 7},
-    {"VolLimitEdit", "PhaseBreak", 7},
-    {"VolUpUpEdit", "OverVoltage", 7},
-    {"VolDownDownEdit", "UnderVoltage", 7},
-    {"PhaseCurUpUpEdit", "OverCurrent", 25},
-    {"PhaseCurUpEdit", "RatedCurrent", 25},
-    {"ZeroCurUpDBEdit", "ZeroCurrent", 25},
-    {"PowerUpUpEdit", "ApparentUpperUpper", 23},
-    {"PowerUpEdit", "ApparentUpper", 23},
-    {"VolUnbalanceEdit", "VoltageUnbalance", 5},
-    {"CurUnbalanceEdit", "CurrentUnbalance", 5},
+constexpr TLimitEdit kLimitEdits[] = {
+    {"VolUpEdit", "电压合格上限"},
+    {"VolDownEdit", "电压合格下限"},
+    {"VolLimitEdit", "电压断相门限"},
+    {"VolUpUpEdit", "电压上上限(过压门限)"},
+    {"VolDownDownEdit", "电压下下限(欠压门限)"},
+    {"PhaseCurUpUpEdit", "相电流上上限(过流门限)"},
+    {"PhaseCurUpEdit", "相电流上限(额定电流门限)"},
+    {"ZeroCurUpDBEdit", "零序电流上限"},
+    {"PowerUpUpEdit", "视在功率上上限"},
+    {"PowerUpEdit", "视在功率上限"},
+    {"VolUnbalanceEdit", "三相电压不平衡限值"},
+    {"CurUnbalanceEdit", "三相电流不平衡限值"},
 };
-
-void EncodeFormat(int format, uint8_t* p, double x) {
-    switch (format) {
-        case 7:
-            TDataFormat07Class::Encode(p, x);
-            break;
-        case 25:
-            TDataFormat25Class::Encode(p, x);
-            break;
-        case 23:
-            TDataFormat23Class::Encode(p, x);
-            break;
-        default:
-            TDataFormat05Class::Encode(p, x);
-            break;
-    }
-}
-
-double DecodeFormat(int format, const uint8_t* p) {
-    switch (format) {
-        case 7:
-            return TDataFormat07Class::Decode(p);
-        case 25:
-            return TDataFormat25Class::Decode(p);
-        case 23:
-            return TDataFormat23Class::Decode(p);
-        default:
-            return TDataFormat05Class::Decode(p);
-    }
-}
+static_assert(std::size(kLimitEdits) == std::size(Afn4F26Limits));
 
 }  // namespace
 
 TA4F26SetForm::TA4F26SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F26SetForm", QStringLiteral("测量点限值参数"), 26) {
-    static const char* const captions[] = {"电压合格上限",
-                                           "电压合格下限",
-                                           "电压断相门限",
-                                           "电压上上限(过压门限)",
-                                           "电压下下限(欠压门限)",
-                                           "相电流上上限(过流门限)",
-                                           "相电流上限(额定电流门限)",
-                                           "零序电流上限",
-                                           "视在功率上上限",
-                                           "视在功率上限",
-                                           "三相电压不平衡限值",
-                                           "三相电流不平衡限值"};
     std::vector<TControlDef> defs{Ctl::Group({}, 2)};
-    for (size_t i = 0; i < std::size(kLimits); ++i)
-        defs.push_back(Ctl::Edit(kLimits[i].Edit, QString::fromUtf8(captions[i])));
+    for (const TLimitEdit& l : kLimitEdits) defs.push_back(Ctl::Edit(l.Edit, QString::fromUtf8(l.Caption)));
     defs.push_back(Ctl::Edit("TimeLimitEdit", QStringLiteral("连续失压时间限值")));
     defs.push_back(Ctl::Group(QStringLiteral("越限持续时间 / 越限恢复系数"), 2));
+    // One duration and coefficient per limit that has them.
+    const int blocks = static_cast<int>(std::ranges::count_if(Afn4F26Limits, TAFN4_F26Item_Class::HasBlock));
     std::vector<std::string> names;
-    for (int n = 1; n <= 9; ++n) names.push_back(Indexed("T", n)), names.push_back(Indexed("X", n));
+    for (int n = 1; n <= blocks; ++n) names.push_back(Indexed("T", n)), names.push_back(Indexed("X", n));
     for (size_t k = 0; k < names.size(); ++k)
         defs.push_back(Ctl::Edit(names[k].c_str(), QString::fromStdString(names[k])));
     defs.push_back(Ctl::EndGroup());
     Build(defs);
     AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, false);
     Checks = {PointCheck()};
-    for (int n = 1; n <= 9; ++n) Checks.push_back(IntRange(Indexed("T", n), 0, 255));
-    for (int n = 1; n <= 9; ++n) Checks.push_back(FloatRange(Indexed("X", n), -799.9, 799.9));
+    for (int n = 1; n <= blocks; ++n) Checks.push_back(IntRange(Indexed("T", n), 0, 255));
+    // The coefficients' range is their format's.
+    const TFormatCodec& back = FormatCodec(TRecord<Afn4F26ItemLayout>::FormatOf("OverVoltageBack"));
+    for (int n = 1; n <= blocks; ++n) Checks.push_back(FloatRange(Indexed("X", n), back.Min, back.Max));
     Query.Way = TQuerySpec::PointRequest;
 }
 
+// The n-th duration and coefficient (T<n>, X<n>) belong to the n-th limit that has them.
 void BuildA4F26(const TControlValues& v, TAFN4_F26Item_Class& unit) {
     auto& r = unit.Rec;
-    for (size_t i = 0; i < std::size(kLimits); ++i) {
-        const TLimit& l = kLimits[i];
-        EncodeFormat(l.Format, r.MutablePtr(l.Field), Float(v, l.Edit));
-        if (i < 3) continue;
-        const int n = static_cast<int>(i) - 2;
+    int n = 0;
+    for (size_t i = 0; i < std::size(Afn4F26Limits); ++i) {
+        const TAfn4F26Limit& l = Afn4F26Limits[i];
+        r.SetValue(l.Field, Float(v, kLimitEdits[i].Edit));
+        if (!TAFN4_F26Item_Class::HasBlock(l)) continue;
+        ++n;
         r.SetUint(std::string(l.Field) + "Time", static_cast<uint8_t>(v.Int(Indexed("T", n))));
-        TDataFormat05Class::Encode(r.MutablePtr(std::string(l.Field) + "Back"), Float(v, Indexed("X", n)));
+        r.SetValue(std::string(l.Field) + "Back", Float(v, Indexed("X", n)));
     }
     r.SetUint("VoltageLossTime", static_cast<uint8_t>(v.Int("TimeLimitEdit")));
 }
@@ -190,13 +154,14 @@ void BuildA4F26(const TControlValues& v, TAFN4_F26Item_Class& unit) {
 TControlValues A4F26Values(const TAFN4_F26Item_Class& unit) {
     const auto& r = unit.Rec;
     TControlValues v;
-    for (size_t i = 0; i < std::size(kLimits); ++i) {
-        const TLimit& l = kLimits[i];
-        v.Set(l.Edit, FloatToStr(DecodeFormat(l.Format, r.Ptr(l.Field))));
-        if (i < 3) continue;
-        const int n = static_cast<int>(i) - 2;
+    int n = 0;
+    for (size_t i = 0; i < std::size(Afn4F26Limits); ++i) {
+        const TAfn4F26Limit& l = Afn4F26Limits[i];
+        v.Set(kLimitEdits[i].Edit, FloatToStr(r.Value(l.Field)));
+        if (!TAFN4_F26Item_Class::HasBlock(l)) continue;
+        ++n;
         v.SetInt(Indexed("T", n), static_cast<int64_t>(r.Uint(std::string(l.Field) + "Time")));
-        v.Set(Indexed("X", n), FloatToStr(TDataFormat05Class::Decode(r.Ptr(std::string(l.Field) + "Back"))));
+        v.Set(Indexed("X", n), FloatToStr(r.Value(std::string(l.Field) + "Back")));
     }
     return v.SetInt("TimeLimitEdit", static_cast<int64_t>(r.Uint("VoltageLossTime")));
 }
@@ -214,14 +179,14 @@ TA4F28SetForm::TA4F28SetForm(QWidget* owner)
 }
 
 void BuildA4F28(const TControlValues& v, TAFN4_F28Item_Class& unit) {
-    TDataFormat05Class::Encode(unit.Rec.MutablePtr("Segment1"), Float(v, "VolRatioEdit"));
-    TDataFormat05Class::Encode(unit.Rec.MutablePtr("Segment2"), Float(v, "CurRatioEdit"));
+    unit.Rec.SetValue("Segment1", Float(v, "VolRatioEdit"));
+    unit.Rec.SetValue("Segment2", Float(v, "CurRatioEdit"));
 }
 
 TControlValues A4F28Values(const TAFN4_F28Item_Class& unit) {
     return TControlValues()
-        .Set("VolRatioEdit", FloatToStr(TDataFormat05Class::Decode(unit.Rec.Ptr("Segment1"))))
-        .Set("CurRatioEdit", FloatToStr(TDataFormat05Class::Decode(unit.Rec.Ptr("Segment2"))));
+        .Set("VolRatioEdit", FloatToStr(unit.Rec.Value("Segment1")))
+        .Set("CurRatioEdit", FloatToStr(unit.Rec.Value("Segment2")));
 }
 
 // ---- F29 -----------------------------------------------------------------------------------
@@ -272,7 +237,7 @@ TA4F215GSetForm::TA4F215GSetForm(QWidget* owner)
 }
 
 void BuildA4F215G(const TControlValues& v, TAFN4_F215G_Class& unit) {
-    TDataFormat22Class::Encode(unit.Rec.MutablePtr("RatedCurrent"), Float(v, "RatingCurrentEdit"));
+    unit.Rec.SetValue("RatedCurrent", Float(v, "RatingCurrentEdit"));
     unit.Rec.SetUint("StartVoltage", static_cast<uint8_t>(v.Int("StartupVolageEdit")));
     unit.Rec.SetUint("RecoveryVoltage", static_cast<uint8_t>(v.Int("ResumeVolageEdit")));
     unit.Rec.SetUint("StartCurrent", static_cast<uint8_t>(v.Int("StartupCurrentEdit")));
@@ -280,7 +245,7 @@ void BuildA4F215G(const TControlValues& v, TAFN4_F215G_Class& unit) {
 
 TControlValues A4F215GValues(const TAFN4_F215G_Class& unit) {
     return TControlValues()
-        .Set("RatingCurrentEdit", FloatToStr(TDataFormat22Class::Decode(unit.Rec.Ptr("RatedCurrent"))))
+        .Set("RatingCurrentEdit", FloatToStr(unit.Rec.Value("RatedCurrent")))
         .SetInt("StartupVolageEdit", static_cast<int64_t>(unit.Rec.Uint("StartVoltage")))
         .SetInt("ResumeVolageEdit", static_cast<int64_t>(unit.Rec.Uint("RecoveryVoltage")))
         .SetInt("StartupCurrentEdit", static_cast<int64_t>(unit.Rec.Uint("StartCurrent")));

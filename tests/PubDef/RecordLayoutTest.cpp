@@ -225,6 +225,49 @@ TEST(RecordLayout, SettingACountRecountsAndWritesTheNewElements) {
     EXPECT_THROW(p.Uint("Missing"), EAssertionFailed);
 }
 
+// One field of each number format, and a counted one.
+inline constexpr auto Numbers =
+    MakeLayout(Fmt(2, "F2"), Fmt(5, "F5"), Fmt(6, "F6"), Fmt(7, "F7"), Fmt(8, "F8"), Fmt(13, "F13"), Fmt(22, "F22"),
+               Fmt(23, "F23"), Fmt(25, "F25"), Fmt(26, "F26"), Fmt(9, "F9"), Fmt(15, "Time"), Bcd("Bcd", 2),
+               Bin("N", 1), Fmt(5, "Each").CountBy("N"));
+
+TEST(RecordLayout, ValuesGoThroughTheFormatTheLayoutDeclares) {
+    static_assert(TRecord<Numbers>::FormatOf("F25") == 25 && TRecord<Numbers>::FormatOf("Bcd") == 0);
+    const struct {
+        const char* Field;
+        double X;
+        Bytes Wire;
+    } cases[] = {
+        {"F2", -123, {0x23, 0x91}},   {"F5", -12.3, {0x23, 0x81}},         {"F6", -1.23, {0x23, 0x81}},
+        {"F7", 220.5, {0x05, 0x22}},  {"F8", 1234, {0x34, 0x12}},          {"F13", 1.2345, {0x45, 0x23, 0x01, 0x00}},
+        {"F22", 5.5, {0x55}},         {"F23", 1.2345, {0x45, 0x23, 0x01}}, {"F25", -1.234, {0x34, 0x12, 0x80}},
+        {"F26", 0.876, {0x76, 0x08}}, {"Bcd", 1234, {0x34, 0x12}},
+    };
+    TRecord<Numbers> r;
+    for (const auto& c : cases) {
+        r.SetValue(c.Field, c.X);
+        const uint8_t* p = r.Ptr(c.Field);
+        EXPECT_EQ(Bytes(p, p + c.Wire.size()), c.Wire) << c.Field;
+        EXPECT_DOUBLE_EQ(r.Value(c.Field), c.X) << c.Field;
+    }
+
+    // A counted field: elements by index, one past the counts reads as zero bytes.
+    r.SetUint("N", 2);
+    r.SetValue("Each", 79.9, 1);
+    EXPECT_DOUBLE_EQ(r.Value("Each", 1), 79.9);
+    EXPECT_DOUBLE_EQ(r.Value("Each", 5), 0);
+    EXPECT_DOUBLE_EQ(r.Value("N"), 2);
+
+    // A format read only, or no number at all, is refused rather than written wrongly.
+    const uint8_t f9[] = {0x56, 0x34, 0x92};
+    r.SetBytes("F9", f9, 3);
+    EXPECT_DOUBLE_EQ(r.Value("F9"), -12.3456);
+    EXPECT_THROW(r.SetValue("F9", 1), EAssertionFailed);
+    EXPECT_THROW(r.Value("Time"), EAssertionFailed);
+    EXPECT_THROW(r.SetValue("Time", 1), EAssertionFailed);
+    EXPECT_THROW(r.SetValue("Each", 1, 5), EAssertionFailed);
+}
+
 }  // namespace
 
 namespace {

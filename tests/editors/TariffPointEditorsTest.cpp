@@ -324,6 +324,44 @@ TEST_F(TariffPointForms, F25SendsTheWiringOfItsChoiceToThePoint) {
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 25, 3, "64 00 05 00 00 22 15 00 00 00 0B"}}));
 }
 
+// Each limit in its own format (A.7, A.25 signed, A.23, A.5), durations and coefficients after
+// the fourth limit on, and the answer shown back in the same edits.
+TEST_F(TariffPointForms, F26WritesEachLimitInItsFormatAndShowsTheAnswerBack) {
+    const std::vector<std::pair<QString, QVariant>> fills = {
+        {"VolUpEdit", "235.4"},     {"VolDownEdit", "198"},        {"VolLimitEdit", "150"},
+        {"VolUpUpEdit", "260"},     {"PhaseCurUpUpEdit", "-1.25"}, {"PowerUpUpEdit", "12.3456"},
+        {"VolUnbalanceEdit", "30"}, {"TimeLimitEdit", "15"},       {"X1", "-1.5"},
+    };
+    const std::string wire =
+        "54 23 80 19 00 15 00 26 01 15 80 00 00 02 00 00 50 12 80 03 00 00 00 00 00 04 00 00 00 00 00 05 00 00 "
+        "56 34 12 06 00 00 00 00 00 07 00 00 00 03 08 00 00 00 00 09 00 00 0F";
+    script.Then("TA4F26SetForm", [&](QDialog& d) {
+        for (QLineEdit* edit : d.findChildren<QLineEdit*>())
+            if (edit->text().isEmpty()) edit->setText("0");
+        SetControl(d, "ControlEdit", "2");
+        for (int n = 1; n <= 9; ++n) {
+            SetControl(d, QString::fromStdString(N("T", n)), QString::number(n));
+            SetControl(d, QString::fromStdString(N("X", n)), "0");
+        }
+        for (const auto& [name, value] : fills) SetControl(d, name, value);
+        Press(d, "CommitButton");
+    });
+    Run("AFN4FN026");
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 26, 2, wire}}));
+
+    auto form = FindEditorByMenuItem("AFN4FN026")->Open();
+    std::vector<uint8_t> answer;
+    for (size_t i = 0; i < wire.size(); i += 3)
+        answer.push_back(static_cast<uint8_t>(std::stoi(wire.substr(i, 2), nullptr, 16)));
+    Reply(26, answer, 2);
+    const TControlValues v = ReadControls(*form);
+    for (const auto& [name, value] : fills)
+        EXPECT_EQ(v.Text(name.toStdString()), value.toString().toStdString()) << name.toStdString();
+    EXPECT_EQ(v.Text("T9"), "9");
+    EXPECT_EQ(v.Text("X2"), "0");
+    EXPECT_EQ(v.Text("PhaseCurUpEdit"), "0");
+}
+
 TEST_F(TariffPointForms, F29ShowsTheAnsweredPointAndSendsToThePointItHolds) {
     const TEditorEntry* e = FindEditorByMenuItem("AFN4FN029");
     {

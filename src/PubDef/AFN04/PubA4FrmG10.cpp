@@ -4,6 +4,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // ---- F73 ----------------------------------------------------------------------------------
 
@@ -48,23 +49,23 @@ void TAFN4_F73_Class::Display(int) {
 void TAFN4_F74_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output("目标功率因数 投入无功功率门限 切除无功功率门限 延时时间 动作时间间隔", 0);
-    OutFormat05("目标功率因数", Rec.MutablePtr("PowerFactor"), "");
-    OutFormat23("投入无功功率门限", Rec.MutablePtr("SwitchIn"), "");
-    OutFormat23("切除无功功率门限", Rec.MutablePtr("SwitchOut"), "");
+    OutField(*this, "目标功率因数", Rec, "PowerFactor", "");
+    OutField(*this, "投入无功功率门限", Rec, "SwitchIn", "");
+    OutField(*this, "切除无功功率门限", Rec, "SwitchOut", "");
     Output(Rec.Text("Delay") + "秒", 0);
     Output(Rec.Text("Interval") + "分钟", 0);
 }
 
 void TAFN4_F75_Class::Display(int) {
     if (!BeginDisplay()) return;
-    OutFormat07("过电压", Rec.Ptr("OverVoltage"), "");
-    OutFormat07("过电压回值", Rec.Ptr("OverVoltageReturn"), "");
-    OutFormat07("欠电压", Rec.Ptr("UnderVoltage"), "");
-    OutFormat07("欠电压回值", Rec.Ptr("UnderVoltageReturn"), "");
-    OutFormat05("总畸变电流含有率上限", Rec.MutablePtr("CurrentDistortion"), "");
-    OutFormat05("总畸变电流含有率越限回差值", Rec.MutablePtr("CurrentDistortionReturn"), "");
-    OutFormat05("总畸变电压含有率上限", Rec.MutablePtr("VoltageDistortion"), "");
-    OutFormat05("总畸变电压含有率越限回差值", Rec.MutablePtr("VoltageDistortionReturn"), "");
+    OutField(*this, "过电压", Rec, "OverVoltage", "");
+    OutField(*this, "过电压回值", Rec, "OverVoltageReturn", "");
+    OutField(*this, "欠电压", Rec, "UnderVoltage", "");
+    OutField(*this, "欠电压回值", Rec, "UnderVoltageReturn", "");
+    OutField(*this, "总畸变电流含有率上限", Rec, "CurrentDistortion", "");
+    OutField(*this, "总畸变电流含有率越限回差值", Rec, "CurrentDistortionReturn", "");
+    OutField(*this, "总畸变电压含有率上限", Rec, "VoltageDistortion", "");
+    OutField(*this, "总畸变电压含有率越限回差值", Rec, "VoltageDistortionReturn", "");
 }
 
 // ---- F76-F79 ------------------------------------------------------------------------------

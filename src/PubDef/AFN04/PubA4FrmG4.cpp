@@ -19,43 +19,22 @@ void TAFN4_F25Item_Class::DisplayItem() {
     OutputItemHeading("测量点");
     OutputFormat(0, "电压互感器倍率 = %d", Rec.Int("VoltageRatio"));
     OutputFormat(0, "电流互感器倍率 = %d", Rec.Int("CurrentRatio"));
-    OutputFormat(0, "额定电压       = %3.1f", Rec.Decode<TDataFormat07Class>("RatedVoltage"));
-    OutputFormat(0, "最大电流       = %1.1f", Rec.Decode<TDataFormat22Class>("RatedCurrent"));
-    OutputFormat(0, "额定负荷    = %2.4f", Rec.Decode<TDataFormat23Class>("RatedLoad"));
+    OutputFormat(0, "额定电压       = %3.1f", Rec.Value("RatedVoltage"));
+    OutputFormat(0, "最大电流       = %1.1f", Rec.Value("RatedCurrent"));
+    OutputFormat(0, "额定负荷    = %2.4f", Rec.Value("RatedLoad"));
     OutputFormat(0, "电源接线方式   = %s", PickText(Rec.Uint("Connection"), ConnectionTexts));
 }
 
 // ---- F26 ----------------------------------------------------------------------------------
 
 void TAFN4_F26Item_Class::DisplayItem() {
-    using TDecode = double (*)(const uint8_t*);
-    // Limit, its format, and whether a duration and a recovery coefficient follow it.
-    static const struct {
-        const char* Text;
-        const char* Field;
-        TDecode Decode;
-        bool Block;
-    } Limits[] = {
-        {"电压合格上限          = %3.1f V", "VoltageUpper", TDataFormat07Class::Decode, false},
-        {"电压合格下限          = %3.1f V", "VoltageLower", TDataFormat07Class::Decode, false},
-        {"电压断相门限          = %3.1f V", "PhaseBreak", TDataFormat07Class::Decode, false},
-        {"电压上上限（过压门限）= %3.1f V", "OverVoltage", TDataFormat07Class::Decode, true},
-        {"电压下下限（欠压门限）= %3.1f V", "UnderVoltage", TDataFormat07Class::Decode, true},
-        {"相电流上上限（过流门限）     = %2.2f A", "OverCurrent", TDataFormat25Class::Decode, true},
-        {"相电流上限（额定电流门限）   = %2.2f A", "RatedCurrent", TDataFormat25Class::Decode, true},
-        {"零序电流上限                 = %2.2f A", "ZeroCurrent", TDataFormat25Class::Decode, true},
-        {"视在功率上上限    = %2.4f kVA", "ApparentUpperUpper", TDataFormat23Class::Decode, true},
-        {"视在功率上限      = %2.4f kVA", "ApparentUpper", TDataFormat23Class::Decode, true},
-        {"三相电压不平衡限值= %3.1f%", "VoltageUnbalance", TDataFormat05Class::Decode, true},
-        {"三相电流不平衡限值= %3.1f%", "CurrentUnbalance", TDataFormat05Class::Decode, true},
-    };
     OutputItemHeading("测量点");
-    for (const auto& limit : Limits) {
+    for (const TAfn4F26Limit& limit : Afn4F26Limits) {
         const std::string name(limit.Field);
-        OutputFormat(0, limit.Text, limit.Decode(Rec.Ptr(name)));
-        if (!limit.Block) continue;
+        OutputFormat(0, limit.Line, Rec.Value(name));
+        if (!HasBlock(limit)) continue;
         OutputFormat(0, "越限持续时间= %d ", Rec.Int(name + "Time"));
-        OutputFormat(0, "越限恢复系数= %3.1f ", Rec.Decode<TDataFormat05Class>(name + "Back"));
+        OutputFormat(0, "越限恢复系数= %3.1f ", Rec.Value(name + "Back"));
     }
     OutputFormat(0, "连续失压时间限值 = %d min", Rec.Int("VoltageLossTime"));
 }
@@ -80,8 +59,8 @@ void TAFN4_F27_Class::Display(int) {
 
 void TAFN4_F28Item_Class::DisplayItem() {
     OutputItemHeading("测量点");
-    OutputFormat(0, "功率因数分段限值1      = %3.1f%", Rec.Decode<TDataFormat05Class>("Segment1"));
-    OutputFormat(0, "功率因数分段限值2      = %3.1f%", Rec.Decode<TDataFormat05Class>("Segment2"));
+    OutputFormat(0, "功率因数分段限值1      = %3.1f%", Rec.Value("Segment1"));
+    OutputFormat(0, "功率因数分段限值2      = %3.1f%", Rec.Value("Segment2"));
 }
 
 // ---- F29 to F32 ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // local meter display number, F30 stop/resume of concentrated meter reading, F31 attached node
 // addresses of a carrier slave node and F32 CT ratio.
 #include <cstdint>
+#include <string>
 
 #include "PubDef/AFN04/PubA4FrmBas.h"
 
@@ -40,10 +41,36 @@ inline constexpr auto Afn4F26ItemLayout =
                Fmt(5, "VoltageUnbalance"), Bin("VoltageUnbalanceTime", 1), Fmt(5, "VoltageUnbalanceBack"),         //
                Fmt(5, "CurrentUnbalance"), Bin("CurrentUnbalanceTime", 1), Fmt(5, "CurrentUnbalanceBack"),         //
                Bin("VoltageLossTime", 1));
+// The limits in wire order, each with its line (its value in the line's one number). The formats
+// are the layout's; a limit has a duration and a recovery coefficient where the layout gives it
+// "<Field>Time" and "<Field>Back". Editors walk the same table.
+struct TAfn4F26Limit {
+    const char* Field;
+    const char* Line;
+};
+inline constexpr TAfn4F26Limit Afn4F26Limits[] = {
+    {"VoltageUpper", "电压合格上限          = %3.1f V"},
+    {"VoltageLower", "电压合格下限          = %3.1f V"},
+    {"PhaseBreak", "电压断相门限          = %3.1f V"},
+    {"OverVoltage", "电压上上限（过压门限）= %3.1f V"},
+    {"UnderVoltage", "电压下下限（欠压门限）= %3.1f V"},
+    {"OverCurrent", "相电流上上限（过流门限）     = %2.2f A"},
+    {"RatedCurrent", "相电流上限（额定电流门限）   = %2.2f A"},
+    {"ZeroCurrent", "零序电流上限                 = %2.2f A"},
+    {"ApparentUpperUpper", "视在功率上上限    = %2.4f kVA"},
+    {"ApparentUpper", "视在功率上限      = %2.4f kVA"},
+    {"VoltageUnbalance", "三相电压不平衡限值= %3.1f%"},
+    {"CurrentUnbalance", "三相电流不平衡限值= %3.1f%"},
+};
+
 class TAFN4_F26Item_Class : public TAFN4_Layout_Class<Afn4F26ItemLayout, TAFN4_GroupItem_Class> {
     TB_UNIT(TAFN4_F26Item_Class, 26)
 public:
     void DisplayItem() override;
+    // True when the limit is followed by its duration and recovery coefficient.
+    static bool HasBlock(const TAfn4F26Limit& Limit) {
+        return Afn4F26ItemLayout.IndexOf(std::string(Limit.Field) + "Time") >= 0;
+    }
 };
 
 class TAFN4_F26Group_Class : public TAFN4_GroupOf_Class<TAFN4_F26Item_Class, 2> {

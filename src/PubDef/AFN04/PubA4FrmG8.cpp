@@ -4,6 +4,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // ---- F57 ----------------------------------------------------------------------------------
 
@@ -30,8 +31,8 @@ void TAFN4_F58_Class::Display(int) {
 
 void TAFN4_F59_Class::Display(int) {
     if (!BeginDisplay()) return;
-    OutputFormat(0, "电能量超差阈值       = %1.1f", Rec.Decode<TDataFormat22Class>("EnergyExcess"));
-    OutputFormat(0, "电能表飞走阈值       = %1.1f", Rec.Decode<TDataFormat22Class>("FastRun"));
+    OutputFormat(0, "电能量超差阈值       = %1.1f", Rec.Value("EnergyExcess"));
+    OutputFormat(0, "电能表飞走阈值       = %1.1f", Rec.Value("FastRun"));
     OutputFormat(0, "电能表停走阈值       = %d (15min)", Rec.Int("Stop"));
     OutputFormat(0, "电能表校时阈值       = %d (s)", Rec.Int("ClockSeconds"));
 }
@@ -56,8 +57,8 @@ void TAFN4_F60_Class::Display(int) {
         "13次谐波电流有效值上限 = ", "15次谐波电流有效值上限 = ", "17次谐波电流有效值上限 = ",
         "19次谐波电流有效值上限 = "};
     if (!BeginDisplay()) return;
-    for (int i = 0; i < 21; ++i) OutFormat05(VoltageLabels[i], Rec.MutablePtr("Voltage", i), "");
-    for (int i = 0; i < 19; ++i) OutFormat06(CurrentLabels[i], Rec.Ptr("Current", i), "");
+    for (int i = 0; i < 21; ++i) OutField(*this, VoltageLabels[i], Rec, "Voltage", "", i);
+    for (int i = 0; i < 19; ++i) OutField(*this, CurrentLabels[i], Rec, "Current", "", i);
 }
 
 // ---- F61 ----------------------------------------------------------------------------------
@@ -72,7 +73,7 @@ void TAFN4_F61_Class::Display(int) {
 
 void TAFN4_F62YK_Class::Display(int) {
     if (!BeginDisplay()) return;
-    OutFormat25("台区线损率上限 = ", Rec.MutablePtr("LossRateLimit"), "");
+    OutField(*this, "台区线损率上限 = ", Rec, "LossRateLimit", "");
 }
 
 // ---- F63 ----------------------------------------------------------------------------------

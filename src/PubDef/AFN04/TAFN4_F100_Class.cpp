@@ -17,8 +17,7 @@ std::string Dec(uint64_t v) { return IntToStr(static_cast<int64_t>(v)); }
 
 void TAFN4_F100_Class::Display(int) {
     if (!BeginDisplay()) return;
-    for (size_t i = 0; i < Rec.Loaded("Step"); ++i)
-        OutputFormat(0, "第%d阶梯 = %f kWh", i + 1, Rec.Decode<TDataFormat13Class>("Step", i));
+    for (size_t i = 0; i < Rec.Loaded("Step"); ++i) OutputFormat(0, "第%d阶梯 = %f kWh", i + 1, Rec.Value("Step", i));
 }
 
 void TAFN4_F104_Class::Display(int) {

@@ -5,6 +5,7 @@
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // ---- F201 ---------------------------------------------------------------------------------
 
@@ -36,7 +37,7 @@ void TAFN4_F203_Class::Display(int) {
     if (!BeginDisplay()) return;
     Output(Format2HandlingLine(Rec.Uint("Format2")), 0);
     Output(OfficialReleaseLine(Rec.Uint("Release")), 0);
-    OutFormat15("系统来电时间或来电计数器满刷新的新时间= ", Rec.MutablePtr("PowerOnTime"), "");
+    OutField(*this, "系统来电时间或来电计数器满刷新的新时间= ", Rec, "PowerOnTime", "");
 }
 
 void TAFN4_F203G_Class::Display(int) {
@@ -74,13 +75,13 @@ void TAFN4_F204G_Class::Display(int) {
 
 void TAFN4_F205_Class::Display(int) {
     if (ReportShortData()) return;
-    OutFormat03("总底度  =", Rec.Ptr("Reading", 0), "");
-    for (size_t i = 1; i < 15; ++i) OutFormat03(Format("第%d费率  =", static_cast<int>(i)), Rec.Ptr("Reading", i), "");
+    OutField(*this, "总底度  =", Rec, "Reading", "", 0);
+    for (size_t i = 1; i < 15; ++i) OutField(*this, Format("第%d费率  =", static_cast<int>(i)), Rec, "Reading", "", i);
 }
 
 void TAFN4_F206_Class::Display(int) {
     if (!BeginDisplay()) return;
-    OutputParts(0, "电压突变系数为:", FloatToStr(Rec.Decode<TDataFormat05Class>("Coefficient")));
+    OutputParts(0, "电压突变系数为:", FloatToStr(Rec.Value("Coefficient")));
 }
 
 // ---- F208 ---------------------------------------------------------------------------------
@@ -154,7 +155,7 @@ void TAFN4_F210_Class::Display(int) {
 
 void TAFN4_F211_Class::Display(int) {
     if (!BeginDisplay()) return;
-    OutFormat03("月电量控轮次电量:   = ", Rec.Ptr("TurnEnergy"), "");
+    OutField(*this, "月电量控轮次电量:   = ", Rec, "TurnEnergy", "");
 }
 
 void TAFN4_F212_Class::Clear() {
@@ -197,7 +198,7 @@ void TAFN4_F215_Class::Clear() {
 
 void TAFN4_F215_Class::Display(int) {
     if (!BeginDisplay()) return;
-    OutFormat07("额定电流（二次侧）  =", Rec.Ptr("RatedCurrent"), "");
+    OutField(*this, "额定电流（二次侧）  =", Rec, "RatedCurrent", "");
     OutputParts(0, "启动电压:", IntToHex(Rec.Uint("StartVoltage"), 2));
     OutputParts(0, "恢复电压:", IntToHex(Rec.Uint("RecoveryVoltage"), 2));
     OutputParts(0, "启动电流:", IntToHex(Rec.Uint("StartCurrent"), 2));
@@ -212,7 +213,7 @@ void TAFN4_F215G_Class::Clear() {
 
 void TAFN4_F215G_Class::Display(int) {
     if (ReportShortData()) return;
-    OutFormat22("额定电流（二次侧）  =", Rec.Ptr("RatedCurrent"), "");
+    OutField(*this, "额定电流（二次侧）  =", Rec, "RatedCurrent", "");
     OutputParts(0, "启动电压:", Rec.Text("StartVoltage"), "%");
     OutputParts(0, "恢复电压:", Rec.Text("RecoveryVoltage"), "%");
     OutputParts(0, "启动电流:", Rec.Text("StartCurrent"), "%");

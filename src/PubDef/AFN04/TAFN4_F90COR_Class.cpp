@@ -5,6 +5,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ void TAFN4_F91COR_Class::Display(int) {
     if (!BeginDisplay()) return;
     // The direction flag is bit 7 of the angle's fifth byte.
     const auto flagged = [this](const char* Field) { return ((Rec.Uint(Field) >> 39) & 1) != 0; };
-    OutFormat28(flagged("Longitude") ? "西经" : "东经", Rec.Ptr("Longitude"), "");
-    OutFormat28(flagged("Latitude") ? "南纬" : "北纬", Rec.Ptr("Latitude"), "");
+    OutField(*this, flagged("Longitude") ? "西经" : "东经", Rec, "Longitude", "");
+    OutField(*this, flagged("Latitude") ? "南纬" : "北纬", Rec, "Latitude", "");
 }
 
 // ---- F92, F93 -----------------------------------------------------------------------------
@@ -65,14 +66,14 @@ void TAFN4_F93_Class::Display(int) {
 
 void TAFN4_F94_Class::Display(int) {
     if (!BeginDisplay()) return;
-    OutFormat20("日零点剩余电量数据时标:", Rec.Ptr("Date"), "");
+    OutField(*this, "日零点剩余电量数据时标:", Rec, "Date", "");
     const uint64_t flag = Rec.Uint("Flag");
     if (flag == 0) {
         Output("电量电费标志 : 0 电量", 0);
-        OutFormat03("日零点剩余电量:", Rec.Ptr("Remaining"), "");
+        OutField(*this, "日零点剩余电量:", Rec, "Remaining", "");
     } else {
         OutputParts(0, "电量电费标志 : ", Dec(flag), " 电费");
-        OutFormat03("日零点剩余电费:", Rec.Ptr("Remaining"), "");
+        OutField(*this, "日零点剩余电费:", Rec, "Remaining", "");
     }
 }
 
@@ -118,8 +119,8 @@ void TAFN4_F98COR_Class::Display(int) {
     OutputParts(0, "停电时间最大有效间隔 : ", Rec.Text("MaxInterval"), "分钟");
     OutputParts(0, "停电事件起止时间偏差限值 : ", Rec.Text("StartEndLimit"), "分钟");
     OutputParts(0, "停电事件时间区段偏差限值 : ", Rec.Text("SectionLimit"), "秒");
-    OutFormat07("终端停电发生电压限值 :", Rec.Ptr("CutVoltage"), "V");
-    OutFormat07("终端停电恢复电压限值 :", Rec.Ptr("RecoverVoltage"), "V");
+    OutField(*this, "终端停电发生电压限值 :", Rec, "CutVoltage", "V");
+    OutField(*this, "终端停电恢复电压限值 :", Rec, "RecoverVoltage", "V");
     OutputParts(0, "停电事件主动上报标志位 : ", Rec.Text("ReportFlags"));
 }
 

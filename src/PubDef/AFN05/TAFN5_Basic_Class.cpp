@@ -105,7 +105,7 @@ void TAFN5_Error_Class::Display() {
     Output(ErrorLabel() + FloatToStr(GetError()), 0);
 }
 
-double TAFN5_Error_Class::GetError() const { return Rec.Decode<TDataFormat25Class>("Error"); }
+double TAFN5_Error_Class::GetError() const { return Rec.Value("Error"); }
 void TAFN5_Error_Class::SetError(double Value) { TDataFormat25Class::Encode(Rec.MutablePtr("Error"), Value); }
 
 void TAFN5_F63_Class::Display() {

@@ -8,6 +8,7 @@
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
@@ -115,11 +116,11 @@ void TAFN09_F1_Class::Display() {
     OutputParts(0, "厂商代号 : ", AsciiField("VendorCode"));
     OutputParts(0, "设备编号 : ", AsciiField("DeviceNo"));
     OutputParts(0, "终端软件版本号 : ", AsciiField("SoftVersion"));
-    OutFormat20("终端软件发布日期  =", Rec.Ptr("SoftDate"), "");
+    OutField(*this, "终端软件发布日期  =", Rec, "SoftDate", "");
     OutputParts(0, "终端配置容量信息码 : ", AsciiField("CapacityCode"));
     OutputParts(0, "终端通信规约版本号 : ", AsciiField("ProtocolVersion"));
     OutputParts(0, "终端硬件版本号 : ", AsciiField("HardVersion"));
-    OutFormat20("终端硬件发布日期  =", Rec.Ptr("HardDate"), "");
+    OutField(*this, "终端硬件发布日期  =", Rec, "HardDate", "");
     Output("", 0);
 }
 
@@ -229,9 +230,9 @@ void TAFN09_F9_Class::Display() {
     OutputParts(0, "厂商代号 : ", AsciiField("VendorCode"));
     OutputParts(0, "模块型号 : ", AsciiField("ModuleModel"));
     OutputParts(0, "终端软件版本号 : ", AsciiField("SoftVersion"));
-    OutFormat20("软件发布日期  =", Rec.Ptr("SoftDate"), "");
+    OutField(*this, "软件发布日期  =", Rec, "SoftDate", "");
     OutputParts(0, "硬件版本号 : ", AsciiField("HardVersion"));
-    OutFormat20("硬件发布日期  =", Rec.Ptr("HardDate"), "");
+    OutField(*this, "硬件发布日期  =", Rec, "HardDate", "");
     OutputParts(0, "SIM卡ICCID : ", AsciiField("Iccid"));
     Output("", 0);
 }
@@ -296,7 +297,7 @@ void TAFN09_F25_Class::Display() {
     if (!BeginDisplay()) return;
     OutputParts(0, "厂商代码 : ", AsciiField("VendorCode"));
     OutputParts(0, "芯片代码 : ", AsciiField("ChipCode"));
-    OutFormat20("版本日期  =", Rec.Ptr("Date"), "");
+    OutField(*this, "版本日期  =", Rec, "Date", "");
     OutputParts(0, "版本:", IntToHex(Rec.Int("Version"), 2));
     Output("", 0);
 }

@@ -1,14 +1,12 @@
 #include "PubDef/AFN0C/PubACFrmG11.h"
 
-#include "PubDef/AFN0C/HourViews.h"
-
 namespace {
 
-const THourView F81View{"小时冻结总加有功功率%d = ", false, false, HourShow02, "(kW)", nullptr};
-const THourView F82View{"小时冻结总加无功功率%d = ", false, false, HourShow02, "(kvar)", nullptr};
+const THourView F81View{"小时冻结总加有功功率%d = ", false, false, "(kW)", nullptr};
+const THourView F82View{"小时冻结总加无功功率%d = ", false, false, "(kvar)", nullptr};
 // The format's own unit ("kWh" or "MWh" by its unit flag).
-const THourView F83View{"小时冻结总加有功总电能量%d = ", false, false, HourShow03, "", nullptr};
-const THourView F84View{"小时冻结总加无功总电能量%d = ", false, false, HourShow03, "", nullptr};
+const THourView F83View{"小时冻结总加有功总电能量%d = ", false, false, "", nullptr};
+const THourView F84View{"小时冻结总加无功总电能量%d = ", false, false, "", nullptr};
 
 }  // namespace
 

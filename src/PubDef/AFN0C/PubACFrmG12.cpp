@@ -1,8 +1,6 @@
 #include "PubDef/AFN0C/PubACFrmG12.h"
 
-#include "PubDef/AFN0C/HourViews.h"
-
 void TAFNC_G12_PowerClass::Display() {
-    static const THourView View{"小时冻结%s功率%d = ", true, true, HourShow09, " (kW)", " (kvar)"};
+    static const THourView View{"小时冻结%s功率%d = ", true, true, " (kW)", " (kvar)"};
     DisplayHour(View, GetItemName());
 }

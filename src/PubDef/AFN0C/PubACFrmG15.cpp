@@ -1,9 +1,7 @@
 #include "PubDef/AFN0C/PubACFrmG15.h"
 
-#include "PubDef/AFN0C/HourViews.h"
-
 void TAFNC_G15_Class::Display() {
-    static const THourView View{"小时冻结%s功率因数%d = ", false, true, HourShow05, " (%)", nullptr};
+    static const THourView View{"小时冻结%s功率因数%d = ", false, true, " (%)", nullptr};
     DisplayHour(View, GetItemName());
 }
 

@@ -3,11 +3,12 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 void TAFNC_FG18_class::Display() {
     TAFNC_Basic_Class::Display();
     TDataStatisticsRow Stats(Statistics);
-    OutFormat15("抄表时间 =", Rec.MutablePtr("Time"), "");
+    OutField(*this, "抄表时间 =", Rec, "Time", "");
     Stats.Add(FramePn());
     Stats.SetTime(Rec.Ptr("Time"));
     OutputParts(0, "费率数 = ", IntToStr(static_cast<int64_t>(Rec.Uint("M"))), "个");
@@ -24,11 +25,11 @@ void TAFNC_FG18_class::Display() {
 
 void TAFNC_FG181_class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat15("抄表时间 =", Rec.MutablePtr("Time"), "");
+    OutField(*this, "抄表时间 =", Rec, "Time", "");
     OutputParts(0, "费率数 = ", IntToStr(static_cast<int64_t>(Rec.Uint("M"))), "个");
     const std::string Caption = GetItemName();
-    OutFormat11(Caption + " = ", Rec.Ptr("Total"), "kWh");
+    OutField(*this, Caption + " = ", Rec, "Total", "kWh");
     for (size_t r = 0; r < Rec.Loaded("Rate"); ++r)
-        OutFormat11("费率" + IntToStr(static_cast<int64_t>(r + 1)) + Caption + " = ", Rec.Ptr("Rate", r), "kWh");
+        OutField(*this, "费率" + IntToStr(static_cast<int64_t>(r + 1)) + Caption + " = ", Rec, "Rate", "kWh", r);
     Output("", 0);
 }

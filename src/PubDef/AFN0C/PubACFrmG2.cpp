@@ -4,6 +4,7 @@
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // ---- F9 ----------------------------------------------------------------------------------
 
@@ -39,8 +40,8 @@ void TAFNC_F11_Class::Display() {
         Output(Rec.Bit("State", 1, i) ? "抄表完成状态 = 完成" : "抄表完成状态 = 未完成", 0);
         OutputParts(0, "抄表成功块数     = ", Rec.Text("Blocks", i));
         OutputParts(0, "抄重点表成功块数 = ", Rec.Text("KeyBlocks", i));
-        OutFormat01("抄表开始时间", Rec.MutablePtr("Start", i), "");
-        OutFormat01("抄表结束时间", Rec.MutablePtr("End", i), "");
+        OutField(*this, "抄表开始时间", Rec, "Start", "", i);
+        OutField(*this, "抄表结束时间", Rec, "End", "", i);
     }
 }
 
@@ -65,9 +66,9 @@ void TAFNC_F13COR_Class::Display() {
     OutputParts(0, "本帧包含结果数量n:", Rec.Text("N"));
     for (size_t i = 0; i < Rec.Loaded("Result"); ++i) {
         const int no = static_cast<int>(i + 1);
-        OutFormat12(Format("第%d个结果的电能表地址:", no), Rec.Ptr("Meter", i), "");
+        OutField(*this, Format("第%d个结果的电能表地址:", no), Rec, "Meter", "", i);
         Output(Format("第%d个结果的通信协议类型:", no) + Rec.Text("Protocol", i), 0);
-        OutFormat12(Format("第%d结果的所属采集器通信地址:", no), Rec.Ptr("Collector", i), "");
+        OutField(*this, Format("第%d结果的所属采集器通信地址:", no), Rec, "Collector", "", i);
     }
 }
 

@@ -5,74 +5,75 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 void TAFNC_F161_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat15("终端抄表时间  =", Rec.MutablePtr("Time"), "");
+    OutField(*this, "终端抄表时间  =", Rec, "Time", "");
     const uint64_t State = Rec.Uint("State");
     Output(std::string("电能表通断电状态 : ") + (State == 0x00 ? "断电" : State == 0x11 ? "通电" : ""), 0);
-    OutFormat01("最近一次电能表远程控制通电时间  =", Rec.MutablePtr("OnTime"), "");
-    OutFormat01("最近一次电能表远程控制断电时间  =", Rec.MutablePtr("OffTime"), "");
+    OutField(*this, "最近一次电能表远程控制通电时间  =", Rec, "OnTime", "");
+    OutField(*this, "最近一次电能表远程控制断电时间  =", Rec, "OffTime", "");
     Output("", 0);
 }
 
 void TAFNC_F162_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat01("终端抄表时间  =", Rec.MutablePtr("Time"), "");
-    OutFormat01("电能表日历时钟  =", Rec.MutablePtr("Clock"), "");
+    OutField(*this, "终端抄表时间  =", Rec, "Time", "");
+    OutField(*this, "电能表日历时钟  =", Rec, "Clock", "");
 }
 
 void TAFNC_F165COR_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat15("终端抄表时间              =", Rec.MutablePtr("Time"), "");
-    OutFormat10("编程开关操作次数          =", Rec.MutablePtr("Programs"), "");
-    OutFormat01("最近一次编程时间          =", Rec.MutablePtr("LastProgram"), "");
-    OutFormat10("电能表尾盖打开次数        =", Rec.MutablePtr("CoverOpens"), "");
-    OutFormat01("最近一次尾盖打开时间      =", Rec.MutablePtr("LastCoverOpen"), "");
+    OutField(*this, "终端抄表时间              =", Rec, "Time", "");
+    OutField(*this, "编程开关操作次数          =", Rec, "Programs", "");
+    OutField(*this, "最近一次编程时间          =", Rec, "LastProgram", "");
+    OutField(*this, "电能表尾盖打开次数        =", Rec, "CoverOpens", "");
+    OutField(*this, "最近一次尾盖打开时间      =", Rec, "LastCoverOpen", "");
     Output("", 0);
 }
 
 void TAFNC_F165_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat15("终端抄表时间              =", Rec.MutablePtr("Time"), "");
-    OutFormat08("编程开关操作次数          =", Rec.Ptr("Programs"), "");
-    OutFormat15("最近一次编程开关操作时间  =", Rec.MutablePtr("LastProgram"), "");
-    OutFormat08("电能表尾盖打开次数        =", Rec.Ptr("CoverOpens"), "");
-    OutFormat15("最近一次尾盖打开时间      =", Rec.MutablePtr("LastCoverOpen"), "");
+    OutField(*this, "终端抄表时间              =", Rec, "Time", "");
+    OutField(*this, "编程开关操作次数          =", Rec, "Programs", "");
+    OutField(*this, "最近一次编程开关操作时间  =", Rec, "LastProgram", "");
+    OutField(*this, "电能表尾盖打开次数        =", Rec, "CoverOpens", "");
+    OutField(*this, "最近一次尾盖打开时间      =", Rec, "LastCoverOpen", "");
     Output("", 0);
 }
 
 void TAFNC_F166COR_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat15("终端抄表时间                    =", Rec.MutablePtr("Time"), "");
-    OutFormat10("校时总次数                      =", Rec.MutablePtr("ClockSets"), "");
-    OutFormat01("校时前时间                      =", Rec.MutablePtr("BeforeSet"), "");
-    OutFormat01("校时后时间                      =", Rec.MutablePtr("AfterSet"), "");
-    OutFormat10("时段表编程总次数                =", Rec.MutablePtr("TablePrograms"), "");
-    OutFormat01("最近一次时段表编程时间          =", Rec.MutablePtr("LastTableProgram"), "");
+    OutField(*this, "终端抄表时间                    =", Rec, "Time", "");
+    OutField(*this, "校时总次数                      =", Rec, "ClockSets", "");
+    OutField(*this, "校时前时间                      =", Rec, "BeforeSet", "");
+    OutField(*this, "校时后时间                      =", Rec, "AfterSet", "");
+    OutField(*this, "时段表编程总次数                =", Rec, "TablePrograms", "");
+    OutField(*this, "最近一次时段表编程时间          =", Rec, "LastTableProgram", "");
     Output("", 0);
 }
 
 void TAFNC_F166_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat15("终端抄表时间                    =", Rec.MutablePtr("Time"), "");
-    OutFormat08("电能表时钟修改次数              =", Rec.Ptr("ClockChanges"), "");
-    OutFormat15("电能表最近一次时钟修改时间      =", Rec.MutablePtr("LastClockChange"), "");
-    OutFormat08("电能表时段参数修改次数          =", Rec.Ptr("TariffChanges"), "");
-    OutFormat15("最近一次电能表时段参数修改时间  =", Rec.MutablePtr("LastTariffChange"), "");
+    OutField(*this, "终端抄表时间                    =", Rec, "Time", "");
+    OutField(*this, "电能表时钟修改次数              =", Rec, "ClockChanges", "");
+    OutField(*this, "电能表最近一次时钟修改时间      =", Rec, "LastClockChange", "");
+    OutField(*this, "电能表时段参数修改次数          =", Rec, "TariffChanges", "");
+    OutField(*this, "最近一次电能表时段参数修改时间  =", Rec, "LastTariffChange", "");
     Output("", 0);
 }
 
 void TAFNC_F167_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat15("终端抄表时间   =", Rec.MutablePtr("Time"), "");
-    OutFormat08("购电次数       =", Rec.Ptr("Purchases"), " 次");
+    OutField(*this, "终端抄表时间   =", Rec, "Time", "");
+    OutField(*this, "购电次数       =", Rec, "Purchases", " 次");
     std::string Value;
     OutFormat14("剩余金额       =", Rec.Ptr("Money"), " 元", Value);
     OutFormat14("累计购电金额   =", Rec.Ptr("PurchasedMoney"), " 元", Value);
     static constexpr const char* Energies[6] = {"剩余电量       =", "透支电量       =", "累计购电量     =",
                                                 "赊欠门限电量   =", "报警电量       =", "故障电量       ="};
-    for (size_t i = 0; i < 6; ++i) OutFormat11(Energies[i], Rec.Ptr("Energy", i), " Kwh");
+    for (size_t i = 0; i < 6; ++i) OutField(*this, Energies[i], Rec, "Energy", " Kwh", i);
     Output("", 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // ---- F169 --------------------------------------------------------------------------------
 
@@ -45,8 +46,8 @@ void TAFNC_F170_Class::Display() {
     OutputParts(0, "电表发送载波信号品质 = ", IntToStr(static_cast<int64_t>(quality >> 4)));
     OutputParts(0, "电表接收载波信号品质 = ", IntToStr(static_cast<int64_t>(quality & 0x0F)));
     Output(Rec.Uint("Success") == 1 ? "最近一次抄表成功/失败标志 = 成功" : "最近一次抄表成功/失败标志 = 失败", 0);
-    OutFormat01("最近一次抄表成功时间", Rec.MutablePtr("LastSuccess"), "");
-    OutFormat01("最近一次抄表失败时间", Rec.MutablePtr("LastFailure"), "");
+    OutField(*this, "最近一次抄表成功时间", Rec, "LastSuccess", "");
+    OutField(*this, "最近一次抄表失败时间", Rec, "LastFailure", "");
     OutputParts(0, "最近连续失败累计次数 = ", Rec.Text("Failures"));
 }
 

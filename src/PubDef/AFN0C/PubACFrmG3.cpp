@@ -3,24 +3,25 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 void TAFNC_F17_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat02("当前总加有功功率 = ", Rec.Ptr("Power"), "(KW)");
+    OutField(*this, "当前总加有功功率 = ", Rec, "Power", "(KW)");
 }
 
 void TAFNC_F18_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat02("当前总加无功功率 = ", Rec.Ptr("Power"), "(KW)");
+    OutField(*this, "当前总加无功功率 = ", Rec, "Power", "(KW)");
 }
 
 void TAFNC_GroupEnergy_Class::ShowEnergy(const char* TotalLabel, const char* RateLabel, bool EndEmpty) {
     TAFNC_Basic_Class::Display();
     OutputFormat(0, "费率数M   = %2d", Rec.Uint("M"));
     Output("", 0);
-    OutFormat03(TotalLabel, Rec.Ptr("Total"), "");
+    OutField(*this, TotalLabel, Rec, "Total", "");
     for (size_t i = 0; i < Rec.Loaded("Rate"); ++i)
-        OutFormat03(Format(RateLabel, static_cast<int>(i + 1)), Rec.Ptr("Rate", i), "");
+        OutField(*this, Format(RateLabel, static_cast<int>(i + 1)), Rec, "Rate", "", i);
     if (EndEmpty) Output("", 0);
 }
 

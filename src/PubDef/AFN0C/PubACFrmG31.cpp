@@ -5,6 +5,7 @@
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/ItemOut.h"
 #include "PubDef/Frame/PubFrmDef.h"
 
 // ---- F248 --------------------------------------------------------------------------------
@@ -43,7 +44,7 @@ void ShowF248Meters(const TDebugOuputObject& Out, uint64_t Count, const TRecordL
 
 void TAFNC_F248_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat15("抄表日期 = ", Rec.MutablePtr("Date"), "");
+    OutField(*this, "抄表日期 = ", Rec, "Date", "");
     ShowF248Meters(*this, Rec.Uint("Count"), Items);
 }
 
@@ -102,7 +103,7 @@ void TAFNC_F251_Class::Display() {
     OutputParts(0, "离线节点总数 =  ", Rec.Text("Offline"));
     OutputParts(0, "故障节点总数 =  ", Rec.Text("Faulty"));
     for (size_t i = 0; i < Rec.Loaded("OfflineNode"); ++i)
-        OutFormat12("第" + IntToStr(static_cast<int64_t>(i) + 1) + "离线节点地址 =  ", Rec.Ptr("OfflineNode", i), "");
+        OutField(*this, "第" + IntToStr(static_cast<int64_t>(i) + 1) + "离线节点地址 =  ", Rec, "OfflineNode", "", i);
     for (size_t i = 0; i < Rec.Loaded("FaultyNode"); ++i)
-        OutFormat12("第" + IntToStr(static_cast<int64_t>(i) + 1) + "故障节点地址 =  ", Rec.Ptr("FaultyNode", i), "");
+        OutField(*this, "第" + IntToStr(static_cast<int64_t>(i) + 1) + "故障节点地址 =  ", Rec, "FaultyNode", "", i);
 }

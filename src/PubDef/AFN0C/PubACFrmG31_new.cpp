@@ -3,16 +3,17 @@
 #include <string>
 
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/ItemOut.h"
 
 void TAFNC_F241_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat01("登录时间:", Rec.MutablePtr("Time"), "");
+    OutField(*this, "登录时间:", Rec, "Time", "");
 }
 
 void TAFNC_F242_Class::Display() {
     TAFNC_Basic_Class::Display();
     OutputParts(0, "登录次数:", IntToStr(static_cast<int32_t>(Rec.Uint("Count"))));
-    for (size_t i = 0; i < Rec.Loaded("Time"); ++i) OutFormat01("登录时间:", Rec.MutablePtr("Time", i), "");
+    for (size_t i = 0; i < Rec.Loaded("Time"); ++i) OutField(*this, "登录时间:", Rec, "Time", "", i);
 }
 
 void TAFNC_F243_Class::Display() {
@@ -26,7 +27,7 @@ void TAFNC_F244_Class::Display() {
                                         "AB相总累计失压时间=%d", "BC相总累计失压时间=%d", "AC相总累计失压时间=%d",
                                         "ABC相总累计失压时间=%d"};
     for (size_t i = 0; i < 7; ++i) OutputFormat(0, Lines[i], static_cast<int32_t>(Rec.Uint("Minutes", i)));
-    OutFormat15("上次清零日期时间=", Rec.MutablePtr("Cleared"), "");
+    OutField(*this, "上次清零日期时间=", Rec, "Cleared", "");
 }
 
 void TAFNC_F245COR_Class::Display() {
@@ -41,11 +42,11 @@ void TAFNC_F245COR_Class::Display() {
 
 void TAFNC_F246_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat10("掉电总次数 =", Rec.MutablePtr("Total"), "");
+    OutField(*this, "掉电总次数 =", Rec, "Total", "");
     for (size_t k = 0; k < 10; ++k) {
         const std::string no = IntToStr(static_cast<int>(k) + 1);
-        OutFormat15("上" + no + "次停上电事件停电时间=", Rec.MutablePtr("Outage", k), "");
-        OutFormat15("上" + no + "次停上电事件上电时间=", Rec.MutablePtr("Restore", k), "");
+        OutField(*this, "上" + no + "次停上电事件停电时间=", Rec, "Outage", "", k);
+        OutField(*this, "上" + no + "次停上电事件上电时间=", Rec, "Restore", "", k);
     }
 }
 

@@ -2,31 +2,31 @@
 
 #include <string>
 
-#include "PubDef/AFN0C/ItemOut.h"
 #include "PubDef/Common/Format.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
-void CallFormat14(const TDebugOuputObject& O, std::string_view Title, uint8_t* Data, std::string_view Unit) {
-    std::string value;
-    O.OutFormat14(Title, Data, Unit, value);
-}
-
-constexpr TItemOut Out14 = CallFormat14;
-
-// The lines of a field: one label per element, in element order.
+// The lines of a field: one label per element, in element order, in the field's format (or
+// in Out, for a field that is no format).
 struct TItemRow {
     const char* Field;
-    TItemOut Out;
     std::initializer_list<const char*> Labels;
     const char* Unit;
+    TItemOut Out = nullptr;
 };
 
 template <class TRec>
 void ShowRows(const TDebugOuputObject& O, TRec& Rec, std::initializer_list<TItemRow> Rows) {
     for (const TItemRow& row : Rows) {
         size_t i = 0;
-        for (const char* label : row.Labels) row.Out(O, label, Rec.MutablePtr(row.Field, i++), row.Unit);
+        for (const char* label : row.Labels) {
+            if (row.Out)
+                row.Out(O, label, Rec.MutablePtr(row.Field, i), row.Unit);
+            else
+                OutField(O, label, Rec, row.Field, row.Unit, i);
+            ++i;
+        }
     }
 }
 
@@ -38,26 +38,21 @@ void TAFNC_F25_Class::Display() {
     TAFNC_Basic_Class::Display();
     ShowRows(*this, Rec,
              {
-                 {"Time", Out15, {"抄表日期        = "}, ""},
+                 {"Time", {"抄表日期        = "}, ""},
                  {"Active",
-                  Out09,
                   {"当前总有功功率  = ", "当前A相有功功率 = ", "当前B相有功功率 = ", "当前C相有功功率 = "},
                   " (kW)"},
                  {"Reactive",
-                  Out09,
                   {"当前总无功功率  = ", "当前A相无功功率 = ", "当前B相无功功率 = ", "当前C相无功功率 = "},
                   " (kvar)"},
                  {"Factor",
-                  Out05,
                   {"当前总功率因数  = ", "当前A相功率因数 = ", "当前B相功率因数 = ", "当前C相功率因数 = "},
                   " (%)"},
-                 {"Voltage", Out07, {"当前A相电压     = ", "当前B相电压     = ", "当前C相电压     = "}, " (V)"},
+                 {"Voltage", {"当前A相电压     = ", "当前B相电压     = ", "当前C相电压     = "}, " (V)"},
                  {"Current",
-                  Out25,
                   {"当前A相电流     = ", "当前B相电流     = ", "当前C相电流     = ", "当前零序电流    = "},
                   " (A)"},
                  {"Apparent",
-                  Out09,
                   {"当前总视在功率  = ", "当前A相视在功率 = ", "当前B相视在功率 = ", "当前C相视在功率 = "},
                   " (Kva)"},
              });
@@ -69,24 +64,20 @@ void TAFNC_F26_Class::Display() {
     TAFNC_Basic_Class::Display();
     ShowRows(*this, Rec,
              {
-                 {"Time", Out15, {"抄表日期 = "}, ""},
+                 {"Time", {"抄表日期 = "}, ""},
                  {"Breaks",
-                  Out10,
                   {"总断相次数           = ", "A相断相次数          = ", "B相断相次数          = ",
                    "C相断相次数          = "},
                   " (次)"},
                  {"BreakMinutes",
-                  Out10,
                   {"断相时间累计值       = ", "A相断相时间累计值    = ", "B相断相时间累计值    = ",
                    "C相断相时间累计值    = "},
                   " (min)"},
                  {"BreakStart",
-                  Out17,
                   {"最近一次断相起始时刻 = ", "A相最近断相起始时刻  = ", "B相最近断相起始时刻  = ",
                    "C相最近断相起始时刻  = "},
                   ""},
                  {"BreakEnd",
-                  Out17,
                   {"最近一次断相结束时刻 = ", "A相最近断相结束时刻  = ", "B相最近断相结束时刻  = ",
                    "C相最近断相结束时刻  = "},
                   ""},
@@ -99,19 +90,19 @@ void TAFNC_F27_Class::Display() {
     TAFNC_Basic_Class::Display();
     ShowRows(*this, Rec,
              {
-                 {"Time", Out15, {"终端抄表日期              = "}, ""},
-                 {"MeterClock", Out01, {"电能表日历时钟            = "}, ""},
-                 {"BatteryMinutes", OutHex, {"电池工作时间              = "}, " (min)"},
-                 {"Programs", Out10, {"编程总次数                = "}, "   次"},
-                 {"LastProgram", Out01, {"最近一次编程时间          = "}, ""},
-                 {"EnergyClears", Out10, {"电量清零总次数            = "}, "   次"},
-                 {"LastEnergyClear", Out01, {"最近一次电量清零发生时刻  = "}, ""},
-                 {"DemandClears", Out10, {"需量清零总次数            = "}, "   次"},
-                 {"LastDemandClear", Out01, {"最近一次需量清零发生时刻  = "}, ""},
-                 {"EventClears", Out10, {"事件清零总次数            = "}, "   次"},
-                 {"LastEventClear", Out01, {"最近一次事件清零发生时刻  = "}, ""},
-                 {"ClockSets", Out10, {"校时总次数                = "}, "   次"},
-                 {"LastClockSet", Out01, {"最近一次校时发生时刻      = "}, ""},
+                 {"Time", {"终端抄表日期              = "}, ""},
+                 {"MeterClock", {"电能表日历时钟            = "}, ""},
+                 {"BatteryMinutes", {"电池工作时间              = "}, " (min)", OutHex},
+                 {"Programs", {"编程总次数                = "}, "   次"},
+                 {"LastProgram", {"最近一次编程时间          = "}, ""},
+                 {"EnergyClears", {"电量清零总次数            = "}, "   次"},
+                 {"LastEnergyClear", {"最近一次电量清零发生时刻  = "}, ""},
+                 {"DemandClears", {"需量清零总次数            = "}, "   次"},
+                 {"LastDemandClear", {"最近一次需量清零发生时刻  = "}, ""},
+                 {"EventClears", {"事件清零总次数            = "}, "   次"},
+                 {"LastEventClear", {"最近一次事件清零发生时刻  = "}, ""},
+                 {"ClockSets", {"校时总次数                = "}, "   次"},
+                 {"LastClockSet", {"最近一次校时发生时刻      = "}, ""},
              });
 }
 
@@ -169,7 +160,7 @@ const char* const PhaseFaults[] = {
 
 void TAFNC_F28GB_Class::Display() {
     TAFNC_Basic_Class::Display();
-    OutFormat15("终端抄表日期       = ", Rec.MutablePtr("Time"), "");
+    OutField(*this, "终端抄表日期       = ", Rec, "Time", "");
     for (int i = 1; i <= 7; ++i) OutputFormat(0, "电表运行状态字变位标志%d = %.4x", i, Rec.Uint("Change", i - 1));
     Output("", 0);
     for (int n = 1; n <= 7; ++n) {
@@ -193,15 +184,14 @@ void TAFNC_F28GB_Class::Display() {
 
 void TAFNC_F29GB_Class::Display() {
     TAFNC_Basic_Class::Display();
-    ShowRows(*this, Rec,
-             {{"Copper", Out14, {"当前铜损有功总电能示值= "}, ""}, {"Iron", Out14, {"当前铁损有功总电能示值= "}, ""}});
+    ShowRows(*this, Rec, {{"Copper", {"当前铜损有功总电能示值= "}, ""}, {"Iron", {"当前铁损有功总电能示值= "}, ""}});
 }
 
 void TAFNC_F30GB_Class::Display() {
     TAFNC_Basic_Class::Display();
-    ShowRows(*this, Rec,
-             {{"Copper", Out14, {"上一结算日铜损有功总电能补偿量= "}, ""},
-              {"Iron", Out14, {"上一结算日铁损有功总电能补偿量= "}, ""}});
+    ShowRows(
+        *this, Rec,
+        {{"Copper", {"上一结算日铜损有功总电能补偿量= "}, ""}, {"Iron", {"上一结算日铁损有功总电能补偿量= "}, ""}});
 }
 
 // ---- F31 and F32 -------------------------------------------------------------------------
@@ -209,20 +199,19 @@ void TAFNC_F30GB_Class::Display() {
 void TAFNC_PhaseEnergy_Class::ShowPhases(const char* Prefix) {
     struct TPhaseItem {
         const char* Field;
-        TItemOut Out;
         const char* Label;  // after the prefix and the phase letter
     };
     static const TPhaseItem Items[] = {
-        {"FwdActive", Out14, "相正向有功电能示值 = "},
-        {"RevActive", Out14, "相反向有功电能示值 = "},
-        {"Reactive1", Out11, "相组合无功1电能示值= "},
-        {"Reactive2", Out11, "相组合无功2电能示值= "},
+        {"FwdActive", "相正向有功电能示值 = "},
+        {"RevActive", "相反向有功电能示值 = "},
+        {"Reactive1", "相组合无功1电能示值= "},
+        {"Reactive2", "相组合无功2电能示值= "},
     };
     TAFNC_Basic_Class::Display();
-    OutFormat15("抄表时间 = ", Rec.MutablePtr("Time"), "");
+    OutField(*this, "抄表时间 = ", Rec, "Time", "");
     for (size_t p = 0; p < 3; ++p) {
         const std::string phase = std::string(Prefix) + static_cast<char>('A' + p);
-        for (const TPhaseItem& item : Items) item.Out(*this, phase + item.Label, Rec.MutablePtr(item.Field, p), "");
+        for (const TPhaseItem& item : Items) OutField(*this, phase + item.Label, Rec, item.Field, "", p);
     }
 }
 

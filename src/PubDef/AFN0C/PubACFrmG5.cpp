@@ -4,12 +4,13 @@
 #include <string>
 
 #include "PubDef/Common/Format.h"
+#include "PubDef/Frame/ItemOut.h"
 
 template <const auto& L, bool Demand>
 void TAFNC_RateBlocks_Class<L, Demand>::ShowBlocks(const TRateLabels& Labels) {
     auto& Rec = this->Rec;
     TAFNC_Basic_Class::Display();
-    this->OutFormat15("抄表日期 = ", Rec.MutablePtr("Time"), "");
+    OutField(*this, "抄表日期 = ", Rec, "Time", "");
     // A local M: the display must not change the length the walk already took.
     int M = static_cast<int>(Rec.Uint("M"));
     if (M == NoRateCount) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "PubDef/Common/Format.h"
+#include "PubDef/Frame/ItemOut.h"
 
 void TAFNC_G6_Class::Display() {
     TAFNC_Basic_Class::Display();
@@ -15,7 +16,7 @@ void TAFNC_G6_Class::Display() {
         OutputFormat(0, "费率数M   = %2d", M);
     }
     const std::string Period = GetPeriodName();
-    OutFormat13(Format("%s总电能量 = ", Period.c_str()), Rec.Ptr("Total"), "");
+    OutField(*this, Format("%s总电能量 = ", Period.c_str()), Rec, "Total", "");
     const size_t Shown = std::min(static_cast<size_t>(M), Rec.Count("Rate"));
     for (size_t r = 0; r < Shown; ++r)
         OutFormat13(Format("%s费率%d%s总电能量 = ", Period.c_str(), static_cast<int>(r + 1), GetItemName().c_str()),

@@ -1,6 +1,7 @@
 #include "PubDef/AFN0C/PubACFrmG9.h"
 
 #include "PubDef/Common/Format.h"
+#include "PubDef/Frame/ItemOut.h"
 
 void TAFNC_F65_Class::Display() {
     static const char* const Modes[] = {"当地控制", "远方控制",     "硬件闭锁",         "软件闭锁",
@@ -25,6 +26,6 @@ void TAFNC_F66_Class::Display() {
 }
 
 void TAFNC_F67_Class::Display() {
-    OutFormat13("当前日补偿的无功电能量=", Rec.Ptr("Day"), "");
-    OutFormat13("当前月补偿的无功电能量=", Rec.Ptr("Month"), "");
+    OutField(*this, "当前日补偿的无功电能量=", Rec, "Day", "");
+    OutField(*this, "当前月补偿的无功电能量=", Rec, "Month", "");
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "PubDef/Common/Format.h"
+#include "PubDef/Frame/ItemOut.h"
 #include "PubDef/Frame/MemoryStream.h"
 #include "PubDef/Monitor/ListLayout.h"
 #include "PubDef/Monitor/DataStatistics.h"
@@ -88,8 +89,6 @@ struct THourView {
     const char* Label;  // "%s" the item name (families with one), then "%d" the point number
     bool SpacedTag;   // "数据时标 = %2d时 冻结密度 = %d" rather than "数据时标:  = %2d时 冻结密度=%d"
     bool PointsLine;  // "数据点数 =" and the point count
-    // The value's formatter: title, the value's bytes, unit text.
-    void (*Show)(const TDebugOuputObject& Out, std::string_view Title, uint8_t* Data, std::string_view Unit);
     const char* Unit;          // the unit text
     const char* ReactiveUnit;  // the unit for an item name without "有功" (nullptr: Unit)
 };
@@ -107,8 +106,8 @@ public:
     }
 
 protected:
-    // The header, the time tag, the points line and one line per point ("Value" of L), as View
-    // says; Item fills the label's "%s".
+    // The header, the time tag, the points line and one line per point ("Value" of L, in its
+    // format's formatter), as View says; Item fills the label's "%s".
     void DisplayHour(const THourView& View, const std::string& Item) {
         TAFNC_Basic_Class::Display();
         OutputTimeTag(View.SpacedTag);
@@ -117,7 +116,7 @@ protected:
         for (size_t i = 0; i < this->Rec.Loaded("Value"); ++i) {
             const int no = static_cast<int>(i) + 1;
             const std::string title = Item.empty() ? Format(View.Label, no) : Format(View.Label, Item, no);
-            View.Show(*this, title, this->Rec.MutablePtr("Value", i), unit);
+            OutField(*this, title, this->Rec, "Value", unit, i);
         }
     }
     // For layouts with a rate count M ("Value" holding per point the total and M rates): the

@@ -1,6 +1,5 @@
 #include "PubDef/AFN0C/TAFNC_Event_Class.h"
 
-#include "PubDef/AFN0C/ItemOut.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 
@@ -11,29 +10,29 @@ struct TLines {
     std::vector<TLine> L;
 
     void Totals(const std::string& When, const char* TimeCaption, const char* Prefix) {
-        L.push_back({When, 0, Out50, TimeCaption});
+        L.push_back({When, 0, TimeCaption});
         const char* names[] = {
             "正向有功总电能     = ", "反向有功总电能     = ", "组合无功1总电能    = ", "组合无功2总电能    = "};
-        for (size_t i = 0; i < 4; ++i) L.push_back({When + "Total", i, Out11, std::string(Prefix) + names[i]});
+        for (size_t i = 0; i < 4; ++i) L.push_back({When + "Total", i, std::string(Prefix) + names[i]});
     }
     void Energies(const std::string& Field, const std::string& Prefix, const std::string& Phase) {
         const char* names[] = {
             "相正向有功电能    = ", "相反向有功电能    = ", "相组合无功1总电能 = ", "相组合无功2总电能 = "};
-        for (size_t i = 0; i < 4; ++i) L.push_back({Field + Phase, i, Out11, Prefix + Phase + names[i]});
+        for (size_t i = 0; i < 4; ++i) L.push_back({Field + Phase, i, Prefix + Phase + names[i]});
     }
     void Quantities(const std::string& Phase) {
         Energies("Start", "发生时刻", Phase);
         const std::string p = "发生时刻" + Phase;
-        L.push_back({"Volt" + Phase, 0, Out07, p + "相电压            = "});
-        L.push_back({"Cur" + Phase, 0, Out25, p + "相电流            = "});
-        L.push_back({"P" + Phase, 0, Out09, p + "相有功功率        = "});
-        L.push_back({"Q" + Phase, 0, Out09, p + "相无功功率        = "});
-        L.push_back({"Pf" + Phase, 0, Out26, p + "相功率因数        = "});
+        L.push_back({"Volt" + Phase, 0, p + "相电压            = "});
+        L.push_back({"Cur" + Phase, 0, p + "相电流            = "});
+        L.push_back({"P" + Phase, 0, p + "相有功功率        = "});
+        L.push_back({"Q" + Phase, 0, p + "相无功功率        = "});
+        L.push_back({"Pf" + Phase, 0, p + "相功率因数        = "});
     }
     void AmpHours() {
         const char* names[] = {"期间总安时数               = ", "期间A相安时数              = ",
                                "期间B相安时数              = ", "期间C相安时数              = "};
-        for (size_t i = 0; i < 4; ++i) L.push_back({"AmpHours", i, Out11, names[i]});
+        for (size_t i = 0; i < 4; ++i) L.push_back({"AmpHours", i, names[i]});
     }
     void Start() { Totals("Start", "发生时刻 = ", "发生时刻"); }
     void End() {
@@ -57,7 +56,7 @@ void TAFNC_TenRecords_Class<L>::Display() {
         const std::string head = "最近" + IntToStr(static_cast<int>(n)) + "次" + name;
         this->Output(head + "事件", 0);
         for (const TLine& line : lines)
-            line.Out(*this, head + line.Caption, this->Rec.MutablePtr(line.Field, n - 1, line.Sub), "");
+            OutField(*this, head + line.Caption, this->Rec, line.Field, "", n - 1, line.Sub);
         this->Output("", 0);
     }
 }
@@ -98,7 +97,7 @@ const std::vector<TAFNC_Event_Unblacne_Class::TLine>& TAFNC_Event_Unblacne_Class
         TLines<TLine> t;
         t.Start();
         t.StartEnergies();
-        t.L.push_back({"Unbalance", 0, Out51, "最大不平衡率               = "});
+        t.L.push_back({"Unbalance", 0, "最大不平衡率               = "});
         t.End();
         return t.L;
     }();

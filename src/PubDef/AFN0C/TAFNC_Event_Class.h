@@ -47,10 +47,9 @@ protected:
     struct TLine {
         std::string Field;
         size_t Sub;
-        void (*Out)(const TDebugOuputObject&, std::string_view, uint8_t*, std::string_view);
         std::string Caption;
     };
-    // The item lines of one record, in the order they are written.
+    // The item lines of one record, in the order they are written, each in its field's format.
     virtual const std::vector<TLine>& Lines() const = 0;
 };
 

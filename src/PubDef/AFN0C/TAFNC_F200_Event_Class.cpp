@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ void TAFNC_F183_Class::Display() {
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = "最近" + K(i);
         Output(k + "全失压事件", 0);
-        OutFormat50(k + "次全失压发生时刻 = ", Rec.MutablePtr("Start", i), "");
-        OutFormat25(k + "次全失压电流值     = ", Rec.MutablePtr("Current", i), "");
-        OutFormat50(k + "次全失压结束时刻 = ", Rec.MutablePtr("End", i), "");
+        OutField(*this, k + "次全失压发生时刻 = ", Rec, "Start", "", i);
+        OutField(*this, k + "次全失压电流值     = ", Rec, "Current", "", i);
+        OutField(*this, k + "次全失压结束时刻 = ", Rec, "End", "", i);
         Output("", 0);
     }
     Output("", 0);
@@ -37,7 +38,7 @@ void TAFNC_F199_Class::Display() {
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = "最近" + K(i);
         Output(k + "编程事件", 0);
-        OutFormat50(k + "次编程事件发生时刻   = ", Rec.MutablePtr("Time", i), "");
+        OutField(*this, k + "次编程事件发生时刻   = ", Rec, "Time", "", i);
         Output(k + "次编程事件操作码代号 = " + OperatorCodeText(Rec.Ptr("Operator", i)), 0);
         for (size_t j = 0; j < 10; ++j) OutFormat52(k + "次编程数据标示 = " + K(j), Rec.Ptr("Ident", i, j), "");
         Output("", 0);
@@ -56,13 +57,13 @@ void TAFNC_F200_Event_Class::Display() {
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = "最近" + K(i);
         Output(k + name + "清零记录", 0);
-        OutFormat50(k + "次清零事件发生时刻 = ", Rec.MutablePtr("Time", i), "");
+        OutField(*this, k + "次清零事件发生时刻 = ", Rec, "Time", "", i);
         OutFormat52(k + "时段表编程操作者代码   = ", Rec.Ptr("Operator", i), "");
         const std::string label = k + "次" + name + "清零事件发生时";
         size_t e = 0;
-        for (const char* total : totals) OutFormat11(label + total, Rec.Ptr("Energy", i, e++), "");
+        for (const char* total : totals) OutField(*this, label + total, Rec, "Energy", "", i, e++);
         for (const char* phase : {"A相", "B相", "C相"})
-            for (const char* caption : phases) OutFormat11(label + phase + caption, Rec.Ptr("Energy", i, e++), "");
+            for (const char* caption : phases) OutField(*this, label + phase + caption, Rec, "Energy", "", i, e++);
         Output("", 0);
     }
 }
@@ -74,8 +75,8 @@ void TAFNC_F208_Class::Display() {
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = "最近" + K(i) + "次";
         Output(k + "掉电事件记录", 0);
-        OutFormat50(k + "掉电开始时间 = ", Rec.MutablePtr("Start", i), "");
-        OutFormat50(k + "掉电结束时间 = ", Rec.MutablePtr("End", i), "");
+        OutField(*this, k + "掉电开始时间 = ", Rec, "Start", "", i);
+        OutField(*this, k + "掉电结束时间 = ", Rec, "End", "", i);
         Output("", 0);
     }
 }
@@ -115,7 +116,7 @@ void TAFNC_F218_Class::Display() {
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = "最近" + K(i);
         Output(k + "事件清零事件", 0);
-        OutFormat50(k + "次事件清零事件发生时刻   = ", Rec.MutablePtr("Time", i), "");
+        OutField(*this, k + "次事件清零事件发生时刻   = ", Rec, "Time", "", i);
         Output(k + "次事件清零事件操作码代号 = " + OperatorCodeText(Rec.Ptr("Operator", i)), 0);
         OutFormat52(k + "次事件清零数据标识码     = ", Rec.Ptr("Ident", i), "");
         Output("", 0);
@@ -128,8 +129,8 @@ void TAFNC_F219_Class::Display() {
         const std::string k = "最近" + K(i) + "次";
         Output(k + "校时事件记录", 0);
         OutFormat52(k + "校时操作者代码 = ", Rec.Ptr("Operator", i), "");
-        OutFormat50(k + "校时前时间     = ", Rec.MutablePtr("Before", i), "");
-        OutFormat50(k + "校时后时间     = ", Rec.MutablePtr("After", i), "");
+        OutField(*this, k + "校时前时间     = ", Rec, "Before", "", i);
+        OutField(*this, k + "校时后时间     = ", Rec, "After", "", i);
         Output("", 0);
     }
 }

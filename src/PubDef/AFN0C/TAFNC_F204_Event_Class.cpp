@@ -1,6 +1,7 @@
 #include "PubDef/AFN0C/TAFNC_F204_Event_Class.h"
 
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
@@ -16,15 +17,15 @@ void TAFNC_F204_Event_Class::Display() {
         const std::string k = "最近" + K(i) + "次";
         const std::string n = k + name;
         Output(k + "电压合格率统计记录", 0);
-        OutFormat10(n + "电压监测时间     = ", Rec.MutablePtr("Minutes", i), "");
-        OutFormat51(n + "电压合格率       = ", Rec.MutablePtr("QualifiedRate", i), "");
-        OutFormat51(n + "电压超限率       = ", Rec.MutablePtr("OverRate", i), "");
-        OutFormat10(n + "电压超上限时间   = ", Rec.MutablePtr("AboveMinutes", i), "");
-        OutFormat10(n + "电压超下限时间   = ", Rec.MutablePtr("BelowMinutes", i), "");
-        OutFormat07(n + "最高电压         = ", Rec.Ptr("Highest", i), "");
-        OutFormat17(n + "最高电压出现时间 = ", Rec.MutablePtr("HighestTime", i), "");
-        OutFormat07(n + "最低电压         = ", Rec.Ptr("Lowest", i), "");
-        OutFormat17(n + "最低电压出现时间 = ", Rec.MutablePtr("LowestTime", i), "");
+        OutField(*this, n + "电压监测时间     = ", Rec, "Minutes", "", i);
+        OutField(*this, n + "电压合格率       = ", Rec, "QualifiedRate", "", i);
+        OutField(*this, n + "电压超限率       = ", Rec, "OverRate", "", i);
+        OutField(*this, n + "电压超上限时间   = ", Rec, "AboveMinutes", "", i);
+        OutField(*this, n + "电压超下限时间   = ", Rec, "BelowMinutes", "", i);
+        OutField(*this, n + "最高电压         = ", Rec, "Highest", "", i);
+        OutField(*this, n + "最高电压出现时间 = ", Rec, "HighestTime", "", i);
+        OutField(*this, n + "最低电压         = ", Rec, "Lowest", "", i);
+        OutField(*this, n + "最低电压出现时间 = ", Rec, "LowestTime", "", i);
         Output("", 0);
     }
 }
@@ -41,10 +42,10 @@ void TAFNC_F224_event_Class::Display() {
         const std::string n = "最近" + K(i) + "次" + name;
         // Both members head their records as cover openings.
         OutputParts(0, "最近", K(i), "开表盖事件记录");
-        OutFormat50(n + "发生时刻= ", Rec.MutablePtr("Start", i), "");
-        OutFormat50(n + "结束时刻= ", Rec.MutablePtr("End", i), "");
+        OutField(*this, n + "发生时刻= ", Rec, "Start", "", i);
+        OutField(*this, n + "结束时刻= ", Rec, "End", "", i);
         size_t e = 0;
-        for (const char* label : labels) OutFormat11(n + label, Rec.Ptr("Energy", i, e++), "");
+        for (const char* label : labels) OutField(*this, n + label, Rec, "Energy", "", i, e++);
         Output("", 0);
     }
 }
@@ -57,10 +58,10 @@ void TAFNC_Over_DM_Class::Display() {
     for (size_t i = 0; i < 10; ++i) {
         const std::string n = "最近" + K(i) + "次" + name;
         Output(n + "超限记录", 0);
-        OutFormat50(n + "发生时刻= ", Rec.MutablePtr("Start", i), "");
-        OutFormat50(n + "结束时刻= ", Rec.MutablePtr("End", i), "");
-        OutFormat23(n + "超限期间" + max + " = ", Rec.MutablePtr("MaxDemand", i), "");
-        OutFormat15(n + "超限期间" + max + "发生时间 = ", Rec.MutablePtr("MaxDemandTime", i), "");
+        OutField(*this, n + "发生时刻= ", Rec, "Start", "", i);
+        OutField(*this, n + "结束时刻= ", Rec, "End", "", i);
+        OutField(*this, n + "超限期间" + max + " = ", Rec, "MaxDemand", "", i);
+        OutField(*this, n + "超限期间" + max + "发生时间 = ", Rec, "MaxDemandTime", "", i);
         Output("", 0);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void TAFNC_F222_Class::Display() {
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = N(i) + "次";
         OutputParts(0, "最近", k, "有功组合方式编程记录");
-        OutFormat50("最近" + k + "有功组合方式编程发生时刻     = ", Rec.MutablePtr("Time", i), "");
+        OutField(*this, "最近" + k + "有功组合方式编程发生时刻     = ", Rec, "Time", "", i);
         OutFormat52("最近" + k + "有功组合方式编程操作者代码   = ", Rec.Ptr("Operator", i), "");
         OutputParts(0, "第", k, "有功组合方式编程前的有功组合方式特征字=", Format("%x", static_cast<unsigned>(Rec.Uint("Mode", i))));
         Output("", 0);
@@ -68,7 +69,7 @@ void TAFNC_F223_Class::Display() {
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = "最近" + N(i) + "次";
         Output(k + "结算日编程记录", 0);
-        OutFormat50(k + "结算日编程记录发生时刻     = ", Rec.MutablePtr("Time", i), "");
+        OutField(*this, k + "结算日编程记录发生时刻     = ", Rec, "Time", "", i);
         OutFormat52(k + "结算日编程记录操作者代码   = ", Rec.Ptr("Operator", i), "");
         for (size_t j = 0; j < 3; ++j)
             OutFormat24MonDay("第" + N(j) + "结算日编程前每月第" + N(j) + "结算日数据  =", Rec.MutablePtr("Day", i, j),

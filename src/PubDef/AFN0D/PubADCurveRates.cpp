@@ -1,5 +1,6 @@
 #include "PubDef/AFN0D/PubADCurveRates.h"
 
+#include "PubDef/Frame/ItemOut.h"
 #include "PubDef/Monitor/RatePoints.h"
 
 namespace {
@@ -14,9 +15,9 @@ void TAFND_Angle_Basic_Class::Display() {
     const char* const* labels = AngleLabels();
     for (size_t i = 0; i < Rec.Loaded("Angle"); ++i) {
         const int no = static_cast<int>(i) + 1;
-        OutFormat05(Format(labels[0], no), Rec.MutablePtr("First", i), "");
-        OutFormat05(Format(labels[1], no), Rec.MutablePtr("Second", i), "");
-        OutFormat05(Format(labels[2], no), Rec.MutablePtr("Third", i), "");
+        OutField(*this, Format(labels[0], no), Rec, "First", "", i);
+        OutField(*this, Format(labels[1], no), Rec, "Second", "", i);
+        OutField(*this, Format(labels[2], no), Rec, "Third", "", i);
         Output("", 0);
     }
 }

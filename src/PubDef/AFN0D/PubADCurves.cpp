@@ -1,21 +1,22 @@
 #include "PubDef/AFN0D/PubADCurves.h"
 
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
-// One row per family: start line, point label, formatter, unit.
-constexpr TCurveView PowerView{TCurveView::Decoded, "", "%s%d        = ", HourShow02, ""};
-constexpr TCurveView EnergyView{TCurveView::Decoded, "", "", HourShow03, ""};
-constexpr TCurveView PointPowerView{TCurveView::Format15, "起始时间 =", "%s%d        = ", HourShow09, ""};
-constexpr TCurveView VoltageView{TCurveView::Decoded, "", "%s%d        = ", HourShow07, ""};
-constexpr TCurveView CurrentView{TCurveView::Decoded, "", "%s%d        = ", HourShow25, ""};
-constexpr TCurveView PointEnergyView{TCurveView::Decoded, "", "%s%d        = ", HourShow13, ""};
-constexpr TCurveView ReadingView{TCurveView::Decoded, "", "%s%d        = ", HourShow11, ""};
+// One row per family: start line, point label, unit.
+constexpr TCurveView PowerView{TCurveView::Decoded, "", "%s%d        = ", ""};
+constexpr TCurveView EnergyView{TCurveView::Decoded, "", "", ""};
+constexpr TCurveView PointPowerView{TCurveView::Format15, "起始时间 =", "%s%d        = ", ""};
+constexpr TCurveView VoltageView{TCurveView::Decoded, "", "%s%d        = ", ""};
+constexpr TCurveView CurrentView{TCurveView::Decoded, "", "%s%d        = ", ""};
+constexpr TCurveView PointEnergyView{TCurveView::Decoded, "", "%s%d        = ", ""};
+constexpr TCurveView ReadingView{TCurveView::Decoded, "", "%s%d        = ", ""};
 // The power-factor label ends in a lone percent sign, which prints nothing.
-constexpr TCurveView PowerFactorView{TCurveView::Decoded, "", "%s%d        = ", HourShow05, ""};
-constexpr TCurveView QuadrantView{TCurveView::Format15, "起始时间  =", "%s %d       = ", HourShow11, " Kwh"};
-constexpr TCurveView DcAnalogView{TCurveView::Decoded, "", "直流模拟量冻结数据%d        = ", HourShow02, ""};
+constexpr TCurveView PowerFactorView{TCurveView::Decoded, "", "%s%d        = ", ""};
+constexpr TCurveView QuadrantView{TCurveView::Format15, "起始时间  =", "%s %d       = ", " Kwh"};
+constexpr TCurveView DcAnalogView{TCurveView::Decoded, "", "直流模拟量冻结数据%d        = ", ""};
 
 }  // namespace
 
@@ -26,7 +27,7 @@ void TAFND_G10_EnergyClass::Display() {
     const std::string item = GetItemName();
     for (size_t i = 0; i < Rec.Loaded("Point"); ++i) {
         const bool mwh = Rec.Decode<TDataFormat03Class>("Point", i).UnitFlag != 0;
-        OutFormat03(Format(mwh ? "%s (MWh、元)= " : "%s (kWh、厘)= ", item), Rec.Ptr("Point", i), "");
+        OutField(*this, Format(mwh ? "%s (MWh、元)= " : "%s (kWh、厘)= ", item), Rec, "Point", "", i);
     }
     Output("", 0);
 }

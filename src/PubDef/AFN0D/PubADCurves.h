@@ -4,8 +4,8 @@
 // (F138) and the quadrant reactive readings (F145-F148).
 #include <string>
 
-#include "PubDef/AFN0C/HourViews.h"
 #include "PubDef/AFN0D/TAFND_Basic_Class.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // The curve tag Td_c, then one value of appendix-A format No per point.
 template <int No>
@@ -24,7 +24,6 @@ struct TCurveView {
     TStart Start;
     const char* StartTitle;  // for Format15
     const char* Label;       // "%s" the item name (families with one), then "%d" the point number
-    void (*Show)(const TDebugOuputObject& Out, std::string_view Title, uint8_t* Data, std::string_view Unit);
     const char* Unit;
 };
 
@@ -46,13 +45,14 @@ protected:
         this->OutputFormat(0, "数据密度  = %d", this->Rec.Int("Density"));
         this->OutputFormat(0, "数据点数  = %d", this->Rec.Int("Points"));
     }
-    // The tag lines, one line per point and an empty line; Item fills the label's "%s".
+    // The tag lines, one line per point (in its format's formatter) and an empty line; Item
+    // fills the label's "%s".
     void DisplayCurve(const TCurveView& View, const std::string& Item) {
         DisplayCurveTag(View);
         for (size_t i = 0; i < this->Rec.Loaded("Point"); ++i) {
             const int no = static_cast<int>(i) + 1;
             const std::string title = Item.empty() ? Format(View.Label, no) : Format(View.Label, Item, no);
-            View.Show(*this, title, this->Rec.MutablePtr("Point", i), View.Unit);
+            OutField(*this, title, this->Rec, "Point", View.Unit, i);
         }
         this->Output("", 0);
     }

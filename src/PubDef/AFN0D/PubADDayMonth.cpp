@@ -1,10 +1,12 @@
 #include "PubDef/AFN0D/PubADDayMonth.h"
 
+#include "PubDef/Frame/ItemOut.h"
+
 void TAFND_OverLimitMonth_Class::Display() {
     TAFND_Layout_Class::Display();
     const std::string label = std::string(MinutesLabel()) + " = ";
     Output(Rec.IsEE("Minutes") ? label + "无此项数据" : label + std::to_string(Rec.Uint("Minutes")) + "(min)", 0);
-    OutFormat03(EnergyLabel(), Rec.Ptr("Energy"), "");
+    OutField(*this, EnergyLabel(), Rec, "Energy", "");
     Output("", 0);
 }
 
@@ -26,17 +28,17 @@ void TAFND_F210_Class::Display() {
     TAFND_Basic_Class::Display();
     Output("日冻结电能表购、用电信息", 0);
     OutFormat20("日冻结类数据时标", Rec.Ptr("Td_d"), "");
-    OutFormat15("终端抄表时间", Rec.MutablePtr("ReadTime"), "");
-    OutFormat08("购电次数", Rec.Ptr("Purchases"), "次");
+    OutField(*this, "终端抄表时间", Rec, "ReadTime", "");
+    OutField(*this, "购电次数", Rec, "Purchases", "次");
     std::string value;
     OutFormat14("剩余金额", Rec.Ptr("Remaining"), "元", value);
     OutFormat14("累计购电金额", Rec.Ptr("TotalPaid"), "元", value);
-    OutFormat11("剩余电量", Rec.Ptr("RemainingEnergy"), "kWh");
-    OutFormat11("透支电量", Rec.Ptr("Overdraft"), "kWh");
-    OutFormat11("累计购电量", Rec.Ptr("TotalEnergy"), "kWh");
-    OutFormat11("赊欠门限电量", Rec.Ptr("Credit"), "kWh");
-    OutFormat11("报警电量", Rec.Ptr("Alarm"), "kWh");
-    OutFormat11("故障电量", Rec.Ptr("Fault"), "kWh");
+    OutField(*this, "剩余电量", Rec, "RemainingEnergy", "kWh");
+    OutField(*this, "透支电量", Rec, "Overdraft", "kWh");
+    OutField(*this, "累计购电量", Rec, "TotalEnergy", "kWh");
+    OutField(*this, "赊欠门限电量", Rec, "Credit", "kWh");
+    OutField(*this, "报警电量", Rec, "Alarm", "kWh");
+    OutField(*this, "故障电量", Rec, "Fault", "kWh");
     Output("", 0);
 }
 
@@ -44,15 +46,15 @@ void TAFND_F211_Class::Display() {
     TAFND_Basic_Class::Display();
     Output("日冻结三相电压、电流不平衡度95%概率值", 0);
     OutFormat20("日冻结类数据时标", Rec.Ptr("Td_d"), "");
-    OutFormat05("电流不平衡度95%概率值", Rec.MutablePtr("Current"), "");
-    OutFormat05("电压不平衡度95%概率值", Rec.MutablePtr("Voltage"), "");
+    OutField(*this, "电流不平衡度95%概率值", Rec, "Current", "");
+    OutField(*this, "电压不平衡度95%概率值", Rec, "Voltage", "");
 }
 
 void TAFND_F212_Class::Display() {
     TAFND_Basic_Class::Display();
     Output("月冻结三相电压、电流不平衡度95%概率值", 0);
     OutFormat21("月冻结类数据时标", Rec.MutablePtr("Td_m"), "");
-    OutFormat05("电流不平衡度95%概率值", Rec.MutablePtr("Current"), "");
-    OutFormat05("电压不平衡度95%概率值", Rec.MutablePtr("Voltage"), "");
+    OutField(*this, "电流不平衡度95%概率值", Rec, "Current", "");
+    OutField(*this, "电压不平衡度95%概率值", Rec, "Voltage", "");
     Output("", 0);
 }

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 void TAFND_F248_Class::Display() {
     TAFND_Basic_Class::Display();
     OutFormat20("日冻结类数据时标 = ", Rec.Ptr("Td_d"), "");
-    OutFormat15("抄表日期 = ", Rec.MutablePtr("Date"), "");
+    OutField(*this, "抄表日期 = ", Rec, "Date", "");
     ShowF248Meters(*this, Rec.Uint("Count"), Items);
 }
 
@@ -32,9 +33,9 @@ uint8_t HourByte(uint8_t* P) {
 void TAFND_F249_Class::Display() {
     TAFND_Layout_Class::Display();
     ShowCount(*this, Rec, "MinuteWrites", "分钟最大写flash次数为：");
-    OutFormat19("分钟最大写flash次数时间为：", Rec.MutablePtr("MinuteWritesTime"), "");
+    OutField(*this, "分钟最大写flash次数时间为：", Rec, "MinuteWritesTime", "");
     ShowCount(*this, Rec, "MinuteReads", "分钟最大读flash次数为：");
-    OutFormat19("分钟最大读flash次数时间为：", Rec.MutablePtr("MinuteReadsTime"), "");
+    OutField(*this, "分钟最大读flash次数时间为：", Rec, "MinuteReadsTime", "");
     ShowCount(*this, Rec, "HourWrites", "小时最大写flash次数为：");
     OutputFormat(0, "小时最大写flash次数时间为：%d时", HourByte(Rec.MutablePtr("HourWritesHour")));
     ShowCount(*this, Rec, "HourReads", "小时最大读flash次数为：");
@@ -46,9 +47,9 @@ void TAFND_F249_Class::Display() {
 void TAFND_F250_Class::Display() {
     TAFND_Layout_Class::Display();
     ShowCount(*this, Rec, "MinuteWrites", "分钟最大写flash次数为：");
-    OutFormat18("分钟最大写flash次数时间为：", Rec.Ptr("MinuteWritesTime"), "");
+    OutField(*this, "分钟最大写flash次数时间为：", Rec, "MinuteWritesTime", "");
     ShowCount(*this, Rec, "MinuteReads", "分钟最大读flash次数为：");
-    OutFormat18("分钟最大读flash次数时间为：", Rec.Ptr("MinuteReadsTime"), "");
+    OutField(*this, "分钟最大读flash次数时间为：", Rec, "MinuteReadsTime", "");
     // Hour first, then day; both without data: the bare no-data text. The format's lone
     // trailing "%" prints nothing.
     auto hourTime = [this](const char* Field, const char* Fmt) {

@@ -1,6 +1,7 @@
 #include "PubDef/AFN0D/PubADFrmG26.h"
 
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 std::string DecodedA15(const char* Fmt, const uint8_t* Data) {
     const TDataFormat15Rec t = TDataFormat15Class::Decode(Data);
@@ -31,9 +32,9 @@ void TAFND_F209_Class::Display() {
 void TAFND_F213_Class::Display() {
     TAFND_Basic_Class::Display();
     Output(DecodedA15(ReadingTime, Rec.Ptr("Time")), 0);
-    OutFormat10("编程开关操作次数", Rec.MutablePtr("SwitchCount"), "");
+    OutField(*this, "编程开关操作次数", Rec, "SwitchCount", "");
     Output(DecodedA1("最近一次编程开关操作时间  = 20%.2d年%.2d月%.2d日%.2d时:%.2d分", Rec.Ptr("SwitchAt")), 0);
-    OutFormat10("电能表尾盖打开次数", Rec.MutablePtr("CoverCount"), "");
+    OutField(*this, "电能表尾盖打开次数", Rec, "CoverCount", "");
     Output(DecodedA1("最近一次尾盖打开时间  = 20%.2d年%.2d月%.2d日%.2d时:%.2d分", Rec.Ptr("CoverAt")), 0);
     Output("", 0);
 }
@@ -41,10 +42,10 @@ void TAFND_F213_Class::Display() {
 void TAFND_F214_Class::Display() {
     TAFND_Layout_Class::Display();  // the header and "数据时标  = 20yy.mm "
     Output(DecodedA15("终端抄表时间  = 20%.2d年%.2d月%.2d日%.2d时%.2d分", Rec.Ptr("Time")), 0);
-    OutFormat10("校时总次数", Rec.MutablePtr("SetCount"), "");
+    OutField(*this, "校时总次数", Rec, "SetCount", "");
     Output(DecodedA1("校时前时间  = 20%.2d年%.2d月%.2d日%.2d时:%.2d分", Rec.Ptr("Before")), 0);
     Output(DecodedA1("校时后时间  = 20%.2d年%.2d月%.2d日%.2d时:%.2d分", Rec.Ptr("After")), 0);
-    OutFormat10("时段表编程总次数", Rec.MutablePtr("TableCount"), "");
+    OutField(*this, "时段表编程总次数", Rec, "TableCount", "");
     Output(DecodedA1("最近一次时段表编程时间  = 20%.2d年%.2d月%.2d日%.2d时:%.2d分", Rec.Ptr("TableAt")), 0);
     Output("", 0);
 }

@@ -1,5 +1,7 @@
 #include "PubDef/AFN0D/PubADFrmG31.h"
 
+#include "PubDef/Frame/ItemOut.h"
+
 void TAFND_F241_Class::Display() {
     TAFND_Basic_Class::Display();
     OutFormat20("日期=", Rec.Ptr("Td_d"), "");
@@ -21,18 +23,18 @@ void TAFND_F243_Class::Display() {
 void TAFND_F246_Class::Display() {
     TAFND_Basic_Class::Display();
     OutFormat20("日期=", Rec.Ptr("Td_d"), "");
-    OutFormat10("掉电总次数 =", Rec.MutablePtr("Count"), "");
+    OutField(*this, "掉电总次数 =", Rec, "Count", "");
     for (size_t i = 0; i < Rec.Count("Outage"); ++i) {
         const int no = static_cast<int>(i + 1);
-        OutFormat15(Format("上%d次停上电事件停电时间=", no), Rec.MutablePtr("Off", i), "");
-        OutFormat15(Format("上%d次停上电事件上电时间=", no), Rec.MutablePtr("On", i), "");
+        OutField(*this, Format("上%d次停上电事件停电时间=", no), Rec, "Off", "", i);
+        OutField(*this, Format("上%d次停上电事件上电时间=", no), Rec, "On", "", i);
     }
 }
 
 void TAFND_F247_Class::Display() {
     TAFND_Basic_Class::Display();
     OutFormat20("日期=", Rec.Ptr("Td_d"), "");
-    OutFormat15("终端抄表时间 =", Rec.MutablePtr("Time"), "");
+    OutField(*this, "终端抄表时间 =", Rec, "Time", "");
     std::string Value;
     OutFormat14("剩余金额 =", Rec.Ptr("Remain"), "", Value);
 }

@@ -1,5 +1,7 @@
 #include "PubDef/AFN0D/PubADFrmG4.h"
 
+#include "PubDef/Frame/ItemOut.h"
+
 #include <string>
 
 template <const auto& L, uint8_t Kind>
@@ -31,7 +33,7 @@ template class TAFND_LoadRate_Class<AfndF39Layout, 3>;
 void TAFND_F32_Class::Display() {
     const TDataFormat20Rec d = Rec.Decode<TDataFormat20Class>("Td_d");
     OutputFormat(0, "数据时标  = 20%.2d.%.2d.%.2d ", d.Year, d.Month, d.Day);
-    OutFormat15("抄表日期  = ", Rec.MutablePtr("Date"), "");
+    OutField(*this, "抄表日期  = ", Rec, "Date", "");
     static const char* const Counts[] = {"总断相次数  = ", "A断相次数  = ", "B断相次数  = ", "C断相次数  = "};
     static const char* const Minutes[] = {"断相累计时间  = ", "A断相累计时间  = ", "B断相累计时间  = ",
                                           "C断相累计时间  = "};
@@ -39,8 +41,8 @@ void TAFND_F32_Class::Display() {
                                          "最近一次B断相起始时刻  = ", "最近一次C断相起始时刻  = "};
     static const char* const Ends[] = {"最近一次断相结束时刻  = ", "最近一次A断相结束时刻  = ",
                                        "最近一次B断相结束时刻  = ", "最近一次C断相结束时刻  = "};
-    for (size_t i = 0; i < 4; ++i) OutFormat10(Counts[i], Rec.MutablePtr("Count", i), "");
-    for (size_t i = 0; i < 4; ++i) OutFormat10(Minutes[i], Rec.MutablePtr("Minutes", i), "");
-    for (size_t i = 0; i < 4; ++i) OutFormat17(Starts[i], Rec.MutablePtr("Start", i), "");
-    for (size_t i = 0; i < 4; ++i) OutFormat17(Ends[i], Rec.MutablePtr("End", i), "");
+    for (size_t i = 0; i < 4; ++i) OutField(*this, Counts[i], Rec, "Count", "", i);
+    for (size_t i = 0; i < 4; ++i) OutField(*this, Minutes[i], Rec, "Minutes", "", i);
+    for (size_t i = 0; i < 4; ++i) OutField(*this, Starts[i], Rec, "Start", "", i);
+    for (size_t i = 0; i < 4; ++i) OutField(*this, Ends[i], Rec, "End", "", i);
 }

@@ -1,5 +1,7 @@
 #include "PubDef/AFN0D/PubADFrmG6.h"
 
+#include "PubDef/Frame/ItemOut.h"
+
 #include <string>
 
 namespace {
@@ -39,8 +41,8 @@ void TAFND_F41_Class::Display() {
 void TAFND_F42_Class::Display() {
     Output("日冻结日、月电容器累计补偿的无功电能量", 0);
     Output(DayTagLine(Rec), 0);
-    OutFormat13("日补偿的无功电能=", Rec.Ptr("Day"), "");
-    OutFormat13("月补偿的无功电能=", Rec.Ptr("Month"), "");
+    OutField(*this, "日补偿的无功电能=", Rec, "Day", "");
+    OutField(*this, "月补偿的无功电能=", Rec, "Month", "");
 }
 
 namespace {

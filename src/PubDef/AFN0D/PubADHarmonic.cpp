@@ -1,5 +1,7 @@
 #include "PubDef/AFN0D/PubADHarmonic.h"
 
+#include "PubDef/Frame/ItemOut.h"
+
 namespace {
 
 // Both units show their day tag as a start time.
@@ -20,10 +22,10 @@ void TAFND_XBVal_Class::Display() {
     for (size_t i = 0; i < Rec.Count("Order"); ++i) {
         const int h = static_cast<int>(i) + 2;
         ShowValue(Format(value, h), Rec.MutablePtr("Max", i));
-        OutFormat17(Format(time, h), Rec.MutablePtr("Time", i), "");
+        OutField(*this, Format(time, h), Rec, "Time", "", i);
     }
     ShowValue(phase + "相总畸变" + item + "日最大值=", Rec.MutablePtr("TotalMax"));
-    OutFormat17(phase + "相总畸变" + item + "日最大值发生时间=", Rec.MutablePtr("TotalTime"), "");
+    OutField(*this, phase + "相总畸变" + item + "日最大值发生时间=", Rec, "TotalTime", "");
 }
 
 void TAFND_G16_Class::Display() {

@@ -3,6 +3,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ void TERC132Object::Display() {
     OutTime(Rec.MutablePtr("Time"));
     if (Rec.Bit("Flags", 0)) Output("异常类型为对时事件", 0);
     if (Rec.Bit("Flags", 1)) Output("异常类型为时间突变事件", 0);
-    OutFormat01("异常前时间   =", Rec.MutablePtr("Before"), "");
-    OutFormat01("异常后时间   =", Rec.MutablePtr("After"), "");
+    OutField(*this, "异常前时间   =", Rec, "Before", "");
+    OutField(*this, "异常后时间   =", Rec, "After", "");
 }
 
 void TERC133Object::Display() {
@@ -72,7 +73,7 @@ void TERC133Object::Display() {
     if (kind >= 1 && kind <= 4) Output(Kinds[kind - 1], 0);
     for (unsigned b = 0; b < 32; ++b)
         if (Rec.Bit("Tasks", b)) OutputParts(0, "导致复位的异常任务为：任务", IntToStr(b + 1));
-    for (size_t i = 0; i < 3; ++i) OutputFormat(0, Voltages[i], Rec.Decode<TDataFormat07Class>("U", i));
+    for (size_t i = 0; i < 3; ++i) OutputFormat(0, Voltages[i], Rec.Value("U", i));
     OutputParts(0, "外部电池电压为：", Rec.Text("Battery"));
 }
 
@@ -137,7 +138,7 @@ void TERC135Object::Display() {
     OutputFormat(0, "堆栈指针为：0x%.8x", Rec.Uint("StackPointer"));
     OutputParts(0, "任务号为：", Rec.Text("Task"));
     for (size_t i = 0; i < 16; ++i) OutputFormat(0, "寄存器%d为：0x%.8x", i, Rec.Uint("Register", i));
-    OutFormat01("发生时间为：", Rec.MutablePtr("Time2"), "");
+    OutField(*this, "发生时间为：", Rec, "Time2", "");
 }
 
 void TERC136Object::Display() {

@@ -3,6 +3,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // ---- ERC22, ERC23 ---------------------------------------------------------------------------
 
@@ -13,10 +14,10 @@ void TERC22Object::Display() {
     const uint8_t group = static_cast<uint8_t>(Rec.Uint("Group"));
     OutputFormat(0, "电能量差动组号   = %d", group & 0x3F);
     Output((group & 0x80) ? "起/止标志  = 发生" : "起/止标志  = 恢复", 0);
-    OutFormat03("越限时对比总加组有功总电能量 = ", Rec.Ptr("CompEnergy"), "");
-    OutFormat03("越限时参照总加组有功总电能量 = ", Rec.Ptr("RefEnergy"), "");
+    OutField(*this, "越限时对比总加组有功总电能量 = ", Rec, "CompEnergy", "");
+    OutField(*this, "越限时参照总加组有功总电能量 = ", Rec, "RefEnergy", "");
     OutputFormat(0, "越限时差动越限相对偏差值     = %d", Rec.Uint("RelDeviation"));
-    OutFormat03("越限时差动越限绝对偏差值     = ", Rec.Ptr("AbsDeviation"), "");
+    OutField(*this, "越限时差动越限绝对偏差值     = ", Rec, "AbsDeviation", "");
     std::string value;
     // The points are numbered from 0.
     OutputFormat(0, "对比总加组测量点数量        = %d", Rec.Uint("CompCount"));
@@ -39,13 +40,13 @@ void TERC23Object::Display() {
     switch (Rec.Uint("Kind")) {
         case 1:
             Output("电控类别: 月电控", 0);
-            OutFormat03("告警时被控总加组月总加电能量 = ", Rec.Ptr("Value", 0), "");
-            OutFormat03("告警时被控总加组月电控定值 = ", Rec.Ptr("Value", 1), "");
+            OutField(*this, "告警时被控总加组月总加电能量 = ", Rec, "Value", "", 0);
+            OutField(*this, "告警时被控总加组月电控定值 = ", Rec, "Value", "", 1);
             break;
         case 2:
             Output("电控类别: 购电控", 0);
-            OutFormat03("告警时被控总加组剩余电能量（费） = ", Rec.Ptr("Value", 0), "");
-            OutFormat03("告警时被控总加组购电控跳闸门限 = ", Rec.Ptr("Value", 1), "");
+            OutField(*this, "告警时被控总加组剩余电能量（费） = ", Rec, "Value", "", 0);
+            OutField(*this, "告警时被控总加组购电控跳闸门限 = ", Rec, "Value", "", 1);
             break;
         default:
             Output("电控类别: 其它未知", 0);
@@ -66,8 +67,8 @@ void TERC25Object::Display() {
 
 void TERC26Object::Display() {
     OutOverLimitHead("【ERC26：视在功率越限记录】", {"备用", "越视在功率上上限", "越视在功率上限", "备用"});
-    OutputFormat(0, "发生时的视在功率     = %2.4f", Rec.Decode<TDataFormat23Class>("Power"));
-    OutputFormat(0, "发生时的视在功率限值 = %2.4f", Rec.Decode<TDataFormat23Class>("Limit"));
+    OutputFormat(0, "发生时的视在功率     = %2.4f", Rec.Value("Power"));
+    OutputFormat(0, "发生时的视在功率限值 = %2.4f", Rec.Value("Limit"));
 }
 
 // ---- ERC27 to ERC31 -------------------------------------------------------------------------
@@ -76,8 +77,8 @@ void TERC27Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC27：电能表示度下降记录】", 0);
     OutPointHead();
-    OutputFormat(0, "下降前电能表正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("Before"));
-    OutputFormat(0, "下降后电能表正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("After"));
+    OutputFormat(0, "下降前电能表正向有功总电能示值     = %6.4f", Rec.Value("Before"));
+    OutputFormat(0, "下降后电能表正向有功总电能示值     = %6.4f", Rec.Value("After"));
 }
 
 void TERCReadingPairObject::OutReadingPair(const char* Title, const char* First, const char* Second,
@@ -85,9 +86,9 @@ void TERCReadingPairObject::OutReadingPair(const char* Title, const char* First,
     TERCBasicObject::Display();
     Output(Title, 0);
     OutPointHead();
-    OutputFormat(0, First, Rec.Decode<TDataFormat14Class>("First"));
-    OutputFormat(0, Second, Rec.Decode<TDataFormat14Class>("Second"));
-    OutFormat22(Threshold, Rec.Ptr("Threshold"), "");
+    OutputFormat(0, First, Rec.Value("First"));
+    OutputFormat(0, Second, Rec.Value("Second"));
+    OutField(*this, Threshold, Rec, "Threshold", "");
 }
 
 void TERC28Object::Display() {
@@ -104,7 +105,7 @@ void TERC30Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC30：电能表停走记录】", 0);
     OutPointHead();
-    OutputFormat(0, "电能表停走发生时正向有功总电能示值     = %6.4f", Rec.Decode<TDataFormat14Class>("Reading"));
+    OutputFormat(0, "电能表停走发生时正向有功总电能示值     = %6.4f", Rec.Value("Reading"));
     OutputFormat(0, "电能表停走阈值                         = %d", Rec.Uint("Threshold"));
 }
 
@@ -112,10 +113,10 @@ void TERC31Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC31：485抄表失败事件记录】", 0);
     OutPointHead();
-    OutFormat15("最近一次抄表成功时间   =", Rec.MutablePtr("LastTime"), "");
+    OutField(*this, "最近一次抄表成功时间   =", Rec, "LastTime", "");
     std::string value;
     OutFormat14("最近一次抄表成功正向有功总电能示值 = ", Rec.Ptr("Active"), "", value);
-    OutFormat11("最近一次抄表成功正向无功总电能示值 = ", Rec.Ptr("Reactive"), "");
+    OutField(*this, "最近一次抄表成功正向无功总电能示值 = ", Rec, "Reactive", "");
     Output("", 0);
 }
 
@@ -241,7 +242,7 @@ void TERC35Object::Display() {
     OutputParts(0, "发现块数   =", Rec.Text("Count"));
     static const char* const Phases[3] = {"电表所在相别 A 相 = ", "电表所在相别 B 相 = ", "电表所在相别 C 相 = "};
     for (size_t k = 0; k < Rec.Loaded("Meter"); ++k) {
-        OutFormat12("第" + IntToStr(k + 1) + "块未知电表通信地址", Rec.Ptr("Address", k), "");
+        OutField(*this, "第" + IntToStr(k + 1) + "块未知电表通信地址", Rec, "Address", "", k);
         const unsigned phase = static_cast<unsigned>(Rec.Uint("Phase", k));
         for (int bit = 0; bit < 3; ++bit)
             Output(std::string(Phases[bit]) + (((phase >> (5 + bit)) & 1) ? "有效" : "无效"), 0);

@@ -2,6 +2,7 @@
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ void TERCOpeningObject::Display() {
     Output(Title(), 0);
     OutTime(Rec.MutablePtr("Time"), "发生时间:");
     Output(PointLine(PnWord()), 0);
-    OutFormat10(OpeningsLabel(), Rec.MutablePtr("Openings"), "");
-    OutFormat01("发生时刻:", Rec.MutablePtr("Start"), "");
-    OutFormat01("结束时刻:", Rec.MutablePtr("End"), "");
-    for (size_t i = 0; i < 12; ++i) OutFormat11(Energies[i], Rec.Ptr("Energy", i), "");
+    OutField(*this, OpeningsLabel(), Rec, "Openings", "");
+    OutField(*this, "发生时刻:", Rec, "Start", "");
+    OutField(*this, "结束时刻:", Rec, "End", "");
+    for (size_t i = 0; i < 12; ++i) OutField(*this, Energies[i], Rec, "Energy", "", i);
 }
 
 void TERC39CORObject::Display() {
@@ -44,10 +45,10 @@ void TERC39CORObject::Display() {
     OutTime(Rec.MutablePtr("Time"), "发生时间:");
     OutStartLine(PnWord());
     Output(PointLine(PnWord()), 0);
-    OutFormat15("最近一次抄表成功时间:", Rec.MutablePtr("LastTime"), "");
+    OutField(*this, "最近一次抄表成功时间:", Rec, "LastTime", "");
     std::string value;
     OutFormat14("最近一次抄表成功正向有功总电能示值:", Rec.Ptr("Active"), "kWh", value);
-    OutFormat11("最近一次抄表成功正向无功总电能示值:", Rec.Ptr("Reactive"), "kvarh");
+    OutField(*this, "最近一次抄表成功正向无功总电能示值:", Rec, "Reactive", "kvarh");
 }
 
 void TERC40CORObject::Display() {
@@ -70,8 +71,8 @@ void TERC41CORObject::Display() {
     TERCBasicObject::Display();
     Output("【ERC41：对时事件记录】", 0);
     Output(PointLine(static_cast<uint16_t>(Rec.Uint("PnWord"))), 0);
-    OutFormat01("对时前时间:", Rec.MutablePtr("Before"), "");
-    OutFormat01("对时后时间:", Rec.MutablePtr("After"), "");
+    OutField(*this, "对时前时间:", Rec, "Before", "");
+    OutField(*this, "对时后时间:", Rec, "After", "");
 }
 
 void TERC45Object::Display() {
@@ -85,8 +86,8 @@ void TERC42ZRObject::Display() {
     Output("【ERC51：电能表停上电事件记录(Kelmora)】", 0);
     OutputParts(0, "电能表地址为 : ", std::string(" "), AddressText(Rec.Uint("Address")));
     OutputFormat(0, "开合事件累计发生次数为 : %d ", Rec.Uint("Count"));
-    OutFormat15("停电发生时间为: ", Rec.MutablePtr("FailTime"), "");
-    OutFormat15("上电时间为: ", Rec.MutablePtr("ReturnTime"), "");
+    OutField(*this, "停电发生时间为: ", Rec, "FailTime", "");
+    OutField(*this, "上电时间为: ", Rec, "ReturnTime", "");
 }
 
 void TERC38ZRObject::Display() {
@@ -96,7 +97,7 @@ void TERC38ZRObject::Display() {
     Output("【ERC52：采集器门节点开闭事件记录(Kelmora)】", 0);
     OutputParts(0, "采集器地址为 : ", std::string(" "), AddressText(Rec.Uint("Address")));
     OutputParts(0, "开合事件累计发生次数为 : ", Rec.Text("Count"));
-    for (size_t i = 0; i < 4; ++i) OutFormat15(Labels[i], Rec.MutablePtr("Opening", i), "");
+    for (size_t i = 0; i < 4; ++i) OutField(*this, Labels[i], Rec, "Opening", "", i);
 }
 
 void TERC60Object::Display() {
@@ -113,8 +114,8 @@ void TERC65Object::Display() {
     Output("【ERC65:失压事件】", 0);
     OutTime(Rec.MutablePtr("Time"));
     const std::string prefix = (Rec.Uint("Flags") & 0x80) ? "发生" : "恢复";
-    for (size_t i = 0; i < 3; ++i) OutFormat07(prefix + "时" + Phases[i] + "相电压:", Rec.Ptr("U", i), "");
-    for (size_t i = 0; i < 3; ++i) OutFormat25(prefix + "时" + Phases[i] + "相电流:", Rec.MutablePtr("I", i), "");
+    for (size_t i = 0; i < 3; ++i) OutField(*this, prefix + "时" + Phases[i] + "相电压:", Rec, "U", "", i);
+    for (size_t i = 0; i < 3; ++i) OutField(*this, prefix + "时" + Phases[i] + "相电流:", Rec, "I", "", i);
 }
 
 void TERC66Object::Display() {

@@ -3,6 +3,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // ---- ERC9, ERC10 ----------------------------------------------------------------------------
 
@@ -16,7 +17,7 @@ void TERCLoopObject::Display() {
     OutTwoBitType("异常类型   ", flags, Types());
     OutVoltages();
     OutCurrents();
-    OutputFormat(0, "发生时电能表正向有功总电能示值  = %6.4f", Rec.Decode<TDataFormat14Class>("Energy"));
+    OutputFormat(0, "发生时电能表正向有功总电能示值  = %6.4f", Rec.Value("Energy"));
 }
 
 const char* TERC9Object::Title() const { return "【ERC9：电流回路异常】"; }
@@ -43,8 +44,8 @@ void TERC11Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC11：相序异常】", 0);
     OutPointHead();
-    for (size_t i = 0; i < 6; ++i) OutputFormat(0, Labels[i], Rec.Decode<TDataFormat05Class>("Angle", i));
-    OutputFormat(0, "发生时电能表正向有功总电能示值  = %6.4f", Rec.Decode<TDataFormat14Class>("Energy"));
+    for (size_t i = 0; i < 6; ++i) OutputFormat(0, Labels[i], Rec.Value("Angle", i));
+    OutputFormat(0, "发生时电能表正向有功总电能示值  = %6.4f", Rec.Value("Energy"));
 }
 
 void TERC12Object::Display() {
@@ -110,7 +111,7 @@ void TERC16Object::Display() {
     Output((point & 0x80) ? "起/止标志  = 发生" : "起/止标志  = 恢复", 0);
     Output((limits & 0x01) ? "越上限  = 发生" : "越上限  = 恢复", 0);
     Output((limits & 0x02) ? "越下限  = 发生" : "越下限  = 恢复", 0);
-    OutFormat02("越限时直流模拟量数据 = ", Rec.Ptr("Value"), "");
+    OutField(*this, "越限时直流模拟量数据 = ", Rec, "Value", "");
 }
 
 void TERC17Object::Display() {
@@ -122,8 +123,8 @@ void TERC17Object::Display() {
     if (flags & 0x01) Output("D0 电压不平衡度越限", 0);
     if (flags & 0x02) Output("D1 电流不平衡度越限", 0);
     // The percent sign is part of the text, not of the format.
-    Output(Format("发生时的电压不平衡度  = %3.1f", Rec.Decode<TDataFormat05Class>("UUnbalance")) + "（%）", 0);
-    Output(Format("发生时的电流不平衡度  = %3.1f", Rec.Decode<TDataFormat05Class>("IUnbalance")) + "（%）", 0);
+    Output(Format("发生时的电压不平衡度  = %3.1f", Rec.Value("UUnbalance")) + "（%）", 0);
+    Output(Format("发生时的电流不平衡度  = %3.1f", Rec.Value("IUnbalance")) + "（%）", 0);
     OutVoltages();
     OutCurrents();
 }
@@ -137,9 +138,9 @@ void TERC18Object::Display() {
         if (Rec.Bit("Causes", bit)) Output(Causes[bit], 0);
     for (unsigned g = 1; g <= 9; ++g)
         OutputFormat(0, Rec.Bit("Groups", g - 1) ? "第%d组电容器组自锁" : "第%d组电容器组未自锁", g);
-    OutFormat05("越限发生时功率因数 = ", Rec.MutablePtr("PowerFactor"), "");
-    OutFormat23("越限发生时无功功率 = ", Rec.MutablePtr("Reactive"), "");
-    OutFormat07("越限发生时电压     = ", Rec.Ptr("Voltage"), "");
+    OutField(*this, "越限发生时功率因数 = ", Rec, "PowerFactor", "");
+    OutField(*this, "越限发生时无功功率 = ", Rec, "Reactive", "");
+    OutField(*this, "越限发生时电压     = ", Rec, "Voltage", "");
 }
 
 void TERC19Object::Display() {
@@ -161,7 +162,7 @@ void TERC19Object::Display() {
         default:
             Output("追加/刷新标志  = 未知", 0);
     }
-    for (size_t i = 0; i < 5; ++i) OutFormat03(Labels[i], Rec.Ptr("Amount", i), "");
+    for (size_t i = 0; i < 5; ++i) OutField(*this, Labels[i], Rec, "Amount", "", i);
 }
 
 void TERC20Object::Display() {

@@ -6,6 +6,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 void ErcStartStopText(uint16_t PnWord, std::string& Text) { Text = (PnWord & 0x8000) ? "发生" : "恢复"; }
 
@@ -89,12 +90,12 @@ void TERC40Object_Grp::Display() {
     GetTitle(text);
     OutGroupHead(text, Rec.MutablePtr("Time"), static_cast<uint16_t>(Rec.Uint("PnWord")));
     Output(std::string("异常标志 :") + PhaseTexts[Rec.Uint("Phases") & 0x07], 0);
-    OutFormat07("发生时的Ua/Uab   =", Rec.Ptr("Ua"), "");
-    OutFormat07("发生时的Ub   =", Rec.Ptr("Ub"), "");
-    OutFormat07("发生时的Uc/Ucb  =", Rec.Ptr("Uc"), "");
-    OutFormat25("发生时的Ia = ", Rec.MutablePtr("Ia"), "");
-    OutFormat25("发生时的Ib = ", Rec.MutablePtr("Ib"), "");
-    OutFormat25("发生时的Ic = ", Rec.MutablePtr("Ic"), "");
+    OutField(*this, "发生时的Ua/Uab   =", Rec, "Ua", "");
+    OutField(*this, "发生时的Ub   =", Rec, "Ub", "");
+    OutField(*this, "发生时的Uc/Ucb  =", Rec, "Uc", "");
+    OutField(*this, "发生时的Ia = ", Rec, "Ia", "");
+    OutField(*this, "发生时的Ib = ", Rec, "Ib", "");
+    OutField(*this, "发生时的Ic = ", Rec, "Ic", "");
     OutFormat14("发生时电能表正向有功总电能示值 = ", Rec.Ptr("Energy"), "", text);
     Output("", 0);
 }
@@ -112,6 +113,6 @@ void TERC48Object_Grp::Display() {
     GetTitle(text);
     OutGroupHead(text, Rec.MutablePtr("Time"), static_cast<uint16_t>(Rec.Uint("PnWord")));
     GetItemName(text);
-    OutFormat05(text + " = ", Rec.MutablePtr("Value"), "");
+    OutField(*this, text + " = ", Rec, "Value", "");
     Output("", 0);
 }

@@ -1,6 +1,7 @@
 #include "PubDef/AFN0F/TAFNF_Base_Class.h"
 
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/ItemOut.h"
 #include "PubDef/Registry/BoundedLoad.h"
 
 void TAFNF_Base_Class::WriteToStream(TMemoryStream&) const {}
@@ -20,7 +21,7 @@ void TAFNF_F98_Class::Display() {
     Output("-------------------------------------------------", 0);
     OutputParts(0, "升级前终端软件版本号= ", Rec.Text("VersionBefore"));
     OutputParts(0, "升级后终端软件版本号= ", Rec.Text("VersionAfter"));
-    OutFormat15("升级的时间= ", Rec.MutablePtr("Time"), "");
+    OutField(*this, "升级的时间= ", Rec, "Time", "");
 }
 
 void TAFNF_F1UP_Class::Display() {

@@ -4,6 +4,7 @@
 #include "PubDef/Catalog/TA10ConstList.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/ItemOut.h"
 #include "PubDef/Registry/BoundedLoad.h"
 #include "PubDef/Share/PubShare.h"
 
@@ -51,7 +52,7 @@ void TAFN10_F9_Class::Display() {
     const int lengthPlus4 = Rec.Int("LengthPlus4");
     Output("电表的直接抄读应答数据", 0);
     OutputParts(0, "终端通信端口号 = ", Rec.Text("Port"));
-    OutFormat12("转发目标地址 = ", Rec.Ptr("Target"), "");
+    OutField(*this, "转发目标地址 = ", Rec, "Target", "");
     Output(ResultLine(Rec.Int("Result")), 0);
     OutputParts(0, "转发直接抄读的数据内容字节数+4 = ", IntToStr(lengthPlus4));
     OutHex4("转发直接抄读的数据标识", Rec.Ptr("DataId"), "");
@@ -64,7 +65,7 @@ bool TAFN10_Remote_Class::BeginRemote(const char* Caption) {
     if (!BeginDisplay()) return false;
     Output(Caption, 0);
     OutputParts(0, "终端通信端口号 = ", Rec.Text("Port"));
-    OutFormat12("转发目标地址", Rec.Ptr("Target"), "");
+    OutField(*this, "转发目标地址", Rec, "Target", "");
     Output(ResultLine(Rec.Int("Result")), 0);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/FormatValue.h"
 
 uint8_t BcdToByte(uint8_t b) { return static_cast<uint8_t>((b >> 4) * 10 + (b & 0x0F)); }
 
@@ -485,3 +486,46 @@ TDataFormat50Rec TDataFormat50Class::Decode(const uint8_t* p) {
 double TDataFormat51Class::Decode(const uint8_t* p) { return BcdDigits(p, 3) / 100.0; }
 
 void TDataFormat52Class::AppendHex(std::string& text, uint32_t v) { text += IntToHex(v, 8); }
+
+// ---- Formats by number -------------------------------------------------------------------
+
+namespace {
+
+template <class TFormat>
+double DecodeNumber(const uint8_t* p) {
+    return static_cast<double>(TFormat::Decode(p));
+}
+double Decode02(const uint8_t* p) { return TDataFormat02Class::Decode(p).Value; }
+void Encode08(uint8_t* p, double x) { TDataFormat08Class::Encode(p, static_cast<int32_t>(x)); }
+
+struct TNumberedCodec {
+    int No;
+    TFormatCodec Codec;
+};
+constexpr TNumberedCodec kCodecs[] = {
+    {2, {Decode02, TDataFormat02Class::Encode, -999e4, 999e4}},
+    {5, {DecodeNumber<TDataFormat05Class>, TDataFormat05Class::Encode, -799.9, 799.9}},
+    {6, {DecodeNumber<TDataFormat06Class>, TDataFormat06Class::Encode, -79.99, 79.99}},
+    {7, {DecodeNumber<TDataFormat07Class>, TDataFormat07Class::Encode, 0, 999.9}},
+    {8, {DecodeNumber<TDataFormat08Class>, Encode08, 0, 9999}},
+    {9, {DecodeNumber<TDataFormat09Class>, nullptr, -79.9999, 79.9999}},
+    {10, {DecodeNumber<TDataFormat10Class>, nullptr, 0, 999999}},
+    {11, {DecodeNumber<TDataFormat11Class>, nullptr, 0, 999999.99}},
+    {13, {DecodeNumber<TDataFormat13Class>, TDataFormat13Class::Encode, 0, 9999.9999}},
+    {14, {DecodeNumber<TDataFormat14Class>, nullptr, 0, 999999.9999}},
+    {22, {DecodeNumber<TDataFormat22Class>, TDataFormat22Class::Encode, 0, 9.9}},
+    {23, {DecodeNumber<TDataFormat23Class>, TDataFormat23Class::Encode, 0, 99.9999}},
+    {25, {DecodeNumber<TDataFormat25Class>, TDataFormat25Class::Encode, -799.999, 799.999}},
+    {26, {DecodeNumber<TDataFormat26Class>, TDataFormat26Class::Encode, 0, 9.999}},
+    {27, {nullptr, TDataFormat27Class::Encode, 0, 99999999}},
+    {51, {DecodeNumber<TDataFormat51Class>, nullptr, 0, 9999.99}},
+};
+
+}  // namespace
+
+const TFormatCodec& FormatCodec(int No) {
+    static const TFormatCodec none;
+    for (const TNumberedCodec& c : kCodecs)
+        if (c.No == No) return c.Codec;
+    return none;
+}

@@ -33,12 +33,13 @@
 #include <vector>
 
 #include "PubDef/Common/Errors.h"
+#include "PubDef/DataFormat/FormatValue.h"
 #include "PubDef/Frame/MemoryStream.h"
 
 enum class TFieldKind : uint8_t {
     Bin,    // unsigned binary number, little-endian, 1 to 8 bytes
     Bcd,    // BCD number, lowest digit pair first, 1 to 8 bytes
-    Fmt,    // an appendix-A format (FormatNo); decode with Rec.Decode<TDataFormatNNClass>
+    Fmt,    // an appendix-A format (FormatNo); a number through Rec.Value, else Rec.Decode<TDataFormatNNClass>
     Raw,    // bytes kept as they came
     Text,   // GBK text of fixed size, NUL-padded
     Bits,   // a bit set, bit 0 = bit 0 of the first byte
@@ -442,6 +443,38 @@ public:
         static constexpr uint8_t zeros[16] = {};
         const uint8_t* p = Ptr(F, I, Sub);
         return TFormat::Decode(p ? p : zeros);
+    }
+
+    // The appendix-A format the layout declares for a field (0 for a field of another kind).
+    static constexpr int FormatOf(std::string_view F) {
+        const int i = L.IndexOf(F);
+        return i < 0 ? 0 : L.Fields[static_cast<size_t>(i)].FormatNo;
+    }
+    // A number by the layout: a Fmt field through its format, a Bin or Bcd field as it stands.
+    // An element past the counts reads as zero bytes.
+    double Value(std::string_view F, size_t I = 0, size_t Sub = 0) const {
+        const TRecordView v = View();
+        const size_t f = v.Index(F);
+        const TField& d = L.Fields[f];
+        if (d.Kind == TFieldKind::Bin || d.Kind == TFieldKind::Bcd) return static_cast<double>(v.Uint(f, I, Sub));
+        const TFormatCodec& c = FormatCodec(d.Kind == TFieldKind::Fmt ? d.FormatNo : -1);
+        TB_ASSERT(c.Decode != nullptr, std::string("no number in field ") + std::string(F));
+        static constexpr uint8_t zeros[16] = {};
+        const uint8_t* p = v.Ptr(f, I, Sub);
+        return c.Decode(p ? p : zeros);
+    }
+    // Writes a number by the layout, as Value reads it (a Bin or Bcd field takes its whole part).
+    void SetValue(std::string_view F, double X, size_t I = 0, size_t Sub = 0) {
+        const size_t f = View().Index(F);
+        const TField& d = L.Fields[f];
+        if (d.Kind == TFieldKind::Bin || d.Kind == TFieldKind::Bcd)
+            return SetUint(F, static_cast<uint64_t>(static_cast<int64_t>(X)), I, Sub);
+        const TFormatCodec& c = FormatCodec(d.Kind == TFieldKind::Fmt ? d.FormatNo : -1);
+        TB_ASSERT(c.Encode != nullptr, std::string("no number for field ") + std::string(F));
+        uint8_t* p = Held(f, I, Sub);
+        TB_ASSERT(p != nullptr, std::string("no element of field ") + std::string(F));
+        c.Encode(p, X);
+        AfterSet(f);
     }
 
     // Writing: the element's bytes in wire layout (Size bytes), or a number in the field's kind.
