@@ -178,11 +178,11 @@ void BuildA4F26(const TControlValues& v, TAFN4_F26Item_Class& unit) {
     auto& r = unit.Rec;
     for (size_t i = 0; i < std::size(kLimits); ++i) {
         const TLimit& l = kLimits[i];
-        EncodeFormat(l.Format, r.MutablePtr(l.Field), Float(v, l.Edit));
+        EncodeFormat(l.Format, r.MutablePtr(r.Field(l.Field)), Float(v, l.Edit));
         if (i < 3) continue;
         const int n = static_cast<int>(i) - 2;
-        r.SetUint(std::string(l.Field) + "Time", static_cast<uint8_t>(v.Int(Indexed("T", n))));
-        TDataFormat05Class::Encode(r.MutablePtr(std::string(l.Field) + "Back"), Float(v, Indexed("X", n)));
+        r.SetUint(r.Field(std::string(l.Field) + "Time"), static_cast<uint8_t>(v.Int(Indexed("T", n))));
+        TDataFormat05Class::Encode(r.MutablePtr(r.Field(std::string(l.Field) + "Back")), Float(v, Indexed("X", n)));
     }
     r.SetUint("VoltageLossTime", static_cast<uint8_t>(v.Int("TimeLimitEdit")));
 }
@@ -192,11 +192,11 @@ TControlValues A4F26Values(const TAFN4_F26Item_Class& unit) {
     TControlValues v;
     for (size_t i = 0; i < std::size(kLimits); ++i) {
         const TLimit& l = kLimits[i];
-        v.Set(l.Edit, FloatToStr(DecodeFormat(l.Format, r.Ptr(l.Field))));
+        v.Set(l.Edit, FloatToStr(DecodeFormat(l.Format, r.Ptr(r.Field(l.Field)))));
         if (i < 3) continue;
         const int n = static_cast<int>(i) - 2;
-        v.SetInt(Indexed("T", n), static_cast<int64_t>(r.Uint(std::string(l.Field) + "Time")));
-        v.Set(Indexed("X", n), FloatToStr(TDataFormat05Class::Decode(r.Ptr(std::string(l.Field) + "Back"))));
+        v.SetInt(Indexed("T", n), static_cast<int64_t>(r.Uint(r.Field(std::string(l.Field) + "Time"))));
+        v.Set(Indexed("X", n), FloatToStr(TDataFormat05Class::Decode(r.Ptr(r.Field(std::string(l.Field) + "Back")))));
     }
     return v.SetInt("TimeLimitEdit", static_cast<int64_t>(r.Uint("VoltageLossTime")));
 }

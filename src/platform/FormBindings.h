@@ -44,9 +44,9 @@ template <class TRec, class M>
 TFieldAccess<TRec, int64_t> Member(M TRec::*member) {
     return MemberAs<int64_t>(member);
 }
-// A named number field of a record that offers Uint(name) and SetUint(name, value).
+// A number field of a record layout by its name (checked when compiled): Named<TRecord<L>>("Field").
 template <class TRec>
-TFieldAccess<TRec, int64_t> Named(std::string name) {
+TFieldAccess<TRec, int64_t> Named(typename TRec::TName name) {
     return {[name](const TRec& r) { return static_cast<int64_t>(r.Uint(name)); },
             [name](TRec& r, int64_t v) { r.SetUint(name, static_cast<uint64_t>(v)); }};
 }

@@ -222,7 +222,10 @@ TEST(RecordLayout, SettingACountRecountsAndWritesTheNewElements) {
     EXPECT_EQ(p.Data()[3], 0x12);
     p.SetBit("Raw", 9, true);
     EXPECT_EQ(p.Data()[10], 0x02);
-    EXPECT_THROW(p.Uint("Missing"), EAssertionFailed);
+    // A name built at run time is looked up once, and one the layout lacks is refused.
+    EXPECT_EQ(p.Uint(p.Field(std::string("B") + "cd")), 1234u);
+    EXPECT_EQ(p.Field("Raw").Index(), TRecord<Plain>::Idx("Raw"));
+    EXPECT_THROW(TRecord<Plain>::Field(std::string("Missing")), EAssertionFailed);
 }
 
 }  // namespace

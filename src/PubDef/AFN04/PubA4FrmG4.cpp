@@ -52,10 +52,10 @@ void TAFN4_F26Item_Class::DisplayItem() {
     OutputItemHeading("测量点");
     for (const auto& limit : Limits) {
         const std::string name(limit.Field);
-        OutputFormat(0, limit.Text, limit.Decode(Rec.Ptr(name)));
+        OutputFormat(0, limit.Text, limit.Decode(Rec.Ptr(Rec.Field(name))));
         if (!limit.Block) continue;
-        OutputFormat(0, "越限持续时间= %d ", Rec.Int(name + "Time"));
-        OutputFormat(0, "越限恢复系数= %3.1f ", Rec.Decode<TDataFormat05Class>(name + "Back"));
+        OutputFormat(0, "越限持续时间= %d ", Rec.Int(Rec.Field(name + "Time")));
+        OutputFormat(0, "越限恢复系数= %3.1f ", Rec.Decode<TDataFormat05Class>(Rec.Field(name + "Back")));
     }
     OutputFormat(0, "连续失压时间限值 = %d min", Rec.Int("VoltageLossTime"));
 }
@@ -73,7 +73,7 @@ void TAFN4_F27_Class::Display(int) {
         {"A相电导", "ConductanceA"}, {"B相电导", "ConductanceB"}, {"C相电导", "ConductanceC"},
         {"A相电钠", "SusceptanceA"}, {"B相电钠", "SusceptanceB"}, {"C相电钠", "SusceptanceC"},
     };
-    for (const auto& item : Items) OutFormat26(item.Label, Rec.MutablePtr(item.Field), "");
+    for (const auto& item : Items) OutFormat26(item.Label, Rec.MutablePtr(Rec.Field(item.Field)), "");
 }
 
 // ---- F28 ----------------------------------------------------------------------------------

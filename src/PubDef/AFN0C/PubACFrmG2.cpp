@@ -166,7 +166,7 @@ void TAFNC_SmallData_Class::Display() {
             // An unselected block has no element 0; the items of a block are the fixed repeats
             // of its element.
             for (size_t k = 0; k < block.Count; ++k)
-                if (const uint8_t* p = meter.Ptr(block.Field, 0, k)) (this->*block.Out)(block.Labels[k], p, "");
+                if (const uint8_t* p = meter.Ptr(meter.Field(block.Field), 0, k)) (this->*block.Out)(block.Labels[k], p, "");
         }
     }
 }

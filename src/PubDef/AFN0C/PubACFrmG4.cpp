@@ -26,7 +26,7 @@ template <class TRec>
 void ShowRows(const TDebugOuputObject& O, TRec& Rec, std::initializer_list<TItemRow> Rows) {
     for (const TItemRow& row : Rows) {
         size_t i = 0;
-        for (const char* label : row.Labels) row.Out(O, label, Rec.MutablePtr(row.Field, i++), row.Unit);
+        for (const char* label : row.Labels) row.Out(O, label, Rec.MutablePtr(Rec.Field(row.Field), i++), row.Unit);
     }
 }
 
@@ -222,7 +222,7 @@ void TAFNC_PhaseEnergy_Class::ShowPhases(const char* Prefix) {
     OutFormat15("抄表时间 = ", Rec.MutablePtr("Time"), "");
     for (size_t p = 0; p < 3; ++p) {
         const std::string phase = std::string(Prefix) + static_cast<char>('A' + p);
-        for (const TPhaseItem& item : Items) item.Out(*this, phase + item.Label, Rec.MutablePtr(item.Field, p), "");
+        for (const TPhaseItem& item : Items) item.Out(*this, phase + item.Label, Rec.MutablePtr(Rec.Field(item.Field), p), "");
     }
 }
 

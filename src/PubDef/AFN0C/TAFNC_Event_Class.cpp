@@ -56,7 +56,7 @@ void TAFNC_TenRecords_Class<L>::Display() {
         const std::string head = "最近" + IntToStr(static_cast<int>(n)) + "次" + name;
         this->Output(head + "事件", 0);
         for (const TLine& line : lines)
-            line.Out(*this, head + line.Caption, this->Rec.MutablePtr(line.Field, n - 1, line.Sub), "");
+            line.Out(*this, head + line.Caption, this->Rec.MutablePtr(this->Rec.Field(line.Field), n - 1, line.Sub), "");
         this->Output("", 0);
     }
 }
