@@ -29,7 +29,7 @@ void WireTrunkList(TEditorForm& form, const TControlValues::TRow& newRow);
 
 // A 64-bit decimal number as A.12 into the element of a record field.
 template <class TRec>
-void SetA12(TRec& rec, const char* field, const std::string& text, size_t i = 0) {
+void SetA12(TRec& rec, typename TRec::TName field, const std::string& text, size_t i = 0) {
     const uint64_t value = static_cast<uint64_t>(StrToInt64(Trim(text)));
     TDataFormat12Class::Encode(rec.MutablePtr(field, i), value);
 }

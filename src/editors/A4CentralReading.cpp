@@ -324,16 +324,16 @@ constexpr const char* kF98Volts[][2] = {{"edt2", "CutVoltage"}, {"edt3", "Recove
 }  // namespace
 
 void BuildA4F98COR(const TControlValues& v, TAFN4_F98COR_Class& unit) {
-    for (const auto& [edit, field] : kF98Words) unit.Rec.SetUint(field, static_cast<uint16_t>(TrimmedInt(v, edit)));
+    for (const auto& [edit, field] : kF98Words) unit.Rec.SetUint(unit.Rec.Field(field), static_cast<uint16_t>(TrimmedInt(v, edit)));
     for (const auto& [edit, field] : kF98Volts)
-        TDataFormat07Class::Encode(unit.Rec.MutablePtr(field), StrToFloat(TrimmedText(v, edit)));
+        TDataFormat07Class::Encode(unit.Rec.MutablePtr(unit.Rec.Field(field)), StrToFloat(TrimmedText(v, edit)));
     unit.Rec.SetUint("ReportFlags", static_cast<uint8_t>(v.Index("cbb1")));
 }
 
 TControlValues A4F98CORValues(const TAFN4_F98COR_Class& unit) {
     TControlValues v;
-    for (const auto& [edit, field] : kF98Words) v.Set(edit, unit.Rec.Text(field));
-    for (const auto& [edit, field] : kF98Volts) v.Set(edit, FloatToStr(TDataFormat07Class::Decode(unit.Rec.Ptr(field))));
+    for (const auto& [edit, field] : kF98Words) v.Set(edit, unit.Rec.Text(unit.Rec.Field(field)));
+    for (const auto& [edit, field] : kF98Volts) v.Set(edit, FloatToStr(TDataFormat07Class::Decode(unit.Rec.Ptr(unit.Rec.Field(field)))));
     v.SetIndex("cbb1", static_cast<int>(unit.Rec.Uint("ReportFlags")));
     return v;
 }

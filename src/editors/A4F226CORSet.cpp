@@ -42,7 +42,7 @@ void BuildA4F226COR(const TControlValues& v, TAFN4_F226COR_Class& unit) {
     std::memcpy(&bits, &energy, sizeof bits);
     unit.Rec.SetUint("TurnEnergy", bits);
     unit.Rec.SetUint("OrderNo", static_cast<uint32_t>(v.Int("edtlcdtime")));
-    for (const auto& [edit, field] : kBytes) unit.Rec.SetUint(field, static_cast<uint8_t>(v.Int(edit)));
+    for (const auto& [edit, field] : kBytes) unit.Rec.SetUint(unit.Rec.Field(field), static_cast<uint8_t>(v.Int(edit)));
 }
 
 TControlValues A4F226CORValues(const TAFN4_F226COR_Class& unit) {
@@ -51,7 +51,7 @@ TControlValues A4F226CORValues(const TAFN4_F226COR_Class& unit) {
     std::memcpy(&energy, &bits, sizeof energy);
     TControlValues v;
     v.Set("edtpsw", SingleText(energy)).SetInt("edtlcdtime", static_cast<int64_t>(unit.Rec.Uint("OrderNo")));
-    for (const auto& [edit, field] : kBytes) v.SetInt(edit, static_cast<int64_t>(unit.Rec.Uint(field)));
+    for (const auto& [edit, field] : kBytes) v.SetInt(edit, static_cast<int64_t>(unit.Rec.Uint(unit.Rec.Field(field))));
     return v;
 }
 

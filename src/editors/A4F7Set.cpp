@@ -24,7 +24,7 @@ TFieldCheck LengthCheck(const char* lenEdit, const char* textEdit, const QString
 }
 
 void SetIp(TAFN4_F7_Class& unit, const char* field, const TIPAddress& ip) {
-    unit.Rec.SetBytes(field, ip.data(), ip.size());
+    unit.Rec.SetBytes(unit.Rec.Field(field), ip.data(), ip.size());
 }
 
 }  // namespace

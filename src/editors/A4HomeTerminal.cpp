@@ -40,16 +40,16 @@ std::string WholeCharacters(const std::string& gbk, size_t count) {
 // Count bytes of a counted text field into the record, its length field first.
 template <class TRec>
 void SetText(TRec& rec, const char* lengthField, const char* textField, const std::string& bytes) {
-    rec.SetUint(lengthField, bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) rec.SetUint(textField, static_cast<uint8_t>(bytes[i]), i);
+    rec.SetUint(rec.Field(lengthField), bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) rec.SetUint(rec.Field(textField), static_cast<uint8_t>(bytes[i]), i);
 }
 
 // The text of a counted field, up to its first zero byte.
 template <class TRec>
 std::string GetText(const TRec& rec, const char* textField) {
     std::string bytes;
-    for (size_t i = 0; i < rec.Loaded(textField); ++i) {
-        const auto b = static_cast<char>(rec.Uint(textField, i));
+    for (size_t i = 0; i < rec.Loaded(rec.Field(textField)); ++i) {
+        const auto b = static_cast<char>(rec.Uint(rec.Field(textField), i));
         if (b == 0) break;
         bytes += b;
     }
@@ -274,14 +274,14 @@ void BuildA4F91COR(const TControlValues& v, TAFN4_F91COR_Class& unit) {
         rec.Degrees = static_cast<uint16_t>((TrimmedInt(v, a.Degrees) & 0x0FFF) | (v.Index(a.Side) == 1 ? 0x8000 : 0));
         rec.Minutes = static_cast<uint8_t>(TrimmedInt(v, a.Minutes));
         rec.Seconds = static_cast<float>(StrToFloat(TrimmedText(v, a.Seconds)));
-        TDataFormat28Class::Encode(unit.Rec.MutablePtr(a.Field), rec);
+        TDataFormat28Class::Encode(unit.Rec.MutablePtr(unit.Rec.Field(a.Field)), rec);
     }
 }
 
 TControlValues A4F91CORValues(const TAFN4_F91COR_Class& unit) {
     TControlValues v;
     for (const TAngleControls& a : kAngles) {
-        const uint8_t* p = unit.Rec.Ptr(a.Field);
+        const uint8_t* p = unit.Rec.Ptr(unit.Rec.Field(a.Field));
         const TDataFormat28Rec rec = TDataFormat28Class::Decode(p);
         // West or south; the other side leaves the choice as it is.
         if (p[4] & 0x80) v.SetIndex(a.Side, 1);

@@ -324,7 +324,7 @@ TControlValues A4F47Values(const TAFN4_F47Item_Class& unit) {
                   {"AlarmLimit", "edtAlarmLimit", "cmbUnitAlarm"},
                   {"TripLimit", "edtTrunLimit", "cmbUnitTrun"}};
     for (const auto& x : values) {
-        const TDataFormat03Rec r = unit.Rec.Decode<TDataFormat03Class>(x.field);
+        const TDataFormat03Rec r = unit.Rec.Decode<TDataFormat03Class>(unit.Rec.Field(x.field));
         v.SetInt(x.edit, r.Value).SetIndex(x.combo, r.UnitFlag ? 1 : 0);
     }
     return v;

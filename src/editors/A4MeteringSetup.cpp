@@ -115,7 +115,7 @@ void TA4F27SetFrm::QueryButtonClick() { CheckedPointRequest(*this, "Pt", 1, 64, 
 void TA4F27SetFrm::Commit() {
     const TControlValues v = Values();
     auto unit = NewUnit<TAFN4_F27_Class>();
-    for (const auto& f : kF27Fields) TDataFormat26Class::Encode(unit->Rec.MutablePtr(f[2]), StrToFloat(TrimmedText(v, f[0])));
+    for (const auto& f : kF27Fields) TDataFormat26Class::Encode(unit->Rec.MutablePtr(unit->Rec.Field(f[2])), StrToFloat(TrimmedText(v, f[0])));
     DataUnit = std::move(unit);
 }
 
@@ -343,7 +343,7 @@ namespace {
     .Fill =
         [](TA4F27SetFrm& f, const TAFN4_F27_Class& u) {
             TControlValues v;
-            for (const auto& field : kF27Fields) v.Set(field[0], FloatToStr(TDataFormat26Class::Decode(u.Rec.Ptr(field[2]))));
+            for (const auto& field : kF27Fields) v.Set(field[0], FloatToStr(TDataFormat26Class::Decode(u.Rec.Ptr(u.Rec.Field(field[2])))));
             f.SetValues(v);
         },
 });

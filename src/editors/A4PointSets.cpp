@@ -142,11 +142,11 @@ void BuildA4F26(const TControlValues& v, TAFN4_F26Item_Class& unit) {
     int n = 0;
     for (size_t i = 0; i < std::size(Afn4F26Limits); ++i) {
         const TAfn4F26Limit& l = Afn4F26Limits[i];
-        r.SetValue(l.Field, Float(v, kLimitEdits[i].Edit));
+        r.SetValue(r.Field(l.Field), Float(v, kLimitEdits[i].Edit));
         if (!TAFN4_F26Item_Class::HasBlock(l)) continue;
         ++n;
-        r.SetUint(std::string(l.Field) + "Time", static_cast<uint8_t>(v.Int(Indexed("T", n))));
-        r.SetValue(std::string(l.Field) + "Back", Float(v, Indexed("X", n)));
+        r.SetUint(r.Field(std::string(l.Field) + "Time"), static_cast<uint8_t>(v.Int(Indexed("T", n))));
+        r.SetValue(r.Field(std::string(l.Field) + "Back"), Float(v, Indexed("X", n)));
     }
     r.SetUint("VoltageLossTime", static_cast<uint8_t>(v.Int("TimeLimitEdit")));
 }
@@ -157,11 +157,11 @@ TControlValues A4F26Values(const TAFN4_F26Item_Class& unit) {
     int n = 0;
     for (size_t i = 0; i < std::size(Afn4F26Limits); ++i) {
         const TAfn4F26Limit& l = Afn4F26Limits[i];
-        v.Set(kLimitEdits[i].Edit, FloatToStr(r.Value(l.Field)));
+        v.Set(kLimitEdits[i].Edit, FloatToStr(r.Value(r.Field(l.Field))));
         if (!TAFN4_F26Item_Class::HasBlock(l)) continue;
         ++n;
-        v.SetInt(Indexed("T", n), static_cast<int64_t>(r.Uint(std::string(l.Field) + "Time")));
-        v.Set(Indexed("X", n), FloatToStr(r.Value(std::string(l.Field) + "Back")));
+        v.SetInt(Indexed("T", n), static_cast<int64_t>(r.Uint(r.Field(std::string(l.Field) + "Time"))));
+        v.Set(Indexed("X", n), FloatToStr(r.Value(r.Field(std::string(l.Field) + "Back"))));
     }
     return v.SetInt("TimeLimitEdit", static_cast<int64_t>(r.Uint("VoltageLossTime")));
 }

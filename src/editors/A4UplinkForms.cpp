@@ -267,15 +267,15 @@ bool RegisterByteEditor(const char* item, uint16_t fn, QPointer<TForm>* var, con
         .Build =
             [edit, field](TForm& f, TSendFrameStream& s) {
                 auto unit = NewUnit<TUnit>();
-                unit->Rec.SetUint(field, static_cast<uint8_t>(StrToInt(Trim(f.EditNamed(edit)->text().toStdString()))));
+                unit->Rec.SetUint(unit->Rec.Field(field), static_cast<uint8_t>(StrToInt(Trim(f.EditNamed(edit)->text().toStdString()))));
                 WriteUnit(*unit, s);
             },
         .Fill =
             [edit, field](TForm& f, const TUnit& u) {
                 if constexpr (std::is_base_of_v<TSwitchForm, TForm>)
-                    f.ShowValue(u.Rec.Uint(field));
+                    f.ShowValue(u.Rec.Uint(u.Rec.Field(field)));
                 else
-                    f.EditNamed(edit)->setText(QString::fromStdString(u.Rec.Text(field)));
+                    f.EditNamed(edit)->setText(QString::fromStdString(u.Rec.Text(u.Rec.Field(field))));
             },
     });
 }

@@ -57,8 +57,7 @@ struct TFlatEditor {
 // A text field of size bytes (element i) as its GBK text up to the first zero byte; the text
 // back into it cut to whole characters, the rest zero (TextToField).
 template <class TUnit>
-TFieldAccess<TUnit, std::string> FieldGbk(std::string_view field, size_t size, size_t i = 0) {
-    const std::string name(field);
+TFieldAccess<TUnit, std::string> FieldGbk(TFieldNameOf_t<TUnit> name, size_t size, size_t i = 0) {
     return {[name, size, i](const TUnit& u) { return NonZeroBytesToStr(u.Rec.Ptr(name, i), size); },
             [name, size, i](TUnit& u, std::string text) { TextToField(text, u.Rec.MutablePtr(name, i), size); }};
 }

@@ -41,7 +41,7 @@ uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uin
 // A value's float text, "无" when its bytes are all EEH.
 template <class TFormat, class TUnit>
 std::string OrNone(const TUnit& unit, const char* field) {
-    return unit.Rec.IsEE(field) ? std::string("无") : FloatToStr(unit.Rec.template Decode<TFormat>(field));
+    return unit.Rec.IsEE(unit.Rec.Field(field)) ? std::string("无") : FloatToStr(unit.Rec.template Decode<TFormat>(unit.Rec.Field(field)));
 }
 
 }  // namespace
@@ -264,9 +264,9 @@ void BuildA4F74(const TControlValues& v, TAFN4_F74_Class& unit) {
 void BuildA4F75(const TControlValues& v, TAFN4_F75_Class& unit) {
     for (const auto& f : F75Fields) {
         if (f.Voltage)
-            TDataFormat07Class::Encode(unit.Rec.MutablePtr(f.Field), Number(v, f.Edit));
+            TDataFormat07Class::Encode(unit.Rec.MutablePtr(unit.Rec.Field(f.Field)), Number(v, f.Edit));
         else
-            TDataFormat05Class::Encode(unit.Rec.MutablePtr(f.Field), Number(v, f.Edit));
+            TDataFormat05Class::Encode(unit.Rec.MutablePtr(unit.Rec.Field(f.Field)), Number(v, f.Edit));
     }
 }
 
@@ -296,7 +296,7 @@ void BuildA4F82(const TControlValues& v, TAFN4_F82_Class& unit) {
 // A limit without data shows empty.
 TControlValues A4F82Values(const TAFN4_F82_Class& unit) {
     auto text = [&](const char* field) {
-        const auto value = TDataFormat02Class::ToVariant(unit.Rec.Ptr(field));
+        const auto value = TDataFormat02Class::ToVariant(unit.Rec.Ptr(unit.Rec.Field(field)));
         return value ? FloatToStr(*value) : std::string();
     };
     return TControlValues().Set("EdtUpperLimit", text("Upper")).Set("EdtLowerLimit", text("Lower"));

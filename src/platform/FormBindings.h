@@ -23,6 +23,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "PubDef/AFN04/PubA4Texts.h"
@@ -56,17 +58,29 @@ auto& RecordOf(TRec& r) {
         return r;
 }
 
-// A named number field of a record that offers Uint(name) and SetUint(name, value).
+// The field name type of a record layout, or of a unit's record (a literal is checked when
+// compiled); a name for records of any other kind, which take no field names.
+template <class TRec, class = void>
+struct TFieldNameOf {
+    using type = std::string_view;
+};
 template <class TRec>
-TFieldAccess<TRec, int64_t> Named(std::string name) {
+struct TFieldNameOf<TRec, std::void_t<typename std::remove_cvref_t<decltype(RecordOf(std::declval<TRec&>()))>::TName>> {
+    using type = typename std::remove_cvref_t<decltype(RecordOf(std::declval<TRec&>()))>::TName;
+};
+template <class TRec>
+using TFieldNameOf_t = typename TFieldNameOf<TRec>::type;
+
+// A number field of a record layout by its name (checked when compiled): Named<TRecord<L>>("Field").
+template <class TRec>
+TFieldAccess<TRec, int64_t> Named(typename TRec::TName name) {
     return {[name](const TRec& r) { return static_cast<int64_t>(r.Uint(name)); },
             [name](TRec& r, int64_t v) { r.SetUint(name, static_cast<uint64_t>(v)); }};
 }
 
 // A named number field (element i) of a record layout, or of a unit's record.
 template <class TRec>
-TFieldAccess<TRec, int64_t> FieldNumber(std::string_view field, size_t i = 0) {
-    const std::string name(field);
+TFieldAccess<TRec, int64_t> FieldNumber(TFieldNameOf_t<TRec> name, size_t i = 0) {
     return {[name, i](const TRec& r) { return static_cast<int64_t>(RecordOf(r).Uint(name, i)); },
             [name, i](TRec& r, int64_t v) { RecordOf(r).SetUint(name, static_cast<uint64_t>(v), i); }};
 }
@@ -74,8 +88,7 @@ TFieldAccess<TRec, int64_t> FieldNumber(std::string_view field, size_t i = 0) {
 // One bit of a named field as 0 or 1; any value but 1 clears it (a combo box whose item 1 sets
 // the bit).
 template <class TRec>
-TFieldAccess<TRec, int64_t> FieldBit(std::string_view field, unsigned bit) {
-    const std::string name(field);
+TFieldAccess<TRec, int64_t> FieldBit(TFieldNameOf_t<TRec> name, unsigned bit) {
     return {[name, bit](const TRec& r) { return int64_t{RecordOf(r).Bit(name, bit)}; },
             [name, bit](TRec& r, int64_t v) { RecordOf(r).SetBit(name, bit, v == 1); }};
 }
@@ -84,8 +97,7 @@ TFieldAccess<TRec, int64_t> FieldBit(std::string_view field, unsigned bit) {
 // field (its low bytes; a text that is no number raises ConversionError). The one place where a
 // bound field's value becomes control text and back.
 template <class TRec>
-TFieldAccess<TRec, std::string> FieldValue(std::string_view field, size_t i = 0) {
-    const std::string name(field);
+TFieldAccess<TRec, std::string> FieldValue(TFieldNameOf_t<TRec> name, size_t i = 0) {
     return {[name, i](const TRec& r) { return std::to_string(RecordOf(r).Uint(name, i)); },
             [name, i](TRec& r, std::string text) {
                 RecordOf(r).SetUint(name, static_cast<uint64_t>(StrToInt(text)), i);
@@ -110,7 +122,7 @@ public:
         return IntCheck(edit, min, max, name, allowNegative);
     }
     // The same bound to a named number field of the record (FieldValue).
-    TFormBindings& Int(const char* edit, std::string_view field, int32_t min, int32_t max, const QString& name = {},
+    TFormBindings& Int(const char* edit, TFieldNameOf_t<TRec> field, int32_t min, int32_t max, const QString& name = {},
                        bool allowNegative = false) {
         Text(edit, FieldValue<TRec>(field));
         return IntCheck(edit, min, max, name, allowNegative);
@@ -220,7 +232,7 @@ public:
         return *this;
     }
     // An edit of a named number field (element i) of the record, without a check of its own.
-    TFormBindings& Number(const char* edit, std::string_view field, size_t i = 0) {
+    TFormBindings& Number(const char* edit, TFieldNameOf_t<TRec> field, size_t i = 0) {
         return Text(edit, FieldValue<TRec>(field, i));
     }
     // The last binding's check runs on the values too when the record is built.

@@ -183,12 +183,12 @@ public:
 class TTestErc42 : public TERC42Object_Grp {
 public:
     void GetTitle(std::string& Title) const override { Title = "ERC42:电压逆向序"; }
-    void GetItemName(std::string& Name) const override { Name = "发生时电能表正向有功总电能示值"; }
+    std::string GetItemName() const override { return "发生时电能表正向有功总电能示值"; }
 };
 class TTestErc48 : public TERC48Object_Grp {
 public:
     void GetTitle(std::string& Title) const override { Title = "ERC48:电压不平衡"; }
-    void GetItemName(std::string& Name) const override { Name = "发生时的电压不平衡度(%)"; }
+    std::string GetItemName() const override { return "发生时的电压不平衡度(%)"; }
 };
 
 std::vector<std::string> Lines(TERCBasicObject& obj, const std::vector<uint8_t>& rec, int consumed) {

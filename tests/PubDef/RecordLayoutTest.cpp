@@ -222,7 +222,10 @@ TEST(RecordLayout, SettingACountRecountsAndWritesTheNewElements) {
     EXPECT_EQ(p.Data()[3], 0x12);
     p.SetBit("Raw", 9, true);
     EXPECT_EQ(p.Data()[10], 0x02);
-    EXPECT_THROW(p.Uint("Missing"), EAssertionFailed);
+    // A name built at run time is looked up once, and one the layout lacks is refused.
+    EXPECT_EQ(p.Uint(p.Field(std::string("B") + "cd")), 1234u);
+    EXPECT_EQ(p.Field("Raw").Index(), TRecord<Plain>::Idx("Raw"));
+    EXPECT_THROW(TRecord<Plain>::Field(std::string("Missing")), EAssertionFailed);
 }
 
 // One field of each number format, and a counted one.
@@ -245,10 +248,10 @@ TEST(RecordLayout, ValuesGoThroughTheFormatTheLayoutDeclares) {
     };
     TRecord<Numbers> r;
     for (const auto& c : cases) {
-        r.SetValue(c.Field, c.X);
-        const uint8_t* p = r.Ptr(c.Field);
+        r.SetValue(r.Field(c.Field), c.X);
+        const uint8_t* p = r.Ptr(r.Field(c.Field));
         EXPECT_EQ(Bytes(p, p + c.Wire.size()), c.Wire) << c.Field;
-        EXPECT_DOUBLE_EQ(r.Value(c.Field), c.X) << c.Field;
+        EXPECT_DOUBLE_EQ(r.Value(r.Field(c.Field)), c.X) << c.Field;
     }
 
     // A counted field: elements by index, one past the counts reads as zero bytes.

@@ -20,6 +20,7 @@
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
+#include "PubDef/Registry/RecordLayout.h"
 #include "fakes/FakeEditorHost.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/ConfirmedSend.h"
@@ -140,11 +141,8 @@ TEST(FormBindings, TheFirstFailingCheckInBindingOrderAbandonsTheCommit) {
 }
 
 // A record whose fields are reached by name.
-struct NamedRec {
-    std::map<std::string, uint64_t> f;
-    uint64_t Uint(const std::string& n) const { return f.count(n) ? f.at(n) : 0; }
-    void SetUint(const std::string& n, uint64_t v) { f[n] = v; }
-};
+inline constexpr auto NamedLayout = MakeLayout(Bin("A", 1), Bin("B", 1));
+using NamedRec = TRecord<NamedLayout>;
 
 TEST(FormBindings, NamedFieldsAndCustomChecksInTheirPlace) {
     Form f({Ctl::Edit("AEdit", "A"), Ctl::Edit("BEdit", "B")});
@@ -154,12 +152,14 @@ TEST(FormBindings, NamedFieldsAndCustomChecksInTheirPlace) {
         .Custom([&](QWidget&) { order.push_back("custom"); })
         .Int("BEdit", Named<NamedRec>("B"), 0, 9);
     NamedRec r;
-    r.f = {{"A", 4}, {"B", 7}};
+    r.SetUint("A", 4);
+    r.SetUint("B", 7);
     b.Fill(f.dialog, r);
     f.Named<QLineEdit>("BEdit")->setText("8");
     NamedRec out;
     b.Commit(f.dialog, out);
-    EXPECT_EQ(out.f, (std::map<std::string, uint64_t>{{"A", 4}, {"B", 8}}));
+    EXPECT_EQ(out.Uint("A"), 4u);
+    EXPECT_EQ(out.Uint("B"), 8u);
     EXPECT_EQ(order, std::vector<std::string>{"custom"});
 }
 

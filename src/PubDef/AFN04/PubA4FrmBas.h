@@ -304,7 +304,7 @@ public:
 // Writes Rec with its count field set to the elements it holds, so that a record that kept
 // only its room of a longer unit is written as a whole unit of what it kept.
 template <class TRec>
-void WriteHeld(const TRec& Rec, TMemoryStream& Stream, std::string_view CountField, std::string_view Field) {
+void WriteHeld(const TRec& Rec, TMemoryStream& Stream, typename TRec::TName CountField, typename TRec::TName Field) {
     if (Rec.Uint(CountField) == Rec.Count(Field)) {
         Rec.Write(Stream);
         return;

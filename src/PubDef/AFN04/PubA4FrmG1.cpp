@@ -90,12 +90,12 @@ void TAFN4_F4_Class::Clear() {
 }
 
 int TAFN4_F4_Class::GetDigit(std::string_view Number, int i) const {
-    const uint8_t b = Rec.Ptr(Number)[(i / 2) & 7];
+    const uint8_t b = Rec.Ptr(Rec.Field(Number))[(i / 2) & 7];
     return i % 2 == 0 ? b >> 4 : b & 0x0F;
 }
 
 void TAFN4_F4_Class::SetDigit(std::string_view Number, int i, int Digit) {
-    uint8_t& b = Rec.MutablePtr(Number)[(i / 2) & 7];
+    uint8_t& b = Rec.MutablePtr(Rec.Field(Number))[(i / 2) & 7];
     if (i % 2 == 0)
         b = static_cast<uint8_t>((b & 0x0F) | ((Digit & 0x0F) << 4));
     else
@@ -140,12 +140,13 @@ void TAFN4_F6_Class::Display(int) {
 
 void TAFN4_F7_Class::Clear() { std::fill_n(Rec.MutablePtr("Ip"), 20, uint8_t{0}); }
 
-std::string TAFN4_F7_Class::TextOf(std::string_view Field) const {
+std::string TAFN4_F7_Class::TextOf(TFieldName<Afn4F7Layout> Field) const {
     const uint8_t* p = Rec.Ptr(Field);
     return p ? ZeroTermBytesToStr(p, Rec.Count(Field)) : std::string();
 }
 
-void TAFN4_F7_Class::SetText(std::string_view LenField, std::string_view Field, uint8_t Len, std::string_view Wire) {
+void TAFN4_F7_Class::SetText(TFieldName<Afn4F7Layout> LenField, TFieldName<Afn4F7Layout> Field, uint8_t Len,
+                             std::string_view Wire) {
     Rec.SetUint(LenField, Len);
     if (Len == 0) return;
     uint8_t* p = Rec.MutablePtr(Field);
@@ -176,7 +177,7 @@ void TAFN4_F7_Class::Display(int) {
 // ---- F8 -----------------------------------------------------------------------------------
 
 void TAFN4_F_8_Class::Clear() {
-    for (const char* field : {"Mode", "RedialInterval", "RedialCount", "IdleTime"}) Rec.SetUint(field, 0);
+    for (const char* field : {"Mode", "RedialInterval", "RedialCount", "IdleTime"}) Rec.SetUint(Rec.Field(field), 0);
 }
 
 void TAFN4_F_8_Class::Display(int) {
@@ -202,12 +203,12 @@ void TAFN4_F8_Class::Display(int) {
     if (!BeginDisplay()) return;
     // The eight bytes as one number, then ERC numbers over their ticks, 16 to a pair of lines.
     auto flags = [this](const char* Title, std::string_view Field) {
-        Output(Title + Dec(static_cast<int64_t>(Rec.Uint(Field))), 0);
+        Output(Title + Dec(static_cast<int64_t>(Rec.Uint(Rec.Field(Field)))), 0);
         for (int first = 0; first < 64; first += 16) {
             std::string numbers, ticks;
             for (int k = first; k < first + 16; ++k) {
                 numbers += Format("%.2d ", k + 1);
-                ticks += Rec.Bit(Field, static_cast<unsigned>(k)) ? "√ " : "   ";
+                ticks += Rec.Bit(Rec.Field(Field), static_cast<unsigned>(k)) ? "√ " : "   ";
             }
             Output(numbers, 0);
             Output(ticks, 0);

@@ -116,9 +116,9 @@ public:
     void Clear() override;
     void Display(int ItemNo) override;
     // "UserName" or "Password" as text, up to its first zero byte.
-    std::string TextOf(std::string_view Field) const;
+    std::string TextOf(TFieldName<Afn4F7Layout> Field) const;
     // Sets a length byte and the text after it: the wire bytes, cut or padded with zeros to Len.
-    void SetText(std::string_view LenField, std::string_view Field, uint8_t Len, std::string_view Wire);
+    void SetText(TFieldName<Afn4F7Layout> LenField, TFieldName<Afn4F7Layout> Field, uint8_t Len, std::string_view Wire);
 };
 
 // F8: the mode byte (bit 7 UDP, bits 5-4 mixed/client/server, bits 1-0 online mode), the redial

@@ -31,10 +31,10 @@ void TAFN4_F26Item_Class::DisplayItem() {
     OutputItemHeading("测量点");
     for (const TAfn4F26Limit& limit : Afn4F26Limits) {
         const std::string name(limit.Field);
-        OutputFormat(0, limit.Line, Rec.Value(name));
+        OutputFormat(0, limit.Line, Rec.Value(Rec.Field(name)));
         if (!HasBlock(limit)) continue;
-        OutputFormat(0, "越限持续时间= %d ", Rec.Int(name + "Time"));
-        OutputFormat(0, "越限恢复系数= %3.1f ", Rec.Value(name + "Back"));
+        OutputFormat(0, "越限持续时间= %d ", Rec.Int(Rec.Field(name + "Time")));
+        OutputFormat(0, "越限恢复系数= %3.1f ", Rec.Value(Rec.Field(name + "Back")));
     }
     OutputFormat(0, "连续失压时间限值 = %d min", Rec.Int("VoltageLossTime"));
 }
@@ -52,7 +52,7 @@ void TAFN4_F27_Class::Display(int) {
         {"A相电导", "ConductanceA"}, {"B相电导", "ConductanceB"}, {"C相电导", "ConductanceC"},
         {"A相电钠", "SusceptanceA"}, {"B相电钠", "SusceptanceB"}, {"C相电钠", "SusceptanceC"},
     };
-    for (const auto& item : Items) OutFormat26(item.Label, Rec.MutablePtr(item.Field), "");
+    for (const auto& item : Items) OutFormat26(item.Label, Rec.MutablePtr(Rec.Field(item.Field)), "");
 }
 
 // ---- F28 ----------------------------------------------------------------------------------

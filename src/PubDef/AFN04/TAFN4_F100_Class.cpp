@@ -62,7 +62,7 @@ void TAFN4_F150_Class::DisplayPoints(const char* Field, const char* Label, const
     std::string line;
     int inLine = 0, count = 0;
     for (unsigned point = 0; point < 256 * 8; ++point) {
-        if (!Rec.Bit(Field, point)) continue;
+        if (!Rec.Bit(Rec.Field(Field), point)) continue;
         line += Format("P%-05s", Dec(point));
         ++count;
         if (++inLine == 16) {

@@ -68,7 +68,7 @@ void TAFN4_F204G_Class::Display(int) {
     for (size_t i = 0; i < Rec.Loaded("No"); ++i) {
         std::string row = Rec.Text("No", i);
         for (const char* field : {"Point", "DataBits", "Parity", "StopBits", "UserName", "Password", "SettleDay"})
-            row += Gap + Rec.Text(field, i);
+            row += Gap + Rec.Text(Rec.Field(field), i);
         Output(row, 0);
     }
 }
@@ -118,7 +118,7 @@ void TAFN4_F208G_Class::Clear() {
 
 void TAFN4_F208G_Class::Display(int) {
     if (ReportShortData()) return;
-    const auto hex = [this](const char* Field, int Digits) { return IntToHex(Rec.Uint(Field), Digits); };
+    const auto hex = [this](const char* Field, int Digits) { return IntToHex(Rec.Uint(Rec.Field(Field)), Digits); };
     OutputParts(0, "终端本地IP:", A4DottedIp(Rec.Ptr("Ip")));
     OutputParts(0, "TCP/UDP模式选择(0：TCP、1：UDP):", hex("TcpUdp", 1));
     OutputParts(0, "主站首选信道类型:", hex("Channel", 1));

@@ -373,8 +373,8 @@ class TAFN5_F222_Class : public TAFN5_Layout_Class<Afn5F222Layout> {
     TB_UNIT(TAFN5_F222_Class, 222)
 public:
     void Display() override { ReportShortData(); }
-    int32_t Get(std::string_view Field) const { return static_cast<int32_t>(static_cast<uint32_t>(Rec.Uint(Field))); }
-    void Set(std::string_view Field, int32_t V) { Rec.SetUint(Field, static_cast<uint32_t>(V)); }
+    int32_t Get(TFieldName<Afn5F222Layout> Field) const { return static_cast<int32_t>(static_cast<uint32_t>(Rec.Uint(Field))); }
+    void Set(TFieldName<Afn5F222Layout> Field, int32_t V) { Rec.SetUint(Field, static_cast<uint32_t>(V)); }
 };
 
 // Rated-voltage code (3 100 V, 4 220 V, 5 57.7 V), rated-current code (1 1 A ... 6 20 A).

@@ -85,7 +85,7 @@ void TAFN6_F11_Class::Display() {
     BeginDisplay();
     // Reversed copies: the record keeps wire order, so every Display shows the same.
     auto reversed = [this](std::string_view F, size_t Count) {
-        std::vector<uint8_t> b(Rec.Ptr(F), Rec.Ptr(F) + Count);
+        std::vector<uint8_t> b(Rec.Ptr(Rec.Field(F)), Rec.Ptr(Rec.Field(F)) + Count);
         ReverseBytes(b);
         return BytesToHex(b);
     };

@@ -37,8 +37,8 @@ protected:
     std::string CatalogName(int Fn) const override;
     // Reverses every loaded byte of each named field of Rec in place.
     template <class TRec>
-    static void ReverseFields(TRec& Rec, std::initializer_list<std::string_view> Fields) {
-        for (std::string_view f : Fields) {
+    static void ReverseFields(TRec& Rec, std::initializer_list<typename TRec::TName> Fields) {
+        for (const typename TRec::TName f : Fields) {
             const std::span<uint8_t> run = Rec.MutableRun(f);
             if (!run.empty()) ReverseRun(run.data(), run.size());
         }

@@ -66,9 +66,8 @@ public:
 
 protected:
     // The zero-free text of an ASCII field of the layout.
-    std::string AsciiField(std::string_view Name) const {
-        const size_t f = Rec.View().Index(Name);
-        return AsciiText(Rec.Ptr(Name), L.Fields[f].Size * Rec.Count(Name));
+    std::string AsciiField(TFieldName<L> Name) const {
+        return AsciiText(Rec.Ptr(Name), L.Fields[Name.Index()].Size * Rec.Count(Name));
     }
 };
 

@@ -16,10 +16,10 @@ public:
     void Display() override;
 };
 
-TB_HOUR_ITEM(TAFNC_F97_Class, TAFNC_G13_VolClass, 97, "A相")
-TB_HOUR_ITEM(TAFNC_F98_Class, TAFNC_G13_VolClass, 98, "B相")
-TB_HOUR_ITEM(TAFNC_F99_Class, TAFNC_G13_VolClass, 99, "C相")
-TB_HOUR_ITEM(TAFNC_F100_Class, TAFNC_G13_CurClass, 100, "A相")
-TB_HOUR_ITEM(TAFNC_F101_Class, TAFNC_G13_CurClass, 101, "B相")
-TB_HOUR_ITEM(TAFNC_F102_Class, TAFNC_G13_CurClass, 102, "C相")
-TB_HOUR_ITEM(TAFNC_F103_Class, TAFNC_G13_CurClass, 103, "零序")
+TB_ITEM(TAFNC_F97_Class, TAFNC_G13_VolClass, 97, "A相")
+TB_ITEM(TAFNC_F98_Class, TAFNC_G13_VolClass, 98, "B相")
+TB_ITEM(TAFNC_F99_Class, TAFNC_G13_VolClass, 99, "C相")
+TB_ITEM(TAFNC_F100_Class, TAFNC_G13_CurClass, 100, "A相")
+TB_ITEM(TAFNC_F101_Class, TAFNC_G13_CurClass, 101, "B相")
+TB_ITEM(TAFNC_F102_Class, TAFNC_G13_CurClass, 102, "C相")
+TB_ITEM(TAFNC_F103_Class, TAFNC_G13_CurClass, 103, "零序")

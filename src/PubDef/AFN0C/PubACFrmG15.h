@@ -12,10 +12,10 @@ public:
     void Display() override;
 };
 
-TB_HOUR_ITEM(TAFNC_F113_Class, TAFNC_G15_Class, 113, "总")
-TB_HOUR_ITEM(TAFNC_F114_Class, TAFNC_G15_Class, 114, "A相")
-TB_HOUR_ITEM(TAFNC_F115_Class, TAFNC_G15_Class, 115, "B相")
-TB_HOUR_ITEM(TAFNC_F116_Class, TAFNC_G15_Class, 116, "C相")
+TB_ITEM(TAFNC_F113_Class, TAFNC_G15_Class, 113, "总")
+TB_ITEM(TAFNC_F114_Class, TAFNC_G15_Class, 114, "A相")
+TB_ITEM(TAFNC_F115_Class, TAFNC_G15_Class, 115, "B相")
+TB_ITEM(TAFNC_F116_Class, TAFNC_G15_Class, 116, "C相")
 
 // Hour-frozen energy indications by rate of the item, without a header.
 class TAFNC_G15_QZ_Class : public TAFNC_HourItem_Class<HourRateLayout> {
@@ -23,7 +23,7 @@ public:
     void Display() override;
 };
 
-TB_HOUR_ITEM(TAFNC_F117_QZ_Class, TAFNC_G15_QZ_Class, 117, "正向有功")
-TB_HOUR_ITEM(TAFNC_F118_QZ_Class, TAFNC_G15_QZ_Class, 118, "正向无功")
-TB_HOUR_ITEM(TAFNC_F119_QZ_Class, TAFNC_G15_QZ_Class, 119, "反向有功")
-TB_HOUR_ITEM(TAFNC_F120_QZ_Class, TAFNC_G15_QZ_Class, 120, "反向无功")
+TB_ITEM(TAFNC_F117_QZ_Class, TAFNC_G15_QZ_Class, 117, "正向有功")
+TB_ITEM(TAFNC_F118_QZ_Class, TAFNC_G15_QZ_Class, 118, "正向无功")
+TB_ITEM(TAFNC_F119_QZ_Class, TAFNC_G15_QZ_Class, 119, "反向有功")
+TB_ITEM(TAFNC_F120_QZ_Class, TAFNC_G15_QZ_Class, 120, "反向无功")

@@ -26,110 +26,21 @@ public:
     virtual std::string GetItemName() const = 0;
 };
 
-class TAFNC_F129_Class : public TAFNC_FG18_class {
-    TB_UNIT(TAFNC_F129_Class, 129)
-public:
-    std::string GetItemName() const override { return "正向有功总电能示值"; }
-};
-
-class TAFNC_F130_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F130_Class, 130)
-public:
-    std::string GetItemName() const override { return "正向无功（组合无功1）总电能示值"; }
-};
-
-class TAFNC_F131_Class : public TAFNC_FG18_class {
-    TB_UNIT(TAFNC_F131_Class, 131)
-public:
-    std::string GetItemName() const override { return "反向有功总电能示值"; }
-};
-
-class TAFNC_F132_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F132_Class, 132)
-public:
-    std::string GetItemName() const override { return "反向无功(组合无功2)总电能示值"; }
-};
-
-class TAFNC_F133_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F133_Class, 133)
-public:
-    std::string GetItemName() const override { return "一象限无功总电能示值"; }
-};
-
-class TAFNC_F134_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F134_Class, 134)
-public:
-    std::string GetItemName() const override { return "二象限无功总电能示值"; }
-};
-
-class TAFNC_F135_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F135_Class, 135)
-public:
-    std::string GetItemName() const override { return "三象限无功总电能示值"; }
-};
-
-class TAFNC_F136_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F136_Class, 136)
-public:
-    std::string GetItemName() const override { return "四象限无功总电能示值"; }
-};
-
-class TAFNC_F137_Class : public TAFNC_FG18_class {
-    TB_UNIT(TAFNC_F137_Class, 137)
-public:
-    std::string GetItemName() const override { return "正向有功总电能示值"; }
-};
-
-class TAFNC_F138_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F138_Class, 138)
-public:
-    std::string GetItemName() const override { return "正向无功（组合无功1）总电能示值"; }
-};
-
-class TAFNC_F139_Class : public TAFNC_FG18_class {
-    TB_UNIT(TAFNC_F139_Class, 139)
-public:
-    std::string GetItemName() const override { return "反向有功总电能示值"; }
-};
-
-class TAFNC_F140_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F140_Class, 140)
-public:
-    std::string GetItemName() const override { return "反向无功总电能示值"; }
-};
-
-class TAFNC_F141_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F141_Class, 141)
-public:
-    std::string GetItemName() const override { return "一象限无功总电能示值"; }
-};
-
-class TAFNC_F142_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F142_Class, 142)
-public:
-    std::string GetItemName() const override { return "二象限无功总电能示值"; }
-};
-
-class TAFNC_F143_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F143_Class, 143)
-public:
-    std::string GetItemName() const override { return "三象限无功总电能示值"; }
-};
-
-class TAFNC_F144_Class : public TAFNC_FG181_class {
-    TB_UNIT(TAFNC_F144_Class, 144)
-public:
-    std::string GetItemName() const override { return "四象限无功总电能示值"; }
-};
-
-class TAFNC_F177COR_Class : public TAFNC_FG18_class {
-    TB_UNIT(TAFNC_F177COR_Class, 177)
-public:
-    std::string GetItemName() const override { return "当前组合有功电能示值(总、费率1~M)"; }
-};
-
-class TAFNC_F178COR_Class : public TAFNC_FG18_class {
-    TB_UNIT(TAFNC_F178COR_Class, 178)
-public:
-    std::string GetItemName() const override { return "上1结算日组合有功电能示值(总、费率1~M)"; }
-};
+TB_ITEM(TAFNC_F129_Class, TAFNC_FG18_class, 129, "正向有功总电能示值")
+TB_ITEM(TAFNC_F130_Class, TAFNC_FG181_class, 130, "正向无功（组合无功1）总电能示值")
+TB_ITEM(TAFNC_F131_Class, TAFNC_FG18_class, 131, "反向有功总电能示值")
+TB_ITEM(TAFNC_F132_Class, TAFNC_FG181_class, 132, "反向无功(组合无功2)总电能示值")
+TB_ITEM(TAFNC_F133_Class, TAFNC_FG181_class, 133, "一象限无功总电能示值")
+TB_ITEM(TAFNC_F134_Class, TAFNC_FG181_class, 134, "二象限无功总电能示值")
+TB_ITEM(TAFNC_F135_Class, TAFNC_FG181_class, 135, "三象限无功总电能示值")
+TB_ITEM(TAFNC_F136_Class, TAFNC_FG181_class, 136, "四象限无功总电能示值")
+TB_ITEM(TAFNC_F137_Class, TAFNC_FG18_class, 137, "正向有功总电能示值")
+TB_ITEM(TAFNC_F138_Class, TAFNC_FG181_class, 138, "正向无功（组合无功1）总电能示值")
+TB_ITEM(TAFNC_F139_Class, TAFNC_FG18_class, 139, "反向有功总电能示值")
+TB_ITEM(TAFNC_F140_Class, TAFNC_FG181_class, 140, "反向无功总电能示值")
+TB_ITEM(TAFNC_F141_Class, TAFNC_FG181_class, 141, "一象限无功总电能示值")
+TB_ITEM(TAFNC_F142_Class, TAFNC_FG181_class, 142, "二象限无功总电能示值")
+TB_ITEM(TAFNC_F143_Class, TAFNC_FG181_class, 143, "三象限无功总电能示值")
+TB_ITEM(TAFNC_F144_Class, TAFNC_FG181_class, 144, "四象限无功总电能示值")
+TB_ITEM(TAFNC_F177COR_Class, TAFNC_FG18_class, 177, "当前组合有功电能示值(总、费率1~M)")
+TB_ITEM(TAFNC_F178COR_Class, TAFNC_FG18_class, 178, "上1结算日组合有功电能示值(总、费率1~M)")

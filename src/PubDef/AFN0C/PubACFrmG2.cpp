@@ -151,8 +151,7 @@ const TSmallBlock SmallBlocks[] = {
 
 void TAFNC_SmallData_Class::Display() {
     TAFNC_Basic_Class::Display();
-    std::string caption;
-    GetItemName(caption);
+    const std::string caption = GetItemName();
     Output(caption, 0);
     const int year = 2000 + static_cast<int>(Head.Uint("Year"));
     const uint64_t month = Head.Uint("Month"), day = Head.Uint("Day");
@@ -168,11 +167,11 @@ void TAFNC_SmallData_Class::Display() {
             // An unselected block has no element 0; the items of a block are the fixed repeats
             // of its element.
             for (size_t k = 0; k < block.Count; ++k)
-                if (const uint8_t* p = meter.Ptr(block.Field, 0, k)) (this->*block.Out)(block.Labels[k], p, "");
+                if (const uint8_t* p = meter.Ptr(meter.Field(block.Field), 0, k)) (this->*block.Out)(block.Labels[k], p, "");
         }
     }
 }
 
-void TAFNC_F16_Class::GetItemName(std::string& Name) const { Name = "读总表采样间隔点历史综合数据"; }
+std::string TAFNC_F16_Class::GetItemName() const { return "读总表采样间隔点历史综合数据"; }
 
-void TAFNC_F13_Class::GetItemName(std::string& Name) const { Name = "某块或所有电表某日0点综合数据"; }
+std::string TAFNC_F13_Class::GetItemName() const { return "某块或所有电表某日0点综合数据"; }

@@ -112,19 +112,19 @@ public:
     void WriteToStream(TMemoryStream& Stream) const override;
     void Display() override;
     // The caption of the member.
-    virtual void GetItemName(std::string& Name) const = 0;
+    virtual std::string GetItemName() const = 0;
 };
 
 // F16 读总表采样间隔点历史综合数据.
 class TAFNC_F16_Class : public TAFNC_SmallData_Class {
     TB_UNIT(TAFNC_F16_Class, 16)
 public:
-    void GetItemName(std::string& Name) const override;
+    std::string GetItemName() const override;
 };
 
 // Fn 400 某块或所有电表某日0点综合数据; the catalogue has no name for it.
 class TAFNC_F13_Class : public TAFNC_SmallData_Class {
     TB_UNIT(TAFNC_F13_Class, 400)
 public:
-    void GetItemName(std::string& Name) const override;
+    std::string GetItemName() const override;
 };

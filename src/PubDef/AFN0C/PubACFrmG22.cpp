@@ -75,7 +75,7 @@ void TAFNC_Trip_Basic_Class::Display() {
     TAFNC_Basic_Class::Display();
     const TLabels& l = Labels();
     auto power = [&](const char* Label, int K, const char* Field) {
-        uint8_t* p = Rec.MutablePtr(Field, static_cast<size_t>(K - 1));
+        uint8_t* p = Rec.MutablePtr(Rec.Field(Field), static_cast<size_t>(K - 1));
         if (l.Format23)
             OutFormat23(Format(Label, K), p, "");
         else

@@ -22,9 +22,9 @@ void ShowRows(const TDebugOuputObject& O, TRec& Rec, std::initializer_list<TItem
         size_t i = 0;
         for (const char* label : row.Labels) {
             if (row.Out)
-                row.Out(O, label, Rec.MutablePtr(row.Field, i), row.Unit);
+                row.Out(O, label, Rec.MutablePtr(Rec.Field(row.Field), i), row.Unit);
             else
-                OutField(O, label, Rec, row.Field, row.Unit, i);
+                OutField(O, label, Rec, Rec.Field(row.Field), row.Unit, i);
             ++i;
         }
     }
@@ -211,7 +211,7 @@ void TAFNC_PhaseEnergy_Class::ShowPhases(const char* Prefix) {
     OutField(*this, "抄表时间 = ", Rec, "Time", "");
     for (size_t p = 0; p < 3; ++p) {
         const std::string phase = std::string(Prefix) + static_cast<char>('A' + p);
-        for (const TPhaseItem& item : Items) OutField(*this, phase + item.Label, Rec, item.Field, "", p);
+        for (const TPhaseItem& item : Items) OutField(*this, phase + item.Label, Rec, Rec.Field(item.Field), "", p);
     }
 }
 

@@ -23,7 +23,7 @@ void TAFNC_RateBlocks_Class<L, Demand>::ShowBlocks(const TRateLabels& Labels) {
     static constexpr const char* Totals[4] = {"Total1", "Total2", "Total3", "Total4"};
     static constexpr const char* Rates[4] = {"Rate1", "Rate2", "Rate3", "Rate4"};
     for (size_t b = 0; b < 4; ++b) {
-        const size_t Shown = std::min(static_cast<size_t>(M), Rec.Count(Rates[b]));
+        const size_t Shown = std::min(static_cast<size_t>(M), Rec.Count(Rec.Field(Rates[b])));
         auto Show = [&](const std::string& Label, uint8_t* Data) {
             if (!Demand && b == 0) {
                 std::string Value;
@@ -36,9 +36,9 @@ void TAFNC_RateBlocks_Class<L, Demand>::ShowBlocks(const TRateLabels& Labels) {
                 this->OutFormat17(Label, Data, "");
             }
         };
-        Show(Labels[b].Total, Rec.MutablePtr(Totals[b]));
+        Show(Labels[b].Total, Rec.MutablePtr(Rec.Field(Totals[b])));
         for (size_t r = 0; r < Shown; ++r)
-            Show(Format(Labels[b].Rate, static_cast<int>(r + 1)), Rec.MutablePtr(Rates[b], r));
+            Show(Format(Labels[b].Rate, static_cast<int>(r + 1)), Rec.MutablePtr(Rec.Field(Rates[b]), r));
         this->Output("", 0);
     }
 }

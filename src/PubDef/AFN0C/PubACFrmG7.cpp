@@ -7,6 +7,6 @@ void TAFNC_G7_Class::Display() {
     TAFNC_Basic_Class::Display();
     Output("当前电压、电流相位角", 0);
     Output("", 0);
-    for (const auto& f : Fields) OutFormat05(f[1], Rec.MutablePtr(f[0]), "");
+    for (const auto& f : Fields) OutFormat05(f[1], Rec.MutablePtr(Rec.Field(f[0])), "");
     Output("", 0);
 }

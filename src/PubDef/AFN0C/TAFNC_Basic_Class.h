@@ -145,14 +145,6 @@ public:
     virtual std::string GetItemName() const = 0;
 };
 
-// A member of an hour-frozen group: its class name, group base, Fn and item name.
-#define TB_HOUR_ITEM(Name, Base, FnNo, Item)                      \
-    class Name : public Base {                                    \
-        TB_UNIT(Name, FnNo)                                       \
-    public:                                                       \
-        std::string GetItemName() const override { return Item; } \
-    };
-
 // A unit of N records of the fixed layout L back to back, kept in place (for records whose
 // fields repeat within them, which one layout of groups cannot hold). PnKind as above.
 template <const auto& L, size_t N, uint8_t PnKind = 0>
@@ -178,10 +170,3 @@ public:
     }
 };
 
-// A unit that only names its item for its base (GetItemName).
-#define TB_NAMED_UNIT(Name, Base, FnNo)                  \
-    class Name : public Base {                           \
-        TB_UNIT(Name, FnNo)                              \
-    public:                                              \
-        void GetItemName(std::string& N) const override; \
-    };

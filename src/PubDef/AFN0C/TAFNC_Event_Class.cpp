@@ -49,14 +49,13 @@ struct TLines {
 template <const auto& L>
 void TAFNC_TenRecords_Class<L>::Display() {
     TAFNC_Basic_Class::Display();
-    std::string name;
-    GetItemName(name);
+    const std::string name = GetItemName();
     const std::vector<TLine>& lines = Lines();
     for (size_t n = 1; n <= 10; ++n) {
         const std::string head = "最近" + IntToStr(static_cast<int>(n)) + "次" + name;
         this->Output(head + "事件", 0);
         for (const TLine& line : lines)
-            OutField(*this, head + line.Caption, this->Rec, line.Field, "", n - 1, line.Sub);
+            OutField(*this, head + line.Caption, this->Rec, this->Rec.Field(line.Field), "", n - 1, line.Sub);
         this->Output("", 0);
     }
 }
@@ -115,22 +114,3 @@ const std::vector<TAFNC_Event_NiXiangXu_Class::TLine>& TAFNC_Event_NiXiangXu_Cla
     return lines;
 }
 
-void TAFNC_F175_Class::GetItemName(std::string& N) const { N = "电压逆相序"; }
-void TAFNC_F176_Class::GetItemName(std::string& N) const { N = "电流逆相序"; }
-void TAFNC_F181_Class::GetItemName(std::string& N) const { N = "B相断相"; }
-void TAFNC_F182_Class::GetItemName(std::string& N) const { N = "C相断相"; }
-void TAFNC_F185_Class::GetItemName(std::string& N) const { N = "A相失流"; }
-void TAFNC_F187_Class::GetItemName(std::string& N) const { N = "C相失流"; }
-void TAFNC_F188_Class::GetItemName(std::string& N) const { N = "A相过流"; }
-void TAFNC_F189_Class::GetItemName(std::string& N) const { N = "B相过流"; }
-void TAFNC_F190_Class::GetItemName(std::string& N) const { N = "C相过流"; }
-void TAFNC_F191_Class::GetItemName(std::string& N) const { N = "电压不平衡"; }
-void TAFNC_F192_Class::GetItemName(std::string& N) const { N = "电流不平衡"; }
-void TAFNC_F193_Class::GetItemName(std::string& N) const { N = "A相断流"; }
-void TAFNC_F194_Class::GetItemName(std::string& N) const { N = "B相断流"; }
-void TAFNC_F195_Class::GetItemName(std::string& N) const { N = "C相断流"; }
-void TAFNC_F196_Class::GetItemName(std::string& N) const { N = "A相潮流反向"; }
-void TAFNC_F197_Class::GetItemName(std::string& N) const { N = "B相潮流反向"; }
-void TAFNC_F201_Class::GetItemName(std::string& N) const { N = "A相过载"; }
-void TAFNC_F202_Class::GetItemName(std::string& N) const { N = "B相过载"; }
-void TAFNC_F203_Class::GetItemName(std::string& N) const { N = "C相过载"; }

@@ -40,7 +40,7 @@ inline constexpr auto AfncEventReverseLayout = MakeLayout(
 template <const auto& L>
 class TAFNC_TenRecords_Class : public TAFNC_Layout_Class<L, PnPoint> {
 public:
-    virtual void GetItemName(std::string& Name) const = 0;
+    virtual std::string GetItemName() const = 0;
     void Display() override;
 
 protected:
@@ -77,23 +77,23 @@ protected:
     const std::vector<TLine>& Lines() const override;
 };
 
-TB_NAMED_UNIT(TAFNC_F175_Class, TAFNC_Event_NiXiangXu_Class, 175)
-TB_NAMED_UNIT(TAFNC_F176_Class, TAFNC_Event_NiXiangXu_Class, 176)
-TB_NAMED_UNIT(TAFNC_F181_Class, TAFNC_Event_Class, 181)
-TB_NAMED_UNIT(TAFNC_F182_Class, TAFNC_Event_Class, 182)
-TB_NAMED_UNIT(TAFNC_F185_Class, TAFNC_Event_LostCur_Class, 185)
-TB_NAMED_UNIT(TAFNC_F187_Class, TAFNC_Event_LostCur_Class, 187)
-TB_NAMED_UNIT(TAFNC_F188_Class, TAFNC_Event_LostCur_Class, 188)
-TB_NAMED_UNIT(TAFNC_F189_Class, TAFNC_Event_LostCur_Class, 189)
-TB_NAMED_UNIT(TAFNC_F190_Class, TAFNC_Event_LostCur_Class, 190)
-TB_NAMED_UNIT(TAFNC_F191_Class, TAFNC_Event_Unblacne_Class, 191)
-TB_NAMED_UNIT(TAFNC_F192_Class, TAFNC_Event_Unblacne_Class, 192)
-TB_NAMED_UNIT(TAFNC_F193_Class, TAFNC_Event_LostCur_Class, 193)
-TB_NAMED_UNIT(TAFNC_F194_Class, TAFNC_Event_LostCur_Class, 194)
-TB_NAMED_UNIT(TAFNC_F195_Class, TAFNC_Event_LostCur_Class, 195)
-TB_NAMED_UNIT(TAFNC_F196_Class, TAFNC_Event_NiXiangXu_Class, 196)
+TB_ITEM(TAFNC_F175_Class, TAFNC_Event_NiXiangXu_Class, 175, "电压逆相序")
+TB_ITEM(TAFNC_F176_Class, TAFNC_Event_NiXiangXu_Class, 176, "电流逆相序")
+TB_ITEM(TAFNC_F181_Class, TAFNC_Event_Class, 181, "B相断相")
+TB_ITEM(TAFNC_F182_Class, TAFNC_Event_Class, 182, "C相断相")
+TB_ITEM(TAFNC_F185_Class, TAFNC_Event_LostCur_Class, 185, "A相失流")
+TB_ITEM(TAFNC_F187_Class, TAFNC_Event_LostCur_Class, 187, "C相失流")
+TB_ITEM(TAFNC_F188_Class, TAFNC_Event_LostCur_Class, 188, "A相过流")
+TB_ITEM(TAFNC_F189_Class, TAFNC_Event_LostCur_Class, 189, "B相过流")
+TB_ITEM(TAFNC_F190_Class, TAFNC_Event_LostCur_Class, 190, "C相过流")
+TB_ITEM(TAFNC_F191_Class, TAFNC_Event_Unblacne_Class, 191, "电压不平衡")
+TB_ITEM(TAFNC_F192_Class, TAFNC_Event_Unblacne_Class, 192, "电流不平衡")
+TB_ITEM(TAFNC_F193_Class, TAFNC_Event_LostCur_Class, 193, "A相断流")
+TB_ITEM(TAFNC_F194_Class, TAFNC_Event_LostCur_Class, 194, "B相断流")
+TB_ITEM(TAFNC_F195_Class, TAFNC_Event_LostCur_Class, 195, "C相断流")
+TB_ITEM(TAFNC_F196_Class, TAFNC_Event_NiXiangXu_Class, 196, "A相潮流反向")
 // Also filed under key 198.
-TB_NAMED_UNIT(TAFNC_F197_Class, TAFNC_Event_NiXiangXu_Class, 197)
-TB_NAMED_UNIT(TAFNC_F201_Class, TAFNC_Event_NiXiangXu_Class, 201)
-TB_NAMED_UNIT(TAFNC_F202_Class, TAFNC_Event_NiXiangXu_Class, 202)
-TB_NAMED_UNIT(TAFNC_F203_Class, TAFNC_Event_NiXiangXu_Class, 203)
+TB_ITEM(TAFNC_F197_Class, TAFNC_Event_NiXiangXu_Class, 197, "B相潮流反向")
+TB_ITEM(TAFNC_F201_Class, TAFNC_Event_NiXiangXu_Class, 201, "A相过载")
+TB_ITEM(TAFNC_F202_Class, TAFNC_Event_NiXiangXu_Class, 202, "B相过载")
+TB_ITEM(TAFNC_F203_Class, TAFNC_Event_NiXiangXu_Class, 203, "C相过载")

@@ -52,8 +52,7 @@ void TAFNC_F200_Event_Class::Display() {
         "第二象限无功总电能    = ", "第三象限无功总电能    = ", "第四象限无功总电能    = "};
     static const char* const phases[] = {"正向有功总电能     = ", "反向有功总电能     = ", "第一象限无功总电能 = ",
                                          "第二象限无功总电能 = ", "第三象限无功总电能 = ", "第四象限无功总电能 = "};
-    std::string name;
-    GetItemName(name);
+    const std::string name = GetItemName();
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = "最近" + K(i);
         Output(k + name + "清零记录", 0);
@@ -68,7 +67,7 @@ void TAFNC_F200_Event_Class::Display() {
     }
 }
 
-void TAFNC_F200_Class::GetItemName(std::string& Name) const { Name = "电表"; }
+std::string TAFNC_F200_Class::GetItemName() const { return "电表"; }
 
 void TAFNC_F208_Class::Display() {
     TAFNC_Basic_Class::Display();

@@ -37,13 +37,13 @@ class TAFNC_F200_Event_Class : public TAFNC_Layout_Class<AfncF200Layout, PnPoint
     TB_CLASS(TAFNC_F200_Event_Class)
 public:
     void Display() override;
-    virtual void GetItemName(std::string& Name) const = 0;
+    virtual std::string GetItemName() const = 0;
 };
 // F200: meter clearing.
 class TAFNC_F200_Class : public TAFNC_F200_Event_Class {
     TB_UNIT(TAFNC_F200_Class, 200)
 public:
-    void GetItemName(std::string& Name) const override;
+    std::string GetItemName() const override;
 };
 
 inline constexpr auto AfncF208Layout = MakeLayout(Group("Rec", 2).Times(10), Fmt(50, "Start", 6), Fmt(50, "End", 6));

@@ -11,8 +11,7 @@ std::string K(size_t I) { return IntToStr(static_cast<int64_t>(I + 1)); }
 
 void TAFNC_F204_Event_Class::Display() {
     TAFNC_Basic_Class::Display();
-    std::string name;
-    GetItemName(name);
+    const std::string name = GetItemName();
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = "最近" + K(i) + "次";
         const std::string n = k + name;
@@ -36,8 +35,7 @@ void TAFNC_F224_event_Class::Display() {
         "前正向有功总电能      = ", "前反向有功总电能      = ", "前第一象限无功总电能  = ", "前第二象限无功总电能  = ",
         "前第三象限无功总电能  = ", "前第四象限无功总电能  = ", "后正向有功总电能      = ", "后反向有功总电能      = ",
         "后第一象限无功总电能  = ", "后第二象限无功总电能  = ", "后第三象限无功总电能  = ", "后第四象限无功总电能  = "};
-    std::string name;
-    GetItemName(name);
+    const std::string name = GetItemName();
     for (size_t i = 0; i < 10; ++i) {
         const std::string n = "最近" + K(i) + "次" + name;
         // Both members head their records as cover openings.
@@ -52,9 +50,8 @@ void TAFNC_F224_event_Class::Display() {
 
 void TAFNC_Over_DM_Class::Display() {
     TAFNC_Basic_Class::Display();
-    std::string name, max;
-    GetItemName(name);
-    GetMaxItemName(max);
+    const std::string name = GetItemName();
+    const std::string max = GetMaxItemName();
     for (size_t i = 0; i < 10; ++i) {
         const std::string n = "最近" + K(i) + "次" + name;
         Output(n + "超限记录", 0);
@@ -66,20 +63,3 @@ void TAFNC_Over_DM_Class::Display() {
     }
 }
 
-void TAFNC_F205_Class::GetItemName(std::string& N) const { N = "B相电压"; }
-void TAFNC_F206_Class::GetItemName(std::string& N) const { N = "C相电压"; }
-void TAFNC_F207_Class::GetItemName(std::string& N) const { N = "电压"; }
-void TAFNC_F224_Class::GetItemName(std::string& N) const { N = "开表盖"; }
-void TAFNC_F225_Class::GetItemName(std::string& N) const { N = "开端钮盖"; }
-void TAFNC_F209_Class::GetItemName(std::string& N) const { N = "正向有功需量"; }
-void TAFNC_F209_Class::GetMaxItemName(std::string& N) const { N = "正向有功最大需量"; }
-void TAFNC_F210_Class::GetItemName(std::string& N) const { N = "反向有功需量"; }
-void TAFNC_F210_Class::GetMaxItemName(std::string& N) const { N = "反向有功最大需量"; }
-void TAFNC_F211_Class::GetItemName(std::string& N) const { N = "第1象限无功需量"; }
-void TAFNC_F211_Class::GetMaxItemName(std::string& N) const { N = "第1象限无功最大需量"; }
-void TAFNC_F212_Class::GetItemName(std::string& N) const { N = "第2象限无功需量"; }
-void TAFNC_F212_Class::GetMaxItemName(std::string& N) const { N = "第2象限无功最大需量"; }
-void TAFNC_F213_Class::GetItemName(std::string& N) const { N = "第3象限无功需量"; }
-void TAFNC_F213_Class::GetMaxItemName(std::string& N) const { N = "第3象限无功最大需量"; }
-void TAFNC_F216_Class::GetItemName(std::string& N) const { N = "第4象限无功需量"; }
-void TAFNC_F216_Class::GetMaxItemName(std::string& N) const { N = "第4象限无功最大需量"; }

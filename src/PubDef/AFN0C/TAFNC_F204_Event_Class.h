@@ -16,7 +16,7 @@ class TAFNC_F204_Event_Class : public TAFNC_Layout_Class<AfncVoltageStatLayout, 
     TB_CLASS(TAFNC_F204_Event_Class)
 public:
     void Display() override;
-    virtual void GetItemName(std::string& Name) const = 0;
+    virtual std::string GetItemName() const = 0;
 };
 
 // Energies before and after: forward and reverse active, quadrants 1 to 4 reactive.
@@ -27,7 +27,7 @@ class TAFNC_F224_event_Class : public TAFNC_Layout_Class<AfncCoverLayout, PnPoin
     TB_CLASS(TAFNC_F224_event_Class)
 public:
     void Display() override;
-    virtual void GetItemName(std::string& Name) const = 0;
+    virtual std::string GetItemName() const = 0;
 };
 
 inline constexpr auto AfncOverDemandLayout = MakeLayout(
@@ -37,28 +37,29 @@ class TAFNC_Over_DM_Class : public TAFNC_Layout_Class<AfncOverDemandLayout, PnPo
     TB_CLASS(TAFNC_Over_DM_Class)
 public:
     void Display() override;
-    virtual void GetItemName(std::string& Name) const = 0;
-    virtual void GetMaxItemName(std::string& Name) const = 0;
+    virtual std::string GetItemName() const = 0;
+    virtual std::string GetMaxItemName() const = 0;
 };
 
-#define TB_DEMAND_UNIT(Name, FnNo)                          \
-    class Name : public TAFNC_Over_DM_Class {               \
-        TB_UNIT(Name, FnNo)                                 \
-    public:                                                 \
-        void GetItemName(std::string& N) const override;    \
-        void GetMaxItemName(std::string& N) const override; \
+// A member of the demand over-limits: its class name, Fn and the names of its demand.
+#define TB_DEMAND_UNIT(Name, FnNo, Item, MaxItem)                        \
+    class Name : public TAFNC_Over_DM_Class {                            \
+        TB_UNIT(Name, FnNo)                                              \
+    public:                                                              \
+        std::string GetItemName() const override { return Item; }        \
+        std::string GetMaxItemName() const override { return MaxItem; }  \
     };
 
-TB_NAMED_UNIT(TAFNC_F205_Class, TAFNC_F204_Event_Class, 205)
-TB_NAMED_UNIT(TAFNC_F206_Class, TAFNC_F204_Event_Class, 206)
-TB_NAMED_UNIT(TAFNC_F207_Class, TAFNC_F204_Event_Class, 207)
-TB_NAMED_UNIT(TAFNC_F224_Class, TAFNC_F224_event_Class, 224)
-TB_NAMED_UNIT(TAFNC_F225_Class, TAFNC_F224_event_Class, 225)
-TB_DEMAND_UNIT(TAFNC_F209_Class, 209)
-TB_DEMAND_UNIT(TAFNC_F210_Class, 210)
-TB_DEMAND_UNIT(TAFNC_F211_Class, 211)
-TB_DEMAND_UNIT(TAFNC_F212_Class, 212)
-TB_DEMAND_UNIT(TAFNC_F213_Class, 213)
-TB_DEMAND_UNIT(TAFNC_F216_Class, 216)
+TB_ITEM(TAFNC_F205_Class, TAFNC_F204_Event_Class, 205, "B相电压")
+TB_ITEM(TAFNC_F206_Class, TAFNC_F204_Event_Class, 206, "C相电压")
+TB_ITEM(TAFNC_F207_Class, TAFNC_F204_Event_Class, 207, "电压")
+TB_ITEM(TAFNC_F224_Class, TAFNC_F224_event_Class, 224, "开表盖")
+TB_ITEM(TAFNC_F225_Class, TAFNC_F224_event_Class, 225, "开端钮盖")
+TB_DEMAND_UNIT(TAFNC_F209_Class, 209, "正向有功需量", "正向有功最大需量")
+TB_DEMAND_UNIT(TAFNC_F210_Class, 210, "反向有功需量", "反向有功最大需量")
+TB_DEMAND_UNIT(TAFNC_F211_Class, 211, "第1象限无功需量", "第1象限无功最大需量")
+TB_DEMAND_UNIT(TAFNC_F212_Class, 212, "第2象限无功需量", "第2象限无功最大需量")
+TB_DEMAND_UNIT(TAFNC_F213_Class, 213, "第3象限无功需量", "第3象限无功最大需量")
+TB_DEMAND_UNIT(TAFNC_F216_Class, 216, "第4象限无功需量", "第4象限无功最大需量")
 
 #undef TB_DEMAND_UNIT

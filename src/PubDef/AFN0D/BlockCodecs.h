@@ -23,8 +23,8 @@ namespace block_detail {
 template <class TRec, class TRate, class TShow>
 void ShowRates(TRec& Rec, const char* Total, const char* Rates, const std::string& TotalLabel, TRate RateLabel,
                TShow Show, bool Blank, const TDebugOuputObject& Out) {
-    Show(TotalLabel, Rec.MutablePtr(Total));
-    for (size_t i = 0; i < Rec.Loaded(Rates); ++i) Show(RateLabel(static_cast<int>(i) + 1), Rec.MutablePtr(Rates, i));
+    Show(TotalLabel, Rec.MutablePtr(Rec.Field(Total)));
+    for (size_t i = 0; i < Rec.Loaded(Rec.Field(Rates)); ++i) Show(RateLabel(static_cast<int>(i) + 1), Rec.MutablePtr(Rec.Field(Rates), i));
     if (Blank) Out.Output("", 0);
 }
 

@@ -17,14 +17,6 @@ public:
     uint8_t GetFreezeKind() const override { return 2; }
 };
 
-// A member of a block family: class name, base, Fn and its item caption.
-#define TB_BLOCK_ITEM(Name, Base, FnNo, Item)                     \
-    class Name : public Base {                                    \
-        TB_UNIT(Name, FnNo)                                       \
-    public:                                                       \
-        std::string GetItemName() const override { return Item; } \
-    };
-
 // A member of a fixed-block family: class name, base and Fn.
 #define TB_FIXED_ITEM(Name, Base, FnNo) \
     class Name : public Base {          \

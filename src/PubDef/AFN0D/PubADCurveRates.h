@@ -75,14 +75,7 @@ public:
     virtual std::string GetItemName() const = 0;
 };
 
-#define TB_QZ_ITEM(Name, FnNo, Item)                              \
-    class Name : public TAFND_G19_QZ_Class {                      \
-        TB_UNIT(Name, FnNo)                                       \
-    public:                                                       \
-        std::string GetItemName() const override { return Item; } \
-    };
-TB_QZ_ITEM(TAFND_F149_QZ_Class, 149, "正向有功")
-TB_QZ_ITEM(TAFND_F150_QZ_Class, 150, "正向无功")
-TB_QZ_ITEM(TAFND_F151_QZ_Class, 151, "反向有功")
-TB_QZ_ITEM(TAFND_F152_QZ_Class, 152, "反向无功")
-#undef TB_QZ_ITEM
+TB_ITEM(TAFND_F149_QZ_Class, TAFND_G19_QZ_Class, 149, "正向有功")
+TB_ITEM(TAFND_F150_QZ_Class, TAFND_G19_QZ_Class, 150, "正向无功")
+TB_ITEM(TAFND_F151_QZ_Class, TAFND_G19_QZ_Class, 151, "反向有功")
+TB_ITEM(TAFND_F152_QZ_Class, TAFND_G19_QZ_Class, 152, "反向无功")

@@ -65,14 +65,6 @@ public:
     virtual std::string GetItemName() const = 0;
 };
 
-// A member of a curve group: its class name, group base, Fn and item name.
-#define TB_CURVE_ITEM(Name, Base, FnNo, Item)                     \
-    class Name : public Base {                                    \
-        TB_UNIT(Name, FnNo)                                       \
-    public:                                                       \
-        std::string GetItemName() const override { return Item; } \
-    };
-
 class TAFND_G10_PowerClass : public TAFND_CurveItem_Class<2, 1> {
 public:
     void Display() override;
@@ -111,41 +103,41 @@ public:
     void Display() override;
 };
 
-TB_CURVE_ITEM(TAFND_F73_Class, TAFND_G10_PowerClass, 73, "有功功率")
-TB_CURVE_ITEM(TAFND_F74_Class, TAFND_G10_PowerClass, 74, "无功功率")
-TB_CURVE_ITEM(TAFND_F75_Class, TAFND_G10_EnergyClass, 75, "有功电能量")
-TB_CURVE_ITEM(TAFND_F76_Class, TAFND_G10_EnergyClass, 76, "无功电能量")
-TB_CURVE_ITEM(TAFND_F81_Class, TAFND_G11_Class, 81, "有功功率")
-TB_CURVE_ITEM(TAFND_F82_Class, TAFND_G11_Class, 82, "A相有功功率")
-TB_CURVE_ITEM(TAFND_F83_Class, TAFND_G11_Class, 83, "B相有功功率")
-TB_CURVE_ITEM(TAFND_F84_Class, TAFND_G11_Class, 84, "C相有功功率")
-TB_CURVE_ITEM(TAFND_F85_Class, TAFND_G11_Class, 85, "无功功率")
-TB_CURVE_ITEM(TAFND_F86_Class, TAFND_G11_Class, 86, "A相无功功率")
-TB_CURVE_ITEM(TAFND_F87_Class, TAFND_G11_Class, 87, "B相无功功率")
-TB_CURVE_ITEM(TAFND_F88_Class, TAFND_G11_Class, 88, "C相无功功率")
-TB_CURVE_ITEM(TAFND_F89_Class, TAFND_G12_VolClass, 89, "A相电压")
-TB_CURVE_ITEM(TAFND_F90_Class, TAFND_G12_VolClass, 90, "B相电压")
-TB_CURVE_ITEM(TAFND_F91_Class, TAFND_G12_VolClass, 91, "C相电压")
-TB_CURVE_ITEM(TAFND_F92_Class, TAFND_G12_CurClass, 92, "A相电流")
-TB_CURVE_ITEM(TAFND_F93_Class, TAFND_G12_CurClass, 93, "B相电流")
-TB_CURVE_ITEM(TAFND_F94_Class, TAFND_G12_CurClass, 94, "C相电流")
-TB_CURVE_ITEM(TAFND_F95_Class, TAFND_G12_CurClass, 95, "零序电流")
-TB_CURVE_ITEM(TAFND_F97_Class, TAFND_G13_EnergyClass, 97, "正向有功总电能量")
-TB_CURVE_ITEM(TAFND_F98_Class, TAFND_G13_EnergyClass, 98, "正向无功总电能量")
-TB_CURVE_ITEM(TAFND_F99_Class, TAFND_G13_EnergyClass, 99, "反向有功总电能量")
-TB_CURVE_ITEM(TAFND_F100_Class, TAFND_G13_EnergyClass, 100, "反向无功总电能量")
-TB_CURVE_ITEM(TAFND_F101_Class, TAFND_G13_EnergyIdenClass, 101, "正向有功总电能量示值")
-TB_CURVE_ITEM(TAFND_F102_Class, TAFND_G13_EnergyIdenClass, 102, "正向无功总电能量示值")
-TB_CURVE_ITEM(TAFND_F103_Class, TAFND_G13_EnergyIdenClass, 103, "反向有功总电能量示值")
-TB_CURVE_ITEM(TAFND_F104_Class, TAFND_G13_EnergyIdenClass, 104, "反向无功总电能量示值")
-TB_CURVE_ITEM(TAFND_F105_Class, TAFND_G14_Class, 105, "功率因数")
-TB_CURVE_ITEM(TAFND_F106_Class, TAFND_G14_Class, 106, "A相功率因数")
-TB_CURVE_ITEM(TAFND_F107_Class, TAFND_G14_Class, 107, "B相功率因数")
-TB_CURVE_ITEM(TAFND_F108_Class, TAFND_G14_Class, 108, "C相功率因数")
-TB_CURVE_ITEM(TAFND_F145_Class, TAFND_G19_Class, 145, "一象限无功总电能示值")
-TB_CURVE_ITEM(TAFND_F146_Class, TAFND_G19_Class, 146, "四象限无功总电能示值")
-TB_CURVE_ITEM(TAFND_F147_Class, TAFND_G19_Class, 147, "二象限无功总电能示值")
-TB_CURVE_ITEM(TAFND_F148_Class, TAFND_G19_Class, 148, "三象限无功总电能示值")
+TB_ITEM(TAFND_F73_Class, TAFND_G10_PowerClass, 73, "有功功率")
+TB_ITEM(TAFND_F74_Class, TAFND_G10_PowerClass, 74, "无功功率")
+TB_ITEM(TAFND_F75_Class, TAFND_G10_EnergyClass, 75, "有功电能量")
+TB_ITEM(TAFND_F76_Class, TAFND_G10_EnergyClass, 76, "无功电能量")
+TB_ITEM(TAFND_F81_Class, TAFND_G11_Class, 81, "有功功率")
+TB_ITEM(TAFND_F82_Class, TAFND_G11_Class, 82, "A相有功功率")
+TB_ITEM(TAFND_F83_Class, TAFND_G11_Class, 83, "B相有功功率")
+TB_ITEM(TAFND_F84_Class, TAFND_G11_Class, 84, "C相有功功率")
+TB_ITEM(TAFND_F85_Class, TAFND_G11_Class, 85, "无功功率")
+TB_ITEM(TAFND_F86_Class, TAFND_G11_Class, 86, "A相无功功率")
+TB_ITEM(TAFND_F87_Class, TAFND_G11_Class, 87, "B相无功功率")
+TB_ITEM(TAFND_F88_Class, TAFND_G11_Class, 88, "C相无功功率")
+TB_ITEM(TAFND_F89_Class, TAFND_G12_VolClass, 89, "A相电压")
+TB_ITEM(TAFND_F90_Class, TAFND_G12_VolClass, 90, "B相电压")
+TB_ITEM(TAFND_F91_Class, TAFND_G12_VolClass, 91, "C相电压")
+TB_ITEM(TAFND_F92_Class, TAFND_G12_CurClass, 92, "A相电流")
+TB_ITEM(TAFND_F93_Class, TAFND_G12_CurClass, 93, "B相电流")
+TB_ITEM(TAFND_F94_Class, TAFND_G12_CurClass, 94, "C相电流")
+TB_ITEM(TAFND_F95_Class, TAFND_G12_CurClass, 95, "零序电流")
+TB_ITEM(TAFND_F97_Class, TAFND_G13_EnergyClass, 97, "正向有功总电能量")
+TB_ITEM(TAFND_F98_Class, TAFND_G13_EnergyClass, 98, "正向无功总电能量")
+TB_ITEM(TAFND_F99_Class, TAFND_G13_EnergyClass, 99, "反向有功总电能量")
+TB_ITEM(TAFND_F100_Class, TAFND_G13_EnergyClass, 100, "反向无功总电能量")
+TB_ITEM(TAFND_F101_Class, TAFND_G13_EnergyIdenClass, 101, "正向有功总电能量示值")
+TB_ITEM(TAFND_F102_Class, TAFND_G13_EnergyIdenClass, 102, "正向无功总电能量示值")
+TB_ITEM(TAFND_F103_Class, TAFND_G13_EnergyIdenClass, 103, "反向有功总电能量示值")
+TB_ITEM(TAFND_F104_Class, TAFND_G13_EnergyIdenClass, 104, "反向无功总电能量示值")
+TB_ITEM(TAFND_F105_Class, TAFND_G14_Class, 105, "功率因数")
+TB_ITEM(TAFND_F106_Class, TAFND_G14_Class, 106, "A相功率因数")
+TB_ITEM(TAFND_F107_Class, TAFND_G14_Class, 107, "B相功率因数")
+TB_ITEM(TAFND_F108_Class, TAFND_G14_Class, 108, "C相功率因数")
+TB_ITEM(TAFND_F145_Class, TAFND_G19_Class, 145, "一象限无功总电能示值")
+TB_ITEM(TAFND_F146_Class, TAFND_G19_Class, 146, "四象限无功总电能示值")
+TB_ITEM(TAFND_F147_Class, TAFND_G19_Class, 147, "二象限无功总电能示值")
+TB_ITEM(TAFND_F148_Class, TAFND_G19_Class, 148, "三象限无功总电能示值")
 
 // The DC analog curve (A.2 values of a DC analog point); its header names no freeze kind.
 class TAFND_F138_Class : public TAFND_Curve_Basic_Class<2, 3> {

@@ -41,24 +41,16 @@ class TAFND_G241_Class : public TAFND_AddData_Record_F185_F208_Class<AfndDemandM
     TB_CLASS(TAFND_G241_Class)
 };
 
-#define TB_DEMAND_UNIT(Name, FnNo, Base, Item)                        \
-    class Name : public Base {                                        \
-        TB_UNIT(Name, FnNo)                                           \
-    public:                                                           \
-        std::string GetItemName() const override { return Item; }     \
-    };
+TB_ITEM(TAFND_F185_Class, TAFND_G24_Class, 185, "正向有功最大需量")
+TB_ITEM(TAFND_F186_Class, TAFND_G24_Class, 186, "正向无功最大需量")
+TB_ITEM(TAFND_F187_Class, TAFND_G24_Class, 187, "反向有功最大需量")
+TB_ITEM(TAFND_F188_Class, TAFND_G24_Class, 188, "反向无功最大需量")
+TB_ITEM(TAFND_F189_Class, TAFND_G24_Class, 189, "正向有功最大需量")
+TB_ITEM(TAFND_F190_Class, TAFND_G24_Class, 190, "正向无功最大需量")
+TB_ITEM(TAFND_F191_Class, TAFND_G24_Class, 191, "反向有功最大需量")
+TB_ITEM(TAFND_F192_Class, TAFND_G24_Class, 192, "反向无功最大需量")
+TB_ITEM(TAFND_F193_Class, TAFND_G241_Class, 193, "正向有功最大需量")
+TB_ITEM(TAFND_F194_Class, TAFND_G241_Class, 194, "正向无功最大需量")
+TB_ITEM(TAFND_F195_Class, TAFND_G241_Class, 195, "反向有功最大需量")
+TB_ITEM(TAFND_F196_Class, TAFND_G241_Class, 196, "反向无功最大需量")
 
-TB_DEMAND_UNIT(TAFND_F185_Class, 185, TAFND_G24_Class, "正向有功最大需量")
-TB_DEMAND_UNIT(TAFND_F186_Class, 186, TAFND_G24_Class, "正向无功最大需量")
-TB_DEMAND_UNIT(TAFND_F187_Class, 187, TAFND_G24_Class, "反向有功最大需量")
-TB_DEMAND_UNIT(TAFND_F188_Class, 188, TAFND_G24_Class, "反向无功最大需量")
-TB_DEMAND_UNIT(TAFND_F189_Class, 189, TAFND_G24_Class, "正向有功最大需量")
-TB_DEMAND_UNIT(TAFND_F190_Class, 190, TAFND_G24_Class, "正向无功最大需量")
-TB_DEMAND_UNIT(TAFND_F191_Class, 191, TAFND_G24_Class, "反向有功最大需量")
-TB_DEMAND_UNIT(TAFND_F192_Class, 192, TAFND_G24_Class, "反向无功最大需量")
-TB_DEMAND_UNIT(TAFND_F193_Class, 193, TAFND_G241_Class, "正向有功最大需量")
-TB_DEMAND_UNIT(TAFND_F194_Class, 194, TAFND_G241_Class, "正向无功最大需量")
-TB_DEMAND_UNIT(TAFND_F195_Class, 195, TAFND_G241_Class, "反向有功最大需量")
-TB_DEMAND_UNIT(TAFND_F196_Class, 196, TAFND_G241_Class, "反向无功最大需量")
-
-#undef TB_DEMAND_UNIT

@@ -83,7 +83,7 @@ TB_FIXED_ITEM(TAFND_F57_Class, TAFN0D_MaxMinPowerSum_Day_Class, 57)
 TB_FIXED_ITEM(TAFND_F60_Class, TAFN0D_MaxMinPowerSum_Mon_Class, 60)
 
 // F58, F59 (day), F61, F62 (month): active and reactive energies of a total-add group.
-TB_BLOCK_ITEM(TAFND_F58_Class, TAFND_G8Energy_Day_Class, 58, "有功")
-TB_BLOCK_ITEM(TAFND_F59_Class, TAFND_G8Energy_Day_Class, 59, "无功")
-TB_BLOCK_ITEM(TAFND_F61_Class, TAFND_G8Energy_Mon_Class, 61, "有功")
-TB_BLOCK_ITEM(TAFND_F62_Class, TAFND_G8Energy_Mon_Class, 62, "无功")
+TB_ITEM(TAFND_F58_Class, TAFND_G8Energy_Day_Class, 58, "有功")
+TB_ITEM(TAFND_F59_Class, TAFND_G8Energy_Day_Class, 59, "无功")
+TB_ITEM(TAFND_F61_Class, TAFND_G8Energy_Mon_Class, 61, "有功")
+TB_ITEM(TAFND_F62_Class, TAFND_G8Energy_Mon_Class, 62, "无功")

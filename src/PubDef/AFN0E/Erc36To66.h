@@ -122,14 +122,14 @@ class TERC42Object : public TERC42Object_Grp {
     TB_EVENT(TERC42Object, 42)
 public:
     void GetTitle(std::string& Title) const override { Title = "ERC42:电压逆向序"; }
-    void GetItemName(std::string& Name) const override { Name = "发生时电能表正向有功总电能示值"; }
+    std::string GetItemName() const override { return "发生时电能表正向有功总电能示值"; }
 };
 
 class TERC43Object : public TERC42Object_Grp {
     TB_EVENT(TERC43Object, 43)
 public:
     void GetTitle(std::string& Title) const override { Title = "ERC43:电流逆向序"; }
-    void GetItemName(std::string& Name) const override { Name = "发生时电能表正向有功总电能示值"; }
+    std::string GetItemName() const override { return "发生时电能表正向有功总电能示值"; }
 };
 
 class TERC44Object : public TERC40Object_Grp {
@@ -154,7 +154,7 @@ class TERC48Object : public TERC48Object_Grp {
     TB_EVENT(TERC48Object, 48)
 public:
     void GetTitle(std::string& Title) const override { Title = "ERC48:电压不平衡"; }
-    void GetItemName(std::string& Name) const override { Name = "发生时的电压不平衡度(%)"; }
+    std::string GetItemName() const override { return "发生时的电压不平衡度(%)"; }
 };
 
 // The blank after the colon is part of the title.
@@ -162,5 +162,5 @@ class TERC49Object : public TERC48Object_Grp {
     TB_EVENT(TERC49Object, 49)
 public:
     void GetTitle(std::string& Title) const override { Title = "ERC49: 电流不平衡"; }
-    void GetItemName(std::string& Name) const override { Name = "发生时的电流不平衡度(%)"; }
+    std::string GetItemName() const override { return "发生时的电流不平衡度(%)"; }
 };

@@ -112,7 +112,7 @@ void TERC48Object_Grp::Display() {
     std::string text;
     GetTitle(text);
     OutGroupHead(text, Rec.MutablePtr("Time"), static_cast<uint16_t>(Rec.Uint("PnWord")));
-    GetItemName(text);
+    text = GetItemName();
     OutField(*this, text + " = ", Rec, "Value", "");
     Output("", 0);
 }

@@ -159,7 +159,7 @@ class TERC42Object_Grp : public TERCLayoutObject<Erc42GrpLayout> {
 public:
     void Display() override;
     virtual void GetTitle(std::string& Title) const { Title.clear(); }
-    virtual void GetItemName(std::string& Name) const { Name.clear(); }
+    virtual std::string GetItemName() const { return {}; }
 };
 
 // Time, Pn word and one A.5 value captioned by GetItemName.
@@ -169,5 +169,5 @@ class TERC48Object_Grp : public TERCLayoutObject<Erc48GrpLayout> {
 public:
     void Display() override;
     virtual void GetTitle(std::string& Title) const { Title.clear(); }
-    virtual void GetItemName(std::string& Name) const { Name.clear(); }
+    virtual std::string GetItemName() const { return {}; }
 };

@@ -61,10 +61,9 @@ public:
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
     void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override { LoadRecord(Rec, Stream, DataLen); }
     // Copies Text into a text field, cut at the field's size (a full field has no terminator).
-    void SetText(std::string_view Field, std::string_view Text, size_t I = 0) {
+    void SetText(TFieldName<L> Field, std::string_view Text, size_t I = 0) {
         uint8_t* p = Rec.MutablePtr(Field, I);
-        const TRecordView v = Rec.View();
-        const size_t size = v.Fields[v.Index(Field)].Size;
+        const size_t size = L.Fields[Field.Index()].Size;
         for (size_t k = 0; k < size; ++k) p[k] = k < Text.size() ? static_cast<uint8_t>(Text[k]) : 0;
     }
 };

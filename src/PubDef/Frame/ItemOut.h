@@ -93,9 +93,9 @@ constexpr TItemOut FormatOut(int No) {
 // The line of element I (Sub) of field F of Rec, through the formatter of the format the layout
 // declares (the formatter may turn FFH bytes of the element into EEH in place).
 template <class TRec>
-void OutField(const TDebugOuputObject& O, std::string_view Title, TRec& Rec, std::string_view F, std::string_view Unit,
-              size_t I = 0, size_t Sub = 0) {
+void OutField(const TDebugOuputObject& O, std::string_view Title, TRec& Rec, typename TRec::TName F,
+              std::string_view Unit, size_t I = 0, size_t Sub = 0) {
     const TItemOut out = FormatOut(Rec.FormatOf(F));
-    TB_ASSERT(out != nullptr, std::string("no formatter for field ") + std::string(F));
+    TB_ASSERT(out != nullptr, std::string("no formatter for field ") + F.Name());
     out(O, Title, Rec.MutablePtr(F, I, Sub), Unit);
 }

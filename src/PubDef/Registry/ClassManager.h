@@ -56,6 +56,15 @@ public:                                                                  \
     static constexpr int Key = FnNo; \
     int GetFn() const override { return FnNo; }
 
+// A unit that differs from its base only in the item it names: its class name, base, Fn and
+// item name.
+#define TB_ITEM(Name, Base, FnNo, Item)                           \
+    class Name : public Base {                                    \
+        TB_UNIT(Name, FnNo)                                       \
+    public:                                                       \
+        std::string GetItemName() const override { return Item; } \
+    };
+
 // The same for an event record: its class name and its event code (the registry key).
 #define TB_EVENT(Name, Code) \
     TB_CLASS(Name)           \

@@ -17,12 +17,16 @@
 //
 // From the layout follow the record's length, the bounded load (nothing is read past the bytes
 // given; what is missing reads as zero and the record is short), the bytes written back, the
-// all-EE test of each field and the access by name. TRecord<Layout> holds the bytes of one
+// all-EE test of each field and the access by name. A name is checked when it is compiled:
+// Rec.Uint("Scheme") resolves "Scheme" to its field index at compile time, and a name the
+// layout lacks does not compile; a name built at run time goes through Rec.Field(name), which
+// throws EAssertionFailed for a name the layout lacks. TRecord<Layout> holds the bytes of one
 // record: a fixed layout in place, a counted one in one buffer; loading allocates nothing per
 // field and builds no text.
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -338,6 +342,40 @@ consteval auto FixedPlaces() {
 }
 }  // namespace layout_detail
 
+namespace layout_detail {
+// Called only when a literal field name is not in the layout, which stops the compile there.
+void the_layout_has_no_field_of_this_name();
+}  // namespace layout_detail
+
+template <const auto& L>
+class TRecord;
+
+// A field name of layout L, resolved to the field's index when it is compiled: every by-name
+// access of TRecord<L> takes one, so a literal the layout lacks does not compile, and a literal
+// costs no lookup at run time. A name known only at run time is made by TRecord<L>::Field.
+template <const auto& L>
+class TFieldName {
+public:
+    template <class T>
+        requires std::convertible_to<const T&, std::string_view>
+    consteval TFieldName(const T& Name) : FIndex(Resolve(Name)) {}  // NOLINT: a literal converts
+
+    constexpr size_t Index() const { return FIndex; }
+    constexpr const char* Name() const { return L.Fields[FIndex].Name; }
+
+private:
+    friend class TRecord<L>;
+    struct TAt {};
+    constexpr TFieldName(TAt, size_t I) : FIndex(I) {}
+    static consteval size_t Resolve(std::string_view Name) {
+        const int i = L.IndexOf(Name);
+        if (i < 0) layout_detail::the_layout_has_no_field_of_this_name();
+        return static_cast<size_t>(i);
+    }
+
+    size_t FIndex;
+};
+
 // The bytes of one record of layout L.
 //
 // A record holds its bytes (a fixed layout in place, a counted one in one buffer), or, after
@@ -411,68 +449,62 @@ public:
         else
             return {L.Fields.data(), N, Bytes(), StoredSize(), FOff.data(), FCnt.data()};
     }
-    // Access by field name. An index from Idx("Name") serves loops.
-    static constexpr size_t Idx(std::string_view Name) {
+    // Access by field name: a literal is checked and resolved when compiled (TName); a name
+    // built at run time goes through Field. An index from Idx("Name") serves loops.
+    using TName = TFieldName<L>;
+    static TName Field(std::string_view Name) {
         const int i = L.IndexOf(Name);
-        return i < 0 ? throw "no such field" : static_cast<size_t>(i);
+        TB_ASSERT(i >= 0, "no field " + std::string(Name));
+        return TName(typename TName::TAt{}, static_cast<size_t>(i));
     }
-    size_t Count(std::string_view F) const {
-        const TRecordView v = View();
-        return v.Count(v.Index(F));
-    }
-    size_t Loaded(std::string_view F) const { return View().Loaded(View().Index(F)); }
-    const uint8_t* Ptr(std::string_view F, size_t I = 0, size_t Sub = 0) const {
-        return View().Ptr(View().Index(F), I, Sub);
-    }
-    uint64_t Uint(std::string_view F, size_t I = 0, size_t Sub = 0) const {
-        return View().Uint(View().Index(F), I, Sub);
-    }
-    int Int(std::string_view F, size_t I = 0, size_t Sub = 0) const { return static_cast<int>(Uint(F, I, Sub)); }
-    bool Bit(std::string_view F, unsigned BitNo, size_t I = 0) const { return View().Bit(View().Index(F), BitNo, I); }
-    bool IsEE(std::string_view F, size_t I = 0, size_t Sub = 0) const { return View().IsEE(View().Index(F), I, Sub); }
-    std::string Text(std::string_view F, size_t I = 0, size_t Sub = 0) const {
-        return View().Text(View().Index(F), I, Sub);
-    }
-    std::string BlankText(std::string_view F, size_t I = 0, size_t Sub = 0) const {
-        return View().BlankText(View().Index(F), I, Sub);
+    static constexpr size_t Idx(TName F) { return F.Index(); }
+    size_t Count(TName F) const { return View().Count(F.Index()); }
+    size_t Loaded(TName F) const { return View().Loaded(F.Index()); }
+    const uint8_t* Ptr(TName F, size_t I = 0, size_t Sub = 0) const { return View().Ptr(F.Index(), I, Sub); }
+    uint64_t Uint(TName F, size_t I = 0, size_t Sub = 0) const { return View().Uint(F.Index(), I, Sub); }
+    int Int(TName F, size_t I = 0, size_t Sub = 0) const { return static_cast<int>(Uint(F, I, Sub)); }
+    bool Bit(TName F, unsigned BitNo, size_t I = 0) const { return View().Bit(F.Index(), BitNo, I); }
+    bool IsEE(TName F, size_t I = 0, size_t Sub = 0) const { return View().IsEE(F.Index(), I, Sub); }
+    std::string Text(TName F, size_t I = 0, size_t Sub = 0) const { return View().Text(F.Index(), I, Sub); }
+    std::string BlankText(TName F, size_t I = 0, size_t Sub = 0) const {
+        return View().BlankText(F.Index(), I, Sub);
     }
     // An appendix-A value: Rec.Decode<TDataFormat20Class>("Date"). An element past the counts
     // decodes zero bytes.
     template <class TFormat>
-    auto Decode(std::string_view F, size_t I = 0, size_t Sub = 0) const {
+    auto Decode(TName F, size_t I = 0, size_t Sub = 0) const {
         static constexpr uint8_t zeros[16] = {};
         const uint8_t* p = Ptr(F, I, Sub);
         return TFormat::Decode(p ? p : zeros);
     }
 
     // The appendix-A format the layout declares for a field (0 for a field of another kind).
-    static constexpr int FormatOf(std::string_view F) {
-        const int i = L.IndexOf(F);
-        return i < 0 ? 0 : L.Fields[static_cast<size_t>(i)].FormatNo;
+    static constexpr int FormatOf(TName F) {
+        return L.Fields[F.Index()].FormatNo;
     }
     // A number by the layout: a Fmt field through its format, a Bin or Bcd field as it stands.
     // An element past the counts reads as zero bytes.
-    double Value(std::string_view F, size_t I = 0, size_t Sub = 0) const {
+    double Value(TName F, size_t I = 0, size_t Sub = 0) const {
         const TRecordView v = View();
-        const size_t f = v.Index(F);
+        const size_t f = F.Index();
         const TField& d = L.Fields[f];
         if (d.Kind == TFieldKind::Bin || d.Kind == TFieldKind::Bcd) return static_cast<double>(v.Uint(f, I, Sub));
         const TFormatCodec& c = FormatCodec(d.Kind == TFieldKind::Fmt ? d.FormatNo : -1);
-        TB_ASSERT(c.Decode != nullptr, std::string("no number in field ") + std::string(F));
+        TB_ASSERT(c.Decode != nullptr, std::string("no number in field ") + d.Name);
         static constexpr uint8_t zeros[16] = {};
         const uint8_t* p = v.Ptr(f, I, Sub);
         return c.Decode(p ? p : zeros);
     }
     // Writes a number by the layout, as Value reads it (a Bin or Bcd field takes its whole part).
-    void SetValue(std::string_view F, double X, size_t I = 0, size_t Sub = 0) {
-        const size_t f = View().Index(F);
+    void SetValue(TName F, double X, size_t I = 0, size_t Sub = 0) {
+        const size_t f = F.Index();
         const TField& d = L.Fields[f];
         if (d.Kind == TFieldKind::Bin || d.Kind == TFieldKind::Bcd)
             return SetUint(F, static_cast<uint64_t>(static_cast<int64_t>(X)), I, Sub);
         const TFormatCodec& c = FormatCodec(d.Kind == TFieldKind::Fmt ? d.FormatNo : -1);
-        TB_ASSERT(c.Encode != nullptr, std::string("no number for field ") + std::string(F));
+        TB_ASSERT(c.Encode != nullptr, std::string("no number for field ") + d.Name);
         uint8_t* p = Held(f, I, Sub);
-        TB_ASSERT(p != nullptr, std::string("no element of field ") + std::string(F));
+        TB_ASSERT(p != nullptr, std::string("no element of field ") + d.Name);
         c.Encode(p, X);
         AfterSet(f);
     }
@@ -482,13 +514,13 @@ public:
     // The pointer is into the record's own bytes (an invalid record's too), or nullptr past the
     // counts. A short record never grows: it lends an element past the bytes that came as a
     // zeroed scratch element whose changes are dropped, and the setters refuse such an element.
-    uint8_t* MutablePtr(std::string_view F, size_t I = 0, size_t Sub = 0) { return Writable(View().Index(F), I, Sub); }
+    uint8_t* MutablePtr(TName F, size_t I = 0, size_t Sub = 0) { return Writable(F.Index(), I, Sub); }
     // The elements of a field outside groups as one run of bytes in the record's own bytes, for a
     // change in place across them: all of them, or in a short record those the bytes that came
     // reach.
-    std::span<uint8_t> MutableRun(std::string_view F) {
-        const size_t f = View().Index(F);
-        TB_ASSERT(L.Fields[f].Parent < 0, std::string("a group member is no run: ") + std::string(F));
+    std::span<uint8_t> MutableRun(TName F) {
+        const size_t f = F.Index();
+        TB_ASSERT(L.Fields[f].Parent < 0, std::string("a group member is no run: ") + F.Name());
         Own();
         if (!FShort) Complete();
         const TRecordView v = View();
@@ -497,17 +529,17 @@ public:
         if (end <= from) return {};
         return {const_cast<uint8_t*>(v.Bytes) + from, end - from};
     }
-    void SetBytes(std::string_view F, const void* Src, size_t Count, size_t I = 0, size_t Sub = 0) {
-        const size_t f = View().Index(F);
+    void SetBytes(TName F, const void* Src, size_t Count, size_t I = 0, size_t Sub = 0) {
+        const size_t f = F.Index();
         uint8_t* p = Held(f, I, Sub);
-        TB_ASSERT(p != nullptr && Count <= L.Fields[f].Size, std::string("no room for field ") + std::string(F));
+        TB_ASSERT(p != nullptr && Count <= L.Fields[f].Size, std::string("no room for field ") + F.Name());
         std::copy_n(static_cast<const uint8_t*>(Src), Count, p);
         AfterSet(f);
     }
-    void SetUint(std::string_view F, uint64_t Value, size_t I = 0, size_t Sub = 0) {
-        const size_t f = View().Index(F);
+    void SetUint(TName F, uint64_t Value, size_t I = 0, size_t Sub = 0) {
+        const size_t f = F.Index();
         uint8_t* p = Held(f, I, Sub);
-        TB_ASSERT(p != nullptr, std::string("no element of field ") + std::string(F));
+        TB_ASSERT(p != nullptr, std::string("no element of field ") + F.Name());
         const TField& d = L.Fields[f];
         for (size_t k = 0; k < d.Size; ++k) {
             uint8_t b;
@@ -522,8 +554,8 @@ public:
         }
         AfterSet(f);
     }
-    void SetBit(std::string_view F, unsigned BitNo, bool On, size_t I = 0) {
-        const size_t f = View().Index(F);
+    void SetBit(TName F, unsigned BitNo, bool On, size_t I = 0) {
+        const size_t f = F.Index();
         uint8_t* p = Held(f, I, 0);
         TB_ASSERT(p != nullptr && BitNo / 8 < L.Fields[f].Size, "no such bit");
         p[BitNo / 8] =

@@ -425,9 +425,8 @@ void TUpgradeWorker::HandleSwitchCheck(const uint8_t* Data, size_t Size) {
     TRecord<Afn4F3Layout> want;
     want.Load(wanted.data(), wanted.size());
     const auto& got = unit->Rec;
-    const auto same = [&](const char* Field) {
-        const TRecordView v = got.View();
-        const size_t n = v.Fields[v.Index(Field)].Size;
+    const auto same = [&](TFieldName<Afn4F3Layout> Field) {
+        const size_t n = Afn4F3Layout.Fields[Field.Index()].Size;
         return std::equal(got.Ptr(Field), got.Ptr(Field) + n, want.Ptr(Field));
     };
     if (same("MainIp") && same("MainPort") && same("BackupIp") && same("BackupPort") && same("Apn")) {
