@@ -469,8 +469,12 @@ struct IniFile::Doc {
         if (bom) out += "\xEF\xBB\xBF";
         const Line* previous = nullptr;
         const auto endOf = [&](const Line& l) {
-            // A line that had no end (the last of the file) gets one when lines follow.
-            switch (l.eol == None ? defaultEol : l.eol) {
+            // A line that had no end (the last of the file) gets one when lines follow; one whose
+            // bytes end in CR gets CR LF, so that its CR stays its own and is not read as part of
+            // the new end (a header "[x\r" would become "[x").
+            Eol eol = l.eol;
+            if (eol == None) eol = !l.raw.empty() && l.raw.back() == '\r' ? CrLf : defaultEol;
+            switch (eol) {
             case CrLf: out += "\r\n"; break;
             default: out += '\n'; break;
             }

@@ -296,6 +296,19 @@ TEST_F(IniFileTest, AWriteThatWouldMakeTheFileUnreadableFailsAndLeavesIt) {
     EXPECT_EQ(again.ReadString("S", "other", ""), "值");
 }
 
+// The last line of a file may end in a lone CR; when lines are added after it, it keeps it.
+TEST_F(IniFileTest, ALastLineEndingInACarriageReturnKeepsItWhenLinesFollow) {
+    WriteRaw("e.ini", "[a]\nk=1\n[b\r");
+    {
+        IniFile ini(Path("e.ini"));
+        ini.WriteString("c", "k", "2");
+    }
+    EXPECT_EQ(ReadRaw("e.ini"), "[a]\nk=1\n[b\r\r\n[c]\nk=2\n");
+    IniFile again(Path("e.ini"));
+    EXPECT_EQ(again.ReadString("c", "k", ""), "2");
+    EXPECT_FALSE(again.SectionExists("b"));  // the header is still "b\r", as it was
+}
+
 TEST_F(IniFileTest, UnwritableFileRaises) {
     IniFile ini(Path("no/such/folder/a.ini"));
     EXPECT_THROW(ini.WriteString("S", "k", "v"), std::runtime_error);
@@ -332,3 +345,4 @@ TEST(ProgramDir, IsTheExecutablesFolderUnlessOverridden) {
     SetProgramDir("");
     EXPECT_EQ(ProgramDir(), exeDir);
 }
+
