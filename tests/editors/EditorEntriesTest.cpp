@@ -163,7 +163,9 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         const auto sample = samples.find({e->Afn, e->Fn});
         const std::vector<uint8_t> unit = sample != samples.end() ? sample->second : e->DefaultUnit();
         // An editor no answer fills may write its unit without an object (TNoUnit).
-        if (e->Fills) ASSERT_FALSE(unit.empty());
+        if (e->Fills) {
+            ASSERT_FALSE(unit.empty());
+        }
         // A form made at start-up is there, and subscribed, until the command replaces it.
         EXPECT_EQ(replies.Has(e->AnswerAfn(), e->Fn), startup.count({e->AnswerAfn(), e->Fn}) > 0);
         if (e->CreateAtStartup && e->Fills) startup.erase(startup.find({e->AnswerAfn(), e->Fn}));
@@ -322,7 +324,9 @@ TEST_F(EditorEntriesTest, CommandEntriesAreOnTheMenuAndOpenTheirForm) {
             EXPECT_EQ(row->Fn, e->Fn);
             // Items no type shows are disabled with their visibility; their command is there.
             EXPECT_NE(MenuHandlers().Find(*row), nullptr) << item;
-            if (row->Design) EXPECT_TRUE(window->MenuItem(QString::fromStdString(item))->isEnabled()) << item;
+            if (row->Design) {
+                EXPECT_TRUE(window->MenuItem(QString::fromStdString(item))->isEnabled()) << item;
+            }
         }
         // (A parameter editor of the same Fn may be subscribed from start-up.)
         const bool subscribed = window->ReplyDispatch().Replies().Has(0x0A, e->Fn);
@@ -340,7 +344,9 @@ TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
         const bool has = FindEditorByMenuItem(row.Name) != nullptr;
         // An item the type's profile hides reads as disabled whatever its handler.
         const QAction* item = window->MenuItem(QString::fromStdString(row.Name));
-        if (item->isVisible()) EXPECT_EQ(item->isEnabled(), has) << row.Name;
+        if (item->isVisible()) {
+            EXPECT_EQ(item->isEnabled(), has) << row.Name;
+        }
         EXPECT_EQ(MenuHandlers().Find(row) != nullptr, has) << row.Name;
         enabled += has;
     }
