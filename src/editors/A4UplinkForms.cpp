@@ -283,10 +283,10 @@ void ShowThreshold(TA4F63FrmFK& f, const TAFN4_F63FK_Class& u) {
     .Form = &A4F63FrmFK,
     .Build =
         [](TA4F63FrmFK& f, TSendFrameStream& s) {
-            const auto value = static_cast<uint32_t>(StrToInt64(Trim(f.EditNamed("VolEdit")->text().toStdString())));
-            const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                                      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-            s.Write(bytes, 4);
+            auto unit = NewUnit<TAFN4_F63FK_Class>();
+            unit->Rec.SetUint("Threshold",
+                              static_cast<uint32_t>(StrToInt64(Trim(f.EditNamed("VolEdit")->text().toStdString()))));
+            WriteUnit(*unit, s);
         },
     // The F252 answer is the same threshold.
     .Preset =
