@@ -2,11 +2,11 @@
 
 #include <QLineEdit>
 
+#include "PubDef/AFN04/PubA4FrmG11.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/ReplyDispatch.h"
-#include "editors/EditorEntry.h"
+#include "editors/FlatEditor.h"
 
-QPointer<TA4F85CORSetForm> A4F85CORSetForm;
 QPointer<TA4F201SetForm> A4F201SetForm;
 QPointer<TA4F240SetForm> A4F240SetForm;
 QPointer<TA4F224SetForm> A4F224SetForm;
@@ -17,35 +17,13 @@ namespace {
 uint16_t Bcd(const TControlValues& v, const char* name) {
     return static_cast<uint16_t>(StrToInt("$" + Trim(v.Text(name))));
 }
-uint16_t Dec(const TControlValues& v, const char* name) { return static_cast<uint16_t>(StrToInt(Trim(v.Text(name)))); }
+uint16_t Dec(const std::string& text) { return static_cast<uint16_t>(StrToInt(Trim(text))); }
 std::string Hex4(uint64_t word) { return IntToHex(word, 4); }
 
 // The supply codes of the items "单相供电", "三相三线", "三相四线".
 constexpr uint8_t kSupply[] = {1, 3, 4};
 
 }  // namespace
-
-// ---- F85 (COR) ------------------------------------------------------------------------------
-
-TA4F85CORSetForm::TA4F85CORSetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F85CORSetForm", QStringLiteral("终端地址"), 85) {
-    Build({Ctl::Edit("Edit1", QStringLiteral("厂商编码")), Ctl::Edit("xzqhEdit", QStringLiteral("行政区码")),
-           Ctl::Edit("AddrEdit", QStringLiteral("终端地址"))});
-}
-
-void BuildA4F85COR(const TControlValues& v, TAFN4_F85_Class& unit) {
-    unit.Rec.SetUint("Manufacturer", Bcd(v, "Edit1"));
-    unit.Rec.SetUint("Division", Bcd(v, "xzqhEdit"));
-    unit.Rec.SetUint("Address", Dec(v, "AddrEdit"));
-}
-
-TControlValues A4F85CORValues(const TAFN4_F85_Class& unit) {
-    TControlValues v;
-    v.Set("Edit1", Hex4(unit.Rec.Uint("Manufacturer")))
-        .Set("xzqhEdit", Hex4(unit.Rec.Uint("Division")))
-        .Set("AddrEdit", unit.Rec.Text("Address"));
-    return v;
-}
 
 // ---- F201, F250, F89 and F240 -------------------------------------------------------------
 
@@ -60,7 +38,7 @@ TA4F240SetForm::TA4F240SetForm(QWidget* owner)
 
 void BuildA4F201(const TControlValues& v, uint16_t fn, TAFN4_RegionAddress_Class& unit) {
     unit.Rec.SetUint("Division", Bcd(v, v.Has("xzqhmEdit") ? "xzqhmEdit" : "xzqhEdit"));
-    unit.Rec.SetUint("Address", fn == 250 ? Dec(v, "AddrEdit") : Bcd(v, "AddrEdit"));
+    unit.Rec.SetUint("Address", fn == 250 ? Dec(v.Text("AddrEdit")) : Bcd(v, "AddrEdit"));
 }
 
 // ---- F224 (Ostrel) -------------------------------------------------------------------------
@@ -172,12 +150,25 @@ void BuildAddress(TA4F201SetForm& f, TSendFrameStream& s) {
     .AtStartup = true,
 });
 
-[[maybe_unused]] const bool registered85 = RegisterEditor<TA4F85CORSetForm, TAFN4_F85_Class>({
+// A word field as four hexadecimal digits, typed digits read as hexadecimal.
+template <class TUnit>
+TFieldAccess<TUnit, std::string> HexWord(TFieldNameOf_t<TUnit> name) {
+    return {[name](const TUnit& u) { return Hex4(u.Rec.Uint(name)); },
+            [name](TUnit& u, std::string text) { u.Rec.SetUint(name, static_cast<uint16_t>(StrToInt("$" + Trim(text)))); }};
+}
+
+using U85 = TAFN4_F85_Class;
+[[maybe_unused]] const bool registered85 = RegisterFlatEditor<U85>({
+    .Form = "TA4F85CORSetForm",
+    .Caption = QStringLiteral("终端地址"),
+    .Controls = {Ctl::Edit("Edit1", QStringLiteral("厂商编码")), Ctl::Edit("xzqhEdit", QStringLiteral("行政区码")),
+                 Ctl::Edit("AddrEdit", QStringLiteral("终端地址"))},
+    .Fields = TFormBindings<U85>()
+                  .Text("Edit1", HexWord<U85>("Manufacturer"))
+                  .Text("xzqhEdit", HexWord<U85>("Division"))
+                  .Text("AddrEdit", {[](const U85& u) { return u.Rec.Text("Address"); },
+                                     [](U85& u, std::string text) { u.Rec.SetUint("Address", Dec(text)); }}),
     .MenuItems = {"AFN4FN085_QV"},
-    .Fn = 85,
-    .Form = &A4F85CORSetForm,
-    .Build = UnitFromValues<TA4F85CORSetForm>(BuildA4F85COR),
-    .Fill = FillFromValues<TA4F85CORSetForm>(A4F85CORValues),
 });
 
 [[maybe_unused]] const bool registered224 = RegisterEditor<TA4F224SetForm, TAFN4_F224_Class>({

@@ -5,16 +5,10 @@
 // decimal digits travel as BCD.
 #include <QPointer>
 
-#include "PubDef/AFN04/PubA4FrmG11.h"
 #include "PubDef/AFN04/TAFN4_F201_Class.h"
 #include "PubDef/AFN04/TAFN4_F219_Class.h"
 #include "PubDef/AFN04/TAFN4_F240_Class.h"
 #include "editors/EditorBase.h"
-
-class TA4F85CORSetForm : public TEditorForm {
-public:
-    explicit TA4F85CORSetForm(QWidget* owner = nullptr);
-};
 
 // Serves F201, F250 (the address in decimal) and F89 by its Fn.
 class TA4F201SetForm : public TEditorForm {
@@ -32,13 +26,10 @@ public:
     explicit TA4F224SetForm(QWidget* owner = nullptr);
 };
 
-extern QPointer<TA4F85CORSetForm> A4F85CORSetForm;
 extern QPointer<TA4F201SetForm> A4F201SetForm;
 extern QPointer<TA4F240SetForm> A4F240SetForm;
 extern QPointer<TA4F224SetForm> A4F224SetForm;
 
-void BuildA4F85COR(const TControlValues& v, TAFN4_F85_Class& unit);
-TControlValues A4F85CORValues(const TAFN4_F85_Class& unit);
 // The address is decimal for Fn 250, else hexadecimal.
 void BuildA4F201(const TControlValues& v, uint16_t fn, TAFN4_RegionAddress_Class& unit);
 void BuildA4F224(const TControlValues& v, TAFN4_F224_Class& unit);

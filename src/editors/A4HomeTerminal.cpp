@@ -39,17 +39,17 @@ std::string WholeCharacters(const std::string& gbk, size_t count) {
 
 // Count bytes of a counted text field into the record, its length field first.
 template <class TRec>
-void SetText(TRec& rec, const char* lengthField, const char* textField, const std::string& bytes) {
-    rec.SetUint(rec.Field(lengthField), bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) rec.SetUint(rec.Field(textField), static_cast<uint8_t>(bytes[i]), i);
+void SetText(TRec& rec, typename TRec::TName lengthField, typename TRec::TName textField, const std::string& bytes) {
+    rec.SetUint(lengthField, bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) rec.SetUint(textField, static_cast<uint8_t>(bytes[i]), i);
 }
 
 // The text of a counted field, up to its first zero byte.
 template <class TRec>
-std::string GetText(const TRec& rec, const char* textField) {
+std::string GetText(const TRec& rec, typename TRec::TName textField) {
     std::string bytes;
-    for (size_t i = 0; i < rec.Loaded(rec.Field(textField)); ++i) {
-        const auto b = static_cast<char>(rec.Uint(rec.Field(textField), i));
+    for (size_t i = 0; i < rec.Loaded(textField); ++i) {
+        const auto b = static_cast<char>(rec.Uint(textField, i));
         if (b == 0) break;
         bytes += b;
     }
@@ -88,7 +88,7 @@ TA4F90SetForm::TA4F90SetForm(QWidget* owner) : THomeTerminalForm(owner, "TA4F90S
 }
 
 void BuildA4F90(const TControlValues& v, TAFN4_F90_Class& unit) {
-    TDataFormat08Class::Encode(unit.Rec.MutablePtr("Point"), static_cast<int32_t>(TrimmedInt(v, "edtMP")));
+    unit.Rec.SetValue("Point", static_cast<double>(TrimmedInt(v, "edtMP")));
     TDataFormat12Class::Encode(unit.Rec.MutablePtr("Address"), static_cast<uint64_t>(StrToInt64(TrimmedText(v, "edtAddr"))));
 }
 
@@ -194,7 +194,7 @@ TControlValues A4F94Values(const TAFN4_F94_Class& unit, uint16_t pn) {
     if (const auto d = TDataFormat20Class::ToVariant(unit.Rec.Ptr("Date")))
         v.Set("dtTd_d", TDataFormat20Class::ToVariantOrEmpty(unit.Rec.Ptr("Date")));
     const int flag = unit.Rec.Uint("Flag") != 0 ? 1 : 0;
-    const TDataFormat03Rec value = TDataFormat03Class::Decode(unit.Rec.Ptr("Remaining"));
+    const TDataFormat03Rec value = unit.Rec.Decode<TDataFormat03Class>("Remaining");
     v.SetIndex("cbFlag", flag).SetIndex("cbUnits", flag).SetInt("edtResidue", value.Value);
     return v;
 }
@@ -258,7 +258,7 @@ TA4F91CORSetForm::TA4F91CORSetForm(QWidget* owner)
 
 namespace {
 struct TAngleControls {
-    const char* Field;
+    TFieldName<Afn4F91CORLayout> Field;
     const char* Side;
     const char* Degrees;
     const char* Minutes;
@@ -274,15 +274,15 @@ void BuildA4F91COR(const TControlValues& v, TAFN4_F91COR_Class& unit) {
         rec.Degrees = static_cast<uint16_t>((TrimmedInt(v, a.Degrees) & 0x0FFF) | (v.Index(a.Side) == 1 ? 0x8000 : 0));
         rec.Minutes = static_cast<uint8_t>(TrimmedInt(v, a.Minutes));
         rec.Seconds = static_cast<float>(StrToFloat(TrimmedText(v, a.Seconds)));
-        TDataFormat28Class::Encode(unit.Rec.MutablePtr(unit.Rec.Field(a.Field)), rec);
+        TDataFormat28Class::Encode(unit.Rec.MutablePtr(a.Field), rec);
     }
 }
 
 TControlValues A4F91CORValues(const TAFN4_F91COR_Class& unit) {
     TControlValues v;
     for (const TAngleControls& a : kAngles) {
-        const uint8_t* p = unit.Rec.Ptr(unit.Rec.Field(a.Field));
-        const TDataFormat28Rec rec = TDataFormat28Class::Decode(p);
+        const uint8_t* p = unit.Rec.Ptr(a.Field);
+        const TDataFormat28Rec rec = unit.Rec.Decode<TDataFormat28Class>(a.Field);
         // West or south; the other side leaves the choice as it is.
         if (p[4] & 0x80) v.SetIndex(a.Side, 1);
         v.SetInt(a.Degrees, rec.Degrees & 0x0FFF)

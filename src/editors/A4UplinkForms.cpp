@@ -4,12 +4,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
-#include <type_traits>
 
+#include "PubDef/AFN04/PubA4FrmG10.h"
+#include "PubDef/AFN04/PubA4FrmG8.h"
+#include "PubDef/AFN04/PubA4FrmG9.h"
 #include "PubDef/AFN04/PubA4Texts.h"
+#include "PubDef/AFN04/TAFN4_F90COR_Class.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/ReplyDispatch.h"
-#include "editors/EditorEntry.h"
+#include "editors/FlatEditor.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
@@ -20,13 +23,9 @@ QPointer<TA4F71SetForm> A4F71SetForm;
 QPointer<TA4F77SetForm> A4F77SetForm;
 QPointer<TA4F78SetForm> A4F78SetForm;
 QPointer<TA4F79SetForm> A4F79SetForm;
-QPointer<TTA4F69SetForm> TA4F69SetForm;
 QPointer<TVLanWorkForm> VLanWorkForm;
-QPointer<TA4F63GSetForm> A4F63GSetForm;
 QPointer<TA4F63FrmFK> A4F63FrmFK;
 QPointer<TA4F89Set_QV> A4F89Set_QV;
-QPointer<TA4F90CORSetForm> A4F90CORSetForm;
-QPointer<TA4F220WJSetForm> A4F220WJSetForm;
 QPointer<TA4F227CORSetForm> A4F227CORSetForm;
 
 namespace {
@@ -121,13 +120,7 @@ TA4F79SetForm::TA4F79SetForm(QWidget* owner)
                   {"NeedSetEdit", QStringLiteral("调试模式/非调试模式设置"), "RadioUnNeed", kNoNeed, "RadioNeed", kNeed,
                    1, 1, false}) {}
 
-// ---- F69, F62, F63 (G), F36, F89 (QV) ----------------------------------------------------
-
-TTA4F69SetForm::TTA4F69SetForm(QWidget* owner)
-    : TEditorForm(owner, "TTA4F69SetForm", QStringLiteral("永久在线模式下周期内重拨次数"), 69) {
-    Build({Ctl::Edit("RetialNumberEdit", QStringLiteral("永久在线模式下周期内重拨次数"), "0").WithHint(QStringLiteral("次"))});
-    Checks = {IntCheck("RetialNumberEdit", 0, 255)};
-}
+// ---- F62, F36, F89 (QV) ----------------------------------------------------------------
 
 TVLanWorkForm::TVLanWorkForm(QWidget* owner) : TEditorForm(owner, "TVLanWorkForm", QStringLiteral("虚拟专网工作方式"), 62) {
     using namespace Ctl;
@@ -144,34 +137,6 @@ std::vector<uint8_t> BuildVLanWork(const TControlValues& v) {
             static_cast<uint8_t>(TrimmedInt(v, "EdtTimes")), static_cast<uint8_t>(TrimmedInt(v, "EdtStopTime"))};
 }
 
-TA4F63GSetForm::TA4F63GSetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F63GSetForm", QStringLiteral("行政区域码和终端地址"), 63) {
-    Build({Ctl::Edit("XzEdit", QStringLiteral("行政区域码")), Ctl::Edit("AddEdit", QStringLiteral("终端地址"))});
-    Checks = {CustomCheck([](TEditorForm& f) {
-                  const bool numbers = TryStrToInt(Trim(f.EditNamed("AddEdit")->text().toStdString())) &&
-                                       TryStrToInt(Trim(f.EditNamed("XzEdit")->text().toStdString()));
-                  ShowCheckError(!numbers, QStringLiteral("数据不合法"));
-              }),
-              IntCheck("AddEdit", 0, 65535), IntCheck("XzEdit", 0, 9999)};
-}
-
-void BuildA4F63G(const TControlValues& v, TAFN4_F63G_Class& unit) {
-    std::string code = Trim(v.Text("XzEdit"));
-    if (code.size() > 4) Refuse(QStringLiteral("行政区域码错误！"));
-    code.insert(0, 4 - code.size(), '0');
-    const uint8_t division[2] = {static_cast<uint8_t>(StrToInt("$" + code.substr(2, 2))),
-                                 static_cast<uint8_t>(StrToInt("$" + code.substr(0, 2)))};
-    unit.Rec.SetBytes("Division", division, 2);
-    unit.Rec.SetUint("Address", static_cast<uint16_t>(TrimmedInt(v, "AddEdit")));
-}
-
-TControlValues A4F63GValues(const TAFN4_F63G_Class& unit) {
-    const uint8_t* d = unit.Rec.Ptr("Division");
-    TControlValues v;
-    v.Set("XzEdit", IntToHex(d[1], 2) + IntToHex(d[0], 2)).Set("AddEdit", unit.Rec.Text("Address"));
-    return v;
-}
-
 TA4F63FrmFK::TA4F63FrmFK(QWidget* owner) : TEditorForm(owner, "TA4F63FrmFK", QStringLiteral("日通信流量门限"), 36) {
     Build({Ctl::Edit("VolEdit", QStringLiteral("月通信流量门限"))});
     Checks = {CustomCheck([](TEditorForm& f) {
@@ -184,42 +149,7 @@ TA4F89Set_QV::TA4F89Set_QV(QWidget* owner)
     Build({Ctl::Combo("cbType", QStringLiteral("上行通信通道方式"), {"2 GPRS/CDMA", "4 ETHERNET"})});
 }
 
-// ---- F90 (COR), F220 (WJ), F227 (COR) ----------------------------------------------------
-
-namespace {
-const QStringList& PowerItems() {
-    static const QStringList items{QStringLiteral("00：最高发射功率"), QStringLiteral("01：次高发射功率"),
-                                   QStringLiteral("02：次低发射功率"), QStringLiteral("03：最低发射功率"),
-                                   QStringLiteral("255：保持不变")};
-    return items;
-}
-const QStringList kChannels{"ppp", "ethernet", "PPPoE"};
-}  // namespace
-
-TA4F90CORSetForm::TA4F90CORSetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F90CORSetForm", QStringLiteral("无线通信参数"), 90) {
-    Build({Ctl::Edit("xzqhEdit", QStringLiteral("无线信道组"), "0"),
-           Ctl::Combo("ComboBox1", QStringLiteral("无线网络发射功率"), PowerItems())});
-    Checks = {IntCheck("xzqhEdit", 0, 255)};
-}
-
-void BuildA4F90COR(const TControlValues& v, TAFN4_F90COR_Class& unit) {
-    const int power = v.Index("ComboBox1");
-    unit.Rec.SetUint("ChannelGroup", static_cast<uint8_t>(v.Int("xzqhEdit")));
-    unit.Rec.SetUint("Power", power == 4 ? 0xFF : static_cast<uint8_t>(std::max(0, power)));
-}
-
-TControlValues A4F90CORValues(const TAFN4_F90COR_Class& unit) {
-    const auto power = unit.Rec.Uint("Power");
-    TControlValues v;
-    v.Set("xzqhEdit", unit.Rec.Text("ChannelGroup")).SetIndex("ComboBox1", power <= 3 ? static_cast<int>(power) : 4);
-    return v;
-}
-
-TA4F220WJSetForm::TA4F220WJSetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F220WJSetForm", QStringLiteral("终端上行通道方式"), 220) {
-    Build({Ctl::Combo("cbbRTB", QStringLiteral("上行通道方式"), kChannels)});
-}
+// ---- F227 (COR) ----------------------------------------------------------------------------
 
 TA4F227CORSetForm::TA4F227CORSetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F227CORSetForm", QStringLiteral("通信模块自定义参数"), 227) {
@@ -257,9 +187,10 @@ TControlValues A4F227CORValues(const TAFN4_F227COR_Class& unit) {
 
 namespace {
 
-// An editor of one byte in one edit: the byte is the edit's number; the answer shows it.
+// A switch editor of one byte: the byte is the edit's number; the answer shows it.
 template <class TForm, class TUnit>
-bool RegisterByteEditor(const char* item, uint16_t fn, QPointer<TForm>* var, const char* edit, const char* field) {
+bool RegisterSwitchEditor(const char* item, uint16_t fn, QPointer<TForm>* var, const char* edit,
+                          TFieldNameOf_t<TUnit> field) {
     return RegisterEditor<TForm, TUnit>({
         .MenuItems = {item},
         .Fn = fn,
@@ -267,33 +198,32 @@ bool RegisterByteEditor(const char* item, uint16_t fn, QPointer<TForm>* var, con
         .Build =
             [edit, field](TForm& f, TSendFrameStream& s) {
                 auto unit = NewUnit<TUnit>();
-                unit->Rec.SetUint(unit->Rec.Field(field), static_cast<uint8_t>(StrToInt(Trim(f.EditNamed(edit)->text().toStdString()))));
+                unit->Rec.SetUint(field, static_cast<uint8_t>(StrToInt(Trim(f.EditNamed(edit)->text().toStdString()))));
                 WriteUnit(*unit, s);
             },
-        .Fill =
-            [edit, field](TForm& f, const TUnit& u) {
-                if constexpr (std::is_base_of_v<TSwitchForm, TForm>)
-                    f.ShowValue(u.Rec.Uint(u.Rec.Field(field)));
-                else
-                    f.EditNamed(edit)->setText(QString::fromStdString(u.Rec.Text(u.Rec.Field(field))));
-            },
+        .Fill = [field](TForm& f, const TUnit& u) { f.ShowValue(u.Rec.Uint(field)); },
     });
 }
 
 [[maybe_unused]] const bool registered64 =
-    RegisterByteEditor<TA4F64GSetForm, TAFN4_F64GItem_Class>("AFN4FN064G", 64, &A4F64GSetForm, "TUEdit", "Mode");
-[[maybe_unused]] const bool registered69 = RegisterByteEditor<TTA4F69SetForm, TAFN4_F69Item_Class>(
-    "AFN4FN069", 69, &TA4F69SetForm, "RetialNumberEdit", "Redials");
+    RegisterSwitchEditor<TA4F64GSetForm, TAFN4_F64GItem_Class>("AFN4FN064G", 64, &A4F64GSetForm, "TUEdit", "Mode");
+
+[[maybe_unused]] const bool registered69 = RegisterFlatEditor<TAFN4_F69Item_Class>({
+    .Form = "TTA4F69SetForm",
+    .Caption = QStringLiteral("永久在线模式下周期内重拨次数"),
+    .Controls = {Ctl::Edit("RetialNumberEdit", QStringLiteral("永久在线模式下周期内重拨次数"), "0").WithHint(QStringLiteral("次"))},
+    .Fields = TFormBindings<TAFN4_F69Item_Class>().Int("RetialNumberEdit", "Redials", 0, 255),
+});
 [[maybe_unused]] const bool registered70 =
-    RegisterByteEditor<TA4F70SetForm, TAFN4_F70Item_Class>("AFN4FN070", 70, &A4F70SetForm, "SMSModalEdit", "Mode");
-[[maybe_unused]] const bool registered71 = RegisterByteEditor<TA4F71SetForm, TAFN4_F71Item_Class>(
+    RegisterSwitchEditor<TA4F70SetForm, TAFN4_F70Item_Class>("AFN4FN070", 70, &A4F70SetForm, "SMSModalEdit", "Mode");
+[[maybe_unused]] const bool registered71 = RegisterSwitchEditor<TA4F71SetForm, TAFN4_F71Item_Class>(
     "AFN4FN071", 71, &A4F71SetForm, "NeedSendMessageEdit", "Report");
 [[maybe_unused]] const bool registered77 =
-    RegisterByteEditor<TA4F77SetForm, TAFN4_F77_Class>("AFN4FN077", 77, &A4F77SetForm, "NeedQZCheckEdit", "Switch");
+    RegisterSwitchEditor<TA4F77SetForm, TAFN4_F77_Class>("AFN4FN077", 77, &A4F77SetForm, "NeedQZCheckEdit", "Switch");
 [[maybe_unused]] const bool registered78 =
-    RegisterByteEditor<TA4F78SetForm, TAFN4_F78_Class>("AFN4FN078", 78, &A4F78SetForm, "NeedFlashEdit", "Switch");
+    RegisterSwitchEditor<TA4F78SetForm, TAFN4_F78_Class>("AFN4FN078", 78, &A4F78SetForm, "NeedFlashEdit", "Switch");
 [[maybe_unused]] const bool registered79 =
-    RegisterByteEditor<TA4F79SetForm, TAFN4_F79_Class>("AFN4FN079", 79, &A4F79SetForm, "NeedSetEdit", "Switch");
+    RegisterSwitchEditor<TA4F79SetForm, TAFN4_F79_Class>("AFN4FN079", 79, &A4F79SetForm, "NeedSetEdit", "Switch");
 
 [[maybe_unused]] const bool registered62 = RegisterEditor<TVLanWorkForm, TNoUnit>({
     .MenuItems = {"AFN4FN062V"},
@@ -306,12 +236,41 @@ bool RegisterByteEditor(const char* item, uint16_t fn, QPointer<TForm>* var, con
         },
 });
 
-[[maybe_unused]] const bool registered63 = RegisterEditor<TA4F63GSetForm, TAFN4_F63G_Class>({
+// F63 (G): the division code typed as four hexadecimal digits (padded), last two first; longer
+// than four digits "行政区域码错误！" and SilentAbort.
+using U63 = TAFN4_F63G_Class;
+const TFieldAccess<U63, std::string> division = {
+    [](const U63& u) {
+        const uint8_t* d = u.Rec.Ptr("Division");
+        return IntToHex(d[1], 2) + IntToHex(d[0], 2);
+    },
+    [](U63& u, std::string text) {
+        std::string code = Trim(text);
+        if (code.size() > 4) Refuse(QStringLiteral("行政区域码错误！"));
+        code.insert(0, 4 - code.size(), '0');
+        const uint8_t bytes[2] = {static_cast<uint8_t>(StrToInt("$" + code.substr(2, 2))),
+                                  static_cast<uint8_t>(StrToInt("$" + code.substr(0, 2)))};
+        u.Rec.SetBytes("Division", bytes, 2);
+    }};
+
+[[maybe_unused]] const bool registered63 = RegisterFlatEditor<U63>({
+    .Form = "TA4F63GSetForm",
+    .Caption = QStringLiteral("行政区域码和终端地址"),
+    .Controls = {Ctl::Edit("XzEdit", QStringLiteral("行政区域码")), Ctl::Edit("AddEdit", QStringLiteral("终端地址"))},
+    .Fields = TFormBindings<U63>()
+                  .Custom([](QWidget& f) {
+                      const auto number = [&f](const char* edit) {
+                          return TryStrToInt(Trim(f.findChild<QLineEdit*>(edit)->text().toStdString()));
+                      };
+                      ShowCheckError(!number("AddEdit") || !number("XzEdit"), QStringLiteral("数据不合法"));
+                  })
+                  .Int("AddEdit", "Address", 0, 65535)
+                  .Text("XzEdit", division)
+                  .Custom([](QWidget& f) {
+                      int32_t value = 0;
+                      CheckIntEdit(f.findChild<QLineEdit*>("XzEdit"), value, 0, 9999, QString(), false);
+                  }),
     .MenuItems = {"AFN4FN063G"},
-    .Fn = 63,
-    .Form = &A4F63GSetForm,
-    .Build = UnitFromValues<TA4F63GSetForm>(BuildA4F63G),
-    .Fill = FillFromValues<TA4F63GSetForm>(A4F63GValues),
 });
 
 void ShowThreshold(TA4F63FrmFK& f, const TAFN4_F63FK_Class& u) {
@@ -324,10 +283,10 @@ void ShowThreshold(TA4F63FrmFK& f, const TAFN4_F63FK_Class& u) {
     .Form = &A4F63FrmFK,
     .Build =
         [](TA4F63FrmFK& f, TSendFrameStream& s) {
-            const auto value = static_cast<uint32_t>(StrToInt64(Trim(f.EditNamed("VolEdit")->text().toStdString())));
-            const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                                      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-            s.Write(bytes, 4);
+            auto unit = NewUnit<TAFN4_F63FK_Class>();
+            unit->Rec.SetUint("Threshold",
+                              static_cast<uint32_t>(StrToInt64(Trim(f.EditNamed("VolEdit")->text().toStdString()))));
+            WriteUnit(*unit, s);
         },
     // The F252 answer is the same threshold.
     .Preset =
@@ -352,29 +311,41 @@ void ShowThreshold(TA4F63FrmFK& f, const TAFN4_F63FK_Class& u) {
         },
 });
 
-[[maybe_unused]] const bool registered90 = RegisterEditor<TA4F90CORSetForm, TAFN4_F90COR_Class>({
+const QStringList& PowerItems() {
+    static const QStringList items{QStringLiteral("00：最高发射功率"), QStringLiteral("01：次高发射功率"),
+                                   QStringLiteral("02：次低发射功率"), QStringLiteral("03：最低发射功率"),
+                                   QStringLiteral("255：保持不变")};
+    return items;
+}
+
+// Power items 0-3 are the codes 0-3, item 4 is 255 (and any other code answered).
+const TFieldAccess<TAFN4_F90COR_Class, int64_t> power = {
+    [](const TAFN4_F90COR_Class& u) {
+        const auto p = u.Rec.Uint("Power");
+        return p <= 3 ? static_cast<int64_t>(p) : 4;
+    },
+    [](TAFN4_F90COR_Class& u, int64_t item) { u.Rec.SetUint("Power", item == 4 ? 0xFF : std::max<int64_t>(0, item)); }};
+
+[[maybe_unused]] const bool registered90 = RegisterFlatEditor<TAFN4_F90COR_Class>({
+    .Form = "TA4F90CORSetForm",
+    .Caption = QStringLiteral("无线通信参数"),
+    .Controls = {Ctl::Edit("xzqhEdit", QStringLiteral("无线信道组"), "0"),
+                 Ctl::Combo("ComboBox1", QStringLiteral("无线网络发射功率"), PowerItems())},
+    .Fields = TFormBindings<TAFN4_F90COR_Class>().Int("xzqhEdit", "ChannelGroup", 0, 255).Enum("ComboBox1", power),
     .MenuItems = {"AFN4FN090COR"},
-    .Fn = 90,
-    .Form = &A4F90CORSetForm,
-    .Build = UnitFromValues<TA4F90CORSetForm>(BuildA4F90COR),
-    .Fill = FillFromValues<TA4F90CORSetForm>(A4F90CORValues),
 });
 
-[[maybe_unused]] const bool registered220 = RegisterEditor<TA4F220WJSetForm, TAFN4_F220WJ_Class>({
+// No channel chosen sends ppp.
+const TFieldAccess<TAFN4_F220WJ_Class, int64_t> channel = {
+    [](const TAFN4_F220WJ_Class& u) { return static_cast<int64_t>(u.Rec.Uint("Channel")); },
+    [](TAFN4_F220WJ_Class& u, int64_t item) { u.Rec.SetUint("Channel", std::max<int64_t>(0, item)); }};
+
+[[maybe_unused]] const bool registered220 = RegisterFlatEditor<TAFN4_F220WJ_Class>({
+    .Form = "TA4F220WJSetForm",
+    .Caption = QStringLiteral("终端上行通道方式"),
+    .Controls = {Ctl::Combo("cbbRTB", QStringLiteral("上行通道方式"), {"ppp", "ethernet", "PPPoE"})},
+    .Fields = TFormBindings<TAFN4_F220WJ_Class>().Enum("cbbRTB", channel),
     .MenuItems = {"AFN4FN220WJ"},
-    .Fn = 220,
-    .Form = &A4F220WJSetForm,
-    .Build =
-        [](TA4F220WJSetForm& f, TSendFrameStream& s) {
-            auto unit = NewUnit<TAFN4_F220WJ_Class>();
-            const QString text = f.findChild<QComboBox*>("cbbRTB")->currentText();
-            unit->Rec.SetUint("Channel", static_cast<uint8_t>(std::max<qsizetype>(0, kChannels.indexOf(text))));
-            WriteUnit(*unit, s);
-        },
-    .Fill =
-        [](TA4F220WJSetForm& f, const TAFN4_F220WJ_Class& u) {
-            f.SetValues(TControlValues().SetIndex("cbbRTB", static_cast<int>(u.Rec.Uint("Channel"))));
-        },
     .ForTermType = TermTypes::Vavodo,
     .AtStartup = true,
 });

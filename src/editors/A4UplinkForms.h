@@ -6,11 +6,7 @@
 // communication module settings.
 #include <QPointer>
 
-#include "PubDef/AFN04/PubA4FrmG10.h"
-#include "PubDef/AFN04/PubA4FrmG8.h"
-#include "PubDef/AFN04/PubA4FrmG9.h"
 #include "PubDef/AFN04/TAFN4_F219_Class.h"
-#include "PubDef/AFN04/TAFN4_F90COR_Class.h"
 #include "editors/EditorBase.h"
 
 // What a switch editor is made of.
@@ -64,19 +60,9 @@ public:
     explicit TA4F79SetForm(QWidget* owner = nullptr);
 };
 
-class TTA4F69SetForm : public TEditorForm {
-public:
-    explicit TTA4F69SetForm(QWidget* owner = nullptr);
-};
-
 class TVLanWorkForm : public TEditorForm {
 public:
     explicit TVLanWorkForm(QWidget* owner = nullptr);
-};
-
-class TA4F63GSetForm : public TEditorForm {
-public:
-    explicit TA4F63GSetForm(QWidget* owner = nullptr);
 };
 
 class TA4F63FrmFK : public TEditorForm {
@@ -87,16 +73,6 @@ public:
 class TA4F89Set_QV : public TEditorForm {
 public:
     explicit TA4F89Set_QV(QWidget* owner = nullptr);
-};
-
-class TA4F90CORSetForm : public TEditorForm {
-public:
-    explicit TA4F90CORSetForm(QWidget* owner = nullptr);
-};
-
-class TA4F220WJSetForm : public TEditorForm {
-public:
-    explicit TA4F220WJSetForm(QWidget* owner = nullptr);
 };
 
 class TA4F227CORSetForm : public TEditorForm {
@@ -112,22 +88,12 @@ extern QPointer<TA4F71SetForm> A4F71SetForm;
 extern QPointer<TA4F77SetForm> A4F77SetForm;
 extern QPointer<TA4F78SetForm> A4F78SetForm;
 extern QPointer<TA4F79SetForm> A4F79SetForm;
-extern QPointer<TTA4F69SetForm> TA4F69SetForm;
 extern QPointer<TVLanWorkForm> VLanWorkForm;
-extern QPointer<TA4F63GSetForm> A4F63GSetForm;
 extern QPointer<TA4F63FrmFK> A4F63FrmFK;
 extern QPointer<TA4F89Set_QV> A4F89Set_QV;
-extern QPointer<TA4F90CORSetForm> A4F90CORSetForm;
-extern QPointer<TA4F220WJSetForm> A4F220WJSetForm;
 extern QPointer<TA4F227CORSetForm> A4F227CORSetForm;
 
 // The F62 data unit: mode (list index + 1), redial interval word, redial count, idle minutes.
 std::vector<uint8_t> BuildVLanWork(const TControlValues& v);
-// F63 (G): the division code padded to four digits, last two first; longer than four digits
-// "行政区域码错误！" and SilentAbort.
-void BuildA4F63G(const TControlValues& v, TAFN4_F63G_Class& unit);
-TControlValues A4F63GValues(const TAFN4_F63G_Class& unit);
-void BuildA4F90COR(const TControlValues& v, TAFN4_F90COR_Class& unit);
-TControlValues A4F90CORValues(const TAFN4_F90COR_Class& unit);
 void BuildA4F227COR(const TControlValues& v, TAFN4_F227COR_Class& unit);
 TControlValues A4F227CORValues(const TAFN4_F227COR_Class& unit);

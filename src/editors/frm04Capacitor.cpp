@@ -4,10 +4,10 @@
 #include <string>
 
 #include "PubDef/Common/SysUtils.h"
-#include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
 #include "platform/DataSetGrid.h"
+#include "platform/FormBindings.h"
 #include "platform/RadioGroupBox.h"
 
 QPointer<TCapacitorForm> CapacitorForm;
@@ -38,10 +38,10 @@ TButtonNames DcButtons(const char* query) {
 double Number(const TControlValues& v, const char* name) { return StrToFloat(v.Text(name)); }
 uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(v.Int(name)); }
 
-// A value's float text, "无" when its bytes are all EEH.
-template <class TFormat, class TUnit>
-std::string OrNone(const TUnit& unit, const char* field) {
-    return unit.Rec.IsEE(unit.Rec.Field(field)) ? std::string("无") : FloatToStr(unit.Rec.template Decode<TFormat>(unit.Rec.Field(field)));
+// A value's float text by its layout's format, "无" when its bytes are all EEH.
+template <class TUnit>
+std::string OrNone(const TUnit& unit, TFieldNameOf_t<TUnit> field) {
+    return unit.Rec.IsEE(field) ? std::string("无") : FloatToStr(unit.Rec.Value(field));
 }
 
 }  // namespace
@@ -209,9 +209,9 @@ void FillA4F73(TCapacitorForm& form, const TAFN4_F73_Class& unit) {
 
 TControlValues A4F74Values(const TAFN4_F74_Class& unit) {
     TControlValues v;
-    v.Set("Edtcosval", OrNone<TDataFormat05Class>(unit, "PowerFactor"))
-        .Set("Edtruncosval", OrNone<TDataFormat23Class>(unit, "SwitchIn"))
-        .Set("Edtstopcosval", OrNone<TDataFormat23Class>(unit, "SwitchOut"))
+    v.Set("Edtcosval", OrNone(unit, "PowerFactor"))
+        .Set("Edtruncosval", OrNone(unit, "SwitchIn"))
+        .Set("Edtstopcosval", OrNone(unit, "SwitchOut"))
         .Set("Edtstime", unit.Rec.IsEE("Delay") ? "无" : IntToStr(static_cast<int64_t>(unit.Rec.Uint("Delay"))))
         .Set("Edtrunstep", unit.Rec.IsEE("Interval") ? "无" : IntToStr(static_cast<int64_t>(unit.Rec.Uint("Interval"))));
     return v;
@@ -220,22 +220,21 @@ TControlValues A4F74Values(const TAFN4_F74_Class& unit) {
 namespace {
 const struct {
     const char* Edit;
-    const char* Field;
-    bool Voltage;  // A.7, else A.5
-} F75Fields[] = {{"EdthVval", "OverVoltage", true},
-                 {"Edthvbackval", "OverVoltageReturn", true},
-                 {"EdtlVval", "UnderVoltage", true},
-                 {"Edtlvbackval", "UnderVoltageReturn", true},
-                 {"EdtallIvollimt", "CurrentDistortion", false},
-                 {"EdtallIvolbackval", "CurrentDistortionReturn", false},
-                 {"EdtallVvollimt", "VoltageDistortion", false},
-                 {"EdtallVvolbackval", "VoltageDistortionReturn", false}};
+    TFieldName<Afn4F75Layout> Field;
+} F75Fields[] = {{"EdthVval", "OverVoltage"},
+                 {"Edthvbackval", "OverVoltageReturn"},
+                 {"EdtlVval", "UnderVoltage"},
+                 {"Edtlvbackval", "UnderVoltageReturn"},
+                 {"EdtallIvollimt", "CurrentDistortion"},
+                 {"EdtallIvolbackval", "CurrentDistortionReturn"},
+                 {"EdtallVvollimt", "VoltageDistortion"},
+                 {"EdtallVvolbackval", "VoltageDistortionReturn"}};
 }  // namespace
 
 TControlValues A4F75Values(const TAFN4_F75_Class& unit) {
     TControlValues v;
     for (const auto& f : F75Fields)
-        v.Set(f.Edit, f.Voltage ? OrNone<TDataFormat07Class>(unit, f.Field) : OrNone<TDataFormat05Class>(unit, f.Field));
+        v.Set(f.Edit, OrNone(unit, f.Field));
     return v;
 }
 
@@ -244,8 +243,7 @@ TControlValues A4F81Values(const TAFN4_F81_Class& unit) {
     TControlValues v;
     if (unit.Rec.IsEE("RangeStart")) return v.Set("edtStart", "0");
     if (unit.Rec.IsEE("RangeEnd")) return v.Set("edtEnd", "0");
-    v.Set("edtStart", FloatToStr(unit.Rec.Decode<TDataFormat02Class>("RangeStart").Value))
-        .Set("edtEnd", FloatToStr(unit.Rec.Decode<TDataFormat02Class>("RangeEnd").Value));
+    v.Set("edtStart", FloatToStr(unit.Rec.Value("RangeStart"))).Set("edtEnd", FloatToStr(unit.Rec.Value("RangeEnd")));
     return v;
 }
 
@@ -254,20 +252,15 @@ TControlValues A4F81Values(const TAFN4_F81_Class& unit) {
 namespace {
 
 void BuildA4F74(const TControlValues& v, TAFN4_F74_Class& unit) {
-    TDataFormat05Class::Encode(unit.Rec.MutablePtr("PowerFactor"), Number(v, "Edtcosval"));
-    TDataFormat23Class::Encode(unit.Rec.MutablePtr("SwitchIn"), Number(v, "Edtruncosval"));
-    TDataFormat23Class::Encode(unit.Rec.MutablePtr("SwitchOut"), Number(v, "Edtstopcosval"));
+    unit.Rec.SetValue("PowerFactor", Number(v, "Edtcosval"));
+    unit.Rec.SetValue("SwitchIn", Number(v, "Edtruncosval"));
+    unit.Rec.SetValue("SwitchOut", Number(v, "Edtstopcosval"));
     unit.Rec.SetUint("Delay", Byte(v, "Edtstime"));
     unit.Rec.SetUint("Interval", Byte(v, "Edtrunstep"));
 }
 
 void BuildA4F75(const TControlValues& v, TAFN4_F75_Class& unit) {
-    for (const auto& f : F75Fields) {
-        if (f.Voltage)
-            TDataFormat07Class::Encode(unit.Rec.MutablePtr(unit.Rec.Field(f.Field)), Number(v, f.Edit));
-        else
-            TDataFormat05Class::Encode(unit.Rec.MutablePtr(unit.Rec.Field(f.Field)), Number(v, f.Edit));
-    }
+    for (const auto& f : F75Fields) unit.Rec.SetValue(f.Field, Number(v, f.Edit));
 }
 
 void BuildA4F76(TSelectControlForm& form, TAFN4_F76_Class& unit) { unit.Rec.SetUint("Mode", static_cast<uint8_t>(form.Mode)); }
@@ -279,25 +272,26 @@ void FillA4F76(TSelectControlForm& form, const TAFN4_F76_Class& unit) {
     if (index >= 0 && index < 4) form.Mode = index + 1;
 }
 
-// Whole numbers through A.2 (a text that is no integer raises the conversion error).
-void BuildA2Pair(const TControlValues& v, uint8_t* first, uint8_t* second, const char* a, const char* b) {
-    TDataFormat02Class::Encode(first, static_cast<double>(v.Int(a)));
-    TDataFormat02Class::Encode(second, static_cast<double>(v.Int(b)));
+// Two whole numbers (a text that is no integer raises the conversion error).
+template <class TUnit>
+void BuildPair(const TControlValues& v, TUnit& unit, TFieldNameOf_t<TUnit> first, const char* a,
+               TFieldNameOf_t<TUnit> second, const char* b) {
+    unit.Rec.SetValue(first, static_cast<double>(v.Int(a)));
+    unit.Rec.SetValue(second, static_cast<double>(v.Int(b)));
 }
 
 void BuildA4F81(const TControlValues& v, TAFN4_F81_Class& unit) {
-    BuildA2Pair(v, unit.Rec.MutablePtr("RangeStart"), unit.Rec.MutablePtr("RangeEnd"), "edtStart", "edtEnd");
+    BuildPair(v, unit, "RangeStart", "edtStart", "RangeEnd", "edtEnd");
 }
 
 void BuildA4F82(const TControlValues& v, TAFN4_F82_Class& unit) {
-    BuildA2Pair(v, unit.Rec.MutablePtr("Upper"), unit.Rec.MutablePtr("Lower"), "EdtUpperLimit", "EdtLowerLimit");
+    BuildPair(v, unit, "Upper", "EdtUpperLimit", "Lower", "EdtLowerLimit");
 }
 
 // A limit without data shows empty.
 TControlValues A4F82Values(const TAFN4_F82_Class& unit) {
-    auto text = [&](const char* field) {
-        const auto value = TDataFormat02Class::ToVariant(unit.Rec.Ptr(unit.Rec.Field(field)));
-        return value ? FloatToStr(*value) : std::string();
+    auto text = [&](TFieldNameOf_t<TAFN4_F82_Class> field) {
+        return unit.Rec.IsEE(field) ? std::string() : FloatToStr(unit.Rec.Value(field));
     };
     return TControlValues().Set("EdtUpperLimit", text("Upper")).Set("EdtLowerLimit", text("Lower"));
 }
