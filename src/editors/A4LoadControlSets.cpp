@@ -44,9 +44,6 @@ void SetBoxes(TControlValues& v, uint8_t bits, int count, int firstBit) {
     for (int n = 1; n <= count; ++n) v.SetChecked(Name("CheckBox", n), (bits >> (n - 1 + firstBit)) & 1);
 }
 
-void EncodeA2(uint8_t* field, const std::string& text) { TDataFormat02Class::Encode(field, StrToFloat(text)); }
-std::string A2Text(const uint8_t* field) { return FloatToStr(TDataFormat02Class::Decode(field).Value); }
-
 // F60's edits in wire order: 21 voltage limits, then 19 current limits.
 std::vector<std::string> F60Edits() {
     std::vector<std::string> names{"edtAllVol", "edtOddVol", "edtEvenVol"};
@@ -214,7 +211,7 @@ void BuildA4F41(const TControlValues& v, TAFN4_F41Item_Class& unit) {
             const int64_t p = IntCell(period, "TIMERGN");
             if (p < 1 || p > 8 || QString::fromStdString(Cell(period, "USEFLAG")) != Used) continue;
             unit.Edit.SetUint("PeriodUsed", 1, s - 1, p - 1);
-            EncodeA2(unit.Edit.MutablePtr("Limit", s - 1, p - 1), Cell(period, "VAL"));
+            unit.Edit.SetValue("Limit", StrToFloat(Cell(period, "VAL")), s - 1, p - 1);
         }
     }
     unit.BuildRecord();
@@ -231,13 +228,13 @@ TControlValues A4F41Values(const TAFN4_F41Item_Class& unit) {
             periods.push_back({{"IDX", IntToStr(s + 1)},
                                {"TIMERGN", IntToStr(p + 1)},
                                {"USEFLAG", flag(unit.IsPeriodUsed(s, p))},
-                               {"VAL", A2Text(unit.Edit.Ptr("Limit", s, p))}});
+                               {"VAL", FloatToStr(unit.Edit.Value("Limit", s, p))}});
     }
     return v;
 }
 
 void BuildA4F42(const TControlValues& v, TAFN4_F42Item_Class& unit) {
-    EncodeA2(unit.Rec.MutablePtr("Limit"), v.Text("LimitValEdit"));
+    unit.Rec.SetValue("Limit", StrToFloat(v.Text("LimitValEdit")));
     TDataFormat19Class::Encode(unit.Rec.MutablePtr("Start"), {Byte(v, "HourEdit"), Byte(v, "MinEdit")});
     unit.Rec.SetUint("HalfHours", Byte(v, "DelayTimeEdit"));
     unit.Rec.SetUint("Weekdays", BoxBits(v, 7, 1));
@@ -246,7 +243,7 @@ void BuildA4F42(const TControlValues& v, TAFN4_F42Item_Class& unit) {
 TControlValues A4F42Values(const TAFN4_F42Item_Class& unit) {
     TControlValues v;
     const TDataFormat19Rec start = unit.Rec.Decode<TDataFormat19Class>("Start");
-    v.Set("LimitValEdit", A2Text(unit.Rec.Ptr("Limit")))
+    v.Set("LimitValEdit", FloatToStr(unit.Rec.Value("Limit")))
         .SetInt("HourEdit", start.Hour)
         .SetInt("MinEdit", start.Minute)
         .SetInt("DelayTimeEdit", static_cast<int64_t>(unit.Rec.Uint("HalfHours")));
@@ -259,7 +256,7 @@ void BuildA4F44(const TControlValues& v, TAFN4_F44Item_Class& unit) {
     TDataFormat20Class::Encode(unit.Rec.MutablePtr("StartDate"),
                                {Byte(v, "YearEdit1"), Byte(v, "MonEdit1"), Byte(v, "DayEdit1")});
     TDataFormat20Class::Encode(unit.Rec.MutablePtr("EndDate"), {Byte(v, "YearEdit2"), Byte(v, "MonEdit2"), Byte(v, "DayEdit2")});
-    EncodeA2(unit.Rec.MutablePtr("Limit"), v.Text("LimitValEdit"));
+    unit.Rec.SetValue("Limit", StrToFloat(v.Text("LimitValEdit")));
 }
 
 // The year is shown with two digits, as the form takes it back.
@@ -269,7 +266,7 @@ TControlValues A4F44Values(const TAFN4_F44Item_Class& unit) {
     const TDataFormat20Rec end = unit.Rec.Decode<TDataFormat20Class>("EndDate");
     v.SetInt("YearEdit1", start.Year).SetInt("MonEdit1", start.Month).SetInt("DayEdit1", start.Day);
     v.SetInt("YearEdit2", end.Year).SetInt("MonEdit2", end.Month).SetInt("DayEdit2", end.Day);
-    v.Set("LimitValEdit", A2Text(unit.Rec.Ptr("Limit")));
+    v.Set("LimitValEdit", FloatToStr(unit.Rec.Value("Limit")));
     return v;
 }
 
@@ -317,14 +314,14 @@ TControlValues A4F47Values(const TAFN4_F47Item_Class& unit) {
     v.Set("GDNOEdit", IntToStr(static_cast<int64_t>(unit.Rec.Uint("OrderNo"))))
         .SetIndex("cmbAddFlag", flag == 0x55 ? 0 : flag == 0xAA ? 1 : -1);
     const struct {
-        const char* field;
+        TFieldName<Afn4F47ItemLayout> field;
         const char* edit;
         const char* combo;
     } values[] = {{"Purchased", "edtBuyEn", "cmbUnitBuyEn"},
                   {"AlarmLimit", "edtAlarmLimit", "cmbUnitAlarm"},
                   {"TripLimit", "edtTrunLimit", "cmbUnitTrun"}};
     for (const auto& x : values) {
-        const TDataFormat03Rec r = unit.Rec.Decode<TDataFormat03Class>(unit.Rec.Field(x.field));
+        const TDataFormat03Rec r = unit.Rec.Decode<TDataFormat03Class>(x.field);
         v.SetInt(x.edit, r.Value).SetIndex(x.combo, r.UnitFlag ? 1 : 0);
     }
     return v;
@@ -333,8 +330,8 @@ TControlValues A4F47Values(const TAFN4_F47Item_Class& unit) {
 void BuildA4F59(const TControlValues& v, TAFN4_F59_Class& unit) {
     const auto& rows = v.Rows("MeterErrClientDataSet");
     const TControlValues::TRow row = rows.empty() ? TControlValues::TRow{} : rows.front();
-    TDataFormat22Class::Encode(unit.Rec.MutablePtr("EnergyExcess"), StrToFloat(Cell(row, "LIMIT1")));
-    TDataFormat22Class::Encode(unit.Rec.MutablePtr("FastRun"), StrToFloat(Cell(row, "LIMIT2")));
+    unit.Rec.SetValue("EnergyExcess", StrToFloat(Cell(row, "LIMIT1")));
+    unit.Rec.SetValue("FastRun", StrToFloat(Cell(row, "LIMIT2")));
     unit.Rec.SetUint("Stop", static_cast<uint8_t>(OpenerIntCheck(v, "Limit3Edit", 0, 255)));
     unit.Rec.SetUint("ClockSeconds", static_cast<uint16_t>(OpenerIntCheck(v, "Limit4Edit", 0, 65535)));
 }
@@ -344,26 +341,26 @@ TControlValues A4F59Values(const TAFN4_F59_Class& unit) {
     v.SetInt("Limit3Edit", static_cast<int64_t>(unit.Rec.Uint("Stop")))
         .SetInt("Limit4Edit", static_cast<int64_t>(unit.Rec.Uint("ClockSeconds")));
     v.Table("MeterErrClientDataSet")
-        .push_back({{"LIMIT1", FloatToStr(unit.Rec.Decode<TDataFormat22Class>("EnergyExcess"))},
-                    {"LIMIT2", FloatToStr(unit.Rec.Decode<TDataFormat22Class>("FastRun"))}});
+        .push_back({{"LIMIT1", FloatToStr(unit.Rec.Value("EnergyExcess"))},
+                    {"LIMIT2", FloatToStr(unit.Rec.Value("FastRun"))}});
     return v;
 }
 
 void BuildA4F60(const TControlValues& v, TAFN4_F60_Class& unit) {
     const std::vector<std::string> edits = F60Edits();
-    for (size_t i = 0; i < 21; ++i) TDataFormat05Class::Encode(unit.Rec.MutablePtr("Voltage", i), StrToFloat(v.Text(edits[i])));
+    for (size_t i = 0; i < 21; ++i) unit.Rec.SetValue("Voltage", StrToFloat(v.Text(edits[i])), i);
     for (size_t i = 0; i < 19; ++i)
-        TDataFormat06Class::Encode(unit.Rec.MutablePtr("Current", i), StrToFloat(v.Text(edits[21 + i])));
+        unit.Rec.SetValue("Current", StrToFloat(v.Text(edits[21 + i])), i);
 }
 
 TControlValues A4F60Values(const TAFN4_F60_Class& unit) {
     const std::vector<std::string> edits = F60Edits();
     TControlValues v;
     for (size_t i = 0; i < 21; ++i)
-        v.Set(edits[i], unit.Rec.IsEE("Voltage", i) ? "0" : FloatToStr(unit.Rec.Decode<TDataFormat05Class>("Voltage", i)));
+        v.Set(edits[i], unit.Rec.IsEE("Voltage", i) ? "0" : FloatToStr(unit.Rec.Value("Voltage", i)));
     for (size_t i = 0; i < 19; ++i)
         v.Set(edits[21 + i],
-              unit.Rec.IsEE("Current", i) ? "0" : FloatToStr(unit.Rec.Decode<TDataFormat06Class>("Current", i)));
+              unit.Rec.IsEE("Current", i) ? "0" : FloatToStr(unit.Rec.Value("Current", i)));
     return v;
 }
 
