@@ -22,7 +22,7 @@ const TFieldAccess<U, std::string> ratedCurrent = {
                   .Number("StartupVolageEdit", "StartVoltage")
                   .Number("ResumeVolageEdit", "RecoveryVoltage")
                   .Number("StartupCurrentEdit", "StartCurrent"),
-    .Point = TFlatPoint{.Label = QStringLiteral("测量点号"), .Min = 0, .Max = 0, .AllPoints = true, .ZeroOnly = true},
+    .Point = TFlatPoint{.Label = QStringLiteral("测量点号"), .Min = 0, .Max = 0, .CheckName = {}, .AllPoints = true, .ZeroOnly = true},
     .ForTermType = TermTypes::Vavodo,
 });
 }  // namespace
