@@ -34,7 +34,7 @@ void BuildA4F203(const TControlValues& v, TAFN4_F203_Class& unit) {
 }
 
 TControlValues A4F203Values(const TAFN4_F203_Class& unit) {
-    const TDataFormat15Rec r = TDataFormat15Class::Decode(unit.Rec.Ptr("PowerOnTime"));
+    const TDataFormat15Rec r = unit.Rec.Decode<TDataFormat15Class>("PowerOnTime");
     const QDateTime t(QDate(2000 + r.Year, r.Month, r.Day), QTime(r.Hour, r.Minute));
     TControlValues v;
     v.SetIndex("CbFormat2Proc", static_cast<int>(unit.Rec.Uint("Format2")))

@@ -1,51 +1,37 @@
-#include "editors/A4F205Set.h"
-
+// F205, a measuring point's base readings of the total and tariffs 1 to 14 (menu "205  测量点
+// 各费率电能量底数配置").
+#include "PubDef/AFN04/TAFN4_F201_Class.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
-#include "editors/EditorEntry.h"
-
-QPointer<TA4F205SetForm> A4F205SetForm;
+#include "editors/FlatEditor.h"
 
 namespace {
+using U = TAFN4_F205_Class;
+constexpr size_t kReadings = 15;
+
 std::string ReadingEdit(size_t i) { return i == 0 ? "PreValueEdit" : "PreValue" + std::to_string(i) + "Edit"; }
-}  // namespace
 
-TA4F205SetForm::TA4F205SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F205SetForm", QStringLiteral("测量点各费率电能量底数配置"), 205) {
-    std::vector<std::string> names;
-    for (size_t i = 0; i < 15; ++i) names.push_back(ReadingEdit(i));
-    std::vector<TControlDef> defs;
-    for (size_t i = 0; i < 15; ++i)
-        defs.push_back(Ctl::Edit(names[i].c_str(),
-                                 i == 0 ? QStringLiteral("总底度") : QStringLiteral("第%1费率").arg(i)));
-    Build(defs);
-    AddPointField(QStringLiteral("测量点号"), 1, 64, QStringLiteral("信息点标识"), false);
-    Query.Way = TQuerySpec::PointRequest;
+// Each reading checked as a number (empty and negative allowed) when the unit is built, then its
+// integer value as A.3: an empty or decimal text fails the conversion.
+TFieldAccess<U, std::string> Reading(size_t i) {
+    return {[i](const U& u) { return IntToStr(u.Rec.Decode<TDataFormat03Class>("Reading", i).Value); },
+            [i](U& u, std::string text) {
+                TDataFormat03Class::Encode(u.Rec.MutablePtr("Reading", i), {static_cast<int32_t>(StrToInt(text)), 0});
+            }};
 }
 
-void BuildA4F205(const TControlValues& v, TAFN4_F205_Class& unit) {
-    for (size_t i = 0; i < 15; ++i) OpenerFloatCheck(v, ReadingEdit(i), true, true);
-    for (size_t i = 0; i < 15; ++i)
-        TDataFormat03Class::Encode(unit.Rec.MutablePtr("Reading", i),
-                                   {static_cast<int32_t>(v.Int(ReadingEdit(i))), 0});
+TFlatEditor<U> Declaration() {
+    TFlatEditor<U> d;
+    d.Form = "TA4F205SetForm";
+    d.Caption = QStringLiteral("测量点各费率电能量底数配置");
+    d.Point = TFlatPoint{QStringLiteral("测量点号"), 1, 64, QStringLiteral("信息点标识")};
+    for (size_t i = 0; i < kReadings; ++i) {
+        const std::string edit = ReadingEdit(i);
+        d.Controls.push_back(
+            Ctl::Edit(edit.c_str(), i == 0 ? QStringLiteral("总底度") : QStringLiteral("第%1费率").arg(i)));
+        d.Fields.Float(edit.c_str(), Reading(i), {.AllowEmpty = true, .AllowNegative = true}).OnBuildOnly();
+    }
+    return d;
 }
 
-TControlValues A4F205Values(const TAFN4_F205_Class& unit) {
-    TControlValues v;
-    for (size_t i = 0; i < 15; ++i)
-        v.SetInt(ReadingEdit(i), TDataFormat03Class::Decode(unit.Rec.Ptr("Reading", i)).Value);
-    return v;
-}
-
-// ---- the entry -----------------------------------------------------------------------------
-
-namespace {
-
-[[maybe_unused]] const bool registered = RegisterEditor<TA4F205SetForm, TAFN4_F205_Class>({
-    .MenuItems = {"AFN4FN205"},
-    .Fn = 205,
-    .Form = &A4F205SetForm,
-    .Pn = TPnSource::ControlEdit,
-    .Build = UnitFromValues<TA4F205SetForm>(BuildA4F205),
-    .Fill = FillFromValues<TA4F205SetForm>(A4F205Values),
-});
+[[maybe_unused]] const bool registered = RegisterFlatEditor<U>(Declaration());
 }  // namespace

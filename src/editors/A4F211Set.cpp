@@ -6,7 +6,7 @@
 namespace {
 using U = TAFN4_F211_Class;
 const TFieldAccess<U, int64_t> turnEnergy = {
-    [](const U& u) { return int64_t{TDataFormat03Class::Decode(u.Rec.Ptr("TurnEnergy")).Value}; },
+    [](const U& u) { return int64_t{u.Rec.Decode<TDataFormat03Class>("TurnEnergy").Value}; },
     [](U& u, int64_t v) { TDataFormat03Class::Encode(u.Rec.MutablePtr("TurnEnergy"), {static_cast<int32_t>(v), 0}); }};
 
 [[maybe_unused]] const bool registered = RegisterFlatEditor<U>({

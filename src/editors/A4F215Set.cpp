@@ -1,18 +1,14 @@
 // F215, limit supplements of the Vavodo edition (menu "215  测量点限值补充参数(Vavodo)").
 #include "PubDef/AFN04/TAFN4_F201_Class.h"
 #include "PubDef/Common/SysUtils.h"
-#include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/FlatEditor.h"
 
 namespace {
 using U = TAFN4_F215_Class;
 // A rated current without data shows an empty field.
 const TFieldAccess<U, std::string> ratedCurrent = {
-    [](const U& u) {
-        const auto current = TDataFormat07Class::ToVariant(u.Rec.Ptr("RatedCurrent"));
-        return current ? FloatToStr(*current) : std::string();
-    },
-    [](U& u, std::string text) { TDataFormat07Class::Encode(u.Rec.MutablePtr("RatedCurrent"), StrToFloat(text)); }};
+    [](const U& u) { return u.Rec.IsEE("RatedCurrent") ? std::string() : FloatToStr(u.Rec.Value("RatedCurrent")); },
+    [](U& u, std::string text) { u.Rec.SetValue("RatedCurrent", StrToFloat(text)); }};
 
 [[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
     .Form = "TA4F215SetForm",
@@ -26,7 +22,7 @@ const TFieldAccess<U, std::string> ratedCurrent = {
                   .Number("StartupVolageEdit", "StartVoltage")
                   .Number("ResumeVolageEdit", "RecoveryVoltage")
                   .Number("StartupCurrentEdit", "StartCurrent"),
-    .Point = TFlatPoint{.Label = QStringLiteral("测量点号"), .Min = 0, .Max = 0, .AllPoints = true, .ZeroOnly = true},
+    .Point = TFlatPoint{.Label = QStringLiteral("测量点号"), .Min = 0, .Max = 0, .CheckName = {}, .AllPoints = true, .ZeroOnly = true},
     .ForTermType = TermTypes::Vavodo,
 });
 }  // namespace

@@ -54,7 +54,12 @@ TControlValues A4F3Values(const TAFN4_F3_Class& unit) {
 // ---- the entry -----------------------------------------------------------------------------
 
 namespace {
-TProduceFill ProduceA4F3(const TAFN4_F3_Class& unit) { return {A4F3Values(unit), {"接收：参数F3返回"}, {}}; }
+TProduceFill ProduceA4F3(const TAFN4_F3_Class& unit) {
+    TProduceFill p;
+    p.Values = A4F3Values(unit);
+    p.MemoBefore = {"接收：参数F3返回"};
+    return p;
+}
 
 [[maybe_unused]] const bool registered = RegisterEditor<TA4F3SetForm, TAFN4_F3_Class>({
     .MenuItems = {"AFN4FN003"},

@@ -52,7 +52,12 @@ TControlValues A4F4Values(const TAFN4_F4_Class& unit) {
 // ---- the entry -----------------------------------------------------------------------------
 
 namespace {
-TProduceFill ProduceA4F4(const TAFN4_F4_Class& unit) { return {A4F4Values(unit), {"接收：参数F4返回"}, {}}; }
+TProduceFill ProduceA4F4(const TAFN4_F4_Class& unit) {
+    TProduceFill p;
+    p.Values = A4F4Values(unit);
+    p.MemoBefore = {"接收：参数F4返回"};
+    return p;
+}
 
 [[maybe_unused]] const bool registered = RegisterEditor<TA4F4SetForm, TAFN4_F4_Class>({
     .MenuItems = {"AFN4FN004"},

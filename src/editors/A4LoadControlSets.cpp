@@ -9,15 +9,14 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
+#include "editors/FlatEditor.h"
 #include "editors/TableCells.h"
 #include "PubDef/Common/Errors.h"
 #include "platform/UiPrompt.h"
 #include "platform/DataSetGrid.h"
 
 QPointer<TA4F41SetForm> A4F41SetForm;
-QPointer<TA4F42SetForm> A4F42SetForm;
-QPointer<TA4F44SetForm> A4F44SetForm;
-QPointer<TA4F46SetForm> A4F46SetForm;
+QPointer<TFlatForm<TAFN4_F42Item_Class>> A4F42SetForm;
 QPointer<TA4F47SetForm> A4F47SetForm;
 QPointer<TA4F59SetForm> A4F59SetForm;
 QPointer<TA4F60SetForm> A4F60SetForm;
@@ -26,26 +25,11 @@ namespace {
 
 using namespace Ctl;
 
-uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(v.Int(name)); }
 std::string Name(const char* prefix, int n) { return prefix + IntToStr(n); }
 
 const QString Used = QStringLiteral("有");
 const QString Unused = QStringLiteral("无");
 const QStringList UnitItems = {QStringLiteral("kWh、厘"), QStringLiteral("MWh、元")};
-
-uint8_t BoxBits(const TControlValues& v, int count, int firstBit) {
-    uint8_t b = 0;
-    for (int n = 1; n <= count; ++n)
-        if (v.Checked(Name("CheckBox", n))) b = static_cast<uint8_t>(b | (1u << (n - 1 + firstBit)));
-    return b;
-}
-
-void SetBoxes(TControlValues& v, uint8_t bits, int count, int firstBit) {
-    for (int n = 1; n <= count; ++n) v.SetChecked(Name("CheckBox", n), (bits >> (n - 1 + firstBit)) & 1);
-}
-
-void EncodeA2(uint8_t* field, const std::string& text) { TDataFormat02Class::Encode(field, StrToFloat(text)); }
-std::string A2Text(const uint8_t* field) { return FloatToStr(TDataFormat02Class::Decode(field).Value); }
 
 // F60's edits in wire order: 21 voltage limits, then 19 current limits.
 std::vector<std::string> F60Edits() {
@@ -102,48 +86,6 @@ void TA4F41SetForm::SelectFirstRows() {
                 break;
             }
     }
-}
-
-TA4F42SetForm::TA4F42SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F42SetForm", QStringLiteral("厂休功控参数"), 42) {
-    std::vector<TControlDef> defs{Edit("LimitValEdit", QStringLiteral("厂休控定值")),
-                                  Group(QStringLiteral("限电起始时间"), 2),
-                                  Edit("HourEdit", QStringLiteral("时")),
-                                  Edit("MinEdit", QStringLiteral("分")),
-                                  EndGroup(),
-                                  Edit("DelayTimeEdit", QStringLiteral("限电持续时间")),
-                                  Group(QStringLiteral("每周限电日"), 7)};
-    const QStringList days = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
-                              QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日")};
-    for (int n = 1; n <= 7; ++n) defs.push_back(Check(Name("CheckBox", n).c_str(), days[n - 1]));
-    defs.push_back(EndGroup());
-    Build(defs);
-    Checks = {PointCheck(), FloatCheck("LimitValEdit", true, true), IntCheck("HourEdit", 0, 23),
-              IntCheck("MinEdit", 0, 59), IntCheck("DelayTimeEdit", 1, 48)};
-}
-
-TA4F44SetForm::TA4F44SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F44SetForm", QStringLiteral("营业报停控参数"), 44) {
-    const QString init = QStringLiteral("11");
-    Build({Edit("LimitValEdit", QStringLiteral("报停控功率定值")), Group(QStringLiteral("报停起始时间"), 3),
-           Edit("YearEdit1", QStringLiteral("年"), init), Edit("MonEdit1", QStringLiteral("月"), init),
-           Edit("DayEdit1", QStringLiteral("日"), init), Group(QStringLiteral("报停结束时间"), 3),
-           Edit("YearEdit2", QStringLiteral("年"), init), Edit("MonEdit2", QStringLiteral("月"), init),
-           Edit("DayEdit2", QStringLiteral("日"), init), EndGroup()});
-    Checks = {PointCheck(),
-              IntCheck("YearEdit1", 0, 99),
-              IntCheck("MonEdit1", 1, 12),
-              IntCheck("DayEdit1", 1, 31),
-              IntCheck("YearEdit2", 0, 99),
-              IntCheck("MonEdit2", 1, 12),
-              IntCheck("DayEdit2", 1, 31)};
-}
-
-TA4F46SetForm::TA4F46SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F46SetForm", QStringLiteral("月电量控定值"), 46) {
-    Build({Edit("DelayTimeEdit", QStringLiteral("月电量控定值")), Group(QStringLiteral("单位"), 2),
-           Radio("RadioButton1", UnitItems[0], true), Radio("RadioButton2", UnitItems[1]), EndGroup(),
-           Edit("RatioEdit", QStringLiteral("报警门限值系数")),
-           Combo("ComboBox1", QString(), {QStringLiteral("上浮"), QStringLiteral("下浮")})});
-    // A.4 holds 0..79: 80 and above would set its direction bit.
-    Checks = {PointCheck(), IntCheck("DelayTimeEdit", 1, 2147483647), IntCheck("RatioEdit", 0, 79, QStringLiteral("系数"))};
 }
 
 TA4F47SetForm::TA4F47SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F47SetForm", QStringLiteral("购电量控参数"), 47) {
@@ -214,7 +156,7 @@ void BuildA4F41(const TControlValues& v, TAFN4_F41Item_Class& unit) {
             const int64_t p = IntCell(period, "TIMERGN");
             if (p < 1 || p > 8 || QString::fromStdString(Cell(period, "USEFLAG")) != Used) continue;
             unit.Edit.SetUint("PeriodUsed", 1, s - 1, p - 1);
-            EncodeA2(unit.Edit.MutablePtr("Limit", s - 1, p - 1), Cell(period, "VAL"));
+            unit.Edit.SetValue("Limit", StrToFloat(Cell(period, "VAL")), s - 1, p - 1);
         }
     }
     unit.BuildRecord();
@@ -231,65 +173,8 @@ TControlValues A4F41Values(const TAFN4_F41Item_Class& unit) {
             periods.push_back({{"IDX", IntToStr(s + 1)},
                                {"TIMERGN", IntToStr(p + 1)},
                                {"USEFLAG", flag(unit.IsPeriodUsed(s, p))},
-                               {"VAL", A2Text(unit.Edit.Ptr("Limit", s, p))}});
+                               {"VAL", FloatToStr(unit.Edit.Value("Limit", s, p))}});
     }
-    return v;
-}
-
-void BuildA4F42(const TControlValues& v, TAFN4_F42Item_Class& unit) {
-    EncodeA2(unit.Rec.MutablePtr("Limit"), v.Text("LimitValEdit"));
-    TDataFormat19Class::Encode(unit.Rec.MutablePtr("Start"), {Byte(v, "HourEdit"), Byte(v, "MinEdit")});
-    unit.Rec.SetUint("HalfHours", Byte(v, "DelayTimeEdit"));
-    unit.Rec.SetUint("Weekdays", BoxBits(v, 7, 1));
-}
-
-TControlValues A4F42Values(const TAFN4_F42Item_Class& unit) {
-    TControlValues v;
-    const TDataFormat19Rec start = unit.Rec.Decode<TDataFormat19Class>("Start");
-    v.Set("LimitValEdit", A2Text(unit.Rec.Ptr("Limit")))
-        .SetInt("HourEdit", start.Hour)
-        .SetInt("MinEdit", start.Minute)
-        .SetInt("DelayTimeEdit", static_cast<int64_t>(unit.Rec.Uint("HalfHours")));
-    SetBoxes(v, static_cast<uint8_t>(unit.Rec.Uint("Weekdays")), 7, 1);
-    return v;
-}
-
-void BuildA4F44(const TControlValues& v, TAFN4_F44Item_Class& unit) {
-    OpenerFloatCheck(v, "LimitValEdit", true, true);
-    TDataFormat20Class::Encode(unit.Rec.MutablePtr("StartDate"),
-                               {Byte(v, "YearEdit1"), Byte(v, "MonEdit1"), Byte(v, "DayEdit1")});
-    TDataFormat20Class::Encode(unit.Rec.MutablePtr("EndDate"), {Byte(v, "YearEdit2"), Byte(v, "MonEdit2"), Byte(v, "DayEdit2")});
-    EncodeA2(unit.Rec.MutablePtr("Limit"), v.Text("LimitValEdit"));
-}
-
-// The year is shown with two digits, as the form takes it back.
-TControlValues A4F44Values(const TAFN4_F44Item_Class& unit) {
-    TControlValues v;
-    const TDataFormat20Rec start = unit.Rec.Decode<TDataFormat20Class>("StartDate");
-    const TDataFormat20Rec end = unit.Rec.Decode<TDataFormat20Class>("EndDate");
-    v.SetInt("YearEdit1", start.Year).SetInt("MonEdit1", start.Month).SetInt("DayEdit1", start.Day);
-    v.SetInt("YearEdit2", end.Year).SetInt("MonEdit2", end.Month).SetInt("DayEdit2", end.Day);
-    v.Set("LimitValEdit", A2Text(unit.Rec.Ptr("Limit")));
-    return v;
-}
-
-void BuildA4F46(const TControlValues& v, TAFN4_F46Item_Class& unit) {
-    const int32_t limit = OpenerIntCheck(v, "DelayTimeEdit", 1, 2147483647);
-    TDataFormat03Class::Encode(unit.Rec.MutablePtr("Limit"), {limit, v.Checked("RadioButton1") ? 0u : 1u});
-    const int32_t ratio = OpenerIntCheck(v, "RatioEdit", 0, 79, "系数");
-    TDataFormat04Class::Encode(unit.Rec.MutablePtr("AlarmCoefficient"),
-                               {static_cast<uint32_t>(ratio), v.Index("ComboBox1") == 1 ? 1u : 0u});
-}
-
-TControlValues A4F46Values(const TAFN4_F46Item_Class& unit) {
-    TControlValues v;
-    const TDataFormat03Rec limit = unit.Rec.Decode<TDataFormat03Class>("Limit");
-    const TDataFormat04Rec ratio = unit.Rec.Decode<TDataFormat04Class>("AlarmCoefficient");
-    v.SetInt("DelayTimeEdit", limit.Value)
-        .SetChecked("RadioButton1", limit.UnitFlag == 0)
-        .SetChecked("RadioButton2", limit.UnitFlag != 0)
-        .SetInt("RatioEdit", ratio.Value)
-        .SetIndex("ComboBox1", static_cast<int>(ratio.Direction));
     return v;
 }
 
@@ -317,14 +202,14 @@ TControlValues A4F47Values(const TAFN4_F47Item_Class& unit) {
     v.Set("GDNOEdit", IntToStr(static_cast<int64_t>(unit.Rec.Uint("OrderNo"))))
         .SetIndex("cmbAddFlag", flag == 0x55 ? 0 : flag == 0xAA ? 1 : -1);
     const struct {
-        const char* field;
+        TFieldName<Afn4F47ItemLayout> field;
         const char* edit;
         const char* combo;
     } values[] = {{"Purchased", "edtBuyEn", "cmbUnitBuyEn"},
                   {"AlarmLimit", "edtAlarmLimit", "cmbUnitAlarm"},
                   {"TripLimit", "edtTrunLimit", "cmbUnitTrun"}};
     for (const auto& x : values) {
-        const TDataFormat03Rec r = unit.Rec.Decode<TDataFormat03Class>(unit.Rec.Field(x.field));
+        const TDataFormat03Rec r = unit.Rec.Decode<TDataFormat03Class>(x.field);
         v.SetInt(x.edit, r.Value).SetIndex(x.combo, r.UnitFlag ? 1 : 0);
     }
     return v;
@@ -333,8 +218,8 @@ TControlValues A4F47Values(const TAFN4_F47Item_Class& unit) {
 void BuildA4F59(const TControlValues& v, TAFN4_F59_Class& unit) {
     const auto& rows = v.Rows("MeterErrClientDataSet");
     const TControlValues::TRow row = rows.empty() ? TControlValues::TRow{} : rows.front();
-    TDataFormat22Class::Encode(unit.Rec.MutablePtr("EnergyExcess"), StrToFloat(Cell(row, "LIMIT1")));
-    TDataFormat22Class::Encode(unit.Rec.MutablePtr("FastRun"), StrToFloat(Cell(row, "LIMIT2")));
+    unit.Rec.SetValue("EnergyExcess", StrToFloat(Cell(row, "LIMIT1")));
+    unit.Rec.SetValue("FastRun", StrToFloat(Cell(row, "LIMIT2")));
     unit.Rec.SetUint("Stop", static_cast<uint8_t>(OpenerIntCheck(v, "Limit3Edit", 0, 255)));
     unit.Rec.SetUint("ClockSeconds", static_cast<uint16_t>(OpenerIntCheck(v, "Limit4Edit", 0, 65535)));
 }
@@ -344,26 +229,26 @@ TControlValues A4F59Values(const TAFN4_F59_Class& unit) {
     v.SetInt("Limit3Edit", static_cast<int64_t>(unit.Rec.Uint("Stop")))
         .SetInt("Limit4Edit", static_cast<int64_t>(unit.Rec.Uint("ClockSeconds")));
     v.Table("MeterErrClientDataSet")
-        .push_back({{"LIMIT1", FloatToStr(unit.Rec.Decode<TDataFormat22Class>("EnergyExcess"))},
-                    {"LIMIT2", FloatToStr(unit.Rec.Decode<TDataFormat22Class>("FastRun"))}});
+        .push_back({{"LIMIT1", FloatToStr(unit.Rec.Value("EnergyExcess"))},
+                    {"LIMIT2", FloatToStr(unit.Rec.Value("FastRun"))}});
     return v;
 }
 
 void BuildA4F60(const TControlValues& v, TAFN4_F60_Class& unit) {
     const std::vector<std::string> edits = F60Edits();
-    for (size_t i = 0; i < 21; ++i) TDataFormat05Class::Encode(unit.Rec.MutablePtr("Voltage", i), StrToFloat(v.Text(edits[i])));
+    for (size_t i = 0; i < 21; ++i) unit.Rec.SetValue("Voltage", StrToFloat(v.Text(edits[i])), i);
     for (size_t i = 0; i < 19; ++i)
-        TDataFormat06Class::Encode(unit.Rec.MutablePtr("Current", i), StrToFloat(v.Text(edits[21 + i])));
+        unit.Rec.SetValue("Current", StrToFloat(v.Text(edits[21 + i])), i);
 }
 
 TControlValues A4F60Values(const TAFN4_F60_Class& unit) {
     const std::vector<std::string> edits = F60Edits();
     TControlValues v;
     for (size_t i = 0; i < 21; ++i)
-        v.Set(edits[i], unit.Rec.IsEE("Voltage", i) ? "0" : FloatToStr(unit.Rec.Decode<TDataFormat05Class>("Voltage", i)));
+        v.Set(edits[i], unit.Rec.IsEE("Voltage", i) ? "0" : FloatToStr(unit.Rec.Value("Voltage", i)));
     for (size_t i = 0; i < 19; ++i)
         v.Set(edits[21 + i],
-              unit.Rec.IsEE("Current", i) ? "0" : FloatToStr(unit.Rec.Decode<TDataFormat06Class>("Current", i)));
+              unit.Rec.IsEE("Current", i) ? "0" : FloatToStr(unit.Rec.Value("Current", i)));
     return v;
 }
 
@@ -388,11 +273,115 @@ bool RegisterGroupEditor(const char* item, uint16_t fn, QPointer<TForm>* form,
     });
 }
 
+// One part of a field in a structured format (the hour of an A.19 time, the unit flag of an A.3
+// value): written back with the field's other parts as they stand, so the binding that writes
+// the number comes after those that write the other parts.
+template <class TFormat, auto Part, class U>
+TFieldAccess<U, int64_t> FormatPart(TFieldNameOf_t<U> field) {
+    return {[field](const U& u) { return static_cast<int64_t>(u.Rec.template Decode<TFormat>(field).*Part); },
+            [field](U& u, int64_t x) {
+                auto r = u.Rec.template Decode<TFormat>(field);
+                r.*Part = static_cast<std::remove_cvref_t<decltype(r.*Part)>>(x);
+                TFormat::Encode(u.Rec.MutablePtr(field), r);
+            }};
+}
+
+// A number field edited as its text, read and written through the format its layout declares.
+template <class U>
+TFieldAccess<U, std::string> NumberText(TFieldNameOf_t<U> field) {
+    return {[field](const U& u) { return FloatToStr(u.Rec.Value(field)); },
+            [field](U& u, std::string text) { u.Rec.SetValue(field, StrToFloat(text)); }};
+}
+
+// The total-add group at the top of the form, checked first.
+TFlatPoint GroupPoint() {
+    return {.Label = QStringLiteral("总加组"), .Min = 1, .Max = 64, .CheckName = QStringLiteral("总加组"),
+            .Checked = true, .First = true};
+}
+
+// F42: the start hour and minute write one A.19 field; box n is weekday bit n.
+TFlatEditor<TAFN4_F42Item_Class> F42() {
+    using U = TAFN4_F42Item_Class;
+    TFlatEditor<U> d;
+    d.Form = "TA4F42SetForm";
+    d.Caption = QStringLiteral("厂休功控参数");
+    d.Controls = {Edit("LimitValEdit", QStringLiteral("厂休控定值")),
+                  Group(QStringLiteral("限电起始时间"), 2),
+                  Edit("HourEdit", QStringLiteral("时")),
+                  Edit("MinEdit", QStringLiteral("分")),
+                  EndGroup(),
+                  Edit("DelayTimeEdit", QStringLiteral("限电持续时间")),
+                  Group(QStringLiteral("每周限电日"), 7)};
+    const QStringList days = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
+                              QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日")};
+    for (int n = 1; n <= 7; ++n) d.Controls.push_back(Check(Name("CheckBox", n).c_str(), days[n - 1]));
+    d.Controls.push_back(EndGroup());
+    d.Fields.Float("LimitValEdit", NumberText<U>("Limit"), {.AllowEmpty = true, .AllowNegative = true})
+        .Int("HourEdit", FormatPart<TDataFormat19Class, &TDataFormat19Rec::Hour, U>("Start"), 0, 23)
+        .Int("MinEdit", FormatPart<TDataFormat19Class, &TDataFormat19Rec::Minute, U>("Start"), 0, 59)
+        .Int("DelayTimeEdit", "HalfHours", 1, 48)
+        .Bits({nullptr, "CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6", "CheckBox7"},
+              FieldNumber<U>("Weekdays"));
+    d.Point = GroupPoint();
+    return d;
+}
+
+// F44: each date's year, month and day write one A.20 field; the year shows with two digits, as
+// the form takes it back. The limit is checked when the unit is built.
+TFlatEditor<TAFN4_F44Item_Class> F44() {
+    using U = TAFN4_F44Item_Class;
+    TFlatEditor<U> d;
+    d.Form = "TA4F44SetForm";
+    d.Caption = QStringLiteral("营业报停控参数");
+    const QString init = QStringLiteral("11");
+    d.Controls = {Edit("LimitValEdit", QStringLiteral("报停控功率定值")), Group(QStringLiteral("报停起始时间"), 3),
+                  Edit("YearEdit1", QStringLiteral("年"), init), Edit("MonEdit1", QStringLiteral("月"), init),
+                  Edit("DayEdit1", QStringLiteral("日"), init), Group(QStringLiteral("报停结束时间"), 3),
+                  Edit("YearEdit2", QStringLiteral("年"), init), Edit("MonEdit2", QStringLiteral("月"), init),
+                  Edit("DayEdit2", QStringLiteral("日"), init), EndGroup()};
+    d.Fields.Float("LimitValEdit", NumberText<U>("Limit"), {.AllowEmpty = true, .AllowNegative = true}).OnBuildOnly();
+    const struct {
+        TFieldNameOf_t<U> field;
+        std::string n;
+    } dates[] = {{"StartDate", "1"}, {"EndDate", "2"}};
+    for (const auto& [field, n] : dates)
+        d.Fields.Int(("YearEdit" + n).c_str(), FormatPart<TDataFormat20Class, &TDataFormat20Rec::Year, U>(field), 0, 99)
+            .Int(("MonEdit" + n).c_str(), FormatPart<TDataFormat20Class, &TDataFormat20Rec::Month, U>(field), 1, 12)
+            .Int(("DayEdit" + n).c_str(), FormatPart<TDataFormat20Class, &TDataFormat20Rec::Day, U>(field), 1, 31);
+    d.Point = GroupPoint();
+    return d;
+}
+
+// F46: the unit flag (RadioButton1: 0) and the value write one A.3 field, the direction
+// (ComboBox1) and the ratio one A.4 field; A.4 holds 0..79, 80 and above would set its direction
+// bit. Both numbers are checked again when the unit is built.
+TFlatEditor<TAFN4_F46Item_Class> F46() {
+    using U = TAFN4_F46Item_Class;
+    TFlatEditor<U> d;
+    d.Form = "TA4F46SetForm";
+    d.Caption = QStringLiteral("月电量控定值");
+    d.Controls = {Edit("DelayTimeEdit", QStringLiteral("月电量控定值")), Group(QStringLiteral("单位"), 2),
+                  Radio("RadioButton1", UnitItems[0], true), Radio("RadioButton2", UnitItems[1]), EndGroup(),
+                  Edit("RatioEdit", QStringLiteral("报警门限值系数")),
+                  Combo("ComboBox1", QString(), {QStringLiteral("上浮"), QStringLiteral("下浮")})};
+    const auto flag = FormatPart<TDataFormat03Class, &TDataFormat03Rec::UnitFlag, U>("Limit");
+    const auto direction = FormatPart<TDataFormat04Class, &TDataFormat04Rec::Direction, U>("AlarmCoefficient");
+    d.Fields.Check("RadioButton1", {[flag](const U& u) { return flag.Get(u) == 0; },
+                                    [flag](U& u, bool on) { flag.Set(u, on ? 0 : 1); }})
+        .Check("RadioButton2", {[flag](const U& u) { return flag.Get(u) != 0; }, [](U&, bool) {}})
+        .Enum("ComboBox1", {direction.Get, [direction](U& u, int64_t i) { direction.Set(u, i == 1 ? 1 : 0); }})
+        .Int("DelayTimeEdit", FormatPart<TDataFormat03Class, &TDataFormat03Rec::Value, U>("Limit"), 1, 2147483647)
+        .OnBuild()
+        .Int("RatioEdit", FormatPart<TDataFormat04Class, &TDataFormat04Rec::Value, U>("AlarmCoefficient"), 0, 79,
+             QStringLiteral("系数"))
+        .OnBuild();
+    d.Point = GroupPoint();
+    return d;
+}
+
 [[maybe_unused]] const bool registered =
+    RegisterFlatEditor(F42(), &A4F42SetForm) && RegisterFlatEditor(F44()) && RegisterFlatEditor(F46()) &&
     RegisterGroupEditor("AFN4FN041", 41, &A4F41SetForm, BuildA4F41, A4F41Values) &&
-    RegisterGroupEditor("AFN4FN042", 42, &A4F42SetForm, BuildA4F42, A4F42Values) &&
-    RegisterGroupEditor("AFN4FN044", 44, &A4F44SetForm, BuildA4F44, A4F44Values) &&
-    RegisterGroupEditor("AFN4FN046", 46, &A4F46SetForm, BuildA4F46, A4F46Values) &&
     RegisterGroupEditor("AFN4FN047", 47, &A4F47SetForm, BuildA4F47, A4F47Values) &&
     RegisterEditor<TA4F59SetForm, TAFN4_F59_Class>({
         .MenuItems = {"AFN4FN059"},

@@ -1,6 +1,6 @@
 #pragma once
-// The load-control editors of a total-add group with tables or conversions of their own (F41,
-// F42, F44, F46, F47) and the meter-fault and harmonic parameters (F59, F60). The flat ones
+// The load-control editors of a total-add group: F41 and F47 with a table or checks of their own,
+// F42, F44 and F46 flat; the meter-fault and harmonic parameters (F59, F60). The other flat ones
 // (F43, F45, F48, F49, F57, F58, F206, F222) are declared in A4LoadControlFlat.cpp.
 #include <QPointer>
 
@@ -10,6 +10,7 @@
 #include "PubDef/AFN04/TAFN4_F201_Class.h"
 #include "PubDef/AFN04/TAFN4_F219_Class.h"
 #include "editors/EditorBase.h"
+#include "editors/FlatEditor.h"
 
 // An editor of one total-add group: ControlEdit "总加组" 1..64, queried for that group.
 class TA4GroupSetForm : public TEditorForm {
@@ -22,18 +23,6 @@ public:
     explicit TA4F41SetForm(QWidget* owner = nullptr);
     // Both grids on their first row (the periods shown are those of the first scheme).
     void SelectFirstRows();
-};
-class TA4F42SetForm : public TA4GroupSetForm {
-public:
-    explicit TA4F42SetForm(QWidget* owner = nullptr);
-};
-class TA4F44SetForm : public TA4GroupSetForm {
-public:
-    explicit TA4F44SetForm(QWidget* owner = nullptr);
-};
-class TA4F46SetForm : public TA4GroupSetForm {
-public:
-    explicit TA4F46SetForm(QWidget* owner = nullptr);
 };
 class TA4F47SetForm : public TA4GroupSetForm {
 public:
@@ -54,9 +43,7 @@ protected:
 };
 
 extern QPointer<TA4F41SetForm> A4F41SetForm;
-extern QPointer<TA4F42SetForm> A4F42SetForm;
-extern QPointer<TA4F44SetForm> A4F44SetForm;
-extern QPointer<TA4F46SetForm> A4F46SetForm;
+extern QPointer<TFlatForm<TAFN4_F42Item_Class>> A4F42SetForm;
 extern QPointer<TA4F47SetForm> A4F47SetForm;
 extern QPointer<TA4F59SetForm> A4F59SetForm;
 extern QPointer<TA4F60SetForm> A4F60SetForm;
@@ -64,12 +51,6 @@ extern QPointer<TA4F60SetForm> A4F60SetForm;
 // Controls to data unit and data unit to controls, per Fn.
 void BuildA4F41(const TControlValues& v, TAFN4_F41Item_Class& unit);
 TControlValues A4F41Values(const TAFN4_F41Item_Class& unit);
-void BuildA4F42(const TControlValues& v, TAFN4_F42Item_Class& unit);
-TControlValues A4F42Values(const TAFN4_F42Item_Class& unit);
-void BuildA4F44(const TControlValues& v, TAFN4_F44Item_Class& unit);
-TControlValues A4F44Values(const TAFN4_F44Item_Class& unit);
-void BuildA4F46(const TControlValues& v, TAFN4_F46Item_Class& unit);
-TControlValues A4F46Values(const TAFN4_F46Item_Class& unit);
 // The opener's second check: the four numbers 1..2147483647 and a flag chosen.
 void BuildA4F47(const TControlValues& v, TAFN4_F47Item_Class& unit);
 TControlValues A4F47Values(const TAFN4_F47Item_Class& unit);

@@ -5,7 +5,6 @@
 
 #include "PubDef/AFN05/TAFN5_Basic_Class.h"
 #include "PubDef/Common/SysUtils.h"
-#include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
 #include "platform/InputChecks.h"
 
@@ -137,7 +136,7 @@ void BuildA5F57(const TControlValues& v, TAFN5_F57AA_Class& unit) {
 }
 
 void BuildA5F90(const TControlValues& v, TAFN5_F90_Class& unit) {
-    TDataFormat27Class::Encode(unit.Rec.MutablePtr("Info"), static_cast<double>(StrToInt(v.Text("edtInfo"))));
+    unit.Rec.SetValue("Info", static_cast<double>(StrToInt(v.Text("edtInfo"))));
 }
 
 [[maybe_unused]] const bool registered[] = {

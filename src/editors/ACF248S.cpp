@@ -16,7 +16,6 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
-#include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "console/MenuTable.h"
 #include "console/ReplyDispatch.h"
@@ -43,8 +42,9 @@ bool AnyEE(const uint8_t* p, size_t n) {
     return false;
 }
 
-std::string Reading(const uint8_t* p) {
-    return AnyEE(p, 5) ? std::string(kNoItem) : Format("%6.4f", TDataFormat14Class::Decode(p));
+// A reading with any EEH byte is missing.
+std::string Reading(const TRecord<AfncF248MeterLayout>& meter, TFieldName<AfncF248MeterLayout> field, size_t i = 0) {
+    return AnyEE(meter.Ptr(field, i), 5) ? std::string(kNoItem) : Format("%6.4f", meter.Value(field, i));
 }
 
 template <class T>
@@ -82,10 +82,10 @@ TF248Rows F248Rows(const uint8_t* DayTag, const uint8_t* Date, uint64_t Count,
         const uint8_t* da = meter.Ptr("DA");
         rows.push_back({Format("第%2d个电表测量点号", i), Format("%2d", DecodePn(da[0], da[1]))});
         rows.push_back({Format("第%2d个电表费率数", i), Format("%2d", m)});
-        rows.push_back({"第" + IntToStr(i) + "个电表正向有功总电能示值", Reading(meter.Ptr("Total"))});
+        rows.push_back({"第" + IntToStr(i) + "个电表正向有功总电能示值", Reading(meter, "Total")});
         for (size_t r = 0; r < meter.Loaded("Rate"); ++r)
             rows.push_back({Format("第%2d个电表费率%2d正向有功总电能示值", i, static_cast<int>(r) + 1),
-                            Reading(meter.Ptr("Rate", r))});
+                            Reading(meter, "Rate", r)});
     }
     if (dateMissing) rows.push_back({kDateItem, kNoItem});
     return out;

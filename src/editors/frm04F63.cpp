@@ -60,12 +60,12 @@ std::vector<std::string> SplitBlanks(const std::string& line) {
 
 }  // namespace
 
-std::vector<std::string> MeterColumns(const uint8_t* r) {
-    auto word = [r](size_t at) { return IntToStr(r[at] | (r[at + 1] << 8)); };
-    return {word(0),       IntToStr(r[2]),  IntToHex(TDataFormat12Class::Decode(r + 3), 12),
-            word(9),       word(11),        IntToStr(r[13]),
-            IntToStr(r[14]), IntToStr(r[15]), IntToStr(r[16]),
-            IntToStr(r[17])};
+std::vector<std::string> MeterColumns(const TRecord<Afn4F63Layout>& rec, size_t i) {
+    auto number = [&rec, i](TFieldName<Afn4F63Layout> field) { return IntToStr(static_cast<int64_t>(rec.Uint(field, i))); };
+    return {number("No"),      number("Type"),    IntToHex(rec.Decode<TDataFormat12Class>("Address", i), 12),
+            number("Number1"), number("Number2"), number("Number3"),
+            number("Flags"),   number("Number4"), number("Number5"),
+            number("Number6")};
 }
 
 std::optional<std::vector<std::string>> ImportMeterLine(const std::string& line) {
@@ -150,7 +150,7 @@ void TConfigAmmeterForm::BtnAddClick() {
     std::unique_ptr<TAddAmmeterForm> dialog(new TAddAmmeterForm(this));
     AddAmmeterForm = dialog.get();
     if (Dialogs::exec(*dialog) != QDialog::Accepted) return;
-    std::vector<std::string> cells = MeterColumns(dialog->Record.data());
+    std::vector<std::string> cells = MeterColumns(dialog->Record, 0);
     cells[0] = IntToStr(EmList->topLevelItemCount() + 1);
     EmList->AppendRows({RowOf(cells, false)});
     UpdateCount();
@@ -205,7 +205,7 @@ void TConfigAmmeterForm::ShowMeters(const TAFN4_F63_Class& unit) {
     LCount->setText(QString::number(count));
     if (count == 0) return;
     TControlValues::TRows rows;
-    for (size_t i = 0; i < unit.Rec.Count("Meter"); ++i) rows.push_back(RowOf(MeterColumns(unit.Rec.Ptr("No", i)), false));
+    for (size_t i = 0; i < unit.Rec.Count("Meter"); ++i) rows.push_back(RowOf(MeterColumns(unit.Rec, i), false));
     EmList->AppendRows(rows);
 }
 

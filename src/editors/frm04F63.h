@@ -37,8 +37,8 @@ private:
 
 extern QPointer<TConfigAmmeterForm> ConfigAmmeterForm;
 
-// The row of one 18-byte meter record: decimal columns, the address as its 12 digits.
-std::vector<std::string> MeterColumns(const uint8_t* record);
+// The row of meter i of an F63 record: decimal columns, the address as its 12 digits.
+std::vector<std::string> MeterColumns(const TRecord<Afn4F63Layout>& rec, size_t i);
 // The columns of one line of an import file (13 fields, one blank between fields); nothing for
 // a line that has fewer fields or a field 6-10 that is not a number.
 std::optional<std::vector<std::string>> ImportMeterLine(const std::string& line);

@@ -43,21 +43,19 @@ TAddAmmeterForm::TAddAmmeterForm(QWidget* owner)
 
 void TAddAmmeterForm::Commit() {
     const TControlValues v = Values();
-    std::array<uint8_t, 18> r{};
-    auto word = [&r](size_t at, int64_t value) {
-        r[at] = static_cast<uint8_t>(value);
-        r[at + 1] = static_cast<uint8_t>(value >> 8);
-    };
-    r[2] = static_cast<uint8_t>(v.Index("CmbType") + 1);
-    TDataFormat12Class::Encode(&r[3], static_cast<uint64_t>(StrToInt64(v.Text("EdtAmAddr"))));
-    word(9, v.Int("EdtConstant"));
-    word(11, v.Int("EdtAddr"));
-    r[13] = static_cast<uint8_t>(v.Int("EdtNo"));
-    r[14] = static_cast<uint8_t>(((v.Index("RgUser") & 1) << 7) | ((v.Index("RgCon") & 3) << 5) |
-                                 ((v.Index("Rgstate") & 3) << 3) | (v.Index("RgDl") & 7));
+    TRecord<Afn4F63Layout> r;
+    r.SetUint("Count", 1);
+    const auto number = [&r](TFieldName<Afn4F63Layout> field, int64_t value) { r.SetUint(field, static_cast<uint64_t>(value)); };
+    number("Type", v.Index("CmbType") + 1);
+    TDataFormat12Class::Encode(r.MutablePtr("Address"), static_cast<uint64_t>(StrToInt64(v.Text("EdtAmAddr"))));
+    number("Number1", v.Int("EdtConstant"));
+    number("Number2", v.Int("EdtAddr"));
+    number("Number3", v.Int("EdtNo"));
+    number("Flags", ((v.Index("RgUser") & 1) << 7) | ((v.Index("RgCon") & 3) << 5) | ((v.Index("Rgstate") & 3) << 3) |
+                        (v.Index("RgDl") & 7));
     for (int bit = 0; bit < 8; ++bit)
-        if (v.Checked("CheckBox" + std::to_string(bit + 1))) r[15] |= static_cast<uint8_t>(1u << bit);
-    r[16] = static_cast<uint8_t>(v.Int("EdtsTime"));
-    r[17] = static_cast<uint8_t>(v.Int("EdtBit"));
-    Record = r;
+        if (v.Checked("CheckBox" + std::to_string(bit + 1))) r.SetBit("Number4", static_cast<unsigned>(bit), true);
+    number("Number5", v.Int("EdtsTime"));
+    number("Number6", v.Int("EdtBit"));
+    Record = std::move(r);
 }

@@ -117,8 +117,8 @@ void TAFF97SetForm::btnOKClick() {
     unit->Rec.SetBytes("BackupIp", minorIp.data(), 4);
     unit->Rec.SetUint("BackupPort", port("edtMinorPort"));
     // Texts as typed, cut at their field.
-    const auto text = [&](const char* field, const char* edit, size_t i = 0) {
-        unit->SetText(unit->Rec.Field(field), Utf8ToGbk(Edit(*this, edit)->text().toStdString()), i);
+    const auto text = [&](TFieldName<AfnfF97Layout> field, const char* edit, size_t i = 0) {
+        unit->SetText(field, Utf8ToGbk(Edit(*this, edit)->text().toStdString()), i);
     };
     text("User", "edtUserName");
     text("Password", "edtPWD");

@@ -666,8 +666,8 @@ void TProduceForm::Button1Click() {
         for (const char* e : kPowerEdits)
             if (text(e).empty()) return missing();
         auto unit = std::shared_ptr<TAFN5_F222_Class>(NewUnit<TAFN5_F222_Class>());
-        const char* const fields[] = {"PA", "PB", "PC", "QA", "QB", "QC"};
-        for (size_t i = 0; i < 6; ++i) unit->Set(unit->Rec.Field(fields[i]), static_cast<int32_t>(StrToInt(text(kPowerEdits[i]))));
+        const TFieldName<Afn5F222Layout> fields[] = {"PA", "PB", "PC", "QA", "QB", "QC"};
+        for (size_t i = 0; i < 6; ++i) unit->Set(fields[i], static_cast<int32_t>(StrToInt(text(kPowerEdits[i]))));
         fn = 222;
         write = [unit](TSendFrameStream& s) { WriteUnit(*unit, s); };
     } else if (checked("RadioButton1") || checked("RadioButton2")) {
