@@ -42,7 +42,7 @@ TControlValues::TRow RowOf(const std::vector<std::string>& cells, bool checked) 
     TControlValues::TRow row;
     const auto& fields = TConfigAmmeterForm::Fields();
     for (size_t c = 0; c < fields.size() && c < cells.size(); ++c) row[fields[c]] = cells[c];
-    row[kRowChecked] = checked ? "1" : "0";
+    row[kRowChecked].assign(1, checked ? '1' : '0');
     return row;
 }
 
