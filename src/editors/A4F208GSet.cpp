@@ -8,7 +8,7 @@ QPointer<TA4F208GSetForm> A4F208GSetForm;
 namespace {
 struct TPort {
     const char* Prefix;  // of its four combo boxes
-    const char* Field;   // of the data unit
+    TFieldName<Afn4F208GLayout> Field;  // of the data unit
     const char* Title;
 };
 constexpr TPort Ports[] = {{"CBRInf", "FarInfrared", "远红外端口设置"},
@@ -68,8 +68,8 @@ void BuildA4F208G(const TControlValues& v, TAFN4_F208G_Class& unit) {
     r.SetUint("EncryptedHeader", static_cast<uint8_t>(v.Index("CBUpMessageAddKey")));
     r.SetUint("ParamLock", static_cast<uint8_t>(v.Index("CBParamLock")));
     for (const TPort& p : Ports)
-        r.SetUint(r.Field(p.Field), PortControlByte(v.Index(Box(p, "Databits")), v.Index(Box(p, "Baudrate")),
-                                           v.Index(Box(p, "Parity")), v.Index(Box(p, "Stopbits"))));
+        r.SetUint(p.Field, PortControlByte(v.Index(Box(p, "Databits")), v.Index(Box(p, "Baudrate")),
+                                       v.Index(Box(p, "Parity")), v.Index(Box(p, "Stopbits"))));
     r.SetUint("ShutDownDelay", static_cast<uint8_t>(StrToInt(Trim(v.Text("DelayEdit")))));
     r.SetUint("TimeTag", static_cast<uint8_t>(v.Index("CBFlag")));
 }
@@ -83,7 +83,7 @@ TControlValues A4F208GValues(const TAFN4_F208G_Class& unit) {
     v.SetIndex("CBUpMessageAddKey", r.Int("EncryptedHeader"));
     v.SetIndex("CBParamLock", r.Int("ParamLock"));
     for (const TPort& p : Ports) {
-        const int b = r.Int(r.Field(p.Field));
+        const int b = r.Int(p.Field);
         v.SetIndex(Box(p, "Databits"), b & 3);
         v.SetIndex(Box(p, "Baudrate"), b >> 5 & 7);
         v.SetIndex(Box(p, "Parity"), (b & 0x08) ? 1 + (b >> 2 & 1) : 0);

@@ -23,20 +23,22 @@ void CheckNameLength(TEditorForm& form, const char* edit, const QString& message
     throw SilentAbort();
 }
 
+using TName = TFieldName<Afn4F218Layout>;
+
 // Bytes 4-24 and 25-45 of the unit, across the fields that hold them.
-void WriteName(TAFN4_F218_Class& unit, const std::string& text, const char* field, const char* next) {
+void WriteName(TAFN4_F218_Class& unit, const std::string& text, TName field, TName next) {
     std::string bytes = WireText(text);
     bytes.resize(std::max(bytes.size(), kNameBytes), ' ');
     bytes.resize(kNameBytes);
     std::replace(bytes.begin(), bytes.end(), ' ', '\0');
-    unit.Rec.SetBytes(unit.Rec.Field(field), bytes.data(), kNameBytes - 1);
-    unit.Rec.MutablePtr(unit.Rec.Field(next))[0] = static_cast<uint8_t>(bytes[kNameBytes - 1]);
+    unit.Rec.SetBytes(field, bytes.data(), kNameBytes - 1);
+    unit.Rec.MutablePtr(next)[0] = static_cast<uint8_t>(bytes[kNameBytes - 1]);
 }
 
-std::string ReadName(const TAFN4_F218_Class& unit, const char* field, const char* next) {
+std::string ReadName(const TAFN4_F218_Class& unit, TName field, TName next) {
     uint8_t bytes[kNameBytes];
-    std::copy_n(unit.Rec.Ptr(unit.Rec.Field(field)), kNameBytes - 1, bytes);
-    bytes[kNameBytes - 1] = unit.Rec.Ptr(unit.Rec.Field(next))[0];
+    std::copy_n(unit.Rec.Ptr(field), kNameBytes - 1, bytes);
+    bytes[kNameBytes - 1] = unit.Rec.Ptr(next)[0];
     return NonZeroBytesToStr(bytes, kNameBytes);
 }
 

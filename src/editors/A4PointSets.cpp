@@ -6,6 +6,10 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
@@ -111,6 +115,32 @@ constexpr TLimitEdit kLimitEdits[] = {
 };
 static_assert(std::size(kLimitEdits) == std::size(Afn4F26Limits));
 
+// Each limit's fields, resolved when compiled: its value and, where the layout has them, its
+// duration ("<Field>Time") and recovery coefficient ("<Field>Back").
+using TF26Name = TFieldName<Afn4F26ItemLayout>;
+struct TLimitFields {
+    TF26Name Value;
+    std::optional<TF26Name> Time;
+    std::optional<TF26Name> Back;
+};
+struct TSuffixed {
+    char Text[64] = {};
+    size_t Size = 0;
+    constexpr TSuffixed(std::string_view name, std::string_view suffix) {
+        for (char c : name) Text[Size++] = c;
+        for (char c : suffix) Text[Size++] = c;
+    }
+    constexpr operator std::string_view() const { return {Text, Size}; }  // NOLINT: a name
+};
+consteval TLimitFields LimitFields(const TAfn4F26Limit& l) {
+    const TSuffixed time(l.Field, "Time");
+    if (Afn4F26ItemLayout.IndexOf(time) < 0) return {TF26Name(l.Field), std::nullopt, std::nullopt};
+    return {TF26Name(l.Field), TF26Name(time), TF26Name(TSuffixed(l.Field, "Back"))};
+}
+constexpr auto kLimitFields = []<size_t... I>(std::index_sequence<I...>) consteval {
+    return std::array<TLimitFields, sizeof...(I)>{LimitFields(Afn4F26Limits[I])...};
+}(std::make_index_sequence<std::size(Afn4F26Limits)>{});
+
 }  // namespace
 
 TA4F26SetForm::TA4F26SetForm(QWidget* owner)
@@ -120,7 +150,7 @@ TA4F26SetForm::TA4F26SetForm(QWidget* owner)
     defs.push_back(Ctl::Edit("TimeLimitEdit", QStringLiteral("连续失压时间限值")));
     defs.push_back(Ctl::Group(QStringLiteral("越限持续时间 / 越限恢复系数"), 2));
     // One duration and coefficient per limit that has them.
-    const int blocks = static_cast<int>(std::ranges::count_if(Afn4F26Limits, TAFN4_F26Item_Class::HasBlock));
+    const int blocks = static_cast<int>(std::ranges::count_if(kLimitFields, [](const TLimitFields& l) { return l.Time.has_value(); }));
     std::vector<std::string> names;
     for (int n = 1; n <= blocks; ++n) names.push_back(Indexed("T", n)), names.push_back(Indexed("X", n));
     for (size_t k = 0; k < names.size(); ++k)
@@ -140,13 +170,13 @@ TA4F26SetForm::TA4F26SetForm(QWidget* owner)
 void BuildA4F26(const TControlValues& v, TAFN4_F26Item_Class& unit) {
     auto& r = unit.Rec;
     int n = 0;
-    for (size_t i = 0; i < std::size(Afn4F26Limits); ++i) {
-        const TAfn4F26Limit& l = Afn4F26Limits[i];
-        r.SetValue(r.Field(l.Field), Float(v, kLimitEdits[i].Edit));
-        if (!TAFN4_F26Item_Class::HasBlock(l)) continue;
+    for (size_t i = 0; i < kLimitFields.size(); ++i) {
+        const TLimitFields& l = kLimitFields[i];
+        r.SetValue(l.Value, Float(v, kLimitEdits[i].Edit));
+        if (!l.Time) continue;
         ++n;
-        r.SetUint(r.Field(std::string(l.Field) + "Time"), static_cast<uint8_t>(v.Int(Indexed("T", n))));
-        r.SetValue(r.Field(std::string(l.Field) + "Back"), Float(v, Indexed("X", n)));
+        r.SetUint(*l.Time, static_cast<uint8_t>(v.Int(Indexed("T", n))));
+        r.SetValue(*l.Back, Float(v, Indexed("X", n)));
     }
     r.SetUint("VoltageLossTime", static_cast<uint8_t>(v.Int("TimeLimitEdit")));
 }
@@ -155,13 +185,13 @@ TControlValues A4F26Values(const TAFN4_F26Item_Class& unit) {
     const auto& r = unit.Rec;
     TControlValues v;
     int n = 0;
-    for (size_t i = 0; i < std::size(Afn4F26Limits); ++i) {
-        const TAfn4F26Limit& l = Afn4F26Limits[i];
-        v.Set(kLimitEdits[i].Edit, FloatToStr(r.Value(r.Field(l.Field))));
-        if (!TAFN4_F26Item_Class::HasBlock(l)) continue;
+    for (size_t i = 0; i < kLimitFields.size(); ++i) {
+        const TLimitFields& l = kLimitFields[i];
+        v.Set(kLimitEdits[i].Edit, FloatToStr(r.Value(l.Value)));
+        if (!l.Time) continue;
         ++n;
-        v.SetInt(Indexed("T", n), static_cast<int64_t>(r.Uint(r.Field(std::string(l.Field) + "Time"))));
-        v.Set(Indexed("X", n), FloatToStr(r.Value(r.Field(std::string(l.Field) + "Back"))));
+        v.SetInt(Indexed("T", n), static_cast<int64_t>(r.Uint(*l.Time)));
+        v.Set(Indexed("X", n), FloatToStr(r.Value(*l.Back)));
     }
     return v.SetInt("TimeLimitEdit", static_cast<int64_t>(r.Uint("VoltageLossTime")));
 }
