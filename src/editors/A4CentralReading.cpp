@@ -181,8 +181,8 @@ void BuildA4F89GB(const TControlValues& v, TAFN4_F89GB_Class& unit) {
         unit.Rec.SetUint("Point", StrToInt(TrimmedField(rows[i], "Pt")), i);
         TDataFormat12Class::Encode(unit.Rec.MutablePtr("Address", i),
                                    static_cast<uint64_t>(StrToInt64(TrimmedField(rows[i], "Address"))));
-        TDataFormat08Class::Encode(unit.Rec.MutablePtr("LineNo", i), static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "LineNo"))));
-        TDataFormat08Class::Encode(unit.Rec.MutablePtr("BoxNo", i), static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "BoxNo"))));
+        unit.Rec.SetValue("LineNo", static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "LineNo"))), i);
+        unit.Rec.SetValue("BoxNo", static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "BoxNo"))), i);
     }
 }
 
@@ -318,22 +318,25 @@ TA4F98CORSetForm::TA4F98CORSetForm(QWidget* owner)
 }
 
 namespace {
-constexpr const char* kF98Words[][2] = {
+struct TF98Edit {
+    const char* Edit;
+    TFieldName<Afn4F98CORLayout> Field;
+};
+constexpr TF98Edit kF98Words[] = {
     {"edtpsw", "MinInterval"}, {"edtlcdtime", "MaxInterval"}, {"edtinttime", "StartEndLimit"}, {"edt1", "SectionLimit"}};
-constexpr const char* kF98Volts[][2] = {{"edt2", "CutVoltage"}, {"edt3", "RecoverVoltage"}};
+constexpr TF98Edit kF98Volts[] = {{"edt2", "CutVoltage"}, {"edt3", "RecoverVoltage"}};
 }  // namespace
 
 void BuildA4F98COR(const TControlValues& v, TAFN4_F98COR_Class& unit) {
-    for (const auto& [edit, field] : kF98Words) unit.Rec.SetUint(unit.Rec.Field(field), static_cast<uint16_t>(TrimmedInt(v, edit)));
-    for (const auto& [edit, field] : kF98Volts)
-        TDataFormat07Class::Encode(unit.Rec.MutablePtr(unit.Rec.Field(field)), StrToFloat(TrimmedText(v, edit)));
+    for (const auto& [edit, field] : kF98Words) unit.Rec.SetUint(field, static_cast<uint16_t>(TrimmedInt(v, edit)));
+    for (const auto& [edit, field] : kF98Volts) unit.Rec.SetValue(field, StrToFloat(TrimmedText(v, edit)));
     unit.Rec.SetUint("ReportFlags", static_cast<uint8_t>(v.Index("cbb1")));
 }
 
 TControlValues A4F98CORValues(const TAFN4_F98COR_Class& unit) {
     TControlValues v;
-    for (const auto& [edit, field] : kF98Words) v.Set(edit, unit.Rec.Text(unit.Rec.Field(field)));
-    for (const auto& [edit, field] : kF98Volts) v.Set(edit, FloatToStr(TDataFormat07Class::Decode(unit.Rec.Ptr(unit.Rec.Field(field)))));
+    for (const auto& [edit, field] : kF98Words) v.Set(edit, unit.Rec.Text(field));
+    for (const auto& [edit, field] : kF98Volts) v.Set(edit, FloatToStr(unit.Rec.Value(field)));
     v.SetIndex("cbb1", static_cast<int>(unit.Rec.Uint("ReportFlags")));
     return v;
 }

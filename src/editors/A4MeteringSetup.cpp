@@ -56,7 +56,7 @@ void TA4F100SetForm::Commit() {
     auto unit = NewUnit<TAFN4_F100_Class>();
     unit->Rec.SetUint("Count", rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        TDataFormat13Class::Encode(unit->Rec.MutablePtr("Step", i), StrToFloat(TrimmedField(rows[i], "Value")));
+        unit->Rec.SetValue("Step", StrToFloat(TrimmedField(rows[i], "Value")), i);
     DataUnit = std::move(unit);
 }
 
@@ -64,7 +64,7 @@ void TA4F100SetForm::ShowAnswer(const TAFN4_F100_Class& unit) {
     TControlValues v;
     auto& rows = v.Table("tlFeiLv");
     for (size_t i = 0; i < unit.Rec.Loaded("Step"); ++i)
-        rows.push_back({{"Value", FloatToStr(TDataFormat13Class::Decode(unit.Rec.Ptr("Step", i)))}});
+        rows.push_back({{"Value", FloatToStr(unit.Rec.Value("Step", i))}});
     WriteControls(*this, v);
     RefreshCount(*this, F100Buttons());
 }
@@ -94,7 +94,12 @@ void BuildA4F32(const TControlValues& v, TAFN4_F32_Class& unit) {
 // ---- F27 -----------------------------------------------------------------------------------
 
 namespace {
-constexpr const char* kF27Fields[][3] = {
+struct TF27Edit {
+    const char* Edit;
+    const char* Caption;
+    TFieldName<Afn4F27Layout> Field;
+};
+constexpr TF27Edit kF27Fields[] = {
     {"RA", "A相电阻RA", "ResistanceA"}, {"XA", "A相电抗XA", "ReactanceA"}, {"GA", "A相电导GA", "ConductanceA"},
     {"BA", "A相电钠BA", "SusceptanceA"}, {"RB", "B相电阻RB", "ResistanceB"}, {"XB", "B相电抗XB", "ReactanceB"},
     {"GB", "B相电导GB", "ConductanceB"}, {"BB", "B相电钠BB", "SusceptanceB"}, {"RC", "C相电阻RC", "ResistanceC"},
@@ -104,7 +109,7 @@ constexpr const char* kF27Fields[][3] = {
 TA4F27SetFrm::TA4F27SetFrm(QWidget* owner) : TEditorForm(owner, "TA4F27SetFrm", QStringLiteral("测量点铜损、铁损参数"), 27) {
     std::vector<TControlDef> defs{Ctl::Edit("Pt", QStringLiteral(" 测量点"), QStringLiteral("1")),
                                   Ctl::Group(QStringLiteral("(Ω, S)"), 4)};
-    for (const auto& f : kF27Fields) defs.push_back(Ctl::Edit(f[0], QString::fromUtf8(f[1]), QStringLiteral("0")));
+    for (const TF27Edit& f : kF27Fields) defs.push_back(Ctl::Edit(f.Edit, QString::fromUtf8(f.Caption), QStringLiteral("0")));
     defs.push_back(Ctl::EndGroup());
     Build(defs);
     Checks = {IntCheck("Pt", 1, 64, QStringLiteral("信息点标识"))};
@@ -115,7 +120,7 @@ void TA4F27SetFrm::QueryButtonClick() { CheckedPointRequest(*this, "Pt", 1, 64, 
 void TA4F27SetFrm::Commit() {
     const TControlValues v = Values();
     auto unit = NewUnit<TAFN4_F27_Class>();
-    for (const auto& f : kF27Fields) TDataFormat26Class::Encode(unit->Rec.MutablePtr(unit->Rec.Field(f[2])), StrToFloat(TrimmedText(v, f[0])));
+    for (const TF27Edit& f : kF27Fields) unit->Rec.SetValue(f.Field, StrToFloat(TrimmedText(v, f.Edit)));
     DataUnit = std::move(unit);
 }
 
@@ -166,7 +171,7 @@ TA4F89SetForm::TA4F89SetForm(QWidget* owner) : TEditorForm(owner, "TA4F89SetForm
 void BuildA4F89(const TControlValues& v, TAFN4_F89Item_Class& unit) {
     for (size_t i = 0; i < 4; ++i) {
         const std::string name = "DBEdit" + std::to_string(i + 1);
-        TDataFormat13Class::Encode(unit.Rec.MutablePtr("Rate", i), StrToFloat(TrimmedText(v, name.c_str())));
+        unit.Rec.SetValue("Rate", StrToFloat(TrimmedText(v, name.c_str())), i);
     }
 }
 
@@ -315,10 +320,10 @@ namespace {
     .Fn = 62,
     .Form = &A4F62YKSetForm,
     .Build = UnitFromValues<TA4F62YKSetForm>(+[](const TControlValues& v, TAFN4_F62YK_Class& u) {
-        TDataFormat25Class::Encode(u.Rec.MutablePtr("LossRateLimit"), StrToFloat(TrimmedText(v, "edt1")));
+        u.Rec.SetValue("LossRateLimit", StrToFloat(TrimmedText(v, "edt1")));
     }),
     .Fill = [](TA4F62YKSetForm& f, const TAFN4_F62YK_Class& u) {
-        f.SetValues(TControlValues().Set("edt1", FloatToStr(TDataFormat25Class::Decode(u.Rec.Ptr("LossRateLimit")))));
+        f.SetValues(TControlValues().Set("edt1", FloatToStr(u.Rec.Value("LossRateLimit"))));
     },
     .AtStartup = true,
 });
@@ -343,7 +348,7 @@ namespace {
     .Fill =
         [](TA4F27SetFrm& f, const TAFN4_F27_Class& u) {
             TControlValues v;
-            for (const auto& field : kF27Fields) v.Set(field[0], FloatToStr(TDataFormat26Class::Decode(u.Rec.Ptr(u.Rec.Field(field[2])))));
+            for (const TF27Edit& f : kF27Fields) v.Set(f.Edit, FloatToStr(u.Rec.Value(f.Field)));
             f.SetValues(v);
         },
 });
