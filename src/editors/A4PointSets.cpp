@@ -15,15 +15,14 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/FormatValue.h"
 #include "editors/EditorEntry.h"
+#include "editors/FlatEditor.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TA4F25SetForm> A4F25SetForm;
 QPointer<TA4F26SetForm> A4F26SetForm;
-QPointer<TA4F28SetForm> A4F28SetForm;
 QPointer<TA4F29SetForm> A4F29SetForm;
-QPointer<TA4F215GSetForm> A4F215GSetForm;
 QPointer<TA4F220SetForm> A4F220SetForm;
 QPointer<TA4F221SetForm> A4F221SetForm;
 
@@ -196,29 +195,6 @@ TControlValues A4F26Values(const TAFN4_F26Item_Class& unit) {
     return v.SetInt("TimeLimitEdit", static_cast<int64_t>(r.Uint("VoltageLossTime")));
 }
 
-// ---- F28 -----------------------------------------------------------------------------------
-
-TA4F28SetForm::TA4F28SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F28SetForm", QStringLiteral("测量点功率因数分段限值"), 28) {
-    // The edits stand for the one row of PNGLYSLimitClientDataSet (fields Val1, Val2).
-    Build({Ctl::Edit("VolRatioEdit", QStringLiteral("功率因数分段限值1")),
-           Ctl::Edit("CurRatioEdit", QStringLiteral("功率因数分段限值2"))});
-    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, false);
-    Checks = {PointCheck(), FloatRange("VolRatioEdit", -799.9, 799.9), FloatRange("CurRatioEdit", -799.9, 799.9)};
-    Query.Way = TQuerySpec::PointRequest;
-}
-
-void BuildA4F28(const TControlValues& v, TAFN4_F28Item_Class& unit) {
-    unit.Rec.SetValue("Segment1", Float(v, "VolRatioEdit"));
-    unit.Rec.SetValue("Segment2", Float(v, "CurRatioEdit"));
-}
-
-TControlValues A4F28Values(const TAFN4_F28Item_Class& unit) {
-    return TControlValues()
-        .Set("VolRatioEdit", FloatToStr(unit.Rec.Value("Segment1")))
-        .Set("CurRatioEdit", FloatToStr(unit.Rec.Value("Segment2")));
-}
-
 // ---- F29 -----------------------------------------------------------------------------------
 
 TA4F29SetForm::TA4F29SetForm(QWidget* owner)
@@ -251,34 +227,6 @@ void BuildA4F29(const TControlValues& v, TAFN4_F29_Class& unit) {
 
 TControlValues A4F29Values(const TAFN4_F29_Class& unit, uint16_t pn) {
     return TControlValues().SetInt("edtPn", pn).Set("edtDisNum", unit.Rec.Text("DisplayNo"));
-}
-
-// ---- F215 (G) ------------------------------------------------------------------------------
-
-TA4F215GSetForm::TA4F215GSetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F215GSetForm", QStringLiteral("测量点限值补充参数"), 215) {
-    Build({Ctl::Edit("RatingCurrentEdit", QStringLiteral("额定电流（二次侧）")),
-           Ctl::Edit("StartupVolageEdit", QStringLiteral("启动电压（额定电压的百分比）")),
-           Ctl::Edit("ResumeVolageEdit", QStringLiteral("恢复电压（额定电压的百分比）")),
-           Ctl::Edit("StartupCurrentEdit", QStringLiteral("启动电流（额定电流的百分比）"))});
-    // Only the query checks the point.
-    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, false);
-    Query.Way = TQuerySpec::PointRequest;
-}
-
-void BuildA4F215G(const TControlValues& v, TAFN4_F215G_Class& unit) {
-    unit.Rec.SetValue("RatedCurrent", Float(v, "RatingCurrentEdit"));
-    unit.Rec.SetUint("StartVoltage", static_cast<uint8_t>(v.Int("StartupVolageEdit")));
-    unit.Rec.SetUint("RecoveryVoltage", static_cast<uint8_t>(v.Int("ResumeVolageEdit")));
-    unit.Rec.SetUint("StartCurrent", static_cast<uint8_t>(v.Int("StartupCurrentEdit")));
-}
-
-TControlValues A4F215GValues(const TAFN4_F215G_Class& unit) {
-    return TControlValues()
-        .Set("RatingCurrentEdit", FloatToStr(unit.Rec.Value("RatedCurrent")))
-        .SetInt("StartupVolageEdit", static_cast<int64_t>(unit.Rec.Uint("StartVoltage")))
-        .SetInt("ResumeVolageEdit", static_cast<int64_t>(unit.Rec.Uint("RecoveryVoltage")))
-        .SetInt("StartupCurrentEdit", static_cast<int64_t>(unit.Rec.Uint("StartCurrent")));
 }
 
 // ---- F220 ----------------------------------------------------------------------------------
@@ -529,14 +477,6 @@ namespace {
     .Build = UnitFromValues<TA4F26SetForm>(BuildA4F26),
     .Fill = FillFromValues<TA4F26SetForm>(A4F26Values),
 });
-[[maybe_unused]] const bool registered28 = RegisterEditor<TA4F28SetForm, TAFN4_F28Item_Class>({
-    .MenuItems = {"AFN4FN028"},
-    .Fn = 28,
-    .Form = &A4F28SetForm,
-    .Pn = TPnSource::ControlEdit,
-    .Build = UnitFromValues<TA4F28SetForm>(BuildA4F28),
-    .Fill = FillFromValues<TA4F28SetForm>(A4F28Values),
-});
 [[maybe_unused]] const bool registered29 = RegisterEditor<TA4F29SetForm, TAFN4_F29_Class>({
     .MenuItems = {"AFN4FN029"},
     .Fn = 29,
@@ -546,13 +486,50 @@ namespace {
     .FillPn = [](TA4F29SetForm& form, const TAFN4_F29_Class& unit,
                  uint16_t pn) { form.SetValues(A4F29Values(unit, pn)); },
 });
-[[maybe_unused]] const bool registered215 = RegisterEditor<TA4F215GSetForm, TAFN4_F215G_Class>({
+// A number field as the decimal text of its value by the layout, read back without blanks.
+template <class TUnit>
+TFieldAccess<TUnit, std::string> ValueText(TFieldNameOf_t<TUnit> field) {
+    return {[field](const TUnit& u) { return FloatToStr(u.Rec.Value(field)); },
+            [field](TUnit& u, const std::string& text) { u.Rec.SetValue(field, StrToFloat(Trim(text))); }};
+}
+// The edit's text against a closed range, in the plain message box.
+std::function<void(QWidget&)> InRange(const char* edit, double min, double max) {
+    return [=](QWidget& f) {
+        CheckFloatRange(f.findChild<QLineEdit*>(QString::fromUtf8(edit))->text(), min, max);
+    };
+}
+
+using U28 = TAFN4_F28Item_Class;
+// The edits stand for the one row of PNGLYSLimitClientDataSet (fields Val1, Val2).
+[[maybe_unused]] const bool registered28 = RegisterFlatEditor<U28>({
+    .Form = "TA4F28SetForm",
+    .Caption = QStringLiteral("测量点功率因数分段限值"),
+    .Controls = {Ctl::Edit("VolRatioEdit", QStringLiteral("功率因数分段限值1")),
+                 Ctl::Edit("CurRatioEdit", QStringLiteral("功率因数分段限值2"))},
+    .Fields = TFormBindings<U28>()
+                  .Text("VolRatioEdit", ValueText<U28>("Segment1"))
+                  .Custom(InRange("VolRatioEdit", -799.9, 799.9))
+                  .Text("CurRatioEdit", ValueText<U28>("Segment2"))
+                  .Custom(InRange("CurRatioEdit", -799.9, 799.9)),
+    .Point = TFlatPoint{.Label = QStringLiteral("测量点号"), .CheckName = kPointName, .Checked = true},
+});
+
+using U215 = TAFN4_F215G_Class;
+// Only the query checks the point.
+[[maybe_unused]] const bool registered215 = RegisterFlatEditor<U215>({
+    .Form = "TA4F215GSetForm",
+    .Caption = QStringLiteral("测量点限值补充参数"),
+    .Controls = {Ctl::Edit("RatingCurrentEdit", QStringLiteral("额定电流（二次侧）")),
+                 Ctl::Edit("StartupVolageEdit", QStringLiteral("启动电压（额定电压的百分比）")),
+                 Ctl::Edit("ResumeVolageEdit", QStringLiteral("恢复电压（额定电压的百分比）")),
+                 Ctl::Edit("StartupCurrentEdit", QStringLiteral("启动电流（额定电流的百分比）"))},
+    .Fields = TFormBindings<U215>()
+                  .Text("RatingCurrentEdit", ValueText<U215>("RatedCurrent"))
+                  .Number("StartupVolageEdit", "StartVoltage")
+                  .Number("ResumeVolageEdit", "RecoveryVoltage")
+                  .Number("StartupCurrentEdit", "StartCurrent"),
+    .Point = TFlatPoint{.Label = QStringLiteral("测量点号"), .CheckName = kPointName},
     .MenuItems = {"AFN4FN215G"},
-    .Fn = 215,
-    .Form = &A4F215GSetForm,
-    .Pn = TPnSource::ControlEdit,
-    .Build = UnitFromValues<TA4F215GSetForm>(BuildA4F215G),
-    .Fill = FillFromValues<TA4F215GSetForm>(A4F215GValues),
     .ForTermType = TermTypes::NotVavodo,
 });
 [[maybe_unused]] const bool registered220 = RegisterEditor<TA4F220SetForm, TAFN4_F220_Class>({
