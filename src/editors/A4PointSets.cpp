@@ -20,7 +20,7 @@
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
 
-QPointer<TA4F25SetForm> A4F25SetForm;
+QPointer<TFlatForm<TAFN4_F25Item_Class>> A4F25SetForm;
 QPointer<TA4F26SetForm> A4F26SetForm;
 QPointer<TA4F29SetForm> A4F29SetForm;
 QPointer<TA4F220SetForm> A4F220SetForm;
@@ -48,46 +48,55 @@ TFieldCheck FloatRange(std::string name, double min, double max) {
 
 // ---- F25 -----------------------------------------------------------------------------------
 
-TA4F25SetForm::TA4F25SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F25SetForm", QStringLiteral("测量点基本参数"), 25) {
-    // The edits stand for the one row of PNParaClientDataSet (fields VolRatio, CurRatio,
-    // FixVol, MaxCur, Edfh).
-    Build({Ctl::Edit("VolRatioEdit", QStringLiteral("电压互感器倍率")),
-           Ctl::Edit("CurRatioEdit", QStringLiteral("电流互感器倍率")),
-           Ctl::Edit("FixVolEdit", QStringLiteral("额定电压")), Ctl::Edit("MaxCurEdit", QStringLiteral("额定电流")),
-           Ctl::Edit("DBEdit1", QStringLiteral("额定负荷")),
-           Ctl::Combo("PowerStyleComboBox", QStringLiteral("电源接线方式"),
-                      {QStringLiteral("三相三线"), QStringLiteral("三相四线"), QStringLiteral("不确定"),
-                       QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相")},
-                      -1)});
-    AddPointField(QStringLiteral("测量点号"), 1, 65535, kPointName, true);
-    Checks = {PointCheck(), IntCheck("VolRatioEdit", 0, 65535), IntCheck("CurRatioEdit", 0, 65535)};
-    Query.Way = TQuerySpec::PointRequest;
+namespace {
+using U25 = TAFN4_F25Item_Class;
+// Items 0-2 are wirings 1-3, the phase items 3-5 are 7, 11 and 15; no item chosen builds
+// nothing ("请选择电源接线方式").
+const TFieldAccess<U25, int64_t> connection = {
+    [](const U25& u) {
+        const int g = static_cast<int>(u.Rec.Uint("Connection"));
+        return int64_t{g < 3 ? g - 1 : g / 4 + 2};
+    },
+    [](U25& u, int64_t i) {
+        ShowCheckError(i < 0, QStringLiteral("请选择电源接线方式"));
+        u.Rec.SetUint("Connection", static_cast<uint8_t>(i <= 2 ? i + 1 : 4 * i - 5));
+    }};
+// A number field as the decimal text of its value by the layout, read back without blanks.
+template <class TUnit>
+TFieldAccess<TUnit, std::string> ValueText(TFieldNameOf_t<TUnit> field) {
+    return {[field](const TUnit& u) { return FloatToStr(u.Rec.Value(field)); },
+            [field](TUnit& u, const std::string& text) { u.Rec.SetValue(field, StrToFloat(Trim(text))); }};
 }
 
-void BuildA4F25(const TControlValues& v, TAFN4_F25Item_Class& unit) {
-    const int i = v.Index("PowerStyleComboBox");
-    ShowCheckError(i < 0, QStringLiteral("请选择电源接线方式"));
-    auto& r = unit.Rec;
-    r.SetUint("VoltageRatio", static_cast<uint16_t>(v.Int("VolRatioEdit")));
-    r.SetUint("CurrentRatio", static_cast<uint16_t>(v.Int("CurRatioEdit")));
-    r.SetValue("RatedVoltage", Float(v, "FixVolEdit"));
-    r.SetValue("RatedCurrent", Float(v, "MaxCurEdit"));
-    r.SetValue("RatedLoad", Float(v, "DBEdit1"));
-    r.SetUint("Connection", static_cast<uint8_t>(i <= 2 ? i + 1 : 4 * i - 5));
-}
+// The edits stand for the one row of PNParaClientDataSet (fields VolRatio, CurRatio, FixVol,
+// MaxCur, Edfh).
+[[maybe_unused]] const bool registered25 = RegisterFlatEditor<U25>(
+    {
+    .Form = "TA4F25SetForm",
+    .Caption = QStringLiteral("测量点基本参数"),
+    .Controls = {Ctl::Edit("VolRatioEdit", QStringLiteral("电压互感器倍率")),
+                 Ctl::Edit("CurRatioEdit", QStringLiteral("电流互感器倍率")),
+                 Ctl::Edit("FixVolEdit", QStringLiteral("额定电压")), Ctl::Edit("MaxCurEdit", QStringLiteral("额定电流")),
+                 Ctl::Edit("DBEdit1", QStringLiteral("额定负荷")),
+                 Ctl::Combo("PowerStyleComboBox", QStringLiteral("电源接线方式"),
+                            {QStringLiteral("三相三线"), QStringLiteral("三相四线"), QStringLiteral("不确定"),
+                             QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相")},
+                            -1)},
+    // The wiring first: without it nothing else is read.
+    .Fields = TFormBindings<U25>()
+                  .Enum("PowerStyleComboBox", connection)
+                  .Int("VolRatioEdit", "VoltageRatio", 0, 65535)
+                  .Int("CurRatioEdit", "CurrentRatio", 0, 65535)
+                  .Text("FixVolEdit", ValueText<U25>("RatedVoltage"))
+                  .Text("MaxCurEdit", ValueText<U25>("RatedCurrent"))
+                  .Text("DBEdit1", ValueText<U25>("RatedLoad")),
+    .Point = TFlatPoint{QStringLiteral("测量点号"), 1, 65535, kPointName, true, false, true},
+    },
+    &A4F25SetForm);
+}  // namespace
 
-TControlValues A4F25Values(const TAFN4_F25Item_Class& unit) {
-    const auto& r = unit.Rec;
-    const int g = static_cast<int>(r.Uint("Connection"));
-    return TControlValues()
-        .SetInt("VolRatioEdit", static_cast<int64_t>(r.Uint("VoltageRatio")))
-        .SetInt("CurRatioEdit", static_cast<int64_t>(r.Uint("CurrentRatio")))
-        .Set("FixVolEdit", FloatToStr(r.Value("RatedVoltage")))
-        .Set("MaxCurEdit", FloatToStr(r.Value("RatedCurrent")))
-        .Set("DBEdit1", FloatToStr(r.Value("RatedLoad")))
-        .SetIndex("PowerStyleComboBox", g < 3 ? g - 1 : g / 4 + 2);
-}
+void BuildA4F25(const TControlValues& v, TAFN4_F25Item_Class& unit) { BuildFlat(v, unit); }
+TControlValues A4F25Values(const TAFN4_F25Item_Class& unit) { return FlatValues(unit); }
 
 // ---- F26 -----------------------------------------------------------------------------------
 
@@ -461,14 +470,6 @@ TControlValues A4F221Values(const TAFN4_F221_Class& unit) {
 
 namespace {
 
-[[maybe_unused]] const bool registered25 = RegisterEditor<TA4F25SetForm, TAFN4_F25Item_Class>({
-    .MenuItems = {"AFN4FN025"},
-    .Fn = 25,
-    .Form = &A4F25SetForm,
-    .Pn = TPnSource::ControlEdit,
-    .Build = UnitFromValues<TA4F25SetForm>(BuildA4F25),
-    .Fill = FillFromValues<TA4F25SetForm>(A4F25Values),
-});
 [[maybe_unused]] const bool registered26 = RegisterEditor<TA4F26SetForm, TAFN4_F26Item_Class>({
     .MenuItems = {"AFN4FN026"},
     .Fn = 26,
@@ -486,12 +487,6 @@ namespace {
     .FillPn = [](TA4F29SetForm& form, const TAFN4_F29_Class& unit,
                  uint16_t pn) { form.SetValues(A4F29Values(unit, pn)); },
 });
-// A number field as the decimal text of its value by the layout, read back without blanks.
-template <class TUnit>
-TFieldAccess<TUnit, std::string> ValueText(TFieldNameOf_t<TUnit> field) {
-    return {[field](const TUnit& u) { return FloatToStr(u.Rec.Value(field)); },
-            [field](TUnit& u, const std::string& text) { u.Rec.SetValue(field, StrToFloat(Trim(text))); }};
-}
 // The edit's text against a closed range, in the plain message box.
 std::function<void(QWidget&)> InRange(const char* edit, double min, double max) {
     return [=](QWidget& f) {

@@ -10,11 +10,7 @@
 #include "PubDef/AFN04/TAFN4_F201_Class.h"
 #include "PubDef/AFN04/TAFN4_F219_Class.h"
 #include "editors/EditorBase.h"
-
-class TA4F25SetForm : public TEditorForm {
-public:
-    explicit TA4F25SetForm(QWidget* owner = nullptr);
-};
+#include "editors/FlatEditor.h"
 
 class TA4F26SetForm : public TEditorForm {
 public:
@@ -58,7 +54,7 @@ public:
     void ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t pn) override;
 };
 
-extern QPointer<TA4F25SetForm> A4F25SetForm;
+extern QPointer<TFlatForm<TAFN4_F25Item_Class>> A4F25SetForm;
 extern QPointer<TA4F26SetForm> A4F26SetForm;
 extern QPointer<TA4F29SetForm> A4F29SetForm;
 extern QPointer<TA4F220SetForm> A4F220SetForm;
