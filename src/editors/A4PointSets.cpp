@@ -21,7 +21,6 @@
 #include "platform/UiPrompt.h"
 
 QPointer<TFlatForm<TAFN4_F25Item_Class>> A4F25SetForm;
-QPointer<TA4F26SetForm> A4F26SetForm;
 QPointer<TA4F29SetForm> A4F29SetForm;
 QPointer<TA4F220SetForm> A4F220SetForm;
 QPointer<TA4F221SetForm> A4F221SetForm;
@@ -32,16 +31,21 @@ const QString kPointName = QStringLiteral("信息点标识");
 
 std::string Indexed(const char* prefix, int n, const char* suffix = "") { return prefix + IntToStr(n) + suffix; }
 
-double Float(const TControlValues& v, const std::string& name) { return StrToFloat(Trim(v.Text(name))); }
-
 // The edit's text against a closed range, in the plain message box.
-TFieldCheck IntRange(std::string name, int32_t min, int32_t max) {
-    return CustomCheck(
-        [=](TEditorForm& f) { CheckIntRange(f.EditNamed(QString::fromStdString(name))->text(), min, max); });
+std::function<void(QWidget&)> IntRange(std::string edit, int32_t min, int32_t max) {
+    return [=](QWidget& f) { CheckIntRange(f.findChild<QLineEdit*>(QString::fromStdString(edit))->text(), min, max); };
 }
-TFieldCheck FloatRange(std::string name, double min, double max) {
-    return CustomCheck(
-        [=](TEditorForm& f) { CheckFloatRange(f.EditNamed(QString::fromStdString(name))->text(), min, max); });
+std::function<void(QWidget&)> FloatRange(std::string edit, double min, double max) {
+    return [=](QWidget& f) {
+        CheckFloatRange(f.findChild<QLineEdit*>(QString::fromStdString(edit))->text(), min, max);
+    };
+}
+
+// A number field as the decimal text of its value by the layout, read back without blanks.
+template <class TUnit>
+TFieldAccess<TUnit, std::string> ValueText(TFieldNameOf_t<TUnit> field) {
+    return {[field](const TUnit& u) { return FloatToStr(u.Rec.Value(field)); },
+            [field](TUnit& u, const std::string& text) { u.Rec.SetValue(field, StrToFloat(Trim(text))); }};
 }
 
 }  // namespace
@@ -61,12 +65,6 @@ const TFieldAccess<U25, int64_t> connection = {
         ShowCheckError(i < 0, QStringLiteral("请选择电源接线方式"));
         u.Rec.SetUint("Connection", static_cast<uint8_t>(i <= 2 ? i + 1 : 4 * i - 5));
     }};
-// A number field as the decimal text of its value by the layout, read back without blanks.
-template <class TUnit>
-TFieldAccess<TUnit, std::string> ValueText(TFieldNameOf_t<TUnit> field) {
-    return {[field](const TUnit& u) { return FloatToStr(u.Rec.Value(field)); },
-            [field](TUnit& u, const std::string& text) { u.Rec.SetValue(field, StrToFloat(Trim(text))); }};
-}
 
 // The edits stand for the one row of PNParaClientDataSet (fields VolRatio, CurRatio, FixVol,
 // MaxCur, Edfh).
@@ -149,60 +147,55 @@ constexpr auto kLimitFields = []<size_t... I>(std::index_sequence<I...>) constev
     return std::array<TLimitFields, sizeof...(I)>{LimitFields(Afn4F26Limits[I])...};
 }(std::make_index_sequence<std::size(Afn4F26Limits)>{});
 
-}  // namespace
-
-TA4F26SetForm::TA4F26SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F26SetForm", QStringLiteral("测量点限值参数"), 26) {
+std::vector<TControlDef> F26Controls() {
     std::vector<TControlDef> defs{Ctl::Group({}, 2)};
     for (const TLimitEdit& l : kLimitEdits) defs.push_back(Ctl::Edit(l.Edit, QString::fromUtf8(l.Caption)));
     defs.push_back(Ctl::Edit("TimeLimitEdit", QStringLiteral("连续失压时间限值")));
     defs.push_back(Ctl::Group(QStringLiteral("越限持续时间 / 越限恢复系数"), 2));
     // One duration and coefficient per limit that has them.
-    const int blocks = static_cast<int>(std::ranges::count_if(kLimitFields, [](const TLimitFields& l) { return l.Time.has_value(); }));
-    std::vector<std::string> names;
-    for (int n = 1; n <= blocks; ++n) names.push_back(Indexed("T", n)), names.push_back(Indexed("X", n));
-    for (size_t k = 0; k < names.size(); ++k)
-        defs.push_back(Ctl::Edit(names[k].c_str(), QString::fromStdString(names[k])));
+    int n = 0;
+    for (const TLimitFields& l : kLimitFields)
+        if (l.Time) {
+            ++n;
+            defs.push_back(Ctl::Edit(Indexed("T", n).c_str(), QString::fromStdString(Indexed("T", n))));
+            defs.push_back(Ctl::Edit(Indexed("X", n).c_str(), QString::fromStdString(Indexed("X", n))));
+        }
     defs.push_back(Ctl::EndGroup());
-    Build(defs);
-    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, false);
-    Checks = {PointCheck()};
-    for (int n = 1; n <= blocks; ++n) Checks.push_back(IntRange(Indexed("T", n), 0, 255));
-    // The coefficients' range is their format's.
+    return defs;
+}
+
+// The n-th duration and coefficient (T<n>, X<n>) belong to the n-th limit that has them. The
+// durations are checked first, then the coefficients, in their format's range.
+TFormBindings<TAFN4_F26Item_Class> F26Fields() {
+    using U = TAFN4_F26Item_Class;
+    TFormBindings<U> b;
+    for (size_t i = 0; i < kLimitFields.size(); ++i) b.Text(kLimitEdits[i].Edit, ValueText<U>(kLimitFields[i].Value));
+    b.Number("TimeLimitEdit", "VoltageLossTime");
+    int n = 0;
+    for (const TLimitFields& l : kLimitFields)
+        if (l.Time) {
+            ++n;
+            b.Number(Indexed("T", n).c_str(), *l.Time).Custom(IntRange(Indexed("T", n), 0, 255));
+        }
     const TFormatCodec& back = FormatCodec(TRecord<Afn4F26ItemLayout>::FormatOf("OverVoltageBack"));
-    for (int n = 1; n <= blocks; ++n) Checks.push_back(FloatRange(Indexed("X", n), back.Min, back.Max));
-    Query.Way = TQuerySpec::PointRequest;
+    n = 0;
+    for (const TLimitFields& l : kLimitFields)
+        if (l.Back) {
+            ++n;
+            b.Text(Indexed("X", n).c_str(), ValueText<U>(*l.Back)).Custom(FloatRange(Indexed("X", n), back.Min, back.Max));
+        }
+    return b;
 }
 
-// The n-th duration and coefficient (T<n>, X<n>) belong to the n-th limit that has them.
-void BuildA4F26(const TControlValues& v, TAFN4_F26Item_Class& unit) {
-    auto& r = unit.Rec;
-    int n = 0;
-    for (size_t i = 0; i < kLimitFields.size(); ++i) {
-        const TLimitFields& l = kLimitFields[i];
-        r.SetValue(l.Value, Float(v, kLimitEdits[i].Edit));
-        if (!l.Time) continue;
-        ++n;
-        r.SetUint(*l.Time, static_cast<uint8_t>(v.Int(Indexed("T", n))));
-        r.SetValue(*l.Back, Float(v, Indexed("X", n)));
-    }
-    r.SetUint("VoltageLossTime", static_cast<uint8_t>(v.Int("TimeLimitEdit")));
-}
+[[maybe_unused]] const bool registered26 = RegisterFlatEditor<TAFN4_F26Item_Class>({
+    .Form = "TA4F26SetForm",
+    .Caption = QStringLiteral("测量点限值参数"),
+    .Controls = F26Controls(),
+    .Fields = F26Fields(),
+    .Point = TFlatPoint{QStringLiteral("测量点号"), 1, 64, kPointName, false, false, true},
+});
 
-TControlValues A4F26Values(const TAFN4_F26Item_Class& unit) {
-    const auto& r = unit.Rec;
-    TControlValues v;
-    int n = 0;
-    for (size_t i = 0; i < kLimitFields.size(); ++i) {
-        const TLimitFields& l = kLimitFields[i];
-        v.Set(kLimitEdits[i].Edit, FloatToStr(r.Value(l.Value)));
-        if (!l.Time) continue;
-        ++n;
-        v.SetInt(Indexed("T", n), static_cast<int64_t>(r.Uint(*l.Time)));
-        v.Set(Indexed("X", n), FloatToStr(r.Value(*l.Back)));
-    }
-    return v.SetInt("TimeLimitEdit", static_cast<int64_t>(r.Uint("VoltageLossTime")));
-}
+}  // namespace
 
 // ---- F29 -----------------------------------------------------------------------------------
 
@@ -470,14 +463,6 @@ TControlValues A4F221Values(const TAFN4_F221_Class& unit) {
 
 namespace {
 
-[[maybe_unused]] const bool registered26 = RegisterEditor<TA4F26SetForm, TAFN4_F26Item_Class>({
-    .MenuItems = {"AFN4FN026"},
-    .Fn = 26,
-    .Form = &A4F26SetForm,
-    .Pn = TPnSource::ControlEdit,
-    .Build = UnitFromValues<TA4F26SetForm>(BuildA4F26),
-    .Fill = FillFromValues<TA4F26SetForm>(A4F26Values),
-});
 [[maybe_unused]] const bool registered29 = RegisterEditor<TA4F29SetForm, TAFN4_F29_Class>({
     .MenuItems = {"AFN4FN029"},
     .Fn = 29,
@@ -487,13 +472,6 @@ namespace {
     .FillPn = [](TA4F29SetForm& form, const TAFN4_F29_Class& unit,
                  uint16_t pn) { form.SetValues(A4F29Values(unit, pn)); },
 });
-// The edit's text against a closed range, in the plain message box.
-std::function<void(QWidget&)> InRange(const char* edit, double min, double max) {
-    return [=](QWidget& f) {
-        CheckFloatRange(f.findChild<QLineEdit*>(QString::fromUtf8(edit))->text(), min, max);
-    };
-}
-
 using U28 = TAFN4_F28Item_Class;
 // The edits stand for the one row of PNGLYSLimitClientDataSet (fields Val1, Val2).
 [[maybe_unused]] const bool registered28 = RegisterFlatEditor<U28>({
@@ -503,9 +481,9 @@ using U28 = TAFN4_F28Item_Class;
                  Ctl::Edit("CurRatioEdit", QStringLiteral("功率因数分段限值2"))},
     .Fields = TFormBindings<U28>()
                   .Text("VolRatioEdit", ValueText<U28>("Segment1"))
-                  .Custom(InRange("VolRatioEdit", -799.9, 799.9))
+                  .Custom(FloatRange("VolRatioEdit", -799.9, 799.9))
                   .Text("CurRatioEdit", ValueText<U28>("Segment2"))
-                  .Custom(InRange("CurRatioEdit", -799.9, 799.9)),
+                  .Custom(FloatRange("CurRatioEdit", -799.9, 799.9)),
     .Point = TFlatPoint{.Label = QStringLiteral("测量点号"), .CheckName = kPointName, .Checked = true},
 });
 

@@ -12,11 +12,6 @@
 #include "editors/EditorBase.h"
 #include "editors/FlatEditor.h"
 
-class TA4F26SetForm : public TEditorForm {
-public:
-    explicit TA4F26SetForm(QWidget* owner = nullptr);
-};
-
 class TA4F29SetForm : public TEditorForm {
 public:
     explicit TA4F29SetForm(QWidget* owner = nullptr);
@@ -55,7 +50,6 @@ public:
 };
 
 extern QPointer<TFlatForm<TAFN4_F25Item_Class>> A4F25SetForm;
-extern QPointer<TA4F26SetForm> A4F26SetForm;
 extern QPointer<TA4F29SetForm> A4F29SetForm;
 extern QPointer<TA4F220SetForm> A4F220SetForm;
 extern QPointer<TA4F221SetForm> A4F221SetForm;
@@ -64,8 +58,6 @@ extern QPointer<TA4F221SetForm> A4F221SetForm;
 // items 3-5 give 7, 11, 15.
 void BuildA4F25(const TControlValues& v, TAFN4_F25Item_Class& unit);
 TControlValues A4F25Values(const TAFN4_F25Item_Class& unit);
-void BuildA4F26(const TControlValues& v, TAFN4_F26Item_Class& unit);
-TControlValues A4F26Values(const TAFN4_F26Item_Class& unit);
 void BuildA4F29(const TControlValues& v, TAFN4_F29_Class& unit);
 TControlValues A4F29Values(const TAFN4_F29_Class& unit, uint16_t pn);
 // F220: the "值" column of the two trees (hex text, 8 digits per main row, 2 per sub row).
