@@ -10,6 +10,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
 #include "editors/EditorLists.h"
+#include "editors/FlatEditor.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/TreeList.h"
@@ -21,7 +22,6 @@ QPointer<TAFN4F89SetFrm> AFN4F89SetFrm;
 QPointer<TA4F96Frm> A4F96Frm;
 QPointer<TA4F97Frm> A4F97Frm;
 QPointer<TA4F97CORSetForm> A4F97CORSetForm;
-QPointer<TA4F98CORSetForm> A4F98CORSetForm;
 
 namespace {
 
@@ -181,8 +181,8 @@ void BuildA4F89GB(const TControlValues& v, TAFN4_F89GB_Class& unit) {
         unit.Rec.SetUint("Point", StrToInt(TrimmedField(rows[i], "Pt")), i);
         TDataFormat12Class::Encode(unit.Rec.MutablePtr("Address", i),
                                    static_cast<uint64_t>(StrToInt64(TrimmedField(rows[i], "Address"))));
-        TDataFormat08Class::Encode(unit.Rec.MutablePtr("LineNo", i), static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "LineNo"))));
-        TDataFormat08Class::Encode(unit.Rec.MutablePtr("BoxNo", i), static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "BoxNo"))));
+        unit.Rec.SetValue("LineNo", static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "LineNo"))), i);
+        unit.Rec.SetValue("BoxNo", static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "BoxNo"))), i);
     }
 }
 
@@ -302,42 +302,6 @@ TControlValues A4F97CORValues(const TAFN4_F97COR_Class& unit) {
     return v;
 }
 
-// ---- F98 COR -------------------------------------------------------------------------------
-
-TA4F98CORSetForm::TA4F98CORSetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F98CORSetForm", QStringLiteral("停电事件甄别限值参数"), 98) {
-    using namespace Ctl;
-    Build({Edit("edtpsw", QStringLiteral("停电时间最小有效间隔(分钟) "), QStringLiteral("1")),
-           Edit("edtlcdtime", QStringLiteral("停电时间最大有效间隔(分钟) "), QStringLiteral("3")),
-           Edit("edtinttime", QStringLiteral("停电事件起止时间偏差限值(分钟)"), QStringLiteral("5")),
-           Edit("edt1", QStringLiteral("停电事件时间区段偏差限值(秒)"), QStringLiteral("30")),
-           Edit("edt2", QStringLiteral("终端停电发生电压限值"), QStringLiteral("60")),
-           Edit("edt3", QStringLiteral("终端停电恢复电压限值"), QStringLiteral("65")),
-           Combo("cbb1", QStringLiteral("停电事件主动上报标志位"),
-                 {QStringLiteral("0-0x00"), QStringLiteral("1-0x01"), QStringLiteral("2-0x02"), QStringLiteral("3-0x03")})});
-}
-
-namespace {
-constexpr const char* kF98Words[][2] = {
-    {"edtpsw", "MinInterval"}, {"edtlcdtime", "MaxInterval"}, {"edtinttime", "StartEndLimit"}, {"edt1", "SectionLimit"}};
-constexpr const char* kF98Volts[][2] = {{"edt2", "CutVoltage"}, {"edt3", "RecoverVoltage"}};
-}  // namespace
-
-void BuildA4F98COR(const TControlValues& v, TAFN4_F98COR_Class& unit) {
-    for (const auto& [edit, field] : kF98Words) unit.Rec.SetUint(unit.Rec.Field(field), static_cast<uint16_t>(TrimmedInt(v, edit)));
-    for (const auto& [edit, field] : kF98Volts)
-        TDataFormat07Class::Encode(unit.Rec.MutablePtr(unit.Rec.Field(field)), StrToFloat(TrimmedText(v, edit)));
-    unit.Rec.SetUint("ReportFlags", static_cast<uint8_t>(v.Index("cbb1")));
-}
-
-TControlValues A4F98CORValues(const TAFN4_F98COR_Class& unit) {
-    TControlValues v;
-    for (const auto& [edit, field] : kF98Words) v.Set(edit, unit.Rec.Text(unit.Rec.Field(field)));
-    for (const auto& [edit, field] : kF98Volts) v.Set(edit, FloatToStr(TDataFormat07Class::Decode(unit.Rec.Ptr(unit.Rec.Field(field)))));
-    v.SetIndex("cbb1", static_cast<int>(unit.Rec.Uint("ReportFlags")));
-    return v;
-}
-
 // ---- the entries ---------------------------------------------------------------------------
 
 namespace {
@@ -401,12 +365,39 @@ namespace {
     .Fill = FillFromValues<TA4F97CORSetForm>(A4F97CORValues),
 });
 
-[[maybe_unused]] const bool f98cor = RegisterEditor<TA4F98CORSetForm, TAFN4_F98COR_Class>({
+using U98 = TAFN4_F98COR_Class;
+using TF98Name = TFieldName<Afn4F98CORLayout>;
+// A word as its decimal text, and a voltage (A.7) as the text of its value; both read back
+// without blanks.
+TFieldAccess<U98, std::string> Word(TF98Name field) {
+    return {[field](const U98& u) { return u.Rec.Text(field); },
+            [field](U98& u, const std::string& text) { u.Rec.SetUint(field, static_cast<uint16_t>(StrToInt(Trim(text)))); }};
+}
+TFieldAccess<U98, std::string> Volts(TF98Name field) {
+    return {[field](const U98& u) { return FloatToStr(u.Rec.Value(field)); },
+            [field](U98& u, const std::string& text) { u.Rec.SetValue(field, StrToFloat(Trim(text))); }};
+}
+[[maybe_unused]] const bool f98cor = RegisterFlatEditor<U98>({
+    .Form = "TA4F98CORSetForm",
+    .Caption = QStringLiteral("停电事件甄别限值参数"),
+    .Controls = {Ctl::Edit("edtpsw", QStringLiteral("停电时间最小有效间隔(分钟) "), QStringLiteral("1")),
+                 Ctl::Edit("edtlcdtime", QStringLiteral("停电时间最大有效间隔(分钟) "), QStringLiteral("3")),
+                 Ctl::Edit("edtinttime", QStringLiteral("停电事件起止时间偏差限值(分钟)"), QStringLiteral("5")),
+                 Ctl::Edit("edt1", QStringLiteral("停电事件时间区段偏差限值(秒)"), QStringLiteral("30")),
+                 Ctl::Edit("edt2", QStringLiteral("终端停电发生电压限值"), QStringLiteral("60")),
+                 Ctl::Edit("edt3", QStringLiteral("终端停电恢复电压限值"), QStringLiteral("65")),
+                 Ctl::Combo("cbb1", QStringLiteral("停电事件主动上报标志位"),
+                            {QStringLiteral("0-0x00"), QStringLiteral("1-0x01"), QStringLiteral("2-0x02"),
+                             QStringLiteral("3-0x03")})},
+    .Fields = TFormBindings<U98>()
+                  .Text("edtpsw", Word("MinInterval"))
+                  .Text("edtlcdtime", Word("MaxInterval"))
+                  .Text("edtinttime", Word("StartEndLimit"))
+                  .Text("edt1", Word("SectionLimit"))
+                  .Text("edt2", Volts("CutVoltage"))
+                  .Text("edt3", Volts("RecoverVoltage"))
+                  .Enum("cbb1", FieldNumber<U98>("ReportFlags")),
     .MenuItems = {"AFN4FN98COR"},
-    .Fn = 98,
-    .Form = &A4F98CORSetForm,
-    .Build = UnitFromValues<TA4F98CORSetForm>(BuildA4F98COR),
-    .Fill = FillFromValues<TA4F98CORSetForm>(A4F98CORValues),
 });
 
 }  // namespace

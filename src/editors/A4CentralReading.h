@@ -70,11 +70,6 @@ public:
     void RangeChanged();
 };
 
-class TA4F98CORSetForm : public TEditorForm {
-public:
-    explicit TA4F98CORSetForm(QWidget* owner = nullptr);
-};
-
 extern QPointer<TFrmAFN4F30> FrmAFN4F30;
 extern QPointer<TA4F31SetForm> A4F31SetForm;
 extern QPointer<TA4F35SetForm> A4F35SetForm;
@@ -82,7 +77,6 @@ extern QPointer<TAFN4F89SetFrm> AFN4F89SetFrm;
 extern QPointer<TA4F96Frm> A4F96Frm;
 extern QPointer<TA4F97Frm> A4F97Frm;
 extern QPointer<TA4F97CORSetForm> A4F97CORSetForm;
-extern QPointer<TA4F98CORSetForm> A4F98CORSetForm;
 
 // Builders (controls to data unit) and fills (answer to controls).
 void BuildA4F89GB(const TControlValues& v, TAFN4_F89GB_Class& unit);
@@ -91,5 +85,3 @@ TControlValues A4F96Values(const TAFN4_F96GB_Class& unit);
 void BuildA4F97GB(const TControlValues& v, TAFN4_F97GB_Class& unit);
 void BuildA4F97COR(const TControlValues& v, TAFN4_F97COR_Class& unit);
 TControlValues A4F97CORValues(const TAFN4_F97COR_Class& unit);
-void BuildA4F98COR(const TControlValues& v, TAFN4_F98COR_Class& unit);
-TControlValues A4F98CORValues(const TAFN4_F98COR_Class& unit);

@@ -1,14 +1,22 @@
 #include "editors/A4F208GSet.h"
 
+#include "PubDef/Checks/PubCheck.h"
 #include "PubDef/Common/SysUtils.h"
-#include "editors/EditorEntry.h"
+#include "platform/InputChecks.h"
 
-QPointer<TA4F208GSetForm> A4F208GSetForm;
+uint8_t PortControlByte(int dataBits, int baud, int parity, int stopBits) {
+    const int parityBits = parity == 1 ? 0x08 : parity == 2 ? 0x0C : 0;
+    return static_cast<uint8_t>((dataBits & 3) | (baud & 7) << 5 | (stopBits & 1) << 4 | parityBits);
+}
 
 namespace {
+
+using U = TAFN4_F208G_Class;
+using TName = TFieldName<Afn4F208GLayout>;
+
 struct TPort {
     const char* Prefix;  // of its four combo boxes
-    const char* Field;   // of the data unit
+    TName Field;
     const char* Title;
 };
 constexpr TPort Ports[] = {{"CBRInf", "FarInfrared", "远红外端口设置"},
@@ -18,10 +26,8 @@ constexpr TPort Ports[] = {{"CBRInf", "FarInfrared", "远红外端口设置"},
                            {"CBJoin485", "Cascade485", "485级联端口设置"}};
 
 std::string Box(const TPort& p, const char* what) { return std::string(p.Prefix) + what; }
-}  // namespace
 
-TA4F208GSetForm::TA4F208GSetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F208GSetForm", QStringLiteral("通讯类增补参数配置"), 208) {
+std::vector<TControlDef> Controls() {
     using namespace Ctl;
     std::vector<TControlDef> defs = {
         Edit("JoinAddr1Edit", QStringLiteral("终端本地IP")),
@@ -51,56 +57,63 @@ TA4F208GSetForm::TA4F208GSetForm(QWidget* owner)
     defs.push_back(Edit("DelayEdit", QStringLiteral("掉电后关机的延时时间（分钟）")));
     defs.push_back(
         Combo("CBFlag", QStringLiteral("上行报文中是否附加时标"), {QStringLiteral("0-不附加"), QStringLiteral("1-附加")}));
-    Build(defs);
+    return defs;
 }
 
-uint8_t PortControlByte(int dataBits, int baud, int parity, int stopBits) {
-    const int parityBits = parity == 1 ? 0x08 : parity == 2 ? 0x0C : 0;
-    return static_cast<uint8_t>((dataBits & 3) | (baud & 7) << 5 | (stopBits & 1) << 4 | parityBits);
+// One part of a port's control byte: its item from the byte, and the item's bits into the
+// byte (mask: the part's bits). The data bits come first and start the byte afresh.
+TFieldAccess<U, int64_t> PortPart(TName field, uint8_t mask, int (*item)(int b), uint8_t (*bits)(int item)) {
+    return {[=](const U& u) { return int64_t{item(u.Rec.Int(field))}; },
+            [=](U& u, int64_t i) {
+                const int kept = mask == 0x03 ? 0 : u.Rec.Int(field) & ~mask;
+                u.Rec.SetUint(field, static_cast<uint8_t>(kept | bits(static_cast<int>(i))));
+            }};
 }
 
-void BuildA4F208G(const TControlValues& v, TAFN4_F208G_Class& unit) {
-    auto& r = unit.Rec;
-    const TIPAddress ip = OpenerIpCheck(v, "JoinAddr1Edit");
-    r.SetBytes("Ip", ip.data(), 4);
-    r.SetUint("TcpUdp", static_cast<uint8_t>(v.Index("CBTcpUdp")));
-    r.SetUint("Channel", static_cast<uint8_t>(v.Index("CBMastFastChannel")));
-    r.SetUint("EncryptedHeader", static_cast<uint8_t>(v.Index("CBUpMessageAddKey")));
-    r.SetUint("ParamLock", static_cast<uint8_t>(v.Index("CBParamLock")));
-    for (const TPort& p : Ports)
-        r.SetUint(r.Field(p.Field), PortControlByte(v.Index(Box(p, "Databits")), v.Index(Box(p, "Baudrate")),
-                                           v.Index(Box(p, "Parity")), v.Index(Box(p, "Stopbits"))));
-    r.SetUint("ShutDownDelay", static_cast<uint8_t>(StrToInt(Trim(v.Text("DelayEdit")))));
-    r.SetUint("TimeTag", static_cast<uint8_t>(v.Index("CBFlag")));
-}
-
-TControlValues A4F208GValues(const TAFN4_F208G_Class& unit) {
-    const auto& r = unit.Rec;
-    TControlValues v;
-    v.Set("JoinAddr1Edit", DottedIp(r.Ptr("Ip")));
-    v.SetIndex("CBTcpUdp", r.Int("TcpUdp"));
-    v.SetIndex("CBMastFastChannel", r.Int("Channel"));
-    v.SetIndex("CBUpMessageAddKey", r.Int("EncryptedHeader"));
-    v.SetIndex("CBParamLock", r.Int("ParamLock"));
+TFormBindings<U> Fields() {
+    TFormBindings<U> b;
+    // The IP is checked as it is built ("IP地址设置不正确"), without its blanks; an empty text
+    // is 0.0.0.0.
+    b.Text("JoinAddr1Edit", {[](const U& u) { return DottedIp(u.Rec.Ptr("Ip")); },
+                             [](U& u, const std::string& text) {
+                                 TIPAddress a{};
+                                 RaiseValuesCheck(ValidateIPEdit(text, a));
+                                 u.Rec.SetBytes("Ip", a.data(), a.size());
+                             }})
+        .Enum("CBTcpUdp", FieldNumber<U>("TcpUdp"))
+        .Enum("CBMastFastChannel", FieldNumber<U>("Channel"))
+        .Enum("CBUpMessageAddKey", FieldNumber<U>("EncryptedHeader"))
+        .Enum("CBParamLock", FieldNumber<U>("ParamLock"));
     for (const TPort& p : Ports) {
-        const int b = r.Int(r.Field(p.Field));
-        v.SetIndex(Box(p, "Databits"), b & 3);
-        v.SetIndex(Box(p, "Baudrate"), b >> 5 & 7);
-        v.SetIndex(Box(p, "Parity"), (b & 0x08) ? 1 + (b >> 2 & 1) : 0);
-        v.SetIndex(Box(p, "Stopbits"), b >> 4 & 1);
+        b.Enum(Box(p, "Databits").c_str(),
+               PortPart(p.Field, 0x03, [](int v) { return v & 3; }, [](int i) { return PortControlByte(i, 0, 0, 0); }))
+            .Enum(Box(p, "Baudrate").c_str(), PortPart(
+                                                  p.Field, 0xE0, [](int v) { return v >> 5 & 7; },
+                                                  [](int i) { return PortControlByte(0, i, 0, 0); }))
+            .Enum(Box(p, "Parity").c_str(), PortPart(
+                                                p.Field, 0x0C, [](int v) { return (v & 0x08) ? 1 + (v >> 2 & 1) : 0; },
+                                                [](int i) { return PortControlByte(0, 0, i, 0); }))
+            .Enum(Box(p, "Stopbits").c_str(),
+                  PortPart(p.Field, 0x10, [](int v) { return v >> 4 & 1; }, [](int i) { return PortControlByte(0, 0, 0, i); }));
     }
-    v.Set("DelayEdit", IntToStr(r.Int("ShutDownDelay")));
-    v.SetIndex("CBFlag", r.Int("TimeTag"));
-    return v;
+    b.Text("DelayEdit", {[](const U& u) { return IntToStr(u.Rec.Int("ShutDownDelay")); },
+                         [](U& u, const std::string& text) {
+                             u.Rec.SetUint("ShutDownDelay", static_cast<uint8_t>(StrToInt(Trim(text))));
+                         }})
+        .Enum("CBFlag", FieldNumber<U>("TimeTag"));
+    return b;
 }
 
-namespace {
-[[maybe_unused]] const bool registered = RegisterEditor<TA4F208GSetForm, TAFN4_F208G_Class>({
+[[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
+    .Form = "TA4F208GSetForm",
+    .Caption = QStringLiteral("通讯类增补参数配置"),
+    .Controls = Controls(),
+    .Fields = Fields(),
     .MenuItems = {"AFN4FN208G"},
-    .Fn = 208,
-    .Form = &A4F208GSetForm,
-    .Build = UnitFromValues<TA4F208GSetForm>(BuildA4F208G),
-    .Fill = FillFromValues<TA4F208GSetForm>(A4F208GValues),
     .ForTermType = TermTypes::NotVavodo,
 });
+
 }  // namespace
+
+void BuildA4F208G(const TControlValues& v, TAFN4_F208G_Class& unit) { BuildFlat(v, unit); }
+TControlValues A4F208GValues(const TAFN4_F208G_Class& unit) { return FlatValues(unit); }

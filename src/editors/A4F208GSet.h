@@ -1,18 +1,10 @@
 #pragma once
 // F208 (G), the supplementary communication settings: local IP, channel choices and five
 // serial ports, each as one control byte.
-#include <QPointer>
 #include <cstdint>
 
 #include "PubDef/AFN04/TAFN4_F201_Class.h"
-#include "editors/EditorBase.h"
-
-class TA4F208GSetForm : public TEditorForm {
-public:
-    explicit TA4F208GSetForm(QWidget* owner = nullptr);
-};
-
-extern QPointer<TA4F208GSetForm> A4F208GSetForm;
+#include "editors/FlatEditor.h"
 
 // A port control byte from the item indexes: bits 1-0 data bits, bit 2 odd parity, bit 3
 // parity on ("1-偶校验" bit 3, "2-奇校验" bits 3 and 2), bit 4 stop bits, bits 7-5 baud rate.

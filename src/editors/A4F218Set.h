@@ -1,18 +1,9 @@
 #pragma once
 // F218, private extended parameters (menu "218 扩展参数  "): password length, data format 2
 // handling, the RS232 port's function after start, release flag, manufacturer and product.
-#include <QPointer>
-
+// Each name is padded with blanks to 21 bytes, every blank sent as a zero byte.
 #include "PubDef/AFN04/TAFN4_F201_Class.h"
-#include "editors/EditorBase.h"
+#include "editors/FlatEditor.h"
 
-class TA4F218SetForm : public TEditorForm {
-public:
-    explicit TA4F218SetForm(QWidget* owner = nullptr);
-};
-
-extern QPointer<TA4F218SetForm> A4F218SetForm;
-
-// Each name padded with blanks to 21 bytes, every blank sent as a zero byte.
-void BuildA4F218(const TControlValues& v, TAFN4_F218_Class& unit);
-TControlValues A4F218Values(const TAFN4_F218_Class& unit);
+// Made hidden at start-up, so that answers fill it from the start.
+extern QPointer<TFlatForm<TAFN4_F218_Class>> A4F218SetForm;

@@ -10,7 +10,11 @@ QPointer<TA4F219CORSetForm> A4F219CORSetForm;
 
 namespace {
 // Edit and field, in wire order after the password.
-constexpr std::pair<const char*, const char*> kFields[] = {
+struct TEditField {
+    const char* Edit;
+    TFieldName<Afn4F219CORLayout> Field;
+};
+constexpr TEditField kFields[] = {
     {"edtlcdtime", "Backlight"}, {"edtinttime", "RotationInterval"}, {"edt1", "KeyRecovery"}, {"edt2", "RotationPages"},
     {"edt3", "PasswordValidity"}, {"Edit1", "PtCtRatio"},          {"Edit2", "RotationPoint"}};
 }  // namespace
@@ -31,13 +35,13 @@ void TA4F219CORSetForm::Commit() {
 
 void BuildA4F219COR(const TControlValues& v, TAFN4_F219COR_Class& unit) {
     TextToField(Trim(v.Text("edtpsw")), unit.Rec.MutablePtr("LcdPassword"), 8);
-    for (const auto& [edit, field] : kFields) unit.Rec.SetUint(unit.Rec.Field(field), static_cast<uint64_t>(v.Int(edit)));
+    for (const auto& [edit, field] : kFields) unit.Rec.SetUint(field, static_cast<uint64_t>(v.Int(edit)));
 }
 
 TControlValues A4F219CORValues(const TAFN4_F219COR_Class& unit) {
     TControlValues v;
     v.Set("edtpsw", NonZeroBytesToStr(unit.Rec.Ptr("LcdPassword"), 8));
-    for (const auto& [edit, field] : kFields) v.SetInt(edit, static_cast<int64_t>(unit.Rec.Uint(unit.Rec.Field(field))));
+    for (const auto& [edit, field] : kFields) v.SetInt(edit, static_cast<int64_t>(unit.Rec.Uint(field)));
     return v;
 }
 

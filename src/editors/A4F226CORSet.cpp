@@ -11,7 +11,11 @@ QPointer<TA4F226CORSetForm> A4F226CORSetForm;
 
 namespace {
 
-constexpr std::pair<const char*, const char*> kBytes[] = {
+struct TEditField {
+    const char* Edit;
+    TFieldName<Afn4F226CORLayout> Field;
+};
+constexpr TEditField kBytes[] = {
     {"edtinttime", "AlarmMinutes"}, {"edt1", "OverLimitHold"},  {"edt2", "LowPowerHold"},
     {"edt3", "TripTime"},           {"Edit1", "PowerOnProtect"}, {"Edit2", "CloseAfterDrop"}};
 
@@ -42,7 +46,7 @@ void BuildA4F226COR(const TControlValues& v, TAFN4_F226COR_Class& unit) {
     std::memcpy(&bits, &energy, sizeof bits);
     unit.Rec.SetUint("TurnEnergy", bits);
     unit.Rec.SetUint("OrderNo", static_cast<uint32_t>(v.Int("edtlcdtime")));
-    for (const auto& [edit, field] : kBytes) unit.Rec.SetUint(unit.Rec.Field(field), static_cast<uint8_t>(v.Int(edit)));
+    for (const auto& [edit, field] : kBytes) unit.Rec.SetUint(field, static_cast<uint8_t>(v.Int(edit)));
 }
 
 TControlValues A4F226CORValues(const TAFN4_F226COR_Class& unit) {
@@ -51,7 +55,7 @@ TControlValues A4F226CORValues(const TAFN4_F226COR_Class& unit) {
     std::memcpy(&energy, &bits, sizeof energy);
     TControlValues v;
     v.Set("edtpsw", SingleText(energy)).SetInt("edtlcdtime", static_cast<int64_t>(unit.Rec.Uint("OrderNo")));
-    for (const auto& [edit, field] : kBytes) v.SetInt(edit, static_cast<int64_t>(unit.Rec.Uint(unit.Rec.Field(field))));
+    for (const auto& [edit, field] : kBytes) v.SetInt(edit, static_cast<int64_t>(unit.Rec.Uint(field)));
     return v;
 }
 

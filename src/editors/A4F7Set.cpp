@@ -23,8 +23,8 @@ TFieldCheck LengthCheck(const char* lenEdit, const char* textEdit, const QString
     });
 }
 
-void SetIp(TAFN4_F7_Class& unit, const char* field, const TIPAddress& ip) {
-    unit.Rec.SetBytes(unit.Rec.Field(field), ip.data(), ip.size());
+void SetIp(TAFN4_F7_Class& unit, TFieldName<Afn4F7Layout> field, const TIPAddress& ip) {
+    unit.Rec.SetBytes(field, ip.data(), ip.size());
 }
 
 }  // namespace
@@ -108,7 +108,12 @@ TControlValues A4F7Values(const TAFN4_F7_Class& unit) {
 // ---- the entry -----------------------------------------------------------------------------
 
 namespace {
-TProduceFill ProduceA4F7(const TAFN4_F7_Class& unit) { return {A4F7Values(unit), {}, {"接收：参数F7返回"}}; }
+TProduceFill ProduceA4F7(const TAFN4_F7_Class& unit) {
+    TProduceFill fill;
+    fill.Values = A4F7Values(unit);
+    fill.MemoAfter = {"接收：参数F7返回"};
+    return fill;
+}
 
 [[maybe_unused]] const bool registered = RegisterEditor<TA4F7SetForm, TAFN4_F7_Class>({
     .MenuItems = {"AFN4FN007"},

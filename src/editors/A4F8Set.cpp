@@ -84,8 +84,8 @@ std::vector<std::string> SplitKept(const std::string& s) {
 }
 
 // Bit n - 1 of the field stands for ERC n.
-void SetMask(TAFN4_F8_Class& unit, const char* field, const TControlValues& v, std::string (*name)(int)) {
-    for (int n = 1; n <= 64; ++n) unit.Rec.SetBit(unit.Rec.Field(field), static_cast<unsigned>(n - 1), v.Checked(name(n)));
+void SetMask(TAFN4_F8_Class& unit, TFieldName<Afn4F9Layout> field, const TControlValues& v, std::string (*name)(int)) {
+    for (int n = 1; n <= 64; ++n) unit.Rec.SetBit(field, static_cast<unsigned>(n - 1), v.Checked(name(n)));
 }
 
 }  // namespace

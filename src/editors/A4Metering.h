@@ -14,6 +14,7 @@
 #include "PubDef/AFN04/TAFN4_F219_Class.h"
 #include "PubDef/AFN04/TAFN4_F89GB_Class.h"
 #include "editors/EditorBase.h"
+#include "editors/FlatEditor.h"
 
 class QLineEdit;
 
@@ -75,11 +76,6 @@ protected:
     void Commit() override;
 };
 
-class TA4F62YKSetForm : public TEditorForm {
-public:
-    explicit TA4F62YKSetForm(QWidget* owner = nullptr);
-};
-
 class TA4F32SetForm : public TEditorForm {
 public:
     explicit TA4F32SetForm(QWidget* owner = nullptr);
@@ -109,11 +105,6 @@ public:
     explicit TA4F89SetForm(QWidget* owner = nullptr);
 };
 
-class TA4F223SetForm : public TEditorForm {
-public:
-    explicit TA4F223SetForm(QWidget* owner = nullptr);
-};
-
 class TA4F229CORSetForm : public TEditorForm {
 public:
     explicit TA4F229CORSetForm(QWidget* owner = nullptr);
@@ -141,12 +132,11 @@ extern QPointer<TA4F105SetForm> A4F105SetForm;
 extern QPointer<TA4F106SetForm> A4F106SetForm;
 extern QPointer<TA4F107SetForm> A4F107SetForm;
 extern QPointer<TA4F100SetForm> A4F100SetForm;
-extern QPointer<TA4F62YKSetForm> A4F62YKSetForm;
+extern QPointer<TFlatForm<TAFN4_F62YK_Class>> A4F62YKSetForm;
 extern QPointer<TA4F32SetForm> A4F32SetForm;
 extern QPointer<TA4F27SetFrm> A4F27SetFrm;
 extern QPointer<TSetInputForm> SetInputForm;
 extern QPointer<TA4F89SetForm> A4F89SetForm;
-extern QPointer<TA4F223SetForm> A4F223SetForm;
 extern QPointer<TA4F229CORSetForm> A4F229CORSetForm;
 extern QPointer<TA4F111SetForm> A4F111SetForm;
 extern QPointer<TA4F112SetForm> A4F112SetForm;
@@ -157,7 +147,6 @@ void BuildA4F64(const TControlValues& v, TAFN4_F64_Class& unit);
 void BuildA4F106(const TControlValues& v, TAFN4_F106_Class& unit);
 void BuildA4F32(const TControlValues& v, TAFN4_F32_Class& unit);
 void BuildA4F89(const TControlValues& v, TAFN4_F89Item_Class& unit);
-void BuildA4F223(const TControlValues& v, TAFN4_F223_Class& unit);
 void BuildA4F229(const TControlValues& v, TAFN4_F229COR_Class& unit);
 void BuildA4F111(const TControlValues& v, TAFN4_F111Set_Class& unit);
 // The count word, then one record for each of the first count rows: meter number, meter

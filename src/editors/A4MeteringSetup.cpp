@@ -23,12 +23,11 @@
 #include "platform/UiPrompt.h"
 
 QPointer<TA4F100SetForm> A4F100SetForm;
-QPointer<TA4F62YKSetForm> A4F62YKSetForm;
+QPointer<TFlatForm<TAFN4_F62YK_Class>> A4F62YKSetForm;
 QPointer<TA4F32SetForm> A4F32SetForm;
 QPointer<TA4F27SetFrm> A4F27SetFrm;
 QPointer<TSetInputForm> SetInputForm;
 QPointer<TA4F89SetForm> A4F89SetForm;
-QPointer<TA4F223SetForm> A4F223SetForm;
 QPointer<TA4F229CORSetForm> A4F229CORSetForm;
 QPointer<TA4F111SetForm> A4F111SetForm;
 QPointer<TA4F112SetForm> A4F112SetForm;
@@ -56,7 +55,7 @@ void TA4F100SetForm::Commit() {
     auto unit = NewUnit<TAFN4_F100_Class>();
     unit->Rec.SetUint("Count", rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
-        TDataFormat13Class::Encode(unit->Rec.MutablePtr("Step", i), StrToFloat(TrimmedField(rows[i], "Value")));
+        unit->Rec.SetValue("Step", StrToFloat(TrimmedField(rows[i], "Value")), i);
     DataUnit = std::move(unit);
 }
 
@@ -64,18 +63,12 @@ void TA4F100SetForm::ShowAnswer(const TAFN4_F100_Class& unit) {
     TControlValues v;
     auto& rows = v.Table("tlFeiLv");
     for (size_t i = 0; i < unit.Rec.Loaded("Step"); ++i)
-        rows.push_back({{"Value", FloatToStr(TDataFormat13Class::Decode(unit.Rec.Ptr("Step", i)))}});
+        rows.push_back({{"Value", FloatToStr(unit.Rec.Value("Step", i))}});
     WriteControls(*this, v);
     RefreshCount(*this, F100Buttons());
 }
 
 // ---- F62 YK, F32 ---------------------------------------------------------------------------
-
-TA4F62YKSetForm::TA4F62YKSetForm(QWidget* owner) : TEditorForm(owner, "TA4F62YKSetForm", QStringLiteral("台区线损率上限"), 62) {
-    using namespace Ctl;
-    Build({Edit("edt1", QStringLiteral("台区线损率阈值参数"), QStringLiteral("0")),
-           Label("", QStringLiteral("按格式25输入(±000.000)"))});
-}
 
 TA4F32SetForm::TA4F32SetForm(QWidget* owner) : TEditorForm(owner, "TA4F32SetForm", QStringLiteral("CT倍率"), 32) {
     using namespace Ctl;
@@ -94,7 +87,12 @@ void BuildA4F32(const TControlValues& v, TAFN4_F32_Class& unit) {
 // ---- F27 -----------------------------------------------------------------------------------
 
 namespace {
-constexpr const char* kF27Fields[][3] = {
+struct TF27Edit {
+    const char* Edit;
+    const char* Caption;
+    TFieldName<Afn4F27Layout> Field;
+};
+constexpr TF27Edit kF27Fields[] = {
     {"RA", "A相电阻RA", "ResistanceA"}, {"XA", "A相电抗XA", "ReactanceA"}, {"GA", "A相电导GA", "ConductanceA"},
     {"BA", "A相电钠BA", "SusceptanceA"}, {"RB", "B相电阻RB", "ResistanceB"}, {"XB", "B相电抗XB", "ReactanceB"},
     {"GB", "B相电导GB", "ConductanceB"}, {"BB", "B相电钠BB", "SusceptanceB"}, {"RC", "C相电阻RC", "ResistanceC"},
@@ -104,7 +102,7 @@ constexpr const char* kF27Fields[][3] = {
 TA4F27SetFrm::TA4F27SetFrm(QWidget* owner) : TEditorForm(owner, "TA4F27SetFrm", QStringLiteral("测量点铜损、铁损参数"), 27) {
     std::vector<TControlDef> defs{Ctl::Edit("Pt", QStringLiteral(" 测量点"), QStringLiteral("1")),
                                   Ctl::Group(QStringLiteral("(Ω, S)"), 4)};
-    for (const auto& f : kF27Fields) defs.push_back(Ctl::Edit(f[0], QString::fromUtf8(f[1]), QStringLiteral("0")));
+    for (const TF27Edit& f : kF27Fields) defs.push_back(Ctl::Edit(f.Edit, QString::fromUtf8(f.Caption), QStringLiteral("0")));
     defs.push_back(Ctl::EndGroup());
     Build(defs);
     Checks = {IntCheck("Pt", 1, 64, QStringLiteral("信息点标识"))};
@@ -115,7 +113,7 @@ void TA4F27SetFrm::QueryButtonClick() { CheckedPointRequest(*this, "Pt", 1, 64, 
 void TA4F27SetFrm::Commit() {
     const TControlValues v = Values();
     auto unit = NewUnit<TAFN4_F27_Class>();
-    for (const auto& f : kF27Fields) TDataFormat26Class::Encode(unit->Rec.MutablePtr(unit->Rec.Field(f[2])), StrToFloat(TrimmedText(v, f[0])));
+    for (const TF27Edit& f : kF27Fields) unit->Rec.SetValue(f.Field, StrToFloat(TrimmedText(v, f.Edit)));
     DataUnit = std::move(unit);
 }
 
@@ -166,19 +164,8 @@ TA4F89SetForm::TA4F89SetForm(QWidget* owner) : TEditorForm(owner, "TA4F89SetForm
 void BuildA4F89(const TControlValues& v, TAFN4_F89Item_Class& unit) {
     for (size_t i = 0; i < 4; ++i) {
         const std::string name = "DBEdit" + std::to_string(i + 1);
-        TDataFormat13Class::Encode(unit.Rec.MutablePtr("Rate", i), StrToFloat(TrimmedText(v, name.c_str())));
+        unit.Rec.SetValue("Rate", StrToFloat(TrimmedText(v, name.c_str())), i);
     }
-}
-
-// ---- F223 ----------------------------------------------------------------------------------
-
-TA4F223SetForm::TA4F223SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F223SetForm", QStringLiteral("IV 代载波路由模块模式"), 223) {
-    Build({Ctl::Combo("cbbRTB", QStringLiteral("采集器是否带地址"), {QStringLiteral("带地址"), QStringLiteral("不带地址")})});
-}
-
-void BuildA4F223(const TControlValues& v, TAFN4_F223_Class& unit) {
-    unit.Rec.SetUint("Addressing", v.Index("cbbRTB") == 0 ? 0xC3 : 0xA3);
 }
 
 // ---- F229 COR ------------------------------------------------------------------------------
@@ -310,18 +297,22 @@ namespace {
     .Fill = [](TA4F100SetForm& f, const TAFN4_F100_Class& u) { f.ShowAnswer(u); },
 });
 
-[[maybe_unused]] const bool f62 = RegisterEditor<TA4F62YKSetForm, TAFN4_F62YK_Class>({
-    .MenuItems = {"AFN4FN062YK"},
-    .Fn = 62,
-    .Form = &A4F62YKSetForm,
-    .Build = UnitFromValues<TA4F62YKSetForm>(+[](const TControlValues& v, TAFN4_F62YK_Class& u) {
-        TDataFormat25Class::Encode(u.Rec.MutablePtr("LossRateLimit"), StrToFloat(TrimmedText(v, "edt1")));
-    }),
-    .Fill = [](TA4F62YKSetForm& f, const TAFN4_F62YK_Class& u) {
-        f.SetValues(TControlValues().Set("edt1", FloatToStr(TDataFormat25Class::Decode(u.Rec.Ptr("LossRateLimit")))));
+using U62 = TAFN4_F62YK_Class;
+// The limit as the decimal text of its value (A.25), read back without blanks.
+const TFieldAccess<U62, std::string> lossRateLimit = {
+    [](const U62& u) { return FloatToStr(u.Rec.Value("LossRateLimit")); },
+    [](U62& u, const std::string& text) { u.Rec.SetValue("LossRateLimit", StrToFloat(Trim(text))); }};
+[[maybe_unused]] const bool f62 = RegisterFlatEditor<U62>(
+    {
+        .Form = "TA4F62YKSetForm",
+        .Caption = QStringLiteral("台区线损率上限"),
+        .Controls = {Ctl::Edit("edt1", QStringLiteral("台区线损率阈值参数"), QStringLiteral("0")),
+                     Ctl::Label("", QStringLiteral("按格式25输入(±000.000)"))},
+        .Fields = TFormBindings<U62>().Text("edt1", lossRateLimit),
+        .MenuItems = {"AFN4FN062YK"},
+        .AtStartup = true,
     },
-    .AtStartup = true,
-});
+    &A4F62YKSetForm);
 
 [[maybe_unused]] const bool f32 = RegisterEditor<TA4F32SetForm, TAFN4_F32_Class>({
     .MenuItems = {"AFN4FN032"},
@@ -343,7 +334,7 @@ namespace {
     .Fill =
         [](TA4F27SetFrm& f, const TAFN4_F27_Class& u) {
             TControlValues v;
-            for (const auto& field : kF27Fields) v.Set(field[0], FloatToStr(TDataFormat26Class::Decode(u.Rec.Ptr(u.Rec.Field(field[2])))));
+            for (const TF27Edit& f : kF27Fields) v.Set(f.Edit, FloatToStr(u.Rec.Value(f.Field)));
             f.SetValues(v);
         },
 });
@@ -370,15 +361,18 @@ namespace {
     .Build = UnitFromValues<TA4F89SetForm>(BuildA4F89),
 });
 
-[[maybe_unused]] const bool f223 = RegisterEditor<TA4F223SetForm, TAFN4_F223_Class>({
+using U223 = TAFN4_F223_Class;
+// Item 0 ("带地址") is C3H; any other byte shows as item 1, which builds A3H.
+const TFieldAccess<U223, int64_t> addressing = {
+    [](const U223& u) { return int64_t{u.Rec.Uint("Addressing") == 0xC3 ? 0 : 1}; },
+    [](U223& u, int64_t index) { u.Rec.SetUint("Addressing", index == 0 ? 0xC3 : 0xA3); }};
+[[maybe_unused]] const bool f223 = RegisterFlatEditor<U223>({
+    .Form = "TA4F223SetForm",
+    .Caption = QStringLiteral("IV 代载波路由模块模式"),
+    .Controls = {Ctl::Combo("cbbRTB", QStringLiteral("采集器是否带地址"),
+                            {QStringLiteral("带地址"), QStringLiteral("不带地址")})},
+    .Fields = TFormBindings<U223>().Enum("cbbRTB", addressing),
     .MenuItems = {"N2191"},
-    .Fn = 223,
-    .Form = &A4F223SetForm,
-    .Build = UnitFromValues<TA4F223SetForm>(BuildA4F223),
-    .Fill =
-        [](TA4F223SetForm& f, const TAFN4_F223_Class& u) {
-            f.SetValues(TControlValues().SetIndex("cbbRTB", u.Rec.Uint("Addressing") == 0xC3 ? 0 : 1));
-        },
     .ForTermType = TermTypes::NotVavodo,
 });
 

@@ -6,20 +6,22 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/FormatValue.h"
 #include "editors/EditorEntry.h"
+#include "editors/FlatEditor.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
 
-QPointer<TA4F25SetForm> A4F25SetForm;
-QPointer<TA4F26SetForm> A4F26SetForm;
-QPointer<TA4F28SetForm> A4F28SetForm;
+QPointer<TFlatForm<TAFN4_F25Item_Class>> A4F25SetForm;
 QPointer<TA4F29SetForm> A4F29SetForm;
-QPointer<TA4F215GSetForm> A4F215GSetForm;
 QPointer<TA4F220SetForm> A4F220SetForm;
 QPointer<TA4F221SetForm> A4F221SetForm;
 
@@ -29,62 +31,70 @@ const QString kPointName = QStringLiteral("信息点标识");
 
 std::string Indexed(const char* prefix, int n, const char* suffix = "") { return prefix + IntToStr(n) + suffix; }
 
-double Float(const TControlValues& v, const std::string& name) { return StrToFloat(Trim(v.Text(name))); }
-
 // The edit's text against a closed range, in the plain message box.
-TFieldCheck IntRange(std::string name, int32_t min, int32_t max) {
-    return CustomCheck(
-        [=](TEditorForm& f) { CheckIntRange(f.EditNamed(QString::fromStdString(name))->text(), min, max); });
+std::function<void(QWidget&)> IntRange(std::string edit, int32_t min, int32_t max) {
+    return [=](QWidget& f) { CheckIntRange(f.findChild<QLineEdit*>(QString::fromStdString(edit))->text(), min, max); };
 }
-TFieldCheck FloatRange(std::string name, double min, double max) {
-    return CustomCheck(
-        [=](TEditorForm& f) { CheckFloatRange(f.EditNamed(QString::fromStdString(name))->text(), min, max); });
+std::function<void(QWidget&)> FloatRange(std::string edit, double min, double max) {
+    return [=](QWidget& f) {
+        CheckFloatRange(f.findChild<QLineEdit*>(QString::fromStdString(edit))->text(), min, max);
+    };
+}
+
+// A number field as the decimal text of its value by the layout, read back without blanks.
+template <class TUnit>
+TFieldAccess<TUnit, std::string> ValueText(TFieldNameOf_t<TUnit> field) {
+    return {[field](const TUnit& u) { return FloatToStr(u.Rec.Value(field)); },
+            [field](TUnit& u, const std::string& text) { u.Rec.SetValue(field, StrToFloat(Trim(text))); }};
 }
 
 }  // namespace
 
 // ---- F25 -----------------------------------------------------------------------------------
 
-TA4F25SetForm::TA4F25SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F25SetForm", QStringLiteral("测量点基本参数"), 25) {
-    // The edits stand for the one row of PNParaClientDataSet (fields VolRatio, CurRatio,
-    // FixVol, MaxCur, Edfh).
-    Build({Ctl::Edit("VolRatioEdit", QStringLiteral("电压互感器倍率")),
-           Ctl::Edit("CurRatioEdit", QStringLiteral("电流互感器倍率")),
-           Ctl::Edit("FixVolEdit", QStringLiteral("额定电压")), Ctl::Edit("MaxCurEdit", QStringLiteral("额定电流")),
-           Ctl::Edit("DBEdit1", QStringLiteral("额定负荷")),
-           Ctl::Combo("PowerStyleComboBox", QStringLiteral("电源接线方式"),
-                      {QStringLiteral("三相三线"), QStringLiteral("三相四线"), QStringLiteral("不确定"),
-                       QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相")},
-                      -1)});
-    AddPointField(QStringLiteral("测量点号"), 1, 65535, kPointName, true);
-    Checks = {PointCheck(), IntCheck("VolRatioEdit", 0, 65535), IntCheck("CurRatioEdit", 0, 65535)};
-    Query.Way = TQuerySpec::PointRequest;
-}
+namespace {
+using U25 = TAFN4_F25Item_Class;
+// Items 0-2 are wirings 1-3, the phase items 3-5 are 7, 11 and 15; no item chosen builds
+// nothing ("请选择电源接线方式").
+const TFieldAccess<U25, int64_t> connection = {
+    [](const U25& u) {
+        const int g = static_cast<int>(u.Rec.Uint("Connection"));
+        return int64_t{g < 3 ? g - 1 : g / 4 + 2};
+    },
+    [](U25& u, int64_t i) {
+        ShowCheckError(i < 0, QStringLiteral("请选择电源接线方式"));
+        u.Rec.SetUint("Connection", static_cast<uint8_t>(i <= 2 ? i + 1 : 4 * i - 5));
+    }};
 
-void BuildA4F25(const TControlValues& v, TAFN4_F25Item_Class& unit) {
-    const int i = v.Index("PowerStyleComboBox");
-    ShowCheckError(i < 0, QStringLiteral("请选择电源接线方式"));
-    auto& r = unit.Rec;
-    r.SetUint("VoltageRatio", static_cast<uint16_t>(v.Int("VolRatioEdit")));
-    r.SetUint("CurrentRatio", static_cast<uint16_t>(v.Int("CurRatioEdit")));
-    r.SetValue("RatedVoltage", Float(v, "FixVolEdit"));
-    r.SetValue("RatedCurrent", Float(v, "MaxCurEdit"));
-    r.SetValue("RatedLoad", Float(v, "DBEdit1"));
-    r.SetUint("Connection", static_cast<uint8_t>(i <= 2 ? i + 1 : 4 * i - 5));
-}
+// The edits stand for the one row of PNParaClientDataSet (fields VolRatio, CurRatio, FixVol,
+// MaxCur, Edfh).
+[[maybe_unused]] const bool registered25 = RegisterFlatEditor<U25>(
+    {
+    .Form = "TA4F25SetForm",
+    .Caption = QStringLiteral("测量点基本参数"),
+    .Controls = {Ctl::Edit("VolRatioEdit", QStringLiteral("电压互感器倍率")),
+                 Ctl::Edit("CurRatioEdit", QStringLiteral("电流互感器倍率")),
+                 Ctl::Edit("FixVolEdit", QStringLiteral("额定电压")), Ctl::Edit("MaxCurEdit", QStringLiteral("额定电流")),
+                 Ctl::Edit("DBEdit1", QStringLiteral("额定负荷")),
+                 Ctl::Combo("PowerStyleComboBox", QStringLiteral("电源接线方式"),
+                            {QStringLiteral("三相三线"), QStringLiteral("三相四线"), QStringLiteral("不确定"),
+                             QStringLiteral("A相"), QStringLiteral("B相"), QStringLiteral("C相")},
+                            -1)},
+    // The wiring first: without it nothing else is read.
+    .Fields = TFormBindings<U25>()
+                  .Enum("PowerStyleComboBox", connection)
+                  .Int("VolRatioEdit", "VoltageRatio", 0, 65535)
+                  .Int("CurRatioEdit", "CurrentRatio", 0, 65535)
+                  .Text("FixVolEdit", ValueText<U25>("RatedVoltage"))
+                  .Text("MaxCurEdit", ValueText<U25>("RatedCurrent"))
+                  .Text("DBEdit1", ValueText<U25>("RatedLoad")),
+    .Point = TFlatPoint{QStringLiteral("测量点号"), 1, 65535, kPointName, true, false, true},
+    },
+    &A4F25SetForm);
+}  // namespace
 
-TControlValues A4F25Values(const TAFN4_F25Item_Class& unit) {
-    const auto& r = unit.Rec;
-    const int g = static_cast<int>(r.Uint("Connection"));
-    return TControlValues()
-        .SetInt("VolRatioEdit", static_cast<int64_t>(r.Uint("VoltageRatio")))
-        .SetInt("CurRatioEdit", static_cast<int64_t>(r.Uint("CurrentRatio")))
-        .Set("FixVolEdit", FloatToStr(r.Value("RatedVoltage")))
-        .Set("MaxCurEdit", FloatToStr(r.Value("RatedCurrent")))
-        .Set("DBEdit1", FloatToStr(r.Value("RatedLoad")))
-        .SetIndex("PowerStyleComboBox", g < 3 ? g - 1 : g / 4 + 2);
-}
+void BuildA4F25(const TControlValues& v, TAFN4_F25Item_Class& unit) { BuildFlat(v, unit); }
+TControlValues A4F25Values(const TAFN4_F25Item_Class& unit) { return FlatValues(unit); }
 
 // ---- F26 -----------------------------------------------------------------------------------
 
@@ -111,83 +121,81 @@ constexpr TLimitEdit kLimitEdits[] = {
 };
 static_assert(std::size(kLimitEdits) == std::size(Afn4F26Limits));
 
-}  // namespace
+// Each limit's fields, resolved when compiled: its value and, where the layout has them, its
+// duration ("<Field>Time") and recovery coefficient ("<Field>Back").
+using TF26Name = TFieldName<Afn4F26ItemLayout>;
+struct TLimitFields {
+    TF26Name Value;
+    std::optional<TF26Name> Time;
+    std::optional<TF26Name> Back;
+};
+struct TSuffixed {
+    char Text[64] = {};
+    size_t Size = 0;
+    constexpr TSuffixed(std::string_view name, std::string_view suffix) {
+        for (char c : name) Text[Size++] = c;
+        for (char c : suffix) Text[Size++] = c;
+    }
+    constexpr operator std::string_view() const { return {Text, Size}; }  // NOLINT: a name
+};
+consteval TLimitFields LimitFields(const TAfn4F26Limit& l) {
+    const TSuffixed time(l.Field, "Time");
+    if (Afn4F26ItemLayout.IndexOf(time) < 0) return {TF26Name(l.Field), std::nullopt, std::nullopt};
+    return {TF26Name(l.Field), TF26Name(time), TF26Name(TSuffixed(l.Field, "Back"))};
+}
+constexpr auto kLimitFields = []<size_t... I>(std::index_sequence<I...>) consteval {
+    return std::array<TLimitFields, sizeof...(I)>{LimitFields(Afn4F26Limits[I])...};
+}(std::make_index_sequence<std::size(Afn4F26Limits)>{});
 
-TA4F26SetForm::TA4F26SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F26SetForm", QStringLiteral("测量点限值参数"), 26) {
+std::vector<TControlDef> F26Controls() {
     std::vector<TControlDef> defs{Ctl::Group({}, 2)};
     for (const TLimitEdit& l : kLimitEdits) defs.push_back(Ctl::Edit(l.Edit, QString::fromUtf8(l.Caption)));
     defs.push_back(Ctl::Edit("TimeLimitEdit", QStringLiteral("连续失压时间限值")));
     defs.push_back(Ctl::Group(QStringLiteral("越限持续时间 / 越限恢复系数"), 2));
     // One duration and coefficient per limit that has them.
-    const int blocks = static_cast<int>(std::ranges::count_if(Afn4F26Limits, TAFN4_F26Item_Class::HasBlock));
-    std::vector<std::string> names;
-    for (int n = 1; n <= blocks; ++n) names.push_back(Indexed("T", n)), names.push_back(Indexed("X", n));
-    for (size_t k = 0; k < names.size(); ++k)
-        defs.push_back(Ctl::Edit(names[k].c_str(), QString::fromStdString(names[k])));
+    int n = 0;
+    for (const TLimitFields& l : kLimitFields)
+        if (l.Time) {
+            ++n;
+            defs.push_back(Ctl::Edit(Indexed("T", n).c_str(), QString::fromStdString(Indexed("T", n))));
+            defs.push_back(Ctl::Edit(Indexed("X", n).c_str(), QString::fromStdString(Indexed("X", n))));
+        }
     defs.push_back(Ctl::EndGroup());
-    Build(defs);
-    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, false);
-    Checks = {PointCheck()};
-    for (int n = 1; n <= blocks; ++n) Checks.push_back(IntRange(Indexed("T", n), 0, 255));
-    // The coefficients' range is their format's.
+    return defs;
+}
+
+// The n-th duration and coefficient (T<n>, X<n>) belong to the n-th limit that has them. The
+// durations are checked first, then the coefficients, in their format's range.
+TFormBindings<TAFN4_F26Item_Class> F26Fields() {
+    using U = TAFN4_F26Item_Class;
+    TFormBindings<U> b;
+    for (size_t i = 0; i < kLimitFields.size(); ++i) b.Text(kLimitEdits[i].Edit, ValueText<U>(kLimitFields[i].Value));
+    b.Number("TimeLimitEdit", "VoltageLossTime");
+    int n = 0;
+    for (const TLimitFields& l : kLimitFields)
+        if (l.Time) {
+            ++n;
+            b.Number(Indexed("T", n).c_str(), *l.Time).Custom(IntRange(Indexed("T", n), 0, 255));
+        }
     const TFormatCodec& back = FormatCodec(TRecord<Afn4F26ItemLayout>::FormatOf("OverVoltageBack"));
-    for (int n = 1; n <= blocks; ++n) Checks.push_back(FloatRange(Indexed("X", n), back.Min, back.Max));
-    Query.Way = TQuerySpec::PointRequest;
+    n = 0;
+    for (const TLimitFields& l : kLimitFields)
+        if (l.Back) {
+            ++n;
+            b.Text(Indexed("X", n).c_str(), ValueText<U>(*l.Back)).Custom(FloatRange(Indexed("X", n), back.Min, back.Max));
+        }
+    return b;
 }
 
-// The n-th duration and coefficient (T<n>, X<n>) belong to the n-th limit that has them.
-void BuildA4F26(const TControlValues& v, TAFN4_F26Item_Class& unit) {
-    auto& r = unit.Rec;
-    int n = 0;
-    for (size_t i = 0; i < std::size(Afn4F26Limits); ++i) {
-        const TAfn4F26Limit& l = Afn4F26Limits[i];
-        r.SetValue(r.Field(l.Field), Float(v, kLimitEdits[i].Edit));
-        if (!TAFN4_F26Item_Class::HasBlock(l)) continue;
-        ++n;
-        r.SetUint(r.Field(std::string(l.Field) + "Time"), static_cast<uint8_t>(v.Int(Indexed("T", n))));
-        r.SetValue(r.Field(std::string(l.Field) + "Back"), Float(v, Indexed("X", n)));
-    }
-    r.SetUint("VoltageLossTime", static_cast<uint8_t>(v.Int("TimeLimitEdit")));
-}
+[[maybe_unused]] const bool registered26 = RegisterFlatEditor<TAFN4_F26Item_Class>({
+    .Form = "TA4F26SetForm",
+    .Caption = QStringLiteral("测量点限值参数"),
+    .Controls = F26Controls(),
+    .Fields = F26Fields(),
+    .Point = TFlatPoint{QStringLiteral("测量点号"), 1, 64, kPointName, false, false, true},
+});
 
-TControlValues A4F26Values(const TAFN4_F26Item_Class& unit) {
-    const auto& r = unit.Rec;
-    TControlValues v;
-    int n = 0;
-    for (size_t i = 0; i < std::size(Afn4F26Limits); ++i) {
-        const TAfn4F26Limit& l = Afn4F26Limits[i];
-        v.Set(kLimitEdits[i].Edit, FloatToStr(r.Value(r.Field(l.Field))));
-        if (!TAFN4_F26Item_Class::HasBlock(l)) continue;
-        ++n;
-        v.SetInt(Indexed("T", n), static_cast<int64_t>(r.Uint(r.Field(std::string(l.Field) + "Time"))));
-        v.Set(Indexed("X", n), FloatToStr(r.Value(r.Field(std::string(l.Field) + "Back"))));
-    }
-    return v.SetInt("TimeLimitEdit", static_cast<int64_t>(r.Uint("VoltageLossTime")));
-}
-
-// ---- F28 -----------------------------------------------------------------------------------
-
-TA4F28SetForm::TA4F28SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F28SetForm", QStringLiteral("测量点功率因数分段限值"), 28) {
-    // The edits stand for the one row of PNGLYSLimitClientDataSet (fields Val1, Val2).
-    Build({Ctl::Edit("VolRatioEdit", QStringLiteral("功率因数分段限值1")),
-           Ctl::Edit("CurRatioEdit", QStringLiteral("功率因数分段限值2"))});
-    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, false);
-    Checks = {PointCheck(), FloatRange("VolRatioEdit", -799.9, 799.9), FloatRange("CurRatioEdit", -799.9, 799.9)};
-    Query.Way = TQuerySpec::PointRequest;
-}
-
-void BuildA4F28(const TControlValues& v, TAFN4_F28Item_Class& unit) {
-    unit.Rec.SetValue("Segment1", Float(v, "VolRatioEdit"));
-    unit.Rec.SetValue("Segment2", Float(v, "CurRatioEdit"));
-}
-
-TControlValues A4F28Values(const TAFN4_F28Item_Class& unit) {
-    return TControlValues()
-        .Set("VolRatioEdit", FloatToStr(unit.Rec.Value("Segment1")))
-        .Set("CurRatioEdit", FloatToStr(unit.Rec.Value("Segment2")));
-}
+}  // namespace
 
 // ---- F29 -----------------------------------------------------------------------------------
 
@@ -221,34 +229,6 @@ void BuildA4F29(const TControlValues& v, TAFN4_F29_Class& unit) {
 
 TControlValues A4F29Values(const TAFN4_F29_Class& unit, uint16_t pn) {
     return TControlValues().SetInt("edtPn", pn).Set("edtDisNum", unit.Rec.Text("DisplayNo"));
-}
-
-// ---- F215 (G) ------------------------------------------------------------------------------
-
-TA4F215GSetForm::TA4F215GSetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F215GSetForm", QStringLiteral("测量点限值补充参数"), 215) {
-    Build({Ctl::Edit("RatingCurrentEdit", QStringLiteral("额定电流（二次侧）")),
-           Ctl::Edit("StartupVolageEdit", QStringLiteral("启动电压（额定电压的百分比）")),
-           Ctl::Edit("ResumeVolageEdit", QStringLiteral("恢复电压（额定电压的百分比）")),
-           Ctl::Edit("StartupCurrentEdit", QStringLiteral("启动电流（额定电流的百分比）"))});
-    // Only the query checks the point.
-    AddPointField(QStringLiteral("测量点号"), 1, 64, kPointName, false);
-    Query.Way = TQuerySpec::PointRequest;
-}
-
-void BuildA4F215G(const TControlValues& v, TAFN4_F215G_Class& unit) {
-    unit.Rec.SetValue("RatedCurrent", Float(v, "RatingCurrentEdit"));
-    unit.Rec.SetUint("StartVoltage", static_cast<uint8_t>(v.Int("StartupVolageEdit")));
-    unit.Rec.SetUint("RecoveryVoltage", static_cast<uint8_t>(v.Int("ResumeVolageEdit")));
-    unit.Rec.SetUint("StartCurrent", static_cast<uint8_t>(v.Int("StartupCurrentEdit")));
-}
-
-TControlValues A4F215GValues(const TAFN4_F215G_Class& unit) {
-    return TControlValues()
-        .Set("RatingCurrentEdit", FloatToStr(unit.Rec.Value("RatedCurrent")))
-        .SetInt("StartupVolageEdit", static_cast<int64_t>(unit.Rec.Uint("StartVoltage")))
-        .SetInt("ResumeVolageEdit", static_cast<int64_t>(unit.Rec.Uint("RecoveryVoltage")))
-        .SetInt("StartupCurrentEdit", static_cast<int64_t>(unit.Rec.Uint("StartCurrent")));
 }
 
 // ---- F220 ----------------------------------------------------------------------------------
@@ -483,30 +463,6 @@ TControlValues A4F221Values(const TAFN4_F221_Class& unit) {
 
 namespace {
 
-[[maybe_unused]] const bool registered25 = RegisterEditor<TA4F25SetForm, TAFN4_F25Item_Class>({
-    .MenuItems = {"AFN4FN025"},
-    .Fn = 25,
-    .Form = &A4F25SetForm,
-    .Pn = TPnSource::ControlEdit,
-    .Build = UnitFromValues<TA4F25SetForm>(BuildA4F25),
-    .Fill = FillFromValues<TA4F25SetForm>(A4F25Values),
-});
-[[maybe_unused]] const bool registered26 = RegisterEditor<TA4F26SetForm, TAFN4_F26Item_Class>({
-    .MenuItems = {"AFN4FN026"},
-    .Fn = 26,
-    .Form = &A4F26SetForm,
-    .Pn = TPnSource::ControlEdit,
-    .Build = UnitFromValues<TA4F26SetForm>(BuildA4F26),
-    .Fill = FillFromValues<TA4F26SetForm>(A4F26Values),
-});
-[[maybe_unused]] const bool registered28 = RegisterEditor<TA4F28SetForm, TAFN4_F28Item_Class>({
-    .MenuItems = {"AFN4FN028"},
-    .Fn = 28,
-    .Form = &A4F28SetForm,
-    .Pn = TPnSource::ControlEdit,
-    .Build = UnitFromValues<TA4F28SetForm>(BuildA4F28),
-    .Fill = FillFromValues<TA4F28SetForm>(A4F28Values),
-});
 [[maybe_unused]] const bool registered29 = RegisterEditor<TA4F29SetForm, TAFN4_F29_Class>({
     .MenuItems = {"AFN4FN029"},
     .Fn = 29,
@@ -516,13 +472,37 @@ namespace {
     .FillPn = [](TA4F29SetForm& form, const TAFN4_F29_Class& unit,
                  uint16_t pn) { form.SetValues(A4F29Values(unit, pn)); },
 });
-[[maybe_unused]] const bool registered215 = RegisterEditor<TA4F215GSetForm, TAFN4_F215G_Class>({
+using U28 = TAFN4_F28Item_Class;
+// The edits stand for the one row of PNGLYSLimitClientDataSet (fields Val1, Val2).
+[[maybe_unused]] const bool registered28 = RegisterFlatEditor<U28>({
+    .Form = "TA4F28SetForm",
+    .Caption = QStringLiteral("测量点功率因数分段限值"),
+    .Controls = {Ctl::Edit("VolRatioEdit", QStringLiteral("功率因数分段限值1")),
+                 Ctl::Edit("CurRatioEdit", QStringLiteral("功率因数分段限值2"))},
+    .Fields = TFormBindings<U28>()
+                  .Text("VolRatioEdit", ValueText<U28>("Segment1"))
+                  .Custom(FloatRange("VolRatioEdit", -799.9, 799.9))
+                  .Text("CurRatioEdit", ValueText<U28>("Segment2"))
+                  .Custom(FloatRange("CurRatioEdit", -799.9, 799.9)),
+    .Point = TFlatPoint{.Label = QStringLiteral("测量点号"), .CheckName = kPointName, .Checked = true},
+});
+
+using U215 = TAFN4_F215G_Class;
+// Only the query checks the point.
+[[maybe_unused]] const bool registered215 = RegisterFlatEditor<U215>({
+    .Form = "TA4F215GSetForm",
+    .Caption = QStringLiteral("测量点限值补充参数"),
+    .Controls = {Ctl::Edit("RatingCurrentEdit", QStringLiteral("额定电流（二次侧）")),
+                 Ctl::Edit("StartupVolageEdit", QStringLiteral("启动电压（额定电压的百分比）")),
+                 Ctl::Edit("ResumeVolageEdit", QStringLiteral("恢复电压（额定电压的百分比）")),
+                 Ctl::Edit("StartupCurrentEdit", QStringLiteral("启动电流（额定电流的百分比）"))},
+    .Fields = TFormBindings<U215>()
+                  .Text("RatingCurrentEdit", ValueText<U215>("RatedCurrent"))
+                  .Number("StartupVolageEdit", "StartVoltage")
+                  .Number("ResumeVolageEdit", "RecoveryVoltage")
+                  .Number("StartupCurrentEdit", "StartCurrent"),
+    .Point = TFlatPoint{.Label = QStringLiteral("测量点号"), .CheckName = kPointName},
     .MenuItems = {"AFN4FN215G"},
-    .Fn = 215,
-    .Form = &A4F215GSetForm,
-    .Pn = TPnSource::ControlEdit,
-    .Build = UnitFromValues<TA4F215GSetForm>(BuildA4F215G),
-    .Fill = FillFromValues<TA4F215GSetForm>(A4F215GValues),
     .ForTermType = TermTypes::NotVavodo,
 });
 [[maybe_unused]] const bool registered220 = RegisterEditor<TA4F220SetForm, TAFN4_F220_Class>({

@@ -10,21 +10,7 @@
 #include "PubDef/AFN04/TAFN4_F201_Class.h"
 #include "PubDef/AFN04/TAFN4_F219_Class.h"
 #include "editors/EditorBase.h"
-
-class TA4F25SetForm : public TEditorForm {
-public:
-    explicit TA4F25SetForm(QWidget* owner = nullptr);
-};
-
-class TA4F26SetForm : public TEditorForm {
-public:
-    explicit TA4F26SetForm(QWidget* owner = nullptr);
-};
-
-class TA4F28SetForm : public TEditorForm {
-public:
-    explicit TA4F28SetForm(QWidget* owner = nullptr);
-};
+#include "editors/FlatEditor.h"
 
 class TA4F29SetForm : public TEditorForm {
 public:
@@ -36,11 +22,6 @@ public:
 
 protected:
     void Commit() override;
-};
-
-class TA4F215GSetForm : public TEditorForm {
-public:
-    explicit TA4F215GSetForm(QWidget* owner = nullptr);
 };
 
 class TA4F220SetForm : public TEditorForm {
@@ -68,11 +49,8 @@ public:
     void ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t pn) override;
 };
 
-extern QPointer<TA4F25SetForm> A4F25SetForm;
-extern QPointer<TA4F26SetForm> A4F26SetForm;
-extern QPointer<TA4F28SetForm> A4F28SetForm;
+extern QPointer<TFlatForm<TAFN4_F25Item_Class>> A4F25SetForm;
 extern QPointer<TA4F29SetForm> A4F29SetForm;
-extern QPointer<TA4F215GSetForm> A4F215GSetForm;
 extern QPointer<TA4F220SetForm> A4F220SetForm;
 extern QPointer<TA4F221SetForm> A4F221SetForm;
 
@@ -80,14 +58,8 @@ extern QPointer<TA4F221SetForm> A4F221SetForm;
 // items 3-5 give 7, 11, 15.
 void BuildA4F25(const TControlValues& v, TAFN4_F25Item_Class& unit);
 TControlValues A4F25Values(const TAFN4_F25Item_Class& unit);
-void BuildA4F26(const TControlValues& v, TAFN4_F26Item_Class& unit);
-TControlValues A4F26Values(const TAFN4_F26Item_Class& unit);
-void BuildA4F28(const TControlValues& v, TAFN4_F28Item_Class& unit);
-TControlValues A4F28Values(const TAFN4_F28Item_Class& unit);
 void BuildA4F29(const TControlValues& v, TAFN4_F29_Class& unit);
 TControlValues A4F29Values(const TAFN4_F29_Class& unit, uint16_t pn);
-void BuildA4F215G(const TControlValues& v, TAFN4_F215G_Class& unit);
-TControlValues A4F215GValues(const TAFN4_F215G_Class& unit);
 // F220: the "值" column of the two trees (hex text, 8 digits per main row, 2 per sub row).
 void BuildA4F220(const TControlValues& v, TAFN4_F220_Class& unit);
 TControlValues A4F220Values(const TAFN4_F220_Class& unit);

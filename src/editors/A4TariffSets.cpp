@@ -333,11 +333,10 @@ TControlValues A4F20Values(const TAFN4_F20_Class& unit) { return A4CoefficientVa
 // F17: a value without data shows an empty field.
 const TFieldAccess<TAFN4_F17_Class, std::string> securityLimit = {
     [](const TAFN4_F17_Class& u) {
-        const auto value = TDataFormat02Class::ToVariant(u.Rec.Ptr("Limit"));
-        return value ? FloatToStr(*value) : std::string();
+        return u.Rec.IsEE("Limit") ? std::string() : FloatToStr(u.Rec.Value("Limit"));
     },
     [](TAFN4_F17_Class& u, std::string text) {
-        TDataFormat02Class::Encode(u.Rec.MutablePtr("Limit"), StrToFloat(Trim(text)));
+        u.Rec.SetValue("Limit", StrToFloat(Trim(text)));
     }};
 [[maybe_unused]] const bool registered17 = RegisterFlatEditor<TAFN4_F17_Class>({
     .Form = "TA4F17SetForm",

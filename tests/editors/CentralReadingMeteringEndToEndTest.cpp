@@ -52,7 +52,7 @@ TEST_F(CentralReadingMeteringEndToEnd, StartUpInstancesTakeAnswersUntilTheirComm
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     }
-    QPointer<TA4F62YKSetForm> hidden = A4F62YKSetForm;
+    QPointer<TFlatForm<TAFN4_F62YK_Class>> hidden = A4F62YKSetForm;
     sim.Send({.Afn = 0x0A, .Fn = 62, .Data = {0x00, 0x25, 0x81}});
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return hidden->Values().Text("edt1") == "-12.5"; }));
 

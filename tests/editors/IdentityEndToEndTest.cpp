@@ -113,7 +113,7 @@ TEST_F(IdentityEndToEnd, StartUpInstancesTakeAnswersUntilTheirCommandReplacesThe
     ASSERT_FALSE(A4F218SetForm.isNull());
     ASSERT_FALSE(A4F197SetForm.isNull());
     EXPECT_FALSE(A4F218SetForm->isVisible());
-    QPointer<TA4F218SetForm> hidden = A4F218SetForm;
+    QPointer<TFlatForm<TAFN4_F218_Class>> hidden = A4F218SetForm;
 
     std::vector<uint8_t> unit(304, 0);
     unit[4] = 'V';
