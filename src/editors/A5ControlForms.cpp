@@ -19,8 +19,6 @@
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
-#include "console/MenuTable.h"
-#include "console/UnitMain.h"
 #include "editors/EditorEntry.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
@@ -330,6 +328,8 @@ void BuildA5F12(const TControlValues& v, TAFN5_F12_Class& unit) {
     TDataFormat04Rec ratio;
     ratio.Value = static_cast<uint32_t>(v.Int("RatioEdit"));
     ratio.Direction = v.Index("ComboBox1") == 1 ? 1 : 0;
+    // A.4 has no number form in the format table: its sign is the direction of the combo.
+    static_assert(decltype(unit.Rec)::FormatOf("Coefficient") == 4);
     TDataFormat04Class::Encode(unit.Rec.MutablePtr("Coefficient"), ratio);
     unit.Rec.SetUint("FreezeDelay", Byte(v, "DelayTimeEdit"));
     unit.Rec.SetUint("ControlTime", Byte(v, "edtControlTime"));
@@ -349,6 +349,7 @@ void BuildA5F31(TA5F31SetForm& form, TAFN5_F31_Class& unit) {
     r.Hour = static_cast<uint8_t>(t.hour());
     r.Minute = static_cast<uint8_t>(t.minute());
     r.Second = static_cast<uint8_t>(t.second());
+    static_assert(decltype(unit.Rec)::FormatOf("Time") == 1);
     TDataFormat01Class::Encode(unit.Rec.MutablePtr("Time"), r);
 }
 
@@ -533,28 +534,6 @@ bool RegisterPortCommand(const char* item, const char* caption) {
 };
 
 }  // namespace
-
-// ---- F61 ----------------------------------------------------------------------------------------
-
-const std::vector<uint8_t>& Rs232Command() {
-    static const std::vector<uint8_t> bytes{0x72, 0x73, 0x32, 0x33, 0x32, 0x0A, 0x0D};
-    return bytes;
-}
-
-void SwitchToRs232(TMainForm& window) {
-    TCOMMER& port = window.Channels().FCommer;
-    port.SetBaudRate(115200);
-    const std::vector<uint8_t>& bytes = Rs232Command();
-    if (!port.WriteData(bytes.data(), bytes.size())) return;
-    // The terminal must get the command at 115200 before the port drops back.
-    port.Drain(2000);
-    window.RichEdit1->Add("rs232");
-    port.SetBaudRate(9600);
-}
-
-void RegisterControlCommands(TMenuHandlers& handlers) {
-    handlers.SetByName("AFN5FN061", [](TMainForm& window, const TMenuRow&) { SwitchToRs232(window); });
-}
 
 void CreateStartupControlForms(QWidget* window) {
     if (!A5F63SetForm) A5F63SetForm = new TA5F63SetForm(window);
