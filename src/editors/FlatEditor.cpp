@@ -42,7 +42,8 @@ bool RegisterAnyFlatEditor(const TAnyFlatEditor& d, const TFlatTypes& types, con
     const TPnSource pn = d.Point && !d.Point->ZeroOnly ? TPnSource::ControlEdit : TPnSource::None;
     a.Command = TSetCommand{types.Afn, types.Fn, pn};
     a.Build = types.Build;
-    a.Fill = types.Fill;
+    a.AnswerUnit = types.AnswerUnit;
+    a.FillUnit = [&d](TEditorForm& form, const void* unit) { form.SetValues(d.Fields.Show(unit)); };
     a.ForTermType = d.ForTermType;
     a.AtStartup = d.AtStartup;
     a.DefaultUnit = types.DefaultUnit;

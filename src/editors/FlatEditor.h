@@ -120,8 +120,8 @@ struct TFlatTypes {
     TFormVar Form;
     // A new unit built from the form's values, into the stream.
     void (*Build)(TEditorForm& form, TSendFrameStream& stream) = nullptr;
-    // The answer's unit into the form.
-    void (*Fill)(TEditorForm& form, const TReplyEvent& event) = nullptr;
+    // The answer's unit (filled into the form by the bindings).
+    TAnswerUnit AnswerUnit = nullptr;
     std::vector<uint8_t> (*DefaultUnit)() = nullptr;
     const std::type_info* FormType = nullptr;
     const std::type_info* UnitType = nullptr;
@@ -134,10 +134,6 @@ void Build(TEditorForm& form, TSendFrameStream& stream) {
     auto unit = NewUnit<TUnit>();
     BuildFlat(form.Values(), *unit);
     WriteUnit(*unit, stream);
-}
-template <class TUnit>
-void Fill(TEditorForm& form, const TReplyEvent& event) {
-    Typed<TUnit>([&form](const TUnit& unit, const TReplyEvent&) { form.SetValues(FlatValues(unit)); })(event);
 }
 }  // namespace flat_detail
 
@@ -161,7 +157,7 @@ bool RegisterFlatEditor(TFlatEditor<TUnit> editor, QPointer<TFlatForm<TUnit>>* v
                                   .Fn = static_cast<uint16_t>(TUnit::Key),
                                   .Form = TFormVar::Of(var ? *var : own),
                                   .Build = &flat_detail::Build<TUnit>,
-                                  .Fill = &flat_detail::Fill<TUnit>,
+                                  .AnswerUnit = &AnswerUnitOf<TUnit>,
                                   .DefaultUnit = &DefaultUnitBytes<TUnit>,
                                   .FormType = &typeid(TForm),
                                   .UnitType = &typeid(TUnit)},
