@@ -8,7 +8,6 @@
 #include "PubDef/AFN04/TAFN4_F219_Class.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
-#include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/FlatEditor.h"
 
 namespace {
@@ -48,12 +47,6 @@ TFlatEditor<TAFN4_F57_Class> F57() {
     return d;
 }
 
-const TFieldAccess<TAFN4_F206_Class, std::string> coefficient = {
-    [](const TAFN4_F206_Class& u) { return FloatToStr(u.Rec.Decode<TDataFormat05Class>("Coefficient")); },
-    [](TAFN4_F206_Class& u, std::string text) {
-        TDataFormat05Class::Encode(u.Rec.MutablePtr("Coefficient"), StrToFloat(text));
-    }};
-
 [[maybe_unused]] const bool registered =
     RegisterFlatEditor<TAFN4_F43Item_Class>({
         .Form = "TA4F43SetForm",
@@ -88,7 +81,7 @@ const TFieldAccess<TAFN4_F206_Class, std::string> coefficient = {
         .Form = "TA4F206SetForm",
         .Caption = QStringLiteral("终端保安定值"),
         .Controls = {Edit("BAValueEdit", QStringLiteral("电压突变系数"), QStringLiteral("1"))},
-        .Fields = TFormBindings<TAFN4_F206_Class>().Text("BAValueEdit", coefficient),
+        .Fields = TFormBindings<TAFN4_F206_Class>().Number("BAValueEdit", "Coefficient"),
         .MenuItems = {"N2061"},
     }) &&
     RegisterFlatEditor<TAFN4_F222_Class>({

@@ -87,6 +87,41 @@ void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBu
 }
 
 bool RegisterAnyEditor(TAnyEditorSpec spec) {
+    // FillPn takes the place of Fill.
+    if (spec.AnswerUnit && (spec.FillUnit || spec.FillPnUnit))
+        spec.Fill = [load = spec.AnswerUnit, fill = std::move(spec.FillUnit),
+                     fillPn = std::move(spec.FillPnUnit)](TEditorForm& form, const TReplyEvent& event) {
+            struct TCtx {
+                const decltype(fill)& Fill;
+                const decltype(fillPn)& FillPn;
+                TEditorForm& Form;
+            } ctx{fill, fillPn, form};
+            load(
+                event,
+                [](const void* unit, const TReplyEvent& e, void* c) {
+                    auto& x = *static_cast<TCtx*>(c);
+                    if (x.FillPn)
+                        x.FillPn(x.Form, unit, e.Frame.GetPn());
+                    else
+                        x.Fill(x.Form, unit);
+                },
+                &ctx);
+        };
+    if (spec.AnswerUnit && spec.ProduceUnit)
+        spec.Produce = [load = spec.AnswerUnit, produce = std::move(spec.ProduceUnit)](const TReplyEvent& event) {
+            struct TCtx {
+                const decltype(produce)& Produce;
+                TProduceFill Out;
+            } ctx{produce, {}};
+            load(
+                event,
+                [](const void* unit, const TReplyEvent&, void* c) {
+                    auto& x = *static_cast<TCtx*>(c);
+                    x.Out = x.Produce(unit);
+                },
+                &ctx);
+            return std::move(ctx.Out);
+        };
     TEditorEntry e;
     e.SourceFile = spec.SourceFile;
     e.FormType = spec.FormType;

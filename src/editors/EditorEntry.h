@@ -132,12 +132,6 @@ TBuildUnit<TForm> FormDataUnit() {
     };
 }
 
-// The answer's data unit as values of the form's controls.
-template <class TForm, class TUnit>
-std::function<void(TForm&, const TUnit&)> FillFromValues(TControlValues (*values)(const TUnit&)) {
-    return [values](TForm& form, const TUnit& unit) { form.SetValues(values(unit)); };
-}
-
 // The production set-up form, filled by the answers of the Fn that have a production fill
 // while it is showing. Controls are written by name (WriteControls); Memo lines are appended
 // to its memo InfoMemo.
@@ -150,6 +144,46 @@ struct TProduceFill {
     std::string ByRadio;
     TControlValues WhenChecked;
 };
+
+// An entry's action on its form and the answer's unit (Fill, FillPn), kept without the two
+// types: made from any callable of (TForm&, const TUnit&, A...), so an entry that gives none
+// adds no code.
+template <class TForm, class TUnit, class... A>
+struct TUnitAction {
+    std::function<void(TEditorForm&, const void* unit, A...)> Fn;
+
+    TUnitAction() = default;
+    TUnitAction(std::nullptr_t) {}
+    template <class F>
+        requires std::is_invocable_v<F&, TForm&, const TUnit&, A...>
+    TUnitAction(F f)  // NOLINT: a lambda converts
+        : Fn([f = std::move(f)](TEditorForm& form, const void* unit, A... a) {
+              f(static_cast<TForm&>(form), *static_cast<const TUnit*>(unit), a...);
+          }) {}
+    explicit TUnitAction(std::function<void(TEditorForm&, const void*, A...)> fn) : Fn(std::move(fn)) {}
+    explicit operator bool() const { return static_cast<bool>(Fn); }
+};
+
+// The production form's fill of the answer's unit, kept without the unit's type.
+template <class TUnit>
+struct TProduceAction {
+    std::function<TProduceFill(const void* unit)> Fn;
+
+    TProduceAction() = default;
+    TProduceAction(std::nullptr_t) {}
+    template <class F>
+        requires std::is_invocable_r_v<TProduceFill, F&, const TUnit&>
+    TProduceAction(F f)  // NOLINT: a lambda converts
+        : Fn([f = std::move(f)](const void* unit) { return f(*static_cast<const TUnit*>(unit)); }) {}
+    explicit operator bool() const { return static_cast<bool>(Fn); }
+};
+
+// The answer's data unit as values of the form's controls.
+template <class TForm, class TUnit>
+TUnitAction<TForm, TUnit> FillFromValues(TControlValues (*values)(const TUnit&)) {
+    return TUnitAction<TForm, TUnit>(std::function<void(TEditorForm&, const void*)>(
+        [values](TEditorForm& form, const void* unit) { form.SetValues(values(*static_cast<const TUnit*>(unit))); }));
+}
 
 // The type-free entry the commands, the query items and the tests work from.
 struct TEditorEntry {
@@ -220,10 +254,10 @@ struct TEditorSpec {
     std::function<void(TForm&)> Preset = {};
     // In place of the one frame of Build (see RunSetCommand).
     std::function<void(TForm&)> Send = {};
-    std::function<void(TForm&, const TUnit&)> Fill = {};
+    TUnitAction<TForm, TUnit> Fill = {};
     // In place of Fill, for a form that shows the answer's Pn too (F29).
-    std::function<void(TForm&, const TUnit&, uint16_t Pn)> FillPn = {};
-    std::function<TProduceFill(const TUnit&)> Produce = {};
+    TUnitAction<TForm, TUnit, uint16_t> FillPn = {};
+    TProduceAction<TUnit> Produce = {};
     // The terminal types the entry serves (null: all); see TEditorEntry::ForTermType.
     bool (*ForTermType)(int TermType) = nullptr;
     // After the editor closed (see RunSetCommand).
@@ -236,6 +270,16 @@ struct TEditorSpec {
 // that answers fill, when an entry for its AFN and Fn that answers fill exists (an editor no
 // answer fills may share its Fn with the one that answers fill).
 bool AddEditorEntry(TEditorEntry entry);
+
+// The unit of an answer as the entry's unit class (the one the dispatch loaded, else one loaded
+// from the frame, as Typed loads it), handed to use with ctx.
+using TAnswerUnit = void (*)(const TReplyEvent& event, void (*use)(const void* unit, const TReplyEvent& event, void* ctx),
+                             void* ctx);
+template <class TUnit>
+void AnswerUnitOf(const TReplyEvent& event, void (*use)(const void* unit, const TReplyEvent& event, void* ctx),
+                  void* ctx) {
+    Typed<TUnit>([use, ctx](const TUnit& unit, const TReplyEvent& e) { use(&unit, e, ctx); })(event);
+}
 
 // A TEditorSpec with its form and unit types taken out (see RegisterEditor).
 struct TAnyEditorSpec {
@@ -250,6 +294,12 @@ struct TAnyEditorSpec {
     // The answer of the Fn into the form; empty when answers do not fill it.
     std::function<void(TEditorForm&, const TReplyEvent&)> Fill;
     std::function<TProduceFill(const TReplyEvent&)> Produce;
+    // Or the same on the answer's unit, which AnswerUnit gives (RegisterAnyEditor makes Fill
+    // and Produce of them), so that each unit class loads its answers in one function.
+    TAnswerUnit AnswerUnit = nullptr;
+    std::function<void(TEditorForm&, const void* unit)> FillUnit;
+    std::function<void(TEditorForm&, const void* unit, uint16_t Pn)> FillPnUnit;
+    std::function<TProduceFill(const void* unit)> ProduceUnit;
     bool (*ForTermType)(int TermType) = nullptr;
     TAfterClose AfterClose;
     bool AtStartup = false;
@@ -295,22 +345,10 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec, const char* file = __builtin
     a.FormName = formName;
     if constexpr (!std::is_same_v<TUnit, TNoUnit>) {
         a.UnitType = &typeid(TUnit);
-        if (spec.Fill || spec.FillPn)
-            a.Fill = [fill = std::move(spec.Fill), fillPn = std::move(spec.FillPn)](TEditorForm& form,
-                                                                                     const TReplyEvent& event) {
-                Typed<TUnit>([&](const TUnit& unit, const TReplyEvent& e) {
-                    if (fillPn)
-                        fillPn(static_cast<TForm&>(form), unit, e.Frame.GetPn());
-                    else
-                        fill(static_cast<TForm&>(form), unit);
-                })(event);
-            };
-        if (spec.Produce)
-            a.Produce = [produce = std::move(spec.Produce)](const TReplyEvent& event) {
-                TProduceFill out;
-                Typed<TUnit>([&](const TUnit& unit, const TReplyEvent&) { out = produce(unit); })(event);
-                return out;
-            };
+        a.AnswerUnit = &AnswerUnitOf<TUnit>;
+        a.FillUnit = std::move(spec.Fill.Fn);
+        a.FillPnUnit = std::move(spec.FillPn.Fn);
+        a.ProduceUnit = std::move(spec.Produce.Fn);
     }
     return RegisterAnyEditor(std::move(a));
 }

@@ -56,10 +56,10 @@ struct TFlatEditor {
 
 // A text field of size bytes (element i) as its GBK text up to the first zero byte; the text
 // back into it cut to whole characters, the rest zero (TextToField).
+TAnyAccess<std::string> GbkAccess(TLayoutField field, size_t size);
 template <class TUnit>
 TFieldAccess<TUnit, std::string> FieldGbk(TFieldNameOf_t<TUnit> name, size_t size, size_t i = 0) {
-    return {[name, size, i](const TUnit& u) { return NonZeroBytesToStr(u.Rec.Ptr(name, i), size); },
-            [name, size, i](TUnit& u, std::string text) { TextToField(text, u.Rec.MutablePtr(name, i), size); }};
+    return TFieldAccess<TUnit, std::string>(GbkAccess(LayoutField<TUnit>(name, i), size));
 }
 
 // The AFN of a unit's family: A4H for the TAFNA4_ classes, 04H for the others.
@@ -68,24 +68,33 @@ constexpr uint8_t FlatUnitAfn() {
     return std::string_view(TUnit::StaticClassName()).starts_with("TAFNA4_") ? 0xA4 : 0x04;
 }
 
+// A flat editor's declaration without its unit type, kept for the life of the program.
+struct TAnyFlatEditor {
+    const char* Form = "";
+    QString Caption;
+    std::vector<TControlDef> Controls;
+    TAnyFormBindings Fields;
+    TButtonNames Buttons = Buttons::Standard();
+    std::optional<TFlatPoint> Point = {};
+    std::vector<std::string> MenuItems = {};
+    bool (*ForTermType)(int TermType) = nullptr;
+    bool AtStartup = false;
+};
+
 // The shared part of every flat form, compiled once.
 class TFlatFormBase : public TEditorForm {
 public:
-    TFlatFormBase(QWidget* owner, const char* className, const QString& caption, uint16_t fn, uint8_t afn,
-                  const TButtonNames& buttons, const std::vector<TControlDef>& controls,
-                  const std::optional<TFlatPoint>& point, std::function<void(QWidget&)> check);
+    TFlatFormBase(QWidget* owner, const TAnyFlatEditor& editor, uint16_t fn, uint8_t afn);
 };
 
 template <class TUnit>
 class TFlatForm : public TFlatFormBase {
 public:
     explicit TFlatForm(QWidget* owner = nullptr)
-        : TFlatFormBase(owner, Declared().Form, Declared().Caption, static_cast<uint16_t>(TUnit::Key),
-                        FlatUnitAfn<TUnit>(), Declared().Buttons, Declared().Controls, Declared().Point,
-                        [](QWidget& form) { Declared().Fields.Check(form); }) {}
+        : TFlatFormBase(owner, Declared(), static_cast<uint16_t>(TUnit::Key), FlatUnitAfn<TUnit>()) {}
 
-    static TFlatEditor<TUnit>& Declared() {
-        static TFlatEditor<TUnit> editor;
+    static TAnyFlatEditor& Declared() {
+        static TAnyFlatEditor editor;
         return editor;
     }
 };
@@ -93,35 +102,64 @@ public:
 // The unit built from the values of a flat editor, and what its form shows of a unit.
 template <class TUnit>
 void BuildFlat(const TControlValues& v, TUnit& unit) {
-    TFlatForm<TUnit>::Declared().Fields.Build(v, unit);
+    TFlatForm<TUnit>::Declared().Fields.Build(v, &unit);
 }
 template <class TUnit>
 TControlValues FlatValues(const TUnit& unit) {
-    return TFlatForm<TUnit>::Declared().Fields.Show(unit);
+    return TFlatForm<TUnit>::Declared().Fields.Show(&unit);
 }
 
 // The menu item of an AFN and Fn: "AFN4FN005", "AFNA4FN001".
 std::string FlatMenuItem(uint8_t afn, uint16_t fn);
+
+// What a flat editor's entry needs of its unit and form types; the entry itself is made once,
+// in FlatEditor.cpp.
+struct TFlatTypes {
+    uint8_t Afn = 0x04;
+    uint16_t Fn = 0;
+    TFormVar Form;
+    // A new unit built from the form's values, into the stream.
+    void (*Build)(TEditorForm& form, TSendFrameStream& stream) = nullptr;
+    // The answer's unit (filled into the form by the bindings).
+    TAnswerUnit AnswerUnit = nullptr;
+    std::vector<uint8_t> (*DefaultUnit)() = nullptr;
+    const std::type_info* FormType = nullptr;
+    const std::type_info* UnitType = nullptr;
+};
+bool RegisterAnyFlatEditor(const TAnyFlatEditor& editor, const TFlatTypes& types, const char* file);
+
+namespace flat_detail {
+template <class TUnit>
+void Build(TEditorForm& form, TSendFrameStream& stream) {
+    auto unit = NewUnit<TUnit>();
+    BuildFlat(form.Values(), *unit);
+    WriteUnit(*unit, stream);
+}
+}  // namespace flat_detail
 
 template <class TUnit>
 bool RegisterFlatEditor(TFlatEditor<TUnit> editor, QPointer<TFlatForm<TUnit>>* var = nullptr,
                         const char* file = __builtin_FILE()) {
     using TForm = TFlatForm<TUnit>;
     static QPointer<TForm> own;
-    constexpr uint8_t afn = FlatUnitAfn<TUnit>();
-    constexpr auto fn = static_cast<uint16_t>(TUnit::Key);
-    TFlatEditor<TUnit>& d = TForm::Declared();
-    d = std::move(editor);
-    TEditorSpec<TForm, TUnit> spec{
-        .MenuItems = d.MenuItems.empty() ? std::vector<std::string>{FlatMenuItem(afn, fn)} : d.MenuItems,
-        .Afn = afn,
-        .Fn = fn,
-        .Form = var ? var : &own,
-        .Pn = d.Point && !d.Point->ZeroOnly ? TPnSource::ControlEdit : TPnSource::None,
-        .Build = UnitFromValues<TForm, TUnit>(&BuildFlat<TUnit>),
-        .Fill = FillFromValues<TForm, TUnit>(&FlatValues<TUnit>),
-        .ForTermType = d.ForTermType,
-        .AtStartup = d.AtStartup,
-    };
-    return RegisterEditor<TForm, TUnit>(std::move(spec), file, d.Form);
+    TAnyFlatEditor& d = TForm::Declared();
+    d.Form = editor.Form;
+    d.Caption = std::move(editor.Caption);
+    d.Controls = std::move(editor.Controls);
+    d.Fields = std::move(editor.Fields.Any());
+    d.Buttons = std::move(editor.Buttons);
+    d.Point = std::move(editor.Point);
+    d.MenuItems = std::move(editor.MenuItems);
+    d.ForTermType = editor.ForTermType;
+    d.AtStartup = editor.AtStartup;
+    return RegisterAnyFlatEditor(d,
+                                 {.Afn = FlatUnitAfn<TUnit>(),
+                                  .Fn = static_cast<uint16_t>(TUnit::Key),
+                                  .Form = TFormVar::Of(var ? *var : own),
+                                  .Build = &flat_detail::Build<TUnit>,
+                                  .AnswerUnit = &AnswerUnitOf<TUnit>,
+                                  .DefaultUnit = &DefaultUnitBytes<TUnit>,
+                                  .FormType = &typeid(TForm),
+                                  .UnitType = &typeid(TUnit)},
+                                 file);
 }

@@ -11,32 +11,49 @@
 //    .Enum("cbProxyType", Member(&TAFN4_F1_Class::ProxyType));
 //
 // A field is reached through a getter and a setter on the record: a plain member (Member), a
-// named field of a record layout (Named, FieldNumber: Uint / SetUint by name; FieldValue: the
-// field as the text its control shows; FieldBit), or any two lambdas. Forms with quirks keep hand code next to their
-// bindings (Custom runs a check in its place). OnBuild makes the last binding's check run
-// again on the values the record is built from, for callers that build without the form.
-#include <QLineEdit>
+// named field of a record layout (Named, FieldNumber: the field's number; FieldValue: the
+// field as the text its control shows, by the format its layout declares; FieldBit), or any
+// two lambdas. Forms with quirks keep hand code next to their bindings (Custom runs a check in
+// its place). OnBuild makes the last binding's check run again on the values the record is
+// built from, for callers that build without the form.
+//
+// The bindings work on the record without its type (TAnyFormBindings, compiled once in
+// FormBindings.cpp); TFormBindings<TRec> only checks the record type and field names where
+// the bindings are declared, so a form adds little code per record class.
 #include <QString>
-#include <QWidget>
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "PubDef/AFN04/PubA4Texts.h"
 #include "PubDef/Checks/PubCheck.h"
-#include "PubDef/Common/SysUtils.h"
-#include "platform/FormBuilder.h"
-#include "platform/InputChecks.h"
+#include "platform/ControlValues.h"
 
+class QWidget;
+
+// A getter and a setter of a value of type T on a record whose type the caller knows.
+template <class T>
+struct TAnyAccess {
+    std::function<T(const void*)> Get;
+    std::function<void(void*, T)> Set;
+};
+
+// A field of a record of type TRec: built from a getter and a setter on the record (two
+// lambdas, Member, ...), or from a field of the record's layout (FieldNumber, FieldValue ...).
 template <class TRec, class T>
-struct TFieldAccess {
-    std::function<T(const TRec&)> Get;
-    std::function<void(TRec&, T)> Set;
+struct TFieldAccess : TAnyAccess<T> {
+    TFieldAccess() = default;
+    template <class G, class S>
+    TFieldAccess(G get, S set)
+        : TAnyAccess<T>{[get = std::move(get)](const void* r) -> T { return get(*static_cast<const TRec*>(r)); },
+                        [set = std::move(set)](void* r, T v) { set(*static_cast<TRec*>(r), std::move(v)); }} {}
+    explicit TFieldAccess(TAnyAccess<T> any) : TAnyAccess<T>(std::move(any)) {}
 };
 
 // A plain data member.
@@ -71,41 +88,149 @@ struct TFieldNameOf<TRec, std::void_t<typename std::remove_cvref_t<decltype(Reco
 template <class TRec>
 using TFieldNameOf_t = typename TFieldNameOf<TRec>::type;
 
+// What the bindings do with a layout field of a record (a unit or a record of a layout) whose
+// type they do not know: one table of functions per record class.
+struct TRecordOps {
+    int (*FormatOf)(size_t f);
+    uint64_t (*Uint)(const void* rec, size_t f, size_t i);
+    void (*SetUint)(void* rec, size_t f, uint64_t v, size_t i);
+    double (*Value)(const void* rec, size_t f, size_t i);
+    void (*SetValue)(void* rec, size_t f, double x, size_t i);
+    bool (*Bit)(const void* rec, size_t f, unsigned bit);
+    void (*SetBit)(void* rec, size_t f, unsigned bit, bool on);
+    const uint8_t* (*Ptr)(const void* rec, size_t f, size_t i);
+    uint8_t* (*MutablePtr)(void* rec, size_t f, size_t i);
+};
+
+// Element Element of field Index of a record with the functions Ops.
+struct TLayoutField {
+    const TRecordOps* Ops = nullptr;
+    size_t Index = 0;
+    size_t Element = 0;
+};
+
+namespace bindings_detail {
+// The field name of index f (a name holds only its index; the index came from a checked name).
+template <class R>
+typename R::TName NameAt(size_t f) {
+    static_assert(sizeof(typename R::TName) == sizeof(size_t) && std::is_trivially_copyable_v<typename R::TName>);
+    return std::bit_cast<typename R::TName>(f);
+}
+template <class TRec>
+using TRecordType = std::remove_cvref_t<decltype(RecordOf(std::declval<TRec&>()))>;
+template <class TRec>
+const auto& RecOf(const void* r) {
+    return RecordOf(*static_cast<const TRec*>(r));
+}
+template <class TRec>
+auto& RecOf(void* r) {
+    return RecordOf(*static_cast<TRec*>(r));
+}
+}  // namespace bindings_detail
+
+template <class TRec>
+const TRecordOps* RecordOpsOf() {
+    using namespace bindings_detail;
+    using R = TRecordType<TRec>;
+    static constexpr TRecordOps ops{
+        [](size_t f) { return R::FormatOf(NameAt<R>(f)); },
+        [](const void* r, size_t f, size_t i) { return RecOf<TRec>(r).Uint(NameAt<R>(f), i); },
+        [](void* r, size_t f, uint64_t v, size_t i) { RecOf<TRec>(r).SetUint(NameAt<R>(f), v, i); },
+        [](const void* r, size_t f, size_t i) { return RecOf<TRec>(r).Value(NameAt<R>(f), i); },
+        [](void* r, size_t f, double x, size_t i) { RecOf<TRec>(r).SetValue(NameAt<R>(f), x, i); },
+        [](const void* r, size_t f, unsigned bit) { return RecOf<TRec>(r).Bit(NameAt<R>(f), bit); },
+        [](void* r, size_t f, unsigned bit, bool on) { RecOf<TRec>(r).SetBit(NameAt<R>(f), bit, on); },
+        [](const void* r, size_t f, size_t i) { return RecOf<TRec>(r).Ptr(NameAt<R>(f), i); },
+        [](void* r, size_t f, size_t i) { return RecOf<TRec>(r).MutablePtr(NameAt<R>(f), i); },
+    };
+    return &ops;
+}
+template <class TRec>
+TLayoutField LayoutField(TFieldNameOf_t<TRec> name, size_t i = 0) {
+    return {RecordOpsOf<TRec>(), name.Index(), i};
+}
+
+// The accessors of a layout field, compiled once.
+TAnyAccess<int64_t> NumberAccess(TLayoutField field);
+TAnyAccess<int64_t> BitAccess(TLayoutField field, unsigned bit);
+TAnyAccess<std::string> ValueAccess(TLayoutField field);
+
 // A number field of a record layout by its name (checked when compiled): Named<TRecord<L>>("Field").
 template <class TRec>
 TFieldAccess<TRec, int64_t> Named(typename TRec::TName name) {
-    return {[name](const TRec& r) { return static_cast<int64_t>(r.Uint(name)); },
-            [name](TRec& r, int64_t v) { r.SetUint(name, static_cast<uint64_t>(v)); }};
+    return TFieldAccess<TRec, int64_t>(NumberAccess(LayoutField<TRec>(name)));
 }
 
 // A named number field (element i) of a record layout, or of a unit's record.
 template <class TRec>
 TFieldAccess<TRec, int64_t> FieldNumber(TFieldNameOf_t<TRec> name, size_t i = 0) {
-    return {[name, i](const TRec& r) { return static_cast<int64_t>(RecordOf(r).Uint(name, i)); },
-            [name, i](TRec& r, int64_t v) { RecordOf(r).SetUint(name, static_cast<uint64_t>(v), i); }};
+    return TFieldAccess<TRec, int64_t>(NumberAccess(LayoutField<TRec>(name, i)));
 }
 
 // One bit of a named field as 0 or 1; any value but 1 clears it (a combo box whose item 1 sets
 // the bit).
 template <class TRec>
 TFieldAccess<TRec, int64_t> FieldBit(TFieldNameOf_t<TRec> name, unsigned bit) {
-    return {[name, bit](const TRec& r) { return int64_t{RecordOf(r).Bit(name, bit)}; },
-            [name, bit](TRec& r, int64_t v) { RecordOf(r).SetBit(name, bit, v == 1); }};
+    return TFieldAccess<TRec, int64_t>(BitAccess(LayoutField<TRec>(name), bit));
 }
 
-// A named number field (element i) as the text its control shows, and that text back into the
-// field (its low bytes; a text that is no number raises ConversionError). The one place where a
-// bound field's value becomes control text and back.
+// A named field (element i) as the text its control shows, and that text back into the field:
+// a field whose layout declares a format with a number form by that format (Value, SetValue;
+// a text that is no number raises ConversionError), any other as its number (its low bytes;
+// a text that is no integer raises ConversionError). The one place where a bound field's
+// value becomes control text and back.
 template <class TRec>
 TFieldAccess<TRec, std::string> FieldValue(TFieldNameOf_t<TRec> name, size_t i = 0) {
-    return {[name, i](const TRec& r) { return std::to_string(RecordOf(r).Uint(name, i)); },
-            [name, i](TRec& r, std::string text) {
-                RecordOf(r).SetUint(name, static_cast<uint64_t>(StrToInt(text)), i);
-            }};
+    return TFieldAccess<TRec, std::string>(ValueAccess(LayoutField<TRec>(name, i)));
 }
 
 // A values check: raises (SilentAbort after its message) when the values fail it.
 using TValuesCheck = std::function<void(const TControlValues&)>;
+
+// The bindings on a record whose type the caller knows (a pointer to it), compiled once.
+class TAnyFormBindings {
+public:
+    struct TFloatCheck {
+        bool AllowEmpty = false;
+        bool AllowNegative = false;
+    };
+
+    void Int(const char* edit, TAnyAccess<int64_t> field, int32_t min, int32_t max, const QString& name,
+             bool allowNegative);
+    void IntText(const char* edit, TAnyAccess<std::string> field, int32_t min, int32_t max, const QString& name,
+                 bool allowNegative);
+    void Number(const char* edit, TAnyAccess<int64_t> field);
+    void Text(const char* edit, TAnyAccess<std::string> field);
+    void Float(const char* edit, TAnyAccess<std::string> field, TFloatCheck check);
+    void Ip(const char* edit, TAnyAccess<TIPAddress> field);
+    void Check(const char* box, TAnyAccess<bool> field);
+    void Bits(const std::array<const char*, 8>& boxes, TAnyAccess<int64_t> field);
+    void Enum(const char* combo, TAnyAccess<int64_t> field, std::vector<int64_t> codes);
+    void OnBuild();
+    void OnBuildOnly();
+    void Custom(std::function<void(QWidget&)> check);
+
+    TControlValues Show(const void* r) const;
+    void Build(const TControlValues& v, void* r) const;
+    void Check(QWidget& form) const;
+    void Fill(QWidget& form, const void* r) const;
+    void Commit(QWidget& form, void* r) const;
+
+private:
+    struct TEntry {
+        std::function<void(const void*, TControlValues&)> Show;
+        std::function<void(const TControlValues&, void*)> Build;
+        std::function<void(QWidget&)> Check;
+        TValuesCheck Validate = {};
+        bool ValidateOnBuild = false;
+        // The control whose text the check takes without blanks (an integer edit).
+        std::string Trimmed = {};
+    };
+    void Add(decltype(TEntry::Show) show, decltype(TEntry::Build) build, decltype(TEntry::Check) check);
+    void IntCheck(const char* edit, int32_t min, int32_t max, const QString& name, bool allowNegative);
+
+    std::vector<TEntry> entries_;
+};
 
 template <class TRec>
 class TFormBindings {
@@ -114,210 +239,93 @@ public:
     using TText = TFieldAccess<TRec, std::string>;
     using TBool = TFieldAccess<TRec, bool>;
     using TIp = TFieldAccess<TRec, TIPAddress>;
+    using TFloatCheck = TAnyFormBindings::TFloatCheck;
 
     // An edit of an integer, checked as CheckIntEdit (max < min: no range test).
     TFormBindings& Int(const char* edit, TInt field, int32_t min, int32_t max, const QString& name = {},
                        bool allowNegative = false) {
-        Number(edit, field);
-        return IntCheck(edit, min, max, name, allowNegative);
+        any_.Int(edit, std::move(field), min, max, name, allowNegative);
+        return *this;
     }
-    // The same bound to a named number field of the record (FieldValue).
+    // The same bound to a named field of the record (FieldValue).
     TFormBindings& Int(const char* edit, TFieldNameOf_t<TRec> field, int32_t min, int32_t max, const QString& name = {},
                        bool allowNegative = false) {
-        Text(edit, FieldValue<TRec>(field));
-        return IntCheck(edit, min, max, name, allowNegative);
+        any_.IntText(edit, ValueAccess(LayoutField<TRec>(field)), min, max, name, allowNegative);
+        return *this;
     }
     // An edit of an integer without a check of its own: text that is no number raises
     // ConversionError when the record is built.
     TFormBindings& Number(const char* edit, TInt field) {
-        const std::string n = edit;
-        Add([n, field](const TRec& r, TControlValues& v) { v.SetInt(n, field.Get(r)); },
-            [n, field](const TControlValues& v, TRec& r) { field.Set(r, StrToInt(v.Text(n))); }, nullptr);
+        any_.Number(edit, std::move(field));
         return *this;
     }
-    // An edit of a text, as it stands; floatCheck runs CheckFloatEdit(allowEmpty, allowNegative).
-    struct TFloatCheck {
-        bool AllowEmpty = false;
-        bool AllowNegative = false;
-    };
+    // An edit of a named field (element i) of the record (FieldValue), without a check of its own.
+    TFormBindings& Number(const char* edit, TFieldNameOf_t<TRec> field, size_t i = 0) {
+        any_.Text(edit, ValueAccess(LayoutField<TRec>(field, i)));
+        return *this;
+    }
+    // An edit of a text, as it stands; Float runs CheckFloatEdit(allowEmpty, allowNegative).
     TFormBindings& Text(const char* edit, TText field) {
-        const std::string n = edit;
-        Add([n, field](const TRec& r, TControlValues& v) { v.Set(n, field.Get(r)); },
-            [n, field](const TControlValues& v, TRec& r) { field.Set(r, v.Text(n)); }, nullptr);
+        any_.Text(edit, std::move(field));
         return *this;
     }
     TFormBindings& Float(const char* edit, TText field, TFloatCheck check) {
-        Text(edit, field);
-        const std::string n = edit;
-        entries_.back().Check = [n, check](QWidget& form) {
-            CheckFloatEdit(EditOf(form, n), check.AllowEmpty, check.AllowNegative);
-        };
-        entries_.back().Validate = [n, check](const TControlValues& v) {
-            RaiseValuesCheck(ValidateFloatEdit(v.Text(n), check.AllowEmpty, check.AllowNegative));
-        };
+        any_.Float(edit, std::move(field), check);
         return *this;
     }
     // A dotted IPv4 edit, checked as CheckIPEdit.
     TFormBindings& Ip(const char* edit, TIp field) {
-        const std::string n = edit;
-        Add(
-            [n, field](const TRec& r, TControlValues& v) {
-                const TIPAddress a = field.Get(r);
-                v.Set(n, A4DottedIp(a.data()));
-            },
-            [n, field](const TControlValues& v, TRec& r) {
-                TIPAddress a{};
-                ParseInetAddr(v.Text(n), a);
-                field.Set(r, a);
-            },
-            [n](QWidget& form) {
-                TIPAddress a{};
-                CheckIPEdit(EditOf(form, n), a);
-            });
-        entries_.back().Validate = [n](const TControlValues& v) {
-            TIPAddress a{};
-            RaiseValuesCheck(ValidateIPEdit(v.Text(n), a));
-        };
+        any_.Ip(edit, std::move(field));
         return *this;
     }
     // One check box to a flag.
     TFormBindings& Check(const char* box, TBool field) {
-        const std::string n = box;
-        Add([n, field](const TRec& r, TControlValues& v) { v.SetChecked(n, field.Get(r)); },
-            [n, field](const TControlValues& v, TRec& r) { field.Set(r, v.Checked(n)); }, nullptr);
+        any_.Check(box, std::move(field));
         return *this;
     }
     // Eight check boxes to a bit byte: box i is bit i; a null name leaves its bit 0.
     TFormBindings& Bits(const std::array<const char*, 8>& boxes, TInt field) {
-        std::array<std::string, 8> n;
-        for (size_t i = 0; i < 8; ++i) n[i] = boxes[i] ? boxes[i] : "";
-        Add(
-            [n, field](const TRec& r, TControlValues& v) {
-                const int64_t b = field.Get(r);
-                for (size_t i = 0; i < 8; ++i)
-                    if (!n[i].empty()) v.SetChecked(n[i], (b >> i) & 1);
-            },
-            [n, field](const TControlValues& v, TRec& r) {
-                int64_t b = 0;
-                for (size_t i = 0; i < 8; ++i)
-                    if (!n[i].empty() && v.Checked(n[i])) b |= int64_t{1} << i;
-                field.Set(r, b);
-            },
-            nullptr);
+        any_.Bits(boxes, std::move(field));
         return *this;
     }
     // A combo box to an enumeration: item i stands for codes[i] (for i when codes is empty).
     // A value without an item selects none; no item selected builds -1.
     TFormBindings& Enum(const char* combo, TInt field, std::vector<int64_t> codes = {}) {
-        const std::string n = combo;
-        Add(
-            [n, field, codes](const TRec& r, TControlValues& v) {
-                const int64_t value = field.Get(r);
-                int index = -1;
-                if (codes.empty())
-                    index = value >= 0 && value <= INT32_MAX ? static_cast<int>(value) : -1;
-                else
-                    for (size_t i = 0; i < codes.size(); ++i)
-                        if (codes[i] == value) index = static_cast<int>(i);
-                v.SetIndex(n, index);
-            },
-            [n, field, codes](const TControlValues& v, TRec& r) {
-                const int i = v.Index(n);
-                if (codes.empty() || i < 0)
-                    field.Set(r, i);
-                else
-                    field.Set(r, static_cast<size_t>(i) < codes.size() ? codes[i] : -1);
-            },
-            nullptr);
+        any_.Enum(combo, std::move(field), std::move(codes));
         return *this;
-    }
-    // An edit of a named number field (element i) of the record, without a check of its own.
-    TFormBindings& Number(const char* edit, TFieldNameOf_t<TRec> field, size_t i = 0) {
-        return Text(edit, FieldValue<TRec>(field, i));
     }
     // The last binding's check runs on the values too when the record is built.
     TFormBindings& OnBuild() {
-        TB_ASSERT(!entries_.empty() && entries_.back().Validate, "OnBuild follows a binding with a check");
-        entries_.back().ValidateOnBuild = true;
+        any_.OnBuild();
         return *this;
     }
     // The last binding's check runs on the values when the record is built, and not on the form.
     TFormBindings& OnBuildOnly() {
-        OnBuild();
-        entries_.back().Check = nullptr;
+        any_.OnBuildOnly();
         return *this;
     }
     // A check of the form's own, run in its place among the bindings.
     TFormBindings& Custom(std::function<void(QWidget&)> check) {
-        Add(nullptr, nullptr, std::move(check));
+        any_.Custom(std::move(check));
         return *this;
     }
 
     // What the controls show for a record.
-    TControlValues Show(const TRec& r) const {
-        TControlValues v;
-        for (const TEntry& e : entries_)
-            if (e.Show) e.Show(r, v);
-        return v;
-    }
+    TControlValues Show(const TRec& r) const { return any_.Show(&r); }
     // The record from what the controls hold (checked before).
     // The bindings marked OnBuild check their values first, in binding order; an integer they
     // checked is built from its text without blanks, as the form's check leaves it.
-    void Build(const TControlValues& v, TRec& r) const {
-        TControlValues checked = v;
-        for (const TEntry& e : entries_)
-            if (e.ValidateOnBuild) {
-                e.Validate(v);
-                if (!e.Trimmed.empty()) checked.Set(e.Trimmed, Trim(v.Text(e.Trimmed)));
-            }
-        for (const TEntry& e : entries_)
-            if (e.Build) e.Build(checked, r);
-    }
+    void Build(const TControlValues& v, TRec& r) const { any_.Build(v, &r); }
     // The checks in binding order: the first that fails shows its message, focuses its control
     // and abandons the handler (SilentAbort).
-    void Check(QWidget& form) const {
-        for (const TEntry& e : entries_)
-            if (e.Check) e.Check(form);
-    }
-    void Fill(QWidget& form, const TRec& r) const { WriteControls(form, Show(r)); }
-    void Commit(QWidget& form, TRec& r) const {
-        Check(form);
-        Build(ReadControls(form), r);
-    }
+    void Check(QWidget& form) const { any_.Check(form); }
+    void Fill(QWidget& form, const TRec& r) const { any_.Fill(form, &r); }
+    void Commit(QWidget& form, TRec& r) const { any_.Commit(form, &r); }
+
+    // The bindings without the record type.
+    const TAnyFormBindings& Any() const { return any_; }
+    TAnyFormBindings& Any() { return any_; }
 
 private:
-    struct TEntry {
-        std::function<void(const TRec&, TControlValues&)> Show;
-        std::function<void(const TControlValues&, TRec&)> Build;
-        std::function<void(QWidget&)> Check;
-        TValuesCheck Validate = {};
-        bool ValidateOnBuild = false;
-        // The control whose text the check takes without blanks (an integer edit).
-        std::string Trimmed = {};
-    };
-    void Add(decltype(TEntry::Show) show, decltype(TEntry::Build) build, decltype(TEntry::Check) check) {
-        entries_.push_back({std::move(show), std::move(build), std::move(check)});
-    }
-    // The integer check of the last binding, on the form and on values.
-    TFormBindings& IntCheck(const char* edit, int32_t min, int32_t max, const QString& name, bool allowNegative) {
-        const std::string n = edit;
-        // The form's check writes the trimmed text back before the record is built.
-        entries_.back().Check = [n, min, max, name, allowNegative](QWidget& form) {
-            int32_t value = 0;
-            CheckIntEdit(EditOf(form, n), value, min, max, name, allowNegative);
-        };
-        entries_.back().Validate = [n, min, max, label = name.toStdString(), allowNegative](const TControlValues& v) {
-            int32_t value = 0;
-            RaiseValuesCheck(ValidateIntEdit(Trim(v.Text(n)), value, min, max, label, allowNegative));
-        };
-        entries_.back().Trimmed = n;
-        return *this;
-    }
-    static QLineEdit* EditOf(QWidget& form, const std::string& name) {
-        auto* e = form.findChild<QLineEdit*>(QString::fromStdString(name));
-        if (!e) throw std::logic_error("no edit named " + name);
-        return e;
-    }
-
-    std::vector<TEntry> entries_;
+    TAnyFormBindings any_;
 };

@@ -219,6 +219,24 @@ TEST(FormBindings, LayoutFieldsByNameAndChecksOnTheValuesTheyAreBuiltFrom) {
     EXPECT_NO_THROW(b.Check(f.dialog));
 }
 
+// A field whose layout declares a format shows and takes the format's value; a plain number
+// field its integer.
+inline constexpr auto kFormattedLayout = MakeLayout(Fmt(5, "Coef"), Bin("Count", 2));
+using FormattedRec = TRecord<kFormattedLayout>;
+
+TEST(FormBindings, ALayoutFieldWithAFormatIsShownAndBuiltByItsFormat) {
+    TFormBindings<FormattedRec> b;
+    b.Number("CoefEdit", "Coef").Int("CountEdit", "Count", 0, 65535);
+    FormattedRec r;
+    TControlValues v;
+    b.Build(v.Set("CoefEdit", "-12.5").Set("CountEdit", "300"), r);
+    EXPECT_EQ(std::vector<uint8_t>(r.Data(), r.Data() + r.Stored()), (std::vector<uint8_t>{0x25, 0x81, 0x2C, 0x01}));
+    const TControlValues shown = b.Show(r);
+    EXPECT_EQ(shown.Text("CoefEdit"), "-12.5");
+    EXPECT_EQ(shown.Text("CountEdit"), "300");
+    EXPECT_THROW(b.Build(v.Set("CoefEdit", "1,5"), r), ConversionError);
+}
+
 // ---- grids ---------------------------------------------------------------------------------
 
 TEST(DataSetGrid, APickListColumnIsEditedWithItsTexts) {

@@ -1,0 +1,254 @@
+// The entries of the AFN 05H control commands, the AFN 01H reset and their data units: what
+// each form of A5ControlForms.cpp builds and sends on OK.
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+
+#include "PubDef/AFN05/TAFN5_Basic_Class.h"
+#include "PubDef/Common/Globals.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
+#include "editors/A5ControlForms.h"
+#include "editors/EditorEntry.h"
+
+namespace {
+
+uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(v.Int(name)); }
+
+void BuildA5F1(const TControlValues& v, TAFN5_F1_Class& unit) {
+    unit.SetLimitTime(static_cast<int>(v.Int("LimitTimeEdit")));
+    unit.SetAlarmDelay(static_cast<int>(v.Int("DelayTimeEdit")));
+}
+
+void BuildA5F2(const TControlValues&, TAFN5_F2_Class&) {}
+
+// Periods from the boxes; the scheme goes out as typed minus 1 (0 becomes FFH).
+void BuildA5F9(const TControlValues& v, TAFN5_F9_Class& unit) {
+    for (unsigned i = 0; i < 8; ++i) unit.Rec.SetBit("Periods", i, v.Checked("CheckBox" + IntToStr(i + 1)));
+    unit.Rec.SetUint("Scheme", static_cast<uint8_t>(v.Int("StyleEdit") - 1));
+}
+
+void SendA5F9(TA5F9SetForm& form) {
+    const TControlValues v = form.Values();
+    const auto groups = F9Groups(v.Text("ControlEdit"));
+    auto unit = NewUnit<TAFN5_F9_Class>();
+    BuildA5F9(v, *unit);
+    for (const auto& [da1, da2] : groups) {
+        TSendFrameStream stream;
+        WriteUnit(*unit, stream);
+        if (EditorHost().SendFrameDA) EditorHost().SendFrameDA(stream, 0x05, 9, da1, da2);
+    }
+}
+
+void BuildA5F12(const TControlValues& v, TAFN5_F12_Class& unit) {
+    unit.Rec.SetUint("SlideTime", Byte(v, "SlipTimeEdit"));
+    TDataFormat04Rec ratio;
+    ratio.Value = static_cast<uint32_t>(v.Int("RatioEdit"));
+    ratio.Direction = v.Index("ComboBox1") == 1 ? 1 : 0;
+    // A.4 has no number form in the format table: its sign is the direction of the combo.
+    static_assert(decltype(unit.Rec)::FormatOf("Coefficient") == 4);
+    TDataFormat04Class::Encode(unit.Rec.MutablePtr("Coefficient"), ratio);
+    unit.Rec.SetUint("FreezeDelay", Byte(v, "DelayTimeEdit"));
+    unit.Rec.SetUint("ControlTime", Byte(v, "edtControlTime"));
+    for (size_t i = 0; i < 4; ++i) unit.Rec.SetUint("AlarmTime", Byte(v, ("edtAlamTime" + IntToStr(i + 1)).c_str()), i);
+}
+
+void BuildA5F25(const TControlValues& v, TAFN5_F25_Class& unit) { unit.Rec.SetUint("Duration", Byte(v, "SlipTimeEdit")); }
+
+void BuildA5F31(TA5F31SetForm& form, TAFN5_F31_Class& unit) {
+    const QDate d = form.DateTimePicker1->date();
+    const QTime t = form.DateTimePicker2->time();
+    TDataFormat01Rec r;
+    r.Year = static_cast<uint8_t>(d.year() % 100);
+    r.Week = static_cast<uint8_t>(d.dayOfWeek());
+    r.Month = static_cast<uint8_t>(d.month());
+    r.Day = static_cast<uint8_t>(d.day());
+    r.Hour = static_cast<uint8_t>(t.hour());
+    r.Minute = static_cast<uint8_t>(t.minute());
+    r.Second = static_cast<uint8_t>(t.second());
+    static_assert(decltype(unit.Rec)::FormatOf("Time") == 1);
+    TDataFormat01Class::Encode(unit.Rec.MutablePtr("Time"), r);
+}
+
+void BuildA5F32(TA5F32SetForm& form, TAFN5_F32_Class& unit) {
+    const TControlValues v = form.Values();
+    unit.SetMessageKind(static_cast<int>(v.Int("MesKindEdit")));
+    unit.SetMessageNo(static_cast<int>(v.Int("MesCodeEdit")));
+    unit.SetText(form.Memo1->toPlainText().toStdString());
+}
+
+void BuildCapacitor(const TControlValues& v, TAFN5_Capacitor_Class& unit) {
+    for (unsigned i = 0; i < 16; ++i) unit.Rec.SetBit("Groups", i, v.Checked("CheckBox" + IntToStr(i + 1)));
+}
+void BuildA5F41(const TControlValues& v, TAFN5_F41_Class& unit) { BuildCapacitor(v, unit); }
+void BuildA5F42(const TControlValues& v, TAFN5_F42_Class& unit) { BuildCapacitor(v, unit); }
+
+void BuildA5F49(const TControlValues& v, TAFN5_F49_Class& unit) { unit.Rec.SetUint("Port", Byte(v, "spedtPort")); }
+
+// The meter index, two bytes low first (the F56 class of the family is the calibration unit).
+void BuildA5F56(TA5F56Frm& form, TSendFrameStream& stream) {
+    const auto idx = static_cast<uint16_t>(form.Values().Int("Idx"));
+    stream.WriteByte(static_cast<uint8_t>(idx & 0xFF));
+    stream.WriteByte(static_cast<uint8_t>(idx >> 8));
+}
+
+void BuildA5F63(const TControlValues& v, TAFN5_F63_Class& unit) {
+    const int chosen = v.Index("cbb1");
+    unit.Rec.SetUint("Flag", chosen == 0 ? 0x55 : chosen == 1 ? 0xAA : 0);
+    unit.Rec.SetUint("Port", Byte(v, "edt1"));
+}
+
+// The lines trimmed and joined, the whole trimmed again: its length byte and its bytes.
+void BuildA5F88(TA5F88SetForm& form, TSendFrameStream& stream) {
+    std::string text;
+    for (const QString& line : form.Memo1->toPlainText().split(QLatin1Char('\n')))
+        text += line.trimmed().toStdString();
+    auto unit = NewUnit<TAFN5_F88_Class>();
+    unit->SetText(Trim(text));
+    unit->EncodeDataUnit(stream);
+}
+
+void BuildA5F149(const TControlValues& v, TAFN5_F149_Class& unit) {
+    unit.Rec.SetUint("State", static_cast<uint8_t>(v.Index("ComboBox1")));
+}
+
+// F49 to F53 share the form; each opener gives it the caption of its command.
+template <uint16_t Fn>
+bool RegisterPortCommand(const char* item, const char* caption) {
+    return RegisterEditor<TA5F49Frm, TAFN5_F49_Class>({
+        .MenuItems = {item},
+        .Afn = 0x05,
+        .Fn = Fn,
+        .Form = &A5F49Frm,
+        .LinkCheck = false,
+        .Build = UnitFromValues<TA5F49Frm>(BuildA5F49),
+        .Preset =
+            [caption](TA5F49Frm& form) {
+                form.setWindowTitle(QString::fromUtf8(caption));
+                form.Fn = Fn;
+            },
+    });
+}
+
+[[maybe_unused]] const bool registered[] = {
+    RegisterEditor<TA5F1SetForm, TAFN5_F1_Class>({
+        .MenuItems = {"AFN5FN001"},
+        .Afn = 0x05,
+        .Fn = 1,
+        .Form = &A5F1SetForm,
+        .Pn = TPnSource::ControlEdit,
+        .Build = UnitFromValues<TA5F1SetForm>(BuildA5F1),
+    }),
+    RegisterEditor<TA5F2SetForm, TAFN5_F2_Class>({
+        .MenuItems = {"AFN5FN002"},
+        .Afn = 0x05,
+        .Fn = 2,
+        .Form = &A5F2SetForm,
+        .Pn = TPnSource::ControlEdit,
+        .Build = UnitFromValues<TA5F2SetForm>(BuildA5F2),
+    }),
+    RegisterEditor<TA5F9SetForm, TAFN5_F9_Class>({
+        .MenuItems = {"AFN5FN009"},
+        .Afn = 0x05,
+        .Fn = 9,
+        .Form = &A5F9SetForm,
+        .Build = UnitFromValues<TA5F9SetForm>(BuildA5F9),
+        .Send = SendA5F9,
+    }),
+    RegisterEditor<TA5F12SetForm, TAFN5_F12_Class>({
+        .MenuItems = {"AFN5FN012"},
+        .Afn = 0x05,
+        .Fn = 12,
+        .Form = &A5F12SetForm,
+        .Pn = TPnSource::ControlEdit,
+        .Build = UnitFromValues<TA5F12SetForm>(BuildA5F12),
+    }),
+    RegisterEditor<TA5F25SetForm, TAFN5_F25_Class>({
+        .MenuItems = {"AFN5FN025"},
+        .Afn = 0x05,
+        .Fn = 25,
+        .Form = &A5F25SetForm,
+        .Build = UnitFromValues<TA5F25SetForm>(BuildA5F25),
+    }),
+    RegisterEditor<TA5F31SetForm, TAFN5_F31_Class>({
+        .MenuItems = {"AFN5FN031"},
+        .Afn = 0x05,
+        .Fn = 31,
+        .Form = &A5F31SetForm,
+        .Build = UnitFromForm<TA5F31SetForm>(BuildA5F31),
+    }),
+    RegisterEditor<TA5F32SetForm, TAFN5_F32_Class>({
+        .MenuItems = {"AFN5FN032"},
+        .Afn = 0x05,
+        .Fn = 32,
+        .Form = &A5F32SetForm,
+        .Build = UnitFromForm<TA5F32SetForm>(BuildA5F32),
+    }),
+    RegisterEditor<TA5F41SetForm, TAFN5_F41_Class>({
+        .MenuItems = {"AFN5FN041"},
+        .Afn = 0x05,
+        .Fn = 41,
+        .Form = &A5F41SetForm,
+        .Pn = TPnSource::ControlEdit,
+        .Build = UnitFromValues<TA5F41SetForm>(BuildA5F41),
+    }),
+    RegisterEditor<TA5F42SetForm, TAFN5_F42_Class>({
+        .MenuItems = {"AFN5FN042"},
+        .Afn = 0x05,
+        .Fn = 42,
+        .Form = &A5F42SetForm,
+        .Pn = TPnSource::ControlEdit,
+        .Build = UnitFromValues<TA5F42SetForm>(BuildA5F42),
+    }),
+    RegisterPortCommand<49>("AFN5FN049", "命令指定通信端口暂停抄表"),
+    RegisterPortCommand<50>("AFN5FN050", "命令指定通信端口恢复抄表"),
+    RegisterPortCommand<51>("AFN5FN051", "命令指定通信端口重新抄表"),
+    RegisterPortCommand<52>("AFN5FN052", "初始化指定通信端口下的全部中继路由信息"),
+    RegisterPortCommand<53>("AFN5FN053", "删除指定通信端口下的全部电表"),
+    RegisterEditor<TA5F56Frm, TNoUnit>({
+        .MenuItems = {"AFN5FN056M"},
+        .Afn = 0x05,
+        .Fn = 56,
+        .Form = &A5F56Frm,
+        .LinkCheck = false,
+        .Build = BuildA5F56,
+    }),
+    RegisterEditor<TA5F63SetForm, TAFN5_F63_Class>({
+        .MenuItems = {"AFN5FN063"},
+        .Afn = 0x05,
+        .Fn = 63,
+        .Form = &A5F63SetForm,
+        .Build = UnitFromValues<TA5F63SetForm>(BuildA5F63),
+    }),
+    RegisterEditor<TA5F88SetForm, TNoUnit>({
+        .MenuItems = {"AFN5FN088"},
+        .Afn = 0x05,
+        .Fn = 88,
+        .Form = &A5F88SetForm,
+        .Build = BuildA5F88,
+    }),
+    RegisterEditor<TFA5F149, TAFN5_F149_Class>({
+        .MenuItems = {"AFN5FN149"},
+        .Afn = 0x05,
+        .Fn = 149,
+        .Form = &FA5F149,
+        .LinkCheckFirst = true,
+        .Build = UnitFromValues<TFA5F149>(BuildA5F149),
+    }),
+    // The reset goes as a request without data unit; the send engine checks the link.
+    RegisterEditor<TA1SetForm, TNoUnit>({
+        .MenuItems = {"AFN1"},
+        .Afn = 0x01,
+        .Fn = 0,
+        .Form = &A1SetForm,
+        .LinkCheck = false,
+        .Preset = [](TA1SetForm& form) { form.ShowChoicesFor(Globals().CurTermType); },
+        .Send =
+            [](TA1SetForm& form) {
+                if (EditorHost().QueryFn) EditorHost().QueryFn(0x01, form.ChosenFn(), 0);
+            },
+    }),
+};
+
+}  // namespace
+

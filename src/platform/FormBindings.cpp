@@ -1,0 +1,222 @@
+#include "platform/FormBindings.h"
+
+#include <QLineEdit>
+#include <QWidget>
+#include <stdexcept>
+
+#include "PubDef/AFN04/PubA4Texts.h"
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/FormatValue.h"
+#include "platform/FormBuilder.h"
+#include "platform/InputChecks.h"
+
+namespace {
+
+QLineEdit* EditOf(QWidget& form, const std::string& name) {
+    auto* e = form.findChild<QLineEdit*>(QString::fromStdString(name));
+    if (!e) throw std::logic_error("no edit named " + name);
+    return e;
+}
+
+// The number form of the format the field's layout declares, when it has one.
+const TFormatCodec* CodecOf(const TLayoutField& f) {
+    const int no = f.Ops->FormatOf(f.Index);
+    if (no == 0) return nullptr;
+    const TFormatCodec& c = FormatCodec(no);
+    return c.Decode || c.Encode ? &c : nullptr;
+}
+
+}  // namespace
+
+TAnyAccess<int64_t> NumberAccess(TLayoutField f) {
+    return {[f](const void* r) { return static_cast<int64_t>(f.Ops->Uint(r, f.Index, f.Element)); },
+            [f](void* r, int64_t v) { f.Ops->SetUint(r, f.Index, static_cast<uint64_t>(v), f.Element); }};
+}
+
+TAnyAccess<int64_t> BitAccess(TLayoutField f, unsigned bit) {
+    return {[f, bit](const void* r) { return int64_t{f.Ops->Bit(r, f.Index, bit)}; },
+            [f, bit](void* r, int64_t v) { f.Ops->SetBit(r, f.Index, bit, v == 1); }};
+}
+
+TAnyAccess<std::string> ValueAccess(TLayoutField f) {
+    const TFormatCodec* codec = CodecOf(f);
+    const bool decodes = codec && codec->Decode;
+    const bool encodes = codec && codec->Encode;
+    return {[f, decodes](const void* r) {
+                return decodes ? FloatToStr(f.Ops->Value(r, f.Index, f.Element))
+                               : std::to_string(f.Ops->Uint(r, f.Index, f.Element));
+            },
+            [f, encodes](void* r, std::string text) {
+                if (encodes)
+                    f.Ops->SetValue(r, f.Index, StrToFloat(text), f.Element);
+                else
+                    f.Ops->SetUint(r, f.Index, static_cast<uint64_t>(StrToInt(text)), f.Element);
+            }};
+}
+
+void TAnyFormBindings::Add(decltype(TEntry::Show) show, decltype(TEntry::Build) build, decltype(TEntry::Check) check) {
+    entries_.push_back({std::move(show), std::move(build), std::move(check)});
+}
+
+void TAnyFormBindings::Int(const char* edit, TAnyAccess<int64_t> field, int32_t min, int32_t max,
+                           const QString& name, bool allowNegative) {
+    Number(edit, std::move(field));
+    IntCheck(edit, min, max, name, allowNegative);
+}
+
+void TAnyFormBindings::IntText(const char* edit, TAnyAccess<std::string> field, int32_t min, int32_t max,
+                               const QString& name, bool allowNegative) {
+    Text(edit, std::move(field));
+    IntCheck(edit, min, max, name, allowNegative);
+}
+
+void TAnyFormBindings::Number(const char* edit, TAnyAccess<int64_t> field) {
+    const std::string n = edit;
+    Add([n, get = field.Get](const void* r, TControlValues& v) { v.SetInt(n, get(r)); },
+        [n, set = field.Set](const TControlValues& v, void* r) { set(r, StrToInt(v.Text(n))); }, nullptr);
+}
+
+void TAnyFormBindings::Text(const char* edit, TAnyAccess<std::string> field) {
+    const std::string n = edit;
+    Add([n, get = field.Get](const void* r, TControlValues& v) { v.Set(n, get(r)); },
+        [n, set = field.Set](const TControlValues& v, void* r) { set(r, v.Text(n)); }, nullptr);
+}
+
+void TAnyFormBindings::Float(const char* edit, TAnyAccess<std::string> field, TFloatCheck check) {
+    Text(edit, std::move(field));
+    const std::string n = edit;
+    entries_.back().Check = [n, check](QWidget& form) {
+        CheckFloatEdit(EditOf(form, n), check.AllowEmpty, check.AllowNegative);
+    };
+    entries_.back().Validate = [n, check](const TControlValues& v) {
+        RaiseValuesCheck(ValidateFloatEdit(v.Text(n), check.AllowEmpty, check.AllowNegative));
+    };
+}
+
+void TAnyFormBindings::Ip(const char* edit, TAnyAccess<TIPAddress> field) {
+    const std::string n = edit;
+    Add(
+        [n, get = field.Get](const void* r, TControlValues& v) {
+            const TIPAddress a = get(r);
+            v.Set(n, A4DottedIp(a.data()));
+        },
+        [n, set = field.Set](const TControlValues& v, void* r) {
+            TIPAddress a{};
+            ParseInetAddr(v.Text(n), a);
+            set(r, a);
+        },
+        [n](QWidget& form) {
+            TIPAddress a{};
+            CheckIPEdit(EditOf(form, n), a);
+        });
+    entries_.back().Validate = [n](const TControlValues& v) {
+        TIPAddress a{};
+        RaiseValuesCheck(ValidateIPEdit(v.Text(n), a));
+    };
+}
+
+void TAnyFormBindings::Check(const char* box, TAnyAccess<bool> field) {
+    const std::string n = box;
+    Add([n, get = field.Get](const void* r, TControlValues& v) { v.SetChecked(n, get(r)); },
+        [n, set = field.Set](const TControlValues& v, void* r) { set(r, v.Checked(n)); }, nullptr);
+}
+
+void TAnyFormBindings::Bits(const std::array<const char*, 8>& boxes, TAnyAccess<int64_t> field) {
+    std::array<std::string, 8> n;
+    for (size_t i = 0; i < 8; ++i) n[i] = boxes[i] ? boxes[i] : "";
+    Add(
+        [n, get = field.Get](const void* r, TControlValues& v) {
+            const int64_t b = get(r);
+            for (size_t i = 0; i < 8; ++i)
+                if (!n[i].empty()) v.SetChecked(n[i], (b >> i) & 1);
+        },
+        [n, set = field.Set](const TControlValues& v, void* r) {
+            int64_t b = 0;
+            for (size_t i = 0; i < 8; ++i)
+                if (!n[i].empty() && v.Checked(n[i])) b |= int64_t{1} << i;
+            set(r, b);
+        },
+        nullptr);
+}
+
+void TAnyFormBindings::Enum(const char* combo, TAnyAccess<int64_t> field, std::vector<int64_t> codes) {
+    const std::string n = combo;
+    Add(
+        [n, get = field.Get, codes](const void* r, TControlValues& v) {
+            const int64_t value = get(r);
+            int index = -1;
+            if (codes.empty())
+                index = value >= 0 && value <= INT32_MAX ? static_cast<int>(value) : -1;
+            else
+                for (size_t i = 0; i < codes.size(); ++i)
+                    if (codes[i] == value) index = static_cast<int>(i);
+            v.SetIndex(n, index);
+        },
+        [n, set = field.Set, codes](const TControlValues& v, void* r) {
+            const int i = v.Index(n);
+            if (codes.empty() || i < 0)
+                set(r, i);
+            else
+                set(r, static_cast<size_t>(i) < codes.size() ? codes[i] : -1);
+        },
+        nullptr);
+}
+
+void TAnyFormBindings::OnBuild() {
+    TB_ASSERT(!entries_.empty() && entries_.back().Validate, "OnBuild follows a binding with a check");
+    entries_.back().ValidateOnBuild = true;
+}
+
+void TAnyFormBindings::OnBuildOnly() {
+    OnBuild();
+    entries_.back().Check = nullptr;
+}
+
+void TAnyFormBindings::Custom(std::function<void(QWidget&)> check) { Add(nullptr, nullptr, std::move(check)); }
+
+TControlValues TAnyFormBindings::Show(const void* r) const {
+    TControlValues v;
+    for (const TEntry& e : entries_)
+        if (e.Show) e.Show(r, v);
+    return v;
+}
+
+void TAnyFormBindings::Build(const TControlValues& v, void* r) const {
+    TControlValues checked = v;
+    for (const TEntry& e : entries_)
+        if (e.ValidateOnBuild) {
+            e.Validate(v);
+            if (!e.Trimmed.empty()) checked.Set(e.Trimmed, Trim(v.Text(e.Trimmed)));
+        }
+    for (const TEntry& e : entries_)
+        if (e.Build) e.Build(checked, r);
+}
+
+void TAnyFormBindings::Check(QWidget& form) const {
+    for (const TEntry& e : entries_)
+        if (e.Check) e.Check(form);
+}
+
+void TAnyFormBindings::Fill(QWidget& form, const void* r) const { WriteControls(form, Show(r)); }
+
+void TAnyFormBindings::Commit(QWidget& form, void* r) const {
+    Check(form);
+    Build(ReadControls(form), r);
+}
+
+// The integer check of the last binding, on the form and on values.
+void TAnyFormBindings::IntCheck(const char* edit, int32_t min, int32_t max, const QString& name,
+                                bool allowNegative) {
+    const std::string n = edit;
+    // The form's check writes the trimmed text back before the record is built.
+    entries_.back().Check = [n, min, max, name, allowNegative](QWidget& form) {
+        int32_t value = 0;
+        CheckIntEdit(EditOf(form, n), value, min, max, name, allowNegative);
+    };
+    entries_.back().Validate = [n, min, max, label = name.toStdString(), allowNegative](const TControlValues& v) {
+        int32_t value = 0;
+        RaiseValuesCheck(ValidateIntEdit(Trim(v.Text(n)), value, min, max, label, allowNegative));
+    };
+    entries_.back().Trimmed = n;
+}
