@@ -244,7 +244,7 @@ void OutputTask(const TUnit& Unit, size_t I) {
     static const char* const Flags[] = {"集中器自维护定时任务标志：禁止", "集中器自维护定时任务标志：启动"};
     Unit.OutputParts(0, "终端通信端口号:", Unit.Rec.Text("Port", I));
     if (Unit.Rec.Uint("TaskFlag", I) < 2) Unit.Output(Flags[Unit.Rec.Uint("TaskFlag", I)], 0);
-    Unit.OutFormat18("集中器自维护起始时间：", Unit.Rec.Ptr("Start", I), "");
+    OutField(Unit, "集中器自维护起始时间：", Unit.Rec, "Start", "", I);
     Unit.OutputParts(0, "集中器自维护允许执行时间;", Unit.Rec.Text("Hours", I), "时");
 }
 

@@ -47,7 +47,7 @@ void TAFNC_F11_Class::Display() {
 
 // ---- F12 ---------------------------------------------------------------------------------
 
-void TAFNC_F12_Class::Display() { OutFormat05("终端网络信号品质=", Rec.MutablePtr("Signal"), ""); }
+void TAFNC_F12_Class::Display() { OutField(*this, "终端网络信号品质=", Rec, "Signal", ""); }
 
 void TAFNC_F12COR_Class::Display() {
     OutputFormat(0, "状态ST = %.2x", Rec.Uint("ST"));

@@ -18,8 +18,9 @@ void TAFNC_F169_Class::Display() {
         const std::string no = IntToStr(static_cast<int64_t>(r) + 1);
         OutputParts(0, "第 ", no, " 个中继路由级数 = ", route.Text("Levels"));
         for (size_t j = 0; j < route.Loaded("Relay"); ++j)
-            OutFormat12("第 " + no + " 个中继路由的第 " + IntToStr(static_cast<int64_t>(j) + 1) + " 级中继地址:",
-                        route.Ptr("Relay", j), "");
+            OutField(*this,
+                     "第 " + no + " 个中继路由的第 " + IntToStr(static_cast<int64_t>(j) + 1) + " 级中继地址:", route,
+                     "Relay", "", j);
     }
 }
 
@@ -82,8 +83,8 @@ void TAFNC_Trip_Basic_Class::Display() {
             OutFormat24(Format(Label, K), p, "");
     };
     for (int k = 1; k <= 10; ++k) {
-        OutFormat15(Format(l.FirstTime, k), Rec.MutablePtr("FirstTime", static_cast<size_t>(k - 1)), "");
-        OutFormat15(Format(l.SecondTime, k), Rec.MutablePtr("SecondTime", static_cast<size_t>(k - 1)), "");
+        OutField(*this, Format(l.FirstTime, k), Rec, "FirstTime", "", static_cast<size_t>(k - 1));
+        OutField(*this, Format(l.SecondTime, k), Rec, "SecondTime", "", static_cast<size_t>(k - 1));
         power(l.FirstPower, k, "FirstPower");
         power(l.SecondPower, k, "SecondPower");
         Output("", 0);

@@ -22,7 +22,6 @@ void ShowF248Meters(const TDebugOuputObject& Out, uint64_t Count, const TRecordL
     }
     Out.OutputFormat(0, "上传电表个数   = %2d", Count);
     Out.Output("", 0);
-    std::string value;
     for (size_t k = 0; k < Meters.Loaded(); ++k) {
         const auto& meter = Meters[k];
         const int i = static_cast<int>(k) + 1;
@@ -34,10 +33,10 @@ void ShowF248Meters(const TDebugOuputObject& Out, uint64_t Count, const TRecordL
         const uint8_t* da = meter.Ptr("DA");
         Out.OutputFormat(0, "第%2d个电表测量点号   = %2d", i, DecodePn(da[0], da[1]));
         Out.OutputFormat(0, "第%2d个电表费率数   = %2d", i, m);
-        Out.OutFormat14("第" + IntToStr(i) + "个电表正向有功总电能示值     = ", meter.Ptr("Total"), "", value);
+        OutField(Out, "第" + IntToStr(i) + "个电表正向有功总电能示值     = ", meter, "Total", "");
         for (size_t j = 0; j < meter.Loaded("Rate"); ++j)
-            Out.OutFormat14(Format("第%2d个电表费率%2d正向有功总电能示值 = ", i, static_cast<int>(j) + 1),
-                            meter.Ptr("Rate", j), "", value);
+            OutField(Out, Format("第%2d个电表费率%2d正向有功总电能示值 = ", i, static_cast<int>(j) + 1), meter, "Rate",
+                     "", j);
         Out.Output("", 0);
     }
 }

@@ -7,7 +7,7 @@
 
 void TAFND_F248_Class::Display() {
     TAFND_Basic_Class::Display();
-    OutFormat20("日冻结类数据时标 = ", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日冻结类数据时标 = ", Rec, "Td_d", "");
     OutField(*this, "抄表日期 = ", Rec, "Date", "");
     ShowF248Meters(*this, Rec.Uint("Count"), Items);
 }

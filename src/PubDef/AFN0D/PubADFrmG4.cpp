@@ -16,14 +16,14 @@ void TAFND_LoadRate_Class<L, Kind>::Display() {
     };
     if constexpr (Kind == 3) {
         this->Output("月负载率统计数据", 0);
-        this->OutFormat21("月冻结类数据时标Td_m", rec.MutablePtr("Td_m"), "");
+        OutField(*this, "月冻结类数据时标Td_m", rec, "Td_m", "");
     } else {
         this->Output("日负载率统计数据", 0);
-        this->OutFormat20("日冻结类数据时标Td_d", rec.Ptr("Td_d"), "");
+        OutField(*this, "日冻结类数据时标Td_d", rec, "Td_d", "");
     }
-    this->OutFormat05("负载率最大值", rec.MutablePtr("MaxRate"), "%");
+    OutField(*this, "负载率最大值", rec, "MaxRate", "%");
     time("负载率最大值发生时间", rec.MutablePtr("MaxTime"));
-    this->OutFormat05("负载率最小值", rec.MutablePtr("MinRate"), "%");
+    OutField(*this, "负载率最小值", rec, "MinRate", "%");
     time("负载率最小值发生时间", rec.MutablePtr("MinTime"));
 }
 

@@ -18,14 +18,13 @@ void TERC22Object::Display() {
     OutField(*this, "越限时参照总加组有功总电能量 = ", Rec, "RefEnergy", "");
     OutputFormat(0, "越限时差动越限相对偏差值     = %d", Rec.Uint("RelDeviation"));
     OutField(*this, "越限时差动越限绝对偏差值     = ", Rec, "AbsDeviation", "");
-    std::string value;
     // The points are numbered from 0.
     OutputFormat(0, "对比总加组测量点数量        = %d", Rec.Uint("CompCount"));
     for (size_t i = 0; i < Rec.Loaded("CompReading"); ++i)
-        OutFormat14(Format("越限时对比总加组第%d测量点有功总电能示值", i), Rec.Ptr("CompReading", i), "", value);
+        OutField(*this, Format("越限时对比总加组第%d测量点有功总电能示值", i), Rec, "CompReading", "", i);
     OutputFormat(0, "参照总加组测量点数量        = %d", Rec.Uint("RefCount"));
     for (size_t i = 0; i < Rec.Loaded("RefReading"); ++i)
-        OutFormat14(Format("越限时参照总加组第%d测量点有功总电能示值", i), Rec.Ptr("RefReading", i), "", value);
+        OutField(*this, Format("越限时参照总加组第%d测量点有功总电能示值", i), Rec, "RefReading", "", i);
 }
 
 void TERC23Object::Display() {
@@ -114,8 +113,7 @@ void TERC31Object::Display() {
     Output("【ERC31：485抄表失败事件记录】", 0);
     OutPointHead();
     OutField(*this, "最近一次抄表成功时间   =", Rec, "LastTime", "");
-    std::string value;
-    OutFormat14("最近一次抄表成功正向有功总电能示值 = ", Rec.Ptr("Active"), "", value);
+    OutField(*this, "最近一次抄表成功正向有功总电能示值 = ", Rec, "Active", "");
     OutField(*this, "最近一次抄表成功正向无功总电能示值 = ", Rec, "Reactive", "");
     Output("", 0);
 }

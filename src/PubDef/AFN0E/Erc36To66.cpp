@@ -46,8 +46,7 @@ void TERC39CORObject::Display() {
     OutStartLine(PnWord());
     Output(PointLine(PnWord()), 0);
     OutField(*this, "最近一次抄表成功时间:", Rec, "LastTime", "");
-    std::string value;
-    OutFormat14("最近一次抄表成功正向有功总电能示值:", Rec.Ptr("Active"), "kWh", value);
+    OutField(*this, "最近一次抄表成功正向有功总电能示值:", Rec, "Active", "kWh");
     OutField(*this, "最近一次抄表成功正向无功总电能示值:", Rec, "Reactive", "kvarh");
 }
 
