@@ -65,10 +65,11 @@ void TAFN4_F204G_Class::Display(int) {
     OutputParts(0, "电表总数 ： ", Rec.Text("Count"));
     Output("序号 测量点号 通信数据位 通信校验方式 通信停止位 通信用户名 通信密码 月结算日", 0);
     static constexpr const char* Gap = "    ";
+    static constexpr decltype(Rec)::TName Columns[] = {"Point",    "DataBits", "Parity",   "StopBits",
+                                                       "UserName", "Password", "SettleDay"};
     for (size_t i = 0; i < Rec.Loaded("No"); ++i) {
         std::string row = Rec.Text("No", i);
-        for (const char* field : {"Point", "DataBits", "Parity", "StopBits", "UserName", "Password", "SettleDay"})
-            row += Gap + Rec.Text(Rec.Field(field), i);
+        for (const auto field : Columns) row += Gap + Rec.Text(field, i);
         Output(row, 0);
     }
 }
@@ -118,7 +119,7 @@ void TAFN4_F208G_Class::Clear() {
 
 void TAFN4_F208G_Class::Display(int) {
     if (ReportShortData()) return;
-    const auto hex = [this](const char* Field, int Digits) { return IntToHex(Rec.Uint(Rec.Field(Field)), Digits); };
+    const auto hex = [this](decltype(Rec)::TName Field, int Digits) { return IntToHex(Rec.Uint(Field), Digits); };
     OutputParts(0, "终端本地IP:", A4DottedIp(Rec.Ptr("Ip")));
     OutputParts(0, "TCP/UDP模式选择(0：TCP、1：UDP):", hex("TcpUdp", 1));
     OutputParts(0, "主站首选信道类型:", hex("Channel", 1));

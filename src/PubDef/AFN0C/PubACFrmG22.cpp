@@ -75,8 +75,9 @@ const TAFNC_Trip_Basic_Class::TLabels& TAFNC_F174_Class::Labels() const {
 void TAFNC_Trip_Basic_Class::Display() {
     TAFNC_Basic_Class::Display();
     const TLabels& l = Labels();
-    auto power = [&](const char* Label, int K, const char* Field) {
-        uint8_t* p = Rec.MutablePtr(Rec.Field(Field), static_cast<size_t>(K - 1));
+    // One layout for both: the labels say which format the powers are in.
+    auto power = [&](const char* Label, int K, decltype(Rec)::TName Field) {
+        uint8_t* p = Rec.MutablePtr(Field, static_cast<size_t>(K - 1));
         if (l.Format23)
             OutFormat23(Format(Label, K), p, "");
         else

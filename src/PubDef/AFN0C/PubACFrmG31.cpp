@@ -52,7 +52,7 @@ void TAFNC_F248_Class::Display() {
 void TAFNC_F249_Class::Display() {
     TAFNC_Basic_Class::Display();
     // Counts are signed 32-bit numbers, shown even when they hold EEH.
-    auto count = [this](const char* Field) { return static_cast<int32_t>(Rec.Uint(Rec.Field(Field))); };
+    auto count = [this](decltype(Rec)::TName Field) { return static_cast<int32_t>(Rec.Uint(Field)); };
     OutputFormat(0, "上一小时写flash次数为: %d次", count("Writes"));
     OutputFormat(0, "上一小时读flash次数为：%d次", count("Reads"));
     OutputFormat(0, "上一小时最大写flash次数为：%d次", count("MaxWrites"));
@@ -68,10 +68,10 @@ void TAFNC_F249_Class::Display() {
 void TAFNC_F250_Class::Display() {
     TAFNC_Basic_Class::Display();
     // A leading blank, then the characters; 00H and EEH show as blanks.
-    auto version = [this](const char* Field) {
-        const uint8_t* p = Rec.Ptr(Rec.Field(Field));
+    auto version = [this](decltype(Rec)::TName Field) {
+        const uint8_t* p = Rec.Ptr(Field);
         std::string s(1, ' ');
-        for (size_t k = 0; k < AfncF250Layout.Fields[Rec.Idx(Rec.Field(Field))].Size; ++k)
+        for (size_t k = 0; k < AfncF250Layout.Fields[Rec.Idx(Field)].Size; ++k)
             s += p[k] == 0x00 || p[k] == 0xEE ? ' ' : static_cast<char>(p[k]);
         return GbkToUtf8(s);
     };

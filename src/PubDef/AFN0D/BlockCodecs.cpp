@@ -59,14 +59,15 @@ void TVoltageStatisticsDataClass::Display(TRec& Rec, const TDebugOuputObject& Ou
 
 namespace {
 
-template <class TRec, class TTime>
-void ShowUnbalance(TRec& Rec, const TDebugOuputObject& Out, TTime ShowTime) {
+// The times by the format of the block's layout: A.18 daily, A.17 monthly.
+template <class TRec>
+void ShowUnbalance(TRec& Rec, const TDebugOuputObject& Out) {
     Out.OutWord("电流不平衡度越限日累计时间    = ", Rec.Ptr("CurrentMinutes"), "");
     Out.OutWord("电压不平衡度越限日累计时间    = ", Rec.Ptr("VoltageMinutes"), "");
     OutField(Out, "电流不平衡最大值         = ", Rec, "CurrentMax", "");
-    ShowTime("电流不平衡最大值发生时间 = ", Rec.MutablePtr("CurrentTime"));
+    OutField(Out, "电流不平衡最大值发生时间 = ", Rec, "CurrentTime", "");
     OutField(Out, "电压不平衡最大值         = ", Rec, "VoltageMax", "");
-    ShowTime("电压不平衡最大值发生时间 = ", Rec.MutablePtr("VoltageTime"));
+    OutField(Out, "电压不平衡最大值发生时间 = ", Rec, "VoltageTime", "");
     Out.Output("", 0);
 }
 
@@ -74,12 +75,12 @@ void ShowUnbalance(TRec& Rec, const TDebugOuputObject& Out, TTime ShowTime) {
 
 template <class TRec>
 void TDegreeOfUnbalanceTimeClass::Display(TRec& Rec, const TDebugOuputObject& Out) {
-    ShowUnbalance(Rec, Out, [&Out](const char* T, uint8_t* P) { Out.OutFormat18(T, P, ""); });
+    ShowUnbalance(Rec, Out);
 }
 
 template <class TRec>
 void TDegreeOfUnbalanceTimeMonthClass::Display(TRec& Rec, const TDebugOuputObject& Out) {
-    ShowUnbalance(Rec, Out, [&Out](const char* T, uint8_t* P) { Out.OutFormat17(T, P, ""); });
+    ShowUnbalance(Rec, Out);
 }
 
 template <class TRec>

@@ -51,11 +51,11 @@ public:
 
 protected:
     void ShowStatistics(const std::string& Period) {
-        auto minutes = [&](const char* Field, const char* Side) {
+        auto minutes = [&](typename TRecord<L>::TName Field, const char* Side) {
             const std::string label = "直流模拟量越" + std::string(Side) + "限" + Period + "累计时间=";
-            this->Output(this->Rec.IsEE(this->Rec.Field(Field)) ? label + "无此项数据"
-                                               : label + std::to_string(this->Rec.Uint(this->Rec.Field(Field))) + "分钟",
-                         0);
+            this->Output(
+                this->Rec.IsEE(Field) ? label + "无此项数据" : label + std::to_string(this->Rec.Uint(Field)) + "分钟",
+                0);
         };
         minutes("Upper", "上");
         minutes("Lower", "下");

@@ -31,8 +31,8 @@ void TAFND_XBVal_Class::Display() {
 void TAFND_G16_Class::Display() {
     TAFND_Basic_Class::Display();
     ShowStartDay(*this);
-    auto minutes = [this](const char* Field, size_t I) {
-        return Rec.IsEE(Rec.Field(Field), I) ? std::string("无此项数据") : std::to_string(Rec.Uint(Rec.Field(Field), I));
+    auto minutes = [this](decltype(Rec)::TName Field, size_t I) {
+        return Rec.IsEE(Field, I) ? std::string("无此项数据") : std::to_string(Rec.Uint(Field, I));
     };
     const std::string phase = GetItemName();
     OutputParts(0, "谐波次数 = ", std::to_string(Rec.Uint("Orders")));
