@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Frame/DebugOutput.h"
+#include "PubDef/Frame/ItemOut.h"
+#include "PubDef/Registry/RecordLayout.h"
 
 using ::testing::ElementsAre;
 
@@ -168,6 +171,27 @@ TEST_F(DebugOutputTest, OutFormat14ValueText) {
     obj.OutFormat14(T, none, U, text);
     EXPECT_EQ(text, "无效数据");
     EXPECT_THAT(lines, ElementsAre(Line{"T:91234.5678U", 0}, Line{"T:无该项数据", 0}));
+}
+
+// A field's line by the format its layout declares: FFH turns into EEH in the record's own bytes;
+// a record held const gives lines only through formatters that leave the bytes; A.14 answers
+// its value text too.
+TEST_F(DebugOutputTest, OutFieldTakesTheLayoutsFormat) {
+    static constexpr auto Layout = MakeLayout(Fmt(15, "Time"), Fmt(2, "Power"), Fmt(14, "Energy"));
+    TRecord<Layout> rec;
+    const std::vector<uint8_t> bytes = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x25, 0xA1, 0x78, 0x56, 0x34, 0x12, 0x09};
+    rec.Load(bytes.data(), bytes.size());
+    std::string text;
+    OutField(obj, T, rec, "Time", U);
+    OutField(obj, T, rec, "Energy", U, text);
+    EXPECT_EQ(text, "91234.5678");
+    EXPECT_EQ(rec.Uint("Time"), 0xEEEEEEEEEEu);
+
+    const auto& held = rec;
+    OutField(obj, T, held, "Power", U);
+    EXPECT_THAT(lines, ElementsAre(Line{"T:无该项数据", 0}, Line{"T:91234.5678U", 0}, Line{"T:12.500U", 0}));
+    EXPECT_THROW(OutField(obj, T, held, "Time", U), EAssertionFailed);
+    EXPECT_THROW(OutField(obj, T, rec, "Power", U, text), EAssertionFailed);
 }
 
 TEST_F(DebugOutputTest, OutputPassesTextAndLevel) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -26,6 +27,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Receive/ReceiveLoop.h"
 #include "PubDef/Share/PubShare.h"
+#include "TestUnits.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -119,31 +121,10 @@ inline TReplyUnitSource FakeSource(std::map<int, int> Lengths) {
     };
 }
 
-// A class-2 day unit with a 2-byte block (key 13 is free in the class-2 table).
-inline constexpr auto DayUnitLayout = DayLayout(Raw("Count", 2));
-class TDayUnit : public TAFND_Layout_Class<DayUnitLayout, 1> {
-    TB_UNIT(TDayUnit, 13)
-public:
-    void Display() override {
-        TAFND_Layout_Class::Display();
-        OutWord("计数 = ", Rec.Ptr("Count"), "次");
-    }
-};
-class TTestManager0D : public TClassManager0D {
-public:
-    TTestManager0D() : TClassManager0D(nullptr) { Add<TDayUnit>(); }
-};
-
-// A class-1 hour unit (key 51 is free in the class-1 table): density 9 gives it no length.
-inline constexpr auto THourUnitLayout =
-    MakeLayout(Bcd("Hour", 1), Bcd("Density", 1), Raw("Value", 1).CountBy("Density", HourPoints));
-class THourUnit : public TAFNC_Hour_Basic_Class<THourUnitLayout> {
-    TB_UNIT(THourUnit, 51)
-};
-class TTestManager0C : public TClassManager0C {
-public:
-    TTestManager0C() : TClassManager0C(nullptr) { Add<THourUnit>(51); }
-};
+using TestUnits::TDayUnit;
+using TestUnits::THourUnit;
+using TestUnits::TTestManager0C;
+using TestUnits::TTestManager0D;
 
 inline const std::string Equals50(50, '=');
 
@@ -184,6 +165,16 @@ protected:
     void Parse(const std::vector<uint8_t>& bytes, uint64_t conn = kNoConnection) {
         loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), conn);
     }
+    // A fresh registry answers the replies of one family (a 0AH one picks its classes by the
+    // terminal type set now); the fixture keeps it alive.
+    template <class TManager>
+    TManager& UseRegistry(TReplyUnitSource& Slot) {
+        auto manager = std::make_shared<TManager>();
+        Slot = ReplyUnitSource(*manager);
+        registries.push_back(manager);
+        return *manager;
+    }
+    void UseRegistry0A() { UseRegistry<TClassManager0A>(dispatch.Registries.Manager0A); }
     bool UpHas(const std::string& s) const { return std::find(up.begin(), up.end(), s) != up.end(); }
     size_t Count(const std::string& s) const { return std::count(up.begin(), up.end(), s); }
 
@@ -192,6 +183,7 @@ protected:
     TTestManager0D manager0D;
     TReplyDispatcher dispatch;
     TReceiveLoop loop{dispatch};
+    std::vector<std::shared_ptr<void>> registries;
     std::vector<std::string> up, down, colors, marked, sent;
     std::vector<TReplySubscription> subs;
     std::vector<std::pair<std::string, uint64_t>> online;

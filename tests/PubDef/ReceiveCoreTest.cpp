@@ -427,15 +427,11 @@ class CommandRepliesTest : public ReceiveCoreTest {
 protected:
     void SetUp() override {
         ReceiveCoreTest::SetUp();
-        dispatch.Registries.Manager05 = ReplyUnitSource(manager05);
-        dispatch.Registries.Manager06 = ReplyUnitSource(manager06);
-        dispatch.Registries.Manager0F = ReplyUnitSource(manager0F);
-        dispatch.Registries.Manager10 = ReplyUnitSource(manager10);
+        UseRegistry<TClassManager05>(dispatch.Registries.Manager05);
+        UseRegistry<TClassManager06>(dispatch.Registries.Manager06);
+        UseRegistry<TClassManager0F>(dispatch.Registries.Manager0F);
+        UseRegistry<TClassManager10>(dispatch.Registries.Manager10);
     }
-    TClassManager05 manager05;
-    TClassManager06 manager06;
-    TClassManager0F manager0F;
-    TClassManager10 manager10;
 };
 
 TEST_F(CommandRepliesTest, ControlUnitsAreExplainedOneAfterTheOther) {

@@ -138,8 +138,7 @@ TEST_F(ReceiveCoreTest, UnitsThatClaimMoreThanTheFrameHoldsAreShownThenEndIt) {
 
 TEST_F(ReceiveCoreTest, TariffAnswerIsShownWholeThenEndsTheFrame) {
     // F22 states the room of 256 tariffs (1025 bytes) whatever it holds.
-    TClassManager0A manager0A;
-    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    UseRegistry0A();
     const std::vector<uint8_t> two = {0x02, 0x45, 0x23, 0x01, 0x00, 0x07, 0x00, 0x00, 0x50};
     Parse(Uplink(0x0A, {{0, 22, two}, {0, 22, two}}));
     EXPECT_EQ(Count("第1费率 = 12345 (Unit=0 kWh)"), 1u);
@@ -154,8 +153,7 @@ TEST_F(ReceiveCoreTest, TariffAnswerIsShownWholeThenEndsTheFrame) {
 }
 
 TEST_F(ReceiveCoreTest, PointGroupsStepByOneItemAndTotalAddGroupsAreShownThenEndTheFrame) {
-    TClassManager0A manager0A;
-    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    UseRegistry0A();
     std::vector<uint8_t> f26(57, 0x00);
     f26[1] = 0x22;
     Parse(Uplink(0x0A, {{3, 25, {0x0A, 0x00, 0x05, 0x00, 0x00, 0x22, 0x15, 0x00, 0x50, 0x01, 0x06}}, {1, 26, f26}}));
@@ -175,8 +173,7 @@ TEST_F(ReceiveCoreTest, PointGroupsStepByOneItemAndTotalAddGroupsAreShownThenEnd
 }
 
 TEST_F(ReceiveCoreTest, AnF10AnswerLeavesTheNextTableWithItsOneCountByte) {
-    TClassManager0A manager0A;
-    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    UseRegistry0A();
     Globals().CurArgQueryFn = 10;  // as the F10 query leaves it
     Parse(Uplink(0x0A, {{0, 10, {0x00, 0x00}}}));
     Parse(Uplink(0x0A, {{0, 13, {0x01, 0x02, 0x03, 0x04}}}));
@@ -187,8 +184,7 @@ TEST_F(ReceiveCoreTest, AnswersToFn63And64GoToTheClassesOfTheTerminalType) {
     const std::vector<TUnit> units = {{0, 63, {0x01, 0x43, 0x39, 0x30}}, {3, 64, {0x01}}};
     // Type 0: division code and address (titled F63), then the per-point TCP/UDP group.
     Globals().CurTermType = 0;
-    TClassManager0A type0;
-    dispatch.Registries.Manager0A = ReplyUnitSource(type0);
+    UseRegistry0A();
     Parse(Uplink(0x0A, units));
     EXPECT_TRUE(UpHas("F63 配置低压居民电表参数 "));
     EXPECT_TRUE(UpHas("行政区域码  = 4301"));
@@ -198,8 +194,7 @@ TEST_F(ReceiveCoreTest, AnswersToFn63And64GoToTheClassesOfTheTerminalType) {
     // Type 1: the meter table and the pre-reading times.
     up.clear();
     Globals().CurTermType = 1;
-    TClassManager0A type1;
-    dispatch.Registries.Manager0A = ReplyUnitSource(type1);
+    UseRegistry0A();
     Parse(Uplink(0x0A, {{0, 63, {0x00}}, {0, 64, {0x08, 0x30, 0x17, 0x00}}}));
     EXPECT_TRUE(UpHas("电表总数量 =0"));
     EXPECT_TRUE(UpHas("集中器每天抄表开始时间= 8时30分"));
@@ -207,8 +202,7 @@ TEST_F(ReceiveCoreTest, AnswersToFn63And64GoToTheClassesOfTheTerminalType) {
 }
 
 TEST_F(ReceiveCoreTest, TaskAnswersAreExplainedUnitByUnitAndTaskSettingsEndTheFrame) {
-    TClassManager0A manager0A;
-    dispatch.Registries.Manager0A = ReplyUnitSource(manager0A);
+    UseRegistry0A();
     Parse(Uplink(0x0A, {{1, 67, {0x55}}, {2, 69, {0x03}}}));
     EXPECT_TRUE(UpHas("任务状态  = 启动"));
     EXPECT_TRUE(UpHas("永久在线模式下周期内重拨次数  = 3 次"));

@@ -9,6 +9,7 @@
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Monitor/UnitWalk.h"
+#include "TestUnits.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -44,32 +45,8 @@ TBasciFrameStream MakeFrame(uint8_t Afn, const std::vector<TUnit>& Units, int& D
     return frame;
 }
 
-// A class-2 day unit with a 2-byte block, for the walk (key 13 is free in the class-2 table).
-inline constexpr auto WalkDayLayout = DayLayout(Raw("Count", 2));
-class TWalkDay : public TAFND_Layout_Class<WalkDayLayout, 1> {
-    TB_UNIT(TWalkDay, 13)
-public:
-    void Display() override {
-        TAFND_Layout_Class::Display();
-        OutWord("计数 = ", Rec.Ptr("Count"), "次");
-        if (Statistics) Statistics->SetCell(Statistics->AddRow(), 0, IntToStr(FramePn()));
-    }
-};
-class TTestManager0D : public TClassManager0D {
-public:
-    TTestManager0D() : TClassManager0D(nullptr) { Add<TWalkDay>(); }
-};
-
-// A class-1 hour unit (key 50 is free in the class-1 table).
-inline constexpr auto TWalkHourLayout =
-    MakeLayout(Bcd("Hour", 1), Bcd("Density", 1), Raw("Value", 1).CountBy("Density", HourPoints));
-class TWalkHour : public TAFNC_Hour_Basic_Class<TWalkHourLayout> {
-    TB_UNIT(TWalkHour, 50)
-};
-class TTestManager0C : public TClassManager0C {
-public:
-    TTestManager0C() : TClassManager0C(nullptr) { Add<TWalkHour>(50); }
-};
+using TestUnits::TTestManager0C;
+using TestUnits::TTestManager0D;
 
 class Stats : public IDataStatisticsSink {
 public:
@@ -206,8 +183,8 @@ TEST_F(UnitWalkTest, ALaterUnitIsMeasuredAgainstTheBytesAfterItsOwnIdentifier) {
 }
 
 TEST_F(UnitWalkTest, UnitWithoutLengthIsRefused) {
-    Walk(0x0C, {{0, 50, {0x10, 0x09, 1, 2, 3, 4}}, {0, 7, {1, 2}}});  // hour density 9
-    EXPECT_THAT(lines, ElementsAre(Equals, "有效报文长度小于数据域长度,以下不解析,FN=50 PN=0", Equals));
+    Walk(0x0C, {{0, 51, {0x10, 0x09, 1, 2, 3, 4}}, {0, 7, {1, 2}}});  // hour density 9
+    EXPECT_THAT(lines, ElementsAre(Equals, "有效报文长度小于数据域长度,以下不解析,FN=51 PN=0", Equals));
 }
 
 TEST_F(UnitWalkTest, WithTheContentViewOffUnitsAreStillSteppedOverByTheirCounts) {

@@ -89,13 +89,13 @@ void TAFN4_F4_Class::Clear() {
     Rec.SetBytes("SmsCenter", Fillers, sizeof Fillers);
 }
 
-int TAFN4_F4_Class::GetDigit(std::string_view Number, int i) const {
-    const uint8_t b = Rec.Ptr(Rec.Field(Number))[(i / 2) & 7];
+int TAFN4_F4_Class::GetDigit(TFieldName<Afn4F4Layout> Number, int i) const {
+    const uint8_t b = Rec.Ptr(Number)[(i / 2) & 7];
     return i % 2 == 0 ? b >> 4 : b & 0x0F;
 }
 
-void TAFN4_F4_Class::SetDigit(std::string_view Number, int i, int Digit) {
-    uint8_t& b = Rec.MutablePtr(Rec.Field(Number))[(i / 2) & 7];
+void TAFN4_F4_Class::SetDigit(TFieldName<Afn4F4Layout> Number, int i, int Digit) {
+    uint8_t& b = Rec.MutablePtr(Number)[(i / 2) & 7];
     if (i % 2 == 0)
         b = static_cast<uint8_t>((b & 0x0F) | ((Digit & 0x0F) << 4));
     else
@@ -105,7 +105,7 @@ void TAFN4_F4_Class::SetDigit(std::string_view Number, int i, int Digit) {
 void TAFN4_F4_Class::Display(int) {
     if (!BeginDisplay()) return;
     // Digits 12-15 are fillers.
-    auto digits = [this](std::string_view Number) {
+    auto digits = [this](TFieldName<Afn4F4Layout> Number) {
         std::string s;
         for (int i = 0; i < 16; ++i)
             if (const int d = GetDigit(Number, i); d <= 11) s += Dec(d);
@@ -177,7 +177,8 @@ void TAFN4_F7_Class::Display(int) {
 // ---- F8 -----------------------------------------------------------------------------------
 
 void TAFN4_F_8_Class::Clear() {
-    for (const char* field : {"Mode", "RedialInterval", "RedialCount", "IdleTime"}) Rec.SetUint(Rec.Field(field), 0);
+    static constexpr TFieldName<Afn4F_8Layout> Fields[] = {"Mode", "RedialInterval", "RedialCount", "IdleTime"};
+    for (const auto field : Fields) Rec.SetUint(field, 0);
 }
 
 void TAFN4_F_8_Class::Display(int) {
@@ -202,13 +203,13 @@ void TAFN4_F_8_Class::Display(int) {
 void TAFN4_F8_Class::Display(int) {
     if (!BeginDisplay()) return;
     // The eight bytes as one number, then ERC numbers over their ticks, 16 to a pair of lines.
-    auto flags = [this](const char* Title, std::string_view Field) {
-        Output(Title + Dec(static_cast<int64_t>(Rec.Uint(Rec.Field(Field)))), 0);
+    auto flags = [this](const char* Title, TFieldName<Afn4F9Layout> Field) {
+        Output(Title + Dec(static_cast<int64_t>(Rec.Uint(Field))), 0);
         for (int first = 0; first < 64; first += 16) {
             std::string numbers, ticks;
             for (int k = first; k < first + 16; ++k) {
                 numbers += Format("%.2d ", k + 1);
-                ticks += Rec.Bit(Rec.Field(Field), static_cast<unsigned>(k)) ? "√ " : "   ";
+                ticks += Rec.Bit(Field, static_cast<unsigned>(k)) ? "√ " : "   ";
             }
             Output(numbers, 0);
             Output(ticks, 0);

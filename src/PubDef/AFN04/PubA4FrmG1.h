@@ -80,8 +80,8 @@ public:
     void SetSmsCenterDigit(int i, int Digit) { SetDigit("SmsCenter", i, Digit); }
 
 private:
-    int GetDigit(std::string_view Number, int i) const;
-    void SetDigit(std::string_view Number, int i, int Digit);
+    int GetDigit(TFieldName<Afn4F4Layout> Number, int i) const;
+    void SetDigit(TFieldName<Afn4F4Layout> Number, int i, int Digit);
 };
 
 // Scheme 0 none, 255 dedicated hardware.

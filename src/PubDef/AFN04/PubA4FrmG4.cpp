@@ -4,6 +4,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/ItemOut.h"
 
 namespace {
 
@@ -43,16 +44,16 @@ void TAFN4_F26Item_Class::DisplayItem() {
 
 void TAFN4_F27_Class::Display(int) {
     if (!BeginDisplay()) return;
-    static const struct {
+    static constexpr struct {
         const char* Label;
-        const char* Field;
+        TFieldName<Afn4F27Layout> Field;
     } Items[12] = {
         {"A相电阻", "ResistanceA"},  {"B相电阻", "ResistanceB"},  {"C相电阻", "ResistanceC"},
         {"A相电抗", "ReactanceA"},   {"B相电抗", "ReactanceB"},   {"C相电抗", "ReactanceC"},
         {"A相电导", "ConductanceA"}, {"B相电导", "ConductanceB"}, {"C相电导", "ConductanceC"},
         {"A相电钠", "SusceptanceA"}, {"B相电钠", "SusceptanceB"}, {"C相电钠", "SusceptanceC"},
     };
-    for (const auto& item : Items) OutFormat26(item.Label, Rec.MutablePtr(Rec.Field(item.Field)), "");
+    for (const auto& item : Items) OutField(*this, item.Label, Rec, item.Field, "");
 }
 
 // ---- F28 ----------------------------------------------------------------------------------

@@ -57,12 +57,12 @@ void TAFN4_F107_Class::Display(int) {
 
 // ---- F150, F151, F152, F162 ---------------------------------------------------------------
 
-void TAFN4_F150_Class::DisplayPoints(const char* Field, const char* Label, const char* CountHead,
+void TAFN4_F150_Class::DisplayPoints(TFieldName<Afn4F150Layout> Field, const char* Label, const char* CountHead,
                                      const char* CountTail) {
     std::string line;
     int inLine = 0, count = 0;
     for (unsigned point = 0; point < 256 * 8; ++point) {
-        if (!Rec.Bit(Rec.Field(Field), point)) continue;
+        if (!Rec.Bit(Field, point)) continue;
         line += Format("P%-05s", Dec(point));
         ++count;
         if (++inLine == 16) {

@@ -69,7 +69,8 @@ public:
 
 private:
     // The points of one flag set, 16 a line, then the count line.
-    void DisplayPoints(const char* Field, const char* Label, const char* CountHead, const char* CountTail);
+    void DisplayPoints(TFieldName<Afn4F150Layout> Field, const char* Label, const char* CountHead,
+                       const char* CountTail);
 };
 
 // Bit 0 port 485I (1 AC-sampling port read by others), bit 1 port 485II (1 upload port);

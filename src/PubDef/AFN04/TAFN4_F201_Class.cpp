@@ -65,10 +65,11 @@ void TAFN4_F204G_Class::Display(int) {
     OutputParts(0, "电表总数 ： ", Rec.Text("Count"));
     Output("序号 测量点号 通信数据位 通信校验方式 通信停止位 通信用户名 通信密码 月结算日", 0);
     static constexpr const char* Gap = "    ";
+    static constexpr decltype(Rec)::TName Columns[] = {"Point",    "DataBits", "Parity",   "StopBits",
+                                                       "UserName", "Password", "SettleDay"};
     for (size_t i = 0; i < Rec.Loaded("No"); ++i) {
         std::string row = Rec.Text("No", i);
-        for (const char* field : {"Point", "DataBits", "Parity", "StopBits", "UserName", "Password", "SettleDay"})
-            row += Gap + Rec.Text(Rec.Field(field), i);
+        for (const auto field : Columns) row += Gap + Rec.Text(field, i);
         Output(row, 0);
     }
 }
@@ -118,7 +119,7 @@ void TAFN4_F208G_Class::Clear() {
 
 void TAFN4_F208G_Class::Display(int) {
     if (ReportShortData()) return;
-    const auto hex = [this](const char* Field, int Digits) { return IntToHex(Rec.Uint(Rec.Field(Field)), Digits); };
+    const auto hex = [this](decltype(Rec)::TName Field, int Digits) { return IntToHex(Rec.Uint(Field), Digits); };
     OutputParts(0, "终端本地IP:", A4DottedIp(Rec.Ptr("Ip")));
     OutputParts(0, "TCP/UDP模式选择(0：TCP、1：UDP):", hex("TcpUdp", 1));
     OutputParts(0, "主站首选信道类型:", hex("Channel", 1));
@@ -244,7 +245,7 @@ void OutputTask(const TUnit& Unit, size_t I) {
     static const char* const Flags[] = {"集中器自维护定时任务标志：禁止", "集中器自维护定时任务标志：启动"};
     Unit.OutputParts(0, "终端通信端口号:", Unit.Rec.Text("Port", I));
     if (Unit.Rec.Uint("TaskFlag", I) < 2) Unit.Output(Flags[Unit.Rec.Uint("TaskFlag", I)], 0);
-    Unit.OutFormat18("集中器自维护起始时间：", Unit.Rec.Ptr("Start", I), "");
+    OutField(Unit, "集中器自维护起始时间：", Unit.Rec, "Start", "", I);
     Unit.OutputParts(0, "集中器自维护允许执行时间;", Unit.Rec.Text("Hours", I), "时");
 }
 

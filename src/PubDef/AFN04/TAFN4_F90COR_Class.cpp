@@ -13,8 +13,8 @@ std::string Dec(uint64_t v) { return IntToStr(static_cast<int64_t>(v)); }
 
 // The n bytes of a counted text field up to the first zero byte.
 template <class TRec>
-std::string CountedText(const TRec& Rec, const char* Field) {
-    return ZeroTermBytesToStr(Rec.Ptr(Rec.Field(Field)), Rec.Loaded(Rec.Field(Field)));
+std::string CountedText(const TRec& Rec, typename TRec::TName Field) {
+    return ZeroTermBytesToStr(Rec.Ptr(Field), Rec.Loaded(Field));
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void TAFN4_F90COR_Class::Display(int) {
 void TAFN4_F91COR_Class::Display(int) {
     if (!BeginDisplay()) return;
     // The direction flag is bit 7 of the angle's fifth byte.
-    const auto flagged = [this](const char* Field) { return ((Rec.Uint(Rec.Field(Field)) >> 39) & 1) != 0; };
+    const auto flagged = [this](decltype(Rec)::TName Field) { return ((Rec.Uint(Field) >> 39) & 1) != 0; };
     OutField(*this, flagged("Longitude") ? "西经" : "东经", Rec, "Longitude", "");
     OutField(*this, flagged("Latitude") ? "南纬" : "北纬", Rec, "Latitude", "");
 }

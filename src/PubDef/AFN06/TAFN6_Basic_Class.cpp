@@ -84,8 +84,8 @@ void TAFN6_F10_Class::Display() {
 void TAFN6_F11_Class::Display() {
     BeginDisplay();
     // Reversed copies: the record keeps wire order, so every Display shows the same.
-    auto reversed = [this](std::string_view F, size_t Count) {
-        std::vector<uint8_t> b(Rec.Ptr(Rec.Field(F)), Rec.Ptr(Rec.Field(F)) + Count);
+    auto reversed = [this](decltype(Rec)::TName F, size_t Count) {
+        std::vector<uint8_t> b(Rec.Ptr(F), Rec.Ptr(F) + Count);
         ReverseBytes(b);
         return BytesToHex(b);
     };

@@ -77,8 +77,8 @@ void OutFnGroups(const TDebugOuputObject& Out, const TRec& Rec, const std::strin
 
 // The byte of a one-byte field read as BCD.
 template <class TRec>
-int Bcd(const TRec& Rec, std::string_view Field, size_t I = 0) {
-    return BcdToByte(static_cast<uint8_t>(Rec.Uint(Rec.Field(Field), I)));
+int Bcd(const TRec& Rec, typename TRec::TName Field, size_t I = 0) {
+    return BcdToByte(static_cast<uint8_t>(Rec.Uint(Field, I)));
 }
 
 }  // namespace

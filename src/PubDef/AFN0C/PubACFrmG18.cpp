@@ -14,10 +14,10 @@ void TAFNC_FG18_class::Display() {
     OutputParts(0, "费率数 = ", IntToStr(static_cast<int64_t>(Rec.Uint("M"))), "个");
     const std::string Caption = GetItemName();
     std::string Value;
-    OutFormat14(Caption + " = ", Rec.Ptr("Total"), "kWh", Value);
+    OutField(*this, Caption + " = ", Rec, "Total", "kWh", Value);
     Stats.SetTotal(Value);
     for (size_t r = 0; r < Rec.Loaded("Rate"); ++r) {
-        OutFormat14("费率" + IntToStr(static_cast<int64_t>(r + 1)) + Caption + " = ", Rec.Ptr("Rate", r), "kWh", Value);
+        OutField(*this, "费率" + IntToStr(static_cast<int64_t>(r + 1)) + Caption + " = ", Rec, "Rate", "kWh", Value, r);
         Stats.SetRate(r, Value);
     }
     Output("", 0);

@@ -47,7 +47,7 @@ void TAFNC_F11_Class::Display() {
 
 // ---- F12 ---------------------------------------------------------------------------------
 
-void TAFNC_F12_Class::Display() { OutFormat05("终端网络信号品质=", Rec.MutablePtr("Signal"), ""); }
+void TAFNC_F12_Class::Display() { OutField(*this, "终端网络信号品质=", Rec, "Signal", ""); }
 
 void TAFNC_F12COR_Class::Display() {
     OutputFormat(0, "状态ST = %.2x", Rec.Uint("ST"));
@@ -118,7 +118,7 @@ namespace {
 // Label of each element of a block, and the formatter of its small-data format.
 using TSmallOut = void (TDebugOuputObject::*)(std::string_view, const uint8_t*, std::string_view) const;
 struct TSmallBlock {
-    const char* Field;
+    TFieldName<AfncSmallDataMeter> Field;
     TSmallOut Out;
     const char* const* Labels;
     size_t Count;
@@ -136,7 +136,7 @@ const char* const Power[] = {"总有功功率=", "A相有功功率=", "B相有�
 const char* const Factor[] = {"总功率因数=", "A相功率因数=", "B相功率因数=", "C相功率因数="};
 
 // In selection-bit order.
-const TSmallBlock SmallBlocks[] = {
+constexpr TSmallBlock SmallBlocks[] = {
     {"FwdActive", &TDebugOuputObject::OutSmallData, FwdActive, 5},
     {"FwdReactive", &TDebugOuputObject::OutSmallData, FwdReactive, 5},
     {"RevActive", &TDebugOuputObject::OutSmallData, RevActive, 1},
@@ -167,7 +167,7 @@ void TAFNC_SmallData_Class::Display() {
             // An unselected block has no element 0; the items of a block are the fixed repeats
             // of its element.
             for (size_t k = 0; k < block.Count; ++k)
-                if (const uint8_t* p = meter.Ptr(meter.Field(block.Field), 0, k)) (this->*block.Out)(block.Labels[k], p, "");
+                if (const uint8_t* p = meter.Ptr(block.Field, 0, k)) (this->*block.Out)(block.Labels[k], p, "");
         }
     }
 }

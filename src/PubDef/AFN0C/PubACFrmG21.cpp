@@ -68,9 +68,8 @@ void TAFNC_F167_Class::Display() {
     TAFNC_Basic_Class::Display();
     OutField(*this, "终端抄表时间   =", Rec, "Time", "");
     OutField(*this, "购电次数       =", Rec, "Purchases", " 次");
-    std::string Value;
-    OutFormat14("剩余金额       =", Rec.Ptr("Money"), " 元", Value);
-    OutFormat14("累计购电金额   =", Rec.Ptr("PurchasedMoney"), " 元", Value);
+    OutField(*this, "剩余金额       =", Rec, "Money", " 元");
+    OutField(*this, "累计购电金额   =", Rec, "PurchasedMoney", " 元");
     static constexpr const char* Energies[6] = {"剩余电量       =", "透支电量       =", "累计购电量     =",
                                                 "赊欠门限电量   =", "报警电量       =", "故障电量       ="};
     for (size_t i = 0; i < 6; ++i) OutField(*this, Energies[i], Rec, "Energy", " Kwh", i);
@@ -88,14 +87,13 @@ void TAFNC_F168_Class::Display() {
         Output("无费率数，以下内容不解析", 0);
         return;
     }
-    std::string Value;
-    OutFormat14("已结正向有功总电能 =", Rec.Ptr("SettledTotal"), "kWh", Value);
+    OutField(*this, "已结正向有功总电能 =", Rec, "SettledTotal", "kWh");
     for (size_t r = 0; r < Rec.Loaded("Settled"); ++r)
-        OutFormat14("已结费率" + IntToStr(static_cast<int64_t>(r + 1)) + "正向有功总电能示值 = ", Rec.Ptr("Settled", r),
-                    "kWh", Value);
-    OutFormat14("未结正向有功总电能 =", Rec.Ptr("UnsettledTotal"), "kWh", Value);
+        OutField(*this, "已结费率" + IntToStr(static_cast<int64_t>(r + 1)) + "正向有功总电能示值 = ", Rec, "Settled",
+                 "kWh", r);
+    OutField(*this, "未结正向有功总电能 =", Rec, "UnsettledTotal", "kWh");
     for (size_t r = 0; r < Rec.Loaded("Unsettled"); ++r)
-        OutFormat14("未结费率" + IntToStr(static_cast<int64_t>(r + 1)) + "正向有功总电能示值 = ",
-                    Rec.Ptr("Unsettled", r), "kWh", Value);
+        OutField(*this, "未结费率" + IntToStr(static_cast<int64_t>(r + 1)) + "正向有功总电能示值 = ", Rec, "Unsettled",
+                 "kWh", r);
     Output("", 0);
 }

@@ -18,8 +18,9 @@ void TAFNC_F169_Class::Display() {
         const std::string no = IntToStr(static_cast<int64_t>(r) + 1);
         OutputParts(0, "第 ", no, " 个中继路由级数 = ", route.Text("Levels"));
         for (size_t j = 0; j < route.Loaded("Relay"); ++j)
-            OutFormat12("第 " + no + " 个中继路由的第 " + IntToStr(static_cast<int64_t>(j) + 1) + " 级中继地址:",
-                        route.Ptr("Relay", j), "");
+            OutField(*this,
+                     "第 " + no + " 个中继路由的第 " + IntToStr(static_cast<int64_t>(j) + 1) + " 级中继地址:", route,
+                     "Relay", "", j);
     }
 }
 
@@ -53,42 +54,41 @@ void TAFNC_F170_Class::Display() {
 
 // ---- F171, F173, F174 --------------------------------------------------------------------
 
-const TAFNC_Trip_Basic_Class::TLabels& TAFNC_F171_Class::Labels() const {
+const TAFNC_Trip_Basic_Class<24>::TLabels& TAFNC_F171_Class::Labels() const {
     static const TLabels L{"最近第%d次发生时间  =", "最近第%d次发生时间  =", "最近第%d次发生时的有功功率上限值      =",
-                           "最近第%d次发生时的有功功率上限值      =", false};
+                           "最近第%d次发生时的有功功率上限值      ="};
     return L;
 }
 
-const TAFNC_Trip_Basic_Class::TLabels& TAFNC_F173_Class::Labels() const {
-    static const TLabels L{"最近第%d次跳闸时间     =", "最近第%d次合闸时间     =", "最近第%d次跳闸时功率   =",
-                           "最近第%d次跳闸时功率   =", false};
+const TAFNC_Trip_Basic_Class<24>::TLabels& TAFNC_F173_Class::Labels() const {
+    static const TLabels L{
+        "最近第%d次跳闸时间     =", "最近第%d次合闸时间     =", "最近第%d次跳闸时功率   =", "最近第%d次跳闸时功率   ="};
     return L;
 }
 
-const TAFNC_Trip_Basic_Class::TLabels& TAFNC_F174_Class::Labels() const {
+const TAFNC_Trip_Basic_Class<23>::TLabels& TAFNC_F174_Class::Labels() const {
     static const TLabels L{"最近第%d次第二轮跳闸时间     =", "最近第%d次第二轮合闸时间     =",
-                           "最近第%d次第二轮跳闸时功率   =", "最近第%d次第二轮合闸时功率   =", true};
+                           "最近第%d次第二轮跳闸时功率   =", "最近第%d次第二轮合闸时功率   ="};
     return L;
 }
 
-void TAFNC_Trip_Basic_Class::Display() {
+template <int No>
+void TAFNC_Trip_Basic_Class<No>::Display() {
+    auto& Rec = this->Rec;
     TAFNC_Basic_Class::Display();
     const TLabels& l = Labels();
-    auto power = [&](const char* Label, int K, const char* Field) {
-        uint8_t* p = Rec.MutablePtr(Rec.Field(Field), static_cast<size_t>(K - 1));
-        if (l.Format23)
-            OutFormat23(Format(Label, K), p, "");
-        else
-            OutFormat24(Format(Label, K), p, "");
-    };
-    for (int k = 1; k <= 10; ++k) {
-        OutFormat15(Format(l.FirstTime, k), Rec.MutablePtr("FirstTime", static_cast<size_t>(k - 1)), "");
-        OutFormat15(Format(l.SecondTime, k), Rec.MutablePtr("SecondTime", static_cast<size_t>(k - 1)), "");
-        power(l.FirstPower, k, "FirstPower");
-        power(l.SecondPower, k, "SecondPower");
-        Output("", 0);
+    for (size_t k = 1; k <= 10; ++k) {
+        const int K = static_cast<int>(k);
+        OutField(*this, Format(l.FirstTime, K), Rec, "FirstTime", "", k - 1);
+        OutField(*this, Format(l.SecondTime, K), Rec, "SecondTime", "", k - 1);
+        OutField(*this, Format(l.FirstPower, K), Rec, "FirstPower", "", k - 1);
+        OutField(*this, Format(l.SecondPower, K), Rec, "SecondPower", "", k - 1);
+        this->Output("", 0);
     }
 }
+
+template class TAFNC_Trip_Basic_Class<23>;
+template class TAFNC_Trip_Basic_Class<24>;
 
 // ---- F172, F204 --------------------------------------------------------------------------
 

@@ -33,42 +33,48 @@ public:
     void Display() override;
 };
 
-// Ten records, the most recent first: two times (A.15) and two powers (3 bytes).
-inline constexpr auto AfncTripLayout = MakeLayout(Group("Record", 4).Times(10), Fmt(15, "FirstTime"),
-                                                  Fmt(15, "SecondTime"), Raw("FirstPower", 3), Raw("SecondPower", 3));
-class TAFNC_Trip_Basic_Class : public TAFNC_Layout_Class<AfncTripLayout> {
+// Ten records, the most recent first: two times (A.15) and two powers (3 bytes of format No:
+// A.23 or A.24).
+template <int No>
+consteval auto MakeTripLayout() {
+    return MakeLayout(Group("Record", 4).Times(10), Fmt(15, "FirstTime"), Fmt(15, "SecondTime"),
+                      Fmt(No, "FirstPower", 3), Fmt(No, "SecondPower", 3));
+}
+template <int No>
+inline constexpr auto AfncTripLayout = MakeTripLayout<No>();
+template <int No>
+class TAFNC_Trip_Basic_Class : public TAFNC_Layout_Class<AfncTripLayout<No>> {
 public:
     uint8_t GetPnKind() const override { return 2; }
     void Display() override;
 
 protected:
-    // The four labels ("%d" the record) and whether the powers are A.23 rather than A.24.
+    // The four labels ("%d" the record).
     struct TLabels {
         const char* FirstTime;
         const char* SecondTime;
         const char* FirstPower;
         const char* SecondPower;
-        bool Format23;
     };
     virtual const TLabels& Labels() const = 0;
 };
 
 // F171: times and upper limits of active power.
-class TAFNC_F171_Class : public TAFNC_Trip_Basic_Class {
+class TAFNC_F171_Class : public TAFNC_Trip_Basic_Class<24> {
     TB_UNIT(TAFNC_F171_Class, 171)
 protected:
     const TLabels& Labels() const override;
 };
 
 // F173: trip and close times, powers at trip.
-class TAFNC_F173_Class : public TAFNC_Trip_Basic_Class {
+class TAFNC_F173_Class : public TAFNC_Trip_Basic_Class<24> {
     TB_UNIT(TAFNC_F173_Class, 173)
 protected:
     const TLabels& Labels() const override;
 };
 
 // F174: second-round trip and close times and powers.
-class TAFNC_F174_Class : public TAFNC_Trip_Basic_Class {
+class TAFNC_F174_Class : public TAFNC_Trip_Basic_Class<23> {
     TB_UNIT(TAFNC_F174_Class, 174)
 protected:
     const TLabels& Labels() const override;

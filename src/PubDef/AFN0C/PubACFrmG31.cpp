@@ -22,7 +22,6 @@ void ShowF248Meters(const TDebugOuputObject& Out, uint64_t Count, const TRecordL
     }
     Out.OutputFormat(0, "上传电表个数   = %2d", Count);
     Out.Output("", 0);
-    std::string value;
     for (size_t k = 0; k < Meters.Loaded(); ++k) {
         const auto& meter = Meters[k];
         const int i = static_cast<int>(k) + 1;
@@ -34,10 +33,10 @@ void ShowF248Meters(const TDebugOuputObject& Out, uint64_t Count, const TRecordL
         const uint8_t* da = meter.Ptr("DA");
         Out.OutputFormat(0, "第%2d个电表测量点号   = %2d", i, DecodePn(da[0], da[1]));
         Out.OutputFormat(0, "第%2d个电表费率数   = %2d", i, m);
-        Out.OutFormat14("第" + IntToStr(i) + "个电表正向有功总电能示值     = ", meter.Ptr("Total"), "", value);
+        OutField(Out, "第" + IntToStr(i) + "个电表正向有功总电能示值     = ", meter, "Total", "");
         for (size_t j = 0; j < meter.Loaded("Rate"); ++j)
-            Out.OutFormat14(Format("第%2d个电表费率%2d正向有功总电能示值 = ", i, static_cast<int>(j) + 1),
-                            meter.Ptr("Rate", j), "", value);
+            OutField(Out, Format("第%2d个电表费率%2d正向有功总电能示值 = ", i, static_cast<int>(j) + 1), meter, "Rate",
+                     "", j);
         Out.Output("", 0);
     }
 }
@@ -53,7 +52,7 @@ void TAFNC_F248_Class::Display() {
 void TAFNC_F249_Class::Display() {
     TAFNC_Basic_Class::Display();
     // Counts are signed 32-bit numbers, shown even when they hold EEH.
-    auto count = [this](const char* Field) { return static_cast<int32_t>(Rec.Uint(Rec.Field(Field))); };
+    auto count = [this](decltype(Rec)::TName Field) { return static_cast<int32_t>(Rec.Uint(Field)); };
     OutputFormat(0, "上一小时写flash次数为: %d次", count("Writes"));
     OutputFormat(0, "上一小时读flash次数为：%d次", count("Reads"));
     OutputFormat(0, "上一小时最大写flash次数为：%d次", count("MaxWrites"));
@@ -69,10 +68,10 @@ void TAFNC_F249_Class::Display() {
 void TAFNC_F250_Class::Display() {
     TAFNC_Basic_Class::Display();
     // A leading blank, then the characters; 00H and EEH show as blanks.
-    auto version = [this](const char* Field) {
-        const uint8_t* p = Rec.Ptr(Rec.Field(Field));
+    auto version = [this](decltype(Rec)::TName Field) {
+        const uint8_t* p = Rec.Ptr(Field);
         std::string s(1, ' ');
-        for (size_t k = 0; k < AfncF250Layout.Fields[Rec.Idx(Rec.Field(Field))].Size; ++k)
+        for (size_t k = 0; k < AfncF250Layout.Fields[Rec.Idx(Field)].Size; ++k)
             s += p[k] == 0x00 || p[k] == 0xEE ? ' ' : static_cast<char>(p[k]);
         return GbkToUtf8(s);
     };

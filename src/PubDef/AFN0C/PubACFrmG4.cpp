@@ -1,6 +1,7 @@
 #include "PubDef/AFN0C/PubACFrmG4.h"
 
 #include <string>
+#include <type_traits>
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Frame/ItemOut.h"
@@ -9,22 +10,24 @@ namespace {
 
 // The lines of a field: one label per element, in element order, in the field's format (or
 // in Out, for a field that is no format).
+template <const auto& L>
 struct TItemRow {
-    const char* Field;
+    TFieldName<L> Field;
     std::initializer_list<const char*> Labels;
     const char* Unit;
     TItemOut Out = nullptr;
 };
 
-template <class TRec>
-void ShowRows(const TDebugOuputObject& O, TRec& Rec, std::initializer_list<TItemRow> Rows) {
-    for (const TItemRow& row : Rows) {
+template <const auto& L>
+void ShowRows(const TDebugOuputObject& O, TRecord<L>& Rec,
+              std::type_identity_t<std::initializer_list<TItemRow<L>>> Rows) {
+    for (const TItemRow<L>& row : Rows) {
         size_t i = 0;
         for (const char* label : row.Labels) {
             if (row.Out)
-                row.Out(O, label, Rec.MutablePtr(Rec.Field(row.Field), i), row.Unit);
+                row.Out(O, label, Rec.MutablePtr(row.Field, i), row.Unit);
             else
-                OutField(O, label, Rec, Rec.Field(row.Field), row.Unit, i);
+                OutField(O, label, Rec, row.Field, row.Unit, i);
             ++i;
         }
     }
@@ -198,10 +201,10 @@ void TAFNC_F30GB_Class::Display() {
 
 void TAFNC_PhaseEnergy_Class::ShowPhases(const char* Prefix) {
     struct TPhaseItem {
-        const char* Field;
+        decltype(Rec)::TName Field;
         const char* Label;  // after the prefix and the phase letter
     };
-    static const TPhaseItem Items[] = {
+    static constexpr TPhaseItem Items[] = {
         {"FwdActive", "相正向有功电能示值 = "},
         {"RevActive", "相反向有功电能示值 = "},
         {"Reactive1", "相组合无功1电能示值= "},
@@ -211,7 +214,7 @@ void TAFNC_PhaseEnergy_Class::ShowPhases(const char* Prefix) {
     OutField(*this, "抄表时间 = ", Rec, "Time", "");
     for (size_t p = 0; p < 3; ++p) {
         const std::string phase = std::string(Prefix) + static_cast<char>('A' + p);
-        for (const TPhaseItem& item : Items) OutField(*this, phase + item.Label, Rec, Rec.Field(item.Field), "", p);
+        for (const TPhaseItem& item : Items) OutField(*this, phase + item.Label, Rec, item.Field, "", p);
     }
 }
 

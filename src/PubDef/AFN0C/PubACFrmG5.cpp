@@ -6,8 +6,8 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Frame/ItemOut.h"
 
-template <const auto& L, bool Demand>
-void TAFNC_RateBlocks_Class<L, Demand>::ShowBlocks(const TRateLabels& Labels) {
+template <const auto& L>
+void TAFNC_RateBlocks_Class<L>::ShowBlocks(const TRateLabels& Labels) {
     auto& Rec = this->Rec;
     TAFNC_Basic_Class::Display();
     OutField(*this, "抄表日期 = ", Rec, "Time", "");
@@ -20,25 +20,14 @@ void TAFNC_RateBlocks_Class<L, Demand>::ShowBlocks(const TRateLabels& Labels) {
         this->OutputFormat(0, "费率数M   = %2d", M);
     }
     this->Output("", 0);
-    static constexpr const char* Totals[4] = {"Total1", "Total2", "Total3", "Total4"};
-    static constexpr const char* Rates[4] = {"Rate1", "Rate2", "Rate3", "Rate4"};
+    using TName = typename TRecord<L>::TName;
+    static constexpr TName Totals[4] = {"Total1", "Total2", "Total3", "Total4"};
+    static constexpr TName Rates[4] = {"Rate1", "Rate2", "Rate3", "Rate4"};
     for (size_t b = 0; b < 4; ++b) {
-        const size_t Shown = std::min(static_cast<size_t>(M), Rec.Count(Rec.Field(Rates[b])));
-        auto Show = [&](const std::string& Label, uint8_t* Data) {
-            if (!Demand && b == 0) {
-                std::string Value;
-                this->OutFormat14(Label, Data, "", Value);
-            } else if (!Demand) {
-                this->OutFormat11(Label, Data, "");
-            } else if (b % 2 == 0) {
-                this->OutFormat23(Label, Data, "");
-            } else {
-                this->OutFormat17(Label, Data, "");
-            }
-        };
-        Show(Labels[b].Total, Rec.MutablePtr(Rec.Field(Totals[b])));
+        const size_t Shown = std::min(static_cast<size_t>(M), Rec.Count(Rates[b]));
+        OutField(*this, Labels[b].Total, Rec, Totals[b], "");
         for (size_t r = 0; r < Shown; ++r)
-            Show(Format(Labels[b].Rate, static_cast<int>(r + 1)), Rec.MutablePtr(Rec.Field(Rates[b]), r));
+            OutField(*this, Format(Labels[b].Rate, static_cast<int>(r + 1)), Rec, Rates[b], "", r);
         this->Output("", 0);
     }
 }

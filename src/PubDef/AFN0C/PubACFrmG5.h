@@ -37,64 +37,64 @@ struct TRateBlockLabels {
 };
 using TRateLabels = std::array<TRateBlockLabels, 4>;
 
-// The shared display of F33 to F40; Demand picks the demand formats.
-template <const auto& L, bool Demand>
+// The shared display of F33 to F40, each value by the format its layout declares.
+template <const auto& L>
 class TAFNC_RateBlocks_Class : public TAFNC_Layout_Class<L, 2> {
 protected:
     void ShowBlocks(const TRateLabels& Labels);
 };
 
 // F33 当前正向有/无功电能示值、一/四象限无功电能示值（总、费率1~M）
-class TAFNC_F33_Class : public TAFNC_RateBlocks_Class<IndicationLayout<CountRates>, false> {
+class TAFNC_F33_Class : public TAFNC_RateBlocks_Class<IndicationLayout<CountRates>> {
     TB_UNIT(TAFNC_F33_Class, 33)
 public:
     void Display() override;
 };
 
 // F34 当前反向有/无功电能示值、二/三象限无功电能示值（总、费率1~M）
-class TAFNC_F34_Class : public TAFNC_RateBlocks_Class<IndicationLayout<CountRates>, false> {
+class TAFNC_F34_Class : public TAFNC_RateBlocks_Class<IndicationLayout<CountRates>> {
     TB_UNIT(TAFNC_F34_Class, 34)
 public:
     void Display() override;
 };
 
 // F35 当月正向有/无功最大需量及发生时间（总、费率1~M）
-class TAFNC_F35_Class : public TAFNC_RateBlocks_Class<DemandLayout<CountRatesOrFour>, true> {
+class TAFNC_F35_Class : public TAFNC_RateBlocks_Class<DemandLayout<CountRatesOrFour>> {
     TB_UNIT(TAFNC_F35_Class, 35)
 public:
     void Display() override;
 };
 
 // F36 当月反向有/无功最大需量及发生时间（总、费率1~M）
-class TAFNC_F36_Class : public TAFNC_RateBlocks_Class<DemandLayout<CountRates>, true> {
+class TAFNC_F36_Class : public TAFNC_RateBlocks_Class<DemandLayout<CountRates>> {
     TB_UNIT(TAFNC_F36_Class, 36)
 public:
     void Display() override;
 };
 
 // F37 上月正向有/无功电能示值、一/四象限无功电能示值（总、费率1~M）
-class TAFNC_F37_Class : public TAFNC_RateBlocks_Class<IndicationLayout<CountRatesOrFour>, false> {
+class TAFNC_F37_Class : public TAFNC_RateBlocks_Class<IndicationLayout<CountRatesOrFour>> {
     TB_UNIT(TAFNC_F37_Class, 37)
 public:
     void Display() override;
 };
 
 // F38 上月反向有/无功电能示值、二/三象限无功电能示值（总、费率1~M）
-class TAFNC_F38_Class : public TAFNC_RateBlocks_Class<IndicationLayout<CountRatesOrFour>, false> {
+class TAFNC_F38_Class : public TAFNC_RateBlocks_Class<IndicationLayout<CountRatesOrFour>> {
     TB_UNIT(TAFNC_F38_Class, 38)
 public:
     void Display() override;
 };
 
 // F39 上月正向有/无功最大需量及发生时间（总、费率1~M）
-class TAFNC_F39_Class : public TAFNC_RateBlocks_Class<DemandLayout<CountRatesOrFour>, true> {
+class TAFNC_F39_Class : public TAFNC_RateBlocks_Class<DemandLayout<CountRatesOrFour>> {
     TB_UNIT(TAFNC_F39_Class, 39)
 public:
     void Display() override;
 };
 
 // F40 上月反向有/无功最大需量及发生时间（总、费率1~M）
-class TAFNC_F40_Class : public TAFNC_RateBlocks_Class<DemandLayout<CountRatesOrFour>, true> {
+class TAFNC_F40_Class : public TAFNC_RateBlocks_Class<DemandLayout<CountRatesOrFour>> {
     TB_UNIT(TAFNC_F40_Class, 40)
 public:
     void Display() override;

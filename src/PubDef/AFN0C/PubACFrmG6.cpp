@@ -19,7 +19,7 @@ void TAFNC_G6_Class::Display() {
     OutField(*this, Format("%s总电能量 = ", Period.c_str()), Rec, "Total", "");
     const size_t Shown = std::min(static_cast<size_t>(M), Rec.Count("Rate"));
     for (size_t r = 0; r < Shown; ++r)
-        OutFormat13(Format("%s费率%d%s总电能量 = ", Period.c_str(), static_cast<int>(r + 1), GetItemName().c_str()),
-                    Rec.Ptr("Rate", r), "");
+        OutField(*this, Format("%s费率%d%s总电能量 = ", Period.c_str(), static_cast<int>(r + 1), GetItemName().c_str()),
+                 Rec, "Rate", "", r);
     Output("", 0);
 }

@@ -1,42 +1,55 @@
 #include "PubDef/AFN0C/PubACFrmG8.h"
 
 #include "PubDef/Common/Format.h"
+#include "PubDef/Frame/ItemOut.h"
 
 void TAFNC_F57_Class::Display() {
+    using TName = TRecord<AfncF57Layout>::TName;
+    struct TRow {
+        TName Field;
+        const char* Label;
+    };
     OutputFormat(0, "谐波次数=%d", Rec.Int("N"));
-    const char* const voltages[][2] = {
+    static constexpr TRow voltages[] = {
         {"UA", "A相%2d次谐波电压 = "}, {"UB", "B相%2d次谐波电压 = "}, {"UC", "C相%2d次谐波电压 = "}};
     for (size_t p = 0; p < 3; ++p) {
         if (p > 0) Output("", 0);
-        for (size_t i = 0; i < Rec.Loaded(Rec.Field(voltages[p][0])); ++i)
-            OutFormat07(Format(voltages[p][1], static_cast<int>(i) + 2), Rec.Ptr(Rec.Field(voltages[p][0]), i), "");
+        for (size_t i = 0; i < Rec.Loaded(voltages[p].Field); ++i)
+            OutField(*this, Format(voltages[p].Label, static_cast<int>(i) + 2), Rec, voltages[p].Field, "", i);
     }
-    const char* const currents[][2] = {
+    static constexpr TRow currents[] = {
         {"IA", "A相%2d次谐波电流 = "}, {"IB", "B相%2d次谐波电流 = "}, {"IC", "C相%2d次谐波电流 = "}};
     for (const auto& c : currents) {
         Output("", 0);
         Output("", 0);
-        for (size_t i = 0; i < Rec.Loaded(Rec.Field(c[0])); ++i)
-            OutFormat06(Format(c[1], static_cast<int>(i) + 2), Rec.Ptr(Rec.Field(c[0]), i), "");
+        for (size_t i = 0; i < Rec.Loaded(c.Field); ++i)
+            OutField(*this, Format(c.Label, static_cast<int>(i) + 2), Rec, c.Field, "", i);
     }
     Output("", 0);
 }
 
 void TAFNC_F58_Class::Display() {
+    using TName = TRecord<AfncF58Layout>::TName;
+    // Field, label, and whether it is a total (one value, no order).
+    struct TRow {
+        TName Field;
+        const char* Label;
+        bool Total;
+    };
     OutputFormat(0, "谐波次数=%d", Rec.Int("N"));
-    // Field, label; a total has no order.
-    const char* const parts[][2] = {{"TotalUA", "A相总谐波电压含有率 = "}, {"UA", "A相%2d次谐波电压含有率 = "},
-                                    {"TotalUB", "B相总谐波电压含有率 = "}, {"UB", "B相%2d次谐波电压含有率 = "},
-                                    {"TotalUC", "C相总谐波电压含有率 = "}, {"UC", "C相%2d次谐波电压含有率 = "},
-                                    {"IA", "A相%2d次谐波电流含有率 = "},   {"IB", "B相%2d次谐波电流含有率 = "},
-                                    {"IC", "C相%2d次谐波电流含有率 = "}};
+    static constexpr TRow parts[] = {
+        {"TotalUA", "A相总谐波电压含有率 = ", true}, {"UA", "A相%2d次谐波电压含有率 = ", false},
+        {"TotalUB", "B相总谐波电压含有率 = ", true}, {"UB", "B相%2d次谐波电压含有率 = ", false},
+        {"TotalUC", "C相总谐波电压含有率 = ", true}, {"UC", "C相%2d次谐波电压含有率 = ", false},
+        {"IA", "A相%2d次谐波电流含有率 = ", false},  {"IB", "B相%2d次谐波电流含有率 = ", false},
+        {"IC", "C相%2d次谐波电流含有率 = ", false}};
     for (const auto& p : parts) {
-        if (std::string_view(p[0]).starts_with("Total")) {
-            OutFormat05(p[1], Rec.MutablePtr(Rec.Field(p[0])), "");
+        if (p.Total) {
+            OutField(*this, p.Label, Rec, p.Field, "");
             continue;
         }
-        for (size_t i = 0; i < Rec.Loaded(Rec.Field(p[0])); ++i)
-            OutFormat05(Format(p[1], static_cast<int>(i) + 2), Rec.MutablePtr(Rec.Field(p[0]), i), "");
+        for (size_t i = 0; i < Rec.Loaded(p.Field); ++i)
+            OutField(*this, Format(p.Label, static_cast<int>(i) + 2), Rec, p.Field, "", i);
     }
     Output("", 0);
 }

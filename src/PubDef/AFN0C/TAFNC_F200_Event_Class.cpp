@@ -40,7 +40,7 @@ void TAFNC_F199_Class::Display() {
         Output(k + "编程事件", 0);
         OutField(*this, k + "次编程事件发生时刻   = ", Rec, "Time", "", i);
         Output(k + "次编程事件操作码代号 = " + OperatorCodeText(Rec.Ptr("Operator", i)), 0);
-        for (size_t j = 0; j < 10; ++j) OutFormat52(k + "次编程数据标示 = " + K(j), Rec.Ptr("Ident", i, j), "");
+        for (size_t j = 0; j < 10; ++j) OutField(*this, k + "次编程数据标示 = " + K(j), Rec, "Ident", "", i, j);
         Output("", 0);
     }
 }
@@ -57,7 +57,7 @@ void TAFNC_F200_Event_Class::Display() {
         const std::string k = "最近" + K(i);
         Output(k + name + "清零记录", 0);
         OutField(*this, k + "次清零事件发生时刻 = ", Rec, "Time", "", i);
-        OutFormat52(k + "时段表编程操作者代码   = ", Rec.Ptr("Operator", i), "");
+        OutField(*this, k + "时段表编程操作者代码   = ", Rec, "Operator", "", i);
         const std::string label = k + "次" + name + "清零事件发生时";
         size_t e = 0;
         for (const char* total : totals) OutField(*this, label + total, Rec, "Energy", "", i, e++);
@@ -98,13 +98,12 @@ void TAFNC_F217_Class::Display() {
         auto& rec = Records[i];
         const std::string k = "最近" + K(i);
         Output(k + "需量清零事件", 0);
-        OutFormat50(k + "次需量清零事件发生时刻 = ", rec.MutablePtr("Time"), "");
-        OutFormat52(k + "时段表编程操作者代码   = ", rec.Ptr("Operator"), "");
+        OutField(*this, k + "次需量清零事件发生时刻 = ", rec, "Time", "");
+        OutField(*this, k + "时段表编程操作者代码   = ", rec, "Operator", "");
         for (size_t j = 0; j < pairs.size(); ++j) {
             const std::string name = k + "需量清零前" + pairs[j].Name + "最大需量";
-            OutFormat23(name + std::string(pairs[j].Blanks, ' ') + "= ", rec.MutablePtr("Demand", j), "");
-            OutFormat15(name + "发生时间" + std::string(pairs[j].Blanks - 8, ' ') + "= ",
-                        rec.MutablePtr("DemandTime", j), "");
+            OutField(*this, name + std::string(pairs[j].Blanks, ' ') + "= ", rec, "Demand", "", j);
+            OutField(*this, name + "发生时间" + std::string(pairs[j].Blanks - 8, ' ') + "= ", rec, "DemandTime", "", j);
         }
         Output("", 0);
     }
@@ -117,7 +116,7 @@ void TAFNC_F218_Class::Display() {
         Output(k + "事件清零事件", 0);
         OutField(*this, k + "次事件清零事件发生时刻   = ", Rec, "Time", "", i);
         Output(k + "次事件清零事件操作码代号 = " + OperatorCodeText(Rec.Ptr("Operator", i)), 0);
-        OutFormat52(k + "次事件清零数据标识码     = ", Rec.Ptr("Ident", i), "");
+        OutField(*this, k + "次事件清零数据标识码     = ", Rec, "Ident", "", i);
         Output("", 0);
     }
 }
@@ -127,7 +126,7 @@ void TAFNC_F219_Class::Display() {
     for (size_t i = 0; i < 10; ++i) {
         const std::string k = "最近" + K(i) + "次";
         Output(k + "校时事件记录", 0);
-        OutFormat52(k + "校时操作者代码 = ", Rec.Ptr("Operator", i), "");
+        OutField(*this, k + "校时操作者代码 = ", Rec, "Operator", "", i);
         OutField(*this, k + "校时前时间     = ", Rec, "Before", "", i);
         OutField(*this, k + "校时后时间     = ", Rec, "After", "", i);
         Output("", 0);

@@ -22,7 +22,7 @@ public:
 };
 
 inline constexpr auto AfncF199Layout =
-    MakeLayout(Group("Rec", 3).Times(10), Fmt(50, "Time", 6), Raw("Operator", 4), Raw("Ident", 4).Times(10));
+    MakeLayout(Group("Rec", 3).Times(10), Fmt(50, "Time", 6), Fmt(52, "Operator", 4), Fmt(52, "Ident", 4).Times(10));
 // F199: programming, with the ten data identifiers programmed.
 class TAFNC_F199_Class : public TAFNC_Layout_Class<AfncF199Layout, PnPoint> {
     TB_UNIT(TAFNC_F199_Class, 199)
@@ -32,7 +32,7 @@ public:
 
 // Energies at the clearing: forward and reverse active, quadrants 1 to 4 reactive; total, A, B, C.
 inline constexpr auto AfncF200Layout =
-    MakeLayout(Group("Rec", 3).Times(10), Fmt(50, "Time", 6), Raw("Operator", 4), Fmt(11, "Energy").Times(24));
+    MakeLayout(Group("Rec", 3).Times(10), Fmt(50, "Time", 6), Fmt(52, "Operator", 4), Fmt(11, "Energy").Times(24));
 class TAFNC_F200_Event_Class : public TAFNC_Layout_Class<AfncF200Layout, PnPoint> {
     TB_CLASS(TAFNC_F200_Event_Class)
 public:
@@ -56,8 +56,8 @@ public:
 
 // One demand clearing: the maxima before it with their times, forward and reverse active and
 // quadrants 1 to 4 reactive; total, A, B, C.
-inline constexpr auto AfncF217Record = MakeLayout(Fmt(50, "Time", 6), Raw("Operator", 4), Group("Pair", 2).Times(24),
-                                                  Fmt(23, "Demand"), Fmt(15, "DemandTime"));
+inline constexpr auto AfncF217Record = MakeLayout(Fmt(50, "Time", 6), Fmt(52, "Operator", 4),
+                                                  Group("Pair", 2).Times(24), Fmt(23, "Demand"), Fmt(15, "DemandTime"));
 // F217: demand clearing.
 class TAFNC_F217_Class : public TAFNC_RecordArray_Class<AfncF217Record, 10, PnPoint> {
     TB_UNIT(TAFNC_F217_Class, 217)
@@ -66,7 +66,7 @@ public:
 };
 
 inline constexpr auto AfncF218Layout =
-    MakeLayout(Group("Rec", 3).Times(10), Fmt(50, "Time", 6), Raw("Operator", 4), Raw("Ident", 4));
+    MakeLayout(Group("Rec", 3).Times(10), Fmt(50, "Time", 6), Fmt(52, "Operator", 4), Fmt(52, "Ident", 4));
 // F218: event clearing, with the identifier of the events cleared.
 class TAFNC_F218_Class : public TAFNC_Layout_Class<AfncF218Layout, PnPoint> {
     TB_UNIT(TAFNC_F218_Class, 218)
@@ -75,7 +75,7 @@ public:
 };
 
 inline constexpr auto AfncF219Layout =
-    MakeLayout(Group("Rec", 3).Times(10), Raw("Operator", 4), Fmt(50, "Before", 6), Fmt(50, "After", 6));
+    MakeLayout(Group("Rec", 3).Times(10), Fmt(52, "Operator", 4), Fmt(50, "Before", 6), Fmt(50, "After", 6));
 // F219: time setting.
 class TAFNC_F219_Class : public TAFNC_Layout_Class<AfncF219Layout, PnPoint> {
     TB_UNIT(TAFNC_F219_Class, 219)

@@ -10,8 +10,8 @@ template <class TRec>
 void TMaxPowerClass::Display(TRec& Rec, const TDebugOuputObject& Out) {
     static const char* const Names[] = {"三相", "A相", "B相", "C相"};
     for (size_t i = 0; i < 4; ++i) {
-        Out.OutFormat23(std::string(Names[i]) + "总最大有功功率         = ", Rec.MutablePtr("Power", i), "");
-        Out.OutFormat18(std::string(Names[i]) + "总最大有功功率发生时间 = ", Rec.Ptr("Time", i), "");
+        OutField(Out, std::string(Names[i]) + "总最大有功功率         = ", Rec, "Power", "", i);
+        OutField(Out, std::string(Names[i]) + "总最大有功功率发生时间 = ", Rec, "Time", "", i);
     }
     for (size_t i = 0; i < 4; ++i)
         Out.OutWord(std::string(Names[i]) + "总有功功率为零时间 = ", Rec.Ptr("ZeroMinutes", i), "");
@@ -22,8 +22,8 @@ template <class TRec>
 void TMaxDemandClass::Display(TRec& Rec, const TDebugOuputObject& Out) {
     static const char* const Names[] = {"三相", "A相", "B相", "C相"};
     for (size_t i = 0; i < 4; ++i) {
-        Out.OutFormat23(std::string(Names[i]) + "总有功最大需量         = ", Rec.MutablePtr("Demand", i), "");
-        Out.OutFormat18(std::string(Names[i]) + "总有功最大需量发生时间 = ", Rec.Ptr("Time", i), "");
+        OutField(Out, std::string(Names[i]) + "总有功最大需量         = ", Rec, "Demand", "", i);
+        OutField(Out, std::string(Names[i]) + "总有功最大需量发生时间 = ", Rec, "Time", "", i);
     }
 }
 
@@ -41,32 +41,33 @@ void TVoltageStatisticsDataClass::Display(TRec& Rec, const TDebugOuputObject& Ou
     for (size_t p = 0; p < 3; ++p) {
         const std::string ph = std::string(Phases[p]) + "相";
         // Phase B's label has one blank fewer.
-        Out.OutFormat07(ph + (p == 1 ? "电压最大值        = " : "电压最大值         = "), Rec.Ptr("Max", p), "");
-        Out.OutFormat18(ph + "电压最大值发生时间 = ", Rec.Ptr("MaxTime", p), "");
-        Out.OutFormat07(ph + "电压最小值         = ", Rec.Ptr("Min", p), "");
-        Out.OutFormat18(ph + "电压最小值发生时间 = ", Rec.Ptr("MinTime", p), "");
+        OutField(Out, ph + (p == 1 ? "电压最大值        = " : "电压最大值         = "), Rec, "Max", "", p);
+        OutField(Out, ph + "电压最大值发生时间 = ", Rec, "MaxTime", "", p);
+        OutField(Out, ph + "电压最小值         = ", Rec, "Min", "", p);
+        OutField(Out, ph + "电压最小值发生时间 = ", Rec, "MinTime", "", p);
         Out.Output("", 0);
     }
-    for (size_t p = 0; p < 3; ++p) Out.OutFormat07(std::string(Phases[p]) + "相平均电压 = ", Rec.Ptr("Average", p), "");
+    for (size_t p = 0; p < 3; ++p) OutField(Out, std::string(Phases[p]) + "相平均电压 = ", Rec, "Average", "", p);
     Out.Output("", 0);
     static const char* const Rates[] = {"电压越上限率 = ", "电压越下限率 = ", "电压合格率 = "};
     for (size_t p = 0; p < 3; ++p) {
         for (size_t k = 0; k < 3; ++k)
-            Out.OutFormat25(std::string(Phases[p]) + "相" + Rates[k], Rec.MutablePtr("Rate", p * 3 + k), "");
+            OutField(Out, std::string(Phases[p]) + "相" + Rates[k], Rec, "Rate", "", p * 3 + k);
         if (p < 2) Out.Output("", 0);
     }
 }
 
 namespace {
 
-template <class TRec, class TTime>
-void ShowUnbalance(TRec& Rec, const TDebugOuputObject& Out, TTime ShowTime) {
+// The times by the format of the block's layout: A.18 daily, A.17 monthly.
+template <class TRec>
+void ShowUnbalance(TRec& Rec, const TDebugOuputObject& Out) {
     Out.OutWord("电流不平衡度越限日累计时间    = ", Rec.Ptr("CurrentMinutes"), "");
     Out.OutWord("电压不平衡度越限日累计时间    = ", Rec.Ptr("VoltageMinutes"), "");
-    Out.OutFormat05("电流不平衡最大值         = ", Rec.MutablePtr("CurrentMax"), "");
-    ShowTime("电流不平衡最大值发生时间 = ", Rec.MutablePtr("CurrentTime"));
-    Out.OutFormat05("电压不平衡最大值         = ", Rec.MutablePtr("VoltageMax"), "");
-    ShowTime("电压不平衡最大值发生时间 = ", Rec.MutablePtr("VoltageTime"));
+    OutField(Out, "电流不平衡最大值         = ", Rec, "CurrentMax", "");
+    OutField(Out, "电流不平衡最大值发生时间 = ", Rec, "CurrentTime", "");
+    OutField(Out, "电压不平衡最大值         = ", Rec, "VoltageMax", "");
+    OutField(Out, "电压不平衡最大值发生时间 = ", Rec, "VoltageTime", "");
     Out.Output("", 0);
 }
 
@@ -74,12 +75,12 @@ void ShowUnbalance(TRec& Rec, const TDebugOuputObject& Out, TTime ShowTime) {
 
 template <class TRec>
 void TDegreeOfUnbalanceTimeClass::Display(TRec& Rec, const TDebugOuputObject& Out) {
-    ShowUnbalance(Rec, Out, [&Out](const char* T, uint8_t* P) { Out.OutFormat18(T, P, ""); });
+    ShowUnbalance(Rec, Out);
 }
 
 template <class TRec>
 void TDegreeOfUnbalanceTimeMonthClass::Display(TRec& Rec, const TDebugOuputObject& Out) {
-    ShowUnbalance(Rec, Out, [&Out](const char* T, uint8_t* P) { Out.OutFormat17(T, P, ""); });
+    ShowUnbalance(Rec, Out);
 }
 
 template <class TRec>
@@ -93,8 +94,8 @@ void TCurrentOutOfLimitDataClass::Display(TRec& Rec, const TDebugOuputObject& Ou
     Out.Output("", 0);
     static const char* const Names[] = {"A相", "B相", "C相", "零序"};
     for (size_t i = 0; i < 4; ++i) {
-        Out.OutFormat25(std::string(Names[i]) + "电流最大值         = ", Rec.MutablePtr("Current", i), "");
-        Out.OutFormat18(std::string(Names[i]) + "电流最大值发生时间 = ", Rec.Ptr("Time", i), "");
+        OutField(Out, std::string(Names[i]) + "电流最大值         = ", Rec, "Current", "", i);
+        OutField(Out, std::string(Names[i]) + "电流最大值发生时间 = ", Rec, "Time", "", i);
     }
 }
 

@@ -9,29 +9,32 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "PubDef/AFN0C/PubACFrmG5.h"
 #include "PubDef/AFN0D/TAFND_Basic_Class.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Frame/DebugOutput.h"
+#include "PubDef/Frame/ItemOut.h"
 #include "PubDef/Registry/RecordLayout.h"
 
 namespace block_detail {
 
-// A total and its rate values, the total's label and Rate(i) the label of rate i (from 1),
-// shown by Show(label, bytes); an empty line after it when Blank.
-template <class TRec, class TRate, class TShow>
-void ShowRates(TRec& Rec, const char* Total, const char* Rates, const std::string& TotalLabel, TRate RateLabel,
-               TShow Show, bool Blank, const TDebugOuputObject& Out) {
-    Show(TotalLabel, Rec.MutablePtr(Rec.Field(Total)));
-    for (size_t i = 0; i < Rec.Loaded(Rec.Field(Rates)); ++i) Show(RateLabel(static_cast<int>(i) + 1), Rec.MutablePtr(Rec.Field(Rates), i));
+// A total and its rate values by the format their layout declares, the total's label and
+// Rate(i) the label of rate i (from 1); an empty line after it when Blank.
+template <class TRec, class TRate>
+void ShowRates(TRec& Rec, typename TRec::TName Total, typename TRec::TName Rates, const std::string& TotalLabel,
+               TRate RateLabel, bool Blank, const TDebugOuputObject& Out, std::string_view Unit = "") {
+    OutField(Out, TotalLabel, Rec, Total, Unit);
+    for (size_t i = 0; i < Rec.Loaded(Rates); ++i)
+        OutField(Out, RateLabel(static_cast<int>(i) + 1), Rec, Rates, Unit, i);
     if (Blank) Out.Output("", 0);
 }
 
 // The reading time, the rate count and an empty line.
 template <class TRec>
 void ShowReadingHead(TRec& Rec, const TDebugOuputObject& Out) {
-    Out.OutFormat15("抄表日期  = ", Rec.MutablePtr("Time"), "");
+    OutField(Out, "抄表日期  = ", Rec, "Time", "");
     Out.OutByte("费率数M   = ", static_cast<uint8_t>(Rec.Uint("M")), "");
     Out.Output("", 0);
 }
@@ -49,21 +52,20 @@ struct TEnYgWgClass {
     static void Display(TRec& Rec, const TDebugOuputObject& Out, const std::string& D) {
         using block_detail::ShowRates;
         block_detail::ShowReadingHead(Rec, Out);
-        auto a14 = [&Out](const std::string& T, uint8_t* P) {
-            std::string value;
-            Out.OutFormat14(T, P, "", value);
-        };
-        auto a11 = [&Out](const std::string& T, uint8_t* P) { Out.OutFormat11(T, P, ""); };
-        ShowRates(Rec, "Total1", "Rate1", D + "有功总电能示值      = ",
-                  [&D](int i) { return Format("费率%d%s有功总电能示值 = ", i, D); }, a14, true, Out);
-        ShowRates(Rec, "Total2", "Rate2", D + "无功总电能示值      = ",
-                  [&D](int i) { return Format("费率%d%s无功总电能示值 = ", i, D); }, a11, true, Out);
+        ShowRates(
+            Rec, "Total1", "Rate1",
+            D + "有功总电能示值      = ", [&D](int i) { return Format("费率%d%s有功总电能示值 = ", i, D); }, true, Out);
+        ShowRates(
+            Rec, "Total2", "Rate2",
+            D + "无功总电能示值      = ", [&D](int i) { return Format("费率%d%s无功总电能示值 = ", i, D); }, true, Out);
         const bool forward = D == "正向";
         const std::string q1 = forward ? "一象限" : "二象限", q4 = forward ? "四象限" : "三象限";
-        ShowRates(Rec, "Total3", "Rate3", q1 + "无功总电能示值    = ",
-                  [&q1](int i) { return Format("费率%d%s无功电能示值 = ", i, q1); }, a11, true, Out);
-        ShowRates(Rec, "Total4", "Rate4", q4 + "无功总电能示值    = ",
-                  [&q4](int i) { return Format("费率%d%s无功电能示值 = ", i, q4); }, a11, false, Out);
+        ShowRates(
+            Rec, "Total3", "Rate3",
+            q1 + "无功总电能示值    = ", [&q1](int i) { return Format("费率%d%s无功电能示值 = ", i, q1); }, true, Out);
+        ShowRates(
+            Rec, "Total4", "Rate4",
+            q4 + "无功总电能示值    = ", [&q4](int i) { return Format("费率%d%s无功电能示值 = ", i, q4); }, false, Out);
     }
 };
 
@@ -76,21 +78,20 @@ struct TDemandClass {
     static void Display(TRec& Rec, const TDebugOuputObject& Out, const std::string& D) {
         using block_detail::ShowRates;
         block_detail::ShowReadingHead(Rec, Out);
-        auto a23 = [&Out](const std::string& T, uint8_t* P) { Out.OutFormat23(T, P, ""); };
-        auto a17 = [&Out](const std::string& T, uint8_t* P) { Out.OutFormat17(T, P, ""); };
         auto label = [&D](const char* F) { return [F, &D](int i) { return Format(D + F, i); }; };
-        ShowRates(Rec, "Total1", "Rate1", D + "有功总最大需量     = ", label("有功费率%2d最大需量 = "), a23, true, Out);
-        ShowRates(Rec, "Total2", "Rate2", D + "有功总最大需量发生时间       = ",
-                  label("有功费率%2d最大需量发生时间   = "), a17, true, Out);
-        ShowRates(Rec, "Total3", "Rate3", D + "无功总最大需量     = ", label("无功费率%2d最大需量 = "), a23, true, Out);
-        ShowRates(Rec, "Total4", "Rate4", D + "无功总最大需量发生时间       = ",
-                  label("无功费率%2d最大需量发生时间   = "), a17, true, Out);
+        ShowRates(Rec, "Total1", "Rate1", D + "有功总最大需量     = ", label("有功费率%2d最大需量 = "), true, Out);
+        ShowRates(Rec, "Total2", "Rate2",
+                  D + "有功总最大需量发生时间       = ", label("有功费率%2d最大需量发生时间   = "), true, Out);
+        ShowRates(Rec, "Total3", "Rate3", D + "无功总最大需量     = ", label("无功费率%2d最大需量 = "), true, Out);
+        ShowRates(Rec, "Total4", "Rate4",
+                  D + "无功总最大需量发生时间       = ", label("无功费率%2d最大需量发生时间   = "), true, Out);
     }
 };
 
 // Energies (5 + 4 x M bytes): M, the total and M rate values, A.13 (class-2 total-add groups
-// keep A.3 values in the same layout and show them with TAFN0DG8EnergyClass).
+// keep A.3 values in the same places, G8EnergyBlock, and show them with TAFN0DG8EnergyClass).
 inline constexpr auto EnergyBlock = MakeLayout(Bin("M", 1), Fmt(13, "Total"), Fmt(13, "Rate").CountBy("M"));
+inline constexpr auto G8EnergyBlock = MakeLayout(Bin("M", 1), Fmt(3, "Total"), Fmt(3, "Rate").CountBy("M"));
 struct TEnergyClass {
     static constexpr const auto& Layout = EnergyBlock;
 
@@ -101,8 +102,7 @@ struct TEnergyClass {
         Out.Output("", 0);
         block_detail::ShowRates(
             Rec, "Total", "Rate", Format("%s%s总电能量 = ", P, K),
-            [&](int i) { return Format("%s费率%d%s总电能量 = ", P, i, K); },
-            [&Out](const std::string& T, uint8_t* D) { Out.OutFormat13(T, D, ""); }, true, Out);
+            [&](int i) { return Format("%s费率%d%s总电能量 = ", P, i, K); }, true, Out);
     }
 };
 
@@ -186,6 +186,8 @@ inline constexpr auto DemandDayLayout = JoinLayouts<TdDay, RateBlocksLayout<Coun
 inline constexpr auto DemandMonLayout = JoinLayouts<TdMonth, RateBlocksLayout<CountRates, 23, 17, 23, 17>>();
 inline constexpr auto EnergyDayLayout = JoinLayouts<TdDay, EnergyBlock>();
 inline constexpr auto EnergyMonLayout = JoinLayouts<TdMonth, EnergyBlock>();
+inline constexpr auto G8EnergyDayLayout = JoinLayouts<TdDay, G8EnergyBlock>();
+inline constexpr auto G8EnergyMonLayout = JoinLayouts<TdMonth, G8EnergyBlock>();
 inline constexpr auto MaxPowerDayLayout = JoinLayouts<TdDay, MaxPowerBlock>();
 inline constexpr auto MaxPowerMonLayout = JoinLayouts<TdMonth, MaxPowerBlock>();
 inline constexpr auto MaxDemandDayLayout = JoinLayouts<TdDay, MaxDemandBlock>();

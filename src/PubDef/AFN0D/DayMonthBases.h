@@ -9,6 +9,7 @@
 
 #include "PubDef/AFN0D/BlockCodecs.h"
 #include "PubDef/AFN0D/TAFND_Basic_Class.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // A day unit frozen on the meter-reading day: the same tag and block, freeze kind 2.
 template <class TDay>
@@ -95,8 +96,7 @@ struct TAFN0DG8EnergyClass {
         const char* unit = K.find("有功") != std::string::npos ? " (kWh)" : " (kvarh)";
         block_detail::ShowRates(
             Rec, "Total", "Rate", Format("%s累计总%s电能量 = ", P, K),
-            [&](int i) { return Format("费率%d%s累计%s总电能量 = ", i, P, K); },
-            [&Out, unit](const std::string& T, uint8_t* D) { Out.OutFormat03(T, D, unit); }, true, Out);
+            [&](int i) { return Format("费率%d%s累计%s总电能量 = ", i, P, K); }, true, Out, unit);
     }
 };
 template <const auto& L, uint8_t Kind>
@@ -111,8 +111,8 @@ public:
         TAFN0DG8EnergyClass::Display(this->Rec, *this, GetPeriodName(), GetItemName());
     }
 };
-using TAFND_G8Energy_Day_Class = TAFND_G8Energy_Basic_Class<EnergyDayLayout, 1>;
-using TAFND_G8Energy_Mon_Class = TAFND_G8Energy_Basic_Class<EnergyMonLayout, 3>;
+using TAFND_G8Energy_Day_Class = TAFND_G8Energy_Basic_Class<G8EnergyDayLayout, 1>;
+using TAFND_G8Energy_Mon_Class = TAFND_G8Energy_Basic_Class<G8EnergyMonLayout, 3>;
 
 // ---- Fixed blocks ------------------------------------------------------------------------
 
@@ -178,10 +178,10 @@ public:
         this->ShowTimeTagYmd();
         const std::string p = GetPeriodName();
         auto& rec = this->Rec;
-        this->OutFormat02(p + "最大有功功率         = ", rec.Ptr("Max"), " (kW)");
-        this->OutFormat18(p + "最大有功功率发生时间 = ", rec.Ptr("MaxTime"), "");
-        this->OutFormat02(p + "最小有功功率         = ", rec.Ptr("Min"), " (kW)");
-        this->OutFormat18(p + "最小有功功率发生时间 = ", rec.Ptr("MinTime"), "");
+        OutField(*this, p + "最大有功功率         = ", rec, "Max", " (kW)");
+        OutField(*this, p + "最大有功功率发生时间 = ", rec, "MaxTime", "");
+        OutField(*this, p + "最小有功功率         = ", rec, "Min", " (kW)");
+        OutField(*this, p + "最小有功功率发生时间 = ", rec, "MinTime", "");
         this->OutWord("有功功率为零" + p + "累计时间 = ", rec.Ptr("ZeroMinutes"), " 分钟");
         this->Output("", 0);
     }

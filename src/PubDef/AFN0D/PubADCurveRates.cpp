@@ -36,7 +36,7 @@ void TAFND_RateCurve_Basic_Class::Display() {
 }
 
 void TAFND_G19_QZ_Class::Display() {
-    OutFormat15("起始时间  =", Rec.MutablePtr("Td_c"), "");
+    OutField(*this, "起始时间  =", Rec, "Td_c", "");
     OutputFormat(0, "数据密度  = %d", Rec.Int("Density"));
     OutputFormat(0, "数据点数  = %d", Rec.Int("Points"));
     const int m = Rec.Int("M");

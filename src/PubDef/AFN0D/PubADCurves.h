@@ -41,7 +41,7 @@ protected:
     void DisplayCurveTag(const TCurveView& View) {
         if (View.Start == TCurveView::Decoded) return TCurveBase::Display();
         TAFND_Basic_Class::Display();
-        this->OutFormat15(View.StartTitle, this->Rec.MutablePtr("Td_c"), "");
+        OutField(*this, View.StartTitle, this->Rec, "Td_c", "");
         this->OutputFormat(0, "数据密度  = %d", this->Rec.Int("Density"));
         this->OutputFormat(0, "数据点数  = %d", this->Rec.Int("Points"));
     }

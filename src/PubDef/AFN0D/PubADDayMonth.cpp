@@ -27,12 +27,11 @@ void TAFND_F130_Class::Display() {
 void TAFND_F210_Class::Display() {
     TAFND_Basic_Class::Display();
     Output("日冻结电能表购、用电信息", 0);
-    OutFormat20("日冻结类数据时标", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日冻结类数据时标", Rec, "Td_d", "");
     OutField(*this, "终端抄表时间", Rec, "ReadTime", "");
     OutField(*this, "购电次数", Rec, "Purchases", "次");
-    std::string value;
-    OutFormat14("剩余金额", Rec.Ptr("Remaining"), "元", value);
-    OutFormat14("累计购电金额", Rec.Ptr("TotalPaid"), "元", value);
+    OutField(*this, "剩余金额", Rec, "Remaining", "元");
+    OutField(*this, "累计购电金额", Rec, "TotalPaid", "元");
     OutField(*this, "剩余电量", Rec, "RemainingEnergy", "kWh");
     OutField(*this, "透支电量", Rec, "Overdraft", "kWh");
     OutField(*this, "累计购电量", Rec, "TotalEnergy", "kWh");
@@ -45,7 +44,7 @@ void TAFND_F210_Class::Display() {
 void TAFND_F211_Class::Display() {
     TAFND_Basic_Class::Display();
     Output("日冻结三相电压、电流不平衡度95%概率值", 0);
-    OutFormat20("日冻结类数据时标", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日冻结类数据时标", Rec, "Td_d", "");
     OutField(*this, "电流不平衡度95%概率值", Rec, "Current", "");
     OutField(*this, "电压不平衡度95%概率值", Rec, "Voltage", "");
 }
@@ -53,7 +52,7 @@ void TAFND_F211_Class::Display() {
 void TAFND_F212_Class::Display() {
     TAFND_Basic_Class::Display();
     Output("月冻结三相电压、电流不平衡度95%概率值", 0);
-    OutFormat21("月冻结类数据时标", Rec.MutablePtr("Td_m"), "");
+    OutField(*this, "月冻结类数据时标", Rec, "Td_m", "");
     OutField(*this, "电流不平衡度95%概率值", Rec, "Current", "");
     OutField(*this, "电压不平衡度95%概率值", Rec, "Voltage", "");
     Output("", 0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PubDef/AFN0D/TAFND_Basic_Class.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // Minutes over the limit this month (BIN word, EEEEH no data), energy meanwhile (A.3).
 inline constexpr auto OverLimitMonthLayout = MonthLayout(Bin("Minutes", 2), Fmt(3, "Energy"));
@@ -50,18 +51,18 @@ public:
 
 protected:
     void ShowStatistics(const std::string& Period) {
-        auto minutes = [&](const char* Field, const char* Side) {
+        auto minutes = [&](typename TRecord<L>::TName Field, const char* Side) {
             const std::string label = "直流模拟量越" + std::string(Side) + "限" + Period + "累计时间=";
-            this->Output(this->Rec.IsEE(this->Rec.Field(Field)) ? label + "无此项数据"
-                                               : label + std::to_string(this->Rec.Uint(this->Rec.Field(Field))) + "分钟",
-                         0);
+            this->Output(
+                this->Rec.IsEE(Field) ? label + "无此项数据" : label + std::to_string(this->Rec.Uint(Field)) + "分钟",
+                0);
         };
         minutes("Upper", "上");
         minutes("Lower", "下");
-        this->OutFormat02("直流模拟量" + Period + "最大值=", this->Rec.Ptr("Max"), "");
-        this->OutFormat18("直流模拟量" + Period + "最大值发生时间=", this->Rec.Ptr("MaxTime"), "");
-        this->OutFormat02("直流模拟量" + Period + "最小值=", this->Rec.Ptr("Min"), "");
-        this->OutFormat18("直流模拟量" + Period + "最小值发生时间=", this->Rec.Ptr("MinTime"), "");
+        OutField(*this, "直流模拟量" + Period + "最大值=", this->Rec, "Max", "");
+        OutField(*this, "直流模拟量" + Period + "最大值发生时间=", this->Rec, "MaxTime", "");
+        OutField(*this, "直流模拟量" + Period + "最小值=", this->Rec, "Min", "");
+        OutField(*this, "直流模拟量" + Period + "最小值发生时间=", this->Rec, "MinTime", "");
     }
 };
 
@@ -102,18 +103,13 @@ public:
     void Display() override {
         TAFND_Basic_Class::Display();
         if constexpr (Tag == 1)
-            this->OutFormat20("起始时间  =", this->Rec.Ptr("Td_d"), "");
+            OutField(*this, "起始时间  =", this->Rec, "Td_d", "");
         else
-            this->OutFormat21("月冻结类数据时标  =", this->Rec.MutablePtr("Td_m"), "");
+            OutField(*this, "月冻结类数据时标  =", this->Rec, "Td_m", "");
         InitPhaseNames();
-        this->OutFormat15("抄表时间 = ", this->Rec.MutablePtr("ReadTime"), "");
+        OutField(*this, "抄表时间 = ", this->Rec, "ReadTime", "");
         for (size_t i = 0; i < PhaseNames.size(); ++i) {
-            if constexpr (No == 14) {
-                std::string value;
-                this->OutFormat14(PhaseNames[i] + "  = ", this->Rec.Ptr("Reading", i), " Kwh", value);
-            } else {
-                this->OutFormat11(PhaseNames[i] + "  = ", this->Rec.Ptr("Reading", i), " Kwh");
-            }
+            OutField(*this, PhaseNames[i] + "  = ", this->Rec, "Reading", " Kwh", i);
         }
         this->Output("", 0);
     }

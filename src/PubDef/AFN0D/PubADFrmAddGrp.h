@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PubDef/AFN0D/TAFND_Basic_Class.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // Reading time, M, the total and M rates.
 inline constexpr int CountAddDataRates(uint64_t v) { return static_cast<int>(v & 0xFF); }
@@ -35,33 +36,33 @@ protected:
         auto& R = this->Rec;
         TDataStatisticsRow Stats(Sink);
         if constexpr (DayTag) {
-            this->OutFormat20("日冻结类数据时标Td_d = ", R.Ptr("Td_d"), "");
+            OutField(*this, "日冻结类数据时标Td_d = ", R, "Td_d", "");
             Stats.Add(this->FramePn());
             Stats.SetDayTag(R.Ptr("Td_d"));
         } else {
-            this->OutFormat21("月冻结类数据时标Td_m = ", R.MutablePtr("Td_m"), "");
+            OutField(*this, "月冻结类数据时标Td_m = ", R, "Td_m", "");
         }
         TAFND_Basic_Class::Display();
-        this->OutFormat15("终端抄表时间= ", R.MutablePtr("Time"), "");
+        OutField(*this, "终端抄表时间= ", R, "Time", "");
         Stats.SetTime(R.Ptr("Time"));
         this->OutputFormat(0, "费率数 = %d", R.Int("M"));
         const std::string Caption = GetItemName();
         std::string Value;
-        ShowValue(Caption + " = ", R.Ptr("Total"), Value);
+        ShowValue(Caption + " = ", "Total", Value);
         Stats.SetTotal(Value);
         for (size_t r = 0; r < R.Loaded("Rate"); ++r) {
-            ShowValue(Format("费率%d", static_cast<int>(r + 1)) + Caption + " =", R.Ptr("Rate", r), Value);
+            ShowValue(Format("费率%d", static_cast<int>(r + 1)) + Caption + " =", "Rate", Value, r);
             Stats.SetRate(r, Value);
         }
         this->Output("", 0);
     }
 
 private:
-    void ShowValue(const std::string& Title, const uint8_t* Data, std::string& Value) const {
+    void ShowValue(const std::string& Title, typename TRecord<L>::TName F, std::string& Value, size_t I = 0) {
         if constexpr (Wide)
-            this->OutFormat14(Title, Data, " Kwh", Value);
+            OutField(*this, Title, this->Rec, F, " Kwh", Value, I);
         else
-            this->OutFormat11(Title, Data, " Kwh");
+            OutField(*this, Title, this->Rec, F, " Kwh", I);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PubDef/AFN0D/TAFND_Basic_Class.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // Reading time, M, then M + 1 pairs (demand A.23, its time A.17): the total first.
 inline constexpr auto AfndDemandBlock =
@@ -22,13 +23,13 @@ public:
     void Display() override {
         auto& R = this->Rec;
         TAFND_Basic_Class::Display();
-        this->OutFormat15("起始时间  =", R.MutablePtr("Time"), "");
+        OutField(*this, "起始时间  =", R, "Time", "");
         this->OutputFormat(0, "费率数 = %d", R.Int("M"));
         const std::string Item = GetItemName();
         for (size_t k = 0; k < R.Loaded("Demand"); ++k) {
             const std::string Title = k == 0 ? Item : Format("费率%d", static_cast<int>(k)) + Item + " =";
-            this->OutFormat23(Title, R.MutablePtr("Value", k), " Kwh");
-            this->OutFormat17("发生时间  = ", R.MutablePtr("At", k), "");
+            OutField(*this, Title, R, "Value", " Kwh", k);
+            OutField(*this, "发生时间  = ", R, "At", "", k);
         }
         this->Output("", 0);
     }

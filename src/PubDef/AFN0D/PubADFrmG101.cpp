@@ -7,7 +7,7 @@
 
 void TAFND_F248_Class::Display() {
     TAFND_Basic_Class::Display();
-    OutFormat20("日冻结类数据时标 = ", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日冻结类数据时标 = ", Rec, "Td_d", "");
     OutField(*this, "抄表日期 = ", Rec, "Date", "");
     ShowF248Meters(*this, Rec.Uint("Count"), Items);
 }
@@ -16,9 +16,8 @@ namespace {
 
 // A count's line: Label + "无该项数据" when its four bytes are EEH, else Label + count + "次".
 template <class TRec>
-void ShowCount(const TDebugOuputObject& Out, const TRec& Rec, const char* Field, const std::string& Label) {
-    Out.Output(Rec.IsEE(Rec.Field(Field)) ? Label + "无该项数据"
-                               : Label + Format("%d次", static_cast<int32_t>(Rec.Uint(Rec.Field(Field)))),
+void ShowCount(const TDebugOuputObject& Out, const TRec& Rec, typename TRec::TName Field, const std::string& Label) {
+    Out.Output(Rec.IsEE(Field) ? Label + "无该项数据" : Label + Format("%d次", static_cast<int32_t>(Rec.Uint(Field))),
                0);
 }
 
@@ -52,8 +51,8 @@ void TAFND_F250_Class::Display() {
     OutField(*this, "分钟最大读flash次数时间为：", Rec, "MinuteReadsTime", "");
     // Hour first, then day; both without data: the bare no-data text. The format's lone
     // trailing "%" prints nothing.
-    auto hourTime = [this](const char* Field, const char* Fmt) {
-        uint8_t* t = Rec.MutablePtr(Rec.Field(Field));
+    auto hourTime = [this](decltype(Rec)::TName Field, const char* Fmt) {
+        uint8_t* t = Rec.MutablePtr(Field);
         const uint8_t hour = HourByte(t), day = HourByte(t + 1);
         Output(t[0] == 0xEE && t[1] == 0xEE ? std::string("无该项数据") : Format(Fmt, day, hour), 0);
     };

@@ -64,14 +64,13 @@ void TAFND_F216_Class::Display() {
     TAFND_Basic_Class::Display();
     Output(DecodedA15("抄表时间  = %.2d.%.2d.%.2d %.2d:%.2d", Rec.Ptr("Time")), 0);
     OutputFormat(0, "费率数 = %d个", Rec.Int("M"));
-    std::string Value;
-    OutFormat14("已结正向有功总电能 =", Rec.Ptr("Settled"), "kWh", Value);
+    OutField(*this, "已结正向有功总电能 =", Rec, "Settled", "kWh");
     for (size_t i = 0; i < Rec.Loaded("SettledRate"); ++i)
-        OutFormat14(Format("已结费率%d正向有功总电能示值 = ", static_cast<int>(i + 1)), Rec.Ptr("SettledRate", i), "kWh",
-                    Value);
-    OutFormat14("未结正向有功总电能 =", Rec.Ptr("Unsettled"), "kWh", Value);
+        OutField(*this, Format("已结费率%d正向有功总电能示值 = ", static_cast<int>(i + 1)), Rec, "SettledRate", "kWh",
+                 i);
+    OutField(*this, "未结正向有功总电能 =", Rec, "Unsettled", "kWh");
     for (size_t i = 0; i < Rec.Loaded("UnsettledRate"); ++i)
-        OutFormat14(Format("未结费率%d正向有功总电能示值 = ", static_cast<int>(i + 1)), Rec.Ptr("UnsettledRate", i),
-                    "kWh", Value);
+        OutField(*this, Format("未结费率%d正向有功总电能示值 = ", static_cast<int>(i + 1)), Rec, "UnsettledRate", "kWh",
+                 i);
     Output("", 0);
 }

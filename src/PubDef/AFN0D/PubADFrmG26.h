@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PubDef/AFN0D/TAFND_Basic_Class.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // A.15 as a decoded line: the numbers as the decoder gives them, EEH bytes included (no
 // "无该项数据"). Fmt takes year, month, day, hour and minute.
@@ -20,11 +21,10 @@ inline constexpr auto AfndPurchaseBlock = MakeLayout(Fmt(15, "Time"), Fmt(8, "Co
 // The purchase figures under their labels: count, the two money values, the six energies.
 template <class TRec>
 void ShowPurchaseFigures(const TDebugOuputObject& Out, const TRec& Rec, const char* const (&Labels)[9]) {
-    std::string Value;
-    Out.OutFormat08(Labels[0], Rec.Ptr("Count"), "");
-    Out.OutFormat14(Labels[1], Rec.Ptr("Remain"), "", Value);
-    Out.OutFormat14(Labels[2], Rec.Ptr("Bought"), "", Value);
-    for (size_t i = 0; i < 6; ++i) Out.OutFormat11(Labels[3 + i], Rec.Ptr("Energy", i), "");
+    OutField(Out, Labels[0], Rec, "Count", "");
+    OutField(Out, Labels[1], Rec, "Remain", "");
+    OutField(Out, Labels[2], Rec, "Bought", "");
+    for (size_t i = 0; i < 6; ++i) OutField(Out, Labels[3 + i], Rec, "Energy", "", i);
 }
 
 inline constexpr auto AfndF209Layout =

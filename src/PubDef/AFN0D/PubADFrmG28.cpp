@@ -7,7 +7,7 @@ namespace {
 // The start time, density and point count of a curve.
 template <class TRec>
 void ShowCurveHead(const TDebugOuputObject& Out, TRec& Rec) {
-    Out.OutFormat15("终端抄表时间", Rec.MutablePtr("Td_c"), "");
+    OutField(Out, "终端抄表时间", Rec, "Td_c", "");
     Out.OutputFormat(0, "数据密度  = %d", Rec.Int("Density"));
     Out.OutputFormat(0, "数据点数  = %d", Rec.Int("Points"));
 }
@@ -57,18 +57,17 @@ void TAFND_F219_Class::Display() {
 void TAFND_F220_Class::Display() {
     TAFND_Basic_Class::Display();
     Output("日冻结电能表购、用电信息", 0);
-    OutFormat20("日冻结时标", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日冻结时标", Rec, "Td_d", "");
     OutField(*this, "终端抄表时间", Rec, "Time", "");
     OutField(*this, "购电次数", Rec, "Count", "次");
-    std::string Value;
-    OutFormat14("剩余金额", Rec.Ptr("Remain"), "元", Value);
-    OutFormat14("累计购电金额", Rec.Ptr("Bought"), "元", Value);
+    OutField(*this, "剩余金额", Rec, "Remain", "元");
+    OutField(*this, "累计购电金额", Rec, "Bought", "元");
     Output("", 0);
 }
 
 void TAFND_F221_Class::Display() {
     TAFND_Basic_Class::Display();
-    OutFormat20("日冻结数据时标=", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日冻结数据时标=", Rec, "Td_d", "");
     OutByte("日接收最小信号强度=", static_cast<uint8_t>(Rec.Uint("MinSignal")), "");
     OutField(*this, "日接收最小信号强度发生时间=", Rec, "MinSignalAt", "");
     OutByte("日接收最大信号强度=", static_cast<uint8_t>(Rec.Uint("MaxSignal")), "");

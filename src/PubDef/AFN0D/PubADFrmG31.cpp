@@ -4,25 +4,25 @@
 
 void TAFND_F241_Class::Display() {
     TAFND_Basic_Class::Display();
-    OutFormat20("日期=", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日期=", Rec, "Td_d", "");
     OutputFormat(0, "日登录次数=%d", Rec.Int("Count"));
 }
 
 void TAFND_F242_Class::Display() {
     TAFND_Basic_Class::Display();
-    OutFormat21("日期=", Rec.MutablePtr("Td_m"), "");
+    OutField(*this, "日期=", Rec, "Td_m", "");
     OutputFormat(0, "月登录次数=%d", Rec.Int("Count"));
 }
 
 void TAFND_F243_Class::Display() {
     TAFND_Basic_Class::Display();
-    OutFormat20("日期=", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日期=", Rec, "Td_d", "");
     OutputFormat(0, "日冻结信号强度=%d", Rec.Int("Signal"));
 }
 
 void TAFND_F246_Class::Display() {
     TAFND_Basic_Class::Display();
-    OutFormat20("日期=", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日期=", Rec, "Td_d", "");
     OutField(*this, "掉电总次数 =", Rec, "Count", "");
     for (size_t i = 0; i < Rec.Count("Outage"); ++i) {
         const int no = static_cast<int>(i + 1);
@@ -33,8 +33,7 @@ void TAFND_F246_Class::Display() {
 
 void TAFND_F247_Class::Display() {
     TAFND_Basic_Class::Display();
-    OutFormat20("日期=", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日期=", Rec, "Td_d", "");
     OutField(*this, "终端抄表时间 =", Rec, "Time", "");
-    std::string Value;
-    OutFormat14("剩余金额 =", Rec.Ptr("Remain"), "", Value);
+    OutField(*this, "剩余金额 =", Rec, "Remain", "");
 }

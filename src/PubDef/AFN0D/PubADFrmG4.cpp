@@ -7,24 +7,17 @@
 template <const auto& L, uint8_t Kind>
 void TAFND_LoadRate_Class<L, Kind>::Display() {
     auto& rec = this->Rec;
-    // The time formatter of the tag's kind: A.18 / A.17 times.
-    auto time = [this](const char* T, uint8_t* P) {
-        if constexpr (Kind == 3)
-            this->OutFormat17(T, P, "");
-        else
-            this->OutFormat18(T, P, "");
-    };
     if constexpr (Kind == 3) {
         this->Output("月负载率统计数据", 0);
-        this->OutFormat21("月冻结类数据时标Td_m", rec.MutablePtr("Td_m"), "");
+        OutField(*this, "月冻结类数据时标Td_m", rec, "Td_m", "");
     } else {
         this->Output("日负载率统计数据", 0);
-        this->OutFormat20("日冻结类数据时标Td_d", rec.Ptr("Td_d"), "");
+        OutField(*this, "日冻结类数据时标Td_d", rec, "Td_d", "");
     }
-    this->OutFormat05("负载率最大值", rec.MutablePtr("MaxRate"), "%");
-    time("负载率最大值发生时间", rec.MutablePtr("MaxTime"));
-    this->OutFormat05("负载率最小值", rec.MutablePtr("MinRate"), "%");
-    time("负载率最小值发生时间", rec.MutablePtr("MinTime"));
+    OutField(*this, "负载率最大值", rec, "MaxRate", "%");
+    OutField(*this, "负载率最大值发生时间", rec, "MaxTime", "");
+    OutField(*this, "负载率最小值", rec, "MinRate", "%");
+    OutField(*this, "负载率最小值发生时间", rec, "MinTime", "");
 }
 
 template class TAFND_LoadRate_Class<AfndF31Layout, 1>;

@@ -15,9 +15,8 @@ std::string DayTagLine(const TRec& Rec) {
 
 template <class TRec>
 void ShowLosses(const TDebugOuputObject& Out, const TRec& Rec) {
-    std::string value;
-    Out.OutFormat14("铜损有功总电能示值 = ", Rec.Ptr("Copper"), "kWh", value);
-    Out.OutFormat14("铁损有功总电能示值 = ", Rec.Ptr("Iron"), "kWh", value);
+    OutField(Out, "铜损有功总电能示值 = ", Rec, "Copper", "kWh");
+    OutField(Out, "铁损有功总电能示值 = ", Rec, "Iron", "kWh");
 }
 
 }  // namespace
@@ -72,12 +71,12 @@ void TAFND_F44_Class::Display() {
 
 void TAFND_F45_Class::Display() {
     Output("日冻结铜损、铁损有功电能示值数据", 0);
-    OutFormat20("日冻结类数据时标Td_d = ", Rec.Ptr("Td_d"), "");
+    OutField(*this, "日冻结类数据时标Td_d = ", Rec, "Td_d", "");
     ShowLosses(*this, Rec);
 }
 
 void TAFND_F46_Class::Display() {
     Output("日冻结铜损、铁损有功电能示值数据", 0);
-    OutFormat21("月冻结类数据时标Td_m = ", Rec.MutablePtr("Td_m"), "");
+    OutField(*this, "月冻结类数据时标Td_m = ", Rec, "Td_m", "");
     ShowLosses(*this, Rec);
 }

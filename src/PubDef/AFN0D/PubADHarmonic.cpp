@@ -13,7 +13,9 @@ void ShowStartDay(const T& Unit) {
 
 }  // namespace
 
-void TAFND_XBVal_Class::Display() {
+template <const auto& L>
+void TAFND_XBVal_Class<L>::Display() {
+    auto& Rec = this->Rec;
     TAFND_Basic_Class::Display();
     ShowStartDay(*this);
     const std::string phase = GetPhaseName(), item = GetItemName();
@@ -21,18 +23,21 @@ void TAFND_XBVal_Class::Display() {
     const std::string time = phase + "相%d次谐波" + item + "日最大值发生时间=";
     for (size_t i = 0; i < Rec.Count("Order"); ++i) {
         const int h = static_cast<int>(i) + 2;
-        ShowValue(Format(value, h), Rec.MutablePtr("Max", i));
+        OutField(*this, Format(value, h), Rec, "Max", "", i);
         OutField(*this, Format(time, h), Rec, "Time", "", i);
     }
-    ShowValue(phase + "相总畸变" + item + "日最大值=", Rec.MutablePtr("TotalMax"));
+    OutField(*this, phase + "相总畸变" + item + "日最大值=", Rec, "TotalMax", "");
     OutField(*this, phase + "相总畸变" + item + "日最大值发生时间=", Rec, "TotalTime", "");
 }
+
+template class TAFND_XBVal_Class<HarmonicMaxLayout<6>>;
+template class TAFND_XBVal_Class<HarmonicMaxLayout<5>>;
 
 void TAFND_G16_Class::Display() {
     TAFND_Basic_Class::Display();
     ShowStartDay(*this);
-    auto minutes = [this](const char* Field, size_t I) {
-        return Rec.IsEE(Rec.Field(Field), I) ? std::string("无此项数据") : std::to_string(Rec.Uint(Rec.Field(Field), I));
+    auto minutes = [this](decltype(Rec)::TName Field, size_t I) {
+        return Rec.IsEE(Field, I) ? std::string("无此项数据") : std::to_string(Rec.Uint(Field, I));
     };
     const std::string phase = GetItemName();
     OutputParts(0, "谐波次数 = ", std::to_string(Rec.Uint("Orders")));

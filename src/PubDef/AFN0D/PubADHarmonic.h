@@ -5,36 +5,32 @@
 
 #include "PubDef/AFN0D/TAFND_Basic_Class.h"
 
-// Orders 2 to 19, then the total distortion: each its daily maximum (A.6 for a current, A.5 for a
-// voltage content; kept raw, the item picks the format) and its time (A.17).
-inline constexpr auto HarmonicMaxLayout =
-    DayLayout(Group("Order", 2).Times(18), Raw("Max", 2), Fmt(17, "Time"), Raw("TotalMax", 2), Fmt(17, "TotalTime"));
+// Orders 2 to 19, then the total distortion: each its daily maximum (No: A.6 for a current, A.5
+// for a voltage content) and its time (A.17).
+template <int No>
+consteval auto MakeHarmonicMaxLayout() {
+    return DayLayout(Group("Order", 2).Times(18), Fmt(No, "Max"), Fmt(17, "Time"), Fmt(No, "TotalMax"),
+                     Fmt(17, "TotalTime"));
+}
+template <int No>
+inline constexpr auto HarmonicMaxLayout = MakeHarmonicMaxLayout<No>();
 
-class TAFND_XBVal_Class : public TAFND_Layout_Class<HarmonicMaxLayout, 1> {
+template <const auto& L>
+class TAFND_XBVal_Class : public TAFND_Layout_Class<L, 1> {
 public:
     void Display() override;
     virtual std::string GetPhaseName() const = 0;
     virtual std::string GetItemName() const = 0;
-
-protected:
-    // A maximum in the item's format.
-    virtual void ShowValue(const std::string& Title, uint8_t* Data) const = 0;
 };
 
-class TAFND_XBCur_Class : public TAFND_XBVal_Class {
+class TAFND_XBCur_Class : public TAFND_XBVal_Class<HarmonicMaxLayout<6>> {
 public:
     std::string GetItemName() const override { return "电流"; }
-
-protected:
-    void ShowValue(const std::string& Title, uint8_t* Data) const override { OutFormat06(Title, Data, ""); }
 };
 
-class TAFND_XBVol_Class : public TAFND_XBVal_Class {
+class TAFND_XBVol_Class : public TAFND_XBVal_Class<HarmonicMaxLayout<5>> {
 public:
     std::string GetItemName() const override { return "电压含有率"; }
-
-protected:
-    void ShowValue(const std::string& Title, uint8_t* Data) const override { OutFormat05(Title, Data, ""); }
 };
 
 // Orders, then the over-limit minutes of the day (BIN words, EEEEH no data): the voltage content's

@@ -18,7 +18,7 @@ void TERC130Object::Display() {
                                           "掉线类型为0-5,请确认"};
     TERCBasicObject::Display();
     Output("【INNERERC1：网络上线掉线记录】", 0);
-    OutTime(Rec.MutablePtr("Time"), "发生时间  ：");
+    OutTime("Time", "发生时间  ：");
     const uint64_t event = Rec.Uint("Event");
     if (event == 0) Output("事件标志为：上线", 0);
     if (event == 1) Output("事件标志为：掉线", 0);
@@ -40,7 +40,7 @@ void TERC131Object::Display() {
         "故障类型为：TCP连接失败",       "故障类型为：登陆报文无应答"};
     TERCBasicObject::Display();
     Output("【INNERERC1:网络故障记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     const uint64_t fault = Rec.Uint("Fault");
     if (fault == 0) Output("故障标志为：恢复", 0);
     if (fault == 1) Output("故障标志为：发生", 0);
@@ -55,7 +55,7 @@ void TERC131Object::Display() {
 void TERC132Object::Display() {
     TERCBasicObject::Display();
     Output("【INNERERC1:时钟异常记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     if (Rec.Bit("Flags", 0)) Output("异常类型为对时事件", 0);
     if (Rec.Bit("Flags", 1)) Output("异常类型为时间突变事件", 0);
     OutField(*this, "异常前时间   =", Rec, "Before", "");
@@ -68,7 +68,7 @@ void TERC133Object::Display() {
     static const char* const Voltages[3] = {"发生时的Ua/Uab为：%3.1f", "发生时的Ub为：%3.1f", "发生时的UcUcb为：%3.1f"};
     TERCBasicObject::Display();
     Output("【INNERERC1:终端复位记录】", 0);
-    OutTime(Rec.MutablePtr("Time"), "复位时间   =");
+    OutTime("Time", "复位时间   =");
     const uint64_t kind = Rec.Uint("Kind");
     if (kind >= 1 && kind <= 4) Output(Kinds[kind - 1], 0);
     for (unsigned b = 0; b < 32; ++b)
@@ -80,14 +80,14 @@ void TERC133Object::Display() {
 void TERC134CountObject::Display() {
     TERCBasicObject::Display();
     Output(Title(), 0);
-    OutTime(Rec.MutablePtr("Time"), "发生时间为：");
+    OutTime("Time", "发生时间为：");
     Output(CountLabel() + Rec.Text("Count"), 0);
 }
 
 void TERC1344Object::Display() {
     TERCBasicObject::Display();
     Output("【INNERERC4:终端程序恢复记录】", 0);
-    OutTime(Rec.MutablePtr("Time"), "最近一次发生时间为：");
+    OutTime("Time", "最近一次发生时间为：");
     OutputParts(0, "发生总次数为：", Rec.Text("Count"));
     std::string cause;
     switch (Rec.Uint("Cause")) {
@@ -130,7 +130,7 @@ void TERC1344Object::Display() {
 void TERC135Object::Display() {
     TERCBasicObject::Display();
     Output("【INNERERC1:终端异常记录】", 0);
-    OutTime(Rec.MutablePtr("Time"), "发生时间为：");
+    OutTime("Time", "发生时间为：");
     OutputParts(0, "信息标志为：", Rec.Text("Info"));
     OutputFormat(0, "异常中断地址为：0x%.8x", Rec.Uint("IntAddress"));
     OutputFormat(0, "错误状态寄存器为：0x%.8x", Rec.Uint("ErrStatus"));
@@ -144,7 +144,7 @@ void TERC135Object::Display() {
 void TERC136Object::Display() {
     TERCBasicObject::Display();
     Output("【INNERERC1:参数变更记录】", 0);
-    OutTime(Rec.MutablePtr("Time"), "发生时间为: ");
+    OutTime("Time", "发生时间为: ");
     OutputParts(0, "启动站地址为: ", Rec.Text("Station"));
     OutParamChangeItems(*this, Rec);
 }

@@ -33,7 +33,7 @@ void TERC1Object::Display() {
     Output("【ERC1:数据初始化和版本变更记录】", 0);
     if (Rec.Bit("Flags", 0)) {
         Output("数据初始化和版本变更记录", 0);
-        OutTime(Rec.MutablePtr("Time"));
+        OutTime();
     }
     if (!Rec.Bit("Flags", 1)) return;
     Output("终端版本变更", 0);
@@ -47,7 +47,7 @@ void TERC2Object::Display() {
     Output("【ERC2:参数丢失记录】", 0);
     if (Rec.Bit("Flags", 0)) {
         Output("终端参数丢失", 0);
-        OutTime(Rec.MutablePtr("Time"));
+        OutTime();
     }
     if (Rec.Bit("Flags", 1)) {
         Output("测量点参数丢失", 0);
@@ -67,14 +67,14 @@ void OutParamChangeItems(const TDebugOuputObject& Out, const TRecord<Erc3Layout>
 void TERC3Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC3:参数变更记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutParamChangeItems(*this, Rec);
 }
 
 void TERC4Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC4：状态量变位记录:】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutBitRow("状态变位    ", static_cast<unsigned>(Rec.Uint("Changed")));
     OutBitRow("变位后状态  ", static_cast<unsigned>(Rec.Uint("State")));
 }
@@ -82,7 +82,7 @@ void TERC4Object::Display() {
 void TERC5Object::Display() {
     TERCBasicObject::Display();
     Output("【 ERC5：遥控跳闸记录:】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
     OutPower(*this, "跳闸时功率（总加功率）       = %f(KW) (数值=%d 系数=%f)", Rec.Ptr("PowerAtTrip"));
     OutPower(*this, "跳闸后2分钟的功率（总加功率）= %f(KW) (数值=%d 系数=%f)", Rec.Ptr("PowerAfter"));
@@ -92,7 +92,7 @@ void TERC6Object::Display() {
     static const char* const Kinds[4] = {"  时段控", "  厂休控", "  营业报停控", "  当前功率下浮控"};
     TERCBasicObject::Display();
     Output("【ERC6：功控跳闸记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutputFormat(0, "总加组号   = %d", Rec.Int("Group") & 0x3F);
     OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
     std::string kind = "功控类别   = ";
@@ -107,7 +107,7 @@ void TERC6Object::Display() {
 void TERC7Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC7：电控跳闸记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutputFormat(0, "总加组号   = %d", Rec.Int("Group") & 0x3F);
     OutBitRow("跳闸轮次    ", static_cast<unsigned>(Rec.Uint("Turns")));
     std::string kind = "电控类别   = ";
@@ -124,7 +124,7 @@ void TERC8Object::Display() {
                                            "D4 电能表的互感器倍率更改", "D5 电能表最大需量清零"};
     TERCBasicObject::Display();
     Output("【ERC8：电能表参数变更】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutPnLine(static_cast<uint16_t>(Rec.Uint("PnWord")));
     for (int bit = 0; bit < 6; ++bit)
         if (Rec.Bit("Changes", bit)) Output(Changes[bit], 0);

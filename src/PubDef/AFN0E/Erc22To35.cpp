@@ -10,7 +10,7 @@
 void TERC22Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC22：有功总电能量差动越限事件记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     const uint8_t group = static_cast<uint8_t>(Rec.Uint("Group"));
     OutputFormat(0, "电能量差动组号   = %d", group & 0x3F);
     Output((group & 0x80) ? "起/止标志  = 发生" : "起/止标志  = 恢复", 0);
@@ -18,20 +18,19 @@ void TERC22Object::Display() {
     OutField(*this, "越限时参照总加组有功总电能量 = ", Rec, "RefEnergy", "");
     OutputFormat(0, "越限时差动越限相对偏差值     = %d", Rec.Uint("RelDeviation"));
     OutField(*this, "越限时差动越限绝对偏差值     = ", Rec, "AbsDeviation", "");
-    std::string value;
     // The points are numbered from 0.
     OutputFormat(0, "对比总加组测量点数量        = %d", Rec.Uint("CompCount"));
     for (size_t i = 0; i < Rec.Loaded("CompReading"); ++i)
-        OutFormat14(Format("越限时对比总加组第%d测量点有功总电能示值", i), Rec.Ptr("CompReading", i), "", value);
+        OutField(*this, Format("越限时对比总加组第%d测量点有功总电能示值", i), Rec, "CompReading", "", i);
     OutputFormat(0, "参照总加组测量点数量        = %d", Rec.Uint("RefCount"));
     for (size_t i = 0; i < Rec.Loaded("RefReading"); ++i)
-        OutFormat14(Format("越限时参照总加组第%d测量点有功总电能示值", i), Rec.Ptr("RefReading", i), "", value);
+        OutField(*this, Format("越限时参照总加组第%d测量点有功总电能示值", i), Rec, "RefReading", "", i);
 }
 
 void TERC23Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC23：电控告警事件记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutputFormat(0, "总加组号   = %d", Rec.Uint("Group") & 0x3F);
     std::string turns = "投入轮次： ";
     for (unsigned turn = 1; turn <= 8; ++turn)
@@ -114,8 +113,7 @@ void TERC31Object::Display() {
     Output("【ERC31：485抄表失败事件记录】", 0);
     OutPointHead();
     OutField(*this, "最近一次抄表成功时间   =", Rec, "LastTime", "");
-    std::string value;
-    OutFormat14("最近一次抄表成功正向有功总电能示值 = ", Rec.Ptr("Active"), "", value);
+    OutField(*this, "最近一次抄表成功正向有功总电能示值 = ", Rec, "Active", "");
     OutField(*this, "最近一次抄表成功正向无功总电能示值 = ", Rec, "Reactive", "");
     Output("", 0);
 }
@@ -125,7 +123,7 @@ void TERC31Object::Display() {
 void TERC32Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC32：终端与主站通信流量超门限事件记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutputParts(0, "当日已发生流量: ", Rec.Text("DayTraffic"), " 字节");
     OutputParts(0, "月通信流量门限: ", Rec.Text("MonthLimit"), " 字节");
     Output("", 0);
@@ -158,7 +156,7 @@ void TERC33Object::Display() {
 
     TERCBasicObject::Display();
     Output("【ERC33：电能表运行状态字变位事件记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutPnLine(PnWord());
     for (size_t n = 0; n < 7; ++n) OutputFormat(0, "电表运行状态字变位标志%d:%.2x", n + 1, Rec.Uint("Change", n));
 
@@ -237,7 +235,7 @@ void TERC35Object::SaveToStream(TMemoryStream& Stream) const {
 void TERC35Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC35：发现未知电表事件记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutputParts(0, "终端通信端口号   =", IntToStr(Rec.Uint("Port") & 0x3F));
     OutputParts(0, "发现块数   =", Rec.Text("Count"));
     static const char* const Phases[3] = {"电表所在相别 A 相 = ", "电表所在相别 B 相 = ", "电表所在相别 C 相 = "};

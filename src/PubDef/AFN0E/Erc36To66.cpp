@@ -17,7 +17,7 @@ std::string AddressText(uint64_t Address) { return Format("%.12x", Address); }
 void TERC36CORObject::Display() {
     TERCBasicObject::Display();
     Output("【ERC36：控制输出回路开关接入状态量变位记录】", 0);
-    OutTime(Rec.MutablePtr("Time"), "发生时间:");
+    OutTime("Time", "发生时间:");
     OutputFormat(0, "状态变位(未解析): %.2x", Rec.Uint("Change"));
     OutputFormat(0, "变位后状态(未解析): %.2x", Rec.Uint("State"));
 }
@@ -31,7 +31,7 @@ void TERCOpeningObject::Display() {
         "开端钮盒后第二象限无功总电能:", "开端钮盒后第三象限无功总电能:", "开端钮盒后第四象限无功总电能:"};
     TERCBasicObject::Display();
     Output(Title(), 0);
-    OutTime(Rec.MutablePtr("Time"), "发生时间:");
+    OutTime("Time", "发生时间:");
     Output(PointLine(PnWord()), 0);
     OutField(*this, OpeningsLabel(), Rec, "Openings", "");
     OutField(*this, "发生时刻:", Rec, "Start", "");
@@ -42,12 +42,11 @@ void TERCOpeningObject::Display() {
 void TERC39CORObject::Display() {
     TERCBasicObject::Display();
     Output("【ERC39：补抄失败事件记录】", 0);
-    OutTime(Rec.MutablePtr("Time"), "发生时间:");
+    OutTime("Time", "发生时间:");
     OutStartLine(PnWord());
     Output(PointLine(PnWord()), 0);
     OutField(*this, "最近一次抄表成功时间:", Rec, "LastTime", "");
-    std::string value;
-    OutFormat14("最近一次抄表成功正向有功总电能示值:", Rec.Ptr("Active"), "kWh", value);
+    OutField(*this, "最近一次抄表成功正向有功总电能示值:", Rec, "Active", "kWh");
     OutField(*this, "最近一次抄表成功正向无功总电能示值:", Rec, "Reactive", "kvarh");
 }
 
@@ -57,7 +56,7 @@ void TERC40CORObject::Display() {
                                              "磁场异常类型  = 强磁场异常"};
     TERCBasicObject::Display();
     Output("【ERC40：磁场异常事件记录】", 0);
-    OutTime(Rec.MutablePtr("Time"), "发生时间:");
+    OutTime("Time", "发生时间:");
     OutStartLine(PnWord());
     Output(PointLine(PnWord()), 0);
     const uint64_t device = Rec.Uint("Device");
@@ -78,7 +77,7 @@ void TERC41CORObject::Display() {
 void TERC45Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC45:终端电池失效】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
 }
 
 void TERC42ZRObject::Display() {
@@ -103,7 +102,7 @@ void TERC38ZRObject::Display() {
 void TERC60Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC60：通信测试请求事件】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutHex4("附加信息   =", Rec.Ptr("Info"), "");
     Output("", 0);
 }
@@ -112,7 +111,7 @@ void TERC65Object::Display() {
     static const char* const Phases[3] = {"A", "B", "C"};
     TERCBasicObject::Display();
     Output("【ERC65:失压事件】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     const std::string prefix = (Rec.Uint("Flags") & 0x80) ? "发生" : "恢复";
     for (size_t i = 0; i < 3; ++i) OutField(*this, prefix + "时" + Phases[i] + "相电压:", Rec, "U", "", i);
     for (size_t i = 0; i < 3; ++i) OutField(*this, prefix + "时" + Phases[i] + "相电流:", Rec, "I", "", i);
@@ -122,7 +121,7 @@ void TERC66Object::Display() {
     static const char* const States[6] = {"正常", "非法开启", "正常开启", "低电压", "门开启超时", "脉冲信号输出线断开"};
     TERCBasicObject::Display();
     Output("【ERC66:电子门锁报警事件】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     const uint64_t state = Rec.Uint("State");
     if (state < 6) Output(States[state], 0);
 }

@@ -77,7 +77,7 @@ void TERC14Object::Display() {
     OutputParts(0, "属性标志:", IntToStr(attr));
     Output((attr & 0x01) ? "正常停电!" : "异常停电!", 0);
     Output((attr & 0x02) ? "有效停电!" : "无效停电!", 0);
-    OutTime(Rec.MutablePtr("FailTime"), "发生时间   = ");
+    OutTime("FailTime", "发生时间   = ");
     if (Rec.IsEE("ReturnTime"))
         Output("上电时间   = 无效数据", 0);
     else
@@ -104,7 +104,7 @@ void TERC15Object::Display() {
 void TERC16Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC16：直流模拟量越限记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     const uint8_t point = static_cast<uint8_t>(Rec.Uint("Point"));
     const uint8_t limits = static_cast<uint8_t>(Rec.Uint("Limits"));
     OutputFormat(0, "直流模拟量点号   = %d", point & 0x3F);
@@ -148,7 +148,7 @@ void TERC19Object::Display() {
                                           "本次购电前剩余电能量（费）   = ", "本次购电后剩余电能量（费）   = "};
     TERCBasicObject::Display();
     Output("【ERC19：购电参数设置记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     OutputFormat(0, "总加组号   = %d", Rec.Uint("Group") & 0x3F);
     // The order number is a 32-bit unsigned number.
     OutputFormat(0, "购电单号   = %d", static_cast<uint32_t>(Rec.Uint("OrderNo")));
@@ -168,7 +168,7 @@ void TERC19Object::Display() {
 void TERC20Object::Display() {
     TERCBasicObject::Display();
     Output("【ERC20：消息认证错误记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     const uint8_t* pw = Rec.Ptr("Password");
     std::string decimal, hex;
     for (int i = 0; i < 16; ++i) {
@@ -184,7 +184,7 @@ void TERC21Object::Display() {
     static const char* const Faults[5] = {"终端主板内存故障", "时钟故障", "主板通信故障", "485抄表故障", "显示板故障"};
     TERCBasicObject::Display();
     Output("【ERC21：终端故障记录】", 0);
-    OutTime(Rec.MutablePtr("Time"));
+    OutTime();
     const int code = Rec.Int("Code");
     OutputFormat(0, "    终端故障编码    = %d  %s", code, code >= 1 && code <= 5 ? Faults[code - 1] : "未知故障");
 }

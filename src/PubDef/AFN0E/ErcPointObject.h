@@ -16,7 +16,7 @@ protected:
 
     // The time, the Pn line and the start line.
     void OutPointHead() {
-        this->OutTime(this->Rec.MutablePtr("Time"));
+        this->OutTime();
         this->OutPnLine(PnWord());
         this->OutStartLine(PnWord());
     }

@@ -96,7 +96,7 @@ void TERC40Object_Grp::Display() {
     OutField(*this, "发生时的Ia = ", Rec, "Ia", "");
     OutField(*this, "发生时的Ib = ", Rec, "Ib", "");
     OutField(*this, "发生时的Ic = ", Rec, "Ic", "");
-    OutFormat14("发生时电能表正向有功总电能示值 = ", Rec.Ptr("Energy"), "", text);
+    OutField(*this, "发生时电能表正向有功总电能示值 = ", Rec, "Energy", "");
     Output("", 0);
 }
 
@@ -104,7 +104,7 @@ void TERC42Object_Grp::Display() {
     std::string text;
     GetTitle(text);
     OutGroupHead(text, Rec.MutablePtr("Time"), static_cast<uint16_t>(Rec.Uint("PnWord")));
-    OutFormat14("发生时电能表正向有功总电能示值 = ", Rec.Ptr("Energy"), "", text);
+    OutField(*this, "发生时电能表正向有功总电能示值 = ", Rec, "Energy", "");
     Output("", 0);
 }
 

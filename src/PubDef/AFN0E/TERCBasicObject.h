@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "PubDef/Frame/DebugOutput.h"
+#include "PubDef/Frame/ItemOut.h"
 #include "PubDef/Frame/MemoryStream.h"
 #include "PubDef/Registry/ClassManager.h"
 #include "PubDef/Registry/RecordLayout.h"
@@ -80,7 +81,8 @@ protected:
     static void ReadStream(TMemoryStream& Stream, void* Dest, size_t Count);
 
     // The shared lines.
-    // OutFormat15 of the five A.15 bytes at Time: "发生时间   =" and the time.
+    // The five A.15 bytes at Time: "发生时间   =" and the time (a record's time field goes
+    // through TERCLayoutObject::OutTime).
     void OutTime(uint8_t* Time, std::string_view Label = "发生时间   =") const;
     // The A.15 time as "20YY.MM.DD hh:mm", without the no-data test.
     static std::string DotTimeText(const uint8_t* Time);
@@ -127,6 +129,11 @@ public:
     void SaveToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
 
 protected:
+    // The line of a time field by the format the layout gives it: "发生时间   =" and the time.
+    void OutTime(TFieldName<L> F = "Time", std::string_view Label = "发生时间   =") {
+        OutField(*this, Label, Rec, F, "");
+    }
+
     // Loads the record (read where it lies when Borrow) and notes its code and Le.
     int LoadRecord(const uint8_t* Buffer, size_t DataLen, bool Borrow) {
         const int len = static_cast<int>(Borrow ? Rec.Borrow(Buffer, DataLen) : Rec.Load(Buffer, DataLen));

@@ -97,8 +97,8 @@ void TAFN10_F13_Class::Display() {
     if (!BeginDisplay()) return;
     static const char* const Types[] = {"身份认证任务", "电表对时任务", "费率电价调整任务", "阶梯电价调整任务"};
     OutputParts(0, "任务类型: ", PickText(Rec.Uint("TaskType"), Types, "保留"));
-    const auto count = [this](const char* Label, const char* Field) {
-        Output(std::string(Label) + (Rec.IsEE(Rec.Field(Field)) ? "无该项数据" : Rec.Text(Rec.Field(Field))), 0);
+    const auto count = [this](const char* Label, decltype(Rec)::TName Field) {
+        Output(std::string(Label) + (Rec.IsEE(Field) ? "无该项数据" : Rec.Text(Field)), 0);
     };
     count("批量执行对电表的任务中电表总数量: ", "MeterCount");
     count("批量执行对电表的任务中已成功的电表数量: ", "DoneCount");

@@ -99,3 +99,45 @@ void OutField(const TDebugOuputObject& O, std::string_view Title, TRec& Rec, typ
     TB_ASSERT(out != nullptr, std::string("no formatter for field ") + F.Name());
     out(O, Title, Rec.MutablePtr(F, I, Sub), Unit);
 }
+
+// Formats whose formatter only reads its bytes (the others turn FFH into EEH in place).
+constexpr bool FormatOnlyReads(int No) {
+    switch (No) {
+        case 2:
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 18:
+        case 20:
+        case 22:
+        case 24:
+        case 28:
+        case 52:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The same line from a record held const: only for a format whose formatter leaves the bytes.
+template <class TRec>
+void OutField(const TDebugOuputObject& O, std::string_view Title, const TRec& Rec, typename TRec::TName F,
+              std::string_view Unit, size_t I = 0, size_t Sub = 0) {
+    const int No = Rec.FormatOf(F);
+    const TItemOut out = FormatOut(No);
+    TB_ASSERT(out != nullptr && FormatOnlyReads(No), std::string("no formatter that only reads for field ") + F.Name());
+    out(O, Title, const_cast<uint8_t*>(Rec.Ptr(F, I, Sub)), Unit);
+}
+
+// The line of an A.14 field, answering its value's text as well (a statistics row takes it).
+template <class TRec>
+void OutField(const TDebugOuputObject& O, std::string_view Title, TRec& Rec, typename TRec::TName F,
+              std::string_view Unit, std::string& Value, size_t I = 0, size_t Sub = 0) {
+    TB_ASSERT(Rec.FormatOf(F) == 14, std::string("no value text for field ") + F.Name());
+    O.OutFormat14(Title, Rec.MutablePtr(F, I, Sub), Unit, Value);
+}

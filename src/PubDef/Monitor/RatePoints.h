@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PubDef/Frame/DebugOutput.h"
+#include "PubDef/Frame/ItemOut.h"
 
 // Per point i = 1 .. Points: the total (TotalLabel(i)), the M rates (RateLabel(r, i)) and an
 // empty line; stops at the first point the record did not load.
@@ -15,9 +16,9 @@ void ShowRatePoints(const TDebugOuputObject& Out, const TRec& Rec, int Points, i
     for (int i = 1; i <= Points; ++i) {
         const size_t first = static_cast<size_t>(i - 1) * static_cast<size_t>(M + 1);
         if (first >= loaded) break;
-        Out.OutFormat11(TotalLabel(i), Rec.Ptr("Value", first), TotalUnit);
+        OutField(Out, TotalLabel(i), Rec, "Value", TotalUnit, first);
         for (int r = 1; r <= M && first + r < loaded; ++r)
-            Out.OutFormat11(RateLabel(r, i), Rec.Ptr("Value", first + r), RateUnit);
+            OutField(Out, RateLabel(r, i), Rec, "Value", RateUnit, first + r);
         Out.Output("", 0);
     }
 }
