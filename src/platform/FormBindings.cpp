@@ -102,8 +102,9 @@ void TAnyFormBindings::Ip(const char* edit, TAnyAccess<TIPAddress> field) {
             v.Set(n, A4DottedIp(a.data()));
         },
         [n, set = field.Set](const TControlValues& v, void* r) {
+            // Built from the text as the check read it (trimmed; blank is 0.0.0.0).
             TIPAddress a{};
-            ParseInetAddr(v.Text(n), a);
+            ValidateIPEdit(v.Text(n), a);
             set(r, a);
         },
         [n](QWidget& form) {

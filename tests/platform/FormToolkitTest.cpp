@@ -110,6 +110,19 @@ TEST(FormBindings, FillShowsTheRecordAndCommitBuildsItBack) {
     EXPECT_EQ(odd.Proxy, -1);
 }
 
+TEST(FormBindings, AnAddressWithBlanksAroundItIsBuiltAsTheCheckPassedIt) {
+    Form f(RecControls());
+    const TFormBindings<Rec> b = RecBindings();
+    b.Fill(f.dialog, Rec{});
+    for (const auto& [text, want] : {std::pair{" 10.0.0.1 ", TIPAddress{10, 0, 0, 1}}, {"  ", TIPAddress{}}}) {
+        f.Named<QLineEdit>("IpEdit")->setText(text);
+        Rec out{};
+        out.Ip = {9, 9, 9, 9};
+        b.Commit(f.dialog, out);
+        EXPECT_EQ(out.Ip, want) << text;
+    }
+}
+
 TEST(FormBindings, TheFirstFailingCheckInBindingOrderAbandonsTheCommit) {
     struct Case {
         const char* delay;
