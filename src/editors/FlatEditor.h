@@ -29,10 +29,10 @@
 // which the frame and the query use. Checked: its check comes first on commit. First: made
 // before the other controls (it comes first in the focus order).
 struct TFlatPoint {
-    QString Label;
+    QString Label{};
     int32_t Min = 1;
     int32_t Max = 64;
-    QString CheckName;
+    QString CheckName{};
     bool AllPoints = false;
     bool ZeroOnly = false;
     bool Checked = false;
@@ -44,8 +44,8 @@ struct TFlatEditor {
     // The form's object name (its name in the index and to dialog scripts) and caption.
     const char* Form = "";
     QString Caption;
-    std::vector<TControlDef> Controls;
-    TFormBindings<TUnit> Fields;
+    std::vector<TControlDef> Controls{};
+    TFormBindings<TUnit> Fields{};
     TButtonNames Buttons = Buttons::Standard();
     std::optional<TFlatPoint> Point = {};
     // Empty: the item of the AFN and Fn.
@@ -72,7 +72,7 @@ constexpr uint8_t FlatUnitAfn() {
 struct TAnyFlatEditor {
     const char* Form = "";
     QString Caption;
-    std::vector<TControlDef> Controls;
+    std::vector<TControlDef> Controls{};
     TAnyFormBindings Fields;
     TButtonNames Buttons = Buttons::Standard();
     std::optional<TFlatPoint> Point = {};

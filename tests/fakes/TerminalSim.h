@@ -87,8 +87,8 @@ public:
         bool Prm = false;
         bool Con = false;
         uint8_t Func = 8;
-        std::optional<std::array<uint8_t, 2>> EC;  // ACD set and the two counters after the data
-        std::optional<uint8_t> A3;                 // default: the terminal's master station
+        std::optional<std::array<uint8_t, 2>> EC{};  // ACD set and the two counters after the data
+        std::optional<uint8_t> A3{};               // default: the terminal's master station
     };
 
     uint8_t A1Low = 0x34, A1High = 0x12;

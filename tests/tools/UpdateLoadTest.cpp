@@ -167,15 +167,18 @@ TEST_F(UpdateLoadAll, EveryTerminalOfAFleetFinishesOrFailsWithItsReason) {
     EXPECT_EQ(RowsWith(TfrmUpdate::TMark::Failed), denies);
     for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i) {
         const auto* r = form->rlvWaitTerm->topLevelItem(i);
-        if (TfrmUpdate::Mark(*r) == TfrmUpdate::TMark::Failed)
+        if (TfrmUpdate::Mark(*r) == TfrmUpdate::TMark::Failed) {
             EXPECT_TRUE(r->text(TfrmUpdate::colState).startsWith(QStringLiteral("错误: "))) << r->text(TfrmUpdate::colState).toStdString();
+        }
     }
     EXPECT_EQ(form->RunningCount(), 0);
     EXPECT_EQ(Log("ok_Upload_").size(), static_cast<size_t>(n - denies - drops));
     for (size_t i = 0; i < terms.size(); ++i) {
         const bool takes = kind(i) != kDenies && kind(i) != kDrops;
         EXPECT_EQ(terms[i]->Upgrade.Complete(), takes) << i;
-        if (kind(i) == kLate) EXPECT_GE(terms[i]->ReceivedOf(0x13, 1).size(), 2u) << i;
+        if (kind(i) == kLate) {
+            EXPECT_GE(terms[i]->ReceivedOf(0x13, 1).size(), 2u) << i;
+        }
     }
 
     // The window's cancel writes on connections whose workers keep writing too.
