@@ -121,32 +121,6 @@ constexpr TLimitEdit kLimitEdits[] = {
 };
 static_assert(std::size(kLimitEdits) == std::size(Afn4F26Limits));
 
-// Each limit's fields, resolved when compiled: its value and, where the layout has them, its
-// duration ("<Field>Time") and recovery coefficient ("<Field>Back").
-using TF26Name = TFieldName<Afn4F26ItemLayout>;
-struct TLimitFields {
-    TF26Name Value;
-    std::optional<TF26Name> Time;
-    std::optional<TF26Name> Back;
-};
-struct TSuffixed {
-    char Text[64] = {};
-    size_t Size = 0;
-    constexpr TSuffixed(std::string_view name, std::string_view suffix) {
-        for (char c : name) Text[Size++] = c;
-        for (char c : suffix) Text[Size++] = c;
-    }
-    constexpr operator std::string_view() const { return {Text, Size}; }  // NOLINT: a name
-};
-consteval TLimitFields LimitFields(const TAfn4F26Limit& l) {
-    const TSuffixed time(l.Field, "Time");
-    if (Afn4F26ItemLayout.IndexOf(time) < 0) return {TF26Name(l.Field), std::nullopt, std::nullopt};
-    return {TF26Name(l.Field), TF26Name(time), TF26Name(TSuffixed(l.Field, "Back"))};
-}
-constexpr auto kLimitFields = []<size_t... I>(std::index_sequence<I...>) consteval {
-    return std::array<TLimitFields, sizeof...(I)>{LimitFields(Afn4F26Limits[I])...};
-}(std::make_index_sequence<std::size(Afn4F26Limits)>{});
-
 std::vector<TControlDef> F26Controls() {
     std::vector<TControlDef> defs{Ctl::Group({}, 2)};
     for (const TLimitEdit& l : kLimitEdits) defs.push_back(Ctl::Edit(l.Edit, QString::fromUtf8(l.Caption)));
@@ -154,7 +128,7 @@ std::vector<TControlDef> F26Controls() {
     defs.push_back(Ctl::Group(QStringLiteral("越限持续时间 / 越限恢复系数"), 2));
     // One duration and coefficient per limit that has them.
     int n = 0;
-    for (const TLimitFields& l : kLimitFields)
+    for (const TAfn4F26LimitFields& l : Afn4F26LimitFields)
         if (l.Time) {
             ++n;
             defs.push_back(Ctl::Edit(Indexed("T", n).c_str(), QString::fromStdString(Indexed("T", n))));
@@ -169,17 +143,17 @@ std::vector<TControlDef> F26Controls() {
 TFormBindings<TAFN4_F26Item_Class> F26Fields() {
     using U = TAFN4_F26Item_Class;
     TFormBindings<U> b;
-    for (size_t i = 0; i < kLimitFields.size(); ++i) b.Text(kLimitEdits[i].Edit, ValueText<U>(kLimitFields[i].Value));
+    for (size_t i = 0; i < Afn4F26LimitFields.size(); ++i) b.Text(kLimitEdits[i].Edit, ValueText<U>(Afn4F26LimitFields[i].Value));
     b.Number("TimeLimitEdit", "VoltageLossTime");
     int n = 0;
-    for (const TLimitFields& l : kLimitFields)
+    for (const TAfn4F26LimitFields& l : Afn4F26LimitFields)
         if (l.Time) {
             ++n;
             b.Number(Indexed("T", n).c_str(), *l.Time).Custom(IntRange(Indexed("T", n), 0, 255));
         }
     const TFormatCodec& back = FormatCodec(TRecord<Afn4F26ItemLayout>::FormatOf("OverVoltageBack"));
     n = 0;
-    for (const TLimitFields& l : kLimitFields)
+    for (const TAfn4F26LimitFields& l : Afn4F26LimitFields)
         if (l.Back) {
             ++n;
             b.Text(Indexed("X", n).c_str(), ValueText<U>(*l.Back)).Custom(FloatRange(Indexed("X", n), back.Min, back.Max));

@@ -30,12 +30,12 @@ void TAFN4_F25Item_Class::DisplayItem() {
 
 void TAFN4_F26Item_Class::DisplayItem() {
     OutputItemHeading("测量点");
-    for (const TAfn4F26Limit& limit : Afn4F26Limits) {
-        const std::string name(limit.Field);
-        OutputFormat(0, limit.Line, Rec.Value(Rec.Field(name)));
-        if (!HasBlock(limit)) continue;
-        OutputFormat(0, "越限持续时间= %d ", Rec.Int(Rec.Field(name + "Time")));
-        OutputFormat(0, "越限恢复系数= %3.1f ", Rec.Value(Rec.Field(name + "Back")));
+    for (size_t i = 0; i < std::size(Afn4F26Limits); ++i) {
+        const TAfn4F26LimitFields& f = Afn4F26LimitFields[i];
+        OutputFormat(0, Afn4F26Limits[i].Line, Rec.Value(f.Value));
+        if (!f.Time) continue;
+        OutputFormat(0, "越限持续时间= %d ", Rec.Int(*f.Time));
+        OutputFormat(0, "越限恢复系数= %3.1f ", Rec.Value(*f.Back));
     }
     OutputFormat(0, "连续失压时间限值 = %d min", Rec.Int("VoltageLossTime"));
 }

@@ -3,8 +3,12 @@
 // segment limits (one record per measuring point), F27 copper- and iron-loss parameters, F29
 // local meter display number, F30 stop/resume of concentrated meter reading, F31 attached node
 // addresses of a carrier slave node and F32 CT ratio.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "PubDef/AFN04/PubA4FrmBas.h"
 
@@ -63,14 +67,38 @@ inline constexpr TAfn4F26Limit Afn4F26Limits[] = {
     {"CurrentUnbalance", "三相电流不平衡限值= %3.1f%"},
 };
 
+// Each limit's fields, resolved when compiled: its value and, where the layout has them, its
+// duration ("<Field>Time") and recovery coefficient ("<Field>Back").
+using TAfn4F26Name = TFieldName<Afn4F26ItemLayout>;
+struct TAfn4F26LimitFields {
+    TAfn4F26Name Value;
+    std::optional<TAfn4F26Name> Time;
+    std::optional<TAfn4F26Name> Back;
+};
+namespace afn4f26_detail {
+struct TSuffixed {
+    char Text[64] = {};
+    size_t Size = 0;
+    constexpr TSuffixed(std::string_view name, std::string_view suffix) {
+        for (char c : name) Text[Size++] = c;
+        for (char c : suffix) Text[Size++] = c;
+    }
+    constexpr operator std::string_view() const { return {Text, Size}; }  // NOLINT: a name
+};
+consteval TAfn4F26LimitFields FieldsOf(const TAfn4F26Limit& l) {
+    const TSuffixed time(l.Field, "Time");
+    if (Afn4F26ItemLayout.IndexOf(time) < 0) return {TAfn4F26Name(l.Field), std::nullopt, std::nullopt};
+    return {TAfn4F26Name(l.Field), TAfn4F26Name(time), TAfn4F26Name(TSuffixed(l.Field, "Back"))};
+}
+}  // namespace afn4f26_detail
+inline constexpr auto Afn4F26LimitFields = []<size_t... I>(std::index_sequence<I...>) consteval {
+    return std::array<TAfn4F26LimitFields, sizeof...(I)>{afn4f26_detail::FieldsOf(Afn4F26Limits[I])...};
+}(std::make_index_sequence<std::size(Afn4F26Limits)>{});
+
 class TAFN4_F26Item_Class : public TAFN4_Layout_Class<Afn4F26ItemLayout, TAFN4_GroupItem_Class> {
     TB_UNIT(TAFN4_F26Item_Class, 26)
 public:
     void DisplayItem() override;
-    // True when the limit is followed by its duration and recovery coefficient.
-    static bool HasBlock(const TAfn4F26Limit& Limit) {
-        return Afn4F26ItemLayout.IndexOf(std::string(Limit.Field) + "Time") >= 0;
-    }
 };
 
 class TAFN4_F26Group_Class : public TAFN4_GroupOf_Class<TAFN4_F26Item_Class, 2> {
