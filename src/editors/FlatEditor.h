@@ -15,6 +15,7 @@
 // The form is a TFlatForm of the unit; a form variable is declared only where other code names
 // the form (RegisterFlatEditor takes it as its second argument).
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ struct TFlatEditor {
     std::vector<std::string> MenuItems = {};
     bool (*ForTermType)(int TermType) = nullptr;
     bool AtStartup = false;
+    // False: the editor sends without the link check.
+    bool LinkCheck = true;
+    // The production set-up form's fill of an answer (see TEditorSpec::Produce).
+    TProduceAction<TUnit> Produce = {};
 };
 
 // A text field of size bytes (element i) as its GBK text up to the first zero byte; the text
@@ -79,6 +84,8 @@ struct TAnyFlatEditor {
     std::vector<std::string> MenuItems = {};
     bool (*ForTermType)(int TermType) = nullptr;
     bool AtStartup = false;
+    bool LinkCheck = true;
+    std::function<TProduceFill(const void* unit)> Produce;
 };
 
 // The shared part of every flat form, compiled once.
@@ -152,6 +159,8 @@ bool RegisterFlatEditor(TFlatEditor<TUnit> editor, QPointer<TFlatForm<TUnit>>* v
     d.MenuItems = std::move(editor.MenuItems);
     d.ForTermType = editor.ForTermType;
     d.AtStartup = editor.AtStartup;
+    d.LinkCheck = editor.LinkCheck;
+    d.Produce = std::move(editor.Produce.Fn);
     return RegisterAnyFlatEditor(d,
                                  {.Afn = FlatUnitAfn<TUnit>(),
                                   .Fn = static_cast<uint16_t>(TUnit::Key),
