@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "PubDef/AFN04/PubA4Texts.h"
@@ -65,6 +66,19 @@ TAnyAccess<std::string> GbkAccess(TLayoutField field, size_t size);
 template <class TUnit>
 TFieldAccess<TUnit, std::string> FieldGbk(TFieldNameOf_t<TUnit> name, size_t size, size_t i = 0) {
     return TFieldAccess<TUnit, std::string>(GbkAccess(LayoutField<TUnit>(name, i), size));
+}
+
+// One part of a field in a structured format (the hour of an A.19 time, the unit flag of an A.3
+// value): written back with the field's other parts as they stand, so the binding that writes
+// the number comes after those that write the other parts.
+template <class TFormat, auto Part, class U>
+TFieldAccess<U, int64_t> FormatPart(TFieldNameOf_t<U> field) {
+    return {[field](const U& u) { return static_cast<int64_t>(u.Rec.template Decode<TFormat>(field).*Part); },
+            [field](U& u, int64_t x) {
+                auto r = u.Rec.template Decode<TFormat>(field);
+                r.*Part = static_cast<std::remove_cvref_t<decltype(r.*Part)>>(x);
+                TFormat::Encode(u.Rec.MutablePtr(field), r);
+            }};
 }
 
 // The AFN of a unit's family: A4H for the TAFNA4_ classes, 04H for the others.
