@@ -8,7 +8,6 @@
 #include "editors/FlatEditor.h"
 
 QPointer<TA4F201SetForm> A4F201SetForm;
-QPointer<TA4F240SetForm> A4F240SetForm;
 QPointer<TA4F224SetForm> A4F224SetForm;
 
 namespace {
@@ -25,19 +24,14 @@ constexpr uint8_t kSupply[] = {1, 3, 4};
 
 }  // namespace
 
-// ---- F201, F250, F89 and F240 -------------------------------------------------------------
+// ---- F201, F250 and F89 -------------------------------------------------------------
 
 TA4F201SetForm::TA4F201SetForm(QWidget* owner) : TEditorForm(owner, "TA4F201SetForm", QStringLiteral("终端地址"), 201) {
     Build({Ctl::Edit("xzqhEdit", QStringLiteral("行政区码")), Ctl::Edit("AddrEdit", QStringLiteral("终端地址(H)"))});
 }
 
-TA4F240SetForm::TA4F240SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F240SetForm", QStringLiteral("终端逻辑地址"), 240) {
-    Build({Ctl::Edit("xzqhmEdit", QStringLiteral("行政区划码A1")), Ctl::Edit("AddrEdit", QStringLiteral("采集器地址A2"))});
-}
-
 void BuildA4F201(const TControlValues& v, uint16_t fn, TAFN4_RegionAddress_Class& unit) {
-    unit.Rec.SetUint("Division", Bcd(v, v.Has("xzqhmEdit") ? "xzqhmEdit" : "xzqhEdit"));
+    unit.Rec.SetUint("Division", Bcd(v, "xzqhEdit"));
     unit.Rec.SetUint("Address", fn == 250 ? Dec(v.Text("AddrEdit")) : Bcd(v, "AddrEdit"));
 }
 
@@ -135,27 +129,23 @@ void BuildAddress(TA4F201SetForm& f, TSendFrameStream& s) {
     .Preset = [](TA4F201SetForm& f) { f.Fn = 250, SubscribeAddressAnswers(f, {89, 201}); },
 });
 
-[[maybe_unused]] const bool registered240 = RegisterEditor<TA4F240SetForm, TAFN4_F240_Class>({
-    .MenuItems = {"AFN4FN240"},
-    .Fn = 240,
-    .Form = &A4F240SetForm,
-    .Build =
-        [](TA4F240SetForm& f, TSendFrameStream& s) {
-            auto unit = NewUnit<TAFN4_F240_Class>();
-            BuildA4F201(f.Values(), 240, *unit);
-            WriteUnit(*unit, s);
-        },
-    .Fill = [](TA4F240SetForm& f, const TAFN4_F240_Class& u) { ShowAddress(f, u, "xzqhmEdit"); },
-    .Produce = [](const TAFN4_F240_Class& u) { return ProduceAddress(u, "rb240"); },
-    .AtStartup = true,
-});
-
 // A word field as four hexadecimal digits, typed digits read as hexadecimal.
 template <class TUnit>
 TFieldAccess<TUnit, std::string> HexWord(TFieldNameOf_t<TUnit> name) {
     return {[name](const TUnit& u) { return Hex4(u.Rec.Uint(name)); },
             [name](TUnit& u, std::string text) { u.Rec.SetUint(name, static_cast<uint16_t>(StrToInt("$" + Trim(text)))); }};
 }
+
+using U240 = TAFN4_F240_Class;
+[[maybe_unused]] const bool registered240 = RegisterFlatEditor<U240>({
+    .Form = "TA4F240SetForm",
+    .Caption = QStringLiteral("终端逻辑地址"),
+    .Controls = {Ctl::Edit("xzqhmEdit", QStringLiteral("行政区划码A1")),
+                 Ctl::Edit("AddrEdit", QStringLiteral("采集器地址A2"))},
+    .Fields = TFormBindings<U240>().Text("xzqhmEdit", HexWord<U240>("Division")).Text("AddrEdit", HexWord<U240>("Address")),
+    .AtStartup = true,
+    .Produce = [](const U240& u) { return ProduceAddress(u, "rb240"); },
+});
 
 using U85 = TAFN4_F85_Class;
 [[maybe_unused]] const bool registered85 = RegisterFlatEditor<U85>({

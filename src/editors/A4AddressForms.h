@@ -16,18 +16,12 @@ public:
     explicit TA4F201SetForm(QWidget* owner = nullptr);
 };
 
-class TA4F240SetForm : public TEditorForm {
-public:
-    explicit TA4F240SetForm(QWidget* owner = nullptr);
-};
-
 class TA4F224SetForm : public TEditorForm {
 public:
     explicit TA4F224SetForm(QWidget* owner = nullptr);
 };
 
 extern QPointer<TA4F201SetForm> A4F201SetForm;
-extern QPointer<TA4F240SetForm> A4F240SetForm;
 extern QPointer<TA4F224SetForm> A4F224SetForm;
 
 // The address is decimal for Fn 250, else hexadecimal.

@@ -1,24 +1,16 @@
-#include "editors/A4F226CORSet.h"
-
+// F226 of the Vavodo edition, the control module's own settings.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "PubDef/AFN04/TAFN4_F219_Class.h"
 #include "PubDef/Common/SysUtils.h"
-#include "editors/EditorEntry.h"
-
-QPointer<TA4F226CORSetForm> A4F226CORSetForm;
+#include "editors/FlatEditor.h"
 
 namespace {
+using U = TAFN4_F226COR_Class;
 
-struct TEditField {
-    const char* Edit;
-    TFieldName<Afn4F226CORLayout> Field;
-};
-constexpr TEditField kBytes[] = {
-    {"edtinttime", "AlarmMinutes"}, {"edt1", "OverLimitHold"},  {"edt2", "LowPowerHold"},
-    {"edt3", "TripTime"},           {"Edit1", "PowerOnProtect"}, {"Edit2", "CloseAfterDrop"}};
-
+// The turn energy is a single float: shown with the fewest digits that read back to it.
 std::string SingleText(float f) {
     char buf[32];
     for (int digits = 1; digits <= 9; ++digits) {
@@ -28,47 +20,42 @@ std::string SingleText(float f) {
     return buf;
 }
 
-}  // namespace
-
-TA4F226CORSetForm::TA4F226CORSetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F226CORSetForm", QStringLiteral("控制模块自定义参数"), 226) {
-    using namespace Ctl;
-    Build({Edit("edtpsw", QStringLiteral("月电控轮次电量"), {}, 5), Edit("edtlcdtime", QStringLiteral("购电单号")),
-           Edit("edtinttime", QStringLiteral("电控告警持续时间")), Edit("edt1", QStringLiteral("跳闸告警前功率超限维持时间")),
-           Edit("edt2", QStringLiteral("合闸前低功率维持时间")), Edit("edt3", QStringLiteral("跳闸输出方式中的跳闸时间")),
-           Edit("Edit1", QStringLiteral("上电后保电(0不保电,其它保电时间) ")),
-           Edit("Edit2", QStringLiteral("功率降下来后是否合闸"))});
+TFieldAccess<U, std::string> TurnEnergy() {
+    return {[](const U& u) {
+                const auto bits = static_cast<uint32_t>(u.Rec.Uint("TurnEnergy"));
+                float energy = 0;
+                std::memcpy(&energy, &bits, sizeof energy);
+                return SingleText(energy);
+            },
+            [](U& u, const std::string& text) {
+                const float energy = static_cast<float>(StrToFloat(text));
+                uint32_t bits = 0;
+                std::memcpy(&bits, &energy, sizeof bits);
+                u.Rec.SetUint("TurnEnergy", bits);
+            }};
 }
 
-void BuildA4F226COR(const TControlValues& v, TAFN4_F226COR_Class& unit) {
-    const float energy = static_cast<float>(StrToFloat(v.Text("edtpsw")));
-    uint32_t bits = 0;
-    std::memcpy(&bits, &energy, sizeof bits);
-    unit.Rec.SetUint("TurnEnergy", bits);
-    unit.Rec.SetUint("OrderNo", static_cast<uint32_t>(v.Int("edtlcdtime")));
-    for (const auto& [edit, field] : kBytes) unit.Rec.SetUint(field, static_cast<uint8_t>(v.Int(edit)));
-}
-
-TControlValues A4F226CORValues(const TAFN4_F226COR_Class& unit) {
-    const auto bits = static_cast<uint32_t>(unit.Rec.Uint("TurnEnergy"));
-    float energy = 0;
-    std::memcpy(&energy, &bits, sizeof energy);
-    TControlValues v;
-    v.Set("edtpsw", SingleText(energy)).SetInt("edtlcdtime", static_cast<int64_t>(unit.Rec.Uint("OrderNo")));
-    for (const auto& [edit, field] : kBytes) v.SetInt(edit, static_cast<int64_t>(unit.Rec.Uint(field)));
-    return v;
-}
-
-// ---- the entry -----------------------------------------------------------------------------
-
-namespace {
-
-[[maybe_unused]] const bool registered = RegisterEditor<TA4F226CORSetForm, TAFN4_F226COR_Class>({
+[[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
+    .Form = "TA4F226CORSetForm",
+    .Caption = QStringLiteral("控制模块自定义参数"),
+    .Controls = {Ctl::Edit("edtpsw", QStringLiteral("月电控轮次电量"), {}, 5),
+                 Ctl::Edit("edtlcdtime", QStringLiteral("购电单号")),
+                 Ctl::Edit("edtinttime", QStringLiteral("电控告警持续时间")),
+                 Ctl::Edit("edt1", QStringLiteral("跳闸告警前功率超限维持时间")),
+                 Ctl::Edit("edt2", QStringLiteral("合闸前低功率维持时间")),
+                 Ctl::Edit("edt3", QStringLiteral("跳闸输出方式中的跳闸时间")),
+                 Ctl::Edit("Edit1", QStringLiteral("上电后保电(0不保电,其它保电时间) ")),
+                 Ctl::Edit("Edit2", QStringLiteral("功率降下来后是否合闸"))},
+    .Fields = TFormBindings<U>()
+                  .Text("edtpsw", TurnEnergy())
+                  .Number("edtlcdtime", "OrderNo")
+                  .Number("edtinttime", "AlarmMinutes")
+                  .Number("edt1", "OverLimitHold")
+                  .Number("edt2", "LowPowerHold")
+                  .Number("edt3", "TripTime")
+                  .Number("Edit1", "PowerOnProtect")
+                  .Number("Edit2", "CloseAfterDrop"),
     .MenuItems = {"AFN4FN226COR"},
-    .Fn = 226,
-    .Form = &A4F226CORSetForm,
     .LinkCheck = false,
-    .Build = UnitFromValues<TA4F226CORSetForm>(BuildA4F226COR),
-    .Fill = FillFromValues<TA4F226CORSetForm>(A4F226CORValues),
 });
 }  // namespace

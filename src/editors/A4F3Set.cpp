@@ -1,72 +1,60 @@
 #include "editors/A4F3Set.h"
 
-#include "editors/EditorEntry.h"
-
 #include <algorithm>
 
 #include "PubDef/AFN04/PubA4Texts.h"
-
-QPointer<TA4F3SetForm> A4F3SetForm;
-
-TA4F3SetForm::TA4F3SetForm(QWidget* owner) : TEditorForm(owner, "TA4F3SetForm", QStringLiteral("主站IP地址和端口"), 3) {
-    using namespace Ctl;
-    const QString port = QStringLiteral("端口");
-    Build({
-        Edit("MastIPEdit", QStringLiteral("主用IP地址")),
-        Edit("MastPortEdit", port),
-        Edit("BackIPEdit", QStringLiteral("备用IP地址")),
-        Edit("BackPortEdit", port),
-        Edit("GateWayIPEdit", QStringLiteral("网关地址")),
-        Edit("GateWayPortEdit", port),
-        Edit("ProxyIPEdit", QStringLiteral("代理服务器地址")),
-        Edit("ProxyPortEdit", port),
-        Edit("APNEdit", QStringLiteral("APN"), QString(), 16),
-    });
-    Checks = {IntCheck("MastPortEdit", 0, 65535), IntCheck("BackPortEdit", 0, 65535)};
-}
-
-void BuildA4F3(const TControlValues& v, TAFN4_F3_Class& unit) {
-    const TIPAddress main = OpenerIpCheck(v, "MastIPEdit");
-    const TIPAddress backup = OpenerIpCheck(v, "BackIPEdit");
-    OpenerIpCheck(v, "GateWayIPEdit");
-    OpenerIpCheck(v, "ProxyIPEdit");
-    unit.Rec.SetBytes("MainIp", main.data(), main.size());
-    unit.Rec.SetUint("MainPort", static_cast<uint16_t>(v.Int("MastPortEdit")));
-    unit.Rec.SetBytes("BackupIp", backup.data(), backup.size());
-    unit.Rec.SetUint("BackupPort", static_cast<uint16_t>(v.Int("BackPortEdit")));
-    TextToField(v.Text("APNEdit"), unit.Rec.MutablePtr("Apn"), 16);
-}
-
-TControlValues A4F3Values(const TAFN4_F3_Class& unit) {
-    // An address of four zero bytes shows as an empty edit.
-    auto ip = [](const uint8_t* b) {
-        return std::all_of(b, b + 4, [](uint8_t x) { return x == 0; }) ? std::string() : DottedIp(b);
-    };
-    TControlValues v;
-    v.Set("MastIPEdit", ip(unit.Rec.Ptr("MainIp")))
-        .SetInt("MastPortEdit", unit.Rec.Int("MainPort"))
-        .Set("BackIPEdit", ip(unit.Rec.Ptr("BackupIp")))
-        .SetInt("BackPortEdit", unit.Rec.Int("BackupPort"))
-        .Set("APNEdit", unit.Rec.Text("Apn"));
-    return v;
-}
-
-// ---- the entry -----------------------------------------------------------------------------
+#include "PubDef/Checks/PubCheck.h"
 
 namespace {
-TProduceFill ProduceA4F3(const TAFN4_F3_Class& unit) {
-    TProduceFill p;
-    p.Values = A4F3Values(unit);
-    p.MemoBefore = {"接收：参数F3返回"};
-    return p;
+using U = TAFN4_F3_Class;
+
+// An address as its dotted text, four zero bytes as an empty edit; the text back as the
+// check read it.
+TFieldAccess<U, std::string> IpText(TFieldName<Afn4F3Layout> field) {
+    return {[field](const U& u) {
+                const uint8_t* b = u.Rec.Ptr(field);
+                return std::all_of(b, b + 4, [](uint8_t x) { return x == 0; }) ? std::string() : DottedIp(b);
+            },
+            [field](U& u, const std::string& text) {
+                TIPAddress a{};
+                ValidateIPEdit(text, a);
+                u.Rec.SetBytes(field, a.data(), a.size());
+            }};
 }
 
-[[maybe_unused]] const bool registered = RegisterEditor<TA4F3SetForm, TAFN4_F3_Class>({
-    .MenuItems = {"AFN4FN003"},
-    .Fn = 3,
-    .Form = &A4F3SetForm,
-    .Build = UnitFromValues<TA4F3SetForm>(BuildA4F3),
-    .Fill = FillFromValues<TA4F3SetForm>(A4F3Values),
-    .Produce = ProduceA4F3,
+[[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
+    .Form = "TA4F3SetForm",
+    .Caption = QStringLiteral("主站IP地址和端口"),
+    .Controls = {Ctl::Edit("MastIPEdit", QStringLiteral("主用IP地址")), Ctl::Edit("MastPortEdit", QStringLiteral("端口")),
+                 Ctl::Edit("BackIPEdit", QStringLiteral("备用IP地址")), Ctl::Edit("BackPortEdit", QStringLiteral("端口")),
+                 Ctl::Edit("GateWayIPEdit", QStringLiteral("网关地址")),
+                 Ctl::Edit("GateWayPortEdit", QStringLiteral("端口")),
+                 Ctl::Edit("ProxyIPEdit", QStringLiteral("代理服务器地址")),
+                 Ctl::Edit("ProxyPortEdit", QStringLiteral("端口")), Ctl::Edit("APNEdit", QStringLiteral("APN"), {}, 16)},
+    // All four addresses are checked when the unit is built (a bad one abandons the send);
+    // only the master and backup addresses are sent.
+    .Fields = TFormBindings<U>()
+                  .IpCheck("MastIPEdit")
+                  .OnBuildOnly()
+                  .IpCheck("BackIPEdit")
+                  .OnBuildOnly()
+                  .IpCheck("GateWayIPEdit")
+                  .OnBuildOnly()
+                  .IpCheck("ProxyIPEdit")
+                  .OnBuildOnly()
+                  .Text("MastIPEdit", IpText("MainIp"))
+                  .Int("MastPortEdit", "MainPort", 0, 65535)
+                  .Text("BackIPEdit", IpText("BackupIp"))
+                  .Int("BackPortEdit", "BackupPort", 0, 65535)
+                  .Text("APNEdit", FieldGbk<U>("Apn", 16)),
+    .Produce = [](const U& unit) {
+        TProduceFill p;
+        p.Values = FlatValues(unit);
+        p.MemoBefore = {"接收：参数F3返回"};
+        return p;
+    },
 });
 }  // namespace
+
+void BuildA4F3(const TControlValues& v, TAFN4_F3_Class& unit) { BuildFlat(v, unit); }
+TControlValues A4F3Values(const TAFN4_F3_Class& unit) { return FlatValues(unit); }

@@ -1,16 +1,7 @@
 #pragma once
 // F3, the master station's IP addresses, ports and APN.
-#include <QPointer>
-
 #include "PubDef/AFN04/PubA4FrmG1.h"
-#include "editors/EditorBase.h"
-
-class TA4F3SetForm : public TEditorForm {
-public:
-    explicit TA4F3SetForm(QWidget* owner = nullptr);
-};
-
-extern QPointer<TA4F3SetForm> A4F3SetForm;
+#include "editors/FlatEditor.h"
 
 // All four addresses are checked (a bad one abandons the send), only the master and backup
 // addresses are sent.

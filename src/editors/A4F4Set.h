@@ -1,16 +1,7 @@
 #pragma once
 // F4, the master station's phone number and the SMS centre number.
-#include <QPointer>
-
 #include "PubDef/AFN04/PubA4FrmG1.h"
-#include "editors/EditorBase.h"
-
-class TA4F4SetForm : public TEditorForm {
-public:
-    explicit TA4F4SetForm(QWidget* owner = nullptr);
-};
-
-extern QPointer<TA4F4SetForm> A4F4SetForm;
+#include "editors/FlatEditor.h"
 
 // Digit i is character i of the text; the positions after the text are the filler FH.
 void BuildA4F4(const TControlValues& v, TAFN4_F4_Class& unit);

@@ -1,23 +1,7 @@
 #pragma once
-// F7, the terminal's own IP settings, proxy and listening port. The form builds its data unit
-// on commit and keeps it in DataUnit.
-#include <QPointer>
-#include <memory>
-
+// F7, the terminal's own IP settings, proxy and listening port.
 #include "PubDef/AFN04/PubA4FrmG1.h"
-#include "editors/EditorBase.h"
-
-class TA4F7SetForm : public TEditorForm {
-public:
-    explicit TA4F7SetForm(QWidget* owner = nullptr);
-
-    void ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t pn) override;
-
-protected:
-    void Commit() override;
-};
-
-extern QPointer<TA4F7SetForm> A4F7SetForm;
+#include "editors/FlatEditor.h"
 
 // The texts of user name and password travel as GBK; each length field is sent as typed
 // (the form has checked that it equals the text's length).

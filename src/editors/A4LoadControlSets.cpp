@@ -273,19 +273,6 @@ bool RegisterGroupEditor(const char* item, uint16_t fn, QPointer<TForm>* form,
     });
 }
 
-// One part of a field in a structured format (the hour of an A.19 time, the unit flag of an A.3
-// value): written back with the field's other parts as they stand, so the binding that writes
-// the number comes after those that write the other parts.
-template <class TFormat, auto Part, class U>
-TFieldAccess<U, int64_t> FormatPart(TFieldNameOf_t<U> field) {
-    return {[field](const U& u) { return static_cast<int64_t>(u.Rec.template Decode<TFormat>(field).*Part); },
-            [field](U& u, int64_t x) {
-                auto r = u.Rec.template Decode<TFormat>(field);
-                r.*Part = static_cast<std::remove_cvref_t<decltype(r.*Part)>>(x);
-                TFormat::Encode(u.Rec.MutablePtr(field), r);
-            }};
-}
-
 // A number field edited as its text, read and written through the format its layout declares.
 template <class U>
 TFieldAccess<U, std::string> NumberText(TFieldNameOf_t<U> field) {

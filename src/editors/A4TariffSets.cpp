@@ -17,8 +17,6 @@
 #include "platform/TreeList.h"
 
 QPointer<TA4F18SetForm> A4F18SetForm;
-QPointer<TA4F19SetForm> A4F19SetForm;
-QPointer<TA4F20SetForm> A4F20SetForm;
 QPointer<TA4F21SetForm> A4F21SetForm;
 QPointer<TA4F22SetForm> A4F22SetForm;
 QPointer<TA4F23SetForm> A4F23SetForm;
@@ -88,32 +86,6 @@ TControlValues A4F18Values(const TAFN4_F18_Class& unit) {
     TControlValues v;
     for (int n = 0; n < kPeriods; ++n) v.SetIndex(Indexed("CB", n), unit.GetPeriodState(n));
     return v;
-}
-
-// ---- F19, F20 ------------------------------------------------------------------------------
-
-TA4F19SetForm::TA4F19SetForm(QWidget* owner)
-    : TA4F19SetForm(owner, "TA4F19SetForm", QStringLiteral("终端时段功控定值浮动系数"), 19) {}
-
-TA4F19SetForm::TA4F19SetForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn)
-    : TEditorForm(owner, className, caption, fn) {
-    Build({Ctl::Edit("RatioEdit", QStringLiteral("时段功控定值浮动系数"), QStringLiteral("1")),
-           Ctl::Label("", QStringLiteral("%")),
-           Ctl::Combo("ComboBox1", {}, {QStringLiteral("上浮"), QStringLiteral("下浮")})});
-    Checks = {IntCheck("RatioEdit", 0, 79)};
-}
-
-TA4F20SetForm::TA4F20SetForm(QWidget* owner)
-    : TA4F19SetForm(owner, "TA4F20SetForm", QStringLiteral("终端月电能量控定值浮动系数"), 20) {}
-
-void BuildA4Coefficient(const TControlValues& v, uint8_t* a4) {
-    TDataFormat04Class::Encode(
-        a4, {static_cast<uint32_t>(v.Int("RatioEdit")), static_cast<uint32_t>(v.Index("ComboBox1") == 1 ? 1 : 0)});
-}
-
-TControlValues A4CoefficientValues(const uint8_t* a4) {
-    const TDataFormat04Rec r = TDataFormat04Class::Decode(a4);
-    return TControlValues().SetInt("RatioEdit", r.Value).SetIndex("ComboBox1", static_cast<int>(r.Direction));
 }
 
 // ---- F21 -----------------------------------------------------------------------------------
@@ -321,14 +293,24 @@ TControlValues A4F23Values(const TAFN4_F23_Class& unit) {
 
 namespace {
 
-void BuildA4F19(const TControlValues& v, TAFN4_F19_Class& unit) {
-    BuildA4Coefficient(v, unit.Rec.MutablePtr("Coefficient"));
+// F19 and F20: the A.4 byte of RatioEdit, its direction from ComboBox1 (item 1 "下浮" sets it;
+// no item clears it).
+template <class U>
+TFlatEditor<U> Coefficient(const char* form, const QString& caption) {
+    using TPart = TFieldAccess<U, int64_t>;
+    const TPart direction = FormatPart<TDataFormat04Class, &TDataFormat04Rec::Direction, U>("Coefficient");
+    return {.Form = form,
+            .Caption = caption,
+            .Controls = {Ctl::Edit("RatioEdit", QStringLiteral("时段功控定值浮动系数"), QStringLiteral("1")),
+                         Ctl::Label("", QStringLiteral("%")),
+                         Ctl::Combo("ComboBox1", {}, {QStringLiteral("上浮"), QStringLiteral("下浮")})},
+            .Fields = TFormBindings<U>()
+                          .Int("RatioEdit", FormatPart<TDataFormat04Class, &TDataFormat04Rec::Value, U>("Coefficient"),
+                               0, 79)
+                          .Enum("ComboBox1", TPart(TAnyAccess<int64_t>{direction.Get, [set = direction.Set](void* u, int64_t item) {
+                                    set(u, item == 1 ? 1 : 0);
+                                }}))};
 }
-void BuildA4F20(const TControlValues& v, TAFN4_F20_Class& unit) {
-    BuildA4Coefficient(v, unit.Rec.MutablePtr("Coefficient"));
-}
-TControlValues A4F19Values(const TAFN4_F19_Class& unit) { return A4CoefficientValues(unit.Rec.Ptr("Coefficient")); }
-TControlValues A4F20Values(const TAFN4_F20_Class& unit) { return A4CoefficientValues(unit.Rec.Ptr("Coefficient")); }
 
 // F17: a value without data shows an empty field.
 const TFieldAccess<TAFN4_F17_Class, std::string> securityLimit = {
@@ -353,20 +335,10 @@ const TFieldAccess<TAFN4_F17_Class, std::string> securityLimit = {
     .Build = UnitFromValues<TA4F18SetForm>(BuildA4F18),
     .Fill = FillFromValues<TA4F18SetForm>(A4F18Values),
 });
-[[maybe_unused]] const bool registered19 = RegisterEditor<TA4F19SetForm, TAFN4_F19_Class>({
-    .MenuItems = {"AFN4FN019"},
-    .Fn = 19,
-    .Form = &A4F19SetForm,
-    .Build = UnitFromValues<TA4F19SetForm>(BuildA4F19),
-    .Fill = FillFromValues<TA4F19SetForm>(A4F19Values),
-});
-[[maybe_unused]] const bool registered20 = RegisterEditor<TA4F20SetForm, TAFN4_F20_Class>({
-    .MenuItems = {"AFN4FN020"},
-    .Fn = 20,
-    .Form = &A4F20SetForm,
-    .Build = UnitFromValues<TA4F20SetForm>(BuildA4F20),
-    .Fill = FillFromValues<TA4F20SetForm>(A4F20Values),
-});
+[[maybe_unused]] const bool registered19 = RegisterFlatEditor(Coefficient<TAFN4_F19_Class>(
+    "TA4F19SetForm", QStringLiteral("终端时段功控定值浮动系数")));
+[[maybe_unused]] const bool registered20 = RegisterFlatEditor(Coefficient<TAFN4_F20_Class>(
+    "TA4F20SetForm", QStringLiteral("终端月电能量控定值浮动系数")));
 // Sends by itself: the command only shows it.
 [[maybe_unused]] const bool registered21 = RegisterEditor<TA4F21SetForm, TAFN4_F21_Class>({
     .MenuItems = {"AFN4FN021"},
@@ -397,3 +369,6 @@ const TFieldAccess<TAFN4_F17_Class, std::string> securityLimit = {
 });
 
 }  // namespace
+
+void BuildA4F19(const TControlValues& v, TAFN4_F19_Class& unit) { BuildFlat(v, unit); }
+TControlValues A4F19Values(const TAFN4_F19_Class& unit) { return FlatValues(unit); }

@@ -15,20 +15,6 @@ public:
     explicit TA4F18SetForm(QWidget* owner = nullptr);
 };
 
-// F19 and F20 share their controls; the Fn picks the caption.
-class TA4F19SetForm : public TEditorForm {
-public:
-    explicit TA4F19SetForm(QWidget* owner = nullptr);
-
-protected:
-    TA4F19SetForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn);
-};
-
-class TA4F20SetForm : public TA4F19SetForm {
-public:
-    explicit TA4F20SetForm(QWidget* owner = nullptr);
-};
-
 class TA4F21SetForm : public TEditorForm {
 public:
     explicit TA4F21SetForm(QWidget* owner = nullptr);
@@ -70,8 +56,6 @@ public:
 
 
 extern QPointer<TA4F18SetForm> A4F18SetForm;
-extern QPointer<TA4F19SetForm> A4F19SetForm;
-extern QPointer<TA4F20SetForm> A4F20SetForm;
 extern QPointer<TA4F21SetForm> A4F21SetForm;
 extern QPointer<TA4F22SetForm> A4F22SetForm;
 extern QPointer<TA4F23SetForm> A4F23SetForm;
@@ -79,9 +63,9 @@ extern QPointer<TA4F23SetForm> A4F23SetForm;
 // Build (controls to data unit) and values (data unit to controls) of each Fn.
 void BuildA4F18(const TControlValues& v, TAFN4_F18_Class& unit);
 TControlValues A4F18Values(const TAFN4_F18_Class& unit);
-// F19 and F20: A.4 of RatioEdit with the direction of ComboBox1 (0 "上浮", 1 "下浮").
-void BuildA4Coefficient(const TControlValues& v, uint8_t* a4);
-TControlValues A4CoefficientValues(const uint8_t* a4);
+// F19 (and F20 alike): A.4 of RatioEdit with the direction of ComboBox1 (0 "上浮", 1 "下浮").
+void BuildA4F19(const TControlValues& v, TAFN4_F19_Class& unit);
+TControlValues A4F19Values(const TAFN4_F19_Class& unit);
 void BuildA4F21(const TControlValues& v, TAFN4_F21_Class& unit);
 TControlValues A4F21Values(const TAFN4_F21_Class& unit);
 // The rows of tlFeiLv: count, then per row A.3 with unit flag 1 for "元".

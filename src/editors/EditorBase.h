@@ -6,9 +6,9 @@
 // An editor is a TEditorForm with its controls (FormBuilder.h), its commit checks in field
 // order, and its query kind:
 //
-//   TA4F3SetForm::TA4F3SetForm(QWidget* owner) : TEditorForm(owner, "TA4F3SetForm", "主站IP地址和端口", 3) {
-//       Build({Ctl::Edit("MastIPEdit", "主用IP地址"), Ctl::Edit("MastPortEdit", "端口"), ...});
-//       Checks = {IntCheck("MastPortEdit", 0, 65535), IntCheck("BackPortEdit", 0, 65535)};
+//   TA4F1SetForm::TA4F1SetForm(QWidget* owner) : TEditorForm(owner, "TA4F1SetForm", "终端通信参数设置", 1) {
+//       Build({Ctl::Edit("RTSEdit", ...), ...});
+//       Checks = {IntCheck("RTSEdit", 0, 255), ...};
 //   }
 //
 // A form whose fields are only bound to its unit's is a flat editor (FlatEditor.h).

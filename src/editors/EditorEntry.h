@@ -12,9 +12,9 @@
 //   - the enabling of its menu items.
 // A form that sends by itself has no Build: its command only shows and frees it.
 //
-//   const bool registered = RegisterEditor<TA4F3SetForm, TAFN4_F3_Class>({
-//       .MenuItems = {"AFN4FN003"}, .Fn = 3, .Form = &A4F3SetForm,
-//       .Build = UnitFromValues<TA4F3SetForm>(BuildA4F3), .Fill = FillFromValues<TA4F3SetForm>(A4F3Values)});
+//   const bool registered = RegisterEditor<TA4F1SetForm, TAFN4_F1_Class>({
+//       .MenuItems = {"AFN4FN001"}, .Fn = 1, .Form = &A4F1SetForm,
+//       .Build = UnitFromValues<TA4F1SetForm>(BuildA4F1), .Fill = FillFromValues<TA4F1SetForm>(A4F1Values)});
 //
 // A flat editor (FlatEditor.h) makes its entry from its declaration.
 #include <QPointer>

@@ -40,10 +40,11 @@ bool RegisterAnyFlatEditor(const TAnyFlatEditor& d, const TFlatTypes& types, con
     a.Fn = types.Fn;
     a.Form = types.Form;
     const TPnSource pn = d.Point && !d.Point->ZeroOnly ? TPnSource::ControlEdit : TPnSource::None;
-    a.Command = TSetCommand{types.Afn, types.Fn, pn};
+    a.Command = TSetCommand{types.Afn, types.Fn, pn, d.LinkCheck};
     a.Build = types.Build;
     a.AnswerUnit = types.AnswerUnit;
     a.FillUnit = [&d](TEditorForm& form, const void* unit) { form.SetValues(d.Fields.Show(unit)); };
+    a.ProduceUnit = d.Produce;
     a.ForTermType = d.ForTermType;
     a.AtStartup = d.AtStartup;
     a.DefaultUnit = types.DefaultUnit;

@@ -15,9 +15,11 @@
 // The form is a TFlatForm of the unit; a form variable is declared only where other code names
 // the form (RegisterFlatEditor takes it as its second argument).
 #include <QPointer>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "PubDef/AFN04/PubA4Texts.h"
@@ -52,6 +54,10 @@ struct TFlatEditor {
     std::vector<std::string> MenuItems = {};
     bool (*ForTermType)(int TermType) = nullptr;
     bool AtStartup = false;
+    // False: the editor sends without the link check.
+    bool LinkCheck = true;
+    // The production set-up form's fill of an answer (see TEditorSpec::Produce).
+    TProduceAction<TUnit> Produce = {};
 };
 
 // A text field of size bytes (element i) as its GBK text up to the first zero byte; the text
@@ -60,6 +66,19 @@ TAnyAccess<std::string> GbkAccess(TLayoutField field, size_t size);
 template <class TUnit>
 TFieldAccess<TUnit, std::string> FieldGbk(TFieldNameOf_t<TUnit> name, size_t size, size_t i = 0) {
     return TFieldAccess<TUnit, std::string>(GbkAccess(LayoutField<TUnit>(name, i), size));
+}
+
+// One part of a field in a structured format (the hour of an A.19 time, the unit flag of an A.3
+// value): written back with the field's other parts as they stand, so the binding that writes
+// the number comes after those that write the other parts.
+template <class TFormat, auto Part, class U>
+TFieldAccess<U, int64_t> FormatPart(TFieldNameOf_t<U> field) {
+    return {[field](const U& u) { return static_cast<int64_t>(u.Rec.template Decode<TFormat>(field).*Part); },
+            [field](U& u, int64_t x) {
+                auto r = u.Rec.template Decode<TFormat>(field);
+                r.*Part = static_cast<std::remove_cvref_t<decltype(r.*Part)>>(x);
+                TFormat::Encode(u.Rec.MutablePtr(field), r);
+            }};
 }
 
 // The AFN of a unit's family: A4H for the TAFNA4_ classes, 04H for the others.
@@ -79,6 +98,8 @@ struct TAnyFlatEditor {
     std::vector<std::string> MenuItems = {};
     bool (*ForTermType)(int TermType) = nullptr;
     bool AtStartup = false;
+    bool LinkCheck = true;
+    std::function<TProduceFill(const void* unit)> Produce;
 };
 
 // The shared part of every flat form, compiled once.
@@ -152,6 +173,8 @@ bool RegisterFlatEditor(TFlatEditor<TUnit> editor, QPointer<TFlatForm<TUnit>>* v
     d.MenuItems = std::move(editor.MenuItems);
     d.ForTermType = editor.ForTermType;
     d.AtStartup = editor.AtStartup;
+    d.LinkCheck = editor.LinkCheck;
+    d.Produce = std::move(editor.Produce.Fn);
     return RegisterAnyFlatEditor(d,
                                  {.Afn = FlatUnitAfn<TUnit>(),
                                   .Fn = static_cast<uint16_t>(TUnit::Key),

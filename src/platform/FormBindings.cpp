@@ -117,6 +117,18 @@ void TAnyFormBindings::Ip(const char* edit, TAnyAccess<TIPAddress> field) {
     };
 }
 
+void TAnyFormBindings::IpCheck(const char* edit) {
+    const std::string n = edit;
+    Add(nullptr, nullptr, [n](QWidget& form) {
+        TIPAddress a{};
+        CheckIPEdit(EditOf(form, n), a);
+    });
+    entries_.back().Validate = [n](const TControlValues& v) {
+        TIPAddress a{};
+        RaiseValuesCheck(ValidateIPEdit(v.Text(n), a));
+    };
+}
+
 void TAnyFormBindings::Check(const char* box, TAnyAccess<bool> field) {
     const std::string n = box;
     Add([n, get = field.Get](const void* r, TControlValues& v) { v.SetChecked(n, get(r)); },

@@ -203,6 +203,7 @@ public:
     void Text(const char* edit, TAnyAccess<std::string> field);
     void Float(const char* edit, TAnyAccess<std::string> field, TFloatCheck check);
     void Ip(const char* edit, TAnyAccess<TIPAddress> field);
+    void IpCheck(const char* edit);
     void Check(const char* box, TAnyAccess<bool> field);
     void Bits(const std::array<const char*, 8>& boxes, TAnyAccess<int64_t> field);
     void Enum(const char* combo, TAnyAccess<int64_t> field, std::vector<int64_t> codes);
@@ -276,6 +277,12 @@ public:
     // A dotted IPv4 edit, checked as CheckIPEdit.
     TFormBindings& Ip(const char* edit, TIp field) {
         any_.Ip(edit, std::move(field));
+        return *this;
+    }
+    // A dotted IPv4 edit that is checked as CheckIPEdit and bound to no field (an address the
+    // form asks for and the record does not hold).
+    TFormBindings& IpCheck(const char* edit) {
+        any_.IpCheck(edit);
         return *this;
     }
     // One check box to a flag.

@@ -49,7 +49,7 @@ TEST_F(EditorFamilyForms, GridEditorTakesItsRowsFromTheDataSet) {
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 2, 0, "82 00 01 01 2C"}}));
 }
 
-TEST_F(EditorFamilyForms, FormBuiltDataUnitChecksTextLengthsBeforeItIsBuilt) {
+TEST_F(EditorFamilyForms, F7ChecksTextLengthsBeforeItSends) {
     DialogScript script;
     script.Then("TA4F7SetForm", [&](QDialog& d) {
         EXPECT_EQ(Named<QPushButton>(d, "CommitButton")->text(), "设置(&O)");
@@ -69,7 +69,6 @@ TEST_F(EditorFamilyForms, FormBuiltDataUnitChecksTextLengthsBeforeItIsBuilt) {
         Press(d, "CommitButton");
         EXPECT_EQ(prompt.onlyText(), "输入的用户名和定义的长度不一致");
         EXPECT_EQ(d.focusWidget(), Named<QLineEdit>(d, "edtUserName"));
-        EXPECT_EQ(A4F7SetForm->DataUnit, nullptr);
         SetControl(d, "edtUserNameLen", "2");
         Press(d, "CommitButton");
     });
@@ -79,7 +78,7 @@ TEST_F(EditorFamilyForms, FormBuiltDataUnitChecksTextLengthsBeforeItIsBuilt) {
         (std::vector<TSent>{
             {0x04, 7, 0, "C0 A8 00 05 FF FF FF 00 C0 A8 00 01 02 0A 01 01 01 38 04 01 02 61 62 03 78 79 7A 28 23"}}));
 
-    // The answer goes through the form's ShowParams.
+    // The answer fills the open form.
     script.Then("TA4F7SetForm", [&](QDialog& d) {
         Reply(0x0A, 7, "0A 00 00 01 FF 00 00 00 00 00 00 00 03 00 00 00 00 50 00 00 00 00 15 00");
         EXPECT_EQ(Text(d, "edtMastIPEdit"), "10.0.0.1");

@@ -118,11 +118,9 @@ TEST(TariffPointValues, PeriodStatesCoefficientsAndWiringEncodeAsTheTerminalRead
 
     // 5 % down is A.4 with the direction bit: 85H.
     auto f19 = NewUnit<TAFN4_F19_Class>();
-    BuildA4Coefficient(TControlValues().Set("RatioEdit", "5").SetIndex("ComboBox1", 1),
-                       f19->Rec.MutablePtr("Coefficient"));
+    BuildA4F19(TControlValues().Set("RatioEdit", "5").SetIndex("ComboBox1", 1), *f19);
     EXPECT_EQ(UnitHex(*f19), "85");
-    EXPECT_EQ(A4CoefficientValues(f19->Rec.Ptr("Coefficient")),
-              TControlValues().Set("RatioEdit", "5").SetIndex("ComboBox1", 1));
+    EXPECT_EQ(A4F19Values(*f19), TControlValues().Set("RatioEdit", "5").SetIndex("ComboBox1", 1));
 
     // The wiring byte of each item, and back: 7 (phase A) selects item 3.
     const struct {
@@ -322,6 +320,25 @@ TEST_F(TariffPointForms, F25SendsTheWiringOfItsChoiceToThePoint) {
                 "CommitButton");
     Run("AFN4FN025");
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 25, 3, "64 00 05 00 00 22 15 00 00 00 0B"}}));
+}
+
+// F19 and F20 share one A.4 byte between the ratio edit and the direction combo.
+TEST_F(TariffPointForms, CoefficientFormsSendTheRatioWithItsDirection) {
+    const struct {
+        const char* item;
+        const char* form;
+        uint16_t fn;
+        const char* ratio;
+        int direction;
+        const char* wire;
+    } cases[] = {{"AFN4FN019", "TA4F19SetForm", 19, "5", 1, "85"}, {"AFN4FN020", "TA4F20SetForm", 20, " 79", 0, "79"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        sent.clear();
+        script.Then(c.form, {{"RatioEdit", c.ratio}, {"ComboBox1", c.direction}}, "CommitButton");
+        Run(c.item);
+        EXPECT_EQ(sent, (std::vector<TSent>{{0x04, c.fn, 0, c.wire}}));
+    }
 }
 
 // Each limit in its own format (A.7, A.25 signed, A.23, A.5), durations and coefficients after
