@@ -273,13 +273,6 @@ bool RegisterGroupEditor(const char* item, uint16_t fn, QPointer<TForm>* form,
     });
 }
 
-// A number field edited as its text, read and written through the format its layout declares.
-template <class U>
-TFieldAccess<U, std::string> NumberText(TFieldNameOf_t<U> field) {
-    return {[field](const U& u) { return FloatToStr(u.Rec.Value(field)); },
-            [field](U& u, std::string text) { u.Rec.SetValue(field, StrToFloat(text)); }};
-}
-
 // The total-add group at the top of the form, checked first.
 TFlatPoint GroupPoint() {
     return {.Label = QStringLiteral("总加组"), .Min = 1, .Max = 64, .CheckName = QStringLiteral("总加组"),
@@ -303,7 +296,7 @@ TFlatEditor<TAFN4_F42Item_Class> F42() {
                               QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日")};
     for (int n = 1; n <= 7; ++n) d.Controls.push_back(Check(Name("CheckBox", n).c_str(), days[n - 1]));
     d.Controls.push_back(EndGroup());
-    d.Fields.Float("LimitValEdit", NumberText<U>("Limit"), {.AllowEmpty = true, .AllowNegative = true})
+    d.Fields.Float("LimitValEdit", FieldValue<U>("Limit"), {.AllowEmpty = true, .AllowNegative = true})
         .Int("HourEdit", FormatPart<TDataFormat19Class, &TDataFormat19Rec::Hour, U>("Start"), 0, 23)
         .Int("MinEdit", FormatPart<TDataFormat19Class, &TDataFormat19Rec::Minute, U>("Start"), 0, 59)
         .Int("DelayTimeEdit", "HalfHours", 1, 48)
@@ -326,7 +319,7 @@ TFlatEditor<TAFN4_F44Item_Class> F44() {
                   Edit("DayEdit1", QStringLiteral("日"), init), Group(QStringLiteral("报停结束时间"), 3),
                   Edit("YearEdit2", QStringLiteral("年"), init), Edit("MonEdit2", QStringLiteral("月"), init),
                   Edit("DayEdit2", QStringLiteral("日"), init), EndGroup()};
-    d.Fields.Float("LimitValEdit", NumberText<U>("Limit"), {.AllowEmpty = true, .AllowNegative = true}).OnBuildOnly();
+    d.Fields.Float("LimitValEdit", FieldValue<U>("Limit"), {.AllowEmpty = true, .AllowNegative = true}).OnBuildOnly();
     const struct {
         TFieldNameOf_t<U> field;
         std::string n;
