@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the editor form tests, without a main window: the editor host records what
-// the editors send (frames, requests and queries, in order) and the link checks, answers reach
-// them through a reply subscription table of the test's own, prompts are recorded and modal
-// forms run by a dialog script.
+// the editors send (frames, requests and queries, in order), the downlink lines and the link
+// checks; answers reach them through a reply subscription table of the test's own, prompts
+// are recorded and modal forms run by a dialog script.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -122,6 +122,7 @@ protected:
             sent.push_back({afn, fn, kind, "query"});
             return true;
         };
+        h.Downlink = [this](const std::string& line, uint8_t) { down.push_back(line); };
     }
     void TearDown() override {
         EditorHost() = TEditorHost{};
@@ -154,6 +155,7 @@ protected:
     DialogScript script;  // for the tests that do not script their forms themselves
     TReplySubscriptions replies;
     std::vector<TSent> sent;
+    std::vector<std::string> down;  // the lines of the downlink pane
     int linkChecks = 0;
     bool linkDown = false;  // the link check fails as the console's does with the link down
 };
