@@ -33,13 +33,6 @@
 
 namespace {
 
-template <class T>
-T* Named(QWidget& root, const char* name) {
-    T* w = root.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
 // Rows typed into a list: each row appended with the add button, then its cells.
 void TypeRows(QDialog& d, const char* list, const char* add, const std::vector<std::vector<QString>>& rows) {
     TTreeList& l = ListNamed(d, list);

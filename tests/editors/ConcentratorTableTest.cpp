@@ -1,29 +1,16 @@
 // The concentrator meter table (F10 of terminal types 0 and 1) and its item dialog, offscreen:
 // the grouped set and query against a recording host that plays the terminal, the files it
 // keeps, and the item dialog's checks and batch add.
-#include <gtest/gtest.h>
-
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "PubDef/Common/Format.h"
-#include "PubDef/Common/Globals.h"
-#include "editors/EditorEntry.h"
 #include "editors/UA4f10Set_HexwellJiZhongQi.h"
-#include "fakes/HexText.h"
-#include "fakes/RecordingPrompt.h"
-#include "platform/Dialogs.h"
+#include "fakes/RecordingEditorHost.h"
 #include "platform/FormBuilder.h"
-#include "platform/Guarded.h"
-#include "platform/ProgramDir.h"
 #include "platform/WaitLoop.h"
 
 namespace {
@@ -50,20 +37,16 @@ TRow Meter(int no, bool ticked = true) {
 // 123456, 4 tariffs, 6 integer and 2 decimal digits (09H), collector 123 in BCD, class 1/2.
 const std::string kMeter1 = "01 00 01 00 62 1E 09 00 00 00 00 00 40 E2 01 00 00 00 04 09 23 01 00 00 00 00 12";
 
-class ConcentratorTable : public ::testing::Test {
+// The host plays the terminal: onSend runs after each frame with the number sent so far.
+class ConcentratorTable : public RecordingEditorTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramDir(dir.path().toStdString() + "/");
-        Globals().Reset();
+        RecordingEditorTest::SetUp();
         SetWaitClockSpeed(50);
         TEditorHost& h = EditorHost();
-        h = TEditorHost{};
-        h.Replies = &replies;
-        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back(Hex(std::vector<uint8_t>(s.Memory() + 18, s.Memory() + s.Size())));
+        h.SendFrame = [this, record = h.SendFrame](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
+            record(s, afn, fn, pn);
             EXPECT_EQ(pn, 0);
-            afns.push_back(afn);
             EXPECT_EQ(fn, 10);
             if (onSend) onSend(sent.size());
             return true;
@@ -77,11 +60,8 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        EditorHost() = TEditorHost{};
-        Globals().Reset();
         SetWaitClockSpeed(1);
-        SetProgramDir("");
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+        RecordingEditorTest::TearDown();
     }
 
     void SetRows(const TRows& rows) {
@@ -98,12 +78,8 @@ protected:
     }
     // An F10 answer as the dispatch hands it over, with its flag.
     void Answer(const std::vector<uint8_t>& data) {
-        TBasciFrameStream f;
-        f.SetFn(10);
-        f.SetPosition(18);
-        f.Write(data.data(), data.size());
         Globals().Afn0AReply = 1;
-        replies.Publish({0x0A, 10, f, data.size()});
+        Reply(10, data);
     }
     std::vector<std::string> Boxes() const {
         std::vector<std::string> t;
@@ -112,18 +88,12 @@ protected:
         return t;
     }
 
-    QTemporaryDir dir;
-    RecordingPrompt prompt;
-    DialogScript script;
-    TReplySubscriptions replies;
-    std::vector<std::string> sent;
-    std::vector<uint8_t> afns;
     std::function<void(size_t)> onSend;
     std::unique_ptr<TFA4F10_HexwellJiZhongQi> form;
 };
 
 // Leading bytes of a frame: its count, then the first record's number.
-std::string Head(const std::string& frame) { return frame.substr(0, 11); }
+std::string Head(const TSent& frame) { return frame.Data.substr(0, 11); }
 
 TEST_F(ConcentratorTable, SetPassSendsEachGroupAfterTheConfirmationOfTheOneBefore) {
     SetRows({Meter(1), Meter(2), Meter(3, false), Meter(4), Meter(5), Meter(6)});
@@ -139,10 +109,10 @@ TEST_F(ConcentratorTable, SetPassSendsEachGroupAfterTheConfirmationOfTheOneBefor
     };
     Press("BtnOK");
     ASSERT_EQ(sent.size(), 3u);
-    EXPECT_EQ(sent[0].substr(0, 6 + kMeter1.size() + 6), "02 00 " + kMeter1 + " 02 00");
+    EXPECT_EQ(sent[0].Data.substr(0, 6 + kMeter1.size() + 6), "02 00 " + kMeter1 + " 02 00");
     EXPECT_EQ(Head(sent[1]), "02 00 04 00");
     EXPECT_EQ(Head(sent[2]), "01 00 06 00");
-    EXPECT_EQ(sent[2].size(), std::string("01 00 ").size() + kMeter1.size());
+    EXPECT_EQ(sent[2].Data.size(), std::string("01 00 ").size() + kMeter1.size());
     EXPECT_TRUE(prompt.calls.empty());
     EXPECT_FALSE(form->plMSG->isVisible());
 }
@@ -181,7 +151,7 @@ TEST_F(ConcentratorTable, SetPassGroupSizesAndStop) {
     SetRows({Meter(1, false)});
     Set("edtSingleNum", "-1");
     Press("BtnOK");
-    EXPECT_EQ(sent, std::vector<std::string>{"00 00"});
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 10, 0, "00 00"}}));
     sent.clear();
     SetRows({Meter(1), Meter(2)});
     Set("edtSingleNum", "0");
@@ -230,8 +200,9 @@ TEST_F(ConcentratorTable, GroupedQueryWaitsForEachAnswerAndAppendsItsRows) {
         });
     };
     Press("btnQuery");
-    EXPECT_EQ(sent, (std::vector<std::string>{"02 00 01 00 02 00", "02 00 03 00 04 00", "01 00 05 00"}));
-    EXPECT_EQ(afns, (std::vector<uint8_t>{0x0A, 0x0A, 0x0A}));
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 10, 0, "02 00 01 00 02 00"},
+                                        {0x0A, 10, 0, "02 00 03 00 04 00"},
+                                        {0x0A, 10, 0, "01 00 05 00"}}));
     const TRows rows = Rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], Row({"7", "2", "3", "2", "30", "1234567890", "123456", "4", "6", "2", "99", "1", "2"}, false));
@@ -244,7 +215,7 @@ TEST_F(ConcentratorTable, QueryInOneFrameFailureAndCancel) {
     prompt.answers = {UiPrompt::Answer::Cancel, UiPrompt::Answer::Cancel, UiPrompt::Answer::Cancel};
     script.Then("TGetFrm", {{"txtStart", "1"}, {"Cnt", "3"}}, "Button1");
     Press("btnQuery");
-    EXPECT_EQ(sent, std::vector<std::string>{"03 00 01 00 02 00 03 00"});
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 10, 0, "03 00 01 00 02 00 03 00"}}));
 
     // A group that stays unanswered: the frame and two resends, then the message.
     sent.clear();
@@ -252,7 +223,7 @@ TEST_F(ConcentratorTable, QueryInOneFrameFailureAndCancel) {
     Set("edtDelay", "0");
     script.Then("TGetFrm", {{"txtStart", "1"}, {"Cnt", "2"}}, "Button1");
     Press("btnQuery");
-    EXPECT_EQ(sent, std::vector<std::string>(3, "01 00 01 00"));
+    EXPECT_EQ(sent, std::vector<TSent>(3, TSent{0x0A, 10, 0, "01 00 01 00"}));
     EXPECT_EQ(Boxes().back(), "重发之后仍失败!");
 
     // Cancelled: nothing sent, and no two-byte count is expected any more.

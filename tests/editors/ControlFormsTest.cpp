@@ -1,95 +1,22 @@
 // The control, meter command, reset and event request forms, offscreen: opened by their menu
 // commands, answered by a dialog script, their frames taken by a recording host.
-#include <gtest/gtest.h>
-
 #include <QDateEdit>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimeEdit>
 #include <QTimer>
-#include <string>
-#include <vector>
 
-#include "PubDef/Common/Format.h"
-#include "PubDef/Common/Globals.h"
 #include "editors/A5ControlForms.h"
 #include "editors/A5MeterForms.h"
 #include "editors/AEEventForms.h"
-#include "editors/EditorEntry.h"
 #include "console/Config.h"
-#include "fakes/RecordingPrompt.h"
-#include "platform/Dialogs.h"
-#include "platform/Guarded.h"
+#include "fakes/RecordingEditorHost.h"
 #include "platform/IniFile.h"
-#include "platform/ProgramDir.h"
 
 namespace {
 
-std::string Hex(const uint8_t* b, size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
-    return s;
-}
-
-// One frame as the host was asked to send it; for SendFrameDA, Pn holds DA2 << 8 | DA1.
-struct TSent {
-    uint8_t Afn;
-    uint16_t Fn;
-    uint16_t Pn;
-    std::string Data;
-    bool operator==(const TSent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const TSent& s) {
-    return o << Format("AFN %.2x F%d P%.4x [", s.Afn, s.Fn, s.Pn) << s.Data << "]";
-}
-
-class ControlForms : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramDir(dir.path().toStdString() + "/");
-        Globals().Reset();
-        TEditorHost& h = EditorHost();
-        h = TEditorHost{};
-        h.Replies = &replies;
-        h.CheckFrontLink = [this] { ++linkChecks; };
-        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back({afn, fn, pn, Hex(s.Memory() + 18, s.Size() - 18)});
-            return true;
-        };
-        h.SendFrameDA = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t da1, uint8_t da2) {
-            sent.push_back({afn, fn, static_cast<uint16_t>(da2 << 8 | da1), Hex(s.Memory() + 18, s.Size() - 18)});
-            return true;
-        };
-        h.QueryFn = [this](uint8_t afn, uint16_t fn, uint8_t kind) {
-            sent.push_back({afn, fn, kind, "query"});
-            return true;
-        };
-    }
-    void TearDown() override {
-        EditorHost() = TEditorHost{};
-        Globals().Reset();
-        SetProgramDir("");
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-    }
-
-    void Run(const char* item) {
-        const TEditorEntry* e = FindEditorByMenuItem(item);
-        ASSERT_NE(e, nullptr) << item;
-        RunGuarded([e] { e->Run(); });
-    }
-
-    QTemporaryDir dir;
-    RecordingPrompt prompt;
-    DialogScript script;
-    TReplySubscriptions replies;
-    std::vector<TSent> sent;
-    int linkChecks = 0;
-};
+class ControlForms : public RecordingEditorTest {};
 
 }  // namespace
 

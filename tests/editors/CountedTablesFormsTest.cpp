@@ -1,51 +1,20 @@
 // The parameter query dialog, the counted queries and the table editors as forms, offscreen:
 // opened by their commands, answered by a dialog script, their frames taken by a recording
 // host.
-#include <gtest/gtest.h>
-
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "PubDef/Common/Errors.h"
-#include "PubDef/Common/Format.h"
-#include "PubDef/Common/Globals.h"
 #include "editors/A4F10Set.h"
 #include "editors/A4F11Set.h"
 #include "editors/A4F204GSet.h"
-#include "editors/EditorEntry.h"
 #include "editors/GetParam.h"
-#include "fakes/RecordingPrompt.h"
-#include "platform/Dialogs.h"
-#include "platform/Guarded.h"
+#include "fakes/RecordingEditorHost.h"
 #include "platform/IniFile.h"
-#include "platform/ProgramDir.h"
 
 namespace {
 
 using TRows = TControlValues::TRows;
-
-struct TSent {
-    uint8_t Afn;
-    uint16_t Fn;
-    uint16_t Pn;
-    std::string Data;
-    bool operator==(const TSent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const TSent& s) {
-    return o << Format("AFN %.2x F%d P%d [", s.Afn, s.Fn, s.Pn) << s.Data << "]";
-}
-
-std::string Hex(const uint8_t* b, size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
-    return s;
-}
 
 std::vector<std::string> Listed(const TGetFrm& f) {
     std::vector<std::string> out;
@@ -53,58 +22,11 @@ std::vector<std::string> Listed(const TGetFrm& f) {
     return out;
 }
 
-class CountedTablesForms : public ::testing::Test {
+class CountedTablesForms : public RecordingEditorTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramDir(dir.path().toStdString() + "/");
-        Globals().Reset();
-        TEditorHost& h = EditorHost();
-        h = TEditorHost{};
-        h.Replies = &replies;
-        h.CheckFrontLink = [this] {
-            ++linkChecks;
-            if (linkDown) {
-                Prompt().Information(QStringLiteral("与前置机连接已断开."));
-                throw SilentAbort();
-            }
-        };
-        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back({afn, fn, pn, Hex(s.Memory() + 18, s.Size() - 18)});
-            return true;
-        };
-    }
-    void TearDown() override {
-        EditorHost() = TEditorHost{};
-        Globals().Reset();
-        SetProgramDir("");
-    }
-
-    void Run(const char* item) {
-        const TEditorEntry* e = FindEditorByMenuItem(item);
-        ASSERT_NE(e, nullptr) << item;
-        RunGuarded([e] {
-            if (e->Serves(Globals().CurTermType)) e->Run();
-        });
-    }
     void Query(uint16_t fn) {
         RunGuarded([fn] { CountedTableQuery(fn, nullptr); });
     }
-    // An answer of AFN 0AH as the dispatch hands it to the subscribers.
-    void Reply(uint16_t fn, const std::vector<uint8_t>& data) {
-        TBasciFrameStream f;
-        f.SetFn(fn);
-        f.SetPosition(18);
-        f.Write(data.data(), data.size());
-        replies.Publish({0x0A, fn, f, data.size()});
-    }
-
-    QTemporaryDir dir;
-    RecordingPrompt prompt;
-    TReplySubscriptions replies;
-    std::vector<TSent> sent;
-    int linkChecks = 0;
-    bool linkDown = false;
 };
 
 }  // namespace

@@ -10,13 +10,12 @@
 
 #include "editors/A4F7Set.h"
 #include "editors/AA4F1Set.h"
-#include "editors/EditorFormsFixture.h"
+#include "fakes/RecordingEditorHost.h"
 #include "platform/DataSetGrid.h"
 #include "platform/IniFile.h"
 
 namespace {
-// A suite of its own: the fixture of another file is another class to the test framework.
-class EditorFamilyForms : public EditorForms {};
+class EditorFamilyForms : public RecordingEditorTest {};
 }  // namespace
 
 TEST_F(EditorFamilyForms, GridEditorTakesItsRowsFromTheDataSet) {
@@ -226,8 +225,7 @@ TEST_F(EditorFamilyForms, A4HEditorsQueryWithAfnAAAndRefuseLowerCaseFF) {
         Press(d, "btnSet");
     });
     Run("AFNA4FN001");
-    EXPECT_EQ(queries, (std::vector<TSent>{{0xAA, 1, 0, ""}}));
+    EXPECT_EQ(sent, (std::vector<TSent>{{0xAA, 1, 0, "query"}}));  // the query, no frame
     EXPECT_EQ(prompt.onlyText(), "'ff' 不是有效的整数值");
-    EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(AA4F1SetForm.isNull());
 }

@@ -7,9 +7,11 @@
 #include <QPushButton>
 
 #include "editors/A4F1Set.h"
-#include "editors/EditorFormsFixture.h"
+#include "fakes/RecordingEditorHost.h"
 
 namespace {
+
+class EditorForms : public RecordingEditorTest {};
 
 // A point form of the kind later editors are: ControlEdit 1..64 with "全体信息点".
 class TPointForm : public TEditorForm {
@@ -101,7 +103,7 @@ TEST_F(EditorForms, QueryAnswerFillsTheOpenFormAndAnAnswerAfterCloseChangesNothi
     DialogScript script;
     script.Then("TA4F1SetForm", [&](QDialog& d) {
         Press(d, "QueryButton");
-        EXPECT_EQ(queries, (std::vector<TSent>{{0x0A, 1, 0, ""}}));
+        EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 1, 0, "query"}}));
         EXPECT_TRUE(d.isVisible());
         Reply(0x0A, 1, "0A 14 2C 21 05 0F");
         EXPECT_EQ(Text(d, "RTSEdit"), "10");
@@ -115,7 +117,7 @@ TEST_F(EditorForms, QueryAnswerFillsTheOpenFormAndAnAnswerAfterCloseChangesNothi
     EXPECT_TRUE(script.AllRun());
     Reply(0x0A, 1, "0A 14 2C 21 05 0F");
     EXPECT_TRUE(A4F1SetForm.isNull());
-    EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 1, 0, "query"}}));  // nothing after the query
 }
 
 TEST_F(EditorForms, AnswersFillTheProductionFormWhileItIsShowing) {

@@ -1,90 +1,41 @@
 // The forwarding forms of AFN 10H, offscreen: opened by their menu commands, answered by a
 // dialog script, their frames taken by a recording host; the batch meter task against the
 // fake security library.
-#include <gtest/gtest.h>
-
 #include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <functional>
-#include <string>
-#include <vector>
 
-#include "PubDef/Common/Errors.h"
-#include "PubDef/Common/Format.h"
-#include "PubDef/Common/Globals.h"
 #include "console/Config.h"
 #include "console/SendEngine.h"
 #include "editors/A10F12Set.h"
 #include "editors/A10F9Set.h"
-#include "editors/EditorEntry.h"
 #include "editors/Tsend.h"
-#include "fakes/RecordingPrompt.h"
+#include "fakes/RecordingEditorHost.h"
 #include "fakes/seclib/FakeSecLib.h"
-#include "platform/Dialogs.h"
-#include "platform/Guarded.h"
-#include "platform/ProgramDir.h"
 #include "platform/TreeList.h"
 
 namespace {
 
-std::string Hex(const uint8_t* b, size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
-    return s;
-}
-
 // Key cipher bytes 00 to 1F as the library gives them.
 const std::string kKey = "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F";
 
-class ForwardForms : public ::testing::Test {
+class ForwardForms : public RecordingEditorTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramDir(dir.path().toStdString() + "/");
+        RecordingEditorTest::SetUp();
         fake.UseFor(dir.path().toStdString());
-        Globals().Reset();
-        TEditorHost& h = EditorHost();
-        h = TEditorHost{};
-        h.CheckFrontLink = [this] { ++linkChecks; };
-        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            EXPECT_EQ(afn, 0x10);
-            EXPECT_EQ(pn, 0);
-            sent.push_back(Format("F%d ", fn) + Hex(s.Memory() + 18, s.Size() - 18));
-            return true;
-        };
-        h.Downlink = [this](const std::string& line, uint8_t) { down.push_back(line); };
         EsamChipSerial = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
         Afn10F12PW = {};
-    }
-    void TearDown() override {
-        EditorHost() = TEditorHost{};
-        SetProgramDir("");
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
     }
 
     // Runs the command of a menu item as the menu does, with one step for its form.
     void Run(const char* item, const char* form, const DialogScript::Action& action) {
         script.Then(form, action);
-        const TEditorEntry* e = FindEditorByMenuItem(item);
-        ASSERT_NE(e, nullptr) << item;
-        RunGuarded([e] { e->Run(); });
+        RecordingEditorTest::Run(item);
         EXPECT_TRUE(script.AllRun());
     }
-    std::vector<std::string> Prompts() const {
-        std::vector<std::string> out;
-        for (const auto& c : prompt.calls) out.push_back(c.text);
-        return out;
-    }
 
-    QTemporaryDir dir;
     FakeSecLib fake;
-    RecordingPrompt prompt;
-    DialogScript script;
-    std::vector<std::string> sent;
-    std::vector<std::string> down;
-    int linkChecks = 0;
 };
 
 // Fills controls, presses "确定(&O)" presses times; closes the form when it is still open.
@@ -100,14 +51,14 @@ TEST_F(ForwardForms, TransparentForwardingBuildsEachFrameFromTheFormAndRefusesBa
     struct TCase {
         const char* name;
         DialogScript::Fills fills;
-        std::vector<std::string> sent;
+        std::vector<TSent> sent;
         std::vector<std::string> prompts;
     };
     const std::string k1025(2050, '0');
     const TCase cases[] = {
-        {"initial settings, two lines", {{"Memo1", "68\n AA "}}, {"F1 02 6B 7F C8 02 00 68 AA"}, {}},
-        {"1s with 10, empty memo", {{"cbRecTimeUnit", "1s"}, {"BWEdit", "10"}}, {"F1 02 6B 8A C8 00 00"}, {}},
-        {"odd last character", {{"Memo1", "12 345"}}, {"F1 02 6B 7F C8 02 00 12 34"}, {}},
+        {"initial settings, two lines", {{"Memo1", "68\n AA "}}, {{0x10, 1, 0, "02 6B 7F C8 02 00 68 AA"}}, {}},
+        {"1s with 10, empty memo", {{"cbRecTimeUnit", "1s"}, {"BWEdit", "10"}}, {{0x10, 1, 0, "02 6B 8A C8 00 00"}}, {}},
+        {"odd last character", {{"Memo1", "12 345"}}, {{0x10, 1, 0, "02 6B 7F C8 02 00 12 34"}}, {}},
         {"control word",
          {{"PortEdit", "31"},
           {"BandBox", "9600"},
@@ -116,7 +67,7 @@ TEST_F(ForwardForms, TransparentForwardingBuildsEachFrameFromTheFormAndRefusesBa
           {"JoBox", QStringLiteral("奇校验")},
           {"WsBox", "7"},
           {"ZJEdit", "0"}},
-         {"F1 1F D6 7F 00 00 00"},
+         {{0x10, 1, 0, "1F D6 7F 00 00 00"}},
          {}},
         {"not hex", {{"Memo1", "68 6G"}}, {}, {"转发的数据错误！"}},
         {"1025 bytes", {{"Memo1", QString::fromStdString(k1025)}}, {}, {"转发的数据不能超过1024字节！"}},
@@ -129,7 +80,7 @@ TEST_F(ForwardForms, TransparentForwardingBuildsEachFrameFromTheFormAndRefusesBa
         prompt.calls.clear();
         Run("AFN10F001", "TTSendForm", FillAndCommit(c.fills));
         EXPECT_EQ(sent, c.sent);
-        EXPECT_EQ(Prompts(), c.prompts);
+        EXPECT_EQ(Texts(), c.prompts);
         EXPECT_TRUE(TSendForm.isNull());
     }
 }
@@ -139,8 +90,9 @@ TEST_F(ForwardForms, TransparentForwardingStaysOpenAndSendsOnEveryPressUpTo1024B
     Run("AFN10F001", "TTSendForm", FillAndCommit({{"Memo1", QString::fromStdString(k1024)}}, 2));
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0], sent[1]);
-    EXPECT_EQ(sent[0].substr(0, 20), "F1 02 6B 7F C8 00 04");
-    EXPECT_EQ(sent[0].size(), std::string("F1 ").size() + (6 + 1024) * 3 - 1);
+    EXPECT_EQ((TSent{sent[0].Afn, sent[0].Fn, sent[0].Pn, sent[0].Data.substr(0, 17)}),
+              (TSent{0x10, 1, 0, "02 6B 7F C8 00 04"}));
+    EXPECT_EQ(sent[0].Data.size(), static_cast<size_t>((6 + 1024) * 3 - 1));
     EXPECT_EQ(linkChecks, 2);
 }
 
@@ -149,7 +101,7 @@ TEST_F(ForwardForms, MeterForwardingFormsBuildTheirUnitOnCommit) {
         const char* item;
         const char* form;
         DialogScript::Action action;
-        std::vector<std::string> sent;
+        std::vector<TSent> sent;
         std::string prompt;  // a part of the only box shown
     };
     // F9 with three relay rows of which the second is deleted again.
@@ -171,28 +123,28 @@ TEST_F(ForwardForms, MeterForwardingFormsBuildTheirUnitOnCommit) {
         {"AFN10F009",
          "TA10F9SetForm",
          FillAndCommit({{"medtDestAddr", "1"}}),
-         {"F9 1F 00 01 00 00 00 00 00 01 00 00 01 00"},
+         {{0x10, 9, 0, "1F 00 01 00 00 00 00 00 01 00 00 01 00"}},
          ""},
         {"AFN10F009",
          "TA10F9SetForm",
          relays,
-         {"F9 1F 02 12 90 78 56 34 12 09 00 00 00 00 00 01 00 00 00 00 00 00 01 91 00 00"},
+         {{0x10, 9, 0, "1F 02 12 90 78 56 34 12 09 00 00 00 00 00 01 00 00 00 00 00 00 01 91 00 00"}},
          ""},
         {"AFN10F009", "TA10F9SetForm", FillAndCommit({}), {}, "'' 不是有效的整数值"},
         {"AFN10F010",
          "TA10F10SetForm",
          FillAndCommit({{"cbRemotControlFlag", QStringLiteral("允许合闸")}, {"edtPWDDatas", "1234"}}),
-         {"F10 01 00 00 00 00 00 00 00 55 04 01 02 03 04"},
+         {{0x10, 10, 0, "01 00 00 00 00 00 00 00 55 04 01 02 03 04"}},
          ""},
-        {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"sedtComPort", 3}}), {"F10 03 00 00 00 00 00 00 00 AA 00"}, ""},
+        {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"sedtComPort", 3}}), {{0x10, 10, 0, "03 00 00 00 00 00 00 00 AA 00"}}, ""},
         {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"medtDestAddr", "12a"}}), {}, "'12a' 不是有效的整数值"},
         {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"edtPWDDatas", "12x"}}), {}, "'x' 不是有效的整数值"},
         {"AFN10F011",
          "TA10F11SetForm",
          FillAndCommit({{"edtPWDDatas", "90"}}),
-         {"F11 01 00 00 00 00 00 00 00 FF 02 09 00"},
+         {{0x10, 11, 0, "01 00 00 00 00 00 00 00 FF 02 09 00"}},
          ""},
-        {"AFN10F013", "TA10F13SetForm", FillAndCommit({{"cbRemotControlFlag", 2}}), {"F13 02"}, ""},
+        {"AFN10F013", "TA10F13SetForm", FillAndCommit({{"cbRemotControlFlag", 2}}), {{0x10, 13, 0, "02"}}, ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.item);

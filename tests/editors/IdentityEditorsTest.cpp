@@ -28,20 +28,6 @@
 
 namespace {
 
-// "XX" n times, blank-separated.
-std::string Times(const char* byte, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? " " : "") + std::string(byte);
-    return s;
-}
-
-template <class T>
-T* Named(QWidget& root, const char* name) {
-    T* w = root.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
 // The fifteen readings of F205 at "0", with the fills given over them.
 DialogScript::Fills Readings(const DialogScript::Fills& over) {
     DialogScript::Fills fills{{"PreValueEdit", "0"}};

@@ -34,26 +34,6 @@
 
 namespace {
 
-TBasciFrameStream Answer(uint16_t fn, const std::string& hex) {
-    TBasciFrameStream f;
-    f.SetFn(fn);
-    f.SetPosition(18);
-    int n = 0;
-    for (size_t i = 0; i + 1 < hex.size(); i += 3, ++n)
-        f.WriteByte(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    Globals().CurDataLen = n;
-    return f;
-}
-
-template <class T>
-T* Named(QWidget& root, const char* name) {
-    T* w = root.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-QString Text(QWidget& root, const char* edit) { return Named<QLineEdit>(root, edit)->text(); }
-
 // The menu entry of Fn under the data-item menu of a task form.
 QAction* MenuItem(TA4TaskSetForm& f, int fn) {
     for (QAction* group : f.PopupMenu1->actions())
@@ -68,10 +48,6 @@ protected:
         RecordingEditorTest::SetUp();
         if (!D1ConstList) D1ConstList = std::make_unique<TD1ConstList>();
         if (!D2ConstList) D2ConstList = std::make_unique<TD2ConstList>();
-    }
-    void Reply(uint16_t fn, const std::string& hex) {
-        const TBasciFrameStream f = Answer(fn, hex);
-        replies.Publish({0x0A, fn, f, static_cast<size_t>(Globals().CurDataLen)});
     }
 };
 

@@ -36,19 +36,6 @@
 
 namespace {
 
-std::string Times(const char* byte, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? " " : "") + std::string(byte);
-    return s;
-}
-
-template <class T>
-T* Named(QWidget& root, const char* name) {
-    T* w = root.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
 // Ticks the rows of a check list whose first column reads one of texts.
 void Tick(TTreeList& list, const QStringList& texts) {
     for (int r = 0; r < list.topLevelItemCount(); ++r)

@@ -1,23 +1,12 @@
 // The residential meter list of F63, offscreen: the text import, the record dialog, deleting,
 // the opener's records of the checked rows and the F217 answer that fills the list.
-#include <gtest/gtest.h>
-
 #include <QFile>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "PubDef/Common/Format.h"
-#include "PubDef/Common/Globals.h"
-#include "editors/EditorEntry.h"
 #include "editors/frm04F63.h"
-#include "fakes/HexText.h"
-#include "fakes/RecordingPrompt.h"
-#include "platform/Dialogs.h"
+#include "fakes/RecordingEditorHost.h"
 #include "platform/FormBuilder.h"
-#include "platform/Guarded.h"
 #include "platform/TreeList.h"
 
 namespace {
@@ -33,29 +22,11 @@ TRow Meter(const std::vector<std::string>& cells, bool checked) {
     return r;
 }
 
-class ResidentMeterList : public ::testing::Test {
+class ResidentMeterList : public RecordingEditorTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        Globals().Reset();
-        TEditorHost& h = EditorHost();
-        h = TEditorHost{};
-        h.Replies = &replies;
-        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            const std::vector<uint8_t> unit(s.Memory() + 18, s.Memory() + s.Size());
-            sent.push_back(Format("AFN %.2X F%d P%d: ", afn, fn, pn) + Hex(unit));
-            return true;
-        };
-        h.QueryFn = [this](uint8_t afn, uint16_t fn, uint8_t kind) {
-            sent.push_back(Format("QueryFn %.2X F%d kind %d", afn, fn, kind));
-            return true;
-        };
-    }
     void TearDown() override {
         form.reset();
-        EditorHost() = TEditorHost{};
-        Globals().Reset();
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+        RecordingEditorTest::TearDown();
     }
 
     const TEditorEntry& Entry() {
@@ -80,19 +51,7 @@ protected:
         f.write(text.data(), static_cast<qint64>(text.size()));
         return path.toStdString();
     }
-    void Reply217(const std::vector<uint8_t>& data) {
-        TBasciFrameStream f;
-        f.SetFn(217);
-        f.SetPosition(18);
-        f.Write(data.data(), data.size());
-        replies.Publish({0x0A, 217, f, data.size()});
-    }
 
-    QTemporaryDir dir;
-    RecordingPrompt prompt;
-    DialogScript script;
-    TReplySubscriptions replies;
-    std::vector<std::string> sent;
     std::unique_ptr<TConfigAmmeterForm> form;
 };
 
@@ -126,7 +85,7 @@ TEST_F(ResidentMeterList, OnlyTheCheckedRowsAreSent) {
         ::Press(d, "BtnOK");
     });
     RunGuarded([this] { Entry().Run(); });
-    EXPECT_EQ(sent, std::vector<std::string>{"AFN 04 F63 P0: 01 02 00 04 23 01 00 00 00 00 B0 04 02 01 03 C8 FF 0F 06"});
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 63, 0, "01 02 00 04 23 01 00 00 00 00 B0 04 02 01 03 C8 FF 0F 06"}}));
     EXPECT_TRUE(ConfigAmmeterForm.isNull());
 }
 
@@ -180,18 +139,18 @@ TEST_F(ResidentMeterList, AddDeleteSelectAllAndQuery) {
     for (const TRow& r : Rows()) EXPECT_EQ(r.at(kRowChecked), "0");
 
     ::Press(*form, "Button1");
-    EXPECT_EQ(sent, std::vector<std::string>{"QueryFn 0A F63 kind 0"});
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 63, 0, "query"}}));
 }
 
 TEST_F(ResidentMeterList, F217AnswerFillsTheOpenList) {
-    Reply217({0x00});  // no form: nothing happens
+    Reply(217, {0x00});  // no form: nothing happens
     Open();
     SetRows(*form, {Meter({"5"}, true)});
-    Reply217({0x01, 0x02, 0x01, 0x04, 0x23, 0x01, 0x00, 0x00, 0x00, 0x00, 0xB0, 0x04, 0x02, 0x01, 0x03, 0xC8, 0xFF,
+    Reply(217, {0x01, 0x02, 0x01, 0x04, 0x23, 0x01, 0x00, 0x00, 0x00, 0x00, 0xB0, 0x04, 0x02, 0x01, 0x03, 0xC8, 0xFF,
               0x0F, 0x06});
     EXPECT_EQ(Rows(), (TRows{Meter({"258", "4", "000000000123", "1200", "258", "3", "200", "255", "15", "6"}, false)}));
     EXPECT_EQ(form->LCount->text(), "1");
-    Reply217({0x00});
+    Reply(217, {0x00});
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(form->LCount->text(), "0");
 }

@@ -1,106 +1,19 @@
 // The tariff, measuring-point and meter-reading run editors (F17-F29, F33, F215 G, F220, F221,
 // F801) as forms, offscreen: opened by their commands, run by a dialog script, their frames
 // taken by a recording host, their answers published as the dispatch hands them over.
-#include <gtest/gtest.h>
-
 #include <QLabel>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTreeWidget>
-#include <string>
-#include <vector>
 
-#include "PubDef/Common/Errors.h"
-#include "PubDef/Common/Format.h"
-#include "PubDef/Common/Globals.h"
 #include "editors/A4F33Set.h"
 #include "editors/A4PointSets.h"
 #include "editors/A4TariffSets.h"
-#include "editors/EditorEntry.h"
-#include "fakes/RecordingPrompt.h"
-#include "platform/Dialogs.h"
-#include "platform/Guarded.h"
-#include "platform/ProgramDir.h"
+#include "fakes/RecordingEditorHost.h"
 
 namespace {
 
-struct TSent {
-    uint8_t Afn;
-    uint16_t Fn;
-    uint16_t Pn;
-    std::string Data;
-    bool operator==(const TSent&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& o, const TSent& s) {
-    return o << Format("AFN %.2x F%d P%d [", s.Afn, s.Fn, s.Pn) << s.Data << "]";
-}
-
-std::string Hex(const uint8_t* b, size_t n) {
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
-    return s;
-}
-template <class TUnit>
-std::string UnitHex(TUnit& unit) {
-    TSendFrameStream s;
-    WriteUnit(unit, s);
-    return Hex(s.Memory() + 18, s.Size() - 18);
-}
-
 std::string N(const char* prefix, int n) { return prefix + std::to_string(n); }
 
-class TariffPointForms : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetProgramDir(dir.path().toStdString() + "/");
-        Globals().Reset();
-        TEditorHost& h = EditorHost();
-        h = TEditorHost{};
-        h.Replies = &replies;
-        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back({afn, fn, pn, Hex(s.Memory() + 18, s.Size() - 18)});
-            return true;
-        };
-        h.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
-            sent.push_back({afn, fn, pn, ""});
-            return true;
-        };
-    }
-    void TearDown() override {
-        EditorHost() = TEditorHost{};
-        Globals().Reset();
-        SetProgramDir("");
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-    }
-
-    void Run(const char* item) {
-        const TEditorEntry* e = FindEditorByMenuItem(item);
-        ASSERT_NE(e, nullptr) << item;
-        RunGuarded([e] { e->Run(); });
-    }
-    // An answer of AFN 0AH as the dispatch hands it to the subscribers.
-    void Reply(uint16_t fn, const std::vector<uint8_t>& data, uint16_t pn = 0) {
-        TBasciFrameStream f;
-        f.SetFn(fn);
-        f.SetPn(pn);
-        f.SetPosition(18);
-        f.Write(data.data(), data.size());
-        replies.Publish({0x0A, fn, f, data.size()});
-    }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> out;
-        for (const auto& c : prompt.calls) out.push_back(c.text);
-        return out;
-    }
-
-    QTemporaryDir dir;
-    RecordingPrompt prompt;
-    DialogScript script;
-    TReplySubscriptions replies;
-    std::vector<TSent> sent;
-};
+class TariffPointForms : public RecordingEditorTest {};
 
 const std::string k11Zeros = "00 00 00 00 00 00 00 00 00 00 00";
 

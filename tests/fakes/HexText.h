@@ -6,8 +6,10 @@
 
 #include "PubDef/Common/Format.h"
 
-inline std::string Hex(const std::vector<uint8_t>& b) {
+inline std::string Hex(const uint8_t* b, size_t n) {
     std::string s;
-    for (size_t i = 0; i < b.size(); ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
+    for (size_t i = 0; i < n; ++i) s += (i ? " " : "") + Format("%.2x", b[i]);
     return s;
 }
+
+inline std::string Hex(const std::vector<uint8_t>& b) { return Hex(b.data(), b.size()); }
