@@ -27,11 +27,13 @@ std::vector<TControlDef> TrunkListControls(const QString& group, std::vector<TGr
 // number of rows.
 void WireTrunkList(TEditorForm& form, const TControlValues::TRow& newRow);
 
-// A 64-bit decimal number as A.12 into the element of a record field.
+// A 64-bit decimal number as A.12 into the element of a record field (its last twelve digits,
+// exact for any 64-bit number, which a double is not).
 template <class TRec>
-void SetA12(TRec& rec, typename TRec::TName field, const std::string& text, size_t i = 0) {
+void SetA12(TRec& rec, typename TRec::template TFormatName<TDataFormat12Class> field, const std::string& text,
+            size_t i = 0) {
     const uint64_t value = static_cast<uint64_t>(StrToInt64(Trim(text)));
-    TDataFormat12Class::Encode(rec.MutablePtr(field, i), value);
+    rec.template Encode<TDataFormat12Class>(field, value, i);
 }
 
 // F9, F10 and F11: port from sedtComPort, the relay count and addresses from the rows of

@@ -54,7 +54,7 @@ void BuildA4F10(const TControlValues& v, TAFN4_F10_Class& unit) {
         r.SetUint("Pn", static_cast<uint16_t>(IntCell(row, "OWNER")));
         r.SetUint("PortBaud", (IntCell(row, "COMMPORT") & 0x1F) | ((FirstDigit(row, "Commbuta") & 7) << 5));
         r.SetUint("Protocol", static_cast<uint8_t>(LeadingNumber(Cell(row, "PROTTYPE"))));
-        TDataFormat12Class::Encode(r.MutablePtr("Address"), static_cast<uint64_t>(IntCell(row, "COMMADDR")));
+        r.Encode<TDataFormat12Class>("Address", static_cast<uint64_t>(IntCell(row, "COMMADDR")));
         uint8_t password[6] = {};
         const std::string pswd = WireText(Cell(row, "COMMPSWD"));
         std::copy_n(pswd.begin(), std::min<size_t>(6, pswd.size()), password);

@@ -38,8 +38,7 @@ void BuildA4F15(const TControlValues& v, TAFN4_F15_Class& unit) {
         r.SetUint("Compared", static_cast<uint8_t>(IntCell(row, "IDX")));
         r.SetUint("Reference", static_cast<uint8_t>(IntCell(row, "OWNER")));
         r.SetUint("RelativeDeviation", static_cast<uint8_t>(IntCell(row, "DIFF1")));
-        TDataFormat03Class::Encode(r.MutablePtr("AbsoluteDeviation"),
-                                   {static_cast<int32_t>(IntCell(row, "DIFF2")), 0});
+        r.Encode<TDataFormat03Class>("AbsoluteDeviation", {static_cast<int32_t>(IntCell(row, "DIFF2")), 0});
         item->SetIntervalCode(static_cast<int>(IntCell(row, "TIMERG")));
         item->SetCompareMode(static_cast<int>(IntCell(row, "CMPKIND")));
         unit.Items.push_back(std::move(item));

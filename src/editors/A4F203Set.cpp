@@ -27,10 +27,10 @@ void BuildA4F203(const TControlValues& v, TAFN4_F203_Class& unit) {
     if (!t.isValid()) throw InvalidValue(text, TValueKind::DateTime);
     unit.Rec.SetUint("Format2", static_cast<uint8_t>(v.Index("CbFormat2Proc")));
     unit.Rec.SetUint("Release", static_cast<uint8_t>(v.Index("CbFormalVer")));
-    TDataFormat15Class::Encode(unit.Rec.MutablePtr("PowerOnTime"),
-                               {static_cast<uint8_t>(t.date().year() % 100), static_cast<uint8_t>(t.date().month()),
-                                static_cast<uint8_t>(t.date().day()), static_cast<uint8_t>(t.time().hour()),
-                                static_cast<uint8_t>(t.time().minute())});
+    unit.Rec.Encode<TDataFormat15Class>(
+        "PowerOnTime", {static_cast<uint8_t>(t.date().year() % 100), static_cast<uint8_t>(t.date().month()),
+                        static_cast<uint8_t>(t.date().day()), static_cast<uint8_t>(t.time().hour()),
+                        static_cast<uint8_t>(t.time().minute())});
 }
 
 TControlValues A4F203Values(const TAFN4_F203_Class& unit) {

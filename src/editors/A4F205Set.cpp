@@ -15,7 +15,7 @@ std::string ReadingEdit(size_t i) { return i == 0 ? "PreValueEdit" : "PreValue" 
 TFieldAccess<U, std::string> Reading(size_t i) {
     return {[i](const U& u) { return IntToStr(u.Rec.Decode<TDataFormat03Class>("Reading", i).Value); },
             [i](U& u, std::string text) {
-                TDataFormat03Class::Encode(u.Rec.MutablePtr("Reading", i), {static_cast<int32_t>(StrToInt(text)), 0});
+                u.Rec.Encode<TDataFormat03Class>("Reading", {static_cast<int32_t>(StrToInt(text)), 0}, i);
             }};
 }
 

@@ -7,7 +7,7 @@ namespace {
 using U = TAFN4_F211_Class;
 const TFieldAccess<U, int64_t> turnEnergy = {
     [](const U& u) { return int64_t{u.Rec.Decode<TDataFormat03Class>("TurnEnergy").Value}; },
-    [](U& u, int64_t v) { TDataFormat03Class::Encode(u.Rec.MutablePtr("TurnEnergy"), {static_cast<int32_t>(v), 0}); }};
+    [](U& u, int64_t v) { u.Rec.Encode<TDataFormat03Class>("TurnEnergy", {static_cast<int32_t>(v), 0}); }};
 
 [[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
     .Form = "TA4F211SetForm",

@@ -94,8 +94,8 @@ void SetPeriods(TRec& rec, const TControlValues::TRows& rows) {
     ShowCheckError(rows.size() > static_cast<size_t>(kMaxPeriods), QStringLiteral("时段个数不能超过25个"));
     rec.SetUint("PeriodCount", rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        TDataFormat19Class::Encode(rec.MutablePtr("Start", i), PeriodTime(Cell(rows[i], "Start")));
-        TDataFormat19Class::Encode(rec.MutablePtr("End", i), PeriodTime(Cell(rows[i], "End")));
+        rec.template Encode<TDataFormat19Class>("Start", PeriodTime(Cell(rows[i], "Start")), i);
+        rec.template Encode<TDataFormat19Class>("End", PeriodTime(Cell(rows[i], "End")), i);
     }
 }
 
@@ -237,13 +237,13 @@ void TFA4F33SetItemFrom::StoreItem(TAFN4_F33Item_Class& item) const {
     r.SetUint("Port", static_cast<uint8_t>(v.Int("edtComPort")));
     r.SetUint("Control", ControlWord(v));
     r.SetUint("Days", DayMask(v));
-    TDataFormat19Class::Encode(r.MutablePtr("ReadTime"), PeriodTime(v.Text("medtTime")));
+    r.Encode<TDataFormat19Class>("ReadTime", PeriodTime(v.Text("medtTime")));
     r.SetUint("Interval", static_cast<uint8_t>(v.Int("edtIntervalMinute")));
     // Hour and minute are the first and the last two characters of the time.
     const std::string clock = v.Text("medtJiaoShi");
     const auto part = [&clock](size_t from) { return static_cast<uint8_t>(StrToInt(Trim(clock.substr(from, 2)))); };
-    TDataFormat18Class::Encode(r.MutablePtr("ClockTime"), {static_cast<uint8_t>(v.Int("edtDay")), part(0),
-                                                           part(clock.size() >= 2 ? clock.size() - 2 : 0)});
+    r.Encode<TDataFormat18Class>("ClockTime", {static_cast<uint8_t>(v.Int("edtDay")), part(0),
+                                                part(clock.size() >= 2 ? clock.size() - 2 : 0)});
     SetPeriods(r, v.Rows(kPeriodList));
 }
 

@@ -89,7 +89,7 @@ TA4F90SetForm::TA4F90SetForm(QWidget* owner) : THomeTerminalForm(owner, "TA4F90S
 
 void BuildA4F90(const TControlValues& v, TAFN4_F90_Class& unit) {
     unit.Rec.SetValue("Point", static_cast<double>(TrimmedInt(v, "edtMP")));
-    TDataFormat12Class::Encode(unit.Rec.MutablePtr("Address"), static_cast<uint64_t>(StrToInt64(TrimmedText(v, "edtAddr"))));
+    unit.Rec.Encode<TDataFormat12Class>("Address", static_cast<uint64_t>(StrToInt64(TrimmedText(v, "edtAddr"))));
 }
 
 void TA4F90SetForm::BuildDataUnit(const TControlValues& v) {
@@ -180,11 +180,11 @@ void BuildA4F94(const TControlValues& v, TAFN4_F94_Class& unit) {
     const std::string text = TrimmedText(v, "dtTd_d");
     const QDate d = QDate::fromString(QString::fromStdString(text), QString::fromLatin1(kDateFormat));
     if (!d.isValid()) throw InvalidValue(text, TValueKind::Date);
-    TDataFormat20Class::Encode(unit.Rec.MutablePtr("Date"), {static_cast<uint8_t>(d.year() % 100),
-                                                            static_cast<uint8_t>(d.month()), static_cast<uint8_t>(d.day())});
+    unit.Rec.Encode<TDataFormat20Class>("Date", {static_cast<uint8_t>(d.year() % 100), static_cast<uint8_t>(d.month()),
+                                                 static_cast<uint8_t>(d.day())});
     unit.Rec.SetUint("Flag", static_cast<uint8_t>(v.Index("cbFlag")));
-    TDataFormat03Class::Encode(unit.Rec.MutablePtr("Remaining"),
-                               {static_cast<int32_t>(TrimmedInt(v, "edtResidue")), static_cast<uint32_t>(v.Index("cbUnits"))});
+    unit.Rec.Encode<TDataFormat03Class>(
+        "Remaining", {static_cast<int32_t>(TrimmedInt(v, "edtResidue")), static_cast<uint32_t>(v.Index("cbUnits"))});
 }
 
 TControlValues A4F94Values(const TAFN4_F94_Class& unit, uint16_t pn) {
@@ -258,7 +258,7 @@ TA4F91CORSetForm::TA4F91CORSetForm(QWidget* owner)
 
 namespace {
 struct TAngleControls {
-    TFieldName<Afn4F91CORLayout> Field;
+    TFormatFieldName<Afn4F91CORLayout, TDataFormat28Class> Field;
     const char* Side;
     const char* Degrees;
     const char* Minutes;
@@ -274,7 +274,7 @@ void BuildA4F91COR(const TControlValues& v, TAFN4_F91COR_Class& unit) {
         rec.Degrees = static_cast<uint16_t>((TrimmedInt(v, a.Degrees) & 0x0FFF) | (v.Index(a.Side) == 1 ? 0x8000 : 0));
         rec.Minutes = static_cast<uint8_t>(TrimmedInt(v, a.Minutes));
         rec.Seconds = static_cast<float>(StrToFloat(TrimmedText(v, a.Seconds)));
-        TDataFormat28Class::Encode(unit.Rec.MutablePtr(a.Field), rec);
+        unit.Rec.Encode<TDataFormat28Class>(a.Field, rec);
     }
 }
 

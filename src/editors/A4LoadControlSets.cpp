@@ -191,9 +191,9 @@ void BuildA4F47(const TControlValues& v, TAFN4_F47Item_Class& unit) {
     unit.Rec.SetUint("OrderNo", static_cast<uint32_t>(order));
     unit.Rec.SetUint("AppendFlag", flag == 0 ? 0x55 : 0xAA);
     auto unitFlag = [&](const char* combo) { return v.Index(combo) == 1 ? 1u : 0u; };
-    TDataFormat03Class::Encode(unit.Rec.MutablePtr("Purchased"), {bought, unitFlag("cmbUnitBuyEn")});
-    TDataFormat03Class::Encode(unit.Rec.MutablePtr("AlarmLimit"), {alarm, unitFlag("cmbUnitAlarm")});
-    TDataFormat03Class::Encode(unit.Rec.MutablePtr("TripLimit"), {trip, unitFlag("cmbUnitTrun")});
+    unit.Rec.Encode<TDataFormat03Class>("Purchased", {bought, unitFlag("cmbUnitBuyEn")});
+    unit.Rec.Encode<TDataFormat03Class>("AlarmLimit", {alarm, unitFlag("cmbUnitAlarm")});
+    unit.Rec.Encode<TDataFormat03Class>("TripLimit", {trip, unitFlag("cmbUnitTrun")});
 }
 
 TControlValues A4F47Values(const TAFN4_F47Item_Class& unit) {

@@ -213,9 +213,9 @@ void BuildA4F111(const TControlValues& v, TAFN4_F111Set_Class& unit) {
     unit.Rec.SetUint("Port", static_cast<uint8_t>(TrimmedInt(v, "edtCommNum")));
     unit.Rec.SetUint("TaskFlag", static_cast<uint8_t>(std::max(v.Index("cbbTasksingal"), 0)));
     // The start time by the labels of its fields: day, hour, minute.
-    TDataFormat18Class::Encode(unit.Rec.MutablePtr("Start"),
-                               {static_cast<uint8_t>(TrimmedInt(v, "edt2")), static_cast<uint8_t>(TrimmedInt(v, "edt3")),
-                                static_cast<uint8_t>(TrimmedInt(v, "edt4"))});
+    unit.Rec.Encode<TDataFormat18Class>("Start", {static_cast<uint8_t>(TrimmedInt(v, "edt2")),
+                                                  static_cast<uint8_t>(TrimmedInt(v, "edt3")),
+                                                  static_cast<uint8_t>(TrimmedInt(v, "edt4"))});
     unit.Rec.SetUint("Hours", static_cast<uint8_t>(TrimmedInt(v, "edt5")));
 }
 

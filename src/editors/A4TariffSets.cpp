@@ -241,16 +241,16 @@ void BuildA4F22(const TControlValues& v, TAFN4_F22_Class& unit) {
     const auto& rows = v.Rows(kFeiLv);
     unit.Rec.SetUint("Count", static_cast<uint8_t>(rows.size()));
     for (size_t i = 0; i < rows.size(); ++i)
-        TDataFormat03Class::Encode(
-            unit.Rec.MutablePtr("Rate", i),
-            {static_cast<int32_t>(StrToInt(Trim(Cell(rows[i], "Value")))), Cell(rows[i], "Unit") == "元" ? 1u : 0u});
+        unit.Rec.Encode<TDataFormat03Class>(
+            "Rate", {static_cast<int32_t>(StrToInt(Trim(Cell(rows[i], "Value")))), Cell(rows[i], "Unit") == "元" ? 1u : 0u},
+            i);
 }
 
 TControlValues A4F22Rows(const TAFN4_F22_Class& unit) {
     TControlValues v;
     auto& rows = v.Table(kFeiLv);
     for (size_t i = 0; i < unit.Rec.Loaded("Rate"); ++i) {
-        const TDataFormat03Rec r = TDataFormat03Class::Decode(unit.Rec.Ptr("Rate", i));
+        const TDataFormat03Rec r = unit.Rec.Decode<TDataFormat03Class>("Rate", i);
         rows.push_back({{"Value", IntToStr(r.Value)},
                         {"Unit", r.UnitFlag == 1   ? "元"
                                  : r.UnitFlag == 0 ? "厘"

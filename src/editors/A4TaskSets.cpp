@@ -388,7 +388,7 @@ void BuildA4Task(TA4TaskSetForm& form, TAFN4_TaskItem_Class& unit) {
     base.Hour = static_cast<uint8_t>(t.hour());
     base.Minute = static_cast<uint8_t>(t.minute());
     base.Second = static_cast<uint8_t>(t.second());
-    TDataFormat01Class::Encode(unit.Rec.MutablePtr("BaseTime"), base);
+    unit.Rec.Encode<TDataFormat01Class>("BaseTime", base);
     const std::vector<TTaskIdent> idents = TaskIdentifiers(rows, v.Checked("CheckBox1"), v.Checked("chk1"));
     ShowCheckError(idents.size() > 255, QStringLiteral("数据单元标识不能超过255个!"));
     unit.Rec.SetUint("Count", idents.size());

@@ -42,12 +42,9 @@ void SendA5F9(TA5F9SetForm& form) {
 
 void BuildA5F12(const TControlValues& v, TAFN5_F12_Class& unit) {
     unit.Rec.SetUint("SlideTime", Byte(v, "SlipTimeEdit"));
-    TDataFormat04Rec ratio;
-    ratio.Value = static_cast<uint32_t>(v.Int("RatioEdit"));
-    ratio.Direction = v.Index("ComboBox1") == 1 ? 1 : 0;
-    // A.4 has no number form in the format table: its sign is the direction of the combo.
-    static_assert(decltype(unit.Rec)::FormatOf("Coefficient") == 4);
-    TDataFormat04Class::Encode(unit.Rec.MutablePtr("Coefficient"), ratio);
+    // The sign of the A.4 coefficient is the combo's direction, kept for a ratio of 0 too (-0).
+    const double ratio = static_cast<double>(v.Int("RatioEdit"));
+    unit.Rec.SetValue("Coefficient", v.Index("ComboBox1") == 1 ? -ratio : ratio);
     unit.Rec.SetUint("FreezeDelay", Byte(v, "DelayTimeEdit"));
     unit.Rec.SetUint("ControlTime", Byte(v, "edtControlTime"));
     for (size_t i = 0; i < 4; ++i) unit.Rec.SetUint("AlarmTime", Byte(v, ("edtAlamTime" + IntToStr(i + 1)).c_str()), i);
@@ -66,8 +63,7 @@ void BuildA5F31(TA5F31SetForm& form, TAFN5_F31_Class& unit) {
     r.Hour = static_cast<uint8_t>(t.hour());
     r.Minute = static_cast<uint8_t>(t.minute());
     r.Second = static_cast<uint8_t>(t.second());
-    static_assert(decltype(unit.Rec)::FormatOf("Time") == 1);
-    TDataFormat01Class::Encode(unit.Rec.MutablePtr("Time"), r);
+    unit.Rec.Encode<TDataFormat01Class>("Time", r);
 }
 
 void BuildA5F32(TA5F32SetForm& form, TAFN5_F32_Class& unit) {

@@ -98,7 +98,7 @@ void BuildA4F63(const TControlValues& values, TAFN4_F63_Class& unit) {
         auto num = [&row](const char* field) { return static_cast<uint64_t>(StrToInt64(Trim(Cell(row, field)))); };
         rec.SetUint("No", num("No"), i);
         rec.SetUint("Type", num("Type"), i);
-        TDataFormat12Class::Encode(rec.MutablePtr("Address", i), num("Address"));
+        rec.Encode<TDataFormat12Class>("Address", num("Address"), i);
         rec.SetUint("Number1", num("Constant"), i);
         rec.SetUint("Number2", num("Collector"), i);
         rec.SetUint("Number3", num("Port"), i);

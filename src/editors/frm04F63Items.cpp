@@ -47,7 +47,7 @@ void TAddAmmeterForm::Commit() {
     r.SetUint("Count", 1);
     const auto number = [&r](TFieldName<Afn4F63Layout> field, int64_t value) { r.SetUint(field, static_cast<uint64_t>(value)); };
     number("Type", v.Index("CmbType") + 1);
-    TDataFormat12Class::Encode(r.MutablePtr("Address"), static_cast<uint64_t>(StrToInt64(v.Text("EdtAmAddr"))));
+    r.Encode<TDataFormat12Class>("Address", static_cast<uint64_t>(StrToInt64(v.Text("EdtAmAddr"))));
     number("Number1", v.Int("EdtConstant"));
     number("Number2", v.Int("EdtAddr"));
     number("Number3", v.Int("EdtNo"));

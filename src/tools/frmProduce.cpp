@@ -589,7 +589,7 @@ void TProduceForm::BtnSetTimeClick() {
     t.Minute = static_cast<uint8_t>(now.time().minute());
     t.Second = static_cast<uint8_t>(now.time().second());
     auto unit = NewUnit<TAFN5_F31_Class>();
-    TDataFormat01Class::Encode(unit->Rec.MutablePtr("Time"), t);
+    unit->Rec.Encode<TDataFormat01Class>("Time", t);
     SendUnit(0x05, 31, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PubDef/Common/Errors.h"
+#include "PubDef/DataFormat/FormatValue.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Registry/RecordLayout.h"
 
@@ -230,7 +233,7 @@ TEST(RecordLayout, SettingACountRecountsAndWritesTheNewElements) {
 
 // One field of each number format, and a counted one.
 inline constexpr auto Numbers =
-    MakeLayout(Fmt(2, "F2"), Fmt(5, "F5"), Fmt(6, "F6"), Fmt(7, "F7"), Fmt(8, "F8"), Fmt(13, "F13"), Fmt(22, "F22"),
+    MakeLayout(Fmt(2, "F2"), Fmt(4, "F4"), Fmt(12, "F12"), Fmt(5, "F5"), Fmt(6, "F6"), Fmt(7, "F7"), Fmt(8, "F8"), Fmt(13, "F13"), Fmt(22, "F22"),
                Fmt(23, "F23"), Fmt(25, "F25"), Fmt(26, "F26"), Fmt(9, "F9"), Fmt(15, "Time"), Bcd("Bcd", 2),
                Bin("N", 1), Fmt(5, "Each").CountBy("N"));
 
@@ -245,6 +248,9 @@ TEST(RecordLayout, ValuesGoThroughTheFormatTheLayoutDeclares) {
         {"F7", 220.5, {0x05, 0x22}},  {"F8", 1234, {0x34, 0x12}},          {"F13", 1.2345, {0x45, 0x23, 0x01, 0x00}},
         {"F22", 5.5, {0x55}},         {"F23", 1.2345, {0x45, 0x23, 0x01}}, {"F25", -1.234, {0x34, 0x12, 0x80}},
         {"F26", 0.876, {0x76, 0x08}}, {"Bcd", 1234, {0x34, 0x12}},
+        // A.4: the direction bit is the sign; A.12: twelve digits, every one exact.
+        {"F4", -79, {0xF9}},          {"F4", 5, {0x05}},
+        {"F12", 987654321012, {0x12, 0x10, 0x32, 0x54, 0x76, 0x98}},
     };
     TRecord<Numbers> r;
     for (const auto& c : cases) {
@@ -269,6 +275,57 @@ TEST(RecordLayout, ValuesGoThroughTheFormatTheLayoutDeclares) {
     EXPECT_THROW(r.Value("Time"), EAssertionFailed);
     EXPECT_THROW(r.SetValue("Time", 1), EAssertionFailed);
     EXPECT_THROW(r.SetValue("Each", 1, 5), EAssertionFailed);
+}
+
+TEST(RecordLayout, SignAndAddressFormatsKeepTheirEdgeBytes) {
+    TRecord<Numbers> r;
+    // 80H (direction set, no digits) reads -0 and is written back as it came.
+    const uint8_t minusZero = 0x80;
+    r.SetBytes("F4", &minusZero, 1);
+    EXPECT_TRUE(std::signbit(r.Value("F4")));
+    r.SetValue("F4", r.Value("F4"));
+    EXPECT_EQ(r.Ptr("F4")[0], 0x80);
+    // Out of range carries as in the other formats: 80 runs into the sign bit, a thirteenth
+    // digit is dropped.
+    r.SetValue("F4", 80);
+    EXPECT_EQ(r.Ptr("F4")[0], 0x80);
+    r.SetValue("F12", 1000000000001.0);
+    EXPECT_EQ(Bytes(r.Ptr("F12"), r.Ptr("F12") + 6), (Bytes{0x01, 0, 0, 0, 0, 0}));
+    const TFormatCodec& a4 = FormatCodec(4);
+    const TFormatCodec& a12 = FormatCodec(12);
+    EXPECT_EQ(std::pair(a4.Min, a4.Max), std::pair(-79.0, 79.0));
+    EXPECT_EQ(std::pair(a12.Min, a12.Max), std::pair(0.0, 999999999999.0));
+    r.SetValue("F12", a12.Max);
+    EXPECT_EQ(Bytes(r.Ptr("F12"), r.Ptr("F12") + 6), Bytes(6, 0x99));
+    EXPECT_DOUBLE_EQ(r.Value("F12"), a12.Max);
+}
+
+// Structured formats through the format the layout declares: a name declared in another format
+// does not compile (tests/compile_fail); one passed on at run time is refused when run.
+inline constexpr auto Structured =
+    MakeLayout(Fmt(1, "Time"), Fmt(3, "Energy"), Bin("N", 1), Fmt(19, "Start").CountBy("N"));
+
+TEST(RecordLayout, StructuredFormatsAreWrittenAndReadByTheLayoutsFormat) {
+    using R = TRecord<Structured>;
+    static_assert(R::TFormatName<TDataFormat03Class>::Declared("Energy"));
+    static_assert(!R::TFormatName<TDataFormat01Class>::Declared("Energy"));  // another format
+    static_assert(!R::TFormatName<TDataFormat03Class>::Declared("N"));       // no format at all
+    static_assert(!R::TFormatName<TDataFormat03Class>::Declared("Energie"));
+    TRecord<Structured> r;
+    r.Encode<TDataFormat01Class>("Time", {24, 5, 3, 15, 12, 45, 30});
+    r.Encode<TDataFormat03Class>("Energy", {-1234567, 1});
+    r.SetUint("N", 2);
+    r.Encode<TDataFormat19Class>("Start", {23, 59}, 1);
+    EXPECT_EQ(WriteBack(r), (Bytes{0x30, 0x45, 0x12, 0x15, 0xA3, 0x24, 0x67, 0x45, 0x23, 0x51, 0x02, 0, 0, 0x59, 0x23}));
+    EXPECT_EQ(r.Decode<TDataFormat01Class>("Time"), (TDataFormat01Rec{24, 5, 3, 15, 12, 45, 30}));
+    EXPECT_EQ(r.Decode<TDataFormat03Class>("Energy"), (TDataFormat03Rec{-1234567, 1}));
+    EXPECT_EQ(r.Decode<TDataFormat19Class>("Start", 1), (TDataFormat19Rec{23, 59}));
+    EXPECT_EQ(r.Decode<TDataFormat19Class>("Start", 7), (TDataFormat19Rec{}));  // past the counts
+    EXPECT_THROW(r.Encode<TDataFormat19Class>("Start", {1, 2}, 2), EAssertionFailed);
+
+    const TRecord<Structured>::TName energy = r.Field(std::string("Energy"));
+    EXPECT_EQ(r.Decode<TDataFormat03Class>(energy).Value, -1234567);
+    EXPECT_THROW(r.Decode<TDataFormat01Class>(energy), EAssertionFailed);
 }
 
 }  // namespace

@@ -81,9 +81,8 @@ void TAFNC_F168_Class::Display() {
     // The time is shown as decoded, without a no-data test.
     const TDataFormat15Rec T = Rec.Decode<TDataFormat15Class>("Time");
     OutputFormat(0, "抄表时间  = %.2d.%.2d.%.2d %.2d:%.2d", T.Year, T.Month, T.Day, T.Hour, T.Minute);
-    const uint8_t* M = Rec.Ptr("M");
-    OutFormat08("费率数 = ", M, "个");
-    if (M[0] == 0xEE || M[1] == 0xEE) {
+    OutField(*this, "费率数 = ", Rec, "M", "个");
+    if (const uint8_t* M = Rec.Ptr("M"); M[0] == 0xEE || M[1] == 0xEE) {
         Output("无费率数，以下内容不解析", 0);
         return;
     }

@@ -69,11 +69,22 @@ public:
     void Display() override;
 };
 
-// F168 电能表结算信息: the rate count is A.8 (BCD; EEH EEH reads 15554, a length past any
-// frame), then the settled and the unsettled total and rates; 17 + 10M bytes.
+// A count field's value is its bytes read as binary; this counts their BCD digits (a nibble
+// A-F counts 10-15, so EEH EEH counts 15554).
+constexpr int CountBcdDigits(uint64_t v) {
+    int n = 0;
+    for (int k = 7; k >= 0; --k) {
+        const unsigned b = (v >> (8 * k)) & 0xFF;
+        n = n * 100 + static_cast<int>((b >> 4) * 10 + (b & 0x0F));
+    }
+    return n;
+}
+
+// F168 电能表结算信息: the rate count is A.8 (EEH EEH counts 15554, a length past any frame),
+// then the settled and the unsettled total and rates; 17 + 10M bytes.
 inline constexpr auto AfncF168Layout =
-    MakeLayout(Fmt(15, "Time"), Bcd("M", 2), Fmt(14, "SettledTotal"), Fmt(14, "Settled").CountBy("M"),
-               Fmt(14, "UnsettledTotal"), Fmt(14, "Unsettled").CountBy("M"));
+    MakeLayout(Fmt(15, "Time"), Fmt(8, "M"), Fmt(14, "SettledTotal"), Fmt(14, "Settled").CountBy("M", CountBcdDigits),
+               Fmt(14, "UnsettledTotal"), Fmt(14, "Unsettled").CountBy("M", CountBcdDigits));
 class TAFNC_F168_Class : public TAFNC_Layout_Class<AfncF168Layout, 2> {
     TB_UNIT(TAFNC_F168_Class, 168)
 public:

@@ -496,6 +496,19 @@ double DecodeNumber(const uint8_t* p) {
     return static_cast<double>(TFormat::Decode(p));
 }
 double Decode02(const uint8_t* p) { return TDataFormat02Class::Decode(p).Value; }
+// A.4 as a signed number: bit 7 (the direction) is the sign, so 80H reads -0 and writes back
+// as it came.
+double Decode04(const uint8_t* p) {
+    const TDataFormat04Rec r = TDataFormat04Class::Decode(p);
+    return r.Direction ? -static_cast<double>(r.Value) : static_cast<double>(r.Value);
+}
+void Encode04(uint8_t* p, double x) {
+    PutBcd(p, 1, Round(std::fabs(x)));
+    if (std::signbit(x)) p[0] |= 0x80;
+}
+// A.12 as the decimal number of its twelve digits (exact in a double).
+double Decode12(const uint8_t* p) { return static_cast<double>(BcdDigits(p, 6)); }
+void Encode12(uint8_t* p, double x) { PutBcd(p, 6, Round(x)); }
 void Encode08(uint8_t* p, double x) { TDataFormat08Class::Encode(p, static_cast<int32_t>(x)); }
 
 struct TNumberedCodec {
@@ -504,6 +517,7 @@ struct TNumberedCodec {
 };
 constexpr TNumberedCodec kCodecs[] = {
     {2, {Decode02, TDataFormat02Class::Encode, -999e4, 999e4}},
+    {4, {Decode04, Encode04, -79, 79}},
     {5, {DecodeNumber<TDataFormat05Class>, TDataFormat05Class::Encode, -799.9, 799.9}},
     {6, {DecodeNumber<TDataFormat06Class>, TDataFormat06Class::Encode, -79.99, 79.99}},
     {7, {DecodeNumber<TDataFormat07Class>, TDataFormat07Class::Encode, 0, 999.9}},
@@ -511,6 +525,7 @@ constexpr TNumberedCodec kCodecs[] = {
     {9, {DecodeNumber<TDataFormat09Class>, nullptr, -79.9999, 79.9999}},
     {10, {DecodeNumber<TDataFormat10Class>, nullptr, 0, 999999}},
     {11, {DecodeNumber<TDataFormat11Class>, nullptr, 0, 999999.99}},
+    {12, {Decode12, Encode12, 0, 999999999999}},
     {13, {DecodeNumber<TDataFormat13Class>, TDataFormat13Class::Encode, 0, 9999.9999}},
     {14, {DecodeNumber<TDataFormat14Class>, nullptr, 0, 999999.9999}},
     {22, {DecodeNumber<TDataFormat22Class>, TDataFormat22Class::Encode, 0, 9.9}},

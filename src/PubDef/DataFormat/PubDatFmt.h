@@ -2,7 +2,8 @@
 // Appendix-A data formats of Q/GDW 376.1: wire bytes to numbers, dates and records and back.
 //
 // Conventions of every format class:
-//  - Classes have only static members and are never instantiated.
+//  - Classes have only static members and are never instantiated; No is the format's number,
+//    which a record's checked Decode and Encode match against its layout.
 //  - Decode reads exactly the format's byte count from `p` (byte 0 = first byte on the wire:
 //    least significant digit pair of a number, smallest unit of a date or time).
 //  - Encode writes exactly the format's byte count into the caller's buffer `buf`.
@@ -129,6 +130,7 @@ struct TDataFormat28Rec {
 class TDataFormat01Class {
 public:
     TDataFormat01Class() = delete;
+    static constexpr int No = 1;
     // Raises EAssertionFailed "Assertion failure (file, line N)" when Week is outside 1-7;
     // the buffer is then left untouched.
     static void Encode(uint8_t* buf, const TDataFormat01Rec& rec);
@@ -140,6 +142,7 @@ public:
 class TDataFormat02Class {
 public:
     TDataFormat02Class() = delete;
+    static constexpr int No = 2;
     static int32_t Mantissa(uint16_t w);
     static double Multiplier(uint16_t w);  // 10^(4 - G)
     static TDataFormat02Rec Decode(const uint8_t* p);
@@ -152,6 +155,7 @@ public:
 class TDataFormat03Class {
 public:
     TDataFormat03Class() = delete;
+    static constexpr int No = 3;
     static int32_t GetValue(uint32_t v);
     static uint32_t GetUnitFlag(uint32_t v);
     // Bits 7-5 of byte 3 are kept as they are in buf.
@@ -167,6 +171,7 @@ public:
 class TDataFormat04Class {
 public:
     TDataFormat04Class() = delete;
+    static constexpr int No = 4;
     static void Encode(uint8_t* buf, const TDataFormat04Rec& rec);
     static TDataFormat04Rec Decode(const uint8_t* p);
 };
@@ -175,6 +180,7 @@ public:
 class TDataFormat05Class {
 public:
     TDataFormat05Class() = delete;
+    static constexpr int No = 5;
     static double Decode(const uint8_t* p);
     static void Encode(uint8_t* buf, double x);
 };
@@ -183,6 +189,7 @@ public:
 class TDataFormat06Class {
 public:
     TDataFormat06Class() = delete;
+    static constexpr int No = 6;
     static double Decode(const uint8_t* p);
     static void Encode(uint8_t* buf, double x);
 };
@@ -191,6 +198,7 @@ public:
 class TDataFormat07Class {
 public:
     TDataFormat07Class() = delete;
+    static constexpr int No = 7;
     static double Decode(const uint8_t* p);
     static std::optional<double> ToVariant(const uint8_t* p);
     static void Encode(uint8_t* buf, double x);
@@ -200,6 +208,7 @@ public:
 class TDataFormat08Class {
 public:
     TDataFormat08Class() = delete;
+    static constexpr int No = 8;
     static int32_t Decode(const uint8_t* p);
     static void Encode(uint8_t* buf, int32_t v);
 };
@@ -208,6 +217,7 @@ public:
 class TDataFormat09Class {
 public:
     TDataFormat09Class() = delete;
+    static constexpr int No = 9;
     static double Decode(const uint8_t* p);
 };
 
@@ -215,6 +225,7 @@ public:
 class TDataFormat10Class {
 public:
     TDataFormat10Class() = delete;
+    static constexpr int No = 10;
     static int32_t Decode(const uint8_t* p);
 };
 
@@ -222,6 +233,7 @@ public:
 class TDataFormat11Class {
 public:
     TDataFormat11Class() = delete;
+    static constexpr int No = 11;
     static double Decode(const uint8_t* p);
 };
 
@@ -230,6 +242,7 @@ public:
 class TDataFormat12Class {
 public:
     TDataFormat12Class() = delete;
+    static constexpr int No = 12;
     static uint64_t Decode(const uint8_t* p);
     static uint64_t DecodeHex(const uint8_t* p);
     // Low six bytes of the number, least significant first.
@@ -242,6 +255,7 @@ public:
 class TDataFormat13Class {
 public:
     TDataFormat13Class() = delete;
+    static constexpr int No = 13;
     static double Decode(const uint8_t* p);
     static void Encode(uint8_t* buf, double x);
 };
@@ -250,6 +264,7 @@ public:
 class TDataFormat14Class {
 public:
     TDataFormat14Class() = delete;
+    static constexpr int No = 14;
     static double Decode(const uint8_t* p);
 };
 
@@ -257,6 +272,7 @@ public:
 class TDataFormat15Class {
 public:
     TDataFormat15Class() = delete;
+    static constexpr int No = 15;
     static void Encode(uint8_t* buf, const TDataFormat15Rec& rec);
     static TDataFormat15Rec Decode(const uint8_t* p);
 };
@@ -265,6 +281,7 @@ public:
 class TDataFormat16Class {
 public:
     TDataFormat16Class() = delete;
+    static constexpr int No = 16;
     static void Encode(uint8_t* buf, const TDataFormat16Rec& rec);
 };
 
@@ -272,6 +289,7 @@ public:
 class TDataFormat17Class {
 public:
     TDataFormat17Class() = delete;
+    static constexpr int No = 17;
     static TDataFormat17Rec Decode(const uint8_t* p);
 };
 
@@ -279,6 +297,7 @@ public:
 class TDataFormat18Class {
 public:
     TDataFormat18Class() = delete;
+    static constexpr int No = 18;
     static void Encode(uint8_t* buf, const TDataFormat18Rec& rec);
     static TDataFormat18Rec Decode(const uint8_t* p);
 };
@@ -287,6 +306,7 @@ public:
 class TDataFormat19Class {
 public:
     TDataFormat19Class() = delete;
+    static constexpr int No = 19;
     static void Encode(uint8_t* buf, const TDataFormat19Rec& rec);
     static TDataFormat19Rec Decode(const uint8_t* p);
     // Text "hhmm" or "hh:mm": hour from the first two characters, minute from the last two;
@@ -298,6 +318,7 @@ public:
 class TDataFormat20Class {
 public:
     TDataFormat20Class() = delete;
+    static constexpr int No = 20;
     // nullopt for EE EE EE or an invalid date.
     static std::optional<TDataFormatDate> ToVariant(const uint8_t* p);
     // As ToVariant, as text: "" for no data, else the date as "yyyy-mm-dd".
@@ -310,6 +331,7 @@ public:
 class TDataFormat21Class {
 public:
     TDataFormat21Class() = delete;
+    static constexpr int No = 21;
     // nullopt for EE EE or an invalid month; else the first day of the month.
     static std::optional<TDataFormatDate> ToVariant(const uint8_t* p);
     static void Encode(uint8_t* buf, const TDataFormat21Rec& rec);
@@ -320,6 +342,7 @@ public:
 class TDataFormat22Class {
 public:
     TDataFormat22Class() = delete;
+    static constexpr int No = 22;
     static double Decode(const uint8_t* p);
     static void Encode(uint8_t* buf, double x);
 };
@@ -328,6 +351,7 @@ public:
 class TDataFormat23Class {
 public:
     TDataFormat23Class() = delete;
+    static constexpr int No = 23;
     static double Decode(const uint8_t* p);
     static void Encode(uint8_t* buf, double x);
 };
@@ -398,6 +422,7 @@ public:
 class TDataFormat25Class {
 public:
     TDataFormat25Class() = delete;
+    static constexpr int No = 25;
     static double Decode(const uint8_t* p);
     static void Encode(uint8_t* buf, double x);
 };
@@ -406,6 +431,7 @@ public:
 class TDataFormat26Class {
 public:
     TDataFormat26Class() = delete;
+    static constexpr int No = 26;
     static double Decode(const uint8_t* p);
     static std::optional<double> ToVariant(const uint8_t* p);
     static void Encode(uint8_t* buf, double x);
@@ -415,6 +441,7 @@ public:
 class TDataFormat27Class {
 public:
     TDataFormat27Class() = delete;
+    static constexpr int No = 27;
     static void Encode(uint8_t* buf, double x);
 };
 
@@ -423,6 +450,7 @@ public:
 class TDataFormat28Class {
 public:
     TDataFormat28Class() = delete;
+    static constexpr int No = 28;
     static void Encode(uint8_t* buf, const TDataFormat28Rec& rec);
     static TDataFormat28Rec Decode(const uint8_t* p);  // sign bit not returned
 };
@@ -431,6 +459,7 @@ public:
 class TDataFormat50Class {
 public:
     TDataFormat50Class() = delete;
+    static constexpr int No = 50;
     static TDataFormat50Rec Decode(const uint8_t* p);
 };
 
@@ -438,6 +467,7 @@ public:
 class TDataFormat51Class {
 public:
     TDataFormat51Class() = delete;
+    static constexpr int No = 51;
     static double Decode(const uint8_t* p);
 };
 
@@ -445,6 +475,7 @@ public:
 class TDataFormat52Class {
 public:
     TDataFormat52Class() = delete;
+    static constexpr int No = 52;
     // Appends eight upper-case hex digits of V (most significant first) to text.
     static void AppendHex(std::string& text, uint32_t v);
 };

@@ -43,7 +43,7 @@
 enum class TFieldKind : uint8_t {
     Bin,    // unsigned binary number, little-endian, 1 to 8 bytes
     Bcd,    // BCD number, lowest digit pair first, 1 to 8 bytes
-    Fmt,    // an appendix-A format (FormatNo); a number through Rec.Value, else Rec.Decode<TDataFormatNNClass>
+    Fmt,    // an appendix-A format (FormatNo); a number through Rec.Value, else Rec.Decode/Encode<TDataFormatNNClass>
     Raw,    // bytes kept as they came
     Text,   // GBK text of fixed size, NUL-padded
     Bits,   // a bit set, bit 0 = bit 0 of the first byte
@@ -345,10 +345,27 @@ consteval auto FixedPlaces() {
 namespace layout_detail {
 // Called only when a literal field name is not in the layout, which stops the compile there.
 void the_layout_has_no_field_of_this_name();
+// Called only when the layout declares the named field in another format than the one named.
+void the_layout_declares_another_format_for_this_field();
+// The value a format's Encode writes (its second parameter).
+template <class F>
+struct TEncodeArg;
+template <class A>
+struct TEncodeArg<void (*)(uint8_t*, A)> {
+    using type = std::remove_cvref_t<A>;
+};
 }  // namespace layout_detail
 
 template <const auto& L>
 class TRecord;
+template <const auto& L, class TFormat>
+class TFormatFieldName;
+
+// An appendix-A format class that knows its number (TDataFormat03Class::No is 3).
+template <class TFormat>
+concept NumberedFormat = requires {
+    { TFormat::No } -> std::convertible_to<int>;
+};
 
 // A field name of layout L, resolved to the field's index when it is compiled: every by-name
 // access of TRecord<L> takes one, so a literal the layout lacks does not compile, and a literal
@@ -365,11 +382,49 @@ public:
 
 private:
     friend class TRecord<L>;
+    template <const auto&, class>
+    friend class TFormatFieldName;
     struct TAt {};
     constexpr TFieldName(TAt, size_t I) : FIndex(I) {}
     static consteval size_t Resolve(std::string_view Name) {
         const int i = L.IndexOf(Name);
         if (i < 0) layout_detail::the_layout_has_no_field_of_this_name();
+        return static_cast<size_t>(i);
+    }
+
+    size_t FIndex;
+};
+
+// A field name of layout L whose layout declares it in format TFormat, checked when compiled as
+// TFieldName is: Rec.Decode<TDataFormat03Class>("Limit") compiles only when "Limit" is a field
+// declared Fmt(3, ...), so no caller names a format other than the layout's.
+template <const auto& L, class TFormat>
+class TFormatFieldName {
+    static_assert(NumberedFormat<TFormat>, "a format class with its number No");
+
+public:
+    template <class T>
+        requires std::convertible_to<const T&, std::string_view>
+    consteval TFormatFieldName(const T& Name) : FIndex(Resolve(Name)) {}  // NOLINT: a literal converts
+
+    constexpr size_t Index() const { return FIndex; }
+    constexpr const char* Name() const { return L.Fields[FIndex].Name; }
+    // A name checked for its format is a checked name of the layout.
+    constexpr operator TFieldName<L>() const {  // NOLINT: it is one
+        return TFieldName<L>(typename TFieldName<L>::TAt{}, FIndex);
+    }
+    // True when the layout declares the field Name in format TFormat.
+    static consteval bool Declared(std::string_view Name) {
+        const int i = L.IndexOf(Name);
+        return i >= 0 && L.Fields[static_cast<size_t>(i)].Kind == TFieldKind::Fmt &&
+               L.Fields[static_cast<size_t>(i)].FormatNo == TFormat::No;
+    }
+
+private:
+    static consteval size_t Resolve(std::string_view Name) {
+        const int i = L.IndexOf(Name);
+        if (i < 0) layout_detail::the_layout_has_no_field_of_this_name();
+        if (!Declared(Name)) layout_detail::the_layout_declares_another_format_for_this_field();
         return static_cast<size_t>(i);
     }
 
@@ -452,6 +507,9 @@ public:
     // Access by field name: a literal is checked and resolved when compiled (TName); a name
     // built at run time goes through Field. An index from Idx("Name") serves loops.
     using TName = TFieldName<L>;
+    // A name checked against the format the layout declares (Decode, Encode).
+    template <NumberedFormat TFormat>
+    using TFormatName = TFormatFieldName<L, TFormat>;
     static TName Field(std::string_view Name) {
         const int i = L.IndexOf(Name);
         TB_ASSERT(i >= 0, "no field " + std::string(Name));
@@ -469,13 +527,32 @@ public:
     std::string BlankText(TName F, size_t I = 0, size_t Sub = 0) const {
         return View().BlankText(F.Index(), I, Sub);
     }
-    // An appendix-A value: Rec.Decode<TDataFormat20Class>("Date"). An element past the counts
-    // decodes zero bytes.
-    template <class TFormat>
-    auto Decode(TName F, size_t I = 0, size_t Sub = 0) const {
-        static constexpr uint8_t zeros[16] = {};
-        const uint8_t* p = Ptr(F, I, Sub);
-        return TFormat::Decode(p ? p : zeros);
+    // A field in the format its layout declares (a date, a record, a value with its flags):
+    // Rec.Decode<TDataFormat20Class>("Date"); a name the layout declares in another format does
+    // not compile. An element past the counts decodes zero bytes.
+    template <NumberedFormat TFormat>
+    auto Decode(std::type_identity_t<TFormatFieldName<L, TFormat>> F, size_t I = 0, size_t Sub = 0) const {
+        return DecodeAt<TFormat>(F.Index(), I, Sub);
+    }
+    // The same for a name a helper passes on as TName: the format is checked when run
+    // (EAssertionFailed for another format).
+    template <NumberedFormat TFormat, std::same_as<TName> N>
+    auto Decode(N F, size_t I = 0, size_t Sub = 0) const {
+        CheckFormat<TFormat>(F.Index());
+        return DecodeAt<TFormat>(F.Index(), I, Sub);
+    }
+    // Writes a field in the format its layout declares, where MutablePtr points (a short record
+    // drops what it writes past its bytes); past the counts it raises EAssertionFailed:
+    // Rec.Encode<TDataFormat01Class>("Time", t).
+    template <NumberedFormat TFormat>
+    void Encode(std::type_identity_t<TFormatFieldName<L, TFormat>> F,
+                const typename layout_detail::TEncodeArg<decltype(&TFormat::Encode)>::type& X, size_t I = 0,
+                size_t Sub = 0) {
+        const size_t f = F.Index();
+        uint8_t* p = Writable(f, I, Sub);
+        TB_ASSERT(p != nullptr, std::string("no element of field ") + L.Fields[f].Name);
+        TFormat::Encode(p, X);
+        AfterSet(f);
     }
 
     // The appendix-A format the layout declares for a field (0 for a field of another kind).
@@ -563,6 +640,17 @@ public:
     }
 
 private:
+    template <class TFormat>
+    auto DecodeAt(size_t f, size_t I, size_t Sub) const {
+        static constexpr uint8_t zeros[16] = {};
+        const uint8_t* p = View().Ptr(f, I, Sub);
+        return TFormat::Decode(p ? p : zeros);
+    }
+    template <class TFormat>
+    static void CheckFormat(size_t f) {
+        TB_ASSERT(L.Fields[f].Kind == TFieldKind::Fmt && L.Fields[f].FormatNo == TFormat::No,
+                  std::string("another format for field ") + L.Fields[f].Name);
+    }
     const uint8_t* Bytes() const { return FBorrowed ? FBorrowed : FBytes.data(); }
     size_t StoredSize() const {
         if (FBorrowed) return FBorrowedSize;
