@@ -5,13 +5,13 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
+#include "editors/FlatEditor.h"
 #include "editors/TableCells.h"
 #include "platform/DataSetGrid.h"
 #include "platform/FormBindings.h"
 #include "platform/RadioGroupBox.h"
 
 QPointer<TCapacitorForm> CapacitorForm;
-QPointer<TSetRunForm> SetRunForm;
 QPointer<TSetProtectForm> SetProtectForm;
 QPointer<TSelectControlForm> SelectControlForm;
 QPointer<TRateForm> RateForm;
@@ -36,12 +36,23 @@ TButtonNames DcButtons(const char* query) {
 }
 
 double Number(const TControlValues& v, const char* name) { return StrToFloat(v.Text(name)); }
-uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(v.Int(name)); }
 
-// A value's float text by its layout's format, "无" when its bytes are all EEH.
+// A value's text by its layout's format (FieldValue), "无" when its bytes are all EEH.
 template <class TUnit>
 std::string OrNone(const TUnit& unit, TFieldNameOf_t<TUnit> field) {
     return unit.Rec.IsEE(field) ? std::string("无") : FloatToStr(unit.Rec.Value(field));
+}
+template <class TUnit>
+TFieldAccess<TUnit, std::string> OrNone(TFieldNameOf_t<TUnit> field) {
+    const TFieldAccess<TUnit, std::string> value = FieldValue<TUnit>(field);
+    return {[field, get = value.Get](const TUnit& u) { return u.Rec.IsEE(field) ? std::string("无") : get(&u); },
+            [set = value.Set](TUnit& u, const std::string& text) { set(&u, text); }};
+}
+
+// The point field of the capacitor editors: any point or all, queried with an empty frame.
+TFlatPoint CapacitorPoint() {
+    return {.Label = QStringLiteral("测量点号"), .Min = 0, .Max = 65535, .AllPoints = true, .First = true,
+            .EmptyFrameQuery = true};
 }
 
 }  // namespace
@@ -94,17 +105,6 @@ void TCapacitorForm::Commit() {
         g.PhaseV = Phases[g.ModeIndex][1];
         g.PhaseW = Phases[g.ModeIndex][2];
     }
-}
-
-TSetRunForm::TSetRunForm(QWidget* owner)
-    : TEditorForm(owner, "TSetRunForm", QStringLiteral("电容器投切运行参数"), 74, Buttons::Old()) {
-    AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
-    Build({Group(QString(), 2), Edit("Edtcosval", QStringLiteral("目标功率因数：")), Label("", QStringLiteral("％")),
-           Edit("Edtruncosval", QStringLiteral("投入无功功率门限：")), Label("", QStringLiteral("kvar")),
-           Edit("Edtstopcosval", QStringLiteral("切除无功功率门限：")), Label("", QStringLiteral("kvar")),
-           Edit("Edtstime", QStringLiteral("延时时间：")), Label("", QStringLiteral("sec")),
-           Edit("Edtrunstep", QStringLiteral("动作时间间隔：")), Label("", QStringLiteral("min")), EndGroup()});
-    Query.Way = TQuerySpec::EmptyFrameWithPn;
 }
 
 TSetProtectForm::TSetProtectForm(QWidget* owner)
@@ -207,16 +207,6 @@ void FillA4F73(TCapacitorForm& form, const TAFN4_F73_Class& unit) {
     form.SetValues(v);
 }
 
-TControlValues A4F74Values(const TAFN4_F74_Class& unit) {
-    TControlValues v;
-    v.Set("Edtcosval", OrNone(unit, "PowerFactor"))
-        .Set("Edtruncosval", OrNone(unit, "SwitchIn"))
-        .Set("Edtstopcosval", OrNone(unit, "SwitchOut"))
-        .Set("Edtstime", unit.Rec.IsEE("Delay") ? "无" : IntToStr(static_cast<int64_t>(unit.Rec.Uint("Delay"))))
-        .Set("Edtrunstep", unit.Rec.IsEE("Interval") ? "无" : IntToStr(static_cast<int64_t>(unit.Rec.Uint("Interval"))));
-    return v;
-}
-
 namespace {
 const struct {
     const char* Edit;
@@ -250,14 +240,6 @@ TControlValues A4F81Values(const TAFN4_F81_Class& unit) {
 // ---- the entries ---------------------------------------------------------------------------
 
 namespace {
-
-void BuildA4F74(const TControlValues& v, TAFN4_F74_Class& unit) {
-    unit.Rec.SetValue("PowerFactor", Number(v, "Edtcosval"));
-    unit.Rec.SetValue("SwitchIn", Number(v, "Edtruncosval"));
-    unit.Rec.SetValue("SwitchOut", Number(v, "Edtstopcosval"));
-    unit.Rec.SetUint("Delay", Byte(v, "Edtstime"));
-    unit.Rec.SetUint("Interval", Byte(v, "Edtrunstep"));
-}
 
 void BuildA4F75(const TControlValues& v, TAFN4_F75_Class& unit) {
     for (const auto& f : F75Fields) unit.Rec.SetValue(f.Field, Number(v, f.Edit));
@@ -312,13 +294,22 @@ TControlValues A4F83Values(const TAFN4_F83_Class& unit) {
         .Build = UnitFromForm<TCapacitorForm>(BuildA4F73),
         .Fill = FillA4F73,
     }) &&
-    RegisterEditor<TSetRunForm, TAFN4_F74_Class>({
-        .MenuItems = {"AFN4FN074"},
-        .Fn = 74,
-        .Form = &SetRunForm,
-        .Pn = TPnSource::ControlEdit,
-        .Build = UnitFromValues<TSetRunForm>(BuildA4F74),
-        .Fill = FillFromValues<TSetRunForm>(A4F74Values),
+    RegisterFlatEditor<TAFN4_F74_Class>({
+        .Form = "TSetRunForm",
+        .Caption = QStringLiteral("电容器投切运行参数"),
+        .Controls = {Group(QString(), 2), Edit("Edtcosval", QStringLiteral("目标功率因数：")), Label("", QStringLiteral("％")),
+                     Edit("Edtruncosval", QStringLiteral("投入无功功率门限：")), Label("", QStringLiteral("kvar")),
+                     Edit("Edtstopcosval", QStringLiteral("切除无功功率门限：")), Label("", QStringLiteral("kvar")),
+                     Edit("Edtstime", QStringLiteral("延时时间：")), Label("", QStringLiteral("sec")),
+                     Edit("Edtrunstep", QStringLiteral("动作时间间隔：")), Label("", QStringLiteral("min")), EndGroup()},
+        .Fields = TFormBindings<TAFN4_F74_Class>()
+                      .Text("Edtcosval", OrNone<TAFN4_F74_Class>("PowerFactor"))
+                      .Text("Edtruncosval", OrNone<TAFN4_F74_Class>("SwitchIn"))
+                      .Text("Edtstopcosval", OrNone<TAFN4_F74_Class>("SwitchOut"))
+                      .Text("Edtstime", OrNone<TAFN4_F74_Class>("Delay"))
+                      .Text("Edtrunstep", OrNone<TAFN4_F74_Class>("Interval")),
+        .Buttons = Buttons::Old(),
+        .Point = CapacitorPoint(),
     }) &&
     RegisterEditor<TSetProtectForm, TAFN4_F75_Class>({
         .MenuItems = {"AFN4FN075"},

@@ -31,11 +31,6 @@ protected:
     void Commit() override;
 };
 
-class TSetRunForm : public TEditorForm {
-public:
-    explicit TSetRunForm(QWidget* owner = nullptr);
-};
-
 class TSetProtectForm : public TEditorForm {
 public:
     explicit TSetProtectForm(QWidget* owner = nullptr);
@@ -69,7 +64,6 @@ protected:
 };
 
 extern QPointer<TCapacitorForm> CapacitorForm;
-extern QPointer<TSetRunForm> SetRunForm;
 extern QPointer<TSetProtectForm> SetProtectForm;
 extern QPointer<TSelectControlForm> SelectControlForm;
 extern QPointer<TRateForm> RateForm;
@@ -81,6 +75,5 @@ extern QPointer<TFreezeForm> FreezeForm;
 int CapacitorFlagCode(int mode, bool u, bool v, bool w);
 void BuildA4F73(TCapacitorForm& form, TAFN4_F73_Class& unit);
 void FillA4F73(TCapacitorForm& form, const TAFN4_F73_Class& unit);
-TControlValues A4F74Values(const TAFN4_F74_Class& unit);
 TControlValues A4F75Values(const TAFN4_F75_Class& unit);
 TControlValues A4F81Values(const TAFN4_F81_Class& unit);
