@@ -15,7 +15,6 @@ QPointer<TCapacitorForm> CapacitorForm;
 QPointer<TSetProtectForm> SetProtectForm;
 QPointer<TSelectControlForm> SelectControlForm;
 QPointer<TRateForm> RateForm;
-QPointer<TLimitForm> LimitForm;
 QPointer<TFreezeForm> FreezeForm;
 
 namespace {
@@ -147,12 +146,6 @@ TRateForm::TRateForm(QWidget* owner)
     Query = {TQuerySpec::ByKind, 0x0A, 3};
 }
 
-TLimitForm::TLimitForm(QWidget* owner)
-    : TEditorForm(owner, "TLimitForm", QStringLiteral("直流模拟量限值"), 82, DcButtons("Button1")) {
-    Build({Edit("EdtUpperLimit", QStringLiteral("直流模拟量上限：")), Edit("EdtLowerLimit", QStringLiteral("直流模拟量下限："))});
-    Query = {TQuerySpec::ByKind, 0x0A, 3};
-}
-
 TFreezeForm::TFreezeForm(QWidget* owner)
     : TEditorForm(owner, "TFreezeForm", QStringLiteral("直流模拟量冻结参数"), 83, DcButtons("Button1")) {
     Build({Combo("CmbP", QStringLiteral("直流模拟量冻结密度："),
@@ -266,17 +259,19 @@ void BuildA4F81(const TControlValues& v, TAFN4_F81_Class& unit) {
     BuildPair(v, unit, "RangeStart", "edtStart", "RangeEnd", "edtEnd");
 }
 
-void BuildA4F82(const TControlValues& v, TAFN4_F82_Class& unit) {
-    BuildPair(v, unit, "Upper", "EdtUpperLimit", "Lower", "EdtLowerLimit");
+// A limit as a whole number (a text that is no integer raises the conversion error); a limit
+// without data shows empty.
+TFieldAccess<TAFN4_F82_Class, std::string> WholeLimit(TFieldNameOf_t<TAFN4_F82_Class> field) {
+    return {[field](const TAFN4_F82_Class& u) {
+                return u.Rec.IsEE(field) ? std::string() : FloatToStr(u.Rec.Value(field));
+            },
+            [field](TAFN4_F82_Class& u, const std::string& text) {
+                u.Rec.SetValue(field, static_cast<double>(StrToInt(text)));
+            }};
 }
 
-// A limit without data shows empty.
-TControlValues A4F82Values(const TAFN4_F82_Class& unit) {
-    auto text = [&](TFieldNameOf_t<TAFN4_F82_Class> field) {
-        return unit.Rec.IsEE(field) ? std::string() : FloatToStr(unit.Rec.Value(field));
-    };
-    return TControlValues().Set("EdtUpperLimit", text("Upper")).Set("EdtLowerLimit", text("Lower"));
-}
+// The DC analog point: asked for in the point dialog.
+TFlatPoint DcPoint() { return {.Dialog = true}; }
 
 void BuildA4F83(TFreezeForm& form, TAFN4_F83_Class& unit) { unit.Rec.SetUint("Density", static_cast<uint8_t>(form.Density)); }
 
@@ -335,14 +330,17 @@ TControlValues A4F83Values(const TAFN4_F83_Class& unit) {
         .Build = UnitFromValues<TRateForm>(BuildA4F81),
         .Fill = FillFromValues<TRateForm>(A4F81Values),
     }) &&
-    RegisterEditor<TLimitForm, TAFN4_F82_Class>({
-        .MenuItems = {"AFN4FN082"},
-        .Fn = 82,
-        .Form = &LimitForm,
-        .Pn = TPnSource::PnDialog,
+    RegisterFlatEditor<TAFN4_F82_Class>({
+        .Form = "TLimitForm",
+        .Caption = QStringLiteral("直流模拟量限值"),
+        .Controls = {Edit("EdtUpperLimit", QStringLiteral("直流模拟量上限：")),
+                     Edit("EdtLowerLimit", QStringLiteral("直流模拟量下限："))},
+        .Fields = TFormBindings<TAFN4_F82_Class>()
+                      .Text("EdtUpperLimit", WholeLimit("Upper"))
+                      .Text("EdtLowerLimit", WholeLimit("Lower")),
+        .Buttons = DcButtons("Button1"),
+        .Point = DcPoint(),
         .LinkCheck = false,
-        .Build = UnitFromValues<TLimitForm>(BuildA4F82),
-        .Fill = FillFromValues<TLimitForm>(A4F82Values),
     }) &&
     RegisterEditor<TFreezeForm, TAFN4_F83_Class>({
         .MenuItems = {"AFN4FN083"},

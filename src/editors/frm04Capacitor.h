@@ -48,11 +48,6 @@ public:
     explicit TRateForm(QWidget* owner = nullptr);
 };
 
-class TLimitForm : public TEditorForm {
-public:
-    explicit TLimitForm(QWidget* owner = nullptr);
-};
-
 class TFreezeForm : public TEditorForm {
 public:
     explicit TFreezeForm(QWidget* owner = nullptr);
@@ -67,7 +62,6 @@ extern QPointer<TCapacitorForm> CapacitorForm;
 extern QPointer<TSetProtectForm> SetProtectForm;
 extern QPointer<TSelectControlForm> SelectControlForm;
 extern QPointer<TRateForm> RateForm;
-extern QPointer<TLimitForm> LimitForm;
 extern QPointer<TFreezeForm> FreezeForm;
 
 // The flag code of a group: 0 common (and any mode or phases without a code), 1-6 the
