@@ -12,10 +12,8 @@
 #include "platform/RadioGroupBox.h"
 
 QPointer<TCapacitorForm> CapacitorForm;
-QPointer<TSetProtectForm> SetProtectForm;
 QPointer<TSelectControlForm> SelectControlForm;
 QPointer<TRateForm> RateForm;
-QPointer<TFreezeForm> FreezeForm;
 
 namespace {
 
@@ -34,13 +32,7 @@ TButtonNames DcButtons(const char* query) {
     return b;
 }
 
-double Number(const TControlValues& v, const char* name) { return StrToFloat(v.Text(name)); }
-
 // A value's text by its layout's format (FieldValue), "无" when its bytes are all EEH.
-template <class TUnit>
-std::string OrNone(const TUnit& unit, TFieldNameOf_t<TUnit> field) {
-    return unit.Rec.IsEE(field) ? std::string("无") : FloatToStr(unit.Rec.Value(field));
-}
 template <class TUnit>
 TFieldAccess<TUnit, std::string> OrNone(TFieldNameOf_t<TUnit> field) {
     const TFieldAccess<TUnit, std::string> value = FieldValue<TUnit>(field);
@@ -106,30 +98,6 @@ void TCapacitorForm::Commit() {
     }
 }
 
-TSetProtectForm::TSetProtectForm(QWidget* owner)
-    : TEditorForm(owner, "TSetProtectForm", QStringLiteral("电容器保护参数"), 75, Buttons::Old()) {
-    AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
-    Build({Group(QString(), 2),
-           Edit("EdthVval", QStringLiteral("过电压：")),
-           Label("", QStringLiteral("V")),
-           Edit("Edthvbackval", QStringLiteral("过电压回差值：")),
-           Label("", QStringLiteral("V")),
-           Edit("EdtlVval", QStringLiteral("欠电压：")),
-           Label("", QStringLiteral("V")),
-           Edit("Edtlvbackval", QStringLiteral("欠电压回差值：")),
-           Label("", QStringLiteral("V")),
-           Edit("EdtallIvollimt", QStringLiteral("总畸变电流含有率上限：")),
-           Label("", QStringLiteral("％")),
-           Edit("EdtallIvolbackval", QStringLiteral("总畸变电流含有率越限回差值：")),
-           Label("", QStringLiteral("％")),
-           Edit("EdtallVvollimt", QStringLiteral("总畸变电压含有率上限：")),
-           Label("", QStringLiteral("％")),
-           Edit("EdtallVvolbackval", QStringLiteral("总畸变电压含有率越限回差值：")),
-           Label("", QStringLiteral("％")),
-           EndGroup()});
-    Query.Way = TQuerySpec::EmptyFrameWithPn;
-}
-
 TSelectControlForm::TSelectControlForm(QWidget* owner)
     : TEditorForm(owner, "TSelectControlForm", QStringLiteral("电容器投切控制方式"), 76, Buttons::Old()) {
     AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
@@ -145,15 +113,6 @@ TRateForm::TRateForm(QWidget* owner)
     Build({Edit("edtStart", QStringLiteral("直流模拟量量程起始值：")), Edit("edtEnd", QStringLiteral("直流模拟量量程终止值："))});
     Query = {TQuerySpec::ByKind, 0x0A, 3};
 }
-
-TFreezeForm::TFreezeForm(QWidget* owner)
-    : TEditorForm(owner, "TFreezeForm", QStringLiteral("直流模拟量冻结参数"), 83, DcButtons("Button1")) {
-    Build({Combo("CmbP", QStringLiteral("直流模拟量冻结密度："),
-                 {QStringLiteral("不冻结"), QStringLiteral("每15分钟"), QStringLiteral("每30分钟"), QStringLiteral("每60分钟")})});
-    Query = {TQuerySpec::ByKind, 0x0A, 3};
-}
-
-void TFreezeForm::Commit() { Density = Values().Index("CmbP"); }
 
 // ---- units and answers -----------------------------------------------------------------------
 
@@ -200,27 +159,6 @@ void FillA4F73(TCapacitorForm& form, const TAFN4_F73_Class& unit) {
     form.SetValues(v);
 }
 
-namespace {
-const struct {
-    const char* Edit;
-    TFieldName<Afn4F75Layout> Field;
-} F75Fields[] = {{"EdthVval", "OverVoltage"},
-                 {"Edthvbackval", "OverVoltageReturn"},
-                 {"EdtlVval", "UnderVoltage"},
-                 {"Edtlvbackval", "UnderVoltageReturn"},
-                 {"EdtallIvollimt", "CurrentDistortion"},
-                 {"EdtallIvolbackval", "CurrentDistortionReturn"},
-                 {"EdtallVvollimt", "VoltageDistortion"},
-                 {"EdtallVvolbackval", "VoltageDistortionReturn"}};
-}  // namespace
-
-TControlValues A4F75Values(const TAFN4_F75_Class& unit) {
-    TControlValues v;
-    for (const auto& f : F75Fields)
-        v.Set(f.Edit, OrNone(unit, f.Field));
-    return v;
-}
-
 // A start without data sets only edtStart, an end without data only edtEnd.
 TControlValues A4F81Values(const TAFN4_F81_Class& unit) {
     TControlValues v;
@@ -233,10 +171,6 @@ TControlValues A4F81Values(const TAFN4_F81_Class& unit) {
 // ---- the entries ---------------------------------------------------------------------------
 
 namespace {
-
-void BuildA4F75(const TControlValues& v, TAFN4_F75_Class& unit) {
-    for (const auto& f : F75Fields) unit.Rec.SetValue(f.Field, Number(v, f.Edit));
-}
 
 void BuildA4F76(TSelectControlForm& form, TAFN4_F76_Class& unit) { unit.Rec.SetUint("Mode", static_cast<uint8_t>(form.Mode)); }
 
@@ -270,14 +204,10 @@ TFieldAccess<TAFN4_F82_Class, std::string> WholeLimit(TFieldNameOf_t<TAFN4_F82_C
             }};
 }
 
+using U75 = TAFN4_F75_Class;
+
 // The DC analog point: asked for in the point dialog.
 TFlatPoint DcPoint() { return {.Dialog = true}; }
-
-void BuildA4F83(TFreezeForm& form, TAFN4_F83_Class& unit) { unit.Rec.SetUint("Density", static_cast<uint8_t>(form.Density)); }
-
-TControlValues A4F83Values(const TAFN4_F83_Class& unit) {
-    return TControlValues().SetIndex("CmbP", static_cast<int>(unit.Rec.Uint("Density")));
-}
 
 [[maybe_unused]] const bool registered =
     RegisterEditor<TCapacitorForm, TAFN4_F73_Class>({
@@ -306,13 +236,38 @@ TControlValues A4F83Values(const TAFN4_F83_Class& unit) {
         .Buttons = Buttons::Old(),
         .Point = CapacitorPoint(),
     }) &&
-    RegisterEditor<TSetProtectForm, TAFN4_F75_Class>({
-        .MenuItems = {"AFN4FN075"},
-        .Fn = 75,
-        .Form = &SetProtectForm,
-        .Pn = TPnSource::ControlEdit,
-        .Build = UnitFromValues<TSetProtectForm>(BuildA4F75),
-        .Fill = FillFromValues<TSetProtectForm>(A4F75Values),
+    RegisterFlatEditor<U75>({
+        .Form = "TSetProtectForm",
+        .Caption = QStringLiteral("电容器保护参数"),
+        .Controls = {Group(QString(), 2),
+                     Edit("EdthVval", QStringLiteral("过电压：")),
+                     Label("", QStringLiteral("V")),
+                     Edit("Edthvbackval", QStringLiteral("过电压回差值：")),
+                     Label("", QStringLiteral("V")),
+                     Edit("EdtlVval", QStringLiteral("欠电压：")),
+                     Label("", QStringLiteral("V")),
+                     Edit("Edtlvbackval", QStringLiteral("欠电压回差值：")),
+                     Label("", QStringLiteral("V")),
+                     Edit("EdtallIvollimt", QStringLiteral("总畸变电流含有率上限：")),
+                     Label("", QStringLiteral("％")),
+                     Edit("EdtallIvolbackval", QStringLiteral("总畸变电流含有率越限回差值：")),
+                     Label("", QStringLiteral("％")),
+                     Edit("EdtallVvollimt", QStringLiteral("总畸变电压含有率上限：")),
+                     Label("", QStringLiteral("％")),
+                     Edit("EdtallVvolbackval", QStringLiteral("总畸变电压含有率越限回差值：")),
+                     Label("", QStringLiteral("％")),
+                     EndGroup()},
+        .Fields = TFormBindings<U75>()
+                      .Text("EdthVval", OrNone<U75>("OverVoltage"))
+                      .Text("Edthvbackval", OrNone<U75>("OverVoltageReturn"))
+                      .Text("EdtlVval", OrNone<U75>("UnderVoltage"))
+                      .Text("Edtlvbackval", OrNone<U75>("UnderVoltageReturn"))
+                      .Text("EdtallIvollimt", OrNone<U75>("CurrentDistortion"))
+                      .Text("EdtallIvolbackval", OrNone<U75>("CurrentDistortionReturn"))
+                      .Text("EdtallVvollimt", OrNone<U75>("VoltageDistortion"))
+                      .Text("EdtallVvolbackval", OrNone<U75>("VoltageDistortionReturn")),
+        .Buttons = Buttons::Old(),
+        .Point = CapacitorPoint(),
     }) &&
     RegisterEditor<TSelectControlForm, TAFN4_F76_Class>({
         .MenuItems = {"AFN4FN076"},
@@ -342,13 +297,15 @@ TControlValues A4F83Values(const TAFN4_F83_Class& unit) {
         .Point = DcPoint(),
         .LinkCheck = false,
     }) &&
-    RegisterEditor<TFreezeForm, TAFN4_F83_Class>({
-        .MenuItems = {"AFN4FN083"},
-        .Fn = 83,
-        .Form = &FreezeForm,
-        .Pn = TPnSource::PnDialog,
-        .Build = UnitFromForm<TFreezeForm>(BuildA4F83),
-        .Fill = FillFromValues<TFreezeForm>(A4F83Values),
+    RegisterFlatEditor<TAFN4_F83_Class>({
+        .Form = "TFreezeForm",
+        .Caption = QStringLiteral("直流模拟量冻结参数"),
+        .Controls = {Combo("CmbP", QStringLiteral("直流模拟量冻结密度："),
+                           {QStringLiteral("不冻结"), QStringLiteral("每15分钟"), QStringLiteral("每30分钟"),
+                            QStringLiteral("每60分钟")})},
+        .Fields = TFormBindings<TAFN4_F83_Class>().Enum("CmbP", FieldNumber<TAFN4_F83_Class>("Density")),
+        .Buttons = DcButtons("Button1"),
+        .Point = DcPoint(),
     });
 
 }  // namespace
