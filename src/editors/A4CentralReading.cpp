@@ -15,7 +15,6 @@
 #include "platform/InputChecks.h"
 #include "platform/TreeList.h"
 
-QPointer<TFrmAFN4F30> FrmAFN4F30;
 QPointer<TA4F31SetForm> A4F31SetForm;
 QPointer<TA4F35SetForm> A4F35SetForm;
 QPointer<TAFN4F89SetFrm> AFN4F89SetFrm;
@@ -52,26 +51,6 @@ void CheckedPointRequest(TEditorForm& form, const char* edit, int32_t min, int32
     int32_t pn = 0;
     CheckIntEdit(form.EditNamed(QString::fromUtf8(edit)), pn, min, max, name, false);
     if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, form.Fn, static_cast<uint16_t>(pn));
-}
-
-// ---- F30 -----------------------------------------------------------------------------------
-
-TFrmAFN4F30::TFrmAFN4F30(QWidget* owner)
-    : TEditorForm(owner, "TFrmAFN4F30", QStringLiteral("台区集中抄表停抄/投抄设置"), 30) {
-    using namespace Ctl;
-    Build({Combo("cbChaoBiao", QStringLiteral("抄表方式"), {QStringLiteral("投抄"), QStringLiteral("停抄")}),
-           Edit("edtPn", QStringLiteral("测量点号"), QStringLiteral("1"))});
-    Checks = {IntCheck("edtPn", 1, 64, QStringLiteral("测量点号"))};
-}
-
-void TFrmAFN4F30::QueryButtonClick() { CheckedPointRequest(*this, "edtPn", 1, 64, QStringLiteral("测量点号")); }
-
-void TFrmAFN4F30::Commit() {
-    const TControlValues v = Values();
-    auto unit = NewUnit<TAFN4_F30_Class>();
-    unit->Rec.SetUint("Stop", static_cast<uint8_t>(v.Index("cbChaoBiao")));
-    Pn = static_cast<uint16_t>(TrimmedInt(v, "edtPn"));
-    DataUnit = std::move(unit);
 }
 
 // ---- F31 -----------------------------------------------------------------------------------
@@ -306,16 +285,13 @@ TControlValues A4F97CORValues(const TAFN4_F97COR_Class& unit) {
 
 namespace {
 
-[[maybe_unused]] const bool f30 = RegisterEditor<TFrmAFN4F30, TAFN4_F30_Class>({
-    .MenuItems = {"AFN4FN030"},
-    .Fn = 30,
-    .Form = &FrmAFN4F30,
-    .Pn = TPnSource::FormPn,
-    .Build = FormDataUnit<TFrmAFN4F30>(),
-    .FillPn =
-        [](TFrmAFN4F30& f, const TAFN4_F30_Class& u, uint16_t pn) {
-            f.SetValues(TControlValues().SetInt("edtPn", pn).SetIndex("cbChaoBiao", static_cast<int>(u.Rec.Uint("Stop"))));
-        },
+[[maybe_unused]] const bool f30 = RegisterFlatEditor<TAFN4_F30_Class>({
+    .Form = "TFrmAFN4F30",
+    .Caption = QStringLiteral("台区集中抄表停抄/投抄设置"),
+    .Controls = {Ctl::Combo("cbChaoBiao", QStringLiteral("抄表方式"), {QStringLiteral("投抄"), QStringLiteral("停抄")}),
+                 Ctl::Edit("edtPn", QStringLiteral("测量点号"), QStringLiteral("1"))},
+    .Fields = TFormBindings<TAFN4_F30_Class>().Enum("cbChaoBiao", FieldNumber<TAFN4_F30_Class>("Stop")),
+    .Point = TFlatPoint{.CheckName = QStringLiteral("测量点号"), .Checked = true, .Edit = "edtPn", .ShowsAnswerPn = true},
 });
 
 [[maybe_unused]] const bool f31 = RegisterEditor<TA4F31SetForm, TAFN4_F31_Class>({

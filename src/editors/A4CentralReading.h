@@ -13,15 +13,6 @@
 // Sends the request of the form's Fn for the point in edit, after its range check.
 void CheckedPointRequest(TEditorForm& form, const char* edit, int32_t min, int32_t max, const QString& name);
 
-class TFrmAFN4F30 : public TEditorForm {
-public:
-    explicit TFrmAFN4F30(QWidget* owner = nullptr);
-    void QueryButtonClick() override;
-
-protected:
-    void Commit() override;
-};
-
 class TA4F31SetForm : public TEditorForm {
 public:
     explicit TA4F31SetForm(QWidget* owner = nullptr);
@@ -70,7 +61,6 @@ public:
     void RangeChanged();
 };
 
-extern QPointer<TFrmAFN4F30> FrmAFN4F30;
 extern QPointer<TA4F31SetForm> A4F31SetForm;
 extern QPointer<TA4F35SetForm> A4F35SetForm;
 extern QPointer<TAFN4F89SetFrm> AFN4F89SetFrm;

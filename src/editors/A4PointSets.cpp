@@ -21,7 +21,6 @@
 #include "platform/UiPrompt.h"
 
 QPointer<TFlatForm<TAFN4_F25Item_Class>> A4F25SetForm;
-QPointer<TA4F29SetForm> A4F29SetForm;
 QPointer<TA4F220SetForm> A4F220SetForm;
 QPointer<TA4F221SetForm> A4F221SetForm;
 
@@ -173,37 +172,23 @@ TFormBindings<TAFN4_F26Item_Class> F26Fields() {
 
 // ---- F29 -----------------------------------------------------------------------------------
 
-TA4F29SetForm::TA4F29SetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F29SetForm", QStringLiteral("终端当地电能表显示号"), 29, Buttons::SetQueryExit()) {
-    Build({Ctl::Edit("edtPn", QStringLiteral("测量点："), QStringLiteral("1")),
-           Ctl::Edit("edtDisNum", QStringLiteral("显示号:"), {}, 12)});
-    Checks = {IntCheck("edtPn", 1, 64, kPointName)};
-}
+namespace {
+using U29 = TAFN4_F29_Class;
+// The display number as its text up to the first zero byte; typed text cut to twelve bytes.
+const TFieldAccess<U29, std::string> displayNo = {
+    [](const U29& u) { return u.Rec.Text("DisplayNo"); },
+    [](U29& u, const std::string& text) { TextToField(text, u.Rec.MutablePtr("DisplayNo"), 12); }};
 
-void TA4F29SetForm::Commit() {
-    Pn = static_cast<uint16_t>(StrToInt(EditNamed(QStringLiteral("edtPn"))->text().toStdString()));
-    auto unit = TAFN4_ItemBasic_Class::Create<TAFN4_F29_Class>();
-    BuildA4F29(Values(), *unit);
-    DataUnit = std::move(unit);
-}
-
-void TA4F29SetForm::QueryButtonClick() {
-    int32_t pn = 0;
-    CheckIntEdit(EditNamed(QStringLiteral("edtPn")), pn, 1, 64, kPointName, false);
-    if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, 29, static_cast<uint16_t>(pn));
-}
-
-void TA4F29SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t pn) {
-    if (auto* unit = dynamic_cast<TAFN4_F29_Class*>(&obj)) SetValues(A4F29Values(*unit, pn));
-}
-
-void BuildA4F29(const TControlValues& v, TAFN4_F29_Class& unit) {
-    TextToField(v.Text("edtDisNum"), unit.Rec.MutablePtr("DisplayNo"), 12);
-}
-
-TControlValues A4F29Values(const TAFN4_F29_Class& unit, uint16_t pn) {
-    return TControlValues().SetInt("edtPn", pn).Set("edtDisNum", unit.Rec.Text("DisplayNo"));
-}
+[[maybe_unused]] const bool registered29 = RegisterFlatEditor<U29>({
+    .Form = "TA4F29SetForm",
+    .Caption = QStringLiteral("终端当地电能表显示号"),
+    .Controls = {Ctl::Edit("edtPn", QStringLiteral("测量点："), QStringLiteral("1")),
+                 Ctl::Edit("edtDisNum", QStringLiteral("显示号:"), {}, 12)},
+    .Fields = TFormBindings<U29>().Text("edtDisNum", displayNo),
+    .Buttons = Buttons::SetQueryExit(),
+    .Point = TFlatPoint{.CheckName = kPointName, .Checked = true, .Edit = "edtPn", .ShowsAnswerPn = true},
+});
+}  // namespace
 
 // ---- F220 ----------------------------------------------------------------------------------
 
@@ -437,15 +422,6 @@ TControlValues A4F221Values(const TAFN4_F221_Class& unit) {
 
 namespace {
 
-[[maybe_unused]] const bool registered29 = RegisterEditor<TA4F29SetForm, TAFN4_F29_Class>({
-    .MenuItems = {"AFN4FN029"},
-    .Fn = 29,
-    .Form = &A4F29SetForm,
-    .Pn = TPnSource::FormPn,
-    .Build = FormDataUnit<TA4F29SetForm>(),
-    .FillPn = [](TA4F29SetForm& form, const TAFN4_F29_Class& unit,
-                 uint16_t pn) { form.SetValues(A4F29Values(unit, pn)); },
-});
 using U28 = TAFN4_F28Item_Class;
 // The edits stand for the one row of PNGLYSLimitClientDataSet (fields Val1, Val2).
 [[maybe_unused]] const bool registered28 = RegisterFlatEditor<U28>({

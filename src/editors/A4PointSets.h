@@ -1,8 +1,7 @@
 #pragma once
 // Per-point parameters: F25 basic parameters, F26 limits, F28 power-factor segment limits,
 // F29 local meter display number, F215 (G variant) limit supplements, F220 read states of the
-// data identifiers and F221 meter information. The Pn is the point typed into the form; F29
-// builds its data unit on commit and keeps the point in Pn.
+// data identifiers and F221 meter information. The Pn is the point typed into the form.
 #include <QPointer>
 #include <string>
 
@@ -11,18 +10,6 @@
 #include "PubDef/AFN04/TAFN4_F219_Class.h"
 #include "editors/EditorBase.h"
 #include "editors/FlatEditor.h"
-
-class TA4F29SetForm : public TEditorForm {
-public:
-    explicit TA4F29SetForm(QWidget* owner = nullptr);
-
-    void ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t pn) override;
-    // Checks edtPn and asks for the display number of that point.
-    void QueryButtonClick() override;
-
-protected:
-    void Commit() override;
-};
 
 class TA4F220SetForm : public TEditorForm {
 public:
@@ -50,7 +37,6 @@ public:
 };
 
 extern QPointer<TFlatForm<TAFN4_F25Item_Class>> A4F25SetForm;
-extern QPointer<TA4F29SetForm> A4F29SetForm;
 extern QPointer<TA4F220SetForm> A4F220SetForm;
 extern QPointer<TA4F221SetForm> A4F221SetForm;
 
@@ -58,8 +44,6 @@ extern QPointer<TA4F221SetForm> A4F221SetForm;
 // items 3-5 give 7, 11, 15.
 void BuildA4F25(const TControlValues& v, TAFN4_F25Item_Class& unit);
 TControlValues A4F25Values(const TAFN4_F25Item_Class& unit);
-void BuildA4F29(const TControlValues& v, TAFN4_F29_Class& unit);
-TControlValues A4F29Values(const TAFN4_F29_Class& unit, uint16_t pn);
 // F220: the "值" column of the two trees (hex text, 8 digits per main row, 2 per sub row).
 void BuildA4F220(const TControlValues& v, TAFN4_F220_Class& unit);
 TControlValues A4F220Values(const TAFN4_F220_Class& unit);

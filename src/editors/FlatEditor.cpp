@@ -3,25 +3,38 @@
 #include <QLineEdit>
 
 #include "PubDef/Common/Format.h"
+#include "platform/InputChecks.h"
 
 TFlatFormBase::TFlatFormBase(QWidget* owner, const TAnyFlatEditor& editor, uint16_t fn, uint8_t afn)
-    : TEditorForm(owner, editor.Form, editor.Caption, fn, editor.Buttons) {
+    : TEditorForm(owner, editor.Form, editor.Caption, fn, editor.Buttons), editor_(editor) {
     const std::optional<TFlatPoint>& point = editor.Point;
-    if (point && point->First) AddPointField(point->Label, point->Min, point->Max, point->CheckName, point->AllPoints);
+    // The point field at the top, unless the point is an edit of the controls or the dialog's.
+    const bool field = point && !point->Edit && !point->Dialog;
+    if (field && point->First) AddPointField(point->Label, point->Min, point->Max, point->CheckName, point->AllPoints);
     Build(editor.Controls);
-    if (point) {
+    if (field) {
         if (!point->First) AddPointField(point->Label, point->Min, point->Max, point->CheckName, point->AllPoints);
         if (point->ZeroOnly) {
             ControlEdit->setText(QStringLiteral("0"));
             ControlEdit->setEnabled(false);
         } else {
-            Query.Way = TQuerySpec::PointRequest;
+            Query.Way = point->EmptyFrameQuery ? TQuerySpec::EmptyFrameWithPn : TQuerySpec::PointRequest;
         }
     }
+    if (point && point->Dialog) Query.Kind = 3;
     // A4H parameters are queried as AAH.
     if (afn == 0xA4) Query.Afn = 0xAA;
-    if (point && point->Checked) Checks.push_back(PointCheck());
+    if (point && point->Checked)
+        Checks.push_back(point->Edit ? IntCheck(point->Edit, point->Min, point->Max, point->CheckName) : PointCheck());
     Checks.push_back(CustomCheck([&editor](TEditorForm& form) { editor.Fields.Check(form); }));
+}
+
+void TFlatFormBase::QueryButtonClick() {
+    const std::optional<TFlatPoint>& point = editor_.Point;
+    if (!point || !point->Edit) return TEditorForm::QueryButtonClick();
+    int32_t pn = 0;
+    CheckIntEdit(EditNamed(QString::fromUtf8(point->Edit)), pn, point->Min, point->Max, point->CheckName, false);
+    if (EditorHost().SendRequest) EditorHost().SendRequest(Query.Afn, Fn, static_cast<uint16_t>(pn));
 }
 
 std::string FlatMenuItem(uint8_t afn, uint16_t fn) {
@@ -39,11 +52,23 @@ bool RegisterAnyFlatEditor(const TAnyFlatEditor& d, const TFlatTypes& types, con
     a.Afn = types.Afn;
     a.Fn = types.Fn;
     a.Form = types.Form;
-    const TPnSource pn = d.Point && !d.Point->ZeroOnly ? TPnSource::ControlEdit : TPnSource::None;
-    a.Command = TSetCommand{types.Afn, types.Fn, pn, d.LinkCheck};
+    const std::optional<TFlatPoint>& point = d.Point;
+    const TPnSource pn = !point || point->ZeroOnly ? TPnSource::None
+                         : point->Dialog          ? TPnSource::PnDialog
+                         : point->Edit            ? TPnSource::NamedEdit
+                                                  : TPnSource::ControlEdit;
+    a.Command = TSetCommand{types.Afn, types.Fn, pn, d.LinkCheck, point && point->Edit ? point->Edit : ""};
     a.Build = types.Build;
     a.AnswerUnit = types.AnswerUnit;
-    a.FillUnit = [&d](TEditorForm& form, const void* unit) { form.SetValues(d.Fields.Show(unit)); };
+    if (point && point->ShowsAnswerPn)
+        a.FillPnUnit = [&d, edit = std::string(point->Edit ? point->Edit : "ControlEdit")](
+                           TEditorForm& form, const void* unit, uint16_t answerPn) {
+            TControlValues v = d.Fields.Show(unit);
+            v.SetInt(edit, answerPn);
+            form.SetValues(v);
+        };
+    else
+        a.FillUnit = [&d](TEditorForm& form, const void* unit) { form.SetValues(d.Fields.Show(unit)); };
     a.ProduceUnit = d.Produce;
     a.ForTermType = d.ForTermType;
     a.AtStartup = d.AtStartup;

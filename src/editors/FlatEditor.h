@@ -39,6 +39,17 @@ struct TFlatPoint {
     bool ZeroOnly = false;
     bool Checked = false;
     bool First = false;
+    // The point is this edit among the controls rather than a field at the top: the Pn of the
+    // frame is its number, and the query checks it (as Checked does on commit) before asking
+    // for its point.
+    const char* Edit = nullptr;
+    // An answer writes its Pn into the point's edit as well.
+    bool ShowsAnswerPn = false;
+    // The query sends an empty frame with the point (65535 with "全体信息点") instead of a request.
+    bool EmptyFrameQuery = false;
+    // No field: the point dialog (kind 3) asks for the Pn after OK, where Cancel sends nothing,
+    // and the query asks through the same dialog.
+    bool Dialog = false;
 };
 
 template <class TUnit>
@@ -106,6 +117,10 @@ struct TAnyFlatEditor {
 class TFlatFormBase : public TEditorForm {
 public:
     TFlatFormBase(QWidget* owner, const TAnyFlatEditor& editor, uint16_t fn, uint8_t afn);
+    void QueryButtonClick() override;
+
+private:
+    const TAnyFlatEditor& editor_;
 };
 
 template <class TUnit>

@@ -5,18 +5,15 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
+#include "editors/FlatEditor.h"
 #include "editors/TableCells.h"
 #include "platform/DataSetGrid.h"
 #include "platform/FormBindings.h"
 #include "platform/RadioGroupBox.h"
 
 QPointer<TCapacitorForm> CapacitorForm;
-QPointer<TSetRunForm> SetRunForm;
-QPointer<TSetProtectForm> SetProtectForm;
 QPointer<TSelectControlForm> SelectControlForm;
 QPointer<TRateForm> RateForm;
-QPointer<TLimitForm> LimitForm;
-QPointer<TFreezeForm> FreezeForm;
 
 namespace {
 
@@ -35,13 +32,18 @@ TButtonNames DcButtons(const char* query) {
     return b;
 }
 
-double Number(const TControlValues& v, const char* name) { return StrToFloat(v.Text(name)); }
-uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(v.Int(name)); }
-
-// A value's float text by its layout's format, "无" when its bytes are all EEH.
+// A value's text by its layout's format (FieldValue), "无" when its bytes are all EEH.
 template <class TUnit>
-std::string OrNone(const TUnit& unit, TFieldNameOf_t<TUnit> field) {
-    return unit.Rec.IsEE(field) ? std::string("无") : FloatToStr(unit.Rec.Value(field));
+TFieldAccess<TUnit, std::string> OrNone(TFieldNameOf_t<TUnit> field) {
+    const TFieldAccess<TUnit, std::string> value = FieldValue<TUnit>(field);
+    return {[field, get = value.Get](const TUnit& u) { return u.Rec.IsEE(field) ? std::string("无") : get(&u); },
+            [set = value.Set](TUnit& u, const std::string& text) { set(&u, text); }};
+}
+
+// The point field of the capacitor editors: any point or all, queried with an empty frame.
+TFlatPoint CapacitorPoint() {
+    return {.Label = QStringLiteral("测量点号"), .Min = 0, .Max = 65535, .AllPoints = true, .First = true,
+            .EmptyFrameQuery = true};
 }
 
 }  // namespace
@@ -96,41 +98,6 @@ void TCapacitorForm::Commit() {
     }
 }
 
-TSetRunForm::TSetRunForm(QWidget* owner)
-    : TEditorForm(owner, "TSetRunForm", QStringLiteral("电容器投切运行参数"), 74, Buttons::Old()) {
-    AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
-    Build({Group(QString(), 2), Edit("Edtcosval", QStringLiteral("目标功率因数：")), Label("", QStringLiteral("％")),
-           Edit("Edtruncosval", QStringLiteral("投入无功功率门限：")), Label("", QStringLiteral("kvar")),
-           Edit("Edtstopcosval", QStringLiteral("切除无功功率门限：")), Label("", QStringLiteral("kvar")),
-           Edit("Edtstime", QStringLiteral("延时时间：")), Label("", QStringLiteral("sec")),
-           Edit("Edtrunstep", QStringLiteral("动作时间间隔：")), Label("", QStringLiteral("min")), EndGroup()});
-    Query.Way = TQuerySpec::EmptyFrameWithPn;
-}
-
-TSetProtectForm::TSetProtectForm(QWidget* owner)
-    : TEditorForm(owner, "TSetProtectForm", QStringLiteral("电容器保护参数"), 75, Buttons::Old()) {
-    AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
-    Build({Group(QString(), 2),
-           Edit("EdthVval", QStringLiteral("过电压：")),
-           Label("", QStringLiteral("V")),
-           Edit("Edthvbackval", QStringLiteral("过电压回差值：")),
-           Label("", QStringLiteral("V")),
-           Edit("EdtlVval", QStringLiteral("欠电压：")),
-           Label("", QStringLiteral("V")),
-           Edit("Edtlvbackval", QStringLiteral("欠电压回差值：")),
-           Label("", QStringLiteral("V")),
-           Edit("EdtallIvollimt", QStringLiteral("总畸变电流含有率上限：")),
-           Label("", QStringLiteral("％")),
-           Edit("EdtallIvolbackval", QStringLiteral("总畸变电流含有率越限回差值：")),
-           Label("", QStringLiteral("％")),
-           Edit("EdtallVvollimt", QStringLiteral("总畸变电压含有率上限：")),
-           Label("", QStringLiteral("％")),
-           Edit("EdtallVvolbackval", QStringLiteral("总畸变电压含有率越限回差值：")),
-           Label("", QStringLiteral("％")),
-           EndGroup()});
-    Query.Way = TQuerySpec::EmptyFrameWithPn;
-}
-
 TSelectControlForm::TSelectControlForm(QWidget* owner)
     : TEditorForm(owner, "TSelectControlForm", QStringLiteral("电容器投切控制方式"), 76, Buttons::Old()) {
     AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
@@ -146,21 +113,6 @@ TRateForm::TRateForm(QWidget* owner)
     Build({Edit("edtStart", QStringLiteral("直流模拟量量程起始值：")), Edit("edtEnd", QStringLiteral("直流模拟量量程终止值："))});
     Query = {TQuerySpec::ByKind, 0x0A, 3};
 }
-
-TLimitForm::TLimitForm(QWidget* owner)
-    : TEditorForm(owner, "TLimitForm", QStringLiteral("直流模拟量限值"), 82, DcButtons("Button1")) {
-    Build({Edit("EdtUpperLimit", QStringLiteral("直流模拟量上限：")), Edit("EdtLowerLimit", QStringLiteral("直流模拟量下限："))});
-    Query = {TQuerySpec::ByKind, 0x0A, 3};
-}
-
-TFreezeForm::TFreezeForm(QWidget* owner)
-    : TEditorForm(owner, "TFreezeForm", QStringLiteral("直流模拟量冻结参数"), 83, DcButtons("Button1")) {
-    Build({Combo("CmbP", QStringLiteral("直流模拟量冻结密度："),
-                 {QStringLiteral("不冻结"), QStringLiteral("每15分钟"), QStringLiteral("每30分钟"), QStringLiteral("每60分钟")})});
-    Query = {TQuerySpec::ByKind, 0x0A, 3};
-}
-
-void TFreezeForm::Commit() { Density = Values().Index("CmbP"); }
 
 // ---- units and answers -----------------------------------------------------------------------
 
@@ -207,37 +159,6 @@ void FillA4F73(TCapacitorForm& form, const TAFN4_F73_Class& unit) {
     form.SetValues(v);
 }
 
-TControlValues A4F74Values(const TAFN4_F74_Class& unit) {
-    TControlValues v;
-    v.Set("Edtcosval", OrNone(unit, "PowerFactor"))
-        .Set("Edtruncosval", OrNone(unit, "SwitchIn"))
-        .Set("Edtstopcosval", OrNone(unit, "SwitchOut"))
-        .Set("Edtstime", unit.Rec.IsEE("Delay") ? "无" : IntToStr(static_cast<int64_t>(unit.Rec.Uint("Delay"))))
-        .Set("Edtrunstep", unit.Rec.IsEE("Interval") ? "无" : IntToStr(static_cast<int64_t>(unit.Rec.Uint("Interval"))));
-    return v;
-}
-
-namespace {
-const struct {
-    const char* Edit;
-    TFieldName<Afn4F75Layout> Field;
-} F75Fields[] = {{"EdthVval", "OverVoltage"},
-                 {"Edthvbackval", "OverVoltageReturn"},
-                 {"EdtlVval", "UnderVoltage"},
-                 {"Edtlvbackval", "UnderVoltageReturn"},
-                 {"EdtallIvollimt", "CurrentDistortion"},
-                 {"EdtallIvolbackval", "CurrentDistortionReturn"},
-                 {"EdtallVvollimt", "VoltageDistortion"},
-                 {"EdtallVvolbackval", "VoltageDistortionReturn"}};
-}  // namespace
-
-TControlValues A4F75Values(const TAFN4_F75_Class& unit) {
-    TControlValues v;
-    for (const auto& f : F75Fields)
-        v.Set(f.Edit, OrNone(unit, f.Field));
-    return v;
-}
-
 // A start without data sets only edtStart, an end without data only edtEnd.
 TControlValues A4F81Values(const TAFN4_F81_Class& unit) {
     TControlValues v;
@@ -250,18 +171,6 @@ TControlValues A4F81Values(const TAFN4_F81_Class& unit) {
 // ---- the entries ---------------------------------------------------------------------------
 
 namespace {
-
-void BuildA4F74(const TControlValues& v, TAFN4_F74_Class& unit) {
-    unit.Rec.SetValue("PowerFactor", Number(v, "Edtcosval"));
-    unit.Rec.SetValue("SwitchIn", Number(v, "Edtruncosval"));
-    unit.Rec.SetValue("SwitchOut", Number(v, "Edtstopcosval"));
-    unit.Rec.SetUint("Delay", Byte(v, "Edtstime"));
-    unit.Rec.SetUint("Interval", Byte(v, "Edtrunstep"));
-}
-
-void BuildA4F75(const TControlValues& v, TAFN4_F75_Class& unit) {
-    for (const auto& f : F75Fields) unit.Rec.SetValue(f.Field, Number(v, f.Edit));
-}
 
 void BuildA4F76(TSelectControlForm& form, TAFN4_F76_Class& unit) { unit.Rec.SetUint("Mode", static_cast<uint8_t>(form.Mode)); }
 
@@ -284,23 +193,21 @@ void BuildA4F81(const TControlValues& v, TAFN4_F81_Class& unit) {
     BuildPair(v, unit, "RangeStart", "edtStart", "RangeEnd", "edtEnd");
 }
 
-void BuildA4F82(const TControlValues& v, TAFN4_F82_Class& unit) {
-    BuildPair(v, unit, "Upper", "EdtUpperLimit", "Lower", "EdtLowerLimit");
+// A limit as a whole number (a text that is no integer raises the conversion error); a limit
+// without data shows empty.
+TFieldAccess<TAFN4_F82_Class, std::string> WholeLimit(TFieldNameOf_t<TAFN4_F82_Class> field) {
+    return {[field](const TAFN4_F82_Class& u) {
+                return u.Rec.IsEE(field) ? std::string() : FloatToStr(u.Rec.Value(field));
+            },
+            [field](TAFN4_F82_Class& u, const std::string& text) {
+                u.Rec.SetValue(field, static_cast<double>(StrToInt(text)));
+            }};
 }
 
-// A limit without data shows empty.
-TControlValues A4F82Values(const TAFN4_F82_Class& unit) {
-    auto text = [&](TFieldNameOf_t<TAFN4_F82_Class> field) {
-        return unit.Rec.IsEE(field) ? std::string() : FloatToStr(unit.Rec.Value(field));
-    };
-    return TControlValues().Set("EdtUpperLimit", text("Upper")).Set("EdtLowerLimit", text("Lower"));
-}
+using U75 = TAFN4_F75_Class;
 
-void BuildA4F83(TFreezeForm& form, TAFN4_F83_Class& unit) { unit.Rec.SetUint("Density", static_cast<uint8_t>(form.Density)); }
-
-TControlValues A4F83Values(const TAFN4_F83_Class& unit) {
-    return TControlValues().SetIndex("CmbP", static_cast<int>(unit.Rec.Uint("Density")));
-}
+// The DC analog point: asked for in the point dialog.
+TFlatPoint DcPoint() { return {.Dialog = true}; }
 
 [[maybe_unused]] const bool registered =
     RegisterEditor<TCapacitorForm, TAFN4_F73_Class>({
@@ -312,21 +219,55 @@ TControlValues A4F83Values(const TAFN4_F83_Class& unit) {
         .Build = UnitFromForm<TCapacitorForm>(BuildA4F73),
         .Fill = FillA4F73,
     }) &&
-    RegisterEditor<TSetRunForm, TAFN4_F74_Class>({
-        .MenuItems = {"AFN4FN074"},
-        .Fn = 74,
-        .Form = &SetRunForm,
-        .Pn = TPnSource::ControlEdit,
-        .Build = UnitFromValues<TSetRunForm>(BuildA4F74),
-        .Fill = FillFromValues<TSetRunForm>(A4F74Values),
+    RegisterFlatEditor<TAFN4_F74_Class>({
+        .Form = "TSetRunForm",
+        .Caption = QStringLiteral("电容器投切运行参数"),
+        .Controls = {Group(QString(), 2), Edit("Edtcosval", QStringLiteral("目标功率因数：")), Label("", QStringLiteral("％")),
+                     Edit("Edtruncosval", QStringLiteral("投入无功功率门限：")), Label("", QStringLiteral("kvar")),
+                     Edit("Edtstopcosval", QStringLiteral("切除无功功率门限：")), Label("", QStringLiteral("kvar")),
+                     Edit("Edtstime", QStringLiteral("延时时间：")), Label("", QStringLiteral("sec")),
+                     Edit("Edtrunstep", QStringLiteral("动作时间间隔：")), Label("", QStringLiteral("min")), EndGroup()},
+        .Fields = TFormBindings<TAFN4_F74_Class>()
+                      .Text("Edtcosval", OrNone<TAFN4_F74_Class>("PowerFactor"))
+                      .Text("Edtruncosval", OrNone<TAFN4_F74_Class>("SwitchIn"))
+                      .Text("Edtstopcosval", OrNone<TAFN4_F74_Class>("SwitchOut"))
+                      .Text("Edtstime", OrNone<TAFN4_F74_Class>("Delay"))
+                      .Text("Edtrunstep", OrNone<TAFN4_F74_Class>("Interval")),
+        .Buttons = Buttons::Old(),
+        .Point = CapacitorPoint(),
     }) &&
-    RegisterEditor<TSetProtectForm, TAFN4_F75_Class>({
-        .MenuItems = {"AFN4FN075"},
-        .Fn = 75,
-        .Form = &SetProtectForm,
-        .Pn = TPnSource::ControlEdit,
-        .Build = UnitFromValues<TSetProtectForm>(BuildA4F75),
-        .Fill = FillFromValues<TSetProtectForm>(A4F75Values),
+    RegisterFlatEditor<U75>({
+        .Form = "TSetProtectForm",
+        .Caption = QStringLiteral("电容器保护参数"),
+        .Controls = {Group(QString(), 2),
+                     Edit("EdthVval", QStringLiteral("过电压：")),
+                     Label("", QStringLiteral("V")),
+                     Edit("Edthvbackval", QStringLiteral("过电压回差值：")),
+                     Label("", QStringLiteral("V")),
+                     Edit("EdtlVval", QStringLiteral("欠电压：")),
+                     Label("", QStringLiteral("V")),
+                     Edit("Edtlvbackval", QStringLiteral("欠电压回差值：")),
+                     Label("", QStringLiteral("V")),
+                     Edit("EdtallIvollimt", QStringLiteral("总畸变电流含有率上限：")),
+                     Label("", QStringLiteral("％")),
+                     Edit("EdtallIvolbackval", QStringLiteral("总畸变电流含有率越限回差值：")),
+                     Label("", QStringLiteral("％")),
+                     Edit("EdtallVvollimt", QStringLiteral("总畸变电压含有率上限：")),
+                     Label("", QStringLiteral("％")),
+                     Edit("EdtallVvolbackval", QStringLiteral("总畸变电压含有率越限回差值：")),
+                     Label("", QStringLiteral("％")),
+                     EndGroup()},
+        .Fields = TFormBindings<U75>()
+                      .Text("EdthVval", OrNone<U75>("OverVoltage"))
+                      .Text("Edthvbackval", OrNone<U75>("OverVoltageReturn"))
+                      .Text("EdtlVval", OrNone<U75>("UnderVoltage"))
+                      .Text("Edtlvbackval", OrNone<U75>("UnderVoltageReturn"))
+                      .Text("EdtallIvollimt", OrNone<U75>("CurrentDistortion"))
+                      .Text("EdtallIvolbackval", OrNone<U75>("CurrentDistortionReturn"))
+                      .Text("EdtallVvollimt", OrNone<U75>("VoltageDistortion"))
+                      .Text("EdtallVvolbackval", OrNone<U75>("VoltageDistortionReturn")),
+        .Buttons = Buttons::Old(),
+        .Point = CapacitorPoint(),
     }) &&
     RegisterEditor<TSelectControlForm, TAFN4_F76_Class>({
         .MenuItems = {"AFN4FN076"},
@@ -344,22 +285,27 @@ TControlValues A4F83Values(const TAFN4_F83_Class& unit) {
         .Build = UnitFromValues<TRateForm>(BuildA4F81),
         .Fill = FillFromValues<TRateForm>(A4F81Values),
     }) &&
-    RegisterEditor<TLimitForm, TAFN4_F82_Class>({
-        .MenuItems = {"AFN4FN082"},
-        .Fn = 82,
-        .Form = &LimitForm,
-        .Pn = TPnSource::PnDialog,
+    RegisterFlatEditor<TAFN4_F82_Class>({
+        .Form = "TLimitForm",
+        .Caption = QStringLiteral("直流模拟量限值"),
+        .Controls = {Edit("EdtUpperLimit", QStringLiteral("直流模拟量上限：")),
+                     Edit("EdtLowerLimit", QStringLiteral("直流模拟量下限："))},
+        .Fields = TFormBindings<TAFN4_F82_Class>()
+                      .Text("EdtUpperLimit", WholeLimit("Upper"))
+                      .Text("EdtLowerLimit", WholeLimit("Lower")),
+        .Buttons = DcButtons("Button1"),
+        .Point = DcPoint(),
         .LinkCheck = false,
-        .Build = UnitFromValues<TLimitForm>(BuildA4F82),
-        .Fill = FillFromValues<TLimitForm>(A4F82Values),
     }) &&
-    RegisterEditor<TFreezeForm, TAFN4_F83_Class>({
-        .MenuItems = {"AFN4FN083"},
-        .Fn = 83,
-        .Form = &FreezeForm,
-        .Pn = TPnSource::PnDialog,
-        .Build = UnitFromForm<TFreezeForm>(BuildA4F83),
-        .Fill = FillFromValues<TFreezeForm>(A4F83Values),
+    RegisterFlatEditor<TAFN4_F83_Class>({
+        .Form = "TFreezeForm",
+        .Caption = QStringLiteral("直流模拟量冻结参数"),
+        .Controls = {Combo("CmbP", QStringLiteral("直流模拟量冻结密度："),
+                           {QStringLiteral("不冻结"), QStringLiteral("每15分钟"), QStringLiteral("每30分钟"),
+                            QStringLiteral("每60分钟")})},
+        .Fields = TFormBindings<TAFN4_F83_Class>().Enum("CmbP", FieldNumber<TAFN4_F83_Class>("Density")),
+        .Buttons = DcButtons("Button1"),
+        .Point = DcPoint(),
     });
 
 }  // namespace

@@ -31,16 +31,6 @@ protected:
     void Commit() override;
 };
 
-class TSetRunForm : public TEditorForm {
-public:
-    explicit TSetRunForm(QWidget* owner = nullptr);
-};
-
-class TSetProtectForm : public TEditorForm {
-public:
-    explicit TSetProtectForm(QWidget* owner = nullptr);
-};
-
 class TSelectControlForm : public TEditorForm {
 public:
     explicit TSelectControlForm(QWidget* owner = nullptr);
@@ -53,34 +43,13 @@ public:
     explicit TRateForm(QWidget* owner = nullptr);
 };
 
-class TLimitForm : public TEditorForm {
-public:
-    explicit TLimitForm(QWidget* owner = nullptr);
-};
-
-class TFreezeForm : public TEditorForm {
-public:
-    explicit TFreezeForm(QWidget* owner = nullptr);
-    // Item of CmbP, stored on commit.
-    int Density = 0;
-
-protected:
-    void Commit() override;
-};
-
 extern QPointer<TCapacitorForm> CapacitorForm;
-extern QPointer<TSetRunForm> SetRunForm;
-extern QPointer<TSetProtectForm> SetProtectForm;
 extern QPointer<TSelectControlForm> SelectControlForm;
 extern QPointer<TRateForm> RateForm;
-extern QPointer<TLimitForm> LimitForm;
-extern QPointer<TFreezeForm> FreezeForm;
 
 // The flag code of a group: 0 common (and any mode or phases without a code), 1-6 the
 // separate modes "分补A相" ... "分补BC相".
 int CapacitorFlagCode(int mode, bool u, bool v, bool w);
 void BuildA4F73(TCapacitorForm& form, TAFN4_F73_Class& unit);
 void FillA4F73(TCapacitorForm& form, const TAFN4_F73_Class& unit);
-TControlValues A4F74Values(const TAFN4_F74_Class& unit);
-TControlValues A4F75Values(const TAFN4_F75_Class& unit);
 TControlValues A4F81Values(const TAFN4_F81_Class& unit);

@@ -95,4 +95,19 @@ TEST_F(FlatEditors, ThePointIsCheckedFirstAndTheBoundChecksRunAgainOnBuild) {
     EXPECT_EQ(unit->Rec.Uint("Minutes"), 45u);
 }
 
+TEST_F(FlatEditors, APointEditAmongTheControlsIsCheckedBeforeTheQueryAsksForIt) {
+    DialogScript script;
+    script.Then("TA4F29SetForm", [&](QDialog& d) {
+        SetControl(d, "edtPn", "65");
+        Press(d, "btnQuery");  // refused: nothing asked
+        EXPECT_EQ(prompt.onlyText(), "信息点标识范围为1~64");
+        SetControl(d, "edtPn", " 7");
+        Press(d, "btnQuery");
+        Press(d, "btnExit");
+    });
+    Run("AFN4FN029");
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 29, 7, "request"}}));
+}
+
 }  // namespace
