@@ -52,10 +52,13 @@ std::vector<TControlDef> PeriodList(const QString& title) {
 void WirePeriodList(QWidget& form) {
     auto* list = Child<TTreeList>(form, kPeriodList);
     auto* count = Child<QLabel>(form, "lblCount");
-    auto show = [list, count] { count->setText(QString::number(list->topLevelItemCount())); };
-    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, &form, show);
-    QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, &form, show);
-    QObject::connect(list->model(), &QAbstractItemModel::modelReset, &form, show);
+    // Counted from the model that signals, with the label as the receiver: the list empties its
+    // model while it is being destroyed, when it can no longer be asked itself.
+    QAbstractItemModel* model = list->model();
+    auto show = [model, count] { count->setText(QString::number(model->rowCount())); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, count, show);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, count, show);
+    QObject::connect(model, &QAbstractItemModel::modelReset, count, show);
     QObject::connect(Child<QPushButton>(form, "btnAdd"), &QPushButton::clicked, &form, [list] {
         if (list->topLevelItemCount() >= kMaxPeriods) return;
         list->AppendRows({{{"Start", "00:00"}, {"End", "00:00"}}});
