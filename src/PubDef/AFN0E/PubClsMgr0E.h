@@ -14,6 +14,11 @@ using TErcClassManager = TClassManager<TERCBasicObject>;
 class TClassManager0E : public TErcClassManager {
 public:
     explicit TClassManager0E(TDebugOuputEvent OnOutputEvent = {});
+
+private:
+    // The registrations from ERC22 on, in order, in their own file (PubClsMgr0E_Erc22.cpp) so
+    // that no one file compiles every record class.
+    void AddErc22On();
 };
 
 // The one registry of kind T, without output event, for the whole run.
