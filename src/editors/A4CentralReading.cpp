@@ -24,12 +24,6 @@ QPointer<TA4F97CORSetForm> A4F97CORSetForm;
 
 namespace {
 
-
-// A.12 address as its twelve decimal digits.
-std::string AddressDigits(const uint8_t* p) {
-    return IntToHex(TDataFormat12Class::Decode(p), 12);
-}
-
 const TListButtons& F31Buttons() {
     // At most 21 rows: one is added while 20 or fewer are there.
     static const TListButtons b{"tlAddrs", "btnAdd", "btnDel", "lblCount",
@@ -75,8 +69,8 @@ void TA4F31SetForm::Commit() {
     unit->Rec.SetUint("Count", rows.size());
     // All twelve digits of an address count.
     for (size_t i = 0; i < rows.size(); ++i)
-        TDataFormat12Class::Encode(unit->Rec.MutablePtr("Address", i),
-                                   static_cast<uint64_t>(StrToInt64(TrimmedField(rows[i], "Address"))));
+        unit->Rec.Encode<TDataFormat12Class>("Address",
+                                             static_cast<uint64_t>(StrToInt64(TrimmedField(rows[i], "Address"))), i);
     Pn = static_cast<uint16_t>(TrimmedInt(v, "edtPn"));
     DataUnit = std::move(unit);
 }
@@ -86,7 +80,7 @@ void TA4F31SetForm::ShowAnswer(const TAFN4_F31_Class& unit, uint16_t pn) {
     v.SetInt("edtPn", pn);
     auto& rows = v.Table("tlAddrs");
     for (size_t i = 0; i < unit.Rec.Loaded("Address"); ++i)
-        rows.push_back({{"Address", AddressDigits(unit.Rec.Ptr("Address", i))}});
+        rows.push_back({{"Address", IntToHex(unit.Rec.Decode<TDataFormat12Class>("Address", i), 12)}});
     WriteControls(*this, v, TRowFill::Append);
     RefreshCount(*this, F31Buttons());
 }
@@ -158,8 +152,8 @@ void BuildA4F89GB(const TControlValues& v, TAFN4_F89GB_Class& unit) {
     for (size_t i = 0; i < rows.size(); ++i) {
         unit.Rec.SetUint("No", StrToInt(TrimmedField(rows[i], "Idx")), i);
         unit.Rec.SetUint("Point", StrToInt(TrimmedField(rows[i], "Pt")), i);
-        TDataFormat12Class::Encode(unit.Rec.MutablePtr("Address", i),
-                                   static_cast<uint64_t>(StrToInt64(TrimmedField(rows[i], "Address"))));
+        unit.Rec.Encode<TDataFormat12Class>("Address",
+                                            static_cast<uint64_t>(StrToInt64(TrimmedField(rows[i], "Address"))), i);
         unit.Rec.SetValue("LineNo", static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "LineNo"))), i);
         unit.Rec.SetValue("BoxNo", static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "BoxNo"))), i);
     }
