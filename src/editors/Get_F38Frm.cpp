@@ -74,11 +74,13 @@ void QueryDataConfig() {
         EditorHost().SendFrame(stream, 0x0A, static_cast<uint16_t>(Globals().DataConfigFn), 0);
 }
 
+void RunDataConfigRow(const TMenuRow& row) {
+    Globals().DataConfigFn = row.Fn;
+    QueryDataConfig();
+}
+
 void RegisterDataConfigCommands(TMenuHandlers& handlers) {
     handlers.SetForRows(
         TMenuKind::DataConfig, "dataconfig", [](const TMenuRow& row) { return row.Fn == 38 || row.Fn == 39; },
-        [](TMainForm&, const TMenuRow& row) {
-            Globals().DataConfigFn = row.Fn;
-            QueryDataConfig();
-        });
+        [](TMainForm&, const TMenuRow& row) { RunDataConfigRow(row); });
 }

@@ -9,6 +9,7 @@
 #include "platform/FormBuilder.h"
 
 class TMenuHandlers;
+struct TMenuRow;
 class TTreeList;
 
 class TGetFrm_38 : public QDialog {
@@ -29,5 +30,7 @@ std::vector<uint8_t> DataConfigQueryUnit(int64_t userClass, int64_t groups, cons
 // Shows TGetFrm_38; on OK the request of Fn Globals().DataConfigFn goes out (AFN 0AH, Pn 0).
 // A row without a subclass: "请输入完整数据!!!" and nothing is sent.
 void QueryDataConfig();
-// The query items of F38 and F39 (kind DataConfig) set Globals().DataConfigFn and run it.
+// The query items of F38 and F39 (kind DataConfig), under the key "dataconfig": each runs
+// RunDataConfigRow, which sets Globals().DataConfigFn to the row's Fn and runs the query.
+void RunDataConfigRow(const TMenuRow& row);
 void RegisterDataConfigCommands(TMenuHandlers& handlers);

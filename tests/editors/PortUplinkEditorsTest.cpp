@@ -374,9 +374,11 @@ TEST_F(PortUplinkEditors, DataConfigurationQueriesCarryTheSubclasses) {
         });
         const TMenuRow* row = FindMenuRow("AFNAFN039");
         ASSERT_NE(row, nullptr);
-        const auto* handler = handlers.Find(*row);
-        ASSERT_NE(handler, nullptr);
-        RunGuarded([&] { (*handler)(*static_cast<TMainForm*>(nullptr), *row); });
+        // The row's handler is the data-configuration one, which runs RunDataConfigRow (a
+        // handler needs the main window, which this fixture does not build).
+        EXPECT_EQ(handlers.SourceOf(*row).Way, TMenuHandlers::TWay::ForRows);
+        EXPECT_EQ(handlers.SourceOf(*row).Key, "dataconfig");
+        RunGuarded([&] { RunDataConfigRow(*row); });
         if (complete) {
             EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 39, 0, "02 02 05 06"}}));
         } else {
