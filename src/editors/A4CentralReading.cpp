@@ -1,3 +1,5 @@
+// Centralised-reading editors of A4CentralReading.h, first half: F30, F31, F35 and F89 GB; the
+// rest are in A4CentralReadingKeyAndOutage.cpp.
 #include "editors/A4CentralReading.h"
 
 #include <QComboBox>
@@ -18,9 +20,6 @@
 QPointer<TA4F31SetForm> A4F31SetForm;
 QPointer<TA4F35SetForm> A4F35SetForm;
 QPointer<TAFN4F89SetFrm> AFN4F89SetFrm;
-QPointer<TA4F96Frm> A4F96Frm;
-QPointer<TA4F97Frm> A4F97Frm;
-QPointer<TA4F97CORSetForm> A4F97CORSetForm;
 
 namespace {
 
@@ -159,122 +158,6 @@ void BuildA4F89GB(const TControlValues& v, TAFN4_F89GB_Class& unit) {
     }
 }
 
-// ---- F96 GB --------------------------------------------------------------------------------
-
-namespace {
-std::string KeyUserLabel(size_t k) { return "第" + std::to_string(k) + "个重点户的电能表/交流采样装置序号"; }
-}  // namespace
-
-TA4F96Frm::TA4F96Frm(QWidget* owner) : TEditorForm(owner, "TA4F96Frm", QStringLiteral("终端集中抄表重点户设置"), 96) {
-    using namespace Ctl;
-    Build({Edit("Num", QStringLiteral("重点户个数"), QStringLiteral("0")),
-           Button("btnFill", QStringLiteral("填充列表")),
-           Tree("List",
-                {{"No", QStringLiteral("编号")},
-                 {"Name", QStringLiteral("电能表/交流采样装置序号")},
-                 {"Val", QStringLiteral("序号")}},
-                false, true)});
-    EditNamed(QStringLiteral("Num"))->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
-    Checks = {IntCheck("Num", 0, 20, QStringLiteral("重点户个数"))};
-    connect(findChild<QPushButton*>(QStringLiteral("btnFill")), &QPushButton::clicked, this,
-            guarded([this] { FillList(); }));
-}
-
-void TA4F96Frm::FillList() {
-    const int64_t n = StrToInt(Trim(EditNamed(QStringLiteral("Num"))->text().toStdString()));
-    TControlValues v;
-    auto& rows = v.Table("List");
-    for (int64_t k = 1; k <= n; ++k)
-        rows.push_back({{"No", std::to_string(k)}, {"Name", KeyUserLabel(static_cast<size_t>(k))}, {"Val", ""}});
-    WriteControls(*this, v);
-}
-
-void BuildA4F96(const TControlValues& v, TAFN4_F96GB_Class& unit) {
-    const int64_t n = TrimmedInt(v, "Num");
-    const auto& rows = v.Rows("List");
-    unit.Rec.SetUint("Count", static_cast<uint64_t>(n));
-    for (int64_t i = 0; i < n; ++i) {
-        const size_t k = static_cast<size_t>(i);
-        unit.Rec.SetUint("Point", StrToInt(k < rows.size() ? TrimmedField(rows[k], "Val") : std::string()), k);
-    }
-}
-
-TControlValues A4F96Values(const TAFN4_F96GB_Class& unit) {
-    TControlValues v;
-    v.SetInt("Num", static_cast<int64_t>(unit.Rec.Uint("Count")));
-    auto& rows = v.Table("List");
-    for (size_t i = 0; i < unit.Rec.Loaded("Point"); ++i)
-        rows.push_back({{"No", std::to_string(i + 1)}, {"Name", KeyUserLabel(i + 1)}, {"Val", unit.Rec.Text("Point", i)}});
-    return v;
-}
-
-// ---- F97 GB --------------------------------------------------------------------------------
-
-TA4F97Frm::TA4F97Frm(QWidget* owner) : TEditorForm(owner, "TA4F97Frm", QStringLiteral("终端集中抄表停抄/投抄设置"), 97) {
-    using namespace Ctl;
-    Build({Radio("R1", QStringLiteral("停抄")), Radio("R2", QStringLiteral("投抄"))});
-}
-
-void BuildA4F97GB(const TControlValues& v, TAFN4_F97GB_Class& unit) { unit.Rec.SetUint("Reading", v.Checked("R2") ? 1 : 0); }
-
-// ---- F97 COR -------------------------------------------------------------------------------
-
-TA4F97CORSetForm::TA4F97CORSetForm(QWidget* owner)
-    : TEditorForm(owner, "TA4F97CORSetForm", QStringLiteral("停电数据采集配置参数"), 97) {
-    using namespace Ctl;
-    Build({Combo("cbb1", QStringLiteral("采集标志"), {QStringLiteral("D0-0-无效"), QStringLiteral("D0-1-有效")}),
-           Check("chk1", QStringLiteral("随机测量点")),
-           Edit("edt1", QStringLiteral("时间间隔(小时) "), QStringLiteral("1"), 3),
-           Edit("edt2", QStringLiteral("时间限值(分钟)  "), QStringLiteral("1")),
-           Edit("edtStart", QStringLiteral("从")), Edit("edtEnd", QStringLiteral("到")),
-           Edit("EdtPN", QStringLiteral("测量点"), QStringLiteral("1"))});
-    for (const char* name : {"edtStart", "edtEnd"})
-        connect(EditNamed(QString::fromUtf8(name)), &QLineEdit::textChanged, this, [this] { RangeChanged(); });
-}
-
-void TA4F97CORSetForm::RangeChanged() {
-    const auto s = TryStrToInt(Trim(EditNamed(QStringLiteral("edtStart"))->text().toStdString()));
-    const auto e = TryStrToInt(Trim(EditNamed(QStringLiteral("edtEnd"))->text().toStdString()));
-    if (!s || !e || *s > *e) return;
-    std::string points;
-    for (int64_t p = *s; p <= *e; ++p) points += (p == *s ? "" : ",") + std::to_string(p);
-    EditNamed(QStringLiteral("EdtPN"))->setText(QString::fromStdString(points));
-}
-
-void BuildA4F97COR(const TControlValues& v, TAFN4_F97COR_Class& unit) {
-    unit.Rec.SetUint("Flags", static_cast<uint8_t>(v.Index("cbb1")) | (v.Checked("chk1") ? 2u : 0u));
-    unit.Rec.SetUint("Interval", static_cast<uint8_t>(TrimmedInt(v, "edt1")));
-    unit.Rec.SetUint("TimeLimit", static_cast<uint8_t>(TrimmedInt(v, "edt2")));
-    std::vector<int64_t> points;
-    const std::string list = TrimmedText(v, "EdtPN");
-    if (!list.empty()) {
-        size_t start = 0;
-        for (;;) {
-            const size_t comma = list.find(',', start);
-            points.push_back(StrToInt(Trim(list.substr(start, comma - start))));
-            if (comma == std::string::npos) break;
-            start = comma + 1;
-        }
-    }
-    unit.Rec.SetUint("MeterCount", points.size());
-    for (size_t i = 0; i < points.size(); ++i) unit.Rec.SetUint("Point", static_cast<uint64_t>(points[i]), i);
-}
-
-TControlValues A4F97CORValues(const TAFN4_F97COR_Class& unit) {
-    TControlValues v;
-    v.SetIndex("cbb1", unit.Rec.Bit("Flags", 0) ? 1 : 0)
-        .SetChecked("chk1", unit.Rec.Bit("Flags", 1))
-        .Set("edt1", unit.Rec.Text("Interval"))
-        .Set("edt2", unit.Rec.Text("TimeLimit"));
-    // Random points: the list stays as it is.
-    if (!unit.Rec.Bit("Flags", 1)) {
-        std::string points;
-        for (size_t i = 0; i < unit.Rec.Loaded("Point"); ++i) points += (i ? "," : "") + unit.Rec.Text("Point", i);
-        v.Set("EdtPN", points);
-    }
-    return v;
-}
-
 // ---- the entries ---------------------------------------------------------------------------
 
 namespace {
@@ -310,64 +193,6 @@ namespace {
     .Fn = 89,
     .Form = &AFN4F89SetFrm,
     .Build = UnitFromValues<TAFN4F89SetFrm>(BuildA4F89GB),
-});
-
-[[maybe_unused]] const bool f96 = RegisterEditor<TA4F96Frm, TAFN4_F96GB_Class>({
-    .MenuItems = {"AFN4FN096GB"},
-    .Fn = 96,
-    .Form = &A4F96Frm,
-    .Build = UnitFromValues<TA4F96Frm>(BuildA4F96),
-    .Fill = FillFromValues<TA4F96Frm>(A4F96Values),
-});
-
-[[maybe_unused]] const bool f97 = RegisterEditor<TA4F97Frm, TAFN4_F97GB_Class>({
-    .MenuItems = {"AFN4FN097GB"},
-    .Fn = 97,
-    .Form = &A4F97Frm,
-    .Build = UnitFromValues<TA4F97Frm>(BuildA4F97GB),
-});
-
-[[maybe_unused]] const bool f97cor = RegisterEditor<TA4F97CORSetForm, TAFN4_F97COR_Class>({
-    .MenuItems = {"AFN4FN97COR"},
-    .Fn = 97,
-    .Form = &A4F97CORSetForm,
-    .Build = UnitFromValues<TA4F97CORSetForm>(BuildA4F97COR),
-    .Fill = FillFromValues<TA4F97CORSetForm>(A4F97CORValues),
-});
-
-using U98 = TAFN4_F98COR_Class;
-using TF98Name = TFieldName<Afn4F98CORLayout>;
-// A word as its decimal text, and a voltage (A.7) as the text of its value; both read back
-// without blanks.
-TFieldAccess<U98, std::string> Word(TF98Name field) {
-    return {[field](const U98& u) { return u.Rec.Text(field); },
-            [field](U98& u, const std::string& text) { u.Rec.SetUint(field, static_cast<uint16_t>(StrToInt(Trim(text)))); }};
-}
-TFieldAccess<U98, std::string> Volts(TF98Name field) {
-    return {[field](const U98& u) { return FloatToStr(u.Rec.Value(field)); },
-            [field](U98& u, const std::string& text) { u.Rec.SetValue(field, StrToFloat(Trim(text))); }};
-}
-[[maybe_unused]] const bool f98cor = RegisterFlatEditor<U98>({
-    .Form = "TA4F98CORSetForm",
-    .Caption = QStringLiteral("停电事件甄别限值参数"),
-    .Controls = {Ctl::Edit("edtpsw", QStringLiteral("停电时间最小有效间隔(分钟) "), QStringLiteral("1")),
-                 Ctl::Edit("edtlcdtime", QStringLiteral("停电时间最大有效间隔(分钟) "), QStringLiteral("3")),
-                 Ctl::Edit("edtinttime", QStringLiteral("停电事件起止时间偏差限值(分钟)"), QStringLiteral("5")),
-                 Ctl::Edit("edt1", QStringLiteral("停电事件时间区段偏差限值(秒)"), QStringLiteral("30")),
-                 Ctl::Edit("edt2", QStringLiteral("终端停电发生电压限值"), QStringLiteral("60")),
-                 Ctl::Edit("edt3", QStringLiteral("终端停电恢复电压限值"), QStringLiteral("65")),
-                 Ctl::Combo("cbb1", QStringLiteral("停电事件主动上报标志位"),
-                            {QStringLiteral("0-0x00"), QStringLiteral("1-0x01"), QStringLiteral("2-0x02"),
-                             QStringLiteral("3-0x03")})},
-    .Fields = TFormBindings<U98>()
-                  .Text("edtpsw", Word("MinInterval"))
-                  .Text("edtlcdtime", Word("MaxInterval"))
-                  .Text("edtinttime", Word("StartEndLimit"))
-                  .Text("edt1", Word("SectionLimit"))
-                  .Text("edt2", Volts("CutVoltage"))
-                  .Text("edt3", Volts("RecoverVoltage"))
-                  .Enum("cbb1", FieldNumber<U98>("ReportFlags")),
-    .MenuItems = {"AFN4FN98COR"},
 });
 
 }  // namespace

@@ -48,6 +48,9 @@ extern QPointer<TA4F47SetForm> A4F47SetForm;
 extern QPointer<TA4F59SetForm> A4F59SetForm;
 extern QPointer<TA4F60SetForm> A4F60SetForm;
 
+// The two units of F46 and F47: "kWh、厘" and "MWh、元".
+const QStringList& LoadUnitItems();
+
 // Controls to data unit and data unit to controls, per Fn.
 void BuildA4F41(const TControlValues& v, TAFN4_F41Item_Class& unit);
 TControlValues A4F41Values(const TAFN4_F41Item_Class& unit);

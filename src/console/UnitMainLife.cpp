@@ -1,0 +1,284 @@
+#include "console/UnitMain.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHostInfo>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "PubDef/AFN05/TClassManager05.h"
+#include "PubDef/AFN06/TClassManager06.h"
+#include "PubDef/AFN09/TClassManager09.h"
+#include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/AFN0C/PubClsMgr0C.h"
+#include "PubDef/AFN0D/PubClsMgr0D.h"
+#include "PubDef/AFN0E/PubClsMgr0E.h"
+#include "PubDef/AFN0F/TClassManager0F.h"
+#include "PubDef/AFN10/TClassManager10.h"
+#include "PubDef/Catalog/PubArgConst.h"
+#include "PubDef/Common/Globals.h"
+#include "console/About.h"
+#include "console/Channels.h"
+#include "console/ConfigForm.h"
+#include "console/SelfUpdate.h"
+#include "console/TermList.h"
+#include "console/TermType.h"
+#include "console/ToolOpeners.h"
+#include "platform/Dialogs.h"
+#include "platform/FtpServer.h"
+#include "platform/Guarded.h"
+#include "platform/IniFile.h"
+
+// The main window's life (start, terminal type, registries, close), its settings, panes,
+// status bar, self-update and FTP service; the window itself is built in UnitMain.cpp.
+
+
+// ---------------------------------------------------------------- life
+
+void TMainForm::FormCreate() {
+    // The send engine (MAC queue, last frame, counters) and the reply dispatch (link fields,
+    // reply flags) start from their own initial state.
+    ReadConfig();
+    const TLoadLimits limits = ReadLoadLimits();
+    logs_->SetMaxLines(limits.PaneMaxLines);
+    FReceivePath.SplitFrameQuietMs = limits.SplitFrameQuietMs;
+    logs_->FLogStamp.clear();
+    FChannels.OpenChannel();
+    RadioButtonNR->setChecked(true);
+    MenuItem(QStringLiteral("BtnConfig"))->setVisible(true);
+    tmrupdatefiles->start();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    // After the window is up, as the first showing of the form runs.
+    QTimer::singleShot(0, this, guarded([this] { FormShow(); }));
+}
+
+void TMainForm::FormShow() {
+    ReadConfig();
+    // The channel dialog, created and never shown, gives the web-service address.
+    const TChannels::WebSettings web = FChannels.ReadWebSettings();
+    {
+        std::unique_ptr<TTermForm> form(new TTermForm(nullptr, windowTitle()));
+        TermForm = form.get();
+        if (Dialogs::exec(*form) != QDialog::Accepted) {
+            form.reset();
+            close();
+            return;
+        }
+        FConfig.AddrType = IniFile(ConfigFileName()).ReadInteger("Config", "AddrType", 0);
+        SelectTermType(static_cast<uint8_t>(form->TermTypeRadio->ItemIndex()));
+    }
+    CreateRegistries();
+    FChannels.SetWebService(web.address);
+    FReceivePath.Core.FReplySeen = 0;
+    RebuildArgConstList();
+}
+
+void TMainForm::SelectTermType(uint8_t Type) {
+    FChannels.SvrSocketDeactivate();
+    Globals().CurTermType = Type;
+    if (Type > 6) return;
+    FTermList.LoadTermList(Type);
+    listLoaded_ = true;
+    switch (Type) {
+        case 0:
+            ApplyMenuProfile0();
+            break;
+        case 1:
+            ApplyMenuProfile1();
+            break;
+        case 2:
+            ApplyMenuProfile2();
+            break;
+        case 3:
+            ApplyMenuProfile3();
+            break;
+        case 4:
+            ApplyMenuProfile4();
+            break;
+        case 5:
+            ApplyMenuProfile5();
+            break;
+        default:
+            ApplyMenuProfile6();
+            break;
+    }
+    FChannels.SvrSocketReactivate();
+    MenuItem(QStringLiteral("S1"))->setVisible(true);
+    MenuItem(QStringLiteral("N1"))->setVisible(true);
+}
+
+void TMainForm::BtnSelectClick() {
+    {
+        std::unique_ptr<TTermForm> form(new TTermForm(this, windowTitle()));
+        TermForm = form.get();
+        if (Dialogs::exec(*form) == QDialog::Accepted) {
+            FConfig.AddrType = IniFile(ConfigFileName()).ReadInteger("Config", "AddrType", 0);
+            SelectTermType(static_cast<uint8_t>(form->TermTypeRadio->ItemIndex()));
+        }
+    }
+    // Also after Cancel: the registries and the catalogue follow the type in force.
+    CreateRegistries();
+    RebuildArgConstList();
+}
+
+void TMainForm::CreateRegistries() {
+    const TDebugOuputEvent sink = [this](const std::string& text, uint8_t level) { OutputMessage(text, level); };
+    // Each new registry replaces (and frees) the one before.
+    FManager09 = std::make_unique<TClassManager09>(sink);
+    FManager0A = std::make_unique<TClassManager0A>(sink);
+    FManager0C = std::make_unique<TClassManager0C>(sink);
+    FManager0D = std::make_unique<TClassManager0D>(sink);
+    FManager0E = std::make_unique<TClassManager0E>(sink);
+    FManager0AA = std::make_unique<TClassManager0AA>(sink);
+    // The dispatch holds references to the registries: plugged again after every build.
+    FReplyDispatch.PlugRegistries(FManager09.get(), FManager0A.get(), FManager0AA.get(), FManager0C.get(),
+                                  FManager0D.get());
+    FManager05 = std::make_unique<TClassManager05>(sink);
+    FManager06 = std::make_unique<TClassManager06>(sink);
+    FManager0F = std::make_unique<TClassManager0F>(sink);
+    FManager10 = std::make_unique<TClassManager10>(sink);
+    TReplyRegistries& commands = FReplyDispatch.Core.Registries;
+    commands.Manager05 = ReplyUnitSource(*FManager05);
+    commands.Manager06 = ReplyUnitSource(*FManager06);
+    commands.Manager0F = ReplyUnitSource(*FManager0F);
+    commands.Manager10 = ReplyUnitSource(*FManager10);
+    ++registryBuilds_;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        RunGuarded([this] { FormClose(); });
+    }
+    event->accept();
+}
+
+void TMainForm::FormClose() {
+    // A list never loaded (the chooser cancelled) is not written: it would empty the section.
+    if (listLoaded_) FTermList.SaveTermList();
+    {
+        IniFile ini(ConfigFileName());
+        IniFile::Batch batch(ini);
+        ini.WriteString("UpdateProject", "ProjectVersion", ProjectVersion);
+        ini.WriteInteger("Config", "AFN00Flag", 0);
+        ini.WriteInteger("Config", "A3", 0);
+        ini.WriteInteger("Config", "ESAMEncrypt", 0);
+        batch.Commit();
+    }
+    FConfig.AFN00Flag = 0;
+    FConfig.A3 = 0;
+    FConfig.ESAMEncrypt = 0;
+    // A log that cannot be written is reported; the program still ends.
+    RunGuarded([this] { FlushLogs(0); });
+    tmrupdatefiles->stop();
+    IdFTPServer1->Stop();
+    if (ApplicationTerminate) ApplicationTerminate();
+}
+
+void TMainForm::BtnAboutClick() {
+    // Each box is owned by the one before, as the form was always created.
+    auto* box = new TAboutBox(AboutBox ? static_cast<QWidget*>(AboutBox.data()) : nullptr, windowTitle());
+    AboutBox = box;
+    Dialogs::exec(*box);
+}
+
+void TMainForm::BtnExitClick() { close(); }
+
+// ---------------------------------------------------------------- status bar
+
+void TMainForm::SetStatusText(int panel, const std::string& text) {
+    if (panel >= 0 && panel < static_cast<int>(statusPanels_.size()))
+        statusPanels_[static_cast<size_t>(panel)]->setText(QString::fromStdString(text));
+}
+
+std::string TMainForm::StatusText(int panel) const {
+    if (panel < 0 || panel >= static_cast<int>(statusPanels_.size())) return {};
+    return statusPanels_[static_cast<size_t>(panel)]->text().toStdString();
+}
+
+// ---------------------------------------------------------------- settings and panes
+
+void TMainForm::ReadConfig() { ::ReadConfig(FConfig, *this); }
+
+void TMainForm::WriteConfig() { ::WriteConfig(FConfig, *this); }
+
+void TMainForm::BtnConfigClick() {
+    ReadConfig();
+    {
+        std::unique_ptr<TConfigForm> form(new TConfigForm(this, FConfig));
+        ConfigForm = form.get();
+        if (Dialogs::exec(*form) == QDialog::Accepted) {
+            TMainStationConfigRecord config;
+            form->GetConfig(config);
+            FConfig = config;
+            WriteConfig();
+        }
+    }
+    ReadConfig();
+}
+
+void TMainForm::OutputMessage(const std::string& text, uint8_t level) { logs_->OutputMessage(text, level); }
+
+void TMainForm::OutputMessage2(const std::string& text, uint8_t level) { logs_->OutputMessage2(text, level); }
+
+void TMainForm::BtnClearClick() { logs_->Clear(); }
+
+void TMainForm::cbLogDownClick() { logs_->SetLogDown(cbLogDown->isChecked()); }
+
+void TMainForm::cbLogUpClick() { logs_->SetLogUp(cbLogUp->isChecked()); }
+
+void TMainForm::TimerLogTimer() {
+    TimerLog->stop();
+    try {
+        logs_->FlushLogs(50);
+    } catch (...) {
+        TimerLog->start();
+        throw;
+    }
+    TimerLog->start();
+}
+
+// ---------------------------------------------------------------- self-update, timers, FTP
+
+void TMainForm::miUpdateProClick() {
+    ReadConfig();
+    std::unique_ptr<TFUpdateFiles> form(new TFUpdateFiles(this));
+    FUpdateFiles = form.get();
+    if (Dialogs::exec(*form) != QDialog::Accepted) return;
+    selfUpdate_->ClientSocket2->abort();
+    tmrupdatefiles->stop();
+    tmrupdatefiles->start();
+    WriteConfig();
+    selfUpdate_->StartSelfUpdate();
+}
+
+void TMainForm::tmrupdatefilesTimer() {
+    if (!selfUpdate_->Downloading()) selfUpdate_->StartSelfUpdate();
+}
+
+void TMainForm::tmrQueryF1Timer() {
+    const bool sent = QueryFn(0x0C, 2, 0);
+    if (!sent) tmrQueryF1->stop();
+    if (const TToolForm* tool = FindToolForm("mniN6"))
+        if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, sent ? "CountSent" : "StopQuery");
+}
+
+bool TMainForm::StartFtpService() {
+    TFtpSettings settings = ReadFtpSettings();
+    QDir().mkpath(QString::fromStdString(settings.Home));
+    if (IdFTPServer1->Start(settings)) return true;
+    OutputMessage("FTP服务启动失败：" + IdFTPServer1->ErrorText(), 0);
+    return false;
+}
+
+void TMainForm::StopFtpService() { IdFTPServer1->Stop(); }
+
+void TMainForm::IdFTPServer1AfterUserLogin() { OutputMessage(QHostInfo::localHostName().toStdString() + "登录", 0); }
