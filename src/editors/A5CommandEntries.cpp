@@ -12,8 +12,6 @@
 
 namespace {
 
-uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(v.Int(name)); }
-
 void BuildA5F49(const TControlValues& v, TAFN5_F49_Class& unit) { unit.Rec.SetUint("Port", Byte(v, "spedtPort")); }
 
 // The meter index, two bytes low first (the F56 class of the family is the calibration unit).

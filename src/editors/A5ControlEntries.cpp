@@ -13,8 +13,6 @@
 
 namespace {
 
-uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(v.Int(name)); }
-
 void BuildA5F1(const TControlValues& v, TAFN5_F1_Class& unit) {
     unit.SetLimitTime(static_cast<int>(v.Int("LimitTimeEdit")));
     unit.SetAlarmDelay(static_cast<int>(v.Int("DelayTimeEdit")));
