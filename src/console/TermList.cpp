@@ -495,7 +495,7 @@ TTermListView::TTermListView(TTermList& list, QWidget* parent) : QListWidget(par
     exportaddr = action("exportaddr", QStringLiteral("导出"));
     auto handler = [this](QAction* a, void (TTermList::*f)()) {
         connect(a, &QAction::triggered, this, guarded([this, f] {
-                    if (list_) (list_->*f)();
+                    if (list_) std::invoke(f, *list_);
                 }));
     };
     handler(AddMenu, &TTermList::AddMenuClick);

@@ -62,7 +62,7 @@ TFlagFrm::TFlagFrm(QWidget* owner) : QDialog(owner) {
 void TFlagFrm::SetFlagText(const std::string& text) {
     const std::set<int> fns = FlagTextFns(text);
     TControlValues::TRows rows = ListVw->Rows();
-    for (auto& row : rows) row[kRowChecked] = fns.count(static_cast<int>(StrToInt(row.at("Fn")))) ? "1" : "0";
+    for (auto& row : rows) row[kRowChecked].assign(1, fns.count(static_cast<int>(StrToInt(row.at("Fn")))) ? '1' : '0');
     ListVw->SetRows(rows);
 }
 
