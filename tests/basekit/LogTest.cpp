@@ -119,16 +119,24 @@ TEST(BasekitLog, EmptyPathTurnsLoggingOff) {
         char exe[4096];
         BK_GetSelfProcessFileName(exe, sizeof exe);
         const std::string defaultLog = std::string(exe) + ".log";
-        const bool existed = fs::exists(defaultLog);
+        // Another test process may write the default log meanwhile: look for this one's own
+        // texts and bytes in it, not for the file.
+        const std::string marker = "logging off " + std::to_string(getpid());
+        const unsigned char bytes[4] = {0xFE, 0xED, static_cast<unsigned char>(getpid() >> 8),
+                                        static_cast<unsigned char>(getpid())};
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%02X %02X %02X %02X ", bytes[0], bytes[1], bytes[2], bytes[3]);
         SetLogFile("");
-        EXPECT_EQ(WriteLog("x %d", 1), 0);
-        EXPECT_EQ(WriteLogNP("x"), 0);
-        ThWriteLog("x");
-        HexDump("ab", 2);
+        EXPECT_EQ(WriteLog("%s %d", marker.c_str(), 1), 0);
+        EXPECT_EQ(WriteLogNP(marker.c_str()), 0);
+        ThWriteLog("%s", marker.c_str());
+        HexDump(bytes, 4);
         SetLogFile(dir.file("a.log").c_str());  // ignored: nothing turns logging on again
-        EXPECT_EQ(WriteLog("x"), 0);
+        EXPECT_EQ(WriteLog("%s", marker.c_str()), 0);
         EXPECT_FALSE(fs::exists(dir.file("a.log")));
-        EXPECT_EQ(fs::exists(defaultLog), existed);
+        const std::string log = fs::exists(defaultLog) ? ReadFile(defaultLog) : std::string();
+        EXPECT_EQ(log.find(marker), std::string::npos);
+        EXPECT_EQ(log.find(hex), std::string::npos);
     });
 }
 
