@@ -118,7 +118,7 @@ bool THP8320::CloseSource() { return Server().OutputOff() == BenchLib::kDone; }
 
 bool THP8320::ReadPositionError(int position) {
     Pause(4000);
-    FLastError = "-";
+    FLastError.assign(1, '-');
     IBenchSource& s = Server();
     if (s.ReadPositionError(static_cast<int16_t>(position)) != BenchLib::kRead) return false;
     FLastError = s.ErrorText();

@@ -81,14 +81,16 @@ TFieldAccess<TUnit, std::string> FieldGbk(TFieldNameOf_t<TUnit> name, size_t siz
 
 // One part of a field in a structured format (the hour of an A.19 time, the unit flag of an A.3
 // value): written back with the field's other parts as they stand, so the binding that writes
-// the number comes after those that write the other parts.
+// the number comes after those that write the other parts. The name is checked when compiled
+// against the format the unit's layout declares for it.
 template <class TFormat, auto Part, class U>
-TFieldAccess<U, int64_t> FormatPart(TFieldNameOf_t<U> field) {
+TFieldAccess<U, int64_t> FormatPart(
+    typename std::remove_cvref_t<decltype(std::declval<U&>().Rec)>::template TFormatName<TFormat> field) {
     return {[field](const U& u) { return static_cast<int64_t>(u.Rec.template Decode<TFormat>(field).*Part); },
             [field](U& u, int64_t x) {
                 auto r = u.Rec.template Decode<TFormat>(field);
                 r.*Part = static_cast<std::remove_cvref_t<decltype(r.*Part)>>(x);
-                TFormat::Encode(u.Rec.MutablePtr(field), r);
+                u.Rec.template Encode<TFormat>(field, r);
             }};
 }
 
