@@ -1,6 +1,7 @@
 #pragma once
 // The receive loop and the reply dispatch without a window: the fixture of ReceiveCoreTest.cpp
-// and ReceiveDispatchTest.cpp, frames as a terminal sends them and units of families not built.
+// and the other Receive*Test.cpp files, frames as a terminal sends them and units of families
+// not built.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

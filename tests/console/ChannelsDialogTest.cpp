@@ -1,0 +1,241 @@
+// The channel settings dialog and the cipher dialog: the values they start with, what OK
+// writes and switches, a typed device path, a bad port, the connection test.
+#include "ChannelsFixture.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "console/FUpdateFiles2.h"
+#include "console/frmServer.h"
+#include "fakes/HttpEndpoint.h"
+#include "fakes/LoopbackPeers.h"
+#include "fakes/PtyPair.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/Dialogs.h"
+#include "platform/IniFile.h"
+
+using namespace channels_test;
+
+TEST_F(ChannelsTest, DialogOnFrontEndChannelShowsComConfigValuesNotConfigIni) {
+    TCOMMER::SetPortLister([] { return std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0"}; });
+    {
+        // Keys missing: the dialog's own first values.
+        TSetServerForm form(nullptr, "10.0.0.9", 9000, 9001, 1, 2, 1, 19200);
+        EXPECT_EQ(form.EdtAddress->text(), "127.0.0.1");
+        EXPECT_EQ(form.EdtPort->text(), "8602");
+        EXPECT_EQ(form.EdtServerPort->text(), "9001");
+        EXPECT_TRUE(form.RBTcpip->isChecked());
+        EXPECT_FALSE(form.GBClinet->isHidden());
+        EXPECT_TRUE(form.GBComm->isHidden() && form.GBServer->isHidden() && form.grp1->isHidden());
+        EXPECT_EQ(form.CBComid->currentText(), "COM2");
+        EXPECT_EQ(form.LblComDevice->text(), "/dev/ttyS1");
+        EXPECT_EQ(form.CBParity->currentText(), "奇校验");
+        EXPECT_EQ(form.CBBaudRate->currentText(), "19200");
+        EXPECT_EQ(form.windowTitle(), "通讯方式");
+    }
+    IniFile ini(ComConfigFileName());
+    ini.WriteString("TCP/IP(客户端)", "IP地址", "192.168.0.7");
+    ini.WriteString("TCP/IP(客户端)", "端口", "7000");
+    ini.WriteString("TCP/IP(服务端)", "端口", "7001");
+    ini.WriteString("WebService", "WebService地址", "http://h/ws");
+    ini.WriteString("WebService", "WebService延时", "30");
+    TSetServerForm form(nullptr, "10.0.0.9", 9000, 9001, 1, 9, 0, 9600);
+    EXPECT_EQ(form.EdtAddress->text(), "192.168.0.7");
+    EXPECT_EQ(form.EdtPort->text(), "7000");
+    EXPECT_EQ(form.CBComid->currentText(), "COM9");  // no such device now: shown as set
+    EXPECT_EQ(form.LblComDevice->text(), "（未找到该串口）");
+    form.rb1->click();
+    EXPECT_EQ(form.edt1->text(), "http://h/ws");
+    EXPECT_EQ(form.edt2->text(), "30");
+    EXPECT_FALSE(form.grp1->isHidden());
+    EXPECT_TRUE(form.GBClinet->isHidden());
+    form.RBTcpipServer->click();
+    EXPECT_EQ(form.EdtServerPort->text(), "7001");
+}
+
+// On first use (no COMconfig.ini) every edit of the dialog starts with its own value, whichever
+// channel is chosen; the server port is the one terminals are to dial.
+TEST_F(ChannelsTest, DialogStartsWithItsOwnValuesOnFirstUse) {
+    TChannelSettings fresh;
+    TSetServerForm form(nullptr, fresh.FServerAddress, fresh.FServerPort, fresh.FListenPort, fresh.FChannelType,
+                        fresh.FComId, fresh.FComParity, fresh.FBaudRate);
+    EXPECT_TRUE(form.RBCom->isChecked());
+    EXPECT_EQ(form.CBParity->currentText(), "无校验");
+    EXPECT_EQ(form.CBBaudRate->currentText(), "9600");
+    form.RBTcpipServer->click();
+    EXPECT_EQ(form.EdtServerPort->text(), "8602");
+    form.RBTcpip->click();
+    EXPECT_EQ(form.EdtAddress->text(), "127.0.0.1");
+    EXPECT_EQ(form.EdtPort->text(), "8602");
+    form.rb1->click();
+    EXPECT_EQ(form.edt1->text(), "");
+    EXPECT_EQ(form.edt2->text(), "10");
+    // A key that is there, even empty, is what the operator left.
+    IniFile(ComConfigFileName()).WriteString("TCP/IP(服务端)", "端口", "");
+    form.RBTcpipServer->click();
+    EXPECT_EQ(form.EdtServerPort->text(), "");
+}
+
+// A device the port combo does not list (a pty, a USB adapter plugged in later) is typed as
+// its path and opened as it is; it stays chosen after the settings are read again.
+TEST_F(ChannelsTest, TypedSerialDevicePathOpensAndCarriesAFrame) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    TCOMMER::SetPortLister([] { return std::vector<std::string>{"/dev/termbench-none"}; });
+    WriteConfig(config, settings);
+    const QString path = QString::fromStdString(pty.slavePath());
+    QString shownDevice;
+    DialogScript script;
+    script.Then("TSetServerForm", [&](QDialog& f) {
+        SetControl(f, "RBCom", true);
+        SetControl(f, "CBComid", path);
+        SetControl(f, "CBBaudRate", "115200");
+        shownDevice = f.findChild<QLabel*>("LblComDevice")->text();
+        Press(f, "BtnOK");
+    });
+    ch->BtnServerClick();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(shownDevice, path);
+    EXPECT_EQ(lines, std::vector<std::string>{"打开串口成功！！！"});
+    EXPECT_EQ(ch->FCommer.CommPort(), pty.slavePath());
+    EXPECT_EQ(status[0], "【当前通讯方式】：" + pty.slavePath() + " [115200] Parity = 无校验 8,1");
+    EXPECT_EQ(IniFile(ConfigFileName()).ReadString("Server", "ComDevice", ""), pty.slavePath());
+    EXPECT_EQ(IniFile(ComConfigFileName()).ReadString("串口", "串口选择", ""), pty.slavePath());
+
+    // A frame out and one in.
+    std::vector<uint8_t> got;
+    ch->FCommer.OnDataRecieve = [&](TCOMMER*, const uint8_t* b, uint16_t n) { got.insert(got.end(), b, b + n); };
+    const std::vector<uint8_t> frame = Pattern(40, 0x68);
+    ASSERT_TRUE(ch->SendBytes(frame.data(), frame.size(), kNoConnection));
+    EXPECT_EQ(pty.Read(frame.size(), kWaitMs), frame);
+    ASSERT_TRUE(pty.Write(frame));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() >= frame.size(); }, kWaitMs));
+    EXPECT_EQ(got, frame);
+
+    // The dialog opened again shows the path; choosing "COM1" goes back to the numbered ports.
+    TChannelSettings again;
+    TMainStationConfigRecord c;
+    ::ReadConfig(c, again);
+    EXPECT_EQ(again.FComDevice, pty.slavePath());
+    TSetServerForm form(nullptr, again.FServerAddress, again.FServerPort, again.FListenPort, again.FChannelType,
+                        again.FComId, again.FComParity, again.FBaudRate, again.FComDevice);
+    EXPECT_EQ(form.CBComid->currentText(), path);
+    DialogScript back;
+    back.Then("TSetServerForm", {{"CBComid", "COM1"}}, "BtnOK");
+    ch->BtnServerClick();
+    EXPECT_EQ(settings.FComDevice, "");
+    EXPECT_EQ(settings.FComId, 1);
+    EXPECT_EQ(IniFile(ConfigFileName()).ReadString("Server", "ComDevice", "?"), "?");
+}
+
+TEST_F(ChannelsTest, DialogOkWritesAllEightKeysAndSwitchesChannel) {
+    TCOMMER::SetPortLister([] { return std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS1"}; });
+    settings.FChannelType = 0;
+    WriteConfig(config, settings);
+    DialogScript script;
+    script.Then("TSetServerForm",
+                {{"RBTcpipServer", true},
+                 {"EdtServerPort", "0"},
+                 {"EdtAddress", "127.0.0.1"},
+                 {"EdtPort", "8700"},
+                 {"CBComid", "COM2"},
+                 {"CBParity", "偶校验"},
+                 {"CBBaudRate", "38400"},
+                 {"edt1", "http://127.0.0.1:1/ws"},
+                 {"edt2", "15"}},
+                "BtnOK");
+    ch->BtnServerClick();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join(";").toStdString();
+
+    const IniFile com(ComConfigFileName());
+    EXPECT_EQ(com.ReadString("串口", "串口选择", "?"), "COM2");
+    EXPECT_EQ(com.ReadString("串口", "校验位", "?"), "偶校验");
+    EXPECT_EQ(com.ReadString("串口", "波特率", "?"), "38400");
+    EXPECT_EQ(com.ReadString("TCP/IP(客户端)", "IP地址", "?"), "127.0.0.1");
+    EXPECT_EQ(com.ReadString("TCP/IP(客户端)", "端口", "?"), "8700");
+    EXPECT_EQ(com.ReadString("TCP/IP(服务端)", "端口", "?"), "0");
+    EXPECT_EQ(com.ReadString("WebService", "WebService地址", "?"), "http://127.0.0.1:1/ws");
+    EXPECT_EQ(com.ReadString("WebService", "WebService延时", "?"), "15");
+
+    EXPECT_EQ(settings.FChannelType, 2);
+    EXPECT_EQ(settings.FServerPort, 8700);
+    EXPECT_EQ(settings.FComId, 2);
+    EXPECT_EQ(settings.FComParity, 2);
+    EXPECT_EQ(settings.FBaudRate, 38400);
+    const IniFile cfg(ProgramFile("Config.INI"));
+    EXPECT_EQ(cfg.ReadInteger("Server", "ChannelType", -1), 2);
+    EXPECT_EQ(cfg.ReadInteger("Server", "BaudRare", -1), 38400);
+    EXPECT_EQ(sendInfoVisible, 0);
+    EXPECT_EQ(refMenuShown, 1);
+    EXPECT_TRUE(ch->SvrSocket.Active());
+    EXPECT_NE(ch->FWebService, nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"服务端口打开成功!"});
+}
+
+TEST_F(ChannelsTest, BadPortEntryLeavesTheWorkingLinkAsItWas) {
+    FrontEndPeer fep;
+    settings.FChannelType = 1;
+    settings.FServerAddress = "127.0.0.1";
+    settings.FServerPort = fep.Port();
+    WriteConfig(config, settings);
+    ch->OpenChannel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ch->ClientSocket1.Connected(); }, kWaitMs));
+    lines.clear();
+
+    DialogScript script;
+    script.Then("TSetServerForm", {{"EdtPort", "86o2"}}, "BtnOK");
+    EXPECT_THROW(ch->BtnServerClick(), ConversionError);
+    QTest::qWait(20);
+    EXPECT_TRUE(ch->ClientSocket1.Connected());
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(settings.FServerPort, fep.Port());
+
+    // Cancel changes nothing either.
+    DialogScript cancel;
+    cancel.Then("TSetServerForm", {}, "BtnCancel");
+    ch->BtnServerClick();
+    EXPECT_TRUE(ch->ClientSocket1.Connected());
+    EXPECT_EQ(fep.connections, 1);
+}
+
+TEST_F(ChannelsTest, ConnectionTestFetchesTheServiceDescription) {
+    RecordingPrompt prompt;
+    HttpEndpoint http;
+    http.responder = [](const HttpEndpoint::Request& r) -> std::optional<HttpEndpoint::Response> {
+        if (r.method == "GET" && r.target == "/axis2/services/PolderDelegator?wsdl")
+            return HttpEndpoint::Response{200, "text/xml",
+                                          "<?xml version=\"1.0\"?><wsdl:definitions "
+                                          "xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\"/>"};
+        return HttpEndpoint::Response{404, "text/plain", "no"};
+    };
+    TSetServerForm form(nullptr, "127.0.0.1", 8602, 8601, 3, 1, 0, 9600);
+    form.edt1->setText(QString::fromStdString(http.Url("/axis2/services/PolderDelegator")));
+    form.edt2->setText("5");
+    form.btn1Click();
+    form.edt1->setText(QString::fromStdString(http.Url("/elsewhere")));
+    form.btn1Click();
+    form.edt1->setText(QStringLiteral("http://127.0.0.1:%1/ws").arg(ClosedLoopbackPort()));
+    form.btn1Click();
+    ASSERT_EQ(prompt.calls.size(), 3u);
+    EXPECT_EQ(prompt.calls[0].text, "WebService连接成功");
+    EXPECT_EQ(prompt.calls[1].text, "WebService连接失败");
+    EXPECT_EQ(prompt.calls[2].text, "WebService连接失败");
+}
+
+TEST(CipherDialog, DefaultsAndOk) {
+    TFUpdateFiles2 form;
+    EXPECT_EQ(form.objectName(), "TFUpdateFiles2");
+    EXPECT_EQ(form.windowTitle(), "打开设备1");
+    EXPECT_EQ(form.edtPort->text(), "6666");
+    EXPECT_EQ(form.Edit1->text(), "10");
+    EXPECT_FALSE(form.edtServerIP->text().isEmpty());
+    DialogScript script;
+    script.Then("TFUpdateFiles2", {{"edtServerIP", "10.0.0.5"}}, "btnUpdate");
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
+    EXPECT_EQ(form.edtServerIP->text(), "10.0.0.5");
+}

@@ -1,0 +1,153 @@
+// The send engine's Pn lists and queries: grouped and split lists, their pacing on the wait
+// loop's clock, lists refused before the first frame, and the tags queries carry.
+#include "SendEngineFixture.h"
+
+
+#include "PubDef/Common/Errors.h"
+#include "PubDef/Common/Format.h"
+#include "platform/WaitLoop.h"
+
+using namespace send_engine_test;
+
+TEST_F(SendEngineTest, GroupedPnListGoesOutAsThePartsSequencePacedBy500ms) {
+    Select(1);
+    int asked = -1;
+    engine->Hooks.InputPn = [&](uint8_t kind) {
+        asked = kind;
+        return std::optional<TPnInput>(TPnInput{"1,2,9,0", 0, 0});
+    };
+    engine->QueryFn(0x0C, 25, 2);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"frame", "delay 500", "frame", "delay 500", "frame", "delay 500"}));
+    ASSERT_EQ(writes.size(), 3u);
+    auto da = [&](size_t i) { return Format("%.2x %.2x", writes[i].second[14], writes[i].second[15]); };
+    EXPECT_EQ(da(0), "00 00");  // Pn 0 alone, first
+    EXPECT_EQ(da(1), "03 01");  // Pn 1, 2
+    EXPECT_EQ(da(2), "01 02");  // Pn 9
+    for (const auto& w : writes) EXPECT_EQ(Format("%.2x %.2x", w.second[16], w.second[17]), "01 03");  // F25
+}
+
+TEST_F(SendEngineTest, SplitPnListSendsOneFramePerPnInListOrder) {
+    Select(1);
+    engine->Hooks.InputPn = [](uint8_t) { return std::optional<TPnInput>(TPnInput{"9,1,2040", 0, 1}); };
+    EXPECT_TRUE(engine->QueryFn(0x0C, 25, 1) == false);  // channel 0 without an open port writes nothing
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(events, (std::vector<std::string>{"frame", "delay 500", "frame", "delay 500", "frame", "delay 500"}));
+    std::vector<std::string> das;
+    for (const auto& w : writes) das.push_back(Format("%.2x %.2x", w.second[14], w.second[15]));
+    EXPECT_EQ(das, (std::vector<std::string>{"01 02", "01 01", "80 FF"}));
+    std::vector<int> seqs;
+    for (const auto& w : writes) seqs.push_back(w.second[13] & 0x0F);
+    EXPECT_EQ(seqs, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(SendEngineTest, PacingRunsOnTheWaitLoopClock) {
+    Select(1);
+    engine->Hooks.Delay = nullptr;
+    SetWaitClockSpeed(1000);
+    engine->Hooks.InputPn = [](uint8_t) { return std::optional<TPnInput>(TPnInput{"1,2", 0, 1}); };
+    engine->QueryFn(0x0C, 25, 2);
+    SetWaitClockSpeed(1);
+    EXPECT_EQ(writes.size(), 2u);
+}
+
+TEST_F(SendEngineTest, PnListOutsideTheGroupsIsRefusedBeforeTheFirstFrame) {
+    Select(1);
+    for (const char* list : {"1,2041", "0,2048", "65535"}) {
+        prompt.calls.clear();
+        engine->Hooks.InputPn = [&](uint8_t) { return std::optional<TPnInput>(TPnInput{list, 0, 0}); };
+        EXPECT_FALSE(engine->QueryFn(0x0C, 25, 2)) << list;
+        ASSERT_EQ(prompt.calls.size(), 1u) << list;
+    }
+    EXPECT_EQ(prompt.calls[0].text, "点号65535超出范围(0-2040)！");
+    // Not a number: the conversion error, before anything went out.
+    engine->Hooks.InputPn = [](uint8_t) { return std::optional<TPnInput>(TPnInput{"1,x", 0, 1}); };
+    EXPECT_THROW(engine->QueryFn(0x0C, 25, 2), ConversionError);
+    // Cancel sends nothing.
+    engine->Hooks.InputPn = [](uint8_t) { return std::optional<TPnInput>(); };
+    EXPECT_FALSE(engine->QueryFn(0x0C, 25, 2));
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(SendEngineTest, QueryFnKindsWithoutListTakeTheirFixedOrSinglePn) {
+    Select(1);
+    int asked = 0;
+    engine->Hooks.InputPn = [&](uint8_t) {
+        ++asked;
+        return std::optional<TPnInput>(TPnInput{"", 300, 0});
+    };
+    engine->QueryFn(0x0C, 2, 0);
+    engine->QueryFn(0x0C, 2, 6);
+    EXPECT_EQ(asked, 0);
+    engine->QueryFn(0x05, 1, 4);
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(DecodePn(writes[0].second[14], writes[0].second[15]), 0);
+    EXPECT_EQ(DecodePn(writes[1].second[14], writes[1].second[15]), 1);
+    EXPECT_EQ(DecodePn(writes[2].second[14], writes[2].second[15]), 300);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "delay 500"), 0);
+}
+
+TEST_F(SendEngineTest, QueryHistoryAppendsTheTagAndRecordsTheExpectation) {
+    Select(1);
+    std::vector<std::string> order;
+    bool checkOn = true;
+    engine->Hooks.CheckDateOn = [&] { return checkOn; };
+    engine->Hooks.InputPn = [&](uint8_t) {
+        order.push_back("pn");
+        return std::optional<TPnInput>(TPnInput{"3,4", 0, 0});
+    };
+    engine->Hooks.InputTimeTag = [&](uint8_t kind) {
+        order.push_back("tag " + std::to_string(kind));
+        std::vector<uint8_t> t = kind == 5   ? std::vector<uint8_t>{0x30, 0x12, 0x17, 0x05, 0x24}
+                                 : kind == 3 ? std::vector<uint8_t>{0x17, 0x05, 0x24}
+                                             : std::vector<uint8_t>{0x05, 0x24};
+        return std::optional<std::vector<uint8_t>>(t);
+    };
+    engine->QueryHistory(0x0D, 161, 3, 2);
+    EXPECT_EQ(order, (std::vector<std::string>{"pn", "tag 3"}));
+    ASSERT_EQ(writes.size(), 1u);  // Pn 3 and 4 share group 1
+    const std::vector<uint8_t>& f = writes[0].second;
+    EXPECT_EQ(Format("%.2x %.2x", f[14], f[15]), "0C 01");
+    EXPECT_EQ(Format("%.2x %.2x %.2x", f[18], f[19], f[20]), "17 05 24");
+    EXPECT_EQ(f.size(), 18u + 3 + 2);
+    EXPECT_EQ(engine->CheckTagKind, 3);
+    EXPECT_EQ(engine->CheckTagA20, (std::array<uint8_t, 3>{0x17, 0x05, 0x24}));
+    EXPECT_EQ(engine->CheckAfn, 0x0D);
+    EXPECT_EQ(engine->CheckFn, 161);
+
+    // Pn kind 0: no Pn dialog; kind 5 takes the A.15 tag; the check off records nothing new.
+    order.clear();
+    writes.clear();
+    checkOn = false;
+    engine->QueryHistory(0x0D, 1, 5, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"tag 5"}));
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].second.size(), 18u + 5 + 2);
+    EXPECT_EQ(engine->CheckTagKind, 3);
+    checkOn = true;
+    engine->QueryHistory(0x0D, 1, 2, 0);
+    EXPECT_EQ(engine->CheckTagKind, 2);
+    EXPECT_EQ(engine->CheckTagA21, (std::array<uint8_t, 2>{0x05, 0x24}));
+
+    // A cancelled date dialog sends nothing.
+    writes.clear();
+    engine->Hooks.InputTimeTag = [](uint8_t) { return std::optional<std::vector<uint8_t>>(); };
+    engine->QueryHistory(0x0D, 1, 3, 2);
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(SendEngineTest, QueryCurveSendsTheSevenByteTagPerPn) {
+    Select(1);
+    engine->Hooks.InputPn = [](uint8_t) { return std::optional<TPnInput>(TPnInput{"1,2", 0, 1}); };
+    engine->Hooks.InputCurveTag = [] {
+        return std::optional<std::array<uint8_t, 7>>({0x00, 0x12, 0x17, 0x05, 0x24, 0x01, 0x60});
+    };
+    engine->QueryCurve(0x0D, 81, 2);
+    ASSERT_EQ(writes.size(), 2u);
+    for (const auto& w : writes) {
+        ASSERT_EQ(w.second.size(), 18u + 7 + 2);
+        EXPECT_EQ(Hex(std::vector<uint8_t>(w.second.begin() + 18, w.second.begin() + 25)), "00 12 17 05 24 01 60");
+    }
+}
+
