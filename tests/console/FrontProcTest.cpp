@@ -2,7 +2,6 @@
 // front-end processor, the FrontSeq counters, and the incoming kinds marking the list.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "PubDef/Common/Format.h"
 #include "console/Channels.h"
+#include "ConsoleFixture.h"
 #include "console/Console.h"
 #include "console/FrontProc.h"
 #include "console/Panes.h"
@@ -20,7 +20,6 @@
 #include "fakes/LoopbackPeers.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/IniFile.h"
-#include "platform/ProgramDir.h"
 
 namespace {
 constexpr int kWaitMs = 10000;
@@ -55,15 +54,12 @@ std::vector<uint8_t> OnlineList(const std::vector<std::vector<uint8_t>>& addrs) 
     return Incoming(0x81, {}, data);
 }
 
-class FrontProcTest : public ::testing::Test {
+class FrontProcTest : public ConsoleFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        SetProgramDir(dir_.path().toStdString());
-        console = std::make_unique<TConsole>(config, settings);
-        ch = &console->Channels;
-        terms = &console->Terms;
-        engine = &console->Send;
+        ConsoleFixture::SetUp();
+        if (HasFatalFailure()) return;
+        StartConsole();
         front = &console->Front;
         terms->Add("*1234-00AB");
         terms->Add("1234-0001");
@@ -76,10 +72,6 @@ protected:
         console->Uplink = [this](const std::string& s, uint8_t) { up.push_back(PaneColor + "|" + s); };
         IniFile(ComConfigFileName()).WriteString("TCP/IP(客户端)", "IP地址", "192.168.1.20");
         PaneColor = "黑色";
-    }
-    void TearDown() override {
-        console.reset();
-        SetProgramDir("");
     }
 
     void ConnectFrontEnd() {
@@ -98,13 +90,6 @@ protected:
         return v;
     }
 
-    QTemporaryDir dir_;
-    TMainStationConfigRecord config;
-    TChannelSettings settings;
-    std::unique_ptr<TConsole> console;
-    TChannels* ch = nullptr;
-    TTermList* terms = nullptr;
-    TSendEngine* engine = nullptr;
     TFrontProc* front = nullptr;
     FrontEndPeer peer;
     RecordingPrompt prompt;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "console/Channels.h"
+#include "ConsoleFixture.h"
 #include "console/Console.h"
 #include "console/RawFrame.h"
 #include "console/SendEngine.h"
@@ -20,31 +20,23 @@
 #include "fakes/LoopbackPeers.h"
 #include "fakes/PtyPair.h"
 #include "fakes/RecordingPrompt.h"
-#include "platform/ProgramDir.h"
 
 namespace {
 constexpr int kWaitMs = 10000;
 
 const char* const kFrame = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 70 00 00 02 00 12 16";
 
-class RawFrameTest : public ::testing::Test {
+class RawFrameTest : public ConsoleFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        SetProgramDir(dir_.path().toStdString());
-        console = std::make_unique<TConsole>(config, settings);
-        ch = &console->Channels;
-        terms = &console->Terms;
-        engine = &console->Send;
+        ConsoleFixture::SetUp();
+        if (HasFatalFailure()) return;
+        StartConsole();
         ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
         terms->Add("*1234-0001");
         terms->SetSelected(1, true);
         console->Downlink = [this](const std::string& s, uint8_t) { lines.push_back(s); };
         engine->Hooks.OnWrite = [this](int c, const std::vector<uint8_t>& b) { writes.push_back({c, b}); };
-    }
-    void TearDown() override {
-        console.reset();
-        SetProgramDir("");
     }
 
     // Sends and expects the tool's failure: the line, then "数据错误".
@@ -60,13 +52,6 @@ protected:
         EXPECT_EQ(lines.back(), "周期发送：自定义报文不合法！");
     }
 
-    QTemporaryDir dir_;
-    TMainStationConfigRecord config;
-    TChannelSettings settings;
-    std::unique_ptr<TConsole> console;
-    TChannels* ch = nullptr;
-    TTermList* terms = nullptr;
-    TSendEngine* engine = nullptr;
     RecordingPrompt prompt;
     std::vector<std::string> lines;
     std::vector<std::pair<int, std::vector<uint8_t>>> writes;

@@ -6,32 +6,29 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ConsoleFixture.h"
 #include "PubDef/Common/Globals.h"
 #include "console/Console.h"
 #include "fakes/TerminalSim.h"
-#include "platform/ProgramDir.h"
 
 namespace ReceivePath {
 
 using Bytes = std::vector<uint8_t>;
 
-class ReceivePathFixture : public ::testing::Test {
+class ReceivePathFixture : public ConsoleFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        SetProgramDir(dir_.path().toStdString());
+        ConsoleFixture::SetUp();
+        if (HasFatalFailure()) return;
         Globals().Reset();
         config.MSA = 1;
-        console = std::make_unique<TConsole>(config, settings);
-        terms = &console->Terms;
-        ch = &console->Channels;
+        StartConsole();
         path = &console->Receive;
         terms->LoadTermList(0);
         console->Downlink = [this](const std::string& t, uint8_t) { down.push_back(t); };
@@ -43,10 +40,6 @@ protected:
         path->FocusTerminal = [this](int i) { focused = i; };
         m0C = std::make_unique<TClassManager0C>(nullptr);
         console->Dispatch.PlugRegistries(nullptr, nullptr, nullptr, m0C.get(), nullptr);
-    }
-    void TearDown() override {
-        console.reset();
-        SetProgramDir("");
     }
 
     // The terminal server on a loopback port.
@@ -89,12 +82,6 @@ protected:
     }
     Bytes Clock(bool con = false, uint8_t seq = 0) const { return Clock(sim, con, seq); }
 
-    QTemporaryDir dir_;
-    TMainStationConfigRecord config;
-    TChannelSettings settings;
-    std::unique_ptr<TConsole> console;
-    TTermList* terms = nullptr;
-    TChannels* ch = nullptr;
     TReceivePath* path = nullptr;
     std::unique_ptr<TClassManager0C> m0C;
     TerminalSim sim;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <ctime>
 #include <map>
@@ -14,13 +13,13 @@
 #include <vector>
 
 #include "console/Channels.h"
+#include "ConsoleFixture.h"
 #include "console/Console.h"
 #include "console/Config.h"
 #include "console/SendEngine.h"
 #include "console/TermList.h"
 #include "fakes/HexText.h"
 #include "fakes/RecordingPrompt.h"
-#include "platform/ProgramDir.h"
 
 namespace send_engine_test {
 inline constexpr int kWaitMs = 10000;  // upper bound only
@@ -52,21 +51,18 @@ inline TSendFrameStream WithData(const std::vector<uint8_t>& data) {
     return s;
 }
 
-class SendEngineTest : public ::testing::Test {
+class SendEngineTest : public ConsoleFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
-        SetProgramDir(dir_.path().toStdString());
+        ConsoleFixture::SetUp();
+        if (HasFatalFailure()) return;
         TSendFrameStream::SetClockHook(FixedClock);
         RestoreSecurityGlobals();
         config.MSA = 1;
         config.PW1 = 12;
         config.PW2 = 34;
         for (int i = 0; i < 16; ++i) config.PW16[i] = static_cast<uint8_t>(i);
-        console = std::make_unique<TConsole>(config, settings);
-        ch = &console->Channels;
-        terms = &console->Terms;
-        engine = &console->Send;
+        StartConsole();
         ch->SvrSocket.ListenAddress = QHostAddress::LocalHost;
         console->Downlink = [this](const std::string& s, uint8_t) { lines.push_back(s); };
         terms->Add("1234-0001");
@@ -80,10 +76,9 @@ protected:
         };
     }
     void TearDown() override {
-        console.reset();
+        ConsoleFixture::TearDown();
         TSendFrameStream::SetClockHook(nullptr);
         RestoreSecurityGlobals();
-        SetProgramDir("");
     }
 
     // The program's start values; the engine and these tests change them.
@@ -121,13 +116,6 @@ protected:
 
     size_t CountLine(const std::string& s) const { return std::count(lines.begin(), lines.end(), s); }
 
-    QTemporaryDir dir_;
-    TMainStationConfigRecord config;
-    TChannelSettings settings;
-    std::unique_ptr<TConsole> console;
-    TChannels* ch = nullptr;
-    TTermList* terms = nullptr;
-    TSendEngine* engine = nullptr;
     RecordingPrompt prompt;
     std::map<int, TermConnId> conns;
     std::vector<std::string> lines;
