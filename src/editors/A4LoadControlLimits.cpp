@@ -88,12 +88,10 @@ TFlatEditor<TAFN4_F46Item_Class> F46() {
                   Edit("RatioEdit", QStringLiteral("报警门限值系数")),
                   Combo("ComboBox1", QString(), {QStringLiteral("上浮"), QStringLiteral("下浮")})};
     const auto flag = FormatPart<TDataFormat03Class, &TDataFormat03Rec::UnitFlag, U>("Limit");
-    const auto direction = FormatPart<TDataFormat04Class, &TDataFormat04Rec::Direction, U>("AlarmCoefficient");
     d.Fields.Check("RadioButton1", {[flag](const U& u) { return flag.Get(&u) == 0; },
                                     [flag](U& u, bool on) { flag.Set(&u, on ? 0 : 1); }})
         .Check("RadioButton2", {[flag](const U& u) { return flag.Get(&u) != 0; }, [](U&, bool) {}})
-        .Enum("ComboBox1", {[direction](const U& u) { return direction.Get(&u); },
-                             [direction](U& u, int64_t i) { direction.Set(&u, i == 1 ? 1 : 0); }})
+        .Enum("ComboBox1", A4Direction<U>("AlarmCoefficient"))
         .Int("DelayTimeEdit", FormatPart<TDataFormat03Class, &TDataFormat03Rec::Value, U>("Limit"), 1, 2147483647)
         .OnBuild()
         .Int("RatioEdit", FormatPart<TDataFormat04Class, &TDataFormat04Rec::Value, U>("AlarmCoefficient"), 0, 79,

@@ -297,8 +297,6 @@ namespace {
 // no item clears it).
 template <class U>
 TFlatEditor<U> Coefficient(const char* form, const QString& caption) {
-    using TPart = TFieldAccess<U, int64_t>;
-    const TPart direction = FormatPart<TDataFormat04Class, &TDataFormat04Rec::Direction, U>("Coefficient");
     return {.Form = form,
             .Caption = caption,
             .Controls = {Ctl::Edit("RatioEdit", QStringLiteral("时段功控定值浮动系数"), QStringLiteral("1")),
@@ -307,9 +305,7 @@ TFlatEditor<U> Coefficient(const char* form, const QString& caption) {
             .Fields = TFormBindings<U>()
                           .Int("RatioEdit", FormatPart<TDataFormat04Class, &TDataFormat04Rec::Value, U>("Coefficient"),
                                0, 79)
-                          .Enum("ComboBox1", TPart(TAnyAccess<int64_t>{direction.Get, [set = direction.Set](void* u, int64_t item) {
-                                    set(u, item == 1 ? 1 : 0);
-                                }}))};
+                          .Enum("ComboBox1", A4Direction<U>("Coefficient"))};
 }
 
 // F17: a value without data shows an empty field.

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "PubDef/AFN04/PubA4Texts.h"
+#include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
 #include "platform/FormBindings.h"
 
@@ -92,6 +93,16 @@ TFieldAccess<U, int64_t> FormatPart(
                 r.*Part = static_cast<std::remove_cvref_t<decltype(r.*Part)>>(x);
                 u.Rec.template Encode<TFormat>(field, r);
             }};
+}
+
+// The direction bit of an A.4 field as the item of a combo of "上浮" and "下浮": item 1 sets it,
+// any other item clears it.
+template <class U>
+TFieldAccess<U, int64_t> A4Direction(
+    typename std::remove_cvref_t<decltype(std::declval<U&>().Rec)>::template TFormatName<TDataFormat04Class> field) {
+    const auto part = FormatPart<TDataFormat04Class, &TDataFormat04Rec::Direction, U>(field);
+    return {[part](const U& u) { return part.Get(&u); },
+            [part](U& u, int64_t item) { part.Set(&u, item == 1 ? 1 : 0); }};
 }
 
 // The AFN of a unit's family: A4H for the TAFNA4_ classes, 04H for the others.
