@@ -107,14 +107,8 @@ TEST_F(ChannelsTest, TypedSerialDevicePathOpensAndCarriesAFrame) {
     EXPECT_EQ(IniFile(ComConfigFileName()).ReadString("串口", "串口选择", ""), pty.slavePath());
 
     // A frame out and one in.
-    std::vector<uint8_t> got;
-    ch->FCommer.OnDataRecieve = [&](TCOMMER*, const uint8_t* b, uint16_t n) { got.insert(got.end(), b, b + n); };
     const std::vector<uint8_t> frame = Pattern(40, 0x68);
-    ASSERT_TRUE(ch->SendBytes(frame.data(), frame.size(), kNoConnection));
-    EXPECT_EQ(pty.Read(frame.size(), kWaitMs), frame);
-    ASSERT_TRUE(pty.Write(frame));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() >= frame.size(); }, kWaitMs));
-    EXPECT_EQ(got, frame);
+    ASSERT_NO_FATAL_FAILURE(ExpectFrameBothWays(pty, frame));
 
     // The dialog opened again shows the path; choosing "COM1" goes back to the numbered ports.
     TChannelSettings again;

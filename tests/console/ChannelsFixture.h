@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "PubDef/Frame/MemoryStream.h"
 #include "console/Channels.h"
+#include "fakes/PtyPair.h"
 #include "platform/ProgramDir.h"
 
 namespace channels_test {
@@ -70,6 +72,19 @@ protected:
         return item;
     }
 
+    // The serial channel open on the pty carries the frame out to the far end and takes it back in.
+    void ExpectFrameBothWays(PtyPair& pty, const std::vector<uint8_t>& frame) {
+        serialIn.clear();
+        ch->FCommer.OnDataRecieve = [this](TCOMMER*, const uint8_t* b, uint16_t n) {
+            serialIn.insert(serialIn.end(), b, b + n);
+        };
+        ASSERT_TRUE(ch->SendBytes(frame.data(), frame.size(), kNoConnection));
+        EXPECT_EQ(pty.Read(frame.size(), kWaitMs), frame);
+        ASSERT_TRUE(pty.Write(frame));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return serialIn.size() >= frame.size(); }, kWaitMs));
+        EXPECT_EQ(serialIn, frame);
+    }
+
     int CountLines(const std::string& pattern) const {
         const QRegularExpression re(QString::fromStdString(pattern));
         return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
@@ -78,6 +93,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    std::vector<uint8_t> serialIn;  // what the serial channel received
     TMainStationConfigRecord config;
     TChannelSettings settings;
     std::unique_ptr<TChannels> ch;

@@ -71,14 +71,8 @@ TEST_F(ChannelsTest, SerialChannelOpensOnComNumberAndReportsEachResult) {
     EXPECT_EQ(status[0], "【当前通讯方式】：COM2 [2400] Parity = 奇校验 8,1");
 
     // Bytes both ways through the channel.
-    std::vector<uint8_t> got;
-    ch->FCommer.OnDataRecieve = [&](TCOMMER*, const uint8_t* b, uint16_t n) { got.insert(got.end(), b, b + n); };
     const std::vector<uint8_t> frame = Pattern(64, 0x68);
-    ASSERT_TRUE(ch->SendBytes(frame.data(), frame.size(), kNoConnection));
-    EXPECT_EQ(pty.Read(frame.size(), kWaitMs), frame);
-    ASSERT_TRUE(pty.Write(frame));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() >= frame.size(); }, kWaitMs));
-    EXPECT_EQ(got, frame);
+    ASSERT_NO_FATAL_FAILURE(ExpectFrameBothWays(pty, frame));
 
     // Another channel closes the port.
     settings.FChannelType = 3;
