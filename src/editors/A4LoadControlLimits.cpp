@@ -64,7 +64,7 @@ TFlatEditor<TAFN4_F44Item_Class> F44() {
                   Edit("DayEdit2", QStringLiteral("日"), init), EndGroup()};
     d.Fields.Float("LimitValEdit", FieldValue<U>("Limit"), {.AllowEmpty = true, .AllowNegative = true}).OnBuildOnly();
     const struct {
-        decltype(U::Rec)::TFormatName<TDataFormat20Class> field;
+        TFormatNameOf_t<U, TDataFormat20Class> field;
         std::string n;
     } dates[] = {{"StartDate", "1"}, {"EndDate", "2"}};
     for (const auto& [field, n] : dates)

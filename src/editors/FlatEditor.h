@@ -80,13 +80,17 @@ TFieldAccess<TUnit, std::string> FieldGbk(TFieldNameOf_t<TUnit> name, size_t siz
     return TFieldAccess<TUnit, std::string>(GbkAccess(LayoutField<TUnit>(name, i), size));
 }
 
+// The name of a field of the unit that its layout declares in TFormat (a literal is checked when
+// compiled).
+template <class U, class TFormat>
+using TFormatNameOf_t = typename std::remove_cvref_t<decltype(std::declval<U&>().Rec)>::template TFormatName<TFormat>;
+
 // One part of a field in a structured format (the hour of an A.19 time, the unit flag of an A.3
 // value): written back with the field's other parts as they stand, so the binding that writes
 // the number comes after those that write the other parts. The name is checked when compiled
 // against the format the unit's layout declares for it.
 template <class TFormat, auto Part, class U>
-TFieldAccess<U, int64_t> FormatPart(
-    typename std::remove_cvref_t<decltype(std::declval<U&>().Rec)>::template TFormatName<TFormat> field) {
+TFieldAccess<U, int64_t> FormatPart(TFormatNameOf_t<U, TFormat> field) {
     return {[field](const U& u) { return static_cast<int64_t>(u.Rec.template Decode<TFormat>(field).*Part); },
             [field](U& u, int64_t x) {
                 auto r = u.Rec.template Decode<TFormat>(field);
@@ -98,8 +102,7 @@ TFieldAccess<U, int64_t> FormatPart(
 // The direction bit of an A.4 field as the item of a combo of "上浮" and "下浮": item 1 sets it,
 // any other item clears it.
 template <class U>
-TFieldAccess<U, int64_t> A4Direction(
-    typename std::remove_cvref_t<decltype(std::declval<U&>().Rec)>::template TFormatName<TDataFormat04Class> field) {
+TFieldAccess<U, int64_t> A4Direction(TFormatNameOf_t<U, TDataFormat04Class> field) {
     const auto part = FormatPart<TDataFormat04Class, &TDataFormat04Rec::Direction, U>(field);
     return {[part](const U& u) { return part.Get(&u); },
             [part](U& u, int64_t item) { part.Set(&u, item == 1 ? 1 : 0); }};
