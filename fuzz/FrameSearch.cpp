@@ -63,17 +63,14 @@ Outcome Model(const uint8_t* p, size_t size) {
     return o;
 }
 
-// Whether a plausible head begins at p[i] whose frame runs past size, by the rule's words.
+// Whether a head the search would take begins at p[i] (cut short by the end or whole) whose
+// frame runs past size, by the rule's words.
 bool Unfinished(const uint8_t* p, size_t size, size_t i) {
     const size_t n = size - i;
     if (p[i] != 0x68) return false;
-    if (n >= 2 && (p[i + 1] & 3) != 2) return false;
-    if (n < 3) return true;
+    if (n < 6) return true;
+    if (p[i + 5] != 0x68) return false;
     const size_t l = static_cast<size_t>(p[i + 1] | (p[i + 2] << 8)) >> 2;
-    if (l < 12) return false;
-    if (n >= 4 && p[i + 3] != p[i + 1]) return false;
-    if (n >= 5 && p[i + 4] != p[i + 2]) return false;
-    if (n >= 6 && p[i + 5] != 0x68) return false;
     return n < l + 8;
 }
 

@@ -1,4 +1,4 @@
-// The unfinished frame kept at the end of a connection's bytes: which heads are plausible,
+// The unfinished frame kept at the end of a connection's bytes: which bytes begin a head,
 // what is kept, its bound, and its quiet time.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -36,30 +36,25 @@ Bytes Cat(const Bytes& a, const Bytes& b) {
 
 Bytes Head(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + static_cast<long>(n)); }
 
-TEST(FrameTail, PlausibleHeadsChecksOnlyTheBytesThere) {
+TEST(FrameTail, AHeadIsWhatTheFrameSearchTakesForOneCheckingOnlyTheBytesThere) {
     struct Case {
         Bytes bytes;
-        bool plausible;
+        bool head;
     };
     const Case cases[] = {
         {{0x68}, true},
         {{0x68, 0x32}, true},
-        {{0x68, 0x33}, false},                          // protocol bits 11
-        {{0x68, 0x31}, false},                          // protocol bits 01
-        {{0x68, 0x32, 0x00}, true},                     // L 12
-        {{0x68, 0x2E, 0x00}, false},                    // L 11: no room for C, A, AFN, SEQ, DA/DT
-        {{0x68, 0x32, 0x00, 0x32}, true},
-        {{0x68, 0x32, 0x00, 0x36}, false},              // low bytes of L differ
-        {{0x68, 0x32, 0x00, 0x32, 0x01}, false},        // high bytes differ
-        {{0x68, 0x32, 0x00, 0x32, 0x00, 0x68}, true},
-        {{0x68, 0x32, 0x00, 0x32, 0x00, 0x69}, false},
+        {{0x68, 0x33, 0x00, 0x33, 0x00, 0x68}, true},  // protocol bits 11
+        {{0x68, 0x31, 0x00, 0x31, 0x00, 0x68}, true},  // protocol bits 01
+        {{0x68, 0x2E, 0x00, 0x2E, 0x00, 0x68}, true},  // L 11
+        {{0x68, 0x32, 0x00, 0x36, 0x01, 0x68}, true},  // the copy of L differs
         {{0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68}, true},  // the longest frame
+        {{0x68, 0x32, 0x00, 0x32, 0x00, 0x69}, false},
         {{0x16}, false},
         {{}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TFrameTail::PlausibleHead(c.bytes.data(), c.bytes.size()), c.plausible)
-            << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(FrameHead::Begins(c.bytes.data(), c.bytes.size()), c.head) << ::testing::PrintToString(c.bytes);
 }
 
 TEST(FrameTail, KeepsTheUnfinishedFrameAfterThePositionGiven) {
@@ -74,11 +69,12 @@ TEST(FrameTail, KeepsTheUnfinishedFrameAfterThePositionGiven) {
         {"a frame and the start of the next", Cat(f, Head(f, 7)), 20, 20},
         {"a head cut after its first byte", Cat(f, {0x68}), 20, 20},
         {"noise before the start of a frame", Cat({0x55, 0x16, 0x68, 0x31}, Head(f, 9)), 0, 4},
-        {"a stray head that differs, then noise", {0x68, 0x32, 0x00, 0x36, 0x00, 0x68, 0x55, 0x55}, 0, 8},
+        {"a head whose L copy differs waits as the search would take it", {0x68, 0x32, 0x00, 0x36, 0x00, 0x68, 0x55}, 0, 0},
+        {"a start byte without its second 68H, then noise", {0x68, 0x32, 0x00, 0x32, 0x00, 0x55, 0x55}, 0, 7},
         {"a whole frame whose end byte is wrong is not waited for", Cat(Head(f, 19), {0x17}), 0, 20},
-        {"a stray plausible head is kept with what follows", Cat({0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68}, Head(f, 9)), 0,
+        {"a stray head is kept with what follows", Cat({0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68}, Head(f, 9)), 0,
          0},
-        {"bytes before the position are not looked at", Cat(Head(f, 9), {0x55}), 1, 10},
+        {"bytes before the position are not looked at", Cat(Head(f, 9), {0x55, 0x55}), 1, 11},
         {"nothing left", f, 20, 20},
     };
     for (const Case& c : cases) {

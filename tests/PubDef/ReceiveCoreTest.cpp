@@ -157,17 +157,18 @@ TEST_F(ReceiveCoreTest, OtherTerminalsAreFilteredInTheListsAddressMode) {
     EXPECT_TRUE(UpHas("F2 终端日历时钟 "));
 }
 
-TEST_F(ReceiveCoreTest, IllegalBytesAreDumpedWhole) {
+TEST_F(ReceiveCoreTest, IllegalBytesAfterTheLastFrameCutAreDumpedWhole) {
     const std::vector<uint8_t> noise = {0x68, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                         0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE};
     Parse(noise);
     EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(noise));
 
-    // A frame cut off at the end of a read: the frame before it is handled, the rest reported.
+    // A frame cut off at the end of a read: the frame before it is handled, the rest reported
+    // without it.
     up.clear();
     const auto frame = Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}});
-    const auto cut = frame + std::vector<uint8_t>(frame.begin(), frame.begin() + 15);
-    Parse(cut);
+    const std::vector<uint8_t> cut(frame.begin(), frame.begin() + 15);
+    Parse(frame + cut);
     EXPECT_EQ(Count("F2 终端日历时钟 "), 1u);
     EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(cut));
 }

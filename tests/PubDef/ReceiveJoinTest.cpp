@@ -65,7 +65,7 @@ TEST_F(ReceiveJoinTest, AFrameInPiecesIsHandledOnceWholeAndShowsWhatOneReadWould
 }
 
 TEST_F(ReceiveJoinTest, BytesThatCannotBeginAFrameAreReportedAtOnce) {
-    // A stray head with a plausible length before a frame in the same read does not stop it.
+    // A stray head whose length runs past the read does not stop a frame after it.
     const std::vector<uint8_t> stray = {0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68};
     Read(stray + clock);
     EXPECT_EQ(Count("F2 终端日历时钟 "), 1u);
@@ -73,21 +73,13 @@ TEST_F(ReceiveJoinTest, BytesThatCannotBeginAFrameAreReportedAtOnce) {
     EXPECT_TRUE(tail.Empty());
     EXPECT_EQ(IllegalLines(), 0u);
 
-    // Heads whose length fields differ, whose protocol bits are wrong or whose length is too
-    // small hold nothing back: the bytes before the unfinished frame are reported, it waits.
-    const std::vector<std::vector<uint8_t>> noise = {
-        {0x68, 0x32, 0x00, 0x36, 0x00, 0x68, 0x01},  // L copies differ
-        {0x68, 0x33, 0x00, 0x33, 0x00, 0x68, 0x01},  // protocol bits 11
-        {0x68, 0x2E, 0x00, 0x2E, 0x00, 0x68, 0x01},  // L 11
-        {0x16, 0x55},
-    };
-    for (const auto& n : noise) {
-        up.clear();
-        Read(n + Part(clock, 0, 10));
-        EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(n)) << BytesToHex(n);
-        EXPECT_EQ(tail.Bytes(), Part(clock, 0, 10));
-        tail.Drop();
-    }
+    // A byte that begins no head is reported with the bytes before the unfinished frame;
+    // the frame waits.
+    up.clear();
+    Read(std::vector<uint8_t>{0x16, 0x55} + Part(clock, 0, 10));
+    EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(std::vector<uint8_t>{0x16, 0x55}));
+    EXPECT_EQ(tail.Bytes(), Part(clock, 0, 10));
+    tail.Drop();
 
     // A frame that turns out not to be one is reported whole with the read that ended it.
     up.clear();
@@ -117,5 +109,81 @@ TEST_F(ReceiveJoinTest, AnUnfinishedFrameIsGivenUpAfterTheQuietTime) {
     EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(Part(clock, 0, 12)));
     Read(clock);
     EXPECT_EQ(Count("F2 终端日历时钟 "), 1u);
+}
+
+// Bytes written as a terminal sends them: hex pairs separated by blanks.
+std::vector<uint8_t> Bytes(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    return HexToBytes(text, text.size() / 2);
+}
+
+TEST_F(ReceiveJoinTest, FramesAlreadyHandledAreNeverReportedAgainAsIllegal) {
+    const auto login = Bytes("68 3A 00 3A 00 68 E9 49 24 45 58 00 02 70 00 00 01 00 1C 04 86 16");
+    const auto beat = Bytes("68 4A 00 4A 00 68 C9 49 24 45 58 00 02 70 00 00 04 00 17 41 17 03 67 19 3B 16");
+    const auto logout = Bytes("68 32 00 32 00 68 C9 49 24 45 58 00 02 71 00 00 02 00 48 16");
+    const std::string shown = "Rece Frame (2025-01-02 03:04:05.006)";
+    Read(login + Part(beat, 0, 10));
+    Read(Part(beat, 10, beat.size()) + std::vector<uint8_t>{0x00} + Part(logout, 0, 5));
+    Read(Part(logout, 5, logout.size()));
+    EXPECT_EQ(Count(shown), 3u);
+    EXPECT_EQ(IllegalLines(), 1u);
+    EXPECT_THAT(up, Contains("收到非法报文: \n" + BytesToHexDump(std::vector<uint8_t>{0x00})));
+    EXPECT_TRUE(tail.Empty());
+
+    // Without a tail (one read each) the bytes after the last frame cut are reported alone.
+    up.clear();
+    Parse(login + std::vector<uint8_t>{0x55, 0x55});
+    EXPECT_EQ(Count(shown), 1u);
+    EXPECT_EQ(up.back(), "收到非法报文: \n" + BytesToHexDump(std::vector<uint8_t>{0x55, 0x55}));
+}
+
+TEST_F(ReceiveJoinTest, AFrameTheSearchTakesWholeIsJoinedFromPieces) {
+    // Heads the search takes although their length copies differ, their protocol bits are
+    // not 10 or their length is short of a data unit: in one read and in two, the same lines.
+    const auto heads = {std::vector<uint8_t>{0x36, 0x00},   // copy of L differs (L 13)
+                        std::vector<uint8_t>{0x31, 0x01}};  // protocol bits 01, copy differs
+    for (const auto& copy : heads) {
+        auto frame = clock;
+        frame[3] = copy[0];
+        frame[4] = copy[1];
+        up.clear();
+        sent.clear();
+        Read(frame);
+        const std::vector<std::string> whole = Lines();
+        const std::vector<std::string> wholeSent = sent;
+        ASSERT_EQ(Count("F2 终端日历时钟 "), 1u);
+        for (size_t cut : {size_t{2}, size_t{6}, size_t{11}, frame.size() - 1}) {
+            up.clear();
+            sent.clear();
+            Read(Part(frame, 0, cut));
+            EXPECT_TRUE(sent.empty()) << cut;
+            Read(Part(frame, cut, frame.size()));
+            EXPECT_EQ(Lines(), whole) << cut;
+            EXPECT_EQ(sent, wholeSent) << cut;
+            EXPECT_EQ(IllegalLines(), 0u) << cut;
+            EXPECT_TRUE(tail.Empty()) << cut;
+        }
+    }
+
+    // A frame of protocol bits 01 and L 11 split in two: found once, as in one read.
+    const std::vector<uint8_t> shortFrame = {0x68, 0x2D, 0x00, 0x2D, 0x00, 0x68, 0x88, 0x34, 0x12,
+                                             0x01, 0x00, 0x02, 0x0C, 0x60, 0x00, 0x00, 0x01, 0x00, 0x16};
+    up.clear();
+    Read(Part(shortFrame, 0, 8));
+    EXPECT_EQ(IllegalLines(), 0u);
+    EXPECT_EQ(tail.Size(), 8u);
+    Read(Part(shortFrame, 8, shortFrame.size()));
+    EXPECT_EQ(Count("Rece Frame (2025-01-02 03:04:05.006)"), 1u);
+    EXPECT_TRUE(tail.Empty());
+
+    // A stray head before a complete frame holds nothing back, and nothing is handled twice.
+    up.clear();
+    sent.clear();
+    const std::vector<uint8_t> stray = {0x68, 0x31, 0x40, 0x35, 0x40, 0x68};
+    Read(stray + clock);
+    Read(clock);
+    EXPECT_EQ(Count("F2 终端日历时钟 "), 2u);
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(tail.Empty());
 }
 }  // namespace

@@ -260,7 +260,7 @@ TEST_F(UpgradeWorkerTest, EveryFrameOfARead_AndATailKeptForTheNext) {
 
 TEST_F(UpgradeWorkerTest, NoiseBeforeALoginNeverHoldsItBack) {
     const std::vector<std::vector<uint8_t>> noises = {
-        {0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68},  // a plausible head of the longest frame
+        {0x68, 0xFE, 0xFF, 0xFE, 0xFF, 0x68},  // a head of the longest frame
         {0x68, 0x32, 0x00, 0x36, 0x00, 0x68},  // length fields that differ
         {0x68, 0x31, 0x00, 0x31, 0x00, 0x68},  // protocol bits 01
         {0x68},

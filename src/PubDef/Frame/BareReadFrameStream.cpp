@@ -3,13 +3,10 @@
 #include <cstring>
 
 #include "PubDef/Common/Format.h"
+#include "PubDef/Frame/FrameHead.h"
 
 namespace {
 
-constexpr uint8_t StartByte = 0x68;
-constexpr uint8_t EndByte = 0x16;
-constexpr size_t HeadSize = 6;       // 68H, L, L, 68H
-constexpr size_t FrameOverhead = 8;  // head, CS and end byte around the user data
 constexpr size_t MinChunk = 14;
 
 }  // namespace
@@ -71,7 +68,7 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
     const uint8_t* p = Memory();
     const bool shows0 = Shows(0);
     // Heads start no later than here, so the whole head lies inside the data.
-    const size_t lastHead = size - HeadSize;
+    const size_t lastHead = size - FrameHead::Size;
     // A head whose frame runs past the data does not end the search: a complete frame may
     // follow it. The first such L is reported when no frame is found.
     bool runPast = false;
@@ -79,18 +76,18 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
     size_t i = 0;
     while (i <= lastHead) {
         // Jump to the next start byte that can begin a head; noise is skipped in bulk.
-        const void* hit = std::memchr(p + i, StartByte, lastHead - i + 1);
+        const void* hit = std::memchr(p + i, FrameHead::StartByte, lastHead - i + 1);
         if (hit == nullptr) break;
         i = static_cast<size_t>(static_cast<const uint8_t*>(hit) - p);
-        if (p[i + 5] != StartByte) {
+        if (!FrameHead::Begins(p + i, FrameHead::Size)) {
             ++i;
             continue;
         }
 
-        const size_t l = static_cast<size_t>(p[i + 1] | (p[i + 2] << 8)) >> 2;
+        const size_t l = FrameHead::UserDataLength(p + i);
         if (shows0) OutputFormat(0, "Read Pack Length=%d", l);
         // The end byte is read only once it is known to lie inside the data.
-        if (size - i < l + FrameOverhead) {
+        if (size - i < l + FrameHead::Overhead) {
             if (!runPast) {
                 runPast = true;
                 runPastL = l;
@@ -99,10 +96,10 @@ bool TBareReadFrameStream::ReadFrame(bool& last, int& len) {
             continue;
         }
         const uint8_t end = p[i + l + 7];
-        if (end == EndByte) {
-            const size_t frameEnd = i + l + FrameOverhead;
+        if (end == FrameHead::EndByte) {
+            const size_t frameEnd = i + l + FrameHead::Overhead;
             ReadPtr = static_cast<int32_t>(i);
-            len = static_cast<int>(l + FrameOverhead);
+            len = static_cast<int>(l + FrameHead::Overhead);
             last = (frameEnd == size);
             // The bytes after the frame leave the stream; the storage keeps them for LoadRest.
             FCut = FOrigin + frameEnd;

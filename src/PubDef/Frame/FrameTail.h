@@ -1,6 +1,7 @@
 #pragma once
 // The unfinished frame at the end of one connection's bytes. A read may end inside a frame:
-// the bytes from a plausible frame head on are kept, bounded by the longest frame, and put in
+// the bytes from a frame head (as the frame search takes one, FrameHead.h) whose frame runs
+// past the read are kept, bounded by the longest frame, and put in
 // front of the next read of the same connection, so a frame that arrives in pieces is handled
 // once, whole. The kept bytes go when the connection closes (Drop) or when nothing came for a
 // quiet time, measured on a clock the caller gives (Expired).
@@ -15,24 +16,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "PubDef/Frame/FrameHead.h"
+
 class TFrameTail {
 public:
     using TTime = std::chrono::milliseconds;
 
-    // User data (C up to the byte before CS) a frame of the protocol carries: C, A, AFN, SEQ
-    // and one DA/DT at least; the length field has 14 bits.
-    static constexpr size_t MinUserData = 12;
-    static constexpr size_t MaxUserData = 0x3FFF;
     // The longest frame: head, user data, CS and end byte.
-    static constexpr size_t MaxFrame = MaxUserData + 8;
+    static constexpr size_t MaxFrame = FrameHead::MaxFrame;
     static constexpr int DefaultQuietMs = 5000;
 
-    // Whether the n bytes at p can begin a frame of the protocol: 68H, two equal length fields
-    // with the protocol bits 10 and a user-data length that fits, 68H. Only the bytes there are
-    // checked, so a head cut short by the end of a read is plausible.
-    static bool PlausibleHead(const uint8_t* p, size_t n);
-    // The first offset from `from` on where a plausible head begins whose frame runs past
-    // size; size when there is none. Linear in the bytes scanned.
+    // The first offset from `from` on where a frame head begins (FrameHead::Begins) whose
+    // frame runs past size; size when there is none. Linear in the bytes scanned.
     static size_t UnfinishedFrameAt(const uint8_t* p, size_t size, size_t from = 0);
 
     // Milliseconds without a read after which the kept bytes are given up.

@@ -201,7 +201,8 @@ void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket, TFra
             const size_t kept = Tail ? Tail->Keep(bytes, size, pos, Time) : size;
             if (kept == pos && pos < size) return;  // only an unfinished frame is left: it waits
             showHeld();
-            Illegal(bytes, kept);
+            // The frames cut before were handled: only the bytes after them are illegal.
+            Illegal(bytes + pos, kept - pos);
             return;
         }
         showHeld();

@@ -138,8 +138,8 @@ public:
     // One pass of the loop without bytes: the state's action, the network and idle checks.
     TUpgradeStep Tick(TUpgradeTime Now);
     // Bytes read from the connection: every complete frame in order. An unfinished frame at
-    // the end is kept for the next bytes (FrameTail.h: only from a plausible head, bounded by
-    // the longest frame, given up after its quiet time on the shell's clock).
+    // the end is kept for the next bytes (FrameTail.h: only from a head the frame search
+    // takes, bounded by the longest frame, given up after its quiet time on the shell's clock).
     TUpgradeStep OnBytes(const uint8_t* Data, size_t Size, TUpgradeTime Now);
     TUpgradeStep OnBytes(const std::vector<uint8_t>& Bytes, TUpgradeTime Now) {
         return OnBytes(Bytes.data(), Bytes.size(), Now);
