@@ -171,6 +171,7 @@ bool TFtpServer::Start(const TFtpSettings& settings) {
     Stop();
     settings_ = settings;
     settings_.MaxSessions = std::max(1, settings_.MaxSessions);
+    settings_.LoginSeconds = std::max(1, settings_.LoginSeconds);
     settings_.IdleSeconds = std::max(1, settings_.IdleSeconds);
     stopping_ = false;
     const QHostAddress address =
@@ -239,22 +240,21 @@ void TFtpServer::Serve(qintptr socketDescriptor, TConnection& conn) {
                     this, [this] { if (AfterUserLogin) AfterUserLogin(); }, Qt::QueuedConnection);
             };
             session.Greet();
-            QElapsedTimer quiet;
-            quiet.start();
-            const qint64 idleMs = static_cast<qint64>(settings.IdleSeconds) * 1000;
             char buf[4096];
             while (!broken && !stopping_ && control.state() == QAbstractSocket::ConnectedState) {
-                if (control.bytesAvailable() == 0 && !control.waitForReadyRead(kStepMs)) {
-                    if (quiet.elapsed() >= idleMs) {
-                        reply("421 Timeout.");
-                        break;
-                    }
-                    continue;
+                // Bytes that come do not buy time: a client that logs in or finishes its line
+                // too slowly, or stays idle, gives its place up.
+                const int64_t left = session.MsLeft();
+                if (left == 0) {
+                    reply("421 Timeout.");
+                    break;
                 }
+                if (control.bytesAvailable() == 0 &&
+                    !control.waitForReadyRead(static_cast<int>(std::min<int64_t>(kStepMs, left))))
+                    continue;
                 const qint64 n = control.read(buf, sizeof buf);
                 if (n < 0) break;
                 if (n > 0 && !session.Feed(buf, static_cast<size_t>(n))) break;
-                quiet.restart();
             }
             link.CloseData();
             if (broken) control.abort();
