@@ -1,10 +1,17 @@
 // Stopping the FTP service ("关闭FTP服务", or closing the main window) runs on the window's
 // thread: its time is how long the window stands still. Measured with one client that has
 // stopped reading mid-download and one that reads 1 KB a second. Real loopback sockets.
+//
+// Slow clients: 200 clients hold every session of the service with its settings as shipped
+// (100 silent, 50 sending a byte a second, 50 more doing so after a login); a terminal that
+// tries every 5 s is served once the service closes them. Its wait is the time reported (goal:
+// within 35 s); run it alone, it takes that long:
+//   build/bench_QtFtpStopBench --benchmark_filter=SlowClients
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -16,10 +23,10 @@
 
 namespace {
 
-// Runs the message loop until done() or about 20 s have passed.
+// Runs the message loop until done() or about limit have passed.
 template <class F>
-bool Spin(F done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+bool Spin(F done, std::chrono::seconds limit = std::chrono::seconds(20)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -64,5 +71,45 @@ void BM_FtpStopWithStalledClients(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FtpStopWithStalledClients)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_FtpServedPastSlowClients(benchmark::State& state) {
+    App();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        TFtpServer ftp;
+        TFtpSettings settings;  // 200 sessions, 30 s to log in and to finish a line, 300 s idle
+        settings.Port = 0;
+        settings.Home = dir.path().toStdString();
+        settings.ListenAddress = "127.0.0.1";
+        if (!ftp.Start(settings)) {
+            state.SkipWithError("the service did not start");
+            break;
+        }
+        FtpHoggingClients hogs(ftp.Port(), {100, 50, 50}, 1000);
+        if (!Spin([&] { return hogs.greeted == 200 || hogs.failed || hogs.closed > 0; }) || hogs.greeted != 200) {
+            state.SkipWithError("the slow clients did not all get a session");
+            break;
+        }
+        // Tries every 5 s for up to 6 minutes (past the idle time of the silent clients).
+        std::atomic<bool> done{false};
+        FtpTriedUntilServed terminal;
+        const auto t0 = std::chrono::steady_clock::now();
+        std::thread t([&] {
+            terminal = FtpTryUntilServed(ftp.Port(), 5000, 72);
+            done = true;
+        });
+        Spin([&] { return done.load(); }, std::chrono::seconds(400));
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        t.join();
+        if (terminal.Replies.empty()) {
+            state.SkipWithError("the terminal was never served");
+            break;
+        }
+        state.SetIterationTime(waited);
+        state.counters["refused_tries"] = terminal.Refused;
+        state.counters["slow_closed"] = hogs.closed.load();
+    }
+}
+BENCHMARK(BM_FtpServedPastSlowClients)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Arbitrary bytes as what an FTP client sends on the control connection, in reads of the
 // input's choice, through the session's line handling: the replies do not depend on how the
-// bytes were cut into reads (checked for half of the inputs); every reply is one line with a code; nothing reaches the data
-// side before a login; data goes back to the client's own address only; and no file is served
-// but those of the home folder (a link out of it, and ".." names, serve nothing).
+// bytes were cut into reads (checked for half of the inputs), and neither does the time an
+// open session has left (a line under way or not, logged in or not); every reply is one line
+// with a code; nothing reaches the data side before a login; data goes back to the client's own
+// address only; and no file is served but those of the home folder (a link out of it, and ".."
+// names, serve nothing).
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -61,6 +63,8 @@ const TFtpSettings& Settings() {
         const std::string root = FuzzTempDir();
         TFtpSettings s;
         s.Home = root + "home";
+        s.LoginSeconds = 30;  // unlike the idle time, so MsLeft tells a line under way
+        s.IdleSeconds = 300;
         fs::create_directories(s.Home + "/sub");
         std::ofstream(s.Home + "/upgrade.bin", std::ios::binary) << "HOME FILE ONE";
         std::ofstream(s.Home + "/sub/b.txt", std::ios::binary) << "HOME FILE TWO";
@@ -77,12 +81,14 @@ struct TRun {
     std::vector<std::string> Replies;
     TLink Link;
     bool Open = true;
+    int64_t Left = 0;
 };
 
 // Feeds the bytes in reads of Cut bytes (0: all at once).
 void Run(TRun& run, uint8_t ctl, const uint8_t* data, size_t size, size_t cut) {
     run.Link.Ctl = ctl;
     TFtpSession session(Settings(), run.Link, [&run](const std::string& line) { run.Replies.push_back(line); });
+    session.Clock = [] { return int64_t{0}; };  // time stands still: the limits tell the state
     run.Link.Session = &session;
     session.Greet();
     size_t at = 0;
@@ -94,6 +100,7 @@ void Run(TRun& run, uint8_t ctl, const uint8_t* data, size_t size, size_t cut) {
         run.Open = run.Open && open;
         at += n;
     }
+    run.Left = session.MsLeft();
 }
 
 }  // namespace
@@ -115,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TRun whole;
         Run(whole, ctl, data, size, 0);
         FuzzCheck(whole.Replies == cutUp.Replies && whole.Link.Trace == cutUp.Link.Trace &&
-                  whole.Link.Sent == cutUp.Link.Sent && whole.Open == cutUp.Open);
+                  whole.Link.Sent == cutUp.Link.Sent && whole.Open == cutUp.Open &&
+                  (!whole.Open || whole.Left == cutUp.Left));
     }
 
     for (const std::string& r : cutUp.Replies) {
@@ -124,5 +132,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(r.find('\n') == std::string::npos);
     }
     FuzzCheck(cutUp.Link.Sent.find(kOutside) == std::string::npos);
+    FuzzCheck(cutUp.Left == 30000 || cutUp.Left == 300000);
     return 0;
 }

@@ -116,8 +116,10 @@ TFtpSettings ReadFtpSettings() {
     s.Password = ini.ReadString("FTPServer", "Password", "qm417k");
     // A value below 1 would refuse every client or close every session at once.
     const int sessions = ini.ReadInteger("FTPServer", "MaxSessions", s.MaxSessions);
+    const int login = ini.ReadInteger("FTPServer", "LoginTimeout", s.LoginSeconds);
     const int idle = ini.ReadInteger("FTPServer", "IdleTimeout", s.IdleSeconds);
     if (sessions >= 1) s.MaxSessions = sessions;
+    if (login >= 1) s.LoginSeconds = login;
     if (idle >= 1) s.IdleSeconds = idle;
     return s;
 }

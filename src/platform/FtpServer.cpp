@@ -2,16 +2,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/Listener.h"
+#include "platform/TcpConnect.h"
 
 namespace {
 constexpr int kStepMs = 100;      // how often a waiting session looks at the stop flag
@@ -36,33 +35,6 @@ bool Flush(QTcpSocket& s, const std::atomic<bool>& stopping) {
         left = now;
     }
     return true;
-}
-
-// A connection to the client for active mode, made in steps; -1 when none.
-int ConnectInSteps(uint32_t ip, uint16_t port, const std::atomic<bool>& stopping) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return -1;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(ip);
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    if (!ok && errno == EINPROGRESS) {
-        for (int waited = 0; !ok && waited < kStallMs && !stopping; waited += kStepMs) {
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, kStepMs) <= 0) continue;
-            int err = 0;
-            socklen_t len = sizeof err;
-            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-            if (err != 0) break;
-            ok = true;
-        }
-    }
-    if (!ok) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 // The session's data connections over Qt sockets in the session's thread.
@@ -107,8 +79,12 @@ public:
             return true;
         }
         if (portPort_ == 0) return false;
-        const int fd = ConnectInSteps(portIp_, portPort_, stopping_);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(portPort_);
+        a.sin_addr.s_addr = htonl(portIp_);
         portPort_ = 0;
+        const int fd = ConnectInSteps(reinterpret_cast<const sockaddr&>(a), sizeof a, kStallMs, stopping_);
         if (fd < 0) return false;
         data_ = std::make_unique<QTcpSocket>();
         if (!data_->setSocketDescriptor(fd)) {
@@ -195,6 +171,7 @@ bool TFtpServer::Start(const TFtpSettings& settings) {
     Stop();
     settings_ = settings;
     settings_.MaxSessions = std::max(1, settings_.MaxSessions);
+    settings_.LoginSeconds = std::max(1, settings_.LoginSeconds);
     settings_.IdleSeconds = std::max(1, settings_.IdleSeconds);
     stopping_ = false;
     const QHostAddress address =
@@ -263,22 +240,21 @@ void TFtpServer::Serve(qintptr socketDescriptor, TConnection& conn) {
                     this, [this] { if (AfterUserLogin) AfterUserLogin(); }, Qt::QueuedConnection);
             };
             session.Greet();
-            QElapsedTimer quiet;
-            quiet.start();
-            const qint64 idleMs = static_cast<qint64>(settings.IdleSeconds) * 1000;
             char buf[4096];
             while (!broken && !stopping_ && control.state() == QAbstractSocket::ConnectedState) {
-                if (control.bytesAvailable() == 0 && !control.waitForReadyRead(kStepMs)) {
-                    if (quiet.elapsed() >= idleMs) {
-                        reply("421 Timeout.");
-                        break;
-                    }
-                    continue;
+                // Bytes that come do not buy time: a client that logs in or finishes its line
+                // too slowly, or stays idle, gives its place up.
+                const int64_t left = session.MsLeft();
+                if (left == 0) {
+                    reply("421 Timeout.");
+                    break;
                 }
+                if (control.bytesAvailable() == 0 &&
+                    !control.waitForReadyRead(static_cast<int>(std::min<int64_t>(kStepMs, left))))
+                    continue;
                 const qint64 n = control.read(buf, sizeof buf);
                 if (n < 0) break;
                 if (n > 0 && !session.Feed(buf, static_cast<size_t>(n))) break;
-                quiet.restart();
             }
             link.CloseData();
             if (broken) control.abort();

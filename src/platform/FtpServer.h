@@ -1,9 +1,11 @@
 #pragma once
 // The program's small FTP service, from which terminals fetch their upgrade files: the
 // commands of FtpSession.h, one thread per session. At most MaxSessions are served at once (a
-// client beyond them gets 421 and is closed); a session quiet for IdleSeconds is closed. Every
-// wait of a session is cut into short steps that look at the stop flag, so Stop returns at
-// once (within a few tenths of a second) whatever the clients do.
+// client beyond them gets 421 and is closed); a session that has not logged in, or not
+// finished a command line, within LoginSeconds, or sent no command for IdleSeconds, is closed
+// (so slow and silent clients give their places up to terminals). Every wait of a session is
+// cut into short steps that look at the stop flag, so Stop returns at once (within a few
+// tenths of a second) whatever the clients do.
 //
 //   TFtpServer ftp;
 //   ftp.AfterUserLogin = [] { ... };   // runs in the thread that owns ftp

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,12 +25,31 @@ std::string Upper(std::string s) {
 
 TFtpSession::TFtpSession(const TFtpSettings& Settings, TFtpDataLink& Data,
                          std::function<void(const std::string&)> Reply)
-    : settings_(Settings), data_(Data), reply_(std::move(Reply)) {}
+    : Clock([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      }),
+      settings_(Settings),
+      data_(Data),
+      reply_(std::move(Reply)) {}
 
-void TFtpSession::Greet() { Send(std::string("220 ") + kGreeting); }
+void TFtpSession::Greet() {
+    greetedAt_ = lastCommandAt_ = Clock();
+    Send(std::string("220 ") + kGreeting);
+}
+
+int64_t TFtpSession::MsLeft() const {
+    const int64_t loginMs = static_cast<int64_t>(settings_.LoginSeconds) * 1000;
+    int64_t due = pending_.empty() ? lastCommandAt_ + static_cast<int64_t>(settings_.IdleSeconds) * 1000
+                                   : lineStartedAt_ + loginMs;
+    if (!loginDone_) due = std::min(due, greetedAt_ + loginMs);
+    return std::max<int64_t>(0, due - Clock());
+}
 
 bool TFtpSession::Feed(const char* Bytes, size_t Size) {
     if (closed_) return false;
+    int64_t now = Clock();
     const char* end = Bytes + Size;
     while (Bytes < end) {
         const char* nl = std::find(Bytes, end, '\n');
@@ -42,6 +62,7 @@ bool TFtpSession::Feed(const char* Bytes, size_t Size) {
             closed_ = true;
             return false;
         }
+        if (pending_.empty() && take > 0) lineStartedAt_ = now;
         pending_.append(Bytes, take);
         if (nl == end) break;
         Bytes = nl + 1;
@@ -57,6 +78,8 @@ bool TFtpSession::Feed(const char* Bytes, size_t Size) {
             closed_ = true;
             return false;
         }
+        // A transfer may have taken long: the idle time counts from its end.
+        now = lastCommandAt_ = Clock();
     }
     return true;
 }
@@ -106,6 +129,7 @@ bool TFtpSession::Handle(const std::string& Line) {
         }
         loggedIn_ = IsAnonymous(user_) || (user_ == settings_.User && arg == settings_.Password);
         Send(loggedIn_ ? "230 User logged in, proceed." : "530 Login incorrect.");
+        loginDone_ = loginDone_ || loggedIn_;
         if (loggedIn_ && OnLogin) OnLogin();
         return true;
     }

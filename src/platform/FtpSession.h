@@ -2,6 +2,8 @@
 // The commands of one FTP control connection, without sockets: bytes or lines go in, reply
 // lines come out through a sink, and the data connection is reached through TFtpDataLink. The
 // service (FtpServer.h) runs one per connection; a test or a fuzz target drives it directly.
+// The session also keeps the times its limits count from (LoginSeconds, IdleSeconds); the
+// service asks MsLeft and closes the connection when it reaches 0.
 //
 // Known commands: USER, PASS, SYST, PWD, CWD, TYPE, PASV, PORT, LIST, NLST, RETR, SIZE, NOOP,
 // QUIT; every other one gets 502, so nothing is ever written. RETR and SIZE serve the files of
@@ -11,6 +13,7 @@
 //   TFtpSession s(settings, link, [&](const std::string& reply) { ... });
 //   s.Greet();
 //   if (!s.Feed(bytes, n)) close();   // QUIT, or an over-long line
+//   if (s.MsLeft() == 0) close();      // too slow: "421 Timeout."
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,7 +27,11 @@ struct TFtpSettings {
     std::string Password = "qm417k";
     // Sessions served at once; a client beyond them gets 421 and is closed.
     int MaxSessions = 200;
-    // A session that sends nothing for this long gets 421 and is closed.
+    // A session that has not logged in this long after its greeting, or has not finished a
+    // command line this long after its first byte, gets 421 and is closed: slow or silent
+    // clients cannot hold the sessions terminals need.
+    int LoginSeconds = 30;
+    // A session that sends no command for this long after its last one gets 421 and is closed.
     int IdleSeconds = 300;
     // The address listened on: empty for every interface (tests use "127.0.0.1").
     std::string ListenAddress;
@@ -58,6 +65,7 @@ public:
 
     TFtpSession(const TFtpSettings& Settings, TFtpDataLink& Data, std::function<void(const std::string&)> Reply);
 
+    // The greeting; the time to log in counts from here.
     void Greet();
     // Bytes read from the control connection: every whole line in order. False when the
     // connection is to close; what follows is ignored. Holds at most kMaxLine + 2 bytes.
@@ -66,6 +74,13 @@ public:
     bool Handle(const std::string& Line);
 
     bool LoggedIn() const { return loggedIn_; }
+    // Milliseconds until the session is to be closed, 0 when it is due: LoginSeconds after
+    // the greeting until a first login; LoginSeconds after the first byte of a command line
+    // until the line is finished; IdleSeconds after the last command while no line is under
+    // way.
+    int64_t MsLeft() const;
+    // The clock the limits are read on, in milliseconds (a steady clock; tests set their own).
+    std::function<int64_t()> Clock;
     // A user has logged in (in the thread that feeds the session).
     std::function<void()> OnLogin;
 
@@ -81,5 +96,9 @@ private:
     std::string pending_;  // an unfinished line
     std::string user_;
     bool loggedIn_ = false;
+    bool loginDone_ = false;  // logged in once: the time to log in no longer counts
     bool closed_ = false;
+    int64_t greetedAt_ = 0;
+    int64_t lineStartedAt_ = 0;  // the first byte of pending_
+    int64_t lastCommandAt_ = 0;
 };

@@ -8,7 +8,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "console/UnitMain.h"
@@ -135,16 +135,22 @@ TEST(FtpService, SettingsDefaults) {
     EXPECT_EQ(s.User, "qm417k");
     EXPECT_EQ(s.Password, "qm417k");
     EXPECT_EQ(s.MaxSessions, 200);
+    EXPECT_EQ(s.LoginSeconds, 30);
     EXPECT_EQ(s.IdleSeconds, 300);
     // Limits below 1 would refuse every client or end every session: the defaults stand.
-    for (const auto& [sessions, idle, wantSessions, wantIdle] :
-         std::vector<std::tuple<int, int, int, int>>{{20, 60, 20, 60}, {0, 0, 200, 300}, {-5, -1, 200, 300}}) {
+    struct Limits {
+        int sessions, login, idle;
+    };
+    for (const auto& [written, want] : std::vector<std::pair<Limits, Limits>>{
+             {{20, 5, 60}, {20, 5, 60}}, {{0, 0, 0}, {200, 30, 300}}, {{-5, -2, -1}, {200, 30, 300}}}) {
         IniFile ini(env.File("Config.INI"));
-        ini.WriteInteger("FTPServer", "MaxSessions", sessions);
-        ini.WriteInteger("FTPServer", "IdleTimeout", idle);
+        ini.WriteInteger("FTPServer", "MaxSessions", written.sessions);
+        ini.WriteInteger("FTPServer", "LoginTimeout", written.login);
+        ini.WriteInteger("FTPServer", "IdleTimeout", written.idle);
         const TFtpSettings read = ReadFtpSettings();
-        EXPECT_EQ(read.MaxSessions, wantSessions) << sessions;
-        EXPECT_EQ(read.IdleSeconds, wantIdle) << idle;
+        EXPECT_EQ(read.MaxSessions, want.sessions) << written.sessions;
+        EXPECT_EQ(read.LoginSeconds, want.login) << written.login;
+        EXPECT_EQ(read.IdleSeconds, want.idle) << written.idle;
     }
 }
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
-// FTP clients that misbehave the way slow field links do, each in a thread of its own with
-// blocking sockets, so the service's thread (the test's) keeps its message loop running:
-// a downloader that stops reading its data connection, and one that reads 1 KB a second.
+// FTP clients that misbehave the way slow field links do, in threads of their own, so the
+// service's thread (the test's) keeps its message loop running: a downloader that stops
+// reading its data connection, one that reads 1 KB a second, and crowds of clients that hold
+// sessions without being served (silent, or sending one byte at a time); and a client that
+// tries again until it is served.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,10 +12,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // One control connection to 127.0.0.1:port; every wait is bounded.
 class FtpRawClient {
@@ -153,3 +159,156 @@ private:
     FtpRawClient client_;
     std::thread thread_;
 };
+
+// Clients that hold sessions and never get anything done, all driven by one thread: Silent
+// ones connect and send nothing; Dribbling ones send one byte of a command line that never
+// ends every StepMs, some right after the greeting and some after an anonymous login. Each
+// runs until the service closes it.
+class FtpHoggingClients {
+public:
+    struct TCounts {
+        int Silent = 0;
+        int Dribbling = 0;
+        int DribblingLoggedIn = 0;
+    };
+    FtpHoggingClients(int port, TCounts counts, int stepMs) {
+        thread_ = std::thread([this, port, counts, stepMs] { Run(port, counts, stepMs); });
+    }
+    ~FtpHoggingClients() {
+        quit = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // How many clients ended with each last line from the service (once all are closed).
+    std::map<std::string, int> LastLines() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lastLines_;
+    }
+
+    std::atomic<int> greeted{0};      // got "220"
+    std::atomic<int> loggedIn{0};     // got "230"
+    std::atomic<int> closed{0};       // closed by the service
+    std::atomic<bool> failed{false};  // a connection could not be made
+    std::atomic<bool> quit{false};
+
+private:
+    enum class TKind { Silent, Dribbling, DribblingLoggedIn };
+    enum class TState { Greeting, User, Pass, Holding };
+    struct THog {
+        int Fd;
+        TKind Kind;
+        TState State = TState::Greeting;
+        std::string In;
+        std::string Last;
+        size_t Sent = 0;
+    };
+
+    void Run(int port, TCounts counts, int stepMs) {
+        std::vector<THog> hogs;
+        const auto add = [&](int n, TKind kind) {
+            for (int i = 0; i < n; ++i) {
+                const int fd = FtpRawClient::Connect(port);
+                if (fd < 0)
+                    failed = true;
+                else
+                    hogs.push_back(THog{fd, kind, TState::Greeting, {}, {}, 0});
+            }
+        };
+        add(counts.Silent, TKind::Silent);
+        add(counts.Dribbling, TKind::Dribbling);
+        add(counts.DribblingLoggedIn, TKind::DribblingLoggedIn);
+        auto drip = std::chrono::steady_clock::now();
+        std::vector<pollfd> polls;
+        while (!quit) {
+            polls.clear();
+            for (const THog& h : hogs)
+                if (h.Fd >= 0) polls.push_back(pollfd{h.Fd, POLLIN, 0});
+            if (polls.empty()) break;
+            ::poll(polls.data(), polls.size(), 20);
+            size_t p = 0;
+            for (THog& h : hogs) {
+                if (h.Fd < 0) continue;
+                if (polls[p++].revents != 0) Read(h);
+            }
+            if (std::chrono::steady_clock::now() < drip) continue;
+            drip += std::chrono::milliseconds(stepMs);
+            for (THog& h : hogs) {
+                if (h.Fd < 0 || h.Kind == TKind::Silent || h.State != TState::Holding) continue;
+                const std::string head = h.Kind == TKind::Dribbling ? "USER " : "NOOP ";
+                const char c = h.Sent < head.size() ? head[h.Sent] : 'A';
+                ++h.Sent;
+                [[maybe_unused]] const ssize_t n = ::send(h.Fd, &c, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+        }
+        for (THog& h : hogs)
+            if (h.Fd >= 0) ::close(h.Fd);
+    }
+    void Read(THog& h) {
+        char buf[4096];
+        const ssize_t n = ::recv(h.Fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (n <= 0) {
+            ::close(h.Fd);
+            h.Fd = -1;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++lastLines_[h.Last];
+            }
+            ++closed;
+            return;
+        }
+        h.In.append(buf, static_cast<size_t>(n));
+        for (size_t nl; (nl = h.In.find('\n')) != std::string::npos;) {
+            std::string line = h.In.substr(0, nl);
+            h.In.erase(0, nl + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            h.Last = line;
+            OnLine(h, line);
+        }
+    }
+    void OnLine(THog& h, const std::string& line) {
+        const auto send = [&](const char* text) {
+            [[maybe_unused]] const ssize_t n = ::send(h.Fd, text, std::char_traits<char>::length(text), MSG_NOSIGNAL);
+        };
+        if (h.State == TState::Greeting && line.rfind("220", 0) == 0) {
+            ++greeted;
+            if (h.Kind == TKind::DribblingLoggedIn) {
+                send("USER anonymous\r\n");
+                h.State = TState::User;
+            } else {
+                h.State = TState::Holding;
+            }
+        } else if (h.State == TState::User && line.rfind("331", 0) == 0) {
+            send("PASS x@y\r\n");
+            h.State = TState::Pass;
+        } else if (h.State == TState::Pass && line.rfind("230", 0) == 0) {
+            ++loggedIn;
+            h.State = TState::Holding;
+        }
+    }
+
+    std::thread thread_;
+    std::mutex mutex_;
+    std::map<std::string, int> lastLines_;
+};
+
+// A client that connects every tryMs until it is greeted (at most tries times), then logs in
+// and sends NOOP: the replies of the session it got, and how many times it was refused.
+struct FtpTriedUntilServed {
+    int Refused = 0;
+    std::vector<std::string> Replies;
+};
+inline FtpTriedUntilServed FtpTryUntilServed(int port, int tryMs, int tries) {
+    FtpTriedUntilServed out;
+    for (int i = 0; i < tries; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(tryMs));
+        FtpRawClient c(port);
+        const std::string greeting = c.Line();
+        if (greeting.rfind("220", 0) != 0) {
+            ++out.Refused;
+            continue;
+        }
+        out.Replies = {greeting, c.Command("USER anonymous"), c.Command("PASS x@y"), c.Command("NOOP")};
+        break;
+    }
+    return out;
+}

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,6 +162,41 @@ TEST_F(FtpSessionLines, LoginGuardsAndThirdHostPorts) {
     EXPECT_EQ(logins, 1);
 }
 
+// The limits a session is closed by, on a clock of the test's (milliseconds, default limits:
+// 30 s to log in and to finish a line, 300 s idle).
+TEST_F(FtpSessionLines, TimeLeftCountsFromTheGreetingTheLineStartAndTheLastCommand) {
+    const std::string login = "USER anonymous\r\nPASS x\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int64_t, std::string>> feeds;  // at what time which bytes came
+        int64_t at;                                          // when MsLeft is asked
+        int64_t left;
+    };
+    const std::vector<Case> cases = {
+        {"silent", {}, 10000, 20000},
+        {"silent, due", {}, 31000, 0},
+        {"a byte a second buys no time", {{1000, "U"}, {2000, "S"}, {3000, "E"}, {4000, "R"}}, 20000, 10000},
+        {"a wrong password is no login", {{1000, "USER qm417k\r\nPASS bad\r\n"}}, 20000, 10000},
+        {"logged in, then quiet: the idle time", {{5000, login}}, 100000, 205000},
+        {"logged in, a line dribbled", {{5000, login}, {10000, "N"}, {20000, "O"}, {30000, "O"}}, 35000, 5000},
+        {"logged in, commands keep it open", {{1000, login}, {250000, "NOOP\r\n"}}, 500000, 50000},
+        {"a line finished and the next begun in one read", {{1000, login}, {100000, "NOOP\r\nSY"}}, 120000, 10000},
+        {"a new USER after the login keeps the login done", {{1000, login}, {60000, "USER bob\r\n"}}, 70000, 290000},
+    };
+    for (const Case& c : cases) {
+        int64_t now = 0;
+        TFtpSession s(settings, link, [](const std::string&) {});
+        s.Clock = [&now] { return now; };
+        s.Greet();
+        for (const auto& [t, bytes] : c.feeds) {
+            now = t;
+            ASSERT_TRUE(s.Feed(bytes.data(), bytes.size())) << c.name;
+        }
+        now = c.at;
+        EXPECT_EQ(s.MsLeft(), c.left) << c.name;
+    }
+}
+
 // ---- the service on loopback ----------------------------------------------------------------
 
 class FtpServer : public ::testing::Test {
@@ -264,6 +300,29 @@ TEST_F(FtpServer, QuietSessionIsClosedAfterItsIdleTime) {
         EXPECT_TRUE(c.ClosedByPeer(kWaitMs));
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return ftp.SessionCount() == 0; }, kWaitMs));
+}
+
+// Two hundred clients hold every session, silent or sending a byte at a time (before and
+// after a login); with a short time to log in and to finish a line (the idle time stays long),
+// each is closed with 421 and a client that keeps trying is served.
+TEST_F(FtpServer, SlowAndSilentClientsGiveTheirSessionsUpToAClientThatKeepsTrying) {
+    settings.MaxSessions = 200;
+    settings.LoginSeconds = 2;
+    Start();
+    FtpHoggingClients hogs(ftp.Port(), {100, 50, 50}, 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hogs.greeted == 200 || hogs.failed || hogs.closed > 0; }, kWaitMs));
+    ASSERT_EQ(hogs.greeted, 200);
+    ASSERT_EQ(ftp.SessionCount(), 200);
+    FtpTriedUntilServed normal;
+    Client([&] { normal = FtpTryUntilServed(ftp.Port(), 300, 200); });
+    EXPECT_EQ(normal.Replies,
+              (std::vector<std::string>{"220 Indy FTP Server ready.",
+                                        "331 Anonymous login OK, send your complete email as your password.",
+                                        "230 User logged in, proceed.", "200 NOOP command successful."}))
+        << normal.Refused << " tries refused";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hogs.closed == 200; }, kWaitMs)) << hogs.closed;
+    EXPECT_EQ(hogs.loggedIn, 50);
+    EXPECT_EQ(hogs.LastLines(), (std::map<std::string, int>{{"421 Timeout.", 200}}));
 }
 
 TEST_F(FtpServer, StopClosesStalledAndSlowDownloads) {

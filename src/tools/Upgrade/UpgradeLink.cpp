@@ -1,8 +1,6 @@
 #include "tools/Upgrade/UpgradeLink.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -16,6 +14,7 @@
 
 #include "platform/Guarded.h"
 #include "platform/Listener.h"
+#include "platform/TcpConnect.h"
 #include "platform/WaitLoop.h"
 
 namespace {
@@ -451,44 +450,10 @@ TClientThread::TClientThread(TUpgradeHub& Hub, const TUpgradeSettings& Settings,
     peerPort_ = Port;
 }
 
-int TClientThread::Connect() {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (::getaddrinfo(peerIp_.c_str(), std::to_string(peerPort_).c_str(), &hints, &found) != 0 || !found) return -1;
-    int fd = -1;
-    for (addrinfo* a = found; a && fd < 0 && !stop_.load(); a = a->ai_next) {
-        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0) continue;
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        bool ok = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0;
-        if (!ok && errno == EINPROGRESS) {
-            // Waited in short steps so that a stop is seen.
-            for (int waited = 0; !ok && waited < kConnectWaitMs && !stop_.load(); waited += 100) {
-                pollfd p{fd, POLLOUT, 0};
-                if (::poll(&p, 1, 100) > 0) {
-                    int err = 0;
-                    socklen_t len = sizeof err;
-                    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-                    if (err != 0) break;
-                    ok = true;
-                }
-            }
-        }
-        if (!ok) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    ::freeaddrinfo(found);
-    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 void TClientThread::Run() {
-    const int fd = Connect();
-    if (fd < 0) return;  // the row stays as it is
+    // No such host, refused, time-out or stop: the row stays as it is.
+    const int fd = ConnectInSteps(peerIp_, peerPort_, kConnectWaitMs, stop_);
+    if (fd < 0) return;
     {
         std::lock_guard<std::mutex> g(fdLock_);
         fd_.store(fd);

@@ -193,8 +193,6 @@ protected:
     void Run() override;
 
 private:
-    // The descriptor of a connection to the host, or -1 (no such host, refused, time-out, stop).
-    int Connect();
     std::string address_;
     bool provincial_;
 };
