@@ -5,14 +5,16 @@
 // Slow clients: 200 clients hold every session of the service with its settings as shipped
 // (100 silent, 50 sending a byte a second, 50 more doing so after a login); a terminal that
 // tries every 5 s is served once the service closes them. Its wait is the time reported (goal:
-// within 35 s); run it alone, it takes that long:
-//   build/bench_QtFtpStopBench --benchmark_filter=SlowClients
+// within 35 s). By default the times are cut thirty-fold (1 s to log in, a try every 200 ms) so
+// that a run stays short; the full measurement takes that long:
+//   QTFTP_FULL=1 build/bench_QtFtpStopBench --benchmark_filter=SlowClients
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -77,7 +79,15 @@ void BM_FtpServedPastSlowClients(benchmark::State& state) {
     QTemporaryDir dir;
     for (auto _ : state) {
         TFtpServer ftp;
-        TFtpSettings settings;  // 200 sessions, 30 s to log in and to finish a line, 300 s idle
+        // As shipped: 200 sessions, 30 s to log in and to finish a line, 300 s idle.
+        const bool full = std::getenv("QTFTP_FULL") != nullptr;
+        TFtpSettings settings;
+        if (!full) {
+            settings.LoginSeconds = 1;
+            settings.IdleSeconds = 10;
+        }
+        const int byteMs = full ? 1000 : 200;
+        const int tryMs = full ? 5000 : 200;
         settings.Port = 0;
         settings.Home = dir.path().toStdString();
         settings.ListenAddress = "127.0.0.1";
@@ -85,17 +95,17 @@ void BM_FtpServedPastSlowClients(benchmark::State& state) {
             state.SkipWithError("the service did not start");
             break;
         }
-        FtpHoggingClients hogs(ftp.Port(), {100, 50, 50}, 1000);
+        FtpHoggingClients hogs(ftp.Port(), {100, 50, 50}, byteMs);
         if (!Spin([&] { return hogs.greeted == 200 || hogs.failed || hogs.closed > 0; }) || hogs.greeted != 200) {
             state.SkipWithError("the slow clients did not all get a session");
             break;
         }
-        // Tries every 5 s for up to 6 minutes (past the idle time of the silent clients).
+        // Tries for up to 6 minutes (past the idle time of the silent clients).
         std::atomic<bool> done{false};
         FtpTriedUntilServed terminal;
         const auto t0 = std::chrono::steady_clock::now();
         std::thread t([&] {
-            terminal = FtpTryUntilServed(ftp.Port(), 5000, 72);
+            terminal = FtpTryUntilServed(ftp.Port(), tryMs, 360000 / tryMs);
             done = true;
         });
         Spin([&] { return done.load(); }, std::chrono::seconds(400));
