@@ -6,6 +6,11 @@
 // (QueryFn, QueryHistory, QueryCurve) ask the Pn and date dialogs through hooks, group Pn into
 // data-unit identifiers and pace the frames.
 //
+// A request that would wait (a paced Pn list, a send on the web-service channel, the connect
+// of the front-end link) is refused before it shows, counts or sends anything while another
+// wait runs (platform/WaitLoop.h). A frame shown as sent that its channel did not take gets a
+// line saying so.
+//
 // The main window owns one engine and forwards its send operations to it; the engine works
 // without a window, so tests drive it against real channels.
 #include <array>
