@@ -19,6 +19,7 @@
 #include "platform/Guarded.h"
 #include "platform/Listener.h"
 #include "platform/UiPrompt.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 const std::string kAtLine(22, '@');
@@ -75,20 +76,25 @@ constexpr qint64 kSocketReadBuffer = 8 * kReadBufferSize;
 
 TClientSocket::TClientSocket(QObject* parent) : QObject(parent), socket_(new QTcpSocket(this)) {
     socket_->setReadBufferSize(kSocketReadBuffer);
+    // Every event is a socket handler: it never waits in the message loop.
     connect(socket_, &QTcpSocket::connected, this, [this] {
+        const THandlerScope handler;
         remoteAddress_ = PeerText(socket_->peerAddress());
         remotePort_ = socket_->peerPort();
         if (OnConnect) RunGuarded(OnConnect);
     });
     connect(socket_, &QTcpSocket::disconnected, this, [this] {
+        const THandlerScope handler;
         if (OnDisconnect) RunGuarded(OnDisconnect);
     });
     connect(socket_, &QTcpSocket::readyRead, this, [this] {
+        const THandlerScope handler;
         if (OnRead) RunGuarded(OnRead);
     });
     connect(socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         // The peer closing is an ordinary disconnect, reported by the disconnect event.
         if (e == QAbstractSocket::RemoteHostClosedError) return;
+        const THandlerScope handler;
         int code = SocketErrorCode(e);
         if (OnError) RunGuarded([&] { OnError(code); });
         socket_->abort();
@@ -153,6 +159,7 @@ void TServerSocket::Event(F&& f) {
         }
     } depth{*this};
     ++events_;
+    const THandlerScope handler;
     RunGuarded(std::forward<F>(f));
 }
 
@@ -532,6 +539,8 @@ TChannels::WebSettings TChannels::ReadWebSettings() {
 void TChannels::SetWebService(const std::string& address) { FWebService = GetPolderDelegatorPortType(false, address); }
 
 bool TChannels::WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind) {
+    // One call at a time: a call started inside another's wait is refused before its lines.
+    RefuseWhileWaiting();
     ReadConfig();
     const WebSettings ws = ReadWebSettings();
     TWsSink sink;

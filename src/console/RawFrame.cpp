@@ -9,6 +9,7 @@
 #include "console/FrameHelpers.h"
 #include "console/SendEngine.h"
 #include "console/TermList.h"
+#include "platform/WaitLoop.h"
 
 std::string RawFrameText(const std::vector<std::string>& lines) {
     std::string joined;
@@ -39,6 +40,9 @@ std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form) {
 
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
     if (Form.SetEdt1) Form.SetEdt1(IntToStr(Form.SendNumber));
+    // The web-service call waits for its answer: refused before the frame is shown while
+    // another wait runs.
+    if (engine.Settings().FChannelType == 3) RefuseWhileWaiting();
     try {
         const std::vector<uint8_t> bytes = RawFrameBytes(Form);
         if (!Form.Radio3 && !CheckFrame(bytes.data(), static_cast<int>(bytes.size())))

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/Guarded.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 std::function<std::vector<std::string>()>& Lister() {
@@ -116,7 +117,11 @@ uint8_t TCOMMER::OpenPort() {
     ApplySettings();
     port->clearError();
 
-    connect(port, &QSerialPort::readyRead, this, [this] { ReadAll(); });
+    // A serial handler: it never waits in the message loop.
+    connect(port, &QSerialPort::readyRead, this, [this] {
+        const THandlerScope handler;
+        ReadAll();
+    });
     connect(port, &QSerialPort::bytesWritten, this, [this] {
         if (port_ && port_->bytesToWrite() == 0 && OnCommEvent) RunGuarded([this] { OnCommEvent(this, EvTxEmpty); });
     });

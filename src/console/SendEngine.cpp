@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
@@ -17,6 +18,8 @@ std::array<uint8_t, 4> Afn10F12PW{};
 
 namespace {
 constexpr unsigned kPaceMs = 500;
+// How long a request waits for the front-end link to come up (wait clock).
+constexpr int kFrontConnectTimeoutMs = 5000;
 // Pn a grouped or single list may name: 0 (sent alone) and 1 to 2040 (groups 1 to 255).
 constexpr int kMaxListPn = 2040;
 
@@ -99,10 +102,39 @@ bool TSendEngine::CheckTermSelected() {
 
 void TSendEngine::CheckFrontLink() {
     if (settings_.FChannelType != 1) return;
-    channels_.ClientSocket1.Open();
-    if (channels_.ClientSocket1.Active()) return;
-    Prompt().Information(QStringLiteral("与前置机连接已断开."));
+    TClientSocket& link = channels_.ClientSocket1;
+    if (link.Connected()) return;
+    // The link is opened and the request goes once it is up. The operator's command waits
+    // for the connect; a socket, serial or timer handler never runs the message loop, so it
+    // only starts the connect for the next request.
+    const bool handler = InHandler();
+    if (!handler) RefuseWhileWaiting();
+    try {
+        link.Open();
+    } catch (const std::invalid_argument&) {
+        // No address or no valid port: the link stays down.
+    }
+    if (link.Active() && !handler)
+        WaitUntil([&link] { return link.Connected() || !link.Active(); }, kFrontConnectTimeoutMs, "连接前置机");
+    if (link.Connected()) return;
+    Line("与前置机连接已断开.请求未发送。");
+    if (!handler) Prompt().Information(QStringLiteral("与前置机连接已断开."));
     throw SilentAbort();
+}
+
+void TSendEngine::NotSent(int channel) const {
+    switch (channel) {
+        case 0:
+            Line("以上报文未发出：串口未打开。");
+            break;
+        case 1:
+            Line("以上报文未发出：与前置机连接已断开.");
+            if (!InHandler()) Prompt().Information(QStringLiteral("与前置机连接已断开."));
+            break;
+        default:
+            Line("以上报文未发出：终端连接已断开。");
+            break;
+    }
 }
 
 void TSendEngine::SetCheckDay(int Value) {
@@ -283,7 +315,11 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
     s.SetPosition(0);
     ++Counter(start.server);
     FLastFrame = s;
-    if (start.channel >= 0 && start.channel <= 2) return WriteFrame(start.channel, s, TargetConnection(s));
+    if (start.channel >= 0 && start.channel <= 2) {
+        if (WriteFrame(start.channel, s, TargetConnection(s))) return true;
+        NotSent(start.channel);
+        return false;
+    }
     if (web && start.channel == 3) {
         WebSend(start.caption, s, TWsSendKind::Frame);
         return false;
@@ -292,7 +328,12 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
     return false;
 }
 
+void TSendEngine::RefuseWebCallWhileWaiting() const {
+    if (settings_.FChannelType == 3) RefuseWhileWaiting();
+}
+
 bool TSendEngine::SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
+    RefuseWebCallWhileWaiting();
     const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, true, true);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
@@ -301,6 +342,7 @@ bool TSendEngine::SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, 
 }
 
 bool TSendEngine::SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2) {
+    RefuseWebCallWhileWaiting();
     const auto start = StartFrame(Stream, AFN, Fn, 0, std::make_pair(DA1, DA2), 1, std::nullopt, true, false);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
@@ -330,6 +372,7 @@ bool TSendEngine::SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint1
 }
 
 void TSendEngine::SendStream(TSendFrameStream& Stream) {
+    RefuseWebCallWhileWaiting();
     Show(Stream, true);
     FLastFrame = Stream;
     const int channel = settings_.FChannelType;
@@ -337,7 +380,7 @@ void TSendEngine::SendStream(TSendFrameStream& Stream) {
         case 0:
         case 1:
         case 2:
-            WriteFrame(channel, Stream, TargetConnection(Stream));
+            if (!WriteFrame(channel, Stream, TargetConnection(Stream))) NotSent(channel);
             break;
         case 3: {
             const int item = SelectedTerm();
@@ -356,7 +399,7 @@ void TSendEngine::F41Click() {
     copy.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
     Show(copy, true);
     const int channel = settings_.FChannelType;
-    if (channel == 0 || channel == 1) WriteFrame(channel, copy, kNoConnection);
+    if ((channel == 0 || channel == 1) && !WriteFrame(channel, copy, kNoConnection)) NotSent(channel);
 }
 
 void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
@@ -481,6 +524,8 @@ bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
         CheckFrontLink();
         return SendWithData(AFN, Fn, PnKind == 6 ? 1 : 0, {});
     }
+    // A list is paced: refused before its dialog when another wait runs.
+    if (PnKind == 1 || PnKind == 2) RefuseWhileWaiting();
     const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
     if (!input) return false;
     if (PnKind == 1 || PnKind == 2) {
@@ -496,12 +541,15 @@ bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
 void TSendEngine::SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ) {
     (void)AFN;  // a confirmation is always AFN 00H
     (void)PnKind;
+    // Sent from the receive path's read handler: it never waits for the front-end link.
+    const THandlerScope handler;
     CheckFrontLink();
     TSendFrameStream s;
     SendAnswerFrame(s, 0x00, Fn, 0, SEQ);
 }
 
 bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {
+    if (PnKind != 0) RefuseWhileWaiting();  // a paced list
     CheckAfn = AFN;
     CheckFn = static_cast<int16_t>(Fn);
     std::optional<TPnInput> input;
@@ -536,6 +584,7 @@ bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_
 }
 
 void TSendEngine::QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
+    RefuseWhileWaiting();  // a paced list
     const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
     if (!input) return;
     const auto pns = PnListOf(*input);

@@ -6,6 +6,11 @@
 // (QueryFn, QueryHistory, QueryCurve) ask the Pn and date dialogs through hooks, group Pn into
 // data-unit identifiers and pace the frames.
 //
+// A request that would wait (a paced Pn list, a send on the web-service channel, the connect
+// of the front-end link) is refused before it shows, counts or sends anything while another
+// wait runs (platform/WaitLoop.h). A frame shown as sent that its channel did not take gets a
+// line saying so.
+//
 // The main window owns one engine and forwards its send operations to it; the engine works
 // without a window, so tests drive it against real channels.
 #include <array>
@@ -108,7 +113,11 @@ public:
     bool QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind);
     // Class-2 curve request (start time, density, points).
     void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
-    // Front-end channel: opens the link; still down: "与前置机连接已断开." and SilentAbort.
+    // Front-end channel: opens the link when it is not connected and waits for the connect
+    // (up to five seconds of the wait clock), so the request goes once the link is up. Still
+    // down: the pane line, the box "与前置机连接已断开." and SilentAbort. Inside a socket, serial
+    // or timer handler (THandlerScope) it does not wait and shows no box; a command started
+    // while another wait runs is refused (RefuseWhileWaiting).
     void CheckFrontLink();
     // False with "请选择终端!!!" when no terminal (item after the heading) is selected.
     bool CheckTermSelected();
@@ -172,6 +181,12 @@ private:
     // MAC steps through StationSec; false after a failure (the line is written).
     bool StationMac(TSendFrameStream& s, const std::string& caption);
     void Show(const TSendFrameStream& s, bool withPW) const;
+    // A frame shown above did not leave channel 0-2: the pane says so (and, on the front-end
+    // channel, the box of a lost link).
+    void NotSent(int channel) const;
+    // The web-service call waits for its answer: a send on channel 3 while another wait runs
+    // is refused before anything is shown or counted.
+    void RefuseWebCallWhileWaiting() const;
     int& Counter(bool server) { return server ? FLinkSeq : SendCounter; }
     // Writes a finished frame on channels 0-2; false when nothing was written.
     bool WriteFrame(int channel, TSendFrameStream& s, TermConnId target);

@@ -31,6 +31,7 @@
 #include "platform/FtpServer.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
+#include "platform/WaitLoop.h"
 
 // The main window's life (start, terminal type, registries, close), its settings, panes,
 // status bar, self-update and FTP service; the window itself is built in UnitMain.cpp.
@@ -265,6 +266,8 @@ void TMainForm::tmrupdatefilesTimer() {
 }
 
 void TMainForm::tmrQueryF1Timer() {
+    // A timer handler: the query does not wait for the front-end link.
+    const THandlerScope handler;
     const bool sent = QueryFn(0x0C, 2, 0);
     if (!sent) tmrQueryF1->stop();
     if (const TToolForm* tool = FindToolForm("mniN6"))

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -27,27 +28,40 @@ struct HttpResult {
     int status = 0;
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
-    QString errorText;
 };
 
 HttpResult HttpExchange(QNetworkAccessManager& nam, const QNetworkRequest& request, const QByteArray* body,
                         int timeoutMs) {
+    // One call at a time: one started inside another's wait would end only after it.
+    RefuseWhileWaiting();
     // The wait runs the message loop: whatever happens meanwhile may free the reply.
     QPointer<QNetworkReply> reply = body ? nam.post(request, *body) : nam.get(request);
-    int done = 0;
+    bool finished = false;
     bool tooLarge = false;
-    const QMetaObject::Connection c =
-        QObject::connect(reply.data(), &QNetworkReply::finished, reply.data(), [&done] { done = 1; });
+    bool timedOut = false;
+    QNetworkReply* raw = reply.data();
+    // The call's own time-out: at its end the reply is abandoned, so an answer that comes later
+    // is never taken, even when the wait returns late (a box opened from inside it).
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, raw, [raw, &finished, &timedOut] {
+        if (finished) return;
+        timedOut = true;
+        raw->abort();
+    });
+    const QMetaObject::Connection c = QObject::connect(raw, &QNetworkReply::finished, raw, [&finished, &deadline] {
+        finished = true;
+        deadline.stop();
+    });
     // The reply holds no more than the limit and one byte: a longer one stops there.
     reply->setReadBufferSize(kMaxWsReplyBytes + 1);
-    QNetworkReply* raw = reply.data();
     const QMetaObject::Connection p =
-        QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, &done, &tooLarge] {
-            if (raw->bytesAvailable() <= kMaxWsReplyBytes) return;
-            tooLarge = true;
-            done = 1;
+        QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, &tooLarge] {
+            if (raw->bytesAvailable() > kMaxWsReplyBytes) tooLarge = true;
         });
-    const bool timedOut = WaitFlag(done, timeoutMs) != 0;
+    deadline.start(ClockInterval(timeoutMs));
+    WaitUntil([&] { return finished || tooLarge || timedOut; }, timeoutMs, "WebService调用");
+    deadline.stop();
     if (!reply) throw std::runtime_error("WebService请求已取消");
     QObject::disconnect(c);
     QObject::disconnect(p);
@@ -56,7 +70,7 @@ HttpResult HttpExchange(QNetworkAccessManager& nam, const QNetworkRequest& reque
         reply->deleteLater();
         throw std::runtime_error(Format("WebService回复超过%d字节", kMaxWsReplyBytes));
     }
-    if (timedOut) {
+    if (timedOut || !finished) {
         reply->abort();
         reply->deleteLater();
         throw std::runtime_error(Format("WebService请求超时(%d毫秒)", timeoutMs));
@@ -65,9 +79,28 @@ HttpResult HttpExchange(QNetworkAccessManager& nam, const QNetworkRequest& reque
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     r.body = reply->readAll();
     r.error = reply->error();
-    r.errorText = reply->errorString();
     reply->deleteLater();
     return r;
+}
+
+// A failed exchange in the program's words: the HTTP status the service answered with, or
+// what kept the request from reaching it.
+std::string FailureText(const HttpResult& r) {
+    if (r.status > 0) return Format("WebService调用失败：HTTP状态%d", r.status);
+    switch (r.error) {
+        case QNetworkReply::ConnectionRefusedError:
+            return "WebService调用失败：连接被拒绝";
+        case QNetworkReply::RemoteHostClosedError:
+            return "WebService调用失败：服务器关闭了连接";
+        case QNetworkReply::HostNotFoundError:
+            return "WebService调用失败：找不到服务器";
+        case QNetworkReply::TimeoutError:
+            return "WebService调用失败：连接超时";
+        case QNetworkReply::ProtocolUnknownError:
+            return "WebService调用失败：地址不是http地址";
+        default:
+            return Format("WebService调用失败：网络错误%d", static_cast<int>(r.error));
+    }
 }
 
 bool IsHttpUrl(const std::string& s) {
@@ -132,7 +165,7 @@ private:
             if (IsHttpUrl(addr_)) {
                 QNetworkRequest req(QUrl(QString::fromStdString(addr_)));
                 const HttpResult r = HttpExchange(Nam(), req, nullptr, timeoutMs_);
-                if (r.error != QNetworkReply::NoError) throw std::runtime_error(r.errorText.toStdString());
+                if (r.error != QNetworkReply::NoError) throw std::runtime_error(FailureText(r));
                 wsdl = r.body;
             } else {
                 QFile f(QString::fromStdString(addr_));
@@ -166,7 +199,7 @@ private:
         req.setRawHeader("SOAPAction", QByteArray("\"urn:") + operation + "\"");
         const HttpResult r = HttpExchange(Nam(), req, &envelope, timeoutMs_);
         return ParseSoapReply(r.body.toStdString(), r.status,
-                              r.error != QNetworkReply::NoError ? std::optional<std::string>(r.errorText.toStdString())
+                              r.error != QNetworkReply::NoError ? std::optional<std::string>(FailureText(r))
                                                                 : std::nullopt);
     }
 
@@ -188,6 +221,7 @@ bool TestWebServiceConnection(const std::string& Addr, int timeoutMs) {
     QUrl url(QString::fromStdString(Trim(Addr)));
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return false;
     if (!url.query().contains(QLatin1String("wsdl"), Qt::CaseInsensitive)) url.setQuery(QStringLiteral("wsdl"));
+    RefuseWhileWaiting();  // not reported as a failed connection
     QNetworkAccessManager nam;
     HttpResult r;
     try {

@@ -1,7 +1,9 @@
 #pragma once
 // The web-service channel: every frame is one SOAP 1.1 call of the relay service
 // PolderDelegator, which passes it to the terminal and returns the terminal's answer.
-// The call waits in a local message loop (WaitFlag) up to the configured time-out.
+// The call waits in a local message loop (WaitUntil) up to the configured time-out, which
+// ends it even when the loop returns later; one call at a time (a call started inside another
+// call's wait is refused with a message).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,8 +23,9 @@ inline constexpr const char* kDefaultPolderWsdlFile = "PolderDelegator.wsdl";
 // longer one is refused.
 inline constexpr int kMaxWsReplyBytes = 4 << 20;
 
-// The service's port type. A failed call (no server, time-out, SOAP fault) raises
-// std::runtime_error with its reason.
+// The service's port type. A failed call (no server, time-out, an HTTP error status, SOAP
+// fault) raises std::runtime_error with its reason in Chinese (the fault string of a SOAP
+// fault as the service gave it).
 class PolderDelegatorPortType {
 public:
     virtual ~PolderDelegatorPortType() = default;

@@ -14,6 +14,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
+#include "platform/InputChecks.h"
 #include "platform/ProgramDir.h"
 #include "platform/UiPrompt.h"
 
@@ -30,6 +31,8 @@ const char* const kDesignAddress = "127.0.0.1";
 const char* const kDesignPort = "8602";
 const char* const kDesignServerPort = "8602";
 const char* const kDesignTimeout = "10";
+// What a line edit needs around its text (frame and margins).
+constexpr int kEditPadding = 16;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
@@ -111,6 +114,9 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
     BtnOK = Control<QPushButton>("BtnOK");
     BtnCancel = Control<QPushButton>("BtnCancel");
     BtnOK->setDefault(true);
+    // Wide enough to read a whole service address.
+    edt1->setMinimumWidth(edt1->fontMetrics().horizontalAdvance(QString::fromLatin1(kDefaultPolderEndpoint)) +
+                          kEditPadding);
 
     const std::vector<std::string> ports = TCOMMER::AvailablePorts();
     for (size_t i = 0; i < ports.size(); ++i) {
@@ -207,6 +213,14 @@ void TSetServerForm::rb1Click() {
 }
 
 void TSetServerForm::BtnOKClick() {
+    // Every number the settings take is checked before anything is written: a refused one
+    // keeps the dialog open with what was typed (a port outside 1-65535 would close the
+    // listener and drop every terminal).
+    int32_t n = 0;
+    CheckIntEdit(EdtPort, n, 1, 65535, QStringLiteral("前置机端口"), false);
+    CheckIntEdit(EdtServerPort, n, 1, 65535, QStringLiteral("服务器端口"), false);
+    CheckIntEdit(CBBaudRate->lineEdit(), n, 50, 4000000, QStringLiteral("波特率"), false);
+    CheckIntEdit(edt2, n, 1, 86400, QStringLiteral("帧调试超时时间"), false);
     IniFile ini(ComConfigFileName());
     IniFile::Batch batch(ini);
     ini.WriteString(kSecCom, "串口选择", S(CBComid->currentText()));

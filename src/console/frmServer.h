@@ -32,7 +32,10 @@ public:
     void RBTcpipClick();
     void RBTcpipServerClick();
     void rb1Click();
-    // Writes all eight keys, whichever radio is on, and closes with OK.
+    // Checks the numbers first (the two ports 1-65535, the baud rate, the time-out 1-86400
+    // seconds): a refused one is named in a box, gets the focus and the dialog stays open with
+    // what was typed (SilentAbort). Then writes all eight keys, whichever radio is on, and
+    // closes with OK.
     void BtnOKClick();
     void BtnCancelClick();
     // The port chosen: an item "COMn" (or a typed "COMn") gives n and no device; any other

@@ -2,15 +2,24 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QString>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <thread>
+
+#include "PubDef/Common/Errors.h"
+#include "platform/UiPrompt.h"
 
 namespace {
 double g_speed = 1.0;
+
+// Per thread: the wait whose message loop runs (its name), the handlers that run, and whether
+// a refusal box is open (a timer firing under it is refused without a second box).
+thread_local const char* t_running = nullptr;
+thread_local int t_handlers = 0;
+thread_local bool t_refusing = false;
 
 class WaitClock {
 public:
@@ -21,40 +30,65 @@ private:
     QElapsedTimer timer_;
 };
 
-// Runs the message loop until done() holds; done() is asked after every short pass, so the
-// first check comes after one pass of message processing.
-void RunUntil(const std::function<bool()>& done) {
+void Refuse() {
+    const QString what = QString::fromUtf8(t_running && *t_running ? t_running : "上一个操作");
+    if (t_handlers == 0 && !t_refusing) {
+        t_refusing = true;
+        struct TReset {
+            ~TReset() { t_refusing = false; }
+        } reset;
+        Prompt().Information(what + QStringLiteral("尚未结束，请等它结束后再试。"));
+    }
+    throw SilentAbort();
+}
+}  // namespace
+
+bool WaitRunning() { return t_running != nullptr; }
+
+void RefuseWhileWaiting() {
+    if (WaitRunning()) Refuse();
+}
+
+THandlerScope::THandlerScope() { ++t_handlers; }
+
+THandlerScope::~THandlerScope() { --t_handlers; }
+
+bool InHandler() { return t_handlers > 0; }
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs, const char* what) {
+    RefuseWhileWaiting();
+    const WaitClock clock;
+    bool held = false;
     QEventLoop loop;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
+        held = done();
+        if (held || (timeoutMs >= 0 && clock.ElapsedMs() >= timeoutMs)) loop.quit();
     });
+    struct TRunning {
+        explicit TRunning(const char* w) { t_running = w ? w : ""; }
+        ~TRunning() { t_running = nullptr; }
+    } running(what);
     tick.start(1);
     loop.exec();
+    return held;
 }
-}  // namespace
 
-int WaitFlag(int& flag, int timeoutMs) {
+int WaitFlag(int& flag, int timeoutMs, const char* what) {
     if (timeoutMs == 0) {
         if (flag != 1) return 1;
         flag = 0;
         return 0;
     }
-    const WaitClock clock;
-    bool seen = false;
-    RunUntil([&] {
-        seen = flag == 1;
-        return seen || (timeoutMs > 0 && clock.ElapsedMs() >= timeoutMs);
-    });
-    if (!seen) return 1;
+    if (!WaitUntil([&] { return flag == 1; }, timeoutMs, what)) return 1;
     flag = 0;
     return 0;
 }
 
-void Delay(unsigned ms) {
+void Delay(unsigned ms, const char* what) {
     const WaitClock clock;
-    RunUntil([&] { return clock.ElapsedMs() >= ms; });
+    WaitUntil([&] { return clock.ElapsedMs() >= ms; }, -1, what);
 }
 
 int ClockInterval(int ms) { return std::max(1, static_cast<int>(std::lround(ms / g_speed))); }

@@ -2,14 +2,45 @@
 // The system's poll loops: wait while the message loop keeps running, so socket events,
 // timers and the receive path go on (and may set the awaited flag) while a request waits.
 // Time is read from a clock that tests can speed up.
+//
+// One wait at a time: a wait that would start while another runs its message loop (a menu
+// command, a form's button or a timer that fired inside that loop) is refused with
+// "<what>尚未结束，请等它结束后再试。" and SilentAbort. It could not end before the wait it
+// interrupts, which would lose its own time-out meanwhile. A command that shows or sends
+// something before its first wait calls RefuseWhileWaiting first, so nothing of it is done.
+
+#include <functional>
+
+// Runs the message loop until done() holds or timeoutMs of the wait clock have passed
+// (timeoutMs < 0: no limit). done() is asked after every short pass, so the first check comes
+// after one pass of message processing. True when done() held. what names the wait in the
+// message that refuses a second one (empty: "上一个操作").
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs, const char* what = nullptr);
 
 // Waits until flag becomes 1 or timeoutMs have passed. timeoutMs < 0 waits without limit;
 // 0 tests once without running the message loop. Flag seen: it is cleared and the result is
 // 0; time-out: 1, flag unchanged.
-int WaitFlag(int& flag, int timeoutMs);
+int WaitFlag(int& flag, int timeoutMs, const char* what = nullptr);
 
 // Waits ms milliseconds while the message loop runs.
-void Delay(unsigned ms);
+void Delay(unsigned ms, const char* what = nullptr);
+
+// Whether a wait runs its message loop now (in this thread).
+bool WaitRunning();
+// When a wait runs: its message (a box, except inside a handler) and SilentAbort.
+void RefuseWhileWaiting();
+
+// Marks a socket, serial or timer handler while it runs. Such a handler never waits in the
+// message loop (it re-schedules instead), so a wait that can be left out (the front-end
+// link's connect before a request) is not started, and no box is shown from it.
+class THandlerScope {
+public:
+    THandlerScope();
+    ~THandlerScope();
+    THandlerScope(const THandlerScope&) = delete;
+    THandlerScope& operator=(const THandlerScope&) = delete;
+};
+bool InHandler();
 
 // The interval of a timer that should tick every ms milliseconds of the wait clock (at
 // least 1).

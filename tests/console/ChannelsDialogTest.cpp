@@ -1,8 +1,10 @@
 // The channel settings dialog and the cipher dialog: the values they start with, what OK
-// writes and switches, a typed device path, a bad port, the connection test.
+// writes and switches, a typed device path, numbers refused in the dialog, the connection
+// test.
 #include "ChannelsFixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +76,10 @@ TEST_F(ChannelsTest, DialogStartsWithItsOwnValuesOnFirstUse) {
     form.rb1->click();
     EXPECT_EQ(form.edt1->text(), "");
     EXPECT_EQ(form.edt2->text(), "10");
+    // The address edit shows a whole service address.
+    form.show();
+    EXPECT_GE(form.edt1->width(),
+              form.edt1->fontMetrics().horizontalAdvance(QString::fromLatin1(kDefaultPolderEndpoint)));
     // A key that is there, even empty, is what the operator left.
     IniFile(ComConfigFileName()).WriteString("TCP/IP(服务端)", "端口", "");
     form.RBTcpipServer->click();
@@ -130,10 +136,11 @@ TEST_F(ChannelsTest, DialogOkWritesAllEightKeysAndSwitchesChannel) {
     TCOMMER::SetPortLister([] { return std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS1"}; });
     settings.FChannelType = 0;
     WriteConfig(config, settings);
+    const std::string listenPort = std::to_string(ClosedLoopbackPort());
     DialogScript script;
     script.Then("TSetServerForm",
                 {{"RBTcpipServer", true},
-                 {"EdtServerPort", "0"},
+                 {"EdtServerPort", QString::fromStdString(listenPort)},
                  {"EdtAddress", "127.0.0.1"},
                  {"EdtPort", "8700"},
                  {"CBComid", "COM2"},
@@ -152,7 +159,7 @@ TEST_F(ChannelsTest, DialogOkWritesAllEightKeysAndSwitchesChannel) {
     EXPECT_EQ(com.ReadString("串口", "波特率", "?"), "38400");
     EXPECT_EQ(com.ReadString("TCP/IP(客户端)", "IP地址", "?"), "127.0.0.1");
     EXPECT_EQ(com.ReadString("TCP/IP(客户端)", "端口", "?"), "8700");
-    EXPECT_EQ(com.ReadString("TCP/IP(服务端)", "端口", "?"), "0");
+    EXPECT_EQ(com.ReadString("TCP/IP(服务端)", "端口", "?"), listenPort);
     EXPECT_EQ(com.ReadString("WebService", "WebService地址", "?"), "http://127.0.0.1:1/ws");
     EXPECT_EQ(com.ReadString("WebService", "WebService延时", "?"), "15");
 
@@ -166,12 +173,13 @@ TEST_F(ChannelsTest, DialogOkWritesAllEightKeysAndSwitchesChannel) {
     EXPECT_EQ(cfg.ReadInteger("Server", "BaudRare", -1), 38400);
     EXPECT_EQ(sendInfoVisible, 0);
     EXPECT_EQ(refMenuShown, 1);
-    EXPECT_TRUE(ch->SvrSocket.Active());
+    EXPECT_EQ(std::to_string(ch->SvrSocket.ListeningPort()), listenPort);
     EXPECT_NE(ch->FWebService, nullptr);
     EXPECT_EQ(lines, std::vector<std::string>{"服务端口打开成功!"});
 }
 
 TEST_F(ChannelsTest, BadPortEntryLeavesTheWorkingLinkAsItWas) {
+    RecordingPrompt prompt;
     FrontEndPeer fep;
     settings.FChannelType = 1;
     settings.FServerAddress = "127.0.0.1";
@@ -181,13 +189,23 @@ TEST_F(ChannelsTest, BadPortEntryLeavesTheWorkingLinkAsItWas) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return ch->ClientSocket1.Connected(); }, kWaitMs));
     lines.clear();
 
+    // Refused in the dialog, which stays open with what was typed.
+    QString kept;
     DialogScript script;
-    script.Then("TSetServerForm", {{"EdtPort", "86o2"}}, "BtnOK");
-    EXPECT_THROW(ch->BtnServerClick(), ConversionError);
+    script.Then("TSetServerForm", [&](QDialog& f) {
+        SetControl(f, "EdtPort", "86o2");
+        Press(f, "BtnOK");
+        kept = f.findChild<QLineEdit*>("EdtPort")->text();
+    });
+    ch->BtnServerClick();
+    EXPECT_EQ(script.leftOpen, QStringList{"TSetServerForm"});
+    EXPECT_EQ(kept, "86o2");
+    EXPECT_EQ(prompt.onlyText(), "输入的数值不正确!");
     QTest::qWait(20);
     EXPECT_TRUE(ch->ClientSocket1.Connected());
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(settings.FServerPort, fep.Port());
+    EXPECT_EQ(IniFile(ComConfigFileName()).ReadString("TCP/IP(客户端)", "端口", "?"), "?");
 
     // Cancel changes nothing either.
     DialogScript cancel;
@@ -195,6 +213,83 @@ TEST_F(ChannelsTest, BadPortEntryLeavesTheWorkingLinkAsItWas) {
     ch->BtnServerClick();
     EXPECT_TRUE(ch->ClientSocket1.Connected());
     EXPECT_EQ(fep.connections, 1);
+}
+
+// A port outside 1-65535 (and the other numbers of the dialog out of their range) is refused
+// in the dialog, naming the field, before anything is saved or closed: the listener and its
+// terminals stay. A good port is taken.
+TEST_F(ChannelsTest, NumbersOutOfRangeAreRefusedInTheDialogAndTheListenerStays) {
+    RecordingPrompt prompt;
+    settings.FChannelType = 2;
+    settings.FListenPort = ClosedLoopbackPort();
+    WriteConfig(config, settings);
+    ch->OpenChannel();
+    ASSERT_TRUE(ch->SvrSocket.Active());
+    TerminalPeer term(static_cast<quint16>(settings.FListenPort));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return term.Connected() && ch->SvrSocket.Connections().size() == 1; }, kWaitMs));
+    lines.clear();
+    const auto bytes = [](const std::string& file) {
+        QFile f(QString::fromStdString(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const QByteArray configBefore = bytes(ConfigFileName());
+    const QByteArray comBefore = bytes(ComConfigFileName());
+
+    struct Case {
+        const char* control;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"EdtServerPort", "70000", "服务器端口范围为1~65535"},
+        {"EdtServerPort", "0", "服务器端口范围为1~65535"},
+        {"EdtPort", "70000", "前置机端口范围为1~65535"},
+        {"EdtPort", "0", "前置机端口范围为1~65535"},
+        {"CBBaudRate", "0", "波特率范围为50~4000000"},
+        {"edt2", "0", "帧调试超时时间范围为1~86400"},
+    };
+    const auto textOf = [](QDialog& f, const char* name) {
+        if (auto* combo = f.findChild<QComboBox*>(name)) return combo->currentText();
+        return f.findChild<QLineEdit*>(name)->text();
+    };
+    std::vector<std::string> messages;
+    std::vector<QString> kept;
+    DialogScript script;
+    script.Then("TSetServerForm", [&](QDialog& f) {
+        for (const Case& c : cases) {
+            const QString before = textOf(f, c.control);
+            SetControl(f, c.control, QString::fromLatin1(c.text));
+            prompt.calls.clear();
+            Press(f, "BtnOK");
+            messages.push_back(prompt.onlyText());
+            kept.push_back(textOf(f, c.control));
+            EXPECT_TRUE(f.isVisible()) << c.control;
+            SetControl(f, c.control, before);
+        }
+        Press(f, "BtnCancel");
+    });
+    ch->BtnServerClick();
+    EXPECT_TRUE(script.AllRun());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(messages[i], cases[i].message);
+        EXPECT_EQ(kept[i], cases[i].text);
+    }
+    EXPECT_EQ(bytes(ConfigFileName()), configBefore);
+    EXPECT_EQ(bytes(ComConfigFileName()), comBefore);
+    EXPECT_EQ(ch->SvrSocket.ListeningPort(), settings.FListenPort);
+    EXPECT_EQ(ch->SvrSocket.Connections().size(), 1u);
+    EXPECT_TRUE(term.Connected());
+    EXPECT_TRUE(lines.empty());
+
+    // 8601 is taken (on the web-service channel, so that nothing listens on it here).
+    DialogScript good;
+    good.Then("TSetServerForm", {{"rb1", true}, {"EdtServerPort", "8601"}, {"EdtPort", "8602"}}, "BtnOK");
+    ch->BtnServerClick();
+    EXPECT_TRUE(good.AllRun());
+    EXPECT_TRUE(good.leftOpen.isEmpty());
+    EXPECT_EQ(settings.FListenPort, 8601);
+    EXPECT_EQ(settings.FChannelType, 3);
+    EXPECT_EQ(IniFile(ComConfigFileName()).ReadString("TCP/IP(服务端)", "端口", "?"), "8601");
+    EXPECT_EQ(IniFile(ConfigFileName()).ReadInteger("Server", "Port", -1), 8601);
 }
 
 TEST_F(ChannelsTest, ConnectionTestFetchesTheServiceDescription) {

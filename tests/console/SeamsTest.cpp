@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "PubDef/Common/Errors.h"
 #include "fakes/RecordingPrompt.h"
@@ -123,6 +126,53 @@ TEST(WaitLoop, WaitFlagSeesAFlagSetWhileTheLoopRuns) {
     flag = 0;
     QTimer::singleShot(5, [&] { flag = 1; });
     EXPECT_EQ(WaitFlag(flag, -1), 0);  // no limit
+}
+
+// A wait started while another runs its message loop would end only after it: it is refused
+// with the name of the running wait (a box, except inside a socket, serial or timer handler),
+// and the next wait after it runs.
+TEST(WaitLoop, ASecondWaitWhileOneRunsIsRefusedWithTheRunningWaitsName) {
+    RecordingPrompt prompt;
+    int flag = 0;
+    std::vector<std::string> refused;
+    const auto attempt = [&](const char* name, const std::function<void()>& wait) {
+        try {
+            wait();
+        } catch (const SilentAbort&) {
+            refused.push_back(name);
+        }
+    };
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(WaitRunning());
+        attempt("Delay", [] { Delay(10); });
+        attempt("WaitFlag", [] {
+            int other = 1;
+            WaitFlag(other, 10);
+        });
+        attempt("RefuseWhileWaiting", [] { RefuseWhileWaiting(); });
+        {
+            const THandlerScope handler;
+            EXPECT_TRUE(InHandler());
+            attempt("in a handler", [] { Delay(10); });
+        }
+        int once = 1;
+        EXPECT_EQ(WaitFlag(once, 0), 0);  // a test without the message loop is no wait
+        flag = 1;
+    });
+    EXPECT_EQ(WaitFlag(flag, 60000, "WebService调用"), 0);
+    EXPECT_EQ(refused, (std::vector<std::string>{"Delay", "WaitFlag", "RefuseWhileWaiting", "in a handler"}));
+    ASSERT_EQ(prompt.calls.size(), 3u);  // none from the handler
+    for (const auto& c : prompt.calls) EXPECT_EQ(c.text, "WebService调用尚未结束，请等它结束后再试。");
+    EXPECT_FALSE(WaitRunning());
+    EXPECT_FALSE(InHandler());
+
+    // A wait without a name; after it, waits run again.
+    prompt.calls.clear();
+    QTimer::singleShot(0, [&] { attempt("unnamed", [] { Delay(10); }); });
+    Delay(20);
+    EXPECT_EQ(prompt.onlyText(), "上一个操作尚未结束，请等它结束后再试。");
+    flag = 1;
+    EXPECT_EQ(WaitFlag(flag, 1000), 0);
 }
 
 TEST(WaitLoop, TimeOutsRunOnTheSpeedableClock) {

@@ -1,10 +1,15 @@
 // The send engine against real channels: a pty for the serial port, loopback TCP for the
 // front-end processor and for a terminal dialled into the server. Frames are compared byte
-// for byte with frames built by hand; counters, passwords and answer frames with them.
+// for byte with frames built by hand; counters, passwords and answer frames with them; the
+// front-end link opened before a request, and requests refused while another wait runs.
 #include "SendEngineFixture.h"
 
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 
+#include "PubDef/Common/Errors.h"
 #include "fakes/LoopbackPeers.h"
 #include "fakes/PtyPair.h"
 #include "platform/WaitLoop.h"
@@ -229,3 +234,125 @@ TEST_F(SendEngineTest, UnknownChannelsAnswerFalse) {
     EXPECT_EQ(CountLine("服务对象为空."), 1u);
 }
 
+
+// ---- the front-end link before a request, and requests started while another wait runs ------
+
+namespace {
+// The lines of the downlink pane that claim a frame as sent.
+size_t SendFrameLines(const std::vector<std::string>& lines) {
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Send Frame (", 0) == 0; });
+}
+}  // namespace
+
+TEST_F(SendEngineTest, AfterTheProcessorClosedTheLinkTheNextQueryReconnectsAndGoesOutOnce) {
+    FrontEndPeer peer;
+    settings.FChannelType = 1;
+    ch->ClientSocket1.Address = "127.0.0.1";
+    ch->ClientSocket1.Port = peer.Port();
+    ch->ClientSocket1.Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.HasConnection() && ch->ClientSocket1.Connected(); }, kWaitMs));
+    peer.CloseConnection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ch->ClientSocket1.Active(); }, kWaitMs));
+    lines.clear();
+
+    Select(1);
+    EXPECT_TRUE(engine->QueryFn(0x0C, 2, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 20; }, kWaitMs));
+    QTest::qWait(20);  // nothing more follows
+    EXPECT_EQ(Hex(peer.received), kQuery);
+    EXPECT_EQ(peer.connections, 2);
+    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(SendFrameLines(lines), 1u);
+    const std::string connected = "前置机：127.0.0.1:" + std::to_string(peer.Port()) + "已经连接!";
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], connected);  // the link was up before the frame was shown
+}
+
+TEST_F(SendEngineTest, WithTheProcessorDownNothingIsShownAsSentAndTheBoxSaysTheLinkIsDown) {
+    settings.FChannelType = 1;
+    ch->ClientSocket1.Address = "127.0.0.1";
+    ch->ClientSocket1.Port = ClosedLoopbackPort();
+    Select(1);
+    EXPECT_THROW(engine->SendRequest(0x0C, 2, 0), SilentAbort);
+    EXPECT_EQ(prompt.onlyText(), "与前置机连接已断开.");
+    EXPECT_EQ(lines, (std::vector<std::string>{"ERROR CODE=10061", "与前置机连接已断开.请求未发送。"}));
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(engine->SendCounter, 0);
+
+    // No address at all: the same, without a connect.
+    prompt.calls.clear();
+    lines.clear();
+    ch->ClientSocket1.Address = "";
+    EXPECT_THROW(engine->QueryFn(0x0C, 2, 0), SilentAbort);
+    EXPECT_EQ(prompt.onlyText(), "与前置机连接已断开.");
+    EXPECT_EQ(lines, std::vector<std::string>{"与前置机连接已断开.请求未发送。"});
+}
+
+// A socket, serial or timer handler never waits: its request is not sent (the pane says so,
+// no box), and the connect it started serves the next one.
+TEST_F(SendEngineTest, AHandlersRequestDoesNotWaitForTheLinkButStartsIt) {
+    FrontEndPeer peer;
+    settings.FChannelType = 1;
+    ch->ClientSocket1.Address = "127.0.0.1";
+    ch->ClientSocket1.Port = peer.Port();
+    Select(1);
+    EXPECT_THROW(engine->SendAnswer(0x00, 1, 0, 5), SilentAbort);
+    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(lines, std::vector<std::string>{"与前置机连接已断开.请求未发送。"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.HasConnection() && ch->ClientSocket1.Connected(); }, kWaitMs));
+    {
+        const THandlerScope timer;
+        EXPECT_TRUE(engine->QueryFn(0x0C, 2, 0));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= 20; }, kWaitMs));
+    EXPECT_EQ(Hex(peer.received), kQuery);
+}
+
+// While a wait runs (a paced list, a web-service call, the connect), a command that would wait
+// too is refused before it shows, counts or sends anything; one that does not wait goes out.
+TEST_F(SendEngineTest, ARequestThatWouldWaitInsideAnotherWaitIsRefusedBeforeAnythingIsShown) {
+    Select(1);
+    int asked = 0;
+    engine->Hooks.InputPn = [&](uint8_t) {
+        ++asked;
+        return std::optional<TPnInput>(TPnInput{"1,2", 0, 1});
+    };
+    int done = 0;
+    QTimer::singleShot(0, [&] {
+        const auto refused = [&](const std::function<void()>& command) {
+            try {
+                command();
+            } catch (const SilentAbort&) {
+                return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(refused([&] { engine->QueryFn(0x0C, 25, 2); }));  // a paced list, before its dialog
+        EXPECT_TRUE(refused([&] { engine->QueryHistory(0x0D, 1, 3, 2); }));
+        EXPECT_TRUE(refused([&] { engine->QueryCurve(0x0D, 73, 2); }));
+        settings.FChannelType = 3;  // every send is a call that waits for its answer
+        EXPECT_TRUE(refused([&] { engine->SendRequest(0x0C, 2, 0); }));
+        TSendFrameStream s = WithData({0x01});
+        EXPECT_TRUE(refused([&] { engine->SendFrameDA(s, 0x0C, 2, 1, 1); }));
+        settings.FChannelType = 1;  // the link is down: its connect would wait
+        EXPECT_TRUE(refused([&] { engine->SendRequest(0x0C, 2, 0); }));
+        done = 1;
+    });
+    EXPECT_EQ(WaitFlag(done, 60000, "WebService调用"), 0);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(engine->SendCounter, 0);
+    ASSERT_EQ(prompt.calls.size(), 6u);
+    for (const auto& c : prompt.calls) EXPECT_EQ(c.text, "WebService调用尚未结束，请等它结束后再试。");
+
+    // A single frame on a channel that does not wait still goes out during a wait.
+    settings.FChannelType = 0;
+    QTimer::singleShot(0, [&] {
+        engine->SendRequest(0x0C, 2, 0);
+        done = 1;
+    });
+    EXPECT_EQ(WaitFlag(done, 60000), 0);
+    EXPECT_EQ(writes.size(), 1u);
+}

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <stdexcept>
@@ -12,6 +14,8 @@
 #include "console/WebService.h"
 #include "console/frmServer.h"
 #include "fakes/HttpEndpoint.h"
+#include "fakes/LoopbackPeers.h"
+#include "fakes/RecordingPrompt.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/WaitLoop.h"
@@ -213,22 +217,94 @@ TEST_F(WebServiceTest, AReplyLongerThanAnyFrameNeedsIsRefused) {
     EXPECT_TRUE(parsed.empty());
 }
 
-TEST_F(WebServiceTest, SoapFaultAndRefusedConnectionRaiseTheirReason) {
-    http.responder = [](const HttpEndpoint::Request&) {
-        return std::optional<HttpEndpoint::Response>(
-            {500, "text/xml",
-             "<?xml version='1.0'?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-             "<soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>relay down</faultstring>"
-             "</soapenv:Fault></soapenv:Body></soapenv:Envelope>"});
+// A failed call gives its reason in Chinese: the service's own fault text, or the HTTP status,
+// or what kept the request from the service.
+TEST_F(WebServiceTest, FailedCallsRaiseTheirReasonInChinese) {
+    const std::string fault =
+        "<?xml version='1.0'?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+        "<soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>relay down</faultstring>"
+        "</soapenv:Fault></soapenv:Body></soapenv:Envelope>";
+    struct Case {
+        int status;
+        std::string contentType, body;
+        const char* reason;
+    } cases[] = {
+        {500, "text/xml", fault, "relay down"},
+        {500, "text/plain", "Internal Server Error", "WebService调用失败：HTTP状态500"},
+        {404, "text/html", "<html>no such service</html>", "WebService调用失败：HTTP状态404"},
     };
+    for (const Case& c : cases) {
+        http.responder = [&](const HttpEndpoint::Request&) {
+            return std::optional<HttpEndpoint::Response>({c.status, c.contentType, c.body});
+        };
+        try {
+            ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
+            ADD_FAILURE() << "no error: " << c.reason;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.reason);
+        }
+    }
+    ch->SetWebService("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/ws");
     try {
         ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "relay down");
+        EXPECT_EQ(std::string(e.what()), "WebService调用失败：连接被拒绝");
     }
-    ch->SetWebService("http://127.0.0.1:1/ws");
+    EXPECT_TRUE(parsed.empty());
+}
+
+// One call at a time: a send started while a call waits (a menu command, a timer) is refused
+// before it shows or posts anything, and the first call ends by its own time-out.
+TEST_F(WebServiceTest, ASecondSendDuringACallIsRefusedAndTheCallKeepsItsTimeOut) {
+    RecordingPrompt prompt;
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
+    SetWaitClockSpeed(20);
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        try {
+            ch->WebServiceSend("*1234-0002", StreamOf(kFrame), TWsSendKind::Frame);
+        } catch (const SilentAbort&) {
+            refused = true;
+        }
+    });
+    try {
+        ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
+        ADD_FAILURE() << "no time-out";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "WebService请求超时(1000毫秒)");
+    }
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(prompt.onlyText(), "WebService调用尚未结束，请等它结束后再试。");
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("1"), "发送开始2."}));
+
+    // Once it ended, the next call runs.
+    lines.clear();
+    const std::string reply = "<frameContent>" + std::string(kFrameHex) + "</frameContent>";
+    http.responder = [&](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn(reply)});
+    };
+    EXPECT_FALSE(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame));
+    ASSERT_EQ(parsed.size(), 1u);
+    EXPECT_EQ(parsed[0], kFrame);
+}
+
+// A box opened from inside the wait keeps the wait from returning; the call still ends at its
+// time-out (the request is dropped then), so an answer that would come later is never taken.
+TEST_F(WebServiceTest, ACallEndsAtItsTimeOutWhileSomethingElseHoldsTheMessageLoop) {
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
+    SetWaitClockSpeed(20);
+    bool droppedMeanwhile = false;
+    QTimer::singleShot(0, [&] {
+        // Stands for a box the operator leaves open: its loop runs until the request is gone.
+        droppedMeanwhile =
+            QTest::qWaitFor([&] { return http.requests.size() == 1 && http.openConnections == 0; }, 10000);
+    });
     EXPECT_THROW(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame), std::runtime_error);
+    EXPECT_TRUE(droppedMeanwhile);
     EXPECT_TRUE(parsed.empty());
 }
 

@@ -31,12 +31,16 @@ public:
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
+                ++openConnections;
                 auto buffer = std::make_shared<QByteArray>();
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
                     buffer->append(s->readAll());
                     Serve(s, *buffer);
                 });
-                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
+                    --openConnections;
+                    s->deleteLater();
+                });
             }
         });
     }
@@ -46,6 +50,7 @@ public:
 
     Responder responder;
     std::vector<Request> requests;
+    int openConnections = 0;  // connections the client has not closed yet
 
 private:
     void Serve(QTcpSocket* s, QByteArray& buffer) {
