@@ -240,6 +240,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool queryF1Queued_ = false;  // a cyclic clock query is posted and has not run yet
     void BuildMenus();
     void BuildHotKeys();
     void WireConsole();

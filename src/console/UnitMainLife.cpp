@@ -266,7 +266,8 @@ void TMainForm::tmrupdatefilesTimer() {
 }
 
 void TMainForm::tmrQueryF1Timer() {
-    // A timer handler: the query does not wait for the front-end link.
+    // Driven by a timer: the query neither waits for the front-end link nor shows a box when
+    // another wait runs (that tick is lost).
     const THandlerScope handler;
     const bool sent = QueryFn(0x0C, 2, 0);
     if (!sent) tmrQueryF1->stop();

@@ -205,6 +205,15 @@ TEST_F(ToolWindowTest, ClockQueryTickSendsOrStops) {
     delete StandIn.data();
     form->tmrQueryF1Timer();
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x0C, 2).size() == 2; }));
+
+    // The timer's own ticks: the query runs after the tick's handler has returned (it may wait
+    // for its answer), and a tick that comes while one is still to run is skipped.
+    QMetaObject::invokeMethod(form->tmrQueryF1, "timeout", Qt::DirectConnection);
+    QMetaObject::invokeMethod(form->tmrQueryF1, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 2u);
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x0C, 2).size() == 3; }));
+    QTest::qWait(200);
+    EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 3u);
 }
 
 // ---------------------------------------------------------------- openers and lifetimes
