@@ -268,6 +268,11 @@ void TEditorForm::CommitButtonClick() {
     if (!SendsItself) accept();
 }
 
+void TEditorForm::accept() {
+    if (EntryCheck) EntryCheck(*this);
+    QDialog::accept();
+}
+
 void TEditorForm::CloseButtonClick() { reject(); }
 
 void TEditorForm::QueryButtonClick() {

@@ -180,6 +180,12 @@ public:
     // and abandons the commit (the form stays open). Then Commit, then Accepted, unless the
     // form sends by itself (SendsItself: it stays open for the next send).
     void CommitButtonClick();
+    // Runs EntryCheck first: a failing check has shown its message and the form stays open
+    // with what was typed.
+    void accept() override;
+    // The checks of the editor's entry on what its command will send (EditorEntry.h), set when
+    // the entry opens the form.
+    std::function<void(TEditorForm&)> EntryCheck;
     void CloseButtonClick();
     virtual void QueryButtonClick();
 
