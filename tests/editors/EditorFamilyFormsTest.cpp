@@ -91,11 +91,10 @@ TEST_F(EditorFamilyForms, F7ChecksTextLengthsBeforeItSends) {
 }
 
 TEST_F(EditorFamilyForms, F3RefusesABadAddressWithTheFormOpenAndItsNineEntriesKept) {
-    const DialogScript::Fills typed{{"MastIPEdit", "10.0.0.1"},      {"MastPortEdit", "8601"},
-                                    {"BackIPEdit", "10.0.0.2"},      {"BackPortEdit", "8602"},
-                                    {"GateWayIPEdit", "10.0.0.254"}, {"GateWayPortEdit", "80"},
-                                    {"ProxyIPEdit", "10.0.0.3"},     {"ProxyPortEdit", "8080"},
-                                    {"APNEdit", "CMNET"}};
+    const DialogScript::Fills typed{
+        {"MastIPEdit", "10.0.0.1"},  {"MastPortEdit", "8601"},        {"BackIPEdit", "10.0.0.2"},
+        {"BackPortEdit", "8602"},    {"GateWayIPEdit", "10.0.0.254"}, {"GateWayPortEdit", "80"},
+        {"ProxyIPEdit", "10.0.0.3"}, {"ProxyPortEdit", "8080"},       {"APNEdit", "CMNET"}};
     // Each address is checked, the gateway and proxy too although they are not sent; once
     // corrected, the same form sends.
     for (const QString bad : {"MastIPEdit", "BackIPEdit", "GateWayIPEdit", "ProxyIPEdit"}) {
