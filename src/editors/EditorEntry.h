@@ -79,10 +79,6 @@ void WriteUnit(TUnit& unit, TMemoryStream& stream) {
 // The Pn of the source; nothing for a cancelled Pn dialog.
 std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command);
 
-// Raised by a build that sends nothing for what its form holds (F67, F68 without a state): the
-// form closes as confirmed and the command ends without a message.
-class TNothingToSend : public SilentAbort {};
-
 // send, when given, takes the place of building and sending one frame (commands that send
 // several frames, or requests without data unit).
 // What a command does after its editor has closed: the values of the confirmed form, nullptr
@@ -246,6 +242,10 @@ namespace TermTypes {
 inline bool Vavodo(int termType) { return termType == 1; }
 inline bool NotVavodo(int termType) { return termType != 1; }
 }  // namespace TermTypes
+
+// Raised by a build that sends nothing for what its form holds (F67, F68 without a state): the
+// form closes as confirmed and the command ends without a message.
+class TNothingToSend : public SilentAbort {};
 
 template <class TForm, class TUnit>
 struct TEditorSpec {
