@@ -1,5 +1,6 @@
-// Draws the main window offscreen, as a new user first meets it with the terminal server
-// open and two terminals in the list, and writes it as a PNG (the README's picture).
+// Draws the main window offscreen, as a new user first meets it on a 1366 x 768 screen:
+// maximized, with the terminal server open on its default port and two terminals in the list,
+// and writes it as a PNG (the README's picture).
 // Usage: screenshot OUT.png
 #include <QApplication>
 #include <QFile>
@@ -25,13 +26,20 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: screenshot OUT.png\n");
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // A program folder of its own, so that no settings of a real one are read or written.
+    // A program folder of its own, so that no settings of a real one are read or written, and
+    // the offscreen screen of a common laptop, without window frames.
     QTemporaryDir dir;
+    Write(dir.filePath("screen.json"),
+          R"({"windowFrameMargins": false, "screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366,
+              "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + dir.filePath("screen.json").toLocal8Bit());
+    QApplication app(argc, argv);
     SetProgramDir(dir.path().toStdString() + "/");
     TCOMMER::SetPortLister([] { return std::vector<std::string>{}; });
-    Write(dir.filePath("Config.INI"), "[Config]\nTermType=0\nAddrType=0\nMSA=1\n[Server]\nChannelType=2\nPort=8602\n");
+    // The terminal server on the port the program listens on when none is set.
+    Write(dir.filePath("Config.INI"), "[Config]\nTermType=0\nAddrType=0\nMSA=1\n[Server]\nChannelType=2\n");
     Write(dir.filePath("TermFile.ini"), "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-0002\n");
 
     DialogScript script;
@@ -40,10 +48,8 @@ int main(int argc, char* argv[]) {
     {
         TMainForm form;
         WireEditors(form);
-        form.show();
+        form.showMaximized();
         for (int i = 0; i < 50 && !script.AllRun(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-        // As the window opens on a full-HD screen: every menu shows.
-        form.resize(form.InitialSize(QSize(1920, 1080)).width(), 620);
         QApplication::processEvents();
         const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
         if (!shot.save(QString::fromLocal8Bit(argv[1]), "PNG", 9)) {

@@ -25,6 +25,10 @@ TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& confi
     TermEdit->setObjectName(QStringLiteral("TermEdit"));
     TermEdit->setMaxLength(8);
     TermEdit->installEventFilter(this);
+    LblRule = new QLabel(this);
+    LblRule->setObjectName(QStringLiteral("LblRule"));
+    LblRule->setWordWrap(true);
+    LblRule->hide();
     LblHint = new QLabel(this);
     LblHint->setObjectName(QStringLiteral("LblHint"));
     LblHint->setStyleSheet(QStringLiteral("color: red"));
@@ -40,8 +44,9 @@ TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& confi
     buttons->addStretch();
     buttons->addWidget(SureButton);
     buttons->addWidget(CancelButton);
-    grid->addWidget(LblHint, 1, 0, 1, 2);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addWidget(LblRule, 1, 1);
+    grid->addWidget(LblHint, 2, 0, 1, 2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
 
     connect(SureButton, &QPushButton::clicked, this, guarded([this] { SureButtonClick(); }));
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -55,6 +60,11 @@ void TAddTermForm::FormShow() {
                    : mode == u"2" ? QStringLiteral("修改终端")
                                   : QStringLiteral("终端地址"));
     LblHint->clear();
+}
+
+void TAddTermForm::SetRule(const QString& rule) {
+    LblRule->setText(rule);
+    LblRule->setVisible(!rule.isEmpty());
 }
 
 bool TAddTermForm::TermEditKeyPress(QChar key) {
@@ -93,7 +103,7 @@ bool TAddTermForm::eventFilter(QObject* watched, QEvent* event) {
         if (!text.isEmpty() && text.front().isPrint() && !TermEditKeyPress(text.front())) {
             LblHint->setText(text.front().isLower() && TermEditKeyPress(text.front().toUpper())
                                  ? QStringLiteral("“%1”未输入：字母请用大写A-F").arg(text.front())
-                                 : QStringLiteral("“%1”未输入：只能输入0-9和A-F，地址不带“-”").arg(text.front()));
+                                 : QStringLiteral("“%1”未输入：只能输入0-9和A-F").arg(text.front()));
             return true;
         }
         if (!text.isEmpty() && text.front().isPrint()) LblHint->clear();

@@ -1,8 +1,9 @@
 #pragma once
 // TAddTermForm: the address dialog of the terminal list. The opener writes the mode into
 // Label2 ("1" adding, "2" modifying), may preset TermEdit, and reads TermEdit after OK.
-// The opener's Check refuses a text before the dialog closes, saying why; a character the key
-// filter drops is explained under the edit.
+// The opener's Check refuses a text before the dialog closes, saying why; the opener's Rule
+// (the address the list takes, with an example) stands under the edit, and a character the key
+// filter drops is explained below it.
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -30,10 +31,13 @@ public:
 
     // The refusal of a text ("" when it is taken); none: every text is taken.
     std::function<QString(const QString& text)> Check;
+    // The address the list takes, shown under the edit (none: no line).
+    void SetRule(const QString& rule);
 
     QLabel* Label1;
     QLabel* Label2;
     QLineEdit* TermEdit;
+    QLabel* LblRule;  // the address the list takes
     QLabel* LblHint;  // why a typed character was dropped
     QPushButton* SureButton;
     QPushButton* CancelButton;

@@ -186,6 +186,7 @@ bool TTermList::RunAddTermForm(const char* mode, const std::string& preset, std:
     if (!AddTermForm) AddTermForm = new TAddTermForm(owner_, config_);
     AddTermForm->Label2->setText(QString::fromLatin1(mode));
     AddTermForm->TermEdit->setText(Q(preset));
+    AddTermForm->SetRule(Q(AddressRule()));
     // A text the handler would refuse is refused while the dialog is open, with the reason;
     // modifying an entry to its own address is taken (and changes nothing).
     const bool adding = std::string_view(mode) == "1";

@@ -31,8 +31,8 @@ TFieldAccess<U, std::string> IpText(TFieldName<Afn4F3Layout> field) {
                  Ctl::Edit("GateWayPortEdit", QStringLiteral("端口")),
                  Ctl::Edit("ProxyIPEdit", QStringLiteral("代理服务器地址")),
                  Ctl::Edit("ProxyPortEdit", QStringLiteral("端口")), Ctl::Edit("APNEdit", QStringLiteral("APN"), {}, 16)},
-    // All four addresses are checked when the unit is built (a bad one abandons the send);
-    // only the master and backup addresses are sent.
+    // All four addresses are checked when the unit is built, which the entry does before the
+    // form closes (a bad one keeps it open); only the master and backup addresses are sent.
     .Fields = TFormBindings<U>()
                   .IpCheck("MastIPEdit")
                   .OnBuildOnly()

@@ -436,7 +436,7 @@ TBuildUnit<TForm> TaskBuild() {
 
 // No state chosen: nothing is sent.
 uint8_t TaskState(int index) {
-    if (index < 0 || index > 2) throw SilentAbort();
+    if (index < 0 || index > 2) throw TNothingToSend();
     static const uint8_t States[] = {0x55, 0xAA, 0x00};
     return States[index];
 }

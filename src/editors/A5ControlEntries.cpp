@@ -4,6 +4,9 @@
 #include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "PubDef/AFN05/TAFN5_Basic_Class.h"
 #include "PubDef/Common/SysUtils.h"
@@ -26,11 +29,20 @@ void BuildA5F9(const TControlValues& v, TAFN5_F9_Class& unit) {
     unit.Rec.SetUint("Scheme", static_cast<uint8_t>(v.Int("StyleEdit") - 1));
 }
 
-void SendA5F9(TA5F9SetForm& form) {
+// The groups of F9's frames (checked first) and its unit.
+struct TA5F9Frames {
+    std::vector<std::pair<uint8_t, uint8_t>> Groups;
+    std::unique_ptr<TAFN5_F9_Class> Unit;
+};
+TA5F9Frames A5F9Frames(TA5F9SetForm& form) {
     const TControlValues v = form.Values();
-    const auto groups = F9Groups(v.Text("ControlEdit"));
-    auto unit = NewUnit<TAFN5_F9_Class>();
-    BuildA5F9(v, *unit);
+    TA5F9Frames f{F9Groups(v.Text("ControlEdit")), NewUnit<TAFN5_F9_Class>()};
+    BuildA5F9(v, *f.Unit);
+    return f;
+}
+
+void SendA5F9(TA5F9SetForm& form) {
+    const auto [groups, unit] = A5F9Frames(form);
     for (const auto& [da1, da2] : groups) {
         TSendFrameStream stream;
         WriteUnit(*unit, stream);
@@ -101,6 +113,7 @@ void BuildA5F42(const TControlValues& v, TAFN5_F42_Class& unit) { BuildCapacitor
         .Form = &A5F9SetForm,
         .Build = UnitFromValues<TA5F9SetForm>(BuildA5F9),
         .Send = SendA5F9,
+        .Check = [](TA5F9SetForm& f) { A5F9Frames(f); },
     }),
     RegisterEditor<TA5F12SetForm, TAFN5_F12_Class>({
         .MenuItems = {"AFN5FN012"},

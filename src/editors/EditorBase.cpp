@@ -122,22 +122,6 @@ TFieldCheck IntCheck(const char* control, int32_t min, int32_t max, const QStrin
     return c;
 }
 
-TFieldCheck FloatCheck(const char* control, bool allowEmpty, bool allowNegative) {
-    TFieldCheck c;
-    c.Kind = TFieldCheck::Float;
-    c.Control = QString::fromUtf8(control);
-    c.AllowEmpty = allowEmpty;
-    c.AllowNegative = allowNegative;
-    return c;
-}
-
-TFieldCheck IpCheck(const char* control) {
-    TFieldCheck c;
-    c.Kind = TFieldCheck::Ip;
-    c.Control = QString::fromUtf8(control);
-    return c;
-}
-
 TFieldCheck CustomCheck(std::function<void(TEditorForm&)> run) {
     TFieldCheck c;
     c.Kind = TFieldCheck::Custom;
@@ -246,14 +230,6 @@ void TEditorForm::RunCheck(const TFieldCheck& c) {
             CheckIntEdit(EditNamed(c.Control), value, c.Min, c.Max, c.Name, c.AllowNegative);
             break;
         }
-        case TFieldCheck::Float:
-            CheckFloatEdit(EditNamed(c.Control), c.AllowEmpty, c.AllowNegative);
-            break;
-        case TFieldCheck::Ip: {
-            TIPAddress ip{};
-            CheckIPEdit(EditNamed(c.Control), ip);
-            break;
-        }
         case TFieldCheck::Custom:
             c.Run(*this);
             break;
@@ -266,6 +242,11 @@ void TEditorForm::CommitButtonClick() {
     for (const TFieldCheck& c : Checks) RunCheck(c);
     Commit();
     if (!SendsItself) accept();
+}
+
+void TEditorForm::accept() {
+    if (EntryCheck) EntryCheck(*this);
+    QDialog::accept();
 }
 
 void TEditorForm::CloseButtonClick() { reject(); }
@@ -301,23 +282,13 @@ uint16_t TEditorForm::PointPn() {
     return static_cast<uint16_t>(StrToInt(ControlEdit->text().toStdString()));
 }
 
-// ---- opener checks -------------------------------------------------------------------------
+// ---- checks made by a build ------------------------------------------------------------------
 
 int32_t OpenerIntCheck(const TControlValues& values, const std::string& name, int32_t min, int32_t max,
                        const std::string& label) {
     int32_t v = 0;
     RaiseValuesCheck(ValidateIntEdit(Trim(values.Text(name)), v, min, max, label, false));
     return v;
-}
-
-TIPAddress OpenerIpCheck(const TControlValues& values, const std::string& name) {
-    TIPAddress ip{};
-    RaiseValuesCheck(ValidateIPEdit(values.Text(name), ip));
-    return ip;
-}
-
-void OpenerFloatCheck(const TControlValues& values, const std::string& name, bool allowEmpty, bool allowNegative) {
-    RaiseValuesCheck(ValidateFloatEdit(values.Text(name), allowEmpty, allowNegative));
 }
 
 // ---- texts ---------------------------------------------------------------------------------

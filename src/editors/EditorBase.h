@@ -97,20 +97,17 @@ class TEditorForm;
 
 // One check of the commit, on the field named Control.
 struct TFieldCheck {
-    enum TKind { Int, Float, Ip, Custom } Kind = Int;
+    enum TKind { Int, Custom } Kind = Int;
     QString Control;
     int32_t Min = 0;
     int32_t Max = -1;  // below Min: no range test
     QString Name;      // empty: the messages read "数值"
     bool AllowNegative = false;
-    bool AllowEmpty = false;                // Float
     std::function<void(TEditorForm&)> Run;  // Custom: raises through ShowCheckError
 };
 
 TFieldCheck IntCheck(const char* control, int32_t min, int32_t max, const QString& name = {},
                      bool allowNegative = false);
-TFieldCheck FloatCheck(const char* control, bool allowEmpty, bool allowNegative);
-TFieldCheck IpCheck(const char* control);
 TFieldCheck CustomCheck(std::function<void(TEditorForm&)> run);
 
 // ---- buttons and queries -----------------------------------------------------------------
@@ -180,6 +177,12 @@ public:
     // and abandons the commit (the form stays open). Then Commit, then Accepted, unless the
     // form sends by itself (SendsItself: it stays open for the next send).
     void CommitButtonClick();
+    // Runs EntryCheck first: a failing check has shown its message and the form stays open
+    // with what was typed.
+    void accept() override;
+    // The checks of the editor's entry on what its command will send (EditorEntry.h), set when
+    // the entry opens the form.
+    std::function<void(TEditorForm&)> EntryCheck;
     void CloseButtonClick();
     virtual void QueryButtonClick();
 
@@ -245,13 +248,13 @@ void OpenEditor(QPointer<TForm>& var, const std::function<void(TForm&)>& preset,
                onOk ? TAction([&onOk](QDialog& f) { onOk(static_cast<TForm&>(f)); }) : TAction());
 }
 
-// ---- checks made by an opener after its form closed --------------------------------------
+// ---- checks made by a build ----------------------------------------------------------------
 
-// The same message as on the form, without focus; abandons the handler (SilentAbort).
+// The integer check of a value a build reads: the same message as on the form, without focus;
+// abandons the handler (SilentAbort). The entry runs the build before its form accepts, so the
+// form stays open.
 int32_t OpenerIntCheck(const TControlValues& values, const std::string& name, int32_t min, int32_t max,
                        const std::string& label = {});
-TIPAddress OpenerIpCheck(const TControlValues& values, const std::string& name);
-void OpenerFloatCheck(const TControlValues& values, const std::string& name, bool allowEmpty, bool allowNegative);
 
 // ---- texts of the wire --------------------------------------------------------------------
 

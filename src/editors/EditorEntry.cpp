@@ -51,6 +51,20 @@ std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command)
     return 0;
 }
 
+namespace {
+// What the set command will read of the confirmed form, read as it is about to accept: the Pn
+// (but the dialog's) and the unit, built into a stream that is dropped.
+void CheckBuild(TEditorForm& form, const TSetCommand& command, const TAnyBuild& build) {
+    try {
+        if (command.PnSource != TPnSource::PnDialog) CommandPn(form, command);
+        TSendFrameStream dropped;
+        build(form, dropped);
+    } catch (const TNothingToSend&) {
+        // Nothing to send is no failed check: the form closes.
+    }
+}
+}  // namespace
+
 void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBuild& build, const TFormAction& preset,
                    const TFormAction& send, const TAfterClose& afterClose) {
     if (command.LinkCheck && command.LinkCheckFirst && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
@@ -143,8 +157,13 @@ bool RegisterAnyEditor(TAnyEditorSpec spec) {
             if (!forType || forType(Globals().CurTermType)) fill(*f, event);
         });
     };
-    auto preset = [subscribe, presetForm = std::move(spec.Preset)](TEditorForm& form) {
+    // An entry that sends by Send gives its checks; one that builds is checked by building.
+    TFormAction check = std::move(spec.Check);
+    if (!check && spec.Build && !spec.Send)
+        check = [command = spec.Command, build = spec.Build](TEditorForm& form) { CheckBuild(form, command, build); };
+    auto preset = [subscribe, check, presetForm = std::move(spec.Preset)](TEditorForm& form) {
         subscribe(form);
+        form.EntryCheck = check;
         if (presetForm) presetForm(form);
     };
     e.Run = [var, command = spec.Command, build = spec.Build, preset, send = std::move(spec.Send),

@@ -11,6 +11,9 @@
 //     (AFN 0AH, or AAH for A4H), over the loaded data unit;
 //   - the enabling of its menu items.
 // A form that sends by itself has no Build: its command only shows and frees it.
+// What the command reads of the confirmed form (the Pn, the unit Build makes, or the entry's
+// Check where it sends by Send) is read once more as the form is about to accept, so a check or
+// conversion that fails keeps the form open with what was typed.
 //
 //   const bool registered = RegisterEditor<TA4F1SetForm, TAFN4_F1_Class>({
 //       .MenuItems = {"AFN4FN001"}, .Fn = 1, .Form = &A4F1SetForm,
@@ -26,6 +29,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
@@ -239,6 +243,10 @@ inline bool Vavodo(int termType) { return termType == 1; }
 inline bool NotVavodo(int termType) { return termType != 1; }
 }  // namespace TermTypes
 
+// Raised by a build that sends nothing for what its form holds (F67, F68 without a state): the
+// form closes as confirmed and the command ends without a message.
+class TNothingToSend : public SilentAbort {};
+
 template <class TForm, class TUnit>
 struct TEditorSpec {
     std::vector<std::string> MenuItems;
@@ -254,6 +262,10 @@ struct TEditorSpec {
     std::function<void(TForm&)> Preset = {};
     // In place of the one frame of Build (see RunSetCommand).
     std::function<void(TForm&)> Send = {};
+    // The checks of what is sent, run as the form is about to accept (a failing one keeps it
+    // open). Empty: the Pn is read and Build runs into a stream that is dropped; an entry with
+    // Send gives the checks Send makes.
+    std::function<void(TForm&)> Check = {};
     TUnitAction<TForm, TUnit> Fill = {};
     // In place of Fill, for a form that shows the answer's Pn too (F29).
     TUnitAction<TForm, TUnit, uint16_t> FillPn = {};
@@ -291,6 +303,7 @@ struct TAnyEditorSpec {
     TAnyBuild Build;
     TFormAction Preset;
     TFormAction Send;
+    TFormAction Check;
     // The answer of the Fn into the form; empty when answers do not fill it.
     std::function<void(TEditorForm&, const TReplyEvent&)> Fill;
     std::function<TProduceFill(const TReplyEvent&)> Produce;
@@ -336,6 +349,7 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec, const char* file = __builtin
     a.Build = ForAnyForm<TForm>(spec.Build);
     a.Preset = ForAnyForm<TForm>(spec.Preset);
     a.Send = ForAnyForm<TForm>(spec.Send);
+    a.Check = ForAnyForm<TForm>(spec.Check);
     a.ForTermType = spec.ForTermType;
     a.AfterClose = std::move(spec.AfterClose);
     a.AtStartup = spec.AtStartup;

@@ -308,7 +308,11 @@ public:
         if (grid_) {
             // Each cell holds a label and its control side by side.
             const int row = cell_ / columns_, col = (cell_ % columns_) * 2;
-            if (!caption.isEmpty()) grid_->addWidget(new QLabel(caption), row, col);
+            if (!caption.isEmpty()) {
+                auto* label = new QLabel(caption);
+                label->setBuddy(control);
+                grid_->addWidget(label, row, col);
+            }
             grid_->addWidget(control, row, col + 1);
             ++cell_;
             return;
@@ -505,6 +509,18 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
     for (const auto& [grid, def] : details) {
         auto* master = form.findChild<TDataSetGrid*>(def->Master);
         if (master) grid->SetMaster(*master, def->MasterKey.toUtf8().constData(), def->DetailKey.toUtf8().constData());
+    }
+}
+
+void ShowWithLabel(QWidget& control, bool visible) {
+    std::vector<QWidget*> widgets{&control};
+    for (QLabel* label : control.window()->findChildren<QLabel*>())
+        if (label->buddy() == &control) widgets.push_back(label);
+    for (QWidget* w : widgets) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+        w->setVisible(visible);
     }
 }
 

@@ -147,8 +147,13 @@ TControlDef EndPages();
 TControlDef Navigator(const char* name, const char* grid);
 }  // namespace Ctl
 
-// The controls of defs, in order, into layout; their parent is form.
+// The controls of defs, in order, into layout; their parent is form. A caption's label has
+// its control as buddy.
 void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControlDef>& defs);
+
+// Shows or hides a control with its caption's label. Both keep their room while hidden, so a
+// form that shows some controls by a choice keeps its layout.
+void ShowWithLabel(QWidget& control, bool visible);
 
 // Every column of a list or grid at least as wide as its title, and the view at least as wide
 // as its columns side by side (1200 pixels at most: a wider table scrolls). Grids and tree

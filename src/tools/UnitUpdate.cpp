@@ -373,6 +373,12 @@ void TfrmUpdate::SetMark(QTreeWidgetItem& Row, TMark M) {
     Row.setToolTip(colMark, QString::fromUtf8(MarkName(M)));
 }
 
+void TfrmUpdate::SetState(QTreeWidgetItem& Row, const QString& Text, bool WholeAsTip) {
+    Row.setText(colState, Text);
+    const QString tip = WholeAsTip ? Text : QString();
+    if (Row.toolTip(colState) != tip) Row.setToolTip(colState, tip);
+}
+
 void TfrmUpdate::SetRowWorker(QTreeWidgetItem& Row, TUpgradeLink* Worker) {
     if (TUpgradeLink* old = RowWorker(Row)) {
         const auto it = rowOf_.find(old);
@@ -501,9 +507,11 @@ bool TfrmUpdate::ShowWorkerState(TUpgradeLink& Worker, const TxSession& Session,
     row->setText(colTime, NowText());
     if (Session.Message.empty()) {
         row->setText(colAddr, addr);
-        row->setText(colState, kNone);
+        SetState(*row, kNone);
     } else {
-        row->setText(colState, Q(Session.Message));
+        // The column keeps its width: the whole text is the cell's tooltip and a line of the day log.
+        SetState(*row, Q(Session.Message), true);
+        WriteLog(kErrorLog, "终端地址" + S(row->text(colAddr)) + ",时间" + S(NowText()) + "," + Session.Message);
         SetMark(*row, TMark::Failed);
     }
     const std::string version = FieldText(Session.SoftVersion);
@@ -540,7 +548,7 @@ bool TfrmUpdate::ShowSegmentProgress(TUpgradeLink& Worker, int Segment) {
     if (!row) return false;
     if (Segment > 0) {
         SetMark(*row, TMark::Upgrading);
-        row->setText(colState, QString::number(Segment) + QLatin1Char('/') + QString::number(File().Image.SegmentCount));
+        SetState(*row, QString::number(Segment) + QLatin1Char('/') + QString::number(File().Image.SegmentCount));
         return true;
     }
     const std::string addr = S(row->text(colAddr));
@@ -549,7 +557,7 @@ bool TfrmUpdate::ShowSegmentProgress(TUpgradeLink& Worker, int Segment) {
                                S(row->text(colElapsed)) + ",登陆0次");
     WriteLog("ok_success_", "终端地址" + addr + ",时间" + now + ",已经升级成功,当前版本号为" + File().FileVer);
     SetMark(*row, TMark::Done);
-    row->setText(colState, QStringLiteral("升级完成"));
+    SetState(*row, QStringLiteral("升级完成"));
     SetRunning(running_ - 1);
     return false;
 }
@@ -558,7 +566,7 @@ bool TfrmUpdate::ShowResendProgress(TUpgradeLink& Worker, int Position, int Miss
     QTreeWidgetItem* row = RowOf(Worker);
     if (!row || MissingCount >= File().Image.SegmentCount) return false;
     SetMark(*row, TMark::Upgrading);
-    row->setText(colState, Position == MissingCount
+    SetState(*row, Position == MissingCount
                                ? QStringLiteral("补包完成")
                                : QStringLiteral("R: ") + QString::number(Position) + QLatin1Char('/') +
                                      QString::number(MissingCount));
@@ -707,7 +715,7 @@ void TfrmUpdate::CancelUpdateClick() {
         // A paused task holds its slot too.
         if (m == TMark::Upgrading || m == TMark::Starting || m == TMark::Paused) SetRunning(running_ - 1);
         SetMark(*row, TMark::Failed);
-        row->setText(colState, kNone);
+        SetState(*row, kNone);
         row->setText(colElapsed, kNone);
         if (TUpgradeLink* w = RowWorker(*row)) w->SendCancel();
     }

@@ -116,6 +116,8 @@ public:
     // The five daily logs.
     static constexpr const char* kLogKinds[5] = {"ok_CHECK_", "ok_Upload_", "ok_success_", "ok_KICKBACK_",
                                                  "state_CHECK_"};
+    // The daily log of the errors a row shows (a terminal's deny), made by its first line.
+    static constexpr const char* kErrorLog = "err_Upload_";
     static std::string LogFileName(const std::string& Prefix);
 
     void done(int r) override;
@@ -129,6 +131,8 @@ private:
     void FormShow();
     void Shutdown();
     void SetMark(QTreeWidgetItem& Row, TMark M);
+    // The state cell; WholeAsTip: the text is its tooltip too (an error wider than the column).
+    void SetState(QTreeWidgetItem& Row, const QString& Text, bool WholeAsTip = false);
     void SetRowWorker(QTreeWidgetItem& Row, TUpgradeLink* Worker);
     void DeleteRow(QTreeWidgetItem* Row);
     // The settings new server workers copy.

@@ -383,10 +383,13 @@ void TProduceForm::RadioButtonClick() {
     const auto checked = [this](const char* rb) { return findChild<QRadioButton*>(QString::fromLatin1(rb))->isChecked(); };
     const bool f222 = checked("RadioButton3"), f223 = checked("RadioButton4");
     const bool single = checked("RadioButton1") || checked("RadioButton2");
-    for (const char* e : kPowerEdits) findChild<QWidget*>(QString::fromLatin1(e))->setVisible(f222);
-    findChild<QWidget*>(QStringLiteral("DataEdit"))->setVisible(single);
-    findChild<QWidget*>(QStringLiteral("cbVoltage"))->setVisible(f223);
-    findChild<QWidget*>(QStringLiteral("cbCurrent"))->setVisible(f223);
+    const auto show = [this](const char* name, bool visible) {
+        ShowWithLabel(*findChild<QWidget*>(QString::fromLatin1(name)), visible);
+    };
+    for (const char* e : kPowerEdits) show(e, f222);
+    show("DataEdit", single);
+    show("cbVoltage", f223);
+    show("cbCurrent", f223);
 }
 
 void TProduceForm::Button1Click() {

@@ -32,6 +32,7 @@ TEST(AddTermForm, ControlsAndLengthLimitSetAtEveryShow) {
     EXPECT_EQ(form.SureButton->text(), QStringLiteral("确定(&O)"));
     EXPECT_EQ(form.CancelButton->text(), QStringLiteral("取消(&C)"));
     EXPECT_TRUE(form.Label2->isHidden());
+    EXPECT_TRUE(form.LblRule->isHidden());  // until the opener gives the rule
 
     form.Label2->setText(QStringLiteral("1"));
     form.show();
@@ -68,8 +69,8 @@ TEST(AddTermForm, KeyFilterTakesUpperCaseHexDigitsOnly) {
         {"1", {}},
         {"a", QStringLiteral("“a”未输入：字母请用大写A-F")},
         {"2", {}},
-        {"G", QStringLiteral("“G”未输入：只能输入0-9和A-F，地址不带“-”")},
-        {"-", QStringLiteral("“-”未输入：只能输入0-9和A-F，地址不带“-”")},
+        {"G", QStringLiteral("“G”未输入：只能输入0-9和A-F")},
+        {"-", QStringLiteral("“-”未输入：只能输入0-9和A-F")},
     };
     for (const auto& k : keys) {
         QTest::keyClicks(form.TermEdit, QString::fromLatin1(k.typed));

@@ -353,11 +353,12 @@ TEST_F(TermListTest, AddAsksAndWritesTheNormalisedAddress) {
 }
 
 // A text the list would refuse is refused while the dialog is open, with the reason, so the
-// operator corrects it there; the dialog closes only on a text the list takes (or Cancel).
+// operator corrects it there; the dialog closes only on a text the list takes (or Cancel). The
+// address the list takes stands under the edit from the start, as the refusal states it.
 TEST_F(TermListTest, AddRefusesBeforeTheDialogClosesAndSaysWhy) {
-    const std::string hexRule = "该终端地址不合法！！！\n地址应为4位16进制行政区码加4位16进制终端地址，不带“-”，如12340001";
-    const std::string decRule =
-        "该终端地址不合法！！！\n地址应为4位16进制行政区码加5位10进制终端地址(不大于65535)，不带“-”，如123400001";
+    const std::string illegal = "该终端地址不合法！！！\n地址应为";
+    const std::string hexRule = illegal + "4位16进制行政区码加4位16进制终端地址，不带“-”，如12340001";
+    const std::string decRule = illegal + "4位16进制行政区码加5位10进制终端地址(不大于65535)，不带“-”，如123400001";
     struct Case {
         int addrType;
         QString typed;
@@ -381,6 +382,9 @@ TEST_F(TermListTest, AddRefusesBeforeTheDialogClosesAndSaysWhy) {
         bool openAfterOk = false;
         DialogScript script;
         script.Then(QStringLiteral("TAddTermForm"), [&](QDialog& f) {
+            const auto* rule = f.findChild<QLabel*>(QStringLiteral("LblRule"));
+            EXPECT_TRUE(rule->isVisible());
+            EXPECT_EQ(illegal + rule->text().toStdString(), c.addrType ? decRule : hexRule);
             SetControl(f, QStringLiteral("TermEdit"), c.typed);
             Press(f, QStringLiteral("SureButton"));
             openAfterOk = f.isVisible();

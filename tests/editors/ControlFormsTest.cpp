@@ -111,13 +111,14 @@ TEST_F(ControlForms, F9SendsOneFramePerGroupOfEightAndRefusesGroupsOutOfRange) {
     Run("AFN5FN009");
     EXPECT_EQ(sent, (std::vector<TSent>{{0x05, 9, 0xFF80, "00 FF"}}));
 
-    // One number past 2040 stops the command before the first frame.
+    // One number past 2040 stops the command before the first frame, with the form open.
     sent.clear();
     script.Then("TA5F9SetForm", {{"ControlEdit", "1,2041"}}, "CommitButton");
     Run("AFN5FN009");
     EXPECT_TRUE(sent.empty());
     ASSERT_EQ(prompt.calls.size(), 1u);
     EXPECT_EQ(prompt.calls[0].text, "总加组号2041超出范围(1-2040)！");
+    EXPECT_EQ(script.leftOpen, QStringList{"TA5F9SetForm"});
 }
 
 TEST_F(ControlForms, FailedChecksShowTheirMessageAndKeepTheFormOpen) {

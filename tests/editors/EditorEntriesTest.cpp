@@ -209,6 +209,9 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
             if (!kept.empty() && e->Fills && form->findChildren<QTreeWidget*>().isEmpty()) {
                 EXPECT_GT(written, 0);
             }
+            // The port F225 (COR) is sent to, which its answer does not show, is typed.
+            if (QLineEdit* port = form->EditNamed("xzqhEdit"); port && e->Fn == 225 && port->text().isEmpty())
+                port->setText("1");
             TSendFrameStream built;
             // (A form that sends by itself has no unit to build here: its commit would send.)
             if (e->Fills) {

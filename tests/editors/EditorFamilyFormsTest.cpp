@@ -90,6 +90,41 @@ TEST_F(EditorFamilyForms, F7ChecksTextLengthsBeforeItSends) {
     EXPECT_EQ(sent.size(), 1u);
 }
 
+TEST_F(EditorFamilyForms, F3RefusesABadAddressWithTheFormOpenAndItsNineEntriesKept) {
+    const DialogScript::Fills typed{
+        {"MastIPEdit", "10.0.0.1"},  {"MastPortEdit", "8601"},        {"BackIPEdit", "10.0.0.2"},
+        {"BackPortEdit", "8602"},    {"GateWayIPEdit", "10.0.0.254"}, {"GateWayPortEdit", "80"},
+        {"ProxyIPEdit", "10.0.0.3"}, {"ProxyPortEdit", "8080"},       {"APNEdit", "CMNET"}};
+    // Each address is checked, the gateway and proxy too although they are not sent; once
+    // corrected, the same form sends.
+    for (const QString bad : {"MastIPEdit", "BackIPEdit", "GateWayIPEdit", "ProxyIPEdit"}) {
+        SCOPED_TRACE(bad.toStdString());
+        sent.clear();
+        linkChecks = 0;
+        DialogScript script;
+        script.Then("TA4F3SetForm", [&](QDialog& d) {
+            for (const auto& [n, v] : typed) SetControl(d, n, n == bad ? QVariant("999.1.1.1") : v);
+            prompt.calls.clear();
+            Press(d, "CommitButton");
+            EXPECT_EQ(prompt.onlyText(), "IP地址设置不正确");
+            EXPECT_TRUE(d.isVisible());
+            for (const auto& [n, v] : typed)
+                EXPECT_EQ(Named<QLineEdit>(d, n.toUtf8().constData())->text(),
+                          n == bad ? QStringLiteral("999.1.1.1") : v.toString());
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(linkChecks, 0);
+            for (const auto& [n, v] : typed)
+                if (n == bad) SetControl(d, n, v);
+            Press(d, "CommitButton");
+        });
+        Run("AFN4FN003");
+        EXPECT_TRUE(script.AllRun() && script.leftOpen.isEmpty());
+        EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 3, 0,
+                                             "0A 00 00 01 99 21 0A 00 00 02 9A 21 43 4D 4E 45 54 00 00 00 00 00 00 00 "
+                                             "00 00 00 00"}}));
+    }
+}
+
 TEST_F(EditorFamilyForms, EventConfigurationKeepsItsBoxesBetweenUses) {
     DialogScript script;
     script.Then("TA4F8SetForm", {{"ACTCheckBox5", true}, {"LevelCheckBox60", true}}, "CommitButton");
@@ -223,6 +258,9 @@ TEST_F(EditorFamilyForms, A4HEditorsQueryWithAfnAAAndRefuseLowerCaseFF) {
         EXPECT_EQ(Text(d, "edtMonthDate"), "FF");
         SetControl(d, "edtMonthDate", "ff");
         Press(d, "btnSet");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Text(d, "edtMonthDate"), "ff");
+        Press(d, "btnCancel");
     });
     Run("AFNA4FN001");
     EXPECT_EQ(sent, (std::vector<TSent>{{0xAA, 1, 0, "query"}}));  // the query, no frame

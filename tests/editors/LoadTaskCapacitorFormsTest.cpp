@@ -188,7 +188,7 @@ TEST_F(LoadTaskCapacitorForms, F47OpenerWantsAFlagAndPositiveNumbersAndItsAnswer
     script.Then("TA4F47SetForm", values, "CommitButton");
     DialogScript::Fills zero = values;
     zero.push_back({"cmbAddFlag", 0});
-    zero.push_back({"edtTrunLimit", "0"});  // the form takes 0, the opener does not
+    zero.push_back({"edtTrunLimit", "0"});  // the form takes 0, the build does not
     script.Then("TA4F47SetForm", zero, "CommitButton");
     Run("AFN4FN047");
     EXPECT_EQ(prompt.onlyText(), "请选择一项!");
@@ -196,6 +196,8 @@ TEST_F(LoadTaskCapacitorForms, F47OpenerWantsAFlagAndPositiveNumbersAndItsAnswer
     Run("AFN4FN047");
     EXPECT_EQ(prompt.onlyText(), "数值范围为1~2147483647");
     EXPECT_TRUE(sent.empty());
+    // Both refused before the form closed.
+    EXPECT_EQ(script.leftOpen, (QStringList{"TA4F47SetForm", "TA4F47SetForm"}));
 
     script.Then("TA4F47SetForm", [&](QDialog& d) {
         Press(d, "QueryButton");
@@ -421,6 +423,7 @@ TEST_F(LoadTaskCapacitorForms, TaskCommitWantsCompleteRows) {
     Run("AFN4FN065");
     EXPECT_EQ(prompt.onlyText(), "指定的数据单元标识不完整!");
     EXPECT_TRUE(sent.empty());
+    EXPECT_EQ(script.leftOpen, QStringList{"TA4F65SetForm"});
     EXPECT_TRUE(A4F65SetForm.isNull());
 }
 
@@ -468,6 +471,8 @@ TEST_F(LoadTaskCapacitorForms, TaskStateWithoutChoiceSendsNothing) {
     Run("AFN4FN068");
     Run("AFN4FN067");
     EXPECT_TRUE(prompt.calls.empty());
+    // No state chosen is no failed check: both commits close their form (the query leaves its open).
+    EXPECT_EQ(script.leftOpen, QStringList{"TA4F67SetForm"});
     EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 67, 5, "request"}}));
 }
 
@@ -574,16 +579,23 @@ TEST_F(LoadTaskCapacitorForms, DcAnalogEditorsAskForThePointAfterOk) {
     script.Then("TInputPnForm", {}, "BtnCancel");
     script.Then("TFreezeForm", {{"CmbP", 2}}, "BtnOK");
     script.Then("TInputPnForm", {{"EdtPN", "2"}}, "BtnOK");
-    script.Then("TRateForm", {{"edtStart", "1.5"}}, "BtnOK");
-    script.Then("TInputPnForm", {{"EdtPN", "3"}}, "BtnOK");
+    // A text the build cannot read is refused before the form closes: no point dialog, no
+    // link check, the text kept.
+    script.Then("TRateForm", [&](QDialog& d) {
+        SetControl(d, "edtStart", "1.5");
+        prompt.calls.clear();
+        Press(d, "BtnOK");
+        EXPECT_EQ(prompt.onlyText(), "'1.5' 不是有效的整数值");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Text(d, "edtStart"), "1.5");
+        Press(d, "BtnCancel");
+    });
     Run("AFN4FN081");
     Run("AFN4FN082");
     Run("AFN4FN083");
-    prompt.calls.clear();
     Run("AFN4FN081");
-    EXPECT_EQ(prompt.onlyText(), "'1.5' 不是有效的整数值");
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 81, 3, "00 C4 00 A2"}, {0x04, 83, 2, "02"}}));
-    EXPECT_EQ(linkChecks, 3);  // the last one fails after its link check
+    EXPECT_EQ(linkChecks, 2);
 }
 
 TEST_F(LoadTaskCapacitorForms, DcAnalogAnswersAndQueries) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -242,6 +243,32 @@ TEST_F(ProduceFormTest, CalibrationCommandsSendTheirValues) {
     Press(Form(), "Button1");
     EXPECT_EQ(prompt.calls.back().text, "请输入数值！");
     EXPECT_TRUE(sent.empty());
+}
+
+// Each choice of "校表控制命令" shows its edits with their labels and hides the others with
+// theirs; the group keeps its size.
+TEST_F(ProduceFormTest, CalibrationChoiceShowsEachEditWithItsLabel) {
+    const struct {
+        const char* radio;
+        QStringList shown;
+    } choices[] = {{"RadioButton3", {"PA", "PB", "PC", "QA", "QB", "QC"}},
+                   {"RadioButton1", {"数据内容"}},
+                   {"RadioButton4", {"电压", "电流"}},
+                   {"RadioButton2", {"数据内容"}}};
+    auto* group = Form().findChild<QWidget*>("GroupCali");
+    const QSize size = group->sizeHint();
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.radio);
+        Set(c.radio, true);
+        QStringList shown;
+        for (QLabel* label : group->findChildren<QLabel*>()) {
+            ASSERT_NE(label->buddy(), nullptr) << label->text().toStdString();
+            EXPECT_EQ(label->isVisible(), label->buddy()->isVisible()) << label->text().toStdString();
+            if (label->isVisible()) shown << label->text();
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(group->sizeHint(), size);
+    }
 }
 
 TEST_F(ProduceFormTest, ClockIsSetWithTheIsoWeekday) {

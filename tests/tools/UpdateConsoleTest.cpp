@@ -161,6 +161,30 @@ TEST_F(UpdateConsole, StartsAnUpgradeByHandAndLogsIt) {
     EXPECT_THAT(Log("ok_success_")[0], HasSubstr(",已经升级成功,当前版本号为1.00"));
 }
 
+// The state column keeps its width; a deny's whole reason is the cell's tooltip and a line of
+// the day's error log with the terminal's address.
+TEST_F(UpdateConsole, ADeniedStartShowsItsWholeReasonAsTooltipAndLogsIt) {
+    Open();
+    LoadFile();
+    TerminalSim& t = Dial(0x91, 0x01, 0x00AC);
+    t.Upgrade.Deny[1] = 13;  // the start record: "检查MD5出错"
+    QTreeWidgetItem* row = Known(t, QStringLiteral("9101-00AC"));
+    ASSERT_NE(row, nullptr);
+    Select({row});
+    prompt.answers = {UiPrompt::Answer::Yes};
+    form->rzbbtnMoveToUpDataClick();
+    const QString reason = QStringLiteral("错误: 检查MD5出错");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return Text(row, TfrmUpdate::colState) == reason; }));
+    EXPECT_EQ(row->toolTip(TfrmUpdate::colState), reason);
+    EXPECT_EQ(form->rlvWaitTerm->columnWidth(TfrmUpdate::colState), 80);
+    EXPECT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Failed);
+    EXPECT_EQ(form->RunningCount(), 0);
+    const auto lines = Log(TfrmUpdate::kErrorLog);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], ::testing::StartsWith("终端地址9101-00AC,时间"));
+    EXPECT_THAT(lines[0], ::testing::EndsWith(",错误: 检查MD5出错"));
+}
+
 TEST_F(UpdateConsole, ASecondConnectionOfATerminalReplacesTheFirst) {
     Open();
     TerminalSim& first = Dial(0x91, 0x01, 0x0001);
