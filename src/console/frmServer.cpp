@@ -201,7 +201,9 @@ void TSetServerForm::RBTcpipClick() {
 
 void TSetServerForm::RBTcpipServerClick() {
     const IniFile ini(ComConfigFileName());
-    EdtServerPort->setText(Q(ini.ReadString(kSecServer, "端口", kDesignServerPort)));
+    // Without a key the edit keeps the port the server listens on (8601 for a new user), not
+    // the front-end processor's 8602 it is designed with.
+    EdtServerPort->setText(Q(ini.ReadString(kSecServer, "端口", S(EdtServerPort->text()))));
     ShowOnly(GBServer);
 }
 

@@ -59,8 +59,8 @@ TEST_F(ChannelsTest, DialogOnFrontEndChannelShowsComConfigValuesNotConfigIni) {
     EXPECT_EQ(form.EdtServerPort->text(), "7001");
 }
 
-// On first use (no COMconfig.ini) every edit of the dialog starts with its own value, whichever
-// channel is chosen; the server port is the one terminals are to dial.
+// On first use (no COMconfig.ini) every edit of the dialog starts with the setting in use or
+// its own value, whichever channel is chosen; the server port is the one the server listens on.
 TEST_F(ChannelsTest, DialogStartsWithItsOwnValuesOnFirstUse) {
     TChannelSettings fresh;
     TSetServerForm form(nullptr, fresh.FServerAddress, fresh.FServerPort, fresh.FListenPort, fresh.FChannelType,
@@ -69,7 +69,7 @@ TEST_F(ChannelsTest, DialogStartsWithItsOwnValuesOnFirstUse) {
     EXPECT_EQ(form.CBParity->currentText(), "无校验");
     EXPECT_EQ(form.CBBaudRate->currentText(), "9600");
     form.RBTcpipServer->click();
-    EXPECT_EQ(form.EdtServerPort->text(), "8602");
+    EXPECT_EQ(form.EdtServerPort->text(), "8601");
     form.RBTcpip->click();
     EXPECT_EQ(form.EdtAddress->text(), "127.0.0.1");
     EXPECT_EQ(form.EdtPort->text(), "8602");
