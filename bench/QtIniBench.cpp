@@ -1,13 +1,15 @@
 // The terminal list's file with 1,000, 20,000 and 100,000 entries: loading it (one read of
-// TermFile.ini), closing (the whole list written back once, one entry changed), and a turn of
-// logins (ten new entries written together). Goal: linear in the entries, and 20,000 entries
-// under 0.5 s each way on an idle machine.
+// TermFile.ini, UTF-8 or GBK: the GBK file is told from UTF-8 by its bytes), closing (the whole
+// list written back once, one entry changed), and a turn of logins (ten new entries written
+// together). Goal: linear in the entries, and 20,000 entries under 0.5 s each way on an idle
+// machine.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <string>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Format.h"
 #include "QtBenchApp.h"
 #include "console/Config.h"
@@ -16,15 +18,17 @@
 
 namespace {
 
-// A program folder whose TermFile.ini holds n entries of type 0 and a section of another type.
+// A program folder whose TermFile.ini holds n entries of type 0 and a section of another type,
+// in UTF-8 or GBK.
 class Folder {
 public:
-    explicit Folder(int n) {
+    explicit Folder(int n, bool gbk = false) {
         App();
         SetProgramDir(dir_.path().toStdString() + "/");
         std::string text = "[Hexwell采集终端]\r\n";
         for (int i = 1; i <= n; ++i) text += Format("终端地址%d=%04X-%04X\r\n", i, 0x1000 + i / 0x10000, i % 0x10000);
         text += "\r\n[专变终端]\r\n终端地址1=5678-0001\r\n";
+        if (gbk) text = Utf8ToGbk(text);
         QFile f(dir_.filePath(QStringLiteral("TermFile.ini")));
         if (f.open(QIODevice::WriteOnly)) f.write(text.data(), static_cast<qint64>(text.size()));
     }
@@ -36,7 +40,7 @@ private:
 
 void BM_LoadTermList(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    Folder folder(n);
+    Folder folder(n, state.range(1) != 0);
     TMainStationConfigRecord config;
     for (auto _ : state) {
         TTermList list(config);
@@ -45,7 +49,10 @@ void BM_LoadTermList(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_LoadTermList)->Arg(1000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTermList)
+    ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})
+    ->ArgNames({"entries", "gbk"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CloseTermList(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -2,8 +2,11 @@
 // saved. A file that is refused is never written; a file that is taken gets exactly the change
 // asked for: the key's line takes the new value (its key kept as it was) or goes, or a new key
 // line (and a new section header) is added; every other line stays the bytes it was, its line
-// end included. Read back, the key gives the value written. A write that would leave a file
-// refused when read next fails and leaves it as it was.
+// end included. Read back, the file is taken in the encoding it was written in (or holds
+// nothing but ASCII) and the key gives the value written. A write that would leave a file
+// refused when read next, or read in the other encoding, fails and leaves it as it was; the
+// encoding is decided by the bytes alone, whatever the handle's encoding. A taken file reads
+// as UTF-8, stray bytes and all.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -120,11 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ini.DeleteKey(section, key);
             else
                 ini.WriteString(section, key, value);
-        } catch (const std::runtime_error&) {
+        } catch (const IniFile::WriteError& e) {
             // A file that cannot be opened, or a write that would leave the file refused
-            // when read next (stray bytes outnumbering its GBK text).
+            // when read next or read in the other encoding.
             refused = problem == IniFile::TProblem::None;
-            FuzzCheck(refused || problem == IniFile::TProblem::CannotRead);
+            FuzzCheck(refused ? e.Problem() == IniFile::TProblem::WriteRefused
+                              : problem == IniFile::TProblem::CannotRead);
         }
         encoding = ini.Encoding();
     }
@@ -198,12 +202,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FuzzCheck(!(changed && added > 0));
 
-    if (!deleting) {
-        IniFile again(path, gbk ? IniFile::TWriteEncoding::Gbk : IniFile::TWriteEncoding::Utf8);
-        FuzzCheck(again.Problem() == IniFile::TProblem::None);
-        // GBK bytes may pass for UTF-8 when read again: the value is compared where the file
-        // cannot be taken for the other encoding.
-        if (again.Encoding() == encoding) FuzzCheck(again.ReadString(section, key, "\x01") == value);
-    }
+    // Read again through a handle of the other encoding: the same verdict.
+    IniFile again(path, gbk ? IniFile::TWriteEncoding::Utf8 : IniFile::TWriteEncoding::Gbk);
+    FuzzCheck(again.Problem() == IniFile::TProblem::None);
+    bool ascii = true;
+    for (char c : after) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    FuzzCheck(again.Encoding() == encoding || ascii);
+    if (!deleting) FuzzCheck(again.ReadString(section, key, "\x01") == value);
     return 0;
 }

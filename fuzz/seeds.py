@@ -218,6 +218,11 @@ INI_FILES = [
     b"",
     b"[Config]\n" + b"\xff" * 40 + b"=1\n",
     b"\xff\xfe[\0C\0]\0",
+    # UTF-8 text with a value of stray bytes; the same as GBK; UTF-8 and GBK lines mixed.
+    "[终端]\r\n名称=采集终端\r\n地址=4101-0A0B\r\n".encode("utf-8") + b"K=\xff\xfe\x80\x81\r\n" + "说明=通讯参数\r\n".encode("utf-8"),
+    gbk("[终端]\r\n名称=采集终端\r\n地址=4101-0A0B\r\n") + b"K=\xff\xfe\x80\x81\r\n" + gbk("说明=通讯参数\r\n"),
+    "[终端]\r\n".encode("utf-8") + b"K=\xff\xfe\x80\x81\r\n",
+    "[Config]\r\n名称=采集终端\r\n".encode("utf-8") + gbk("说明=通讯参数设置\r\n"),
 ]
 
 

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "console/AddTermForm.h"
 #include "platform/Dialogs.h"
@@ -72,7 +73,11 @@ TTermList::TTermList(const TMainStationConfigRecord& config, QWidget* owner) : c
 }
 
 TTermList::~TTermList() {
-    FlushNewItems();
+    try {
+        FlushNewItems();
+    } catch (const std::exception&) {
+        // Nothing leaves a destructor; a write that failed has been told.
+    }
     if (view_) {
         view_->list_ = nullptr;
         view_->clear();
@@ -94,58 +99,91 @@ std::string TTermList::Section() const { return TypeName(type_); }
 void TTermList::LoadTermList(int type) {
     // Terminals that logged in under the type shown so far go to its section first.
     FlushNewItems();
+    // Those that logged in before any list was loaded had no section to go to: they join the
+    // list loaded now.
+    std::vector<Item> early;
+    if (!loaded_) early.assign(std::make_move_iterator(items_.begin() + 1), std::make_move_iterator(items_.end()));
     type_ = type;
     const std::string section = TermTypeName(type);
-    file_.reset();
-    file_ = std::make_unique<IniFile>(TermFileName());
+    // Opened before the last handle goes: what a failed write left to be written stays with
+    // the file and goes with its next write.
+    auto file = std::make_unique<IniFile>(TermFileName());
+    file_ = std::move(file);
     const IniFile& ini = *file_;
     const int count = static_cast<int>(ini.ReadSection(section).size());
     const size_t length = AddrType() == 0 ? 9 : 10;
     items_.assign(1, Item{section, false, {}});
+    released_.clear();
+    maxKey_ = 0;
     for (int n = 1; n <= count; ++n) {
         std::string value = ini.ReadString(section, Key(n), "");
         if (value.empty()) continue;
+        maxKey_ = n;
         // Values of the other address mode are not shown but kept in their place.
         if (CharCount(value) == length)
-            items_.push_back({std::move(value), false, {}});
+            items_.push_back({std::move(value), false, {}, false, n});
         else
-            items_.back().Hidden.push_back(std::move(value));
+            items_.back().Hidden.push_back({n, std::move(value)});
     }
+    loaded_ = true;
     marks_.clear();
+    if (!early.empty()) {
+        std::unordered_map<std::string, size_t> listed;
+        for (size_t i = 1; i < items_.size(); ++i) listed.emplace(RemoveChars(items_[i].Caption, "*#"), i);
+        bool unsaved = false;
+        for (Item& e : early) {
+            const auto [it, added] = listed.emplace(RemoveChars(e.Caption, "*#"), items_.size());
+            if (!added) {
+                // Listed already: it keeps its key and shows the terminal online.
+                Item& listedItem = items_[it->second];
+                listedItem.Caption = std::move(e.Caption);
+                listedItem.Selected = e.Selected;
+                continue;
+            }
+            items_.push_back({std::move(e.Caption), e.Selected, {}, true, 0});
+            unsaved = true;
+        }
+        if (unsaved) ScheduleFlush();
+    }
     Changed();
 }
 
-void TTermList::SaveTermList() {
-    IniFile::Batch batch(File());
-    WriteItems(SectionCount());
-    batch.Commit();
-}
+void TTermList::SaveTermList() { WriteOwnKeys(); }
 
 void TTermList::WriteNewItem(int i) {
     items_.at(static_cast<size_t>(i)).Unsaved = true;
+    // Before a load there is no section to write to (and no keys to write after): the load
+    // takes the item.
+    if (loaded_) ScheduleFlush();
+}
+
+void TTermList::ScheduleFlush() {
     if (flushPending_) return;
     flushPending_ = true;
     if (!flushContext_) flushContext_ = std::make_unique<QObject>();
     // A burst of logins costs one write of the file, not one per terminal.
-    QTimer::singleShot(0, flushContext_.get(), [this] { FlushNewItems(); });
+    QTimer::singleShot(0, flushContext_.get(), guarded([this] { FlushNewItems(); }));
 }
 
 void TTermList::FlushNewItems() {
     if (!flushPending_) return;
     flushPending_ = false;
+    if (!loaded_) return;
     try {
-        IniFile::Batch batch(File());
+        IniFile& ini = File();
+        IniFile::Batch batch(ini);
         const std::string section = Section();
         for (size_t i = 1; i < items_.size(); ++i) {
-            if (!items_[i].Unsaved) continue;
-            File().WriteString(section, Key(KeyNumber(static_cast<int>(i))), RemoveChars(items_[i].Caption, "*#"));
-            items_[i].Unsaved = false;
+            Item& item = items_[i];
+            if (!item.Unsaved) continue;
+            if (item.Key == 0) item.Key = FreeKey(ini);
+            ini.WriteString(section, Key(item.Key), RemoveChars(item.Caption, "*#"));
         }
         batch.Commit();
-    } catch (const std::exception& e) {
-        // Called from the event loop: the entries stay in the list and are written with it
-        // at shutdown.
-        qWarning("%s", e.what());
+        for (Item& item : items_) item.Unsaved = false;
+    } catch (const IniFile::WriteError&) {
+        // The operator has been told. The items keep their keys and stay unwritten: they go
+        // with the next write, or at shutdown.
     }
 }
 
@@ -154,10 +192,13 @@ IniFile& TTermList::File() {
     return *file_;
 }
 
-int TTermList::KeyNumber(int i) const {
-    int n = 0;
-    for (int k = 0; k < i && k < Count(); ++k) n += 1 + static_cast<int>(items_[static_cast<size_t>(k)].Hidden.size());
-    return n;  // the heading takes no key, the item itself does
+int TTermList::FreeKey(const IniFile& ini) {
+    const std::string section = Section();
+    int n = maxKey_ + 1;
+    // Keys written since the load (by another instance in the same folder) are kept.
+    while (ini.KeyExists(section, Key(n))) ++n;
+    maxKey_ = n;
+    return n;
 }
 
 std::string TTermList::CheckTermAddr(const std::string& addr, std::string* normalised) const {
@@ -222,11 +263,8 @@ void TTermList::AddMenuClick() {
     if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"), QStringLiteral("是否确定增加该终端！！！"),
                      UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
-    IniFile::Batch batch(File());
-    const int oldCount = SectionCount();
     Add(norm);
-    WriteItems(oldCount);
-    batch.Commit();
+    WriteOwnKeys();
 }
 
 void TTermList::ModMenuClick() {
@@ -251,9 +289,8 @@ void TTermList::ModMenuClick() {
         return;
     IniFile::Batch batch(File());
     DelMenu1();
-    const int oldCount = SectionCount();
     Add(norm);
-    WriteItems(oldCount);
+    WriteOwnKeys();
     batch.Commit();
 }
 
@@ -272,15 +309,12 @@ void TTermList::DelMenu1() {
     Erase(i);
     marks_.clear();
     Changed();
-    IniFile::Batch batch(File());
-    const int oldCount = SectionCount();
-    DeleteKeys(oldCount);
-    WriteItems(0);
-    batch.Commit();
+    WriteOwnKeys();
 }
 
 void TTermList::Erase(int i) {
     auto it = items_.begin() + i;
+    if (it->Key != 0) released_.push_back(it->Key);
     // Hidden values stay where they were in the section: after the item before.
     auto& before = std::prev(it)->Hidden;
     before.insert(before.end(), it->Hidden.begin(), it->Hidden.end());
@@ -303,14 +337,10 @@ void TTermList::importaddrClick() {
         return;
     }
     if (replace) {
-        IniFile::Batch batch(File());
-        const int oldCount = SectionCount();
         while (Count() > 1) Erase(Count() - 1);
         marks_.clear();
-        DeleteKeys(oldCount);
         // Addresses of the other mode were never shown, so they are not replaced.
-        WriteItems(0);
-        batch.Commit();
+        WriteOwnKeys();
     }
     // Leading zeros a spreadsheet dropped from a number are put back: an address has 8
     // characters in the hex mode and 9 in the decimal one.
@@ -322,7 +352,7 @@ void TTermList::importaddrClick() {
         text.erase(0, text.size() - length);
         if (text == zeros) break;
         std::string norm;
-        if (CheckTermAddr(RemoveChars(text, "-*#"), &norm) == kLegal) items_.push_back({norm, false, {}});
+        if (CheckTermAddr(RemoveChars(text, "-*#"), &norm) == kLegal) items_.push_back({norm, false, {}, false, 0});
     }
     Changed();
 }
@@ -373,7 +403,7 @@ void TTermList::SetCaption(int i, std::string caption) {
 }
 
 int TTermList::Add(std::string caption) {
-    items_.push_back({std::move(caption), false, {}});
+    items_.push_back({std::move(caption), false, {}, false, 0});
     Changed();
     return Count() - 1;
 }
@@ -415,28 +445,42 @@ std::string TTermList::WithoutOnlineMark(std::string_view caption) {
     return std::string(caption);
 }
 
-int TTermList::SectionCount() { return static_cast<int>(File().ReadSection(Section()).size()); }
-
-void TTermList::DeleteKeys(int count) {
-    IniFile& ini = File();
-    const std::string section = Section();
-    for (int n = 1; n <= count; ++n) ini.DeleteKey(section, Key(n));
-}
-
-void TTermList::WriteItems(int oldCount) {
+void TTermList::WriteOwnKeys() {
     IniFile& ini = File();
     IniFile::Batch batch(ini);
     const std::string section = Section();
-    int n = 0;
+    std::vector<int> own = std::move(released_);
+    released_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (i > 0 && items_[i].Key != 0) own.push_back(items_[i].Key);
+        for (const HiddenValue& h : items_[i].Hidden) own.push_back(h.Key);
+    }
+    std::sort(own.begin(), own.end());
+    // The entries take the numbers from 1 on, in order, passing over keys the list does not
+    // hold (another instance's terminals): with one instance, "终端地址1" to "终端地址n".
+    int last = 0;
+    const auto take = [&] {
+        do ++last;
+        while (!std::binary_search(own.begin(), own.end(), last) && ini.KeyExists(section, Key(last)));
+        return last;
+    };
     for (size_t i = 0; i < items_.size(); ++i) {
         // The online and answer marks live in memory only.
-        if (i > 0) ini.WriteString(section, Key(++n), RemoveChars(items_[i].Caption, "*#"));
-        items_[i].Unsaved = false;
-        for (const std::string& value : items_[i].Hidden) ini.WriteString(section, Key(++n), value);
+        if (i > 0) {
+            items_[i].Key = take();
+            ini.WriteString(section, Key(last), RemoveChars(items_[i].Caption, "*#"));
+        }
+        for (HiddenValue& h : items_[i].Hidden) {
+            h.Key = take();
+            ini.WriteString(section, Key(last), h.Value);
+        }
     }
-    // Keys left from a longer section would come back as extra entries at the next load.
-    for (int k = n + 1; k <= oldCount; ++k) ini.DeleteKey(section, Key(k));
+    // Own keys left over from a longer list would come back as extra entries at the next load.
+    for (auto it = std::upper_bound(own.begin(), own.end(), last); it != own.end(); ++it)
+        ini.DeleteKey(section, Key(*it));
+    maxKey_ = last;
     batch.Commit();
+    for (Item& item : items_) item.Unsaved = false;
 }
 
 void TTermList::Changed() {

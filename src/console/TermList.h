@@ -45,15 +45,20 @@ public:
     static std::string TermTypeName(int type);
 
     // Fills the list with the type's section of TermFile.ini (heading first). The file is read
-    // here once; the list's later writes go through that copy.
+    // here once; the list's later writes go through that copy. Terminals that logged in before
+    // the first load stay listed, once: marked in the list when the section has them, added
+    // after its entries (and written) when not.
     void LoadTermList(int type);
-    // Writes every address item into the current type's section as "终端地址1" ... (without
-    // its "*" and "#" marks), each value of the other address mode kept in its place; keys
-    // above them that the section held go. Called at shutdown.
+    // Writes the list into the current type's section: every address item (without its "*"
+    // and "#" marks) and every value of the other address mode, in list order, as "终端地址1"
+    // ...; keys of the section the list does not hold (another instance's terminals) are
+    // passed over and stay. Called at shutdown.
     void SaveTermList();
-    // Writes item i alone under its key (a terminal that logged in for the first time). The
-    // items given in one event-loop turn are written together when control returns to the
-    // event loop (or when the list goes first).
+    // Writes item i alone (a terminal that logged in for the first time) under the first key
+    // after the list's keys that the section does not have. The items given in one event-loop
+    // turn are written together when control returns to the event loop (or when the list goes
+    // first); before a list is loaded they are held for the load. An item whose write fails
+    // stays unwritten and goes with the next write, or at shutdown.
     void WriteNewItem(int i);
     // Writes the items WriteNewItem was given and that are not written yet.
     void FlushNewItems();
@@ -106,14 +111,21 @@ public:
     std::function<void()> OnChanged;
 
 private:
+    // A section value this run does not show (the other address mode), under its key.
+    struct HiddenValue {
+        int Key = 0;
+        std::string Value;
+    };
     struct Item {
         std::string Caption;
         bool Selected = false;
-        // Section values after this item that this run does not show (the other address
-        // mode): kept, in order, and written back in their place.
-        std::vector<std::string> Hidden;
+        // Section values after this item that this run does not show: kept, in order, and
+        // written back in their place.
+        std::vector<HiddenValue> Hidden;
         // Given to WriteNewItem and not written yet.
         bool Unsaved = false;
+        // The number of its key "终端地址n" in the section; 0 while it has none.
+        int Key = 0;
     };
     int AddrType() const { return config_.AddrType; }
     std::string Section() const;
@@ -122,15 +134,16 @@ private:
     // Shows the address dialog in the mode ("1" add, "2" modify); the text of TermEdit after
     // OK, or nothing.
     bool RunAddTermForm(const char* mode, const std::string& preset, std::string& text);
-    // "终端地址" + n for every address item (without every "*" and "#") and every hidden value,
-    // in order; then the keys above them up to oldCount go.
-    void WriteItems(int oldCount);
-    // The key number of item i in the section.
-    int KeyNumber(int i) const;
+    // The list's entries (address items without every "*" and "#", hidden values) in order,
+    // under the numbers from 1 on that are the list's own keys (those it loaded or wrote, and
+    // those of entries erased since) or no key of the section; own keys left over go.
+    void WriteOwnKeys();
+    // The first key number after the list's keys that the section (in ini) does not have.
+    int FreeKey(const IniFile& ini);
+    // Writes the items given to WriteNewItem when control returns to the event loop.
+    void ScheduleFlush();
     // Removes item i, its hidden values passing to the item before.
     void Erase(int i);
-    void DeleteKeys(int count);
-    int SectionCount();
     void Changed();
     // TermFile.ini as read by LoadTermList (opened on first use when the list was not loaded).
     IniFile& File();
@@ -143,6 +156,9 @@ private:
     std::vector<Item> items_;
     std::vector<bool> marks_;  // selection marks, one per address item
     int type_ = 0;
+    bool loaded_ = false;         // a section was loaded: the list has somewhere to be written
+    int maxKey_ = 0;              // the highest key number the list holds
+    std::vector<int> released_;  // keys of entries erased since the last write
     std::unique_ptr<IniFile> file_;
     std::unique_ptr<QObject> flushContext_;  // cancels a pending write of new items
     bool flushPending_ = false;

@@ -203,11 +203,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     if (const QScreen* s = screen()) resize(InitialSize(s->availableGeometry().size()));
 
     MainForm = this;
-    // A settings file that cannot be read is named once; the message waits for the event
-    // loop, since a file may be opened inside a handler or on a worker thread.
+    // A settings file that cannot be read, or whose write failed, is named once; the message
+    // waits for the event loop, since a file may be opened or written inside a handler or on a
+    // worker thread.
     IniFile::SetReporter([this](const std::string& file, IniFile::TProblem problem) {
-        const QString text = QStringLiteral("无法使用文件 %1：%2。程序按默认设置运行，该文件保持原样，不会被改写。")
-                                 .arg(QString::fromStdString(file), QString::fromStdString(IniFile::ProblemText(problem)));
+        const QString text = QString::fromStdString(IniFile::ReportText(file, problem));
         QMetaObject::invokeMethod(this, [text] { Prompt().Warning(text); }, Qt::QueuedConnection);
     });
     FormCreate();

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHostInfo>
 #include <QLabel>
@@ -164,8 +165,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormClose() {
     // A list never loaded (the chooser cancelled) is not written: it would empty the section.
-    if (listLoaded_) FTermList.SaveTermList();
-    {
+    // A file that cannot be written is told by the ini layer; the closing goes on.
+    if (listLoaded_) RunGuarded([this] { FTermList.SaveTermList(); });
+    RunGuarded([] {
         IniFile ini(ConfigFileName());
         IniFile::Batch batch(ini);
         ini.WriteString("UpdateProject", "ProjectVersion", ProjectVersion);
@@ -173,7 +175,7 @@ void TMainForm::FormClose() {
         ini.WriteInteger("Config", "A3", 0);
         ini.WriteInteger("Config", "ESAMEncrypt", 0);
         batch.Commit();
-    }
+    });
     FConfig.AFN00Flag = 0;
     FConfig.A3 = 0;
     FConfig.ESAMEncrypt = 0;
@@ -181,6 +183,8 @@ void TMainForm::FormClose() {
     RunGuarded([this] { FlushLogs(0); });
     tmrupdatefiles->stop();
     IdFTPServer1->Stop();
+    // The messages of files the closing could not write are shown before the program ends.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (ApplicationTerminate) ApplicationTerminate();
 }
 

@@ -131,7 +131,14 @@ struct Verdict {
     TProblem problem = TProblem::None;
     TEncoding encoding = TEncoding::Utf8;
     bool bom = false;
+    bool strays = false;  // UTF-8 with bytes that start no character
 };
+
+// A GBK character of GB2312's rows of symbols and hanzi: what GBK settings text is made of.
+// UTF-8 text read as GBK pairs up too, but mostly into other characters.
+bool IsCommonGbk(unsigned char lead, unsigned char trail) {
+    return ((lead >= 0xA1 && lead <= 0xA9) || (lead >= 0xB0 && lead <= 0xF7)) && trail >= 0xA1 && trail <= 0xFE;
+}
 
 Verdict Classify(std::string_view bytes, TEncoding fallback) {
     Verdict v;
@@ -146,22 +153,28 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         v.bom = true;
         bytes.remove_prefix(3);
     }
-    size_t nonAscii = 0;
-    for (char ch : bytes) {
-        const auto c = static_cast<unsigned char>(ch);
+    // One pass: binary bytes, and the bytes that are part of no UTF-8 character.
+    size_t nonAscii = 0, utf8Stray = 0;
+    size_t next = 0;  // where the next UTF-8 character starts
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
         if (IsBinaryByte(c)) {
             v.problem = TProblem::NotText;
             return v;
         }
-        if (c >= 0x80) ++nonAscii;
+        if (c < 0x80) continue;  // never inside a character: those bytes are 80-BF
+        ++nonAscii;
+        if (i < next) continue;
+        const size_t n = Utf8CharLength(bytes, i);
+        utf8Stray += n == 0;
+        next = i + (n == 0 ? 1 : n);
     }
-    if (IsValidUtf8(bytes)) {
+    if (utf8Stray == 0) {
         if (nonAscii > 0 || v.bom) v.encoding = TEncoding::Utf8;
         return v;
     }
-    // GBK: a lead byte 81-FE with a trail byte 40-7E or 80-FE. A few stray bytes are kept as
-    // they are; text of which most is no GBK is not GBK.
-    size_t invalid = 0;
+    // Read as GBK: a lead byte 81-FE with a trail byte 40-7E or 80-FE.
+    size_t gbkInvalid = 0, gbkCommon = 0;
     for (size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
@@ -171,19 +184,52 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         if (c >= 0x81 && c <= 0xFE && i + 1 < bytes.size()) {
             const auto t = static_cast<unsigned char>(bytes[i + 1]);
             if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFE)) {
+                gbkCommon += IsCommonGbk(c, t);
                 i += 2;
                 continue;
             }
         }
-        ++invalid;
+        ++gbkInvalid;
         ++i;
     }
-    if (invalid > 16 && invalid * 4 > nonAscii) {
+    // A few stray bytes are kept as they are; text of which most is no GBK (and so no UTF-8
+    // either, which pairs up as GBK) is no text.
+    if (gbkInvalid > 16 && gbkInvalid * 4 > nonAscii) {
         v.problem = TProblem::NotText;
         return v;
     }
-    v.encoding = TEncoding::Gbk;
+    // The bytes each reading leaves unexplained: GBK text is almost all common characters and
+    // breaks up as UTF-8; UTF-8 text reads as UTF-8 but for its stray bytes, and mostly into
+    // uncommon characters as GBK. The reading that leaves at most half as many wins; with no
+    // UTF-8 character at all the file is GBK, as any file that is not valid UTF-8 was.
+    const size_t utf8Unexplained = utf8Stray, gbkUnexplained = nonAscii - 2 * gbkCommon;
+    if (utf8Stray == nonAscii || gbkUnexplained * 2 <= utf8Unexplained) {
+        v.encoding = TEncoding::Gbk;
+    } else if (utf8Unexplained * 2 <= gbkUnexplained) {
+        v.encoding = TEncoding::Utf8;
+        v.strays = true;
+    } else {
+        v.problem = TProblem::Undecided;
+    }
     return v;
+}
+
+// UTF-8 with every byte that starts no character as '?', as a GBK line's undecodable bytes
+// read.
+std::string WithoutStrays(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = Utf8CharLength(utf8, i);
+        if (n == 0) {
+            out += '?';
+            ++i;
+        } else {
+            out.append(utf8.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -221,6 +267,7 @@ struct IniFile::Doc {
     TProblem problem = TProblem::None;
     TEncoding encoding = TEncoding::Utf8;
     bool bom = false;
+    bool strays = false;  // UTF-8 with stray bytes: lines that hold one read without them
     Eol defaultEol = Lf;
     std::vector<Section> sections;  // [0]: the lines before the first header
     std::unordered_map<std::string, uint32_t> names;  // folded name -> first section
@@ -237,6 +284,7 @@ struct IniFile::Doc {
         duplicateSections = false;
         dirty = false;
         bom = false;
+        strays = false;
         defaultEol = Lf;
         problem = TProblem::None;
         encoding = fallback;
@@ -267,6 +315,7 @@ struct IniFile::Doc {
         if (problem != TProblem::None) return;
         encoding = v.encoding;
         bom = v.bom;
+        strays = v.strays;
         if (bom) bytes.remove_prefix(3);
         Parse(bytes);
     }
@@ -289,6 +338,9 @@ struct IniFile::Doc {
             line.raw.assign(bytes.substr(start, end - start));
             if (gbk && !IsAscii(line.raw)) {
                 line.text = gbk->Decode(line.raw);
+                line.decoded = true;
+            } else if (strays && !IsValidUtf8(line.raw)) {
+                line.text = WithoutStrays(line.raw);
                 line.decoded = true;
             }
             if (!eolSeen && line.eol != None) {
@@ -495,27 +547,33 @@ struct IniFile::Doc {
         return out;
     }
 
-    // Writes the changes; a file that was not read is never written. One that could not be
-    // opened at all (a folder, no permission) fails as a write would.
-    // Name: the file as the writer named it, for the message.
-    void Save(const std::string& name) {
-        if (!dirty) return;
-        if (problem == TProblem::CannotRead) throw std::runtime_error("Unable to write to " + name);
-        if (problem != TProblem::None) return;
+    // Writes the changes; true when the file was written. A file that was not read is never
+    // written; one that could not be opened at all (a folder, no permission) fails as a write
+    // would.
+    bool Save() {
+        if (!dirty) return false;
+        if (problem == TProblem::CannotRead) throw IniFile::WriteError(path, TProblem::CannotRead);
+        if (problem != TProblem::None) return false;
         const std::string text = Serialize();
-        // Stray bytes are taken in a file of GBK text; a write that removes the text around
-        // them could leave a file that is refused the next time it is read, and its settings
-        // with it: such a write fails, and the file and what is read from it stay as they were.
-        if (Classify(text, encoding).problem != TProblem::None) {
+        // Stray bytes are kept; a write that removes the text around them could leave a file
+        // that is refused the next time it is read, or read in the other encoding (and what
+        // was written with it): such a write fails, and the file and what is read from it
+        // stay as they were.
+        const Verdict v = Classify(text, encoding);
+        if (v.problem != TProblem::None || v.encoding != encoding) {
             Load();
-            throw std::runtime_error("Unable to write to " + name);
+            throw IniFile::WriteError(path, TProblem::WriteRefused);
         }
+        // Unbuffered: a write the disk takes only in part (no room left) fails here; through
+        // a buffer it would go unnoticed and the file would be replaced by its first part.
         QSaveFile f(QString::fromStdString(path));
-        if (!f.open(QIODevice::WriteOnly) ||
-            f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !f.commit())
-            throw std::runtime_error("Unable to write to " + name);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+            f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+            f.size() != static_cast<qint64>(text.size()) || !f.commit())
+            throw IniFile::WriteError(path, TProblem::CannotWrite);
         dirty = false;
         signature = SignatureOf(path);
+        return true;
     }
 };
 
@@ -528,6 +586,7 @@ struct Registry {
     std::unordered_map<std::string, std::weak_ptr<IniFile::Doc>> docs;
     std::set<std::string> reported;
     std::vector<std::pair<std::string, TProblem>> untold;
+    std::set<std::string> failing;  // files whose writes fail and were told so
     IniFile::TReporter reporter;
 };
 
@@ -582,6 +641,39 @@ std::shared_ptr<IniFile::Doc> OpenDoc(const std::string& fileName, TEncoding enc
     return doc;
 }
 
+// A write of the file failed: the reporter hears of it unless it heard of this episode.
+void TellWriteFailure(const std::string& key, TProblem problem) {
+    Registry& r = TheRegistry();
+    IniFile::TReporter reporter;
+    {
+        std::lock_guard lock(r.mutex);
+        if (r.reporter && r.failing.insert(key).second) reporter = r.reporter;
+    }
+    if (reporter) reporter(key, problem);
+}
+
+// A write of the file succeeded: its next failure is told again.
+void EndWriteFailure(const std::string& key) {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.failing.erase(key);
+}
+
+// Runs a change of the document under its lock; Change answers whether it wrote the file. A
+// failed write is told outside the lock and raised on.
+template <class Change>
+void Changing(IniFile::Doc& doc, Change&& change) {
+    bool wrote = false;
+    try {
+        std::lock_guard lock(doc.mutex);
+        wrote = change();
+    } catch (const IniFile::WriteError& e) {
+        TellWriteFailure(doc.path, e.Problem());
+        throw;
+    }
+    if (wrote) EndWriteFailure(doc.path);
+}
+
 }  // namespace
 
 void IniFile::SetReporter(TReporter reporter) {
@@ -602,9 +694,26 @@ std::string IniFile::ProblemText(TProblem problem) {
     case TProblem::Utf16Or32: return "不支持 UTF-16 或 UTF-32 编码的文件";
     case TProblem::TooLarge: return "文件过大";
     case TProblem::CannotRead: return "无法读取文件";
+    case TProblem::Undecided: return "文件中 UTF-8 与 GBK 编码的文字混杂，无法确定其编码";
+    case TProblem::CannotWrite: return "磁盘已满，或文件夹只读、不存在";
+    case TProblem::WriteRefused: return "写入后该文件将无法按原编码读取，因此未写入";
     }
     return {};
 }
+
+bool IniFile::IsWriteProblem(TProblem problem) {
+    return problem == TProblem::CannotRead || problem == TProblem::CannotWrite || problem == TProblem::WriteRefused;
+}
+
+std::string IniFile::ReportText(const std::string& fileName, TProblem problem) {
+    if (IsWriteProblem(problem))
+        return "无法写入文件 " + fileName + "：" + ProblemText(problem) +
+               "。内容仍保留在程序中，问题解决后随下一次写入一并写入。";
+    return "无法使用文件 " + fileName + "：" + ProblemText(problem) + "。程序按默认设置运行，该文件保持原样，不会被改写。";
+}
+
+IniFile::WriteError::WriteError(std::string fileName, TProblem problem)
+    : fileName_(std::move(fileName)), problem_(problem), text_(ReportText(fileName_, problem)) {}
 
 // ------------------------------------------------------------------------------- IniFile
 
@@ -655,11 +764,18 @@ bool IniFile::SectionExists(std::string_view section) const {
     return doc_->FindSection(section) != nullptr;
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+bool IniFile::KeyExists(std::string_view section, std::string_view key) const {
     std::lock_guard lock(doc_->mutex);
-    doc_->RefreshIfChanged();
-    doc_->Write(section, key, value);
-    if (doc_->batches == 0) doc_->Save(fileName_);
+    return doc_->FindKey(section, key) != nullptr;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    Doc& d = *doc_;
+    Changing(d, [&] {
+        d.RefreshIfChanged();
+        d.Write(section, key, value);
+        return d.batches == 0 && d.Save();
+    });
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -671,22 +787,26 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 }
 
 void IniFile::DeleteKey(std::string_view section, std::string_view key) {
-    std::lock_guard lock(doc_->mutex);
-    doc_->RefreshIfChanged();
-    doc_->DeleteKey(section, key);
-    if (doc_->batches == 0) doc_->Save(fileName_);
+    Doc& d = *doc_;
+    Changing(d, [&] {
+        d.RefreshIfChanged();
+        d.DeleteKey(section, key);
+        return d.batches == 0 && d.Save();
+    });
 }
 
 void IniFile::EraseSection(std::string_view section) {
-    std::lock_guard lock(doc_->mutex);
-    doc_->RefreshIfChanged();
-    doc_->EraseSection(section);
-    if (doc_->batches == 0) doc_->Save(fileName_);
+    Doc& d = *doc_;
+    Changing(d, [&] {
+        d.RefreshIfChanged();
+        d.EraseSection(section);
+        return d.batches == 0 && d.Save();
+    });
 }
 
 void IniFile::Flush() {
-    std::lock_guard lock(doc_->mutex);
-    doc_->Save(fileName_);
+    Doc& d = *doc_;
+    Changing(d, [&] { return d.Save(); });
 }
 
 IniFile::Batch::Batch(IniFile& file) : file_(file) {
@@ -697,18 +817,17 @@ IniFile::Batch::Batch(IniFile& file) : file_(file) {
 
 IniFile::Batch::~Batch() {
     if (!open_) return;
-    std::lock_guard lock(file_.doc_->mutex);
-    if (--file_.doc_->batches > 0) return;
+    Doc& d = *file_.doc_;
     try {
-        file_.doc_->Save(file_.fileName_);
+        Changing(d, [&] { return --d.batches == 0 && d.Save(); });
     } catch (const std::exception&) {
-        // Unwinding already: the caller hears of the first failure, not of this one.
+        // Unwinding already: the failure is told, and the caller hears of the first one.
     }
 }
 
 void IniFile::Batch::Commit() {
     if (!open_) return;
     open_ = false;
-    std::lock_guard lock(file_.doc_->mutex);
-    if (--file_.doc_->batches == 0) file_.doc_->Save(file_.fileName_);
+    Doc& d = *file_.doc_;
+    Changing(d, [&] { return --d.batches == 0 && d.Save(); });
 }

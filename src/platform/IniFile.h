@@ -13,11 +13,20 @@
 //
 // Encodings: a file is read as UTF-8 (a BOM is kept), or as GBK when it is not valid UTF-8,
 // and written back in the encoding it was read in; lines nobody changed are written back as
-// the bytes they were. A file with nothing but ASCII, and a new file, take the handle's
-// encoding. A file that is neither UTF-8 nor GBK text (binary bytes, a UTF-16 or UTF-32 BOM)
-// or too large is never written: reads give their defaults, writes stay in memory, and the
-// reporter hears of it once per file and process. One that exists but cannot be opened (a
-// folder, no permission) gives defaults too, and its writes fail as "Unable to write".
+// the bytes they were. A file that is UTF-8 text but for a few bytes that decode in neither
+// (a damaged value) stays UTF-8, its stray bytes kept as they are: the reading that leaves
+// clearly fewer bytes unexplained wins, and a file where neither does (text in both
+// encodings) is left alone like one that is no text. A file with nothing but ASCII, and a new
+// file, take the handle's encoding. A write that would make the file read in another encoding
+// or not at all is refused. A file that is neither UTF-8 nor GBK text (binary bytes, a UTF-16
+// or UTF-32 BOM) or too large is never written: reads give their defaults, writes stay in
+// memory, and the reporter hears of it once per file and process. One that exists but cannot
+// be opened (a folder, no permission) gives defaults too, and its writes fail.
+//
+// A write that fails (a full disk, a folder that cannot be written) raises WriteError, after
+// the reporter heard of it: once per failure episode of the file, which ends with the next
+// write of it that succeeds. What was written stays in memory while a handle of the file is
+// open and goes to disk with its next write.
 //
 // The parser needs nothing but QtCore; its entry point for a file is the constructor.
 #include <cstdint>
@@ -26,6 +35,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "PubDef/Common/Errors.h"
 
 class IniFile {
 public:
@@ -37,6 +48,25 @@ public:
         Utf16Or32,    // a UTF-16 or UTF-32 byte-order mark
         TooLarge,     // beyond kMaxFileSize
         CannotRead,   // the file exists but could not be opened: writes raise
+        Undecided,    // UTF-8 and GBK text mixed: it cannot be told which it is
+        // A write that failed (told by the writes, never at opening).
+        CannotWrite,   // the file or its folder refused it (a full disk, no such folder)
+        WriteRefused,  // it would have left the file read in another encoding, or not at all
+    };
+
+    // Raised by a write that fails. The reporter has been told (see SetReporter), so a handler
+    // it passes through ends quietly, as after any message already shown.
+    class WriteError : public SilentAbort {
+    public:
+        WriteError(std::string fileName, TProblem problem);
+        const char* what() const noexcept override { return text_.c_str(); }
+        const std::string& FileName() const { return fileName_; }
+        TProblem Problem() const { return problem_; }
+
+    private:
+        std::string fileName_;
+        TProblem problem_;
+        std::string text_;
     };
     static constexpr int64_t kMaxFileSize = 64ll * 1024 * 1024;
 
@@ -58,9 +88,10 @@ public:
     // The key names of the section in file order; empty for a missing section.
     std::vector<std::string> ReadSection(std::string_view section) const;
     bool SectionExists(std::string_view section) const;
+    bool KeyExists(std::string_view section, std::string_view key) const;
 
-    // Outside a batch each of these writes the file; they raise std::runtime_error
-    // "Unable to write to <file>" when it cannot be written.
+    // Outside a batch each of these writes the file; they raise WriteError when it cannot be
+    // written.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
@@ -86,13 +117,21 @@ public:
         bool open_ = true;
     };
 
-    // Told once per file and process when a file is left alone (called outside any lock, on
-    // the thread that opened the file). Problems found before a reporter is set are told to
-    // the next one set. Nullptr stops the reports.
+    // Told once per file and process when a file is left alone (on the thread that opened the
+    // file), and once per failure episode when a write fails (on the writing thread, before
+    // WriteError is raised); always outside any lock, with the file's full path. Files left
+    // alone before a reporter is set are told to the next one set; a write that fails with no
+    // reporter set is told by the next failure after one is. Nullptr stops the reports.
     using TReporter = std::function<void(const std::string& fileName, TProblem problem)>;
     static void SetReporter(TReporter reporter);
     // A sentence for the operator about the problem, in Chinese.
     static std::string ProblemText(TProblem problem);
+    // What the operator is told of a file and its problem, in Chinese: the file named, the
+    // problem, and what becomes of the file.
+    static std::string ReportText(const std::string& fileName, TProblem problem);
+    // Whether the problem is a failed write (CannotWrite, WriteRefused, or a write of a file
+    // that could not be read).
+    static bool IsWriteProblem(TProblem problem);
 
     struct Doc;
 

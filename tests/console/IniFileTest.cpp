@@ -10,6 +10,9 @@
 
 #include "PubDef/Common/Encoding.h"
 #include "fakes/FileEvents.h"
+#include "fakes/IniReports.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/RegistryStore.h"
@@ -149,6 +152,113 @@ TEST_F(IniFileTest, WritesKeepTheEncodingAndEveryUntouchedByte) {
     EXPECT_EQ(IniFile(Path("r.ini")).Encoding(), IniFile::TWriteEncoding::Gbk);
 }
 
+// A file is read in the encoding that explains its bytes: UTF-8 text with a value of bytes
+// that decode in neither stays UTF-8 (GBK pairs up nearly all of it, but into characters no
+// GBK text is made of), GBK text stays GBK with or without such bytes. A write keeps one
+// section, in the file's encoding, and every other byte.
+TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
+    const std::string stray = "K=\xFF\xFE\x80\x81\r\n";
+    const std::string head = "[终端]\r\n名称=采集终端\r\n地址=4101-0A0B\r\n", tail = "说明=通讯参数\r\n";
+    const std::string changedHead = "[终端]\r\n名称=集中器\r\n地址=4101-0A0B\r\n", added = "备注=新值\r\n";
+    const struct {
+        const char* name;
+        std::string before;
+        IniFile::TWriteEncoding encoding;
+        std::string after;
+    } cases[] = {
+        {"UTF-8 with a stray value", head + stray + tail, IniFile::TWriteEncoding::Utf8,
+         changedHead + stray + tail + added},
+        {"GBK", Utf8ToGbk(head + tail), IniFile::TWriteEncoding::Gbk, Utf8ToGbk(changedHead + tail + added)},
+        {"GBK with a stray value", Utf8ToGbk(head) + stray + Utf8ToGbk(tail), IniFile::TWriteEncoding::Gbk,
+         Utf8ToGbk(changedHead) + stray + Utf8ToGbk(tail + added)},
+        {"a UTF-8 header is enough", "[终端]\r\n" + stray, IniFile::TWriteEncoding::Utf8,
+         "[终端]\r\n" + stray + "名称=集中器\r\n" + added},
+        {"no character but the stray ones: GBK, as any file that is not valid UTF-8", "[S]\r\n" + stray,
+         IniFile::TWriteEncoding::Gbk, "[S]\r\n" + stray},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw("e.ini", c.before);
+        // Handles of either encoding read it the same way.
+        for (auto handle : {IniFile::TWriteEncoding::Utf8, IniFile::TWriteEncoding::Gbk}) {
+            IniFile ini(Path("e.ini"), handle);
+            EXPECT_EQ(ini.Problem(), IniFile::TProblem::None);
+            EXPECT_EQ(ini.Encoding(), c.encoding);
+        }
+    }
+    // The stray value in its UTF-8 file is read without its stray bytes.
+    WriteRaw("s.ini", head + stray + tail);
+    EXPECT_EQ(IniFile(Path("s.ini")).ReadString("终端", "K", ""), "????");
+    for (const auto& c : cases) {
+        if (c.after == c.before) continue;
+        SCOPED_TRACE(c.name);
+        WriteRaw("w.ini", c.before);
+        {
+            IniFile ini(Path("w.ini"));
+            IniFile::Batch batch(ini);
+            ini.WriteString("终端", "名称", "集中器");
+            ini.WriteString("终端", "备注", "新值");
+            batch.Commit();
+        }
+        EXPECT_EQ(ReadRaw("w.ini"), c.after);
+        IniFile again(Path("w.ini"));
+        EXPECT_EQ(again.Encoding(), c.encoding);
+        EXPECT_EQ(again.ReadString("终端", "备注", ""), "新值");
+        EXPECT_EQ(again.ReadString("终端", "名称", ""), "集中器");
+    }
+}
+
+// A write that fails is told once per failure episode, with the file's path; what was written
+// stays and goes with the next write that succeeds. The handler it passes says nothing more.
+TEST_F(IniFileTest, AFailedWriteIsToldOncePerEpisodeAndWrittenLater) {
+    IniReports reports;
+    RecordingPrompt prompt;
+    // A folder that is a regular file: no one, root included, writes in it.
+    WriteRaw("parent", "a file");
+    const std::string file = Path("parent/a.ini");
+    IniFile ini(file);
+    for (int i = 0; i < 3; ++i) {
+        try {
+            ini.WriteInteger("S", "k" + std::to_string(i), i);
+            ADD_FAILURE() << "written";
+        } catch (const IniFile::WriteError& e) {
+            EXPECT_EQ(e.FileName(), file);
+            EXPECT_EQ(e.Problem(), IniFile::TProblem::CannotWrite);
+        }
+    }
+    RunGuarded([&] { ini.WriteInteger("S", "k3", 3); });
+    EXPECT_TRUE(prompt.calls.empty());
+    ASSERT_EQ(reports.told.size(), 1u);
+    EXPECT_EQ(reports.told[0], std::make_pair(file, IniFile::TProblem::CannotWrite));
+    const std::string text = IniFile::ReportText(file, IniFile::TProblem::CannotWrite);
+    EXPECT_EQ(text.rfind("无法写入文件 " + file + "：", 0), 0u) << text;
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(Path("parent"))));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("parent"));
+    ini.WriteInteger("S", "k4", 4);
+    EXPECT_EQ(ReadRaw("parent/a.ini"), "[S]\nk0=0\nk1=1\nk2=2\nk3=3\nk4=4\n");
+
+    // Failing again: a new episode, told again.
+    ASSERT_TRUE(QDir(QString::fromStdString(Path("parent"))).removeRecursively());
+    WriteRaw("parent", "a file");
+    EXPECT_THROW(ini.WriteInteger("S", "k5", 5), IniFile::WriteError);
+    EXPECT_THROW(ini.WriteInteger("S", "k6", 6), IniFile::WriteError);
+    EXPECT_EQ(reports.told.size(), 2u);
+
+    // A disk that takes the first bytes of a write and no more: the file stays whole.
+    const std::string small = "[S]\nk=1\nz=2\n";
+    WriteRaw("small.ini", small);
+    IniFile smallIni(Path("small.ini"));
+    {
+        FullDisk full(small.size());
+        ASSERT_TRUE(full.ok());
+        EXPECT_THROW(smallIni.WriteString("S", "k", "a value longer than what fits"), IniFile::WriteError);
+    }
+    EXPECT_EQ(ReadRaw("small.ini"), small);
+    EXPECT_EQ(reports.told.size(), 3u);
+    EXPECT_EQ(reports.told[2], std::make_pair(Path("small.ini"), IniFile::TProblem::CannotWrite));
+}
+
 // A file that is no UTF-8 or GBK text is named once and left as it is: reads give their
 // defaults and writes never reach it.
 TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
@@ -167,9 +277,11 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
         {"utf32.ini", std::string("\x00\x00\xFE\xFF\x00\x00\x00[", 8), IniFile::TProblem::Utf16Or32},
         {"random.ini", random, IniFile::TProblem::NotText},
         {"mostly-no-gbk.ini", "[Config]\n" + std::string(40, '\xFF') + "=1\n", IniFile::TProblem::NotText},
+        // A line of UTF-8 text and a line of GBK text: which one is the file's is anyone's guess.
+        {"mixed.ini", "[Config]\r\n名称=采集终端\r\n" + Utf8ToGbk("说明=通讯参数设置\r\n"), IniFile::TProblem::Undecided},
     };
-    std::vector<std::pair<std::string, IniFile::TProblem>> told;
-    IniFile::SetReporter([&](const std::string& file, IniFile::TProblem p) { told.emplace_back(file, p); });
+    IniReports reports;
+    auto& told = reports.told;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteRaw(c.name, c.bytes);
@@ -185,7 +297,6 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
         }
         EXPECT_EQ(ReadRaw(c.name), c.bytes);
     }
-    IniFile::SetReporter(nullptr);
     ASSERT_EQ(told.size(), std::size(cases));
     for (size_t i = 0; i < told.size(); ++i) {
         EXPECT_EQ(told[i].first, Path(cases[i].name));
@@ -234,7 +345,7 @@ TEST_F(IniFileTest, BatchesWriteOnceAndHandlesShareOneCopy) {
     IniFile bad(Path("no/such/folder/a.ini"));
     IniFile::Batch batch(bad);
     EXPECT_NO_THROW(bad.WriteString("S", "k", "v"));
-    EXPECT_THROW(batch.Commit(), std::runtime_error);
+    EXPECT_THROW(batch.Commit(), IniFile::WriteError);
 }
 
 // A section deleted key by key and written again (as the terminal list does) keeps its order,
@@ -285,7 +396,7 @@ TEST_F(IniFileTest, AWriteThatWouldMakeTheFileUnreadableFailsAndLeavesIt) {
     {
         IniFile ini(Path("g.ini"));
         ASSERT_EQ(ini.Problem(), IniFile::TProblem::None);
-        EXPECT_THROW(ini.WriteString("S", "k", "1"), std::runtime_error);
+        EXPECT_THROW(ini.WriteString("S", "k", "1"), IniFile::WriteError);
         EXPECT_NE(ini.ReadString("S", "k", ""), "1");
         ini.WriteString("S", "other", "值");  // text added keeps the file taken
     }
@@ -311,13 +422,13 @@ TEST_F(IniFileTest, ALastLineEndingInACarriageReturnKeepsItWhenLinesFollow) {
 
 TEST_F(IniFileTest, UnwritableFileRaises) {
     IniFile ini(Path("no/such/folder/a.ini"));
-    EXPECT_THROW(ini.WriteString("S", "k", "v"), std::runtime_error);
+    EXPECT_THROW(ini.WriteString("S", "k", "v"), IniFile::WriteError);
     // A name that cannot be opened at all reads as defaults and is never replaced.
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ini"));
     IniFile folder(Path("folder.ini"));
     EXPECT_EQ(folder.Problem(), IniFile::TProblem::CannotRead);
     EXPECT_EQ(folder.ReadString("S", "k", "def"), "def");
-    EXPECT_THROW(folder.WriteString("S", "k", "v"), std::runtime_error);
+    EXPECT_THROW(folder.WriteString("S", "k", "v"), IniFile::WriteError);
     EXPECT_TRUE(QFileInfo(QString::fromStdString(Path("folder.ini"))).isDir());
 }
 

@@ -25,8 +25,9 @@ TEST_F(ReceivePathTest, NewTerminalIsAddedOnlineSelectedBoundAndStored) {
     EXPECT_EQ(path->ConnectionOf(2), 7u);
     EXPECT_EQ(path->ConnectionOf(1), kNoConnection);
     QCoreApplication::processEvents();  // new terminals are written when the event-loop turn ends
+    // Under the first key the section does not have (the entry added before is not written).
     const IniFile ini(TTermList::TermFileName());
-    EXPECT_EQ(ini.ReadString(TTermList::TermTypeName(0), "终端地址2", ""), "1234-00AB");
+    EXPECT_EQ(ini.ReadString(TTermList::TermTypeName(0), "终端地址1", ""), "1234-00AB");
 
     // Known again on another connection: marked, rebound, nothing added.
     terms->SetCaption(2, "1234-00AB");

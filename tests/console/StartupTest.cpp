@@ -29,6 +29,7 @@
 #include "console/TermList.h"
 #include "console/TermType.h"
 #include "console/UnitMain.h"
+#include "fakes/IniReports.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -330,6 +331,50 @@ TEST_F(Startup, ChoosingType1LoadsItsListAndAppliesItsProfile) {
     const IniFile after(File("Config.INI"));
     EXPECT_EQ(after.ReadString("UpdateProject", "ProjectVersion", ""), ProjectVersion);
     EXPECT_EQ(after.ReadInteger("Config", "AFN00Flag", -1), 0);
+}
+
+// The channel is open before the type is chosen: terminals that log in meanwhile are listed
+// once the list is loaded (once, if the file has them) and written after the file's keys. A
+// write that fails is told once, in Chinese, naming the file; the closing writes what waited.
+TEST_F(Startup, LoginsBeforeTheTypeIsChosenStayListedAndAFailedWriteIsToldOnce) {
+    WriteAll(File("Config.INI"), "[Config]\nTermType=0\nAddrType=0\n");
+    const std::string section = std::string("[") + kType0 + "]\n终端地址1=1234-0001\n终端地址2=1234-0002\n";
+    WriteAll(File("TermFile.ini"), section);
+    TMainForm form;
+    DialogScript script;
+    script.Then("TTermForm", [&](QDialog& d) {
+        form.MarkTerminalOnline("1234-0002", 1);
+        form.MarkTerminalOnline("1234-0003", 2);
+        QCoreApplication::processEvents();
+        Press(d, "Button1");
+    });
+    Start(form, script);
+    ASSERT_TRUE(script.errors.isEmpty()) << script.errors.join(";").toStdString();
+    const TTermList& list = form.TermList();
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Caption(2), "*1234-0002");
+    EXPECT_EQ(list.Caption(3), "*1234-0003");
+    Pump([&] { return ReadAll(File("TermFile.ini")).size() > section.size(); });
+    EXPECT_EQ(ReadAll(File("TermFile.ini")), section + "终端地址3=1234-0003\n");
+
+    {
+        FullDisk full(16);
+        ASSERT_TRUE(full.ok());
+        form.MarkTerminalOnline("1234-0004", 3);
+        Pump([&] { return !prompt.calls.empty(); });
+        form.MarkTerminalOnline("1234-0005", 4);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(prompt.calls.size(), 1u);
+        EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Warning);
+        const std::string& text = prompt.calls[0].text;
+        EXPECT_EQ(text.rfind("无法写入文件 " + File("TermFile.ini") + "：", 0), 0u) << text;
+        EXPECT_EQ(ReadAll(File("TermFile.ini")), section + "终端地址3=1234-0003\n");
+    }
+    form.close();
+    EXPECT_EQ(terminated, 1);
+    EXPECT_EQ(ReadAll(File("TermFile.ini")), section + "终端地址3=1234-0003\n终端地址4=1234-0004\n终端地址5=1234-0005\n");
+    EXPECT_EQ(prompt.calls.size(), 1u);
 }
 
 TEST_F(Startup, Type0ProfileFromAFreshStart) {

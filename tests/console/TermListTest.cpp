@@ -21,6 +21,7 @@
 #include "console/TermList.h"
 #include "PubDef/Common/Format.h"
 #include "fakes/FileEvents.h"
+#include "fakes/IniReports.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -73,6 +74,22 @@ protected:
         for (int i = 1; i < l.Count(); ++i)
             if (l.Caption(i) == caption) l.SetSelected(i, true);
     }
+
+    // The type-0 section with n entries "1000-0001" ..., as lines of the file.
+    static std::string Section0(int n) {
+        std::string text = "[Hexwell采集终端]\r\n";
+        for (int i = 1; i <= n; ++i) text += "终端地址" + std::to_string(i) + "=" + Address(0x1000, i) + "\r\n";
+        return text;
+    }
+    static std::string Address(int a1, int a2) {
+        char s[16];
+        std::snprintf(s, sizeof s, "%04X-%04X", a1, a2);
+        return s;
+    }
+    // The address of the k-th new terminal.
+    static std::string NewAddress(int k) { return Address(0x2000, k + 1); }
+    // A login of a terminal the list does not show (as the receive path adds it).
+    static void Login(TTermList& l, const std::string& address) { l.WriteNewItem(l.Add("*" + address)); }
 
     QTemporaryDir dir_;
     TMainStationConfigRecord config_;
@@ -243,6 +260,124 @@ TEST_F(TermListTest, ALargeListIsReadOnceAndWrittenOnce) {
     EXPECT_EQ(c.Opens, 0);
     EXPECT_EQ(c.Renames, 1);
     EXPECT_EQ(ReadFile(IniPath()), text + "终端地址20001=ABCD-0001\n");
+}
+
+// Terminals log in before the type is chosen (no list loaded yet), in the turn of the load,
+// or after it: each is written after the keys the section has, every entry of the file stays
+// as it was, and a terminal the file has already is listed once.
+TEST_F(TermListTest, LoginsBeforeDuringAndAfterTheLoadKeepEveryEntry) {
+    constexpr int kOld = 2000, kNew = 10;
+    const std::string other = "\r\n[专变终端]\r\n终端地址1=5678-0001\r\n";
+    std::string newKeys;
+    Strings expected;
+    for (int i = 1; i <= kOld; ++i) expected.push_back(Address(0x1000, i));
+    for (int k = 0; k < kNew; ++k) {
+        newKeys += "终端地址" + std::to_string(kOld + k + 1) + "=" + NewAddress(k) + "\r\n";
+        expected.push_back(NewAddress(k));
+    }
+    enum Phase { BeforeTheChoice, InTheTurnOfTheLoad, AfterTheLoad };
+    for (const bool gbk : {true, false}) {
+        const auto encoded = [gbk](const std::string& text) { return gbk ? Utf8ToGbk(text) : text; };
+        for (const Phase phase : {BeforeTheChoice, InTheTurnOfTheLoad, AfterTheLoad}) {
+            SCOPED_TRACE(std::string(gbk ? "GBK, phase " : "UTF-8, phase ") + std::to_string(phase));
+            const std::string before = encoded(Section0(kOld) + other);
+            WriteFile(IniPath(), before);
+            {
+                TTermList list(config_);
+                switch (phase) {
+                case BeforeTheChoice:
+                    for (int k = 0; k < kNew; ++k) Login(list, NewAddress(k));
+                    Login(list, "1000-0005");  // in the file already
+                    QCoreApplication::processEvents();
+                    EXPECT_EQ(ReadFile(IniPath()), before);
+                    list.LoadTermList(0);
+                    break;
+                case InTheTurnOfTheLoad:
+                    for (int k = 0; k < kNew / 2; ++k) Login(list, NewAddress(k));
+                    list.LoadTermList(0);
+                    for (int k = kNew / 2; k < kNew; ++k) Login(list, NewAddress(k));
+                    break;
+                case AfterTheLoad:
+                    list.LoadTermList(0);
+                    for (int k = 0; k < kNew; ++k) Login(list, NewAddress(k));
+                    break;
+                }
+                QCoreApplication::processEvents();
+                EXPECT_EQ(ReadFile(IniPath()), encoded(Section0(kOld) + newKeys + other));
+                ASSERT_EQ(list.Count(), kOld + kNew + 1);
+                EXPECT_EQ(list.Caption(5), phase == BeforeTheChoice ? "*1000-0005" : "1000-0005");
+                EXPECT_EQ(list.Caption(kOld + 1), "*" + NewAddress(0));
+                list.SaveTermList();
+                EXPECT_EQ(ReadFile(IniPath()), encoded(Section0(kOld) + newKeys + other));
+            }
+            TTermList again(config_);
+            again.LoadTermList(0);
+            EXPECT_EQ(Captions(again), expected);
+        }
+    }
+}
+
+// Two instances in one program folder: each writes its new terminals after the keys the
+// other wrote, and closing one leaves the other's keys.
+TEST_F(TermListTest, ClosingOneOfTwoInstancesKeepsTheOthersKeys) {
+    WriteFile(IniPath(), Section0(150));
+    TTermList first(config_), second(config_);
+    first.LoadTermList(0);
+    second.LoadTermList(0);
+    for (int k = 0; k < 50; ++k) Login(second, NewAddress(k));
+    QCoreApplication::processEvents();
+    Login(first, "3000-0001");
+    QCoreApplication::processEvents();
+    Strings all;
+    for (int i = 1; i <= 150; ++i) all.push_back(Address(0x1000, i));
+    for (int k = 0; k < 50; ++k) all.push_back(NewAddress(k));
+    all.push_back("3000-0001");
+    EXPECT_EQ(Stored(kType0), all);
+
+    first.SaveTermList();
+    EXPECT_EQ(Stored(kType0), all);
+    second.SaveTermList();
+    EXPECT_EQ(Stored(kType0), all);
+
+    // Deleting in one keeps the other's keys too: the list is renumbered in its own keys.
+    first.SetSelected(1, true);
+    first.DelMenu1();
+    Strings renumbered(all.begin() + 1, all.begin() + 150);
+    renumbered.push_back("3000-0001");
+    renumbered.insert(renumbered.end(), all.begin() + 150, all.end() - 1);
+    EXPECT_EQ(Stored(kType0), renumbered);
+    EXPECT_FALSE(IniFile(IniPath()).KeyExists(kType0, "终端地址201"));
+}
+
+// A full disk: the operator hears of it once, at the first login that cannot be written, with
+// the file named; the logins stay listed, and the next write takes them all.
+TEST_F(TermListTest, AFailedWriteIsToldOnceAndTheLoginsGoWithTheNextWrite) {
+    IniReports reports;
+    const std::string before = Section0(2000);
+    WriteFile(IniPath(), before);
+    TTermList list(config_);
+    list.LoadTermList(0);
+    {
+        FullDisk full(1024);
+        ASSERT_TRUE(full.ok());
+        for (int k = 0; k < 10; ++k) Login(list, NewAddress(k));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(reports.told.size(), 1u);
+        EXPECT_EQ(reports.told[0], std::make_pair(IniPath(), IniFile::TProblem::CannotWrite));
+        for (int k = 10; k < 20; ++k) Login(list, NewAddress(k));
+        QCoreApplication::processEvents();
+        EXPECT_THROW(list.SaveTermList(), IniFile::WriteError);
+        EXPECT_EQ(reports.told.size(), 1u);
+        EXPECT_EQ(ReadFile(IniPath()), before);
+        EXPECT_EQ(list.Count(), 2021);
+    }
+    Login(list, NewAddress(20));
+    QCoreApplication::processEvents();
+    std::string written = before;
+    for (int k = 0; k <= 20; ++k) written += "终端地址" + std::to_string(2001 + k) + "=" + NewAddress(k) + "\r\n";
+    EXPECT_EQ(ReadFile(IniPath()), written);
+    EXPECT_EQ(reports.told.size(), 1u);
+    EXPECT_TRUE(prompt_.calls.empty());
 }
 
 TEST_F(TermListTest, SavedListReloadsTheSame) {

@@ -22,6 +22,7 @@
 
 #include "PubDef/Common/Globals.h"
 #include "console/UnitMain.h"
+#include "fakes/IniReports.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
@@ -463,12 +464,18 @@ TEST_F(ParamFormTest, MissingGroupStopsAtItsStartTime) {
     EXPECT_EQ(v.Text("F42Limit_1"), "");
 }
 
+// The ini layer tells of the failure, once, with the file's path; the form adds no message of
+// its own.
 TEST_F(ParamFormTest, FailedWriteIsReported) {
+    IniReports reports;
     ASSERT_TRUE(QDir().mkdir(kFile));  // a folder where the file should be
     auto f = Form(0);
     Press(*f, "Button1");
-    ASSERT_EQ(prompt.calls.size(), 1u);
-    EXPECT_EQ(prompt.calls[0].text, "Unable to write to CanShuConfig.ini");
+    Press(*f, "Button1");
+    EXPECT_TRUE(prompt.calls.empty());
+    ASSERT_EQ(reports.told.size(), 1u);
+    EXPECT_EQ(reports.told[0].first, QDir::current().absoluteFilePath(kFile).toStdString());
+    EXPECT_TRUE(IniFile::IsWriteProblem(reports.told[0].second));
 }
 
 // ---------------------------------------------------------------- through the main window

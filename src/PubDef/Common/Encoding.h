@@ -38,3 +38,14 @@ std::string ConvertEncoding(std::string_view text, const char* from, const char*
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
 bool IsValidUtf8(std::string_view s);
+// The length of the UTF-8 character that starts at s[i] (1 for ASCII), or 0 when no
+// well-formed one does (a stray byte, or a character cut off by the end of s).
+inline size_t Utf8CharLength(std::string_view s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    if (n == 2 && c < 0xC2) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
+    return n;
+}
