@@ -249,7 +249,7 @@ consteval auto JoinLayouts() {
 // ---- Reading a loaded record -------------------------------------------------------------
 
 // What every record shares, whatever its layout: the fields, where each one lies in the bytes
-// and how often it occurs. Records hand one out for each access; it is three pointers and two
+// and how often it occurs. Records hand one out for each access; it is four pointers and two
 // sizes.
 struct TRecordView {
     const TField* Fields;
