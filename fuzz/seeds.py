@@ -109,7 +109,8 @@ def seeds():
     out = {name: [] for name in (
         "UnitWalk", "Afn09A4Load", "EventRecords", "FrameAnalyze", "FrameSearch", "ReceiveLoop", "Afn13Replies",
         "FrontReply", "SelfUpdate", "WebServiceReply", "UpgradeFile", "FileSegments", "DeviceList", "Base64",
-        "IniFile", "ParamFile", "Xlsx", "XmlTable", "FtpCommands", "UpgradeStream")}
+        "IniFile", "ParamFile", "Xlsx", "XmlTable", "FtpCommands", "UpgradeStream", "MeterImport", "FrameText",
+        "ParamImage")}
 
     for c in cases:
         afn, data = c["afn"], c["data"]
@@ -196,6 +197,9 @@ def seeds():
     out["XmlTable"] += xml_seeds()
     out["FtpCommands"] += ftp_seeds()
     out["UpgradeStream"] += upgrade_stream_seeds()
+    out["MeterImport"] += meter_import_seeds()
+    out["FrameText"] += frame_text_seeds(frames)
+    out["ParamImage"] += param_image_seeds()
 
     out["Base64"] += [b"", b"TQ==\r\n", b"TWFu\r\n", b"AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8gISIjJCUmJygpKissLS4vMDEyMzQ1Njc4\r\nOTo7\r\n"]
     return out
@@ -378,6 +382,38 @@ def upgrade_stream_seeds():
         bytes([1 | 2]) + read(b"ATCT0002") + read(b"ATCT00") + tick(6),
         bytes([0x40]) + read(b"\x68" * 300 + login) + read(bytes(1000) + version * 40) + tick(63),
     ]
+
+
+def meter_import_seeds():
+    """Import files of the meter list as the tests write them: a header, then lines of thirteen
+    fields, in UTF-8 and GBK, CRLF and LF."""
+    header = "序号 类型 地址 常数 采集器 端子 户 功能 状态 规约 数据项 间隔 位数"
+    lines = ["1 2 000000000123 1200 5 3 1 2 1 0 FF 15 6", "2 1 456 800 0 1 0 0 1 0 3 60 8",
+             "3 1 789 800 0 1 0 0 1 0 3 60", "4 1 789 800 0 1 0 0 1 0 3 60 8"]
+    text = "\r\n".join([header] + lines) + "\r\n"
+    return [text.encode("utf-8"), gbk(text), "\n".join([header] + lines[:2]).encode("utf-8"), b""]
+
+
+def frame_text_seeds(frames):
+    """Control byte (the tool's radio buttons), then the hex text: frames of the tests as typed,
+    with separators, lines, an odd digit and pairs that are no hex."""
+    texts = [" ".join("%02X" % b for b in f) for f in frames[:40]]
+    texts += ["68 32-00\r\n32 00", "6816 1", "68 G1 00", "68 0G", "*4B 34 12 01 00 02\n0C 70 00 00 02 00*", ""]
+    return [bytes([ctl]) + t.encode("ascii") for t in texts for ctl in (1, 2, 4)]
+
+
+def param_image_seeds():
+    """Parameter images of the tests' sizes, the CRC 1234H at its place where the file reaches."""
+    size, at = 61568, 61526
+    seeds = []
+    for n in (size, size + 100, at + 1, 100):
+        image = bytearray(b"\x55" * n)
+        if at + 1 < n:
+            image[at:at + 2] = b"\x12\x34"
+        elif at < n:
+            image[at] = 0x12
+        seeds.append(bytes(image))
+    return seeds
 
 
 def main():

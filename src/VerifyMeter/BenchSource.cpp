@@ -92,13 +92,9 @@ TVendorBench& Vendor() {
     return vendor;
 }
 
-IBenchSource* g_source = nullptr;
-
 }  // namespace
 
-IBenchSource& BenchSource() { return g_source ? *g_source : Vendor(); }
-
-void SetBenchSource(IBenchSource* source) { g_source = source; }
+IBenchSource& BenchSource() { return Vendor(); }
 
 namespace BenchLib {
 

@@ -56,10 +56,8 @@ public:
     virtual std::string SendCommand(const std::u16string& command) = 0;
 };
 
-// The server in use: the vendor's, opened on first call, unless a test installed another.
+// The server in use: the vendor's, opened on first call.
 IBenchSource& BenchSource();
-// Installs a stand-in (not owned); nullptr restores the vendor library.
-void SetBenchSource(IBenchSource* source);
 
 namespace BenchLib {
 std::string LibraryPath();

@@ -84,10 +84,8 @@ void THP8320::Pause(unsigned ms) {
         Delay(ms);
 }
 
-IBenchSource& THP8320::Server() { return Source ? Source() : BenchSource(); }
-
 bool THP8320::RaiseSource() {
-    IBenchSource& s = Server();
+    IBenchSource& s = BenchSource();
     s.SetPort(BenchPortNumber(Text(kPort)));
     s.SetWiring(BenchWiringCode(Text(kWiring)));
     s.SetPhaseAngles(120.0, 240.0);
@@ -109,17 +107,17 @@ bool THP8320::RaiseSource() {
 }
 
 bool THP8320::LowerSource() {
-    if (Server().OutputDown() != BenchLib::kDone) return false;
+    if (BenchSource().OutputDown() != BenchLib::kDone) return false;
     Pause(50);
     return true;
 }
 
-bool THP8320::CloseSource() { return Server().OutputOff() == BenchLib::kDone; }
+bool THP8320::CloseSource() { return BenchSource().OutputOff() == BenchLib::kDone; }
 
 bool THP8320::ReadPositionError(int position) {
     Pause(4000);
     FLastError.assign(1, '-');
-    IBenchSource& s = Server();
+    IBenchSource& s = BenchSource();
     if (s.ReadPositionError(static_cast<int16_t>(position)) != BenchLib::kRead) return false;
     FLastError = s.ErrorText();
     return true;
@@ -129,7 +127,7 @@ void THP8320::SendPositionCommand(int position) {
     const std::vector<uint8_t> common = {0x01, 0xFF, 0x10, 0x30, 0x40, 0x17};
     const std::vector<uint8_t> own = {0x01, static_cast<uint8_t>(0x41 + position), 0x10, 0x31, 0x41, 0x17};
     for (const auto* bytes : {&common, &own, &common}) {
-        Server().SendCommand(BenchCommandText(*bytes));
+        BenchSource().SendCommand(BenchCommandText(*bytes));
         Pause(100);
     }
 }
@@ -167,11 +165,6 @@ void THP8320::SetPowerFactor(const QString& text) {
 
 THP8320& HP8320() {
     static THP8320 controller;
-    return controller;
-}
-
-THP8125& HP8125() {
-    static THP8125 controller;
     return controller;
 }
 

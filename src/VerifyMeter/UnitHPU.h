@@ -1,7 +1,7 @@
 #pragma once
-// The bench controllers. THP8320 drives the bench "凯 普 台 体" through the bench source
-// server (BenchSource.h) with the settings of the combo boxes it puts on a panel of the
-// calibration window; THP8125 stands for the bench "涵 普 台 体", which is not driven.
+// The bench controller: THP8320 drives the bench "凯 普 台 体" through the bench source server
+// (BenchSource.h) with the settings of the combo boxes it puts on a panel of the calibration
+// window.
 #include <QPointer>
 #include <QStringList>
 #include <cstdint>
@@ -11,9 +11,6 @@
 
 class QComboBox;
 class QWidget;
-class IBenchSource;
-
-class THP8125 {};
 
 class THP8320 {
 public:
@@ -60,8 +57,6 @@ public:
     // How the controller waits (default: Delay on the wait clock); the calibration window
     // gives its own, which ends a run that was stopped.
     std::function<void(unsigned ms)> Wait;
-    // The server in use (default: BenchSource()).
-    std::function<IBenchSource&()> Source;
 
     // The machine's serial ports, in order (QSerialPortInfo); tests give their own.
     static std::function<QStringList()> PortLister;
@@ -69,15 +64,13 @@ public:
 private:
     QComboBox* Combo(const char* name) const;
     void Pause(unsigned ms);
-    IBenchSource& Server();
 
     QPointer<QWidget> FPanel;
     std::string FLastError;
 };
 
-// The one controller of each bench.
+// The one controller of the bench.
 THP8320& HP8320();
-THP8125& HP8125();
 
 // The port number passed to the bench: the trailing digits of the port name ("COM3" 3,
 // "COM12" 12), 0 when it ends in none.

@@ -11,33 +11,6 @@
 #include "console/TermList.h"
 #include "platform/WaitLoop.h"
 
-std::string RawFrameText(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) joined += ' ';
-        joined += Trim(lines[i]);
-    }
-    return Trim(TTermList::RemoveChars(joined, "*- "));
-}
-
-std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form) {
-    const std::string text = RawFrameText(Form.Frame);
-    const size_t n = text.size() / 2;
-    std::vector<uint8_t> bytes = HexToBytes(text, n);
-    if (!Form.Radio2 || Form.Radio1 || Form.Radio3) return bytes;
-    const uint16_t l = static_cast<uint16_t>(n * 4 + 2);
-    std::vector<uint8_t> frame = {0x68,
-                                  static_cast<uint8_t>(l & 0xFF),
-                                  static_cast<uint8_t>(l >> 8),
-                                  static_cast<uint8_t>(l & 0xFF),
-                                  static_cast<uint8_t>(l >> 8),
-                                  0x68};
-    frame.insert(frame.end(), bytes.begin(), bytes.end());
-    frame.push_back(FrameChecksum(frame.data(), static_cast<int>(n + 6)));
-    frame.push_back(0x16);
-    return frame;
-}
-
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
     if (Form.SetEdt1) Form.SetEdt1(IntToStr(Form.SendNumber));
     // The web-service call waits for its answer: refused before the frame is shown while

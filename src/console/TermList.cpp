@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "PubDef/Common/SysUtils.h"
 #include "console/AddTermForm.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -432,13 +433,7 @@ void TTermList::SetOnline(int i, bool online) {
     SetCaption(i, online ? "*" + c : c.substr(1));
 }
 
-std::string TTermList::RemoveChars(std::string_view text, std::string_view chars) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (chars.find(c) == std::string_view::npos) out += c;
-    return out;
-}
+std::string TTermList::RemoveChars(std::string_view text, std::string_view chars) { return ::RemoveChars(text, chars); }
 
 std::string TTermList::WithoutOnlineMark(std::string_view caption) {
     if (!caption.empty() && caption.front() == '*') caption.remove_prefix(1);

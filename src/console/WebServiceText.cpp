@@ -13,16 +13,6 @@
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Share/PubShare.h"
 
-namespace {
-std::string RemoveChars(const std::string& s, const std::string& chars) {
-    std::string r;
-    r.reserve(s.size());
-    for (char c : s)
-        if (chars.find(c) == std::string::npos) r += c;
-    return r;
-}
-}  // namespace
-
 std::string ParseSoapReply(const std::string& Body, int HttpStatus, const std::optional<std::string>& TransportError) {
     QXmlStreamReader xr(QByteArray::fromStdString(Body));
     int depthInBody = -1;  // element depth below Body, -1 outside it

@@ -79,8 +79,6 @@ void WriteUnit(TUnit& unit, TMemoryStream& stream) {
 // The Pn of the source; nothing for a cancelled Pn dialog.
 std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command);
 
-// send, when given, takes the place of building and sending one frame (commands that send
-// several frames, or requests without data unit).
 // What a command does after its editor has closed: the values of the confirmed form, nullptr
 // when it was not confirmed.
 using TAfterClose = std::function<void(const TControlValues* confirmed)>;
@@ -96,6 +94,9 @@ std::function<void(TEditorForm&, A...)> ForAnyForm(const std::function<void(TFor
     return [f](TEditorForm& form, A... a) { f(static_cast<TForm&>(form), a...); };
 }
 
+// Shows the editor (preset first) and, when it is confirmed, builds and sends its one frame;
+// send, when given, takes the place of building and sending one frame (commands that send
+// several frames, or requests without data unit); afterClose runs once the editor has closed.
 void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBuild& build,
                    const TFormAction& preset = {}, const TFormAction& send = {}, const TAfterClose& afterClose = {});
 

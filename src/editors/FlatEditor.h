@@ -2,8 +2,8 @@
 // A flat editor in one declaration: its form's controls, each bound to a field of its data unit
 // (TFormBindings), from which follow the form, its commit checks, the unit built on OK, the
 // answer fill and the editor entry. The AFN comes from the unit's family (A4H for TAFNA4_
-// units, else 04H), the Fn from the unit, the menu item from both ("AFN4FN005",
-// "AFNA4FN001") unless the declaration names its own.
+// units, 04H for TAFN4_ ones; no other family compiles), the Fn from the unit, the menu item
+// from both ("AFN4FN005", "AFNA4FN001") unless the declaration names its own.
 //
 //   [[maybe_unused]] const bool registered = RegisterFlatEditor<TAFN4_F5_Class>({
 //       .Form = "TA4F5SetForm",
@@ -108,10 +108,14 @@ TFieldAccess<U, int64_t> A4Direction(TFormatNameOf_t<U, TDataFormat04Class> fiel
             [part](U& u, int64_t item) { part.Set(&u, item == 1 ? 1 : 0); }};
 }
 
-// The AFN of a unit's family: A4H for the TAFNA4_ classes, 04H for the others.
+// The AFN of a unit's family: A4H for the TAFNA4_ classes, 04H for the TAFN4_ ones. A flat
+// editor of a unit of any other family does not compile (it would be sent with the wrong AFN).
 template <class TUnit>
 constexpr uint8_t FlatUnitAfn() {
-    return std::string_view(TUnit::StaticClassName()).starts_with("TAFNA4_") ? 0xA4 : 0x04;
+    constexpr std::string_view name = TUnit::StaticClassName();
+    static_assert(name.starts_with("TAFN4_") || name.starts_with("TAFNA4_"),
+                  "a flat editor edits a unit of AFN 04H (TAFN4_) or A4H (TAFNA4_)");
+    return name.starts_with("TAFNA4_") ? 0xA4 : 0x04;
 }
 
 // A flat editor's declaration without its unit type, kept for the life of the program.

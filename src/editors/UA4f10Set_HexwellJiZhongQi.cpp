@@ -194,6 +194,8 @@ void TFZhuangZhiCanShu::CheckFields() {
 }
 
 void TFZhuangZhiCanShu::btnBatchAddClick() {
+    // Read only to be checked: a count that is no integer raises ConversionError, which names
+    // it in an error box and keeps the dialog open, before the fields are checked.
     StrToInt(Trim(edit("edtBatchCount")->text().toStdString()));
     CheckFields();
     accept();

@@ -3,12 +3,12 @@
 // the terminal's F217 answer; the checked rows are sent as 18-byte meter records.
 #include <QPointer>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "PubDef/AFN04/PubA4FrmG8.h"
 #include "editors/EditorBase.h"
+#include "editors/MeterImport.h"
 
 class QLabel;
 class TTreeList;
@@ -39,9 +39,6 @@ extern QPointer<TConfigAmmeterForm> ConfigAmmeterForm;
 
 // The row of meter i of an F63 record: decimal columns, the address as its 12 digits.
 std::vector<std::string> MeterColumns(const TRecord<Afn4F63Layout>& rec, size_t i);
-// The columns of one line of an import file (13 fields, one blank between fields); nothing for
-// a line that has fewer fields or a field 6-10 that is not a number.
-std::optional<std::vector<std::string>> ImportMeterLine(const std::string& line);
 // The F63 unit of the checked rows; more than 255 are refused with a message (SilentAbort), a
 // column that is not a number raises ConversionError.
 void BuildA4F63(const TControlValues& values, TAFN4_F63_Class& unit);

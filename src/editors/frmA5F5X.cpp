@@ -74,8 +74,7 @@ void TA5F5XForm::SubscribeAnswers() {
     SubscribeWhileOpen(
         replies, *this, 0x0C, 25, Typed<TAFNC_F25_Class>([this](const TAFNC_F25_Class& u, const TReplyEvent& e) {
             constexpr size_t kPairs = 3;
-            const TRecordView view = u.Rec.View();
-            if (e.DataLen < view.Offsets[view.Index("Current")] + 2 * kPairs || !isVisible()) return;
+            if (e.DataLen < u.Rec.Offset("Current") + 2 * kPairs || !isVisible()) return;
             const auto hex = [](uint8_t b) { return Format("%.2x", b); };
             std::string texts[std::size(kA5F5XChoices)];
             for (size_t i = 0; i < 3; ++i) {

@@ -5,10 +5,10 @@
 // Commit).
 //
 //   TFormBindings<TAFN4_F1_Class> B;
-//   B.Int("RTSEdit", Member(&TAFN4_F1_Class::RTS), 0, 255, "RTS")
+//   B.Int("RTSEdit", "Rts", 0, 255, QStringLiteral("RTS"))
 //    .Bits({"cb1type", "cb2type", "cb3type", nullptr, nullptr, nullptr, nullptr, nullptr},
-//          Member(&TAFN4_F1_Class::Flags))
-//    .Enum("cbProxyType", Member(&TAFN4_F1_Class::ProxyType));
+//          FieldNumber<TAFN4_F1_Class>("ConfirmFlags"))
+//    .Int("HeartCycleEdit", "Heartbeat", 0, 255);
 //
 // A field is reached through a getter and a setter on the record: a plain member (Member), a
 // named field of a record layout (Named, FieldNumber: the field's number; FieldValue: the

@@ -326,17 +326,13 @@ TVendorCipherBox& VendorCipherBox() {
     return lib;
 }
 
-IStationSec* gStationSec = nullptr;
-IGridSec* gGridSec = nullptr;
 ICipherBox* gCipherBox = nullptr;
 
 }  // namespace
 
-IStationSec& StationSec() { return gStationSec ? *gStationSec : VendorStationSec(); }
-IGridSec& GridSec() { return gGridSec ? *gGridSec : VendorGridSec(); }
+IStationSec& StationSec() { return VendorStationSec(); }
+IGridSec& GridSec() { return VendorGridSec(); }
 ICipherBox& CipherBox() { return gCipherBox ? *gCipherBox : VendorCipherBox(); }
-void SetStationSec(IStationSec* lib) { gStationSec = lib; }
-void SetGridSec(IGridSec* lib) { gGridSec = lib; }
 void SetCipherBox(ICipherBox* lib) { gCipherBox = lib; }
 
 namespace SecLibs {

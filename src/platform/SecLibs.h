@@ -149,13 +149,12 @@ public:
                                                std::string& out3, std::string& out4) = 0;
 };
 
-// The libraries in use: the vendor's, loaded on first call, unless a test installed another.
+// The libraries in use: the vendor's, loaded on first call; CipherBox's unless a test
+// installed another.
 IStationSec& StationSec();
 IGridSec& GridSec();
 ICipherBox& CipherBox();
-// Install a stand-in (not owned); nullptr restores the vendor library.
-void SetStationSec(IStationSec* lib);
-void SetGridSec(IGridSec* lib);
+// Installs a stand-in for CipherBox (not owned); nullptr restores the vendor library.
 void SetCipherBox(ICipherBox* lib);
 
 namespace SecLibs {

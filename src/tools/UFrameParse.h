@@ -3,20 +3,11 @@
 // the terminal had sent it (no channel filters, no confirmation).
 #include <QDialog>
 #include <QPointer>
-#include <cstdint>
-#include <string>
-#include <variant>
-#include <vector>
+
+#include "tools/FrameText.h"
 
 class QPlainTextEdit;
 class QPushButton;
-
-// The typed text as bytes: blanks, "-" and line breaks removed, one byte a pair of digits and
-// an odd last digit a byte of its own. A pair that is no hex number is given back instead.
-struct TBadHexPair {
-    std::string Pair;
-};
-std::variant<std::vector<uint8_t>, TBadHexPair> FrameTextBytes(const std::string& text);
 
 class TFFrameParse : public QDialog {
     Q_OBJECT

@@ -35,7 +35,11 @@
 #include "tools/Upgrade/SysParaForm.h"
 
 QPointer<TfrmUpdate> frmUpdate;
-TUpdateConsoleLinks UpdateConsoleLinks;
+
+TUpdateConsoleLinks& UpdateConsoleLinks() {
+    static TUpdateConsoleLinks links;
+    return links;
+}
 
 namespace {
 
@@ -284,7 +288,8 @@ TUpgradeSettings TfrmUpdate::WorkerSettings() const {
 }
 
 TUpgradeFrameSettings TfrmUpdate::ConsoleFrameSettings() {
-    return UpdateConsoleLinks.FrameSettings ? UpdateConsoleLinks.FrameSettings() : TUpgradeFrameSettings{};
+    const TUpdateConsoleLinks& links = UpdateConsoleLinks();
+    return links.FrameSettings ? links.FrameSettings() : TUpgradeFrameSettings{};
 }
 
 bool TfrmUpdate::StartServer() {
@@ -808,8 +813,8 @@ void TfrmUpdate::DropFrontEndRows(const std::string& List) {
 }
 
 void TfrmUpdate::StartFrontEndWorker(const std::string& AddressText, QTreeWidgetItem* Row) {
-    const auto [host, port] =
-        UpdateConsoleLinks.FrontEnd ? UpdateConsoleLinks.FrontEnd() : std::pair<std::string, int>{"127.0.0.1", 8602};
+    const TUpdateConsoleLinks& links = UpdateConsoleLinks();
+    const auto [host, port] = links.FrontEnd ? links.FrontEnd() : std::pair<std::string, int>{"127.0.0.1", 8602};
     TUpgradeLink* w = hub_->Adopt(std::make_unique<TClientThread>(*hub_, WorkerSettings(), ConsoleFrameSettings(), host,
                                                                    port, AddressText, cbVelmar->isChecked()));
     if (Row && w) SetRowWorker(*Row, w);

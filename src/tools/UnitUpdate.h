@@ -171,7 +171,9 @@ struct TUpdateConsoleLinks {
     // The front-end processor's host and port of the main console's settings.
     std::function<std::pair<std::string, int>()> FrontEnd;
 };
-extern TUpdateConsoleLinks UpdateConsoleLinks;
+// The links, made on first use: the registration sets them while the program's files are
+// initialised, in an order C++ leaves open.
+TUpdateConsoleLinks& UpdateConsoleLinks();
 
 // Texts of the console.
 namespace UpdateTexts {

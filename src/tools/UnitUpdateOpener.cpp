@@ -6,7 +6,8 @@
 
 namespace {
 bool Register() {
-    UpdateConsoleLinks.FrameSettings = [] {
+    TUpdateConsoleLinks& links = UpdateConsoleLinks();
+    links.FrameSettings = [] {
         TUpgradeFrameSettings s;
         if (MainForm) {
             s.Is16BytePW = MainForm->FConfig.Is16BytePW == 1;
@@ -16,7 +17,7 @@ bool Register() {
         }
         return s;
     };
-    UpdateConsoleLinks.FrontEnd = [] {
+    links.FrontEnd = [] {
         if (!MainForm) return std::pair<std::string, int>{"127.0.0.1", 8602};
         return std::pair<std::string, int>{MainForm->FServerAddress, MainForm->FServerPort};
     };

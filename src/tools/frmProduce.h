@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,6 @@ public:
 
     // The plan entries of CBPlan ("方案5" twice: entries 5 and 6 are separate plans).
     static const std::vector<std::string>& PlanNames();
-    // Size of a parameter image and the place of its CRC (high byte first).
-    static constexpr size_t kImageSize = 61568;
-    static constexpr size_t kCrcOffset = 61526;
-    // The CRC of a parameter image file (zero-filled past its end); nothing when unreadable.
-    static std::optional<uint16_t> ImageCrc(const std::string& path);
 
     // The computer's clock (tests give their own).
     static std::function<QDateTime()> Clock;

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,6 +38,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
+#include "tools/ParamImage.h"
 
 using namespace ProduceShared;
 
@@ -345,21 +345,12 @@ void TProduceForm::BtnResetClick() {
 
 // ---- parameter check -----------------------------------------------------------------------
 
-std::optional<uint16_t> TProduceForm::ImageCrc(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray head = file.read(static_cast<qint64>(kImageSize));
-    std::vector<uint8_t> buf(kImageSize, 0);
-    std::copy(head.begin(), head.end(), buf.begin());
-    return static_cast<uint16_t>((buf[kCrcOffset] << 8) | buf[kCrcOffset + 1]);
-}
-
 void TProduceForm::BtnSeekFileClick() {
     const QString path = Prompt().OpenFileName(QStringLiteral("请选择你要导入的文件："),
                                                QString::fromStdString(ProgramDir()), QStringLiteral("*.cfg"));
     if (path.isEmpty()) return;
     findChild<QLineEdit*>(QStringLiteral("FilepathEdit"))->setText(path);
-    const std::optional<uint16_t> crc = ImageCrc(Str(path));
+    const std::optional<uint16_t> crc = ParamImage::Crc(Str(path));
     if (!crc) {
         Prompt().Message(QStringLiteral("无法读取文件：") + path);
         return;

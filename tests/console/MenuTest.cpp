@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PubDef/Common/Globals.h"
@@ -176,6 +177,8 @@ TEST(MenuTable, ProfilesTouchOnlyTheProtocolMenus) {
 }
 
 // A main window in a folder of its own, without serial device, message boxes or program end.
+// A main window whose dispatch table holds only the window's own commands: what other tests
+// (or the program's editors) put there is set aside while a test runs.
 class Menus : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -183,11 +186,13 @@ protected:
         SetProgramDir(dir.path().toStdString() + "/");
         TCOMMER::SetPortLister([] { return std::vector<std::string>{}; });
         Globals().Reset();
+        handlers = std::exchange(MenuHandlers(), TMenuHandlers{});
         TMainForm::ApplicationTerminate = [] {};
         form = std::make_unique<TMainForm>();
     }
     void TearDown() override {
         form.reset();
+        MenuHandlers() = std::move(handlers);
         TMainForm::ApplicationTerminate = [] { QCoreApplication::quit(); };
         TCOMMER::SetPortLister({});
         SetProgramDir("");
@@ -207,6 +212,7 @@ protected:
 
     QTemporaryDir dir;
     RecordingPrompt prompt;
+    TMenuHandlers handlers;  // the table before the test
     std::unique_ptr<TMainForm> form;
 };
 

@@ -71,6 +71,12 @@ std::vector<std::string> Lines(const std::string& file) {
     return out;
 }
 
+// The parameter catalogue in use is marked by an Fn of its own; a catalogue built anew lacks
+// the mark (its address tells nothing: the old one is freed first and its memory may be reused).
+constexpr int kMarkFn = 9999;
+void MarkCatalogue() { ArgConstList->AddItem(0, kMarkFn, "marked", 0); }
+bool CatalogueBuiltAnew() { return ArgConstList && ArgConstList->IndexOfFn(kMarkFn) < 0; }
+
 // A program folder of its own, no serial device, no real message boxes, and the end of the
 // program recorded instead of done.
 class Startup : public ::testing::Test {
@@ -288,7 +294,7 @@ TEST_F(Startup, ChoosingType1LoadsItsListAndAppliesItsProfile) {
     DialogScript script;
     script.Then("TTermForm", {{"TermTypeRadioItem1", true}, {"CbTermAddrMode", 1}}, "Button1");
     TMainForm form;
-    const TArgumentConstList* catalogue = ArgConstList.get();
+    MarkCatalogue();
     Start(form, script);
     ASSERT_TRUE(script.errors.isEmpty()) << script.errors.join(";").toStdString();
     EXPECT_EQ(terminated, 0);
@@ -314,7 +320,7 @@ TEST_F(Startup, ChoosingType1LoadsItsListAndAppliesItsProfile) {
     EXPECT_EQ(form.RegistryBuilds(), 1);
     ASSERT_NE(form.FManager0C, nullptr);
     EXPECT_EQ(form.FManager0C->FindClassName(12), "TAFNC_F12COR_Class");
-    EXPECT_NE(ArgConstList.get(), catalogue);
+    EXPECT_TRUE(CatalogueBuiltAnew());
     EXPECT_EQ(ArgConstList->GetName(219), " LCD参数信息");
     EXPECT_TRUE(prompt.calls.empty());
 
@@ -451,7 +457,7 @@ TEST_F(Startup, ChoosingTheTypeAgainRebuildsRegistriesAlsoOnCancel) {
     // The command families' registries answer the reply dispatch.
     const TReplyRegistries& plugged = form.ReplyDispatch().Core.Registries;
     EXPECT_TRUE(plugged.Manager05 && plugged.Manager06 && plugged.Manager0F && plugged.Manager10);
-    const TArgumentConstList* catalogue = ArgConstList.get();
+    MarkCatalogue();
     script.Then("TTermForm", {{"TermTypeRadioItem1", true}}, "Button2");
     form.BtnSelectClick();
     EXPECT_TRUE(script.AllRun());
@@ -464,7 +470,7 @@ TEST_F(Startup, ChoosingTheTypeAgainRebuildsRegistriesAlsoOnCancel) {
     EXPECT_NE(form.FManager0AA.get(), reg0AA);
     EXPECT_NE(form.FManager05.get(), reg05);
     EXPECT_NE(form.FManager10.get(), reg10);
-    EXPECT_NE(ArgConstList.get(), catalogue);
+    EXPECT_TRUE(CatalogueBuiltAnew());
     // The type stays as it was, and so does the file.
     EXPECT_EQ(Globals().CurTermType, 0);
     EXPECT_EQ(form.TermList().Caption(0), kType0);

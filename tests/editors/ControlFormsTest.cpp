@@ -21,14 +21,7 @@ class ControlForms : public RecordingEditorTest {};
 }  // namespace
 
 TEST_F(ControlForms, EachCommandSendsItsDataUnit) {
-    struct Case {
-        const char* item;
-        const char* form;
-        DialogScript::Fills fills;
-        const char* button;
-        TSent frame;
-    };
-    const Case cases[] = {
+    RunSendCases({
         {"AFN5FN001", "TA5F1SetForm", {{"ControlEdit", "3"}, {"LimitTimeEdit", "2"}, {"DelayTimeEdit", "5"}},
          "CommitButton", {0x05, 1, 3, "52"}},
         {"AFN5FN001", "TA5F1SetForm", {{"ControlEdit", "4"}, {"LimitTimeEdit", "2"}, {"DelayTimeEdit", "1"}},
@@ -58,17 +51,7 @@ TEST_F(ControlForms, EachCommandSendsItsDataUnit) {
         {"AFNEFN003", "TAEyibanForm", {{"StartEdit", "14"}, {"EndEdit", "3"}}, "OKButton", {0x0E, 3, 0, "0E 03"}},
         {"AFNEFN241", "TAEEntryForm", {{"StartEdit", "1"}, {"EndEdit", "2"}}, "OKButton", {0x0E, 241, 0, "01 02"}},
         {"AFNEFN136", "TAE136Form", {{"StartEdit", "5"}, {"EndEdit", "9"}}, "OKButton", {0x0E, 136, 0, "05 09"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.item);
-        sent.clear();
-        script.Then(c.form, c.fills, c.button);
-        Run(c.item);
-        EXPECT_TRUE(script.AllRun());
-        EXPECT_EQ(sent, std::vector<TSent>{c.frame});
-        EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
-        prompt.calls.clear();
-    }
+    });
 }
 
 TEST_F(ControlForms, ClockAndMessageCommandsEncodeTheirFields) {

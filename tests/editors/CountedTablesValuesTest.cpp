@@ -26,13 +26,6 @@ namespace {
 
 using TRows = TControlValues::TRows;
 
-std::vector<uint8_t> Bytes(const std::string& hex) {
-    std::vector<uint8_t> b;
-    for (size_t i = 0; i + 1 < hex.size(); i += 3)
-        b.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return b;
-}
-
 template <class TUnit>
 std::string Wire(void (*build)(const TControlValues&, TUnit&), const TControlValues& v) {
     auto unit = TAFN4_ItemBasic_Class::Create<TUnit>();
@@ -45,7 +38,7 @@ std::string Wire(void (*build)(const TControlValues&, TUnit&), const TControlVal
 // The unit of an answer of Fn whose data unit is hex, loaded as the dispatch loads it.
 template <class TUnit>
 std::unique_ptr<TUnit> Load(uint16_t fn, const std::string& hex) {
-    const std::vector<uint8_t> data = Bytes(hex);
+    const std::vector<uint8_t> data = HexBytes(hex);
     TBasciFrameStream f;
     f.SetFn(fn);
     f.SetPosition(18);

@@ -175,18 +175,11 @@ TEST_F(EditorFamilyForms, EventConfigurationSendsNoBitForCodesWithoutBoxes) {
 }
 
 TEST_F(EditorFamilyForms, EachOtherEditorSendsItsUnit) {
-    struct Case {
-        const char* click;
-        const char* form;
-        DialogScript::Fills fills;
-        const char* commit;
-        TSent expected;
-    };
     std::vector<uint8_t> vlan(64, 0);
     vlan[0] = 'u';
     vlan[32] = 'p';
     const std::string account = Hex(vlan.data(), vlan.size());
-    const std::vector<Case> cases = {
+    RunSendCases({
         {"AFN4FN003",
          "TA4F3SetForm",
          {{"MastIPEdit", "1.2.3.4"},
@@ -235,18 +228,7 @@ TEST_F(EditorFamilyForms, EachOtherEditorSendsItsUnit) {
          {{"edt1", "90"}, {"edt2", "100"}, {"edt3", "3"}},
          "btnSet",
          {0xA4, 3, 0, "5A 64 03"}},
-    };
-    for (const Case& c : cases) {
-        sent.clear();
-        DialogScript script;
-        script.Then(c.form, c.fills, c.commit);
-        Run(c.click);
-        EXPECT_TRUE(script.AllRun()) << c.form;
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-        ASSERT_EQ(sent.size(), 1u) << c.form;
-        EXPECT_EQ(sent[0], c.expected) << c.form;
-    }
-    EXPECT_TRUE(prompt.calls.empty());
+    });
 }
 
 TEST_F(EditorFamilyForms, A4HEditorsQueryWithAfnAAAndRefuseLowerCaseFF) {

@@ -26,13 +26,6 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& hex) {
-    std::vector<uint8_t> b;
-    for (size_t i = 0; i + 1 < hex.size(); i += 3)
-        b.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return b;
-}
-
 template <class TUnit>
 std::string Wire(void (*build)(const TControlValues&, TUnit&), const TControlValues& v) {
     auto unit = TAFN4_ItemBasic_Class::Create<TUnit>();
@@ -44,7 +37,7 @@ std::string Wire(void (*build)(const TControlValues&, TUnit&), const TControlVal
 
 // The data unit of an answer of Fn, as the dispatch hands it over.
 TBasciFrameStream Answer(uint16_t fn, const std::string& hex) {
-    const std::vector<uint8_t> data = Bytes(hex);
+    const std::vector<uint8_t> data = HexBytes(hex);
     TBasciFrameStream f;
     f.SetFn(fn);
     f.SetPosition(18);
@@ -111,7 +104,7 @@ TEST_F(EditorValues, F2SendsTheRowCountAndAtMostSixteenAddressesHighByteFirst) {
     // Twenty rows: the count says 20, addresses after the sixteenth go as 0.
     TControlValues many = Values({{"ZHJAllowCheckBox", "0"}});
     for (int i = 1; i <= 20; ++i) many.Table("ZHJClientDataSet").push_back({{"IDX", std::to_string(i)}});
-    const std::vector<uint8_t> wire = Bytes(Wire(BuildA4F2, many) + " ");
+    const std::vector<uint8_t> wire = HexBytes(Wire(BuildA4F2, many) + " ");
     ASSERT_EQ(wire.size(), 41u);
     EXPECT_EQ(wire[0], 20);
     EXPECT_EQ(Hex({wire.begin() + 31, wire.begin() + 33}), "00 10");  // the sixteenth address

@@ -27,6 +27,10 @@ protected:
         EsamChipSerial = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
         Afn10F12PW = {};
     }
+    void TearDown() override {
+        EsamChipSerial = {};
+        RecordingEditorTest::TearDown();
+    }
 
     // Runs the command of a menu item as the menu does, with one step for its form.
     void Run(const char* item, const char* form, const DialogScript::Action& action) {

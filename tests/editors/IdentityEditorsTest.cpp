@@ -41,17 +41,10 @@ class IdentityEditors : public RecordingEditorTest {};
 }  // namespace
 
 TEST_F(IdentityEditors, EachEditorSendsItsFieldsByteForByte) {
-    struct Case {
-        const char* item;
-        const char* form;
-        DialogScript::Fills fills;
-        const char* commit;
-        TSent expected;
-    };
     const std::string name31 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";
     std::string name30Reversed;
     for (int i = 29; i >= 0; --i) name30Reversed += (name30Reversed.empty() ? "" : " ") + Format("%.2X", name31[i]);
-    const std::vector<Case> cases = {
+    const std::vector<TSendCase> cases = {
         {"AFN4FN088", "TA4F88SetForm", {{"edtData", "0102"}, {"edtControlEdit", "5"}}, "btnSet",
          {4, 88, 5, "02 01 " + Times("FF", 13)}},
         {"N1971", "TA4F197SetForm", {{"xzqhEdit", "AB"}}, "CommitButton", {4, 197, 0, Times("00", 28) + " 42 41"}},
@@ -120,17 +113,7 @@ TEST_F(IdentityEditors, EachEditorSendsItsFieldsByteForByte) {
           {"edt3", "4"}, {"Edit1", "5"}, {"Edit2", "6"}},
          "CommitButton", {4, 226, 0, "00 00 C0 3F 04 03 02 01 01 02 03 04 05 06"}},
     };
-    for (const Case& c : cases) {
-        sent.clear();
-        DialogScript script;
-        script.Then(c.form, c.fills, c.commit);
-        Run(c.item);
-        EXPECT_TRUE(script.AllRun()) << c.item;
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-        ASSERT_EQ(sent.size(), 1u) << c.item;
-        EXPECT_EQ(sent[0], c.expected) << c.item;
-    }
-    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    RunSendCases(cases);
     // The asset number, the LCD, trace and pulse-port settings go without the link check.
     EXPECT_EQ(linkChecks, static_cast<int>(cases.size()) - 6);
 }

@@ -91,12 +91,7 @@ TEST_F(LoadTaskCapacitorForms, F41KeepsItsThreeByEightShapeAndSendsNoSchemeUnedi
 }
 
 TEST_F(LoadTaskCapacitorForms, LoadControlEditorsEncodeTheirFields) {
-    struct TCase {
-        const char* item;
-        const char* form;
-        DialogScript::Fills fills;
-        TSent expected;
-    } cases[] = {
+    RunSendCases({
         {"AFN4FN042",
          "TA4F42SetForm",
          {{"ControlEdit", "3"},
@@ -106,16 +101,19 @@ TEST_F(LoadTaskCapacitorForms, LoadControlEditorsEncodeTheirFields) {
           {"DelayTimeEdit", "4"},
           {"CheckBox1", true},
           {"CheckBox7", true}},
+         "CommitButton",
          {0x04, 42, 3, "50 D1 30 08 04 82"}},
-        {"AFN4FN043", "TA4F43SetForm", {}, {0x04, 43, 1, "05"}},
+        {"AFN4FN043", "TA4F43SetForm", {}, "CommitButton", {0x04, 43, 1, "05"}},
         {"AFN4FN044",
          "TA4F44SetForm",
          {{"LimitValEdit", "100"}, {"YearEdit1", "24"}, {"MonEdit1", "1"}, {"DayEdit1", "15"}},
+         "CommitButton",
          {0x04, 44, 1, "15 01 24 11 11 11 00 81"}},
-        {"AFN4FN045", "TA4F45SetForm", {{"CheckBox1", true}, {"CheckBox8", true}}, {0x04, 45, 1, "81"}},
+        {"AFN4FN045", "TA4F45SetForm", {{"CheckBox1", true}, {"CheckBox8", true}}, "CommitButton", {0x04, 45, 1, "81"}},
         {"AFN4FN046",
          "TA4F46SetForm",
          {{"DelayTimeEdit", "1234"}, {"RadioButton2", true}, {"RatioEdit", "10"}, {"ComboBox1", 1}},
+         "CommitButton",
          {0x04, 46, 1, "34 12 00 40 90"}},
         {"AFN4FN047",
          "TA4F47SetForm",
@@ -125,26 +123,22 @@ TEST_F(LoadTaskCapacitorForms, LoadControlEditorsEncodeTheirFields) {
           {"edtAlarmLimit", "20"},
           {"cmbUnitAlarm", 1},
           {"edtTrunLimit", "5"}},
+         "CommitButton",
          {0x04, 47, 1, "02 01 00 00 AA 00 01 00 00 20 00 00 40 05 00 00 00"}},
-        {"AFN4FN049", "TA4F49SetForm", {{"ControlEdit", "8"}, {"IntvEdit", "15"}}, {0x04, 49, 8, "0F"}},
-        {"AFN4FN057", "TA4F57SetForm", {{"AlmEnCheckBox1", true}, {"AlmEnCheckBox24", true}}, {0x04, 57, 0, "01 00 80"}},
+        {"AFN4FN049", "TA4F49SetForm", {{"ControlEdit", "8"}, {"IntvEdit", "15"}}, "CommitButton", {0x04, 49, 8, "0F"}},
+        {"AFN4FN057",
+         "TA4F57SetForm",
+         {{"AlmEnCheckBox1", true}, {"AlmEnCheckBox24", true}},
+         "CommitButton",
+         {0x04, 57, 0, "01 00 80"}},
         {"AFN4FN059",
          "TA4F59SetForm",
          {{"Limit3Edit", "4"}, {"Limit4Edit", "300"}},
+         "CommitButton",
          {0x04, 59, 0, "00 00 04 2C 01"}},
-        {"N2061", "TA4F206SetForm", {{"BAValueEdit", "1.5"}}, {0x04, 206, 0, "15 00"}},
-        {"AFN4FN222", "TA4F222SetForm", {}, {0x04, 222, 0, "00"}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.item);
-        sent.clear();
-        DialogScript script;
-        script.Then(c.form, c.fills, "CommitButton");
-        Run(c.item);
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-        EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
-        EXPECT_EQ(sent, std::vector<TSent>{c.expected});
-    }
+        {"N2061", "TA4F206SetForm", {{"BAValueEdit", "1.5"}}, "CommitButton", {0x04, 206, 0, "15 00"}},
+        {"AFN4FN222", "TA4F222SetForm", {}, "CommitButton", {0x04, 222, 0, "00"}},
+    });
 }
 
 TEST_F(LoadTaskCapacitorForms, LoadControlChecksRefuseAndSendNothing) {

@@ -54,14 +54,7 @@ class PortUplinkEditors : public RecordingEditorTest {};
 }  // namespace
 
 TEST_F(PortUplinkEditors, EachEditorSendsItsFieldsByteForByte) {
-    struct Case {
-        const char* item;
-        const char* form;
-        DialogScript::Fills fills;
-        const char* commit;
-        TSent expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<TSendCase> cases = {
         // 9600 baud, one stop bit, no parity, even, 8 data bits: C3H.
         {"AFN4FN090GB", "TA4F90GBSetFrm",
          {{"PortNo", "2"}, {"OutTim", "10"}, {"WaTim", "5"}, {"ReSnCunt", "3"}, {"Baud", "6:9600"}, {"Dat", "3:8位"}},
@@ -112,17 +105,7 @@ TEST_F(PortUplinkEditors, EachEditorSendsItsFieldsByteForByte) {
          {4, 227, 0,
           "01 02 " + Times("75", 31) + " 00 70 77 " + Times("00", 30) + " B1 B8 D3 C3 " + Times("00", 16)}},
     };
-    for (const Case& c : cases) {
-        sent.clear();
-        DialogScript script;
-        script.Then(c.form, c.fills, c.commit);
-        Run(c.item);
-        EXPECT_TRUE(script.AllRun()) << c.item;
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
-        ASSERT_EQ(sent.size(), 1u) << c.item << (prompt.calls.empty() ? "" : prompt.calls[0].text);
-        EXPECT_EQ(sent[0], c.expected) << c.item;
-    }
-    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    RunSendCases(cases);
     // F224 and F227 go without the link check.
     EXPECT_EQ(linkChecks, static_cast<int>(cases.size()) - 2);
 }

@@ -537,6 +537,10 @@ TEST_F(SecurityForms, CipherMachineConnectReportsItsResult) {
 // F18, with the fake libraries: "019 状态切换(新376.1)" sends F17, F18 and F19 in turn.
 class SecurityEndToEnd : public LoopbackConsoleTest {
 protected:
+    void SetUp() override {
+        EsamChipSerial = {};  // no chip serial read from the terminal yet
+        LoopbackConsoleTest::SetUp();
+    }
     void Configure(IniFile&) override { fake.UseFor(env.dir.path().toStdString()); }
     FakeSecLib fake;
 };

@@ -280,10 +280,7 @@ TEST_F(TariffPointForms, F26WritesEachLimitInItsFormatAndShowsTheAnswerBack) {
     EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 26, 2, wire}}));
 
     auto form = FindEditorByMenuItem("AFN4FN026")->Open();
-    std::vector<uint8_t> answer;
-    for (size_t i = 0; i < wire.size(); i += 3)
-        answer.push_back(static_cast<uint8_t>(std::stoi(wire.substr(i, 2), nullptr, 16)));
-    Reply(26, answer, 2);
+    Reply(26, wire, 2);
     const TControlValues v = ReadControls(*form);
     for (const auto& [name, value] : fills)
         EXPECT_EQ(v.Text(name.toStdString()), value.toString().toStdString()) << name.toStdString();

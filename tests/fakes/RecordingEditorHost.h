@@ -48,10 +48,7 @@ struct TUnitBytes {
     TUnitBytes() = default;
     TUnitBytes(std::initializer_list<uint8_t> b) : Bytes(b) {}
     TUnitBytes(std::vector<uint8_t> b) : Bytes(std::move(b)) {}
-    TUnitBytes(const std::string& hex) {
-        for (size_t i = 0; i + 1 < hex.size(); i += 3)
-            Bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
+    TUnitBytes(const std::string& hex) : Bytes(HexBytes(hex)) {}
     TUnitBytes(const char* hex) : TUnitBytes(std::string(hex)) {}
 };
 
@@ -137,6 +134,30 @@ protected:
         const TEditorEntry* e = FindEditorByMenuItem(item);
         ASSERT_NE(e, nullptr) << item;
         RunGuarded([e] { e->Run(); });
+    }
+    // A case of a table of editors: the menu item, its form with what is typed into it and the
+    // button that commits it, and the one frame it sends.
+    struct TSendCase {
+        const char* Item;
+        const char* Form;
+        DialogScript::Fills Fills;
+        const char* Commit;
+        TSent Expected;
+    };
+    // Runs each case on its own with a script of its own: the script runs whole and without
+    // error, no prompt is shown and the case's frame is all that is sent.
+    void RunSendCases(const std::vector<TSendCase>& cases) {
+        for (const TSendCase& c : cases) {
+            SCOPED_TRACE(c.Item);
+            sent.clear();
+            DialogScript steps;
+            steps.Then(c.Form, c.Fills, c.Commit);
+            Run(c.Item);
+            EXPECT_TRUE(steps.AllRun());
+            EXPECT_TRUE(steps.errors.isEmpty()) << steps.errors.join("; ").toStdString();
+            EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
+            EXPECT_EQ(sent, std::vector<TSent>{c.Expected});
+        }
     }
     // An answer of AFN 0AH (or afn) as the dispatch hands it to the subscribers.
     void Reply(uint16_t fn, const TUnitBytes& unit, uint16_t pn = 0) { Reply(0x0A, fn, unit, pn); }

@@ -27,6 +27,7 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "tools/ParamImage.h"
 #include "tools/frmProduce.h"
 
 using ::testing::ElementsAre;
@@ -309,9 +310,9 @@ TEST_F(ProduceFormTest, ImageCrcReadsTheZeroFilledImage) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         f.close();
-        EXPECT_EQ(TProduceForm::ImageCrc(path.toStdString()), c.crc) << c.size;
+        EXPECT_EQ(ParamImage::Crc(path.toStdString()), c.crc) << c.size;
     }
-    EXPECT_EQ(TProduceForm::ImageCrc(dir.filePath("none.cfg").toStdString()), std::nullopt);
+    EXPECT_EQ(ParamImage::Crc(dir.filePath("none.cfg").toStdString()), std::nullopt);
 
     prompt.files.push_back(dir.filePath("image61568.cfg"));
     Press(Form(), "BtnSeekFile");

@@ -17,18 +17,18 @@ namespace {
 class UpdateFrontEnd : public UpdateConsole {
 protected:
     FrontEndProcessor fep;
-    TUpdateConsoleLinks saved = UpdateConsoleLinks;
+    TUpdateConsoleLinks saved = UpdateConsoleLinks();
     std::string host = "127.0.0.1";
 
     void Configure(IniFile& ini) override {
         ini.WriteBool("UPDATEINFO", "ClientUpdate", true);
         ini.WriteBool("UPDATEINFO", "AutoUpdate", true);
         ini.WriteString("AddrList", "TermAddrList1", "9101-0001,9101-00AB,");
-        UpdateConsoleLinks.FrontEnd = [this] { return std::pair<std::string, int>{host, fep.Port()}; };
+        UpdateConsoleLinks().FrontEnd = [this] { return std::pair<std::string, int>{host, fep.Port()}; };
     }
     void TearDown() override {
         UpdateConsole::TearDown();
-        UpdateConsoleLinks = saved;
+        UpdateConsoleLinks() = saved;
     }
     void OpenFrontEnd(bool provincial) {
         form = std::make_unique<TfrmUpdate>();

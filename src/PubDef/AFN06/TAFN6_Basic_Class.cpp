@@ -1,6 +1,7 @@
 #include "PubDef/AFN06/TAFN6_Basic_Class.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "PubDef/Catalog/TA6ConstList.h"
@@ -33,9 +34,9 @@ namespace {
 // The hex text of every byte of a field of Rec (all its elements); bytes a short record does not
 // hold read as zero.
 template <class TRec>
-std::string FieldHex(const TRec& Rec, std::string_view F) {
+std::string FieldHex(const TRec& Rec, typename TRec::TName F) {
     const TRecordView v = Rec.View();
-    const size_t f = v.Index(F);
+    const size_t f = F.Index();
     const size_t from = v.Offsets[f], size = v.Count(f) * v.Fields[f].Size;
     const size_t held = v.Stored > from ? std::min(size, v.Stored - from) : 0;
     // An empty record holds no bytes at all (no pointer to offset from).
@@ -117,13 +118,15 @@ void TAFN6_F12_Class::LoadFromBuffer(const uint8_t* Data, size_t DataLen) {
         ReverseFields(New, {"CrlSerial", "MasterCertSerial", "TermCert", "Eks2R2", "S2"});
         if (!SignDataWanted()) return;
         sign = Format("%.2x%.2x", New.Int("Version"), New.Int("SessionId"));
-        for (std::string_view f : {"CrlSerial", "MasterCertSerial", "TermCert", "Eks2R2", "S2"})
+        using TName = decltype(New)::TName;
+        for (const TName f : std::initializer_list<TName>{"CrlSerial", "MasterCertSerial", "TermCert", "Eks2R2", "S2"})
             sign += FieldHex(New, f);
     } else {
         ReverseFields(Resumed, {"Eks2R2", "R3", "MAC3"});
         if (!SignDataWanted()) return;
         sign = Format("%.2x%.2x", Resumed.Int("Version"), Resumed.Int("SessionId"));
-        for (std::string_view f : {"Eks2R2", "R3", "MAC3"}) sign += FieldHex(Resumed, f);
+        using TName = decltype(Resumed)::TName;
+        for (const TName f : std::initializer_list<TName>{"Eks2R2", "R3", "MAC3"}) sign += FieldHex(Resumed, f);
     }
     HandSignData(sign);
 }

@@ -34,13 +34,17 @@ protected:
     std::string CatalogName(int Fn) const override;
     // 49 dashes.
     const char* TitleEndLine() const override;
-    // Loads Rec from the frame; the answer is short when the bytes end before OpenField (the
-    // field whose elements are shown as far as they came), or anywhere without one.
+    // Loads Rec from the frame; the answer is short when the bytes end anywhere in it.
     template <class TRec>
-    void LoadAnswer(TRec& Rec, const TBasciFrameStream& Stream, size_t DataLen, const char* OpenField = nullptr) {
-        const size_t len = FrameDataReader(Stream, DataLen).Remaining();
-        Rec.Load(Stream.GetDataArea(), len);
-        SetShortData(OpenField ? len < Rec.View().Offsets[Rec.View().Index(OpenField)] : Rec.Short());
+    void LoadAnswer(TRec& Rec, const TBasciFrameStream& Stream, size_t DataLen) {
+        LoadAnswerBytes(Rec, Stream, DataLen);
+        SetShortData(Rec.Short());
+    }
+    // The same with an open field, whose elements are shown as far as they came: the answer is
+    // short only when the bytes end before it. Its name is checked when compiled.
+    template <class TRec>
+    void LoadAnswer(TRec& Rec, const TBasciFrameStream& Stream, size_t DataLen, typename TRec::TName OpenField) {
+        SetShortData(LoadAnswerBytes(Rec, Stream, DataLen) < Rec.Offset(OpenField));
     }
     // The content as text of " XX" per byte, written at level 1 in pieces of 48 characters
     // after four blanks. CutAtExact48: a piece is cut while 48 or more characters remain (so a
@@ -49,6 +53,15 @@ protected:
     void OutputHexLines(const uint8_t* Data, size_t Count, bool CutAtExact48) const;
     // "转发结果 = " and the text of a forwarding result.
     static std::string ResultLine(unsigned Result);
+
+private:
+    // Loads Rec from the data unit of the frame; returns how many bytes it had.
+    template <class TRec>
+    static size_t LoadAnswerBytes(TRec& Rec, const TBasciFrameStream& Stream, size_t DataLen) {
+        const size_t len = FrameDataReader(Stream, DataLen).Remaining();
+        Rec.Load(Stream.GetDataArea(), len);
+        return len;
+    }
 };
 
 // A unit with the request layout LReq and the answer layout L.

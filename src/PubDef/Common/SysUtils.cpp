@@ -148,6 +148,14 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
+std::string RemoveChars(std::string_view text, std::string_view chars) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (chars.find(c) == std::string_view::npos) out += c;
+    return out;
+}
+
 std::string UpperCase(std::string_view s) {
     std::string r(s);
     for (char& c : r)

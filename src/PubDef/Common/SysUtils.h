@@ -27,4 +27,6 @@ std::optional<double> TryStrToFloat(std::string_view s);
 
 // Removes blanks and control characters (<= ' ') at both ends.
 std::string Trim(std::string_view s);
+// The text without any of the characters in chars.
+std::string RemoveChars(std::string_view text, std::string_view chars);
 std::string UpperCase(std::string_view s);

@@ -29,19 +29,6 @@ uint16_t TBoundedReader::Word() {
     return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
-uint32_t TBoundedReader::DWord() {
-    uint8_t b[4];
-    Read(b, 4);
-    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-           (static_cast<uint32_t>(b[3]) << 24);
-}
-
-bool TBoundedReader::Need(size_t Count) {
-    if (Count <= Remaining()) return true;
-    FShort = true;
-    return false;
-}
-
 void OutputShortData(const TDebugOuputObject& Out, int Fn, int Pn) {
     if (!Out.Shows(0)) return;
     const std::string line(50, '=');

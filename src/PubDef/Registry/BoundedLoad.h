@@ -23,10 +23,7 @@ public:
     // Copies Count bytes into Dest; false (and short) when they were not all there.
     bool Read(void* Dest, size_t Count);
     uint8_t Byte();
-    uint16_t Word();   // little-endian
-    uint32_t DWord();  // little-endian
-    // Marks the unit short when fewer than Count bytes remain, without reading them.
-    bool Need(size_t Count);
+    uint16_t Word();  // little-endian
 
 private:
     const uint8_t* FData;

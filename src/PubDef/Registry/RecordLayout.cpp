@@ -79,12 +79,6 @@ void RecountRecord(const TField* Fields, size_t N, std::vector<uint8_t>& Bytes, 
     Bytes.resize(Length, 0);
 }
 
-size_t TRecordView::Index(std::string_view Name) const {
-    for (size_t i = 0; i < FieldCount; ++i)
-        if (Name == Fields[i].Name) return i;
-    AssertFail("no field " + std::string(Name), __FILE__, __LINE__);
-}
-
 size_t TRecordView::Loaded(size_t F) const {
     const TField& f = Fields[F];
     const size_t base = Offsets[F] - f.InGroup;

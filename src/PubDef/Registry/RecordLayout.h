@@ -249,7 +249,7 @@ consteval auto JoinLayouts() {
 // ---- Reading a loaded record -------------------------------------------------------------
 
 // What every record shares, whatever its layout: the fields, where each one lies in the bytes
-// and how often it occurs. Records hand one out for each access; it is three pointers and two
+// and how often it occurs. Records hand one out for each access; it is four pointers and two
 // sizes.
 struct TRecordView {
     const TField* Fields;
@@ -258,9 +258,6 @@ struct TRecordView {
     size_t Stored;            // how many are stored (a short record keeps fewer than its length)
     const uint32_t* Offsets;  // per field: offset of element 0
     const uint32_t* Counts;   // per field: element count (a group member: its group's)
-
-    // The index of a field; EAssertionFailed for a name the layout lacks.
-    size_t Index(std::string_view Name) const;
 
     // Elements of a field by its counts, and how many of them were loaded (in part or whole).
     size_t Count(size_t F) const { return Counts[F]; }
@@ -518,6 +515,8 @@ public:
     static constexpr size_t Idx(TName F) { return F.Index(); }
     size_t Count(TName F) const { return View().Count(F.Index()); }
     size_t Loaded(TName F) const { return View().Loaded(F.Index()); }
+    // Where element 0 of a field lies in the record's bytes.
+    size_t Offset(TName F) const { return View().Offsets[F.Index()]; }
     const uint8_t* Ptr(TName F, size_t I = 0, size_t Sub = 0) const { return View().Ptr(F.Index(), I, Sub); }
     uint64_t Uint(TName F, size_t I = 0, size_t Sub = 0) const { return View().Uint(F.Index(), I, Sub); }
     int Int(TName F, size_t I = 0, size_t Sub = 0) const { return static_cast<int>(Uint(F, I, Sub)); }
