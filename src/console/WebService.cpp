@@ -169,8 +169,11 @@ private:
                 wsdl = r.body;
             } else {
                 QFile f(QString::fromStdString(addr_));
-                if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("Cannot open " + addr_);
-                wsdl = f.readAll();
+                if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("无法打开WSDL文件 " + addr_);
+                // Held to the bound of a reply: a description that large is no service's.
+                wsdl = f.read(kMaxWsReplyBytes + 1);
+                if (wsdl.size() > kMaxWsReplyBytes)
+                    throw std::runtime_error(Format("WSDL文件 %s 超过%d字节", addr_.c_str(), kMaxWsReplyBytes));
             }
             endpoint_ = EndpointFromWsdl(wsdl);
         }

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+// The largest file the import reads: far beyond any meter list.
+inline constexpr long long kMaxMeterImportBytes = 16ll << 20;
+
 // The columns of one line of an import file (13 fields, one blank between fields); nothing for
 // a line that has fewer fields or a field 6-10 that is not a number.
 std::optional<std::vector<std::string>> ImportMeterLine(const std::string& line);

@@ -144,7 +144,11 @@ void TConfigAmmeterForm::BitBtn1Click() {
     if (name.isEmpty()) return;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kMaxMeterImportBytes + 1);
+    if (bytes.size() > kMaxMeterImportBytes) {
+        Prompt().Information(QStringLiteral("文件过大（超过%1字节），未导入：").arg(kMaxMeterImportBytes) + name);
+        return;
+    }
     for (const std::vector<std::string>& cells :
          ImportMeterFile(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))) {
         EmList->AppendRows({RowOf(cells, true)});

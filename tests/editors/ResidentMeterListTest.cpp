@@ -1,5 +1,7 @@
 // The residential meter list of F63, offscreen: the text import, the record dialog, deleting,
 // the opener's records of the checked rows and the F217 answer that fills the list.
+#include <gmock/gmock.h>
+
 #include <QFile>
 #include <QLabel>
 #include <memory>
@@ -74,6 +76,16 @@ TEST_F(ResidentMeterList, ImportPacksTheFlagsAndStopsAtTheFirstShortLine) {
     ::Press(*form, "BitBtn1");
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(form->LCount->text(), "0");
+
+    // A file beyond the bound is refused with a message, not read.
+    std::string huge = "序号 类型 地址 常数 采集器 端子 户 功能 状态 规约 数据项 间隔 位数\r\n";
+    huge.resize(static_cast<size_t>(kMaxMeterImportBytes) + 1, '\n');
+    prompt.files.push_back(QString::fromStdString(ImportFile(huge)));
+    prompt.calls.clear();
+    ::Press(*form, "BitBtn1");
+    EXPECT_TRUE(Rows().empty());
+    ASSERT_FALSE(prompt.calls.empty());
+    EXPECT_THAT(prompt.calls.back().text, ::testing::HasSubstr("文件过大"));
 }
 
 TEST_F(ResidentMeterList, OnlyTheCheckedRowsAreSent) {
