@@ -25,6 +25,16 @@
 
 namespace {
 
+// The service on a free loopback port, serving dir; false (the run marked) when it did not start.
+bool StartOnLoopback(TFtpServer& ftp, TFtpSettings settings, const QTemporaryDir& dir, benchmark::State& state) {
+    settings.Port = 0;
+    settings.Home = dir.path().toStdString();
+    settings.ListenAddress = "127.0.0.1";
+    if (ftp.Start(settings)) return true;
+    state.SkipWithError("the service did not start");
+    return false;
+}
+
 // Runs the message loop until done() or about limit have passed.
 template <class F>
 bool Spin(F done, std::chrono::seconds limit = std::chrono::seconds(20)) {
@@ -46,14 +56,7 @@ void BM_FtpStopWithStalledClients(benchmark::State& state) {
     }
     for (auto _ : state) {
         TFtpServer ftp;
-        TFtpSettings settings;
-        settings.Port = 0;
-        settings.Home = dir.path().toStdString();
-        settings.ListenAddress = "127.0.0.1";
-        if (!ftp.Start(settings)) {
-            state.SkipWithError("the service did not start");
-            break;
-        }
+        if (!StartOnLoopback(ftp, TFtpSettings{}, dir, state)) break;
         auto stalled = std::make_unique<FtpSlowDownload>(ftp.Port(), "big.bin", 0);
         auto slow = std::make_unique<FtpSlowDownload>(ftp.Port(), "big.bin", 1024);
         if (!Spin([&] { return (stalled->ready && slow->ready) || stalled->failed || slow->failed; }) ||
@@ -88,13 +91,7 @@ void BM_FtpServedPastSlowClients(benchmark::State& state) {
         }
         const int byteMs = full ? 1000 : 200;
         const int tryMs = full ? 5000 : 200;
-        settings.Port = 0;
-        settings.Home = dir.path().toStdString();
-        settings.ListenAddress = "127.0.0.1";
-        if (!ftp.Start(settings)) {
-            state.SkipWithError("the service did not start");
-            break;
-        }
+        if (!StartOnLoopback(ftp, settings, dir, state)) break;
         FtpHoggingClients hogs(ftp.Port(), {100, 50, 50}, byteMs);
         if (!Spin([&] { return hogs.greeted == 200 || hogs.failed || hogs.closed > 0; }) || hogs.greeted != 200) {
             state.SkipWithError("the slow clients did not all get a session");

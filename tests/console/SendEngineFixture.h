@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QHostAddress>
+#include <QTest>
 #include <algorithm>
 #include <ctime>
 #include <map>
@@ -19,6 +20,7 @@
 #include "console/SendEngine.h"
 #include "console/TermList.h"
 #include "fakes/HexText.h"
+#include "fakes/LoopbackPeers.h"
 #include "fakes/RecordingPrompt.h"
 
 namespace send_engine_test {
@@ -93,6 +95,15 @@ protected:
 
     void Select(int item) {
         for (int i = 0; i < terms->Count(); ++i) terms->SetSelected(i, i == item);
+    }
+
+    // The front-end channel on a loopback processor, its link up on both ends.
+    bool ConnectFrontEnd(FrontEndPeer& peer) {
+        settings.FChannelType = 1;
+        ch->ClientSocket1.Address = "127.0.0.1";
+        ch->ClientSocket1.Port = peer.Port();
+        ch->ClientSocket1.Open();
+        return QTest::qWaitFor([&] { return peer.HasConnection() && ch->ClientSocket1.Connected(); }, kWaitMs);
     }
 
     // The four frames of the byte-for-byte check, in order.

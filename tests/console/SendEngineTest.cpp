@@ -35,11 +35,7 @@ TEST_F(SendEngineTest, FramesOnThePtyByteForByte) {
 
 TEST_F(SendEngineTest, FramesToTheFrontEndProcessorByteForByte) {
     FrontEndPeer peer;
-    settings.FChannelType = 1;
-    ch->ClientSocket1.Address = "127.0.0.1";
-    ch->ClientSocket1.Port = peer.Port();
-    ch->ClientSocket1.Open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.HasConnection() && ch->ClientSocket1.Connected(); }, kWaitMs));
+    ASSERT_TRUE(ConnectFrontEnd(peer));
     Select(1);
     SendTheFour();
     const std::vector<uint8_t> expected = Concat(kTheFour);
@@ -127,11 +123,7 @@ TEST_F(SendEngineTest, AnswerFrameCarriesTheReceivedSeqWithPrm0AndCleansTheCapti
 TEST_F(SendEngineTest, DisplayCountersLastFrameAndResend) {
     Select(1);
     FrontEndPeer peer;
-    settings.FChannelType = 1;
-    ch->ClientSocket1.Address = "127.0.0.1";
-    ch->ClientSocket1.Port = peer.Port();
-    ch->ClientSocket1.Open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ch->ClientSocket1.Connected(); }, kWaitMs));
+    ASSERT_TRUE(ConnectFrontEnd(peer));
     lines.clear();
 
     EXPECT_TRUE(engine->SendRequest(0x0C, 2, 0));
@@ -246,11 +238,7 @@ size_t SendFrameLines(const std::vector<std::string>& lines) {
 
 TEST_F(SendEngineTest, AfterTheProcessorClosedTheLinkTheNextQueryReconnectsAndGoesOutOnce) {
     FrontEndPeer peer;
-    settings.FChannelType = 1;
-    ch->ClientSocket1.Address = "127.0.0.1";
-    ch->ClientSocket1.Port = peer.Port();
-    ch->ClientSocket1.Open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.HasConnection() && ch->ClientSocket1.Connected(); }, kWaitMs));
+    ASSERT_TRUE(ConnectFrontEnd(peer));
     peer.CloseConnection();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !ch->ClientSocket1.Active(); }, kWaitMs));
     lines.clear();
