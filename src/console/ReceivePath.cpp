@@ -131,6 +131,22 @@ TFrameTail::TTime TReceivePath::Now() const {
 
 TReceivePath::TSource& TReceivePath::Source(TSourceKey Key) { return FSources[Key]; }
 
+class TReceivePath::TBusyRead {
+public:
+    TBusyRead(TReceivePath& Path, TSourceKey Key, TSource& Src) : FPath(Path), FKey(Key), FSrc(Src) { Src.Busy = true; }
+    ~TBusyRead() {
+        FSrc.Busy = false;
+        if (FSrc.Gone) FPath.FSources.erase(FKey);
+    }
+    TBusyRead(const TBusyRead&) = delete;
+    TBusyRead& operator=(const TBusyRead&) = delete;
+
+private:
+    TReceivePath& FPath;
+    TSourceKey FKey;
+    TSource& FSrc;
+};
+
 size_t TReceivePath::TailSize(TermConnId Socket) const {
     const auto it = FSources.find(Socket);
     return it == FSources.end() ? 0 : it->second.Tail.Size();
@@ -227,17 +243,7 @@ void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
         if (AfterPause) Plain("22接收报文长度=" + IntToStr(n));
         const bool frontEnd = Key == kFrontEndSource;
         const TermConnId socket = frontEnd ? kNoConnection : Key;
-        // The source stays while its read runs, even when the connection goes meanwhile.
-        struct TBusy {
-            TReceivePath& Path;
-            TSourceKey Key;
-            TSource& Src;
-            ~TBusy() {
-                Src.Busy = false;
-                if (Src.Gone) Path.FSources.erase(Key);
-            }
-        } busy{*this, Key, src};
-        src.Busy = true;
+        const TBusyRead busy(*this, Key, src);
         std::vector<uint8_t> buf(kReadBufferSize);
         while (n > 0 && !src.Gone) {
             std::fill(buf.begin(), buf.end(), 0);
@@ -285,16 +291,7 @@ void TReceivePath::DrainQueued(TSourceKey Key) {
         TSource& src = it->second;
         const std::vector<uint8_t> block = std::move(src.Queued.front());
         src.Queued.erase(src.Queued.begin());
-        struct TBusy {
-            TReceivePath& Path;
-            TSourceKey Key;
-            TSource& Src;
-            ~TBusy() {
-                Src.Busy = false;
-                if (Src.Gone) Path.FSources.erase(Key);
-            }
-        } busy{*this, Key, src};
-        src.Busy = true;
+        const TBusyRead busy(*this, Key, src);
         ParseRead(src, block.data(), static_cast<int>(block.size()), kNoConnection);
     }
 }

@@ -119,6 +119,8 @@ private:
         bool Gone = false;      // closed while a read of it was under way
         std::vector<std::vector<uint8_t>> Queued;  // blocks that came while Busy (serial, web)
     };
+    // A source is busy while one of its reads runs; one closed meanwhile goes afterwards.
+    class TBusyRead;
 
     bool Checked(const QPointer<QAbstractButton>& Box) const { return Box && Box->isChecked(); }
     void RefreshSettings();
