@@ -333,13 +333,16 @@ void TReceivePath::MarkTerminalOnline(const std::string& Address, TermConnId Soc
         if (Checked(cbAutoTerAddr)) {
             KeptTermCaption = FTerms.Caption(sel);
         } else {
-            for (int i = 1; i < FTerms.Count(); ++i)
-                if (FTerms.Selected(i)) FTerms.SetSelected(i, false);
+            for (int i : FTerms.SelectedItems()) FTerms.SetSelected(i, false);
         }
     }
-    FBinding[address] = Socket;
-    for (int i = 0; i < FTerms.Count(); ++i) {
-        if (AddressKey(FTerms.Caption(i)) != address) continue;
+    Bind(address, Socket);
+    // Looked up by address: a frame costs the same however long the list.
+    const auto& found = FTerms.ItemsOf(address);
+    const auto it =
+        std::find_if(found.begin(), found.end(), [&](int i) { return AddressKey(FTerms.Caption(i)) == address; });
+    if (it != found.end()) {
+        const int i = *it;
         if (!FTerms.IsOnline(i)) FTerms.SetCaption(i, "*" + address);
         FTerms.SetSelected(i, true);
         return;
@@ -351,7 +354,7 @@ void TReceivePath::MarkTerminalOnline(const std::string& Address, TermConnId Soc
 }
 
 void TReceivePath::ReselectKeptTerminal() {
-    for (int i = 1; i < FTerms.Count(); ++i) {
+    for (int i : FTerms.ItemsOf(KeptTermCaption)) {
         if (FTerms.Caption(i) != KeptTermCaption) continue;
         FTerms.SetSelected(i, true);
         if (FocusTerminal) FocusTerminal(i);
@@ -360,7 +363,9 @@ void TReceivePath::ReselectKeptTerminal() {
 }
 
 void TReceivePath::MarkAnswered(const std::string& Address, const std::string& Mark) {
-    for (int i = 1; i < FTerms.Count(); ++i)
+    // A copy: a changed caption may move in the index.
+    const std::vector<int> found = FTerms.ItemsOf(Address);
+    for (int i : found)
         if (TTermList::RemoveChars(FTerms.Caption(i), "-*#") == Address) FTerms.SetCaption(i, FTerms.Caption(i) + Mark);
 }
 
@@ -372,20 +377,33 @@ TermConnId TReceivePath::ConnectionOf(int Item) const {
 
 std::vector<TermConnId> TReceivePath::SelectedConnections() const {
     std::vector<TermConnId> ids;
-    for (int i = 1; i < FTerms.Count(); ++i)
-        if (FTerms.Selected(i)) ids.push_back(ConnectionOf(i));
+    for (int i : FTerms.SelectedItems()) ids.push_back(ConnectionOf(i));
     return ids;
+}
+
+void TReceivePath::Bind(const std::string& Address, TermConnId Socket) {
+    const auto [it, added] = FBinding.try_emplace(Address, Socket);
+    if (!added) {
+        if (it->second == Socket) return;
+        // The terminal came back on another connection.
+        const auto was = FBound.find(it->second);
+        if (was != FBound.end()) {
+            std::erase(was->second, Address);
+            if (was->second.empty()) FBound.erase(was);
+        }
+        it->second = Socket;
+    }
+    FBound[Socket].push_back(Address);
 }
 
 void TReceivePath::ForgetConnection(TermConnId Socket) {
     if (Socket != kNoConnection) CloseSource(Socket);
-    for (auto it = FBinding.begin(); it != FBinding.end();) {
-        if (it->second != Socket) {
-            ++it;
-            continue;
-        }
-        for (int i = 1; i < FTerms.Count(); ++i)
-            if (AddressKey(FTerms.Caption(i)) == it->first) FTerms.SetOnline(i, false);
-        it = FBinding.erase(it);
+    const auto bound = FBound.find(Socket);
+    if (bound == FBound.end()) return;
+    for (const std::string& address : bound->second) {
+        for (int i : FTerms.ItemsOf(address))
+            if (AddressKey(FTerms.Caption(i)) == address) FTerms.SetOnline(i, false);
+        FBinding.erase(address);
     }
+    FBound.erase(bound);
 }

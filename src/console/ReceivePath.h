@@ -22,8 +22,8 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "PubDef/Frame/FrameTail.h"
@@ -148,6 +148,8 @@ private:
     void CloseSource(TSourceKey Key);
     void Plain(const std::string& Text);
     void MarkAnswered(const std::string& Address, const std::string& Mark);
+    // Binds the terminal of Address to Socket (from any connection it had before).
+    void Bind(const std::string& Address, TermConnId Socket);
     void ReselectKeptTerminal();
     static std::string AddressKey(const std::string& Caption);
 
@@ -158,9 +160,11 @@ private:
     TReplyDispatch& FDispatch;
     TSendEngine* FEngine = nullptr;
     TFrontProc* FFront = nullptr;
-    // Terminal address (caption without marks) to its connection.
-    std::map<std::string, TermConnId> FBinding;
-    std::map<TSourceKey, TSource> FSources;
+    // Terminal address (caption without marks) to its connection, and back: a connection that
+    // goes finds its terminals without walking every binding.
+    std::unordered_map<std::string, TermConnId> FBinding;
+    std::unordered_map<TermConnId, std::vector<std::string>> FBound;
+    std::unordered_map<TSourceKey, TSource> FSources;
     bool FWired = false;
     static constexpr int kPassBudgetMs = 50;
     QElapsedTimer FPass;
