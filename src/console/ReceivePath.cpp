@@ -187,52 +187,74 @@ bool TReceivePath::PassSpent() {
         QTimer::singleShot(0, this, [this] { FPassOpen = false; });
         return false;
     }
-    return FPass.elapsed() >= kPassBudgetMs;
+    return FPass.elapsed() >= PassBudgetMs;
 }
 
-void TReceivePath::Schedule(TSourceKey Key, int Ms, bool AfterPause, bool Drain) {
-    Source(Key).Deferred = true;
-    QTimer::singleShot(Ms, this, guarded([this, Key, AfterPause, Drain] {
-                           const auto it = FSources.find(Key);
-                           if (it == FSources.end() || !it->second.Deferred) return;
-                           it->second.Deferred = false;
-                           if (Key != kFrontEndSource && !FChannels.SvrSocket.HasConnection(Key)) return;
-                           if (Drain) {
-                               // Cut after the pause; in a later pass when this one is spent.
-                               if (PassSpent())
-                                   Schedule(Key, 0, AfterPause, true);
-                               else
-                                   DrainSocket(Key, AfterPause);
-                           } else if (Waiting(Key) > 0) {
-                               if (Key == kFrontEndSource)
-                                   ClientSocket1Read();
-                               else
-                                   SvrSocketClientRead(Key);
-                           }
-                       }));
-}
-
-void TReceivePath::ReadLater(TSourceKey Key, int Ms) { Schedule(Key, Ms, false, false); }
-
-void TReceivePath::ReadSocket(TSourceKey Key, int Threshold) {
+void TReceivePath::WaitTurn(TSourceKey Key, bool Drain, bool AfterPause) {
     TSource& src = Source(Key);
-    // A scheduled read takes these bytes as well; a read under way (its handler waiting for
+    src.Deferred = true;
+    src.Drain = Drain;
+    src.AfterPause = AfterPause;
+    if (!src.InLine) {
+        src.InLine = true;
+        FTurns.push_back(Key);
+    }
+    if (FTurnsArmed) return;
+    FTurnsArmed = true;
+    QTimer::singleShot(0, this, [this] { ServeTurns(); });
+}
+
+void TReceivePath::ServeTurns() {
+    FTurnsArmed = false;
+    while (!FTurns.empty() && !PassSpent()) {
+        const TSourceKey key = FTurns.front();
+        FTurns.pop_front();
+        const auto it = FSources.find(key);
+        if (it == FSources.end() || !it->second.InLine) continue;
+        TSource& src = it->second;
+        src.InLine = src.Deferred = false;
+        if (key != kFrontEndSource && !FChannels.SvrSocket.HasConnection(key)) continue;
+        // One connection's failure is reported and ends only its turn.
+        RunGuarded([&, drain = src.Drain, afterPause = src.AfterPause] {
+            if (drain)
+                DrainSocket(key, afterPause);
+            else if (Waiting(key) > 0)
+                ReadSocket(key, true);
+        });
+    }
+    // The rest in a later pass: the window repaints in between.
+    if (!FTurns.empty() && !FTurnsArmed) {
+        FTurnsArmed = true;
+        QTimer::singleShot(0, this, [this] { ServeTurns(); });
+    }
+}
+
+void TReceivePath::ReadLater(TSourceKey Key) { WaitTurn(Key, false, false); }
+
+void TReceivePath::ReadSocket(TSourceKey Key, bool InTurn) {
+    TSource& src = Source(Key);
+    // A read that waits takes these bytes as well; a read under way (its handler waiting for
     // something) looks for them when it ends.
     if (src.Deferred || src.Busy) return;
     // Many connections ready at once are read over several passes of the message loop, so
-    // the window repaints and its timers run in between.
-    if (PassSpent()) {
-        ReadLater(Key, 0);
+    // the window repaints and its timers run in between. A read in its turn was let in by the
+    // line: asking again could send it back for ever.
+    if (!InTurn && PassSpent()) {
+        ReadLater(Key);
         return;
     }
     const qint64 n = Waiting(Key);
     Plain("接收报文长度=" + IntToStr(n));
-    if (n <= Threshold) {
+    if (n <= (Key == kFrontEndSource ? kFrontEndThreshold : kServerThreshold)) {
         DrainSocket(Key, false);
         return;
     }
-    // A large burst is given 100 ms to arrive whole before it is cut.
-    Schedule(Key, 100, true, true);
+    // A large burst is given 100 ms to arrive whole before it is cut, in its turn.
+    src.Deferred = true;
+    QTimer::singleShot(100, this, [this, Key] {
+        const auto it = FSources.find(Key);
+        if (it != FSources.end() && it->second.Deferred) WaitTurn(Key, true, true);
+    });
 }
 
 void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
@@ -263,14 +285,14 @@ void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
     }
     // Bytes that stayed in the socket (more came, or the read stopped early): Qt signals them
     // no more.
-    if (FSources.count(Key) && Waiting(Key) > 0) ReadLater(Key, 0);
+    if (FSources.count(Key) && Waiting(Key) > 0) ReadLater(Key);
 }
 
-void TReceivePath::ClientSocket1Read() { ReadSocket(kFrontEndSource, 1000); }
+void TReceivePath::ClientSocket1Read() { ReadSocket(kFrontEndSource, false); }
 
 void TReceivePath::SvrSocketClientRead(TermConnId Socket) {
     if (Socket == kNoConnection || !FChannels.SvrSocket.HasConnection(Socket)) return;
-    ReadSocket(Socket, 2000);
+    ReadSocket(Socket, false);
 }
 
 void TReceivePath::ParseBlock(TSourceKey Key, const uint8_t* Buf, int Len) {
