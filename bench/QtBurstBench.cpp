@@ -1,18 +1,18 @@
 // The main window on its terminal server under a burst, as the field sees it: many terminals
 // log in at once, or many peers each write a long run of frames in one go; and under steady
-// streams: four peers writing heartbeats as fast as their sockets take them, and many
-// terminals each beating every 5 s. The terminals are plain sockets driven by a thread of
-// their own, so they neither slow the window's thread nor hide its stalls. Reported: the time
-// from each frame's write to its confirmation, the longest the window's event loop went
-// without turning (a 5 ms probe timer) and, for the heartbeats, the window thread's processor
-// time a frame.
+// streams: four peers writing heartbeats as fast as the window takes them, and many terminals
+// each beating every 5 s. The terminals are plain sockets driven by a thread of their own, so
+// they neither slow the window's thread nor hide its stalls. Reported: the time from each
+// frame's write to its confirmation, the longest the window's event loop went without turning
+// (a 5 ms probe timer) and, for the heartbeats, the window thread's processor time a frame.
+// BM_HeartbeatWork times the work of one heartbeat alone, with 500 and 5,000 terminals listed.
 //
 // The steady streams run short by default (2 s of streaming; 50 and 500 terminals for one
-// round of heartbeats). The full measurement (20 s of streaming; 500 and 5,000 terminals for
-// 30 s) is
-//   QTBURST_FULL=1 build/bench_QtBurstBench --benchmark_filter=Steady
-// Goals: no stall over 500 ms, and cpu_ms_per_frame at 5,000 terminals within 1.25 times that
-// at 500.
+// round of heartbeats), so that CI stays quick. The full measurement (20 s of streaming; 500
+// and 5,000 terminals for 30 s) is
+//   QTBURST_FULL=1 build/bench_QtBurstBench --benchmark_filter='Steady|HeartbeatWork'
+// Goals: no stall over 500 ms (stall_ms), and the time a frame at 5,000 terminals within 1.25
+// times that at 500 (cpu_ms_per_frame; BM_HeartbeatWork's time).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -51,6 +51,41 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+int NonBlocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+// A connected loopback socket to the console's terminal server; -1 when it fails.
+int Dial(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+// A login (Fn 1) or heartbeat (Fn 3) of terminal 1234-a2, asking for a confirmation.
+std::vector<uint8_t> LinkFrame(uint16_t a2, uint16_t fn, uint8_t seq) {
+    TerminalSim sim;
+    sim.A2 = a2;
+    TerminalSim::Uplink u;
+    u.Afn = 0x02;
+    u.Fn = fn;
+    u.Prm = u.Con = true;
+    u.Func = 9;
+    u.Seq = static_cast<uint8_t>(seq & 0x0F);
+    if (fn == 3) u.Data.assign(sim.Clock.begin(), sim.Clock.end());
+    return sim.Build(u);
+}
+
 // The peers: n sockets, each writes its frames in one write, then counts the AFN 00H F1
 // confirmations that come back, each stamped with the time since that write.
 struct Peers {
@@ -64,18 +99,9 @@ struct Peers {
     int missing = 0;
 
     static std::vector<uint8_t> Frames(uint16_t a2, int n) {
-        TerminalSim sim;
-        sim.A2 = a2;
         std::vector<uint8_t> out;
         for (int k = 0; k < n; ++k) {
-            TerminalSim::Uplink u;
-            u.Afn = 0x02;
-            u.Fn = k == 0 ? 1 : 3;  // a login, then heartbeats
-            u.Prm = u.Con = true;
-            u.Func = 9;
-            u.Seq = static_cast<uint8_t>(k & 0x0F);
-            if (k > 0) u.Data.assign(sim.Clock.begin(), sim.Clock.end());
-            const auto f = sim.Build(u);
+            const auto f = LinkFrame(a2, k == 0 ? 1 : 3, static_cast<uint8_t>(k));  // a login, then heartbeats
             out.insert(out.end(), f.begin(), f.end());
         }
         return out;
@@ -87,17 +113,8 @@ struct Peers {
         std::vector<int> confirmed(static_cast<size_t>(count), 0);
         std::vector<Clock::time_point> sentAt(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(static_cast<uint16_t>(port));
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-                ::close(fd);
-                continue;
-            }
-            const int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            const int fd = Dial(port);
+            if (fd < 0) continue;
             fds.push_back(fd);
             writes.push_back(Frames(static_cast<uint16_t>(i + 1), framesEach));
         }
@@ -197,8 +214,7 @@ void Burst(benchmark::State& state, int peers, int framesEach) {
         p.framesEach = framesEach;
         std::thread t([&p] { p.Run(120000); });
         RunLoop([&] { return p.connected.load(); }, 60000);
-        RunLoop([&] { return window->Channels().SvrSocket.Connections().size() == static_cast<size_t>(peers); },
-                60000);
+        RunLoop([&] { return window->Channels().SvrSocket.Connections().size() == static_cast<size_t>(peers); }, 60000);
         p.go = true;
         const double stall = RunLoop([&] { return p.done.load(); }, 130000);
         t.join();
@@ -232,38 +248,6 @@ bool FullScale() {
     return s && *s && std::strcmp(s, "0") != 0;
 }
 
-void NonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
-
-// A connected loopback socket to the console's terminal server; -1 when it fails.
-int Dial(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    NonBlocking(fd);
-    return fd;
-}
-
-std::vector<uint8_t> LinkFrame(uint16_t a2, uint16_t fn, uint8_t seq) {
-    TerminalSim sim;
-    sim.A2 = a2;
-    TerminalSim::Uplink u;
-    u.Afn = 0x02;
-    u.Fn = fn;
-    u.Prm = u.Con = true;
-    u.Func = 9;
-    u.Seq = static_cast<uint8_t>(seq & 0x0F);
-    if (fn == 3) u.Data.assign(sim.Clock.begin(), sim.Clock.end());
-    return sim.Build(u);
-}
-
 // The confirmations (AFN 00H F1) that came on fd; -1 when the connection closed.
 int ReadConfirmations(int fd, std::vector<uint8_t>& pending) {
     uint8_t buf[65536];
@@ -279,7 +263,7 @@ int ReadConfirmations(int fd, std::vector<uint8_t>& pending) {
     return count;
 }
 
-// The main thread's processor time.
+// The calling thread's processor time.
 double ThreadCpuMs() {
     timespec t{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -307,7 +291,7 @@ void BM_SteadyStream(benchmark::State& state) {
         std::thread t([&] {
             std::vector<int> fds;
             for (int k = 0; k < kPeers; ++k)
-                if (const int fd = Dial(port); fd >= 0) fds.push_back(fd);
+                if (const int fd = Dial(port); fd >= 0) fds.push_back(NonBlocking(fd));
             connected = true;
             const size_t n = fds.size();
             std::vector<std::vector<uint8_t>> runs(n), pending(n);
@@ -392,8 +376,11 @@ void BM_SteadyStream(benchmark::State& state) {
 BENCHMARK(BM_SteadyStream)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // n terminals log in, then each sends a heartbeat every 5 s (spread evenly over the 5 s) for
-// the run time, and reads its confirmations. Reported: the window thread's processor time a
-// heartbeat (from the last login confirmed to the last heartbeat confirmed), the time from a
+// the run time, and reads its confirmations. Reported, from the last login confirmed to the
+// last heartbeat confirmed: the window thread's processor time a heartbeat (cpu_ms_per_frame:
+// everything, the window's repainting and the panes' layout included, which a pass of the
+// event loop does once for all the frames it read, so that it weighs less per frame the more
+// frames come; BM_HeartbeatWork below gives the work of a frame alone), the time from a
 // heartbeat's write to its confirmation, and the longest stall of the event loop.
 void BM_SteadyHeartbeats(benchmark::State& state) {
     App();
@@ -414,7 +401,7 @@ void BM_SteadyHeartbeats(benchmark::State& state) {
         std::thread t([&] {
             std::vector<int> fds;
             for (int k = 0; k < n; ++k)
-                if (const int fd = Dial(port); fd >= 0) fds.push_back(fd);
+                if (const int fd = Dial(port); fd >= 0) fds.push_back(NonBlocking(fd));
             connected = true;
             const int ep = ::epoll_create1(0);
             for (size_t k = 0; k < fds.size(); ++k) {
@@ -454,11 +441,13 @@ void BM_SteadyHeartbeats(benchmark::State& state) {
             };
             for (size_t k = 0; k < fds.size(); ++k) send(k, 1, 0);
             const auto loginEnd = Clock::now() + std::chrono::seconds(120);
-            while (outstanding > 0 && Clock::now() < loginEnd) collect(Clock::now() + std::chrono::milliseconds(50), false);
+            while (outstanding > 0 && Clock::now() < loginEnd)
+                collect(Clock::now() + std::chrono::milliseconds(50), false);
             loggedIn = true;
             const auto start = Clock::now();
             const auto end = start + std::chrono::seconds(seconds);
-            const auto step = std::chrono::microseconds(kPeriodMs * 1000L / static_cast<long>(std::max<size_t>(fds.size(), 1)));
+            const auto step =
+                std::chrono::microseconds(kPeriodMs * 1000L / static_cast<long>(std::max<size_t>(fds.size(), 1)));
             size_t next = 0;
             auto due = start;
             while (due < end) {
@@ -486,7 +475,10 @@ void BM_SteadyHeartbeats(benchmark::State& state) {
         t.join();
         std::sort(latencies.begin(), latencies.end());
         auto pct = [&](double q) {
-            return latencies.empty() ? 0.0 : latencies[std::min(latencies.size() - 1, static_cast<size_t>(q * static_cast<double>(latencies.size())))];
+            return latencies.empty()
+                       ? 0.0
+                       : latencies[std::min(latencies.size() - 1,
+                                            static_cast<size_t>(q * static_cast<double>(latencies.size())))];
         };
         state.counters["cpu_ms_per_frame"] = sent > 0 ? cpu / static_cast<double>(sent) : 0;
         state.counters["frames"] = static_cast<double>(sent);
@@ -500,13 +492,40 @@ void BM_SteadyHeartbeats(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyHeartbeats)
     ->Apply([](benchmark::internal::Benchmark* b) {
-        if (FullScale())
-            b->Arg(500)->Arg(5000);
-        else
-            b->Arg(50)->Arg(500);
+        for (int n : FullScale() ? std::vector<int>{500, 5000} : std::vector<int>{50, 500}) b->Arg(n);
     })
+    ->ArgName("terminals")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// The work of one heartbeat from one of n listed terminals, without sockets and without the
+// event loop's own work around it (repainting, laying out the panes' lines): the frame is cut,
+// shown, dispatched and confirmed, and its terminal marked online and selected. This is the
+// part that must not grow with the number of terminals.
+void BM_HeartbeatWork(benchmark::State& state) {
+    App();
+    const int n = static_cast<int>(state.range(0));
+    MainFormEnv env;
+    auto window = ServerWindow(env);
+    // The connections are made up: their confirmations find no socket to go to.
+    std::vector<std::vector<uint8_t>> beats;
+    for (int k = 1; k <= n; ++k) {
+        const auto login = LinkFrame(static_cast<uint16_t>(k), 1, 0);
+        window->ParseInBuf(login.data(), static_cast<int>(login.size()), static_cast<TermConnId>(k));
+        beats.push_back(LinkFrame(static_cast<uint16_t>(k), 3, static_cast<uint8_t>(k)));
+    }
+    RunLoop([] { return false; }, 500);  // the logins' deferred work
+    size_t k = 0;
+    const auto beat = [&] {
+        window->ParseInBuf(beats[k].data(), static_cast<int>(beats[k].size()), static_cast<TermConnId>(k + 1));
+        k = (k + 7919) % beats.size();  // terminals all over the list
+    };
+    for (int warm = 0; warm < 1000; ++warm) beat();  // the panes at their cap
+    for (auto _ : state) beat();
+    state.SetItemsProcessed(state.iterations());
+    window.reset();
+}
+BENCHMARK(BM_HeartbeatWork)->ArgName("terminals")->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
