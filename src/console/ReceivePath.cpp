@@ -350,23 +350,25 @@ std::string TReceivePath::AddressKey(const std::string& Caption) { return TTermL
 
 void TReceivePath::MarkTerminalOnline(const std::string& Address, TermConnId Socket) {
     const std::string address = AddressKey(Address);
+    // Looked up by address: a frame costs the same however long the list.
+    const auto& found = FTerms.ItemsOf(address);
+    const auto it =
+        std::find_if(found.begin(), found.end(), [&](int i) { return AddressKey(FTerms.Caption(i)) == address; });
+    const int listed = it != found.end() ? *it : -1;
     const int sel = FTerms.FirstSelected();
     if (sel > 0) {
         if (Checked(cbAutoTerAddr)) {
             KeptTermCaption = FTerms.Caption(sel);
         } else {
-            for (int i : FTerms.SelectedItems()) FTerms.SetSelected(i, false);
+            // The terminal selected already stays so: a stream of its frames changes nothing.
+            for (int i : FTerms.SelectedItems())
+                if (i != listed) FTerms.SetSelected(i, false);
         }
     }
     Bind(address, Socket);
-    // Looked up by address: a frame costs the same however long the list.
-    const auto& found = FTerms.ItemsOf(address);
-    const auto it =
-        std::find_if(found.begin(), found.end(), [&](int i) { return AddressKey(FTerms.Caption(i)) == address; });
-    if (it != found.end()) {
-        const int i = *it;
-        if (!FTerms.IsOnline(i)) FTerms.SetCaption(i, "*" + address);
-        FTerms.SetSelected(i, true);
+    if (listed > 0) {
+        if (!FTerms.IsOnline(listed)) FTerms.SetCaption(listed, "*" + address);
+        if (!FTerms.Selected(listed)) FTerms.SetSelected(listed, true);
         return;
     }
     const int added = FTerms.Add("*" + address);
