@@ -631,15 +631,20 @@ void TTermListView::Refresh(int changed) {
         }
     }
     refreshing_ = false;
-    if (one && touched && laidOut_)
+    constexpr int kRowsOneByOne = 16;
+    if (one && touched && laidOut_ && rowsToPaint_ < kRowsOneByOne) {
+        ++rowsToPaint_;
         update(indexFromItem(touched));
-    else
+    } else {
+        rowsToPaint_ = kRowsOneByOne;
         viewport()->update();
+    }
 }
 
 void TTermListView::paintEvent(QPaintEvent* event) {
     QListWidget::paintEvent(event);
     laidOut_ = true;
+    rowsToPaint_ = 0;
 }
 
 void TTermListView::SelectionToList() {

@@ -222,6 +222,9 @@ private:
     // it where an item is would do that at once, at every change: the whole view is
     // repainted instead.
     bool laidOut_ = true;
+    // Items repainted one by one since the last paint: each asks the view where it is, which
+    // costs a text layout; past a few the whole view is repainted instead.
+    int rowsToPaint_ = 0;
     // What each item shows, as the list gave it.
     struct Shown {
         std::string caption;
