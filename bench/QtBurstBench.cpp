@@ -1,14 +1,26 @@
 // The main window on its terminal server under a burst, as the field sees it: many terminals
-// log in at once, or many peers each write a long run of frames in one go. The terminals are
-// plain sockets driven by a thread of their own, so they neither slow the window's thread nor
-// hide its stalls. Reported: the time from each frame's write to its confirmation (median and
-// worst) and the longest the window's event loop went without turning (a 5 ms probe timer).
+// log in at once, or many peers each write a long run of frames in one go; and under steady
+// streams: four peers writing heartbeats as fast as the window takes them, and many terminals
+// each beating every 5 s. The terminals are plain sockets driven by a thread of their own, so
+// they neither slow the window's thread nor hide its stalls. Reported: the time from each
+// frame's write to its confirmation, the longest the window's event loop went without turning
+// (a 5 ms probe timer) and, for the heartbeats, the window thread's processor time a frame.
+// BM_HeartbeatWork times the work of one heartbeat alone, with 500 and 5,000 terminals listed.
+//
+// The steady streams run short by default (2 s of streaming; 50 and 500 terminals for one
+// round of heartbeats), so that CI stays quick. The full measurement (20 s of streaming; 500
+// and 5,000 terminals for 30 s) is
+//   QTBURST_FULL=1 build/bench_QtBurstBench --benchmark_filter='Steady|HeartbeatWork'
+// Goals: no stall over 500 ms (stall_ms), and the time a frame at 5,000 terminals within 1.25
+// times that at 500 (cpu_ms_per_frame; BM_HeartbeatWork's time).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/epoll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -18,6 +30,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -36,6 +51,41 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+int NonBlocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return fd;
+}
+
+// A connected loopback socket to the console's terminal server; -1 when it fails.
+int Dial(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+// A login (Fn 1) or heartbeat (Fn 3) of terminal 1234-a2, asking for a confirmation.
+std::vector<uint8_t> LinkFrame(uint16_t a2, uint16_t fn, uint8_t seq) {
+    TerminalSim sim;
+    sim.A2 = a2;
+    TerminalSim::Uplink u;
+    u.Afn = 0x02;
+    u.Fn = fn;
+    u.Prm = u.Con = true;
+    u.Func = 9;
+    u.Seq = static_cast<uint8_t>(seq & 0x0F);
+    if (fn == 3) u.Data.assign(sim.Clock.begin(), sim.Clock.end());
+    return sim.Build(u);
+}
+
 // The peers: n sockets, each writes its frames in one write, then counts the AFN 00H F1
 // confirmations that come back, each stamped with the time since that write.
 struct Peers {
@@ -49,18 +99,9 @@ struct Peers {
     int missing = 0;
 
     static std::vector<uint8_t> Frames(uint16_t a2, int n) {
-        TerminalSim sim;
-        sim.A2 = a2;
         std::vector<uint8_t> out;
         for (int k = 0; k < n; ++k) {
-            TerminalSim::Uplink u;
-            u.Afn = 0x02;
-            u.Fn = k == 0 ? 1 : 3;  // a login, then heartbeats
-            u.Prm = u.Con = true;
-            u.Func = 9;
-            u.Seq = static_cast<uint8_t>(k & 0x0F);
-            if (k > 0) u.Data.assign(sim.Clock.begin(), sim.Clock.end());
-            const auto f = sim.Build(u);
+            const auto f = LinkFrame(a2, k == 0 ? 1 : 3, static_cast<uint8_t>(k));  // a login, then heartbeats
             out.insert(out.end(), f.begin(), f.end());
         }
         return out;
@@ -72,17 +113,8 @@ struct Peers {
         std::vector<int> confirmed(static_cast<size_t>(count), 0);
         std::vector<Clock::time_point> sentAt(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_port = htons(static_cast<uint16_t>(port));
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-                ::close(fd);
-                continue;
-            }
-            const int one = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            const int fd = Dial(port);
+            if (fd < 0) continue;
             fds.push_back(fd);
             writes.push_back(Frames(static_cast<uint16_t>(i + 1), framesEach));
         }
@@ -128,9 +160,9 @@ struct Peers {
 };
 
 // Runs the window's event loop until cond holds; gives the longest gap between two turns of
-// a 5 ms timer beyond its interval.
+// a 5 ms timer beyond its interval (and counts in over the gaps beyond 500 ms).
 template <class Cond>
-double RunLoop(Cond cond, int timeoutMs) {
+double RunLoop(Cond cond, int timeoutMs, int* over = nullptr) {
     QEventLoop loop;
     QElapsedTimer since;
     since.start();
@@ -139,7 +171,9 @@ double RunLoop(Cond cond, int timeoutMs) {
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(5);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        worst = std::max(worst, since.restart() - 5);
+        const qint64 gap = since.restart() - 5;
+        worst = std::max(worst, gap);
+        if (over && gap > 500) ++*over;
         if (cond()) loop.quit();
     });
     QTimer limit;
@@ -151,22 +185,28 @@ double RunLoop(Cond cond, int timeoutMs) {
     return static_cast<double>(worst);
 }
 
+// The window with its terminal server open on a free port, the terminal type chosen.
+std::unique_ptr<TMainForm> ServerWindow(MainFormEnv& env) {
+    {
+        IniFile ini(env.File("Config.INI"));
+        ini.WriteInteger("Server", "ChannelType", 2);
+        ini.WriteInteger("Server", "Port", 0);
+        ini.WriteInteger("Config", "MSA", 1);
+    }
+    DialogScript script;
+    script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
+    auto window = std::make_unique<TMainForm>();
+    window->resize(1024, 700);
+    window->show();
+    RunLoop([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }, 10000);
+    return window;
+}
+
 void Burst(benchmark::State& state, int peers, int framesEach) {
     App();
     for (auto _ : state) {
         MainFormEnv env;
-        {
-            IniFile ini(env.File("Config.INI"));
-            ini.WriteInteger("Server", "ChannelType", 2);
-            ini.WriteInteger("Server", "Port", 0);
-            ini.WriteInteger("Config", "MSA", 1);
-        }
-        DialogScript script;
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        auto window = std::make_unique<TMainForm>();
-        window->resize(1024, 700);
-        window->show();
-        RunLoop([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }, 10000);
+        auto window = ServerWindow(env);
 
         Peers p;
         p.port = window->Channels().SvrSocket.ListeningPort();
@@ -174,8 +214,7 @@ void Burst(benchmark::State& state, int peers, int framesEach) {
         p.framesEach = framesEach;
         std::thread t([&p] { p.Run(120000); });
         RunLoop([&] { return p.connected.load(); }, 60000);
-        RunLoop([&] { return window->Channels().SvrSocket.Connections().size() == static_cast<size_t>(peers); },
-                60000);
+        RunLoop([&] { return window->Channels().SvrSocket.Connections().size() == static_cast<size_t>(peers); }, 60000);
         p.go = true;
         const double stall = RunLoop([&] { return p.done.load(); }, 130000);
         t.join();
@@ -198,5 +237,295 @@ BENCHMARK(BM_LoginBurst)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1
 
 void BM_FramesInOneWrite(benchmark::State& state) { Burst(state, static_cast<int>(state.range(0)), 121); }
 BENCHMARK(BM_FramesInOneWrite)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// ---- steady streams ---------------------------------------------------------------------------
+
+// QTBURST_FULL=1 runs the full measurement: four peers streaming for 20 s, and 500 and 5,000
+// terminals beating every 5 s for 30 s. Without it the runs are short (2 s; 50 and 500
+// terminals for one round of heartbeats), so that CI stays quick.
+bool FullScale() {
+    const char* s = std::getenv("QTBURST_FULL");
+    return s && *s && std::strcmp(s, "0") != 0;
+}
+
+// The confirmations (AFN 00H F1) that came on fd; -1 when the connection closed.
+int ReadConfirmations(int fd, std::vector<uint8_t>& pending) {
+    uint8_t buf[65536];
+    int count = 0;
+    for (;;) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n == 0) return -1;
+        if (n < 0) break;
+        pending.insert(pending.end(), buf, buf + n);
+    }
+    for (const TerminalSim::Frame& f : TerminalSim::Parse(pending))
+        if (f.Afn == 0x00 && f.Fn == 1) ++count;
+    return count;
+}
+
+// The calling thread's processor time.
+double ThreadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Four peers log in, then write heartbeats as fast as the console takes them (each keeps up
+// to 4,096 frames unconfirmed, more than the console reads at once, so that the console always
+// has bytes waiting while the backlog stays bounded), and read the confirmations. Reported:
+// the longest the event loop went without turning, the stalls over 0.5 s, the frames
+// confirmed a second, and the frames never confirmed (there must be none).
+void BM_SteadyStream(benchmark::State& state) {
+    App();
+    const int seconds = FullScale() ? 20 : 2;
+    constexpr int kPeers = 4;
+    constexpr long kInFlight = 4096;
+    constexpr int kRun = 64;  // heartbeats in one prepared run
+    for (auto _ : state) {
+        MainFormEnv env;
+        auto window = ServerWindow(env);
+        const int port = window->Channels().SvrSocket.ListeningPort();
+        std::atomic<bool> connected{false}, done{false};
+        long written = 0, confirmed = 0;
+        double streamed = 0;  // s
+        std::thread t([&] {
+            std::vector<int> fds;
+            for (int k = 0; k < kPeers; ++k)
+                if (const int fd = Dial(port); fd >= 0) fds.push_back(NonBlocking(fd));
+            connected = true;
+            const size_t n = fds.size();
+            std::vector<std::vector<uint8_t>> runs(n), pending(n);
+            std::vector<size_t> off(n, 0);  // heartbeat bytes written
+            std::vector<long> sent(n, 1), got(n, 0);
+            size_t frameLen = 0;
+            for (size_t k = 0; k < n; ++k) {
+                const auto a2 = static_cast<uint16_t>(0x100 + k);
+                const auto login = LinkFrame(a2, 1, 0);
+                ::send(fds[k], login.data(), login.size(), MSG_NOSIGNAL);
+                for (int s = 0; s < kRun; ++s) {
+                    const auto f = LinkFrame(a2, 3, static_cast<uint8_t>(s));
+                    frameLen = f.size();
+                    runs[k].insert(runs[k].end(), f.begin(), f.end());
+                }
+            }
+            std::vector<pollfd> p;
+            for (int fd : fds) p.push_back({fd, POLLIN | POLLOUT, 0});
+            const auto begin = Clock::now();
+            const auto end = begin + std::chrono::seconds(seconds);
+            auto read = [&] {
+                for (size_t k = 0; k < n; ++k)
+                    if (p[k].revents & POLLIN) {
+                        const int c = ReadConfirmations(fds[k], pending[k]);
+                        if (c > 0) got[k] += c;
+                    }
+            };
+            // Written to the end of the run time, each peer's last frame whole.
+            for (bool streaming = true; streaming;) {
+                streaming = false;
+                ::poll(p.data(), p.size(), 20);
+                read();
+                const bool stop = Clock::now() >= end;
+                for (size_t k = 0; k < n; ++k) {
+                    const size_t part = off[k] % frameLen;
+                    const long room = kInFlight - (sent[k] - got[k]);
+                    size_t want = 0;
+                    if (part > 0)
+                        want = frameLen - part;
+                    else if (!stop && room > 0)
+                        want = std::min(runs[k].size() - off[k] % runs[k].size(), static_cast<size_t>(room) * frameLen);
+                    p[k].events = static_cast<short>(POLLIN | (want > 0 ? POLLOUT : 0));
+                    if (part > 0 || !stop) streaming = true;
+                    if (want == 0 || !(p[k].revents & POLLOUT)) continue;
+                    const ssize_t w =
+                        ::send(fds[k], runs[k].data() + off[k] % runs[k].size(), want, MSG_DONTWAIT | MSG_NOSIGNAL);
+                    if (w <= 0) continue;
+                    sent[k] += static_cast<long>(part + static_cast<size_t>(w)) / static_cast<long>(frameLen);
+                    off[k] += static_cast<size_t>(w);
+                }
+            }
+            streamed = std::chrono::duration<double>(Clock::now() - begin).count();
+            // What is on its way is confirmed too.
+            auto all = [&] {
+                written = confirmed = 0;
+                for (size_t k = 0; k < n; ++k) written += sent[k], confirmed += std::min(got[k], sent[k]);
+                return confirmed == written;
+            };
+            const auto drain = Clock::now() + std::chrono::seconds(60);
+            while (!all() && Clock::now() < drain) {
+                for (auto& q : p) q.events = POLLIN;
+                ::poll(p.data(), p.size(), 50);
+                read();
+            }
+            for (int fd : fds) ::close(fd);
+            done = true;
+        });
+        RunLoop([&] { return connected.load(); }, 60000);
+        RunLoop([&] { return window->Channels().SvrSocket.Connections().size() == kPeers; }, 60000);
+        int over = 0;
+        const double stall = RunLoop([&] { return done.load(); }, (seconds + 90) * 1000, &over);
+        t.join();
+        state.counters["stall_ms"] = stall;
+        state.counters["stalls_over_500ms"] = over;
+        state.counters["frames"] = static_cast<double>(written);
+        state.counters["frames_per_s"] = streamed > 0 ? static_cast<double>(confirmed) / streamed : 0;
+        state.counters["unconfirmed"] = static_cast<double>(written - confirmed);
+        if (confirmed < written) state.SkipWithError("frames went unconfirmed");
+        window.reset();
+    }
+}
+BENCHMARK(BM_SteadyStream)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// n terminals log in, then each sends a heartbeat every 5 s (spread evenly over the 5 s) for
+// the run time, and reads its confirmations. Reported, from the last login confirmed to the
+// last heartbeat confirmed: the window thread's processor time a heartbeat (cpu_ms_per_frame:
+// everything, the window's repainting and the panes' layout included, which a pass of the
+// event loop does once for all the frames it read, so that it weighs less per frame the more
+// frames come; BM_HeartbeatWork below gives the work of a frame alone), the time from a
+// heartbeat's write to its confirmation, and the longest stall of the event loop.
+void BM_SteadyHeartbeats(benchmark::State& state) {
+    App();
+    const int n = static_cast<int>(state.range(0));
+    const int seconds = FullScale() ? 30 : 5;
+    constexpr int kPeriodMs = 5000;
+    if (!RoomForTerminals(n)) {
+        state.SkipWithError("too few file descriptors");
+        return;
+    }
+    for (auto _ : state) {
+        MainFormEnv env;
+        auto window = ServerWindow(env);
+        const int port = window->Channels().SvrSocket.ListeningPort();
+        std::atomic<bool> connected{false}, loggedIn{false}, done{false};
+        long sent = 0, missing = 0;
+        std::vector<double> latencies;
+        std::thread t([&] {
+            std::vector<int> fds;
+            for (int k = 0; k < n; ++k)
+                if (const int fd = Dial(port); fd >= 0) fds.push_back(NonBlocking(fd));
+            connected = true;
+            const int ep = ::epoll_create1(0);
+            for (size_t k = 0; k < fds.size(); ++k) {
+                epoll_event ev{};
+                ev.events = EPOLLIN;
+                ev.data.u64 = k;
+                ::epoll_ctl(ep, EPOLL_CTL_ADD, fds[k], &ev);
+            }
+            std::vector<std::vector<uint8_t>> pending(fds.size());
+            std::vector<std::deque<Clock::time_point>> waiting(fds.size());
+            long outstanding = 0;
+            auto send = [&](size_t k, uint16_t fn, uint8_t seq) {
+                const auto f = LinkFrame(static_cast<uint16_t>(k + 1), fn, seq);
+                waiting[k].push_back(Clock::now());
+                ++outstanding;
+                ::send(fds[k], f.data(), f.size(), MSG_NOSIGNAL);
+            };
+            // Reads what came until the deadline; confirmations of heartbeats are timed.
+            auto collect = [&](Clock::time_point until, bool timed) {
+                epoll_event evs[256];
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+                const int got = ::epoll_wait(ep, evs, 256, static_cast<int>(std::max<long>(left, 0)));
+                const auto now = Clock::now();
+                for (int e = 0; e < got; ++e) {
+                    const size_t k = evs[e].data.u64;
+                    int c = ReadConfirmations(fds[k], pending[k]);
+                    if (c < 0) {
+                        ::epoll_ctl(ep, EPOLL_CTL_DEL, fds[k], nullptr);
+                        continue;
+                    }
+                    for (; c > 0 && !waiting[k].empty(); --c) {
+                        if (timed) latencies.push_back(Ms(now - waiting[k].front()));
+                        waiting[k].pop_front();
+                        --outstanding;
+                    }
+                }
+            };
+            for (size_t k = 0; k < fds.size(); ++k) send(k, 1, 0);
+            const auto loginEnd = Clock::now() + std::chrono::seconds(120);
+            while (outstanding > 0 && Clock::now() < loginEnd)
+                collect(Clock::now() + std::chrono::milliseconds(50), false);
+            loggedIn = true;
+            const auto start = Clock::now();
+            const auto end = start + std::chrono::seconds(seconds);
+            const auto step =
+                std::chrono::microseconds(kPeriodMs * 1000L / static_cast<long>(std::max<size_t>(fds.size(), 1)));
+            size_t next = 0;
+            auto due = start;
+            while (due < end) {
+                while (due <= Clock::now() && due < end) {
+                    send(next, 3, static_cast<uint8_t>(sent));
+                    ++sent;
+                    next = (next + 1) % fds.size();
+                    due += step;
+                }
+                collect(std::min(due, end), true);
+            }
+            const auto drain = Clock::now() + std::chrono::seconds(120);
+            while (outstanding > 0 && Clock::now() < drain) collect(Clock::now() + std::chrono::milliseconds(50), true);
+            missing = outstanding;
+            ::close(ep);
+            for (int fd : fds) ::close(fd);
+            done = true;
+        });
+        RunLoop([&] { return connected.load(); }, 600000);
+        RunLoop([&] { return window->Channels().SvrSocket.Connections().size() == static_cast<size_t>(n); }, 60000);
+        RunLoop([&] { return loggedIn.load(); }, 130000);
+        const double cpu0 = ThreadCpuMs();
+        const double stall = RunLoop([&] { return done.load(); }, (seconds + 130) * 1000);
+        const double cpu = ThreadCpuMs() - cpu0;
+        t.join();
+        std::sort(latencies.begin(), latencies.end());
+        auto pct = [&](double q) {
+            return latencies.empty()
+                       ? 0.0
+                       : latencies[std::min(latencies.size() - 1,
+                                            static_cast<size_t>(q * static_cast<double>(latencies.size())))];
+        };
+        state.counters["cpu_ms_per_frame"] = sent > 0 ? cpu / static_cast<double>(sent) : 0;
+        state.counters["frames"] = static_cast<double>(sent);
+        state.counters["p50_ms"] = pct(0.5);
+        state.counters["p99_ms"] = pct(0.99);
+        state.counters["stall_ms"] = stall;
+        state.counters["unconfirmed"] = static_cast<double>(missing);
+        if (missing > 0) state.SkipWithError("frames went unconfirmed");
+        window.reset();
+    }
+}
+BENCHMARK(BM_SteadyHeartbeats)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int n : FullScale() ? std::vector<int>{500, 5000} : std::vector<int>{50, 500}) b->Arg(n);
+    })
+    ->ArgName("terminals")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The work of one heartbeat from one of n listed terminals, without sockets and without the
+// event loop's own work around it (repainting, laying out the panes' lines): the frame is cut,
+// shown, dispatched and confirmed, and its terminal marked online and selected. This is the
+// part that must not grow with the number of terminals.
+void BM_HeartbeatWork(benchmark::State& state) {
+    App();
+    const int n = static_cast<int>(state.range(0));
+    MainFormEnv env;
+    auto window = ServerWindow(env);
+    // The connections are made up: their confirmations find no socket to go to.
+    std::vector<std::vector<uint8_t>> beats;
+    for (int k = 1; k <= n; ++k) {
+        const auto login = LinkFrame(static_cast<uint16_t>(k), 1, 0);
+        window->ParseInBuf(login.data(), static_cast<int>(login.size()), static_cast<TermConnId>(k));
+        beats.push_back(LinkFrame(static_cast<uint16_t>(k), 3, static_cast<uint8_t>(k)));
+    }
+    RunLoop([] { return false; }, 500);  // the logins' deferred work
+    size_t k = 0;
+    const auto beat = [&] {
+        window->ParseInBuf(beats[k].data(), static_cast<int>(beats[k].size()), static_cast<TermConnId>(k + 1));
+        k = (k + 7919) % beats.size();  // terminals all over the list
+    };
+    for (int warm = 0; warm < 1000; ++warm) beat();  // the panes at their cap
+    for (auto _ : state) beat();
+    state.SetItemsProcessed(state.iterations());
+    window.reset();
+}
+BENCHMARK(BM_HeartbeatWork)->ArgName("terminals")->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <unordered_set>
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
@@ -83,7 +84,7 @@ void TFrontProc::ShowFrontMessage(const std::string& Title, const std::string& H
 
 void TFrontProc::FrontLoginNotice(const std::string& HexText, const std::string& Address) {
     TTermList& terms = engine_.Terms();
-    for (int i = 1; i < terms.Count(); ++i) {
+    for (int i : terms.ItemsOf(Address)) {
         if (terms.Caption(i) != Address) continue;
         ShowFrontMessage("终端登陆报文", HexText, "终端" + Address + "登陆成功！！！");
         terms.SetCaption(i, "*" + terms.Caption(i));
@@ -93,7 +94,7 @@ void TFrontProc::FrontLoginNotice(const std::string& HexText, const std::string&
 
 void TFrontProc::FrontLogoutNotice(const std::string& HexText, const std::string& Address) {
     TTermList& terms = engine_.Terms();
-    for (int i = 1; i < terms.Count(); ++i) {
+    for (int i : terms.ItemsOf(Address)) {
         const std::string bare = TTermList::WithoutOnlineMark(terms.Caption(i));
         if (bare != Address) continue;
         ShowFrontMessage("终端退出登陆报文", HexText, "终端" + Address + "退出登陆！！！");
@@ -104,9 +105,10 @@ void TFrontProc::FrontLogoutNotice(const std::string& HexText, const std::string
 
 void TFrontProc::ShowFrontOnlineList(const std::vector<std::string>& Online) {
     TTermList& terms = engine_.Terms();
+    const std::unordered_set<std::string> online(Online.begin(), Online.end());
     for (int i = 1; i < terms.Count(); ++i) {
         const std::string bare = TTermList::WithoutOnlineMark(terms.Caption(i));
-        const bool on = std::find(Online.begin(), Online.end(), bare) != Online.end();
+        const bool on = online.count(bare) != 0;
         const std::string caption = on ? "*" + bare : bare;
         if (caption != terms.Caption(i)) terms.SetCaption(i, caption);
     }

@@ -131,6 +131,22 @@ TFrameTail::TTime TReceivePath::Now() const {
 
 TReceivePath::TSource& TReceivePath::Source(TSourceKey Key) { return FSources[Key]; }
 
+class TReceivePath::TBusyRead {
+public:
+    TBusyRead(TReceivePath& Path, TSourceKey Key, TSource& Src) : FPath(Path), FKey(Key), FSrc(Src) { Src.Busy = true; }
+    ~TBusyRead() {
+        FSrc.Busy = false;
+        if (FSrc.Gone) FPath.FSources.erase(FKey);
+    }
+    TBusyRead(const TBusyRead&) = delete;
+    TBusyRead& operator=(const TBusyRead&) = delete;
+
+private:
+    TReceivePath& FPath;
+    TSourceKey FKey;
+    TSource& FSrc;
+};
+
 size_t TReceivePath::TailSize(TermConnId Socket) const {
     const auto it = FSources.find(Socket);
     return it == FSources.end() ? 0 : it->second.Tail.Size();
@@ -171,52 +187,74 @@ bool TReceivePath::PassSpent() {
         QTimer::singleShot(0, this, [this] { FPassOpen = false; });
         return false;
     }
-    return FPass.elapsed() >= kPassBudgetMs;
+    return FPass.elapsed() >= PassBudgetMs;
 }
 
-void TReceivePath::Schedule(TSourceKey Key, int Ms, bool AfterPause, bool Drain) {
-    Source(Key).Deferred = true;
-    QTimer::singleShot(Ms, this, guarded([this, Key, AfterPause, Drain] {
-                           const auto it = FSources.find(Key);
-                           if (it == FSources.end() || !it->second.Deferred) return;
-                           it->second.Deferred = false;
-                           if (Key != kFrontEndSource && !FChannels.SvrSocket.HasConnection(Key)) return;
-                           if (Drain) {
-                               // Cut after the pause; in a later pass when this one is spent.
-                               if (PassSpent())
-                                   Schedule(Key, 0, AfterPause, true);
-                               else
-                                   DrainSocket(Key, AfterPause);
-                           } else if (Waiting(Key) > 0) {
-                               if (Key == kFrontEndSource)
-                                   ClientSocket1Read();
-                               else
-                                   SvrSocketClientRead(Key);
-                           }
-                       }));
-}
-
-void TReceivePath::ReadLater(TSourceKey Key, int Ms) { Schedule(Key, Ms, false, false); }
-
-void TReceivePath::ReadSocket(TSourceKey Key, int Threshold) {
+void TReceivePath::WaitTurn(TSourceKey Key, bool Drain, bool AfterPause) {
     TSource& src = Source(Key);
-    // A scheduled read takes these bytes as well; a read under way (its handler waiting for
+    src.Deferred = true;
+    src.Drain = Drain;
+    src.AfterPause = AfterPause;
+    if (!src.InLine) {
+        src.InLine = true;
+        FTurns.push_back(Key);
+    }
+    if (FTurnsArmed) return;
+    FTurnsArmed = true;
+    QTimer::singleShot(0, this, [this] { ServeTurns(); });
+}
+
+void TReceivePath::ServeTurns() {
+    FTurnsArmed = false;
+    while (!FTurns.empty() && !PassSpent()) {
+        const TSourceKey key = FTurns.front();
+        FTurns.pop_front();
+        const auto it = FSources.find(key);
+        if (it == FSources.end() || !it->second.InLine) continue;
+        TSource& src = it->second;
+        src.InLine = src.Deferred = false;
+        if (key != kFrontEndSource && !FChannels.SvrSocket.HasConnection(key)) continue;
+        // One connection's failure is reported and ends only its turn.
+        RunGuarded([&, drain = src.Drain, afterPause = src.AfterPause] {
+            if (drain)
+                DrainSocket(key, afterPause);
+            else if (Waiting(key) > 0)
+                ReadSocket(key, true);
+        });
+    }
+    // The rest in a later pass: the window repaints in between.
+    if (!FTurns.empty() && !FTurnsArmed) {
+        FTurnsArmed = true;
+        QTimer::singleShot(0, this, [this] { ServeTurns(); });
+    }
+}
+
+void TReceivePath::ReadLater(TSourceKey Key) { WaitTurn(Key, false, false); }
+
+void TReceivePath::ReadSocket(TSourceKey Key, bool InTurn) {
+    TSource& src = Source(Key);
+    // A read that waits takes these bytes as well; a read under way (its handler waiting for
     // something) looks for them when it ends.
     if (src.Deferred || src.Busy) return;
     // Many connections ready at once are read over several passes of the message loop, so
-    // the window repaints and its timers run in between.
-    if (PassSpent()) {
-        ReadLater(Key, 0);
+    // the window repaints and its timers run in between. A read in its turn was let in by the
+    // line: asking again could send it back for ever.
+    if (!InTurn && PassSpent()) {
+        ReadLater(Key);
         return;
     }
     const qint64 n = Waiting(Key);
     Plain("接收报文长度=" + IntToStr(n));
-    if (n <= Threshold) {
+    if (n <= (Key == kFrontEndSource ? kFrontEndThreshold : kServerThreshold)) {
         DrainSocket(Key, false);
         return;
     }
-    // A large burst is given 100 ms to arrive whole before it is cut.
-    Schedule(Key, 100, true, true);
+    // A large burst is given 100 ms to arrive whole before it is cut, in its turn.
+    src.Deferred = true;
+    QTimer::singleShot(100, this, [this, Key] {
+        const auto it = FSources.find(Key);
+        if (it != FSources.end() && it->second.Deferred) WaitTurn(Key, true, true);
+    });
 }
 
 void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
@@ -227,17 +265,7 @@ void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
         if (AfterPause) Plain("22接收报文长度=" + IntToStr(n));
         const bool frontEnd = Key == kFrontEndSource;
         const TermConnId socket = frontEnd ? kNoConnection : Key;
-        // The source stays while its read runs, even when the connection goes meanwhile.
-        struct TBusy {
-            TReceivePath& Path;
-            TSourceKey Key;
-            TSource& Src;
-            ~TBusy() {
-                Src.Busy = false;
-                if (Src.Gone) Path.FSources.erase(Key);
-            }
-        } busy{*this, Key, src};
-        src.Busy = true;
+        const TBusyRead busy(*this, Key, src);
         std::vector<uint8_t> buf(kReadBufferSize);
         while (n > 0 && !src.Gone) {
             std::fill(buf.begin(), buf.end(), 0);
@@ -257,14 +285,14 @@ void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
     }
     // Bytes that stayed in the socket (more came, or the read stopped early): Qt signals them
     // no more.
-    if (FSources.count(Key) && Waiting(Key) > 0) ReadLater(Key, 0);
+    if (FSources.count(Key) && Waiting(Key) > 0) ReadLater(Key);
 }
 
-void TReceivePath::ClientSocket1Read() { ReadSocket(kFrontEndSource, 1000); }
+void TReceivePath::ClientSocket1Read() { ReadSocket(kFrontEndSource, false); }
 
 void TReceivePath::SvrSocketClientRead(TermConnId Socket) {
     if (Socket == kNoConnection || !FChannels.SvrSocket.HasConnection(Socket)) return;
-    ReadSocket(Socket, 2000);
+    ReadSocket(Socket, false);
 }
 
 void TReceivePath::ParseBlock(TSourceKey Key, const uint8_t* Buf, int Len) {
@@ -285,16 +313,7 @@ void TReceivePath::DrainQueued(TSourceKey Key) {
         TSource& src = it->second;
         const std::vector<uint8_t> block = std::move(src.Queued.front());
         src.Queued.erase(src.Queued.begin());
-        struct TBusy {
-            TReceivePath& Path;
-            TSourceKey Key;
-            TSource& Src;
-            ~TBusy() {
-                Src.Busy = false;
-                if (Src.Gone) Path.FSources.erase(Key);
-            }
-        } busy{*this, Key, src};
-        src.Busy = true;
+        const TBusyRead busy(*this, Key, src);
         ParseRead(src, block.data(), static_cast<int>(block.size()), kNoConnection);
     }
 }
@@ -331,20 +350,25 @@ std::string TReceivePath::AddressKey(const std::string& Caption) { return TTermL
 
 void TReceivePath::MarkTerminalOnline(const std::string& Address, TermConnId Socket) {
     const std::string address = AddressKey(Address);
+    // Looked up by address: a frame costs the same however long the list.
+    const auto& found = FTerms.ItemsOf(address);
+    const auto it =
+        std::find_if(found.begin(), found.end(), [&](int i) { return AddressKey(FTerms.Caption(i)) == address; });
+    const int listed = it != found.end() ? *it : -1;
     const int sel = FTerms.FirstSelected();
     if (sel > 0) {
         if (Checked(cbAutoTerAddr)) {
             KeptTermCaption = FTerms.Caption(sel);
         } else {
-            for (int i = 1; i < FTerms.Count(); ++i)
-                if (FTerms.Selected(i)) FTerms.SetSelected(i, false);
+            // The terminal selected already stays so: a stream of its frames changes nothing.
+            for (int i : FTerms.SelectedItems())
+                if (i != listed) FTerms.SetSelected(i, false);
         }
     }
-    FBinding[address] = Socket;
-    for (int i = 0; i < FTerms.Count(); ++i) {
-        if (AddressKey(FTerms.Caption(i)) != address) continue;
-        if (!FTerms.IsOnline(i)) FTerms.SetCaption(i, "*" + address);
-        FTerms.SetSelected(i, true);
+    Bind(address, Socket);
+    if (listed > 0) {
+        if (!FTerms.IsOnline(listed)) FTerms.SetCaption(listed, "*" + address);
+        if (!FTerms.Selected(listed)) FTerms.SetSelected(listed, true);
         return;
     }
     const int added = FTerms.Add("*" + address);
@@ -354,7 +378,7 @@ void TReceivePath::MarkTerminalOnline(const std::string& Address, TermConnId Soc
 }
 
 void TReceivePath::ReselectKeptTerminal() {
-    for (int i = 1; i < FTerms.Count(); ++i) {
+    for (int i : FTerms.ItemsOf(KeptTermCaption)) {
         if (FTerms.Caption(i) != KeptTermCaption) continue;
         FTerms.SetSelected(i, true);
         if (FocusTerminal) FocusTerminal(i);
@@ -363,7 +387,9 @@ void TReceivePath::ReselectKeptTerminal() {
 }
 
 void TReceivePath::MarkAnswered(const std::string& Address, const std::string& Mark) {
-    for (int i = 1; i < FTerms.Count(); ++i)
+    // A copy: a changed caption may move in the index.
+    const std::vector<int> found = FTerms.ItemsOf(Address);
+    for (int i : found)
         if (TTermList::RemoveChars(FTerms.Caption(i), "-*#") == Address) FTerms.SetCaption(i, FTerms.Caption(i) + Mark);
 }
 
@@ -375,20 +401,33 @@ TermConnId TReceivePath::ConnectionOf(int Item) const {
 
 std::vector<TermConnId> TReceivePath::SelectedConnections() const {
     std::vector<TermConnId> ids;
-    for (int i = 1; i < FTerms.Count(); ++i)
-        if (FTerms.Selected(i)) ids.push_back(ConnectionOf(i));
+    for (int i : FTerms.SelectedItems()) ids.push_back(ConnectionOf(i));
     return ids;
+}
+
+void TReceivePath::Bind(const std::string& Address, TermConnId Socket) {
+    const auto [it, added] = FBinding.try_emplace(Address, Socket);
+    if (!added) {
+        if (it->second == Socket) return;
+        // The terminal came back on another connection.
+        const auto was = FBound.find(it->second);
+        if (was != FBound.end()) {
+            std::erase(was->second, Address);
+            if (was->second.empty()) FBound.erase(was);
+        }
+        it->second = Socket;
+    }
+    FBound[Socket].push_back(Address);
 }
 
 void TReceivePath::ForgetConnection(TermConnId Socket) {
     if (Socket != kNoConnection) CloseSource(Socket);
-    for (auto it = FBinding.begin(); it != FBinding.end();) {
-        if (it->second != Socket) {
-            ++it;
-            continue;
-        }
-        for (int i = 1; i < FTerms.Count(); ++i)
-            if (AddressKey(FTerms.Caption(i)) == it->first) FTerms.SetOnline(i, false);
-        it = FBinding.erase(it);
+    const auto bound = FBound.find(Socket);
+    if (bound == FBound.end()) return;
+    for (const std::string& address : bound->second) {
+        for (int i : FTerms.ItemsOf(address))
+            if (AddressKey(FTerms.Caption(i)) == address) FTerms.SetOnline(i, false);
+        FBinding.erase(address);
     }
+    FBound.erase(bound);
 }

@@ -14,16 +14,20 @@
 // SplitFrameQuietMs without a read. No read handler waits in a nested event loop: a large
 // burst is left to arrive for 100 ms by a single-shot timer of its connection, and a read of a
 // connection that comes while a handler of its last read still runs is taken up afterwards.
-// The reads of one pass of the message loop share a time budget: many connections ready at
-// once are read over several passes, so the window repaints and its timers run in between.
+// The reads of one pass of the message loop share a time budget: a connection whose turn
+// comes when the budget is spent joins a line of connections waiting for a later pass (one
+// zero-time timer serves the line, in order), so the window repaints and its timers run in
+// between however many connections are ready or however fast one streams. Bytes wait in
+// their socket until their connection's turn: none is lost or taken out of order.
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "PubDef/Frame/FrameTail.h"
@@ -82,6 +86,9 @@ public:
     // SplitFrameQuietMs), and the clock that measures it (a steady clock unless set).
     int SplitFrameQuietMs = TFrameTail::DefaultQuietMs;
     std::function<TFrameTail::TTime()> Clock;
+    // The time the reads of one pass of the message loop may take before the rest wait for a
+    // later pass (tests make it 0: one read a pass).
+    int PassBudgetMs = 50;
     // The bytes a connection keeps of an unfinished frame (tests look).
     size_t TailSize(TermConnId Socket) const;
     size_t FrontEndTailSize() const;
@@ -115,10 +122,15 @@ private:
     struct TSource {
         TFrameTail Tail;
         bool Busy = false;      // a read of it is under way
-        bool Deferred = false;  // a read of it is scheduled
+        bool Deferred = false;  // a read of it waits: for the rest of a burst, or its turn
+        bool InLine = false;    // in FTurns
+        bool Drain = false;     // its turn cuts what waits (else it is a read event again)
+        bool AfterPause = false;
         bool Gone = false;      // closed while a read of it was under way
         std::vector<std::vector<uint8_t>> Queued;  // blocks that came while Busy (serial, web)
     };
+    // A source is busy while one of its reads runs; one closed meanwhile goes afterwards.
+    class TBusyRead;
 
     bool Checked(const QPointer<QAbstractButton>& Box) const { return Box && Box->isChecked(); }
     void RefreshSettings();
@@ -126,16 +138,20 @@ private:
     TSource& Source(TSourceKey Key);
     // One read of a source through the receive loop, joined to its unfinished frame.
     void ParseRead(TSource& Src, const uint8_t* Buf, int Len, TermConnId Socket);
-    // A read event of a socket: its bytes, or after 100 ms when more than Threshold wait.
-    void ReadSocket(TSourceKey Key, int Threshold);
+    // A read event of a socket: its bytes, or after 100 ms when more than the threshold wait;
+    // in a later pass when this one is spent, unless it is the source's turn in the line.
+    void ReadSocket(TSourceKey Key, bool InTurn);
     // Everything waiting in the socket, in reads of one buffer each.
     void DrainSocket(TSourceKey Key, bool AfterPause);
     qint64 Waiting(TSourceKey Key) const;
     qint64 ReadBytes(TSourceKey Key, uint8_t* Buf, qint64 Max);
-    // The read event of the source again from the message loop after Ms milliseconds.
-    void ReadLater(TSourceKey Key, int Ms);
-    // After Ms milliseconds: the read event (Drain false) or the cut of what waits.
-    void Schedule(TSourceKey Key, int Ms, bool AfterPause, bool Drain);
+    // The read event of the source again, in its turn.
+    void ReadLater(TSourceKey Key);
+    // The source waits for a later pass of the message loop: its read event again (Drain
+    // false) or the cut of what waits.
+    void WaitTurn(TSourceKey Key, bool Drain, bool AfterPause);
+    // The sources in line, in order, while the budget of the pass lasts.
+    void ServeTurns();
     // Whether the reads of this pass of the message loop used up their time.
     bool PassSpent();
     // A block of the serial port or the web service: parsed now, or after the read under way.
@@ -146,6 +162,8 @@ private:
     void CloseSource(TSourceKey Key);
     void Plain(const std::string& Text);
     void MarkAnswered(const std::string& Address, const std::string& Mark);
+    // Binds the terminal of Address to Socket (from any connection it had before).
+    void Bind(const std::string& Address, TermConnId Socket);
     void ReselectKeptTerminal();
     static std::string AddressKey(const std::string& Caption);
 
@@ -156,11 +174,17 @@ private:
     TReplyDispatch& FDispatch;
     TSendEngine* FEngine = nullptr;
     TFrontProc* FFront = nullptr;
-    // Terminal address (caption without marks) to its connection.
-    std::map<std::string, TermConnId> FBinding;
-    std::map<TSourceKey, TSource> FSources;
+    // Terminal address (caption without marks) to its connection, and back: a connection that
+    // goes finds its terminals without walking every binding.
+    std::unordered_map<std::string, TermConnId> FBinding;
+    std::unordered_map<TermConnId, std::vector<std::string>> FBound;
+    std::unordered_map<TSourceKey, TSource> FSources;
     bool FWired = false;
-    static constexpr int kPassBudgetMs = 50;
+    // A read event with more bytes waiting than this gives them 100 ms to arrive whole.
+    static constexpr int kFrontEndThreshold = 1000;
+    static constexpr int kServerThreshold = 2000;
     QElapsedTimer FPass;
     bool FPassOpen = false;
+    std::deque<TSourceKey> FTurns;  // sources waiting for a pass with time left
+    bool FTurnsArmed = false;
 };

@@ -213,8 +213,8 @@ std::string TTermList::CheckTermAddr(const std::string& addr, std::string* norma
     const size_t width = hexA2 ? 4 : 5;
     const std::string norm = a1 + "-" + std::string(width > a2.size() ? width - a2.size() : 0, '0') + a2;
     if (normalised) *normalised = norm;
-    for (size_t i = 1; i < items_.size(); ++i)
-        if (WithoutOnlineMark(items_[i].Caption) == norm) return kExists;
+    for (int i : ItemsOf(norm))
+        if (WithoutOnlineMark(Caption(i)) == norm) return kExists;
     return kLegal;
 }
 
@@ -319,7 +319,37 @@ void TTermList::Erase(int i) {
     // Hidden values stay where they were in the section: after the item before.
     auto& before = std::prev(it)->Hidden;
     before.insert(before.end(), it->Hidden.begin(), it->Hidden.end());
+    // The last item goes alone; any other moves the items after it.
+    const bool last = i == Count() - 1;
+    if (last) {
+        Unindex(i);
+        selected_.erase(i);
+    }
     items_.erase(it);
+    if (!last) Reindex();
+}
+
+void TTermList::Append(std::string caption) {
+    items_.push_back({std::move(caption), false, {}});
+    const int i = Count() - 1;
+    index_[LookupKey(items_.back().Caption)].push_back(i);
+}
+
+void TTermList::Unindex(int i) {
+    const auto it = index_.find(LookupKey(Caption(i)));
+    if (it != index_.end()) {
+        std::erase(it->second, i);
+        if (it->second.empty()) index_.erase(it);
+    }
+}
+
+void TTermList::Reindex() {
+    index_.clear();
+    selected_.clear();
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (i > 0) index_[LookupKey(items_[i].Caption)].push_back(static_cast<int>(i));
+        if (items_[i].Selected) selected_.insert(static_cast<int>(i));
+    }
 }
 
 void TTermList::importaddrClick() {
@@ -353,7 +383,7 @@ void TTermList::importaddrClick() {
         text.erase(0, text.size() - length);
         if (text == zeros) break;
         std::string norm;
-        if (CheckTermAddr(RemoveChars(text, "-*#"), &norm) == kLegal) items_.push_back({norm, false, {}, false, 0});
+        if (CheckTermAddr(RemoveChars(text, "-*#"), &norm) == kLegal) Append(norm);
     }
     Changed();
 }
@@ -386,41 +416,66 @@ void TTermList::SendInfoClick() {
 }
 
 void TTermList::LVTermListClick() {
-    marks_.assign(items_.size() - 1, false);
-    for (size_t i = 1; i < items_.size(); ++i) marks_[i - 1] = items_[i].Selected;
-    Changed();
+    marks_.any = FirstSelected() > 0;
+    if (OnChanged) OnChanged(kAllItems);  // every selected item changes colour
 }
 
 bool TTermList::LVTermListCustomDrawItem(int i) const {
     if (i < 1 || i >= Count() || !items_[static_cast<size_t>(i)].Selected) return false;
-    return std::find(marks_.begin(), marks_.end(), true) != marks_.end();
+    return marks_.any;
 }
 
 const std::string& TTermList::Caption(int i) const { return items_.at(static_cast<size_t>(i)).Caption; }
 
 void TTermList::SetCaption(int i, std::string caption) {
-    items_.at(static_cast<size_t>(i)).Caption = std::move(caption);
-    Changed();
+    Item& item = items_.at(static_cast<size_t>(i));
+    if (i > 0) {
+        std::string after = LookupKey(caption);
+        const std::string before = LookupKey(item.Caption);
+        if (before != after) {
+            Unindex(i);
+            auto& items = index_[std::move(after)];
+            items.insert(std::lower_bound(items.begin(), items.end(), i), i);
+        }
+    }
+    item.Caption = std::move(caption);
+    Changed(i);
 }
 
 int TTermList::Add(std::string caption) {
-    items_.push_back({std::move(caption), false, {}, false, 0});
-    Changed();
-    return Count() - 1;
+    Append(std::move(caption));
+    const int i = Count() - 1;
+    Changed(i);
+    return i;
 }
 
 bool TTermList::Selected(int i) const { return items_.at(static_cast<size_t>(i)).Selected; }
 
 void TTermList::SetSelected(int i, bool selected) {
     items_.at(static_cast<size_t>(i)).Selected = selected;
-    Changed();
+    if (selected)
+        selected_.insert(i);
+    else
+        selected_.erase(i);
+    Changed(i);
 }
 
 int TTermList::FirstSelected() const {
-    for (size_t i = 1; i < items_.size(); ++i)
-        if (items_[i].Selected) return static_cast<int>(i);
-    return -1;
+    const auto it = selected_.lower_bound(1);
+    return it == selected_.end() ? -1 : *it;
 }
+
+std::vector<int> TTermList::SelectedItems() const {
+    return std::vector<int>(selected_.lower_bound(1), selected_.end());
+}
+
+const std::vector<int>& TTermList::ItemsOf(std::string_view address) const {
+    static const std::vector<int> none;
+    const auto it = index_.find(LookupKey(address));
+    return it == index_.end() ? none : it->second;
+}
+
+std::string TTermList::LookupKey(std::string_view text) { return RemoveChars(text, "*#- "); }
 
 bool TTermList::IsOnline(int i) const {
     const std::string& c = Caption(i);
@@ -478,8 +533,9 @@ void TTermList::WriteOwnKeys() {
     for (Item& item : items_) item.Unsaved = false;
 }
 
-void TTermList::Changed() {
-    if (OnChanged) OnChanged();
+void TTermList::Changed(int item) {
+    if (item == kAllItems) Reindex();
+    if (OnChanged) OnChanged(item);
 }
 
 // --------------------------------------------------------------------------- TTermListView
@@ -554,7 +610,7 @@ TTermListView::TTermListView(TTermList& list, QWidget* parent) : QListWidget(par
             }));
 
     list.view_ = this;
-    list.OnChanged = [this] { Refresh(); };
+    list.OnChanged = [this](int item) { Refresh(item); };
     Refresh();
 }
 
@@ -564,7 +620,7 @@ TTermListView::~TTermListView() {
 
 bool TTermListView::DrawRed(int row) const { return list_ && list_->LVTermListCustomDrawItem(row); }
 
-void TTermListView::Refresh() {
+void TTermListView::Refresh(int changed) {
     if (!list_) return;
     const TTermList& list = *list_;
     refreshing_ = true;
@@ -573,12 +629,19 @@ void TTermListView::Refresh() {
     // out every item at once to repaint it; the whole view is repainted below anyway.
     const QSignalBlocker blockSelection(selectionModel());
     const int n = list.Count();
-    while (count() > n) delete takeItem(count() - 1);
-    shown_.resize(static_cast<size_t>(count()));
-    // Every change of the list comes here: items are compared with what they show, and only
-    // a changed one is touched, so a busy terminal server does not rebuild a long list.
-    for (int i = 0; i < n; ++i) {
+    // One item changed (or was appended): only it is looked at, so a busy terminal server
+    // does not walk a long list at every frame. Otherwise items are compared with what they
+    // show, and only a changed one is touched.
+    const bool one = changed >= 0 && changed < n && n - count() == (changed == count() ? 1 : 0);
+    if (n != count()) laidOut_ = false;
+    if (!one) {
+        while (count() > n) delete takeItem(count() - 1);
+        shown_.resize(static_cast<size_t>(count()));
+    }
+    QListWidgetItem* touched = nullptr;
+    for (int i = one ? changed : 0; i < (one ? changed + 1 : n); ++i) {
         QListWidgetItem* it = item(i);
+        touched = it;
         if (!it) {
             it = new QListWidgetItem;
             it->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -589,6 +652,7 @@ void TTermListView::Refresh() {
         if (sh.caption != list.Caption(i)) {
             sh.caption = list.Caption(i);
             it->setText(Q(sh.caption));
+            laidOut_ = false;  // a new text is a new size: the view lays the items out again
         }
         if (sh.selected != list.Selected(i)) {
             sh.selected = list.Selected(i);
@@ -596,7 +660,20 @@ void TTermListView::Refresh() {
         }
     }
     refreshing_ = false;
-    viewport()->update();
+    constexpr int kRowsOneByOne = 16;
+    if (one && touched && laidOut_ && rowsToPaint_ < kRowsOneByOne) {
+        ++rowsToPaint_;
+        update(indexFromItem(touched));
+    } else {
+        rowsToPaint_ = kRowsOneByOne;
+        viewport()->update();
+    }
+}
+
+void TTermListView::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    laidOut_ = true;
+    rowsToPaint_ = 0;
 }
 
 void TTermListView::SelectionToList() {

@@ -8,13 +8,19 @@
 // Item 0 is a heading carrying the terminal type's name and is never an address; items 1 on
 // are captions "AAAA-XXXX" (address mode 0: A2 in hex) or "AAAA-DDDDD" (mode 1: decimal),
 // with a leading "*" while the terminal is online.
+//
+// A busy terminal server marks a terminal at every frame, so nothing done per frame walks the
+// list: an index from address to items, the set of selected items and the key numbers are
+// kept beside it, and the view is told which item changed.
 #include <QListWidget>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "console/Config.h"
@@ -93,6 +99,15 @@ public:
     void SetSelected(int i, bool selected);
     // The first selected address item (1 on), or -1.
     int FirstSelected() const;
+    // The selected address items, in list order.
+    std::vector<int> SelectedItems() const;
+
+    // The address items, in list order, whose caption without "*", "#", "-" and blanks is
+    // address without them (LookupKey); callers compare the captions they are given as
+    // their rule asks. Found through an index, not by walking the list.
+    const std::vector<int>& ItemsOf(std::string_view address) const;
+    // Text without "*", "#", "-" and blanks: what ItemsOf compares.
+    static std::string LookupKey(std::string_view text);
 
     // Online marks: a leading "*".
     bool IsOnline(int i) const;
@@ -107,8 +122,11 @@ public:
     uint8_t FrontSeqHigh = 0;
     // TMainForm.SendTermArchive: sends the selected terminal's archive record.
     std::function<void(uint8_t low, uint8_t high)> SendTermArchive;
-    // Called after every change of the entries or their marks; the view sets it to repaint.
-    std::function<void()> OnChanged;
+    // Called after every change of the entries or their marks, with the item that changed
+    // (or was appended), or kAllItems when items went or the list was rebuilt; the view sets
+    // it to repaint.
+    static constexpr int kAllItems = -1;
+    std::function<void(int item)> OnChanged;
 
 private:
     // A section value this run does not show (the other address mode), under its key.
@@ -144,7 +162,14 @@ private:
     void ScheduleFlush();
     // Removes item i, its hidden values passing to the item before.
     void Erase(int i);
-    void Changed();
+    // Appends an address item to the list and its index, without telling the view.
+    void Append(std::string caption);
+    // Builds the index and the selected set from the items again.
+    void Reindex();
+    // Takes item i out of the index.
+    void Unindex(int i);
+    // Items that went or came anywhere (kAllItems) rebuild the index first.
+    void Changed(int item = kAllItems);
     // TermFile.ini as read by LoadTermList (opened on first use when the list was not loaded).
     IniFile& File();
 
@@ -154,7 +179,15 @@ private:
     QWidget* owner_;
     QPointer<TTermListView> view_;  // told when the list goes first
     std::vector<Item> items_;
-    std::vector<bool> marks_;  // selection marks, one per address item
+    // The selection marks of the last click (one per address item): only whether one is set
+    // is ever asked.
+    struct Marks {
+        bool any = false;
+        void clear() { any = false; }
+    } marks_;
+    // LookupKey of the caption -> the address items with it, ascending.
+    std::unordered_map<std::string, std::vector<int>> index_;
+    std::set<int> selected_;  // the items whose Selected is set
     int type_ = 0;
     bool loaded_ = false;         // a section was loaded: the list has somewhere to be written
     int maxKey_ = 0;              // the highest key number the list holds
@@ -174,8 +207,9 @@ public:
     explicit TTermListView(TTermList& list, QWidget* parent = nullptr);
     ~TTermListView() override;
 
-    // Rebuilds the items from the list (captions, selection, colour).
-    void Refresh();
+    // Rebuilds the items from the list (captions, selection, colour); given an item, only
+    // that one is brought up to date (or appended).
+    void Refresh(int item = TTermList::kAllItems);
     // Whether row is drawn red (LVTermListCustomDrawItem of the list).
     bool DrawRed(int row) const;
 
@@ -188,12 +222,23 @@ public:
     QAction* importaddr;
     QAction* exportaddr;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void SelectionToList();
 
     friend class TTermList;
     TTermList* list_;
     bool refreshing_ = false;
+    // No item came, went or changed its text since the last paint: only a changed item need
+    // be repainted. Otherwise the view lays every item out again before it paints, and asking
+    // it where an item is would do that at once, at every change: the whole view is
+    // repainted instead.
+    bool laidOut_ = true;
+    // Items repainted one by one since the last paint: each asks the view where it is, which
+    // costs a text layout; past a few the whole view is repainted instead.
+    int rowsToPaint_ = 0;
     // What each item shows, as the list gave it.
     struct Shown {
         std::string caption;

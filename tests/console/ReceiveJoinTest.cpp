@@ -134,6 +134,39 @@ TEST_F(ReceiveJoinTest, ABurstIsLeftToArriveWithoutANestedEventLoop) {
     EXPECT_EQ(deepest, 0);  // no read ran inside an event loop of another
 }
 
+TEST_F(ReceiveJoinTest, ConnectionsPastThePassBudgetWaitInLineAndKeepTheirOrder) {
+    // One read a pass of the message loop: at every pass all connections but one wait.
+    path->PassBudgetMs = 0;
+    const quint16 port = OpenServer();
+    std::vector<std::unique_ptr<TerminalSim>> sims;
+    for (uint16_t a2 = 1; a2 <= 8; ++a2) {
+        sims.push_back(std::make_unique<TerminalSim>());
+        sims.back()->A2 = a2;
+        sims.back()->DialServer(port);
+    }
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return ch->SvrSocket.Connections().size() == 8; }));
+    constexpr int kFrames = 121;
+    for (auto& s : sims) {
+        Bytes burst;
+        for (int k = 0; k < kFrames; ++k) burst = burst + Clock(*s, true, static_cast<uint8_t>(k & 0x0F));
+        s->SendRaw(burst);
+    }
+    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+        return std::all_of(sims.begin(), sims.end(),
+                           [](const auto& s) { return s->ReceivedOf(0x00, 1).size() >= kFrames; });
+    }));
+
+    // Every frame confirmed once, on its own connection, in the order it was written.
+    for (const auto& s : sims) {
+        std::vector<int> seqs, written;
+        for (const auto& f : s->ReceivedOf(0x00, 1)) seqs.push_back(f.Seq & 0x0F);
+        for (int k = 0; k < kFrames; ++k) written.push_back(k & 0x0F);
+        EXPECT_EQ(seqs, written) << s->A2;
+    }
+    EXPECT_EQ(Illegal(), 0u);
+    EXPECT_EQ(deepest, 0);
+}
+
 TEST_F(ReceiveJoinTest, TheFrontEndLinkJoinsItsPiecesAndDropsThemWhenItCloses) {
     FrontEndPeer front;
     settings.FChannelType = 1;

@@ -36,6 +36,9 @@ TEST_F(ReceivePathTest, NewTerminalIsAddedOnlineSelectedBoundAndStored) {
     EXPECT_EQ(terms->Caption(2), "*1234-00AB");
     EXPECT_EQ(path->ConnectionOf(2), 9u);
     EXPECT_THAT(path->SelectedConnections(), ElementsAre(9u));
+    // The connection it left goes: it stays online on the new one.
+    path->ForgetConnection(7);
+    EXPECT_EQ(terms->Caption(2), "*1234-00AB");
 
     // The connection goes: the terminal is offline and unbound.
     path->ForgetConnection(9);

@@ -448,8 +448,8 @@ TEST_F(TermListTest, OnlineMarks) {
     TTermList list(config_);
     list.LoadTermList(0);
     const int i = list.Add("1234-0001");
-    int changes = 0;
-    list.OnChanged = [&] { ++changes; };
+    std::vector<int> changes;  // the items the view is told of
+    list.OnChanged = [&](int item) { changes.push_back(item); };
     list.SetOnline(i, true);
     EXPECT_EQ(list.Caption(i), "*1234-0001");
     EXPECT_TRUE(list.IsOnline(i));
@@ -457,7 +457,7 @@ TEST_F(TermListTest, OnlineMarks) {
     EXPECT_EQ(list.Caption(i), "*1234-0001");
     list.SetOnline(i, false);
     EXPECT_EQ(list.Caption(i), "1234-0001");
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, (std::vector<int>{i, i}));
     EXPECT_EQ(TTermList::RemoveChars("*1234-0001#*", "*#"), "1234-0001");
     EXPECT_EQ(TTermList::WithoutOnlineMark("**1234-0001"), "*1234-0001");
 }
@@ -767,6 +767,63 @@ TEST_F(TermListTest, SelectedItemsAreRedOnceClicked) {
     list.SetSelected(1, true);
     EXPECT_TRUE(list.LVTermListCustomDrawItem(1));  // marks are rebuilt only by a click
     EXPECT_EQ(list.FirstSelected(), 1);
+}
+
+TEST_F(TermListTest, LookupsByAddressTheSelectionAndTheViewFollowEveryChange) {
+    // An address twice, and a value of the other address mode after the third entry.
+    WriteFile(IniPath(),
+              "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-0002\n终端地址3=1234-0001\n"
+              "终端地址4=1234-00005\n终端地址5=1234-0003\n");
+    TTermList list(config_);
+    TTermListView view(list);
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<int> selected;
+        for (int i = 1; i < list.Count(); ++i) {
+            std::vector<int> same;
+            for (int j = 1; j < list.Count(); ++j)
+                if (TTermList::LookupKey(list.Caption(j)) == TTermList::LookupKey(list.Caption(i))) same.push_back(j);
+            EXPECT_EQ(list.ItemsOf(list.Caption(i)), same) << list.Caption(i);
+            if (list.Selected(i)) selected.push_back(i);
+        }
+        EXPECT_EQ(list.SelectedItems(), selected);
+        EXPECT_EQ(list.FirstSelected(), selected.empty() ? -1 : selected.front());
+        ASSERT_EQ(view.count(), list.Count());
+        for (int i = 0; i < list.Count(); ++i) {
+            EXPECT_EQ(view.item(i)->text().toStdString(), list.Caption(i)) << i;
+            EXPECT_EQ(view.item(i)->isSelected(), list.Selected(i)) << i;
+        }
+    };
+    list.LoadTermList(0);
+    check("loaded");
+    EXPECT_EQ(list.ItemsOf("*12340001#"), (std::vector<int>{1, 3}));  // marks and "-" do not count
+    EXPECT_TRUE(list.ItemsOf("1234-0009").empty());
+    EXPECT_TRUE(list.ItemsOf(kType0).empty());  // the heading is no address
+
+    list.SetSelected(3, true);
+    list.SetSelected(4, true);
+    list.SetCaption(2, "*1234-0002#");
+    list.SetCaption(1, "1234-0007");
+    list.Add("*1234-0008");
+    check("changed");
+    EXPECT_EQ(list.CheckTermAddr("12340007"), TTermList::kExists);
+    EXPECT_EQ(list.CheckTermAddr("12340008"), TTermList::kExists);  // online
+
+    list.DelMenu1();  // the first selected, in the middle
+    check("deleted in the middle");
+    EXPECT_EQ(Captions(list), (Strings{"1234-0007", "*1234-0002#", "1234-0003", "*1234-0008"}));
+    list.SetSelected(3, false);
+    list.SetSelected(4, true);
+    list.DelMenu1();  // the last
+    check("deleted at the end");
+    EXPECT_EQ(list.CheckTermAddr("12340008"), TTermList::kLegal);
+    // A login after the deletions goes under the key after the entries and the kept value.
+    list.WriteNewItem(list.Add("*1234-0009"));
+    list.FlushNewItems();
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-0007", "1234-0002", "1234-00005", "1234-0003", "1234-0009"}));
+
+    list.LoadTermList(0);
+    check("loaded again");
 }
 
 TEST_F(TermListTest, ViewShowsTheListAndFeedsTheSelectionBack) {
