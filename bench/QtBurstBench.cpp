@@ -37,6 +37,7 @@
 #include <thread>
 #include <vector>
 
+#include "../tests/fakes/LoopbackDial.h"
 #include "../tests/fakes/MainFormEnv.h"
 #include "../tests/fakes/TerminalSim.h"
 #include "QtBenchApp.h"
@@ -58,15 +59,8 @@ int NonBlocking(int fd) {
 
 // A connected loopback socket to the console's terminal server; -1 when it fails.
 int Dial(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        ::close(fd);
-        return -1;
-    }
+    const int fd = DialLoopback(port);
+    if (fd < 0) return -1;
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     return fd;

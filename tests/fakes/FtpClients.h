@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackDial.h"
+
 // One control connection to 127.0.0.1:port; every wait is bounded.
 class FtpRawClient {
 public:
@@ -80,20 +82,7 @@ public:
     bool ClosedByPeer(int waitMs) { return Drained(ctl_, waitMs); }
     bool DataClosedByPeer(int waitMs) { return data_ < 0 || Drained(data_, waitMs); }
 
-    static int Connect(int port, int receiveBuffer = 0) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return -1;
-        if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
+    static int Connect(int port, int receiveBuffer = 0) { return DialLoopback(port, receiveBuffer); }
 
 private:
     static bool Wait(int fd, int waitMs) {
