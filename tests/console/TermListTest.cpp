@@ -380,6 +380,27 @@ TEST_F(TermListTest, AFailedWriteIsToldOnceAndTheLoginsGoWithTheNextWrite) {
     EXPECT_TRUE(prompt_.calls.empty());
 }
 
+// A deletion whose write failed still takes its key out with the next write that succeeds:
+// the key is the list's own, not another instance's.
+TEST_F(TermListTest, ADeletionWhoseWriteFailedGoesWithTheNextWrite) {
+    IniReports reports;
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001", "1234-0002", "1234-0003"});
+    list.SaveTermList();
+    const std::string saved = ReadFile(IniPath());
+    list.SetSelected(3, true);
+    {
+        FullDisk full(16);
+        ASSERT_TRUE(full.ok());
+        EXPECT_THROW(list.DelMenu1(), IniFile::WriteError);
+        EXPECT_EQ(ReadFile(IniPath()), saved);
+    }
+    list.SaveTermList();
+    EXPECT_EQ(ReadFile(IniPath()), "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-0002\n");
+    EXPECT_EQ(reports.told.size(), 1u);
+}
+
 TEST_F(TermListTest, SavedListReloadsTheSame) {
     TTermList list(config_);
     list.LoadTermList(0);
