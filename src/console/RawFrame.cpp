@@ -9,13 +9,11 @@
 #include "console/FrameHelpers.h"
 #include "console/SendEngine.h"
 #include "console/TermList.h"
-#include "platform/WaitLoop.h"
 
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
     if (Form.SetEdt1) Form.SetEdt1(IntToStr(Form.SendNumber));
-    // The web-service call waits for its answer: refused before the frame is shown while
-    // another wait runs.
-    if (engine.Settings().FChannelType == 3) RefuseWhileWaiting();
+    // Refused before the frame is shown while another wait runs.
+    engine.RefuseWebCallWhileWaiting();
     try {
         const std::vector<uint8_t> bytes = RawFrameBytes(Form);
         if (!Form.Radio3 && !CheckFrame(bytes.data(), static_cast<int>(bytes.size())))

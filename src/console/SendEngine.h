@@ -151,6 +151,10 @@ public:
     TChannels& Channels() { return channels_; }
     TTermList& Terms() { return terms_; }
 
+    // The web-service call waits for its answer: a send on channel 3 while another wait runs
+    // is refused before anything is shown or counted.
+    void RefuseWebCallWhileWaiting() const;
+
 private:
     // Steps shared by the send routines.
     void FirstSendClear();
@@ -184,9 +188,6 @@ private:
     // A frame shown above did not leave channel 0-2: the pane says so (and, on the front-end
     // channel, the box of a lost link).
     void NotSent(int channel) const;
-    // The web-service call waits for its answer: a send on channel 3 while another wait runs
-    // is refused before anything is shown or counted.
-    void RefuseWebCallWhileWaiting() const;
     int& Counter(bool server) { return server ? FLinkSeq : SendCounter; }
     // Writes a finished frame on channels 0-2; false when nothing was written.
     bool WriteFrame(int channel, TSendFrameStream& s, TermConnId target);
