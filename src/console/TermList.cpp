@@ -12,7 +12,6 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/AddTermForm.h"
@@ -128,24 +127,26 @@ void TTermList::LoadTermList(int type) {
     }
     loaded_ = true;
     marks_.clear();
-    if (!early.empty()) {
-        std::unordered_map<std::string, size_t> listed;
-        for (size_t i = 1; i < items_.size(); ++i) listed.emplace(RemoveChars(items_[i].Caption, "*#"), i);
-        bool unsaved = false;
-        for (Item& e : early) {
-            const auto [it, added] = listed.emplace(RemoveChars(e.Caption, "*#"), items_.size());
-            if (!added) {
-                // Listed already: it keeps its key and shows the terminal online.
-                Item& listedItem = items_[it->second];
-                listedItem.Caption = std::move(e.Caption);
-                listedItem.Selected = e.Selected;
-                continue;
-            }
-            items_.push_back({std::move(e.Caption), e.Selected, {}, true, 0});
-            unsaved = true;
+    Reindex();
+    bool unsaved = false;
+    for (Item& e : early) {
+        const std::string address = RemoveChars(e.Caption, "*#");
+        const auto& found = ItemsOf(address);
+        const auto it = std::find_if(found.begin(), found.end(),
+                                     [&](int i) { return RemoveChars(Caption(i), "*#") == address; });
+        if (it != found.end()) {
+            // Listed already: it keeps its key and shows the terminal online.
+            Item& listed = items_[static_cast<size_t>(*it)];
+            listed.Caption = std::move(e.Caption);
+            listed.Selected = e.Selected;
+            continue;
         }
-        if (unsaved) ScheduleFlush();
+        Append(std::move(e.Caption));
+        items_.back().Selected = e.Selected;
+        items_.back().Unsaved = true;
+        unsaved = true;
     }
+    if (unsaved) ScheduleFlush();
     Changed();
 }
 
