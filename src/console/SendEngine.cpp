@@ -90,8 +90,16 @@ void TSendEngine::SelectKeyGroup(uint8_t AFN) {
 
 int TSendEngine::SelectedTerm() const { return terms_.FirstSelected(); }
 
+void TSendEngine::Tell(const QString& text, UiPrompt::Icon icon, const QString& title) const {
+    // A box would run the message loop inside the handler, and a box a frame would pile up.
+    if (InHandler())
+        Line(text.toStdString());
+    else
+        Prompt().Box(icon, title, text, UiPrompt::Buttons::Ok);
+}
+
 void TSendEngine::NoTermWarning() const {
-    Prompt().Warning(QStringLiteral("请选择终端!!!"), QStringLiteral("警告!!!"));
+    Tell(QStringLiteral("请选择终端!!!"), UiPrompt::Icon::Warning, QStringLiteral("警告!!!"));
 }
 
 bool TSendEngine::CheckTermSelected() {
@@ -152,7 +160,13 @@ void TSendEngine::Pace() {
 
 // ---------------------------------------------------------------- frame building
 
-bool TSendEngine::Address(TSendFrameStream& s, int item, uint8_t AFN, uint8_t prm, std::string& caption) {
+std::string TSendEngine::CaptionOf(const TFrameSender& To) const {
+    return Format("%.2X%.2X-", To.A1High, To.A1Low) +
+           (config_.AddrType != 0 ? Format("%.5d", To.A2) : Format("%.4X", To.A2));
+}
+
+bool TSendEngine::Address(TSendFrameStream& s, int item, const TFrameSender* To, uint8_t AFN, uint8_t prm,
+                          std::string& caption) {
     const bool server = settings_.FChannelType == 2;
     s.SetDIR(0);
     s.SetPRM(prm);
@@ -171,12 +185,24 @@ bool TSendEngine::Address(TSendFrameStream& s, int item, uint8_t AFN, uint8_t pr
     }
     s.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
     s.SetMSA(static_cast<uint8_t>(config_.MSA));
+    uint8_t* head = s.GetHeadArea();
+
+    if (To) {
+        // The address bytes of the frame answered, as they came; the connection it came on.
+        if (server) SetTargetConnection(s, To->Socket);
+        s.SetA1Low(To->A1Low);
+        s.SetA1High(To->A1High);
+        head[9] = static_cast<uint8_t>(To->A2 & 0xFF);
+        head[10] = static_cast<uint8_t>(To->A2 >> 8);
+        caption = CaptionOf(*To);
+        return true;
+    }
 
     const std::string& raw = terms_.Caption(item);
     if (server) {
         SetTargetConnection(s, Hooks.TermConnection ? Hooks.TermConnection(item) : kNoConnection);
         if (raw.empty() || raw.front() != '*') {
-            Prompt().Message(QStringLiteral("终端不在线！！！"));
+            Tell(QStringLiteral("终端不在线！！！"));
             return false;
         }
     }
@@ -188,7 +214,6 @@ bool TSendEngine::Address(TSendFrameStream& s, int item, uint8_t AFN, uint8_t pr
     s.SetA1High(static_cast<uint8_t>(StrToInt("$" + Sub(caption, 0, 2))));
     const std::string a2 = Sub(caption, 5);
     const int64_t v = config_.AddrType != 0 ? StrToInt(a2) : StrToInt("$" + a2);
-    uint8_t* head = s.GetHeadArea();
     head[9] = static_cast<uint8_t>(v & 0xFF);
     head[10] = static_cast<uint8_t>((v >> 8) & 0xFF);
     return true;
@@ -240,7 +265,7 @@ bool TSendEngine::StationMac(TSendFrameStream& s, const std::string& caption) {
         try {
             if (lib) lib->MS_ClosePort();
         } catch (const SecLibError&) {}
-        Prompt().Message(QStringLiteral("连接加密机失败"));
+        Tell(QStringLiteral("连接加密机失败"));
         return false;
     }
     if (code != SecLibs::kStationSecOk) {
@@ -291,11 +316,11 @@ std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream&
                                                                uint16_t Pn,
                                                                std::optional<std::pair<uint8_t, uint8_t>> da,
                                                                uint8_t prm, std::optional<uint8_t> seq, bool withPW,
-                                                               bool f12Case) {
+                                                               bool f12Case, const TFrameSender* To) {
     FirstSendClear();
     SelectKeyGroup(AFN);
-    const int item = SelectedTerm();
-    if (item < 1) {
+    const int item = To ? -1 : SelectedTerm();
+    if (!To && item < 1) {
         NoTermWarning();
         return std::nullopt;
     }
@@ -305,7 +330,7 @@ std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream&
     s.SetFn(Fn);
     s.SetPn(Pn);
     if (da) s.SetDA(da->first, da->second);
-    if (!Address(s, item, AFN, prm, start.caption)) return std::nullopt;
+    if (!Address(s, item, To, AFN, prm, start.caption)) return std::nullopt;
     Number(s, start.server, seq);
     Password(s, withPW, f12Case);
     return start;
@@ -324,7 +349,7 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
         WebSend(start.caption, s, TWsSendKind::Frame);
         return false;
     }
-    if (complain) Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(start.channel));
+    if (complain) Tell(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(start.channel));
     return false;
 }
 
@@ -333,8 +358,18 @@ void TSendEngine::RefuseWebCallWhileWaiting() const {
 }
 
 bool TSendEngine::SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
+    return SendFrameOf(Stream, AFN, Fn, Pn, nullptr);
+}
+
+bool TSendEngine::SendFrameTo(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn,
+                              const TFrameSender& To) {
+    return SendFrameOf(Stream, AFN, Fn, Pn, &To);
+}
+
+bool TSendEngine::SendFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn,
+                              const TFrameSender* To) {
     RefuseWebCallWhileWaiting();
-    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, true, true);
+    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, true, true, To);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
     if (start->server || AFN != 0x0F) Show(Stream, true);
@@ -350,8 +385,9 @@ bool TSendEngine::SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn
     return DeliverFrame(Stream, *start, true, false);
 }
 
-bool TSendEngine::SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ) {
-    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 0, SEQ, true, true);
+bool TSendEngine::SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ,
+                                  const TFrameSender& To) {
+    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 0, SEQ, true, true, &To);
     if (!start) return false;
     if (start->server || AFN != 0x0F) Show(Stream, true);
     return DeliverFrame(Stream, *start, false, true);
@@ -389,7 +425,7 @@ void TSendEngine::SendStream(TSendFrameStream& Stream) {
             break;
         }
         default:
-            Prompt().Message(QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel));
+            Tell(QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel));
             break;
     }
 }
@@ -410,7 +446,7 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
     const std::string termRandom = BytesToHex(data, 8);
     const std::string moduleSerial = BytesToHex(data + 8, 8);
     if (config_.Is16BytePW != 1) {
-        Prompt().Message(QStringLiteral("ESAM加密不支持2字节密码"));
+        Tell(QStringLiteral("ESAM加密不支持2字节密码"));
         return;
     }
     TSendFrameStream& frame = FMacQueue.front();
@@ -441,15 +477,15 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
         }
         case SecLibs::kGridSecPortFailed:
             FMacQueue.pop_front();
-            Prompt().Message(QStringLiteral("打开端口失败"));
+            Tell(QStringLiteral("打开端口失败"));
             return;
         case 101:
             FMacQueue.pop_front();
-            Prompt().Message(QStringLiteral("主站取随机数失败"));
+            Tell(QStringLiteral("主站取随机数失败"));
             return;
         case 102:
             FMacQueue.pop_front();
-            Prompt().Message(QStringLiteral("签名失败"));
+            Tell(QStringLiteral("签名失败"));
             return;
         default:
             return;  // a code the engine does not know: the frame stays queued
@@ -467,6 +503,12 @@ bool TSendEngine::SendWithData(uint8_t AFN, uint16_t Fn, uint16_t Pn, const std:
 bool TSendEngine::SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn) {
     CheckFrontLink();
     return SendWithData(AFN, Fn, Pn, {});
+}
+
+bool TSendEngine::SendRequestTo(uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To) {
+    CheckFrontLink();
+    TSendFrameStream s;
+    return SendFrameTo(s, AFN, Fn, Pn, To);
 }
 
 std::optional<std::vector<uint16_t>> TSendEngine::PnListOf(const TPnInput& input) const {
@@ -538,14 +580,14 @@ bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
     return SendWithData(AFN, Fn, input->Pn, {});
 }
 
-void TSendEngine::SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ) {
+void TSendEngine::SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ, const TFrameSender& To) {
     (void)AFN;  // a confirmation is always AFN 00H
     (void)PnKind;
     // Sent from the receive path's read handler: it never waits for the front-end link.
     const THandlerScope handler;
     CheckFrontLink();
     TSendFrameStream s;
-    SendAnswerFrame(s, 0x00, Fn, 0, SEQ);
+    SendAnswerFrame(s, 0x00, Fn, 0, SEQ, To);
 }
 
 bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {

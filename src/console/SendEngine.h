@@ -23,8 +23,10 @@
 #include <vector>
 
 #include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Receive/ReplyDispatcher.h"
 #include "console/Channels.h"
 #include "console/Config.h"
+#include "platform/UiPrompt.h"
 
 class TTermList;
 
@@ -95,8 +97,10 @@ public:
     bool SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn);
     // Several Pn of one group: DA1 the point bits, DA2 the group number.
     bool SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2);
-    // Confirmation of a received frame: PRM 0, SEQ the received one, no MAC.
-    bool SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ);
+    // Confirmation of a received frame: PRM 0, SEQ the received one, no MAC; to the frame's
+    // sender (below).
+    bool SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ,
+                         const TFrameSender& To);
     // File-download segments: no password; with ESAM on (AFN 01H, 04H, 05H, 0FH, 10H) the
     // frame is queued for its MAC and the terminal's random number requested (false).
     bool SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn);
@@ -106,8 +110,15 @@ public:
     bool SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn);
     // Request without data unit, Pn from the dialog by kind; the result of the last send.
     bool QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
+    // Answers to a received frame go to its sender, whatever is selected in the list: they
+    // carry the frame's address and, on the server channel, go out on the connection it came
+    // on. Sent from a read handler, they never wait and open no box: what cannot go is told by
+    // a pane line.
     // Confirmation (AFN 00H, Pn 0) with the received SEQ.
-    void SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ);
+    void SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ, const TFrameSender& To);
+    // An answer with a data unit or without one (PRM 1, the channel's sequence number).
+    bool SendFrameTo(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
+    bool SendRequestTo(uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
     // Class-2 request with a data time tag of TagKind (5, 3, other: month); false when
     // nothing went out (a dialog cancelled, a bad point list).
     bool QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind);
@@ -145,6 +156,9 @@ public:
     // The caption of a list item without its online and answer marks: a leading "*", then
     // every "*" and, except on the server channel, every "#".
     static std::string CleanCaption(const std::string& caption, bool serverChannel);
+    // The caption a list item of the sender's address has ("1234-0001", or "1234-00001" in the
+    // decimal address mode).
+    std::string CaptionOf(const TFrameSender& To) const;
 
     TMainStationConfigRecord& Config() { return config_; }
     TChannelSettings& Settings() { return settings_; }
@@ -161,9 +175,14 @@ private:
     static void SelectKeyGroup(uint8_t AFN);
     int SelectedTerm() const;
     void NoTermWarning() const;
-    // Header (step 4), server target and online check (step 5), address (step 6). False
-    // when the terminal is offline on the server channel (the message was shown).
-    bool Address(TSendFrameStream& s, int item, uint8_t AFN, uint8_t prm, std::string& caption);
+    // A box for the operator's command; inside a socket, serial or timer handler a pane line
+    // instead.
+    void Tell(const QString& text, UiPrompt::Icon icon = UiPrompt::Icon::None, const QString& title = {}) const;
+    // Header (step 4), server target and online check (step 5), address (step 6): of list item
+    // item, or of the sender To of a received frame when given. False when the terminal is
+    // offline on the server channel (the operator was told).
+    bool Address(TSendFrameStream& s, int item, const TFrameSender* To, uint8_t AFN, uint8_t prm,
+                 std::string& caption);
     void Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq);
     void Password(TSendFrameStream& s, bool withPW, bool f12Case);
     // What the opening steps of a send leave for the rest of it.
@@ -172,12 +191,15 @@ private:
         bool server;
         std::string caption;
     };
-    // Opening steps of every send routine: first-send clear, key group, selected terminal,
-    // AFN/Fn/Pn (and DA when given), address, number and password. Nothing when the frame
-    // may not go out (the warning or message was shown).
+    // Opening steps of every send routine: first-send clear, key group, selected terminal (or
+    // the sender To), AFN/Fn/Pn (and DA when given), address, number and password. Nothing when
+    // the frame may not go out (the operator was told).
     std::optional<TSendStart> StartFrame(TSendFrameStream& s, uint8_t AFN, uint16_t Fn, uint16_t Pn,
                                          std::optional<std::pair<uint8_t, uint8_t>> da, uint8_t prm,
-                                         std::optional<uint8_t> seq, bool withPW, bool f12Case);
+                                         std::optional<uint8_t> seq, bool withPW, bool f12Case,
+                                         const TFrameSender* To = nullptr);
+    // SendFrame to the selected terminal, or to To.
+    bool SendFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender* To);
     // Closing steps: rewind, count, keep as last frame, then write on channels 0-2 or, when
     // web is set, hand channel 3 to the web service; any other channel is refused (with the
     // message when complain is set). True only when bytes were written.

@@ -158,8 +158,9 @@ public:
     bool SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2) {
         return FSend.SendFrameDA(Stream, AFN, Fn, DA1, DA2);
     }
-    bool SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ) {
-        return FSend.SendAnswerFrame(Stream, AFN, Fn, Pn, SEQ);
+    bool SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ,
+                         const TFrameSender& To) {
+        return FSend.SendAnswerFrame(Stream, AFN, Fn, Pn, SEQ, To);
     }
     bool SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
         return FSend.SendDownloadFrame(Stream, AFN, Fn, Pn);
@@ -173,7 +174,9 @@ public:
     void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) { FSend.QueryCurve(AFN, Fn, PnKind); }
     // The time-tag wait box, modal until the awaited reply's tag is checked (or cancelled).
     void showwaitdate() { FReplyDispatch.showwaitdate(this); }
-    void SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ) { FSend.SendAnswer(AFN, Fn, PnKind, SEQ); }
+    void SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ, const TFrameSender& To) {
+        FSend.SendAnswer(AFN, Fn, PnKind, SEQ, To);
+    }
     void CheckFrontLink() { FSend.CheckFrontLink(); }
     bool CheckTermSelected() { return FSend.CheckTermSelected(); }
     void F41Click() { FSend.F41Click(); }
@@ -186,7 +189,7 @@ public:
     bool dealRcvObj(TBasciFrameStream& Frame, TermConnId Socket, int& DataLen, int Index) {
         return FReplyDispatch.dealRcvObj(Frame, Socket, DataLen, Index);
     }
-    void ReturnAFN02(uint8_t Fn, uint16_t Pn) { FReceivePath.ReturnAFN02(Fn, Pn); }
+    void ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To) { FReceivePath.ReturnAFN02(Fn, Pn, To); }
     void MarkTerminalOnline(const std::string& Address, TermConnId Socket) {
         FReceivePath.MarkTerminalOnline(Address, Socket);
     }

@@ -151,14 +151,18 @@ protected:
         TReceiveHooks& r = loop.Hooks;
         EXPECT_EQ(&r, &h);
         r.TimeText = [] { return std::string("2025-01-02 03:04:05.006"); };
-        r.SendAnswer = [this](uint8_t afn, uint16_t fn, uint8_t kind, uint8_t seq) {
+        r.SendAnswer = [this](uint8_t afn, uint16_t fn, uint8_t kind, uint8_t seq, const TFrameSender& to) {
             sent.push_back(Format("answer %.2x F%d kind %d seq %d", afn, fn, kind, seq));
+            sentTo.push_back(To(to));
         };
-        r.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
+        r.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender& to) {
             sent.push_back(Format("request %.2x F%d P%d", afn, fn, pn));
+            sentTo.push_back(To(to));
         };
-        r.SendFrame = [this](const std::vector<uint8_t>& unit, uint8_t afn, uint16_t fn, uint16_t pn) {
+        r.SendFrame = [this](const std::vector<uint8_t>& unit, uint8_t afn, uint16_t fn, uint16_t pn,
+                             const TFrameSender& to) {
             sent.push_back(Format("frame %.2x F%d P%d ", afn, fn, pn) + BytesToHex(unit));
+            sentTo.push_back(To(to));
         };
         loop.Settings.MSA = 1;
     }
@@ -185,7 +189,11 @@ protected:
     TReplyDispatcher dispatch;
     TReceiveLoop loop{dispatch};
     std::vector<std::shared_ptr<void>> registries;
-    std::vector<std::string> up, down, colors, marked, sent;
+    // An answer's sender: "<A1 high byte><A1 low byte>-<A2 hex> conn <socket>".
+    static std::string To(const TFrameSender& t) {
+        return Format("%.2x%.2x-%.4x conn %d", t.A1High, t.A1Low, t.A2, static_cast<int>(t.Socket));
+    }
+    std::vector<std::string> up, down, colors, marked, sent, sentTo;
     std::vector<TReplySubscription> subs;
     std::vector<std::pair<std::string, uint64_t>> online;
     int reselected = 0;

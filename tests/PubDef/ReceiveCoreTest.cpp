@@ -107,6 +107,23 @@ TEST_F(ReceiveCoreTest, LinkFramesOfTheVavodoEditionGetTheAfn00F3Answer) {
     EXPECT_THAT(down, Contains("主站否认!"));
 }
 
+TEST_F(ReceiveCoreTest, EveryAnswerGoesToTheTerminalAndConnectionOfTheFrameItAnswers) {
+    // One read of three terminals: a report asking for a confirmation, a heartbeat, and a login
+    // of the Vavodo edition (its AFN 00H F3 answer), each from an address of its own.
+    const TFrameOpts a{.A1Low = 0x78, .A1High = 0x56, .A2 = 0x1A2B, .Con = 1, .Seq = 3};
+    const TFrameOpts b{.A1Low = 0x01, .A1High = 0x99, .A2 = 0x0002, .Con = 1, .Seq = 4};
+    Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, a) + Uplink(0x02, {{0, 3, {0, 0, 0, 1, 1, 0x25}}}, b), 9);
+    EXPECT_THAT(sent, ElementsAre("answer 00 F1 kind 0 seq 3", "request 00 F1 P0"));
+    EXPECT_THAT(sentTo, ElementsAre("5678-1A2B conn 9", "9901-0002 conn 9"));
+
+    sent.clear();
+    sentTo.clear();
+    Globals().CurTermType = 1;
+    Parse(Uplink(0x02, {{0, 1, {}}}, a), 11);
+    EXPECT_THAT(sent, ElementsAre("frame 00 F3 P0 020000010000"));
+    EXPECT_THAT(sentTo, ElementsAre("5678-1A2B conn 11"));
+}
+
 TEST_F(ReceiveCoreTest, FrameForAnotherMasterStationIsDroppedAfterTheFrameBeforeIt) {
     TFrameOpts other;
     other.MSA = 9;
@@ -177,8 +194,10 @@ TEST_F(ReceiveCoreTest, EachFrameIsConfirmedBeforeItIsShownAndExplained) {
     std::vector<std::string> order;
     TReceiveHooks& h = loop.Hooks;
     h.Uplink = [&order](const std::string& t, uint8_t) { order.push_back(t); };
-    h.SendAnswer = [&order](uint8_t, uint16_t, uint8_t, uint8_t seq) { order.push_back(Format("answer %d", seq)); };
-    h.SendRequest = [&order, this](uint8_t, uint16_t, uint16_t) {
+    h.SendAnswer = [&order](uint8_t, uint16_t, uint8_t, uint8_t seq, const TFrameSender&) {
+        order.push_back(Format("answer %d", seq));
+    };
+    h.SendRequest = [&order, this](uint8_t, uint16_t, uint16_t, const TFrameSender&) {
         order.push_back(Format("request seq %d", dispatch.FLinkSeq));
     };
     h.MarkTerminalOnline = [&order](const std::string& a, uint64_t) { order.push_back("online " + a); };

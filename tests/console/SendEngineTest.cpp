@@ -94,16 +94,18 @@ TEST_F(SendEngineTest, NoTerminalSelectedWarnsAndSendsNothing) {
     EXPECT_TRUE(prompt.calls.empty());
 }
 
-TEST_F(SendEngineTest, AnswerFrameCarriesTheReceivedSeqWithPrm0AndCleansTheCaption) {
+TEST_F(SendEngineTest, AnswerFrameCarriesTheReceivedSeqWithPrm0AndTheSendersAddress) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
     ch->FCommer.SetCommPort(pty.slavePath());
     ASSERT_EQ(ch->FCommer.OpenPort(), 0);
     pty.CloseSlave();
-    terms->SetCaption(1, "*1234-0001#");  // marks of the AFN 00H display
+    // Another terminal is selected: the answer goes to the frame's sender all the same.
+    terms->SetCaption(1, "*5555-0009#");
     Select(1);
     engine->SendCounter = 5;
-    engine->SendAnswer(0x00, 1, 0, 0x09);
+    const TFrameSender sender{.A1Low = 0x34, .A1High = 0x12, .A2 = 0x0001};
+    engine->SendAnswer(0x00, 1, 0, 0x09, sender);
     ASSERT_EQ(writes.size(), 1u);
     // C: DIR 0, PRM 0, function 11; SEQ: CON, FIR, FIN and the received 9.
     EXPECT_EQ(Hex(writes[0].second), "68 32 00 32 00 68 0B 34 12 01 00 02 00 79 00 00 01 00 CE 16");
@@ -115,8 +117,15 @@ TEST_F(SendEngineTest, AnswerFrameCarriesTheReceivedSeqWithPrm0AndCleansTheCapti
     // The web-service channel sends no confirmation.
     settings.FChannelType = 3;
     TSendFrameStream s;
-    EXPECT_FALSE(engine->SendAnswerFrame(s, 0x00, 1, 0, 1));
+    EXPECT_FALSE(engine->SendAnswerFrame(s, 0x00, 1, 0, 1, sender));
     EXPECT_EQ(prompt.onlyText(), "通讯方式出现异常！ERRORCODE=3");
+    EXPECT_EQ(writes.size(), 1u);
+    // The receive path's confirmation is sent from a read handler: a pane line, no box.
+    prompt.calls.clear();
+    lines.clear();
+    engine->SendAnswer(0x00, 1, 0, 1, sender);
+    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(CountLine("通讯方式出现异常！ERRORCODE=3"), 1u);
     EXPECT_EQ(writes.size(), 1u);
 }
 
@@ -284,7 +293,7 @@ TEST_F(SendEngineTest, AHandlersRequestDoesNotWaitForTheLinkButStartsIt) {
     ch->ClientSocket1.Address = "127.0.0.1";
     ch->ClientSocket1.Port = peer.Port();
     Select(1);
-    EXPECT_THROW(engine->SendAnswer(0x00, 1, 0, 5), SilentAbort);
+    EXPECT_THROW(engine->SendAnswer(0x00, 1, 0, 5, TFrameSender{}), SilentAbort);
     EXPECT_TRUE(prompt.calls.empty());
     EXPECT_TRUE(writes.empty());
     EXPECT_EQ(lines, std::vector<std::string>{"与前置机连接已断开.请求未发送。"});

@@ -191,7 +191,10 @@ TEST_F(ToolWindowTest, ClockQueryTickSendsOrStops) {
     form->tmrQueryF1Timer();
     EXPECT_FALSE(form->tmrQueryF1->isActive());
     EXPECT_EQ(StandInTool::stopped, 1);
-    EXPECT_EQ(prompt.calls.size(), 1u);  // "请选择终端!!!"
+    // A timer's tick opens no box: the pane says why the cycle stopped.
+    EXPECT_TRUE(prompt.calls.empty());
+    auto& pane = *form->RichEdit1;
+    EXPECT_EQ(pane.Line(pane.LineCount() - 1), "请选择终端!!!");
 
     Select(true);
     form->tmrQueryF1->start(60000);

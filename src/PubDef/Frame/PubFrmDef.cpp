@@ -128,6 +128,8 @@ void TBasciFrameStream::SetSeq(uint8_t value) {
 uint8_t TBasciFrameStream::GetA1Low() const { return BcdToByte(ByteAt(OffA1Low)); }
 void TBasciFrameStream::SetA1Low(uint8_t value) { SetByteAt(OffA1Low, value); }
 uint8_t TBasciFrameStream::GetA1High() const { return BcdToByte(ByteAt(OffA1High)); }
+uint8_t TBasciFrameStream::GetA1LowByte() const { return ByteAt(OffA1Low); }
+uint8_t TBasciFrameStream::GetA1HighByte() const { return ByteAt(OffA1High); }
 void TBasciFrameStream::SetA1High(uint8_t value) { SetByteAt(OffA1High, value); }
 
 uint16_t TBasciFrameStream::GetA2() const { return static_cast<uint16_t>(ByteAt(OffA2) | (ByteAt(OffA2 + 1) << 8)); }

@@ -99,6 +99,9 @@ public:
     void SetA1Low(uint8_t value);
     uint8_t GetA1High() const;
     void SetA1High(uint8_t value);
+    // A1's bytes as they stand.
+    uint8_t GetA1LowByte() const;
+    uint8_t GetA1HighByte() const;
     uint16_t GetA2() const;
     uint16_t GetL1() const;
     uint16_t GetL2() const;

@@ -121,16 +121,17 @@ void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, 
 }
 
 void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint64_t Socket) {
+    const TFrameSender to = TFrameSender::Of(Frame, Socket);
     if (Frame.GetAFN() == 0x02) {
         if (Globals().CurTermType == 1)
-            ReturnAFN02(static_cast<uint8_t>(Frame.GetFn()), Frame.GetPn());
+            ReturnAFN02(static_cast<uint8_t>(Frame.GetFn()), Frame.GetPn(), to);
         else if (Hooks.SendRequest)
-            Hooks.SendRequest(0x00, 1, 0);
+            Hooks.SendRequest(0x00, 1, 0, to);
         return;
     }
     if ((Settings.RanAFN02 == 0 || Settings.RanAFN02 == 1) && Frame.GetCON() == 1) {
         if (Hooks.MarkTerminalOnline) Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
-        if (Hooks.SendAnswer) Hooks.SendAnswer(0x00, 1, 0, Frame.GetSeq());
+        if (Hooks.SendAnswer) Hooks.SendAnswer(0x00, 1, 0, Frame.GetSeq(), to);
         if (DownShown()) Down("主站确认!");
     }
 }
@@ -289,7 +290,7 @@ std::vector<uint8_t> TReceiveLoop::Afn02AnswerUnit(uint8_t Fn, uint16_t Pn, uint
     return unit;
 }
 
-void TReceiveLoop::ReturnAFN02(uint8_t Fn, uint16_t Pn) {
-    if (Hooks.SendFrame) Hooks.SendFrame(Afn02AnswerUnit(Fn, Pn, Settings.RanAFN02), 0x00, 3, 0);
+void TReceiveLoop::ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To) {
+    if (Hooks.SendFrame) Hooks.SendFrame(Afn02AnswerUnit(Fn, Pn, Settings.RanAFN02), 0x00, 3, 0, To);
     if (DownShown()) Down(Settings.RanAFN02 != 0 ? "主站否认!" : "主站确认!");
 }

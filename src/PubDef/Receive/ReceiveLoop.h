@@ -66,8 +66,8 @@ public:
     // The frame parser's entry: the first frame only, shown whatever its master station, no
     // terminal filter, no answers.
     void ParseInBuf2(const uint8_t* Buf, int Len, uint64_t Socket);
-    // The AFN 00H F3 answer to an AFN 02H frame (deny or confirm by RanAFN02 bit 0).
-    void ReturnAFN02(uint8_t Fn, uint16_t Pn);
+    // The AFN 00H F3 answer to an AFN 02H frame of To (deny or confirm by RanAFN02 bit 0).
+    void ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To);
 
     // The line of a front-end processor reply code ("0001" ...); "" for other codes.
     static std::string FrontReplyText(const std::string& Code);

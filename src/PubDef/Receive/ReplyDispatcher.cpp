@@ -58,6 +58,15 @@ std::string TermAddressText(const TBasciFrameStream& Frame, int AddrType) {
     return Format("%.2d%.2d-%.4x", Frame.GetA1High(), Frame.GetA1Low(), Frame.GetA2());
 }
 
+TFrameSender TFrameSender::Of(const TBasciFrameStream& Frame, uint64_t Socket) {
+    TFrameSender to;
+    to.A1Low = Frame.GetA1LowByte();
+    to.A1High = Frame.GetA1HighByte();
+    to.A2 = Frame.GetA2();
+    to.Socket = Socket;
+    return to;
+}
+
 // ---- output helpers -------------------------------------------------------------------------
 
 void TReplyDispatcher::Up(const std::string& Text) const {

@@ -59,6 +59,17 @@ struct TTimeTagExpectation {
     std::array<uint8_t, 2> A21{};
 };
 
+// The terminal a received frame came from: its address bytes as the frame holds them and the
+// connection it came on (0 when it came from the serial port, the front-end processor or the
+// web service). An answer to the frame goes back to it, whatever the operator has selected.
+struct TFrameSender {
+    uint8_t A1Low = 0;
+    uint8_t A1High = 0;
+    uint16_t A2 = 0;
+    uint64_t Socket = 0;
+    static TFrameSender Of(const TBasciFrameStream& Frame, uint64_t Socket);
+};
+
 // What the receive loop and the reply dispatch need of the console; an unset hook does nothing.
 struct TReceiveHooks {
     TDebugOuputEvent Uplink;    // OutputMessage2
@@ -66,11 +77,14 @@ struct TReceiveHooks {
     std::function<void(const std::string& Color)> SetPaneColor;
     // "yyyy-mm-dd hh:nn:ss.zzz" now; the local time when empty.
     std::function<std::string()> TimeText;
-    // The send engine: a frame with a data unit (PRM 1, new sequence number), a request without
-    // data unit, and the confirmation of a received frame with its sequence number.
-    std::function<void(const std::vector<uint8_t>& Unit, uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendFrame;
-    std::function<void(uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendRequest;
-    std::function<void(uint8_t Afn, uint16_t Fn, uint8_t PnKind, uint8_t Seq)> SendAnswer;
+    // The send engine's answers to a received frame, each to the frame's sender: a frame with a
+    // data unit (PRM 1, new sequence number), a request without data unit, and the
+    // confirmation with the frame's sequence number.
+    std::function<void(const std::vector<uint8_t>& Unit, uint8_t Afn, uint16_t Fn, uint16_t Pn,
+                       const TFrameSender& To)>
+        SendFrame;
+    std::function<void(uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To)> SendRequest;
+    std::function<void(uint8_t Afn, uint16_t Fn, uint8_t PnKind, uint8_t Seq, const TFrameSender& To)> SendAnswer;
     // The terminal list: mark (or add) the terminal online, bound to the connection.
     std::function<void(const std::string& Address, uint64_t Conn)> MarkTerminalOnline;
     // After a login with "固定选择终端地址" on: the kept item selected and focused again.
