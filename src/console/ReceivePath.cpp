@@ -54,14 +54,17 @@ void TReceivePath::PlugEngine(TSendEngine& Engine, TFrontProc& Front) {
     FEngine = &Engine;
     FFront = &Front;
     TReceiveHooks& r = Core.Hooks;
-    r.SendFrame = [this](const std::vector<uint8_t>& Unit, uint8_t Afn, uint16_t Fn, uint16_t Pn) {
+    r.SendFrame = [this](const std::vector<uint8_t>& Unit, uint8_t Afn, uint16_t Fn, uint16_t Pn,
+                         const TFrameSender& To) {
         TSendFrameStream s;
         s.Write(Unit.data(), Unit.size());
-        FEngine->SendFrame(s, Afn, Fn, Pn);
+        FEngine->SendFrameTo(s, Afn, Fn, Pn, To);
     };
-    r.SendRequest = [this](uint8_t Afn, uint16_t Fn, uint16_t Pn) { FEngine->SendRequest(Afn, Fn, Pn); };
-    r.SendAnswer = [this](uint8_t Afn, uint16_t Fn, uint8_t PnKind, uint8_t Seq) {
-        FEngine->SendAnswer(Afn, Fn, PnKind, Seq);
+    r.SendRequest = [this](uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To) {
+        FEngine->SendRequestTo(Afn, Fn, Pn, To);
+    };
+    r.SendAnswer = [this](uint8_t Afn, uint16_t Fn, uint8_t PnKind, uint8_t Seq, const TFrameSender& To) {
+        FEngine->SendAnswer(Afn, Fn, PnKind, Seq, To);
     };
     Engine.Hooks.TermConnection = [this](int Item) { return ConnectionOf(Item); };
     FDispatch.PlugEngine(Engine);
@@ -117,9 +120,9 @@ void TReceivePath::ParseInBuf2(const uint8_t* Buf, int Len, TermConnId Socket) {
     Core.ParseInBuf2(Buf, Len, Socket);
 }
 
-void TReceivePath::ReturnAFN02(uint8_t Fn, uint16_t Pn) {
+void TReceivePath::ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To) {
     RefreshSettings();
-    Core.ReturnAFN02(Fn, Pn);
+    Core.ReturnAFN02(Fn, Pn, To);
 }
 
 // ---- read events ------------------------------------------------------------------------------
@@ -237,9 +240,10 @@ void TReceivePath::ReadSocket(TSourceKey Key, bool InTurn) {
     // something) looks for them when it ends.
     if (src.Deferred || src.Busy) return;
     // Many connections ready at once are read over several passes of the message loop, so
-    // the window repaints and its timers run in between. A read in its turn was let in by the
-    // line: asking again could send it back for ever.
-    if (!InTurn && PassSpent()) {
+    // the window repaints and its timers run in between. While connections wait in the line, a
+    // read event joins it behind them: a connection whose bytes came later never goes first.
+    // A read in its turn was let in by the line: asking again could send it back for ever.
+    if (!InTurn && (!FTurns.empty() || PassSpent())) {
         ReadLater(Key);
         return;
     }
@@ -355,9 +359,13 @@ void TReceivePath::MarkTerminalOnline(const std::string& Address, TermConnId Soc
     const auto it =
         std::find_if(found.begin(), found.end(), [&](int i) { return AddressKey(FTerms.Caption(i)) == address; });
     const int listed = it != found.end() ? *it : -1;
+    // "固定选择终端地址" keeps the operator's choice: the frame's terminal is marked (or added)
+    // but not selected, so the next query goes where the operator chose. Without it the
+    // selection follows the last frame.
+    const bool keep = Checked(cbAutoTerAddr);
     const int sel = FTerms.FirstSelected();
     if (sel > 0) {
-        if (Checked(cbAutoTerAddr)) {
+        if (keep) {
             KeptTermCaption = FTerms.Caption(sel);
         } else {
             // The terminal selected already stays so: a stream of its frames changes nothing.
@@ -368,11 +376,11 @@ void TReceivePath::MarkTerminalOnline(const std::string& Address, TermConnId Soc
     Bind(address, Socket);
     if (listed > 0) {
         if (!FTerms.IsOnline(listed)) FTerms.SetCaption(listed, "*" + address);
-        if (!FTerms.Selected(listed)) FTerms.SetSelected(listed, true);
+        if (!keep && !FTerms.Selected(listed)) FTerms.SetSelected(listed, true);
         return;
     }
     const int added = FTerms.Add("*" + address);
-    FTerms.SetSelected(added, true);
+    if (!keep) FTerms.SetSelected(added, true);
     // One key: rewriting the whole list at every login would stall a busy server channel.
     FTerms.WriteNewItem(added);
 }
@@ -396,7 +404,7 @@ void TReceivePath::MarkAnswered(const std::string& Address, const std::string& M
 TermConnId TReceivePath::ConnectionOf(int Item) const {
     if (Item < 0 || Item >= FTerms.Count()) return kNoConnection;
     const auto it = FBinding.find(AddressKey(FTerms.Caption(Item)));
-    return it == FBinding.end() ? kNoConnection : it->second;
+    return it == FBinding.end() || it->second.empty() ? kNoConnection : it->second.back();
 }
 
 std::vector<TermConnId> TReceivePath::SelectedConnections() const {
@@ -406,18 +414,16 @@ std::vector<TermConnId> TReceivePath::SelectedConnections() const {
 }
 
 void TReceivePath::Bind(const std::string& Address, TermConnId Socket) {
-    const auto [it, added] = FBinding.try_emplace(Address, Socket);
-    if (!added) {
-        if (it->second == Socket) return;
-        // The terminal came back on another connection.
-        const auto was = FBound.find(it->second);
-        if (was != FBound.end()) {
-            std::erase(was->second, Address);
-            if (was->second.empty()) FBound.erase(was);
-        }
-        it->second = Socket;
-    }
-    FBound[Socket].push_back(Address);
+    std::vector<TermConnId>& conns = FBinding[Address];
+    if (!conns.empty() && conns.back() == Socket) return;
+    // The terminal came (back) on this connection: it is the one requests go to now. A
+    // connection it used before stays bound until it closes.
+    const auto was = std::find(conns.begin(), conns.end(), Socket);
+    if (was != conns.end())
+        conns.erase(was);
+    else
+        FBound[Socket].push_back(Address);
+    conns.push_back(Socket);
 }
 
 void TReceivePath::ForgetConnection(TermConnId Socket) {
@@ -425,9 +431,14 @@ void TReceivePath::ForgetConnection(TermConnId Socket) {
     const auto bound = FBound.find(Socket);
     if (bound == FBound.end()) return;
     for (const std::string& address : bound->second) {
+        const auto it = FBinding.find(address);
+        if (it == FBinding.end()) continue;
+        std::erase(it->second, Socket);
+        // Offline only when no connection of the terminal is left.
+        if (!it->second.empty()) continue;
         for (int i : FTerms.ItemsOf(address))
             if (AddressKey(FTerms.Caption(i)) == address) FTerms.SetOnline(i, false);
-        FBinding.erase(address);
+        FBinding.erase(it);
     }
     FBound.erase(bound);
 }

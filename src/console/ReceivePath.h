@@ -6,7 +6,9 @@
 // the online marks.
 //
 // A terminal marked online is bound to the connection its frame came on; the send engine
-// and the channels ask the binding by list item (ConnectionOf, SelectedConnections).
+// and the channels ask the binding by list item (ConnectionOf, SelectedConnections). A
+// terminal with frames on several connections is sent to on the last one and shows offline
+// only when the last of them closes.
 //
 // Every connection (each terminal-server socket, the front-end socket, the serial port, the
 // web-service replies) keeps the unfinished frame its last read ended with and joins it with
@@ -17,7 +19,9 @@
 // The reads of one pass of the message loop share a time budget: a connection whose turn
 // comes when the budget is spent joins a line of connections waiting for a later pass (one
 // zero-time timer serves the line, in order), so the window repaints and its timers run in
-// between however many connections are ready or however fast one streams. Bytes wait in
+// between however many connections are ready or however fast one streams. While the line
+// holds anyone, a read event joins it at the end: under overload every connection is served
+// in turn. Bytes wait in
 // their socket until their connection's turn: none is lost or taken out of order.
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -100,8 +104,9 @@ public:
     // One read handed in directly (tools and tests), joined to nothing.
     void ParseInBuf(const uint8_t* Buf, int Len, TermConnId Socket);
     void ParseInBuf2(const uint8_t* Buf, int Len, TermConnId Socket);
-    void ReturnAFN02(uint8_t Fn, uint16_t Pn);
-    // Marks (or adds and stores) the terminal of Address online, bound to Socket.
+    void ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To);
+    // Marks (or adds and stores) the terminal of Address online, bound to Socket. The
+    // selection follows it, unless "固定选择终端地址" keeps the operator's choice.
     void MarkTerminalOnline(const std::string& Address, TermConnId Socket);
 
     // Caption of the item kept selected while "固定选择终端地址" is on.
@@ -174,9 +179,10 @@ private:
     TReplyDispatch& FDispatch;
     TSendEngine* FEngine = nullptr;
     TFrontProc* FFront = nullptr;
-    // Terminal address (caption without marks) to its connection, and back: a connection that
-    // goes finds its terminals without walking every binding.
-    std::unordered_map<std::string, TermConnId> FBinding;
+    // Terminal address (caption without marks) to its connections, the one its last frame came
+    // on last, and back: a connection that goes finds its terminals without walking every
+    // binding.
+    std::unordered_map<std::string, std::vector<TermConnId>> FBinding;
     std::unordered_map<TermConnId, std::vector<std::string>> FBound;
     std::unordered_map<TSourceKey, TSource> FSources;
     bool FWired = false;

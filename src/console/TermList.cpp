@@ -269,6 +269,20 @@ void TTermList::AddMenuClick() {
     WriteOwnKeys();
 }
 
+uint64_t TTermList::NewId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+int TTermList::StillListed(uint64_t id, const char* notDone) const {
+    for (size_t i = 1; i < items_.size(); ++i)
+        if (items_[i].Id == id) return static_cast<int>(i);
+    Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"),
+                 QStringLiteral("所选终端已不在列表中，") + QString::fromUtf8(notDone) + QStringLiteral("。"),
+                 UiPrompt::Buttons::Ok);
+    return -1;
+}
+
 void TTermList::ModMenuClick() {
     const int i = FirstSelected();
     if (i < 0) {
@@ -276,6 +290,9 @@ void TTermList::ModMenuClick() {
                      UiPrompt::Buttons::Ok);
         return;
     }
+    // The entry chosen now is the one replaced: frames that come while the dialog is open may
+    // select others.
+    const uint64_t chosen = items_[static_cast<size_t>(i)].Id;
     std::string text;
     if (!RunAddTermForm("2", RemoveChars(items_[static_cast<size_t>(i)].Caption, "-*#"), text)) return;
     std::string norm;
@@ -289,8 +306,10 @@ void TTermList::ModMenuClick() {
     if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"), QStringLiteral("是否确定修改该终端！！！"),
                      UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
+    const int at = StillListed(chosen, "未修改");
+    if (at < 0) return;
     IniFile::Batch batch(File());
-    DelMenu1();
+    DeleteItem(at);
     Add(norm);
     WriteOwnKeys();
     batch.Commit();
@@ -298,16 +317,23 @@ void TTermList::ModMenuClick() {
 
 void TTermList::DelMenuClick() {
     // Nothing selected: nothing to delete, and nothing to ask.
-    if (FirstSelected() < 0) return;
+    const int i = FirstSelected();
+    if (i < 0) return;
+    // The entry chosen now is the one deleted, whatever frames select during the question.
+    const uint64_t chosen = items_[static_cast<size_t>(i)].Id;
     if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"), QStringLiteral("是否确定删除所选终端！！！"),
                      UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
-    DelMenu1();
+    const int at = StillListed(chosen, "未删除");
+    if (at >= 0) DeleteItem(at);
 }
 
 void TTermList::DelMenu1() {
     const int i = FirstSelected();
-    if (i < 0) return;
+    if (i >= 0) DeleteItem(i);
+}
+
+void TTermList::DeleteItem(int i) {
     Erase(i);
     marks_.clear();
     Changed();

@@ -78,7 +78,7 @@ public:
     void AddMenuClick();
     void ModMenuClick();
     void DelMenuClick();
-    // Deletes the first selected address item without asking (used by ModMenuClick).
+    // Deletes the first selected address item without asking.
     void DelMenu1();
     void importaddrClick();
     void exportaddrClick();
@@ -144,7 +144,16 @@ private:
         bool Unsaved = false;
         // The number of its key "终端地址n" in the section; 0 while it has none.
         int Key = 0;
+        // Names the entry however the list changes around it (a command that asks first acts
+        // on the entry chosen, wherever it has moved meanwhile).
+        uint64_t Id = NewId();
     };
+    static uint64_t NewId();
+    // The index of the entry chosen before a question, or -1 (and the operator told, naming
+    // what was not done) when it has gone meanwhile.
+    int StillListed(uint64_t id, const char* notDone) const;
+    // Removes entry i and writes the list.
+    void DeleteItem(int i);
     int AddrType() const { return config_.AddrType; }
     std::string Section() const;
     // What an address typed in the dialog consists of, for the current type and address mode.

@@ -9,6 +9,7 @@
 
 #include "ReceivePathFixture.h"
 #include "PubDef/Share/PubShare.h"
+#include "fakes/LoopbackDial.h"
 #include "fakes/LoopbackPeers.h"
 
 namespace {
@@ -165,6 +166,56 @@ TEST_F(ReceiveJoinTest, ConnectionsPastThePassBudgetWaitInLineAndKeepTheirOrder)
     }
     EXPECT_EQ(Illegal(), 0u);
     EXPECT_EQ(deepest, 0);
+}
+
+// Under overload the line goes first: a connection whose bytes come while others wait in it
+// is served after them, even one that streams a frame for every frame of its handled.
+TEST_F(ReceiveJoinTest, ConnectionsWaitingInLineAreServedBeforeOnesWhoseBytesCameLater) {
+    path->PassBudgetMs = 0;  // one read a pass: all ready connections but one wait in line
+    const quint16 port = OpenServer();
+    constexpr int kEarly = 6;
+    std::vector<int> fds;
+    for (int k = 0; k <= kEarly; ++k) fds.push_back(DialLoopback(port));
+    ASSERT_TRUE(std::all_of(fds.begin(), fds.end(), [](int fd) { return fd >= 0; }));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return ch->SvrSocket.Connections().size() == fds.size(); }));
+    const auto link = [](uint16_t a2, uint16_t fn) {
+        TerminalSim t;
+        t.A2 = a2;
+        TerminalSim::Uplink u;
+        u.Afn = 0x02;
+        u.Fn = fn;
+        u.Prm = u.Con = true;
+        u.Func = 9;
+        if (fn == 3) u.Data.assign(t.Clock.begin(), t.Clock.end());
+        return t.Build(u);
+    };
+    const auto write = [&](int k, const Bytes& b) {
+        ASSERT_EQ(::send(fds[static_cast<size_t>(k)], b.data(), b.size(), MSG_NOSIGNAL), static_cast<ssize_t>(b.size()));
+    };
+    // The late terminal (A2 7) writes its login as the first early login is handled, and a
+    // heartbeat each time one of its frames is handled while early ones are left.
+    const auto isLate = [](const std::string& l) { return l.rfind("终端7", 0) == 0; };
+    std::vector<std::string> served;
+    int lateWritten = 0;
+    const auto count = [&](bool late) {
+        return static_cast<int>(std::count_if(served.begin(), served.end(), [&](const auto& l) { return isLate(l) == late; }));
+    };
+    console->Uplink = [&](const std::string& t, uint8_t) {
+        up.push_back(t);
+        const bool linkLine = t.rfind("终端", 0) == 0 && (t.ends_with("登录.") || t.ends_with("心跳."));
+        if (!linkLine) return;
+        served.push_back(t);
+        if (lateWritten == 0 || (isLate(t) && count(false) < kEarly)) {
+            write(kEarly, link(7, lateWritten == 0 ? 1 : 3));
+            ++lateWritten;
+        }
+    };
+    for (int k = 0; k < kEarly; ++k) write(k, link(static_cast<uint16_t>(k + 1), 1));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return count(false) == kEarly && count(true) == lateWritten; }));
+    // The late login waited behind every early one, so it never asked for a second turn.
+    EXPECT_EQ(lateWritten, 1) << "the late terminal was served while early ones waited";
+    EXPECT_EQ(served.back(), "终端7登录.");
+    for (int fd : fds) ::close(fd);
 }
 
 TEST_F(ReceiveJoinTest, TheFrontEndLinkJoinsItsPiecesAndDropsThemWhenItCloses) {

@@ -46,7 +46,7 @@ TEST_F(ReceivePathTest, NewTerminalIsAddedOnlineSelectedBoundAndStored) {
     EXPECT_EQ(path->ConnectionOf(2), kNoConnection);
 }
 
-TEST_F(ReceivePathTest, FixedSelectionKeepsTheSelectedTerminalAndSelectsItAgainAfterALogin) {
+TEST_F(ReceivePathTest, FixedSelectionKeepsTheSelectedTerminalAloneAndFocusesItAfterALogin) {
     QCheckBox autoAddr;
     autoAddr.setChecked(true);
     path->cbAutoTerAddr = &autoAddr;
@@ -59,7 +59,9 @@ TEST_F(ReceivePathTest, FixedSelectionKeepsTheSelectedTerminalAndSelectsItAgainA
     Parse(sim.Build(login), 3);
     EXPECT_EQ(path->KeptTermCaption, "*5555-0005");
     EXPECT_TRUE(terms->Selected(1));
-    EXPECT_TRUE(terms->Selected(2));
+    // The terminal that logged in is listed online, not selected.
+    EXPECT_EQ(terms->Caption(2), "*1234-0001");
+    EXPECT_FALSE(terms->Selected(2));
     EXPECT_EQ(focused, 1);
     EXPECT_THAT(up, Contains("终端1登录."));
 }
