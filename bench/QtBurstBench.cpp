@@ -1,10 +1,11 @@
 // The main window on its terminal server under a burst, as the field sees it: many terminals
 // log in at once, or many peers each write a long run of frames in one go; and under steady
 // streams: four peers writing heartbeats as fast as the window takes them, and many terminals
-// each beating every 5 s. The terminals are plain sockets driven by a thread of their own, so
-// they neither slow the window's thread nor hide its stalls. Reported: the time from each
-// frame's write to its confirmation, the longest the window's event loop went without turning
-// (a 5 ms probe timer) and, for the heartbeats, the window thread's processor time a frame.
+// each beating every 5 s. The terminals are plain sockets driven by a thread (the beating
+// ones, a process) of their own, so they neither slow the window's thread nor hide its stalls.
+// Reported: the time from each frame's write to its confirmation, the longest the window's
+// event loop went without turning (a 5 ms probe timer) and, for the heartbeats, the window
+// thread's processor time a frame.
 // BM_HeartbeatWork times the work of one heartbeat alone, with 500 and 5,000 terminals listed.
 //
 // The steady streams run short by default (2 s of streaming; 50 and 500 terminals for one
@@ -12,7 +13,8 @@
 // and 5,000 terminals for 30 s) is
 //   QTBURST_FULL=1 build/bench_QtBurstBench --benchmark_filter='Steady|HeartbeatWork'
 // Goals: no stall over 500 ms (stall_ms), and the time a frame at 5,000 terminals within 1.25
-// times that at 500 (cpu_ms_per_frame; BM_HeartbeatWork's time).
+// times that at 500 (cpu_ms_per_frame; BM_HeartbeatWork's time). BM_OverloadTurns gives more
+// terminals than the window serves (below).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -20,6 +22,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -369,6 +373,217 @@ void BM_SteadyStream(benchmark::State& state) {
 }
 BENCHMARK(BM_SteadyStream)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// A group of terminals in a process of its own (so that the console's process holds only its
+// own end of each connection, and neither group's writes wait for the other's): each terminal
+// dials the console's terminal server and logs in; once the benchmark says go, each sends a
+// heartbeat every periodMs (spread evenly over the period) for the run time, and reads its
+// confirmations. A heartbeat's latency is the time from its write to its confirmation. The
+// process touches nothing of Qt and reports through a pipe: 'c' connected, 'l' logged in, then
+// 'd' and its figures.
+class BeatingGroup {
+public:
+    int port = 0;
+    uint16_t firstA2 = 1;  // the group's terminals are firstA2, firstA2 + 1, ...
+    int count = 0;
+    int periodMs = 5000;
+    int seconds = 5;
+    // What the process reported.
+    bool connected = false, loggedIn = false, done = false;
+    long sent = 0, missing = 0;
+    std::vector<double> latencies;  // ms, one per confirmed heartbeat
+    std::vector<double> longest;    // ms, the longest wait of each terminal's heartbeats
+
+    ~BeatingGroup() {
+        for (int fd : {toChild_, fromChild_})
+            if (fd >= 0) ::close(fd);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    void Start() {
+        int down[2], up[2];
+        if (::pipe(down) != 0 || ::pipe(up) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(down[1]);
+            ::close(up[0]);
+            Run(down[0], up[1]);
+            ::_exit(0);
+        }
+        ::close(down[0]);
+        ::close(up[1]);
+        toChild_ = down[1];
+        fromChild_ = NonBlocking(up[0]);
+    }
+    void Go() { WriteAll(toChild_, "g", 1); }
+    // Takes what the process reported so far.
+    void Poll() {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fromChild_, buf, sizeof buf);
+            if (n <= 0) break;
+            report_.insert(report_.end(), buf, buf + n);
+        }
+        while (!report_.empty() && !done) {
+            const char tag = report_.front();
+            if (tag == 'c' || tag == 'l') {
+                (tag == 'c' ? connected : loggedIn) = true;
+                report_.erase(report_.begin());
+                continue;
+            }
+            // 'd', sent, missing, the numbers of latencies and of terminals, the latencies, the
+            // longest wait of each terminal.
+            constexpr size_t head = 1 + 4 * sizeof(long);
+            if (report_.size() < head) return;
+            long fig[4];
+            std::memcpy(fig, report_.data() + 1, sizeof fig);
+            const size_t bytes = static_cast<size_t>(fig[2]) * sizeof(double);
+            const size_t terminals = static_cast<size_t>(fig[3]) * sizeof(double);
+            if (report_.size() < head + bytes + terminals) return;
+            sent = fig[0];
+            missing = fig[1];
+            latencies.resize(static_cast<size_t>(fig[2]));
+            longest.resize(static_cast<size_t>(fig[3]));
+            std::memcpy(latencies.data(), report_.data() + head, bytes);
+            std::memcpy(longest.data(), report_.data() + head + bytes, terminals);
+            done = true;
+        }
+    }
+
+private:
+    static void WriteAll(int fd, const void* data, size_t n) {
+        const char* p = static_cast<const char*>(data);
+        while (n > 0) {
+            const ssize_t w = ::write(fd, p, n);
+            if (w <= 0) return;
+            p += w;
+            n -= static_cast<size_t>(w);
+        }
+    }
+
+    void Run(int fromParent, int toParent) {
+        std::vector<int> fds;
+        for (int k = 0; k < count; ++k)
+            if (const int fd = Dial(port); fd >= 0) fds.push_back(NonBlocking(fd));
+        WriteAll(toParent, "c", 1);
+        const int ep = ::epoll_create1(0);
+        for (size_t k = 0; k < fds.size(); ++k) {
+            epoll_event ev{};
+            ev.events = EPOLLIN;
+            ev.data.u64 = k;
+            ::epoll_ctl(ep, EPOLL_CTL_ADD, fds[k], &ev);
+        }
+        std::vector<std::vector<uint8_t>> pending(fds.size());
+        std::vector<std::deque<Clock::time_point>> waiting(fds.size());
+        long outstanding = 0;
+        longest.assign(fds.size(), 0);
+        auto send = [&](size_t k, uint16_t fn, uint8_t seq) {
+            const auto f = LinkFrame(static_cast<uint16_t>(firstA2 + k), fn, seq);
+            waiting[k].push_back(Clock::now());
+            ++outstanding;
+            ::send(fds[k], f.data(), f.size(), MSG_NOSIGNAL);
+        };
+        // Reads what came until the deadline; confirmations of heartbeats are timed.
+        auto collect = [&](Clock::time_point until, bool timed) {
+            epoll_event evs[256];
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            const int got = ::epoll_wait(ep, evs, 256, static_cast<int>(std::max<long>(left, 0)));
+            const auto now = Clock::now();
+            for (int e = 0; e < got; ++e) {
+                const size_t k = evs[e].data.u64;
+                int c = ReadConfirmations(fds[k], pending[k]);
+                if (c < 0) {
+                    ::epoll_ctl(ep, EPOLL_CTL_DEL, fds[k], nullptr);
+                    continue;
+                }
+                for (; c > 0 && !waiting[k].empty(); --c) {
+                    if (timed) {
+                        latencies.push_back(Ms(now - waiting[k].front()));
+                        longest[k] = std::max(longest[k], latencies.back());
+                    }
+                    waiting[k].pop_front();
+                    --outstanding;
+                }
+            }
+        };
+        for (size_t k = 0; k < fds.size(); ++k) send(k, 1, 0);
+        const auto loginEnd = Clock::now() + std::chrono::seconds(120);
+        while (outstanding > 0 && Clock::now() < loginEnd) collect(Clock::now() + std::chrono::milliseconds(50), false);
+        WriteAll(toParent, "l", 1);
+        for (pollfd go{fromParent, POLLIN, 0}; ::poll(&go, 1, 0) == 0;)
+            collect(Clock::now() + std::chrono::milliseconds(5), false);
+        const auto start = Clock::now();
+        const auto end = start + std::chrono::seconds(seconds);
+        const auto step = std::chrono::microseconds(static_cast<long>(periodMs) * 1000L /
+                                                    static_cast<long>(std::max<size_t>(fds.size(), 1)));
+        size_t next = 0;
+        auto due = start;
+        while (due < end && !fds.empty()) {
+            while (due <= Clock::now() && due < end) {
+                send(next, 3, static_cast<uint8_t>(sent));
+                ++sent;
+                next = (next + 1) % fds.size();
+                due += step;
+            }
+            collect(std::min(due, end), true);
+        }
+        const auto drain = Clock::now() + std::chrono::seconds(120);
+        while (outstanding > 0 && Clock::now() < drain) collect(Clock::now() + std::chrono::milliseconds(50), true);
+        missing = outstanding + static_cast<long>(count - static_cast<int>(fds.size()));
+        ::close(ep);
+        for (int fd : fds) ::close(fd);
+        const long fig[4] = {sent, missing, static_cast<long>(latencies.size()), static_cast<long>(longest.size())};
+        WriteAll(toParent, "d", 1);
+        WriteAll(toParent, fig, sizeof fig);
+        WriteAll(toParent, latencies.data(), latencies.size() * sizeof(double));
+        WriteAll(toParent, longest.data(), longest.size() * sizeof(double));
+    }
+
+    pid_t pid_ = -1;
+    int toChild_ = -1, fromChild_ = -1;
+    std::vector<char> report_;
+};
+
+// The groups against one window: dialled, logged in, then beating together. Gives the window
+// thread's processor time over the beating (ms) and the event loop's longest stall.
+struct BeatRun {
+    double cpuMs = 0;
+    double stallMs = 0;
+};
+BeatRun RunGroups(TMainForm& window, std::vector<std::unique_ptr<BeatingGroup>>& groups) {
+    size_t total = 0;
+    for (auto& g : groups) {
+        g->port = window.Channels().SvrSocket.ListeningPort();
+        total += static_cast<size_t>(g->count);
+        g->Start();
+    }
+    const auto all = [&](bool BeatingGroup::*flag) {
+        return std::all_of(groups.begin(), groups.end(), [&](const auto& g) {
+            g->Poll();
+            return (*g).*flag;
+        });
+    };
+    RunLoop([&] { return all(&BeatingGroup::connected); }, 600000);
+    RunLoop([&] { return window.Channels().SvrSocket.Connections().size() == total; }, 60000);
+    RunLoop([&] { return all(&BeatingGroup::loggedIn); }, 130000);
+    for (auto& g : groups) g->Go();
+    BeatRun run;
+    const double cpu0 = ThreadCpuMs();
+    run.stallMs = RunLoop([&] { return all(&BeatingGroup::done); }, (groups.front()->seconds + 130) * 1000);
+    run.cpuMs = ThreadCpuMs() - cpu0;
+    return run;
+}
+
+// Room for n connections in this process (the terminals' ends are in their own processes).
+bool RoomForConnections(int n) {
+    rlimit r{};
+    return ::getrlimit(RLIMIT_NOFILE, &r) == 0 &&
+           (r.rlim_cur == RLIM_INFINITY || r.rlim_cur >= static_cast<rlim_t>(n + 256));
+}
+
+double Percentile(const std::vector<double>& sorted, double q) {
+    if (sorted.empty()) return 0;
+    return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
+}
+
 // n terminals log in, then each sends a heartbeat every 5 s (spread evenly over the 5 s) for
 // the run time, and reads its confirmations. Reported, from the last login confirmed to the
 // last heartbeat confirmed: the window thread's processor time a heartbeat (cpu_ms_per_frame:
@@ -379,108 +594,28 @@ BENCHMARK(BM_SteadyStream)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRea
 void BM_SteadyHeartbeats(benchmark::State& state) {
     App();
     const int n = static_cast<int>(state.range(0));
-    const int seconds = FullScale() ? 30 : 5;
-    constexpr int kPeriodMs = 5000;
-    if (!RoomForTerminals(n)) {
+    if (!RoomForConnections(n)) {
         state.SkipWithError("too few file descriptors");
         return;
     }
     for (auto _ : state) {
         MainFormEnv env;
         auto window = ServerWindow(env);
-        const int port = window->Channels().SvrSocket.ListeningPort();
-        std::atomic<bool> connected{false}, loggedIn{false}, done{false};
-        long sent = 0, missing = 0;
-        std::vector<double> latencies;
-        std::thread t([&] {
-            std::vector<int> fds;
-            for (int k = 0; k < n; ++k)
-                if (const int fd = Dial(port); fd >= 0) fds.push_back(NonBlocking(fd));
-            connected = true;
-            const int ep = ::epoll_create1(0);
-            for (size_t k = 0; k < fds.size(); ++k) {
-                epoll_event ev{};
-                ev.events = EPOLLIN;
-                ev.data.u64 = k;
-                ::epoll_ctl(ep, EPOLL_CTL_ADD, fds[k], &ev);
-            }
-            std::vector<std::vector<uint8_t>> pending(fds.size());
-            std::vector<std::deque<Clock::time_point>> waiting(fds.size());
-            long outstanding = 0;
-            auto send = [&](size_t k, uint16_t fn, uint8_t seq) {
-                const auto f = LinkFrame(static_cast<uint16_t>(k + 1), fn, seq);
-                waiting[k].push_back(Clock::now());
-                ++outstanding;
-                ::send(fds[k], f.data(), f.size(), MSG_NOSIGNAL);
-            };
-            // Reads what came until the deadline; confirmations of heartbeats are timed.
-            auto collect = [&](Clock::time_point until, bool timed) {
-                epoll_event evs[256];
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-                const int got = ::epoll_wait(ep, evs, 256, static_cast<int>(std::max<long>(left, 0)));
-                const auto now = Clock::now();
-                for (int e = 0; e < got; ++e) {
-                    const size_t k = evs[e].data.u64;
-                    int c = ReadConfirmations(fds[k], pending[k]);
-                    if (c < 0) {
-                        ::epoll_ctl(ep, EPOLL_CTL_DEL, fds[k], nullptr);
-                        continue;
-                    }
-                    for (; c > 0 && !waiting[k].empty(); --c) {
-                        if (timed) latencies.push_back(Ms(now - waiting[k].front()));
-                        waiting[k].pop_front();
-                        --outstanding;
-                    }
-                }
-            };
-            for (size_t k = 0; k < fds.size(); ++k) send(k, 1, 0);
-            const auto loginEnd = Clock::now() + std::chrono::seconds(120);
-            while (outstanding > 0 && Clock::now() < loginEnd)
-                collect(Clock::now() + std::chrono::milliseconds(50), false);
-            loggedIn = true;
-            const auto start = Clock::now();
-            const auto end = start + std::chrono::seconds(seconds);
-            const auto step =
-                std::chrono::microseconds(kPeriodMs * 1000L / static_cast<long>(std::max<size_t>(fds.size(), 1)));
-            size_t next = 0;
-            auto due = start;
-            while (due < end) {
-                while (due <= Clock::now() && due < end) {
-                    send(next, 3, static_cast<uint8_t>(sent));
-                    ++sent;
-                    next = (next + 1) % fds.size();
-                    due += step;
-                }
-                collect(std::min(due, end), true);
-            }
-            const auto drain = Clock::now() + std::chrono::seconds(120);
-            while (outstanding > 0 && Clock::now() < drain) collect(Clock::now() + std::chrono::milliseconds(50), true);
-            missing = outstanding;
-            ::close(ep);
-            for (int fd : fds) ::close(fd);
-            done = true;
-        });
-        RunLoop([&] { return connected.load(); }, 600000);
-        RunLoop([&] { return window->Channels().SvrSocket.Connections().size() == static_cast<size_t>(n); }, 60000);
-        RunLoop([&] { return loggedIn.load(); }, 130000);
-        const double cpu0 = ThreadCpuMs();
-        const double stall = RunLoop([&] { return done.load(); }, (seconds + 130) * 1000);
-        const double cpu = ThreadCpuMs() - cpu0;
-        t.join();
+        std::vector<std::unique_ptr<BeatingGroup>> groups;
+        groups.push_back(std::make_unique<BeatingGroup>());
+        groups[0]->count = n;
+        groups[0]->seconds = FullScale() ? 30 : 5;
+        const BeatRun run = RunGroups(*window, groups);
+        const BeatingGroup& g = *groups[0];
+        std::vector<double> latencies = g.latencies;
         std::sort(latencies.begin(), latencies.end());
-        auto pct = [&](double q) {
-            return latencies.empty()
-                       ? 0.0
-                       : latencies[std::min(latencies.size() - 1,
-                                            static_cast<size_t>(q * static_cast<double>(latencies.size())))];
-        };
-        state.counters["cpu_ms_per_frame"] = sent > 0 ? cpu / static_cast<double>(sent) : 0;
-        state.counters["frames"] = static_cast<double>(sent);
-        state.counters["p50_ms"] = pct(0.5);
-        state.counters["p99_ms"] = pct(0.99);
-        state.counters["stall_ms"] = stall;
-        state.counters["unconfirmed"] = static_cast<double>(missing);
-        if (missing > 0) state.SkipWithError("frames went unconfirmed");
+        state.counters["cpu_ms_per_frame"] = g.sent > 0 ? run.cpuMs / static_cast<double>(g.sent) : 0;
+        state.counters["frames"] = static_cast<double>(g.sent);
+        state.counters["p50_ms"] = Percentile(latencies, 0.5);
+        state.counters["p99_ms"] = Percentile(latencies, 0.99);
+        state.counters["stall_ms"] = run.stallMs;
+        state.counters["unconfirmed"] = static_cast<double>(g.missing);
+        if (g.missing > 0) state.SkipWithError("frames went unconfirmed");
         window.reset();
     }
 }
@@ -488,6 +623,74 @@ BENCHMARK(BM_SteadyHeartbeats)
     ->Apply([](benchmark::internal::Benchmark* b) {
         for (int n : FullScale() ? std::vector<int>{500, 5000} : std::vector<int>{50, 500}) b->Arg(n);
     })
+    ->ArgName("terminals")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// More terminals than the window's thread serves: n terminals in two groups (two client
+// processes), each beating every 5 s. Every connection must be served in turn, so no terminal
+// is left waiting while others are served: reported are the median and the 99th percentile of
+// every heartbeat's wait for its confirmation, the longest wait of all (max_ms) and of each
+// group, the median of each terminal's longest wait, and the longest wait over that median
+// (max_over_terminal_p50; goal: within 3). A terminal waits up to one round of all
+// connections, which grows with the backlog; one passed over stands out. The full
+// measurement (10,000 terminals for 60 s) is
+//   QTBURST_FULL=1 build/bench_QtBurstBench --benchmark_filter=OverloadTurns
+// QTBURST_PERIOD_MS sets the period of each terminal's heartbeat (default 5,000).
+void BM_OverloadTurns(benchmark::State& state) {
+    App();
+    const int n = static_cast<int>(state.range(0));
+    if (!RoomForConnections(n)) {
+        state.SkipWithError("too few file descriptors");
+        return;
+    }
+    const char* period = std::getenv("QTBURST_PERIOD_MS");
+    for (auto _ : state) {
+        MainFormEnv env;
+        auto window = ServerWindow(env);
+        std::vector<std::unique_ptr<BeatingGroup>> groups;
+        for (int k = 0; k < 2; ++k) {
+            groups.push_back(std::make_unique<BeatingGroup>());
+            groups[k]->firstA2 = static_cast<uint16_t>(1 + k * (n / 2));
+            groups[k]->count = k == 0 ? n / 2 : n - n / 2;
+            groups[k]->seconds = FullScale() ? 60 : 5;
+            if (period && std::atoi(period) > 0) groups[k]->periodMs = std::atoi(period);
+        }
+        const BeatRun run = RunGroups(*window, groups);
+        std::vector<double> all, longest;
+        long sent = 0, missing = 0;
+        for (size_t k = 0; k < groups.size(); ++k) {
+            const auto& g = *groups[k];
+            all.insert(all.end(), g.latencies.begin(), g.latencies.end());
+            longest.insert(longest.end(), g.longest.begin(), g.longest.end());
+            sent += g.sent;
+            missing += g.missing;
+            const double worst = g.latencies.empty() ? 0 : *std::max_element(g.latencies.begin(), g.latencies.end());
+            state.counters["max_ms_group" + std::to_string(k + 1)] = worst;
+        }
+        std::sort(all.begin(), all.end());
+        const double p50 = Percentile(all, 0.5);
+        const double worst = all.empty() ? 0 : all.back();
+        state.counters["frames"] = static_cast<double>(sent);
+        state.counters["cpu_ms_per_frame"] = sent > 0 ? run.cpuMs / static_cast<double>(sent) : 0;
+        state.counters["p50_ms"] = p50;
+        state.counters["p99_ms"] = Percentile(all, 0.99);
+        state.counters["max_ms"] = worst;
+        // Each terminal's longest wait: a terminal left out while others are served stands out
+        // against the median terminal's.
+        std::sort(longest.begin(), longest.end());
+        const double terminalP50 = Percentile(longest, 0.5);
+        state.counters["terminal_longest_p50_ms"] = terminalP50;
+        state.counters["max_over_terminal_p50"] = terminalP50 > 0 ? worst / terminalP50 : 0;
+        state.counters["stall_ms"] = run.stallMs;
+        state.counters["unconfirmed"] = static_cast<double>(missing);
+        if (missing > 0) state.SkipWithError("frames went unconfirmed");
+        window.reset();
+    }
+}
+BENCHMARK(BM_OverloadTurns)
+    ->Apply([](benchmark::internal::Benchmark* b) { b->Arg(FullScale() ? 10000 : 1000); })
     ->ArgName("terminals")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
