@@ -1,5 +1,7 @@
 #include "console/Console.h"
 
+#include "platform/UiPrompt.h"
+
 TConsole::TConsole(TMainStationConfigRecord& Config, TChannelSettings& Settings, QWidget* Owner)
     : Channels(Config, Settings, Owner),
       Terms(Config, Owner),
@@ -21,4 +23,8 @@ TConsole::TConsole(TMainStationConfigRecord& Config, TChannelSettings& Settings,
     Receive.PlugEngine(Send, Front);
     // The read hooks and the serial component become the path's.
     Receive.Wire();
+    // What a read, serial or timer handler has to tell the operator is a downlink line.
+    SetHandlerSink(this, [down](const QString& Text) { down(Text.toStdString(), 0); });
 }
+
+TConsole::~TConsole() { ClearHandlerSink(this); }

@@ -24,11 +24,13 @@ class TConsole {
 public:
     // Owner: the parent of the channels and the owner of the list's dialogs (the main window).
     TConsole(TMainStationConfigRecord& Config, TChannelSettings& Settings, QWidget* Owner = nullptr);
+    ~TConsole();
     TConsole(const TConsole&) = delete;
     TConsole& operator=(const TConsole&) = delete;
 
     // The panes every part writes to: downlink and uplink lines with their level. Unset:
-    // the lines go nowhere.
+    // the lines go nowhere. A box asked for inside a socket, serial or timer handler is a
+    // downlink line too.
     std::function<void(const std::string& Text, uint8_t Level)> Downlink;
     std::function<void(const std::string& Text, uint8_t Level)> Uplink;
 

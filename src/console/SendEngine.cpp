@@ -90,16 +90,8 @@ void TSendEngine::SelectKeyGroup(uint8_t AFN) {
 
 int TSendEngine::SelectedTerm() const { return terms_.FirstSelected(); }
 
-void TSendEngine::Tell(const QString& text, UiPrompt::Icon icon, const QString& title) const {
-    // A box would run the message loop inside the handler, and a box a frame would pile up.
-    if (InHandler())
-        Line(text.toStdString());
-    else
-        Prompt().Box(icon, title, text, UiPrompt::Buttons::Ok);
-}
-
 void TSendEngine::NoTermWarning() const {
-    Tell(QStringLiteral("请选择终端!!!"), UiPrompt::Icon::Warning, QStringLiteral("警告!!!"));
+    Prompt().Warning(QStringLiteral("请选择终端!!!"), QStringLiteral("警告!!!"));
 }
 
 bool TSendEngine::CheckTermSelected() {
@@ -202,7 +194,7 @@ bool TSendEngine::Address(TSendFrameStream& s, int item, const TFrameSender* To,
     if (server) {
         SetTargetConnection(s, Hooks.TermConnection ? Hooks.TermConnection(item) : kNoConnection);
         if (raw.empty() || raw.front() != '*') {
-            Tell(QStringLiteral("终端不在线！！！"));
+            Prompt().Message(QStringLiteral("终端不在线！！！"));
             return false;
         }
     }
@@ -265,7 +257,7 @@ bool TSendEngine::StationMac(TSendFrameStream& s, const std::string& caption) {
         try {
             if (lib) lib->MS_ClosePort();
         } catch (const SecLibError&) {}
-        Tell(QStringLiteral("连接加密机失败"));
+        Prompt().Message(QStringLiteral("连接加密机失败"));
         return false;
     }
     if (code != SecLibs::kStationSecOk) {
@@ -349,7 +341,7 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
         WebSend(start.caption, s, TWsSendKind::Frame);
         return false;
     }
-    if (complain) Tell(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(start.channel));
+    if (complain) Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(start.channel));
     return false;
 }
 
@@ -425,7 +417,7 @@ void TSendEngine::SendStream(TSendFrameStream& Stream) {
             break;
         }
         default:
-            Tell(QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel));
+            Prompt().Message(QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel));
             break;
     }
 }
@@ -446,7 +438,7 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
     const std::string termRandom = BytesToHex(data, 8);
     const std::string moduleSerial = BytesToHex(data + 8, 8);
     if (config_.Is16BytePW != 1) {
-        Tell(QStringLiteral("ESAM加密不支持2字节密码"));
+        Prompt().Message(QStringLiteral("ESAM加密不支持2字节密码"));
         return;
     }
     TSendFrameStream& frame = FMacQueue.front();
@@ -477,15 +469,15 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
         }
         case SecLibs::kGridSecPortFailed:
             FMacQueue.pop_front();
-            Tell(QStringLiteral("打开端口失败"));
+            Prompt().Message(QStringLiteral("打开端口失败"));
             return;
         case 101:
             FMacQueue.pop_front();
-            Tell(QStringLiteral("主站取随机数失败"));
+            Prompt().Message(QStringLiteral("主站取随机数失败"));
             return;
         case 102:
             FMacQueue.pop_front();
-            Tell(QStringLiteral("签名失败"));
+            Prompt().Message(QStringLiteral("签名失败"));
             return;
         default:
             return;  // a code the engine does not know: the frame stays queued

@@ -26,7 +26,6 @@
 #include "PubDef/Receive/ReplyDispatcher.h"
 #include "console/Channels.h"
 #include "console/Config.h"
-#include "platform/UiPrompt.h"
 
 class TTermList;
 
@@ -175,9 +174,6 @@ private:
     static void SelectKeyGroup(uint8_t AFN);
     int SelectedTerm() const;
     void NoTermWarning() const;
-    // A box for the operator's command; inside a socket, serial or timer handler a pane line
-    // instead.
-    void Tell(const QString& text, UiPrompt::Icon icon = UiPrompt::Icon::None, const QString& title = {}) const;
     // Header (step 4), server target and online check (step 5), address (step 6): of list item
     // item, or of the sender To of a received frame when given. False when the terminal is
     // offline on the server channel (the operator was told).

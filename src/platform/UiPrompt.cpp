@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/WaitLoop.h"
+
 namespace {
 
 QWidget* DialogParent() {
@@ -87,6 +89,8 @@ public:
 
 QtPrompt g_qtPrompt;
 UiPrompt* g_prompt = nullptr;
+const void* g_sinkOwner = nullptr;
+std::function<void(const QString&)> g_handlerSink;
 
 }  // namespace
 
@@ -99,15 +103,20 @@ QString UiPrompt::DirectoryName(const QString& title, const QString& dir) {
     return QFileDialog::getExistingDirectory(DialogParent(), title, dir);
 }
 
-void UiPrompt::Message(const QString& text) { Box(Icon::None, {}, text, Buttons::Ok); }
-
-void UiPrompt::Information(const QString& text, const QString& title) {
-    Box(Icon::Information, title, text, Buttons::Ok);
+void UiPrompt::Tell(Icon icon, const QString& title, const QString& text) {
+    if (InHandler() && g_handlerSink)
+        g_handlerSink(text);
+    else
+        Box(icon, title, text, Buttons::Ok);
 }
 
-void UiPrompt::Warning(const QString& text, const QString& title) { Box(Icon::Warning, title, text, Buttons::Ok); }
+void UiPrompt::Message(const QString& text) { Tell(Icon::None, {}, text); }
 
-void UiPrompt::Error(const QString& text, const QString& title) { Box(Icon::Error, title, text, Buttons::Ok); }
+void UiPrompt::Information(const QString& text, const QString& title) { Tell(Icon::Information, title, text); }
+
+void UiPrompt::Warning(const QString& text, const QString& title) { Tell(Icon::Warning, title, text); }
+
+void UiPrompt::Error(const QString& text, const QString& title) { Tell(Icon::Error, title, text); }
 
 UiPrompt::Answer UiPrompt::Question(const QString& text, const QString& title, Buttons buttons) {
     return Box(Icon::Question, title, text, buttons);
@@ -116,3 +125,14 @@ UiPrompt::Answer UiPrompt::Question(const QString& text, const QString& title, B
 UiPrompt& Prompt() { return g_prompt ? *g_prompt : g_qtPrompt; }
 
 void SetPrompt(UiPrompt* prompt) { g_prompt = prompt; }
+
+void SetHandlerSink(const void* owner, std::function<void(const QString& text)> sink) {
+    g_sinkOwner = owner;
+    g_handlerSink = std::move(sink);
+}
+
+void ClearHandlerSink(const void* owner) {
+    if (owner != g_sinkOwner) return;
+    g_sinkOwner = nullptr;
+    g_handlerSink = nullptr;
+}

@@ -3,6 +3,7 @@
 // dialog goes through the current UiPrompt. The default shows real Qt dialogs; tests install
 // a recording stand-in (tests/fakes/RecordingPrompt.h) that answers from a script.
 #include <QString>
+#include <functional>
 
 class UiPrompt {
 public:
@@ -25,7 +26,12 @@ public:
     // A folder chosen in a folder dialog, or an empty string when the user cancels.
     virtual QString DirectoryName(const QString& title, const QString& dir);
 
-    // The boxes the program uses, all on Box.
+    // A box that asks nothing (one OK button). Inside a socket, serial or timer handler its text
+    // is one line of the handler sink instead: a box would run the message loop inside the
+    // handler, and one box a frame would pile up.
+    void Tell(Icon icon, const QString& title, const QString& text);
+
+    // The boxes the program uses, all on Tell (Question on Box).
     // Plain box without icon, application title, one OK button.
     void Message(const QString& text);
     void Information(const QString& text, const QString& title = {});
@@ -38,3 +44,9 @@ public:
 UiPrompt& Prompt();
 // Installs a prompt (not owned); nullptr restores the real dialogs.
 void SetPrompt(UiPrompt* prompt);
+
+// Where Tell puts what a handler has to say (the console's downlink pane), for as long as its
+// owner lives; without one the box is shown.
+void SetHandlerSink(const void* owner, std::function<void(const QString& text)> sink);
+// Removes the sink, if owner installed it.
+void ClearHandlerSink(const void* owner);

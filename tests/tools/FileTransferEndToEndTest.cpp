@@ -203,7 +203,8 @@ TEST_F(FileTransferEndToEnd, DownloadAnswersAndResumePoints) {
         sim.File.AnswerOnce = {{0, -1}};
         Press(d, "btnDownAll");
         TerminalSim::WaitFor([&] { return sim.File.Segments.size() == 5; });
-        TerminalSim::WaitFor([&] { return prompt.calls.size() == 3; });
+        // Told by the answer's handler: a downlink line, not a box.
+        TerminalSim::WaitFor([&] { return Has(*window->RichEdit1, "文件版本信息不对！请核对文件版本信息后在下传！"); });
         Press(d, "btnStop");
         // The deletion once nothing runs: asked, then done.
         Select(d, 0);
@@ -214,8 +215,8 @@ TEST_F(FileTransferEndToEnd, DownloadAnswersAndResumePoints) {
     Trigger("mniN5");
     EXPECT_EQ(sim.File.Segments, (std::vector<uint32_t>{3, 3, 4, 5, 0}));
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"发送文件出错！down.curSeg=0", "正在下传该文件，不能删除！",
-                                                 "文件版本信息不对！请核对文件版本信息后在下传！",
                                                  "确定要删除 " + Path("empty.bin") + " 吗？"}));
+    EXPECT_TRUE(Has(*window->RichEdit1, "文件版本信息不对！请核对文件版本信息后在下传！"));
     // Saved at the error answer, still in GBK.
     const std::map<std::string, std::string> row = {{"fileName", name}, {"fileID", "1"},     {"fileOrder", "0"},
                                                     {"fileSize", "60"}, {"fileSeg", "6"},    {"segSize", "10"},
