@@ -695,4 +695,19 @@ TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
     EXPECT_EQ(flag, 0);  // the wait took the flag
 }
 
+// A run started while another wait runs (a second press of its own 下发) sends no frame at
+// all: the refusal comes before the first one, and its box names the run that goes on.
+TEST_F(ConfirmedSend, ARunInsideAnotherWaitSendsNothing) {
+    RecordingPrompt prompt;
+    TConfirmedSender sender(host, flag, "下发");
+    int done = 0;
+    QTimer::singleShot(0, [&] {
+        EXPECT_THROW(sender.Run(Frames(2), 0x04, 10, 0), SilentAbort);
+        done = 1;
+    });
+    EXPECT_EQ(WaitFlag(done, 60000, "电能表配置设置"), 0);
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(prompt.onlyText(), "电能表配置设置尚未结束，请等它结束后再试。");
+}
+
 }  // namespace
