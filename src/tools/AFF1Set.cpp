@@ -61,6 +61,8 @@ std::vector<uint8_t> FileTransferUnit(const TControlValues& v) {
 }
 
 void AFNFFN001Click(TMainForm& window) {
+    // Every way of the form sends frames that would wait: refused before it shows.
+    window.SendEngine().RefuseRequestWhileWaiting();
     std::unique_ptr<TAFF1SetForm> form(new TAFF1SetForm(&window));
     AFF1SetForm = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
