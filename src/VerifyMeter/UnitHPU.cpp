@@ -81,7 +81,7 @@ void THP8320::Pause(unsigned ms) {
     if (Wait)
         Wait(ms);
     else
-        Delay(ms);
+        Delay(ms, "校表台");
 }
 
 bool THP8320::RaiseSource() {

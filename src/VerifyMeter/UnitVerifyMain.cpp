@@ -185,17 +185,19 @@ void TfrmVerifyMain::WaitProcessing(unsigned ms) {
     if (!FRunning) {
         // Outside a run (the raise of "升  源") an earlier stop does not cut the wait short.
         FWake = 0;
-        WaitFlag(FWake, static_cast<int>(ms));
+        WaitFlag(FWake, static_cast<int>(ms), "升源");
         return;
     }
     ThrowIfStopped();
-    WaitFlag(FWake, static_cast<int>(ms));
+    WaitFlag(FWake, static_cast<int>(ms), "自动校表");
     ThrowIfStopped();
 }
 
 // ---- commands ------------------------------------------------------------------------------
 
 void TfrmVerifyMain::butVerifyClick() {
+    // The run waits between its steps: while another wait runs nothing is asked or started.
+    RefuseWhileWaiting();
     const QString type = cbTermType->currentText();
     if (Prompt().Question(QStringLiteral("确认是") + type + QStringLiteral("吗？\n请确认编程键已按？")) !=
         UiPrompt::Answer::Yes)
@@ -380,6 +382,8 @@ void TfrmVerifyMain::CheckF25Reply(int Ua, int Ub, int Uc, double Ia, double Ib,
 }
 
 void TfrmVerifyMain::butSourceClick() {
+    // Raising waits for the source to settle: refused before the bench is touched.
+    RefuseWhileWaiting();
     if (Prompt().Question(QStringLiteral("确认是") + cbTermType->currentText() + QStringLiteral("吗？")) !=
         UiPrompt::Answer::Yes)
         return;

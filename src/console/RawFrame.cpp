@@ -11,9 +11,9 @@
 #include "console/TermList.h"
 
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
-    if (Form.SetEdt1) Form.SetEdt1(IntToStr(Form.SendNumber));
-    // Refused before the frame is shown while another wait runs.
+    // Refused before the counter or the frame is shown while another wait runs.
     engine.RefuseWebCallWhileWaiting();
+    if (Form.SetEdt1) Form.SetEdt1(IntToStr(Form.SendNumber));
     try {
         const std::vector<uint8_t> bytes = RawFrameBytes(Form);
         if (!Form.Radio3 && !CheckFrame(bytes.data(), static_cast<int>(bytes.size())))

@@ -143,11 +143,11 @@ void TSendEngine::SetCheckDay(int Value) {
     CheckTagA20[2] = static_cast<uint8_t>((Value >> 16) & 0xFF);
 }
 
-void TSendEngine::Pace() {
+void TSendEngine::Pace(int mode) {
     if (Hooks.Delay)
         Hooks.Delay(kPaceMs);
     else
-        ::Delay(kPaceMs);
+        ::Delay(kPaceMs, mode == 1 ? "分帧下发" : "组帧下发");
 }
 
 // ---------------------------------------------------------------- frame building
@@ -349,6 +349,17 @@ void TSendEngine::RefuseWebCallWhileWaiting() const {
     if (settings_.FChannelType == 3) RefuseWhileWaiting();
 }
 
+bool TSendEngine::WebCallBlocked() const { return settings_.FChannelType == 3 && WaitRunning(); }
+
+bool TSendEngine::RequestWaits() const {
+    if (settings_.FChannelType == 3) return true;
+    return settings_.FChannelType == 1 && !channels_.ClientSocket1.Connected() && !InHandler();
+}
+
+void TSendEngine::RefuseRequestWhileWaiting() const {
+    if (RequestWaits()) RefuseWhileWaiting();
+}
+
 bool TSendEngine::SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
     return SendFrameOf(Stream, AFN, Fn, Pn, nullptr);
 }
@@ -530,7 +541,7 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
     if (mode == 1) {
         for (uint16_t pn : pns) {
             result = SendWithData(AFN, Fn, pn, data);
-            Pace();
+            Pace(mode);
         }
         return result;
     }
@@ -538,7 +549,7 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
     for (uint16_t pn : pns) {
         if (pn == 0) {
             result = SendWithData(AFN, Fn, 0, data);
-            Pace();
+            Pace(mode);
         } else {
             groups[(pn - 1) / 8] |= static_cast<uint8_t>(1u << ((pn - 1) % 8));
         }
@@ -548,18 +559,22 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
         TSendFrameStream s;
         if (!data.empty()) s.Write(data.data(), data.size());
         result = SendFrameDA(s, AFN, Fn, groups[g], static_cast<uint8_t>(g + 1));
-        Pace();
+        Pace(mode);
     }
     return result;
 }
 
 bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
+    // A list is paced, a single request waits when its send does: either is refused before
+    // its dialog when another wait runs.
+    if (PnKind == 1 || PnKind == 2)
+        RefuseWhileWaiting();
+    else
+        RefuseRequestWhileWaiting();
     if (PnKind == 0 || PnKind == 6) {
         CheckFrontLink();
         return SendWithData(AFN, Fn, PnKind == 6 ? 1 : 0, {});
     }
-    // A list is paced: refused before its dialog when another wait runs.
-    if (PnKind == 1 || PnKind == 2) RefuseWhileWaiting();
     const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
     if (!input) return false;
     if (PnKind == 1 || PnKind == 2) {
@@ -583,7 +598,11 @@ void TSendEngine::SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t S
 }
 
 bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {
-    if (PnKind != 0) RefuseWhileWaiting();  // a paced list
+    // A paced list, or a single request whose send waits: refused before its dialogs.
+    if (PnKind != 0)
+        RefuseWhileWaiting();
+    else
+        RefuseRequestWhileWaiting();
     CheckAfn = AFN;
     CheckFn = static_cast<int16_t>(Fn);
     std::optional<TPnInput> input;

@@ -167,6 +167,14 @@ public:
     // The web-service call waits for its answer: a send on channel 3 while another wait runs
     // is refused before anything is shown or counted.
     void RefuseWebCallWhileWaiting() const;
+    // A web-service call would be refused now (another wait runs): a cycle skips its tick.
+    bool WebCallBlocked() const;
+    // Whether a request sent now waits in the message loop: the web-service call, or the
+    // connect of a front-end link that is down (outside a handler).
+    bool RequestWaits() const;
+    // A command whose request would wait is refused before it shows or changes anything
+    // while another wait runs.
+    void RefuseRequestWhileWaiting() const;
 
 private:
     // Steps shared by the send routines.
@@ -209,7 +217,8 @@ private:
     int& Counter(bool server) { return server ? FLinkSeq : SendCounter; }
     // Writes a finished frame on channels 0-2; false when nothing was written.
     bool WriteFrame(int channel, TSendFrameStream& s, TermConnId target);
-    void Pace();
+    // The pause after a frame of a point list (mode 1 "分帧下发", 0 "组帧下发").
+    void Pace(int mode);
     // Pn list of the dialog, checked before the first frame; nothing when refused.
     std::optional<std::vector<uint16_t>> PnListOf(const TPnInput& input) const;
     // One frame per Pn (mode 1), or Pn 0 alone and the rest grouped by eight; data is the

@@ -122,6 +122,8 @@ void OpenTool(TMainForm& window, const std::string& item) {
             break;
         }
         case TLife::SendOnOk: {
+            // A frame that would wait: refused before the form shows while another wait runs.
+            window.SendEngine().RefuseRequestWhileWaiting();
             std::unique_ptr<QDialog> form(tool->Create(owner));
             if (RunModal(*form) != QDialog::Accepted) break;
             window.CheckFrontLink();
@@ -178,6 +180,7 @@ std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText, co
 void N13Click(TMainForm& window) {
     const TToolForm* tool = FindToolForm("N13");
     if (!tool) return;
+    window.SendEngine().RefuseRequestWhileWaiting();
     // The first click frees the instance made at start-up.
     if (QDialog* old = tool->Current()) delete old;
     std::unique_ptr<QDialog> form(tool->Create(nullptr));

@@ -270,8 +270,9 @@ void TMainForm::tmrupdatefilesTimer() {
 }
 
 void TMainForm::tmrQueryF1Timer() {
-    // Driven by a timer: the query neither waits for the front-end link nor shows a box when
-    // another wait runs (that tick is lost).
+    // Driven by a timer: the query does not wait for the front-end link, and a tick that falls
+    // inside another wait is skipped without a box and without being counted. Its own
+    // web-service call still waits; a command pressed meanwhile is refused with its box.
     const THandlerScope handler;
     const bool sent = QueryFn(0x0C, 2, 0);
     if (!sent) tmrQueryF1->stop();

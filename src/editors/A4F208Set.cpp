@@ -50,7 +50,7 @@ TControlValues A4F208Values(const TAFN4_F208_Class& unit) {
 }
 
 void AfterA4F208(const TControlValues* confirmed) {
-    Delay(100);
+    Delay(100, "通讯类增补参数配置");
     auto* main = qobject_cast<TMainForm*>(EditorHost().MainWindow.data());
     if (!main || !confirmed || confirmed->Index("CbRs232defFun") != 1) return;
     if (main->Channels().SerialOpen == 1) main->N2Click();

@@ -22,6 +22,7 @@ namespace {
 template <class TForm>
 TMenuHandlers::Handler SelfContained(QPointer<TForm>& var) {
     return [&var](TMainForm&, const TMenuRow&) {
+        if (EditorHost().RefuseRequestWhileWaiting) EditorHost().RefuseRequestWhileWaiting();
         if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
         OpenEditor<TForm>(var, {}, {});
     };
@@ -41,6 +42,8 @@ void Outcome(int result, const char* ok, const char* failed) {
 }  // namespace
 
 void AFN6FN006Click() {
+    // Its frame would wait: refused before the form shows while another wait runs.
+    if (EditorHost().RefuseRequestWhileWaiting) EditorHost().RefuseRequestWhileWaiting();
     OpenEditor<TFPubKeyCheck>(FPubKeyCheck, {}, [](TFPubKeyCheck& form) {
         if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
         auto unit = TAFN6_F6_Class::Create<TAFN6_F6_Class>();

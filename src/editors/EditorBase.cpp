@@ -78,6 +78,7 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
     h.MainWindow = mainWindow;
     TSendEngine* e = &console.Send;
     h.CheckFrontLink = [e] { e->CheckFrontLink(); };
+    h.RefuseRequestWhileWaiting = [e] { e->RefuseRequestWhileWaiting(); };
     h.SendFrame = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
         return e->SendFrame(s, afn, fn, pn);
     };

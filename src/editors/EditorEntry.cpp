@@ -12,6 +12,7 @@
 #include "console/ReplyDispatch.h"
 #include "editors/GetParam.h"
 #include "editors/QueryInput.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 
@@ -67,6 +68,12 @@ void CheckBuild(TEditorForm& form, const TSetCommand& command, const TAnyBuild& 
 
 void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBuild& build, const TFormAction& preset,
                    const TFormAction& send, const TAfterClose& afterClose) {
+    // Refused before the editor shows while another wait runs: a command that waits after its
+    // editor closed, or one whose frame would wait (the web-service call, the link's connect).
+    if (afterClose)
+        RefuseWhileWaiting();
+    else if ((build || send) && EditorHost().RefuseRequestWhileWaiting)
+        EditorHost().RefuseRequestWhileWaiting();
     if (command.LinkCheck && command.LinkCheckFirst && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
     const std::function<void(QDialog&)> presetForm =
         preset ? [&preset](QDialog& d) { preset(static_cast<TEditorForm&>(d)); } : std::function<void(QDialog&)>();

@@ -80,7 +80,8 @@ void WriteUnit(TUnit& unit, TMemoryStream& stream) {
 std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command);
 
 // What a command does after its editor has closed: the values of the confirmed form, nullptr
-// when it was not confirmed.
+// when it was not confirmed. It may wait in the message loop: while another wait runs, the
+// command is refused before its editor shows.
 using TAfterClose = std::function<void(const TControlValues* confirmed)>;
 
 // The form-typed actions of an entry on any editor form; the registration, the set command

@@ -25,6 +25,7 @@
 #include "platform/TableFile.h"
 #include "platform/UiPrompt.h"
 #include "platform/TreeList.h"
+#include "platform/WaitLoop.h"
 
 QPointer<TFZhuangZhiCanShu> FZhuangZhiCanShu;
 QPointer<TFA4F10_HexwellJiZhongQi> FA4F10_HexwellJiZhongQi;
@@ -491,6 +492,9 @@ void TFA4F10_HexwellJiZhongQi::Prepare(TConfirmedSender& sender) const {
 }
 
 void TFA4F10_HexwellJiZhongQi::Commit() {
+    // The table goes frame by frame, each confirmed: refused before anything changes while a
+    // wait runs (its own run among them).
+    RefuseWhileWaiting();
     plMSG->setText(QStringLiteral("正在设置,请耐心等待..."));
     plMSG->setVisible(true);
     struct THide {
@@ -506,7 +510,7 @@ void TFA4F10_HexwellJiZhongQi::Commit() {
     GroupSize = IntField("edtSingleNum");
     StopFlag = 0;
     RetryCount = 0;
-    TConfirmedSender sender(EditorHostInterface(), Globals().Afn00Reply);
+    TConfirmedSender sender(EditorHostInterface(), Globals().Afn00Reply, "电能表配置设置");
     Prepare(sender);
     for (int i = 0; i <= LastRow; ++i) {
         const TControlValues::TRow& row = rows[static_cast<size_t>(i)];
@@ -540,6 +544,7 @@ void TFA4F10_HexwellJiZhongQi::Commit() {
 }
 
 void TFA4F10_HexwellJiZhongQi::QueryButtonClick() {
+    RefuseWhileWaiting();
     if (Prompt().Question(QStringLiteral("是否要清空列表"), {}, UiPrompt::Buttons::OkCancel) == UiPrompt::Answer::Ok) {
         lvPeiZhiCanShu->clear();
         UpdateCount();
@@ -576,7 +581,7 @@ void TFA4F10_HexwellJiZhongQi::QueryButtonClick() {
                                                       numbers.begin() + static_cast<long>(end))));
     }
     StopFlag = 0;
-    TConfirmedSender sender(EditorHostInterface(), Globals().Afn0AReply);
+    TConfirmedSender sender(EditorHostInterface(), Globals().Afn0AReply, "电能表配置查询");
     Prepare(sender);
     sender_ = &sender;
     const auto result = sender.Run(frames, 0x0A, 10, 0);

@@ -5,6 +5,7 @@
 
 TConfirmedSender::TResult TConfirmedSender::Run(const std::vector<TSendFrameStream>& frames, uint8_t afn, uint16_t fn,
                                                 uint16_t pn) {
+    RefuseWhileWaiting();
     TResult result;
     stopped_ = false;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -13,7 +14,7 @@ TConfirmedSender::TResult TConfirmedSender::Run(const std::vector<TSendFrameStre
             // SendFrame completes the stream it is given; the kept original serves the resends.
             TSendFrameStream copy = frames[i];
             host_.SendFrame(copy, afn, fn, pn);
-            confirmed = WaitFlag(flag_, WaitMs) == 0;
+            confirmed = WaitFlag(flag_, WaitMs, what_) == 0;
             if (stopped_) {
                 result.Stopped = true;
                 return result;

@@ -15,7 +15,9 @@ class IEditorHost;
 class TConfirmedSender {
 public:
     // replyFlag: set to 1 by whoever sees the confirmation (a reply handler of the form).
-    TConfirmedSender(IEditorHost& host, int& replyFlag) : host_(host), flag_(replyFlag) {}
+    // what names the run in the message that refuses another wait meanwhile.
+    TConfirmedSender(IEditorHost& host, int& replyFlag, const char* what)
+        : host_(host), flag_(replyFlag), what_(what) {}
 
     int WaitMs = 5000;  // per try; negative: without limit; 0: only a flag already set counts
     int Resends = 2;    // further tries of an unconfirmed frame
@@ -30,7 +32,8 @@ public:
     };
 
     // Sends each stream with (afn, fn, pn) and waits for its confirmation. Ends at the first
-    // frame that stays unconfirmed after its resends, or when stopped.
+    // frame that stays unconfirmed after its resends, or when stopped. While another wait
+    // runs it is refused (RefuseWhileWaiting) before the first frame.
     TResult Run(const std::vector<TSendFrameStream>& frames, uint8_t afn, uint16_t fn, uint16_t pn);
 
     // Ends the running wait as confirmed and sends nothing more.
@@ -42,6 +45,7 @@ public:
 private:
     IEditorHost& host_;
     int& flag_;
+    const char* what_;
     bool stopped_ = false;
     int try_ = 0;
 };

@@ -66,9 +66,17 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs, const char* wha
         held = done();
         if (held || (timeoutMs >= 0 && clock.ElapsedMs() >= timeoutMs)) loop.quit();
     });
+    // What the loop handles is no part of a handler that started the wait.
     struct TRunning {
-        explicit TRunning(const char* w) { t_running = w ? w : ""; }
-        ~TRunning() { t_running = nullptr; }
+        explicit TRunning(const char* w) : handlers(t_handlers) {
+            t_running = w ? w : "";
+            t_handlers = 0;
+        }
+        ~TRunning() {
+            t_running = nullptr;
+            t_handlers = handlers;
+        }
+        int handlers;
     } running(what);
     tick.start(1);
     loop.exec();

@@ -5,25 +5,30 @@
 //
 // One wait at a time: a wait that would start while another runs its message loop (a menu
 // command, a form's button or a timer that fired inside that loop) is refused with
-// "<what>尚未结束，请等它结束后再试。" and SilentAbort. It could not end before the wait it
-// interrupts, which would lose its own time-out meanwhile. A command that shows or sends
-// something before its first wait calls RefuseWhileWaiting first, so nothing of it is done.
+// "<what>尚未结束，请等它结束后再试。" and SilentAbort, what being the name of the running
+// wait. It could not end before the wait it interrupts, which would lose its own time-out
+// meanwhile. A command that shows, sends, starts or changes something before its first wait
+// calls RefuseWhileWaiting first, so nothing of it is done. A cycle (a timer that sends on
+// every tick) skips a tick that falls inside a wait instead of refusing itself.
+//
+// Every wait names itself (what): a few words that tell the operator what runs ("测试方案",
+// "生产调试", ...).
 
 #include <functional>
 
 // Runs the message loop until done() holds or timeoutMs of the wait clock have passed
 // (timeoutMs < 0: no limit). done() is asked after every short pass, so the first check comes
 // after one pass of message processing. True when done() held. what names the wait in the
-// message that refuses a second one (empty: "上一个操作").
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs, const char* what = nullptr);
+// message that refuses a second one.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs, const char* what);
 
 // Waits until flag becomes 1 or timeoutMs have passed. timeoutMs < 0 waits without limit;
 // 0 tests once without running the message loop. Flag seen: it is cleared and the result is
 // 0; time-out: 1, flag unchanged.
-int WaitFlag(int& flag, int timeoutMs, const char* what = nullptr);
+int WaitFlag(int& flag, int timeoutMs, const char* what);
 
 // Waits ms milliseconds while the message loop runs.
-void Delay(unsigned ms, const char* what = nullptr);
+void Delay(unsigned ms, const char* what);
 
 // Whether a wait runs its message loop now (in this thread).
 bool WaitRunning();
@@ -32,7 +37,9 @@ void RefuseWhileWaiting();
 
 // Marks a socket, serial or timer handler while it runs. Such a handler never waits in the
 // message loop (it re-schedules instead), so a wait that can be left out (the front-end
-// link's connect before a request) is not started, and no box is shown from it.
+// link's connect before a request) is not started, and no box is shown from it. A wait that
+// runs all the same (a posted query's web-service call) ends the mark for what its loop
+// handles: a command the operator presses meanwhile is refused with its box.
 class THandlerScope {
 public:
     THandlerScope();

@@ -61,6 +61,8 @@ std::vector<uint8_t> FileTransferUnit(const TControlValues& v) {
 }
 
 void AFNFFN001Click(TMainForm& window) {
+    // Every way of the form sends frames that would wait: refused before it shows.
+    window.SendEngine().RefuseRequestWhileWaiting();
     std::unique_ptr<TAFF1SetForm> form(new TAFF1SetForm(&window));
     AFF1SetForm = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
@@ -255,9 +257,26 @@ void TAFF1SetForm::btnDelFileClick() {
     if (run_.Row > row) --run_.Row;
 }
 
+bool TAFF1SetForm::TickBlocked() const {
+    if (calls_ > 0) return true;
+    TMainForm* window = MainForm.data();
+    return window && WaitRunning() && window->SendEngine().RequestWaits();
+}
+
+void TAFF1SetForm::RefuseIfSendWaits() const {
+    if (TMainForm* window = MainForm.data()) window->SendEngine().RefuseRequestWhileWaiting();
+}
+
 void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     TMainForm* window = MainForm.data();
     if (!window) return;
+    // The answer to a segment sent through the web service comes inside its call and may send
+    // the next one from there: calls nest.
+    ++calls_;
+    struct TEnd {
+        int& n;
+        ~TEnd() { --n; }
+    } end{calls_};
     window->CheckFrontLink();
     TFileRows rows = Rows();
     lastId_ = static_cast<uint8_t>(ComboBox1->currentIndex());
@@ -306,8 +325,10 @@ void TAFF1SetForm::StartRow(bool resume) {
 }
 
 void TAFF1SetForm::btnOKClick() {
-    TickLogs();
     const int order = ComboBox3->currentIndex();
+    // A send that would wait while another wait runs: refused before anything changes.
+    if (order != kFtpOrder) RefuseIfSendWaits();
+    TickLogs();
     if (order != kFtpOrder) {
         const auto id = static_cast<uint8_t>(ComboBox1->currentIndex());
         TMainForm* window = MainForm.data();
@@ -343,6 +364,7 @@ void TAFF1SetForm::btnCancelClick() {
 }
 
 void TAFF1SetForm::RzBitBtn2Click() {
+    RefuseIfSendWaits();
     TickLogs();
     StartRow(true);
 }
@@ -363,6 +385,9 @@ void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
 }
 
 void TAFF1SetForm::Timer2Timer() {
+    // A tick inside a call (the form's own, or another wait its send would be refused by) is
+    // skipped: no segment counted, nothing shown, and the timer goes on.
+    if (TickBlocked()) return;
     try {
         if (CheckBox4->isChecked()) {
             // The group transfer: the next segment each tick, no answer awaited.
@@ -397,6 +422,11 @@ void TAFF1SetForm::Timer2Timer() {
 
 void TAFF1SetForm::RetryRound(int run) {
     if (run != retryRun_ || retry_ <= 0) return;
+    // Inside a call the round waits for the next second; it is not used up.
+    if (TickBlocked()) {
+        QTimer::singleShot(ClockInterval(1000), this, guarded([this, run] { RetryRound(run); }));
+        return;
+    }
     try {
         btnCancelClick();
         RzBitBtn2Click();

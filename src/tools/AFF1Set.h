@@ -83,6 +83,11 @@ private:
     void TickLogs();
     // One round of stop and resume after a tick without answer; the next a second later.
     void RetryRound(int run);
+    // A send of a tick now would fall inside a call: the form's own, or another wait that
+    // refuses the send (the web-service channel, a front-end link that is down).
+    bool TickBlocked() const;
+    // The operator's send while another wait runs, when it would wait: refused.
+    void RefuseIfSendWaits() const;
 
     QGroupBox* gbNoAnswer_;
     QGroupBox* gbFtp_;
@@ -93,6 +98,7 @@ private:
     uint8_t lastOrder_ = 0;
     int retry_ = 0;
     int retryRun_ = 0;  // the rounds of the latest tick; older ones stop
+    int calls_ = 0;     // sends of segments under way (nested through answers)
     TReplySubscription replies_;
 };
 

@@ -74,6 +74,11 @@ void TSelfDefForm::FormCreate() {
 void TSelfDefForm::Send() {
     TMainForm* window = MainForm.data();
     if (!window) return;
+    inCall_ = true;
+    struct TEnd {
+        bool& f;
+        ~TEnd() { f = false; }
+    } end{inCall_};
     TRawFrameInput input;
     for (const QString& line : Frame->toPlainText().split('\n')) input.Frame.push_back(line.toStdString());
     input.Radio1 = Radio1->isChecked();
@@ -89,7 +94,16 @@ void TSelfDefForm::StopSending() {
     btnStop->hide();
 }
 
+bool TSelfDefForm::TickBlocked() const {
+    if (inCall_) return true;
+    TMainForm* window = MainForm.data();
+    return window && window->SendEngine().WebCallBlocked();
+}
+
 void TSelfDefForm::Button1Click() {
+    // On the web-service channel a send waits for its answer: while another wait runs (this
+    // tool's own call too) the command is refused before it counts, schedules or shows.
+    if (TMainForm* window = MainForm.data()) window->SendEngine().RefuseWebCallWhileWaiting();
     if (Frame->toPlainText().trimmed().isEmpty()) {
         Prompt().Message(QStringLiteral("输入不能为空!"));
         return;
@@ -117,6 +131,9 @@ void TSelfDefForm::Button1Click() {
 }
 
 void TSelfDefForm::tmr1Timer() {
+    // A tick that falls inside a web-service call (its own or another wait's) is skipped:
+    // not counted and not shown, and the cycle goes on.
+    if (TickBlocked()) return;
     try {
         ++FSendNumber;
         if (FSendLimit != 0 && FSentCount >= FSendLimit) {

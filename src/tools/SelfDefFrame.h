@@ -19,12 +19,15 @@ public:
 
     void FormCreate();
     // "确定": the count restarts; period 0 sends once, a positive period sends now and on
-    // every tick; any error stops the timer and hides "停止发送".
+    // every tick; any error stops the timer and hides "停止发送". On the web-service channel
+    // it is refused while a wait runs, before anything changes.
     void Button1Click();
     // "完全自定义报文" (also bound to "不校验合法性", which leaves the label) and
     // "部分自定义报文": the label of the text.
     void Radio1Click();
     void Radio2Click();
+    // One send of the cycle; a tick inside a web-service call (the tool's own or another
+    // wait's) is skipped without being counted.
     void tmr1Timer();
     // "停止发送": the timer off; the button stays.
     void btnStopClick();
@@ -53,8 +56,12 @@ private:
     // One frame through the console; raises its error.
     void Send();
     void StopSending();
+    // A send now would fall inside a call: the tool's own, or another wait that refuses a
+    // web-service call.
+    bool TickBlocked() const;
 
     int32_t FSendLimit = 0;
     int32_t FSentCount = 0;
     int32_t FSendNumber = 0;
+    bool inCall_ = false;  // a send of this tool runs
 };

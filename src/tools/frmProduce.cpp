@@ -236,6 +236,10 @@ void TProduceForm::Query(uint8_t afn, uint16_t fn) {
     if (EditorHost().QueryFn) EditorHost().QueryFn(afn, fn, 0);
 }
 
+void TProduceForm::RefuseIfRequestWaits() {
+    if (EditorHost().RefuseRequestWhileWaiting) EditorHost().RefuseRequestWhileWaiting();
+}
+
 // ---- the answers to its commands -----------------------------------------------------------
 
 void TProduceForm::SubscribeAnswers() {

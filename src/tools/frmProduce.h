@@ -54,6 +54,9 @@ private:
     void ClearInfo();
     void SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write);
     void Query(uint8_t afn, uint16_t fn);
+    // A single request whose send would wait: refused while another wait runs, before the
+    // message pane changes.
+    void RefuseIfRequestWaits();
     void SetLocked(bool locked);
     void SubscribeAnswers();
     void SubscribeAddressFills();

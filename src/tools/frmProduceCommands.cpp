@@ -97,12 +97,16 @@ const char* const kF7Edits[] = {"edtMastIPEdit",  "edtNetMaskIPEdit", "edtGateWa
 const char* const kPowerEdits[] = {"PAEdit", "PBEdit", "PCEdit", "QAEdit", "QBEdit", "QCEdit"};
 
 constexpr const char* kProduction = "Production";
+// The name of the form's waits between its frames, in the message that refuses another.
+constexpr const char* kWaitName = "生产调试";
 
 }  // namespace
 
 // ---- communication parameters --------------------------------------------------------------
 
 void TProduceForm::BtnCommParamSetClick() {
+    // A sequence with pauses: refused before anything is checked, shown or sent.
+    RefuseWhileWaiting();
     const auto box = [this](const char* name) { return findChild<QCheckBox*>(QString::fromLatin1(name))->isChecked(); };
     const auto edit = [this](const char* name) { return findChild<QLineEdit*>(QString::fromLatin1(name)); };
     if (!box("CBF1") && !box("CBF3") && !box("CBF4") && !box("CBF7")) {
@@ -126,7 +130,7 @@ void TProduceForm::BtnCommParamSetClick() {
         SendUnit(0x04, 1, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
         ClearInfo();
         Info("发送：设置通讯参数F1...");
-        Delay(100);
+        Delay(100, kWaitName);
     }
     if (box("CBF3")) {
         int32_t n = 0;
@@ -144,7 +148,7 @@ void TProduceForm::BtnCommParamSetClick() {
         TextToField(Str(edit("APNEdit")->text()), unit->Rec.MutablePtr("Apn"), 16);
         SendUnit(0x04, 3, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
         Info("发送：设置通讯参数F3...");
-        Delay(100);
+        Delay(100, kWaitName);
     }
     if (box("CBF7")) {
         TIPAddress ip;
@@ -167,7 +171,7 @@ void TProduceForm::BtnCommParamSetClick() {
         BuildA4F7(ReadControls(*this), *unit);
         SendUnit(0x04, 7, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
         Info("发送：设置通讯参数F7...");
-        Delay(100);
+        Delay(100, kWaitName);
     }
     if (box("CBF4")) {
         auto unit = NewUnit<TAFN4_F4_Class>();
@@ -178,6 +182,7 @@ void TProduceForm::BtnCommParamSetClick() {
 }
 
 void TProduceForm::BtnCommParamGetClick() {
+    RefuseWhileWaiting();
     const auto box = [this](const char* name) { return findChild<QCheckBox*>(QString::fromLatin1(name))->isChecked(); };
     const auto clear = [this](const char* name) { findChild<QLineEdit*>(QString::fromLatin1(name))->clear(); };
     const bool any = box("CBF1") || box("CBF3") || box("CBF4") || box("CBF7");
@@ -188,12 +193,12 @@ void TProduceForm::BtnCommParamGetClick() {
     if (box("CBF1")) {
         clear("HeartCycleEdit");
         Query(0x0A, 1);
-        Delay(100);
+        Delay(100, kWaitName);
     }
     if (box("CBF3")) {
         for (const char* e : kF3Edits) clear(e);
         Query(0x0A, 3);
-        Delay(100);
+        Delay(100, kWaitName);
     }
     if (box("CBF4")) {
         for (const char* e : kF4Edits) clear(e);
@@ -282,6 +287,7 @@ void TProduceForm::CBLockClick() { SetLocked(findChild<QCheckBox*>(QStringLitera
 // ---- address -------------------------------------------------------------------------------
 
 void TProduceForm::BtnAddrParamGetClick() {
+    RefuseIfRequestWaits();
     findChild<QLineEdit*>(QStringLiteral("XzqhEdit"))->clear();
     findChild<QLineEdit*>(QStringLiteral("RtuAddrEdit"))->clear();
     ClearInfo();
@@ -290,6 +296,7 @@ void TProduceForm::BtnAddrParamGetClick() {
 }
 
 void TProduceForm::BtnAddrParamSetClick() {
+    RefuseIfRequestWaits();
     const QString area = findChild<QLineEdit*>(QStringLiteral("XzqhEdit"))->text().trimmed();
     const QString addr = findChild<QLineEdit*>(QStringLiteral("RtuAddrEdit"))->text().trimmed();
     if (area.isEmpty() || addr.isEmpty()) {
@@ -313,6 +320,7 @@ void TProduceForm::rb250Click() { Config().WriteInteger(kProduction, "TermAddrFN
 // ---- clock and reset -----------------------------------------------------------------------
 
 void TProduceForm::BtnSetTimeClick() {
+    RefuseIfRequestWaits();
     ClearInfo();
     Info("发送：系统对时命令...");
     const QDateTime now = Clock();
@@ -330,16 +338,18 @@ void TProduceForm::BtnSetTimeClick() {
 }
 
 void TProduceForm::BtnGetTimeClick() {
+    RefuseIfRequestWaits();
     ClearInfo();
     Info("发送：读取终端时间命令...");
     Query(0x0C, 2);
 }
 
 void TProduceForm::BtnResetClick() {
+    RefuseWhileWaiting();
     ClearInfo();
     Info("发送：复位命令...");
     Query(0x01, 2);
-    Delay(500);
+    Delay(500, kWaitName);
     Query(0x01, 10);
 }
 
@@ -359,6 +369,7 @@ void TProduceForm::BtnSeekFileClick() {
 }
 
 void TProduceForm::BtnCheckClick() {
+    RefuseIfRequestWaits();
     if (findChild<QLineEdit*>(QStringLiteral("Crc16Edit"))->text().trimmed().isEmpty()) {
         Prompt().Message(QStringLiteral("请先选择参数文件读取crc！"));
         return;
@@ -384,6 +395,7 @@ void TProduceForm::RadioButtonClick() {
 }
 
 void TProduceForm::Button1Click() {
+    RefuseIfRequestWaits();
     if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
     const auto checked = [this](const char* rb) { return findChild<QRadioButton*>(QString::fromLatin1(rb))->isChecked(); };
     const auto text = [this](const char* e) { return Str(findChild<QLineEdit*>(QString::fromLatin1(e))->text().trimmed()); };

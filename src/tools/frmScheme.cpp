@@ -104,6 +104,9 @@ void TFormScheme::SetStatus(size_t row, const char* text) {
 }
 
 void TFormScheme::BtnSendClick() {
+    // The scheme waits between its rows: while a wait runs (this scheme's own among them) it is
+    // refused before a status changes or a row goes out.
+    RefuseWhileWaiting();
     const int pause = StrToInt(EdtInterval->text().toStdString());
     for (size_t i = 0; i < items_.size(); ++i) SetStatus(i, kNotSent);
     // A window closed during the run stops it after the current item.
@@ -114,7 +117,7 @@ void TFormScheme::BtnSendClick() {
             window->SendFrame(stream, items_[i].Afn, static_cast<uint16_t>(items_[i].Fn), items_[i].Pn);
         }
         SetStatus(i, kSent);
-        Delay(pause > 0 ? static_cast<unsigned>(pause) : 0);
+        Delay(pause > 0 ? static_cast<unsigned>(pause) : 0, "测试方案");
         if (!self || !isVisible()) break;
     }
 }

@@ -44,7 +44,7 @@ public:
     // ConversionError after the item's number is taken.
     void BtnAddClick();
     // "下发(&C)": every row sent in order with the pause between; stops after the current
-    // row when the window is closed.
+    // row when the window is closed. Refused while a wait runs (the scheme's own run too).
     void BtnSendClick();
     // The code of the AFN name; 17 for a name not in the list.
     static uint8_t AfnCodeOfName(const std::string& name);

@@ -112,20 +112,20 @@ TEST(Guarded, WrapsSlotsOfAnyArity) {
 TEST(WaitLoop, WaitFlagSeesAFlagSetWhileTheLoopRuns) {
     int flag = 0;
     QTimer::singleShot(5, [&] { flag = 1; });
-    EXPECT_EQ(WaitFlag(flag, 5000), 0);
+    EXPECT_EQ(WaitFlag(flag, 5000, "测试"), 0);
     EXPECT_EQ(flag, 0);
 
     flag = 1;
-    EXPECT_EQ(WaitFlag(flag, 0), 0);  // tested at once
+    EXPECT_EQ(WaitFlag(flag, 0, "测试"), 0);  // tested at once
     EXPECT_EQ(flag, 0);
-    EXPECT_EQ(WaitFlag(flag, 0), 1);
+    EXPECT_EQ(WaitFlag(flag, 0, "测试"), 1);
     flag = 2;
-    EXPECT_EQ(WaitFlag(flag, 0), 1);
+    EXPECT_EQ(WaitFlag(flag, 0, "测试"), 1);
     EXPECT_EQ(flag, 2);
 
     flag = 0;
     QTimer::singleShot(5, [&] { flag = 1; });
-    EXPECT_EQ(WaitFlag(flag, -1), 0);  // no limit
+    EXPECT_EQ(WaitFlag(flag, -1, "测试"), 0);  // no limit
 }
 
 // A wait started while another runs its message loop would end only after it: it is refused
@@ -144,19 +144,19 @@ TEST(WaitLoop, ASecondWaitWhileOneRunsIsRefusedWithTheRunningWaitsName) {
     };
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(WaitRunning());
-        attempt("Delay", [] { Delay(10); });
+        attempt("Delay", [] { Delay(10, "测试"); });
         attempt("WaitFlag", [] {
             int other = 1;
-            WaitFlag(other, 10);
+            WaitFlag(other, 10, "测试");
         });
         attempt("RefuseWhileWaiting", [] { RefuseWhileWaiting(); });
         {
             const THandlerScope handler;
             EXPECT_TRUE(InHandler());
-            attempt("in a handler", [] { Delay(10); });
+            attempt("in a handler", [] { Delay(10, "测试"); });
         }
         int once = 1;
-        EXPECT_EQ(WaitFlag(once, 0), 0);  // a test without the message loop is no wait
+        EXPECT_EQ(WaitFlag(once, 0, "测试"), 0);  // a test without the message loop is no wait
         flag = 1;
     });
     EXPECT_EQ(WaitFlag(flag, 60000, "WebService调用"), 0);
@@ -165,14 +165,39 @@ TEST(WaitLoop, ASecondWaitWhileOneRunsIsRefusedWithTheRunningWaitsName) {
     for (const auto& c : prompt.calls) EXPECT_EQ(c.text, "WebService调用尚未结束，请等它结束后再试。");
     EXPECT_FALSE(WaitRunning());
     EXPECT_FALSE(InHandler());
-
-    // A wait without a name; after it, waits run again.
-    prompt.calls.clear();
-    QTimer::singleShot(0, [&] { attempt("unnamed", [] { Delay(10); }); });
-    Delay(20);
-    EXPECT_EQ(prompt.onlyText(), "上一个操作尚未结束，请等它结束后再试。");
     flag = 1;
-    EXPECT_EQ(WaitFlag(flag, 1000), 0);
+    EXPECT_EQ(WaitFlag(flag, 1000, "测试"), 0);
+}
+
+// A wait a handler started all the same (a posted query's web-service call) belongs to the
+// operator's program: a command pressed meanwhile gets its box, a handler that runs in its
+// loop none, and the mark of the starting handler is back once the wait ends.
+TEST(WaitLoop, ACommandInsideAWaitAHandlerStartedIsToldWhatRuns) {
+    RecordingPrompt prompt;
+    int refusals = 0;
+    int flag = 0;
+    QTimer::singleShot(0, [&] {
+        EXPECT_FALSE(InHandler());
+        try {
+            RefuseWhileWaiting();  // a button pressed during the call
+        } catch (const SilentAbort&) {
+            ++refusals;
+        }
+        try {
+            const THandlerScope handler;  // a read handler during the call
+            RefuseWhileWaiting();
+        } catch (const SilentAbort&) {
+            ++refusals;
+        }
+        flag = 1;
+    });
+    {
+        const THandlerScope posted;
+        EXPECT_EQ(WaitFlag(flag, 60000, "WebService调用"), 0);
+        EXPECT_TRUE(InHandler());
+    }
+    EXPECT_EQ(refusals, 2);
+    EXPECT_EQ(prompt.onlyText(), "WebService调用尚未结束，请等它结束后再试。");
 }
 
 TEST(WaitLoop, TimeOutsRunOnTheSpeedableClock) {
@@ -180,16 +205,16 @@ TEST(WaitLoop, TimeOutsRunOnTheSpeedableClock) {
     int flag = 0;
     QElapsedTimer real;
     real.start();
-    EXPECT_EQ(WaitFlag(flag, 60000), 1);  // a minute of wait clock
+    EXPECT_EQ(WaitFlag(flag, 60000, "测试"), 1);  // a minute of wait clock
     EXPECT_EQ(flag, 0);
-    Delay(30000);
+    Delay(30000, "测试");
     // On the real clock the first wait alone would take its minute: a busy machine never does.
     EXPECT_LT(real.elapsed(), 60000);
 
     // Messages keep flowing during a Delay.
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });
-    Delay(100);
+    Delay(100, "测试");
     EXPECT_TRUE(fired);
     SetWaitClockSpeed(1);
     EXPECT_EQ(WaitClockSpeed(), 1);

@@ -350,6 +350,6 @@ TEST_F(SendEngineTest, ARequestThatWouldWaitInsideAnotherWaitIsRefusedBeforeAnyt
         engine->SendRequest(0x0C, 2, 0);
         done = 1;
     });
-    EXPECT_EQ(WaitFlag(done, 60000), 0);
+    EXPECT_EQ(WaitFlag(done, 60000, "测试"), 0);
     EXPECT_EQ(writes.size(), 1u);
 }

@@ -631,7 +631,7 @@ protected:
 
 TEST_F(ConfirmedSend, EachFrameGoesAfterTheOneBeforeWasConfirmed) {
     Confirm([](const auto&, size_t) { return true; });
-    TConfirmedSender sender(host, flag);
+    TConfirmedSender sender(host, flag, "下发");
     sender.WaitMs = 10 * 60 * 1000;  // only a safety net: every wait ends on its confirmation
     std::vector<std::pair<size_t, size_t>> progress;
     sender.Progress = [&](size_t done, size_t total) { progress.push_back({done, total}); };
@@ -660,7 +660,7 @@ TEST_F(ConfirmedSend, AnUnconfirmedFrameIsResentFromItsCopyThenTheRunEnds) {
         // A confirmation already there is seen however slowly the wait starts; the others
         // are waited for in vain, so their waits may be short.
         ConfirmAtOnce([&](size_t n) { return n == c.confirmAtSend; });
-        TConfirmedSender sender(host, flag);
+        TConfirmedSender sender(host, flag, "下发");
         sender.WaitMs = 1000;
         const auto r = sender.Run(Frames(2), 0x04, 10, 0);
         EXPECT_EQ(SentMarks(), c.marks) << c.confirmAtSend;
@@ -672,7 +672,7 @@ TEST_F(ConfirmedSend, AnUnconfirmedFrameIsResentFromItsCopyThenTheRunEnds) {
 TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
     Form f({Ctl::Progress("pbSend"), Ctl::Button("BitBtn1", "停止")});
     auto* bar = f.Named<QProgressBar>("pbSend");
-    TConfirmedSender sender(host, flag);
+    TConfirmedSender sender(host, flag, "下发");
     sender.WaitMs = -1;  // would wait for ever
     QObject::connect(f.Named<QPushButton>("BitBtn1"), &QPushButton::clicked, [&] { sender.Stop(); });
     sender.Progress = [&](size_t done, size_t total) {
@@ -693,6 +693,21 @@ TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
     EXPECT_EQ(bar->value(), 1);
     EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(flag, 0);  // the wait took the flag
+}
+
+// A run started while another wait runs (a second press of its own 下发) sends no frame at
+// all: the refusal comes before the first one, and its box names the run that goes on.
+TEST_F(ConfirmedSend, ARunInsideAnotherWaitSendsNothing) {
+    RecordingPrompt prompt;
+    TConfirmedSender sender(host, flag, "下发");
+    int done = 0;
+    QTimer::singleShot(0, [&] {
+        EXPECT_THROW(sender.Run(Frames(2), 0x04, 10, 0), SilentAbort);
+        done = 1;
+    });
+    EXPECT_EQ(WaitFlag(done, 60000, "电能表配置设置"), 0);
+    EXPECT_TRUE(host.sent.empty());
+    EXPECT_EQ(prompt.onlyText(), "电能表配置设置尚未结束，请等它结束后再试。");
 }
 
 }  // namespace

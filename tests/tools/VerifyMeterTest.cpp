@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "fakes/benchlib/FakeBenchLib.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/WaitLoop.h"
@@ -312,6 +315,26 @@ TEST_F(VerifyMeter, NoAnswerToTheQuestionStartsNothingAndTheOtherBenchIsNotDrive
     EXPECT_THAT(LogLines(), ElementsAre("涵普台体还未实现自动校表！！！", "校表完毕！"));
     EXPECT_TRUE(bench.Calls().empty());
     EXPECT_TRUE(sent.empty());
+}
+
+// Raising the source and the run both wait: pressed inside another wait (a running scheme)
+// they are refused before their question, and the bench is not touched.
+TEST_F(VerifyMeter, InsideAnotherWaitNeitherRaiseNorRunStarts) {
+    TickFirst(1);
+    bench.Reset();
+    int done = 0;
+    QTimer::singleShot(0, [&] {
+        Press(Form(), "butSource");
+        Press(Form(), "butVerify");
+        done = 1;
+    });
+    EXPECT_EQ(WaitFlag(done, 60000, "测试方案"), 0);
+    ASSERT_EQ(prompt.calls.size(), 2u);
+    for (const auto& c : prompt.calls) EXPECT_EQ(c.text, "测试方案尚未结束，请等它结束后再试。");
+    EXPECT_TRUE(bench.Calls().empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(LogLines().empty());
+    EXPECT_TRUE(Form().findChild<QPushButton*>("butVerify")->isEnabled());
 }
 
 TEST_F(VerifyMeter, PositionsFollowTheBenchAndTheirCount) {

@@ -117,7 +117,7 @@ bool Tfrm_FileProp::RunCompressor(const std::string& path, int timeOutSeconds) {
         if (e == QProcess::FailedToStart) ended = 1;  // no compressor: the missing ".Z" tells
     });
     process.start(exe, {QStringLiteral("d"), QString::fromStdString(path)});
-    if (WaitFlag(ended, timeOutSeconds * 1000) == 0) return true;
+    if (WaitFlag(ended, timeOutSeconds * 1000, "压缩升级文件") == 0) return true;
     process.kill();
     process.waitForFinished(5000);
     return false;
@@ -125,6 +125,9 @@ bool Tfrm_FileProp::RunCompressor(const std::string& path, int timeOutSeconds) {
 
 void Tfrm_FileProp::rzbbtnAddClick() {
     const TControlValues v = ReadControls(*this);
+    // The compressor's run is waited for: while another wait runs nothing is checked, removed
+    // or started.
+    if (v.Checked("cbCompress")) RefuseWhileWaiting();
     const std::string path = v.Text("rzedtAddFile");
     if (path.empty()) {
         Prompt().Error(QStringLiteral("没有选择文件！"), kTitle);

@@ -1,0 +1,289 @@
+// One wait at a time, tried as a user would on the real main window: a command pressed inside
+// a running wait is refused whole, with one box that names what runs; a cycle whose tick falls
+// inside its own web-service call skips that tick and goes on.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTimer>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PubDef/Common/Globals.h"
+#include "console/UnitMain.h"
+#include "editors/EditorBase.h"
+#include "editors/UA4f10Set_HexwellJiZhongQi.h"
+#include "editors/WireEditors.h"
+#include "fakes/HttpEndpoint.h"
+#include "fakes/LoopbackConsole.h"
+#include "fakes/MainFormEnv.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/Dialogs.h"
+#include "platform/FormBuilder.h"
+#include "platform/IniFile.h"
+#include "platform/TreeList.h"
+#include "platform/WaitLoop.h"
+#include "tools/AFF1Set.h"
+#include "tools/SelfDefFrame.h"
+#include "tools/Upgrade/FilePropForm.h"
+#include "tools/frmProduce.h"
+#include "tools/frmScheme.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The production form's pane keeps the lines it had and got no line of a command (the
+// answers of the terminal add theirs).
+void ExpectNothingSentIn(const QPlainTextEdit& memo) {
+    const QString text = memo.toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("之前的记录"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("发送："))) << text.toStdString();
+}
+
+std::vector<std::string> Statuses(TFormScheme& scheme) {
+    std::vector<std::string> out;
+    for (const auto& row : ReadControls(scheme).Rows("cxTreeList")) out.push_back(row.at(kSchemeStatus));
+    return out;
+}
+
+// ---------------------------------------------------------------- inside a scheme's pause
+
+class InsideASchemeTest : public LoopbackConsoleTest {
+protected:
+    // The newest window of a modeless tool opened by its menu item.
+    template <class T>
+    T& Open(const char* item) {
+        Trigger(item);
+        return *window->findChildren<T*>().back();
+    }
+};
+
+TEST_F(InsideASchemeTest, EveryCommandThatWaitsIsRefusedWholeWithTheSchemesName) {
+    TFormScheme& scheme = Open<TFormScheme>("NScheme");
+    for (const char* fn : {"1", "25"}) {
+        SetControl(scheme, "EdtFN", QString::fromLatin1(fn));
+        SetControl(scheme, "edt1", QStringLiteral("0"));
+        Press(scheme, "BtnAdd");
+    }
+    SetControl(scheme, "EdtInterval", QStringLiteral("100"));
+
+    // The production form, a few lines in its pane and F1 ticked.
+    TProduceForm produce(window.get());
+    produce.show();
+    auto* memo = produce.findChild<QPlainTextEdit*>(QStringLiteral("InfoMemo"));
+    memo->setPlainText(QStringLiteral("之前的记录"));
+    SetControl(produce, "CBF1", true);
+
+    // The concentrator table (no rows: one frame, unconfirmed).
+    TFA4F10_HexwellJiZhongQi table(window.get());
+    table.show();
+    auto* tableMessage = table.findChild<QLabel*>(QStringLiteral("plMSG"));
+
+    // The upgrade file's properties with compression; the compressor leaves a mark when it
+    // runs, and a ".Z" of an earlier run lies there.
+    const std::string file = env.File("app.out");
+    std::ofstream(file) << "program";
+    std::ofstream(file + ".Z") << "from an earlier run";
+    const std::string mark = env.File("compressor-ran");
+    const std::string compressor = env.File("fakez");
+    std::ofstream(compressor) << "#!/bin/sh\ntouch '" << mark << "'\n";
+    QFile::setPermissions(QString::fromStdString(compressor), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    IniFile(env.File("Config.INI")).WriteString("UPDATEINFO", "Compressor", compressor);
+    Tfrm_FileProp props{TxUpdateFile{}};
+    props.show();
+    SetControl(props, "rzedtAddFile", QString::fromStdString(file));
+    SetControl(props, "cbCompress", true);
+
+    // F208 of the Vavodo edition (the terminal type it serves, its item shown) and a point
+    // list (AFN 0AH F25, a Pn dialog of points).
+    Globals().CurTermType = 1;
+    QAction* f208 = window->MenuItem(QStringLiteral("AFN4FN208"));
+    QAction* pointList = window->MenuItem(QStringLiteral("AFNAFN025"));
+    for (QAction* item : {f208, pointList}) {
+        item->setVisible(true);
+        ASSERT_TRUE(item->isEnabled());
+    }
+
+    std::vector<int> writes;
+    window->SendEngine().Hooks.OnWrite = [&](int channel, const Bytes&) { writes.push_back(channel); };
+    bool pressed = false;
+    // Runs in the scheme's first pause: the only message loop after its first row went out.
+    QTimer::singleShot(0, &scheme, [&] {
+        ASSERT_TRUE(WaitRunning());
+        ASSERT_EQ(writes.size(), 1u);
+        Press(scheme, "BtnSend");
+        Press(produce, "BtnReset");
+        Press(produce, "BtnCommParamSet");
+        Press(produce, "BtnCommParamGet");
+        f208->trigger();
+        Press(table, "BtnOK");
+        Press(props, "rzbbtnAdd");
+        pointList->trigger();
+        EXPECT_EQ(Statuses(scheme), (std::vector<std::string>{"已发送", "未发送"}));
+        pressed = true;
+    });
+    Press(scheme, "BtnSend");
+    ASSERT_TRUE(pressed);
+
+    // One box each, naming the scheme; no form shown, nothing sent, started or changed.
+    ASSERT_EQ(prompt.calls.size(), 8u);
+    for (const auto& c : prompt.calls) EXPECT_EQ(c.text, "测试方案尚未结束，请等它结束后再试。");
+    EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
+    EXPECT_EQ(writes, (std::vector<int>{1, 1}));
+    EXPECT_EQ(Statuses(scheme), (std::vector<std::string>{"已发送", "已发送"}));
+    ExpectNothingSentIn(*memo);
+    EXPECT_TRUE(tableMessage->isHidden());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(mark)));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(file + ".Z")));
+    EXPECT_TRUE(props.isVisible());
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x0C).size() >= 2; }));
+    EXPECT_TRUE(sim.ReceivedOf(0x01).empty());
+    EXPECT_TRUE(sim.ReceivedOf(0x04).empty());
+    EXPECT_TRUE(sim.ReceivedOf(0x0A).empty());
+}
+
+// ---------------------------------------------------------------- the web-service channel
+
+// The terminal's clock answer (AFN 0CH F2), without a request for confirmation.
+const char* const kClockAnswer = "68 4A 00 4A 00 68 88 34 12 01 00 02 0C 60 00 00 02 00 05 04 03 02 81 25 F3 16";
+const char* const kWholeFrame = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 60 00 00 01 00 01 16";
+
+// The service's answer: the terminal's frame in the returned text.
+HttpEndpoint::Response Answer() {
+    const std::string inner = std::string("<frameContent>") + kClockAnswer + "</frameContent>";
+    HttpEndpoint::Response r;
+    r.body = "<?xml version='1.0' encoding='utf-8'?>"
+             "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+             "<ns:sendSourceFrameByRtuAddressResponse xmlns:ns=\"http://ws.polder.delegator\"><ns:return>" +
+             QString::fromStdString(inner).toHtmlEscaped().toStdString() +
+             "</ns:return></ns:sendSourceFrameByRtuAddressResponse></soapenv:Body></soapenv:Envelope>";
+    return r;
+}
+
+class WebChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        {
+            IniFile ini(env.File("Config.INI"));
+            ini.WriteInteger("Server", "ChannelType", 3);
+            ini.WriteInteger("Config", "MSA", 1);
+        }
+        {
+            IniFile ini(env.File("COMconfig.ini"));
+            ini.WriteString("WebService", "WebService地址", http.Url("/axis2/services/PolderDelegator"));
+            // Only a safety net: every call here ends on its answer.
+            ini.WriteString("WebService", "WebService延时", "600");
+        }
+        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
+        window = std::make_unique<TMainForm>();
+        WireEditors(*window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && window->RegistryBuilds() == 1; }));
+        window->Channels().SetWebService(http.Url("/axis2/services/PolderDelegator"));
+        window->TermList().Add("1234-0001");
+        window->TermList().SetSelected(1, true);
+    }
+    void TearDown() override {
+        window.reset();
+        EditorHost() = TEditorHost{};
+        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+    }
+
+    MainFormEnv env;
+    RecordingPrompt prompt;
+    DialogScript script;
+    HttpEndpoint http;
+    std::unique_ptr<TMainForm> window;
+};
+
+// The cyclic clock query runs from its timer; a query the operator presses during its call is
+// refused with its box, and nothing of it is done.
+TEST_F(WebChannelTest, AQueryPressedDuringTheClockQuerysCallIsToldWhatRuns) {
+    TProduceForm produce(window.get());
+    produce.show();
+    auto* memo = produce.findChild<QPlainTextEdit*>(QStringLiteral("InfoMemo"));
+    memo->setPlainText(QStringLiteral("之前的记录"));
+    http.responder = [&](const HttpEndpoint::Request&) {
+        window->tmrQueryF1->stop();
+        Press(produce, "BtnGetTime");
+        return std::optional<HttpEndpoint::Response>(Answer());
+    };
+    window->tmrQueryF1->start(1);
+    // The condition is asked between messages: once the call has ended.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !http.requests.empty(); }, 600000));
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(prompt.onlyText(), "WebService调用尚未结束，请等它结束后再试。");
+    ExpectNothingSentIn(*memo);
+}
+
+// A cycle faster than the service: the ticks inside a call are skipped, the others send; only
+// what was sent is counted and shown, and no box stops the cycle.
+TEST_F(WebChannelTest, TheSelfDefinedCycleSkipsTicksInsideItsOwnCall) {
+    window->MenuItem(QStringLiteral("N4"))->trigger();
+    TSelfDefForm& self = *window->findChildren<TSelfDefForm*>().back();
+    SetControl(self, "Frame", QString::fromLatin1(kWholeFrame));
+    SetControl(self, "edttime", QStringLiteral("1"));
+    SetControl(self, "edtSendCount", QStringLiteral("0"));
+    int insideTicks = 0;
+    http.responder = [&](const HttpEndpoint::Request&) {
+        // The answer comes later than the period: a tick falls inside the call.
+        const int number = self.SendNumber();
+        self.tmr1Timer();
+        EXPECT_EQ(self.SendNumber(), number);
+        ++insideTicks;
+        return std::optional<HttpEndpoint::Response>(Answer());
+    };
+    Press(self, "Button1");
+    // A cycle that stopped ends the wait too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() >= 5 || !self.tmr1->isActive(); }, 600000));
+    EXPECT_TRUE(self.tmr1->isActive());
+    Press(self, "btnStop");
+    const int sent = static_cast<int>(http.requests.size());
+    EXPECT_EQ(insideTicks, sent);
+    EXPECT_EQ(self.SentCount(), sent);
+    EXPECT_EQ(self.SendNumber(), sent);
+    EXPECT_EQ(self.edt1->text(), QString::number(sent));
+    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_TRUE(self.btnStop->isVisible());
+}
+
+// The group transfer sends one segment per tick without awaiting answers; a tick inside the
+// call of the segment before is skipped: no segment counted, shown or sent, and no box.
+TEST_F(WebChannelTest, TheGroupTransferSkipsATickInsideItsOwnCall) {
+    const std::string file = env.File("g.bin");
+    std::ofstream(file) << "123456789";
+    TAFF1SetForm form(window.get());
+    form.show();
+    SetControl(form, "ComboBox3", 2);
+    SetControl(form, "Edit1", QStringLiteral("600"));  // the ticks come from the test
+    SetControl(form, "CheckBox4", true);
+    SetControl(form, "edtfileName", QString::fromStdString(file));
+    form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+    SetControl(form, "edtSegSize", 3);  // three segments
+    std::vector<int64_t> segmentAfterTick;
+    http.responder = [&](const HttpEndpoint::Request&) {
+        form.Timer2Timer();
+        segmentAfterTick.push_back(form.CurrentSegment());
+        return std::optional<HttpEndpoint::Response>(Answer());
+    };
+    Press(form, "btnOK");  // segment 0
+    form.Timer2Timer();    // segment 1
+    EXPECT_EQ(http.requests.size(), 2u);
+    EXPECT_EQ(segmentAfterTick, (std::vector<int64_t>{0, 1}));
+    EXPECT_EQ(form.CurrentSegment(), 1);
+    EXPECT_EQ(form.Rows().Text(0, SendFile::CurSeg), "1");
+    EXPECT_TRUE(form.Timer2->isActive());
+    EXPECT_TRUE(prompt.calls.empty());
+}
+
+}  // namespace
