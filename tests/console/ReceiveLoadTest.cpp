@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -169,6 +170,62 @@ TEST(ReceiveLoad, StreamingPeersDoNotKeepTwoHundredLoginsFromBeingConfirmed) {
     for (const auto& c : prompt.calls) ADD_FAILURE() << c.text;
     EXPECT_GT(most, kCap / 2);  // the cap was reached, not merely respected by a quiet run
     peers.clear();
+    sims.clear();
+    rig.reset();
+    SetProgramDir("");
+}
+
+// 200 terminals beat in rounds while "固定选择终端地址" keeps an offline entry, listed above them,
+// as the operator's choice: every login and heartbeat is confirmed once, to its sender, on its
+// connection, and the choice stays the only selection.
+TEST(ReceiveLoad, TwoHundredBeatingTerminalsAreEachConfirmedOnceWhateverIsSelected) {
+    constexpr int kTerminals = 200;
+    QTemporaryDir dir;
+    SetProgramDir(dir.path().toStdString());
+    RecordingPrompt prompt;
+    auto rig = std::make_unique<ConsoleRig>(2);
+    rig->engine->Hooks.OnWrite = nullptr;
+    QCheckBox keep;
+    keep.setChecked(true);
+    rig->path->cbAutoTerAddr = &keep;
+    rig->terms->Add("1234-9999");
+    rig->terms->SetSelected(1, true);
+    rig->settings.FListenPort = 0;
+    rig->ch->OpenChannel();
+    const auto port = static_cast<quint16>(rig->ch->SvrSocket.ListeningPort());
+    std::vector<std::unique_ptr<TerminalSim>> sims;
+    for (int i = 1; i <= kTerminals; ++i) {
+        sims.push_back(std::make_unique<TerminalSim>());
+        sims.back()->A2 = static_cast<uint16_t>(i);
+        sims.back()->DialServer(port);
+    }
+    ASSERT_TRUE(TerminalSim::WaitFor(
+        [&] { return std::all_of(sims.begin(), sims.end(), [](const auto& s) { return s->Connected(); }); }, 60000));
+    for (auto& s : sims) s->Login();
+
+    // A round: every terminal beats once, and the round ends when each has its confirmation.
+    size_t expected = 1;
+    const auto confirmed = [&] {
+        return std::all_of(sims.begin(), sims.end(), [&](const auto& s) { return s->ReceivedOf(0x00, 1).size() >= expected; });
+    };
+    ASSERT_TRUE(TerminalSim::WaitFor(confirmed, 60000));
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < StreamSeconds() * 1000) {
+        for (auto& s : sims) s->Heartbeat();
+        ++expected;
+        ASSERT_TRUE(TerminalSim::WaitFor(confirmed, 60000)) << "round " << expected - 1;
+    }
+    // Nothing more is on its way once every peer has all it was due: settle, then count.
+    TerminalSim::WaitFor([] { return false; }, 200);
+    for (const auto& s : sims) {
+        const auto got = s->ReceivedOf(0x00, 1);
+        EXPECT_EQ(got.size(), expected) << s->A2;
+        for (const auto& f : got) EXPECT_EQ(f.A2, s->A2);
+    }
+    EXPECT_EQ(rig->terms->SelectedItems(), std::vector<int>{1});
+    for (const auto& c : prompt.calls) ADD_FAILURE() << c.text;
+    ::testing::Test::RecordProperty("confirmations", static_cast<int>(expected) * kTerminals);
     sims.clear();
     rig.reset();
     SetProgramDir("");
