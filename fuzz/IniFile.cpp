@@ -78,7 +78,8 @@ std::optional<std::string> NameText(const std::string& bytes, IniFile::TWriteEnc
     if (encoding == IniFile::TWriteEncoding::Utf8) return IsValidUtf8(bytes) ? std::optional(bytes) : std::nullopt;
     static TTextConverter gbk("GBK", "UTF-8");
     std::string text;
-    if (!gbk.Convert(bytes, text, [](std::string_view, bool, std::string&) -> size_t { return 0; })) return std::nullopt;
+    if (!gbk.Convert(bytes, text, [](std::string_view, bool, std::string&) -> size_t { return 0; }))
+        return std::nullopt;
     return text;
 }
 

@@ -13,9 +13,9 @@
 #include "platform/TcpConnect.h"
 
 namespace {
-constexpr int kStepMs = 100;      // how often a waiting session looks at the stop flag
+constexpr int kStepMs = 100;       // how often a waiting session looks at the stop flag
 constexpr int kConnectMs = 10000;  // a data connection that does not come (or go) this long fails
-constexpr int kLingerMs = 1000;   // a closing session reads what the client still sends
+constexpr int kLingerMs = 1000;    // a closing session reads what the client still sends
 constexpr qint64 kLingerBytes = 65536;
 
 using TClock = std::function<int64_t()>;
@@ -122,7 +122,8 @@ public:
         if (!data_) return;
         if (!stopping_ && data_->state() == QAbstractSocket::ConnectedState && data_->bytesToWrite() == 0) {
             data_->disconnectFromHost();
-            for (int waited = 0; data_->state() != QAbstractSocket::UnconnectedState && waited < kConnectMs && !stopping_;
+            for (int waited = 0;
+                 data_->state() != QAbstractSocket::UnconnectedState && waited < kConnectMs && !stopping_;
                  waited += kStepMs)
                 data_->waitForDisconnected(kStepMs);
         }

@@ -241,7 +241,8 @@ TEST_F(IniFileTest, ANameWithAnUndecodableByteAnswersToNoOtherName) {
         EXPECT_EQ(ReadRaw("d.ini"), before);
         ini.WriteString("Config", "Alph?", "3");
         ini.WriteString("Conf?", "k", "4");
-        EXPECT_EQ(ReadRaw("d.ini"), f.head + "[Config]\r\nAlph\x8D=1\r\nAlph?=3\r\n[Conf\xFF]\r\nk=2\r\n[Conf?]\r\nk=4\r\n");
+        EXPECT_EQ(ReadRaw("d.ini"),
+                  f.head + "[Config]\r\nAlph\x8D=1\r\nAlph?=3\r\n[Conf\xFF]\r\nk=2\r\n[Conf?]\r\nk=4\r\n");
         IniFile again(Path("d.ini"));
         EXPECT_EQ(again.ReadString("Config", "Alph?", ""), "3");
         EXPECT_EQ(again.ReadString("Conf?", "k", ""), "4");
