@@ -6,7 +6,9 @@
 // nothing but ASCII) and the key gives the value written. A write that would leave a file
 // refused when read next, or read in the other encoding, fails and leaves it as it was; the
 // encoding is decided by the bytes alone, whatever the handle's encoding. A taken file reads
-// as UTF-8, stray bytes and all.
+// as UTF-8, stray bytes and all. A key is a line's by its own name: a line whose key name holds
+// a byte that decodes to no character is never read, rewritten or deleted through a key.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -71,6 +73,16 @@ std::string Folded(std::string s) {
     return s;
 }
 
+// A key name of the file as text, or nothing when a byte of it decodes to no character.
+std::optional<std::string> NameText(const std::string& bytes, IniFile::TWriteEncoding encoding) {
+    if (encoding == IniFile::TWriteEncoding::Utf8) return IsValidUtf8(bytes) ? std::optional(bytes) : std::nullopt;
+    static TTextConverter gbk("GBK", "UTF-8");
+    std::string text;
+    if (!gbk.Convert(bytes, text, [](std::string_view, bool, std::string&) -> size_t { return 0; }))
+        return std::nullopt;
+    return text;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -110,10 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniFile::TProblem problem;
     IniFile::TWriteEncoding encoding;
     bool refused = false;
+    std::string old;  // the key's value before the change
     {
         IniFile ini(path, gbk ? IniFile::TWriteEncoding::Gbk : IniFile::TWriteEncoding::Utf8);
         problem = ini.Problem();
-        const std::string old = ini.ReadString(section, key, "\x01");
+        old = ini.ReadString(section, key, "\x01");
         if (problem != IniFile::TProblem::None) FuzzCheck(old == "\x01" && ini.ReadSection(section).empty());
         FuzzCheck(IsValidUtf8(old));
         for (const std::string& k : ini.ReadSection(section)) FuzzCheck(IsValidUtf8(k));
@@ -133,6 +146,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         encoding = ini.Encoding();
     }
     const std::string after = ReadFile(path);
+    const std::string bom = "\xEF\xBB\xBF";
+    const bool hadBom = before.compare(0, 3, bom) == 0;
+    const std::vector<Line> was = Lines(std::string_view(before).substr(hadBom ? 3 : 0));
+    // Whether a line of the file is one of the key's.
+    const auto ofKey = [&](const std::string& line) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) return false;
+        const auto name = NameText(line.substr(0, eq), encoding);
+        return name && Folded(*name) == Folded(key);
+    };
+    // A value was read only through a line of the key.
+    if (old != "\x01") FuzzCheck(std::any_of(was.begin(), was.end(), [&](const Line& l) { return ofKey(l.text); }));
     if (problem != IniFile::TProblem::None || refused) {
         FuzzCheck(after == before);
         if (refused) FuzzCheck(IniFile(path).Problem() == IniFile::TProblem::None);
@@ -143,17 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto encoded = [encoding](const std::string& utf8) {
         return encoding == IniFile::TWriteEncoding::Gbk ? Utf8ToGbk(utf8) : utf8;
     };
-    const auto decoded = [encoding](const std::string& bytes) {
-        return encoding == IniFile::TWriteEncoding::Gbk ? GbkToUtf8(bytes) : bytes;
-    };
     const std::string header = encoded("[" + Trimmed(section) + "]");
     const std::string keyLine = encoded(Trimmed(key) + "=" + value);
     const std::string newValue = encoded(value);
 
-    const std::string bom = "\xEF\xBB\xBF";
-    const bool hadBom = before.compare(0, 3, bom) == 0;
     FuzzCheck(hadBom == (after.compare(0, 3, bom) == 0));
-    const std::vector<Line> was = Lines(std::string_view(before).substr(hadBom ? 3 : 0));
     const std::vector<Line> is = Lines(std::string_view(after).substr(hadBom ? 3 : 0));
     bool changed = false;  // the key's line, its value or its being
     int added = 0;
@@ -172,15 +191,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ++i, ++j;
                 continue;
             }
-            const size_t eq = a.text.find('=');
-            const bool ofKey = eq != std::string::npos && Folded(decoded(a.text.substr(0, eq))) == Folded(key);
-            if (!deleting && !changed && ofKey && b.text == a.text.substr(0, eq + 1) + newValue &&
+            const bool keys = ofKey(a.text);
+            if (!deleting && !changed && keys && b.text == a.text.substr(0, a.text.find('=') + 1) + newValue &&
                 (a.end == b.end || last)) {
                 changed = true;
                 ++i, ++j;
                 continue;
             }
-            if (deleting && !changed && ofKey) {
+            if (deleting && !changed && keys) {
                 changed = true;
                 ++i;
                 continue;
@@ -192,8 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         if (deleting && !changed && i < was.size() && j == is.size()) {
-            const size_t eq = was[i].text.find('=');
-            FuzzCheck(eq != std::string::npos && Folded(decoded(was[i].text.substr(0, eq))) == Folded(key));
+            FuzzCheck(ofKey(was[i].text));
             changed = true;
             ++i;
             continue;

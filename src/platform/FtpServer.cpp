@@ -5,32 +5,44 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <algorithm>
+#include <optional>
 
 #include "platform/Listener.h"
 #include "platform/TcpConnect.h"
 
 namespace {
-constexpr int kStepMs = 100;      // how often a waiting session looks at the stop flag
-constexpr int kStallMs = 10000;   // a data connection that does not come, or a write that
-                                  // makes no progress this long, fails
-constexpr int kLingerMs = 1000;   // a closing session reads what the client still sends
+constexpr int kStepMs = 100;       // how often a waiting session looks at the stop flag
+constexpr int kConnectMs = 10000;  // a data connection that does not come (or go) this long fails
+constexpr int kLingerMs = 1000;    // a closing session reads what the client still sends
 constexpr qint64 kLingerBytes = 65536;
 
-// Writes out what the socket holds, in steps; false when it stalls, fails or the service stops.
-bool Flush(QTcpSocket& s, const std::atomic<bool>& stopping) {
-    QElapsedTimer quiet;
-    quiet.start();
+using TClock = std::function<int64_t()>;
+
+// How long a write may wait for the client to read: a client still connected may pause (a
+// terminal writing its flash, a reader that fills its buffer and sleeps) for as long as its
+// session may stay idle.
+struct TPatience {
+    const std::atomic<bool>& Stopping;
+    const TClock& Clock;
+    int64_t StallMs;
+};
+
+// Writes out what the socket holds, in steps; false when it fails, the service stops, or no
+// byte goes out for StallMs on the clock (read only while none goes out).
+bool Flush(QTcpSocket& s, const TPatience& p) {
+    std::optional<int64_t> stalledSince;
     qint64 left = s.bytesToWrite();
     while (left > 0) {
-        if (stopping || s.state() != QAbstractSocket::ConnectedState) return false;
+        if (p.Stopping || s.state() != QAbstractSocket::ConnectedState) return false;
         s.waitForBytesWritten(kStepMs);
         const qint64 now = s.bytesToWrite();
         if (now < left)
-            quiet.restart();
-        else if (quiet.elapsed() > kStallMs)
+            stalledSince.reset();
+        else if (!stalledSince)
+            stalledSince = p.Clock();
+        else if (p.Clock() - *stalledSince >= p.StallMs)
             return false;
         left = now;
     }
@@ -40,7 +52,8 @@ bool Flush(QTcpSocket& s, const std::atomic<bool>& stopping) {
 // The session's data connections over Qt sockets in the session's thread.
 class TSocketDataLink : public TFtpDataLink {
 public:
-    TSocketDataLink(QTcpSocket& control, const std::atomic<bool>& stopping) : ctl_(control), stopping_(stopping) {}
+    TSocketDataLink(QTcpSocket& control, const TPatience& patience)
+        : ctl_(control), stopping_(patience.Stopping), patience_(patience) {}
 
     bool OpenPassive(uint32_t& Ip, uint16_t& Port) override {
         pasv_ = std::make_unique<QTcpServer>();
@@ -70,7 +83,7 @@ public:
         if (pasv_) {
             std::unique_ptr<QTcpServer> server = std::move(pasv_);
             bool connected = false;
-            for (int waited = 0; !connected && waited < kStallMs && !stopping_; waited += kStepMs)
+            for (int waited = 0; !connected && waited < kConnectMs && !stopping_; waited += kStepMs)
                 connected = server->waitForNewConnection(kStepMs);
             QTcpSocket* s = connected ? server->nextPendingConnection() : nullptr;
             if (!s) return false;
@@ -84,7 +97,7 @@ public:
         a.sin_port = htons(portPort_);
         a.sin_addr.s_addr = htonl(portIp_);
         portPort_ = 0;
-        const int fd = ConnectInSteps(reinterpret_cast<const sockaddr&>(a), sizeof a, kStallMs, stopping_);
+        const int fd = ConnectInSteps(reinterpret_cast<const sockaddr&>(a), sizeof a, kConnectMs, stopping_);
         if (fd < 0) return false;
         data_ = std::make_unique<QTcpSocket>();
         if (!data_->setSocketDescriptor(fd)) {
@@ -101,7 +114,7 @@ public:
             const qint64 n = data_->write(Data + done, static_cast<qint64>(Size - done));
             if (n < 0) return false;
             done += static_cast<size_t>(n);
-            if (!Flush(*data_, stopping_)) return false;
+            if (!Flush(*data_, patience_)) return false;
         }
         return true;
     }
@@ -109,7 +122,8 @@ public:
         if (!data_) return;
         if (!stopping_ && data_->state() == QAbstractSocket::ConnectedState && data_->bytesToWrite() == 0) {
             data_->disconnectFromHost();
-            for (int waited = 0; data_->state() != QAbstractSocket::UnconnectedState && waited < kStallMs && !stopping_;
+            for (int waited = 0;
+                 data_->state() != QAbstractSocket::UnconnectedState && waited < kConnectMs && !stopping_;
                  waited += kStepMs)
                 data_->waitForDisconnected(kStepMs);
         }
@@ -120,6 +134,7 @@ public:
 private:
     QTcpSocket& ctl_;
     const std::atomic<bool>& stopping_;
+    const TPatience& patience_;
     std::unique_ptr<QTcpServer> pasv_;
     std::unique_ptr<QTcpSocket> data_;
     uint32_t portIp_ = 0;
@@ -224,17 +239,20 @@ void TFtpServer::incomingConnection(qintptr socketDescriptor) {
 void TFtpServer::Serve(qintptr socketDescriptor, TConnection& conn) {
     {
         const TFtpSettings settings = settings_;
+        const TClock clock = Clock ? Clock : TFtpSession::SteadyClockMs;
+        const TPatience patience{stopping_, clock, static_cast<int64_t>(settings.IdleSeconds) * 1000};
         QTcpSocket control;
         if (control.setSocketDescriptor(socketDescriptor)) {
-            TSocketDataLink link(control, stopping_);
+            TSocketDataLink link(control, patience);
             bool broken = false;
             const auto reply = [&](const std::string& line) {
                 if (broken) return;
                 const std::string out = line + "\r\n";
                 control.write(out.data(), static_cast<qint64>(out.size()));
-                broken = !Flush(control, stopping_);
+                broken = !Flush(control, patience);
             };
             TFtpSession session(settings, link, reply);
+            session.Clock = clock;
             session.OnLogin = [this] {
                 QMetaObject::invokeMethod(
                     this, [this] { if (AfterUserLogin) AfterUserLogin(); }, Qt::QueuedConnection);

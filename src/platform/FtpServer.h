@@ -3,9 +3,10 @@
 // commands of FtpSession.h, one thread per session. At most MaxSessions are served at once (a
 // client beyond them gets 421 and is closed); a session that has not logged in, or not
 // finished a command line, within LoginSeconds, or sent no command for IdleSeconds, is closed
-// (so slow and silent clients give their places up to terminals). Every wait of a session is
-// cut into short steps that look at the stop flag, so Stop returns at once (within a few
-// tenths of a second) whatever the clients do.
+// (so slow and silent clients give their places up to terminals). A transfer (or a reply)
+// whose client reads nothing fails only after IdleSeconds: a client still connected may pause
+// its reading that long. Every wait of a session is cut into short steps that look at the stop
+// flag, so Stop returns at once (within a few tenths of a second) whatever the clients do.
 //
 //   TFtpServer ftp;
 //   ftp.AfterUserLogin = [] { ... };   // runs in the thread that owns ftp
@@ -42,6 +43,9 @@ public:
     // A user has logged in (anonymous or the configured account); queued to this object's
     // thread.
     std::function<void()> AfterUserLogin;
+    // The clock the sessions' limits are read on, in milliseconds, from their threads; empty:
+    // TFtpSession::SteadyClockMs. Tests set their own before Start.
+    std::function<int64_t()> Clock;
 
 protected:
     void incomingConnection(qintptr socketDescriptor) override;

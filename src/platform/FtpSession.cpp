@@ -23,13 +23,14 @@ std::string Upper(std::string s) {
 }
 }  // namespace
 
+int64_t TFtpSession::SteadyClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 TFtpSession::TFtpSession(const TFtpSettings& Settings, TFtpDataLink& Data,
                          std::function<void(const std::string&)> Reply)
-    : Clock([] {
-          return std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::steady_clock::now().time_since_epoch())
-              .count();
-      }),
+    : Clock(SteadyClockMs),
       settings_(Settings),
       data_(Data),
       reply_(std::move(Reply)) {}

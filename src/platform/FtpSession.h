@@ -51,7 +51,8 @@ public:
     // The data connection of the next transfer, as the last PASV or PORT set it; false when
     // none came. Each PASV or PORT serves one transfer.
     virtual bool OpenData() = 0;
-    // All bytes, or false (the connection failed, stalled, or the service stops).
+    // All bytes, or false (the connection failed, the service stops, or the client read
+    // nothing for as long as its session may stay idle).
     virtual bool WriteData(const char* Data, size_t Size) = 0;
     virtual void CloseData() = 0;
 };
@@ -79,8 +80,9 @@ public:
     // until the line is finished; IdleSeconds after the last command while no line is under
     // way.
     int64_t MsLeft() const;
-    // The clock the limits are read on, in milliseconds (a steady clock; tests set their own).
+    // The clock the limits are read on, in milliseconds (SteadyClockMs; tests set their own).
     std::function<int64_t()> Clock;
+    static int64_t SteadyClockMs();
     // A user has logged in (in the thread that feeds the session).
     std::function<void()> OnLogin;
 

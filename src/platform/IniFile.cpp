@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -27,14 +28,23 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-// Names are compared without regard to ASCII case.
-std::string Folded(std::string_view name) {
+// A byte of a line that decodes to no character stands as this byte in the line's text: no
+// UTF-8 text holds it, so a name with such a byte answers to no name a caller gives, and reads
+// show it as '?'.
+constexpr char kUndecoded = '\xFF';
+
+// Names are compared without regard to ASCII case. A name a caller gives is text: a kUndecoded
+// byte in it is the '?' reads show, so no caller's name reaches a line whose own name did not
+// decode.
+std::string Folded(std::string_view name, bool callers = false) {
     name = TrimBlanks(name);
     std::string out(name);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (callers && out.find(kUndecoded) != std::string::npos) std::replace(out.begin(), out.end(), kUndecoded, '?');
     return out;
 }
+std::string CallerName(std::string_view name) { return Folded(name, true); }
 
 bool IsAscii(std::string_view s) {
     for (char c : s)
@@ -63,7 +73,32 @@ std::optional<KeyLine> ParseKey(std::string_view line) {
     return KeyLine{TrimBlanks(line.substr(0, eq)), line.substr(eq + 1)};
 }
 
-// GBK lines to UTF-8 with one converter for a whole file; bytes that do not decode become '?'.
+// UTF-8 with every byte that starts no character as kUndecoded.
+std::string MarkStrays(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t n = Utf8CharLength(utf8, i);
+        if (n == 0) {
+            out += kUndecoded;
+            ++i;
+        } else {
+            out.append(utf8.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
+// Text as a caller reads it: the bytes that did not decode as '?'.
+std::string Shown(std::string_view text) {
+    std::string out(text);
+    if (out.find(kUndecoded) != std::string::npos) std::replace(out.begin(), out.end(), kUndecoded, '?');
+    return out;
+}
+
+// GBK lines to UTF-8 with one converter for a whole file; bytes that do not decode become
+// kUndecoded.
 class GbkDecoder {
 public:
     std::string Decode(std::string_view gbk) {
@@ -72,7 +107,7 @@ public:
         out.reserve(gbk.size() * 3 / 2 + 4);
         // A byte that starts no character, or a cut-off last one.
         cv_.Convert(gbk, out, [](std::string_view, bool, std::string& o) -> size_t {
-            o.push_back('?');
+            o.push_back(kUndecoded);
             return 1;
         });
         return out;
@@ -140,6 +175,39 @@ bool IsCommonGbk(unsigned char lead, unsigned char trail) {
     return ((lead >= 0xA1 && lead <= 0xA9) || (lead >= 0xB0 && lead <= 0xF7)) && trail >= 0xA1 && trail <= 0xFE;
 }
 
+// Whether the text holds words in both encodings, as a file edited with two editors does. A
+// word (a run of bytes between ASCII characters) is written in one encoding; one that reads as
+// one encoding's text and not as the other's is a word of that encoding. GBK text (common
+// characters) never reads as UTF-8 text only, nor UTF-8 text as GBK text only; words that read
+// as both, or as neither (damaged bytes), tell nothing.
+bool WordsOfBoth(std::string_view bytes) {
+    bool utf8Word = false, gbkWord = false;
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) ++end;
+        const std::string_view word = bytes.substr(i, end - i);
+        i = end;
+        bool utf8 = true, chinese = false;  // UTF-8 with a character of three or four bytes
+        for (size_t k = 0; utf8 && k < word.size();) {
+            const size_t n = Utf8CharLength(word, k);
+            utf8 = n > 0;
+            chinese = chinese || n >= 3;
+            k += n;
+        }
+        bool gbk = word.size() % 2 == 0;
+        for (size_t k = 0; gbk && k < word.size(); k += 2)
+            gbk = IsCommonGbk(static_cast<unsigned char>(word[k]), static_cast<unsigned char>(word[k + 1]));
+        utf8Word = utf8Word || (utf8 && chinese && !gbk);
+        gbkWord = gbkWord || (gbk && !utf8);
+        if (utf8Word && gbkWord) return true;
+    }
+    return false;
+}
+
 Verdict Classify(std::string_view bytes, TEncoding fallback) {
     Verdict v;
     v.encoding = fallback;
@@ -200,9 +268,17 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
     }
     // The bytes each reading leaves unexplained: GBK text is almost all common characters and
     // breaks up as UTF-8; UTF-8 text reads as UTF-8 but for its stray bytes, and mostly into
-    // uncommon characters as GBK. The reading that leaves at most half as many wins; with no
-    // UTF-8 character at all the file is GBK, as any file that is not valid UTF-8 was.
+    // uncommon characters as GBK.
     const size_t utf8Unexplained = utf8Stray, gbkUnexplained = nonAscii - 2 * gbkCommon;
+    // Words in both encodings: whichever way the file is read, the words of the other would be
+    // lost to reads, and written again beside themselves. (Text of nothing but common GBK
+    // characters has no word of UTF-8 only.)
+    if (gbkUnexplained > 0 && WordsOfBoth(bytes)) {
+        v.problem = TProblem::Undecided;
+        return v;
+    }
+    // The reading that leaves at most half as many wins; with no UTF-8 character at all the
+    // file is GBK, as any file that is not valid UTF-8 was.
     if (utf8Stray == nonAscii || gbkUnexplained * 2 <= utf8Unexplained) {
         v.encoding = TEncoding::Gbk;
     } else if (utf8Unexplained * 2 <= gbkUnexplained) {
@@ -212,24 +288,6 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         v.problem = TProblem::Undecided;
     }
     return v;
-}
-
-// UTF-8 with every byte that starts no character as '?', as a GBK line's undecodable bytes
-// read.
-std::string WithoutStrays(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const size_t n = Utf8CharLength(utf8, i);
-        if (n == 0) {
-            out += '?';
-            ++i;
-        } else {
-            out.append(utf8.substr(i, n));
-            i += n;
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -267,7 +325,7 @@ struct IniFile::Doc {
     TProblem problem = TProblem::None;
     TEncoding encoding = TEncoding::Utf8;
     bool bom = false;
-    bool strays = false;  // UTF-8 with stray bytes: lines that hold one read without them
+    bool strays = false;  // UTF-8 with stray bytes: lines that hold one have them marked in their text
     Eol defaultEol = Lf;
     std::vector<Section> sections;  // [0]: the lines before the first header
     std::unordered_map<std::string, uint32_t> names;  // folded name -> first section
@@ -340,7 +398,7 @@ struct IniFile::Doc {
                 line.text = gbk->Decode(line.raw);
                 line.decoded = true;
             } else if (strays && !IsValidUtf8(line.raw)) {
-                line.text = WithoutStrays(line.raw);
+                line.text = MarkStrays(line.raw);
                 line.decoded = true;
             }
             if (!eolSeen && line.eol != None) {
@@ -393,14 +451,14 @@ struct IniFile::Doc {
     }
 
     Section* FindSection(std::string_view name) {
-        auto it = names.find(Folded(name));
+        auto it = names.find(CallerName(name));
         return it == names.end() ? nullptr : &sections[it->second];
     }
 
     const Line* FindKey(std::string_view section, std::string_view key) {
         Section* s = FindSection(section);
         if (!s) return nullptr;
-        auto it = s->keys.find(Folded(key));
+        auto it = s->keys.find(CallerName(key));
         return it == s->keys.end() ? nullptr : &s->body[it->second];
     }
 
@@ -430,20 +488,22 @@ struct IniFile::Doc {
 
     void Write(std::string_view rawSection, std::string_view rawKey, std::string_view rawValue) {
         // A line break or control byte in what is written would split its line or make the whole
-        // file unreadable next time: each becomes a space.
-        const std::string sectionText = OneLine(rawSection), keyText = OneLine(rawKey), valueText = OneLine(rawValue);
+        // file unreadable next time: each becomes a space. A name is written as the '?' its
+        // lookups take a byte no text holds for.
+        const std::string sectionText = Shown(OneLine(rawSection)), keyText = Shown(OneLine(rawKey)),
+                          valueText = OneLine(rawValue);
         const std::string_view section = sectionText, key = keyText, value = valueText;
         Section* s = FindSection(section);
         if (!s) {
             Section added;
             added.hasHeader = true;
-            added.name = Folded(section);
+            added.name = CallerName(section);
             added.header = NewLine("[" + std::string(TrimBlanks(section)) + "]");
             sections.push_back(std::move(added));
             s = &sections.back();
             names.emplace(s->name, static_cast<uint32_t>(sections.size() - 1));
         }
-        const std::string folded = Folded(key);
+        const std::string folded = CallerName(key);
         if (auto it = s->keys.find(folded); it != s->keys.end()) {
             Line& line = s->body[it->second];
             const std::string& text = line.Text();
@@ -464,7 +524,7 @@ struct IniFile::Doc {
     void DeleteKey(std::string_view section, std::string_view key) {
         Section* s = FindSection(section);
         if (!s) return;
-        const std::string folded = Folded(key);
+        const std::string folded = CallerName(key);
         auto it = s->keys.find(folded);
         if (it == s->keys.end()) return;
         const uint32_t at = it->second;
@@ -491,7 +551,7 @@ struct IniFile::Doc {
     }
 
     void EraseSection(std::string_view section) {
-        auto it = names.find(Folded(section));
+        auto it = names.find(CallerName(section));
         if (it == names.end()) return;
         const uint32_t at = it->second;
         Section& s = sections[at];
@@ -734,7 +794,8 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key, 
     std::lock_guard lock(doc_->mutex);
     const Doc::Line* line = doc_->FindKey(section, key);
     if (!line) return std::string(def);
-    return std::string(ParseKey(line->Text())->value);
+    const std::string_view value = ParseKey(line->Text())->value;
+    return line->decoded ? Shown(value) : std::string(value);
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
@@ -755,7 +816,8 @@ std::vector<std::string> IniFile::ReadSection(std::string_view section) const {
     if (!s) return keys;
     keys.reserve(s->keys.size());
     for (const Doc::Line& l : s->body)
-        if (auto kv = ParseKey(l.Text()); !l.deleted && kv && !kv->key.empty()) keys.emplace_back(kv->key);
+        if (auto kv = ParseKey(l.Text()); !l.deleted && kv && !kv->key.empty())
+            keys.push_back(l.decoded ? Shown(kv->key) : std::string(kv->key));
     return keys;
 }
 

@@ -11,17 +11,20 @@
 // are written together, in one atomic write (temporary file beside it, then rename), when the
 // outermost batch ends.
 //
-// Encodings: a file is read as UTF-8 (a BOM is kept), or as GBK when it is not valid UTF-8,
-// and written back in the encoding it was read in; lines nobody changed are written back as
-// the bytes they were. A file that is UTF-8 text but for a few bytes that decode in neither
-// (a damaged value) stays UTF-8, its stray bytes kept as they are: the reading that leaves
-// clearly fewer bytes unexplained wins, and a file where neither does (text in both
-// encodings) is left alone like one that is no text. A file with nothing but ASCII, and a new
-// file, take the handle's encoding. A write that would make the file read in another encoding
-// or not at all is refused. A file that is neither UTF-8 nor GBK text (binary bytes, a UTF-16
-// or UTF-32 BOM) or too large is never written: reads give their defaults, writes stay in
-// memory, and the reporter hears of it once per file and process. One that exists but cannot
-// be opened (a folder, no permission) gives defaults too, and its writes fail.
+// Encodings: a file is read as UTF-8 (a BOM is kept), or as GBK when it is not valid UTF-8, and
+// written back in the encoding it was read in; lines nobody changed are written back as the bytes
+// they were. A file that is UTF-8 text but for a few bytes that decode in neither (a damaged
+// value) stays UTF-8, its stray bytes kept as they are: the reading that leaves clearly fewer
+// bytes unexplained wins. A file where neither does, or with words in both encodings however few
+// of one (a file edited with two editors: read either way, the keys of the other encoding would
+// be missed and written a second time), is left alone like one that is no text. A byte that
+// decodes to no character reads as '?', and a section or key name holding one answers to no name:
+// its line is never read, rewritten or deleted through another. A file with nothing but ASCII,
+// and a new file, take the handle's encoding. A write that would make the file read in another
+// encoding or not at all is refused. A file that is neither UTF-8 nor GBK text (binary bytes, a
+// UTF-16 or UTF-32 BOM) or too large is never written: reads give their defaults, writes stay in
+// memory, and the reporter hears of it once per file and process. One that exists but cannot be
+// opened (a folder, no permission) gives defaults too, and its writes fail.
 //
 // A write that fails (a full disk, a folder that cannot be written) raises WriteError, after
 // the reporter heard of it: once per failure episode of the file, which ends with the next

@@ -208,6 +208,50 @@ TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
     }
 }
 
+// A name holding a byte that decodes to no character is its line's own: no other name (the
+// "?" reads show for the byte, or any other) reads, rewrites or deletes that line or section,
+// and it stays the bytes it was.
+TEST_F(IniFileTest, ANameWithAnUndecodableByteAnswersToNoOtherName) {
+    const std::string damaged = "[Config]\r\nAlph\x8D=1\r\n[Conf\xFF]\r\nk=2\r\n";
+    const struct {
+        const char* name;
+        std::string head;
+    } files[] = {
+        {"GBK", Utf8ToGbk("[终端]\r\n名称=采集终端\r\n")},
+        {"UTF-8 with stray bytes", "[终端]\r\n名称=采集终端\r\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string before = f.head + damaged;
+        WriteRaw("d.ini", before);
+        IniFile ini(Path("d.ini"));
+        ASSERT_EQ(ini.Problem(), IniFile::TProblem::None);
+        for (const char* key : {"Alph?", "alph?", "Alph\xFF", "Alph", "Alph\x8D"}) {
+            EXPECT_EQ(ini.ReadString("Config", key, "def"), "def") << key;
+            EXPECT_FALSE(ini.KeyExists("Config", key)) << key;
+        }
+        for (const char* section : {"Conf?", "Conf\xFF", "Conf"}) {
+            EXPECT_FALSE(ini.SectionExists(section)) << section;
+            EXPECT_EQ(ini.ReadString(section, "k", "def"), "def") << section;
+        }
+        // Listed as reads show it.
+        EXPECT_EQ(ini.ReadSection("Config"), std::vector<std::string>{"Alph?"});
+        ini.DeleteKey("Config", "Alph?");
+        ini.EraseSection("Conf?");
+        EXPECT_EQ(ReadRaw("d.ini"), before);
+        ini.WriteString("Config", "Alph?", "3");
+        ini.WriteString("Conf?", "k", "4");
+        EXPECT_EQ(ReadRaw("d.ini"),
+                  f.head + "[Config]\r\nAlph\x8D=1\r\nAlph?=3\r\n[Conf\xFF]\r\nk=2\r\n[Conf?]\r\nk=4\r\n");
+        IniFile again(Path("d.ini"));
+        EXPECT_EQ(again.ReadString("Config", "Alph?", ""), "3");
+        EXPECT_EQ(again.ReadString("Conf?", "k", ""), "4");
+        again.DeleteKey("Config", "Alph?");
+        again.EraseSection("Conf?");
+        EXPECT_EQ(ReadRaw("d.ini"), before);
+    }
+}
+
 // A write that fails is told once per failure episode, with the file's path; what was written
 // stays and goes with the next write that succeeds. The handler it passes says nothing more.
 TEST_F(IniFileTest, AFailedWriteIsToldOncePerEpisodeAndWrittenLater) {
@@ -265,6 +309,17 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
     std::string random;
     uint32_t x = 12345;
     for (int i = 0; i < 4096; ++i) random += static_cast<char>((x = x * 1103515245 + 12345) >> 24);
+    // Fifty lines, the first n of them in GBK and the others in UTF-8, as a file edited with two
+    // editors leaves it: Chinese in the key names or in the values.
+    const auto twoEditors = [](int n, bool inKeys) {
+        std::string text = "[Config]\r\n";
+        for (int i = 1; i <= 50; ++i) {
+            const std::string line = inKeys ? "通道名称" + std::to_string(i) + "=1\r\n"
+                                            : "K" + std::to_string(i) + "=采集终端" + std::to_string(i) + "\r\n";
+            text += i <= n ? Utf8ToGbk(line) : line;
+        }
+        return text;
+    };
     const std::u16string utf16 = u"[Config]\r\nAFN00Flag=1\r\n";
     const std::string utf16Bytes(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
     const struct {
@@ -279,6 +334,12 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
         {"mostly-no-gbk.ini", "[Config]\n" + std::string(40, '\xFF') + "=1\n", IniFile::TProblem::NotText},
         // A line of UTF-8 text and a line of GBK text: which one is the file's is anyone's guess.
         {"mixed.ini", "[Config]\r\n名称=采集终端\r\n" + Utf8ToGbk("说明=通讯参数设置\r\n"), IniFile::TProblem::Undecided},
+        // However few the words of one encoding, either reading would lose them.
+        {"keys-half.ini", twoEditors(25, true), IniFile::TProblem::Undecided},
+        {"keys-mostly-gbk.ini", twoEditors(45, true), IniFile::TProblem::Undecided},
+        {"keys-mostly-utf8.ini", twoEditors(5, true), IniFile::TProblem::Undecided},
+        {"one-utf8-value.ini", twoEditors(49, false), IniFile::TProblem::Undecided},
+        {"one-gbk-value.ini", twoEditors(1, false), IniFile::TProblem::Undecided},
     };
     IniReports reports;
     auto& told = reports.told;

@@ -317,6 +317,46 @@ TEST_F(TermListTest, LoginsBeforeDuringAndAfterTheLoadKeepEveryEntry) {
     }
 }
 
+// A file whose key names come in two encodings (edited with two editors) is named once and
+// left byte for byte, whatever the list does: read either way, the entries of the other
+// encoding would be lost to the list and their keys written a second time.
+TEST_F(TermListTest, AFileOfKeyNamesInTwoEncodingsIsNamedAndLeftAsItIs) {
+    IniReports reports;
+    for (const int gbkKeys : {25, 45, 5}) {
+        SCOPED_TRACE(std::to_string(gbkKeys) + " of 50 key names in GBK");
+        const QString folder = dir_.filePath(QString::number(gbkKeys));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        SetProgramDir(folder.toStdString());
+        const std::string file = TTermList::TermFileName();
+        std::string before = Utf8ToGbk("[Hexwell采集终端]\r\n");
+        for (int i = 1; i <= 50; ++i) {
+            const std::string line = "终端地址" + std::to_string(i) + "=" + Address(0x1000, i) + "\r\n";
+            before += i <= gbkKeys ? Utf8ToGbk(line) : line;
+        }
+        WriteFile(file, before);
+        {
+            TTermList list(config_);
+            list.LoadTermList(0);
+            EXPECT_EQ(list.Count(), 1);
+            DialogScript script;
+            script.Then(QStringLiteral("TAddTermForm"), [&](QDialog& f) {
+                SetControl(f, QStringLiteral("TermEdit"), QStringLiteral("56780001"));
+                Press(f, QStringLiteral("SureButton"));
+            });
+            prompt_.answers = {Answer::Ok};
+            list.AddMenuClick();
+            EXPECT_TRUE(script.AllRun());
+            Login(list, NewAddress(0));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Captions(list), (Strings{"5678-0001", "*" + NewAddress(0)}));
+            list.SaveTermList();
+        }
+        EXPECT_EQ(ReadFile(file), before);
+        EXPECT_EQ(reports.told, (std::vector{std::make_pair(file, IniFile::TProblem::Undecided)}));
+        reports.told.clear();
+    }
+}
+
 // Two instances in one program folder: each writes its new terminals after the keys the
 // other wrote, and closing one leaves the other's keys.
 TEST_F(TermListTest, ClosingOneOfTwoInstancesKeepsTheOthersKeys) {

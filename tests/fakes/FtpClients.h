@@ -1,9 +1,9 @@
 #pragma once
 // FTP clients that misbehave the way slow field links do, in threads of their own, so the
 // service's thread (the test's) keeps its message loop running: a downloader that stops
-// reading its data connection, one that reads 1 KB a second, and crowds of clients that hold
-// sessions without being served (silent, or sending one byte at a time); and a client that
-// tries again until it is served.
+// reading its data connection, one that reads 1 KB a second, one that pauses and reads on, and
+// crowds of clients that hold sessions without being served (silent, or sending one byte at a
+// time); and a client that tries again until it is served.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -146,6 +148,78 @@ public:
 
 private:
     FtpRawClient client_;
+    std::thread thread_;
+};
+
+// A download that reads its first bytes, then stops reading until Resume (a terminal writing
+// its flash, a reader whose buffer is full and sleeps), then reads to the end and takes the
+// reply that ends the transfer; in a thread of its own. While it pauses, the test may read its
+// control connection.
+class FtpPausingDownload {
+public:
+    FtpPausingDownload(int port, const std::string& name, size_t first) : client_(port) {
+        thread_ = std::thread([this, name, first] {
+            if (!client_.StartDownload(name)) {
+                failed = true;
+                return;
+            }
+            Read(first);
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                paused = true;
+                wake_.wait(lock, [this] { return resume_ || quit_; });
+                if (quit_) return;
+            }
+            Read(SIZE_MAX);
+            reply_ = client_.Line();
+            done = true;
+        });
+    }
+    ~FtpPausingDownload() {
+        Quit();
+        if (thread_.joinable()) thread_.join();
+    }
+    void Resume() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        resume_ = true;
+        wake_.notify_all();
+    }
+    // What the download read, and the reply after it (once done).
+    const std::string& Data() const { return data_; }
+    const std::string& Reply() const { return reply_; }
+    // While paused: the control connection's next line (empty when none comes within waitMs),
+    // and whether the service has closed the data connection.
+    std::string ControlLine(int waitMs) { return client_.Line(waitMs); }
+    bool DataClosedByService(int waitMs) { return client_.DataClosedByPeer(waitMs); }
+
+    std::atomic<bool> paused{false};
+    std::atomic<bool> done{false};
+    std::atomic<bool> failed{false};
+
+private:
+    void Quit() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        quit_ = true;
+        wake_.notify_all();
+    }
+    // Up to n more bytes, or to the end of the data connection.
+    void Read(size_t n) {
+        char buf[65536];
+        for (size_t got = 0; got < n;) {
+            const ssize_t r = ::recv(client_.DataSocket(), buf, std::min(sizeof buf, n - got), 0);
+            if (r <= 0) return;
+            data_.append(buf, static_cast<size_t>(r));
+            got += static_cast<size_t>(r);
+        }
+    }
+
+    FtpRawClient client_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool resume_ = false;
+    bool quit_ = false;
+    std::string data_;
+    std::string reply_;
     std::thread thread_;
 };
 

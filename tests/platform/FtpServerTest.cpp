@@ -2,13 +2,16 @@
 // loopback with bursts of clients (Python's ftplib), over-long lines, quiet and stalled clients.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -323,6 +326,90 @@ TEST_F(FtpServer, SlowAndSilentClientsGiveTheirSessionsUpToAClientThatKeepsTryin
     EXPECT_TRUE(QTest::qWaitFor([&] { return hogs.closed == 200; }, kWaitMs)) << hogs.closed;
     EXPECT_EQ(hogs.loggedIn, 50);
     EXPECT_EQ(hogs.LastLines(), (std::map<std::string, int>{{"421 Timeout.", 200}}));
+}
+
+// A clock the test moves, for the service's limits: they pass only when the test says so.
+// Each look of the service at it is counted, so the test can wait until the service has seen a
+// time. A data write looks at it only while no byte goes out.
+class TestClock {
+public:
+    std::function<int64_t()> Fn() {
+        return [this] {
+            ++looks_;
+            return now_.load();
+        };
+    }
+    void Set(int64_t ms) { now_ = ms; }
+    // Waits until the service has looked at the clock n more times.
+    bool Looked(int n) {
+        const int64_t until = looks_ + n;
+        return QTest::qWaitFor([&] { return looks_ >= until; }, kWaitMs);
+    }
+
+private:
+    std::atomic<int64_t> now_{0};
+    std::atomic<int64_t> looks_{0};
+};
+
+// 16 MB of bytes that repeat nowhere, as the file big.bin of the home: more than a stalled
+// download's buffers hold.
+QByteArray WriteBigFile(const QTemporaryDir& dir) {
+    QByteArray bytes(16 << 20, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    QFile f(dir.path() + "/big.bin");
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return bytes;
+}
+
+std::string Md5(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+}
+
+// A client that stops reading a download (a terminal writing its flash, a reader that fills
+// its buffer and sleeps) and reads on after a pause longer than any stall of a healthy link,
+// but within its session's idle time, gets the whole file.
+TEST_F(FtpServer, ADownloadPausedWithinTheIdleTimeGoesOnToTheEnd) {
+    const QByteArray file = WriteBigFile(dir);
+    TestClock clock;
+    ftp.Clock = clock.Fn();
+    Start();
+    FtpPausingDownload download(ftp.Port(), "big.bin", 5 << 20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download.paused || download.failed; }, kWaitMs));
+    ASSERT_FALSE(download.failed);
+    // The service's write stalls; 60 s pass while it waits.
+    ASSERT_TRUE(clock.Looked(1));
+    clock.Set(60000);
+    ASSERT_TRUE(clock.Looked(2));
+    download.Resume();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download.done.load(); }, kWaitMs));
+    EXPECT_EQ(download.Reply(), "226 Transfer complete.");
+    EXPECT_EQ(download.Data().size(), static_cast<size_t>(file.size()));
+    EXPECT_EQ(Md5(QByteArray::fromStdString(download.Data())), Md5(file));
+}
+
+// A client that never reads again is cut at its session's idle time, and not before: "426",
+// and the data connection closed.
+TEST_F(FtpServer, ADownloadNobodyReadsIsCutAtTheIdleTime) {
+    WriteBigFile(dir);
+    settings.IdleSeconds = 300;
+    TestClock clock;
+    ftp.Clock = clock.Fn();
+    Start();
+    FtpPausingDownload download(ftp.Port(), "big.bin", 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return download.paused || download.failed; }, kWaitMs));
+    ASSERT_FALSE(download.failed);
+    ASSERT_TRUE(clock.Looked(1));  // stalled from 0 on
+    clock.Set(299999);
+    ASSERT_TRUE(clock.Looked(2));
+    EXPECT_EQ(download.ControlLine(0), "");  // still under way
+    clock.Set(300000);
+    EXPECT_EQ(download.ControlLine(kWaitMs), "426 Connection closed; transfer aborted.");
+    EXPECT_TRUE(download.DataClosedByService(kWaitMs));
 }
 
 TEST_F(FtpServer, StopClosesStalledAndSlowDownloads) {
