@@ -74,14 +74,7 @@ int Dial(int port) {
 std::vector<uint8_t> LinkFrame(uint16_t a2, uint16_t fn, uint8_t seq) {
     TerminalSim sim;
     sim.A2 = a2;
-    TerminalSim::Uplink u;
-    u.Afn = 0x02;
-    u.Fn = fn;
-    u.Prm = u.Con = true;
-    u.Func = 9;
-    u.Seq = static_cast<uint8_t>(seq & 0x0F);
-    if (fn == 3) u.Data.assign(sim.Clock.begin(), sim.Clock.end());
-    return sim.Build(u);
+    return sim.LinkBytes(fn, seq);
 }
 
 // The peers: n sockets, each writes its frames in one write, then counts the AFN 00H F1

@@ -28,18 +28,17 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A frame of terminal 1234-a2 as it writes it: a link frame (login 1, heartbeat 3) or a clock
-// report that asks for a confirmation.
-Bytes FrameOf(uint16_t a2, uint8_t afn, uint16_t fn, uint8_t seq) {
+// A heartbeat of terminal 1234-a2, or its clock report asking for a confirmation.
+Bytes FrameOf(uint16_t a2, uint8_t afn, uint8_t seq) {
     TerminalSim t;
     t.A2 = a2;
+    if (afn == 0x02) return t.LinkBytes(3, seq);
     TerminalSim::Uplink u;
     u.Afn = afn;
-    u.Fn = fn;
+    u.Fn = 2;
     u.Prm = u.Con = true;
-    u.Func = afn == 0x02 ? 9 : 8;
     u.Seq = seq;
-    if (fn != 1) u.Data.assign(t.Clock.begin(), t.Clock.end());
+    u.Data.assign(t.Clock.begin(), t.Clock.end());
     return t.Build(u);
 }
 
@@ -151,7 +150,7 @@ TEST_F(AnswerTargetTest, EveryConfirmationGoesToTheTerminalThatSentTheFrame) {
         SelectOnly(rig, 1);
         const size_t aBefore = a.ReceivedOf(0x00, 1).size();
 
-        const Bytes beat = FrameOf(2, 0x02, 3, 4), report = FrameOf(2, 0x0C, 2, 5);
+        const Bytes beat = FrameOf(2, 0x02, 4), report = FrameOf(2, 0x0C, 5);
         TerminalSim& path = c.channel == 2 ? b : front;
         path.SendRaw(beat);
         path.SendRaw(report);

@@ -181,13 +181,7 @@ TEST_F(ReceiveJoinTest, ConnectionsWaitingInLineAreServedBeforeOnesWhoseBytesCam
     const auto link = [](uint16_t a2, uint16_t fn) {
         TerminalSim t;
         t.A2 = a2;
-        TerminalSim::Uplink u;
-        u.Afn = 0x02;
-        u.Fn = fn;
-        u.Prm = u.Con = true;
-        u.Func = 9;
-        if (fn == 3) u.Data.assign(t.Clock.begin(), t.Clock.end());
-        return t.Build(u);
+        return t.LinkBytes(fn, 0);
     };
     const auto write = [&](int k, const Bytes& b) {
         ASSERT_EQ(::send(fds[static_cast<size_t>(k)], b.data(), b.size(), MSG_NOSIGNAL), static_cast<ssize_t>(b.size()));

@@ -68,14 +68,7 @@ private:
         TerminalSim sim;
         sim.A2 = a2_;
         for (unsigned k = rng_() % 4; k > 0; --k) {
-            TerminalSim::Uplink u;
-            u.Afn = 0x02;
-            u.Fn = 3;
-            u.Prm = u.Con = true;
-            u.Func = 9;
-            u.Seq = static_cast<uint8_t>(rng_() & 0x0F);
-            u.Data.assign(sim.Clock.begin(), sim.Clock.end());
-            const auto f = sim.Build(u);
+            const auto f = sim.LinkBytes(3, static_cast<uint8_t>(rng_()));
             out.insert(out.end(), f.begin(), f.end());
         }
         return out;

@@ -362,18 +362,26 @@ public:
         return out;
     }
 
+    // The bytes of a login (fn 1) or heartbeat (fn 3, with the clock) of this terminal with
+    // sequence number seq, asking for a confirmation; built, not sent.
+    std::vector<uint8_t> LinkBytes(uint16_t fn, uint8_t seq) const {
+        return Build(LinkUplink(fn, fn == 3 ? std::vector<uint8_t>(Clock.begin(), Clock.end()) : std::vector<uint8_t>{},
+                                seq));
+    }
+
 private:
-    Uplink LinkFrame(uint16_t fn, std::vector<uint8_t> data) {
+    static Uplink LinkUplink(uint16_t fn, std::vector<uint8_t> data, uint8_t seq) {
         Uplink u;
         u.Afn = 0x02;
         u.Fn = fn;
         u.Prm = true;
         u.Con = true;
         u.Func = 9;
-        u.Seq = static_cast<uint8_t>(seq_++ & 0x0F);
+        u.Seq = static_cast<uint8_t>(seq & 0x0F);
         u.Data = std::move(data);
         return u;
     }
+    Uplink LinkFrame(uint16_t fn, std::vector<uint8_t> data) { return LinkUplink(fn, std::move(data), seq_++); }
 
     void OnBytes(const QByteArray& b) {
         Bytes.insert(Bytes.end(), b.begin(), b.end());
