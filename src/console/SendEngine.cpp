@@ -309,6 +309,7 @@ std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream&
                                                                std::optional<std::pair<uint8_t, uint8_t>> da,
                                                                uint8_t prm, std::optional<uint8_t> seq, bool withPW,
                                                                bool f12Case, const TFrameSender* To) {
+    FrameLeft = false;
     FirstSendClear();
     SelectKeyGroup(AFN);
     const int item = To ? -1 : SelectedTerm();
@@ -333,12 +334,15 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
     ++Counter(start.server);
     FLastFrame = s;
     if (start.channel >= 0 && start.channel <= 2) {
-        if (WriteFrame(start.channel, s, TargetConnection(s))) return true;
+        FrameLeft = WriteFrame(start.channel, s, TargetConnection(s));
+        if (FrameLeft) return true;
         NotSent(start.channel);
         return false;
     }
     if (web && start.channel == 3) {
         WebSend(start.caption, s, TWsSendKind::Frame);
+        // After the call: sends its reply caused meanwhile have set the flag for theirs.
+        FrameLeft = true;
         return false;
     }
     if (complain) Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(start.channel));

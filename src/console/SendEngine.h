@@ -82,6 +82,11 @@ public:
     std::deque<TSendFrameStream> FMacQueue;
     // 0 until the first send has cleared the downlink pane.
     int DownPaneTag = 0;
+    // Whether the frame of the last send routine left on its channel: written on the serial,
+    // front-end or server channel, or handed to a web-service call (whose routine gives false,
+    // the reply having been parsed in place). A sender of a file's segments keeps the file open
+    // for the next while frames leave.
+    bool FrameLeft = false;
 
     // Time-tag expectation of a class-2 request, read by the reply check.
     int CheckTagKind = 0;  // 5, 3 or 2

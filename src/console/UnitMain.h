@@ -155,6 +155,8 @@ public:
     bool SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
         return FSend.SendFrame(Stream, AFN, Fn, Pn);
     }
+    // Whether the frame of the last send left on its channel (see TSendEngine::FrameLeft).
+    bool FrameLeft() const { return FSend.FrameLeft; }
     bool SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2) {
         return FSend.SendFrameDA(Stream, AFN, Fn, DA1, DA2);
     }

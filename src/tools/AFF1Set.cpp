@@ -292,7 +292,8 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
         SegmentUnit({lastId_, *attribute, lastOrder_, static_cast<uint16_t>(total), static_cast<uint32_t>(Number)}, data);
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
-    if (!window->SendFrame(stream, 0x0F, 1, 0)) {
+    // On the web-service channel a send gives false though its frame has left.
+    if (!window->SendFrame(stream, 0x0F, 1, 0) && !window->FrameLeft()) {
         run_.CloseFile();
         run_.Row = -1;
         rows.SetState(Row, TRowState::Idle);

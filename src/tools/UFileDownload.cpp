@@ -252,7 +252,8 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     stream.Write(unit.data(), unit.size());
     const bool sent = cbNoPass->isChecked() ? window->SendDownloadFrame(stream, 0x0F, 1, 0)
                                             : window->SendFrame(stream, 0x0F, 1, 0);
-    if (!sent) {
+    // On the web-service channel a send gives false though its frame has left.
+    if (!sent && !window->FrameLeft()) {
         run_.CloseFile();
         run_.Row = -1;
         rows.SetState(Row, TRowState::Idle);

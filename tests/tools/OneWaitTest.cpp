@@ -284,6 +284,12 @@ TEST_F(WebChannelTest, TheGroupTransferSkipsATickInsideItsOwnCall) {
     EXPECT_EQ(form.Rows().Text(0, SendFile::CurSeg), "1");
     EXPECT_TRUE(form.Timer2->isActive());
     EXPECT_TRUE(prompt.calls.empty());
+    // Each segment carries its bytes of the file: a call's frame has left, so the file stays
+    // open for the next.
+    ASSERT_EQ(http.requests.size(), 2u);
+    // (Three bytes each, reversed as the form sends them.)
+    EXPECT_NE(http.requests[0].body.find("03 00 33 32 31"), std::string::npos) << http.requests[0].body;
+    EXPECT_NE(http.requests[1].body.find("03 00 36 35 34"), std::string::npos) << http.requests[1].body;
 }
 
 }  // namespace
