@@ -381,10 +381,17 @@ private:
         Bytes.insert(Bytes.end(), b.begin(), b.end());
         pending_.insert(pending_.end(), b.begin(), b.end());
         if (dropped_) return;
-        for (Frame& f : Parse(pending_)) {
+        std::vector<Frame> frames = Parse(pending_);
+        for (size_t k = 0; k < frames.size(); ++k) {
+            const Frame& f = frames[k];
             Received.push_back(f);
             if (Upgrade.DropAtFirstSegment && f.Afn == 0x13 && f.Fn == 3) {
-                // Gone at once, whatever else came with it; the socket is freed by Close.
+                // Gone at once: what came after the segment is never read. The socket is freed
+                // by Close.
+                size_t unread = pending_.size();
+                for (size_t later = k + 1; later < frames.size(); ++later) unread += frames[later].Raw.size();
+                Bytes.resize(Bytes.size() - unread);
+                pending_.clear();
                 dropped_ = true;
                 if (socket_) socket_->abort();
                 if (peer_) peer_->abort();
