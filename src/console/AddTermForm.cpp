@@ -59,6 +59,7 @@ void TAddTermForm::FormShow() {
     setWindowTitle(mode == u"1"   ? QStringLiteral("增加终端")
                    : mode == u"2" ? QStringLiteral("修改终端")
                                   : QStringLiteral("终端地址"));
+    dropped_.clear();
     LblHint->clear();
 }
 
@@ -72,9 +73,32 @@ bool TAddTermForm::TermEditKeyPress(QChar key) {
     return c == u'\b' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F');
 }
 
+bool TAddTermForm::TermEditTaken() const {
+    const QString text = TermEdit->text();
+    return Check ? Check(text).isEmpty() : text.size() == TermEdit->maxLength();
+}
+
 void TAddTermForm::TermEditChange() {
+    // What was dropped stays named while the address is not right yet: the operator compares
+    // the edit with what he meant to type.
+    if (!dropped_.isEmpty() && TermEditTaken()) {
+        dropped_.clear();
+        LblHint->clear();
+    }
     if (Label2->text() != u"1") return;
     if (TermEdit->text().trimmed().size() == TermEdit->maxLength()) SureButton->setFocus();
+}
+
+void TAddTermForm::ShowDropped(QChar c) {
+    if (!dropped_.contains(c)) dropped_ += c;
+    QString names;
+    bool lowerHexOnly = true;
+    for (const QChar d : dropped_) {
+        names += QStringLiteral("“%1”").arg(d);
+        lowerHexOnly = lowerHexOnly && d.isLower() && TermEditKeyPress(d.toUpper());
+    }
+    LblHint->setText(names + (lowerHexOnly ? QStringLiteral("未输入：字母请用大写A-F")
+                                           : QStringLiteral("未输入：只能输入0-9和A-F")));
 }
 
 void TAddTermForm::SureButtonClick() {
@@ -101,12 +125,9 @@ bool TAddTermForm::eventFilter(QObject* watched, QEvent* event) {
         if (key->matches(QKeySequence::Paste)) return true;
         const QString text = key->text();
         if (!text.isEmpty() && text.front().isPrint() && !TermEditKeyPress(text.front())) {
-            LblHint->setText(text.front().isLower() && TermEditKeyPress(text.front().toUpper())
-                                 ? QStringLiteral("“%1”未输入：字母请用大写A-F").arg(text.front())
-                                 : QStringLiteral("“%1”未输入：只能输入0-9和A-F").arg(text.front()));
+            ShowDropped(text.front());
             return true;
         }
-        if (!text.isEmpty() && text.front().isPrint()) LblHint->clear();
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -2,8 +2,8 @@
 // TAddTermForm: the address dialog of the terminal list. The opener writes the mode into
 // Label2 ("1" adding, "2" modifying), may preset TermEdit, and reads TermEdit after OK.
 // The opener's Check refuses a text before the dialog closes, saying why; the opener's Rule
-// (the address the list takes, with an example) stands under the edit, and a character the key
-// filter drops is explained below it.
+// (the address the list takes, with an example) stands under the edit, and the characters the
+// key filter dropped are named below it until the edit holds an address that is taken.
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -24,8 +24,11 @@ public:
     void FormShow();
     // Whether a typed character reaches TermEdit: backspace, 0-9 and A-F only.
     static bool TermEditKeyPress(QChar key);
-    // In mode "1" a complete address moves the focus to SureButton.
+    // In mode "1" a complete address moves the focus to SureButton. An address that is taken
+    // clears the hint of dropped characters.
     void TermEditChange();
+    // Whether the edit holds an address that is taken: Check's verdict, or (no Check) a complete one.
+    bool TermEditTaken() const;
     // OK: the text is checked (Check); a refusal is shown and the dialog stays open.
     void SureButtonClick();
 
@@ -38,7 +41,7 @@ public:
     QLabel* Label2;
     QLineEdit* TermEdit;
     QLabel* LblRule;  // the address the list takes
-    QLabel* LblHint;  // why a typed character was dropped
+    QLabel* LblHint;  // the characters dropped, and why
     QPushButton* SureButton;
     QPushButton* CancelButton;
 
@@ -47,7 +50,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowDropped(QChar c);
     const TMainStationConfigRecord& config_;
+    QString dropped_;  // each dropped character once, in the order typed
 };
 
 // The form unit's variable; the terminal list keeps the one instance here.

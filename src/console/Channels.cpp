@@ -30,13 +30,6 @@ std::string PeerText(const QHostAddress& a) {
     return ok ? QHostAddress(v4).toString().toStdString() : a.toString().toStdString();
 }
 
-// A number of the channel dialog; the text must be an integer that fits.
-int DialogInt(const QString& text) {
-    const std::string s = text.toStdString();
-    const int64_t v = StrToInt(s);
-    if (v < INT_MIN || v > INT_MAX) throw InvalidValue(s, TValueKind::Integer);
-    return static_cast<int>(v);
-}
 }  // namespace
 
 int SocketErrorCode(int qtSocketError) {
@@ -303,10 +296,11 @@ void TChannels::BtnServerClick() {
     SetServerForm = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
 
-    // The numbers are read before anything closes: a bad entry leaves the working link as it was.
-    const int serverPort = DialogInt(form->EdtPort->text());
-    const int listenPort = DialogInt(form->EdtServerPort->text());
-    const int baudRate = DialogInt(form->CBBaudRate->currentText());
+    // The dialog checked the chosen channel's numbers; a field of another channel that holds
+    // no valid number keeps its setting.
+    const int serverPort = form->NumberOr(form->EdtPort, settings_.FServerPort);
+    const int listenPort = form->NumberOr(form->EdtServerPort, settings_.FListenPort);
+    const int baudRate = form->NumberOr(form->CBBaudRate->lineEdit(), settings_.FBaudRate);
 
     ClientSocket1.Close();
     settings_.FServerAddress = form->EdtAddress->text().toStdString();

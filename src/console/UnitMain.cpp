@@ -205,8 +205,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     MainForm = this;
     // A settings file that cannot be read, or whose write failed, is named once; the message
     // waits for the event loop, since a file may be opened or written inside a handler or on a
-    // worker thread.
+    // worker thread. A write that fails while the program closes is named by the closing.
     IniFile::SetReporter([this](const std::string& file, IniFile::TProblem problem) {
+        if (closed_ && IniFile::IsWriteProblem(problem)) return;
         const QString text = QString::fromStdString(IniFile::ReportText(file, problem));
         QMetaObject::invokeMethod(this, [text] { Prompt().Warning(text); }, Qt::QueuedConnection);
     });

@@ -8,6 +8,7 @@
 // saved) and ends the program.
 #include <QMainWindow>
 #include <QPointer>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -267,7 +268,7 @@ private:
     std::map<QString, QAction*> menuItems_;
     std::vector<QLabel*> statusPanels_;
     bool shown_ = false;
-    bool closed_ = false;
+    std::atomic<bool> closed_ = false;  // the reporter of failed writes reads it on any thread
     bool listLoaded_ = false;
     int registryBuilds_ = 0;
 };

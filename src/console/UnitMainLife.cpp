@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 #include "PubDef/AFN05/TClassManager05.h"
 #include "PubDef/AFN06/TClassManager06.h"
@@ -32,6 +33,7 @@
 #include "platform/FtpServer.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
+#include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
 // The main window's life (start, terminal type, registries, close), its settings, panes,
@@ -164,10 +166,22 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::FormClose() {
+    // A file that cannot be written now keeps nothing for a later write: the program ends. Each
+    // is named once, saying so (also one whose failure was told before), and the closing goes on.
+    std::vector<std::pair<std::string, IniFile::TProblem>> unsaved;
+    const auto save = [&unsaved](const std::function<void()>& write) {
+        RunGuarded([&] {
+            try {
+                write();
+            } catch (const IniFile::WriteError& e) {
+                const auto told = [&e](const auto& u) { return u.first == e.FileName(); };
+                if (std::none_of(unsaved.begin(), unsaved.end(), told)) unsaved.emplace_back(e.FileName(), e.Problem());
+            }
+        });
+    };
     // A list never loaded (the chooser cancelled) is not written: it would empty the section.
-    // A file that cannot be written is told by the ini layer; the closing goes on.
-    if (listLoaded_) RunGuarded([this] { FTermList.SaveTermList(); });
-    RunGuarded([] {
+    if (listLoaded_) save([this] { FTermList.SaveTermList(); });
+    save([] {
         IniFile ini(ConfigFileName());
         IniFile::Batch batch(ini);
         ini.WriteString("UpdateProject", "ProjectVersion", ProjectVersion);
@@ -176,6 +190,8 @@ void TMainForm::FormClose() {
         ini.WriteInteger("Config", "ESAMEncrypt", 0);
         batch.Commit();
     });
+    for (const auto& [file, problem] : unsaved)
+        Prompt().Warning(QString::fromStdString(IniFile::ReportText(file, problem, true)));
     FConfig.AFN00Flag = 0;
     FConfig.A3 = 0;
     FConfig.ESAMEncrypt = 0;

@@ -6,7 +6,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -40,28 +39,28 @@ HttpResult HttpExchange(QNetworkAccessManager& nam, const QNetworkRequest& reque
     bool tooLarge = false;
     bool timedOut = false;
     QNetworkReply* raw = reply.data();
-    // The call's own time-out: at its end the reply is abandoned, so an answer that comes later
-    // is never taken, even when the wait returns late (a box opened from inside it).
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, raw, [raw, &finished, &timedOut] {
-        if (finished) return;
-        timedOut = true;
-        raw->abort();
-    });
-    const QMetaObject::Connection c = QObject::connect(raw, &QNetworkReply::finished, raw, [&finished, &deadline] {
-        finished = true;
-        deadline.stop();
-    });
+    const QMetaObject::Connection c =
+        QObject::connect(raw, &QNetworkReply::finished, raw, [&finished] { finished = true; });
     // The reply holds no more than the limit and one byte: a longer one stops there.
     reply->setReadBufferSize(kMaxWsReplyBytes + 1);
     const QMetaObject::Connection p =
         QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, &tooLarge] {
             if (raw->bytesAvailable() > kMaxWsReplyBytes) tooLarge = true;
         });
-    deadline.start(ClockInterval(timeoutMs));
-    WaitUntil([&] { return finished || tooLarge || timedOut; }, timeoutMs, "WebService调用");
-    deadline.stop();
+    // The call's own time-out: at its end the reply is abandoned, so an answer that comes later
+    // is never taken, even when the wait returns late (a box opened from inside it: the
+    // condition is asked meanwhile too).
+    const TWaitDeadline deadline(timeoutMs);
+    WaitUntil(
+        [&] {
+            if (!reply) return true;
+            if (!finished && !tooLarge && !timedOut && deadline.Passed()) {
+                timedOut = true;
+                reply->abort();
+            }
+            return finished || tooLarge || timedOut;
+        },
+        -1, "WebService调用");
     if (!reply) throw std::runtime_error("WebService请求已取消");
     QObject::disconnect(c);
     QObject::disconnect(p);

@@ -214,15 +214,40 @@ void TSetServerForm::rb1Click() {
     ShowOnly(grp1);
 }
 
+std::vector<TSetServerForm::TNumberField> TSetServerForm::NumberFields() const {
+    return {{CBBaudRate->lineEdit(), 0, 50, 4000000, QStringLiteral("波特率")},
+            {EdtPort, 1, 1, 65535, QStringLiteral("前置机端口")},
+            {EdtServerPort, 2, 1, 65535, QStringLiteral("服务器端口")},
+            {edt2, 3, 1, 86400, QStringLiteral("帧调试超时时间")}};
+}
+
+int TSetServerForm::ChannelType() const {
+    if (RBCom->isChecked()) return 0;
+    if (RBTcpip->isChecked()) return 1;
+    if (RBTcpipServer->isChecked()) return 2;
+    return 3;
+}
+
+int TSetServerForm::NumberOr(const QLineEdit* edit, int saved) const {
+    for (const TNumberField& f : NumberFields()) {
+        if (f.Edit != edit) continue;
+        int32_t n = 0;
+        return ValidateIntEdit(Trim(S(edit->text())), n, f.Min, f.Max, S(f.Name), false).Ok ? n : saved;
+    }
+    return saved;
+}
+
 void TSetServerForm::BtnOKClick() {
-    // Every number the settings take is checked before anything is written: a refused one
+    // The numbers of the chosen channel are checked before anything is written: a refused one
     // keeps the dialog open with what was typed (a port outside 1-65535 would close the
-    // listener and drop every terminal).
-    int32_t n = 0;
-    CheckIntEdit(EdtPort, n, 1, 65535, QStringLiteral("前置机端口"), false);
-    CheckIntEdit(EdtServerPort, n, 1, 65535, QStringLiteral("服务器端口"), false);
-    CheckIntEdit(CBBaudRate->lineEdit(), n, 50, 4000000, QStringLiteral("波特率"), false);
-    CheckIntEdit(edt2, n, 1, 86400, QStringLiteral("帧调试超时时间"), false);
+    // listener and drop every terminal). A hidden channel's field is not judged: the operator
+    // could not see what is wrong with it.
+    const int channel = ChannelType();
+    for (const TNumberField& f : NumberFields()) {
+        if (f.Channel != channel) continue;
+        int32_t n = 0;
+        CheckNamedIntEdit(f.Edit, n, f.Min, f.Max, f.Name);
+    }
     IniFile ini(ComConfigFileName());
     IniFile::Batch batch(ini);
     ini.WriteString(kSecCom, "串口选择", S(CBComid->currentText()));

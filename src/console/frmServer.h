@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -32,11 +33,17 @@ public:
     void RBTcpipClick();
     void RBTcpipServerClick();
     void rb1Click();
-    // Checks the numbers first (the two ports 1-65535, the baud rate, the time-out 1-86400
-    // seconds): a refused one is named in a box, gets the focus and the dialog stays open with
-    // what was typed (SilentAbort). Then writes all eight keys, whichever radio is on, and
-    // closes with OK.
+    // Checks the numbers of the chosen channel first (its port 1-65535, the baud rate, the
+    // time-out 1-86400 seconds): a refused one is named in a box, gets the focus and the dialog
+    // stays open with what was typed (SilentAbort). The other channels' fields are not judged.
+    // Then writes all eight keys as typed, whichever radio is on, and closes with OK.
     void BtnOKClick();
+    // The channel of the radio that is on (0 serial ... 3 web service).
+    int ChannelType() const;
+    // The number in one of the number fields (EdtPort, EdtServerPort, the baud rate's edit,
+    // edt2) when its text passes the field's check, else saved: a field of a channel not chosen
+    // that holds no valid number leaves its setting as it was.
+    int NumberOr(const QLineEdit* edit, int saved) const;
     void BtnCancelClick();
     // The port chosen: an item "COMn" (or a typed "COMn") gives n and no device; any other
     // text is a device path, used as it is.
@@ -67,6 +74,13 @@ public:
     QPushButton* BtnCancel;
 
 private:
+    struct TNumberField {
+        QLineEdit* Edit;
+        int Channel;
+        int32_t Min, Max;
+        QString Name;
+    };
+    std::vector<TNumberField> NumberFields() const;
     template <class T>
     T* Control(const char* name) const;
     void ShowOnly(QGroupBox* box);

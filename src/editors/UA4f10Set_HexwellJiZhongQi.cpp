@@ -105,7 +105,27 @@ const TEditField kEdits[] = {{"tbXuHao", kXuHao},          {"tbCeLiangDianHao", 
                              {"tbCJQDiZhi", kCJQ},         {"tbDaLeiHao", kDaLei},
                              {"tbXiaoLeiHao", kXiaoLei}};
 
-int64_t CellInt(const TControlValues::TRow& row, const char* field) { return StrToInt64(Trim(Cell(row, field))); }
+QString ColumnTitle(const char* field) {
+    for (const TGridField& c : Columns())
+        if (std::string_view(c.Name) == field) return c.Title;
+    return QString::fromLatin1(field);
+}
+
+// A cell as a number (decimal, or each digit a nibble); a cell that is none raises
+// ConversionError naming its column.
+int64_t CellNumber(const TControlValues::TRow& row, const char* field, bool digitsAsNibbles = false) {
+    const std::string text = Trim(Cell(row, field));
+    try {
+        return StrToInt64(digitsAsNibbles ? "$" + text : text);
+    } catch (const ConversionError&) {
+        throw ConversionError("“" + ColumnTitle(field).toStdString() + "”：" +
+                              InvalidValue(text, TValueKind::Integer).what());
+    }
+}
+int64_t CellInt(const TControlValues::TRow& row, const char* field) { return CellNumber(row, field); }
+
+// The communication password a new row starts with, unless the settings name one.
+const char* const kDefaultMeterPassword = "0";
 
 // A cell incremented by one, read as a 32-bit signed number.
 std::string Next32(const std::string& text) {
@@ -136,7 +156,9 @@ const QString kFileFilter =
 TFZhuangZhiCanShu::TFZhuangZhiCanShu(QWidget* owner)
     : TEditorForm(owner, "TFZhuangZhiCanShu", QStringLiteral("电能表/交流采样装置"), 10,
                   {"BtnOK", QStringLiteral("确 定"), "BtnCancel", QStringLiteral("取 消"), "", {}}) {
-    const QString password = QString::fromStdString(ReadRemembered("FormParam", "A4F10Password", ""));
+    // A new user has no password of his own: the row must still be one that can be sent.
+    const std::string remembered = Trim(ReadRemembered("FormParam", "A4F10Password", ""));
+    const QString password = QString::fromStdString(remembered.empty() ? kDefaultMeterPassword : remembered);
     Build({Ctl::Group(QStringLiteral("电能表/交流采样装置"), 2),
            Ctl::Edit("tbXuHao", QStringLiteral("序号"), QStringLiteral("1")),
            Ctl::Edit("tbCeLiangDianHao", QStringLiteral("测量点号"), QStringLiteral("1")),
@@ -257,7 +279,7 @@ std::unique_ptr<TAFN4_F10Item_HXJZQ_Class> F10RecordFromRow(const TControlValues
     r->SetPort(static_cast<int>(CellInt(row, kDuanKou)));
     r->SetProtocol(static_cast<uint8_t>(CellInt(row, kXieYi)));
     // Each typed digit becomes one nibble.
-    r->SetAddress(StrToInt64("$" + Trim(Cell(row, kDiZhi))));
+    r->SetAddress(CellNumber(row, kDiZhi, true));
     r->SetPassword(CellInt(row, kMiMa));
     r->SetRateCount(static_cast<uint8_t>(CellInt(row, kFeiLv)));
     r->SetIntegerDigits(static_cast<int>(CellInt(row, kZhengShu)));
@@ -495,6 +517,19 @@ void TFA4F10_HexwellJiZhongQi::Commit() {
     // The table goes frame by frame, each confirmed: refused before anything changes while a
     // wait runs (its own run among them).
     RefuseWhileWaiting();
+    const TControlValues::TRows rows = lvPeiZhiCanShu->Rows();
+    const int groupSize = IntField("edtSingleNum");
+    // Every ticked row is converted before the first frame: a cell that is no number is named
+    // by its row and column, and nothing is sent.
+    std::vector<std::unique_ptr<TAFN4_F10Item_HXJZQ_Class>> records(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (Cell(rows[i], kRowChecked) != "1") continue;
+        try {
+            records[i] = F10RecordFromRow(rows[i]);
+        } catch (const ConversionError& e) {
+            throw ConversionError(Format("第%d行", static_cast<int>(i) + 1) + e.what());
+        }
+    }
     plMSG->setText(QStringLiteral("正在设置,请耐心等待..."));
     plMSG->setVisible(true);
     struct THide {
@@ -505,16 +540,14 @@ void TFA4F10_HexwellJiZhongQi::Commit() {
     auto& unit = *owned;
     DataUnit = std::move(owned);
     unit.ClearItems();
-    const TControlValues::TRows rows = lvPeiZhiCanShu->Rows();
     LastRow = static_cast<int>(rows.size()) - 1;
-    GroupSize = IntField("edtSingleNum");
+    GroupSize = groupSize;
     StopFlag = 0;
     RetryCount = 0;
     TConfirmedSender sender(EditorHostInterface(), Globals().Afn00Reply, "电能表配置设置");
     Prepare(sender);
     for (int i = 0; i <= LastRow; ++i) {
-        const TControlValues::TRow& row = rows[static_cast<size_t>(i)];
-        if (Cell(row, kRowChecked) == "1") unit.Items.push_back(F10RecordFromRow(row));
+        if (auto& record = records[static_cast<size_t>(i)]) unit.Items.push_back(std::move(record));
         const bool full = GroupSize > 0 && unit.Items.size() == static_cast<size_t>(GroupSize);
         const bool rest = GroupSize > 0 && i == LastRow && !unit.Items.empty();
         if (!full && !rest) continue;

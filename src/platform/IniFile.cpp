@@ -765,10 +765,10 @@ bool IniFile::IsWriteProblem(TProblem problem) {
     return problem == TProblem::CannotRead || problem == TProblem::CannotWrite || problem == TProblem::WriteRefused;
 }
 
-std::string IniFile::ReportText(const std::string& fileName, TProblem problem) {
+std::string IniFile::ReportText(const std::string& fileName, TProblem problem, bool ending) {
     if (IsWriteProblem(problem))
         return "无法写入文件 " + fileName + "：" + ProblemText(problem) +
-               "。内容仍保留在程序中，问题解决后随下一次写入一并写入。";
+               (ending ? "。程序正在退出，此次修改未保存。" : "。内容仍保留在程序中，问题解决后随下一次写入一并写入。");
     return "无法使用文件 " + fileName + "：" + ProblemText(problem) + "。程序按默认设置运行，该文件保持原样，不会被改写。";
 }
 

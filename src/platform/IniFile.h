@@ -130,8 +130,9 @@ public:
     // A sentence for the operator about the problem, in Chinese.
     static std::string ProblemText(TProblem problem);
     // What the operator is told of a file and its problem, in Chinese: the file named, the
-    // problem, and what becomes of the file.
-    static std::string ReportText(const std::string& fileName, TProblem problem);
+    // problem, and what becomes of the file. Ending: a write that failed while the program
+    // ends, whose change is lost.
+    static std::string ReportText(const std::string& fileName, TProblem problem, bool ending = false);
     // Whether the problem is a failed write (CannotWrite, WriteRefused, or a write of a file
     // that could not be read).
     static bool IsWriteProblem(TProblem problem);

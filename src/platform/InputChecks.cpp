@@ -39,6 +39,11 @@ void CheckIntEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, con
     RaiseCheckResult(ValidateIntEdit(s, value, min, max, Utf8(name), allowNegative), edit);
 }
 
+void CheckNamedIntEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name) {
+    const std::string s = TrimBack(edit);
+    RaiseCheckResult(NamedRefusal(ValidateIntEdit(s, value, min, max, Utf8(name), false), Utf8(name)), edit);
+}
+
 void CheckIntMaskEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name,
                       bool allowNegative) {
     CheckIntEdit(edit, value, min, max, name, allowNegative);

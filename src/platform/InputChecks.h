@@ -15,6 +15,9 @@ class QWidget;
 // Trims the edit's text, writes it back, and gives the integer in Value. Max < Min skips the
 // range test; an empty Name reads "数值" in the range message.
 void CheckIntEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name, bool allowNegative);
+// The same, and every refusal names the field (see NamedRefusal): for a form whose fields
+// share one box, where "输入的数值不正确!" alone would not tell which.
+void CheckNamedIntEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name);
 // The same on an edit with an input mask.
 void CheckIntMaskEdit(QLineEdit* edit, int32_t& value, int32_t min, int32_t max, const QString& name,
                       bool allowNegative);

@@ -7,12 +7,39 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 #include "PubDef/Common/Errors.h"
 #include "platform/UiPrompt.h"
 
 namespace {
+// The wait clock: the time it showed at the last change of speed or hold, and the real time
+// since, at its speed.
+struct TClockState {
+    std::mutex mutex;
+    double speed = 1.0;
+    bool held = false;
+    double baseMs = 0;
+    QElapsedTimer sinceBase;
+    TClockState() { sinceBase.start(); }
+    double NowLocked() const {
+        return held ? baseMs : baseMs + static_cast<double>(sinceBase.nsecsElapsed()) / 1e6 * speed;
+    }
+    void Rebase() {
+        baseMs = NowLocked();
+        sinceBase.restart();
+    }
+};
+TClockState& Clock() {
+    static TClockState c;
+    return c;
+}
+double ClockNowMs() {
+    TClockState& c = Clock();
+    std::lock_guard lock(c.mutex);
+    return c.NowLocked();
+}
 double g_speed = 1.0;
 
 // Per thread: the wait whose message loop runs (its name), the handlers that run, and whether
@@ -23,11 +50,11 @@ thread_local bool t_refusing = false;
 
 class WaitClock {
 public:
-    WaitClock() { timer_.start(); }
-    double ElapsedMs() const { return static_cast<double>(timer_.nsecsElapsed()) / 1e6 * g_speed; }
+    WaitClock() : start_(ClockNowMs()) {}
+    double ElapsedMs() const { return ClockNowMs() - start_; }
 
 private:
-    QElapsedTimer timer_;
+    double start_;
 };
 
 void Refuse() {
@@ -105,6 +132,29 @@ void BlockingSleep(unsigned ms) {
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms / g_speed));
 }
 
-void SetWaitClockSpeed(double factor) { g_speed = factor > 0 ? factor : 1.0; }
+TWaitDeadline::TWaitDeadline(int ms) : at_(ms < 0 ? -1 : ClockNowMs() + ms) {}
+
+bool TWaitDeadline::Passed() const { return at_ >= 0 && ClockNowMs() >= at_; }
+
+void SetWaitClockSpeed(double factor) {
+    TClockState& c = Clock();
+    std::lock_guard lock(c.mutex);
+    c.Rebase();
+    c.speed = factor > 0 ? factor : 1.0;
+    g_speed = c.speed;
+}
+
+void HoldWaitClock(bool held) {
+    TClockState& c = Clock();
+    std::lock_guard lock(c.mutex);
+    c.Rebase();
+    c.held = held;
+}
+
+void AdvanceWaitClock(int ms) {
+    TClockState& c = Clock();
+    std::lock_guard lock(c.mutex);
+    c.baseMs += ms;
+}
 
 double WaitClockSpeed() { return g_speed; }

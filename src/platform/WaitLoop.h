@@ -56,6 +56,24 @@ int ClockInterval(int ms);
 // Blocks the thread for ms milliseconds of the wait clock; no message is handled meanwhile.
 void BlockingSleep(unsigned ms);
 
-// Tests: the wait clock runs factor times faster than real time (1 = real time).
+// A point ms milliseconds ahead on the wait clock (ms < 0: never), for a time-out that must
+// hold even while something else runs the message loop (check it from a WaitUntil condition,
+// which is asked then too).
+class TWaitDeadline {
+public:
+    explicit TWaitDeadline(int ms);
+    bool Passed() const;
+
+private:
+    double at_;
+};
+
+// Tests: the wait clock runs factor times faster than real time (1 = real time); the time
+// it showed so far stays.
 void SetWaitClockSpeed(double factor);
 double WaitClockSpeed();
+// Tests: a held wait clock stands still but for AdvanceWaitClock, so the waits and deadlines
+// that read it end at the test's event, never on a busy machine's delays. Timer intervals
+// (ClockInterval) and BlockingSleep keep the speed. Releasing it lets it run on from there.
+void HoldWaitClock(bool held);
+void AdvanceWaitClock(int ms);

@@ -75,6 +75,25 @@ TEST(PubCheck, IntEditTable) {
     }
 }
 
+// A field's refusal names it once: the messages that lack the name get it in front.
+TEST(PubCheck, NamedRefusalPutsTheNameBeforeAMessageWithoutIt) {
+    const struct {
+        std::string text, name, msg;
+    } cases[] = {
+        {"abc", "前置机端口", "前置机端口：输入的数值不正确!"},
+        {"-1", "前置机端口", "前置机端口：输入的数值不能为负数!"},
+        {"", "前置机端口", "请输入前置机端口!"},
+        {"0", "前置机端口", "前置机端口范围为1~65535"},
+        {"8602", "前置机端口", ""},
+        {"abc", "", "输入的数值不正确!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("text '" + c.text + "'");
+        int32_t value = 0;
+        ExpectResult(NamedRefusal(ValidateIntEdit(c.text, value, 1, 65535, c.name, false), c.name), c.msg, Info, B);
+    }
+}
+
 TEST(PubCheck, FloatEditTable) {
     struct Case {
         std::string text;

@@ -61,16 +61,17 @@ TEST(AddTermForm, KeyFilterTakesUpperCaseHexDigitsOnly) {
     form.Label2->setText(QStringLiteral("2"));
     ShowActive(form);
     EXPECT_TRUE(form.LblHint->text().isEmpty());
-    // A dropped character is explained under the edit until the next one is taken.
+    // Each dropped character is named under the edit, and stays named.
     const struct {
         const char* typed;
         QString hint;
     } keys[] = {
         {"1", {}},
         {"a", QStringLiteral("“a”未输入：字母请用大写A-F")},
-        {"2", {}},
-        {"G", QStringLiteral("“G”未输入：只能输入0-9和A-F")},
-        {"-", QStringLiteral("“-”未输入：只能输入0-9和A-F")},
+        {"2", QStringLiteral("“a”未输入：字母请用大写A-F")},
+        {"G", QStringLiteral("“a”“G”未输入：只能输入0-9和A-F")},
+        {"-", QStringLiteral("“a”“G”“-”未输入：只能输入0-9和A-F")},
+        {"a", QStringLiteral("“a”“G”“-”未输入：只能输入0-9和A-F")},
     };
     for (const auto& k : keys) {
         QTest::keyClicks(form.TermEdit, QString::fromLatin1(k.typed));
@@ -82,6 +83,34 @@ TEST(AddTermForm, KeyFilterTakesUpperCaseHexDigitsOnly) {
     EXPECT_EQ(form.TermEdit->text(), QStringLiteral("12C3"));
     EXPECT_TRUE(TAddTermForm::TermEditKeyPress(QChar(u'\b')));
     EXPECT_FALSE(TAddTermForm::TermEditKeyPress(QChar(u'f')));
+}
+
+// A typed "12G4-00Z1" keeps only its hex digits: the hint names every character left out until
+// the edit holds an address that is taken, and goes with it; it starts empty at every showing.
+TEST(AddTermForm, TheHintNamesEveryDroppedCharacterUntilTheAddressIsTaken) {
+    TMainStationConfigRecord config;
+    TAddTermForm form(nullptr, config);
+    form.Label2->setText(QStringLiteral("1"));
+    form.Check = [](const QString& text) { return text.size() == 8 ? QString() : QStringLiteral("不合法"); };
+    ShowActive(form);
+    form.TermEdit->setFocus();
+    QTest::keyClicks(form.TermEdit, QStringLiteral("12G4-00Z1"));
+    EXPECT_EQ(form.TermEdit->text(), QStringLiteral("124001"));
+    EXPECT_EQ(form.LblHint->text(), QStringLiteral("“G”“-”“Z”未输入：只能输入0-9和A-F"));
+    QTest::keyClick(form.TermEdit, Qt::Key_Backspace);
+    QTest::keyClicks(form.TermEdit, QStringLiteral("1"));
+    EXPECT_FALSE(form.LblHint->text().isEmpty());
+    form.TermEdit->setFocus();
+    QTest::keyClicks(form.TermEdit, QStringLiteral("23"));
+    EXPECT_EQ(form.TermEdit->text(), QStringLiteral("12400123"));
+    EXPECT_TRUE(form.LblHint->text().isEmpty());
+
+    form.hide();
+    form.TermEdit->clear();
+    ShowActive(form);
+    form.TermEdit->setFocus();
+    QTest::keyClicks(form.TermEdit, QStringLiteral("x"));
+    EXPECT_EQ(form.LblHint->text(), QStringLiteral("“x”未输入：只能输入0-9和A-F"));
 }
 
 TEST(AddTermForm, CompleteAddressMovesFocusToOkWhenAdding) {

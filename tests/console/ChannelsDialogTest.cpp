@@ -200,7 +200,7 @@ TEST_F(ChannelsTest, BadPortEntryLeavesTheWorkingLinkAsItWas) {
     ch->BtnServerClick();
     EXPECT_EQ(script.leftOpen, QStringList{"TSetServerForm"});
     EXPECT_EQ(kept, "86o2");
-    EXPECT_EQ(prompt.onlyText(), "输入的数值不正确!");
+    EXPECT_EQ(prompt.onlyText(), "前置机端口：输入的数值不正确!");
     QTest::qWait(20);
     EXPECT_TRUE(ch->ClientSocket1.Connected());
     EXPECT_TRUE(lines.empty());
@@ -236,16 +236,21 @@ TEST_F(ChannelsTest, NumbersOutOfRangeAreRefusedInTheDialogAndTheListenerStays) 
     const QByteArray comBefore = bytes(ComConfigFileName());
 
     struct Case {
+        const char* radio;
         const char* control;
         const char* text;
         const char* message;
     } cases[] = {
-        {"EdtServerPort", "70000", "服务器端口范围为1~65535"},
-        {"EdtServerPort", "0", "服务器端口范围为1~65535"},
-        {"EdtPort", "70000", "前置机端口范围为1~65535"},
-        {"EdtPort", "0", "前置机端口范围为1~65535"},
-        {"CBBaudRate", "0", "波特率范围为50~4000000"},
-        {"edt2", "0", "帧调试超时时间范围为1~86400"},
+        {"RBTcpipServer", "EdtServerPort", "70000", "服务器端口范围为1~65535"},
+        {"RBTcpipServer", "EdtServerPort", "0", "服务器端口范围为1~65535"},
+        {"RBTcpipServer", "EdtServerPort", "-5", "服务器端口：输入的数值不能为负数!"},
+        {"RBTcpipServer", "EdtServerPort", "", "请输入服务器端口!"},
+        {"RBTcpip", "EdtPort", "70000", "前置机端口范围为1~65535"},
+        {"RBTcpip", "EdtPort", "0", "前置机端口范围为1~65535"},
+        {"RBCom", "CBBaudRate", "0", "波特率范围为50~4000000"},
+        {"RBCom", "CBBaudRate", "96OO", "波特率：输入的数值不正确!"},
+        {"rb1", "edt2", "0", "帧调试超时时间范围为1~86400"},
+        {"rb1", "edt2", "ten", "帧调试超时时间：输入的数值不正确!"},
     };
     const auto textOf = [](QDialog& f, const char* name) {
         if (auto* combo = f.findChild<QComboBox*>(name)) return combo->currentText();
@@ -256,6 +261,7 @@ TEST_F(ChannelsTest, NumbersOutOfRangeAreRefusedInTheDialogAndTheListenerStays) 
     DialogScript script;
     script.Then("TSetServerForm", [&](QDialog& f) {
         for (const Case& c : cases) {
+            SetControl(f, c.radio, true);
             const QString before = textOf(f, c.control);
             SetControl(f, c.control, QString::fromLatin1(c.text));
             prompt.calls.clear();
@@ -263,6 +269,10 @@ TEST_F(ChannelsTest, NumbersOutOfRangeAreRefusedInTheDialogAndTheListenerStays) 
             messages.push_back(prompt.onlyText());
             kept.push_back(textOf(f, c.control));
             EXPECT_TRUE(f.isVisible()) << c.control;
+            // The refused field is in sight and has the focus.
+            QWidget* field = f.findChild<QWidget*>(c.control);
+            EXPECT_TRUE(field->isVisibleTo(&f)) << c.control;
+            EXPECT_TRUE(f.focusWidget() == field || field->isAncestorOf(f.focusWidget())) << c.control;
             SetControl(f, c.control, before);
         }
         Press(f, "BtnCancel");
@@ -290,6 +300,52 @@ TEST_F(ChannelsTest, NumbersOutOfRangeAreRefusedInTheDialogAndTheListenerStays) 
     EXPECT_EQ(settings.FChannelType, 3);
     EXPECT_EQ(IniFile(ComConfigFileName()).ReadString("TCP/IP(服务端)", "端口", "?"), "8601");
     EXPECT_EQ(IniFile(ConfigFileName()).ReadInteger("Server", "Port", -1), 8601);
+}
+
+// Only the chosen channel is judged: a bad number left in another channel's field does not
+// block a valid choice. That field is saved as typed; its setting keeps the saved number.
+TEST_F(ChannelsTest, ABadFieldOfAnotherChannelDoesNotBlockAValidChoice) {
+    RecordingPrompt prompt;
+    settings.FChannelType = 2;
+    settings.FListenPort = 8601;
+    settings.FServerPort = 8602;
+    WriteConfig(config, settings);
+    DialogScript script;
+    script.Then("TSetServerForm", [&](QDialog& f) {
+        SetControl(f, "RBTcpipServer", true);
+        SetControl(f, "EdtServerPort", "abc");
+        SetControl(f, "RBTcpip", true);
+        SetControl(f, "EdtPort", "");
+        SetControl(f, "rb1", true);
+        SetControl(f, "edt2", "5");
+        Press(f, "BtnOK");
+    });
+    ch->BtnServerClick();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(script.leftOpen.isEmpty());
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls.front().text;
+    EXPECT_EQ(settings.FChannelType, 3);
+    EXPECT_EQ(settings.FListenPort, 8601);
+    EXPECT_EQ(settings.FServerPort, 8602);
+    const IniFile com(ComConfigFileName());
+    EXPECT_EQ(com.ReadString("TCP/IP(服务端)", "端口", "?"), "abc");
+    EXPECT_EQ(com.ReadString("TCP/IP(客户端)", "端口", "?"), "");
+    EXPECT_EQ(com.ReadString("WebService", "WebService延时", "?"), "5");
+    EXPECT_EQ(IniFile(ConfigFileName()).ReadInteger("Server", "Port", -1), 8601);
+
+    // Choosing that channel again, its field is judged and named.
+    DialogScript again;
+    QString refused;
+    again.Then("TSetServerForm", [&](QDialog& f) {
+        SetControl(f, "RBTcpipServer", true);
+        Press(f, "BtnOK");
+        refused = f.findChild<QLineEdit*>("EdtServerPort")->text();
+        Press(f, "BtnCancel");
+    });
+    ch->BtnServerClick();
+    EXPECT_EQ(refused, "abc");
+    EXPECT_EQ(prompt.onlyText(), "服务器端口：输入的数值不正确!");
+    EXPECT_EQ(settings.FChannelType, 3);
 }
 
 TEST_F(ChannelsTest, ConnectionTestFetchesTheServiceDescription) {

@@ -383,6 +383,39 @@ TEST_F(Startup, LoginsBeforeTheTypeIsChosenStayListedAndAFailedWriteIsToldOnce) 
     EXPECT_EQ(prompt.calls.size(), 1u);
 }
 
+// A write that fails while the program closes is lost with it: each file is named once,
+// saying the change was not saved, also the one whose failure was told before the closing.
+TEST_F(Startup, AWriteThatFailsAtCloseSaysTheChangeWasNotSaved) {
+    WriteAll(File("Config.INI"), "[Config]\nTermType=0\nAddrType=0\n");
+    const std::string section = std::string("[") + kType0 + "]\n终端地址1=1234-0001\n";
+    WriteAll(File("TermFile.ini"), section);
+    DialogScript script;
+    script.Then("TTermForm", {}, "Button1");
+    TMainForm form;
+    Start(form, script);
+    ASSERT_TRUE(script.errors.isEmpty()) << script.errors.join(";").toStdString();
+    FullDisk full(16);
+    ASSERT_TRUE(full.ok());
+    form.MarkTerminalOnline("1234-0002", 1);
+    Pump([&] { return !prompt.calls.empty(); });
+    ASSERT_EQ(prompt.calls.size(), 1u);
+    EXPECT_NE(prompt.calls[0].text.find("随下一次写入一并写入"), std::string::npos) << prompt.calls[0].text;
+
+    form.close();
+    EXPECT_EQ(terminated, 1);
+    ASSERT_EQ(prompt.calls.size(), 3u);
+    for (const std::string file : {File("TermFile.ini"), File("Config.INI")}) {
+        const auto said = std::find_if(prompt.calls.begin() + 1, prompt.calls.end(), [&](const auto& c) {
+            return c.text.rfind("无法写入文件 " + file + "：", 0) == 0;
+        });
+        ASSERT_NE(said, prompt.calls.end()) << file;
+        EXPECT_EQ(said->icon, UiPrompt::Icon::Warning);
+        EXPECT_NE(said->text.find("程序正在退出，此次修改未保存。"), std::string::npos) << said->text;
+        EXPECT_EQ(said->text.find("随下一次写入"), std::string::npos) << said->text;
+    }
+    EXPECT_EQ(ReadAll(File("TermFile.ini")), section);
+}
+
 TEST_F(Startup, Type0ProfileFromAFreshStart) {
     DialogScript script;
     script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");

@@ -73,9 +73,13 @@ protected:
             parsedConn.push_back(id);
         };
         ch->ShowChannelStatus();  // sets FWebService from COMconfig.ini
+        // A call's time-out passes only when a test lets it (after the request was seen): on a
+        // busy machine a reply may take longer than any time-out.
+        HoldWaitClock(true);
     }
     void TearDown() override {
         ch.reset();
+        HoldWaitClock(false);
         SetWaitClockSpeed(1);
         SetProgramDir("");
     }
@@ -189,9 +193,12 @@ TEST_F(WebServiceTest, ExceptionReplyPrintsTheDumpAndParsesNothing) {
 }
 
 TEST_F(WebServiceTest, SilentEndpointTimesOut) {
-    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    // The request seen, its second passes unanswered.
+    http.responder = [](const HttpEndpoint::Request&) {
+        AdvanceWaitClock(1000);
+        return std::optional<HttpEndpoint::Response>();
+    };
     IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
-    SetWaitClockSpeed(20);  // the one-second wait passes in 50 ms
     try {
         ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
         ADD_FAILURE() << "no time-out";
@@ -258,15 +265,24 @@ TEST_F(WebServiceTest, FailedCallsRaiseTheirReasonInChinese) {
 // before it shows or posts anything, and the first call ends by its own time-out.
 TEST_F(WebServiceTest, ASecondSendDuringACallIsRefusedAndTheCallKeepsItsTimeOut) {
     RecordingPrompt prompt;
-    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
-    IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
-    SetWaitClockSpeed(20);
+    // The call's second passes once its request was seen and the second send was refused.
     bool refused = false;
+    bool seen = false;
+    const auto expireOnce = [&] {
+        if (refused && seen) AdvanceWaitClock(1000);
+    };
+    http.responder = [&](const HttpEndpoint::Request&) {
+        seen = true;
+        expireOnce();
+        return std::optional<HttpEndpoint::Response>();
+    };
+    IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
     QTimer::singleShot(0, [&] {
         try {
             ch->WebServiceSend("*1234-0002", StreamOf(kFrame), TWsSendKind::Frame);
         } catch (const SilentAbort&) {
             refused = true;
+            expireOnce();
         }
     });
     try {
@@ -294,14 +310,18 @@ TEST_F(WebServiceTest, ASecondSendDuringACallIsRefusedAndTheCallKeepsItsTimeOut)
 // A box opened from inside the wait keeps the wait from returning; the call still ends at its
 // time-out (the request is dropped then), so an answer that would come later is never taken.
 TEST_F(WebServiceTest, ACallEndsAtItsTimeOutWhileSomethingElseHoldsTheMessageLoop) {
-    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    // The request seen, its second passes unanswered.
+    http.responder = [](const HttpEndpoint::Request&) {
+        AdvanceWaitClock(1000);
+        return std::optional<HttpEndpoint::Response>();
+    };
     IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
-    SetWaitClockSpeed(20);
     bool droppedMeanwhile = false;
     QTimer::singleShot(0, [&] {
-        // Stands for a box the operator leaves open: its loop runs until the request is gone.
+        // Stands for a box the operator leaves open: its loop runs until the request is gone
+        // (the bound only keeps a broken call from hanging the suite).
         droppedMeanwhile =
-            QTest::qWaitFor([&] { return http.requests.size() == 1 && http.openConnections == 0; }, 10000);
+            QTest::qWaitFor([&] { return http.requests.size() == 1 && http.openConnections == 0; }, 600000);
     });
     EXPECT_THROW(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame), std::runtime_error);
     EXPECT_TRUE(droppedMeanwhile);

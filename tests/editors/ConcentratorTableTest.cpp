@@ -169,16 +169,42 @@ TEST_F(ConcentratorTable, SetPassGroupSizesAndStop) {
     EXPECT_TRUE(prompt.calls.empty());
 }
 
-TEST_F(ConcentratorTable, ShortRowStopsTheSetPassBeforeItsGroupGoesOut) {
-    TRow shortRow = Row({"3", "3", "3", "2", "30"});
-    SetRows({Meter(1), Meter(2), shortRow, Meter(4)});
-    Set("edtSingleNum", "2");
-    onSend = [&](size_t) { Globals().Afn00Reply = 1; };
-    RunGuarded([&] { Press("BtnOK"); });
+// A row that cannot be sent is named by its row and column before anything goes out.
+TEST_F(ConcentratorTable, ARowThatIsNoRecordStopsTheSetPassBeforeAnyFrame) {
+    TRow noPassword = Meter(2);
+    noPassword["TongXunMiMa"] = "";
+    const struct {
+        TRow row;
+        std::string message;
+    } cases[] = {
+        {Row({"3", "3", "3", "2", "30"}), "第3行“通讯地址”：'' 不是有效的整数值"},
+        {noPassword, "第3行“通讯密码”：'' 不是有效的整数值"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        sent.clear();
+        prompt.calls.clear();
+        SetRows({Meter(1), Meter(2), c.row, Meter(4)});
+        Set("edtSingleNum", "2");
+        onSend = [&](size_t) { Globals().Afn00Reply = 1; };
+        RunGuarded([&] { Press("BtnOK"); });
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(prompt.onlyText(), c.message);
+        EXPECT_FALSE(form->plMSG->isVisible());
+    }
+}
+
+// A new user's item dialog makes a row that can be sent as it stands.
+TEST_F(ConcentratorTable, TheItemDialogsDefaultsMakeARowThatCanBeSent) {
+    script.Then("TFZhuangZhiCanShu", {}, "BtnOK");
+    Press("BtnAdd");
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0].at("TongXunMiMa"), "0");
+    Set("edtSingleNum", "-1");
+    Press("BtnOK");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(Head(sent[0]), "02 00 01 00");
-    ASSERT_EQ(prompt.calls.size(), 1u);
-    EXPECT_NE(prompt.calls[0].text.find("不是有效的整数值"), std::string::npos) << prompt.calls[0].text;
+    EXPECT_EQ(Head(sent[0]), "01 00 01 00");
+    EXPECT_TRUE(prompt.calls.empty());
 }
 
 TEST_F(ConcentratorTable, GroupedQueryWaitsForEachAnswerAndAppendsItsRows) {

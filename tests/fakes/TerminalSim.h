@@ -112,6 +112,8 @@ public:
         std::set<int> LoseOnce;                        // segments lost the first time they come
         std::optional<std::vector<uint8_t>> Status;    // a chosen status reply (count, highest, bitmap)
         std::map<int, uint8_t> Deny;                   // AFN 13H Fn -> error code of an AFN 00H F3 answer
+        int IgnoredStarts = 0;            // start records left unanswered (and not taken) before one is
+        bool DropAtFirstSegment = false;  // the connection goes as the first segment comes, unread
         std::vector<uint8_t> SwitchParams = std::vector<uint8_t>(28, 0);  // AFN 04H F3 as last set
         int Resets = 0;
         int SegmentCount() const { return Start.size() >= 61 ? Start[57] | (Start[58] << 8) : 0; }
@@ -386,8 +388,23 @@ private:
     void OnBytes(const QByteArray& b) {
         Bytes.insert(Bytes.end(), b.begin(), b.end());
         pending_.insert(pending_.end(), b.begin(), b.end());
-        for (Frame& f : Parse(pending_)) {
+        if (dropped_) return;
+        std::vector<Frame> frames = Parse(pending_);
+        for (size_t k = 0; k < frames.size(); ++k) {
+            const Frame& f = frames[k];
             Received.push_back(f);
+            if (Upgrade.DropAtFirstSegment && f.Afn == 0x13 && f.Fn == 3) {
+                // Gone at once: what came after the segment is never read. The socket is freed
+                // by Close.
+                size_t unread = pending_.size();
+                for (size_t later = k + 1; later < frames.size(); ++later) unread += frames[later].Raw.size();
+                Bytes.resize(Bytes.size() - unread);
+                pending_.clear();
+                dropped_ = true;
+                if (socket_) socket_->abort();
+                if (peer_) peer_->abort();
+                return;
+            }
             if (AnswerRequests && !f.Dir() && f.Prm()) Answer(f);
         }
     }
@@ -496,6 +513,10 @@ private:
     bool AnswerUpgrade(const Frame& req, Uplink& u) {
         u.Afn = 0x13;
         if (req.Fn == 1) {
+            if (Upgrade.IgnoredStarts > 0) {
+                --Upgrade.IgnoredStarts;
+                return false;
+            }
             Upgrade.Start = req.Data;
             Upgrade.Segments.clear();
             Confirm(u);
@@ -523,6 +544,7 @@ private:
         return true;
     }
 
+    bool dropped_ = false;  // DropAtFirstSegment happened: nothing more is read
     std::unique_ptr<QTcpSocket> socket_;
     std::unique_ptr<QTcpServer> server_;
     QTcpSocket* peer_ = nullptr;

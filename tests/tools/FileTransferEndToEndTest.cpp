@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QDomDocument>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -422,20 +421,19 @@ TEST_F(FileTransferEndToEnd, TransferInMessagesAfterTheDownloadWindowClosed) {
 TEST_F(FileTransferEndToEnd, GroupUpgradeSendsOneSegmentPerDelay) {
     SetWaitClockSpeed(20);
     const std::string file = Write("g.bin", Counting(9));
-    std::vector<qint64> at;
+    // The segment each tick of the delay has sent (the row's current segment after the tick).
+    std::vector<std::string> perTick;
     script.Then("TAFF1SetForm", [&](QDialog& d) {
         SetControl(d, "ComboBox3", 2);
         SetControl(d, "Edit1", "2");
         SetControl(d, "edtSegSize", 3);
         SetControl(d, "edtfileName", QString::fromStdString(file));
         Select(d, 0);
+        QObject::connect(AFF1SetForm->Timer2, &QTimer::timeout, &d, [&] {
+            perTick.push_back(AFF1SetForm->Rows().Text(0, SendFile::CurSeg));
+        });
         Press(d, "btnOK");
-        QElapsedTimer clock;
-        clock.start();
-        for (size_t n = 2; n <= 4; ++n) {
-            ASSERT_TRUE(SentCount(n));
-            at.push_back(clock.elapsed());
-        }
+        ASSERT_TRUE(SentCount(4));
         EXPECT_TRUE(AFF1SetForm->CheckBox4->isChecked());
         EXPECT_EQ(AFF1SetForm->Timer2->interval(), ClockInterval(2000));
         TerminalSim::WaitFor([&] { return !AFF1SetForm->Timer2->isActive(); });
@@ -449,10 +447,9 @@ TEST_F(FileTransferEndToEnd, GroupUpgradeSendsOneSegmentPerDelay) {
     EXPECT_EQ(s[0].Header, "01 00 02 01 00 00 00 00 00 00 00");
     EXPECT_EQ(s[1].Header, "01 00 02 03 00 00 00 00 00 03 00");
     EXPECT_EQ(s[3].Header, "01 01 02 03 00 02 00 00 00 03 00");
-    // One segment per tick of 2 s on the test clock (100 ms), no answer awaited.
-    ASSERT_EQ(at.size(), 3u);
-    EXPECT_GE(at[2] - at[1], 60);
-    EXPECT_GE(at[1] - at[0], 60);
+    // After the first segment, one per tick of the 2 s delay, no answer awaited; the last
+    // stops the ticks.
+    EXPECT_EQ(perTick, (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_F(FileTransferEndToEnd, FtpModeIsSentByTheMenuCommandAfterOk) {

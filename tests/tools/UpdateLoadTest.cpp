@@ -130,27 +130,18 @@ TEST_F(UpdateLoadAll, EveryTerminalOfAFleetFinishesOrFailsWithItsReason) {
             terms[i]->Upgrade.Deny[1] = 2;
             ++denies;
         }
-        drops += kind(i) == kDrops;
-        if (kind(i) == kLate) terms[i]->AnswerRequests = false;
+        if (kind(i) == kDrops) {
+            terms[i]->Upgrade.DropAtFirstSegment = true;
+            ++drops;
+        }
+        if (kind(i) == kLate) terms[i]->Upgrade.IgnoredStarts = 1;
     }
 
     SelectAll();
     StartSelected();
     EXPECT_EQ(form->RunningCount(), n);
-    // The late ones answer once their first start record has come; droppers go with their
-    // first segment.
-    const auto moveFleet = [&] {
-        for (size_t i = 0; i < terms.size(); ++i) {
-            TerminalSim& t = *terms[i];
-            if (kind(i) == kLate && !t.AnswerRequests && !t.ReceivedOf(0x13, 1).empty()) t.AnswerRequests = true;
-            if (kind(i) == kDrops && t.Connected() && !t.Upgrade.Segments.empty()) t.Close();
-        }
-    };
     // Pause and resume the first rows while they are sending.
-    ASSERT_TRUE(TerminalSim::WaitFor([&] {
-        moveFleet();
-        return RowsWith(TfrmUpdate::TMark::Upgrading) >= n / 4;
-    }, 60000));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return RowsWith(TfrmUpdate::TMark::Upgrading) >= n / 4; }, 60000));
     SelectMarked(TfrmUpdate::TMark::Upgrading, 20);
     Press(*form, "btuPause");
     TerminalSim::WaitFor([] { return false; }, 200);
@@ -160,7 +151,6 @@ TEST_F(UpdateLoadAll, EveryTerminalOfAFleetFinishesOrFailsWithItsReason) {
     EXPECT_EQ(RowsWith(TfrmUpdate::TMark::Paused), 0);
 
     ASSERT_TRUE(TerminalSim::WaitFor([&] {
-        moveFleet();
         return RowsWith(TfrmUpdate::TMark::Done) == n - denies - drops && form->ConnectionCount() == n - drops;
     }, 240000)) << Marks();
     EXPECT_EQ(form->rlvWaitTerm->topLevelItemCount(), n - drops);

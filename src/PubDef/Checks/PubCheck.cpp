@@ -78,6 +78,12 @@ TCheckResult ValidateIntEdit(std::string_view text, int32_t& value, int32_t min,
     return TCheckResult::Pass();
 }
 
+TCheckResult NamedRefusal(TCheckResult result, std::string_view name) {
+    if (!result.Ok && !name.empty() && result.Msg.find(name) == std::string::npos)
+        result.Msg = std::string(name) + "：" + result.Msg;
+    return result;
+}
+
 TCheckResult ValidateFloatEdit(std::string_view text, bool allowEmpty, bool allowNegative) {
     const std::string s = Trim(text);
     if (s.empty()) {

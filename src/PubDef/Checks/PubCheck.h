@@ -39,6 +39,10 @@ using TIPAddress = std::array<uint8_t, 4>;  // first octet in byte 0
 TCheckResult ValidateIntEdit(std::string_view text, int32_t& value, int32_t min, int32_t max, std::string_view name,
                              bool allowNegative);
 
+// The refusal of a field that names it: one whose message lacks the name (a text that is no
+// number, a negative one) reads Name + "：" + the message. A pass and an empty name stay.
+TCheckResult NamedRefusal(TCheckResult result, std::string_view name);
+
 // Float edit (trimmed here too): only validates.
 TCheckResult ValidateFloatEdit(std::string_view text, bool allowEmpty, bool allowNegative);
 
