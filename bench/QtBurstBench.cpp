@@ -22,7 +22,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/epoll.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -565,13 +564,6 @@ BeatRun RunGroups(TMainForm& window, std::vector<std::unique_ptr<BeatingGroup>>&
     return run;
 }
 
-// Room for n connections in this process (the terminals' ends are in their own processes).
-bool RoomForConnections(int n) {
-    rlimit r{};
-    return ::getrlimit(RLIMIT_NOFILE, &r) == 0 &&
-           (r.rlim_cur == RLIM_INFINITY || r.rlim_cur >= static_cast<rlim_t>(n + 256));
-}
-
 double Percentile(const std::vector<double>& sorted, double q) {
     if (sorted.empty()) return 0;
     return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * static_cast<double>(sorted.size())))];
@@ -587,7 +579,7 @@ double Percentile(const std::vector<double>& sorted, double q) {
 void BM_SteadyHeartbeats(benchmark::State& state) {
     App();
     const int n = static_cast<int>(state.range(0));
-    if (!RoomForConnections(n)) {
+    if (!RoomForDescriptors(n)) {  // the terminals' ends are in processes of their own
         state.SkipWithError("too few file descriptors");
         return;
     }
@@ -634,7 +626,7 @@ BENCHMARK(BM_SteadyHeartbeats)
 void BM_OverloadTurns(benchmark::State& state) {
     App();
     const int n = static_cast<int>(state.range(0));
-    if (!RoomForConnections(n)) {
+    if (!RoomForDescriptors(n)) {  // the terminals' ends are in processes of their own
         state.SkipWithError("too few file descriptors");
         return;
     }

@@ -152,11 +152,6 @@ void TSendEngine::Pace(int mode) {
 
 // ---------------------------------------------------------------- frame building
 
-std::string TSendEngine::CaptionOf(const TFrameSender& To) const {
-    return Format("%.2X%.2X-", To.A1High, To.A1Low) +
-           (config_.AddrType != 0 ? Format("%.5d", To.A2) : Format("%.4X", To.A2));
-}
-
 bool TSendEngine::Address(TSendFrameStream& s, int item, const TFrameSender* To, uint8_t AFN, uint8_t prm,
                           std::string& caption) {
     const bool server = settings_.FChannelType == 2;
@@ -177,37 +172,35 @@ bool TSendEngine::Address(TSendFrameStream& s, int item, const TFrameSender* To,
     }
     s.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
     s.SetMSA(static_cast<uint8_t>(config_.MSA));
-    uint8_t* head = s.GetHeadArea();
 
+    int64_t a2 = 0;
     if (To) {
         // The address bytes of the frame answered, as they came; the connection it came on.
         if (server) SetTargetConnection(s, To->Socket);
         s.SetA1Low(To->A1Low);
         s.SetA1High(To->A1High);
-        head[9] = static_cast<uint8_t>(To->A2 & 0xFF);
-        head[10] = static_cast<uint8_t>(To->A2 >> 8);
-        caption = CaptionOf(*To);
-        return true;
-    }
-
-    const std::string& raw = terms_.Caption(item);
-    if (server) {
-        SetTargetConnection(s, Hooks.TermConnection ? Hooks.TermConnection(item) : kNoConnection);
-        if (raw.empty() || raw.front() != '*') {
-            Prompt().Message(QStringLiteral("终端不在线！！！"));
-            return false;
+        a2 = To->A2;
+        caption = To->Address;
+    } else {
+        const std::string& raw = terms_.Caption(item);
+        if (server) {
+            SetTargetConnection(s, Hooks.TermConnection ? Hooks.TermConnection(item) : kNoConnection);
+            if (raw.empty() || raw.front() != '*') {
+                Prompt().Message(QStringLiteral("终端不在线！！！"));
+                return false;
+            }
         }
+        // Characters 1-4 are A1 in hex (read as hex even when they hold decimal digits, which
+        // stores them as BCD), character 5 the dash, the rest A2.
+        caption = CleanCaption(raw, server);
+        s.SetA1Low(static_cast<uint8_t>(StrToInt("$" + Sub(caption, 2, 2))));
+        s.SetA1High(static_cast<uint8_t>(StrToInt("$" + Sub(caption, 0, 2))));
+        const std::string text = Sub(caption, 5);
+        a2 = config_.AddrType != 0 ? StrToInt(text) : StrToInt("$" + text);
     }
-
-    // Characters 1-4 are A1 in hex (read as hex even when they hold decimal digits, which
-    // stores them as BCD), character 5 the dash, the rest A2.
-    caption = CleanCaption(raw, server);
-    s.SetA1Low(static_cast<uint8_t>(StrToInt("$" + Sub(caption, 2, 2))));
-    s.SetA1High(static_cast<uint8_t>(StrToInt("$" + Sub(caption, 0, 2))));
-    const std::string a2 = Sub(caption, 5);
-    const int64_t v = config_.AddrType != 0 ? StrToInt(a2) : StrToInt("$" + a2);
-    head[9] = static_cast<uint8_t>(v & 0xFF);
-    head[10] = static_cast<uint8_t>((v >> 8) & 0xFF);
+    uint8_t* head = s.GetHeadArea();
+    head[9] = static_cast<uint8_t>(a2 & 0xFF);
+    head[10] = static_cast<uint8_t>((a2 >> 8) & 0xFF);
     return true;
 }
 

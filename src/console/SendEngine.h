@@ -160,9 +160,6 @@ public:
     // The caption of a list item without its online and answer marks: a leading "*", then
     // every "*" and, except on the server channel, every "#".
     static std::string CleanCaption(const std::string& caption, bool serverChannel);
-    // The caption a list item of the sender's address has ("1234-0001", or "1234-00001" in the
-    // decimal address mode).
-    std::string CaptionOf(const TFrameSender& To) const;
 
     TMainStationConfigRecord& Config() { return config_; }
     TChannelSettings& Settings() { return settings_; }

@@ -104,7 +104,7 @@ TEST_F(SendEngineTest, AnswerFrameCarriesTheReceivedSeqWithPrm0AndTheSendersAddr
     terms->SetCaption(1, "*5555-0009#");
     Select(1);
     engine->SendCounter = 5;
-    const TFrameSender sender{.A1Low = 0x34, .A1High = 0x12, .A2 = 0x0001};
+    const TFrameSender sender{.A1Low = 0x34, .A1High = 0x12, .A2 = 0x0001, .Address = "1234-0001"};
     engine->SendAnswer(0x00, 1, 0, 0x09, sender);
     ASSERT_EQ(writes.size(), 1u);
     // C: DIR 0, PRM 0, function 11; SEQ: CON, FIR, FIN and the received 9.

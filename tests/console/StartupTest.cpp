@@ -404,7 +404,7 @@ TEST_F(Startup, AWriteThatFailsAtCloseSaysTheChangeWasNotSaved) {
     form.close();
     EXPECT_EQ(terminated, 1);
     ASSERT_EQ(prompt.calls.size(), 3u);
-    for (const std::string file : {File("TermFile.ini"), File("Config.INI")}) {
+    for (const std::string& file : {File("TermFile.ini"), File("Config.INI")}) {
         const auto said = std::find_if(prompt.calls.begin() + 1, prompt.calls.end(), [&](const auto& c) {
             return c.text.rfind("无法写入文件 " + file + "：", 0) == 0;
         });

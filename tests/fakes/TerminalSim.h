@@ -45,12 +45,12 @@
 #include <string>
 #include <vector>
 
-// Loopback terminals of one process take two descriptors each (theirs and the console's):
-// raises the soft limit so that n of them fit; false when the hard limit is too low.
-inline bool RoomForTerminals(int n) {
+// Raises the soft limit of open descriptors to n (and 256 more for the rest of the process);
+// false when the hard limit is too low.
+inline bool RoomForDescriptors(int n) {
     rlimit r{};
     if (::getrlimit(RLIMIT_NOFILE, &r) != 0) return false;
-    const rlim_t need = static_cast<rlim_t>(2 * n + 256);
+    const rlim_t need = static_cast<rlim_t>(n + 256);
     if (r.rlim_cur != RLIM_INFINITY && r.rlim_cur < need) {
         if (r.rlim_max != RLIM_INFINITY && r.rlim_max < need) return false;
         r.rlim_cur = need;
@@ -58,6 +58,9 @@ inline bool RoomForTerminals(int n) {
     }
     return true;
 }
+
+// Loopback terminals of one process take two descriptors each (theirs and the console's).
+inline bool RoomForTerminals(int n) { return RoomForDescriptors(2 * n); }
 
 class TerminalSim {
 public:

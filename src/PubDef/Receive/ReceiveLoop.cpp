@@ -121,19 +121,19 @@ void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, 
 }
 
 void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint64_t Socket) {
-    const TFrameSender to = TFrameSender::Of(Frame, Socket);
-    if (Frame.GetAFN() == 0x02) {
+    const bool link = Frame.GetAFN() == 0x02;
+    if (!link && !((Settings.RanAFN02 == 0 || Settings.RanAFN02 == 1) && Frame.GetCON() == 1)) return;
+    const TFrameSender to = TFrameSender::Of(Frame, Socket, Settings.AddrType);
+    if (link) {
         if (Globals().CurTermType == 1)
             ReturnAFN02(static_cast<uint8_t>(Frame.GetFn()), Frame.GetPn(), to);
         else if (Hooks.SendRequest)
             Hooks.SendRequest(0x00, 1, 0, to);
         return;
     }
-    if ((Settings.RanAFN02 == 0 || Settings.RanAFN02 == 1) && Frame.GetCON() == 1) {
-        if (Hooks.MarkTerminalOnline) Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
-        if (Hooks.SendAnswer) Hooks.SendAnswer(0x00, 1, 0, Frame.GetSeq(), to);
-        if (DownShown()) Down("主站确认!");
-    }
+    if (Hooks.MarkTerminalOnline) Hooks.MarkTerminalOnline(to.Address, Socket);
+    if (Hooks.SendAnswer) Hooks.SendAnswer(0x00, 1, 0, Frame.GetSeq(), to);
+    if (DownShown()) Down("主站确认!");
 }
 
 void TReceiveLoop::Illegal(const uint8_t* Bytes, size_t Size) {

@@ -58,13 +58,8 @@ std::string TermAddressText(const TBasciFrameStream& Frame, int AddrType) {
     return Format("%.2d%.2d-%.4x", Frame.GetA1High(), Frame.GetA1Low(), Frame.GetA2());
 }
 
-TFrameSender TFrameSender::Of(const TBasciFrameStream& Frame, uint64_t Socket) {
-    TFrameSender to;
-    to.A1Low = Frame.GetA1LowByte();
-    to.A1High = Frame.GetA1HighByte();
-    to.A2 = Frame.GetA2();
-    to.Socket = Socket;
-    return to;
+TFrameSender TFrameSender::Of(const TBasciFrameStream& Frame, uint64_t Socket, int AddrType) {
+    return {Frame.GetA1LowByte(), Frame.GetA1HighByte(), Frame.GetA2(), Socket, TermAddressText(Frame, AddrType)};
 }
 
 // ---- output helpers -------------------------------------------------------------------------

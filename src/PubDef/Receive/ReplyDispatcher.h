@@ -59,15 +59,17 @@ struct TTimeTagExpectation {
     std::array<uint8_t, 2> A21{};
 };
 
-// The terminal a received frame came from: its address bytes as the frame holds them and the
+// The terminal a received frame came from: its address bytes as the frame holds them, the
 // connection it came on (0 when it came from the serial port, the front-end processor or the
-// web service). An answer to the frame goes back to it, whatever the operator has selected.
+// web service) and its address as the list shows it (TermAddressText). An answer to the frame
+// goes back to it, whatever the operator has selected.
 struct TFrameSender {
     uint8_t A1Low = 0;
     uint8_t A1High = 0;
     uint16_t A2 = 0;
     uint64_t Socket = 0;
-    static TFrameSender Of(const TBasciFrameStream& Frame, uint64_t Socket);
+    std::string Address;
+    static TFrameSender Of(const TBasciFrameStream& Frame, uint64_t Socket, int AddrType);
 };
 
 // What the receive loop and the reply dispatch need of the console; an unset hook does nothing.
