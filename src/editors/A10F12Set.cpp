@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
@@ -12,6 +15,7 @@
 #include "console/SendEngine.h"
 #include "editors/A10Relays.h"
 #include "editors/EditorEntry.h"
+#include "editors/TableCells.h"
 
 QPointer<TA10F12SetForm> A10F12SetForm;
 
@@ -19,6 +23,12 @@ namespace {
 
 constexpr const char* kBroadcastMeter = "AAAAAAAAAAAAAAAA";
 constexpr size_t kKeyCipherBytes = 32;
+
+const TTableColumns& MeterColumns() {
+    static const TTableColumns columns = {{"MeterNo", QStringLiteral("表号")},
+                                          {"KeyCipher", QStringLiteral("表的密钥密文")}};
+    return columns;
+}
 
 QStringList KeyIndexItems() {
     QStringList items;
@@ -73,9 +83,7 @@ TA10F12SetForm::TA10F12SetForm(QWidget* owner)
               {QStringLiteral("0：第一套密钥"), QStringLiteral("1：第二套密钥")}),
         Combo("ComboBox3", QStringLiteral("密钥索引"), KeyIndexItems(), 3),
     };
-    for (TControlDef& d : TrunkListControls(QStringLiteral("电表"), {{"MeterNo", QStringLiteral("表号")},
-                                                                     {"KeyCipher", QStringLiteral("表的密钥密文")}}))
-        defs.push_back(std::move(d));
+    for (TControlDef& d : TrunkListControls(QStringLiteral("电表"), MeterColumns())) defs.push_back(std::move(d));
     defs.push_back(Check("CheckBox2", QStringLiteral("测试用")));
     Build(defs);
     WireTrunkList(*this, {{"MeterNo", "0"}, {"KeyCipher", "0"}});
@@ -127,6 +135,22 @@ std::optional<TA10F12Commit> CommitA10F12(TControlValues& v, IStationSec& lib,
     for (char c : v.Text("edtPWDDatas"))
         if (c != ' ') task += c;
     v.Set("edtPWDDatas", task);
+    // What was typed is read before the reader opens: a refusal leaves the library untouched.
+    const auto format = static_cast<uint64_t>(StrToInt("$" + v.Text("Edit1")));
+    // Meter numbers: the typed digits as hex digits, "-" and blanks left out.
+    TControlValues::TRows& rows = v.Table("tlTrunkAddr");
+    std::vector<uint64_t> meters;
+    for (const TTableRow& row : TableRows(rows, MeterColumns()))
+        meters.push_back(row.Convert("MeterNo", [](const std::string& text) {
+            std::string digits;
+            for (char c : text)
+                if (c != '-' && c != ' ') digits += c;
+            const bool hex = !digits.empty() && digits.size() <= 16 &&
+                             std::all_of(digits.begin(), digits.end(),
+                                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+            if (!hex) throw InvalidValue(text, TValueKind::Integer);
+            return static_cast<uint64_t>(std::stoull(digits, nullptr, 16));
+        }));
     lib.MS_OpenPort();
     TReaderBracket reader(lib);
 
@@ -136,21 +160,11 @@ std::optional<TA10F12Commit> CommitA10F12(TControlValues& v, IStationSec& lib,
     TA10F12Commit result;
     result.Unit = NewUnit<TAFN10_F12_Class>();
     auto& req = result.Unit->Req;
-    req.SetUint("TaskFormat", static_cast<uint64_t>(StrToInt("$" + v.Text("Edit1"))));
+    req.SetUint("TaskFormat", format);
     req.SetUint("TaskType", static_cast<uint64_t>(type));
     std::string& m = result.Mac;
     m = v.Text("Edit1") + Format("%.2d", type);
 
-    // Meter numbers: the typed digits as hex digits, "-" and blanks left out.
-    TControlValues::TRows& rows = v.Table("tlTrunkAddr");
-    std::vector<uint64_t> meters;
-    for (const auto& row : rows) {
-        std::string digits;
-        const auto it = row.find("MeterNo");
-        for (char c : it == row.end() ? std::string() : it->second)
-            if (c != '-' && c != ' ') digits += c;
-        meters.push_back(static_cast<uint64_t>(StrToInt64("$" + digits)));
-    }
     std::vector<std::vector<uint8_t>> keys(meters.size(), std::vector<uint8_t>(kKeyCipherBytes, 0));
     for (size_t i = 0; i < meters.size() && !test; ++i) {
         std::string out;

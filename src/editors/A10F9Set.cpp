@@ -10,8 +10,7 @@ TA10F9SetForm::TA10F9SetForm(QWidget* owner)
     : TEditorForm(owner, "TA10F9SetForm", QStringLiteral("转发主站直接对电表的抄读数据命令"), 9, ForwardButtons()) {
     using namespace Ctl;
     std::vector<TControlDef> defs{Spin("sedtComPort", QStringLiteral("终端通信端口号"), 1, 31, 31)};
-    for (TControlDef& d :
-         TrunkListControls(QStringLiteral("转发中继级数"), {{"TrunkAddr", QStringLiteral("转发中继地址")}}))
+    for (TControlDef& d : TrunkListControls(QStringLiteral("转发中继级数"), RelayColumns()))
         defs.push_back(std::move(d));
     defs.push_back(Edit("medtDestAddr", QStringLiteral("转发目标地址"), {}, 12));
     defs.push_back(Combo("cbDataIDType", QStringLiteral("数据标识类型"),

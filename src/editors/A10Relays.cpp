@@ -31,13 +31,17 @@ TButtonNames ForwardButtons() {
 
 std::vector<TControlDef> RemoteSetControls(const QStringList& flags) {
     std::vector<TControlDef> defs{Ctl::Spin("sedtComPort", QStringLiteral("终端通信端口号"), 1, 31, 1)};
-    for (TControlDef& d :
-         TrunkListControls(QStringLiteral("转发中继级数"), {{"TrunkAddr", QStringLiteral("转发中继地址")}}))
+    for (TControlDef& d : TrunkListControls(QStringLiteral("转发中继级数"), RelayColumns()))
         defs.push_back(std::move(d));
     defs.push_back(Ctl::Edit("medtDestAddr", QStringLiteral("转发目标地址"), QStringLiteral("0"), 12));
     defs.push_back(Ctl::Combo("cbRemotControlFlag", QStringLiteral("遥控跳闸/允许合闸标志"), flags));
     defs.push_back(Ctl::Edit("edtPWDDatas", QStringLiteral("转发直接遥控命令密码"), {}, 255));
     return defs;
+}
+
+const TTableColumns& RelayColumns() {
+    static const TTableColumns columns = {{"TrunkAddr", QStringLiteral("转发中继地址")}};
+    return columns;
 }
 
 std::vector<TControlDef> TrunkListControls(const QString& group, std::vector<TGridField> columns) {

@@ -12,6 +12,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorBase.h"
+#include "editors/TableCells.h"
 
 // One byte per pair of characters of text, in order (an odd last character is ignored);
 // nothing when a pair is not hexadecimal.
@@ -23,6 +24,9 @@ TButtonNames ForwardButtons();
 // The group titled group with the list (its columns as given), the count and the two buttons
 // btnAdd "添加" and btnDelete "删除".
 std::vector<TControlDef> TrunkListControls(const QString& group, std::vector<TGridField> columns);
+// The relay list of F9, F10 and F11: one column "转发中继地址".
+const TTableColumns& RelayColumns();
+
 // "添加" appends newRow, "删除" removes the focused row (if any); both set lblCount to the
 // number of rows.
 void WireTrunkList(TEditorForm& form, const TControlValues::TRow& newRow);
@@ -38,17 +42,17 @@ void SetA12(TRec& rec, typename TRec::template TFormatName<TDataFormat12Class> f
 
 // F9, F10 and F11: port from sedtComPort, the relay count and addresses from the rows of
 // tlTrunkAddr in order, the destination from medtDestAddr. A number that is not decimal
-// raises ConversionError.
+// raises ConversionError; a relay address that is none, or has more than twelve digits, names
+// its cell.
 template <class TRec>
 void BuildRelayHead(const TControlValues& v, TRec& req) {
     const auto& rows = v.Rows("tlTrunkAddr");
     req.SetUint("Port", static_cast<uint64_t>(v.Int("sedtComPort")));
     req.SetUint("RelayCount", rows.size());
     SetA12(req, "Target", v.Text("medtDestAddr"));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto it = rows[i].find("TrunkAddr");
-        SetA12(req, "Relay", it == rows[i].end() ? std::string() : it->second, i);
-    }
+    for (const TTableRow& row : TableRows(rows, RelayColumns()))
+        req.template Encode<TDataFormat12Class>(
+            "Relay", static_cast<uint64_t>(row.Int("TrunkAddr", 0, MaxOfDigits(12))), row.Index());
 }
 
 // The controls of F10 and F11 with the items of cbRemotControlFlag.

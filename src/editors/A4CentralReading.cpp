@@ -13,6 +13,7 @@
 #include "editors/EditorEntry.h"
 #include "editors/EditorLists.h"
 #include "editors/FlatEditor.h"
+#include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/TreeList.h"
@@ -22,6 +23,25 @@ QPointer<TA4F35SetForm> A4F35SetForm;
 QPointer<TAFN4F89SetFrm> AFN4F89SetFrm;
 
 namespace {
+
+const TTableColumns& F31Columns() {
+    static const TTableColumns columns = {{"Address", QStringLiteral("从节点附属节点地址")}};
+    return columns;
+}
+
+const TTableColumns& F35Columns() {
+    static const TTableColumns columns = {{"XuHao", QStringLiteral("电能表/交流采样装置序号")}};
+    return columns;
+}
+
+const TTableColumns& F89Columns() {
+    static const TTableColumns columns = {{"Idx", QStringLiteral("序号")},
+                                          {"Pt", QStringLiteral("测量点")},
+                                          {"Address", QStringLiteral("通信地址")},
+                                          {"LineNo", QStringLiteral("线路编号")},
+                                          {"BoxNo", QStringLiteral("表箱编号")}};
+    return columns;
+}
 
 const TListButtons& F31Buttons() {
     // At most 21 rows: one is added while 20 or fewer are there.
@@ -51,8 +71,7 @@ void CheckedPointRequest(TEditorForm& form, const char* edit, int32_t min, int32
 TA4F31SetForm::TA4F31SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F31SetForm", QStringLiteral("载波从节点附属节点地址"), 31) {
     using namespace Ctl;
-    Build({Edit("edtPn", QStringLiteral("测量点号"), QStringLiteral("1")),
-           Tree("tlAddrs", {{"Address", QStringLiteral("从节点附属节点地址")}}, false, true),
+    Build({Edit("edtPn", QStringLiteral("测量点号"), QStringLiteral("1")), Tree("tlAddrs", F31Columns(), false, true),
            Label("", QStringLiteral("个数：")), Label("lblCount", QStringLiteral("0")),
            Button("btnAdd", QStringLiteral("添加")), Button("btnDel", QStringLiteral("删除"))});
     Checks = {IntCheck("edtPn", 1, 64, QStringLiteral("测量点号"))};
@@ -67,9 +86,9 @@ void TA4F31SetForm::Commit() {
     auto unit = NewUnit<TAFN4_F31_Class>();
     unit->Rec.SetUint("Count", rows.size());
     // All twelve digits of an address count.
-    for (size_t i = 0; i < rows.size(); ++i)
-        unit->Rec.Encode<TDataFormat12Class>("Address",
-                                             static_cast<uint64_t>(StrToInt64(TrimmedField(rows[i], "Address"))), i);
+    for (const TTableRow& row : TableRows(rows, F31Columns()))
+        unit->Rec.Encode<TDataFormat12Class>("Address", static_cast<uint64_t>(row.Int("Address", 0, MaxOfDigits(12))),
+                                             row.Index());
     Pn = static_cast<uint16_t>(TrimmedInt(v, "edtPn"));
     DataUnit = std::move(unit);
 }
@@ -89,9 +108,9 @@ void TA4F31SetForm::ShowAnswer(const TAFN4_F31_Class& unit, uint16_t pn) {
 TA4F35SetForm::TA4F35SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F35SetForm", QStringLiteral("台区集中抄表重点户设置"), 35) {
     using namespace Ctl;
-    Build({Tree("tlXuHao", {{"XuHao", QStringLiteral("电能表/交流采样装置序号")}}, false, true),
-           Label("", QStringLiteral("重点户个数:")), Label("lblCount", QStringLiteral("0")),
-           Button("btnAdd", QStringLiteral("添加")), Button("btnDel", QStringLiteral("删除"))});
+    Build({Tree("tlXuHao", F35Columns(), false, true), Label("", QStringLiteral("重点户个数:")),
+           Label("lblCount", QStringLiteral("0")), Button("btnAdd", QStringLiteral("添加")),
+           Button("btnDel", QStringLiteral("删除"))});
     Checks = {CustomCheck([](TEditorForm& f) { static_cast<TA4F35SetForm&>(f).CheckRows(); })};
     ConnectListButtons(*this, F35Buttons());
 }
@@ -102,13 +121,15 @@ void TA4F35SetForm::QueryButtonClick() {
 
 void TA4F35SetForm::CheckRows() {
     TTreeList& list = ListNamed(*this, "tlXuHao");
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        const std::string text = Trim(list.topLevelItem(i)->text(0).toStdString());
+    const TControlValues::TRows rows = list.Rows();
+    for (const TTableRow& row : TableRows(rows, F35Columns())) {
+        const std::string text = row.Trimmed("XuHao");
         const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
         const std::optional<int64_t> value = digits ? TryStrToInt(text) : std::nullopt;
         if (value && *value >= 1 && *value <= 2040) continue;
-        list.setCurrentItem(list.topLevelItem(i));
-        ShowCheckError(true, value || digits ? QStringLiteral("数值超出范围！") : QStringLiteral("非数值！"), &list);
+        list.setCurrentItem(list.topLevelItem(static_cast<int>(row.Index())));
+        ShowCheckError(
+            true, QString::fromStdString(row.Refusal("XuHao", value || digits ? "数值超出范围！" : "非数值！")), &list);
     }
 }
 
@@ -116,7 +137,8 @@ void TA4F35SetForm::Commit() {
     const auto rows = Values().Rows("tlXuHao");
     auto unit = NewUnit<TAFN4_F35_Class>();
     unit->Rec.SetUint("Count", rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) unit->Rec.SetUint("Meter", StrToInt(TrimmedField(rows[i], "XuHao")), i);
+    for (const TTableRow& row : TableRows(rows, F35Columns()))
+        unit->Rec.SetUint("Meter", static_cast<uint64_t>(row.Int("XuHao", 1, 2040)), row.Index());
     DataUnit = std::move(unit);
 }
 
@@ -134,13 +156,7 @@ TAFN4F89SetFrm::TAFN4F89SetFrm(QWidget* owner)
     : TEditorForm(owner, "TAFN4F89SetFrm", QStringLiteral("终端电能表/交流采样装置配置参数（集中抄表扩充部分）"), 89,
                   Buttons::Standard()) {
     using namespace Ctl;
-    Build({Grid("DBGrid1", "DsF89",
-                {{"Idx", QStringLiteral("序号")},
-                 {"Pt", QStringLiteral("测量点")},
-                 {"Address", QStringLiteral("通信地址")},
-                 {"LineNo", QStringLiteral("线路编号")},
-                 {"BoxNo", QStringLiteral("表箱编号")}}),
-           Navigator("DBNavigator1", "DBGrid1")});
+    Build({Grid("DBGrid1", "DsF89", F89Columns()), Navigator("DBNavigator1", "DBGrid1")});
     // Its query button does nothing.
     Query.Way = TQuerySpec::None;
 }
@@ -148,13 +164,15 @@ TAFN4F89SetFrm::TAFN4F89SetFrm(QWidget* owner)
 void BuildA4F89GB(const TControlValues& v, TAFN4_F89GB_Class& unit) {
     const auto& rows = v.Rows("DsF89");
     unit.Rec.SetUint("Count", rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        unit.Rec.SetUint("No", StrToInt(TrimmedField(rows[i], "Idx")), i);
-        unit.Rec.SetUint("Point", StrToInt(TrimmedField(rows[i], "Pt")), i);
-        unit.Rec.Encode<TDataFormat12Class>("Address",
-                                            static_cast<uint64_t>(StrToInt64(TrimmedField(rows[i], "Address"))), i);
-        unit.Rec.SetValue("LineNo", static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "LineNo"))), i);
-        unit.Rec.SetValue("BoxNo", static_cast<int32_t>(StrToInt(TrimmedField(rows[i], "BoxNo"))), i);
+    for (const TTableRow& row : TableRows(rows, F89Columns())) {
+        const size_t i = row.Index();
+        unit.Rec.SetUint("No", static_cast<uint64_t>(row.Int("Idx", 0, MaxOfBytes(2))), i);
+        unit.Rec.SetUint("Point", static_cast<uint64_t>(row.Int("Pt", 0, MaxOfBytes(2))), i);
+        unit.Rec.Encode<TDataFormat12Class>("Address", static_cast<uint64_t>(row.Int("Address", 0, MaxOfDigits(12))),
+                                            i);
+        // A.8 holds four digits.
+        unit.Rec.SetValue("LineNo", static_cast<int32_t>(row.Int("LineNo", 0, MaxOfDigits(4))), i);
+        unit.Rec.SetValue("BoxNo", static_cast<int32_t>(row.Int("BoxNo", 0, MaxOfDigits(4))), i);
     }
 }
 

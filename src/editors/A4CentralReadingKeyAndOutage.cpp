@@ -13,6 +13,7 @@
 #include "editors/EditorEntry.h"
 #include "editors/EditorLists.h"
 #include "editors/FlatEditor.h"
+#include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/TreeList.h"
@@ -25,17 +26,18 @@ QPointer<TA4F97CORSetForm> A4F97CORSetForm;
 
 namespace {
 std::string KeyUserLabel(size_t k) { return "第" + std::to_string(k) + "个重点户的电能表/交流采样装置序号"; }
+const TTableColumns& F96Columns() {
+    static const TTableColumns columns = {{"No", QStringLiteral("编号")},
+                                          {"Name", QStringLiteral("电能表/交流采样装置序号")},
+                                          {"Val", QStringLiteral("序号")}};
+    return columns;
+}
 }  // namespace
 
 TA4F96Frm::TA4F96Frm(QWidget* owner) : TEditorForm(owner, "TA4F96Frm", QStringLiteral("终端集中抄表重点户设置"), 96) {
     using namespace Ctl;
     Build({Edit("Num", QStringLiteral("重点户个数"), QStringLiteral("0")),
-           Button("btnFill", QStringLiteral("填充列表")),
-           Tree("List",
-                {{"No", QStringLiteral("编号")},
-                 {"Name", QStringLiteral("电能表/交流采样装置序号")},
-                 {"Val", QStringLiteral("序号")}},
-                false, true)});
+           Button("btnFill", QStringLiteral("填充列表")), Tree("List", F96Columns(), false, true)});
     EditNamed(QStringLiteral("Num"))->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
     Checks = {IntCheck("Num", 0, 20, QStringLiteral("重点户个数"))};
     connect(findChild<QPushButton*>(QStringLiteral("btnFill")), &QPushButton::clicked, this,
@@ -55,9 +57,12 @@ void BuildA4F96(const TControlValues& v, TAFN4_F96GB_Class& unit) {
     const int64_t n = TrimmedInt(v, "Num");
     const auto& rows = v.Rows("List");
     unit.Rec.SetUint("Count", static_cast<uint64_t>(n));
+    // A row the list lacks is an empty one.
+    const TControlValues::TRow missing;
     for (int64_t i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(i);
-        unit.Rec.SetUint("Point", StrToInt(k < rows.size() ? TrimmedField(rows[k], "Val") : std::string()), k);
+        const TTableRow row(k < rows.size() ? rows[k] : missing, k, F96Columns());
+        unit.Rec.SetUint("Point", static_cast<uint64_t>(row.Int("Val", 0, MaxOfBytes(2))), k);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "PubDef/Common/Globals.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
-#include "platform/DataSetGrid.h"
 
 QPointer<TA4F11SetForm> A4F11SetForm;
 
@@ -14,28 +13,28 @@ const QStringList& Attributes() {
                                    QStringLiteral("2:反向有功"), QStringLiteral("3:反向无功")};
     return items;
 }
+const TTableColumns& Columns() {
+    static const TTableColumns columns = {{"PORT", QStringLiteral("脉冲输入端口号")},
+                                          {"OWNER", QStringLiteral("测量点号")},
+                                          {"ATTR", QStringLiteral("脉冲属性"), Attributes()},
+                                          {"MeterConst", QStringLiteral("电表常数k")}};
+    return columns;
+}
 }  // namespace
 
 TA4F11SetForm::TA4F11SetForm(QWidget* owner) : TEditorForm(owner, "TA4F11SetForm", QStringLiteral("终端脉冲配置参数"), 11) {
-    Build({Ctl::Grid("DBGrid1", DataSet,
-                     {{"PORT", QStringLiteral("脉冲输入端口号")},
-                      {"OWNER", QStringLiteral("测量点号")},
-                      {"ATTR", QStringLiteral("脉冲属性"), Attributes()},
-                      {"MeterConst", QStringLiteral("电表常数k")}}),
-           Ctl::Label("Label1", QString())});
-    auto* grid = findChild<TDataSetGrid*>(QStringLiteral("DBGrid1"));
-    for (const char* f : {"PORT", "OWNER", "MeterConst"}) grid->SetIntegerField(f, true);
+    Build({Ctl::Grid("DBGrid1", DataSet, Columns()), Ctl::Label("Label1", QString())});
     Query.Way = TQuerySpec::CountedTable;
 }
 
 void BuildA4F11(const TControlValues& v, TAFN4_F11_Class& unit) {
     unit.ClearItems();
-    for (const auto& row : v.Rows(DataSet)) {
+    for (const TTableRow& row : TableRows(v.Rows(DataSet), Columns())) {
         auto item = TAFN4_ArgGrpItem_Class::Create<TAFN4_F11Item_Class>();
-        item->Rec.SetUint("Port", static_cast<uint8_t>(IntCell(row, "PORT")));
-        item->Rec.SetUint("Pn", static_cast<uint8_t>(IntCell(row, "OWNER")));
-        item->Rec.SetUint("Attribute", static_cast<uint8_t>(FirstDigit(row, "ATTR")));
-        item->Rec.SetUint("MeterConstant", static_cast<uint16_t>(IntCell(row, "MeterConst")));
+        item->Rec.SetUint("Port", static_cast<uint64_t>(row.Int("PORT", 0, MaxOfBytes(1))));
+        item->Rec.SetUint("Pn", static_cast<uint64_t>(row.Int("OWNER", 0, MaxOfBytes(1))));
+        item->Rec.SetUint("Attribute", static_cast<uint64_t>(row.FirstDigit("ATTR")));
+        item->Rec.SetUint("MeterConstant", static_cast<uint64_t>(row.Int("MeterConst", 0, MaxOfBytes(2))));
         unit.Items.push_back(std::move(item));
     }
 }

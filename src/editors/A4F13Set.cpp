@@ -3,7 +3,6 @@
 #include "PubDef/Common/Globals.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
-#include "platform/DataSetGrid.h"
 
 QPointer<TA4F13SetForm> A4F13SetForm;
 
@@ -15,26 +14,27 @@ const QStringList& Attributes() {
                                    QStringLiteral("4:B相电流"), QStringLiteral("5:C相电流")};
     return items;
 }
+const TTableColumns& Columns() {
+    static const TTableColumns columns = {{"PORT", QStringLiteral("电压/电流模拟量输入端口号")},
+                                          {"OWNER", QStringLiteral("所属测量点号")},
+                                          {"ATTR", QStringLiteral("电压/电流模拟量属性"), Attributes()}};
+    return columns;
+}
 }  // namespace
 
 TA4F13SetForm::TA4F13SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F13SetForm", QStringLiteral("终端电压/电流模拟量配置参数"), 13) {
-    Build({Ctl::Grid("DBGrid1", DataSet,
-                     {{"PORT", QStringLiteral("电压/电流模拟量输入端口号")},
-                      {"OWNER", QStringLiteral("所属测量点号")},
-                      {"ATTR", QStringLiteral("电压/电流模拟量属性"), Attributes()}})});
-    auto* grid = findChild<TDataSetGrid*>(QStringLiteral("DBGrid1"));
-    for (const char* f : {"PORT", "OWNER"}) grid->SetIntegerField(f, true);
+    Build({Ctl::Grid("DBGrid1", DataSet, Columns())});
     Query.Way = TQuerySpec::CountedTable;
 }
 
 void BuildA4F13(const TControlValues& v, TAFN4_F13_Class& unit) {
     unit.ClearItems();
-    for (const auto& row : v.Rows(DataSet)) {
+    for (const TTableRow& row : TableRows(v.Rows(DataSet), Columns())) {
         auto item = TAFN4_ArgGrpItem_Class::Create<TAFN4_F13Item_Class>();
-        item->Rec.SetUint("Port", static_cast<uint8_t>(IntCell(row, "PORT")));
-        item->Rec.SetUint("Pn", static_cast<uint8_t>(IntCell(row, "OWNER")));
-        item->Rec.SetUint("Attribute", static_cast<uint8_t>(FirstDigit(row, "ATTR")));
+        item->Rec.SetUint("Port", static_cast<uint64_t>(row.Int("PORT", 0, MaxOfBytes(1))));
+        item->Rec.SetUint("Pn", static_cast<uint64_t>(row.Int("OWNER", 0, MaxOfBytes(1))));
+        item->Rec.SetUint("Attribute", static_cast<uint64_t>(row.FirstDigit("ATTR")));
         unit.Items.push_back(std::move(item));
     }
 }

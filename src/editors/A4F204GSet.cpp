@@ -5,7 +5,6 @@
 #include "editors/EditorEntry.h"
 #include "editors/GetParam.h"
 #include "editors/TableCells.h"
-#include "platform/DataSetGrid.h"
 
 QPointer<TA4F204GSetForm> A4F204GSetForm;
 
@@ -31,6 +30,20 @@ void PutReversed(std::vector<uint8_t>& out, const std::string& text) {
     std::reverse(field, field + TextSize);
     out.insert(out.end(), field, field + TextSize);
 }
+const TTableColumns& Columns() {
+    static const TTableColumns columns = {
+        {"IDX", QStringLiteral("序号")},
+        {"OWNER", QStringLiteral("测量点")},
+        {"COMMDataBits",
+         QStringLiteral("通讯数据位"),
+         {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}},
+        {"COMMParity", QStringLiteral("校验位"), Parities()},
+        {"COMMStopBits", QStringLiteral("停止位"), StopBits()},
+        {"COMMUser", QStringLiteral("通讯用户名")},
+        {"UerPwd", QStringLiteral("通讯密码")},
+        {"Closingday", QStringLiteral("月结算日")}};
+    return columns;
+}
 std::string ReversedText(const uint8_t* field) {
     uint8_t copy[TextSize];
     std::reverse_copy(field, field + TextSize, copy);
@@ -40,18 +53,7 @@ std::string ReversedText(const uint8_t* field) {
 
 TA4F204GSetForm::TA4F204GSetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F204GSetForm", QStringLiteral("终端电能表/交流采样装置增补"), 204) {
-    Build({Ctl::Grid("DBGrid1", DataSet,
-                     {{"IDX", QStringLiteral("序号")},
-                      {"OWNER", QStringLiteral("测量点")},
-                      {"COMMDataBits", QStringLiteral("通讯数据位"),
-                       {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}},
-                      {"COMMParity", QStringLiteral("校验位"), Parities()},
-                      {"COMMStopBits", QStringLiteral("停止位"), StopBits()},
-                      {"COMMUser", QStringLiteral("通讯用户名")},
-                      {"UerPwd", QStringLiteral("通讯密码")},
-                      {"Closingday", QStringLiteral("月结算日")}})});
-    auto* grid = findChild<TDataSetGrid*>(QStringLiteral("DBGrid1"));
-    for (const char* f : {"IDX", "OWNER", "Closingday"}) grid->SetIntegerField(f, true);
+    Build({Ctl::Grid("DBGrid1", DataSet, Columns())});
 }
 
 void TA4F204GSetForm::QueryButtonClick() { CountedTableQuery(204, nullptr); }
@@ -60,15 +62,15 @@ std::vector<uint8_t> A4F204GUnit(const TControlValues& v) {
     const auto& rows = v.Rows(DataSet);
     std::vector<uint8_t> out;
     PutWord(out, static_cast<int64_t>(rows.size()));
-    for (const auto& row : rows) {
-        PutWord(out, IntCell(row, "IDX"));
-        PutWord(out, IntCell(row, "OWNER"));
-        out.push_back(static_cast<uint8_t>(IntCell(row, "COMMDataBits")));
-        out.push_back(static_cast<uint8_t>(FirstDigit(row, "COMMParity")));
-        out.push_back(static_cast<uint8_t>(FirstDigit(row, "COMMStopBits")));
-        PutReversed(out, Cell(row, "COMMUser"));
-        PutReversed(out, Cell(row, "UerPwd"));
-        out.push_back(static_cast<uint8_t>(IntCell(row, "Closingday")));
+    for (const TTableRow& row : TableRows(rows, Columns())) {
+        PutWord(out, row.Int("IDX", 0, MaxOfBytes(2)));
+        PutWord(out, row.Int("OWNER", 0, MaxOfBytes(2)));
+        out.push_back(static_cast<uint8_t>(row.Int("COMMDataBits", 0, MaxOfBytes(1))));
+        out.push_back(static_cast<uint8_t>(row.FirstDigit("COMMParity")));
+        out.push_back(static_cast<uint8_t>(row.FirstDigit("COMMStopBits")));
+        PutReversed(out, row.Text("COMMUser"));
+        PutReversed(out, row.Text("UerPwd"));
+        out.push_back(static_cast<uint8_t>(row.Int("Closingday", 0, MaxOfBytes(1))));
     }
     return out;
 }

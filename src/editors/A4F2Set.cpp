@@ -5,32 +5,26 @@
 #include <algorithm>
 
 #include "PubDef/Common/SysUtils.h"
-#include "platform/DataSetGrid.h"
+#include "editors/TableCells.h"
 
 QPointer<TA4F2SetForm> A4F2SetForm;
 
 namespace {
 constexpr const char* DataSet = "ZHJClientDataSet";
 constexpr size_t MaxAddresses = 16;
+const TTableColumns& Columns() {
+    static const TTableColumns columns = {{"IDX", QStringLiteral("转发地址")}};
+    return columns;
+}
 }  // namespace
 
 TA4F2SetForm::TA4F2SetForm(QWidget* owner) : TEditorForm(owner, "TA4F2SetForm", QStringLiteral("终端中继转发设置"), 2) {
     using namespace Ctl;
     Build({
         Check("ZHJAllowCheckBox", QStringLiteral("允许转发")),
-        Grid("DBGrid1", DataSet, {{"IDX", QStringLiteral("转发地址")}}),
+        Grid("DBGrid1", DataSet, Columns()),
         Label("Label1", QString()),
     });
-}
-
-void TA4F2SetForm::showEvent(QShowEvent* event) {
-    FormShow();
-    TEditorForm::showEvent(event);
-}
-
-void TA4F2SetForm::FormShow() {
-    findChild<TDataSetGrid*>(QStringLiteral("DBGrid1"))
-        ->SetIntegerField("IDX", ReadRememberedInt("Config", "AddrType", 0) != 0);
 }
 
 void BuildA4F2(const TControlValues& v, TAFN4_F2_Class& unit) {
@@ -38,10 +32,9 @@ void BuildA4F2(const TControlValues& v, TAFN4_F2_Class& unit) {
     unit.SetAddressCount(static_cast<int>(rows.size()));
     unit.SetRelayEnabled(v.Checked("ZHJAllowCheckBox"));
     const size_t n = std::min({rows.size(), MaxAddresses, static_cast<size_t>(unit.GetAddressCount())});
-    for (size_t i = 0; i < n; ++i) {
-        const auto it = rows[i].find("IDX");
-        unit.SetAddress(static_cast<int>(i), static_cast<uint16_t>(StrToInt(it == rows[i].end() ? "" : it->second)));
-    }
+    const std::vector<TTableRow> cells = TableRows(rows, Columns());
+    for (size_t i = 0; i < n; ++i)
+        unit.SetAddress(static_cast<int>(i), static_cast<uint16_t>(cells[i].Int("IDX", 0, MaxOfBytes(2))));
 }
 
 TControlValues A4F2Values(const TAFN4_F2_Class& unit) {

@@ -8,17 +8,11 @@
 class TA4F2SetForm : public TEditorForm {
 public:
     explicit TA4F2SetForm(QWidget* owner = nullptr);
-
-    // The field IDX takes integers while terminal addresses are typed in decimal
-    // ([Config] AddrType of Config.INI not 0), any text otherwise.
-    void FormShow();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 extern QPointer<TA4F2SetForm> A4F2SetForm;
 
-// At most 16 addresses are sent; the count field holds the number of rows.
+// At most 16 addresses are sent, each a decimal number; the count field holds the number of
+// rows.
 void BuildA4F2(const TControlValues& v, TAFN4_F2_Class& unit);
 TControlValues A4F2Values(const TAFN4_F2_Class& unit);

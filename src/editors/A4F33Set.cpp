@@ -36,12 +36,16 @@ T* Child(const QWidget& form, const char* name) {
     return form.findChild<T*>(QString::fromUtf8(name));
 }
 
+const TTableColumns& PeriodColumns() {
+    static const TTableColumns columns = {{"Start", QStringLiteral("开始时间")}, {"End", QStringLiteral("结束时间")}};
+    return columns;
+}
+
 // The period list: tlShiDuan with its buttons btnAdd (refused at 25 rows) and btnDel (the
 // focused row), and lblCount following the row count.
 std::vector<TControlDef> PeriodList(const QString& title) {
     return {Ctl::Group(title, 1, false, "GroupBox3"),
-            Ctl::Tree(kPeriodList, {{"Start", QStringLiteral("开始时间")}, {"End", QStringLiteral("结束时间")}}, false,
-                      true),
+            Ctl::Tree(kPeriodList, PeriodColumns(), false, true),
             Ctl::Label("", QStringLiteral("个数：")),
             Ctl::Label("lblCount", QStringLiteral("0")),
             Ctl::Button("btnAdd", QStringLiteral("添加")),
@@ -96,9 +100,9 @@ void SetPeriods(TRec& rec, const TControlValues::TRows& rows) {
     // The record keeps 25 periods; more would be cut off without a word.
     ShowCheckError(rows.size() > static_cast<size_t>(kMaxPeriods), QStringLiteral("时段个数不能超过25个"));
     rec.SetUint("PeriodCount", rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rec.template Encode<TDataFormat19Class>("Start", PeriodTime(Cell(rows[i], "Start")), i);
-        rec.template Encode<TDataFormat19Class>("End", PeriodTime(Cell(rows[i], "End")), i);
+    for (const TTableRow& row : TableRows(rows, PeriodColumns())) {
+        rec.template Encode<TDataFormat19Class>("Start", row.Convert("Start", PeriodTime), row.Index());
+        rec.template Encode<TDataFormat19Class>("End", row.Convert("End", PeriodTime), row.Index());
     }
 }
 
@@ -208,11 +212,12 @@ TFA4F33SetItemFrom::TFA4F33SetItemFrom(QWidget* owner)
     Checks = {IntCheck("edtComPort", 1, 31, QStringLiteral("端口号")),
               IntCheck("edtIntervalMinute", 0, 255, QStringLiteral("间隔时间")),
               IntCheck("edtDay", 0, 31, QStringLiteral("广播校时定时时间")),
-              // A period cell that is no time of day ends the commit with its conversion error.
+              // A period cell that is no time of day ends the commit, naming the cell.
               CustomCheck([](TEditorForm& f) {
-                  for (const auto& row : f.Values().Rows(kPeriodList)) {
-                      PeriodTime(Cell(row, "Start"));
-                      PeriodTime(Cell(row, "End"));
+                  const TControlValues::TRows rows = f.Values().Rows(kPeriodList);
+                  for (const TTableRow& row : TableRows(rows, PeriodColumns())) {
+                      row.Convert("Start", PeriodTime);
+                      row.Convert("End", PeriodTime);
                   }
               })};
 }

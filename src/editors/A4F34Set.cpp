@@ -7,6 +7,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "editors/A4F34ItemSet.h"
 #include "editors/EditorEntry.h"
+#include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 #include "platform/TreeList.h"
@@ -17,17 +18,19 @@ namespace {
 constexpr const char* kList = "tlParams";
 // The data unit holds 31 ports.
 constexpr int kMaxRows = 31;
+const TTableColumns& Columns() {
+    static const TTableColumns columns = {{"Port", QStringLiteral("终端通信端口号")},
+                                          {"Control", QStringLiteral("通信控制字")},
+                                          {"Baud", QStringLiteral("通信速率")}};
+    return columns;
+}
 }  // namespace
 
 TA4F34SetForm::TA4F34SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F34SetForm", QStringLiteral("集中器下行通信模块的参数设置"), 34,
                   {"btnSet", QStringLiteral("设置"), "", QString(), "btnQuery", QStringLiteral("查询")}) {
     using namespace Ctl;
-    Build({Tree(kList,
-                {{"Port", QStringLiteral("终端通信端口号")},
-                 {"Control", QStringLiteral("通信控制字")},
-                 {"Baud", QStringLiteral("通信速率")}}),
-           Group(QString(), 4), Label("", QStringLiteral("个数：")), Label("lCount", "0"),
+    Build({Tree(kList, Columns()), Group(QString(), 4), Label("", QStringLiteral("个数：")), Label("lCount", "0"),
            Button("btnAdd", QStringLiteral("添加")), Button("btnDel", QStringLiteral("删除")), EndGroup()});
     Query.Way = TQuerySpec::CountedTable;
     connect(findChild<QPushButton*>("btnAdd"), &QPushButton::clicked, this, guarded([this] { btnAddClick(); }));
@@ -84,10 +87,11 @@ void TA4F34SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t) {
 void BuildA4F34(const TControlValues& v, int64_t count, TAFN4_F34_Class& unit) {
     const auto& rows = v.Rows(kList);
     unit.Rec.SetUint("Count", static_cast<uint8_t>(count));
-    for (size_t i = 0; i < rows.size() && i < unit.Rec.Count("Block"); ++i) {
-        unit.Rec.SetUint("Port", static_cast<uint8_t>(StrToInt(rows[i].at("Port"))), i);
-        unit.Rec.SetUint("Control", static_cast<uint8_t>(StrToInt("$" + rows[i].at("Control"))), i);
-        unit.Rec.SetUint("Baud", static_cast<uint32_t>(StrToInt(rows[i].at("Baud"))), i);
+    const std::vector<TTableRow> cells = TableRows(rows, Columns());
+    for (size_t i = 0; i < cells.size() && i < unit.Rec.Count("Block"); ++i) {
+        unit.Rec.SetUint("Port", static_cast<uint64_t>(cells[i].Int("Port", 0, MaxOfBytes(1))), i);
+        unit.Rec.SetUint("Control", cells[i].Hex("Control", 2), i);
+        unit.Rec.SetUint("Baud", static_cast<uint64_t>(cells[i].Int("Baud", 0, MaxOfBytes(4))), i);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
+#include "editors/TableCells.h"
 #include "editors/PortControlWord.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
@@ -15,6 +16,11 @@ namespace {
 constexpr const char* kList = "tlTerminal";
 // The low seven bits of the flag-and-count byte count the terminals; bit 7 is the flag.
 constexpr int kMaxRows = 127;
+const TTableColumns& Columns() {
+    static const TTableColumns columns = {{"Code", QStringLiteral("行政区划码")},
+                                          {"Address", QStringLiteral("终端地址")}};
+    return columns;
+}
 
 uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(StrToInt(Trim(v.Text(name)))); }
 }  // namespace
@@ -31,10 +37,8 @@ TA4F37SetForm::TA4F37SetForm(QWidget* owner)
           Edit("edtReSendCount", QStringLiteral("重发次数"), "3"),
           Edit("edtSeePeriod", QStringLiteral("巡测周期"), "1").WithHint("min"),
           Group(QStringLiteral("级联/被级联标志、及其对应的被级联/级联的终端")),
-          Check("CbMain", QStringLiteral("级联方")),
-          Tree(kList, {{"Code", QStringLiteral("行政区划码")}, {"Address", QStringLiteral("终端地址")}}, false, true),
-          Label("lCount", "0"), Button("btnAdd", QStringLiteral("添加")), Button("btnDel", QStringLiteral("删除")),
-          EndGroup()})
+          Check("CbMain", QStringLiteral("级联方")), Tree(kList, Columns(), false, true), Label("lCount", "0"),
+          Button("btnAdd", QStringLiteral("添加")), Button("btnDel", QStringLiteral("删除")), EndGroup()})
         defs.push_back(d);
     Build(defs);
     connect(findChild<QPushButton*>("btnAdd"), &QPushButton::clicked, this, guarded([this] { btnAddClick(); }));
@@ -72,9 +76,10 @@ std::vector<uint8_t> BuildA4F37(const TControlValues& v) {
     std::vector<uint8_t> out{Byte(v, "edtPort"),    ControlWordOf(v, kSerialLists), Byte(v, "edtFrameTO"),
                              Byte(v, "edtByteTO"), Byte(v, "edtReSendCount"),      Byte(v, "edtSeePeriod")};
     out.push_back(static_cast<uint8_t>((v.Checked("CbMain") ? 0 : 0x80) | (rows.size() & 0x7F)));
-    for (const auto& row : rows) {
-        const auto code = static_cast<uint16_t>(StrToInt("$" + Trim(row.at("Code"))));
-        const auto address = static_cast<uint16_t>(StrToInt(Trim(row.at("Address"))));
+    for (const TTableRow& row : TableRows(rows, Columns())) {
+        // The four typed digits of the code become BCD.
+        const auto code = static_cast<uint16_t>(row.Hex("Code", 4));
+        const auto address = static_cast<uint16_t>(row.Int("Address", 0, MaxOfBytes(2)));
         out.insert(out.end(), {static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8),
                                static_cast<uint8_t>(address), static_cast<uint8_t>(address >> 8)});
     }

@@ -3,12 +3,16 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
 #include "editors/Flag.h"
 #include "editors/Get_F38Frm.h"
+#include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
@@ -19,17 +23,27 @@ QPointer<TA4F38SetFrm> A4F38SetFrm;
 namespace {
 constexpr const char* kList = "List";
 
-std::string Cell(const TControlValues::TRow& row, const char* field) {
-    const auto it = row.find(field);
-    return it == row.end() ? std::string() : Trim(it->second);
+const TTableColumns& Columns() {
+    static const TTableColumns columns = {{"No", QStringLiteral("序号")},
+                                          {"Sub", QStringLiteral("用户小类号")},
+                                          {"Count", QStringLiteral("信息组数")},
+                                          {"Flags", QStringLiteral("信息标志")}};
+    return columns;
 }
 
-// The flag text as m bytes, from its last pair to its first.
-void PutFlags(std::vector<uint8_t>& out, std::string text, int64_t m) {
+// The flag text's hexadecimal digits as m bytes, from its last pair to its first.
+void PutFlags(std::vector<uint8_t>& out, const TTableRow& row, int64_t m) {
+    std::string text = row.Convert("Flags", [](const std::string& typed) {
+        const std::string t = Trim(typed);
+        if (!std::all_of(t.begin(), t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
+            throw InvalidValue(t, TValueKind::Integer);
+        return t;
+    });
     if (text.size() % 2) text.insert(text.begin(), '0');
     for (int64_t j = 0; j < m; ++j) {
         const int64_t at = static_cast<int64_t>(text.size()) - 2 * (j + 1);
-        out.push_back(at < 0 ? 0 : static_cast<uint8_t>(StrToInt("$" + text.substr(static_cast<size_t>(at), 2))));
+        out.push_back(at < 0 ? 0
+                             : static_cast<uint8_t>(std::stoi(text.substr(static_cast<size_t>(at), 2), nullptr, 16)));
     }
 }
 }  // namespace
@@ -39,13 +53,7 @@ TA4F38SetFrm::TA4F38SetFrm(QWidget* owner)
                   {"ss", QStringLiteral("确定"), "Button1", QStringLiteral("取消"), "Button2", QStringLiteral("查询")}) {
     using namespace Ctl;
     Build({Edit("TypeNob", QStringLiteral("本次设置所对应的用户大类号"), "0"),
-           Edit("GrpCnt", QStringLiteral("本次设置的组数"), "1", 2),
-           Tree(kList,
-                {{"No", QStringLiteral("序号")},
-                 {"Sub", QStringLiteral("用户小类号")},
-                 {"Count", QStringLiteral("信息组数")},
-                 {"Flags", QStringLiteral("信息标志")}},
-                false, true),
+           Edit("GrpCnt", QStringLiteral("本次设置的组数"), "1", 2), Tree(kList, Columns(), false, true),
            Button("FlagButton", QStringLiteral("信息标志...")), Label("", QStringLiteral("右键增加组"))});
     auto* add = new QAction(QStringLiteral("增加"), List());
     add->setObjectName(QStringLiteral("N1"));
@@ -69,15 +77,17 @@ void TA4F38SetFrm::FlagButtonClick() {
     TControlValues::TRows rows = List()->Rows();
     TFlagFrm flags(this);
     FlagFrm = &flags;
-    if (!Cell(rows[row], "Flags").empty()) flags.SetFlagText(Cell(rows[row], "Flags"));
+    const std::string flagText = Trim(Cell(rows[row], "Flags"));
+    if (!flagText.empty()) flags.SetFlagText(flagText);
     if (Dialogs::exec(flags) != QDialog::Accepted) return;
     if (Trim(EditNamed("TypeNob")->text().toStdString()).empty() ||
         Trim(EditNamed("GrpCnt")->text().toStdString()).empty()) {
         Prompt().Information(QStringLiteral("输入用户分类号和组数！"));
         return;
     }
-    if (Cell(rows[row], "Sub").empty()) {
-        Prompt().Information(QStringLiteral("输入电表分类号和信息组数！"));
+    const TTableRow cells(rows[row], static_cast<size_t>(row), Columns());
+    if (cells.Trimmed("Sub").empty()) {
+        Prompt().Information(QString::fromStdString(cells.Refusal("Sub", "输入电表分类号和信息组数！")));
         return;
     }
     rows[row]["Count"] = IntToStr(flags.FlagBytes());
@@ -89,7 +99,7 @@ void TA4F38SetFrm::FlagButtonClick() {
 void TA4F38SetFrm::QueryButtonClick() {
     const TControlValues v = Values();
     std::vector<int64_t> subs;
-    for (const auto& row : v.Rows(kList)) subs.push_back(StrToInt(Cell(row, "Sub")));
+    for (const TTableRow& row : TableRows(v.Rows(kList), Columns())) subs.push_back(row.Int("Sub", 0, MaxOfBytes(1)));
     const std::vector<uint8_t> unit =
         DataConfigQueryUnit(StrToInt(Trim(v.Text("TypeNob"))), StrToInt(Trim(v.Text("GrpCnt"))), subs);
     TSendFrameStream stream;
@@ -102,17 +112,19 @@ std::vector<uint8_t> BuildA4F38(const TControlValues& v) {
     const auto& rows = v.Rows(kList);
     const int64_t groups = StrToInt(Trim(v.Text("GrpCnt")));
     std::vector<uint8_t> out{static_cast<uint8_t>(StrToInt(Trim(v.Text("TypeNob")))), static_cast<uint8_t>(groups)};
+    const TControlValues::TRow missing;
     for (int64_t i = 0; i < groups; ++i) {
-        const bool complete = i < static_cast<int64_t>(rows.size()) && !Cell(rows[i], "Sub").empty() &&
-                              !Cell(rows[i], "Count").empty() && !Cell(rows[i], "Flags").empty();
-        if (!complete) {
-            Prompt().Information(QStringLiteral("请输入完整数据!!!"));
-            throw SilentAbort();
-        }
-        const int64_t m = StrToInt(Cell(rows[i], "Count"));
-        out.push_back(static_cast<uint8_t>(StrToInt(Cell(rows[i], "Sub"))));
+        const size_t k = static_cast<size_t>(i);
+        const TTableRow row(k < rows.size() ? rows[k] : missing, k, Columns());
+        for (const char* field : {"Sub", "Count", "Flags"})
+            if (row.Trimmed(field).empty()) {
+                Prompt().Information(QString::fromStdString(row.Refusal(field, "请输入完整数据!!!")));
+                throw SilentAbort();
+            }
+        const int64_t m = row.Int("Count", 0, MaxOfBytes(1));
+        out.push_back(static_cast<uint8_t>(row.Int("Sub", 0, MaxOfBytes(1))));
         out.push_back(static_cast<uint8_t>(m));
-        PutFlags(out, Cell(rows[i], "Flags"), static_cast<uint8_t>(m));
+        PutFlags(out, row, m);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "editors/A4F84ItemSet.h"
 #include "editors/EditorEntry.h"
+#include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 #include "platform/TreeList.h"
@@ -15,6 +16,13 @@ QPointer<TA4F84SetForm> A4F84SetForm;
 namespace {
 constexpr const char* kList = "lvPeiZhiCanShu";
 constexpr int kMaxRows = 31;
+const TTableColumns& Columns() {
+    static const TTableColumns columns = {
+        {"No", QStringLiteral("序号")},          {"Rate", QStringLiteral("通讯速率")},
+        {"Port", QStringLiteral("端口号")},      {"Protocol", QStringLiteral("协议类型")},
+        {"Address", QStringLiteral("通讯地址")}, {"Password", QStringLiteral("通讯密码")}};
+    return columns;
+}
 }  // namespace
 
 TA4F84SetForm::TA4F84SetForm(QWidget*)
@@ -22,17 +30,9 @@ TA4F84SetForm::TA4F84SetForm(QWidget*)
                   {"BtnOK", QStringLiteral("设置所选"), "BtnCancel", QStringLiteral("退出"), "btnQuery",
                    QStringLiteral("查询")}) {
     using namespace Ctl;
-    Build({Tree(kList,
-                {{"No", QStringLiteral("序号")},
-                 {"Rate", QStringLiteral("通讯速率")},
-                 {"Port", QStringLiteral("端口号")},
-                 {"Protocol", QStringLiteral("协议类型")},
-                 {"Address", QStringLiteral("通讯地址")},
-                 {"Password", QStringLiteral("通讯密码")}},
-                true),
-           Group(QString(), 5), Label("", QStringLiteral("通讯端口数量：")), Label("LCount", "0"),
-           Check("CheckBox1", QStringLiteral("全选")), Button("BtnAdd", QStringLiteral("增加端口")),
-           Button("BtnDel", QStringLiteral("删除所选")), EndGroup()});
+    Build({Tree(kList, Columns(), true), Group(QString(), 5), Label("", QStringLiteral("通讯端口数量：")),
+           Label("LCount", "0"), Check("CheckBox1", QStringLiteral("全选")),
+           Button("BtnAdd", QStringLiteral("增加端口")), Button("BtnDel", QStringLiteral("删除所选")), EndGroup()});
     Query.Way = TQuerySpec::CountedTable;
     connect(findChild<QPushButton*>("BtnAdd"), &QPushButton::clicked, this, guarded([this] { BtnAddClick(); }));
     connect(findChild<QPushButton*>("BtnDel"), &QPushButton::clicked, this, guarded([this] { BtnDelClick(); }));
@@ -91,15 +91,16 @@ void TA4F84SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t) {
 
 void BuildA4F84(const TControlValues& v, TAFN4_F84_Class& unit) {
     unit.ClearItems();
-    for (const auto& row : v.Rows(kList)) {
-        if (row.count(kRowChecked) && row.at(kRowChecked) != "1") continue;
+    for (const TTableRow& row : TableRows(v.Rows(kList), Columns())) {
+        if (row.Cells().count(kRowChecked) && row.Text(kRowChecked) != "1") continue;
         auto item = TAFN4_ArgGrpItem_Class::Create<TAFN4_F84Item_Class>();
-        item->SetNo(static_cast<uint8_t>(StrToInt(row.at("No"))));
-        item->SetBaudCode(static_cast<int>(StrToInt(row.at("Rate"))));
-        item->SetPort(static_cast<int>(StrToInt(row.at("Port"))));
-        item->SetProtocol(static_cast<uint8_t>(StrToInt(row.at("Protocol"))));
-        item->SetAddress(StrToInt64(Trim(row.at("Address"))));
-        item->SetPassword(StrToInt64(Trim(row.at("Password"))));
+        item->SetNo(static_cast<uint8_t>(row.Int("No", 0, MaxOfBytes(1))));
+        item->SetBaudCode(static_cast<int>(row.Int("Rate", 0, 7)));
+        item->SetPort(static_cast<int>(row.Int("Port", 0, 31)));
+        item->SetProtocol(static_cast<uint8_t>(row.Int("Protocol", 0, MaxOfBytes(1))));
+        item->SetAddress(row.Int("Address", 0, MaxOfDigits(12)));
+        // The low six bytes of the number hold the password.
+        item->SetPassword(row.Int("Password", 0, MaxOfBytes(6)));
         unit.Items.push_back(std::move(item));
     }
 }

@@ -40,6 +40,26 @@ std::vector<std::string> F60Edits() {
     return names;
 }
 
+const TTableColumns& SchemeColumns() {
+    static const TTableColumns columns = {{"IDX", QStringLiteral("方案编号")},
+                                          {"USEFLAG", QStringLiteral("定值方案"), {Used, Unused}}};
+    return columns;
+}
+
+const TTableColumns& PeriodColumns() {
+    static const TTableColumns columns = {{"IDX", QStringLiteral("方案编号")},
+                                          {"TIMERGN", QStringLiteral("时段")},
+                                          {"USEFLAG", QStringLiteral("定值方案"), {Used, Unused}},
+                                          {"VAL", QStringLiteral("功控定值")}};
+    return columns;
+}
+
+const TTableColumns& LimitColumns() {
+    static const TTableColumns columns = {{"LIMIT1", QStringLiteral("电能量超差阈值")},
+                                          {"LIMIT2", QStringLiteral("电能表飞走阈值")}};
+    return columns;
+}
+
 }  // namespace
 
 const QStringList& LoadUnitItems() {
@@ -57,14 +77,8 @@ TA4GroupSetForm::TA4GroupSetForm(QWidget* owner, const char* className, const QS
 }
 
 TA4F41SetForm::TA4F41SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F41SetForm", QStringLiteral("时段功控定值"), 41) {
-    Build({Grid("MastGrid", "MastDataSet",
-                {{"IDX", QStringLiteral("方案编号")}, {"USEFLAG", QStringLiteral("定值方案"), {Used, Unused}}}),
-           Grid("ItemGrid", "ItemDataSet",
-                {{"IDX", QStringLiteral("方案编号")},
-                 {"TIMERGN", QStringLiteral("时段")},
-                 {"USEFLAG", QStringLiteral("定值方案"), {Used, Unused}},
-                 {"VAL", QStringLiteral("功控定值")}})
-               .LinkedTo("MastGrid", "IDX", "IDX")});
+    Build({Grid("MastGrid", "MastDataSet", SchemeColumns()),
+           Grid("ItemGrid", "ItemDataSet", PeriodColumns()).LinkedTo("MastGrid", "IDX", "IDX")});
     // Three schemes of eight periods, none used; the shape stays fixed.
     TControlValues v;
     auto& schemes = v.Table("MastDataSet");
@@ -103,9 +117,9 @@ TA4F47SetForm::TA4F47SetForm(QWidget* owner) : TA4GroupSetForm(owner, "TA4F47Set
 
 TA4F59SetForm::TA4F59SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F59SetForm", QStringLiteral("电能表异常判别阈值设定"), 59) {
-    Build({Grid("MeterErrGrid", "MeterErrClientDataSet",
-                {{"LIMIT1", QStringLiteral("电能量超差阈值")}, {"LIMIT2", QStringLiteral("电能表飞走阈值")}}),
-           Edit("Limit3Edit", QStringLiteral("电能表停走阈值(15min)")), Edit("Limit4Edit", QStringLiteral("电能表校时阈值(s)"))});
+    Build({Grid("MeterErrGrid", "MeterErrClientDataSet", LimitColumns()),
+           Edit("Limit3Edit", QStringLiteral("电能表停走阈值(15min)")),
+           Edit("Limit4Edit", QStringLiteral("电能表校时阈值(s)"))});
     // One record, as the data-bound edits of the two limits have it.
     TControlValues v;
     v.Table("MeterErrClientDataSet").push_back({{"LIMIT1", "0"}, {"LIMIT2", "0"}});
@@ -150,16 +164,20 @@ void TA4F60SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t) {
 
 void BuildA4F41(const TControlValues& v, TAFN4_F41Item_Class& unit) {
     unit.Clear();
-    for (const auto& scheme : v.Rows("MastDataSet")) {
-        const int64_t s = IntCell(scheme, "IDX");
-        if (s < 1 || s > 3) continue;
-        if (QString::fromStdString(Cell(scheme, "USEFLAG")) == Used) unit.Edit.SetUint("SchemeUsed", 1, s - 1);
-        for (const auto& period : v.Rows("ItemDataSet")) {
-            if (IntCell(period, "IDX") != s) continue;
-            const int64_t p = IntCell(period, "TIMERGN");
-            if (p < 1 || p > 8 || QString::fromStdString(Cell(period, "USEFLAG")) != Used) continue;
+    const auto& periods = v.Rows("ItemDataSet");
+    for (const TTableRow& scheme : TableRows(v.Rows("MastDataSet"), SchemeColumns())) {
+        const std::string key = scheme.Text("IDX");
+        const int64_t s = scheme.Int("IDX", 1, 3);
+        if (QString::fromStdString(scheme.Text("USEFLAG")) == Used) unit.Edit.SetUint("SchemeUsed", 1, s - 1);
+        // A scheme's periods are counted as its period grid shows them.
+        size_t n = 0;
+        for (const auto& row : periods) {
+            if (Cell(row, "IDX") != key) continue;
+            const TTableRow period(row, n++, PeriodColumns(), "方案" + Trim(key) + "的");
+            const int64_t p = period.Int("TIMERGN", 1, 8);
+            if (QString::fromStdString(period.Text("USEFLAG")) != Used) continue;
             unit.Edit.SetUint("PeriodUsed", 1, s - 1, p - 1);
-            unit.Edit.SetValue("Limit", StrToFloat(Cell(period, "VAL")), s - 1, p - 1);
+            unit.Edit.SetValue("Limit", period.Float("VAL"), s - 1, p - 1);
         }
     }
     unit.BuildRecord();
@@ -220,9 +238,10 @@ TControlValues A4F47Values(const TAFN4_F47Item_Class& unit) {
 
 void BuildA4F59(const TControlValues& v, TAFN4_F59_Class& unit) {
     const auto& rows = v.Rows("MeterErrClientDataSet");
-    const TControlValues::TRow row = rows.empty() ? TControlValues::TRow{} : rows.front();
-    unit.Rec.SetValue("EnergyExcess", StrToFloat(Cell(row, "LIMIT1")));
-    unit.Rec.SetValue("FastRun", StrToFloat(Cell(row, "LIMIT2")));
+    const TControlValues::TRow missing;
+    const TTableRow row(rows.empty() ? missing : rows.front(), 0, LimitColumns());
+    unit.Rec.SetValue("EnergyExcess", row.Float("LIMIT1"));
+    unit.Rec.SetValue("FastRun", row.Float("LIMIT2"));
     unit.Rec.SetUint("Stop", static_cast<uint8_t>(OpenerIntCheck(v, "Limit3Edit", 0, 255)));
     unit.Rec.SetUint("ClockSeconds", static_cast<uint16_t>(OpenerIntCheck(v, "Limit4Edit", 0, 65535)));
 }

@@ -14,6 +14,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/A4CentralReading.h"
 #include "editors/EditorEntry.h"
+#include "editors/TableCells.h"
 #include "editors/EditorLists.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
@@ -182,6 +183,11 @@ TA4F105SetForm::TA4F105SetForm(QWidget* owner)
 void TA4F105SetForm::QueryButtonClick() { RequestForEdit(*this, "edt1"); }
 
 namespace {
+const TTableColumns& F106Columns() {
+    static const TTableColumns columns = {{"Identifier", QStringLiteral("电能表数据标识")},
+                                          {"Level", QStringLiteral("电能表数据等级")}};
+    return columns;
+}
 const TListButtons& F106Buttons() {
     static const TListButtons b{"lstTrunkAddr", "btn1", "btn2", "lblCount", [](int n) { return QString::number(n); },
                                 {{"Identifier", "00000000"}, {"Level", "00"}}, nullptr};
@@ -192,10 +198,9 @@ const TListButtons& F106Buttons() {
 TA4F106SetForm::TA4F106SetForm(QWidget* owner) : TEditorForm(owner, "TA4F106SetForm", QStringLiteral("电能表数据分级参数"), 106) {
     using namespace Ctl;
     Build({Edit("edt1", QStringLiteral("数据分级类号"), QStringLiteral("1")),
-           Tree("lstTrunkAddr", {{"Identifier", QStringLiteral("电能表数据标识")}, {"Level", QStringLiteral("电能表数据等级")}},
-                false, true),
-           Label("", QStringLiteral("个数：")), Label("lblCount", QStringLiteral("0")),
-           Button("btn1", QStringLiteral("添加")), Button("btn2", QStringLiteral("删除"))});
+           Tree("lstTrunkAddr", F106Columns(), false, true), Label("", QStringLiteral("个数：")),
+           Label("lblCount", QStringLiteral("0")), Button("btn1", QStringLiteral("添加")),
+           Button("btn2", QStringLiteral("删除"))});
     ConnectListButtons(*this, F106Buttons());
 }
 void TA4F106SetForm::QueryButtonClick() { RequestForEdit(*this, "edt1"); }
@@ -214,9 +219,9 @@ void TA4F106SetForm::ShowAnswer(const TAFN4_F106_Class& unit) {
 void BuildA4F106(const TControlValues& v, TAFN4_F106_Class& unit) {
     const auto& rows = v.Rows("lstTrunkAddr");
     unit.Rec.SetUint("Count", rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        unit.Rec.SetUint("Identifier", static_cast<uint32_t>(StrToInt64("$" + TrimmedField(rows[i], "Identifier"))), i);
-        unit.Rec.SetUint("Level", static_cast<uint8_t>(StrToInt("$" + TrimmedField(rows[i], "Level"))), i);
+    for (const TTableRow& row : TableRows(rows, F106Columns())) {
+        unit.Rec.SetUint("Identifier", row.Hex("Identifier", 8), row.Index());
+        unit.Rec.SetUint("Level", row.Hex("Level", 2), row.Index());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "editors/A4CentralReading.h"
 #include "editors/EditorEntry.h"
 #include "editors/EditorLists.h"
+#include "editors/TableCells.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
 
@@ -111,16 +112,21 @@ void BuildA4F111(const TControlValues& v, TAFN4_F111Set_Class& unit) {
 
 // ---- F112 ----------------------------------------------------------------------------------
 
+namespace {
+const TTableColumns& F112Columns() {
+    static const TTableColumns columns = {{"No", QStringLiteral("电能表序号")},
+                                          {"Address", QStringLiteral("电能表地址")},
+                                          {"Asset", QStringLiteral("所属采集器资产号")},
+                                          {"State", QStringLiteral("变更状态")}};
+    return columns;
+}
+}  // namespace
+
 TA4F112SetForm::TA4F112SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F112SetForm", QStringLiteral("采集器与电能表参数对应关系"), 112) {
     using namespace Ctl;
     Build({Edit("edtcount", QStringLiteral("本次数量"), QStringLiteral("0")),
-           Tree("dxTreeList1",
-                {{"No", QStringLiteral("电能表序号")},
-                 {"Address", QStringLiteral("电能表地址")},
-                 {"Asset", QStringLiteral("所属采集器资产号")},
-                 {"State", QStringLiteral("变更状态")}},
-                false, true)});
+           Tree("dxTreeList1", F112Columns(), false, true)});
     connect(EditNamed(QStringLiteral("edtcount")), &QLineEdit::textChanged, this, [this] { CountChanged(); });
     // The commit button has no action.
     disconnect(CommitButton, nullptr, this, nullptr);
@@ -135,11 +141,10 @@ void TA4F112SetForm::CountChanged() {
 }
 
 namespace {
-// Twelve digits, the text's first pair the field's last byte.
-void TwelveDigits(const std::string& text, uint8_t* field) {
-    std::string digits = Trim(text);
-    if (digits.size() < 12) digits.insert(0, 12 - digits.size(), '0');
-    for (size_t i = 0; i < 6; ++i) field[5 - i] = static_cast<uint8_t>(StrToInt("$" + digits.substr(2 * i, 2)));
+// Twelve hexadecimal digits, the text's first pair the field's last byte.
+void TwelveDigits(const TTableRow& row, const char* cell, uint8_t* field) {
+    const uint64_t digits = row.Hex(cell, 12);
+    for (size_t i = 0; i < 6; ++i) field[i] = static_cast<uint8_t>(digits >> (8 * i));
 }
 std::string ReversedHex(const uint8_t* field) {
     std::string s;
@@ -152,11 +157,16 @@ void BuildA4F112(const TControlValues& v, TAFN4_F112_Class& unit) {
     const auto count = static_cast<size_t>(static_cast<uint16_t>(TrimmedInt(v, "edtcount")));
     const auto& rows = v.Rows("dxTreeList1");
     unit.Rec.SetUint("Count", count);
-    for (size_t i = 0; i < count && i < rows.size(); ++i) {
-        unit.Rec.SetUint("No", static_cast<uint16_t>(StrToInt(TrimmedField(rows[i], "No"))), i);
-        TwelveDigits(TrimmedField(rows[i], "Address"), unit.Rec.MutablePtr("Address", i));
-        TwelveDigits(TrimmedField(rows[i], "Asset"), unit.Rec.MutablePtr("Asset", i));
-        unit.Rec.SetUint("State", static_cast<uint8_t>(StrToInt(TrimmedField(rows[i], "State").substr(0, 2))), i);
+    const std::vector<TTableRow> cells = TableRows(rows, F112Columns());
+    for (size_t i = 0; i < count && i < cells.size(); ++i) {
+        const TTableRow& row = cells[i];
+        unit.Rec.SetUint("No", static_cast<uint64_t>(row.Int("No", 0, MaxOfBytes(2))), i);
+        TwelveDigits(row, "Address", unit.Rec.MutablePtr("Address", i));
+        TwelveDigits(row, "Asset", unit.Rec.MutablePtr("Asset", i));
+        // The state is the number of the cell's first two characters.
+        const int64_t state =
+            row.Convert("State", [](const std::string& text) { return StrToInt(Trim(text).substr(0, 2)); });
+        unit.Rec.SetUint("State", static_cast<uint64_t>(row.Within("State", state, 0, MaxOfBytes(1))), i);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/A4CentralReading.h"
 #include "editors/EditorEntry.h"
+#include "editors/TableCells.h"
 #include "editors/EditorLists.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
@@ -30,6 +31,10 @@ QPointer<TSetInputForm> SetInputForm;
 // ---- F100 ----------------------------------------------------------------------------------
 
 namespace {
+const TTableColumns& F100Columns() {
+    static const TTableColumns columns = {{"Value", QStringLiteral("阶梯值")}};
+    return columns;
+}
 const TListButtons& F100Buttons() {
     static const TListButtons b{"tlFeiLv", "btnAdd", "btnDel", "lblCount", [](int n) { return QString::number(n); },
                                 {{"Value", "0"}}, [](int n) { return n < 255; }};
@@ -39,7 +44,7 @@ const TListButtons& F100Buttons() {
 
 TA4F100SetForm::TA4F100SetForm(QWidget* owner) : TEditorForm(owner, "TA4F100SetForm", QStringLiteral("终端阶梯参数"), 100) {
     using namespace Ctl;
-    Build({Tree("tlFeiLv", {{"Value", QStringLiteral("阶梯值")}}, false, true), Label("", QStringLiteral("阶梯段数：")),
+    Build({Tree("tlFeiLv", F100Columns(), false, true), Label("", QStringLiteral("阶梯段数：")),
            Label("lblCount", QStringLiteral("0")), Button("btnAdd", QStringLiteral("添加")),
            Button("btnDel", QStringLiteral("删除"))});
     ConnectListButtons(*this, F100Buttons());
@@ -49,8 +54,8 @@ void TA4F100SetForm::Commit() {
     const auto rows = Values().Rows("tlFeiLv");
     auto unit = NewUnit<TAFN4_F100_Class>();
     unit->Rec.SetUint("Count", rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        unit->Rec.SetValue("Step", StrToFloat(TrimmedField(rows[i], "Value")), i);
+    for (const TTableRow& row : TableRows(rows, F100Columns()))
+        unit->Rec.SetValue("Step", row.Float("Value"), row.Index());
     DataUnit = std::move(unit);
 }
 

@@ -26,6 +26,10 @@ namespace {
 constexpr int kPeriods = 48;
 constexpr const char* kFeiLv = "tlFeiLv";
 constexpr size_t kMaxRates = 255;  // the count of the data unit is one byte
+const TTableColumns& RateColumns() {
+    static const TTableColumns columns = {{"Value", QStringLiteral("费率值")}, {"Unit", QStringLiteral("单位")}};
+    return columns;
+}
 
 std::string Indexed(const char* prefix, int n) { return prefix + IntToStr(n); }
 
@@ -192,9 +196,9 @@ TControlValues A4F21Values(const TAFN4_F21_Class& unit) {
 TA4F22SetForm::TA4F22SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F22SetForm", QStringLiteral("终端电能量费率"), 22,
                   Buttons::Standard(QStringLiteral("设置(&O)"))) {
-    Build({Ctl::Tree(kFeiLv, {{"Value", QStringLiteral("费率值")}, {"Unit", QStringLiteral("单位")}}, false, true),
-           Ctl::Label("", QStringLiteral("费率数：")), Ctl::Label("lblCount", QStringLiteral("0")),
-           Ctl::Button("btnAdd", QStringLiteral("添加")), Ctl::Button("btnDel", QStringLiteral("删除"))});
+    Build({Ctl::Tree(kFeiLv, RateColumns(), false, true), Ctl::Label("", QStringLiteral("费率数：")),
+           Ctl::Label("lblCount", QStringLiteral("0")), Ctl::Button("btnAdd", QStringLiteral("添加")),
+           Ctl::Button("btnDel", QStringLiteral("删除"))});
     findChild<TTreeList*>(QString::fromUtf8(kFeiLv))->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(findChild<QPushButton*>(QStringLiteral("btnAdd")), &QPushButton::clicked, this,
             guarded([this] { btnAddClick(); }));
@@ -240,10 +244,12 @@ void TA4F22SetForm::ShowRates(const TAFN4_F22_Class& unit) {
 void BuildA4F22(const TControlValues& v, TAFN4_F22_Class& unit) {
     const auto& rows = v.Rows(kFeiLv);
     unit.Rec.SetUint("Count", static_cast<uint8_t>(rows.size()));
-    for (size_t i = 0; i < rows.size(); ++i)
-        unit.Rec.Encode<TDataFormat03Class>(
-            "Rate", {static_cast<int32_t>(StrToInt(Trim(Cell(rows[i], "Value")))), Cell(rows[i], "Unit") == "元" ? 1u : 0u},
-            i);
+    // A.3 holds seven digits and a sign.
+    for (const TTableRow& row : TableRows(rows, RateColumns()))
+        unit.Rec.Encode<TDataFormat03Class>("Rate",
+                                            {static_cast<int32_t>(row.Int("Value", -MaxOfDigits(7), MaxOfDigits(7))),
+                                             row.Text("Unit") == "元" ? 1u : 0u},
+                                            row.Index());
 }
 
 TControlValues A4F22Rows(const TAFN4_F22_Class& unit) {

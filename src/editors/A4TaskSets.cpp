@@ -91,6 +91,15 @@ TControlValues::TRow Row(int fn, const std::string& pn, const std::string& name)
     return {{"FN", IntToStr(fn)}, {"PN", pn}, {"FNEXP", name}};
 }
 
+const TTableColumns& TaskColumns() {
+    static const TTableColumns columns = {{"FN", QStringLiteral("FN")},
+                                          {"PN", QStringLiteral("PN")},
+                                          {"FNEXP", QStringLiteral("说明")},
+                                          {"DA1", QStringLiteral("DA1")},
+                                          {"DA2", QStringLiteral("DA2")}};
+    return columns;
+}
+
 }  // namespace
 
 // ---- the range entry dialog ------------------------------------------------------------------
@@ -154,16 +163,11 @@ TA4TaskSetForm::TA4TaskSetForm(QWidget* owner, const char* className, const QStr
                                   Edit("REdit", QStringLiteral("抽取倍率"), QStringLiteral("2")),
                                   Check("CheckBox1", QStringLiteral("组帧"), class2)};
     if (class2) defs.push_back(Check("chk1", QStringLiteral("组帧2  "), true));
-    defs.insert(defs.end(), {Group(QStringLiteral("数据单元标识"), 1, false, "GroupBox2"),
-                             Grid("DBGrid1", DataSet(),
-                                  {{"FN", QStringLiteral("FN")},
-                                   {"PN", QStringLiteral("PN")},
-                                   {"FNEXP", QStringLiteral("说明")},
-                                   {"DA1", QStringLiteral("DA1")},
-                                   {"DA2", QStringLiteral("DA2")}}),
-                             Label("Label1", QString()), Button("AddSpeedButton", QStringLiteral("加入")),
-                             Button("DelSpeedButton", QStringLiteral("删除")), Button("btn1", QStringLiteral("清空")),
-                             EndGroup()});
+    defs.insert(
+        defs.end(),
+        {Group(QStringLiteral("数据单元标识"), 1, false, "GroupBox2"), Grid("DBGrid1", DataSet(), TaskColumns()),
+         Label("Label1", QString()), Button("AddSpeedButton", QStringLiteral("加入")),
+         Button("DelSpeedButton", QStringLiteral("删除")), Button("btn1", QStringLiteral("清空")), EndGroup()});
     Build(defs);
     // The base time, between the period and the ratio.
     auto* row = new QHBoxLayout;
@@ -306,16 +310,16 @@ TA4F68SetForm::TA4F68SetForm(QWidget* owner)
 
 std::vector<TTaskIdent> TaskIdentifiers(const TControlValues::TRows& rows, bool merge, bool merge2) {
     std::vector<TTaskIdent> idents;
-    for (const auto& row : rows) {
+    for (const TTableRow& row : TableRows(rows, TaskColumns())) {
         TTaskIdent id;
-        if (!Cell(row, "DA1").empty()) {
-            id.DA1 = static_cast<uint8_t>(IntCell(row, "DA1"));
-            id.DA2 = static_cast<uint8_t>(IntCell(row, "DA2"));
+        if (!row.Text("DA1").empty()) {
+            id.DA1 = static_cast<uint8_t>(row.Int("DA1", 0, MaxOfBytes(1)));
+            id.DA2 = static_cast<uint8_t>(row.Int("DA2", 0, MaxOfBytes(1)));
         } else {
-            EncodePnDA(id.DA1, id.DA2, static_cast<uint16_t>(IntCell(row, "PN")));
+            EncodePnDA(id.DA1, id.DA2, static_cast<uint16_t>(row.Int("PN", 0, MaxOfBytes(2))));
         }
         uint8_t dadt[4] = {};
-        EncodeFn(dadt, static_cast<uint16_t>(IntCell(row, "FN")));
+        EncodeFn(dadt, static_cast<uint16_t>(row.Int("FN", 0, MaxOfBytes(2))));
         id.DT1 = dadt[2];
         id.DT2 = dadt[3];
         bool merged = false;

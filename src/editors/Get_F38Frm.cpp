@@ -11,12 +11,20 @@
 #include "console/MenuTable.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "editors/EditorBase.h"
+#include "editors/TableCells.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 #include "platform/TreeList.h"
 
 QPointer<TGetFrm_38> GetFrm_38;
+
+namespace {
+const TTableColumns& Columns() {
+    static const TTableColumns columns = {{"No", QStringLiteral("序号")}, {"Sub", QStringLiteral("用户小类号")}};
+    return columns;
+}
+}  // namespace
 
 void AddNumberedRows(TTreeList& list, const QString& count) {
     const int64_t n = StrToInt(Trim(count.toStdString()));
@@ -35,11 +43,11 @@ std::vector<uint8_t> DataConfigQueryUnit(int64_t userClass, int64_t groups, cons
 TGetFrm_38::TGetFrm_38(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TGetFrm_38"));
     setWindowTitle(QStringLiteral("1,2类数据配置"));
-    BuildControls(*this, *new QVBoxLayout(this),
-                  {Ctl::Edit("YH", QStringLiteral("用户分类号"), "1"), Ctl::Edit("Grp", QStringLiteral("本次设置的组数"), "1"),
-                   Ctl::Tree("List38", {{"No", QStringLiteral("序号")}, {"Sub", QStringLiteral("用户小类号")}}, false, true),
-                   Ctl::Label("", QStringLiteral("右键增加组")), Ctl::Button("Button1", QStringLiteral("确定")),
-                   Ctl::Button("Button2", QStringLiteral("取消"))});
+    BuildControls(
+        *this, *new QVBoxLayout(this),
+        {Ctl::Edit("YH", QStringLiteral("用户分类号"), "1"), Ctl::Edit("Grp", QStringLiteral("本次设置的组数"), "1"),
+         Ctl::Tree("List38", Columns(), false, true), Ctl::Label("", QStringLiteral("右键增加组")),
+         Ctl::Button("Button1", QStringLiteral("确定")), Ctl::Button("Button2", QStringLiteral("取消"))});
     List38 = findChild<TTreeList*>(QStringLiteral("List38"));
     auto* add = new QAction(QStringLiteral("增加"), List38);
     add->setObjectName(QStringLiteral("N1"));
@@ -47,27 +55,33 @@ TGetFrm_38::TGetFrm_38(QWidget* owner) : QDialog(owner) {
     List38->addAction(add);
     connect(add, &QAction::triggered, this,
             guarded([this] { AddNumberedRows(*List38, findChild<QLineEdit*>("Grp")->text()); }));
-    connect(findChild<QPushButton*>("Button1"), &QPushButton::clicked, this, &QDialog::accept);
+    // What was typed stays while the query it makes is refused.
+    connect(findChild<QPushButton*>("Button1"), &QPushButton::clicked, this, guarded([this] {
+                DataConfigQuery(ReadControls(*this));
+                accept();
+            }));
     connect(findChild<QPushButton*>("Button2"), &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::vector<uint8_t> DataConfigQuery(const TControlValues& v) {
+    const int64_t userClass = StrToInt(Trim(v.Text("YH")));
+    const int64_t groups = StrToInt(Trim(v.Text("Grp")));
+    std::vector<int64_t> subclasses;
+    for (const TTableRow& row : TableRows(v.Rows("List38"), Columns())) {
+        if (row.Trimmed("Sub").empty()) {
+            Prompt().Information(QString::fromStdString(row.Refusal("Sub", "请输入完整数据!!!")));
+            throw SilentAbort();
+        }
+        subclasses.push_back(row.Int("Sub", 0, MaxOfBytes(1)));
+    }
+    return DataConfigQueryUnit(userClass, groups, subclasses);
 }
 
 void QueryDataConfig() {
     std::unique_ptr<TGetFrm_38> form(new TGetFrm_38(EditorHost().MainWindow.data()));
     GetFrm_38 = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
-    const TControlValues v = ReadControls(*form);
-    const int64_t userClass = StrToInt(Trim(v.Text("YH")));
-    const int64_t groups = StrToInt(Trim(v.Text("Grp")));
-    std::vector<int64_t> subclasses;
-    for (const auto& row : v.Rows("List38")) {
-        const std::string sub = Trim(row.at("Sub"));
-        if (sub.empty()) {
-            Prompt().Information(QStringLiteral("请输入完整数据!!!"));
-            return;
-        }
-        subclasses.push_back(StrToInt(sub));
-    }
-    const std::vector<uint8_t> unit = DataConfigQueryUnit(userClass, groups, subclasses);
+    const std::vector<uint8_t> unit = DataConfigQuery(ReadControls(*form));
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
     if (EditorHost().SendFrame)

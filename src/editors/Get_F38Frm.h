@@ -27,8 +27,12 @@ void AddNumberedRows(TTreeList& list, const QString& count);
 // The query data unit: user class, group count n, n subclasses (a missing row gives 0).
 std::vector<uint8_t> DataConfigQueryUnit(int64_t userClass, int64_t groups, const std::vector<int64_t>& subclasses);
 
-// Shows TGetFrm_38; on OK the request of Fn Globals().DataConfigFn goes out (AFN 0AH, Pn 0).
-// A row without a subclass: "请输入完整数据!!!" and nothing is sent.
+// The query data unit of what TGetFrm_38 holds. A row without a subclass: "请输入完整数据!!!"
+// after the cell's place, and SilentAbort; a field or subclass that is no number raises its
+// conversion error (the subclass's naming its cell).
+std::vector<uint8_t> DataConfigQuery(const TControlValues& v);
+// Shows TGetFrm_38; on OK, which the dialog refuses while DataConfigQuery does, the request of
+// Fn Globals().DataConfigFn goes out (AFN 0AH, Pn 0).
 void QueryDataConfig();
 // The query items of F38 and F39 (kind DataConfig), under the key "dataconfig": each runs
 // RunDataConfigRow, which sets Globals().DataConfigFn to the row's Fn and runs the query.

@@ -105,25 +105,6 @@ const TEditField kEdits[] = {{"tbXuHao", kXuHao},          {"tbCeLiangDianHao", 
                              {"tbCJQDiZhi", kCJQ},         {"tbDaLeiHao", kDaLei},
                              {"tbXiaoLeiHao", kXiaoLei}};
 
-QString ColumnTitle(const char* field) {
-    for (const TGridField& c : Columns())
-        if (std::string_view(c.Name) == field) return c.Title;
-    return QString::fromLatin1(field);
-}
-
-// A cell as a number (decimal, or each digit a nibble); a cell that is none raises
-// ConversionError naming its column.
-int64_t CellNumber(const TControlValues::TRow& row, const char* field, bool digitsAsNibbles = false) {
-    const std::string text = Trim(Cell(row, field));
-    try {
-        return StrToInt64(digitsAsNibbles ? "$" + text : text);
-    } catch (const ConversionError&) {
-        throw ConversionError("“" + ColumnTitle(field).toStdString() + "”：" +
-                              InvalidValue(text, TValueKind::Integer).what());
-    }
-}
-int64_t CellInt(const TControlValues::TRow& row, const char* field) { return CellNumber(row, field); }
-
 // The communication password a new row starts with, unless the settings name one.
 const char* const kDefaultMeterPassword = "0";
 
@@ -244,7 +225,7 @@ TControlValues::TRow TFZhuangZhiCanShu::NewRow() const {
     for (const TEditField& f : kEdits) row[f.Field] = edit(f.Edit)->text().toStdString();
     row[kSuLv] = IntToStr(findChild<QComboBox*>(QStringLiteral("cbTongXunSuLv"))->currentIndex());
     row[kXieYi] = findChild<QComboBox*>(QStringLiteral("cbTongXunXieYi"))->currentText().left(2).toStdString();
-    row[kRowChecked] = "1";
+    row[kRowChecked].assign(1, '1');
     return row;
 }
 
@@ -271,22 +252,22 @@ void TFZhuangZhiCanShu::WriteBack(TControlValues::TRow& row) const {
 
 // ---- conversions ----------------------------------------------------------------------------
 
-std::unique_ptr<TAFN4_F10Item_HXJZQ_Class> F10RecordFromRow(const TControlValues::TRow& row) {
+std::unique_ptr<TAFN4_F10Item_HXJZQ_Class> F10RecordFromRow(const TTableRow& row) {
     auto r = TAFN4_ArgGrpItem_Class::Create<TAFN4_F10Item_HXJZQ_Class>();
-    r->SetNo(static_cast<uint16_t>(CellInt(row, kXuHao)));
-    r->SetPn(static_cast<uint16_t>(CellInt(row, kCeLiangDianHao)));
-    r->SetBaudCode(static_cast<int>(CellInt(row, kSuLv)));
-    r->SetPort(static_cast<int>(CellInt(row, kDuanKou)));
-    r->SetProtocol(static_cast<uint8_t>(CellInt(row, kXieYi)));
+    r->SetNo(static_cast<uint16_t>(row.Int(kXuHao, 0, MaxOfBytes(2))));
+    r->SetPn(static_cast<uint16_t>(row.Int(kCeLiangDianHao, 0, MaxOfBytes(2))));
+    r->SetBaudCode(static_cast<int>(row.Int(kSuLv, 0, 7)));
+    r->SetPort(static_cast<int>(row.Int(kDuanKou, 0, 31)));
+    r->SetProtocol(static_cast<uint8_t>(row.Int(kXieYi, 0, MaxOfBytes(1))));
     // Each typed digit becomes one nibble.
-    r->SetAddress(CellNumber(row, kDiZhi, true));
-    r->SetPassword(CellInt(row, kMiMa));
-    r->SetRateCount(static_cast<uint8_t>(CellInt(row, kFeiLv)));
-    r->SetIntegerDigits(static_cast<int>(CellInt(row, kZhengShu)));
-    r->SetDecimalDigits(static_cast<int>(CellInt(row, kXiaoShu)));
-    r->SetCollectorAddress(CellInt(row, kCJQ));
-    r->SetUserClass(static_cast<int>(CellInt(row, kDaLei)));
-    r->SetUserSubclass(static_cast<int>(CellInt(row, kXiaoLei)));
+    r->SetAddress(static_cast<int64_t>(row.Hex(kDiZhi, 12)));
+    r->SetPassword(row.Int(kMiMa, 0, MaxOfBytes(6)));
+    r->SetRateCount(static_cast<uint8_t>(row.Int(kFeiLv, 0, MaxOfBytes(1))));
+    r->SetIntegerDigits(static_cast<int>(row.Int(kZhengShu, 4, 7)));
+    r->SetDecimalDigits(static_cast<int>(row.Int(kXiaoShu, 1, 4)));
+    r->SetCollectorAddress(row.Int(kCJQ, 0, MaxOfDigits(12)));
+    r->SetUserClass(static_cast<int>(row.Int(kDaLei, 0, 15)));
+    r->SetUserSubclass(static_cast<int>(row.Int(kXiaoLei, 0, 15)));
     return r;
 }
 
@@ -519,17 +500,11 @@ void TFA4F10_HexwellJiZhongQi::Commit() {
     RefuseWhileWaiting();
     const TControlValues::TRows rows = lvPeiZhiCanShu->Rows();
     const int groupSize = IntField("edtSingleNum");
-    // Every ticked row is converted before the first frame: a cell that is no number is named
-    // by its row and column, and nothing is sent.
+    // Every ticked row is converted before the first frame: a cell that is no number, or one
+    // its field cannot hold, is named by its row and column, and nothing is sent.
     std::vector<std::unique_ptr<TAFN4_F10Item_HXJZQ_Class>> records(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (Cell(rows[i], kRowChecked) != "1") continue;
-        try {
-            records[i] = F10RecordFromRow(rows[i]);
-        } catch (const ConversionError& e) {
-            throw ConversionError(Format("第%d行", static_cast<int>(i) + 1) + e.what());
-        }
-    }
+    for (const TTableRow& row : TableRows(rows, Columns()))
+        if (row.Text(kRowChecked) == "1") records[row.Index()] = F10RecordFromRow(row);
     plMSG->setText(QStringLiteral("正在设置,请耐心等待..."));
     plMSG->setVisible(true);
     struct THide {

@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class TConfirmedSender;
+class TTableRow;
 class TTreeList;
 
 // "电能表/交流采样装置" (module UAddZhuangZhi): one record of the table, or a run of records with
@@ -109,8 +110,8 @@ private:
 extern QPointer<TFA4F10_HexwellJiZhongQi> FA4F10_HexwellJiZhongQi;
 
 // A table row as the F10 record of the set pass; a cell that is not a number (an empty one
-// too) raises ConversionError.
-std::unique_ptr<TAFN4_F10Item_HXJZQ_Class> F10RecordFromRow(const TControlValues::TRow& row);
+// too), or one its field cannot hold, raises ConversionError naming the cell.
+std::unique_ptr<TAFN4_F10Item_HXJZQ_Class> F10RecordFromRow(const TTableRow& row);
 // A record of an answer as a table row: numbers in decimal, the two addresses as the
 // hexadecimal text of their bytes (the BCD digits as typed, without leading zeros).
 TControlValues::TRow F10RowFromRecord(const TAFN4_F10Item_HXJZQ_Class& record);

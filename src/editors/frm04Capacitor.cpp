@@ -1,7 +1,9 @@
 #include "editors/frm04Capacitor.h"
 
 #include <QLineEdit>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
@@ -25,6 +27,14 @@ const QStringList Modes = {QStringLiteral("共补"),     QStringLiteral("分补A
 
 // Phases (A, B, C) of the separate modes 1-6.
 constexpr bool Phases[7][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
+
+const TTableColumns& GroupColumns() {
+    static const TTableColumns columns = {{"Dxp", QStringLiteral("组号")},
+                                          {"LookVal", QStringLiteral("补偿方式"), Modes},
+                                          {"Val", QStringLiteral("补偿数值")},
+                                          {"Flag", QStringLiteral("Flag")}};
+    return columns;
+}
 
 TButtonNames DcButtons(const char* query) {
     TButtonNames b = Buttons::Old();
@@ -53,11 +63,7 @@ TFlatPoint CapacitorPoint() {
 TCapacitorForm::TCapacitorForm(QWidget* owner)
     : TEditorForm(owner, "TCapacitorForm", QStringLiteral("电容器参数设置"), 73, Buttons::Old()) {
     AddPointField(QStringLiteral("测量点号"), 0, 65535, QString(), true);
-    Build({Grid("DBGrid1", "ClientDataSet1",
-                {{"Dxp", QStringLiteral("组号")},
-                 {"LookVal", QStringLiteral("补偿方式"), Modes},
-                 {"Val", QStringLiteral("补偿数值")},
-                 {"Flag", QStringLiteral("Flag")}}),
+    Build({Grid("DBGrid1", "ClientDataSet1", GroupColumns()),
            Grid("DBGrid2", "ClientDataSet2", {{"Idx", QStringLiteral("Idx")}, {"Dep", QStringLiteral("Dep")}})});
     findChild<TDataSetGrid*>(QStringLiteral("DBGrid2"))->hide();
     TControlValues v;
@@ -74,6 +80,10 @@ void TCapacitorForm::Commit() {
     const TControlValues v = Values();
     const auto& modes = v.Rows("ClientDataSet2");
     const auto& rows = v.Rows("ClientDataSet1");
+    // Every value is read before any group changes, so a refused one leaves them all.
+    std::vector<std::optional<double>> values(rows.size());
+    for (const TTableRow& row : TableRows(rows, GroupColumns()))
+        if (!row.Trimmed("Val").empty()) values[row.Index()] = row.Float("Val");
     for (size_t i = 0; i < rows.size() && i < Groups.size(); ++i) {
         TCapacitorGroup& g = Groups[i];
         const std::string look = Cell(rows[i], "LookVal");
@@ -82,8 +92,8 @@ void TCapacitorForm::Commit() {
             for (size_t m = 0; m < modes.size(); ++m)
                 if (Cell(modes[m], "Dep") == look) g.ModeIndex = static_cast<int>(m);
         }
-        const std::string val = Trim(Cell(rows[i], "Val"));
-        if (!val.empty()) g.Capacity = StrToFloat(val);
+        // An empty value keeps the group's value.
+        if (values[i]) g.Capacity = values[i];
     }
     for (TCapacitorGroup& g : Groups) {
         if (g.ModeIndex < 0 || g.ModeIndex > 6) continue;
@@ -150,7 +160,7 @@ void FillA4F73(TCapacitorForm& form, const TAFN4_F73_Class& unit) {
         const int code = CapacitorFlagCode(g.Mode, g.PhaseU, g.PhaseV, g.PhaseW);
         // The mode shown is the lookup row of the code; a code the lookup lacks changes nothing.
         for (const auto& m : modes)
-            if (IntCell(m, "Idx") == code) {
+            if (Cell(m, "Idx") == IntToStr(code)) {
                 row["Flag"] = IntToStr(code);
                 row["LookVal"] = Cell(m, "Dep");
             }

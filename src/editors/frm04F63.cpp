@@ -55,26 +55,28 @@ std::vector<std::string> MeterColumns(const TRecord<Afn4F63Layout>& rec, size_t 
 }
 
 void BuildA4F63(const TControlValues& values, TAFN4_F63_Class& unit) {
-    TControlValues::TRows checked;
-    for (const auto& row : values.Rows(kList))
-        if (Cell(row, kRowChecked) == "1") checked.push_back(row);
+    std::vector<TTableRow> checked;
+    for (const TTableRow& row : TableRows(values.Rows(kList), Columns()))
+        if (row.Text(kRowChecked) == "1") checked.push_back(row);
     // The count is one byte: more would wrap into a short list.
     ShowCheckError(checked.size() > 255, QStringLiteral("选中的电表不能超过255个!"));
     auto& rec = unit.Rec;
     rec.SetUint("Count", checked.size());
     for (size_t i = 0; i < checked.size(); ++i) {
-        const auto& row = checked[i];
-        auto num = [&row](const char* field) { return static_cast<uint64_t>(StrToInt64(Trim(Cell(row, field)))); };
-        rec.SetUint("No", num("No"), i);
-        rec.SetUint("Type", num("Type"), i);
-        rec.Encode<TDataFormat12Class>("Address", num("Address"), i);
-        rec.SetUint("Number1", num("Constant"), i);
-        rec.SetUint("Number2", num("Collector"), i);
-        rec.SetUint("Number3", num("Port"), i);
-        rec.SetUint("Flags", num("Flags"), i);
-        rec.SetUint("Number4", num("Items"), i);
-        rec.SetUint("Number5", num("Interval"), i);
-        rec.SetUint("Number6", num("Digits"), i);
+        const TTableRow& row = checked[i];
+        auto num = [&row](const char* field, int bytes) {
+            return static_cast<uint64_t>(row.Int(field, 0, MaxOfBytes(bytes)));
+        };
+        rec.SetUint("No", num("No", 2), i);
+        rec.SetUint("Type", num("Type", 1), i);
+        rec.Encode<TDataFormat12Class>("Address", static_cast<uint64_t>(row.Int("Address", 0, MaxOfDigits(12))), i);
+        rec.SetUint("Number1", num("Constant", 2), i);
+        rec.SetUint("Number2", num("Collector", 2), i);
+        rec.SetUint("Number3", num("Port", 1), i);
+        rec.SetUint("Flags", num("Flags", 1), i);
+        rec.SetUint("Number4", num("Items", 1), i);
+        rec.SetUint("Number5", num("Interval", 1), i);
+        rec.SetUint("Number6", num("Digits", 1), i);
     }
 }
 

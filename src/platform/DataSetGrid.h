@@ -12,13 +12,16 @@ class QStandardItemModel;
 // ---- the grid over an in-memory table ----------------------------------------------------
 
 // A table view over its data set (a QStandardItemModel named after the data set, child of the
-// form; grids of one form over the same data set show one table), with the keys of a data-aware grid: Down on the last row appends a row, Insert
-// inserts one above the current row, Ctrl+Delete deletes the current row. Field names are
+// form; grids of one form over the same data set show one table), with the keys of a data-aware grid: Down on the last
+// row appends a row, Insert inserts one above the current row, Ctrl+Delete deletes the current row. Field names are
 // kept in the horizontal header. A field with a pick list is edited with a list of its texts.
 //
 // A detail grid shows only the rows that belong to the selected row of its master grid; it
 // keeps the rows of every master row, and Rows() gives them all. A row added to it takes the
 // key of the selected master row.
+//
+// A cell takes whatever is typed: the editor that reads it refuses a text its field cannot
+// take, naming the cell, rather than letting a key vanish here.
 class TDataSetGrid : public QTableView {
     Q_OBJECT
 public:
@@ -27,9 +30,6 @@ public:
     QStandardItemModel* DataSet() const { return model_; }
     // The field names, in column order.
     std::vector<std::string> FieldNames() const;
-    // An integer field takes only integer text while edited.
-    void SetIntegerField(const char* field, bool integer);
-
     // Rows can be neither added nor deleted (a table of fixed shape): appends, inserts and
     // deletes, by key or by call, do nothing.
     void SetFixedRows(bool fixed) { fixedRows_ = fixed; }

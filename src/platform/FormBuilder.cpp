@@ -19,7 +19,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -561,19 +560,6 @@ namespace {
 
 constexpr int FieldRole = Qt::UserRole + 1;
 
-// Edits of an integer field take an optional sign and digits only.
-class TIntegerDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]*")), e));
-        return w;
-    }
-};
-
 // A pick-list field is edited with a list of its texts; the cell takes the chosen text.
 class TPickListDelegate : public QStyledItemDelegate {
 public:
@@ -641,13 +627,6 @@ int TDataSetGrid::Column(const char* field) const {
     for (size_t c = 0; c < names.size(); ++c)
         if (names[c] == field) return static_cast<int>(c);
     return -1;
-}
-
-void TDataSetGrid::SetIntegerField(const char* field, bool integer) {
-    const int c = Column(field);
-    if (c < 0) return;
-    // The view does not own its delegates; the grid does.
-    setItemDelegateForColumn(c, integer ? new TIntegerDelegate(this) : nullptr);
 }
 
 void TDataSetGrid::SetPickList(const char* field, const QStringList& items) {

@@ -177,7 +177,7 @@ TEST_F(CentralReadingMetering, CommitChecksKeepTheFormOpenAndSendNothing) {
 // A number that is no number ends the handler with the conversion error; nothing is sent.
 TEST_F(CentralReadingMetering, TextsThatAreNoNumbersSendNothing) {
     const std::vector<std::tuple<const char*, const char*, DialogScript::Fills, const char*, std::string>> cases = {
-        {"AFN4FN089GB", "TAFN4F89SetFrm", {}, "CommitButton", "'12a' 不是有效的整数值"},
+        {"AFN4FN089GB", "TAFN4F89SetFrm", {}, "CommitButton", "第1行“通信地址”：'12a' 不是有效的整数值"},
         {"AFN4FN97COR", "TA4F97CORSetForm", {{"EdtPN", "1,,2"}}, "CommitButton", "'' 不是有效的整数值"},
         {"AFN4FN241", "TA4F241SetForm", {{"EdtBegHour", "x"}}, "BtnSet", "'$x' 不是有效的整数值"},
     };
@@ -204,7 +204,9 @@ TEST_F(CentralReadingMetering, KeyUsersTakeTwentyRowsOfOneTo2040AndTheFirstBadRo
         EXPECT_EQ(list.topLevelItemCount(), 20);
         EXPECT_EQ(Named<QLabel>(d, "lblCount")->text(), "20");
         for (const auto& [row, text, message] : std::vector<std::tuple<int, QString, std::string>>{
-                 {3, "0", "数值超出范围！"}, {5, "2041", "数值超出范围！"}, {4, "1a", "非数值！"}}) {
+                 {3, "0", "第4行“电能表/交流采样装置序号”：数值超出范围！"},
+                 {5, "2041", "第6行“电能表/交流采样装置序号”：数值超出范围！"},
+                 {4, "1a", "第5行“电能表/交流采样装置序号”：非数值！"}}) {
             prompt.calls.clear();
             list.topLevelItem(row)->setText(0, text);
             Press(d, "CommitButton");

@@ -19,11 +19,9 @@ class EditorFamilyForms : public RecordingEditorTest {};
 }  // namespace
 
 TEST_F(EditorFamilyForms, GridEditorTakesItsRowsFromTheDataSet) {
-    IniFile(ProgramFile("Config.INI")).WriteInteger("Config", "AddrType", 1);
     DialogScript script;
     script.Then("TA4F2SetForm", [&](QDialog& d) {
         auto* grid = Named<TDataSetGrid>(d, "DBGrid1");
-        EXPECT_NE(grid->itemDelegateForColumn(0), nullptr);  // decimal addresses: an integer field
         QTest::keyClick(grid, Qt::Key_Down);
         QTest::keyClick(grid, Qt::Key_Down);
         QStandardItemModel* data = grid->DataSet();

@@ -321,7 +321,7 @@ TEST_F(PortUplinkEditors, DataConfigurationRefusesEmptyAndIncompleteGroups) {
     };
     const std::vector<Case> cases = {
         {{}, "请添加组！"},
-        {{{{"No", "1"}, {"Sub", "3"}, {"Count", ""}, {"Flags", ""}}}, "请输入完整数据!!!"},
+        {{{{"No", "1"}, {"Sub", "3"}, {"Count", ""}, {"Flags", ""}}}, "第1行“信息组数”：请输入完整数据!!!"},
     };
     for (const Case& c : cases) {
         prompt.calls.clear();
@@ -354,6 +354,9 @@ TEST_F(PortUplinkEditors, DataConfigurationQueriesCarryTheSubclasses) {
             v.Table("List38") = {{{"No", "1"}, {"Sub", "5"}}, {{"No", "2"}, {"Sub", complete ? "6" : ""}}};
             WriteControls(d, v);
             Press(d, "Button1");
+            // Refused, the dialog keeps what was typed.
+            EXPECT_EQ(d.isVisible(), !complete);
+            EXPECT_EQ(ReadControls(d).Rows("List38"), v.Rows("List38"));
         });
         const TMenuRow* row = FindMenuRow("AFNAFN039");
         ASSERT_NE(row, nullptr);
@@ -366,7 +369,7 @@ TEST_F(PortUplinkEditors, DataConfigurationQueriesCarryTheSubclasses) {
             EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 39, 0, "02 02 05 06"}}));
         } else {
             EXPECT_TRUE(sent.empty());
-            EXPECT_EQ(prompt.onlyText(), "请输入完整数据!!!");
+            EXPECT_EQ(prompt.onlyText(), "第2行“用户小类号”：请输入完整数据!!!");
         }
     }
 }
