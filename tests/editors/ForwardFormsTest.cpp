@@ -309,6 +309,24 @@ TEST_F(ForwardForms, BatchTaskLibraryFailuresAndShortOutputsEndWithTheirLineAndT
     }
 }
 
+// A meter number that is no number is named by its row before the reader opens: the library
+// is not called, nothing is sent and the form keeps the rows as typed.
+TEST_F(ForwardForms, BatchTaskNamesABadMeterNumberBeforeTheReaderOpens) {
+    Run("AFN10F012", "TA10F12SetForm", [&](QDialog& d) {
+        TControlValues v;
+        v.Table("tlTrunkAddr") = {{{"MeterNo", "0000-1234"}, {"KeyCipher", "0"}},
+                                  {{"MeterNo", "12G4"}, {"KeyCipher", "0"}}};
+        WriteControls(d, v);
+        Press(d, "CommitButton");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(ReadControls(d).Rows("tlTrunkAddr"), v.Rows("tlTrunkAddr"));
+        Press(d, "CloseButton");
+    });
+    EXPECT_EQ(prompt.onlyText(), "第2行“表号”：'12G4' 不是有效的整数值");
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(fake.CallTexts().empty());
+}
+
 TEST_F(ForwardForms, BatchTaskFormSwitchesTaskTypesAndSendsNothingAfterAFailedMac) {
     fake.SetOutput("GetCipherMeterKey", 0, kKey);
     fake.SetOutput("GenerateTimeTask", 0, "0A0B");
