@@ -91,6 +91,9 @@ TEST_F(TableCells, EveryTableRefusesAWrongOrEmptyCellByItsRowAndColumnAndSendsNo
         TControlValues Typed;
         std::string Message;
         int TermType = 0;
+        // A dialog of another form: the form, and the button of it that opens the dialog.
+        const char* Outer = nullptr;
+        const char* OuterPress = nullptr;
     };
     const TCase cases[] = {
         {"AFN4FN002",
@@ -317,6 +320,12 @@ TEST_F(TableCells, EveryTableRefusesAWrongOrEmptyCellByItsRowAndColumnAndSendsNo
          {{"medtDestAddr", "1"}},
          Tables({{"tlTrunkAddr", {{{"TrunkAddr", "1"}}, {{"TrunkAddr", "1234567890123"}}}}}),
          "第2行“转发中继地址”：数值范围为0~999999999999"},
+        {"AFN10F011",
+         "TA10F11SetForm",
+         "CommitButton",
+         {{"medtDestAddr", "1"}},
+         Tables({{"tlTrunkAddr", {{{"TrunkAddr", ""}}}}}),
+         "第1行“转发中继地址”：'' 不是有效的整数值"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Message);
@@ -326,6 +335,11 @@ TEST_F(TableCells, EveryTableRefusesAWrongOrEmptyCellByItsRowAndColumnAndSendsNo
         bool open = false;
         TControlValues after;
         DialogScript steps;
+        if (c.Outer)
+            steps.Then(c.Outer, [&](QDialog& d) {
+                Press(d, c.OuterPress);
+                d.reject();
+            });
         steps.Then(c.Form, [&](QDialog& d) {
             for (const auto& [name, value] : c.Fills) SetControl(d, name, value);
             WriteControls(d, c.Typed);
