@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/FrontProc.h"
 #include "console/Panes.h"
@@ -57,15 +58,17 @@ void TReceivePath::PlugEngine(TSendEngine& Engine, TFrontProc& Front) {
     TReceiveHooks& r = Core.Hooks;
     r.SendFrame = [this](const std::vector<uint8_t>& Unit, uint8_t Afn, uint16_t Fn, uint16_t Pn,
                          const TFrameSender& To) {
-        TSendFrameStream s;
-        s.Write(Unit.data(), Unit.size());
-        FEngine->SendFrameTo(s, Afn, Fn, Pn, To);
+        return Answered([&] {
+            TSendFrameStream s;
+            s.Write(Unit.data(), Unit.size());
+            FEngine->SendFrameTo(s, Afn, Fn, Pn, To);
+        });
     };
     r.SendRequest = [this](uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To) {
-        FEngine->SendRequestTo(Afn, Fn, Pn, To);
+        return Answered([&] { FEngine->SendRequestTo(Afn, Fn, Pn, To); });
     };
     r.SendAnswer = [this](uint8_t Afn, uint16_t Fn, uint8_t PnKind, uint8_t Seq, const TFrameSender& To) {
-        FEngine->SendAnswer(Afn, Fn, PnKind, Seq, To);
+        return Answered([&] { FEngine->SendAnswer(Afn, Fn, PnKind, Seq, To); });
     };
     Engine.Hooks.TermConnection = [this](int Item) { return ConnectionOf(Item); };
     FDispatch.PlugEngine(Engine);
@@ -125,6 +128,17 @@ void TReceivePath::ParseInBuf2(const uint8_t* Buf, int Len, TermConnId Socket) {
 void TReceivePath::ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To) {
     RefreshSettings();
     Core.ReturnAFN02(Fn, Pn, To);
+}
+
+bool TReceivePath::Answered(const std::function<void()>& Send) {
+    try {
+        Send();
+    } catch (const SilentAbort&) {
+        // Refused (the front-end link is down, or another wait runs) and told: the frame it
+        // answers is still shown, and the rest of the read handled.
+        return false;
+    }
+    return FEngine->FrameLeft;
 }
 
 // ---- read events ------------------------------------------------------------------------------

@@ -181,6 +181,9 @@ private:
     void Bind(const std::string& Address, TSourceKey Source);
     // The source closed: its terminals lose the binding, offline when none is left.
     void Forget(TSourceKey Source);
+    // An answer of the engine to a received frame: whether its frame left. A refusal
+    // (SilentAbort, the operator told) ends the answer, not the read.
+    bool Answered(const std::function<void()>& Send);
     void ReselectKeptTerminal();
     static std::string AddressKey(const std::string& Caption);
 

@@ -3,7 +3,8 @@
 // keeps the operator's choice as the target of queries; the list's delete and modify act on the
 // entry chosen when the command was chosen, while terminals beat; a terminal with two
 // connections is offline only once both have closed, and one heard before a channel switch
-// once its connection after it has.
+// once its connection after it has; a confirmation that did not leave is never reported as
+// sent.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,8 +23,11 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "platform/WaitLoop.h"
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 namespace {
@@ -333,6 +337,45 @@ TEST_F(AnswerTargetTest, ATerminalHeardBeforeAChannelSwitchIsOfflineOnceItsConne
         dialled->Close();
         ASSERT_TRUE(TerminalSim::WaitFor([&] { return rig.ch->SvrSocket.Connections().empty(); }));
         EXPECT_FALSE(rig.terms->IsOnline(item));
+    }
+}
+
+// A report asking for a confirmation, on each channel where its confirmation cannot leave: the
+// refusal is told, "主站确认!" is not written, and the report is still shown.
+TEST_F(AnswerTargetTest, AConfirmationThatDidNotLeaveIsNeverReportedAsSent) {
+    struct Case {
+        int channel;
+        const char* told;
+    };
+    for (const Case c : {Case{0, "以上报文未发出：串口未打开。"}, Case{1, "与前置机连接已断开.请求未发送。"},
+                         Case{2, "以上报文未发出：终端连接已断开。"}, Case{3, "通讯方式出现异常！ERRORCODE=3"}}) {
+        SCOPED_TRACE(::testing::Message() << "channel " << c.channel);
+        prompt_.calls.clear();
+        ConsoleRig rig(c.channel);
+        const Bytes report = FrameOf(1, 0x0C, 5);
+        {
+            // As a read event hands it in: the serial port closed, the front-end link down,
+            // the terminal's connection gone, or a web-service reply.
+            const THandlerScope handler;
+            switch (c.channel) {
+                case 0:
+                    rig.path->SerialDataReceived(&rig.ch->FCommer, report.data(), static_cast<uint16_t>(report.size()));
+                    break;
+                case 2:
+                    rig.path->ParseInBuf(report.data(), static_cast<int>(report.size()), 77);
+                    break;
+                case 3:
+                    rig.path->WebServiceReply(report.data(), static_cast<int>(report.size()));
+                    break;
+                default:
+                    rig.path->ParseInBuf(report.data(), static_cast<int>(report.size()), kNoConnection);
+                    break;
+            }
+        }
+        EXPECT_THAT(rig.Down(), Contains(c.told));
+        EXPECT_THAT(rig.Down(), Not(Contains("主站确认!")));
+        EXPECT_TRUE(rig.UpHas("F2 终端日历时钟 "));
+        EXPECT_TRUE(prompt_.calls.empty());
     }
 }
 
