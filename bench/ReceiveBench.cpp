@@ -58,8 +58,10 @@ struct TRig {
         Dispatch.Registries.Manager0C = &Manager0C;
         Dispatch.Registries.Manager0D = &Manager0D;
         Loop.Hooks.TimeText = [] { return std::string("2025-01-02 03:04:05.006"); };
-        Loop.Hooks.SendRequest = [this](uint8_t, uint16_t, uint16_t, const TFrameSender&) { ++Sunk; };
-        Loop.Hooks.SendAnswer = [this](uint8_t, uint16_t, uint8_t, uint8_t, const TFrameSender&) { ++Sunk; };
+        Loop.Hooks.SendRequest = [this](uint8_t, uint16_t, uint16_t, const TFrameSender&) { return ++Sunk != 0; };
+        Loop.Hooks.SendAnswer = [this](uint8_t, uint16_t, uint8_t, uint8_t, const TFrameSender&) {
+            return ++Sunk != 0;
+        };
         Loop.Settings.MSA = 1;
         Loop.Settings.View = ContentView ? TReceiveSettings::vContent : TReceiveSettings::vRaw;
     }

@@ -96,11 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loop.Hooks.Uplink = sink;
     loop.Hooks.Downlink = sink;
     loop.Hooks.TimeText = [] { return std::string("2025-01-01 00:00:00.000"); };
+    // An answer leaves or not by the frame's sequence number: both ways are walked.
     loop.Hooks.SendFrame = [](const std::vector<uint8_t>& u, uint8_t, uint16_t, uint16_t, const TFrameSender& to) {
-        sunk += u.size() + to.A2;
+        sunk += u.size() + to.A2 + to.Address.size();
+        return (to.A2 & 1) != 0;
     };
-    loop.Hooks.SendAnswer = [](uint8_t, uint16_t, uint8_t, uint8_t seq, const TFrameSender& to) { sunk += seq + to.A1Low; };
-    loop.Hooks.SendRequest = [](uint8_t, uint16_t, uint16_t, const TFrameSender& to) { sunk += 1 + to.A1High; };
+    loop.Hooks.SendAnswer = [](uint8_t, uint16_t, uint8_t, uint8_t seq, const TFrameSender& to) {
+        sunk += seq + to.A1Low + to.Address.size();
+        return (seq & 1) != 0;
+    };
+    loop.Hooks.SendRequest = [](uint8_t, uint16_t, uint16_t, const TFrameSender& to) {
+        sunk += 1 + to.A1High;
+        return true;
+    };
     loop.Hooks.MarkTerminalOnline = dispatch.Hooks.MarkTerminalOnline;
     TReceiveSettings& s = loop.Settings;
     s.View = static_cast<TReceiveSettings::TView>((ctl & 3) % 3);

@@ -339,6 +339,7 @@ void TChannels::OpenChannel() {
     SvrSocket.Close();
     ClientSocket1.Close();
     FCommer.ClosePort();
+    if (Hooks.ChannelsClosed) Hooks.ChannelsClosed();
     if (Hooks.ShowTermList) Hooks.ShowTermList();
     switch (settings_.FChannelType) {
         case 1:

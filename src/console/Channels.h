@@ -148,6 +148,8 @@ struct TChannelHooks {
     std::function<void(const uint8_t*, int, TermConnId)> ParseInBuf;
     // The connection to the front-end processor closed.
     std::function<void()> FrontEndClosed;
+    // Every channel was closed (OpenChannel, before the chosen one opens).
+    std::function<void()> ChannelsClosed;
 };
 
 class TChannels : public QObject {

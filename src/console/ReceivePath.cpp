@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/FrontProc.h"
 #include "console/Panes.h"
@@ -46,6 +47,7 @@ TReceivePath::~TReceivePath() {
     h.SelectedConnections = nullptr;
     h.RemoveTerminal = nullptr;
     h.FrontEndClosed = nullptr;
+    h.ChannelsClosed = nullptr;
     FChannels.FCommer.OnDataRecieve = nullptr;
     FChannels.FCommer.OnClosed = nullptr;
 }
@@ -56,15 +58,17 @@ void TReceivePath::PlugEngine(TSendEngine& Engine, TFrontProc& Front) {
     TReceiveHooks& r = Core.Hooks;
     r.SendFrame = [this](const std::vector<uint8_t>& Unit, uint8_t Afn, uint16_t Fn, uint16_t Pn,
                          const TFrameSender& To) {
-        TSendFrameStream s;
-        s.Write(Unit.data(), Unit.size());
-        FEngine->SendFrameTo(s, Afn, Fn, Pn, To);
+        return Answered([&] {
+            TSendFrameStream s;
+            s.Write(Unit.data(), Unit.size());
+            FEngine->SendFrameTo(s, Afn, Fn, Pn, To);
+        });
     };
     r.SendRequest = [this](uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To) {
-        FEngine->SendRequestTo(Afn, Fn, Pn, To);
+        return Answered([&] { FEngine->SendRequestTo(Afn, Fn, Pn, To); });
     };
     r.SendAnswer = [this](uint8_t Afn, uint16_t Fn, uint8_t PnKind, uint8_t Seq, const TFrameSender& To) {
-        FEngine->SendAnswer(Afn, Fn, PnKind, Seq, To);
+        return Answered([&] { FEngine->SendAnswer(Afn, Fn, PnKind, Seq, To); });
     };
     Engine.Hooks.TermConnection = [this](int Item) { return ConnectionOf(Item); };
     FDispatch.PlugEngine(Engine);
@@ -77,6 +81,7 @@ void TReceivePath::Wire() {
     h.SvrSocketClientRead = [this](TermConnId Socket) { SvrSocketClientRead(Socket); };
     h.ParseInBuf = [this](const uint8_t* Buf, int Len, TermConnId) { WebServiceReply(Buf, Len); };
     h.FrontEndClosed = [this] { FrontEndClosed(); };
+    h.ChannelsClosed = [this] { ChannelsClosed(); };
     h.SelectedConnections = [this] { return SelectedConnections(); };
     h.RemoveTerminal = [this](TermConnId Socket) { ForgetConnection(Socket); };
     FChannels.FCommer.OnDataRecieve = [this](TCOMMER* Sender, const uint8_t* Buffer, uint16_t Length) {
@@ -125,6 +130,17 @@ void TReceivePath::ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To) 
     Core.ReturnAFN02(Fn, Pn, To);
 }
 
+bool TReceivePath::Answered(const std::function<void()>& Send) {
+    try {
+        Send();
+    } catch (const SilentAbort&) {
+        // Refused (the front-end link is down, or another wait runs) and told: the frame it
+        // answers is still shown, and the rest of the read handled.
+        return false;
+    }
+    return FEngine->FrameLeft;
+}
+
 // ---- read events ------------------------------------------------------------------------------
 
 TFrameTail::TTime TReceivePath::Now() const {
@@ -166,9 +182,17 @@ void TReceivePath::Plain(const std::string& Text) {
         OutputMessage2(Text, 0);
 }
 
-void TReceivePath::ParseRead(TSource& Src, const uint8_t* Buf, int Len, TermConnId Socket) {
+void TReceivePath::ParseRead(TSourceKey Key, TSource& Src, const uint8_t* Buf, int Len, TermConnId Socket) {
     RefreshSettings();
     Src.Tail.QuietMs = SplitFrameQuietMs;
+    // The terminals its frames mark online are bound to the source (a handler that waits may
+    // run the read of another source meanwhile).
+    struct TReading {
+        TSourceKey& Now;
+        TSourceKey Was;
+        ~TReading() { Now = Was; }
+    } reading{FReading, FReading};
+    FReading = Key;
     Core.ParseInBuf(Buf, Len, Socket, &Src.Tail, Now());
 }
 
@@ -281,7 +305,7 @@ void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
                 if (FFront) FFront->HandleFrontReply(buf.data(), static_cast<size_t>(a));
                 break;
             }
-            if (a > 0) ParseRead(src, buf.data(), a, socket);
+            if (a > 0) ParseRead(Key, src, buf.data(), a, socket);
             n -= kReadBufferSize;
             // A peer that streams faster than its bytes are cut gets its turn, not the pass.
             if (n > 0 && PassSpent()) break;
@@ -318,7 +342,7 @@ void TReceivePath::DrainQueued(TSourceKey Key) {
         const std::vector<uint8_t> block = std::move(src.Queued.front());
         src.Queued.erase(src.Queued.begin());
         const TBusyRead busy(*this, Key, src);
-        ParseRead(src, block.data(), static_cast<int>(block.size()), kNoConnection);
+        ParseRead(Key, src, block.data(), static_cast<int>(block.size()), kNoConnection);
     }
 }
 
@@ -344,9 +368,21 @@ void TReceivePath::CloseSource(TSourceKey Key) {
         FSources.erase(it);
 }
 
-void TReceivePath::FrontEndClosed() { CloseSource(kFrontEndSource); }
+void TReceivePath::FrontEndClosed() {
+    CloseSource(kFrontEndSource);
+    Forget(kFrontEndSource);
+}
 
-void TReceivePath::SerialClosed() { CloseSource(kSerialSource); }
+void TReceivePath::SerialClosed() {
+    CloseSource(kSerialSource);
+    Forget(kSerialSource);
+}
+
+void TReceivePath::ChannelsClosed() {
+    // The serial port and the front-end link told their closing already when they were open;
+    // the web service keeps nothing open and is left only here.
+    for (TSourceKey key : {kSerialSource, kFrontEndSource, kWebSource}) Forget(key);
+}
 
 // ---- the terminal list ------------------------------------------------------------------------
 
@@ -373,7 +409,10 @@ void TReceivePath::MarkTerminalOnline(const std::string& Address, TermConnId Soc
                 if (i != listed) FTerms.SetSelected(i, false);
         }
     }
-    Bind(address, Socket);
+    // A frame without a connection binds its terminal to the source it was read from; one
+    // handed in directly (ParseInBuf) binds it to nothing.
+    const TSourceKey source = Socket != kNoConnection ? Socket : FReading;
+    if (source != kNoConnection) Bind(address, source);
     if (listed > 0) {
         if (!FTerms.IsOnline(listed)) FTerms.SetCaption(listed, "*" + address);
         if (!keep && !FTerms.Selected(listed)) FTerms.SetSelected(listed, true);
@@ -404,7 +443,10 @@ void TReceivePath::MarkAnswered(const std::string& Address, const std::string& M
 TermConnId TReceivePath::ConnectionOf(int Item) const {
     if (Item < 0 || Item >= FTerms.Count()) return kNoConnection;
     const auto it = FBinding.find(AddressKey(FTerms.Caption(Item)));
-    return it == FBinding.end() || it->second.empty() ? kNoConnection : it->second.back();
+    if (it == FBinding.end()) return kNoConnection;
+    // The serial port, the front-end link and the web service are no connection of their own.
+    const auto last = std::find_if(it->second.rbegin(), it->second.rend(), IsServerConnection);
+    return last == it->second.rend() ? kNoConnection : *last;
 }
 
 std::vector<TermConnId> TReceivePath::SelectedConnections() const {
@@ -413,28 +455,33 @@ std::vector<TermConnId> TReceivePath::SelectedConnections() const {
     return ids;
 }
 
-void TReceivePath::Bind(const std::string& Address, TermConnId Socket) {
-    std::vector<TermConnId>& conns = FBinding[Address];
-    if (!conns.empty() && conns.back() == Socket) return;
-    // The terminal came (back) on this connection: it is the one requests go to now. A
-    // connection it used before stays bound until it closes.
-    const auto was = std::find(conns.begin(), conns.end(), Socket);
-    if (was != conns.end())
-        conns.erase(was);
+void TReceivePath::Bind(const std::string& Address, TSourceKey Source) {
+    std::vector<TSourceKey>& sources = FBinding[Address];
+    if (!sources.empty() && sources.back() == Source) return;
+    // The terminal came (back) on this source: its connection is the one requests go to now. A
+    // source it used before stays bound until it closes.
+    const auto was = std::find(sources.begin(), sources.end(), Source);
+    if (was != sources.end())
+        sources.erase(was);
     else
-        FBound[Socket].push_back(Address);
-    conns.push_back(Socket);
+        FBound[Source].push_back(Address);
+    sources.push_back(Source);
 }
 
 void TReceivePath::ForgetConnection(TermConnId Socket) {
-    if (Socket != kNoConnection) CloseSource(Socket);
-    const auto bound = FBound.find(Socket);
+    if (Socket == kNoConnection) return;
+    CloseSource(Socket);
+    Forget(Socket);
+}
+
+void TReceivePath::Forget(TSourceKey Source) {
+    const auto bound = FBound.find(Source);
     if (bound == FBound.end()) return;
     for (const std::string& address : bound->second) {
         const auto it = FBinding.find(address);
         if (it == FBinding.end()) continue;
-        std::erase(it->second, Socket);
-        // Offline only when no connection of the terminal is left.
+        std::erase(it->second, Source);
+        // Offline only when no source of the terminal is left.
         if (!it->second.empty()) continue;
         for (int i : FTerms.ItemsOf(address))
             if (AddressKey(FTerms.Caption(i)) == address) FTerms.SetOnline(i, false);

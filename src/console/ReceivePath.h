@@ -5,10 +5,13 @@
 // view switches and filters, the send engine for the confirmations and the terminal list for
 // the online marks.
 //
-// A terminal marked online is bound to the connection its frame came on; the send engine
-// and the channels ask the binding by list item (ConnectionOf, SelectedConnections). A
-// terminal with frames on several connections is sent to on the last one and shows offline
-// only when the last of them closes.
+// A terminal marked online is bound to the source its frame came on: a terminal-server
+// connection, the serial port, the front-end link or the web service. The send engine and
+// the channels ask the binding by list item (ConnectionOf, SelectedConnections), which names
+// terminal-server connections only. A terminal with frames on several sources is sent to on
+// the last connection and shows offline only when the last of its sources closes: a
+// connection when it goes, the serial port and the front-end link when they close, and every
+// source on a channel switch (the web service keeps nothing open and is left only then).
 //
 // Every connection (each terminal-server socket, the front-end socket, the serial port, the
 // web-service replies) keeps the unfinished frame its last read ended with and joins it with
@@ -97,16 +100,21 @@ public:
     size_t TailSize(TermConnId Socket) const;
     size_t FrontEndTailSize() const;
     size_t SerialTailSize() const;
-    // The front-end link or the serial port closed: its unfinished frame is dropped.
+    // The front-end link or the serial port closed: its unfinished frame is dropped and its
+    // terminals lose their binding to it.
     void FrontEndClosed();
     void SerialClosed();
+    // Every channel closed (a channel switch): the terminals heard on the serial port, the
+    // front-end link or the web service lose their binding to it.
+    void ChannelsClosed();
 
     // One read handed in directly (tools and tests), joined to nothing.
     void ParseInBuf(const uint8_t* Buf, int Len, TermConnId Socket);
     void ParseInBuf2(const uint8_t* Buf, int Len, TermConnId Socket);
     void ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To);
-    // Marks (or adds and stores) the terminal of Address online, bound to Socket. The
-    // selection follows it, unless "固定选择终端地址" keeps the operator's choice.
+    // Marks (or adds and stores) the terminal of Address online, bound to Socket (without one,
+    // to the source of the read under way). The selection follows it, unless "固定选择终端地址"
+    // keeps the operator's choice.
     void MarkTerminalOnline(const std::string& Address, TermConnId Socket);
 
     // Caption of the item kept selected while "固定选择终端地址" is on.
@@ -115,7 +123,8 @@ public:
     // The connection list item Item is bound to; kNoConnection for none.
     TermConnId ConnectionOf(int Item) const;
     std::vector<TermConnId> SelectedConnections() const;
-    // A connection that is gone: its terminals are marked offline and lose the binding.
+    // A connection that is gone: its terminals lose the binding, and are marked offline when
+    // no source of them is left.
     void ForgetConnection(TermConnId Socket);
 
 private:
@@ -124,6 +133,7 @@ private:
     static constexpr TSourceKey kFrontEndSource = ~uint64_t{0};
     static constexpr TSourceKey kSerialSource = ~uint64_t{0} - 1;
     static constexpr TSourceKey kWebSource = ~uint64_t{0} - 2;
+    static bool IsServerConnection(TSourceKey Key) { return Key != kNoConnection && Key < kWebSource; }
     struct TSource {
         TFrameTail Tail;
         bool Busy = false;      // a read of it is under way
@@ -141,8 +151,8 @@ private:
     void RefreshSettings();
     TFrameTail::TTime Now() const;
     TSource& Source(TSourceKey Key);
-    // One read of a source through the receive loop, joined to its unfinished frame.
-    void ParseRead(TSource& Src, const uint8_t* Buf, int Len, TermConnId Socket);
+    // One read of source Key through the receive loop, joined to its unfinished frame.
+    void ParseRead(TSourceKey Key, TSource& Src, const uint8_t* Buf, int Len, TermConnId Socket);
     // A read event of a socket: its bytes, or after 100 ms when more than the threshold wait;
     // in a later pass when this one is spent, unless it is the source's turn in the line.
     void ReadSocket(TSourceKey Key, bool InTurn);
@@ -167,8 +177,13 @@ private:
     void CloseSource(TSourceKey Key);
     void Plain(const std::string& Text);
     void MarkAnswered(const std::string& Address, const std::string& Mark);
-    // Binds the terminal of Address to Socket (from any connection it had before).
-    void Bind(const std::string& Address, TermConnId Socket);
+    // Binds the terminal of Address to Source (beside any source it had before).
+    void Bind(const std::string& Address, TSourceKey Source);
+    // The source closed: its terminals lose the binding, offline when none is left.
+    void Forget(TSourceKey Source);
+    // An answer of the engine to a received frame: whether its frame left. A refusal
+    // (SilentAbort, the operator told) ends the answer, not the read.
+    bool Answered(const std::function<void()>& Send);
     void ReselectKeptTerminal();
     static std::string AddressKey(const std::string& Caption);
 
@@ -179,11 +194,12 @@ private:
     TReplyDispatch& FDispatch;
     TSendEngine* FEngine = nullptr;
     TFrontProc* FFront = nullptr;
-    // Terminal address (caption without marks) to its connections, the one its last frame came
-    // on last, and back: a connection that goes finds its terminals without walking every
-    // binding.
-    std::unordered_map<std::string, std::vector<TermConnId>> FBinding;
-    std::unordered_map<TermConnId, std::vector<std::string>> FBound;
+    // Terminal address (caption without marks) to its sources, the one its last frame came on
+    // last, and back: a source that closes finds its terminals without walking every binding.
+    std::unordered_map<std::string, std::vector<TSourceKey>> FBinding;
+    std::unordered_map<TSourceKey, std::vector<std::string>> FBound;
+    // The source of the read under way; kNoConnection for none.
+    TSourceKey FReading = kNoConnection;
     std::unordered_map<TSourceKey, TSource> FSources;
     bool FWired = false;
     // A read event with more bytes waiting than this gives them 100 ms to arrive whole.

@@ -154,15 +154,18 @@ protected:
         r.SendAnswer = [this](uint8_t afn, uint16_t fn, uint8_t kind, uint8_t seq, const TFrameSender& to) {
             sent.push_back(Format("answer %.2x F%d kind %d seq %d", afn, fn, kind, seq));
             sentTo.push_back(To(to));
+            return leaves;
         };
         r.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender& to) {
             sent.push_back(Format("request %.2x F%d P%d", afn, fn, pn));
             sentTo.push_back(To(to));
+            return leaves;
         };
         r.SendFrame = [this](const std::vector<uint8_t>& unit, uint8_t afn, uint16_t fn, uint16_t pn,
                              const TFrameSender& to) {
             sent.push_back(Format("frame %.2x F%d P%d ", afn, fn, pn) + BytesToHex(unit));
             sentTo.push_back(To(to));
+            return leaves;
         };
         loop.Settings.MSA = 1;
     }
@@ -194,6 +197,8 @@ protected:
         return Format("%.2x%.2x-%.4x conn %d", t.A1High, t.A1Low, t.A2, static_cast<int>(t.Socket));
     }
     std::vector<std::string> up, down, colors, marked, sent, sentTo;
+    // What the answer hooks tell: whether the answer left.
+    bool leaves = true;
     std::vector<TReplySubscription> subs;
     std::vector<std::pair<std::string, uint64_t>> online;
     int reselected = 0;

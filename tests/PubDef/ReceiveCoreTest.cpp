@@ -8,6 +8,46 @@ namespace {
 
 // ---- the loop -------------------------------------------------------------------------------
 
+// The address text of every answered frame, from a fixed writer: old rule (the format
+// interpreter) against new over every area code with edge terminal addresses and every terminal
+// address with edge area codes, in both address modes (any mode but 1 is hex).
+TEST(TermAddressTextTest, WritesWhatTheFormatRuleWroteForEveryAddress) {
+    const auto rule = [](uint8_t high, uint8_t low, uint16_t a2, int type) {
+        return Format(type == 1 ? "%.2d%.2d-%.5d" : "%.2d%.2d-%.4x", BcdToByte(high), BcdToByte(low), a2);
+    };
+    std::vector<std::string> differ;
+    const auto check = [&](int high, int low, int a2, int type) {
+        const auto h = static_cast<uint8_t>(high), l = static_cast<uint8_t>(low);
+        const auto a = static_cast<uint16_t>(a2);
+        const std::string got = TermAddressText(h, l, a, type), want = rule(h, l, a, type);
+        if (got != want && differ.size() < 10) differ.push_back(want + " written as " + got);
+    };
+    for (const int type : {0, 1}) {
+        for (int a1 = 0; a1 < 0x10000; ++a1)
+            for (const int a2 : {0x0000, 0x1A2B, 0xFFFF}) check(a1 >> 8, a1 & 0xFF, a2, type);
+        for (int a2 = 0; a2 < 0x10000; ++a2)
+            for (const auto& [high, low] : {std::pair{0x12, 0x34}, {0x99, 0x9A}, {0xFF, 0x00}})
+                check(high, low, a2, type);
+    }
+    check(0x12, 0x34, 0xABCD, 2);
+    EXPECT_THAT(differ, IsEmpty());
+
+    // The same text from a frame, and in its sender (unless no hook would read it).
+    TSendFrameStream f;
+    f.SetA1Low(0x07);
+    f.SetA1High(0x9A);
+    const uint8_t a2[2] = {0x39, 0x30};  // 3039H, 12345
+    f.SetPosition(9);
+    f.Write(a2, 2);
+    EXPECT_EQ(TermAddressText(f, 1), "10007-12345");
+    EXPECT_EQ(TermAddressText(f, 0), "10007-3039");
+    const TFrameSender sender = TFrameSender::Of(f, 7, 1);
+    EXPECT_EQ(sender.Address, "10007-12345");
+    EXPECT_EQ(std::tie(sender.A1High, sender.A1Low, sender.A2, sender.Socket),
+              std::make_tuple(uint8_t{0x9A}, uint8_t{0x07}, uint16_t{0x3039}, uint64_t{7}));
+    EXPECT_EQ(TFrameSender::Of(f, 7, 1, false).Address, "");
+}
+
 TEST_F(ReceiveCoreTest, FrontEndRepliesPrintTheirLineOnly) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"ATCT0001", {"<绿色>", "请求成功，透明方式发送"}},
@@ -78,6 +118,55 @@ TEST_F(ReceiveCoreTest, AFrameWhoseAreaCodeIsNoBcdIsShownButNeitherListedNorConf
     EXPECT_EQ(Count("终端1登录."), 1u);
     EXPECT_THAT(online, ElementsAre(std::pair<std::string, uint64_t>{"1234-0001", 0}));
     EXPECT_THAT(sent, ElementsAre("answer 00 F1 kind 0 seq 2"));
+}
+
+// The area check reads A1's bytes: every value of either byte, old rule against new. A byte
+// whose BCD value reads above 99 keeps its frame from the list and unconfirmed.
+TEST_F(ReceiveCoreTest, EveryAreaByteIsConfirmedExactlyWhenItsBcdValueIsAt99OrBelow) {
+    for (const bool high : {true, false}) {
+        for (int b = 0; b < 256; ++b) {
+            TFrameOpts o;
+            o.Con = 1;
+            (high ? o.A1High : o.A1Low) = static_cast<uint8_t>(b);
+            sent.clear();
+            up.clear();
+            Parse(Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, o));
+            EXPECT_EQ(sent.size(), BcdToByte(static_cast<uint8_t>(b)) <= 99 ? 1u : 0u)
+                << (high ? "A1 high " : "A1 low ") << b;
+        }
+    }
+}
+
+// "主站确认!" and "主站否认!" say that an answer left: an answer its channel refused says nothing
+// of the kind.
+TEST_F(ReceiveCoreTest, AnAnswerIsReportedOnlyWhenItLeft) {
+    struct Case {
+        const char* what;
+        int termType;
+        uint8_t ranAfn02;
+        std::vector<uint8_t> frame;
+        const char* line;
+    };
+    const std::vector<uint8_t> report = Uplink(0x0C, {{0, 2, {0, 0, 0, 1, 1, 0x25}}}, {.Con = 1});
+    const std::vector<uint8_t> login = Uplink(0x02, {{0, 1, {}}}, {.Con = 1});
+    for (const Case& c : {Case{"report asking for a confirmation", 0, 0, report, "主站确认!"},
+                          Case{"login confirmed (Vavodo)", 1, 0, login, "主站确认!"},
+                          Case{"login denied (Vavodo)", 1, 1, login, "主站否认!"}}) {
+        for (const bool left : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (left ? ", left" : ", refused"));
+            Globals().CurTermType = c.termType;
+            loop.Settings.RanAFN02 = c.ranAfn02;
+            leaves = left;
+            sent.clear();
+            down.clear();
+            Parse(c.frame);
+            EXPECT_EQ(sent.size(), 1u);
+            if (left)
+                EXPECT_THAT(down, ElementsAre(c.line));
+            else
+                EXPECT_THAT(down, IsEmpty());
+        }
+    }
 }
 
 TEST_F(ReceiveCoreTest, NoResponseSettingConfirmsNothingButLinkFramesStillGetTheirAnswer) {
@@ -196,9 +285,11 @@ TEST_F(ReceiveCoreTest, EachFrameIsConfirmedBeforeItIsShownAndExplained) {
     h.Uplink = [&order](const std::string& t, uint8_t) { order.push_back(t); };
     h.SendAnswer = [&order](uint8_t, uint16_t, uint8_t, uint8_t seq, const TFrameSender&) {
         order.push_back(Format("answer %d", seq));
+        return true;
     };
     h.SendRequest = [&order, this](uint8_t, uint16_t, uint16_t, const TFrameSender&) {
         order.push_back(Format("request seq %d", dispatch.FLinkSeq));
+        return true;
     };
     h.MarkTerminalOnline = [&order](const std::string& a, uint64_t) { order.push_back("online " + a); };
     dispatch.Settings.AutoTerAddr = true;

@@ -2,7 +2,9 @@
 // to a received frame goes to its sender, whatever the operator has selected; "固定选择终端地址"
 // keeps the operator's choice as the target of queries; the list's delete and modify act on the
 // entry chosen when the command was chosen, while terminals beat; a terminal with two
-// connections is offline only once both have closed.
+// connections is offline only once both have closed, and one heard before a channel switch
+// once its connection after it has; a confirmation that did not leave is never reported as
+// sent.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,14 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "console/SCommer.h"
 #include "fakes/ConsoleRig.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "platform/WaitLoop.h"
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::Not;
 using ::testing::UnorderedElementsAre;
 
 namespace {
@@ -278,6 +284,99 @@ TEST_F(AnswerTargetTest, ATerminalIsOfflineOnlyWhenItsLastConnectionCloses) {
     first->Close();
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return rig->ch->SvrSocket.Connections().empty(); }));
     EXPECT_FALSE(rig->terms->IsOnline(item));
+}
+
+// A terminal heard on the serial port, behind the front-end processor or in a web-service
+// reply, then through the terminal server after a channel switch: the switch leaves the first
+// channel, so the terminal is offline once its server connection closes.
+TEST_F(AnswerTargetTest, ATerminalHeardBeforeAChannelSwitchIsOfflineOnceItsConnectionCloses) {
+    for (const int channel : {0, 1, 3}) {
+        SCOPED_TRACE(::testing::Message() << "heard on channel " << channel);
+        ConsoleRig rig(channel);
+        TerminalSim first;
+        switch (channel) {
+            case 0: {
+                const std::string slave = first.OpenPty();
+                ASSERT_FALSE(slave.empty());
+                TCOMMER::SetPortLister([slave] { return std::vector<std::string>{slave}; });
+                rig.settings.FComId = 1;
+                rig.ch->OpenChannel();
+                ASSERT_TRUE(rig.ch->FCommer.IsOpen());
+                break;
+            }
+            case 1:
+                rig.settings.FServerAddress = "127.0.0.1";
+                rig.settings.FServerPort = first.ListenAsFrontEnd();
+                rig.ch->OpenChannel();
+                ASSERT_TRUE(TerminalSim::WaitFor([&] { return first.Connected(); }));
+                break;
+            default:
+                rig.ch->OpenChannel();
+                // The web channel's status read the settings file, which this folder lacks.
+                rig.config.MSA = 1;
+                break;
+        }
+        if (channel == 3) {
+            const Bytes beat = FrameOf(1, 0x02, 1);
+            rig.path->WebServiceReply(beat.data(), static_cast<int>(beat.size()));
+        } else {
+            first.Heartbeat();
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return !first.ReceivedOf(0x00, 1).empty(); }));
+        }
+        const int item = ItemOf(rig, "1234-0001");
+        ASSERT_GT(item, 0);
+        EXPECT_TRUE(rig.terms->IsOnline(item));
+
+        rig.settings.FChannelType = 2;
+        rig.settings.FListenPort = 0;
+        rig.ch->OpenChannel();
+        EXPECT_FALSE(rig.terms->IsOnline(item));
+
+        auto dialled = Dial(rig, 1);
+        EXPECT_TRUE(rig.terms->IsOnline(item));
+        dialled->Close();
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return rig.ch->SvrSocket.Connections().empty(); }));
+        EXPECT_FALSE(rig.terms->IsOnline(item));
+    }
+}
+
+// A report asking for a confirmation, on each channel where its confirmation cannot leave: the
+// refusal is told, "主站确认!" is not written, and the report is still shown.
+TEST_F(AnswerTargetTest, AConfirmationThatDidNotLeaveIsNeverReportedAsSent) {
+    struct Case {
+        int channel;
+        const char* told;
+    };
+    for (const Case c : {Case{0, "以上报文未发出：串口未打开。"}, Case{1, "与前置机连接已断开.请求未发送。"},
+                         Case{2, "以上报文未发出：终端连接已断开。"}, Case{3, "通讯方式出现异常！ERRORCODE=3"}}) {
+        SCOPED_TRACE(::testing::Message() << "channel " << c.channel);
+        prompt_.calls.clear();
+        ConsoleRig rig(c.channel);
+        const Bytes report = FrameOf(1, 0x0C, 5);
+        {
+            // As a read event hands it in: the serial port closed, the front-end link down,
+            // the terminal's connection gone, or a web-service reply.
+            const THandlerScope handler;
+            switch (c.channel) {
+                case 0:
+                    rig.path->SerialDataReceived(&rig.ch->FCommer, report.data(), static_cast<uint16_t>(report.size()));
+                    break;
+                case 2:
+                    rig.path->ParseInBuf(report.data(), static_cast<int>(report.size()), 77);
+                    break;
+                case 3:
+                    rig.path->WebServiceReply(report.data(), static_cast<int>(report.size()));
+                    break;
+                default:
+                    rig.path->ParseInBuf(report.data(), static_cast<int>(report.size()), kNoConnection);
+                    break;
+            }
+        }
+        EXPECT_THAT(rig.Down(), Contains(c.told));
+        EXPECT_THAT(rig.Down(), Not(Contains("主站确认!")));
+        EXPECT_TRUE(rig.UpHas("F2 终端日历时钟 "));
+        EXPECT_TRUE(prompt_.calls.empty());
+    }
 }
 
 }  // namespace

@@ -75,10 +75,9 @@ bool TReceiveLoop::FrontReply(const uint8_t* Buf, int Len) {
     return true;
 }
 
-void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, bool AlwaysRaw) {
-    const uint8_t afn = Frame.GetAFN();
+void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint8_t Afn, uint64_t Socket, bool AlwaysRaw) {
     int dataLen = 0;
-    if (afn != 0x0F || AlwaysRaw) {
+    if (Afn != 0x0F || AlwaysRaw) {
         Frame.OnOutput = Hooks.Uplink;
         Color("绿色");
         if (Hooks.Uplink.Wants(1)) {
@@ -87,13 +86,13 @@ void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, 
             Frame.DumpRawFrame(title.Text());
         }
     }
-    if (Settings.View != TReceiveSettings::vRaw && afn != 0x0F) {
+    if (Settings.View != TReceiveSettings::vRaw && Afn != 0x0F) {
         Color("黑色");
         Frame.OnOutput = Hooks.Uplink;
         dataLen = Frame.AnalyzeFrame(nullptr, true);
         if (UpShown()) {
             TLineBuffer line;
-            FormatTo(line.Text(), "AFN=%.02d PN=%.02d FN=%.02d", afn, Frame.GetPn(), Frame.GetFn());
+            FormatTo(line.Text(), "AFN=%.02d PN=%.02d FN=%.02d", Afn, Frame.GetPn(), Frame.GetFn());
             Up(line.Text());
         }
     } else {
@@ -120,11 +119,14 @@ void TReceiveLoop::ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, 
     }
 }
 
-void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint64_t Socket) {
-    const bool link = Frame.GetAFN() == 0x02;
+void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint8_t Afn, uint64_t Socket) {
+    const bool link = Afn == 0x02;
     if (!link && !((Settings.RanAFN02 == 0 || Settings.RanAFN02 == 1) && Frame.GetCON() == 1)) return;
-    const TFrameSender to = TFrameSender::Of(Frame, Socket, Settings.AddrType);
+    // Formed once for the frame's online mark and its answer.
+    const TFrameSender to = TFrameSender::Of(Frame, Socket, Settings.AddrType, Hooks.TakeSender());
     if (link) {
+        FDispatch.Settings.AddrType = Settings.AddrType;
+        FDispatch.NoteLinkFrame(Frame, to);
         if (Globals().CurTermType == 1)
             ReturnAFN02(static_cast<uint8_t>(Frame.GetFn()), Frame.GetPn(), to);
         else if (Hooks.SendRequest)
@@ -132,8 +134,8 @@ void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint64_t Socket) {
         return;
     }
     if (Hooks.MarkTerminalOnline) Hooks.MarkTerminalOnline(to.Address, Socket);
-    if (Hooks.SendAnswer) Hooks.SendAnswer(0x00, 1, 0, Frame.GetSeq(), to);
-    if (DownShown()) Down("主站确认!");
+    // A confirmation that did not leave (the channel refused it, and said so) is not reported.
+    if (Hooks.SendAnswer && Hooks.SendAnswer(0x00, 1, 0, Frame.GetSeq(), to) && DownShown()) Down("主站确认!");
 }
 
 void TReceiveLoop::Illegal(const uint8_t* Bytes, size_t Size) {
@@ -209,6 +211,7 @@ void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket, TFra
         showHeld();
         frame.LoadFromBare(bare, pwMode);
         pos += static_cast<size_t>(bare.ReadPtr) + static_cast<size_t>(frameLen);
+        const uint8_t afn = frame.GetAFN();
 
         const int msa = frame.GetMSA();
         if (msa == 0) {
@@ -238,17 +241,14 @@ void TReceiveLoop::ParseInBuf(const uint8_t* Buf, int Len, uint64_t Socket, TFra
                 TReplyDispatcher& Dispatch;
                 ~TLinkNote() { Dispatch.LinkNoted = false; }
             } note{FDispatch};
-            if (frame.GetA1High() > 99 || frame.GetA1Low() > 99) {
+            // A byte reads above 99 as BCD exactly when it is above 99H.
+            if (frame.GetA1HighByte() > 0x99 || frame.GetA1LowByte() > 0x99) {
                 FDispatch.LinkNoted = true;
                 if (UpShown()) Up("终端地址A1不是BCD码,不予确认");
             } else {
-                if (frame.GetAFN() == 0x02) {
-                    FDispatch.Settings.AddrType = Settings.AddrType;
-                    FDispatch.NoteLinkFrame(frame, Socket);
-                }
-                Answer(frame, Socket);
+                Answer(frame, afn, Socket);
             }
-            ShowAndDispatch(frame, Socket, false);
+            ShowAndDispatch(frame, afn, Socket, false);
         }
 
         // The next frame is searched in the bytes that follow, without copying them again.
@@ -276,7 +276,7 @@ void TReceiveLoop::ParseInBuf2(const uint8_t* Buf, int Len, uint64_t Socket) {
             Up("主站地址不匹配,报文的主站地址是：" + IntToStr(msa));
     }
 
-    ShowAndDispatch(frame, Socket, true);
+    ShowAndDispatch(frame, frame.GetAFN(), Socket, true);
 }
 
 std::vector<uint8_t> TReceiveLoop::Afn02AnswerUnit(uint8_t Fn, uint16_t Pn, uint8_t RanAFN02) {
@@ -291,6 +291,6 @@ std::vector<uint8_t> TReceiveLoop::Afn02AnswerUnit(uint8_t Fn, uint16_t Pn, uint
 }
 
 void TReceiveLoop::ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To) {
-    if (Hooks.SendFrame) Hooks.SendFrame(Afn02AnswerUnit(Fn, Pn, Settings.RanAFN02), 0x00, 3, 0, To);
-    if (DownShown()) Down(Settings.RanAFN02 != 0 ? "主站否认!" : "主站确认!");
+    if (Hooks.SendFrame && Hooks.SendFrame(Afn02AnswerUnit(Fn, Pn, Settings.RanAFN02), 0x00, 3, 0, To) && DownShown())
+        Down(Settings.RanAFN02 != 0 ? "主站否认!" : "主站确认!");
 }

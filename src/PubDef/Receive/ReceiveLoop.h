@@ -66,7 +66,8 @@ public:
     // The frame parser's entry: the first frame only, shown whatever its master station, no
     // terminal filter, no answers.
     void ParseInBuf2(const uint8_t* Buf, int Len, uint64_t Socket);
-    // The AFN 00H F3 answer to an AFN 02H frame of To (deny or confirm by RanAFN02 bit 0).
+    // The AFN 00H F3 answer to an AFN 02H frame of To (deny or confirm by RanAFN02 bit 0); its
+    // line only when the answer left.
     void ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To);
 
     // The line of a front-end processor reply code ("0001" ...); "" for other codes.
@@ -85,10 +86,12 @@ private:
     std::string Now() const;
     // "ATCT" replies: true when the read was one.
     bool FrontReply(const uint8_t* Buf, int Len);
-    // Shows the frame as the view asks (AFN 0FH frames only when AlwaysRaw) and dispatches
-    // its units.
-    void ShowAndDispatch(TReceiveFrameStream& Frame, uint64_t Socket, bool AlwaysRaw);
-    void Answer(const TReceiveFrameStream& Frame, uint64_t Socket);
+    // Shows the frame of AFN Afn as the view asks (AFN 0FH frames only when AlwaysRaw) and
+    // dispatches its units.
+    void ShowAndDispatch(TReceiveFrameStream& Frame, uint8_t Afn, uint64_t Socket, bool AlwaysRaw);
+    // A link frame's link fields, online mark and answer; another frame's online mark and
+    // confirmation when it asks for one ("主站确认!" only when the confirmation left).
+    void Answer(const TReceiveFrameStream& Frame, uint8_t Afn, uint64_t Socket);
 
     TReplyDispatcher& FDispatch;
 };

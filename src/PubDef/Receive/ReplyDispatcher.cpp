@@ -51,15 +51,59 @@ int HighestBit(uint8_t b) {
     return n;
 }
 
-}  // namespace
+bool IsBcd(uint8_t b) { return (b & 0xF0) <= 0x90 && (b & 0x0F) <= 9; }
 
-std::string TermAddressText(const TBasciFrameStream& Frame, int AddrType) {
-    if (AddrType == 1) return Format("%.2d%.2d-%.5d", Frame.GetA1High(), Frame.GetA1Low(), Frame.GetA2());
-    return Format("%.2d%.2d-%.4x", Frame.GetA1High(), Frame.GetA1Low(), Frame.GetA2());
+// V (at most 165) with at least two digits.
+char* PutDecimal(char* p, unsigned v) {
+    if (v >= 100) {
+        *p++ = '1';
+        v -= 100;
+    }
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+    return p + 2;
 }
 
-TFrameSender TFrameSender::Of(const TBasciFrameStream& Frame, uint64_t Socket, int AddrType) {
-    return {Frame.GetA1LowByte(), Frame.GetA1HighByte(), Frame.GetA2(), Socket, TermAddressText(Frame, AddrType)};
+}  // namespace
+
+std::string TermAddressText(uint8_t A1HighByte, uint8_t A1LowByte, uint16_t A2, int AddrType) {
+    // At most "165165-65535": short enough to stay inside the string.
+    char text[12];
+    char* p = text;
+    if (IsBcd(A1HighByte) && IsBcd(A1LowByte)) {
+        // The digits of a BCD byte are its nibbles.
+        p[0] = static_cast<char>('0' + (A1HighByte >> 4));
+        p[1] = static_cast<char>('0' + (A1HighByte & 0x0F));
+        p[2] = static_cast<char>('0' + (A1LowByte >> 4));
+        p[3] = static_cast<char>('0' + (A1LowByte & 0x0F));
+        p += 4;
+    } else {
+        p = PutDecimal(PutDecimal(p, BcdToByte(A1HighByte)), BcdToByte(A1LowByte));
+    }
+    *p++ = '-';
+    if (AddrType == 1) {
+        unsigned a2 = A2;
+        for (int i = 4; i >= 0; --i, a2 /= 10) p[i] = static_cast<char>('0' + a2 % 10);
+        p += 5;
+    } else {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        p[0] = kHex[A2 >> 12];
+        p[1] = kHex[(A2 >> 8) & 0x0F];
+        p[2] = kHex[(A2 >> 4) & 0x0F];
+        p[3] = kHex[A2 & 0x0F];
+        p += 4;
+    }
+    return std::string(text, p);
+}
+
+std::string TermAddressText(const TBasciFrameStream& Frame, int AddrType) {
+    return TermAddressText(Frame.GetA1HighByte(), Frame.GetA1LowByte(), Frame.GetA2(), AddrType);
+}
+
+TFrameSender TFrameSender::Of(const TBasciFrameStream& Frame, uint64_t Socket, int AddrType, bool WithAddress) {
+    const uint8_t low = Frame.GetA1LowByte(), high = Frame.GetA1HighByte();
+    const uint16_t a2 = Frame.GetA2();
+    return {low, high, a2, Socket, WithAddress ? TermAddressText(high, low, a2, AddrType) : std::string()};
 }
 
 // ---- output helpers -------------------------------------------------------------------------
@@ -190,24 +234,23 @@ bool TReplyDispatcher::dealRcvObj(TBasciFrameStream& Frame, uint64_t Socket, int
 
 // ---- AFN 02H ----------------------------------------------------------------------------------
 
-void TReplyDispatcher::NoteLinkFrame(const TBasciFrameStream& Frame, uint64_t Socket) {
-    FLinkA2 = Frame.GetA2();
-    FLinkA1Lo = Frame.GetA1Low();
-    FLinkA1Hi = Frame.GetA1High();
+void TReplyDispatcher::NoteLinkFrame(const TBasciFrameStream& Frame, const TFrameSender& From) {
+    FLinkA2 = From.A2;
+    FLinkA1Lo = BcdToByte(From.A1Low);
+    FLinkA1Hi = BcdToByte(From.A1High);
     FLinkSeq = Frame.GetSeq();
     if (Hooks.SetLinkSeq) Hooks.SetLinkSeq(FLinkSeq);
     LinkNoted = true;
 
     const int fn = Frame.GetFn();
     if (fn < 1 || fn > 3) return;
-    if (fn != 2 && Hooks.MarkTerminalOnline)
-        Hooks.MarkTerminalOnline(TermAddressText(Frame, Settings.AddrType), Socket);
+    if (fn != 2 && Hooks.MarkTerminalOnline) Hooks.MarkTerminalOnline(From.Address, From.Socket);
     if (fn == 1 && Settings.AutoTerAddr && Hooks.ReselectKeptTerminal) Hooks.ReselectKeptTerminal();
 }
 
 int TReplyDispatcher::LinkFrame(const TBasciFrameStream& Frame, uint64_t Socket, size_t DataLen) {
     // Marked once per frame: a second mark would take the terminal for the kept selection.
-    if (!LinkNoted) NoteLinkFrame(Frame, Socket);
+    if (!LinkNoted) NoteLinkFrame(Frame, TFrameSender::Of(Frame, Socket, Settings.AddrType, Hooks.TakeSender()));
     LinkNoted = false;
 
     const int fn = Frame.GetFn();

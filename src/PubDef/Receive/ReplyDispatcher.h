@@ -69,7 +69,8 @@ struct TFrameSender {
     uint16_t A2 = 0;
     uint64_t Socket = 0;
     std::string Address;
-    static TFrameSender Of(const TBasciFrameStream& Frame, uint64_t Socket, int AddrType);
+    // WithAddress false leaves Address empty: no hook would read it.
+    static TFrameSender Of(const TBasciFrameStream& Frame, uint64_t Socket, int AddrType, bool WithAddress = true);
 };
 
 // What the receive loop and the reply dispatch need of the console; an unset hook does nothing.
@@ -81,12 +82,13 @@ struct TReceiveHooks {
     std::function<std::string()> TimeText;
     // The send engine's answers to a received frame, each to the frame's sender: a frame with a
     // data unit (PRM 1, new sequence number), a request without data unit, and the
-    // confirmation with the frame's sequence number.
-    std::function<void(const std::vector<uint8_t>& Unit, uint8_t Afn, uint16_t Fn, uint16_t Pn,
+    // confirmation with the frame's sequence number. Each tells whether its frame left (was
+    // written to the channel or handed to the web service): only then is it reported as sent.
+    std::function<bool(const std::vector<uint8_t>& Unit, uint8_t Afn, uint16_t Fn, uint16_t Pn,
                        const TFrameSender& To)>
         SendFrame;
-    std::function<void(uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To)> SendRequest;
-    std::function<void(uint8_t Afn, uint16_t Fn, uint8_t PnKind, uint8_t Seq, const TFrameSender& To)> SendAnswer;
+    std::function<bool(uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To)> SendRequest;
+    std::function<bool(uint8_t Afn, uint16_t Fn, uint8_t PnKind, uint8_t Seq, const TFrameSender& To)> SendAnswer;
     // The terminal list: mark (or add) the terminal online, bound to the connection.
     std::function<void(const std::string& Address, uint64_t Conn)> MarkTerminalOnline;
     // After a login with "固定选择终端地址" on: the kept item selected and focused again.
@@ -101,6 +103,9 @@ struct TReceiveHooks {
     std::function<void(int Seq)> SetLinkSeq;
     // The send engine's release of the first frame waiting for a MAC (AFN 06H F5 answer).
     std::function<void(const TBasciFrameStream& Frame)> MacAfterRandom;
+
+    // Whether a hook reads a frame's sender (its address text is written only then).
+    bool TakeSender() const { return MarkTerminalOnline || SendFrame || SendRequest || SendAnswer; }
 };
 
 class TReplyDispatcher {
@@ -127,10 +132,10 @@ public:
     int Afn08DataLen = 0;
     int Afn08Shown = 0;
 
-    // The link fields and the online mark of an AFN 02H frame, taken ahead of its
+    // The link fields and the online mark of an AFN 02H frame from From, taken ahead of its
     // confirmation; the frame's dispatch then only shows it. LinkNoted is set until that
     // dispatch (the receive loop clears it after the frame in any case).
-    void NoteLinkFrame(const TBasciFrameStream& Frame, uint64_t Socket);
+    void NoteLinkFrame(const TBasciFrameStream& Frame, const TFrameSender& From);
     bool LinkNoted = false;
 
     // One data unit of Frame: Index 0 is the unit at the data area; a later index takes the
@@ -188,5 +193,8 @@ private:
 };
 
 // "AAAA-DDDDD" (address mode 1) or "AAAA-XXXX": A1 high and low as two decimal digits of
-// their BCD value each, A2 in decimal (five digits) or upper-case hex (four).
+// their BCD value each (three when a byte is no BCD and reads 100 or more), A2 in decimal
+// (five digits) or upper-case hex (four). Written for every answered frame: a fixed writer,
+// no allocation. The second form takes A1's bytes as the frame holds them.
 std::string TermAddressText(const TBasciFrameStream& Frame, int AddrType);
+std::string TermAddressText(uint8_t A1HighByte, uint8_t A1LowByte, uint16_t A2, int AddrType);
