@@ -169,28 +169,50 @@ struct Verdict {
     bool strays = false;  // UTF-8 with bytes that start no character
 };
 
-// A GBK character of GB2312's rows of symbols and hanzi: what GBK settings text is made of.
-// UTF-8 text read as GBK pairs up too, but mostly into other characters.
+// A GBK character of GB2312's rows of symbols and hanzi: what GBK settings text is mostly made
+// of. UTF-8 text read as GBK pairs up too, but mostly into other characters.
 bool IsCommonGbk(unsigned char lead, unsigned char trail) {
     return ((lead >= 0xA1 && lead <= 0xA9) || (lead >= 0xB0 && lead <= 0xF7)) && trail >= 0xA1 && trail <= 0xFE;
 }
 
+// The trail byte of a GBK character (whose lead byte is 81-FE): ASCII 40-7E, or 80-FE.
+bool IsGbkTrail(unsigned char trail) { return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFE); }
+
+// A GBK character of settings text (lead 81-FE): a common one, or one whose trail byte is ASCII,
+// as many characters of given names and places are (玥 AB 68, 祎 B5 74, 昇 95 4E; not the
+// user-defined A1-A7 40-A0). UTF-8 text pairs into one with an ASCII trail only where a word
+// of it ends before a letter.
+bool IsGbkText(unsigned char lead, unsigned char trail) {
+    if (trail < 0x80) return trail >= 0x40 && trail <= 0x7E && (lead <= 0xA0 || lead >= 0xA8);
+    return IsCommonGbk(lead, trail);
+}
+
 // Whether the text holds words in both encodings, as a file edited with two editors does. A
-// word (a run of bytes between ASCII characters) is written in one encoding; one that reads as
-// one encoding's text and not as the other's is a word of that encoding. GBK text (common
-// characters) never reads as UTF-8 text only, nor UTF-8 text as GBK text only; words that read
-// as both, or as neither (damaged bytes), tell nothing.
+// word is a run of non-ASCII bytes read as GBK characters: a character's ASCII trail byte is
+// part of it (婧祎 E6 BA B5 74: cut at the "t", its first three bytes would read as a UTF-8
+// character). A word that reads as one encoding's text and not as the other's is a word of
+// that encoding. GBK text never reads as UTF-8 text only, nor UTF-8 text as GBK text only;
+// words that read as both, or as neither (damaged bytes), tell nothing.
 bool WordsOfBoth(std::string_view bytes) {
+    const auto at = [bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     bool utf8Word = false, gbkWord = false;
     for (size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+        if (at(i) < 0x80) {
             ++i;
             continue;
         }
-        size_t end = i + 1;
-        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) ++end;
-        const std::string_view word = bytes.substr(i, end - i);
-        i = end;
+        const size_t start = i;
+        bool gbk = true;
+        while (i < bytes.size() && at(i) >= 0x80) {
+            if (at(i) >= 0x81 && at(i) <= 0xFE && i + 1 < bytes.size() && IsGbkTrail(at(i + 1))) {
+                gbk = gbk && IsGbkText(at(i), at(i + 1));
+                i += 2;
+            } else {
+                gbk = false;
+                ++i;
+            }
+        }
+        const std::string_view word = bytes.substr(start, i - start);
         bool utf8 = true, chinese = false;  // UTF-8 with a character of three or four bytes
         for (size_t k = 0; utf8 && k < word.size();) {
             const size_t n = Utf8CharLength(word, k);
@@ -198,9 +220,6 @@ bool WordsOfBoth(std::string_view bytes) {
             chinese = chinese || n >= 3;
             k += n;
         }
-        bool gbk = word.size() % 2 == 0;
-        for (size_t k = 0; gbk && k < word.size(); k += 2)
-            gbk = IsCommonGbk(static_cast<unsigned char>(word[k]), static_cast<unsigned char>(word[k + 1]));
         utf8Word = utf8Word || (utf8 && chinese && !gbk);
         gbkWord = gbkWord || (gbk && !utf8);
         if (utf8Word && gbkWord) return true;
@@ -241,8 +260,9 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         if (nonAscii > 0 || v.bom) v.encoding = TEncoding::Utf8;
         return v;
     }
-    // Read as GBK: a lead byte 81-FE with a trail byte 40-7E or 80-FE.
-    size_t gbkInvalid = 0, gbkCommon = 0;
+    // Read as GBK: a lead byte 81-FE with a trail byte 40-7E or 80-FE. Counted: the bytes that
+    // start no character, and the non-ASCII bytes of characters of settings text.
+    size_t gbkInvalid = 0, gbkText = 0;
     for (size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
@@ -251,8 +271,8 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         }
         if (c >= 0x81 && c <= 0xFE && i + 1 < bytes.size()) {
             const auto t = static_cast<unsigned char>(bytes[i + 1]);
-            if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFE)) {
-                gbkCommon += IsCommonGbk(c, t);
+            if (IsGbkTrail(t)) {
+                if (IsGbkText(c, t)) gbkText += t < 0x80 ? 1 : 2;
                 i += 2;
                 continue;
             }
@@ -266,13 +286,13 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         v.problem = TProblem::NotText;
         return v;
     }
-    // The bytes each reading leaves unexplained: GBK text is almost all common characters and
-    // breaks up as UTF-8; UTF-8 text reads as UTF-8 but for its stray bytes, and mostly into
-    // uncommon characters as GBK.
-    const size_t utf8Unexplained = utf8Stray, gbkUnexplained = nonAscii - 2 * gbkCommon;
+    // The bytes each reading leaves unexplained: GBK text is almost all characters of settings
+    // text and breaks up as UTF-8; UTF-8 text reads as UTF-8 but for its stray bytes, and mostly
+    // into other characters as GBK.
+    const size_t utf8Unexplained = utf8Stray, gbkUnexplained = nonAscii - gbkText;
     // Words in both encodings: whichever way the file is read, the words of the other would be
-    // lost to reads, and written again beside themselves. (Text of nothing but common GBK
-    // characters has no word of UTF-8 only.)
+    // lost to reads, and written again beside themselves. (Text of nothing but characters of
+    // GBK settings text has no word of UTF-8 only.)
     if (gbkUnexplained > 0 && WordsOfBoth(bytes)) {
         v.problem = TProblem::Undecided;
         return v;

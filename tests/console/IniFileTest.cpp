@@ -208,6 +208,39 @@ TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
     }
 }
 
+// GBK given names and places whose last character ends in an ASCII byte (祎 B5 74, 玥 AB 68,
+// 瑄 AC 75, 昇 95 4E): cut at that byte, the bytes before it would read as a UTF-8 character.
+// Beside ordinary GBK words the file is GBK, every value, key and section as written; each
+// written into a taken GBK file lands as GBK bytes.
+TEST_F(IniFileTest, GbkNamesEndingInAnAsciiByteStayGbk) {
+    IniReports reports;
+    const std::string words = "[终端]\r\n名称=采集终端\r\n";
+    for (const std::string name : {"婧祎", "宸玥", "瑾瑄", "昕玥", "澧昇路"}) {
+        SCOPED_TRACE(name);
+        WriteRaw("n.ini", Utf8ToGbk(words + "操作员=" + name + "\r\n" + name + "=1\r\n[" + name + "]\r\n地址=" +
+                                    name + "12号\r\n"));
+        {
+            IniFile ini(Path("n.ini"));
+            EXPECT_EQ(ini.Problem(), IniFile::TProblem::None);
+            EXPECT_EQ(ini.Encoding(), IniFile::TWriteEncoding::Gbk);
+            EXPECT_EQ(ini.ReadString("终端", "操作员", ""), name);
+            EXPECT_EQ(ini.ReadString("终端", name, ""), "1");
+            EXPECT_EQ(ini.ReadString(name, "地址", ""), name + "12号");
+        }
+        WriteRaw("w.ini", Utf8ToGbk(words));
+        {
+            IniFile ini(Path("w.ini"));
+            ini.WriteString("终端", "操作员", name);
+            ini.WriteString(name, name, name);
+        }
+        EXPECT_EQ(ReadRaw("w.ini"), Utf8ToGbk(words + "操作员=" + name + "\r\n[" + name + "]\r\n" + name + "=" + name + "\r\n"));
+        IniFile again(Path("w.ini"));
+        EXPECT_EQ(again.Encoding(), IniFile::TWriteEncoding::Gbk);
+        EXPECT_EQ(again.ReadString(name, name, ""), name);
+    }
+    EXPECT_TRUE(reports.told.empty());
+}
+
 // A name holding a byte that decodes to no character is its line's own: no other name (the
 // "?" reads show for the byte, or any other) reads, rewrites or deletes that line or section,
 // and it stays the bytes it was.
