@@ -21,6 +21,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Spreadsheet.h"
 #include "platform/UiPrompt.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 
@@ -163,8 +164,12 @@ void TTermList::ScheduleFlush() {
     if (flushPending_) return;
     flushPending_ = true;
     if (!flushContext_) flushContext_ = std::make_unique<QObject>();
-    // A burst of logins costs one write of the file, not one per terminal.
-    QTimer::singleShot(0, flushContext_.get(), guarded([this] { FlushNewItems(); }));
+    // A burst of logins costs one write of the file, not one per terminal. The write is the
+    // receive path's, in a timer's handler: what it has to say is no box.
+    QTimer::singleShot(0, flushContext_.get(), guarded([this] {
+                           THandlerScope handler;
+                           FlushNewItems();
+                       }));
 }
 
 void TTermList::FlushNewItems() {

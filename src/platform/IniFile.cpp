@@ -351,6 +351,8 @@ struct IniFile::Doc {
     std::unordered_map<std::string, uint32_t> names;  // folded name -> first section
     bool duplicateSections = false;
     bool dirty = false;
+    bool changed = false;  // since the last save
+    bool unsaved = false;  // a save of a file left alone found changes: to be told
     int batches = 0;
     Signature signature;
 
@@ -361,6 +363,7 @@ struct IniFile::Doc {
         names.clear();
         duplicateSections = false;
         dirty = false;
+        changed = false;
         bom = false;
         strays = false;
         defaultEol = Lf;
@@ -538,7 +541,7 @@ struct IniFile::Doc {
             s->body.push_back(NewLine(std::string(TrimBlanks(key)) + "=" + std::string(value)));
             s->keys.emplace(folded, static_cast<uint32_t>(s->body.size() - 1));
         }
-        dirty = true;
+        dirty = changed = true;
     }
 
     void DeleteKey(std::string_view section, std::string_view key) {
@@ -567,7 +570,7 @@ struct IniFile::Doc {
             s->deletedLines = 0;
             IndexKeys(*s);
         }
-        dirty = true;
+        dirty = changed = true;
     }
 
     void EraseSection(std::string_view section) {
@@ -587,7 +590,7 @@ struct IniFile::Doc {
                     break;
                 }
         }
-        dirty = true;
+        dirty = changed = true;
     }
 
     // ---- writing
@@ -632,13 +635,19 @@ struct IniFile::Doc {
     // would.
     bool Save() {
         if (!dirty) return false;
+        const bool fresh = std::exchange(changed, false);
         if (problem == TProblem::CannotRead) throw IniFile::WriteError(path, TProblem::CannotRead);
-        if (problem != TProblem::None) return false;
+        if (problem != TProblem::None) {
+            // Left alone: the changes stay in memory, and the operator hears that they do.
+            unsaved = unsaved || fresh;
+            return false;
+        }
         const std::string text = Serialize();
         // Stray bytes are kept; a write that removes the text around them could leave a file
         // that is refused the next time it is read, or read in the other encoding (and what
         // was written with it): such a write fails, and the file and what is read from it
-        // stay as they were.
+        // stay as they were. What was not written is dropped: kept, it would refuse every
+        // later write of the file.
         const Verdict v = Classify(text, encoding);
         if (v.problem != TProblem::None || v.encoding != encoding) {
             Load();
@@ -661,12 +670,14 @@ struct IniFile::Doc {
 
 namespace {
 
+using TReport = IniFile::TReport;
+
 struct Registry {
     std::mutex mutex;
     std::unordered_map<std::string, std::weak_ptr<IniFile::Doc>> docs;
-    std::set<std::string> reported;
+    std::set<std::string> reported;  // files told left alone, and not taken since
     std::vector<std::pair<std::string, TProblem>> untold;
-    std::set<std::string> failing;  // files whose writes fail and were told so
+    std::unordered_map<std::string, TProblem> failing;  // files whose writes fail, as told
     IniFile::TReporter reporter;
 };
 
@@ -705,31 +716,41 @@ std::shared_ptr<IniFile::Doc> OpenDoc(const std::string& fileName, TEncoding enc
         problem = doc->problem;
     }
     // A file that cannot be opened is told by the writes that fail (as a missing folder is).
-    if (problem != TProblem::None && problem != TProblem::CannotRead) {
-        IniFile::TReporter reporter;
-        {
-            std::lock_guard lock(r.mutex);
-            if (r.reported.insert(key).second) {
-                if (r.reporter)
-                    reporter = r.reporter;
-                else
-                    r.untold.emplace_back(key, problem);
-            }
+    const bool leftAlone = problem != TProblem::None && problem != TProblem::CannotRead;
+    IniFile::TReporter reporter;
+    {
+        std::lock_guard lock(r.mutex);
+        if (leftAlone && r.reported.insert(key).second) {
+            if (r.reporter)
+                reporter = r.reporter;
+            else
+                r.untold.emplace_back(key, problem);
+        } else if (problem == TProblem::None && r.reported.erase(key)) {
+            // Mended meanwhile: whoever shows it left alone hears that it is taken.
+            std::erase_if(r.untold, [&key](const auto& u) { return u.first == key; });
+            reporter = r.reporter;
         }
-        if (reporter) reporter(key, problem);
     }
+    if (reporter) reporter(key, problem, problem == TProblem::None ? TReport::Taken : TReport::Problem);
     return doc;
 }
 
-// A write of the file failed: the reporter hears of it unless it heard of this episode.
+// A write of the file failed: the reporter hears of it unless it heard of this episode (a
+// refused write after a failed one is told: it drops what the first kept).
 void TellWriteFailure(const std::string& key, TProblem problem) {
     Registry& r = TheRegistry();
     IniFile::TReporter reporter;
     {
         std::lock_guard lock(r.mutex);
-        if (r.reporter && r.failing.insert(key).second) reporter = r.reporter;
+        if (r.reporter) {
+            const auto [it, first] = r.failing.emplace(key, problem);
+            if (first || it->second != problem) {
+                it->second = problem;
+                reporter = r.reporter;
+            }
+        }
     }
-    if (reporter) reporter(key, problem);
+    if (reporter) reporter(key, problem, TReport::Problem);
 }
 
 // A write of the file succeeded: its next failure is told again.
@@ -739,19 +760,34 @@ void EndWriteFailure(const std::string& key) {
     r.failing.erase(key);
 }
 
+// Changes to a file left alone stayed in memory.
+void TellUnsaved(const std::string& key, TProblem problem) {
+    Registry& r = TheRegistry();
+    IniFile::TReporter reporter;
+    {
+        std::lock_guard lock(r.mutex);
+        reporter = r.reporter;
+    }
+    if (reporter) reporter(key, problem, TReport::Unsaved);
+}
+
 // Runs a change of the document under its lock; Change answers whether it wrote the file. A
-// failed write is told outside the lock and raised on.
+// failed write is told outside the lock and raised on; so are changes kept in memory only.
 template <class Change>
 void Changing(IniFile::Doc& doc, Change&& change) {
-    bool wrote = false;
+    bool wrote = false, unsaved = false;
+    TProblem problem = TProblem::None;
     try {
         std::lock_guard lock(doc.mutex);
         wrote = change();
+        unsaved = std::exchange(doc.unsaved, false);
+        problem = doc.problem;
     } catch (const IniFile::WriteError& e) {
         TellWriteFailure(doc.path, e.Problem());
         throw;
     }
     if (wrote) EndWriteFailure(doc.path);
+    if (unsaved) TellUnsaved(doc.path, problem);
 }
 
 }  // namespace
@@ -764,7 +800,7 @@ void IniFile::SetReporter(TReporter reporter) {
         r.reporter = reporter;
         if (reporter) untold.swap(r.untold);
     }
-    for (const auto& [file, problem] : untold) reporter(file, problem);
+    for (const auto& [file, problem] : untold) reporter(file, problem, TReport::Problem);
 }
 
 std::string IniFile::ProblemText(TProblem problem) {
@@ -786,10 +822,16 @@ bool IniFile::IsWriteProblem(TProblem problem) {
 }
 
 std::string IniFile::ReportText(const std::string& fileName, TProblem problem, bool ending) {
-    if (IsWriteProblem(problem))
-        return "无法写入文件 " + fileName + "：" + ProblemText(problem) +
-               (ending ? "。程序正在退出，此次修改未保存。" : "。内容仍保留在程序中，问题解决后随下一次写入一并写入。");
+    const std::string head = "无法写入文件 " + fileName + "：" + ProblemText(problem);
+    if (ending && IsWriteProblem(problem)) return head + "。程序正在退出，此次修改未保存。";
+    // A refused write keeps nothing: kept, what it would have written would refuse the next.
+    if (problem == TProblem::WriteRefused) return head + "。文件保持原样，尚未写入的修改已放弃。";
+    if (IsWriteProblem(problem)) return head + "。内容仍保留在程序中，问题解决后随下一次写入一并写入。";
     return "无法使用文件 " + fileName + "：" + ProblemText(problem) + "。程序按默认设置运行，该文件保持原样，不会被改写。";
+}
+
+std::string IniFile::UnsavedText(const std::string& fileName, TProblem problem) {
+    return "此次修改未保存：文件 " + fileName + " 未被使用（" + ProblemText(problem) + "），程序不改写该文件。";
 }
 
 IniFile::WriteError::WriteError(std::string fileName, TProblem problem)

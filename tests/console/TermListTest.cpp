@@ -354,7 +354,11 @@ TEST_F(TermListTest, AFileOfKeyNamesInTwoEncodingsIsNamedAndLeftAsItIs) {
         }
         EXPECT_EQ(ReadFile(file), before);
         EXPECT_EQ(reports.told, (std::vector{std::make_pair(file, IniFile::TProblem::Undecided)}));
+        // The add and the login each said that the change is not saved; the close, which
+        // changed nothing more, said nothing.
+        EXPECT_EQ(reports.unsaved, std::vector(2, std::make_pair(file, IniFile::TProblem::Undecided)));
         reports.told.clear();
+        reports.unsaved.clear();
     }
 }
 
