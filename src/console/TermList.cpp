@@ -21,6 +21,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Spreadsheet.h"
 #include "platform/UiPrompt.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 
@@ -163,8 +164,12 @@ void TTermList::ScheduleFlush() {
     if (flushPending_) return;
     flushPending_ = true;
     if (!flushContext_) flushContext_ = std::make_unique<QObject>();
-    // A burst of logins costs one write of the file, not one per terminal.
-    QTimer::singleShot(0, flushContext_.get(), guarded([this] { FlushNewItems(); }));
+    // A burst of logins costs one write of the file, not one per terminal. The write is the
+    // receive path's, in a timer's handler: what it has to say is no box.
+    QTimer::singleShot(0, flushContext_.get(), guarded([this] {
+                           THandlerScope handler;
+                           FlushNewItems();
+                       }));
 }
 
 void TTermList::FlushNewItems() {
@@ -247,24 +252,24 @@ bool TTermList::RunAddTermForm(const char* mode, const std::string& preset, std:
     return true;
 }
 
+bool TTermList::Refused(const std::string& verdict) {
+    if (verdict == kLegal) return false;
+    Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"),
+                 verdict == kExists ? QStringLiteral("该终端地址已经存！！！") : QStringLiteral("该终端地址不合法！！！"),
+                 UiPrompt::Buttons::Ok);
+    return true;
+}
+
 void TTermList::AddMenuClick() {
     std::string text;
     if (!RunAddTermForm("1", "", text)) return;
     std::string norm;
-    const std::string verdict = CheckTermAddr(text, &norm);
-    if (verdict == kExists) {
-        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"), QStringLiteral("该终端地址已经存！！！"),
-                     UiPrompt::Buttons::Ok);
-        return;
-    }
-    if (verdict == kIllegal) {
-        Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"), QStringLiteral("该终端地址不合法！！！"),
-                     UiPrompt::Buttons::Ok);
-        return;
-    }
+    if (Refused(CheckTermAddr(text, &norm))) return;
     if (Prompt().Box(UiPrompt::Icon::Question, QStringLiteral("提示"), QStringLiteral("是否确定增加该终端！！！"),
                      UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
+    // The terminal may have logged in while the question was open: the receive path listed it.
+    if (Refused(CheckTermAddr(text, &norm))) return;
     Add(norm);
     WriteOwnKeys();
 }
@@ -308,6 +313,13 @@ void TTermList::ModMenuClick() {
         return;
     const int at = StillListed(chosen, "未修改");
     if (at < 0) return;
+    // A terminal of the new address may have logged in while the question was open.
+    const auto& listed = ItemsOf(norm);
+    if (std::any_of(listed.begin(), listed.end(),
+                    [&](int i) { return i != at && WithoutOnlineMark(Caption(i)) == norm; })) {
+        Refused(kExists);
+        return;
+    }
     IniFile::Batch batch(File());
     DeleteItem(at);
     Add(norm);

@@ -158,6 +158,9 @@ private:
     std::string Section() const;
     // What an address typed in the dialog consists of, for the current type and address mode.
     std::string AddressRule() const;
+    // Tells the operator why an address the check did not find legal is refused; false for a
+    // legal one.
+    static bool Refused(const std::string& verdict);
     // Shows the address dialog in the mode ("1" add, "2" modify); the text of TermEdit after
     // OK, or nothing.
     bool RunAddTermForm(const char* mode, const std::string& preset, std::string& text);

@@ -1,10 +1,13 @@
 #include "console/UnitMain.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <QProcess>
 #include <QHBoxLayout>
@@ -17,6 +20,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,6 +46,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/UiPrompt.h"
+#include "platform/WaitLoop.h"
 
 QPointer<TMainForm> MainForm;
 
@@ -64,6 +69,49 @@ QWidget* PanePanel(QPlainTextEdit* pane, QCheckBox* logBox) {
     layout->addWidget(pane);
     return panel;
 }
+
+// The settings files left alone (no text, or text in two encodings), named in the status bar
+// for as long as they are: nothing changed in them is saved. A change the operator makes to one
+// is said in a box once the command is over, one box a file however often the command saved
+// it; a handler's (a login's new entry) only by the status bar, so logins raise no box each.
+class TIniFilesStatus : public QLabel {
+public:
+    TIniFilesStatus() {
+        setObjectName(QStringLiteral("IniFilesStatus"));
+        setStyleSheet(QStringLiteral("color: red"));
+        hide();
+    }
+    // Problem None: taken again.
+    void SetLeftAlone(const std::string& file, IniFile::TProblem problem) {
+        if (problem == IniFile::TProblem::None)
+            files_.erase(file);
+        else
+            files_[file] = problem;
+        QStringList names, why;
+        for (const auto& [f, p] : files_) {
+            names << QFileInfo(QString::fromStdString(f)).fileName();
+            why << QString::fromStdString(IniFile::ReportText(f, p));
+        }
+        setText(names.join(QStringLiteral("、")) + QStringLiteral(" 未被使用，修改不会保存"));
+        setToolTip(why.join(QLatin1Char('\n')));
+        setVisible(!files_.empty());
+    }
+    // On the window's thread.
+    void TellUnsaved(const std::string& file, IniFile::TProblem problem) {
+        if (!boxDue_.insert(file).second) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, file, problem] {
+                boxDue_.erase(file);
+                Prompt().Warning(QString::fromStdString(IniFile::UnsavedText(file, problem)));
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    std::map<std::string, IniFile::TProblem> files_;
+    std::set<std::string> boxDue_;
+};
 
 template <class T>
 T* Named(T* w, const char* name) {
@@ -154,6 +202,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
         statusPanels_.push_back(panel);
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    auto* iniStatus = new TIniFilesStatus;
+    statusBar()->addPermanentWidget(iniStatus);
 
     // toggled, not clicked: windows that tick a box from code switch its log on as well.
     connect(cbLogDown, &QCheckBox::toggled, this, guarded([this] { cbLogDownClick(); }));
@@ -205,9 +255,19 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     MainForm = this;
     // A settings file that cannot be read, or whose write failed, is named once; the message
     // waits for the event loop, since a file may be opened or written inside a handler or on a
-    // worker thread. A write that fails while the program closes is named by the closing.
-    IniFile::SetReporter([this](const std::string& file, IniFile::TProblem problem) {
-        if (closed_ && IniFile::IsWriteProblem(problem)) return;
+    // worker thread. A write that fails while the program closes is named by the closing. A file
+    // left alone stays named in the status bar until it is taken again.
+    IniFile::SetReporter([this, iniStatus](const std::string& file, IniFile::TProblem problem,
+                                           IniFile::TReport report) {
+        if (report == IniFile::TReport::Unsaved) {
+            if (!closed_ && QThread::currentThread() == thread() && !InHandler()) iniStatus->TellUnsaved(file, problem);
+            return;
+        }
+        if (!IniFile::IsWriteProblem(problem))
+            QMetaObject::invokeMethod(
+                iniStatus, [iniStatus, file, problem] { iniStatus->SetLeftAlone(file, problem); },
+                Qt::QueuedConnection);
+        if (report == IniFile::TReport::Taken || (closed_ && IniFile::IsWriteProblem(problem))) return;
         const QString text = QString::fromStdString(IniFile::ReportText(file, problem));
         QMetaObject::invokeMethod(this, [text] { Prompt().Warning(text); }, Qt::QueuedConnection);
     });

@@ -169,28 +169,50 @@ struct Verdict {
     bool strays = false;  // UTF-8 with bytes that start no character
 };
 
-// A GBK character of GB2312's rows of symbols and hanzi: what GBK settings text is made of.
-// UTF-8 text read as GBK pairs up too, but mostly into other characters.
+// A GBK character of GB2312's rows of symbols and hanzi: what GBK settings text is mostly made
+// of. UTF-8 text read as GBK pairs up too, but mostly into other characters.
 bool IsCommonGbk(unsigned char lead, unsigned char trail) {
     return ((lead >= 0xA1 && lead <= 0xA9) || (lead >= 0xB0 && lead <= 0xF7)) && trail >= 0xA1 && trail <= 0xFE;
 }
 
+// The trail byte of a GBK character (whose lead byte is 81-FE): ASCII 40-7E, or 80-FE.
+bool IsGbkTrail(unsigned char trail) { return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFE); }
+
+// A GBK character of settings text (lead 81-FE): a common one, or one whose trail byte is ASCII,
+// as many characters of given names and places are (玥 AB 68, 祎 B5 74, 昇 95 4E; not the
+// user-defined A1-A7 40-A0). UTF-8 text pairs into one with an ASCII trail only where a word
+// of it ends before a letter.
+bool IsGbkText(unsigned char lead, unsigned char trail) {
+    if (trail < 0x80) return trail >= 0x40 && trail <= 0x7E && (lead <= 0xA0 || lead >= 0xA8);
+    return IsCommonGbk(lead, trail);
+}
+
 // Whether the text holds words in both encodings, as a file edited with two editors does. A
-// word (a run of bytes between ASCII characters) is written in one encoding; one that reads as
-// one encoding's text and not as the other's is a word of that encoding. GBK text (common
-// characters) never reads as UTF-8 text only, nor UTF-8 text as GBK text only; words that read
-// as both, or as neither (damaged bytes), tell nothing.
+// word is a run of non-ASCII bytes read as GBK characters: a character's ASCII trail byte is
+// part of it (婧祎 E6 BA B5 74: cut at the "t", its first three bytes would read as a UTF-8
+// character). A word that reads as one encoding's text and not as the other's is a word of
+// that encoding. GBK text never reads as UTF-8 text only, nor UTF-8 text as GBK text only;
+// words that read as both, or as neither (damaged bytes), tell nothing.
 bool WordsOfBoth(std::string_view bytes) {
+    const auto at = [bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     bool utf8Word = false, gbkWord = false;
     for (size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+        if (at(i) < 0x80) {
             ++i;
             continue;
         }
-        size_t end = i + 1;
-        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) ++end;
-        const std::string_view word = bytes.substr(i, end - i);
-        i = end;
+        const size_t start = i;
+        bool gbk = true;
+        while (i < bytes.size() && at(i) >= 0x80) {
+            if (at(i) >= 0x81 && at(i) <= 0xFE && i + 1 < bytes.size() && IsGbkTrail(at(i + 1))) {
+                gbk = gbk && IsGbkText(at(i), at(i + 1));
+                i += 2;
+            } else {
+                gbk = false;
+                ++i;
+            }
+        }
+        const std::string_view word = bytes.substr(start, i - start);
         bool utf8 = true, chinese = false;  // UTF-8 with a character of three or four bytes
         for (size_t k = 0; utf8 && k < word.size();) {
             const size_t n = Utf8CharLength(word, k);
@@ -198,9 +220,6 @@ bool WordsOfBoth(std::string_view bytes) {
             chinese = chinese || n >= 3;
             k += n;
         }
-        bool gbk = word.size() % 2 == 0;
-        for (size_t k = 0; gbk && k < word.size(); k += 2)
-            gbk = IsCommonGbk(static_cast<unsigned char>(word[k]), static_cast<unsigned char>(word[k + 1]));
         utf8Word = utf8Word || (utf8 && chinese && !gbk);
         gbkWord = gbkWord || (gbk && !utf8);
         if (utf8Word && gbkWord) return true;
@@ -241,8 +260,9 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         if (nonAscii > 0 || v.bom) v.encoding = TEncoding::Utf8;
         return v;
     }
-    // Read as GBK: a lead byte 81-FE with a trail byte 40-7E or 80-FE.
-    size_t gbkInvalid = 0, gbkCommon = 0;
+    // Read as GBK: a lead byte 81-FE with a trail byte 40-7E or 80-FE. Counted: the bytes that
+    // start no character, and the non-ASCII bytes of characters of settings text.
+    size_t gbkInvalid = 0, gbkText = 0;
     for (size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
@@ -251,8 +271,8 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         }
         if (c >= 0x81 && c <= 0xFE && i + 1 < bytes.size()) {
             const auto t = static_cast<unsigned char>(bytes[i + 1]);
-            if ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFE)) {
-                gbkCommon += IsCommonGbk(c, t);
+            if (IsGbkTrail(t)) {
+                if (IsGbkText(c, t)) gbkText += t < 0x80 ? 1 : 2;
                 i += 2;
                 continue;
             }
@@ -266,13 +286,13 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         v.problem = TProblem::NotText;
         return v;
     }
-    // The bytes each reading leaves unexplained: GBK text is almost all common characters and
-    // breaks up as UTF-8; UTF-8 text reads as UTF-8 but for its stray bytes, and mostly into
-    // uncommon characters as GBK.
-    const size_t utf8Unexplained = utf8Stray, gbkUnexplained = nonAscii - 2 * gbkCommon;
+    // The bytes each reading leaves unexplained: GBK text is almost all characters of settings
+    // text and breaks up as UTF-8; UTF-8 text reads as UTF-8 but for its stray bytes, and mostly
+    // into other characters as GBK.
+    const size_t utf8Unexplained = utf8Stray, gbkUnexplained = nonAscii - gbkText;
     // Words in both encodings: whichever way the file is read, the words of the other would be
-    // lost to reads, and written again beside themselves. (Text of nothing but common GBK
-    // characters has no word of UTF-8 only.)
+    // lost to reads, and written again beside themselves. (Text of nothing but characters of
+    // GBK settings text has no word of UTF-8 only.)
     if (gbkUnexplained > 0 && WordsOfBoth(bytes)) {
         v.problem = TProblem::Undecided;
         return v;
@@ -331,6 +351,8 @@ struct IniFile::Doc {
     std::unordered_map<std::string, uint32_t> names;  // folded name -> first section
     bool duplicateSections = false;
     bool dirty = false;
+    bool changed = false;  // since the last save
+    bool unsaved = false;  // a save of a file left alone found changes: to be told
     int batches = 0;
     Signature signature;
 
@@ -341,6 +363,7 @@ struct IniFile::Doc {
         names.clear();
         duplicateSections = false;
         dirty = false;
+        changed = false;
         bom = false;
         strays = false;
         defaultEol = Lf;
@@ -518,7 +541,7 @@ struct IniFile::Doc {
             s->body.push_back(NewLine(std::string(TrimBlanks(key)) + "=" + std::string(value)));
             s->keys.emplace(folded, static_cast<uint32_t>(s->body.size() - 1));
         }
-        dirty = true;
+        dirty = changed = true;
     }
 
     void DeleteKey(std::string_view section, std::string_view key) {
@@ -547,7 +570,7 @@ struct IniFile::Doc {
             s->deletedLines = 0;
             IndexKeys(*s);
         }
-        dirty = true;
+        dirty = changed = true;
     }
 
     void EraseSection(std::string_view section) {
@@ -567,7 +590,7 @@ struct IniFile::Doc {
                     break;
                 }
         }
-        dirty = true;
+        dirty = changed = true;
     }
 
     // ---- writing
@@ -612,13 +635,19 @@ struct IniFile::Doc {
     // would.
     bool Save() {
         if (!dirty) return false;
+        const bool fresh = std::exchange(changed, false);
         if (problem == TProblem::CannotRead) throw IniFile::WriteError(path, TProblem::CannotRead);
-        if (problem != TProblem::None) return false;
+        if (problem != TProblem::None) {
+            // Left alone: the changes stay in memory, and the operator hears that they do.
+            unsaved = unsaved || fresh;
+            return false;
+        }
         const std::string text = Serialize();
         // Stray bytes are kept; a write that removes the text around them could leave a file
         // that is refused the next time it is read, or read in the other encoding (and what
         // was written with it): such a write fails, and the file and what is read from it
-        // stay as they were.
+        // stay as they were. What was not written is dropped: kept, it would refuse every
+        // later write of the file.
         const Verdict v = Classify(text, encoding);
         if (v.problem != TProblem::None || v.encoding != encoding) {
             Load();
@@ -641,12 +670,14 @@ struct IniFile::Doc {
 
 namespace {
 
+using TReport = IniFile::TReport;
+
 struct Registry {
     std::mutex mutex;
     std::unordered_map<std::string, std::weak_ptr<IniFile::Doc>> docs;
-    std::set<std::string> reported;
+    std::set<std::string> reported;  // files told left alone, and not taken since
     std::vector<std::pair<std::string, TProblem>> untold;
-    std::set<std::string> failing;  // files whose writes fail and were told so
+    std::unordered_map<std::string, TProblem> failing;  // files whose writes fail, as told
     IniFile::TReporter reporter;
 };
 
@@ -685,31 +716,41 @@ std::shared_ptr<IniFile::Doc> OpenDoc(const std::string& fileName, TEncoding enc
         problem = doc->problem;
     }
     // A file that cannot be opened is told by the writes that fail (as a missing folder is).
-    if (problem != TProblem::None && problem != TProblem::CannotRead) {
-        IniFile::TReporter reporter;
-        {
-            std::lock_guard lock(r.mutex);
-            if (r.reported.insert(key).second) {
-                if (r.reporter)
-                    reporter = r.reporter;
-                else
-                    r.untold.emplace_back(key, problem);
-            }
+    const bool leftAlone = problem != TProblem::None && problem != TProblem::CannotRead;
+    IniFile::TReporter reporter;
+    {
+        std::lock_guard lock(r.mutex);
+        if (leftAlone && r.reported.insert(key).second) {
+            if (r.reporter)
+                reporter = r.reporter;
+            else
+                r.untold.emplace_back(key, problem);
+        } else if (problem == TProblem::None && r.reported.erase(key)) {
+            // Mended meanwhile: whoever shows it left alone hears that it is taken.
+            std::erase_if(r.untold, [&key](const auto& u) { return u.first == key; });
+            reporter = r.reporter;
         }
-        if (reporter) reporter(key, problem);
     }
+    if (reporter) reporter(key, problem, problem == TProblem::None ? TReport::Taken : TReport::Problem);
     return doc;
 }
 
-// A write of the file failed: the reporter hears of it unless it heard of this episode.
+// A write of the file failed: the reporter hears of it unless it heard of this episode (a
+// refused write after a failed one is told: it drops what the first kept).
 void TellWriteFailure(const std::string& key, TProblem problem) {
     Registry& r = TheRegistry();
     IniFile::TReporter reporter;
     {
         std::lock_guard lock(r.mutex);
-        if (r.reporter && r.failing.insert(key).second) reporter = r.reporter;
+        if (r.reporter) {
+            const auto [it, first] = r.failing.emplace(key, problem);
+            if (first || it->second != problem) {
+                it->second = problem;
+                reporter = r.reporter;
+            }
+        }
     }
-    if (reporter) reporter(key, problem);
+    if (reporter) reporter(key, problem, TReport::Problem);
 }
 
 // A write of the file succeeded: its next failure is told again.
@@ -719,19 +760,34 @@ void EndWriteFailure(const std::string& key) {
     r.failing.erase(key);
 }
 
+// Changes to a file left alone stayed in memory.
+void TellUnsaved(const std::string& key, TProblem problem) {
+    Registry& r = TheRegistry();
+    IniFile::TReporter reporter;
+    {
+        std::lock_guard lock(r.mutex);
+        reporter = r.reporter;
+    }
+    if (reporter) reporter(key, problem, TReport::Unsaved);
+}
+
 // Runs a change of the document under its lock; Change answers whether it wrote the file. A
-// failed write is told outside the lock and raised on.
+// failed write is told outside the lock and raised on; so are changes kept in memory only.
 template <class Change>
 void Changing(IniFile::Doc& doc, Change&& change) {
-    bool wrote = false;
+    bool wrote = false, unsaved = false;
+    TProblem problem = TProblem::None;
     try {
         std::lock_guard lock(doc.mutex);
         wrote = change();
+        unsaved = std::exchange(doc.unsaved, false);
+        problem = doc.problem;
     } catch (const IniFile::WriteError& e) {
         TellWriteFailure(doc.path, e.Problem());
         throw;
     }
     if (wrote) EndWriteFailure(doc.path);
+    if (unsaved) TellUnsaved(doc.path, problem);
 }
 
 }  // namespace
@@ -744,7 +800,7 @@ void IniFile::SetReporter(TReporter reporter) {
         r.reporter = reporter;
         if (reporter) untold.swap(r.untold);
     }
-    for (const auto& [file, problem] : untold) reporter(file, problem);
+    for (const auto& [file, problem] : untold) reporter(file, problem, TReport::Problem);
 }
 
 std::string IniFile::ProblemText(TProblem problem) {
@@ -766,10 +822,16 @@ bool IniFile::IsWriteProblem(TProblem problem) {
 }
 
 std::string IniFile::ReportText(const std::string& fileName, TProblem problem, bool ending) {
-    if (IsWriteProblem(problem))
-        return "无法写入文件 " + fileName + "：" + ProblemText(problem) +
-               (ending ? "。程序正在退出，此次修改未保存。" : "。内容仍保留在程序中，问题解决后随下一次写入一并写入。");
+    const std::string head = "无法写入文件 " + fileName + "：" + ProblemText(problem);
+    if (ending && IsWriteProblem(problem)) return head + "。程序正在退出，此次修改未保存。";
+    // A refused write keeps nothing: kept, what it would have written would refuse the next.
+    if (problem == TProblem::WriteRefused) return head + "。文件保持原样，尚未写入的修改已放弃。";
+    if (IsWriteProblem(problem)) return head + "。内容仍保留在程序中，问题解决后随下一次写入一并写入。";
     return "无法使用文件 " + fileName + "：" + ProblemText(problem) + "。程序按默认设置运行，该文件保持原样，不会被改写。";
+}
+
+std::string IniFile::UnsavedText(const std::string& fileName, TProblem problem) {
+    return "此次修改未保存：文件 " + fileName + " 未被使用（" + ProblemText(problem) + "），程序不改写该文件。";
 }
 
 IniFile::WriteError::WriteError(std::string fileName, TProblem problem)

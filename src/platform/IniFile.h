@@ -17,19 +17,21 @@
 // value) stays UTF-8, its stray bytes kept as they are: the reading that leaves clearly fewer
 // bytes unexplained wins. A file where neither does, or with words in both encodings however few
 // of one (a file edited with two editors: read either way, the keys of the other encoding would
-// be missed and written a second time), is left alone like one that is no text. A byte that
+// be missed and written a second time), is left alone like one that is no text. A word is a run
+// of non-ASCII bytes read as GBK characters, their ASCII trail bytes (40-7E) included. A byte that
 // decodes to no character reads as '?', and a section or key name holding one answers to no name:
 // its line is never read, rewritten or deleted through another. A file with nothing but ASCII,
 // and a new file, take the handle's encoding. A write that would make the file read in another
-// encoding or not at all is refused. A file that is neither UTF-8 nor GBK text (binary bytes, a
-// UTF-16 or UTF-32 BOM) or too large is never written: reads give their defaults, writes stay in
-// memory, and the reporter hears of it once per file and process. One that exists but cannot be
-// opened (a folder, no permission) gives defaults too, and its writes fail.
+// encoding or not at all is refused, and what was not written yet is dropped. A file that is
+// neither UTF-8 nor GBK text (binary bytes, a UTF-16 or UTF-32 BOM) or too large is never
+// written: reads give their defaults, writes stay in memory, and the reporter hears of it once
+// (again when it was taken meanwhile), and of every save that changed it. One that exists but
+// cannot be opened (a folder, no permission) gives defaults too, and its writes fail.
 //
 // A write that fails (a full disk, a folder that cannot be written) raises WriteError, after
 // the reporter heard of it: once per failure episode of the file, which ends with the next
 // write of it that succeeds. What was written stays in memory while a handle of the file is
-// open and goes to disk with its next write.
+// open and goes to disk with its next write; a refused write keeps nothing.
 //
 // The parser needs nothing but QtCore; its entry point for a file is the constructor.
 #include <cstdint>
@@ -120,12 +122,23 @@ public:
         bool open_ = true;
     };
 
-    // Told once per file and process when a file is left alone (on the thread that opened the
-    // file), and once per failure episode when a write fails (on the writing thread, before
-    // WriteError is raised); always outside any lock, with the file's full path. Files left
-    // alone before a reporter is set are told to the next one set; a write that fails with no
-    // reporter set is told by the next failure after one is. Nullptr stops the reports.
-    using TReporter = std::function<void(const std::string& fileName, TProblem problem)>;
+    // What a report tells of its file.
+    enum class TReport {
+        // The file is left alone (told once, when it is opened), or a write of it failed (told
+        // once per failure episode): problem says why.
+        Problem,
+        // A save of a file left alone found changes: they stay in memory only (problem: why the
+        // file is left alone). Told at every such save: a batch, or a write outside one.
+        Unsaved,
+        // A file told left alone was opened again and is taken now (problem None).
+        Taken,
+    };
+    // Told on the thread that opened the file (Problem of a file left alone, Taken) or wrote it
+    // (a failed write, before WriteError is raised; Unsaved); always outside any lock, with the
+    // file's full path. Files left alone before a reporter is set are told to the next one set;
+    // a write that fails with no reporter set is told by the next failure after one is; Unsaved
+    // is told only to a reporter set. Nullptr stops the reports.
+    using TReporter = std::function<void(const std::string& fileName, TProblem problem, TReport report)>;
     static void SetReporter(TReporter reporter);
     // A sentence for the operator about the problem, in Chinese.
     static std::string ProblemText(TProblem problem);
@@ -133,6 +146,8 @@ public:
     // problem, and what becomes of the file. Ending: a write that failed while the program
     // ends, whose change is lost.
     static std::string ReportText(const std::string& fileName, TProblem problem, bool ending = false);
+    // What the operator is told of a change to a file left alone (problem: why), in Chinese.
+    static std::string UnsavedText(const std::string& fileName, TProblem problem);
     // Whether the problem is a failed write (CannotWrite, WriteRefused, or a write of a file
     // that could not be read).
     static bool IsWriteProblem(TProblem problem);

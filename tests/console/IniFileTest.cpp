@@ -208,6 +208,39 @@ TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
     }
 }
 
+// GBK given names and places whose last character ends in an ASCII byte (祎 B5 74, 玥 AB 68,
+// 瑄 AC 75, 昇 95 4E): cut at that byte, the bytes before it would read as a UTF-8 character.
+// Beside ordinary GBK words the file is GBK, every value, key and section as written; each
+// written into a taken GBK file lands as GBK bytes.
+TEST_F(IniFileTest, GbkNamesEndingInAnAsciiByteStayGbk) {
+    IniReports reports;
+    const std::string words = "[终端]\r\n名称=采集终端\r\n";
+    for (const std::string name : {"婧祎", "宸玥", "瑾瑄", "昕玥", "澧昇路"}) {
+        SCOPED_TRACE(name);
+        WriteRaw("n.ini", Utf8ToGbk(words + "操作员=" + name + "\r\n" + name + "=1\r\n[" + name + "]\r\n地址=" +
+                                    name + "12号\r\n"));
+        {
+            IniFile ini(Path("n.ini"));
+            EXPECT_EQ(ini.Problem(), IniFile::TProblem::None);
+            EXPECT_EQ(ini.Encoding(), IniFile::TWriteEncoding::Gbk);
+            EXPECT_EQ(ini.ReadString("终端", "操作员", ""), name);
+            EXPECT_EQ(ini.ReadString("终端", name, ""), "1");
+            EXPECT_EQ(ini.ReadString(name, "地址", ""), name + "12号");
+        }
+        WriteRaw("w.ini", Utf8ToGbk(words));
+        {
+            IniFile ini(Path("w.ini"));
+            ini.WriteString("终端", "操作员", name);
+            ini.WriteString(name, name, name);
+        }
+        EXPECT_EQ(ReadRaw("w.ini"), Utf8ToGbk(words + "操作员=" + name + "\r\n[" + name + "]\r\n" + name + "=" + name + "\r\n"));
+        IniFile again(Path("w.ini"));
+        EXPECT_EQ(again.Encoding(), IniFile::TWriteEncoding::Gbk);
+        EXPECT_EQ(again.ReadString(name, name, ""), name);
+    }
+    EXPECT_TRUE(reports.told.empty());
+}
+
 // A name holding a byte that decodes to no character is its line's own: no other name (the
 // "?" reads show for the byte, or any other) reads, rewrites or deletes that line or section,
 // and it stays the bytes it was.
@@ -350,11 +383,19 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
             IniFile ini(Path(c.name));
             EXPECT_EQ(ini.Problem(), c.problem);
             EXPECT_EQ(ini.ReadInteger("Config", "AFN00Flag", 7), 7);
+            // Every save that changed the file says that the change stays in memory: a write,
+            // a batch once; a save with nothing new says nothing.
+            reports.unsaved.clear();
             ini.WriteInteger("Config", "AFN00Flag", 0);
             IniFile::Batch batch(ini);
             ini.WriteString("UpdateProject", "ProjectVersion", "1");
+            ini.WriteString("UpdateProject", "Other", "2");
             batch.Commit();
             ini.Flush();
+            ini.WriteInteger("Config", "AFN00Flag", 0);
+            const auto unsaved = std::make_pair(Path(c.name), c.problem);
+            EXPECT_EQ(reports.unsaved, std::vector({unsaved, unsaved}));
+            EXPECT_EQ(ini.ReadInteger("Config", "AFN00Flag", 7), 0);
         }
         EXPECT_EQ(ReadRaw(c.name), c.bytes);
     }
@@ -364,6 +405,18 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
         EXPECT_EQ(told[i].second, cases[i].problem);
     }
     EXPECT_FALSE(IniFile::ProblemText(IniFile::TProblem::NotText).empty());
+    EXPECT_TRUE(reports.taken.empty());
+
+    // Mended, a file is taken and told so, once; left alone again, it is told again.
+    const std::string mixed = Path("mixed.ini");
+    WriteRaw("mixed.ini", "[Config]\r\nAFN00Flag=1\r\n");
+    EXPECT_EQ(IniFile(mixed).ReadInteger("Config", "AFN00Flag", 7), 1);
+    EXPECT_EQ(IniFile(mixed).ReadInteger("Config", "AFN00Flag", 7), 1);
+    EXPECT_EQ(reports.taken, std::vector({std::make_pair(mixed, IniFile::TProblem::None)}));
+    WriteRaw("mixed.ini", cases[5].bytes);
+    EXPECT_EQ(IniFile(mixed).Problem(), IniFile::TProblem::Undecided);
+    EXPECT_EQ(told.size(), std::size(cases) + 1);
+    EXPECT_EQ(told.back(), std::make_pair(mixed, IniFile::TProblem::Undecided));
 }
 
 // Handles of one file open at once share one copy; a batch writes the changes of all of them
@@ -450,6 +503,7 @@ TEST_F(IniFileTest, ALineBreakOrControlByteWrittenBecomesASpace) {
 // A GBK file with stray bytes is taken while most of its non-ASCII bytes are GBK text; a
 // write that would leave the strays in the majority would make the file refused next time.
 TEST_F(IniFileTest, AWriteThatWouldMakeTheFileUnreadableFailsAndLeavesIt) {
+    IniReports reports;
     std::string text = "[S]\r\n;" + std::string(17, '\xFF') + "\r\nk=";
     for (int i = 0; i < 26; ++i) text += "\xCA\xCA";
     text += "\r\n";
@@ -458,7 +512,12 @@ TEST_F(IniFileTest, AWriteThatWouldMakeTheFileUnreadableFailsAndLeavesIt) {
         IniFile ini(Path("g.ini"));
         ASSERT_EQ(ini.Problem(), IniFile::TProblem::None);
         EXPECT_THROW(ini.WriteString("S", "k", "1"), IniFile::WriteError);
+        // Nothing of it is kept, and the operator is told so.
         EXPECT_NE(ini.ReadString("S", "k", ""), "1");
+        ASSERT_EQ(reports.told, std::vector({std::make_pair(Path("g.ini"), IniFile::TProblem::WriteRefused)}));
+        const std::string said = IniFile::ReportText(Path("g.ini"), IniFile::TProblem::WriteRefused);
+        EXPECT_NE(said.find("尚未写入的修改已放弃"), std::string::npos) << said;
+        EXPECT_EQ(said.find("随下一次写入"), std::string::npos) << said;
         ini.WriteString("S", "other", "值");  // text added keeps the file taken
     }
     const std::string after = ReadRaw("g.ini");

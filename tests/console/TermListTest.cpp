@@ -186,8 +186,9 @@ TEST_F(TermListTest, LoadReadsOnlyNumberedKeysOfTheModesLength) {
     EXPECT_EQ(list.Caption(0), "专变终端");
 }
 
+// A given name whose GBK bytes end in an ASCII byte (祎 B5 74) leaves the file GBK.
 TEST_F(TermListTest, GbkEncodedFileLoads) {
-    WriteFile(IniPath(), Utf8ToGbk("[Hexwell采集终端(Vavodo)]\r\n终端地址1=4101-0A0B\r\n终端地址2=*bad\r\n"
+    WriteFile(IniPath(), Utf8ToGbk("[Hexwell采集终端(Vavodo)]\r\n操作员=婧祎\r\n终端地址1=4101-0A0B\r\n终端地址2=*bad\r\n"
                                    "终端地址3=4102-FFFF\r\n"));
     TTermList list(config_);
     list.LoadTermList(1);
@@ -353,7 +354,11 @@ TEST_F(TermListTest, AFileOfKeyNamesInTwoEncodingsIsNamedAndLeftAsItIs) {
         }
         EXPECT_EQ(ReadFile(file), before);
         EXPECT_EQ(reports.told, (std::vector{std::make_pair(file, IniFile::TProblem::Undecided)}));
+        // The add and the login each said that the change is not saved; the close, which
+        // changed nothing more, said nothing.
+        EXPECT_EQ(reports.unsaved, std::vector(2, std::make_pair(file, IniFile::TProblem::Undecided)));
         reports.told.clear();
+        reports.unsaved.clear();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the ini layer tells the operator, recorded for a test: installs itself as the
-// IniFile reporter for its lifetime. FullDisk makes every file write of the process beyond a
+// IniFile reporter for its lifetime. Told: files left alone and failed writes; unsaved: the
+// saves of files left alone that changed them; taken: files left alone taken again. FullDisk makes every file write of the process beyond a
 // size fail (a full disk as writers see it, for root too), for its lifetime.
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,13 +15,16 @@
 class IniReports {
 public:
     IniReports() {
-        IniFile::SetReporter([this](const std::string& file, IniFile::TProblem p) { told.emplace_back(file, p); });
+        IniFile::SetReporter([this](const std::string& file, IniFile::TProblem p, IniFile::TReport report) {
+            (report == IniFile::TReport::Problem ? told : report == IniFile::TReport::Unsaved ? unsaved : taken)
+                .emplace_back(file, p);
+        });
     }
     ~IniReports() { IniFile::SetReporter(nullptr); }
     IniReports(const IniReports&) = delete;
     IniReports& operator=(const IniReports&) = delete;
 
-    std::vector<std::pair<std::string, IniFile::TProblem>> told;
+    std::vector<std::pair<std::string, IniFile::TProblem>> told, unsaved, taken;
 };
 
 class FullDisk {
