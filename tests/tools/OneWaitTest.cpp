@@ -1,7 +1,7 @@
 // One wait at a time, tried as a user would on the real main window: a command pressed inside
 // a running wait is refused whole, with one notice that names what runs; a tool or editor
 // opened meanwhile shows without holding the wait; a cycle whose tick falls inside its own
-// web-service call skips that tick and goes on.
+// web-service call skips that tick and goes on, and one whose call fails stops and says why.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -36,6 +36,7 @@
 #include "tools/AFF1Set.h"
 #include "tools/SelfDefFrame.h"
 #include "tools/UFileDownload.h"
+#include "tools/UQueryF1.h"
 #include "tools/Upgrade/FilePropForm.h"
 #include "tools/frmProduce.h"
 #include "tools/frmScheme.h"
@@ -316,6 +317,32 @@ TEST_F(WebChannelTest, TheClockQuerysCallEndsWithItsAnswerWhileAFormOpenedDuring
     EXPECT_TRUE(prompt.calls.empty());
     window->tmrQueryF1->stop();
     download->reject();
+}
+
+// A service that never answers: one request, one time-out told, the cycle stopped, and the
+// clock query's form says why. The time-out passes on the wait clock once the request is seen.
+TEST_F(WebChannelTest, AClockQueryCallThatTimesOutStopsTheCycleAndTheFormSaysWhy) {
+    HoldWaitClock(true);
+    http.responder = [&](const HttpEndpoint::Request&) {
+        AdvanceWaitClock(600000);
+        return std::optional<HttpEndpoint::Response>();
+    };
+    QTimer& timer = *window->tmrQueryF1;
+    script.Then("TFQueryF1", [&](QDialog& d) {
+        auto& q = static_cast<TFQueryF1&>(d);
+        SetControl(q, "edtsec", QStringLiteral("1"));
+        Press(q, "btnStart");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 600000));
+        EXPECT_EQ(q.lblState->text(), QStringLiteral("已停止：WebService请求超时(600000毫秒)"));
+        EXPECT_TRUE(q.btnStart->isEnabled());
+        q.reject();
+    });
+    window->MenuItem(QStringLiteral("mniN6"))->trigger();
+    HoldWaitClock(false);
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"WebService请求超时(600000毫秒)"});
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
 }
 
 // A cycle faster than the service: the ticks inside a call are skipped, the others send; only
