@@ -249,7 +249,8 @@ template <class TForm>
 void OpenEditor(QPointer<TForm>& var, const std::function<void(TForm&)>& preset,
                 const std::function<void(TForm&)>& onOk) {
     using TAction = std::function<void(QDialog&)>;
-    OpenEditor(TFormVar::Of(var), preset ? TAction([&preset](QDialog& f) { preset(static_cast<TForm&>(f)); }) : TAction(),
+    OpenEditor(TFormVar::Of(var),
+               preset ? TAction([&preset](QDialog& f) { preset(static_cast<TForm&>(f)); }) : TAction(),
                onOk ? TAction([onOk](QDialog& f) { onOk(static_cast<TForm&>(f)); }) : TAction());
 }
 

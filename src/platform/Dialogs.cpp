@@ -32,8 +32,7 @@ int Dialogs::exec(QDialog& form) {
     if (WaitRunning()) {
         try {
             RefuseWhileWaiting();
-        } catch (const SilentAbort&) {
-        }
+        } catch (const SilentAbort&) {}
         return QDialog::Rejected;
     }
     FitToScreen(form);

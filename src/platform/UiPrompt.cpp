@@ -186,8 +186,7 @@ bool RefusedInWait() {
     if (!WaitRunning()) return false;
     try {
         RefuseWhileWaiting();
-    } catch (const SilentAbort&) {
-    }
+    } catch (const SilentAbort&) {}
     return true;
 }
 

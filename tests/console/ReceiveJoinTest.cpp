@@ -222,8 +222,8 @@ TEST_F(ReceiveJoinTest, ABoxAskedForWhileAFrameIsHandledGoesToTheSinkInEveryShap
     struct Case {
         const char* shape;
         int terminals;
-        int beats;    // heartbeats each, in one write
-        int budget;   // of a pass, ms
+        int beats;   // heartbeats each, in one write
+        int budget;  // of a pass, ms
     };
     const Case cases[] = {
         {"one heartbeat in its socket event", 1, 1, 100},
@@ -248,8 +248,7 @@ TEST_F(ReceiveJoinTest, ABoxAskedForWhileAFrameIsHandledGoesToTheSinkInEveryShap
         std::vector<int> fds;
         for (int k = 0; k < c.terminals; ++k) fds.push_back(DialLoopback(port));
         ASSERT_TRUE(std::all_of(fds.begin(), fds.end(), [](int fd) { return fd >= 0; })) << c.shape;
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return ch->SvrSocket.Connections().size() == fds.size(); }))
-            << c.shape;
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return ch->SvrSocket.Connections().size() == fds.size(); })) << c.shape;
         // Every byte is in before the loop reads any.
         for (int fd : fds) {
             TerminalSim t;
@@ -264,9 +263,9 @@ TEST_F(ReceiveJoinTest, ABoxAskedForWhileAFrameIsHandledGoesToTheSinkInEveryShap
         EXPECT_EQ(std::count(down.begin(), down.end(), "心跳框"), expected) << c.shape;
         EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty()) << c.shape;
         if (c.beats > 1) {
-            EXPECT_TRUE(std::any_of(up.begin(), up.end(),
-                                    [](const std::string& l) { return l.rfind("plain:22接收报文长度=", 0) == 0; }))
-                << c.shape;
+            EXPECT_TRUE(std::any_of(up.begin(), up.end(), [](const std::string& l) {
+                return l.rfind("plain:22接收报文长度=", 0) == 0;
+            })) << c.shape;
         }
         for (int fd : fds) ::close(fd);
         ASSERT_TRUE(TerminalSim::WaitFor([&] { return ch->SvrSocket.Connections().empty(); })) << c.shape;

@@ -34,8 +34,8 @@ public:
     RecordingPrompt& operator=(const RecordingPrompt&) = delete;
 
     std::vector<Call> calls;
-    std::deque<Answer> answers;  // for boxes with more than one button, in order
-    std::deque<QString> files;   // for file dialogs, in order; an empty path is a cancel
+    std::deque<Answer> answers;     // for boxes with more than one button, in order
+    std::deque<QString> files;      // for file dialogs, in order; an empty path is a cancel
     std::deque<int> filterIndexes;  // for ExportFileName, in order; none left: the first filter
 
     // Text of the only box shown, or a failure when there was not exactly one call.
@@ -46,7 +46,8 @@ public:
     // The calls of one kind.
     std::vector<Call> Of(Kind kind) const {
         std::vector<Call> out;
-        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out), [kind](const Call& c) { return c.kind == kind; });
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                     [kind](const Call& c) { return c.kind == kind; });
         return out;
     }
     // The texts of the notice entries, in order.

@@ -98,14 +98,15 @@ TEST(UiPromptTest, InsideAWaitAQuestionOrAFileDialogIsRefusedAsCancelledAndNames
     InsideAWait([&] {
         answers.push_back(Prompt().Question(QStringLiteral("继续？")));
         answers.push_back(Prompt().Question(QStringLiteral("保存？"), {}, UiPrompt::Buttons::YesNoCancel));
-        answers.push_back(Prompt().Box(UiPrompt::Icon::Warning, {}, QStringLiteral("CS"), UiPrompt::Buttons::AbortIgnore));
+        answers.push_back(
+            Prompt().Box(UiPrompt::Icon::Warning, {}, QStringLiteral("CS"), UiPrompt::Buttons::AbortIgnore));
         files.push_back(Prompt().OpenFileName(QStringLiteral("打开"), {}, {}));
         files.push_back(Prompt().SaveFileName(QStringLiteral("保存"), {}, {}));
         files.push_back(Prompt().ExportFileName(QStringLiteral("导出"), QStringLiteral("a;;b"), index));
         files.push_back(Prompt().DirectoryName(QStringLiteral("目录"), {}));
     });
-    EXPECT_EQ(answers, (std::vector<UiPrompt::Answer>{UiPrompt::Answer::No, UiPrompt::Answer::Cancel,
-                                                      UiPrompt::Answer::Abort}));
+    EXPECT_EQ(answers,
+              (std::vector<UiPrompt::Answer>{UiPrompt::Answer::No, UiPrompt::Answer::Cancel, UiPrompt::Answer::Abort}));
     EXPECT_EQ(files, std::vector<QString>(4));
     EXPECT_EQ(index, 0);
     EXPECT_EQ(prompt.Notices(), std::vector<std::string>(7, "测试方案尚未结束，请等它结束后再试。"));
@@ -202,8 +203,7 @@ TEST(DialogsTest, RunIsModalOutsideAWaitAndInsideOneShowsTheFormWithoutHoldingTh
     {
         // Outside: the script's run, `then` before Run returns, freed or kept as it says.
         DialogScript script;
-        script.Then("StandInForm", [](QDialog& d) { d.accept(); })
-            .Then("StandInForm", [](QDialog& d) { d.reject(); });
+        script.Then("StandInForm", [](QDialog& d) { d.accept(); }).Then("StandInForm", [](QDialog& d) { d.reject(); });
         Dialogs::Run(new StandInForm, then(Dialogs::TAfter::Free));
         EXPECT_EQ(StandInForm::alive, 0);
         QPointer<QDialog> kept = new StandInForm;

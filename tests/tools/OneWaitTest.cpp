@@ -311,7 +311,8 @@ TEST_F(WebChannelTest, TheClockQuerysCallEndsWithItsAnswerWhileAFormOpenedDuring
     EXPECT_TRUE(download->isVisible());
     bool answered = false;
     for (int i = 0; i < window->RichEdit2->LineCount(); ++i)
-        answered = answered || QString::fromStdString(window->RichEdit2->Line(i)).contains(QStringLiteral("终端日历时钟"));
+        answered =
+            answered || QString::fromStdString(window->RichEdit2->Line(i)).contains(QStringLiteral("终端日历时钟"));
     EXPECT_TRUE(answered);
     EXPECT_TRUE(window->tmrQueryF1->isActive());
     EXPECT_TRUE(prompt.calls.empty());
