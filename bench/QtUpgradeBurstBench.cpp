@@ -30,9 +30,12 @@ class YesPrompt : public UiPrompt {
 public:
     YesPrompt() { SetPrompt(this); }
     ~YesPrompt() override { SetPrompt(nullptr); }
-    Answer Box(Icon, const QString&, const QString&, Buttons) override { return Answer::Yes; }
-    QString OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+
+protected:
+    Answer ShowBox(Icon, const QString&, const QString&, Buttons) override { return Answer::Yes; }
+    QString AskOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString AskSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    void ShowNotice(Icon, const QString&, const QString&) override {}
 };
 
 int Rows(const TfrmUpdate& form, TfrmUpdate::TMark mark, bool withVersion = false) {

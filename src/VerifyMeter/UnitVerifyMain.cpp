@@ -120,11 +120,10 @@ TfrmVerifyMain::TfrmVerifyMain(QWidget* owner) : QDialog(owner), FBench(&HP8320(
     FBench->Wait = [this](unsigned ms) { WaitProcessing(ms); };
 
     if (TReplySubscriptions* replies = EditorHost().Replies) {
-        // A denial asks to start again, before the result lines are shown.
+        // A denial asks to start again, before the result lines are shown: in the form's own
+        // log, where the operator looks (the receive handler opens no box).
         for (int fn : {2, 3})
-            SubscribeWhileOpen(*replies, *this, 0x00, fn, [](const TReplyEvent&) {
-                Prompt().Information(QStringLiteral("请确认已按编程键了吗？请重新开始校表！"));
-            });
+            SubscribeWhileOpen(*replies, *this, 0x00, fn, [this](const TReplyEvent&) { Denied(); });
         SubscribeWhileOpen(*replies, *this, 0x0C, 25,
                            Typed<TAFNC_F25_Class>([this](const TAFNC_F25_Class& u, const TReplyEvent&) {
                                const auto volts = [&u](size_t i) {
@@ -170,6 +169,14 @@ void TfrmVerifyMain::Mark(int position, bool on) {
 void TfrmVerifyMain::SetSucceeded(int position, bool on) {
     FSuccess[static_cast<size_t>(position - 1)] = on;
     edtError[static_cast<size_t>(position - 1)]->setStyleSheet(on ? QStringLiteral("color: green") : QString());
+}
+
+void TfrmVerifyMain::Denied() {
+    Log("请确认已按编程键了吗？请重新开始校表！");
+    // Sending on would only be denied again.
+    if (!FRunning || FStop) return;
+    Log("终端否认，自动校表停止");
+    Stop();
 }
 
 void TfrmVerifyMain::Stop() {

@@ -29,6 +29,9 @@ public:
     uint8_t F25Result() const { return FF25Result; }
     // The terminal's readings of an AFN 0CH F25 answer (whole volts, amperes).
     void CheckF25Reply(int Ua, int Ub, int Uc, double Ia, double Ib, double Ic);
+    // The terminal denied a request (AFN 00H F2 or F3): the log says to start again, and a
+    // run in progress ends at once.
+    void Denied();
 
     void butVerifyClick();
     void butSourceClick();

@@ -23,7 +23,8 @@ TConsole::TConsole(TMainStationConfigRecord& Config, TChannelSettings& Settings,
     Receive.PlugEngine(Send, Front);
     // The read hooks and the serial component become the path's.
     Receive.Wire();
-    // What a read, serial or timer handler has to tell the operator is a downlink line.
+    // What a handler has to tell the operator is a downlink line (and the notice's, which is
+    // where the operator sees it).
     SetHandlerSink(this, [down](const QString& Text) { down(Text.toStdString(), 0); });
 }
 

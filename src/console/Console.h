@@ -29,8 +29,8 @@ public:
     TConsole& operator=(const TConsole&) = delete;
 
     // The panes every part writes to: downlink and uplink lines with their level. Unset:
-    // the lines go nowhere. A box asked for inside a socket, serial or timer handler is a
-    // downlink line too.
+    // the lines go nowhere. A box asked for inside a handler (a socket, serial or timer event,
+    // any read of the receive path) is a downlink line too, beside the notice's entry.
     std::function<void(const std::string& Text, uint8_t Level)> Downlink;
     std::function<void(const std::string& Text, uint8_t Level)> Uplink;
 

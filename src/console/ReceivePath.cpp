@@ -15,6 +15,7 @@
 #include "console/SendEngine.h"
 #include "console/TermList.h"
 #include "platform/Guarded.h"
+#include "platform/WaitLoop.h"
 
 TReceivePath::TReceivePath(TMainStationConfigRecord& Config, TChannelSettings& Settings, TChannels& Channels,
                            TTermList& Terms, TReplyDispatch& Dispatch, QObject* Parent)
@@ -115,12 +116,18 @@ void TReceivePath::RefreshSettings() {
     d.CheckDate = Checked(CbCheckDate);
 }
 
+// Every way into the parser is a handler (THandlerScope): the socket, serial and web-service
+// reads, the line's turns, the burst timer and the frame parser. What a frame's handling has
+// to say is the handler sink's and the notice's, never a box.
+
 void TReceivePath::ParseInBuf(const uint8_t* Buf, int Len, TermConnId Socket) {
+    const THandlerScope handler;
     RefreshSettings();
     Core.ParseInBuf(Buf, Len, Socket);
 }
 
 void TReceivePath::ParseInBuf2(const uint8_t* Buf, int Len, TermConnId Socket) {
+    const THandlerScope handler;
     RefreshSettings();
     Core.ParseInBuf2(Buf, Len, Socket);
 }
@@ -286,6 +293,7 @@ void TReceivePath::ReadSocket(TSourceKey Key, bool InTurn) {
 }
 
 void TReceivePath::DrainSocket(TSourceKey Key, bool AfterPause) {
+    const THandlerScope handler;
     {
         TSource& src = Source(Key);
         if (src.Busy) return;
@@ -335,6 +343,7 @@ void TReceivePath::ParseBlock(TSourceKey Key, const uint8_t* Buf, int Len) {
 }
 
 void TReceivePath::DrainQueued(TSourceKey Key) {
+    const THandlerScope handler;
     for (;;) {
         const auto it = FSources.find(Key);
         if (it == FSources.end() || it->second.Busy || it->second.Queued.empty()) return;

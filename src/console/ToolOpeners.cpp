@@ -69,7 +69,11 @@ void FreeKept(const TToolForm& tool) {
     if (QDialog* kept = tool.Current(); kept && !kept->isVisible()) delete kept;
 }
 
-int RunModal(QDialog& form) { return Dialogs::exec(form); }
+// Every opening runs its form through Dialogs::Run: modal as ever, but while a wait runs the
+// form shows without a loop of its own and what follows its closing runs then.
+void RunThenFree(QDialog* form) {
+    Dialogs::Run(form, [](QDialog&, int) { return Dialogs::TAfter::Free; });
+}
 }  // namespace
 
 bool RegisterToolForm(const std::string& item, TToolForm form, const char* file) {
@@ -100,36 +104,40 @@ void OpenTool(TMainForm& window, const std::string& item) {
     if (!row || !tool) return;
     QWidget* owner = &window;
     switch (row->Life) {
-        case TLife::Modal: {
-            std::unique_ptr<QDialog> form(tool->Create(owner));
-            RunModal(*form);
+        case TLife::Modal:
+            RunThenFree(tool->Create(owner));
             break;
-        }
         case TLife::FreedOnOk:
         case TLife::FreedOnCancel: {
             FreeKept(*tool);
-            QDialog* form = tool->Create(owner);
-            const int result = RunModal(*form);
-            const bool freed = row->Life == TLife::FreedOnOk ? result == QDialog::Accepted : result == QDialog::Rejected;
-            if (freed) delete form;
+            const int freeing = row->Life == TLife::FreedOnOk ? QDialog::Accepted : QDialog::Rejected;
+            Dialogs::Run(tool->Create(owner), [freeing](QDialog&, int result) {
+                return result == freeing ? Dialogs::TAfter::Free : Dialogs::TAfter::Keep;
+            });
             break;
         }
         case TLife::WhenEmpty: {
             QDialog* form = tool->Current();
-            if (!form) form = tool->Create(owner);
-            std::unique_ptr<QDialog> owned(form);
-            RunModal(*form);
+            // Shown already (opened while a wait ran): it stays the one.
+            if (form && form->isVisible()) {
+                form->raise();
+                break;
+            }
+            RunThenFree(form ? form : tool->Create(owner));
             break;
         }
         case TLife::SendOnOk: {
             // A frame that would wait: refused before the form shows while another wait runs.
             window.SendEngine().RefuseRequestWhileWaiting();
-            std::unique_ptr<QDialog> form(tool->Create(owner));
-            if (RunModal(*form) != QDialog::Accepted) break;
-            window.CheckFrontLink();
-            TSendFrameStream stream;
-            if (tool->Build) tool->Build(*form, stream);
-            window.SendFrame(stream, row->Afn, row->Fn, 0);
+            QPointer<TMainForm> main(&window);
+            Dialogs::Run(tool->Create(owner), [main, build = tool->Build, row](QDialog& form, int result) {
+                if (result != QDialog::Accepted || !main) return Dialogs::TAfter::Free;
+                main->CheckFrontLink();
+                TSendFrameStream stream;
+                if (build) build(form, stream);
+                main->SendFrame(stream, row->Afn, row->Fn, 0);
+                return Dialogs::TAfter::Free;
+            });
             break;
         }
         case TLife::Modeless: {
@@ -177,23 +185,12 @@ std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText, co
     return frame;
 }
 
-void N13Click(TMainForm& window) {
-    const TToolForm* tool = FindToolForm("N13");
-    if (!tool) return;
-    window.SendEngine().RefuseRequestWhileWaiting();
-    // The first click frees the instance made at start-up.
-    if (QDialog* old = tool->Current()) delete old;
-    std::unique_ptr<QDialog> form(tool->Create(nullptr));
-    if (auto* combo = form->findChild<QComboBox*>(QStringLiteral("CbAFNType"))) {
-        combo->clear();
-        for (const std::string& item : MultiDataIdAfnItems()) combo->addItem(QString::fromStdString(item));
-        combo->setCurrentIndex(0);
-    }
-    if (Dialogs::exec(*form) != QDialog::Accepted) return;
-
-    auto* combo = form->findChild<QComboBox*>(QStringLiteral("CbAFNType"));
+namespace {
+// The rows of the closed form as one frame; none, nothing.
+void SendMultiDataId(TMainForm& window, QDialog& form) {
+    auto* combo = form.findChild<QComboBox*>(QStringLiteral("CbAFNType"));
     const std::string afnText = combo ? combo->currentText().toStdString() : std::string();
-    const TControlValues values = ReadControls(*form);
+    const TControlValues values = ReadControls(form);
     std::vector<TMultiDataIdRow> rows;
     for (const TControlValues::TRow& r : values.Rows("CTItem")) {
         const auto field = [&r](const char* name) {
@@ -207,4 +204,31 @@ void N13Click(TMainForm& window) {
     TSendFrameStream stream;
     if (!frame->Data.empty()) stream.Write(frame->Data.data(), frame->Data.size());
     window.SendFrame(stream, frame->Afn, frame->Fn, frame->Pn);
+}
+}  // namespace
+
+void N13Click(TMainForm& window) {
+    const TToolForm* tool = FindToolForm("N13");
+    if (!tool) return;
+    window.SendEngine().RefuseRequestWhileWaiting();
+    // The first click frees the instance made at start-up; one shown already (opened while a
+    // wait ran) stays the one.
+    if (QDialog* old = tool->Current()) {
+        if (old->isVisible()) {
+            old->raise();
+            return;
+        }
+        delete old;
+    }
+    std::unique_ptr<QDialog> form(tool->Create(nullptr));
+    if (auto* combo = form->findChild<QComboBox*>(QStringLiteral("CbAFNType"))) {
+        combo->clear();
+        for (const std::string& item : MultiDataIdAfnItems()) combo->addItem(QString::fromStdString(item));
+        combo->setCurrentIndex(0);
+    }
+    QPointer<TMainForm> main(&window);
+    Dialogs::Run(form.release(), [main](QDialog& form, int result) {
+        if (result == QDialog::Accepted && main) SendMultiDataId(*main, form);
+        return Dialogs::TAfter::Free;
+    });
 }

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <exception>
 
 #include "PubDef/AFN05/TClassManager05.h"
 #include "PubDef/AFN06/TClassManager06.h"
@@ -21,6 +22,7 @@
 #include "PubDef/AFN0F/TClassManager0F.h"
 #include "PubDef/AFN10/TClassManager10.h"
 #include "PubDef/Catalog/PubArgConst.h"
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 #include "console/About.h"
 #include "console/Channels.h"
@@ -286,14 +288,36 @@ void TMainForm::tmrupdatefilesTimer() {
 }
 
 void TMainForm::tmrQueryF1Timer() {
-    // Driven by a timer: the query does not wait for the front-end link, and a tick that falls
-    // inside another wait is skipped without a box and without being counted. Its own
-    // web-service call still waits; a command pressed meanwhile is refused with its box.
+    // Driven by a timer: the query does not wait for the front-end link (the tick is abandoned
+    // while it connects), and a tick that falls inside another wait is skipped without a word
+    // and without being counted. Its own web-service call still waits; a command pressed
+    // meanwhile is refused with the notice.
     const THandlerScope handler;
-    const bool sent = QueryFn(0x0C, 2, 0);
-    if (!sent) tmrQueryF1->stop();
+    const TToldTexts told;
+    bool sent = false;
+    QString why;
+    try {
+        // A web-service call that came back has sent its frame, though its send gives false
+        // (the reply was parsed in place).
+        sent = QueryFn(0x0C, 2, 0) || FrameLeft();
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A failed call (its time-out) ends the cycle like a failed send.
+        why = QString::fromUtf8(e.what());
+        Prompt().Error(why);
+    }
+    if (!sent) {
+        tmrQueryF1->stop();
+        if (why.isEmpty()) why = told.Texts().isEmpty() ? QStringLiteral("查询报文未发出") : told.Texts().back();
+    }
     if (const TToolForm* tool = FindToolForm("mniN6"))
-        if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, sent ? "CountSent" : "StopQuery");
+        if (QDialog* form = tool->Current()) {
+            if (sent)
+                QMetaObject::invokeMethod(form, "CountSent");
+            else
+                QMetaObject::invokeMethod(form, "StopQuery", Q_ARG(QString, why));
+        }
 }
 
 bool TMainForm::StartFtpService() {

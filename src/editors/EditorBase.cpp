@@ -184,19 +184,38 @@ TEditorForm::TEditorForm(QWidget* owner, const char* className, const QString& c
 
 TEditorForm::~TEditorForm() = default;
 
-void OpenEditor(const TFormVar& var, const std::function<void(QDialog&)>& preset,
-                const std::function<void(QDialog&)>& onOk) {
+void OpenEditor(const TFormVar& var, const std::function<void(QDialog&)>& preset, std::function<void(QDialog&)> onOk,
+                std::function<void()> onCancel) {
     // An instance made at start-up (so that answers find a form) is replaced by the new one.
     delete var.Get(var.Var);
-    std::unique_ptr<QDialog> form(var.New(EditorHost().MainWindow.data()));
-    var.Set(var.Var, form.get());
-    struct TClear {
-        const TFormVar& v;
-        ~TClear() { v.Set(v.Var, nullptr); }
-    } clear{var};
-    if (preset) preset(*form);
-    if (Dialogs::exec(*form) != QDialog::Accepted) return;
-    if (onOk) onOk(*form);
+    QDialog* form = var.New(EditorHost().MainWindow.data());
+    var.Set(var.Var, form);
+    // Cleared as the form goes, unless a later opening holds var by then.
+    const auto clear = [var](QDialog& f) {
+        if (var.Get(var.Var) == &f) var.Set(var.Var, nullptr);
+    };
+    if (preset) {
+        try {
+            preset(*form);
+        } catch (...) {
+            clear(*form);
+            delete form;
+            throw;
+        }
+    }
+    Dialogs::Run(form, [clear, onOk = std::move(onOk), onCancel = std::move(onCancel)](QDialog& f, int result) {
+        struct TClear {
+            const decltype(clear)& c;
+            QDialog& f;
+            ~TClear() { c(f); }
+        } cleared{clear, f};
+        if (result == QDialog::Accepted) {
+            if (onOk) onOk(f);
+        } else if (onCancel) {
+            onCancel();
+        }
+        return Dialogs::TAfter::Free;
+    });
 }
 
 void TEditorForm::ShowParams(TAFN4_ItemBasic_Class&, uint16_t) {}

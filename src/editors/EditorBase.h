@@ -237,18 +237,21 @@ struct TFormVar {
     }
 };
 
-// Creates the form (owner: the main window) into var, presets it, shows it modally and, when
-// it closes with Accepted, runs onOk. An instance already in var is freed first. The form is freed and var cleared in every case,
-// exceptions included.
-void OpenEditor(const TFormVar& var, const std::function<void(QDialog&)>& preset,
-                const std::function<void(QDialog&)>& onOk);
+// Creates the form (owner: the main window) into var, presets it and runs it (Dialogs::Run:
+// modally, or while a wait runs without a loop of its own, the rest then following its
+// closing). When it closes with Accepted, onOk runs, otherwise onCancel. An instance already
+// in var is freed first. The form is freed and var cleared in every case, exceptions
+// included. The actions are kept until the form closes: they hold nothing of the caller's.
+void OpenEditor(const TFormVar& var, const std::function<void(QDialog&)>& preset, std::function<void(QDialog&)> onOk,
+                std::function<void()> onCancel = {});
 
 template <class TForm>
 void OpenEditor(QPointer<TForm>& var, const std::function<void(TForm&)>& preset,
                 const std::function<void(TForm&)>& onOk) {
     using TAction = std::function<void(QDialog&)>;
-    OpenEditor(TFormVar::Of(var), preset ? TAction([&preset](QDialog& f) { preset(static_cast<TForm&>(f)); }) : TAction(),
-               onOk ? TAction([&onOk](QDialog& f) { onOk(static_cast<TForm&>(f)); }) : TAction());
+    OpenEditor(TFormVar::Of(var),
+               preset ? TAction([&preset](QDialog& f) { preset(static_cast<TForm&>(f)); }) : TAction(),
+               onOk ? TAction([onOk](QDialog& f) { onOk(static_cast<TForm&>(f)); }) : TAction());
 }
 
 // ---- checks made by a build ----------------------------------------------------------------

@@ -82,10 +82,8 @@ void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBu
         OpenEditor(var, presetForm, {});
         return;
     }
-    std::optional<TControlValues> confirmed;
-    OpenEditor(var, presetForm, [&](QDialog& d) {
-        auto& form = static_cast<TEditorForm&>(d);
-        if (afterClose) confirmed = form.Values();
+    // Kept until the editor closes: it may close after this returned (opened during a wait).
+    const auto onOk = [command, build, send](TEditorForm& form) {
         // The point dialog comes right after the editor, before anything is checked or built.
         std::optional<uint16_t> dialogPn;
         if (command.PnSource == TPnSource::PnDialog) {
@@ -103,8 +101,20 @@ void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBu
         TSendFrameStream stream;
         build(form, stream);
         if (EditorHost().SendFrame) EditorHost().SendFrame(stream, command.Afn, command.Fn, *pn);
-    });
-    if (afterClose) afterClose(confirmed ? &*confirmed : nullptr);
+    };
+    OpenEditor(
+        var, presetForm,
+        [onOk, afterClose](QDialog& d) {
+            auto& form = static_cast<TEditorForm&>(d);
+            if (!afterClose) {
+                onOk(form);
+                return;
+            }
+            const TControlValues confirmed = form.Values();
+            onOk(form);
+            afterClose(&confirmed);
+        },
+        afterClose ? std::function<void()>([afterClose] { afterClose(nullptr); }) : std::function<void()>());
 }
 
 bool RegisterAnyEditor(TAnyEditorSpec spec) {

@@ -10,8 +10,12 @@
 #include <QTimer>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
+#include "PubDef/Common/Errors.h"
+#include "platform/Guarded.h"
 #include "platform/ScreenFit.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 Dialogs::Runner g_runner;
@@ -25,8 +29,42 @@ T* Find(QWidget& root, const QString& name) {
 }  // namespace
 
 int Dialogs::exec(QDialog& form) {
+    if (WaitRunning()) {
+        try {
+            RefuseWhileWaiting();
+        } catch (const SilentAbort&) {}
+        return QDialog::Rejected;
+    }
     FitToScreen(form);
     return g_runner ? g_runner(form) : form.exec();
+}
+
+void Dialogs::Run(QDialog* form, std::function<TAfter(QDialog& form, int result)> then) {
+    if (!WaitRunning()) {
+        TAfter after = TAfter::Free;
+        try {
+            const int result = exec(*form);
+            if (then) after = then(*form, result);
+        } catch (...) {
+            delete form;
+            throw;
+        }
+        if (after == TAfter::Free) delete form;
+        return;
+    }
+    FitToScreen(*form);
+    QObject::connect(
+        form, &QDialog::finished, form,
+        [form, then = std::move(then)](int result) {
+            TAfter after = TAfter::Free;
+            RunGuarded([&] {
+                if (then) after = then(*form, result);
+            });
+            // The form is the sender: freed once the signal has returned.
+            if (after == TAfter::Free) form->deleteLater();
+        },
+        Qt::SingleShotConnection);
+    form->open();
 }
 
 void Dialogs::SetRunner(Runner runner) { g_runner = std::move(runner); }

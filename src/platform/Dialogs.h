@@ -13,8 +13,19 @@
 
 namespace Dialogs {
 // Shows the form modally, fitted to the screen (FitToScreen); the result is the form's
-// (QDialog::Accepted for OK).
+// (QDialog::Accepted for OK). While a wait runs its message loop the form is not shown: a
+// loop of its own would hold the wait until it closed. The notice names the wait and the
+// result is Rejected, so the caller does what a cancel does.
 int exec(QDialog& form);
+
+// What becomes of a form once it closed.
+enum class TAfter { Keep, Free };
+// Runs a form, then `then` with its result; the form is freed after when `then` says so, or
+// raises. Outside a wait it runs as exec does and `then` runs before Run returns. While a wait
+// runs its message loop the form is shown window-modal without a loop of its own, and `then`
+// runs when it closes (an error it raises is reported as a slot's is), so the wait ends at
+// its own time. The menus' tools and editors open so.
+void Run(QDialog* form, std::function<TAfter(QDialog& form, int result)> then);
 
 using Runner = std::function<int(QDialog&)>;
 // Replaces the modal run; an empty runner restores the real one.

@@ -1,11 +1,20 @@
 #include "platform/UiPrompt.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "PubDef/Common/Errors.h"
 #include "platform/WaitLoop.h"
 
 namespace {
@@ -47,12 +56,92 @@ QMessageBox::StandardButtons ToQt(UiPrompt::Buttons buttons) {
     return QMessageBox::Ok;
 }
 
-class QtPrompt final : public UiPrompt {
+// The answer of a box closed by its frame or Escape.
+UiPrompt::Answer EscapeAnswer(UiPrompt::Buttons buttons) {
+    switch (buttons) {
+        case UiPrompt::Buttons::Ok:
+            return UiPrompt::Answer::Ok;
+        case UiPrompt::Buttons::YesNo:
+            return UiPrompt::Answer::No;
+        case UiPrompt::Buttons::AbortIgnore:
+            return UiPrompt::Answer::Abort;
+        default:
+            return UiPrompt::Answer::Cancel;
+    }
+}
+
+// The notice: one window that shows what was told where no box may run, each text once with
+// the times it came. It never runs a loop of its own; "确定" hides it and forgets its texts.
+class TNotice final : public QDialog {
 public:
-    Answer Box(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
+    static constexpr int kMaxEntries = 50;
+
+    TNotice() : QDialog(nullptr, Qt::Window | Qt::WindowStaysOnTopHint) {
+        setObjectName(QStringLiteral("TNotice"));
+        setWindowTitle(QApplication::applicationDisplayName());
+        setModal(false);
+        // The operator's typing stays where it is; the program may end while it is open.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_QuitOnClose, false);
+        auto* layout = new QVBoxLayout(this);
+        list_ = new QListWidget(this);
+        list_->setObjectName(QStringLiteral("NoticeList"));
+        list_->setWordWrap(true);
+        layout->addWidget(list_);
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        auto* ok = new QPushButton(QStringLiteral("确定"), this);
+        ok->setObjectName(QStringLiteral("btnNoticeOk"));
+        row->addWidget(ok);
+        layout->addLayout(row);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(this, &QDialog::finished, this, [this] {
+            list_->clear();
+            counts_.clear();
+        });
+        resize(420, 200);
+    }
+
+    void Add(const QString& text) {
+        const auto same = std::find_if(counts_.begin(), counts_.end(), [&](const auto& e) { return e.first == text; });
+        if (same != counts_.end()) {
+            const int row = static_cast<int>(same - counts_.begin());
+            ++same->second;
+            list_->item(row)->setText(Entry(*same));
+        } else {
+            if (static_cast<int>(counts_.size()) >= kMaxEntries) {
+                counts_.erase(counts_.begin());
+                delete list_->takeItem(0);
+            }
+            counts_.emplace_back(text, 1);
+            list_->addItem(Entry(counts_.back()));
+        }
+        list_->scrollToBottom();
+        if (isVisible()) return;
+        show();
+        raise();
+    }
+
+private:
+    static QString Entry(const std::pair<QString, int>& e) {
+        return e.second > 1 ? e.first + QStringLiteral("（%1次）").arg(e.second) : e.first;
+    }
+
+    QListWidget* list_;
+    std::vector<std::pair<QString, int>> counts_;
+};
+
+TNotice& Notice() {
+    static QPointer<TNotice> notice;
+    if (!notice) notice = new TNotice;
+    return *notice;
+}
+
+class QtPrompt final : public UiPrompt {
+protected:
+    Answer ShowBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
         const QString caption = title.isEmpty() ? QApplication::applicationDisplayName() : title;
         QMessageBox box(ToQt(icon), caption, text, ToQt(buttons), DialogParent());
-        // Closing the box by its frame or Escape gives its escape button (No in a yes/no box).
         switch (box.exec()) {
             case QMessageBox::Yes:
                 return Answer::Yes;
@@ -65,20 +154,19 @@ public:
             case QMessageBox::Abort:
                 return Answer::Abort;
             default:
-                if (buttons == Buttons::AbortIgnore) return Answer::Abort;
-                return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+                return EscapeAnswer(buttons);
         }
     }
 
-    QString OpenFileName(const QString& title, const QString& dir, const QString& filter) override {
+    QString AskOpenFileName(const QString& title, const QString& dir, const QString& filter) override {
         return QFileDialog::getOpenFileName(DialogParent(), title, dir, filter);
     }
 
-    QString SaveFileName(const QString& title, const QString& dir, const QString& filter) override {
+    QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter) override {
         return QFileDialog::getSaveFileName(DialogParent(), title, dir, filter);
     }
 
-    QString ExportFileName(const QString& title, const QString& filter, int& filterIndex) override {
+    QString AskExportFileName(const QString& title, const QString& filter, int& filterIndex) override {
         QString selected;
         const QString file = QFileDialog::getSaveFileName(DialogParent(), title, {}, filter, &selected,
                                                           QFileDialog::DontConfirmOverwrite);
@@ -91,23 +179,69 @@ QtPrompt g_qtPrompt;
 UiPrompt* g_prompt = nullptr;
 const void* g_sinkOwner = nullptr;
 std::function<void(const QString&)> g_handlerSink;
+TToldTexts* g_told = nullptr;
+
+// While a wait runs its loop, a dialog of its own is refused: the notice names the wait.
+bool RefusedInWait() {
+    if (!WaitRunning()) return false;
+    try {
+        RefuseWhileWaiting();
+    } catch (const SilentAbort&) {}
+    return true;
+}
 
 }  // namespace
 
+UiPrompt::Answer UiPrompt::Box(Icon icon, const QString& title, const QString& text, Buttons buttons) {
+    if (buttons == Buttons::Ok) {
+        Tell(icon, title, text);
+        return Answer::Ok;
+    }
+    if (RefusedInWait()) return EscapeAnswer(buttons);
+    return ShowBox(icon, title, text, buttons);
+}
+
+QString UiPrompt::OpenFileName(const QString& title, const QString& dir, const QString& filter) {
+    if (RefusedInWait()) return {};
+    return AskOpenFileName(title, dir, filter);
+}
+
+QString UiPrompt::SaveFileName(const QString& title, const QString& dir, const QString& filter) {
+    if (RefusedInWait()) return {};
+    return AskSaveFileName(title, dir, filter);
+}
+
 QString UiPrompt::ExportFileName(const QString& title, const QString& filter, int& filterIndex) {
     filterIndex = 0;
-    return SaveFileName(title, {}, filter);
+    if (RefusedInWait()) return {};
+    return AskExportFileName(title, filter, filterIndex);
 }
 
 QString UiPrompt::DirectoryName(const QString& title, const QString& dir) {
+    if (RefusedInWait()) return {};
+    return AskDirectoryName(title, dir);
+}
+
+QString UiPrompt::AskExportFileName(const QString& title, const QString& filter, int& filterIndex) {
+    filterIndex = 0;
+    return AskSaveFileName(title, {}, filter);
+}
+
+QString UiPrompt::AskDirectoryName(const QString& title, const QString& dir) {
     return QFileDialog::getExistingDirectory(DialogParent(), title, dir);
 }
 
+void UiPrompt::ShowNotice(Icon, const QString&, const QString& text) { Notice().Add(text); }
+
 void UiPrompt::Tell(Icon icon, const QString& title, const QString& text) {
-    if (InHandler() && g_handlerSink)
-        g_handlerSink(text);
-    else
-        Box(icon, title, text, Buttons::Ok);
+    if (g_told) g_told->texts_ << text;
+    const bool handler = InHandler();
+    if (handler || WaitRunning()) {
+        if (handler && g_handlerSink) g_handlerSink(text);
+        ShowNotice(icon, title, text);
+        return;
+    }
+    ShowBox(icon, title, text, Buttons::Ok);
 }
 
 void UiPrompt::Message(const QString& text) { Tell(Icon::None, {}, text); }
@@ -136,3 +270,7 @@ void ClearHandlerSink(const void* owner) {
     g_sinkOwner = nullptr;
     g_handlerSink = nullptr;
 }
+
+TToldTexts::TToldTexts() : outer_(g_told) { g_told = this; }
+
+TToldTexts::~TToldTexts() { g_told = outer_; }

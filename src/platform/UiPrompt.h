@@ -2,7 +2,18 @@
 // The one way the program asks the user anything: every message box, question and file
 // dialog goes through the current UiPrompt. The default shows real Qt dialogs; tests install
 // a recording stand-in (tests/fakes/RecordingPrompt.h) that answers from a script.
+//
+// A box runs a message loop of its own, so two places never get one:
+// - A handler: a THandlerScope (platform/WaitLoop.h) is open while a socket, serial or timer
+//   event, or any read of the receive path, runs. A box that asks nothing asked for there is a
+//   line of the handler sink (the console's downlink pane) and an entry of the notice.
+// - A running wait (its message loop, platform/WaitLoop.h): a box that asks nothing is an
+//   entry of the notice; a question or a file dialog is refused with the notice naming what
+//   runs ("<what>尚未结束，请等它结束后再试。") and answers as cancelled, so nothing is done.
+// The notice is one window without a loop of its own (the program's, on top, never modal): a
+// text told again updates its count instead of stacking a second entry.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class UiPrompt {
@@ -13,22 +24,23 @@ public:
 
     virtual ~UiPrompt() = default;
 
-    // Shows one modal message box and gives the button pressed. An empty title stands for
-    // the application's title.
-    virtual Answer Box(Icon icon, const QString& title, const QString& text, Buttons buttons) = 0;
-    // File dialogs: the chosen path, or an empty string when the user cancels. Dir may name a
-    // folder or a proposed file; Filter uses Qt's syntax ("Text files (*.txt)").
-    virtual QString OpenFileName(const QString& title, const QString& dir, const QString& filter) = 0;
-    virtual QString SaveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+    // One modal message box; the button pressed. An empty title stands for the application's
+    // title. A box with one OK button is told (Tell); a question while a wait runs is refused
+    // and answers as its escape button would (Cancel, No in a yes/no box, Abort).
+    Answer Box(Icon icon, const QString& title, const QString& text, Buttons buttons);
+    // File dialogs: the chosen path, or an empty string when the user cancels (and while a
+    // wait runs: refused). Dir may name a folder or a proposed file; Filter uses Qt's syntax
+    // ("Text files (*.txt)").
+    QString OpenFileName(const QString& title, const QString& dir, const QString& filter);
+    QString SaveFileName(const QString& title, const QString& dir, const QString& filter);
     // A file to write that may exist already (no overwrite question: the caller has asked),
     // with the index of the filter chosen in FilterIndex (filters separated by ";;").
-    virtual QString ExportFileName(const QString& title, const QString& filter, int& filterIndex);
+    QString ExportFileName(const QString& title, const QString& filter, int& filterIndex);
     // A folder chosen in a folder dialog, or an empty string when the user cancels.
-    virtual QString DirectoryName(const QString& title, const QString& dir);
+    QString DirectoryName(const QString& title, const QString& dir);
 
-    // A box that asks nothing (one OK button). Inside a socket, serial or timer handler its text
-    // is one line of the handler sink instead: a box would run the message loop inside the
-    // handler, and one box a frame would pile up.
+    // A box that asks nothing (one OK button). Inside a handler or a running wait it is the
+    // notice's (and inside a handler a line of the handler sink too).
     void Tell(Icon icon, const QString& title, const QString& text);
 
     // The boxes the program uses, all on Tell (Question on Box).
@@ -38,6 +50,17 @@ public:
     void Warning(const QString& text, const QString& title = {});
     void Error(const QString& text, const QString& title = {});
     Answer Question(const QString& text, const QString& title = {}, Buttons buttons = Buttons::YesNo);
+
+protected:
+    // What a prompt shows: the box, the dialogs and the notice entry, asked for only where a
+    // loop of their own may run (the notice anywhere).
+    virtual Answer ShowBox(Icon icon, const QString& title, const QString& text, Buttons buttons) = 0;
+    virtual QString AskOpenFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString AskSaveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString AskExportFileName(const QString& title, const QString& filter, int& filterIndex);
+    virtual QString AskDirectoryName(const QString& title, const QString& dir);
+    // The default: the program's notice window.
+    virtual void ShowNotice(Icon icon, const QString& title, const QString& text);
 };
 
 // The current prompt: the real dialogs unless a test installed another.
@@ -45,8 +68,24 @@ UiPrompt& Prompt();
 // Installs a prompt (not owned); nullptr restores the real dialogs.
 void SetPrompt(UiPrompt* prompt);
 
-// Where Tell puts what a handler has to say (the console's downlink pane), for as long as its
-// owner lives; without one the box is shown.
+// Where Tell puts what a handler has to say as a line (the console's downlink pane), for as
+// long as its owner lives; the notice shows it too.
 void SetHandlerSink(const void* owner, std::function<void(const QString& text)> sink);
 // Removes the sink, if owner installed it.
 void ClearHandlerSink(const void* owner);
+
+// Hears the texts told (Tell, wherever they go) while it lives, the innermost of several: a
+// timer's tick that failed names why in its form.
+class TToldTexts {
+public:
+    TToldTexts();
+    ~TToldTexts();
+    TToldTexts(const TToldTexts&) = delete;
+    TToldTexts& operator=(const TToldTexts&) = delete;
+    const QStringList& Texts() const { return texts_; }
+
+private:
+    friend class UiPrompt;
+    QStringList texts_;
+    TToldTexts* outer_;
+};

@@ -42,11 +42,9 @@ double ClockNowMs() {
 }
 double g_speed = 1.0;
 
-// Per thread: the wait whose message loop runs (its name), the handlers that run, and whether
-// a refusal box is open (a timer firing under it is refused without a second box).
+// Per thread: the wait whose message loop runs (its name) and the handlers that run.
 thread_local const char* t_running = nullptr;
 thread_local int t_handlers = 0;
-thread_local bool t_refusing = false;
 
 class WaitClock {
 public:
@@ -59,13 +57,8 @@ private:
 
 void Refuse() {
     const QString what = QString::fromUtf8(t_running && *t_running ? t_running : "上一个操作");
-    if (t_handlers == 0 && !t_refusing) {
-        t_refusing = true;
-        struct TReset {
-            ~TReset() { t_refusing = false; }
-        } reset;
-        Prompt().Information(what + QStringLiteral("尚未结束，请等它结束后再试。"));
-    }
+    // The notice's: a box would run a loop inside the wait.
+    if (t_handlers == 0) Prompt().Information(what + QStringLiteral("尚未结束，请等它结束后再试。"));
     throw SilentAbort();
 }
 }  // namespace

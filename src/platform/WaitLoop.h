@@ -11,6 +11,11 @@
 // calls RefuseWhileWaiting first, so nothing of it is done. A cycle (a timer that sends on
 // every tick) skips a tick that falls inside a wait instead of refusing itself.
 //
+// Nothing else nests a loop inside a running wait either: what is told meanwhile is the
+// notice's (platform/UiPrompt.h), a question, a file dialog or a form's modal run is refused
+// with the notice naming the wait (Dialogs::exec), and the menus' tools and editors are shown
+// without a loop of their own (Dialogs::Run), so the wait ends at its own time.
+//
 // Every wait names itself (what): a few words that tell the operator what runs ("测试方案",
 // "生产调试", ...).
 
@@ -32,14 +37,16 @@ void Delay(unsigned ms, const char* what);
 
 // Whether a wait runs its message loop now (in this thread).
 bool WaitRunning();
-// When a wait runs: its message (a box, except inside a handler) and SilentAbort.
+// When a wait runs: its message (the notice's, none inside a handler) and SilentAbort.
 void RefuseWhileWaiting();
 
-// Marks a socket, serial or timer handler while it runs. Such a handler never waits in the
-// message loop (it re-schedules instead), so a wait that can be left out (the front-end
-// link's connect before a request) is not started, and no box is shown from it. A wait that
-// runs all the same (a posted query's web-service call) ends the mark for what its loop
-// handles: a command the operator presses meanwhile is refused with its box.
+// A handler is this scope: it is open while a socket, serial or timer event runs, and while
+// the receive path reads and parses (a socket's event, the line's turns, the burst timer, a
+// serial or web-service reply, the frame parser). Such a handler never waits in the message
+// loop (it re-schedules instead), so a wait that can be left out (the front-end link's
+// connect before a request) is not started, and no box is shown from it (UiPrompt). A wait
+// that runs all the same (a posted query's web-service call) ends the mark for what its loop
+// handles: a command the operator presses meanwhile is refused with the notice.
 class THandlerScope {
 public:
     THandlerScope();

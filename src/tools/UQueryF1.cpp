@@ -1,5 +1,6 @@
 #include "tools/UQueryF1.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -47,12 +48,15 @@ TFQueryF1::TFQueryF1(QWidget* owner) : QDialog(owner) {
                    Ctl::Label("", QStringLiteral("条")),
                    Ctl::Edit("EdtRec", QStringLiteral("收到:"), QStringLiteral("0")),
                    Ctl::Label("", QStringLiteral("条")),
-                   Ctl::EndGroup()});
+                   Ctl::EndGroup(),
+                   Ctl::Label("lblState", {})});
     edtsec = findChild<QLineEdit*>(QStringLiteral("edtsec"));
     btnStart = findChild<QPushButton*>(QStringLiteral("btnStart"));
     btnStop = findChild<QPushButton*>(QStringLiteral("btnStop"));
     EdtSend = findChild<QLineEdit*>(QStringLiteral("EdtSend"));
     EdtRec = findChild<QLineEdit*>(QStringLiteral("EdtRec"));
+    lblState = findChild<QLabel*>(QStringLiteral("lblState"));
+    lblState->setWordWrap(true);
     connect(btnStart, &QPushButton::clicked, this, guarded([this] { btnStartClick(); }));
     connect(btnStop, &QPushButton::clicked, this, guarded([this] { btnStopClick(); }));
 
@@ -70,6 +74,7 @@ void TFQueryF1::btnStartClick() {
     }
     btnStart->setEnabled(false);
     btnStop->setEnabled(true);
+    lblState->clear();
     EdtSend->setText(QStringLiteral("0"));
     EdtRec->setText(QStringLiteral("0"));
     // A text that is no number raises here, with the buttons already switched.
@@ -85,7 +90,10 @@ void TFQueryF1::btnStopClick() {
 
 void TFQueryF1::CountSent() { Increment(*EdtSend); }
 
-void TFQueryF1::StopQuery() { btnStopClick(); }
+void TFQueryF1::StopQuery(const QString& why) {
+    btnStopClick();
+    lblState->setText(QStringLiteral("已停止：") + why);
+}
 
 void TFQueryF1::CountReceived() { Increment(*EdtRec); }
 

@@ -6,6 +6,7 @@
 
 #include "PubDef/Receive/ReplySubscriptions.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -20,9 +21,10 @@ public:
     void btnStartClick();
     // "停止": the timer off, "开始" on, "停止" off.
     void btnStopClick();
-    // The console's tick: one request sent, or its send failed.
+    // The console's tick: one request sent, or its send failed (why: what was told of it, shown
+    // in lblState until the next "开始").
     Q_INVOKABLE void CountSent();
-    Q_INVOKABLE void StopQuery();
+    Q_INVOKABLE void StopQuery(const QString& why);
     // One AFN 0CH F2 answer.
     void CountReceived();
 
@@ -31,6 +33,7 @@ public:
     QPushButton* btnStop;
     QLineEdit* EdtSend;
     QLineEdit* EdtRec;
+    QLabel* lblState;
 
 private:
     TReplySubscription clockReplies_;

@@ -11,6 +11,8 @@
 #include "PubDef/Share/PubShare.h"
 #include "fakes/LoopbackDial.h"
 #include "fakes/LoopbackPeers.h"
+#include "fakes/RecordingPrompt.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 
@@ -210,6 +212,64 @@ TEST_F(ReceiveJoinTest, ConnectionsWaitingInLineAreServedBeforeOnesWhoseBytesCam
     EXPECT_EQ(lateWritten, 1) << "the late terminal was served while early ones waited";
     EXPECT_EQ(served.back(), "终端7登录.");
     for (int fd : fds) ::close(fd);
+}
+
+// Every way into the parser is a handler, whatever the shape of the read: a box asked for while
+// a frame is handled goes to the handler sink every time, and none is a modal box.
+TEST_F(ReceiveJoinTest, ABoxAskedForWhileAFrameIsHandledGoesToTheSinkInEveryShapeOfRead) {
+    RecordingPrompt prompt;
+    const quint16 port = OpenServer();
+    struct Case {
+        const char* shape;
+        int terminals;
+        int beats;   // heartbeats each, in one write
+        int budget;  // of a pass, ms
+    };
+    const Case cases[] = {
+        {"one heartbeat in its socket event", 1, 1, 100},
+        {"150 heartbeats in one write, read after the pause", 1, 150, 100},
+        {"six terminals with the pass budget spent, read in their turn", 6, 1, 0},
+    };
+    uint16_t a2 = 0;
+    for (const Case& c : cases) {
+        path->PassBudgetMs = c.budget;
+        prompt.calls.clear();
+        down.clear();
+        up.clear();
+        int handled = 0;
+        int outsideHandler = 0;
+        console->Uplink = [&](const std::string& t, uint8_t) {
+            up.push_back(t);
+            if (t.rfind("终端", 0) != 0 || !t.ends_with("心跳.")) return;
+            ++handled;
+            outsideHandler += !InHandler();
+            Prompt().Information(QStringLiteral("心跳框"));
+        };
+        std::vector<int> fds;
+        for (int k = 0; k < c.terminals; ++k) fds.push_back(DialLoopback(port));
+        ASSERT_TRUE(std::all_of(fds.begin(), fds.end(), [](int fd) { return fd >= 0; })) << c.shape;
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return ch->SvrSocket.Connections().size() == fds.size(); })) << c.shape;
+        // Every byte is in before the loop reads any.
+        for (int fd : fds) {
+            TerminalSim t;
+            t.A2 = ++a2;
+            Bytes write;
+            for (int k = 0; k < c.beats; ++k) write = write + t.LinkBytes(3, static_cast<uint8_t>(k & 0x0F));
+            ASSERT_EQ(::send(fd, write.data(), write.size(), MSG_NOSIGNAL), static_cast<ssize_t>(write.size()));
+        }
+        const int expected = c.terminals * c.beats;
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return handled == expected; })) << c.shape << ": " << handled;
+        EXPECT_EQ(outsideHandler, 0) << c.shape;
+        EXPECT_EQ(std::count(down.begin(), down.end(), "心跳框"), expected) << c.shape;
+        EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty()) << c.shape;
+        if (c.beats > 1) {
+            EXPECT_TRUE(std::any_of(up.begin(), up.end(), [](const std::string& l) {
+                return l.rfind("plain:22接收报文长度=", 0) == 0;
+            })) << c.shape;
+        }
+        for (int fd : fds) ::close(fd);
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return ch->SvrSocket.Connections().empty(); })) << c.shape;
+    }
 }
 
 TEST_F(ReceiveJoinTest, TheFrontEndLinkJoinsItsPiecesAndDropsThemWhenItCloses) {

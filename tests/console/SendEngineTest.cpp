@@ -120,11 +120,13 @@ TEST_F(SendEngineTest, AnswerFrameCarriesTheReceivedSeqWithPrm0AndTheSendersAddr
     EXPECT_FALSE(engine->SendAnswerFrame(s, 0x00, 1, 0, 1, sender));
     EXPECT_EQ(prompt.onlyText(), "通讯方式出现异常！ERRORCODE=3");
     EXPECT_EQ(writes.size(), 1u);
-    // The receive path's confirmation is sent from a read handler: a pane line, no box.
+    // The receive path's confirmation is sent from a read handler: a pane line and the notice,
+    // no box.
     prompt.calls.clear();
     lines.clear();
     engine->SendAnswer(0x00, 1, 0, 1, sender);
-    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"通讯方式出现异常！ERRORCODE=3"});
+    EXPECT_EQ(prompt.calls.size(), 1u);
     EXPECT_EQ(CountLine("通讯方式出现异常！ERRORCODE=3"), 1u);
     EXPECT_EQ(writes.size(), 1u);
 }

@@ -42,10 +42,14 @@ public:
     }
     ~StandInTool() override { --alive; }
     Q_INVOKABLE void CountSent() { ++sent; }
-    Q_INVOKABLE void StopQuery() { ++stopped; }
+    Q_INVOKABLE void StopQuery(const QString& why) {
+        ++stopped;
+        reason = why.toStdString();
+    }
     static inline int alive = 0;
     static inline int sent = 0;
     static inline int stopped = 0;
+    static inline std::string reason;
 };
 QPointer<StandInTool> StandIn;
 
@@ -191,8 +195,10 @@ TEST_F(ToolWindowTest, ClockQueryTickSendsOrStops) {
     form->tmrQueryF1Timer();
     EXPECT_FALSE(form->tmrQueryF1->isActive());
     EXPECT_EQ(StandInTool::stopped, 1);
-    // A timer's tick opens no box: the pane says why the cycle stopped.
-    EXPECT_TRUE(prompt.calls.empty());
+    // A timer's tick opens no box: the form, the notice and the pane say why the cycle stopped.
+    EXPECT_EQ(StandInTool::reason, "请选择终端!!!");
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"请选择终端!!!"});
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
     auto& pane = *form->RichEdit1;
     EXPECT_EQ(pane.Line(pane.LineCount() - 1), "请选择终端!!!");
 
@@ -217,6 +223,31 @@ TEST_F(ToolWindowTest, ClockQueryTickSendsOrStops) {
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x0C, 2).size() == 3; }));
     QTest::qWait(200);
     EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 3u);
+}
+
+// On the terminal server a terminal that is not online stops the cycle: what the send said is
+// seen in the notice and the form, not only as a pane line.
+TEST(ClockQueryOnTheServer, AnOfflineTerminalStopsTheCycleAndTheFormAndTheNoticeSayWhy) {
+    MainFormEnv env;
+    RecordingPrompt prompt;
+    {
+        IniFile ini(env.File("Config.INI"));
+        ini.WriteInteger("Server", "ChannelType", 2);
+        ini.WriteInteger("Server", "Port", 0);
+    }
+    TMainForm form;
+    form.TermList().Add("1234-0001");
+    form.TermList().SetSelected(1, true);
+    StandInFor tool("mniN6");
+    StandIn = new StandInTool(&form);
+    StandInTool::stopped = 0;
+    form.tmrQueryF1->start(60000);
+    form.tmrQueryF1Timer();
+    EXPECT_FALSE(form.tmrQueryF1->isActive());
+    EXPECT_EQ(StandInTool::stopped, 1);
+    EXPECT_EQ(StandInTool::reason, "终端不在线！！！");
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"终端不在线！！！"});
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
 }
 
 // ---------------------------------------------------------------- openers and lifetimes

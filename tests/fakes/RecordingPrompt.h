@@ -1,8 +1,10 @@
 #pragma once
-// A UiPrompt for tests: installs itself for its lifetime, records every box and dialog, and
-// answers questions and file dialogs from a script. A question or dialog without a scripted
-// answer fails the test and gets the cautious answer (the last button, or no file).
+// A UiPrompt for tests: installs itself for its lifetime, records every box, dialog and notice
+// entry, and answers questions and file dialogs from a script. A question or dialog without a
+// scripted answer fails the test and gets the cautious answer (the last button, or no file).
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,8 @@
 
 class RecordingPrompt : public UiPrompt {
 public:
-    enum class Kind { Box, OpenFile, SaveFile, Directory };
+    // Notice: told where no box may run (a handler, a running wait), shown by the notice.
+    enum class Kind { Box, OpenFile, SaveFile, Directory, Notice };
 
     struct Call {
         Kind kind = Kind::Box;
@@ -31,10 +34,31 @@ public:
     RecordingPrompt& operator=(const RecordingPrompt&) = delete;
 
     std::vector<Call> calls;
-    std::deque<Answer> answers;  // for boxes with more than one button, in order
-    std::deque<QString> files;   // for file dialogs, in order; an empty path is a cancel
+    std::deque<Answer> answers;     // for boxes with more than one button, in order
+    std::deque<QString> files;      // for file dialogs, in order; an empty path is a cancel
+    std::deque<int> filterIndexes;  // for ExportFileName, in order; none left: the first filter
 
-    Answer Box(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
+    // Text of the only box shown, or a failure when there was not exactly one call.
+    std::string onlyText() const {
+        EXPECT_EQ(calls.size(), 1u);
+        return calls.empty() ? std::string() : calls.front().text;
+    }
+    // The calls of one kind.
+    std::vector<Call> Of(Kind kind) const {
+        std::vector<Call> out;
+        std::copy_if(calls.begin(), calls.end(), std::back_inserter(out),
+                     [kind](const Call& c) { return c.kind == kind; });
+        return out;
+    }
+    // The texts of the notice entries, in order.
+    std::vector<std::string> Notices() const {
+        std::vector<std::string> out;
+        for (const Call& c : Of(Kind::Notice)) out.push_back(c.text);
+        return out;
+    }
+
+protected:
+    Answer ShowBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
         record(Kind::Box, icon, buttons, title, text);
         if (buttons == Buttons::Ok) return Answer::Ok;
         if (answers.empty()) {
@@ -47,19 +71,17 @@ public:
         return a;
     }
 
-    QString OpenFileName(const QString& title, const QString&, const QString& filter) override {
+    QString AskOpenFileName(const QString& title, const QString&, const QString& filter) override {
         record(Kind::OpenFile, Icon::None, Buttons::Ok, title, filter);
         return nextFile();
     }
 
-    QString SaveFileName(const QString& title, const QString&, const QString& filter) override {
+    QString AskSaveFileName(const QString& title, const QString&, const QString& filter) override {
         record(Kind::SaveFile, Icon::None, Buttons::Ok, title, filter);
         return nextFile();
     }
 
-    std::deque<int> filterIndexes;  // for ExportFileName, in order; none left: the first filter
-
-    QString ExportFileName(const QString& title, const QString& filter, int& filterIndex) override {
+    QString AskExportFileName(const QString& title, const QString& filter, int& filterIndex) override {
         record(Kind::SaveFile, Icon::None, Buttons::Ok, title, filter);
         filterIndex = 0;
         if (!filterIndexes.empty()) {
@@ -69,15 +91,13 @@ public:
         return nextFile();
     }
 
-    QString DirectoryName(const QString& title, const QString& dir) override {
+    QString AskDirectoryName(const QString& title, const QString& dir) override {
         record(Kind::Directory, Icon::None, Buttons::Ok, title, dir);
         return nextFile();
     }
 
-    // Text of the only box shown, or a failure when there was not exactly one call.
-    std::string onlyText() const {
-        EXPECT_EQ(calls.size(), 1u);
-        return calls.empty() ? std::string() : calls.front().text;
+    void ShowNotice(Icon icon, const QString& title, const QString& text) override {
+        record(Kind::Notice, icon, Buttons::Ok, title, text);
     }
 
 private:

@@ -1,45 +1,245 @@
-// What a socket, serial or timer handler has to tell goes to the handler sink as a line; a
-// question still asks, and outside a handler every box is shown.
+// No loop of a box or form inside a handler or a running wait: what a handler or a wait's loop
+// has to tell is the notice's (and a handler's a line of the handler sink too); a question, a
+// file dialog or a form's modal run inside a wait is refused with the notice naming the wait;
+// a form run through Dialogs::Run during a wait shows without a loop of its own. Outside both
+// every box, question and form is shown as ever.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
 #include "fakes/RecordingPrompt.h"
+#include "platform/Dialogs.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
 namespace {
 
-TEST(UiPromptTest, InsideAHandlerABoxThatAsksNothingIsALineOfTheSink) {
+using Kind = RecordingPrompt::Kind;
+
+// Runs what inside the loop of a wait named "测试方案", which ends once what has run.
+void InsideAWait(const std::function<void()>& what) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        what();
+        ran = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return ran; }, -1, "测试方案"));
+}
+
+TEST(UiPromptTest, ABoxThatAsksNothingIsABoxOutsideAndTheNoticesInsideAHandlerOrAWait) {
     RecordingPrompt prompt;
     std::vector<std::string> lines;
     int owner = 0;
     SetHandlerSink(&owner, [&](const QString& t) { lines.push_back(t.toStdString()); });
-    {
-        const THandlerScope handler;
-        Prompt().Message(QStringLiteral("终端不在线！！！"));
-        Prompt().Warning(QStringLiteral("请选择终端!!!"), QStringLiteral("警告!!!"));
-        Prompt().Tell(UiPrompt::Icon::Error, {}, QStringLiteral("签名失败"));
-        prompt.answers = {UiPrompt::Answer::Ok};
-        EXPECT_EQ(Prompt().Question(QStringLiteral("继续？"), {}, UiPrompt::Buttons::OkCancel), UiPrompt::Answer::Ok);
+    struct Case {
+        const char* where;
+        std::function<void(const std::function<void()>&)> run;
+        Kind kind;
+        bool line;  // also a line of the handler sink
+    };
+    const Case cases[] = {
+        {"outside", [](const auto& f) { f(); }, Kind::Box, false},
+        {"handler",
+         [](const auto& f) {
+             const THandlerScope handler;
+             f();
+         },
+         Kind::Notice, true},
+        {"wait", InsideAWait, Kind::Notice, false},
+        {"handler in a wait",
+         [](const auto& f) {
+             InsideAWait([&] {
+                 const THandlerScope handler;
+                 f();
+             });
+         },
+         Kind::Notice, true},
+    };
+    for (const Case& c : cases) {
+        prompt.calls.clear();
+        lines.clear();
+        c.run([] {
+            Prompt().Message(QStringLiteral("终端不在线！！！"));
+            Prompt().Warning(QStringLiteral("请选择终端!!!"), QStringLiteral("警告!!!"));
+            Prompt().Box(UiPrompt::Icon::Error, {}, QStringLiteral("签名失败"), UiPrompt::Buttons::Ok);
+        });
+        ASSERT_EQ(prompt.calls.size(), 3u) << c.where;
+        for (const auto& call : prompt.calls) EXPECT_EQ(call.kind, c.kind) << c.where << " " << call.text;
+        EXPECT_EQ(prompt.calls[1].title, "警告!!!") << c.where;
+        const std::vector<std::string> told{"终端不在线！！！", "请选择终端!!!", "签名失败"};
+        EXPECT_EQ(lines, c.line ? told : std::vector<std::string>{}) << c.where;
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"终端不在线！！！", "请选择终端!!!", "签名失败"}));
-    ASSERT_EQ(prompt.calls.size(), 1u);
-    EXPECT_EQ(prompt.calls[0].text, "继续？");
 
-    // Outside a handler, and once its owner has gone, the box is shown.
-    Prompt().Message(QStringLiteral("A"));
+    // Without a sink (its owner gone) a handler's text is the notice's alone.
     ClearHandlerSink(&lines);  // not the owner: stays
     ClearHandlerSink(&owner);
+    prompt.calls.clear();
+    lines.clear();
     {
         const THandlerScope handler;
         Prompt().Message(QStringLiteral("B"));
     }
-    ASSERT_EQ(prompt.calls.size(), 3u);
-    EXPECT_EQ(prompt.calls[1].text, "A");
-    EXPECT_EQ(prompt.calls[2].text, "B");
-    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"B"});
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST(UiPromptTest, InsideAWaitAQuestionOrAFileDialogIsRefusedAsCancelledAndNamesTheWait) {
+    RecordingPrompt prompt;
+    std::vector<UiPrompt::Answer> answers;
+    std::vector<QString> files;
+    int index = -1;
+    InsideAWait([&] {
+        answers.push_back(Prompt().Question(QStringLiteral("继续？")));
+        answers.push_back(Prompt().Question(QStringLiteral("保存？"), {}, UiPrompt::Buttons::YesNoCancel));
+        answers.push_back(
+            Prompt().Box(UiPrompt::Icon::Warning, {}, QStringLiteral("CS"), UiPrompt::Buttons::AbortIgnore));
+        files.push_back(Prompt().OpenFileName(QStringLiteral("打开"), {}, {}));
+        files.push_back(Prompt().SaveFileName(QStringLiteral("保存"), {}, {}));
+        files.push_back(Prompt().ExportFileName(QStringLiteral("导出"), QStringLiteral("a;;b"), index));
+        files.push_back(Prompt().DirectoryName(QStringLiteral("目录"), {}));
+    });
+    EXPECT_EQ(answers,
+              (std::vector<UiPrompt::Answer>{UiPrompt::Answer::No, UiPrompt::Answer::Cancel, UiPrompt::Answer::Abort}));
+    EXPECT_EQ(files, std::vector<QString>(4));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>(7, "测试方案尚未结束，请等它结束后再试。"));
+    EXPECT_EQ(prompt.calls.size(), 7u);
+
+    // Outside the wait, and inside a handler, a question asks.
+    prompt.answers = {UiPrompt::Answer::Yes, UiPrompt::Answer::Ok};
+    EXPECT_EQ(Prompt().Question(QStringLiteral("继续？")), UiPrompt::Answer::Yes);
+    {
+        const THandlerScope handler;
+        EXPECT_EQ(Prompt().Question(QStringLiteral("更新？"), {}, UiPrompt::Buttons::OkCancel), UiPrompt::Answer::Ok);
+    }
+    ASSERT_EQ(prompt.Of(Kind::Box).size(), 2u);
+    EXPECT_EQ(prompt.Of(Kind::Box)[1].text, "更新？");
+}
+
+// The program's own notice (no recording prompt): one window, no loop of its own, a repeat
+// counted on its entry; "确定" hides it and forgets what it showed.
+TEST(UiPromptTest, TheNoticeCountsARepeatOnItsEntryAndNeverRunsALoop) {
+    {
+        const THandlerScope handler;
+        for (int i = 0; i < 150; ++i) Prompt().Message(QStringLiteral("终端不在线！！！"));
+        Prompt().Error(QStringLiteral("WebService请求超时(10000毫秒)"));
+    }
+    std::vector<QWidget*> notices;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("TNotice") && w->isVisible()) notices.push_back(w);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_FALSE(static_cast<QDialog*>(notices[0])->isModal());
+    auto* list = notices[0]->findChild<QListWidget*>(QStringLiteral("NoticeList"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("终端不在线！！！（150次）"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("WebService请求超时(10000毫秒)"));
+
+    notices[0]->findChild<QPushButton*>(QStringLiteral("btnNoticeOk"))->click();
+    EXPECT_FALSE(notices[0]->isVisible());
+    InsideAWait([] { Prompt().Information(QStringLiteral("测试方案尚未结束，请等它结束后再试。")); });
+    EXPECT_TRUE(notices[0]->isVisible());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("测试方案尚未结束，请等它结束后再试。"));
+    notices[0]->findChild<QPushButton*>(QStringLiteral("btnNoticeOk"))->click();
+}
+
+TEST(UiPromptTest, TheTextsToldWhileAListenerLivesAreItsInnermostOnes) {
+    RecordingPrompt prompt;
+    TToldTexts outer;
+    Prompt().Message(QStringLiteral("A"));
+    {
+        const TToldTexts inner;
+        const THandlerScope handler;
+        Prompt().Warning(QStringLiteral("B"));
+        EXPECT_EQ(inner.Texts(), QStringList{QStringLiteral("B")});
+    }
+    Prompt().Error(QStringLiteral("C"));
+    EXPECT_EQ(outer.Texts(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+}
+
+// ---------------------------------------------------------------- forms
+
+class StandInForm : public QDialog {
+public:
+    StandInForm() {
+        setObjectName(QStringLiteral("StandInForm"));
+        ++alive;
+    }
+    ~StandInForm() override { --alive; }
+    static inline int alive = 0;
+};
+
+TEST(DialogsTest, InsideAWaitAFormsModalRunIsRefusedBeforeItShows) {
+    RecordingPrompt prompt;
+    DialogScript script;
+    script.Then("StandInForm", [](QDialog& d) { d.accept(); });
+    StandInForm form;
+    int result = -1;
+    InsideAWait([&] { result = Dialogs::exec(form); });
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_TRUE(script.shown.isEmpty());
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"测试方案尚未结束，请等它结束后再试。"});
+    // Outside a wait it runs.
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
+    EXPECT_TRUE(script.AllRun());
+}
+
+TEST(DialogsTest, RunIsModalOutsideAWaitAndInsideOneShowsTheFormWithoutHoldingTheWait) {
+    RecordingPrompt prompt;
+    std::vector<int> results;
+    const auto then = [&](Dialogs::TAfter after) {
+        return [&results, after](QDialog&, int result) {
+            results.push_back(result);
+            return after;
+        };
+    };
+    {
+        // Outside: the script's run, `then` before Run returns, freed or kept as it says.
+        DialogScript script;
+        script.Then("StandInForm", [](QDialog& d) { d.accept(); }).Then("StandInForm", [](QDialog& d) { d.reject(); });
+        Dialogs::Run(new StandInForm, then(Dialogs::TAfter::Free));
+        EXPECT_EQ(StandInForm::alive, 0);
+        QPointer<QDialog> kept = new StandInForm;
+        Dialogs::Run(kept, then(Dialogs::TAfter::Keep));
+        ASSERT_TRUE(kept);
+        EXPECT_FALSE(kept->isVisible());
+        delete kept;
+        EXPECT_EQ(results, (std::vector<int>{QDialog::Accepted, QDialog::Rejected}));
+        EXPECT_TRUE(script.AllRun());
+    }
+
+    // Inside a wait held on its clock: the form shows and the wait ends at its own time with
+    // the form still open; closing it runs `then` and frees it.
+    results.clear();
+    HoldWaitClock(true);
+    QPointer<QDialog> shown;
+    bool advanced = false;
+    QTimer::singleShot(0, [&] {
+        shown = new StandInForm;
+        Dialogs::Run(shown, then(Dialogs::TAfter::Free));
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(results.empty());
+        // A millisecond past the wait's time: the held clock's fractions may fall just short.
+        AdvanceWaitClock(1001);
+        advanced = true;
+    });
+    Delay(1000, "测试方案");
+    HoldWaitClock(false);
+    EXPECT_TRUE(advanced);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(results.empty());
+    shown->accept();
+    EXPECT_EQ(results, std::vector<int>{QDialog::Accepted});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }));
+    EXPECT_TRUE(prompt.calls.empty());
 }
 
 }  // namespace

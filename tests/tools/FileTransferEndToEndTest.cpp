@@ -91,9 +91,11 @@ protected:
         auto* list = d.findChild<QTreeWidget*>("tlDownFiles");
         list->setCurrentItem(list->topLevelItem(row));
     }
+    // Boxes and dialogs; what a handler tells is the notice's.
     std::vector<std::string> Boxes() const {
         std::vector<std::string> out;
-        for (const auto& c : prompt.calls) out.push_back(c.text);
+        for (const auto& c : prompt.calls)
+            if (c.kind != RecordingPrompt::Kind::Notice) out.push_back(c.text);
         return out;
     }
 };
@@ -216,6 +218,7 @@ TEST_F(FileTransferEndToEnd, DownloadAnswersAndResumePoints) {
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"发送文件出错！down.curSeg=0", "正在下传该文件，不能删除！",
                                                  "确定要删除 " + Path("empty.bin") + " 吗？"}));
     EXPECT_TRUE(Has(*window->RichEdit1, "文件版本信息不对！请核对文件版本信息后在下传！"));
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"文件版本信息不对！请核对文件版本信息后在下传！"});
     // Saved at the error answer, still in GBK.
     const std::map<std::string, std::string> row = {{"fileName", name}, {"fileID", "1"},     {"fileOrder", "0"},
                                                     {"fileSize", "60"}, {"fileSeg", "6"},    {"segSize", "10"},

@@ -259,20 +259,24 @@ TEST_F(FormReplies, EventFormsTakeTheirCountersWhileTheyExist) {
 
 // ---- meter calibration -------------------------------------------------------------------------
 
-TEST_F(FormReplies, MeterCalibrationAsksToStartAgainOnADenial) {
-    Receive(0x00, {{2, {}}});  // no window: no question
+TEST_F(FormReplies, MeterCalibrationLogsADenialInItsOwnWindow) {
+    Receive(0x00, {{2, {}}});  // no window: nothing to say it
     auto form = std::make_unique<TfrmVerifyMain>();
+    const auto denials = [&form] {
+        return form->findChild<QPlainTextEdit*>(QStringLiteral("memoLog"))
+            ->toPlainText()
+            .count(QStringLiteral("请确认已按编程键了吗？请重新开始校表！"));
+    };
     Receive(0x00, {{1, {}}});
     Receive(0x00, {{4, {0x01}}});
-    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(denials(), 0);
     Receive(0x00, {{2, {}}});
-    EXPECT_EQ(prompt.onlyText(), "请确认已按编程键了吗？请重新开始校表！");
+    EXPECT_EQ(denials(), 1);
     Receive(0x00, {{3, {0x04}}});
-    ASSERT_EQ(prompt.calls.size(), 2u);
-    EXPECT_EQ(prompt.calls[1].text, "请确认已按编程键了吗？请重新开始校表！");
+    EXPECT_EQ(denials(), 2);
     form.reset();
     Receive(0x00, {{3, {0x04}}});
-    EXPECT_EQ(prompt.calls.size(), 2u);
+    EXPECT_TRUE(prompt.calls.empty());
 }
 
 }  // namespace

@@ -197,18 +197,20 @@ TEST_F(FrameToolsTest, ClockQueryStartsCountsAndStops) {
         EXPECT_TRUE(TerminalSim::WaitFor([&] { return q.EdtRec->text() == "2"; }));
         EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 2u);
 
-        // A failed send runs "停止".
+        // A failed send runs "停止", and the form says why.
         Select(false);
         prompt.calls.clear();
         window->tmrQueryF1Timer();
         EXPECT_FALSE(QueryTimerEnabled(timer));
         EXPECT_TRUE(q.btnStart->isEnabled());
         EXPECT_FALSE(q.btnStop->isEnabled());
+        EXPECT_EQ(q.lblState->text(), QStringLiteral("已停止：请选择终端!!!"));
 
         // An interval of 0: switched on without ticks.
         Select(true);
         SetControl(q, "edtsec", QStringLiteral("0"));
         Press(q, "btnStart");
+        EXPECT_TRUE(q.lblState->text().isEmpty());
         EXPECT_TRUE(QueryTimerEnabled(timer));
         EXPECT_FALSE(timer.isActive());
         Press(q, "btnStop");

@@ -1,6 +1,7 @@
 // One wait at a time, tried as a user would on the real main window: a command pressed inside
-// a running wait is refused whole, with one box that names what runs; a cycle whose tick falls
-// inside its own web-service call skips that tick and goes on.
+// a running wait is refused whole, with one notice that names what runs; a tool or editor
+// opened meanwhile shows without holding the wait; a cycle whose tick falls inside its own
+// web-service call skips that tick and goes on, and one whose call fails stops and says why.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -34,6 +35,8 @@
 #include "platform/WaitLoop.h"
 #include "tools/AFF1Set.h"
 #include "tools/SelfDefFrame.h"
+#include "tools/UFileDownload.h"
+#include "tools/UQueryF1.h"
 #include "tools/Upgrade/FilePropForm.h"
 #include "tools/frmProduce.h"
 #include "tools/frmScheme.h"
@@ -135,9 +138,10 @@ TEST_F(InsideASchemeTest, EveryCommandThatWaitsIsRefusedWholeWithTheSchemesName)
     Press(scheme, "BtnSend");
     ASSERT_TRUE(pressed);
 
-    // One box each, naming the scheme; no form shown, nothing sent, started or changed.
-    ASSERT_EQ(prompt.calls.size(), 8u);
-    for (const auto& c : prompt.calls) EXPECT_EQ(c.text, "测试方案尚未结束，请等它结束后再试。");
+    // One notice each (no box: it would hold the scheme), naming the scheme; no form shown,
+    // nothing sent, started or changed.
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>(8, "测试方案尚未结束，请等它结束后再试。"));
+    EXPECT_EQ(prompt.calls.size(), 8u);
     EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
     EXPECT_EQ(writes, (std::vector<int>{1, 1}));
     EXPECT_EQ(Statuses(scheme), (std::vector<std::string>{"已发送", "已发送"}));
@@ -150,6 +154,71 @@ TEST_F(InsideASchemeTest, EveryCommandThatWaitsIsRefusedWholeWithTheSchemesName)
     EXPECT_TRUE(sim.ReceivedOf(0x01).empty());
     EXPECT_TRUE(sim.ReceivedOf(0x04).empty());
     EXPECT_TRUE(sim.ReceivedOf(0x0A).empty());
+}
+
+// Forms and a refusal opened inside a running scheme and left open: the menus' tool and editor
+// show without a loop of their own and the refusal is the notice's, so each row keeps its
+// period on the wait clock and the scheme ends on time; a form's result is handled when it
+// closes.
+TEST_F(InsideASchemeTest, TheRowsKeepTheirPeriodWhileFormsOpenedInsideTheSchemeStayOpen) {
+    TFormScheme& scheme = Open<TFormScheme>("NScheme");
+    for (const char* fn : {"1", "25", "2"}) {
+        SetControl(scheme, "EdtFN", QString::fromLatin1(fn));
+        SetControl(scheme, "edt1", QStringLiteral("0"));
+        Press(scheme, "BtnAdd");
+    }
+    SetControl(scheme, "EdtInterval", QStringLiteral("1000"));
+
+    // The periods the wait clock has moved at each row sent: it moves only when the test
+    // advances it, by one period (and a millisecond, as the held clock's fractions may fall just
+    // short of a whole one) once a row has gone out.
+    HoldWaitClock(true);
+    int periods = 0;
+    std::vector<int> rowAt;
+    window->SendEngine().Hooks.OnWrite = [&](int, const Bytes& b) {
+        if (b.size() > 12 && b[12] == 0x0C) rowAt.push_back(periods);
+    };
+    QPointer<QDialog> produce, table;
+    QTimer drive;
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        if (!produce) {
+            // Inside the first pause: 生产调试, the F10 table and a refusal, all left open.
+            ASSERT_TRUE(WaitRunning());
+            Trigger("P1");
+            produce = ProduceForm.data();
+            Trigger("AFN4FN010");
+            table = FA4F10_HexwellJiZhongQi.data();
+            Press(scheme, "BtnSend");
+            ASSERT_TRUE(produce && table);
+            EXPECT_TRUE(produce->isVisible());
+            EXPECT_TRUE(table->isVisible());
+        }
+        // One period after each row, the last one's pause included.
+        if (rowAt.size() == static_cast<size_t>(periods + 1)) {
+            ++periods;
+            AdvanceWaitClock(1001);
+        }
+    });
+    drive.start(0);
+    Press(scheme, "BtnSend");
+    drive.stop();
+    HoldWaitClock(false);
+
+    EXPECT_EQ(rowAt, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(periods, 3);
+    EXPECT_EQ(Statuses(scheme), (std::vector<std::string>{"已发送", "已发送", "已发送"}));
+    ASSERT_TRUE(produce && table);
+    EXPECT_TRUE(produce->isVisible());
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"测试方案尚未结束，请等它结束后再试。"});
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+
+    // Closed now: 生产调试 with "退出" (OK) is freed, the editor freed with its form variable.
+    produce->accept();
+    table->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !produce && !table; }));
+    EXPECT_TRUE(FA4F10_HexwellJiZhongQi.isNull());
 }
 
 // ---------------------------------------------------------------- the web-service channel
@@ -224,6 +293,57 @@ TEST_F(WebChannelTest, AQueryPressedDuringTheClockQuerysCallIsToldWhatRuns) {
     EXPECT_EQ(http.requests.size(), 1u);
     EXPECT_EQ(prompt.onlyText(), "WebService调用尚未结束，请等它结束后再试。");
     ExpectNothingSentIn(*memo);
+}
+
+// 文件下装 opened during the clock query's call shows without a loop of its own: the call ends
+// with its answer, which is taken, while the form stays open; the cycle goes on.
+TEST_F(WebChannelTest, TheClockQuerysCallEndsWithItsAnswerWhileAFormOpenedDuringItStaysOpen) {
+    QPointer<QDialog> download;
+    http.responder = [&](const HttpEndpoint::Request&) {
+        window->MenuItem(QStringLiteral("mniN5"))->trigger();
+        download = FFileDownload.data();
+        return std::optional<HttpEndpoint::Response>(Answer());
+    };
+    window->tmrQueryF1->start(600000);
+    window->tmrQueryF1Timer();  // returns when its call has ended
+    EXPECT_EQ(http.requests.size(), 1u);
+    ASSERT_TRUE(download);
+    EXPECT_TRUE(download->isVisible());
+    bool answered = false;
+    for (int i = 0; i < window->RichEdit2->LineCount(); ++i)
+        answered =
+            answered || QString::fromStdString(window->RichEdit2->Line(i)).contains(QStringLiteral("终端日历时钟"));
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(window->tmrQueryF1->isActive());
+    EXPECT_TRUE(prompt.calls.empty());
+    window->tmrQueryF1->stop();
+    download->reject();
+}
+
+// A service that never answers: one request, one time-out told, the cycle stopped, and the
+// clock query's form says why. The time-out passes on the wait clock once the request is seen.
+TEST_F(WebChannelTest, AClockQueryCallThatTimesOutStopsTheCycleAndTheFormSaysWhy) {
+    HoldWaitClock(true);
+    http.responder = [&](const HttpEndpoint::Request&) {
+        AdvanceWaitClock(600000);
+        return std::optional<HttpEndpoint::Response>();
+    };
+    QTimer& timer = *window->tmrQueryF1;
+    script.Then("TFQueryF1", [&](QDialog& d) {
+        auto& q = static_cast<TFQueryF1&>(d);
+        SetControl(q, "edtsec", QStringLiteral("1"));
+        Press(q, "btnStart");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 600000));
+        EXPECT_EQ(q.lblState->text(), QStringLiteral("已停止：WebService请求超时(600000毫秒)"));
+        EXPECT_TRUE(q.btnStart->isEnabled());
+        q.reject();
+    });
+    window->MenuItem(QStringLiteral("mniN6"))->trigger();
+    HoldWaitClock(false);
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"WebService请求超时(600000毫秒)"});
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
 }
 
 // A cycle faster than the service: the ticks inside a call are skipped, the others send; only

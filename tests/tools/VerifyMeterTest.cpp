@@ -337,6 +337,30 @@ TEST_F(VerifyMeter, InsideAnotherWaitNeitherRaiseNorRunStarts) {
     EXPECT_TRUE(Form().findChild<QPushButton*>("butVerify")->isEnabled());
 }
 
+// A denial ends the run where it stands, and the window says why: nothing more is sent.
+TEST_F(VerifyMeter, ADenialEndsTheRunAndTheWindowSaysWhy) {
+    TickFirst(2);
+    EditorHost().SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
+        sent.push_back({afn, fn, pn, {}});
+        if (afn != 0x05 || fn != 201) return true;
+        // The terminal denies the initialisation at once.
+        TerminalSim::Uplink u;
+        u.Afn = 0x00;
+        u.Fn = 2;
+        const auto bytes = sim.Build(u);
+        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
+        return true;
+    };
+    prompt.answers.push_back(UiPrompt::Answer::Yes);
+    Form().butVerifyClick();
+    EXPECT_THAT(LogLines(), ElementsAre("升源成功", "第1表位下初始化命令！", "请确认已按编程键了吗？请重新开始校表！",
+                                        "终端否认，自动校表停止", "校表完毕！"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fn, 201);
+    EXPECT_EQ(prompt.calls.size(), 1u);  // the question that started the run
+    EXPECT_TRUE(Form().findChild<QPushButton*>("butVerify")->isEnabled());
+}
+
 TEST_F(VerifyMeter, PositionsFollowTheBenchAndTheirCount) {
     const auto ticked = [this] {
         int n = 0;
