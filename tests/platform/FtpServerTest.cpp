@@ -42,10 +42,12 @@ public:
     bool OpenData() override { return true; }
     bool WriteData(const char* Data, size_t Size) override {
         sent.append(Data, Size);
+        if (OnWrite) OnWrite();
         return true;
     }
     void CloseData() override {}
     std::string sent;
+    std::function<void()> OnWrite;
 };
 
 class FtpSessionLines : public ::testing::Test {
@@ -202,6 +204,26 @@ TEST_F(FtpSessionLines, TimeLeftCountsFromTheGreetingTheLineStartAndTheLastComma
         now = c.at;
         EXPECT_EQ(s.MsLeft(), c.left) << c.name;
     }
+}
+
+// A reply waits for its client only as long as the session has left, and that time counts as
+// when no reply waits: from the greeting until the login, then from the command being answered
+// (or the end of its transfer).
+TEST_F(FtpSessionLines, AReplyWaitsWithinTheTimeTheSessionHasLeft) {
+    int64_t now = 0;
+    std::vector<std::pair<std::string, int64_t>> seen;  // each reply and the time left as it goes
+    TFtpSession s(settings, link, [&](const std::string& r) { seen.emplace_back(r.substr(0, 3), s.MsLeft()); });
+    s.Clock = [&now] { return now; };
+    link.OnWrite = [&now] { now += 100000; };  // the transfer takes 100 s
+    s.Greet();
+    for (const auto& [t, line] : std::vector<std::pair<int64_t, std::string>>{
+             {10000, "USER anonymous"}, {20000, "PASS x"}, {250000, "NOOP"}, {260000, "RETR fw.bin"}}) {
+        now = t;
+        const std::string bytes = line + "\r\n";
+        ASSERT_TRUE(s.Feed(bytes.data(), bytes.size())) << line;
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int64_t>>{
+                        {"220", 30000}, {"331", 20000}, {"230", 300000}, {"200", 300000}, {"150", 300000}, {"226", 300000}}));
 }
 
 // ---- the service on loopback ----------------------------------------------------------------
