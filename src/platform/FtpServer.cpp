@@ -17,36 +17,50 @@ constexpr int kStepMs = 100;       // how often a waiting session looks at the s
 constexpr int kConnectMs = 10000;  // a data connection that does not come (or go) this long fails
 constexpr int kLingerMs = 1000;    // a closing session reads what the client still sends
 constexpr qint64 kLingerBytes = 65536;
+// What a session reads ahead of its commands (and a data connection of what the client sends
+// on it): a client that sends without reading its replies fills the socket buffers, not the
+// program's memory.
+constexpr qint64 kReadAheadBytes = 16384;
 
 using TClock = std::function<int64_t()>;
 
-// How long a write may wait for the client to read: a client still connected may pause (a
+// Writes out what the socket holds, in steps; false when it fails, the service stops, or
+// keepWaiting(false) is false after a step in which no byte went out (keepWaiting(true) is
+// told of every step that sent some).
+bool Flush(QTcpSocket& s, const std::atomic<bool>& stopping, const std::function<bool(bool sent)>& keepWaiting) {
+    qint64 left = s.bytesToWrite();
+    while (left > 0) {
+        if (stopping || s.state() != QAbstractSocket::ConnectedState) return false;
+        s.waitForBytesWritten(kStepMs);
+        const qint64 now = s.bytesToWrite();
+        if (!keepWaiting(now < left)) return false;
+        left = now;
+    }
+    return true;
+}
+
+// How long a data write may wait for the client to read: a client still connected may pause (a
 // terminal writing its flash, a reader that fills its buffer and sleeps) for as long as its
-// session may stay idle.
+// session may stay idle. The clock is read only while no byte goes out.
 struct TPatience {
     const std::atomic<bool>& Stopping;
     const TClock& Clock;
     int64_t StallMs;
 };
 
-// Writes out what the socket holds, in steps; false when it fails, the service stops, or no
-// byte goes out for StallMs on the clock (read only while none goes out).
-bool Flush(QTcpSocket& s, const TPatience& p) {
+bool FlushData(QTcpSocket& s, const TPatience& p) {
     std::optional<int64_t> stalledSince;
-    qint64 left = s.bytesToWrite();
-    while (left > 0) {
-        if (p.Stopping || s.state() != QAbstractSocket::ConnectedState) return false;
-        s.waitForBytesWritten(kStepMs);
-        const qint64 now = s.bytesToWrite();
-        if (now < left)
+    return Flush(s, p.Stopping, [&](bool sent) {
+        if (sent) {
             stalledSince.reset();
-        else if (!stalledSince)
+            return true;
+        }
+        if (!stalledSince) {
             stalledSince = p.Clock();
-        else if (p.Clock() - *stalledSince >= p.StallMs)
-            return false;
-        left = now;
-    }
-    return true;
+            return true;
+        }
+        return p.Clock() - *stalledSince < p.StallMs;
+    });
 }
 
 // The session's data connections over Qt sockets in the session's thread.
@@ -88,6 +102,7 @@ public:
             QTcpSocket* s = connected ? server->nextPendingConnection() : nullptr;
             if (!s) return false;
             s->setParent(nullptr);
+            s->setReadBufferSize(kReadAheadBytes);
             data_.reset(s);
             return true;
         }
@@ -100,6 +115,7 @@ public:
         const int fd = ConnectInSteps(reinterpret_cast<const sockaddr&>(a), sizeof a, kConnectMs, stopping_);
         if (fd < 0) return false;
         data_ = std::make_unique<QTcpSocket>();
+        data_->setReadBufferSize(kReadAheadBytes);
         if (!data_->setSocketDescriptor(fd)) {
             ::close(fd);
             data_.reset();
@@ -114,7 +130,7 @@ public:
             const qint64 n = data_->write(Data + done, static_cast<qint64>(Size - done));
             if (n < 0) return false;
             done += static_cast<size_t>(n);
-            if (!Flush(*data_, patience_)) return false;
+            if (!FlushData(*data_, patience_)) return false;
         }
         return true;
     }
@@ -242,16 +258,21 @@ void TFtpServer::Serve(qintptr socketDescriptor, TConnection& conn) {
         const TClock clock = Clock ? Clock : TFtpSession::SteadyClockMs;
         const TPatience patience{stopping_, clock, static_cast<int64_t>(settings.IdleSeconds) * 1000};
         QTcpSocket control;
+        control.setReadBufferSize(kReadAheadBytes);
         if (control.setSocketDescriptor(socketDescriptor)) {
             TSocketDataLink link(control, patience);
             bool broken = false;
+            const TFtpSession* limits = nullptr;
+            // A reply waits for its client only as long as the session's own limits (to log in,
+            // to send the next command) allow, not as long as a transfer may.
             const auto reply = [&](const std::string& line) {
                 if (broken) return;
                 const std::string out = line + "\r\n";
                 control.write(out.data(), static_cast<qint64>(out.size()));
-                broken = !Flush(control, patience);
+                broken = !Flush(control, stopping_, [&](bool sent) { return sent || limits->MsLeft() > 0; });
             };
             TFtpSession session(settings, link, reply);
+            limits = &session;
             session.Clock = clock;
             session.OnLogin = [this] {
                 QMetaObject::invokeMethod(

@@ -3,10 +3,13 @@
 // commands of FtpSession.h, one thread per session. At most MaxSessions are served at once (a
 // client beyond them gets 421 and is closed); a session that has not logged in, or not
 // finished a command line, within LoginSeconds, or sent no command for IdleSeconds, is closed
-// (so slow and silent clients give their places up to terminals). A transfer (or a reply)
-// whose client reads nothing fails only after IdleSeconds: a client still connected may pause
-// its reading that long. Every wait of a session is cut into short steps that look at the stop
-// flag, so Stop returns at once (within a few tenths of a second) whatever the clients do.
+// (so slow and silent clients give their places up to terminals). A transfer whose client
+// reads nothing fails only after IdleSeconds: a client still connected may pause its reading
+// that long. A reply waits for its client within the session's own limits only, and a session
+// reads no more than 16 KB ahead of its commands: a client that sends without reading holds
+// neither its place past those limits nor the program's memory. Every wait of a session is cut into short steps
+// that look at the stop flag, so Stop returns at once (within a few tenths of a second)
+// whatever the clients do.
 //
 //   TFtpServer ftp;
 //   ftp.AfterUserLogin = [] { ... };   // runs in the thread that owns ftp

@@ -75,12 +75,14 @@ bool TFtpSession::Feed(const char* Bytes, size_t Size) {
             closed_ = true;
             return false;
         }
+        // The idle time counts from here while the reply waits to go out, so a client that
+        // sends without reading is closed on time.
+        lastCommandAt_ = Clock();
         if (!Handle(line)) {
             closed_ = true;
             return false;
         }
-        // A transfer may have taken long: the idle time counts from its end.
-        now = lastCommandAt_ = Clock();
+        now = lastCommandAt_;
     }
     return true;
 }
@@ -109,6 +111,8 @@ void TFtpSession::Transfer(const std::function<bool()>& Body) {
     }
     const bool ok = Body();
     data_.CloseData();
+    // A transfer may have taken long: the idle time counts from its end.
+    lastCommandAt_ = Clock();
     Send(ok ? "226 Transfer complete." : "426 Connection closed; transfer aborted.");
 }
 
@@ -129,8 +133,8 @@ bool TFtpSession::Handle(const std::string& Line) {
             return true;
         }
         loggedIn_ = IsAnonymous(user_) || (user_ == settings_.User && arg == settings_.Password);
-        Send(loggedIn_ ? "230 User logged in, proceed." : "530 Login incorrect.");
         loginDone_ = loginDone_ || loggedIn_;
+        Send(loggedIn_ ? "230 User logged in, proceed." : "530 Login incorrect.");
         if (loggedIn_ && OnLogin) OnLogin();
         return true;
     }

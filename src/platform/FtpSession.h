@@ -3,7 +3,8 @@
 // lines come out through a sink, and the data connection is reached through TFtpDataLink. The
 // service (FtpServer.h) runs one per connection; a test or a fuzz target drives it directly.
 // The session also keeps the times its limits count from (LoginSeconds, IdleSeconds); the
-// service asks MsLeft and closes the connection when it reaches 0.
+// service asks MsLeft and closes the connection when it reaches 0, also while a reply waits
+// to go out (the idle time counts from the command whose reply waits).
 //
 // Known commands: USER, PASS, SYST, PWD, CWD, TYPE, PASV, PORT, LIST, NLST, RETR, SIZE, NOOP,
 // QUIT; every other one gets 502, so nothing is ever written. RETR and SIZE serve the files of
@@ -77,8 +78,9 @@ public:
     bool LoggedIn() const { return loggedIn_; }
     // Milliseconds until the session is to be closed, 0 when it is due: LoginSeconds after
     // the greeting until a first login; LoginSeconds after the first byte of a command line
-    // until the line is finished; IdleSeconds after the last command while no line is under
-    // way.
+    // until the line is finished; IdleSeconds after the last command (or the end of its
+    // transfer) while no line is under way. Asked from the reply sink too: a reply waits for
+    // its client no longer than this.
     int64_t MsLeft() const;
     // The clock the limits are read on, in milliseconds (SteadyClockMs; tests set their own).
     std::function<int64_t()> Clock;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -14,17 +15,19 @@
 #include "platform/UiPrompt.h"
 
 namespace {
-// The wait clock: the time it showed at the last change of speed or hold, and the real time
-// since, at its speed.
+// The wait clock, in whole milliseconds: the time it showed at the last change of speed or
+// hold, and the real time since, at its speed. Whole numbers keep AdvanceWaitClock(ms) exactly
+// ms long, so a wait of ms ends on it.
 struct TClockState {
     std::mutex mutex;
     double speed = 1.0;
     bool held = false;
-    double baseMs = 0;
+    int64_t baseMs = 0;
     QElapsedTimer sinceBase;
     TClockState() { sinceBase.start(); }
-    double NowLocked() const {
-        return held ? baseMs : baseMs + static_cast<double>(sinceBase.nsecsElapsed()) / 1e6 * speed;
+    int64_t NowLocked() const {
+        return held ? baseMs
+                    : baseMs + static_cast<int64_t>(static_cast<double>(sinceBase.nsecsElapsed()) * speed / 1e6);
     }
     void Rebase() {
         baseMs = NowLocked();
@@ -35,7 +38,7 @@ TClockState& Clock() {
     static TClockState c;
     return c;
 }
-double ClockNowMs() {
+int64_t ClockNowMs() {
     TClockState& c = Clock();
     std::lock_guard lock(c.mutex);
     return c.NowLocked();
@@ -49,10 +52,10 @@ thread_local int t_handlers = 0;
 class WaitClock {
 public:
     WaitClock() : start_(ClockNowMs()) {}
-    double ElapsedMs() const { return ClockNowMs() - start_; }
+    int64_t ElapsedMs() const { return ClockNowMs() - start_; }
 
 private:
-    double start_;
+    int64_t start_;
 };
 
 void Refuse() {

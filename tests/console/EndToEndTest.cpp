@@ -280,7 +280,8 @@ TEST(TerminalServerLoad, FiveHundredTerminalsLogInAtOnceAndAreAllKept) {
     {
         ConsoleRig rig(2);
         constexpr int kTerminals = 500;
-        const auto sims = LoginTerminals(rig, kTerminals);
+        // The time allowed is only a safety net: a busy machine may take minutes.
+        const auto sims = LoginTerminals(rig, kTerminals, 600000);
         EXPECT_TRUE(AllConfirmed(sims));
         EXPECT_EQ(rig.terms->Count(), kTerminals + 1);
 

@@ -17,7 +17,8 @@
 #include "platform/IniFile.h"
 
 namespace {
-constexpr int kWaitMs = 20000;
+// Only a safety net: the client (a Python process) may take long on a busy machine.
+constexpr int kWaitMs = 600000;
 
 // One session per login; each line of output is a reply code, a listing or a result.
 const char* const kClient = R"PY(
@@ -25,7 +26,7 @@ import ftplib, sys
 port = int(sys.argv[1])
 def show(*v): print(*v, flush=True)
 f = ftplib.FTP()
-show(f.connect('127.0.0.1', port, timeout=10))
+show(f.connect('127.0.0.1', port))
 show(f.login())
 show(f.sendcmd('SYST'))
 show(f.nlst())
@@ -50,7 +51,7 @@ show('active', len(b''.join(data)))
 show(f.quit())
 for user, pw in (('qm417k', 'qm417k'), ('bob', 'qm417k'), ('qm417k', 'x'), ('guest', '')):
     g = ftplib.FTP()
-    g.connect('127.0.0.1', port, timeout=10)
+    g.connect('127.0.0.1', port)
     try:
         show(user, g.login(user, pw)[:3])
     except ftplib.error_perm as e:

@@ -1,12 +1,17 @@
 #pragma once
 // FTP clients that misbehave the way slow field links do, in threads of their own, so the
 // service's thread (the test's) keeps its message loop running: a downloader that stops
-// reading its data connection, one that reads 1 KB a second, one that pauses and reads on, and
-// crowds of clients that hold sessions without being served (silent, or sending one byte at a
-// time); and a client that tries again until it is served.
+// reading its data connection, one that reads 1 KB a second, one that pauses and reads on, a
+// client that sends command lines without reading a reply, and crowds of clients that hold
+// sessions without being served (silent, or sending one byte at a time); and a client that
+// tries again until it is served. Their waits are bounded far beyond any load (kFtpClientWaitMs):
+// what a test counts is decided by the service, never by a client's patience.
 #include <arpa/inet.h>
+#include <dirent.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,13 +22,56 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "LoopbackDial.h"
+
+// How long a client waits for a reply or a close before it gives up: only a safety net.
+constexpr int kFtpClientWaitMs = 600000;
+
+// The descriptor of this process's own end of a loopback TCP connection whose other end is
+// fd (the service's socket of a client's connection), or -1.
+inline int LoopbackPeerFd(int fd) {
+    sockaddr_in mine{}, theirs{};
+    socklen_t n = sizeof mine;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&mine), &n) != 0) return -1;
+    n = sizeof theirs;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &n) != 0) return -1;
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return -1;
+    int found = -1;
+    while (const dirent* e = ::readdir(dir)) {
+        const int other = std::atoi(e->d_name);
+        if (other == fd || other == ::dirfd(dir) || e->d_name[0] == '.') continue;
+        sockaddr_in a{}, b{};
+        socklen_t an = sizeof a, bn = sizeof b;
+        if (::getsockname(other, reinterpret_cast<sockaddr*>(&a), &an) == 0 &&
+            ::getpeername(other, reinterpret_cast<sockaddr*>(&b), &bn) == 0 && a.sin_family == AF_INET &&
+            a.sin_port == theirs.sin_port && a.sin_addr.s_addr == theirs.sin_addr.s_addr &&
+            b.sin_port == mine.sin_port && b.sin_addr.s_addr == mine.sin_addr.s_addr) {
+            found = other;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// The bytes the service has handed to the kernel for the client's socket fd that the client has
+// not read: in fd's receive queue and in the service's send queue. It grows with every byte the
+// service writes, whether or not the client can take it; -1 when the service's end is gone.
+inline int64_t BytesOnTheWay(int fd) {
+    const int peer = LoopbackPeerFd(fd);
+    int received = 0, queued = 0;
+    if (peer < 0 || ::ioctl(fd, FIONREAD, &received) != 0 || ::ioctl(peer, SIOCOUTQ, &queued) != 0) return -1;
+    return int64_t{received} + queued;
+}
 
 // One control connection to 127.0.0.1:port; every wait is bounded.
 class FtpRawClient {
@@ -37,10 +85,11 @@ public:
     FtpRawClient& operator=(const FtpRawClient&) = delete;
 
     bool Open() const { return ctl_ >= 0; }
+    int ControlSocket() const { return ctl_; }
     int DataSocket() const { return data_; }
 
     // The next reply line without its line end; empty on time-out or end of stream.
-    std::string Line(int waitMs = 20000) {
+    std::string Line(int waitMs = kFtpClientWaitMs) {
         std::string line;
         char c = 0;
         while (Wait(ctl_, waitMs) && ::recv(ctl_, &c, 1, 0) == 1) {
@@ -61,13 +110,16 @@ public:
         Send(text);
         return Line();
     }
-    // Anonymous login, binary type, passive data connection, then RETR name; true once the
-    // service has said "150". The data socket's receive buffer is small, so the service
-    // blocks on its writes soon.
+    // The greeting, then an anonymous login; true once the service has said "230".
+    bool LogIn() {
+        return Line().rfind("220", 0) == 0 && Command("USER anonymous").rfind("331", 0) == 0 &&
+               Command("PASS x@y").rfind("230", 0) == 0;
+    }
+    // A login, binary type, passive data connection, then RETR name; true once the service has
+    // said "150". The data socket's receive buffer is small, so the service blocks on its
+    // writes soon.
     bool StartDownload(const std::string& name) {
-        if (Line().rfind("220", 0) != 0) return false;
-        if (Command("USER anonymous").rfind("331", 0) != 0) return false;
-        if (Command("PASS x@y").rfind("230", 0) != 0) return false;
+        if (!LogIn()) return false;
         if (Command("TYPE I").rfind("200", 0) != 0) return false;
         const std::string pasv = Command("PASV");
         unsigned h[6] = {};
@@ -191,6 +243,7 @@ public:
     // and whether the service has closed the data connection.
     std::string ControlLine(int waitMs) { return client_.Line(waitMs); }
     bool DataClosedByService(int waitMs) { return client_.DataClosedByPeer(waitMs); }
+    int DataSocket() const { return client_.DataSocket(); }
 
     std::atomic<bool> paused{false};
     std::atomic<bool> done{false};
@@ -220,6 +273,55 @@ private:
     bool quit_ = false;
     std::string data_;
     std::string reply_;
+    std::thread thread_;
+};
+
+// A client that sends one command line over and over and never reads a reply (after its
+// greeting, or after an anonymous login), in a thread of its own, until it has sent limit bytes,
+// the connection fails, or it is destroyed.
+class FtpFloodingClient {
+public:
+    FtpFloodingClient(int port, bool logIn, const std::string& line, size_t limit) : client_(port) {
+        thread_ = std::thread([this, logIn, line, limit] {
+            if (!client_.Open() || !(logIn ? client_.LogIn() : client_.Line().rfind("220", 0) == 0)) {
+                failed = true;
+                return;
+            }
+            ready = true;
+            std::string block;
+            while (block.size() < 65536) block += line + "\r\n";
+            size_t at = 0;
+            while (!quit_ && sent < limit) {
+                pollfd p{client_.ControlSocket(), POLLOUT, 0};
+                if (::poll(&p, 1, 50) <= 0) continue;
+                if (p.revents & (POLLERR | POLLHUP)) break;
+                const ssize_t n =
+                    ::send(client_.ControlSocket(), block.data() + at, block.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+                if (n <= 0) break;
+                at = (at + static_cast<size_t>(n)) % block.size();
+                sent += static_cast<size_t>(n);
+            }
+        });
+    }
+    ~FtpFloodingClient() {
+        quit_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    int Socket() const { return client_.ControlSocket(); }
+    // Whether the service has closed (or reset) the connection; the replies stay unread.
+    bool ClosedByService() const {
+        pollfd p{client_.ControlSocket(), POLLRDHUP, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+    }
+
+    std::atomic<bool> ready{false};   // greeted (and logged in)
+    std::atomic<bool> failed{false};
+    std::atomic<size_t> sent{0};
+
+private:
+    FtpRawClient client_;
+    std::atomic<bool> quit_{false};
     std::thread thread_;
 };
 
@@ -341,7 +443,10 @@ private:
                 h.State = TState::Holding;
             }
         } else if (h.State == TState::User && line.rfind("331", 0) == 0) {
-            send("PASS x@y\r\n");
+            // The first byte of the endless line comes with the password, so the line is under
+            // way from the login on, whenever the service reads on.
+            send("PASS x@y\r\nN");
+            h.Sent = 1;
             h.State = TState::Pass;
         } else if (h.State == TState::Pass && line.rfind("230", 0) == 0) {
             ++loggedIn;
@@ -373,5 +478,27 @@ inline FtpTriedUntilServed FtpTryUntilServed(int port, int tryMs, int tries) {
         out.Replies = {greeting, c.Command("USER anonymous"), c.Command("PASS x@y"), c.Command("NOOP")};
         break;
     }
+    return out;
+}
+
+// n clients connect at once (one thread, every connection opened before any reply is read) and
+// hold their connections until each has its first reply line or has been closed without one;
+// then the first of them that was greeted logs in and sends NOOP. How many got each first line
+// ("" for a connection closed or failed without one), and the replies of that login.
+struct FtpBurstResult {
+    std::map<std::string, int> First;
+    std::vector<std::string> Served;
+};
+inline FtpBurstResult FtpBurst(int port, int n) {
+    FtpBurstResult out;
+    std::vector<std::unique_ptr<FtpRawClient>> clients;
+    for (int i = 0; i < n; ++i) clients.push_back(std::make_unique<FtpRawClient>(port));
+    FtpRawClient* greeted = nullptr;
+    for (auto& c : clients) {
+        const std::string line = c->Open() ? c->Line() : std::string();
+        ++out.First[line.substr(0, 3)];
+        if (!greeted && line.rfind("220", 0) == 0) greeted = c.get();
+    }
+    if (greeted) out.Served = {greeted->Command("USER anonymous"), greeted->Command("PASS x@y"), greeted->Command("NOOP")};
     return out;
 }

@@ -1,15 +1,18 @@
 // The FTP service: its command handling line by line without sockets, then the service on
-// loopback with bursts of clients (Python's ftplib), over-long lines, quiet and stalled clients.
+// loopback with bursts of clients, over-long lines, quiet, stalled and
+// flooding clients. The service's limits pass on a clock the test moves; every other wait is a
+// safety net far beyond any load.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -19,11 +22,12 @@
 #include <vector>
 
 #include "fakes/FtpClients.h"
+#include "fakes/TerminalSim.h"
 #include "platform/FtpServer.h"
 #include "platform/FtpSession.h"
 
 namespace {
-constexpr int kWaitMs = 60000;
+constexpr int kWaitMs = kFtpClientWaitMs;
 
 // A data side that is always ready and keeps what is sent.
 class RecordingDataLink : public TFtpDataLink {
@@ -38,10 +42,12 @@ public:
     bool OpenData() override { return true; }
     bool WriteData(const char* Data, size_t Size) override {
         sent.append(Data, Size);
+        if (OnWrite) OnWrite();
         return true;
     }
     void CloseData() override {}
     std::string sent;
+    std::function<void()> OnWrite;
 };
 
 class FtpSessionLines : public ::testing::Test {
@@ -200,7 +206,51 @@ TEST_F(FtpSessionLines, TimeLeftCountsFromTheGreetingTheLineStartAndTheLastComma
     }
 }
 
+// A reply waits for its client only as long as the session has left, and that time counts as
+// when no reply waits: from the greeting until the login, then from the command being answered
+// (or the end of its transfer).
+TEST_F(FtpSessionLines, AReplyWaitsWithinTheTimeTheSessionHasLeft) {
+    int64_t now = 0;
+    std::vector<std::pair<std::string, int64_t>> seen;  // each reply and the time left as it goes
+    TFtpSession s(settings, link, [&](const std::string& r) { seen.emplace_back(r.substr(0, 3), s.MsLeft()); });
+    s.Clock = [&now] { return now; };
+    link.OnWrite = [&now] { now += 100000; };  // the transfer takes 100 s
+    s.Greet();
+    for (const auto& [t, line] : std::vector<std::pair<int64_t, std::string>>{
+             {10000, "USER anonymous"}, {20000, "PASS x"}, {250000, "NOOP"}, {260000, "RETR fw.bin"}}) {
+        now = t;
+        const std::string bytes = line + "\r\n";
+        ASSERT_TRUE(s.Feed(bytes.data(), bytes.size())) << line;
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int64_t>>{
+                        {"220", 30000}, {"331", 20000}, {"230", 300000}, {"200", 300000}, {"150", 300000}, {"226", 300000}}));
+}
+
 // ---- the service on loopback ----------------------------------------------------------------
+
+// A clock the test moves, for the service's limits: they pass only when the test says so.
+// Each look of the service at it is counted, so the test can wait until the service has seen a
+// time. A write that waits looks at it once a step (0.1 s) in which no byte went out, and only
+// then.
+class TestClock {
+public:
+    std::function<int64_t()> Fn() {
+        return [this] {
+            ++looks_;
+            return now_.load();
+        };
+    }
+    void Set(int64_t ms) { now_ = ms; }
+    // Waits until the service has looked at the clock n more times.
+    bool Looked(int n) {
+        const int64_t until = looks_ + n;
+        return QTest::qWaitFor([&] { return looks_ >= until; }, kWaitMs);
+    }
+
+private:
+    std::atomic<int64_t> now_{0};
+    std::atomic<int64_t> looks_{0};
+};
 
 class FtpServer : public ::testing::Test {
 protected:
@@ -209,17 +259,9 @@ protected:
         settings.Port = 0;
         settings.Home = dir.path().toStdString();
         settings.ListenAddress = "127.0.0.1";
+        ftp.Clock = clock.Fn();
     }
     void Start() { ASSERT_TRUE(ftp.Start(settings)) << ftp.ErrorText(); }
-    // Runs a Python script with the port as its first argument; its output lines.
-    QStringList Python(const char* script, const QStringList& args = {}) {
-        QProcess p;
-        p.start("python3", QStringList{"-c", script, QString::number(ftp.Port())} + args);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, kWaitMs));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    }
-
     // Runs a blocking client in a thread of its own while the service's thread (this one)
     // keeps accepting.
     template <class F>
@@ -233,42 +275,38 @@ protected:
         t.join();
     }
 
+    // Waits until what still() gives has held still while the service looked at the clock ten
+    // times: a session whose write waits then has had no byte go out for a second, the client's
+    // last acknowledgements have come, and the wait goes on until its limit.
+    template <class F>
+    bool HeldStill(F still) {
+        const QDeadlineTimer safety(kWaitMs);
+        while (!safety.hasExpired()) {
+            const auto before = still();
+            if (!clock.Looked(10)) return false;
+            if (still() == before) return true;
+        }
+        return false;
+    }
+
     QTemporaryDir dir;
     TFtpSettings settings;
+    TestClock clock;  // outlives the sessions that read it
     TFtpServer ftp;
 };
 
-// n clients connect at once and hold their sessions open until every one has its first
-// reply: the greeting, a 421 refusal, or (a client left waiting) a time-out.
-const char* const kBurst = R"PY(
-import ftplib, sys, threading, collections
-port, n = int(sys.argv[1]), int(sys.argv[2])
-first, held, lock = [None] * n, [], threading.Lock()
-go = threading.Barrier(n)
-def client(i):
-    go.wait()
-    f = ftplib.FTP()
-    try:
-        first[i] = f.connect('127.0.0.1', port, timeout=30)[:3]
-        with lock: held.append(f)
-    except ftplib.error_temp as e:
-        first[i] = str(e)[:3]
-    except Exception as e:
-        first[i] = type(e).__name__
-threads = [threading.Thread(target=client, args=(i,)) for i in range(n)]
-for t in threads: t.start()
-for t in threads: t.join()
-for k, v in sorted(collections.Counter(first).items()): print(k, v)
-with lock:
-    f = held[0]
-    print(f.login()[:3], f.sendcmd('NOOP')[:3])
-)PY";
-
+// Five hundred clients connect at once and hold their connections until each has its first
+// reply: fifty are greeted, the rest refused, none left waiting; a greeted one is served.
 TEST_F(FtpServer, BurstOfClientsIsGreetedOrRefusedNoneLeftWaiting) {
+    ASSERT_TRUE(RoomForDescriptors(2 * 500));
     settings.MaxSessions = 50;
     Start();
-    const QStringList out = Python(kBurst, {"500"});
-    EXPECT_EQ(out, (QStringList{"220 50", "421 450", "230 200"}));
+    FtpBurstResult burst;
+    Client([&] { burst = FtpBurst(ftp.Port(), 500); });
+    EXPECT_EQ(burst.First, (std::map<std::string, int>{{"220", 50}, {"421", 450}}));
+    EXPECT_EQ(burst.Served, (std::vector<std::string>{
+                                "331 Anonymous login OK, send your complete email as your password.",
+                                "230 User logged in, proceed.", "200 NOOP command successful."}));
     EXPECT_LE(ftp.SessionCount(), 50);
     // The refused left no session behind; the held ones end with their clients.
     EXPECT_TRUE(QTest::qWaitFor([&] { return ftp.SessionCount() == 0; }, kWaitMs)) << ftp.SessionCount();
@@ -294,62 +332,91 @@ TEST_F(FtpServer, OverLongLineGetsOne500AndTheNextClientIsServed) {
 }
 
 TEST_F(FtpServer, QuietSessionIsClosedAfterItsIdleTime) {
-    settings.IdleSeconds = 1;
     Start();
     Client([&] {
         FtpRawClient c(ftp.Port());
-        EXPECT_EQ(c.Line(), "220 Indy FTP Server ready.");
-        EXPECT_EQ(c.Line(kWaitMs), "421 Timeout.");
+        ASSERT_TRUE(c.LogIn());  // at 0
+        clock.Set(299999);
+        ASSERT_TRUE(clock.Looked(2));
+        EXPECT_EQ(c.Line(0), "");
+        clock.Set(300000);
+        EXPECT_EQ(c.Line(), "421 Timeout.");
         EXPECT_TRUE(c.ClosedByPeer(kWaitMs));
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return ftp.SessionCount() == 0; }, kWaitMs));
 }
 
 // Two hundred clients hold every session, silent or sending a byte at a time (before and
-// after a login); with a short time to log in and to finish a line (the idle time stays long),
-// each is closed with 421 and a client that keeps trying is served.
-TEST_F(FtpServer, SlowAndSilentClientsGiveTheirSessionsUpToAClientThatKeepsTrying) {
+// after a login): the next client is refused. At the time to log in and to finish a line
+// (30 s; the idle time is 300 s), each is closed with 421, and the next client is served.
+TEST_F(FtpServer, SlowAndSilentClientsGiveTheirSessionsUpToTheNextClient) {
     settings.MaxSessions = 200;
-    settings.LoginSeconds = 2;
     Start();
     FtpHoggingClients hogs(ftp.Port(), {100, 50, 50}, 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hogs.greeted == 200 || hogs.failed || hogs.closed > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (hogs.greeted == 200 && hogs.loggedIn == 50) || hogs.failed || hogs.closed > 0; }, kWaitMs));
     ASSERT_EQ(hogs.greeted, 200);
+    ASSERT_EQ(hogs.loggedIn, 50);
     ASSERT_EQ(ftp.SessionCount(), 200);
-    FtpTriedUntilServed normal;
-    Client([&] { normal = FtpTryUntilServed(ftp.Port(), 300, 200); });
-    EXPECT_EQ(normal.Replies,
-              (std::vector<std::string>{"220 Indy FTP Server ready.",
-                                        "331 Anonymous login OK, send your complete email as your password.",
-                                        "230 User logged in, proceed.", "200 NOOP command successful."}))
-        << normal.Refused << " tries refused";
+    Client([&] { EXPECT_EQ(FtpRawClient(ftp.Port()).Line(), "421 Too many connections, try again later."); });
+
+    clock.Set(30000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return hogs.closed == 200; }, kWaitMs)) << hogs.closed;
-    EXPECT_EQ(hogs.loggedIn, 50);
     EXPECT_EQ(hogs.LastLines(), (std::map<std::string, int>{{"421 Timeout.", 200}}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ftp.SessionCount() == 0; }, kWaitMs)) << ftp.SessionCount();
+    Client([&] {
+        FtpRawClient c(ftp.Port());
+        EXPECT_EQ(std::vector<std::string>({c.Line(), c.Command("USER anonymous"), c.Command("PASS x@y"),
+                                            c.Command("NOOP")}),
+                  (std::vector<std::string>{"220 Indy FTP Server ready.",
+                                            "331 Anonymous login OK, send your complete email as your password.",
+                                            "230 User logged in, proceed.", "200 NOOP command successful."}));
+    });
 }
 
-// A clock the test moves, for the service's limits: they pass only when the test says so.
-// Each look of the service at it is counted, so the test can wait until the service has seen a
-// time. A data write looks at it only while no byte goes out.
-class TestClock {
-public:
-    std::function<int64_t()> Fn() {
-        return [this] {
-            ++looks_;
-            return now_.load();
-        };
+// The process's resident memory in bytes.
+int64_t ResidentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
     }
-    void Set(int64_t ms) { now_ = ms; }
-    // Waits until the service has looked at the clock n more times.
-    bool Looked(int n) {
-        const int64_t until = looks_ + n;
-        return QTest::qWaitFor([&] { return looks_ >= until; }, kWaitMs);
-    }
+    return int64_t{resident} * ::sysconf(_SC_PAGESIZE);
+}
 
-private:
-    std::atomic<int64_t> now_{0};
-    std::atomic<int64_t> looks_{0};
-};
+// A client that sends command lines (up to 200 MB) and reads no reply, before a login and
+// after one: the session reads little ahead of its replies, so the client fills socket buffers,
+// not the program's memory; and it is closed when its own limit is up (to log in, 30 s; idle,
+// 300 s from its last command), not when a data transfer would give up on it.
+TEST_F(FtpServer, ClientsSendingWithoutReadingAreClosedAtTheirLimitsAndHoldLittleMemory) {
+    struct Case {
+        bool logIn;
+        const char* line;
+        int64_t closedAt;
+    };
+    for (const Case& c : {Case{false, "USER anonymous", 30000}, Case{true, "NOOP", 300000}}) {
+        SCOPED_TRACE(c.line);
+        clock.Set(0);
+        Start();
+        const int64_t before = ResidentBytes();
+        FtpFloodingClient flood(ftp.Port(), c.logIn, c.line, size_t{200} << 20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flood.ready || flood.failed; }, kWaitMs));
+        ASSERT_FALSE(flood.failed);
+        // A reply waits for the client, and the session takes no more of its bytes.
+        ASSERT_TRUE(HeldStill([&] { return std::pair(BytesOnTheWay(flood.Socket()), flood.sent.load()); }));
+        const int64_t grown = ResidentBytes() - before;
+        EXPECT_LT(grown, 64 << 20) << flood.sent << " bytes sent";
+        RecordProperty(std::string(c.line) + ": grown, sent", std::to_string(grown) + ", " + std::to_string(flood.sent));
+
+        clock.Set(c.closedAt - 1);
+        ASSERT_TRUE(clock.Looked(2));
+        EXPECT_FALSE(flood.ClosedByService());
+        clock.Set(c.closedAt);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return flood.ClosedByService(); }, kWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ftp.SessionCount() == 0; }, kWaitMs)) << ftp.SessionCount();
+        ftp.Stop();
+    }
+}
 
 // 16 MB of bytes that repeat nowhere, as the file big.bin of the home: more than a stalled
 // download's buffers hold.
@@ -375,8 +442,6 @@ std::string Md5(const QByteArray& bytes) {
 // but within its session's idle time, gets the whole file.
 TEST_F(FtpServer, ADownloadPausedWithinTheIdleTimeGoesOnToTheEnd) {
     const QByteArray file = WriteBigFile(dir);
-    TestClock clock;
-    ftp.Clock = clock.Fn();
     Start();
     FtpPausingDownload download(ftp.Port(), "big.bin", 5 << 20);
     ASSERT_TRUE(QTest::qWaitFor([&] { return download.paused || download.failed; }, kWaitMs));
@@ -392,18 +457,17 @@ TEST_F(FtpServer, ADownloadPausedWithinTheIdleTimeGoesOnToTheEnd) {
     EXPECT_EQ(Md5(QByteArray::fromStdString(download.Data())), Md5(file));
 }
 
-// A client that never reads again is cut at its session's idle time, and not before: "426",
-// and the data connection closed.
+// A client that never reads again is cut at its session's idle time after the service's last
+// byte went out, and not before: "426", and the data connection closed.
 TEST_F(FtpServer, ADownloadNobodyReadsIsCutAtTheIdleTime) {
     WriteBigFile(dir);
     settings.IdleSeconds = 300;
-    TestClock clock;
-    ftp.Clock = clock.Fn();
     Start();
     FtpPausingDownload download(ftp.Port(), "big.bin", 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return download.paused || download.failed; }, kWaitMs));
     ASSERT_FALSE(download.failed);
-    ASSERT_TRUE(clock.Looked(1));  // stalled from 0 on
+    // Stalled at 0 for good: no byte goes out any more.
+    ASSERT_TRUE(HeldStill([&] { return BytesOnTheWay(download.DataSocket()); }));
     clock.Set(299999);
     ASSERT_TRUE(clock.Looked(2));
     EXPECT_EQ(download.ControlLine(0), "");  // still under way

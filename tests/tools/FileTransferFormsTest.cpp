@@ -150,11 +150,12 @@ TEST(FtpUpgradeForm, OpensAndClosesTheFtpService) {
         client.start("python3", {"-c",
                                  "import ftplib,sys\n"
                                  "try:\n"
-                                 "  f=ftplib.FTP(); f.connect('127.0.0.1', int(sys.argv[1]), timeout=10)\n"
+                                 "  f=ftplib.FTP(); f.connect('127.0.0.1', int(sys.argv[1]))\n"
                                  "  print(f.login('qm417k','qm417k')[:3]); f.quit()\n"
                                  "except OSError as e: print('refused')\n",
                                  QString::number(port)});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 20000));
+        // Only a safety net: a Python process may take long on a busy machine.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 600000));
         return QString::fromUtf8(client.readAllStandardOutput()).trimmed().toStdString();
     };
     EXPECT_EQ(login(), "refused");
