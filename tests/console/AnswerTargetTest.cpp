@@ -377,7 +377,8 @@ TEST_F(AnswerTargetTest, AConfirmationThatDidNotLeaveIsNeverReportedAsSent) {
         EXPECT_THAT(rig.Down(), Contains(c.told));
         EXPECT_THAT(rig.Down(), Not(Contains("主站确认!")));
         EXPECT_TRUE(rig.UpHas("F2 终端日历时钟 "));
-        EXPECT_TRUE(prompt_.calls.empty());
+        // No box: what the handler says goes to the notice.
+        EXPECT_TRUE(prompt_.Of(RecordingPrompt::Kind::Box).empty());
     }
 }
 

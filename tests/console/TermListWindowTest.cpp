@@ -34,9 +34,11 @@ namespace {
 class QuestionPrompt : public RecordingPrompt {
 public:
     std::function<void()> DuringQuestion;
-    Answer Box(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
+
+protected:
+    Answer ShowBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
         if (icon == Icon::Question && DuringQuestion) DuringQuestion();
-        return RecordingPrompt::Box(icon, title, text, buttons);
+        return RecordingPrompt::ShowBox(icon, title, text, buttons);
     }
 };
 
