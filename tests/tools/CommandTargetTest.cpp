@@ -1,4 +1,5 @@
-// Commands that send over time, against the real main window (offscreen) with "固定选择终端地址"
+// Commands that send over time (file segments, a confirmed table, a test scheme, a paced point
+// list, a production sequence), against the real main window (offscreen) with "固定选择终端地址"
 // off: on the terminal server, terminals A and B on their own loopback connections, a command
 // started for A while B answers in A's place and beats between its frames (so the selection
 // moves to B); on the web-service channel, a small local HTTP endpoint standing in for the
@@ -34,6 +35,7 @@
 #include "platform/WaitLoop.h"
 #include "tools/AFF1Set.h"
 #include "tools/UFileDownload.h"
+#include "tools/frmProduce.h"
 #include "tools/frmScheme.h"
 
 namespace {
@@ -184,9 +186,12 @@ protected:
         window->SendEngine().Hooks.OnWrite = [this](int, const Bytes& bytes) {
             Bytes copy = bytes;
             for (const Frame& f : TerminalSim::Parse(copy))
-                if (f.Afn == afn_ && f.Fn == fn_) ++written_;
+                if (Of(f)) ++written_;
         };
     }
+
+    // A frame of the command: its AFN and its Fn (0: any).
+    bool Of(const Frame& f) const { return f.Afn == afn_ && (fn_ == 0 || f.Fn == fn_); }
 
     // Each frame of the command (afn, fn) that A receives: B answers it as A would, with its
     // own address, then beats; its second heartbeat confirmed, B's frames have all been handled
@@ -196,15 +201,15 @@ protected:
         fn_ = fn;
         written_ = 0;
         writtenAtRelease_.clear();
-        a.OnFrame = [this, afn, fn, answered](const Frame& f) {
-            if (f.Afn != afn || f.Fn != fn) return;
+        a.OnFrame = [this, answered](const Frame& f) {
+            if (!Of(f)) return;
             frame_ = f;
             beats_ = 2;
             if (answered) b.Send(AnswerTo(f));
             b.Heartbeat();
         };
-        b.OnFrame = [this, afn, fn, answered, pauseMs](const Frame& f) {
-            if (f.Afn == afn && f.Fn == fn) {
+        b.OnFrame = [this, answered, pauseMs](const Frame& f) {
+            if (Of(f)) {
                 // A frame that went astray: answered by both, so that the command goes on
                 // and the test ends with what went where.
                 if (answered) {
@@ -254,7 +259,7 @@ TEST_F(CommandTargetTest, EveryFrameOfACommandGoesToTheTerminalItWasStartedFor) 
     struct Case {
         const char* name;
         uint8_t afn;
-        uint16_t fn;
+        uint16_t fn;    // 0: any
         bool answered;  // each frame waits for the terminal's answer, else for the pause
         int pauseMs;
         int frames;
@@ -297,6 +302,14 @@ TEST_F(CommandTargetTest, EveryFrameOfACommandGoesToTheTerminalItWasStartedFor) 
          [&] {
              script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
              RunGuarded([&] { window->SendEngine().QueryFn(0x0C, 2, 2); });
+         }},
+        {"生产调试 通讯参数读取", 0x0A, 0, false, 100, 2,
+         [&] {
+             TProduceForm produce(window.get());
+             produce.show();
+             for (const char* box : {"CBF1", "CBF3", "CBF4", "CBF7"})
+                 SetControl(produce, box, std::string(box) == "CBF1" || std::string(box) == "CBF3");
+             Press(produce, "BtnCommParamGet");  // F1 and F3, each followed by a pause
          }},
     };
     for (const Case& c : cases) {
