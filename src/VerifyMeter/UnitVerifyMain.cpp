@@ -216,6 +216,7 @@ void TfrmVerifyMain::butVerifyClick() {
     memoLog->clear();
     if (auto* main = qobject_cast<TMainForm*>(EditorHost().MainWindow.data())) main->BtnClearClick();
     FRunning = true;
+    FTarget = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
     // Every end of a run, a stop or an error among them, logs its end and gives the buttons back.
     struct TFinish {
         TfrmVerifyMain* f;
@@ -252,8 +253,10 @@ void TfrmVerifyMain::RunAutoCalibration() {
         return;
     }
     Log("升源成功");
-    const auto send = [](uint8_t afn, uint16_t fn, uint16_t pn) {
-        if (EditorHost().SendRequest) EditorHost().SendRequest(afn, fn, pn);
+    const auto send = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
+        if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+        TSendFrameStream stream;
+        SendToTarget(stream, afn, fn, pn);
     };
     for (int p = 1; p <= kPositions; ++p) {
         if (!Ticked(p)) continue;
@@ -314,7 +317,11 @@ void TfrmVerifyMain::SendError(uint16_t fn, double error) {
     unit->SetError(error);
     TSendFrameStream stream;
     unit->WriteToStream(stream);
-    if (EditorHost().SendFrame) EditorHost().SendFrame(stream, 0x05, fn, 0);
+    SendToTarget(stream, 0x05, fn, 0);
+}
+
+void TfrmVerifyMain::SendToTarget(TSendFrameStream& stream, uint8_t afn, uint16_t fn, uint16_t pn) {
+    if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, afn, fn, pn, FTarget);
 }
 
 void TfrmVerifyMain::PowerStep(const QString& phase, uint16_t fn, bool pf05) {

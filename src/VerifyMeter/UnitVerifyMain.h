@@ -3,12 +3,15 @@
 // each ticked position connected and told to initialise and calibrate voltage and current,
 // its AFN 0CH F25 readings checked against the bench, then per phase and power factor the
 // bench's measured error sent back (AFN 05H F203-F208) until it lies inside the limits.
-// Frames go to the terminal selected in the main console; waits run on the wait clock.
+// Frames go to the terminal selected in the main console when the run started, whatever
+// frames select meanwhile; waits run on the wait clock.
 #include <QDialog>
 #include <QPointer>
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "platform/SendTarget.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class THP8320;
+class TSendFrameStream;
 
 class TfrmVerifyMain : public QDialog {
     Q_OBJECT
@@ -66,6 +70,8 @@ private:
     void ThrowIfStopped() const;
     void Stop();
     void SendError(uint16_t fn, double error);
+    // A frame of the run, to its terminal.
+    void SendToTarget(TSendFrameStream& stream, uint8_t afn, uint16_t fn, uint16_t pn);
     bool TryRaise();
 
     THP8320* FBench;
@@ -86,6 +92,7 @@ private:
     bool FRunning = false;
     int FWake = 0;
     uint8_t FF25Result = 0;
+    TSendTarget FTarget;  // the terminal of the run
     std::array<bool, kPositions> FSuccess{};
 };
 

@@ -29,7 +29,9 @@ void TReplyDispatch::PlugEngine(TSendEngine& Engine) {
         return e;
     };
     h.SetLinkSeq = [&Engine](int Seq) { Engine.FLinkSeq = Seq; };
-    h.MacAfterRandom = [&Engine](const TBasciFrameStream& Frame) { Engine.MacAfterRandom(Frame); };
+    h.MacAfterRandom = [&Engine](const TBasciFrameStream& Frame, uint64_t Socket) {
+        Engine.MacAfterRandom(Frame, Socket);
+    };
     if (!h.CloseTimeTagWait)
         h.CloseTimeTagWait = [this] {
             if (FormCheckDate) FormCheckDate->close();

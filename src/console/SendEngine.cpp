@@ -152,8 +152,16 @@ void TSendEngine::Pace(int mode) {
 
 // ---------------------------------------------------------------- frame building
 
-bool TSendEngine::Address(TSendFrameStream& s, int item, const TFrameSender* To, uint8_t AFN, uint8_t prm,
-                          std::string& caption) {
+void TSendEngine::CaptionAddress(const std::string& caption, uint8_t& a1Low, uint8_t& a1High, int64_t& a2) const {
+    // Characters 1-4 are A1 in hex (read as hex even when they hold decimal digits, which
+    // stores them as BCD), character 5 the dash, the rest A2.
+    a1Low = static_cast<uint8_t>(StrToInt("$" + Sub(caption, 2, 2)));
+    a1High = static_cast<uint8_t>(StrToInt("$" + Sub(caption, 0, 2)));
+    const std::string text = Sub(caption, 5);
+    a2 = config_.AddrType != 0 ? StrToInt(text) : StrToInt("$" + text);
+}
+
+bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN, uint8_t prm, std::string& caption) {
     const bool server = settings_.FChannelType == 2;
     s.SetDIR(0);
     s.SetPRM(prm);
@@ -174,34 +182,66 @@ bool TSendEngine::Address(TSendFrameStream& s, int item, const TFrameSender* To,
     s.SetMSA(static_cast<uint8_t>(config_.MSA));
 
     int64_t a2 = 0;
-    if (To) {
+    if (to.To) {
         // The address bytes of the frame answered, as they came; the connection it came on.
-        if (server) SetTargetConnection(s, To->Socket);
-        s.SetA1Low(To->A1Low);
-        s.SetA1High(To->A1High);
-        a2 = To->A2;
-        caption = To->Address;
-    } else {
-        const std::string& raw = terms_.Caption(item);
+        if (server) SetTargetConnection(s, to.To->Socket);
+        s.SetA1Low(to.To->A1Low);
+        s.SetA1High(to.To->A1High);
+        a2 = to.To->A2;
+        caption = to.To->Address;
+    } else if (TSendTarget* t = to.For) {
+        // The command's terminal: its entry wherever it is in the list now, the address taken
+        // when the command started, the connection it is bound to now.
+        const int item = terms_.EntryIndex(t->Entry, t->Address);
+        if (item < 1) {
+            Prompt().Message(QStringLiteral("终端") + QString::fromStdString(t->Address) +
+                             QStringLiteral("已不在列表中，报文未发送。"));
+            return false;
+        }
         if (server) {
-            SetTargetConnection(s, Hooks.TermConnection ? Hooks.TermConnection(item) : kNoConnection);
+            const TermConnId conn = Hooks.TermConnection ? Hooks.TermConnection(item) : kNoConnection;
+            SetTargetConnection(s, conn);
+            if (!terms_.IsOnline(item)) {
+                Prompt().Message(QStringLiteral("终端不在线！！！"));
+                return false;
+            }
+            t->Connection = conn;
+        }
+        s.SetA1Low(t->A1Low);
+        s.SetA1High(t->A1High);
+        a2 = t->A2;
+        caption = t->Address;
+    } else {
+        const std::string& raw = terms_.Caption(to.Item);
+        if (server) {
+            SetTargetConnection(s, Hooks.TermConnection ? Hooks.TermConnection(to.Item) : kNoConnection);
             if (raw.empty() || raw.front() != '*') {
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
                 return false;
             }
         }
-        // Characters 1-4 are A1 in hex (read as hex even when they hold decimal digits, which
-        // stores them as BCD), character 5 the dash, the rest A2.
         caption = CleanCaption(raw, server);
-        s.SetA1Low(static_cast<uint8_t>(StrToInt("$" + Sub(caption, 2, 2))));
-        s.SetA1High(static_cast<uint8_t>(StrToInt("$" + Sub(caption, 0, 2))));
-        const std::string text = Sub(caption, 5);
-        a2 = config_.AddrType != 0 ? StrToInt(text) : StrToInt("$" + text);
+        uint8_t a1Low = 0, a1High = 0;
+        CaptionAddress(caption, a1Low, a1High, a2);
+        s.SetA1Low(a1Low);
+        s.SetA1High(a1High);
     }
     uint8_t* head = s.GetHeadArea();
     head[9] = static_cast<uint8_t>(a2 & 0xFF);
     head[10] = static_cast<uint8_t>((a2 >> 8) & 0xFF);
     return true;
+}
+
+TSendTarget TSendEngine::TakeTarget() const {
+    TSendTarget t;
+    const int item = SelectedTerm();
+    if (item < 1) return t;
+    t.Address = CleanCaption(terms_.Caption(item), settings_.FChannelType == 2);
+    int64_t a2 = 0;
+    CaptionAddress(t.Address, t.A1Low, t.A1High, a2);
+    t.A2 = static_cast<uint16_t>(a2 & 0xFFFF);
+    t.Entry = terms_.EntryId(item);
+    return t;
 }
 
 void TSendEngine::Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq) {
@@ -301,12 +341,15 @@ std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream&
                                                                uint16_t Pn,
                                                                std::optional<std::pair<uint8_t, uint8_t>> da,
                                                                uint8_t prm, std::optional<uint8_t> seq, bool withPW,
-                                                               bool f12Case, const TFrameSender* To) {
+                                                               bool f12Case, const TFrameSender* To,
+                                                               TSendTarget* For) {
     FrameLeft = false;
     FirstSendClear();
     SelectKeyGroup(AFN);
-    const int item = To ? -1 : SelectedTerm();
-    if (!To && item < 1) {
+    TAddressee to{-1, To, For};
+    if (!To && !For) to.Item = SelectedTerm();
+    // Nothing selected now, or when the command started.
+    if ((!To && !For && to.Item < 1) || (For && For->Empty())) {
         NoTermWarning();
         return std::nullopt;
     }
@@ -316,7 +359,7 @@ std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream&
     s.SetFn(Fn);
     s.SetPn(Pn);
     if (da) s.SetDA(da->first, da->second);
-    if (!Address(s, item, To, AFN, prm, start.caption)) return std::nullopt;
+    if (!Address(s, to, AFN, prm, start.caption)) return std::nullopt;
     Number(s, start.server, seq);
     Password(s, withPW, f12Case);
     return start;
@@ -366,10 +409,14 @@ bool TSendEngine::SendFrameTo(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn
     return SendFrameOf(Stream, AFN, Fn, Pn, &To);
 }
 
+bool TSendEngine::SendFrameFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target) {
+    return SendFrameOf(Stream, AFN, Fn, Pn, nullptr, &Target);
+}
+
 bool TSendEngine::SendFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn,
-                              const TFrameSender* To) {
+                              const TFrameSender* To, TSendTarget* For) {
     RefuseWebCallWhileWaiting();
-    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, true, true, To);
+    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, true, true, To, For);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
     if (start->server || AFN != 0x0F) Show(Stream, true);
@@ -377,8 +424,19 @@ bool TSendEngine::SendFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn
 }
 
 bool TSendEngine::SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2) {
+    return SendFrameDAOf(Stream, AFN, Fn, DA1, DA2, nullptr);
+}
+
+bool TSendEngine::SendFrameDAFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2,
+                                 TSendTarget& Target) {
+    return SendFrameDAOf(Stream, AFN, Fn, DA1, DA2, &Target);
+}
+
+bool TSendEngine::SendFrameDAOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2,
+                                TSendTarget* For) {
     RefuseWebCallWhileWaiting();
-    const auto start = StartFrame(Stream, AFN, Fn, 0, std::make_pair(DA1, DA2), 1, std::nullopt, true, false);
+    const auto start =
+        StartFrame(Stream, AFN, Fn, 0, std::make_pair(DA1, DA2), 1, std::nullopt, true, false, nullptr, For);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
     Show(Stream, true);
@@ -394,20 +452,34 @@ bool TSendEngine::SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_
 }
 
 bool TSendEngine::SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
-    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, false, true);
+    return SendDownloadFrameOf(Stream, AFN, Fn, Pn, nullptr);
+}
+
+bool TSendEngine::SendDownloadFrameFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn,
+                                       TSendTarget& Target) {
+    return SendDownloadFrameOf(Stream, AFN, Fn, Pn, &Target);
+}
+
+bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn,
+                                      TSendTarget* For) {
+    const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, false, true, nullptr, For);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN())) {
         ++Counter(start->server);
-        QueryFn(0x06, 5, 0);
+        // The random number of the frame's own terminal.
+        if (For)
+            SendRequestFor(0x06, 5, 0, *For);
+        else
+            QueryFn(0x06, 5, 0);
         Stream.SetPosition(0);
-        FMacQueue.push_back(Stream);
+        FMacQueue.push_back({Stream, start->caption});
         return false;
     }
     if (start->server || AFN != 0x0F) Show(Stream, false);
     return DeliverFrame(Stream, *start, false, true);
 }
 
-void TSendEngine::SendStream(TSendFrameStream& Stream) {
+void TSendEngine::SendStream(TSendFrameStream& Stream, const std::string& address) {
     RefuseWebCallWhileWaiting();
     Show(Stream, true);
     FLastFrame = Stream;
@@ -419,8 +491,11 @@ void TSendEngine::SendStream(TSendFrameStream& Stream) {
             if (!WriteFrame(channel, Stream, TargetConnection(Stream))) NotSent(channel);
             break;
         case 3: {
-            const int item = SelectedTerm();
-            const std::string caption = item >= 1 ? CleanCaption(terms_.Caption(item), false) : std::string();
+            std::string caption = address;
+            if (caption.empty()) {
+                const int item = SelectedTerm();
+                if (item >= 1) caption = CleanCaption(terms_.Caption(item), false);
+            }
             WebSend(caption, Stream, TWsSendKind::Stream);
             break;
         }
@@ -438,8 +513,14 @@ void TSendEngine::F41Click() {
     if ((channel == 0 || channel == 1) && !WriteFrame(channel, copy, kNoConnection)) NotSent(channel);
 }
 
-void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
+void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket) {
     if (FMacQueue.empty()) return;
+    // Only the random number of the terminal the frame is for: its address, on the connection
+    // the frame goes out on.
+    const TSendFrameStream& queued = FMacQueue.front().Frame;
+    if (Reply.GetA1LowByte() != queued.GetA1LowByte() || Reply.GetA1HighByte() != queued.GetA1HighByte() ||
+        Reply.GetA2() != queued.GetA2() || Socket != TargetConnection(queued))
+        return;
     // Terminal random number (8 bytes) and module serial number (8 bytes), in wire order.
     const uint8_t* data = Reply.GetDataArea();
     if (!data || Reply.Size() < 18 + 16) return;
@@ -449,7 +530,7 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
         Prompt().Message(QStringLiteral("ESAM加密不支持2字节密码"));
         return;
     }
-    TSendFrameStream& frame = FMacQueue.front();
+    TSendFrameStream& frame = FMacQueue.front().Frame;
     // The queued frames carry no password field, so the application layer up to the byte
     // before CS is the data unit followed by the time label, if any.
     const size_t end = frame.Size() >= 2 ? frame.Size() - 2 : 0;
@@ -465,6 +546,7 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
     switch (code) {
         case SecLibs::kGridSecOk: {
             TSendFrameStream ready = frame;
+            const std::string address = FMacQueue.front().Address;
             FMacQueue.pop_front();
             const std::vector<uint8_t> mac = HexToBytes(Sub(out, 0, 8), 4);
             std::copy(mac.begin(), mac.end(), ready.PW16.begin());
@@ -472,7 +554,7 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
             // data unit, so only the checksum is renewed.
             ready.FillCS();
             ready.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
-            SendStream(ready);
+            SendStream(ready, address);
             return;
         }
         case SecLibs::kGridSecPortFailed:
@@ -494,15 +576,21 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply) {
 
 // ---------------------------------------------------------------- requests
 
-bool TSendEngine::SendWithData(uint8_t AFN, uint16_t Fn, uint16_t Pn, const std::vector<uint8_t>& data) {
+bool TSendEngine::SendWithData(uint8_t AFN, uint16_t Fn, uint16_t Pn, const std::vector<uint8_t>& data,
+                               TSendTarget* For) {
     TSendFrameStream s;
     if (!data.empty()) s.Write(data.data(), data.size());
-    return SendFrame(s, AFN, Fn, Pn);
+    return SendFrameOf(s, AFN, Fn, Pn, nullptr, For);
 }
 
 bool TSendEngine::SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn) {
     CheckFrontLink();
     return SendWithData(AFN, Fn, Pn, {});
+}
+
+bool TSendEngine::SendRequestFor(uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target) {
+    CheckFrontLink();
+    return SendWithData(AFN, Fn, Pn, {}, &Target);
 }
 
 bool TSendEngine::SendRequestTo(uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To) {
@@ -533,11 +621,11 @@ std::optional<std::vector<uint16_t>> TSendEngine::PnListOf(const TPnInput& input
 }
 
 bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t AFN, uint16_t Fn,
-                             const std::vector<uint8_t>& data) {
+                             const std::vector<uint8_t>& data, TSendTarget& target) {
     bool result = false;
     if (mode == 1) {
         for (uint16_t pn : pns) {
-            result = SendWithData(AFN, Fn, pn, data);
+            result = SendWithData(AFN, Fn, pn, data, &target);
             Pace(mode);
         }
         return result;
@@ -545,7 +633,7 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
     std::array<uint8_t, 256> groups{};
     for (uint16_t pn : pns) {
         if (pn == 0) {
-            result = SendWithData(AFN, Fn, 0, data);
+            result = SendWithData(AFN, Fn, 0, data, &target);
             Pace(mode);
         } else {
             groups[(pn - 1) / 8] |= static_cast<uint8_t>(1u << ((pn - 1) % 8));
@@ -555,7 +643,7 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
         if (groups[g] == 0) continue;
         TSendFrameStream s;
         if (!data.empty()) s.Write(data.data(), data.size());
-        result = SendFrameDA(s, AFN, Fn, groups[g], static_cast<uint8_t>(g + 1));
+        result = SendFrameDAFor(s, AFN, Fn, groups[g], static_cast<uint8_t>(g + 1), target);
         Pace(mode);
     }
     return result;
@@ -572,13 +660,16 @@ bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
         CheckFrontLink();
         return SendWithData(AFN, Fn, PnKind == 6 ? 1 : 0, {});
     }
+    // A list goes to the terminal selected now: frames that come while the dialog is open or
+    // the list is paced may select others.
+    TSendTarget target = PnKind == 1 || PnKind == 2 ? TakeTarget() : TSendTarget{};
     const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
     if (!input) return false;
     if (PnKind == 1 || PnKind == 2) {
         const auto pns = PnListOf(*input);
         if (!pns) return false;
         CheckFrontLink();
-        return SendPnList(*pns, input->Mode, AFN, Fn, {});
+        return SendPnList(*pns, input->Mode, AFN, Fn, {}, target);
     }
     CheckFrontLink();
     return SendWithData(AFN, Fn, input->Pn, {});
@@ -602,6 +693,7 @@ bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_
         RefuseRequestWhileWaiting();
     CheckAfn = AFN;
     CheckFn = static_cast<int16_t>(Fn);
+    TSendTarget target = PnKind != 0 ? TakeTarget() : TSendTarget{};  // of a list
     std::optional<TPnInput> input;
     std::vector<uint16_t> pns;
     if (PnKind != 0) {
@@ -630,11 +722,12 @@ bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_
     if (PnKind == 0) {
         return SendWithData(AFN, Fn, 0, *tag);
     }
-    return SendPnList(pns, input->Mode, AFN, Fn, *tag);
+    return SendPnList(pns, input->Mode, AFN, Fn, *tag, target);
 }
 
 void TSendEngine::QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
     RefuseWhileWaiting();  // a paced list
+    TSendTarget target = TakeTarget();
     const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
     if (!input) return;
     const auto pns = PnListOf(*input);
@@ -642,5 +735,5 @@ void TSendEngine::QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
     const auto tag = Hooks.InputCurveTag ? Hooks.InputCurveTag() : std::nullopt;
     if (!tag) return;
     CheckFrontLink();
-    SendPnList(*pns, input->Mode, AFN, Fn, std::vector<uint8_t>(tag->begin(), tag->end()));
+    SendPnList(*pns, input->Mode, AFN, Fn, std::vector<uint8_t>(tag->begin(), tag->end()), target);
 }

@@ -6,6 +6,11 @@
 // (QueryFn, QueryHistory, QueryCurve) ask the Pn and date dialogs through hooks, group Pn into
 // data-unit identifiers and pace the frames.
 //
+// A command that sends over time (a paced point list here; file segments, a test scheme, the
+// groups of a confirmed sender elsewhere) takes its terminal when it starts (TakeTarget) and
+// sends each of its frames to it (the ...For routines, platform/SendTarget.h), whatever the list
+// selects meanwhile. A single request goes to the terminal selected when it is sent.
+//
 // A request that would wait (a paced Pn list, a send on the web-service channel, the connect
 // of the front-end link) is refused before it shows, counts or sends anything while another
 // wait runs (platform/WaitLoop.h). A frame shown as sent that its channel did not take gets a
@@ -26,6 +31,7 @@
 #include "PubDef/Receive/ReplyDispatcher.h"
 #include "console/Channels.h"
 #include "console/Config.h"
+#include "platform/SendTarget.h"
 
 class TTermList;
 
@@ -78,8 +84,13 @@ public:
     int FLinkSeq = 0;
     // Copy of the last frame sent, for F4.
     TSendFrameStream FLastFrame;
-    // Frames waiting for a MAC that needs the terminal's random number.
-    std::deque<TSendFrameStream> FMacQueue;
+    // Frames waiting for a MAC that needs their terminal's random number, with the address
+    // text the web-service call names.
+    struct TMacQueued {
+        TSendFrameStream Frame;
+        std::string Address;
+    };
+    std::deque<TMacQueued> FMacQueue;
     // 0 until the first send has cleared the downlink pane.
     int DownPaneTag = 0;
     // Whether the frame of the last send routine left on its channel: written on the serial,
@@ -108,11 +119,27 @@ public:
     // File-download segments: no password; with ESAM on (AFN 01H, 04H, 05H, 0FH, 10H) the
     // frame is queued for its MAC and the terminal's random number requested (false).
     bool SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn);
-    // A finished frame (after its MAC); the counters stay.
-    void SendStream(TSendFrameStream& Stream);
+    // A finished frame (after its MAC); the counters stay. On the web-service channel the call
+    // names address (the cleaned caption), or the selected terminal when it is empty.
+    void SendStream(TSendFrameStream& Stream, const std::string& address = {});
     // Request without data unit for one Pn.
     bool SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn);
-    // Request without data unit, Pn from the dialog by kind; the result of the last send.
+
+    // The terminal selected now, as the target of a command that sends over time; empty when
+    // none is selected (its sends then warn "请选择终端!!!", as a send without a selection does).
+    TSendTarget TakeTarget() const;
+    // SendFrame, SendFrameDA, SendDownloadFrame and SendRequest to a command's terminal: its
+    // entry found again, its address, and on the terminal server its connection as bound now
+    // (noted in Target). An entry gone from the list, or offline on the terminal server, gets
+    // nothing, and the operator is told.
+    bool SendFrameFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target);
+    bool SendFrameDAFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2,
+                        TSendTarget& Target);
+    bool SendDownloadFrameFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target);
+    bool SendRequestFor(uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target);
+
+    // Request without data unit, Pn from the dialog by kind; the result of the last send. A
+    // list of Pn goes to the terminal selected when the command started.
     bool QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
     // Answers to a received frame go to its sender, whatever is selected in the list: they
     // carry the frame's address and, on the server channel, go out on the connection it came
@@ -124,7 +151,8 @@ public:
     bool SendFrameTo(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
     bool SendRequestTo(uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
     // Class-2 request with a data time tag of TagKind (5, 3, other: month); false when
-    // nothing went out (a dialog cancelled, a bad point list).
+    // nothing went out (a dialog cancelled, a bad point list). A list of Pn, and the curve
+    // request's, go to the terminal selected when the command started.
     bool QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind);
     // Class-2 curve request (start time, density, points).
     void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
@@ -138,8 +166,10 @@ public:
     bool CheckTermSelected();
     // "重发上次命令" (F4): the last frame again on the serial or front-end channel.
     void F41Click();
-    // An AFN 06H F5 answer: the first queued frame gets its MAC from GridSec and is sent.
-    void MacAfterRandom(const TBasciFrameStream& Reply);
+    // An AFN 06H F5 answer of the first queued frame's terminal (its address, on the connection
+    // the frame goes to): the frame gets its MAC from GridSec and is sent. Another terminal's
+    // answer leaves it queued.
+    void MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket = kNoConnection);
 
     // Editors record a time-tag expectation before a request.
     void SetCheckDay(int Value);
@@ -184,11 +214,20 @@ private:
     static void SelectKeyGroup(uint8_t AFN);
     int SelectedTerm() const;
     void NoTermWarning() const;
-    // Header (step 4), server target and online check (step 5), address (step 6): of list item
-    // item, or of the sender To of a received frame when given. False when the terminal is
-    // offline on the server channel (the operator was told).
-    bool Address(TSendFrameStream& s, int item, const TFrameSender* To, uint8_t AFN, uint8_t prm,
-                 std::string& caption);
+    // Who a frame goes to: the selected list item, the sender of a received frame (To), or a
+    // command's terminal (For).
+    struct TAddressee {
+        int Item = -1;
+        const TFrameSender* To = nullptr;
+        TSendTarget* For = nullptr;
+    };
+    // Header (step 4), server target and online check (step 5), address (step 6) for the
+    // addressee. False when the terminal is offline on the server channel or a command's entry
+    // has gone from the list (the operator was told).
+    bool Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN, uint8_t prm, std::string& caption);
+    // A1 and A2 of a cleaned caption: characters 1-4 A1 in hex, the rest A2 (decimal in address
+    // mode 1). Raises ConversionError for a caption that holds no address.
+    void CaptionAddress(const std::string& caption, uint8_t& a1Low, uint8_t& a1High, int64_t& a2) const;
     void Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq);
     void Password(TSendFrameStream& s, bool withPW, bool f12Case);
     // What the opening steps of a send leave for the rest of it.
@@ -198,14 +237,17 @@ private:
         std::string caption;
     };
     // Opening steps of every send routine: first-send clear, key group, selected terminal (or
-    // the sender To), AFN/Fn/Pn (and DA when given), address, number and password. Nothing when
-    // the frame may not go out (the operator was told).
+    // the sender To, or the command's terminal For), AFN/Fn/Pn (and DA when given), address,
+    // number and password. Nothing when the frame may not go out (the operator was told).
     std::optional<TSendStart> StartFrame(TSendFrameStream& s, uint8_t AFN, uint16_t Fn, uint16_t Pn,
                                          std::optional<std::pair<uint8_t, uint8_t>> da, uint8_t prm,
                                          std::optional<uint8_t> seq, bool withPW, bool f12Case,
-                                         const TFrameSender* To = nullptr);
-    // SendFrame to the selected terminal, or to To.
-    bool SendFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender* To);
+                                         const TFrameSender* To = nullptr, TSendTarget* For = nullptr);
+    // SendFrame to the selected terminal, to To or to For.
+    bool SendFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender* To,
+                     TSendTarget* For = nullptr);
+    bool SendFrameDAOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2, TSendTarget* For);
+    bool SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget* For);
     // Closing steps: rewind, count, keep as last frame, then write on channels 0-2 or, when
     // web is set, hand channel 3 to the web service; any other channel is refused (with the
     // message when complain is set). True only when bytes were written.
@@ -224,10 +266,12 @@ private:
     // Pn list of the dialog, checked before the first frame; nothing when refused.
     std::optional<std::vector<uint16_t>> PnListOf(const TPnInput& input) const;
     // One frame per Pn (mode 1), or Pn 0 alone and the rest grouped by eight; data is the
-    // data unit of every frame. The result of the last send.
+    // data unit of every frame; every frame to the command's terminal. The result of the last
+    // send.
     bool SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t AFN, uint16_t Fn,
-                    const std::vector<uint8_t>& data);
-    bool SendWithData(uint8_t AFN, uint16_t Fn, uint16_t Pn, const std::vector<uint8_t>& data);
+                    const std::vector<uint8_t>& data, TSendTarget& target);
+    bool SendWithData(uint8_t AFN, uint16_t Fn, uint16_t Pn, const std::vector<uint8_t>& data,
+                      TSendTarget* For = nullptr);
 
     TMainStationConfigRecord& config_;
     TChannelSettings& settings_;

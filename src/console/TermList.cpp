@@ -279,6 +279,16 @@ uint64_t TTermList::NewId() {
     return ++next;
 }
 
+uint64_t TTermList::EntryId(int i) const {
+    return i >= 0 && i < Count() ? items_[static_cast<size_t>(i)].Id : 0;
+}
+
+int TTermList::EntryIndex(uint64_t id, std::string_view address) const {
+    for (int i : ItemsOf(address))
+        if (items_[static_cast<size_t>(i)].Id == id) return i;
+    return -1;
+}
+
 int TTermList::StillListed(uint64_t id, const char* notDone) const {
     for (size_t i = 1; i < items_.size(); ++i)
         if (items_[i].Id == id) return static_cast<int>(i);

@@ -108,6 +108,11 @@ public:
     const std::vector<int>& ItemsOf(std::string_view address) const;
     // Text without "*", "#", "-" and blanks: what ItemsOf compares.
     static std::string LookupKey(std::string_view text);
+    // The id that names entry i however the list changes around it.
+    uint64_t EntryId(int i) const;
+    // The index of the entry with that id and address now (through the index, not by walking
+    // the list), or -1 when it has gone.
+    int EntryIndex(uint64_t id, std::string_view address) const;
 
     // Online marks: a leading "*".
     bool IsOnline(int i) const;

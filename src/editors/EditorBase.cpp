@@ -49,6 +49,11 @@ public:
     bool SendRequest(uint8_t Afn, uint16_t Fn, uint16_t Pn) override {
         return EditorHost().SendRequest && EditorHost().SendRequest(Afn, Fn, Pn);
     }
+    TSendTarget TakeTarget() override { return EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{}; }
+    bool SendFrameFor(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target) override {
+        return EditorHost().SendFrameFor && EditorHost().SendFrameFor(Stream, Afn, Fn, Pn, Target);
+    }
+    TReplySubscriptions* Replies() override { return EditorHost().Replies; }
     void QueryHistory(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) override {
         if (EditorHost().QueryHistory) EditorHost().QueryHistory(Afn, Fn, TagKind, PnKind);
     }
@@ -87,6 +92,10 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
     };
     h.QueryFn = [e](uint8_t afn, uint16_t fn, uint8_t kind) { return e->QueryFn(afn, fn, kind); };
     h.SendRequest = [e](uint8_t afn, uint16_t fn, uint16_t pn) { return e->SendRequest(afn, fn, pn); };
+    h.TakeTarget = [e] { return e->TakeTarget(); };
+    h.SendFrameFor = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& target) {
+        return e->SendFrameFor(s, afn, fn, pn, target);
+    };
     h.QueryHistory = [e](uint8_t afn, uint16_t fn, uint8_t tag, uint8_t kind) { e->QueryHistory(afn, fn, tag, kind); };
     h.QueryCurve = [e](uint8_t afn, uint16_t fn, uint8_t kind) { e->QueryCurve(afn, fn, kind); };
     TConsole* c = &console;

@@ -63,6 +63,11 @@ struct TEditorHost {
     std::function<bool(uint8_t Afn, uint16_t Fn, uint8_t PnKind)> QueryFn;
     // A request without data unit for one Pn.
     std::function<bool(uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendRequest;
+    // The terminal selected now, as the target of a command that sends over time, and a frame
+    // to such a command's terminal (platform/SendTarget.h).
+    std::function<TSendTarget()> TakeTarget;
+    std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target)>
+        SendFrameFor;
     // Class-2 style request with a data time, and the curve request.
     std::function<void(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind)> QueryHistory;
     std::function<void(uint8_t Afn, uint16_t Fn, uint8_t PnKind)> QueryCurve;

@@ -498,6 +498,8 @@ void TFA4F10_HexwellJiZhongQi::Commit() {
     // The table goes frame by frame, each confirmed: refused before anything changes while a
     // wait runs (its own run among them).
     RefuseWhileWaiting();
+    // Every group goes to the terminal selected now, and only its confirmation sends the next.
+    TSendTarget target = EditorHostInterface().TakeTarget();
     const TControlValues::TRows rows = lvPeiZhiCanShu->Rows();
     const int groupSize = IntField("edtSingleNum");
     // Every ticked row is converted before the first frame: a cell that is no number, or one
@@ -519,7 +521,7 @@ void TFA4F10_HexwellJiZhongQi::Commit() {
     GroupSize = groupSize;
     StopFlag = 0;
     RetryCount = 0;
-    TConfirmedSender sender(EditorHostInterface(), Globals().Afn00Reply, "电能表配置设置");
+    TConfirmedSender sender(EditorHostInterface(), 0x00, 1, target, "电能表配置设置");
     Prepare(sender);
     for (int i = 0; i <= LastRow; ++i) {
         if (auto& record = records[static_cast<size_t>(i)]) unit.Items.push_back(std::move(record));
@@ -553,6 +555,7 @@ void TFA4F10_HexwellJiZhongQi::Commit() {
 
 void TFA4F10_HexwellJiZhongQi::QueryButtonClick() {
     RefuseWhileWaiting();
+    TSendTarget target = EditorHostInterface().TakeTarget();
     if (Prompt().Question(QStringLiteral("是否要清空列表"), {}, UiPrompt::Buttons::OkCancel) == UiPrompt::Answer::Ok) {
         lvPeiZhiCanShu->clear();
         UpdateCount();
@@ -589,7 +592,7 @@ void TFA4F10_HexwellJiZhongQi::QueryButtonClick() {
                                                       numbers.begin() + static_cast<long>(end))));
     }
     StopFlag = 0;
-    TConfirmedSender sender(EditorHostInterface(), Globals().Afn0AReply, "电能表配置查询");
+    TConfirmedSender sender(EditorHostInterface(), 0x0A, 10, target, "电能表配置查询");
     Prepare(sender);
     sender_ = &sender;
     const auto result = sender.Run(frames, 0x0A, 10, 0);

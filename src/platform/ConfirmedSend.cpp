@@ -1,20 +1,36 @@
 #include "platform/ConfirmedSend.h"
 
+#include <utility>
+
 #include "platform/EditorHost.h"
 #include "platform/WaitLoop.h"
+
+TConfirmedSender::TConfirmedSender(IEditorHost& host, uint8_t answerAfn, int answerFn, TSendTarget target,
+                                   const char* what)
+    : host_(host), answerAfn_(answerAfn), answerFn_(answerFn), target_(std::move(target)), what_(what) {}
 
 TConfirmedSender::TResult TConfirmedSender::Run(const std::vector<TSendFrameStream>& frames, uint8_t afn, uint16_t fn,
                                                 uint16_t pn) {
     RefuseWhileWaiting();
     TResult result;
     stopped_ = false;
+    confirmed_ = 0;
+    // Heard while the run lasts; an answer that came before it is not this run's.
+    if (TReplySubscriptions* replies = host_.Replies())
+        answers_ = replies->Subscribe(answerAfn_, answerFn_, [this](const TReplyEvent& event) {
+            if (target_.Answered(event)) confirmed_ = 1;
+        });
+    struct TEnd {
+        TReplySubscription& s;
+        ~TEnd() { s.Reset(); }
+    } end{answers_};
     for (size_t i = 0; i < frames.size(); ++i) {
         bool confirmed = false;
         for (try_ = 0; try_ <= Resends && !confirmed; ++try_) {
-            // SendFrame completes the stream it is given; the kept original serves the resends.
+            // The send completes the stream it is given; the kept original serves the resends.
             TSendFrameStream copy = frames[i];
-            host_.SendFrame(copy, afn, fn, pn);
-            confirmed = WaitFlag(flag_, WaitMs, what_) == 0;
+            host_.SendFrameFor(copy, afn, fn, pn, target_);
+            confirmed = WaitFlag(confirmed_, WaitMs, what_) == 0;
             if (stopped_) {
                 result.Stopped = true;
                 return result;
@@ -32,5 +48,5 @@ TConfirmedSender::TResult TConfirmedSender::Run(const std::vector<TSendFrameStre
 
 void TConfirmedSender::Stop() {
     stopped_ = true;
-    flag_ = 1;
+    confirmed_ = 1;
 }

@@ -1,25 +1,29 @@
 #pragma once
-// A form that sends by itself: frames go out one after another, each after the terminal
-// confirmed the one before. A frame that stays unconfirmed is sent again from a kept copy of
-// its stream, a given number of times. The waits keep the message loop running (WaitFlag), so
-// the answer that sets the flag, a progress display and the stop button all work meanwhile.
+// A form that sends by itself: frames go out one after another to the terminal the command was
+// started for, each after that terminal confirmed the one before. A frame that stays
+// unconfirmed is sent again from a kept copy of its stream, a given number of times. The waits
+// keep the message loop running (WaitFlag), so the answer, a progress display and the stop
+// button all work meanwhile. An answer of another terminal confirms nothing.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Receive/ReplySubscriptions.h"
+#include "platform/SendTarget.h"
 
 class IEditorHost;
 
 class TConfirmedSender {
 public:
-    // replyFlag: set to 1 by whoever sees the confirmation (a reply handler of the form).
-    // what names the run in the message that refuses another wait meanwhile.
-    TConfirmedSender(IEditorHost& host, int& replyFlag, const char* what)
-        : host_(host), flag_(replyFlag), what_(what) {}
+    // answerAfn, answerFn: the answer that confirms a frame (AFN 00H F1 for a set, the table's
+    // own answer for a query); only target's answer counts. target: the terminal the command
+    // took when it started (IEditorHost::TakeTarget); every frame and resend goes to it. what
+    // names the run in the message that refuses another wait meanwhile.
+    TConfirmedSender(IEditorHost& host, uint8_t answerAfn, int answerFn, TSendTarget target, const char* what);
 
-    int WaitMs = 5000;  // per try; negative: without limit; 0: only a flag already set counts
+    int WaitMs = 5000;  // per try; negative: without limit; 0: only an answer already there counts
     int Resends = 2;    // further tries of an unconfirmed frame
     // After each confirmed frame: how many of how many.
     std::function<void(size_t done, size_t total)> Progress;
@@ -41,11 +45,16 @@ public:
     bool Stopped() const { return stopped_; }
     // The try of the frame in progress (0 first send, then 1 .. Resends).
     int Try() const { return try_; }
+    const TSendTarget& Target() const { return target_; }
 
 private:
     IEditorHost& host_;
-    int& flag_;
+    uint8_t answerAfn_;
+    int answerFn_;
+    TSendTarget target_;
     const char* what_;
+    int confirmed_ = 0;  // set by the target's answer
     bool stopped_ = false;
     int try_ = 0;
+    TReplySubscription answers_;
 };

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/SendTarget.h"
+
 class TSendFrameStream;
+class TReplySubscriptions;
 class IStationSec;
 class IGridSec;
 class ICipherBox;
@@ -28,6 +31,13 @@ public:
     virtual bool QueryFn(uint8_t Afn, uint16_t Fn, uint8_t PnKind) = 0;
     // A request without data unit for one Pn.
     virtual bool SendRequest(uint8_t Afn, uint16_t Fn, uint16_t Pn) = 0;
+    // A form whose command sends over time takes the selected terminal when the command starts
+    // (empty when none is selected) and sends each frame of it to that terminal, whatever is
+    // selected meanwhile (platform/SendTarget.h).
+    virtual TSendTarget TakeTarget() = 0;
+    virtual bool SendFrameFor(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target) = 0;
+    // The replies a form subscribes to while it is open (null: none reach it).
+    virtual TReplySubscriptions* Replies() = 0;
     // History and curve requests, with their date dialogs.
     virtual void QueryHistory(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) = 0;
     virtual void QueryCurve(uint8_t Afn, uint16_t Fn, uint8_t PnKind) = 0;

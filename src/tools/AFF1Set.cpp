@@ -181,6 +181,8 @@ TAFF1SetForm::TAFF1SetForm(QWidget* owner) : QDialog(owner) {
             // Not explained while the form exists; the download window answers first.
             event.Taken = true;
             if (FFileDownload || CheckBox4->isChecked()) return;
+            // Only the answer of the transfer's terminal moves it on.
+            if (!target_.Answered(event)) return;
             if (const auto confirmed = ConfirmedSegment(event)) RunGuarded([&] { HandleSegmentReply(*confirmed); });
         });
 }
@@ -270,9 +272,10 @@ void TAFF1SetForm::RefuseIfSendWaits() const {
 void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     TMainForm* window = MainForm.data();
     if (!window) return;
-    // The answer to a segment sent through the web service comes inside its call and may send
-    // the next one from there: calls nest.
+    // The answer to a segment sent through the web service comes inside its call: a tick
+    // meanwhile is skipped. A step still posted is not taken after this send.
     ++calls_;
+    ++serial_;
     struct TEnd {
         int& n;
         ~TEnd() { --n; }
@@ -292,8 +295,10 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
         SegmentUnit({lastId_, *attribute, lastOrder_, static_cast<uint16_t>(total), static_cast<uint32_t>(Number)}, data);
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
+    const int answered = answers_;
     // On the web-service channel a send gives false though its frame has left.
-    if (!window->SendFrame(stream, 0x0F, 1, 0) && !window->FrameLeft()) {
+    if (!window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_) && !window->FrameLeft()) {
+        ++serial_;
         run_.CloseFile();
         run_.Row = -1;
         rows.SetState(Row, TRowState::Idle);
@@ -301,9 +306,29 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     if (*attribute == 1) {
         Timer2->stop();
         if (rows.Valid(run_.Row)) rows.SetState(run_.Row, TRowState::Done);
-    } else {
+    } else if (answers_ == answered) {
+        // Not when the answer came inside the call (web service): nothing waits for it then.
         Timer2->start();
     }
+}
+
+void TAFF1SetForm::Later(const std::function<void()>& step) {
+    const int serial = serial_;
+    QTimer::singleShot(0, this, guarded([this, serial, step] { Step(serial, step); }));
+}
+
+void TAFF1SetForm::Step(int serial, const std::function<void()>& step) {
+    if (serial != serial_) return;
+    // Inside a call its send would be refused: it goes once that call has ended.
+    if (TickBlocked()) {
+        QTimer::singleShot(ClockInterval(100), this, guarded([this, serial, step] { Step(serial, step); }));
+        return;
+    }
+    step();
+}
+
+void TAFF1SetForm::TakeTarget() {
+    if (TMainForm* window = MainForm.data()) target_ = window->SendEngine().TakeTarget();
 }
 
 void TAFF1SetForm::StartRow(bool resume) {
@@ -312,6 +337,7 @@ void TAFF1SetForm::StartRow(bool resume) {
     if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
     // A transfer still running is replaced: its file goes first.
     run_.CloseFile();
+    ++serial_;
     rows.SetState(row, TRowState::Sending);
     run_.Row = row;
     try {
@@ -319,18 +345,22 @@ void TAFF1SetForm::StartRow(bool resume) {
         if (!OpenForReading(run_.File, edtfileName->text().trimmed())) throw SilentAbort();
         SendSegment(row, run_.Current);
     } catch (...) {
+        ++serial_;
         run_.CloseFile();
         run_.Row = -1;
         rows.SetState(row, TRowState::Idle);
     }
 }
 
-void TAFF1SetForm::btnOKClick() {
+void TAFF1SetForm::btnOKClick() { Send(true); }
+
+void TAFF1SetForm::Send(bool takeTarget) {
     const int order = ComboBox3->currentIndex();
     // A send that would wait while another wait runs: refused before anything changes.
     if (order != kFtpOrder) RefuseIfSendWaits();
     TickLogs();
     if (order != kFtpOrder) {
+        if (takeTarget) TakeTarget();
         const auto id = static_cast<uint8_t>(ComboBox1->currentIndex());
         TMainForm* window = MainForm.data();
         const auto send = [&](const std::vector<uint8_t>& unit) {
@@ -338,7 +368,7 @@ void TAFF1SetForm::btnOKClick() {
             lastOrder_ = static_cast<uint8_t>(order);
             TSendFrameStream stream;
             stream.Write(unit.data(), unit.size());
-            if (window) window->SendFrame(stream, 0x0F, 1, 0);
+            if (window) window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_);
         };
         if (id == 0) {
             send(ClearUnit(0, static_cast<uint8_t>(order)));
@@ -359,30 +389,41 @@ void TAFF1SetForm::btnCancelClick() {
     if (ComboBox3->currentIndex() == kFtpOrder) return reject();
     Timer2->stop();
     if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
+    ++serial_;
     Rows().SetState(run_.Row, TRowState::Idle);
     run_.Row = -1;
     run_.CloseFile();
 }
 
-void TAFF1SetForm::RzBitBtn2Click() {
+void TAFF1SetForm::RzBitBtn2Click() { Resume(true); }
+
+void TAFF1SetForm::Resume(bool takeTarget) {
     RefuseIfSendWaits();
     TickLogs();
+    if (takeTarget) TakeTarget();
     StartRow(true);
 }
 
 void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
+    ++answers_;
     Timer2->stop();
     TFileRows rows = Rows();
     if (run_.Row == -1 || lastId_ == 0) return;
     if (lastOrder_ == kGroupOrder && !CheckBox4->isChecked() && ComboBox1->currentIndex() != 0) {
-        // The terminal took the group start: the file follows without answers.
+        // The terminal took the group start: the file follows without answers, to the same
+        // terminal, once this answer's handler has returned.
         CheckBox4->setChecked(true);
-        btnOKClick();
+        Later([this] { Send(false); });
         return;
     }
     if (!rows.Valid(run_.Row)) return;
+    // The next segment (or the same again) leaves once this answer's handler has returned.
     run_.OnAnswer(rows, Confirmed, QStringLiteral("检查发现文件错误！请核对文件信息后再下传！"),
-                  [this](int64_t segment) { SendSegment(run_.Row, segment); });
+                  [this](int64_t segment) {
+                      Later([this, segment] {
+                          if (run_.Row != -1) SendSegment(run_.Row, segment);
+                      });
+                  });
 }
 
 void TAFF1SetForm::Timer2Timer() {
@@ -430,7 +471,7 @@ void TAFF1SetForm::RetryRound(int run) {
     }
     try {
         btnCancelClick();
-        RzBitBtn2Click();
+        Resume(false);  // to the transfer's terminal
     } catch (...) {
         retry_ = 0;
         Timer2->stop();

@@ -4,16 +4,24 @@
 //   01H  the form collects the FTP path and account; on OK the menu command sends them;
 //   02H  a group-address start, and after the terminal's answer the file in segments, one
 //        per delay, without waiting for answers ("终端无应答" ticked).
+// A transfer goes to the terminal selected when "确定/下发" or "续传" was pressed: its group
+// start, every segment, resend and retry round, whatever the list selects meanwhile; only that
+// terminal's answer moves it on, and the next segment leaves from the message loop (on the
+// web-service channel the answer comes inside the call of the segment before). The no-answer
+// timer runs only while a segment is unanswered.
+//
 // While the form exists, AFN 0FH F1 answers are not explained in the uplink pane; they reach
 // the form unless the file-download window exists or "终端无应答" is ticked.
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "PubDef/Receive/ReplySubscriptions.h"
+#include "platform/SendTarget.h"
 #include "tools/FileSegments.h"
 
 class QCheckBox;
@@ -80,6 +88,16 @@ private:
     void CheckBox4Click();
     // "确定/下发" and "续传" on the selected row from segment number (nothing: its 当前段标识).
     void StartRow(bool resume);
+    // "确定/下发" and "续传", the operator's (the selected terminal taken) or the form's own (the
+    // transfer's terminal kept).
+    void Send(bool takeTarget);
+    void Resume(bool takeTarget);
+    void TakeTarget();
+    // The next step of the running transfer (its next segment, the group transfer after the
+    // start), from the message loop; dropped when the transfer was stopped or started anew
+    // meanwhile.
+    void Later(const std::function<void()>& step);
+    void Step(int serial, const std::function<void()>& step);
     void TickLogs();
     // One round of stop and resume after a tick without answer; the next a second later.
     void RetryRound(int run);
@@ -94,11 +112,15 @@ private:
     QGroupBox* gbMessages_;
     // Starts with row 0 running (see the constructor).
     TSegmentRun run_;
+    TSendTarget target_;  // the terminal of the transfer
+    // Counts starts, stops and sends: a posted step is taken only when none of them came since.
+    int serial_ = 0;
+    int answers_ = 0;     // answers handled: one that came inside a send needs no timer
     uint8_t lastId_ = 0;
     uint8_t lastOrder_ = 0;
     int retry_ = 0;
     int retryRun_ = 0;  // the rounds of the latest tick; older ones stop
-    int calls_ = 0;     // sends of segments under way (nested through answers)
+    int calls_ = 0;     // sends of segments under way
     TReplySubscription replies_;
 };
 

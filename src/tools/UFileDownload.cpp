@@ -153,6 +153,8 @@ TFFileDownload::TFFileDownload(QWidget* owner) : QDialog(owner) {
     if (TMainForm* window = MainForm.data())
         replies_ = window->ReplyDispatch().Replies().Subscribe(0x0F, 1, [this](const TReplyEvent& event) {
             event.Taken = true;
+            // Only the answer of the transfer's terminal moves it on.
+            if (!target_.Answered(event)) return;
             if (const auto confirmed = ConfirmedSegment(event)) RunGuarded([&] { HandleSegmentReply(*confirmed); });
         });
 
@@ -233,6 +235,7 @@ int TFFileDownload::SaveFileList() {
 void TFFileDownload::SendSegment(int Row, int64_t Number) {
     TMainForm* window = MainForm.data();
     if (!window) return;
+    ++serial_;  // a segment still posted is not sent after this one
     window->CheckFrontLink();
     TFileRows rows = Rows();
     const auto id = static_cast<uint8_t>(StrToInt(rows.Text(Row, DownFile::Id)));
@@ -250,32 +253,58 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
         SegmentUnit({id, *attribute, order, static_cast<uint16_t>(total), static_cast<uint32_t>(Number)}, data);
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
-    const bool sent = cbNoPass->isChecked() ? window->SendDownloadFrame(stream, 0x0F, 1, 0)
-                                            : window->SendFrame(stream, 0x0F, 1, 0);
+    TSendEngine& engine = window->SendEngine();
+    const int answered = answers_;
+    const bool sent = cbNoPass->isChecked() ? engine.SendDownloadFrameFor(stream, 0x0F, 1, 0, target_)
+                                            : engine.SendFrameFor(stream, 0x0F, 1, 0, target_);
     // On the web-service channel a send gives false though its frame has left.
     if (!sent && !window->FrameLeft()) {
+        ++serial_;
         run_.CloseFile();
         run_.Row = -1;
         rows.SetState(Row, TRowState::Idle);
     }
-    Timer2->start(ClockInterval(kNoAnswerMs));
+    // The answer came inside the call (web service): nothing waits for it any more.
+    if (answers_ == answered) Timer2->start(ClockInterval(kNoAnswerMs));
+}
+
+void TFFileDownload::SendLater(int64_t segment) {
+    const int serial = serial_;
+    QTimer::singleShot(0, this, guarded([this, serial, segment] { SendNext(serial, segment); }));
+}
+
+void TFFileDownload::SendNext(int serial, int64_t segment) {
+    if (serial != serial_ || run_.Row == -1) return;
+    // Inside another wait the send would be refused (a web-service call, a front-end link's
+    // connect): it goes once that wait has ended.
+    TMainForm* window = MainForm.data();
+    if (window && WaitRunning() && window->SendEngine().RequestWaits()) {
+        QTimer::singleShot(ClockInterval(100), this, guarded([this, serial, segment] { SendNext(serial, segment); }));
+        return;
+    }
+    SendSegment(run_.Row, segment);
 }
 
 void TFFileDownload::HandleSegmentReply(int32_t Confirmed) {
+    ++answers_;
     Timer2->stop();
     TFileRows rows = Rows();
     if (!rows.Valid(run_.Row)) return;
-    // After a refusal the row stays the running one, its file open, until "停止下传".
+    // After a refusal the row stays the running one, its file open, until "停止下传". The next
+    // segment (or the same again) leaves once this answer's handler has returned.
     run_.OnAnswer(rows, Confirmed, QStringLiteral("文件版本信息不对！请核对文件版本信息后在下传！"),
-                  [this](int64_t segment) { SendSegment(run_.Row, segment); }, [this] { SaveFileList(); });
+                  [this](int64_t segment) { SendLater(segment); }, [this] { SaveFileList(); });
 }
 
-void TFFileDownload::StartRow(bool resume) {
+void TFFileDownload::StartRow(bool resume, bool keepTarget) {
     if (run_.Row != -1)
         return Prompt().Message(QStringLiteral("正在下传文件，一次只能下传一个文件，请等待..."));
     TFileRows rows = Rows();
     const int row = rows.Selected();
     if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
+    if (!keepTarget)
+        if (TMainForm* window = MainForm.data()) target_ = window->SendEngine().TakeTarget();
+    ++serial_;
     rows.SetState(row, TRowState::Sending);
     run_.Row = row;
     // A file that cannot be opened, a text that is no number or a send that raises ends the
@@ -285,6 +314,7 @@ void TFFileDownload::StartRow(bool resume) {
         if (!OpenForReading(run_.File, Q(rows.Text(row, DownFile::Name)))) throw SilentAbort();
         SendSegment(row, run_.Current);
     } catch (...) {
+        ++serial_;
         run_.CloseFile();
         run_.Row = -1;
         rows.SetState(row, TRowState::Idle);
@@ -298,6 +328,7 @@ void TFFileDownload::btnDownContinueClick() { StartRow(true); }
 void TFFileDownload::btnStopClick() {
     Timer2->stop();
     if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
+    ++serial_;
     Rows().SetState(run_.Row, TRowState::Idle);
     run_.Row = -1;
     run_.CloseFile();
@@ -349,11 +380,12 @@ void TFFileDownload::Timer2Timer() {
 }
 
 void TFFileDownload::RetryRounds() {
-    // Three rounds of stop and resume, the window blocked for a second after each.
+    // Three rounds of stop and resume, the window blocked for a second after each; the resume
+    // goes to the transfer's terminal.
     retry_ = 3;
     while (retry_ > 0) {
         btnStopClick();
-        btnDownContinueClick();
+        StartRow(true, true);
         --retry_;
         BlockingSleep(1000);
     }

@@ -5,6 +5,12 @@
 // program. The window also asks the provincial front-end processor for a channel to the
 // selected terminal ("ATCT").
 //
+// A transfer goes to the terminal selected when "重新下传" or "续传" was pressed: every segment,
+// resend and retry round of it, whatever the list selects meanwhile; only that terminal's
+// answer sends the next segment, which leaves from the message loop (on the web-service channel
+// the answer comes inside the call of the segment before). The no-answer timer runs only while
+// a segment is unanswered.
+//
 // While the window exists it takes every AFN 0FH F1 answer (before the file-transfer form);
 // such answers are not explained in the uplink pane.
 #include <QDialog>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "PubDef/Receive/ReplySubscriptions.h"
+#include "platform/SendTarget.h"
 #include "tools/FileSegments.h"
 
 class QCheckBox;
@@ -94,14 +101,23 @@ public:
 
 private:
     void LoadFileList();
-    // "重新下传" and "续传" from the given segment (nothing: the row's curSeg).
-    void StartRow(bool resume);
+    // "重新下传" and "续传" (resume: from the row's curSeg); a retry round keeps the transfer's
+    // terminal, the operator's press takes the selected one.
+    void StartRow(bool resume, bool keepTarget = false);
     void RetryRounds();
+    // The next segment of the running transfer, from the message loop; dropped when the
+    // transfer was stopped or started anew meanwhile.
+    void SendLater(int64_t segment);
+    void SendNext(int serial, int64_t segment);
 
     QDomDocument doc_;
     QString declaration_;
     bool listRefused_ = false;  // the file exists and was refused: never written over
     TSegmentRun run_;
+    TSendTarget target_;  // the terminal of the transfer
+    // Counts starts, stops and sends: a posted segment goes only when none of them came since.
+    int serial_ = 0;
+    int answers_ = 0;     // answers handled: one that came inside a send needs no timer
     int retry_ = 0;
     TReplySubscription replies_;
 };

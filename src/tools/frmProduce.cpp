@@ -226,14 +226,27 @@ void TProduceForm::Info(const std::string& line) {
 
 void TProduceForm::ClearInfo() { findChild<QPlainTextEdit*>(QStringLiteral("InfoMemo"))->clear(); }
 
+TProduceForm::TSequence::TSequence(TProduceForm& form) : form_(form) {
+    form_.sequence_ = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
+}
+
 void TProduceForm::SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write) {
     TSendFrameStream stream;
     write(stream);
-    if (EditorHost().SendFrame) EditorHost().SendFrame(stream, afn, fn, 0);
+    if (sequence_) {
+        if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, afn, fn, 0, *sequence_);
+    } else if (EditorHost().SendFrame) {
+        EditorHost().SendFrame(stream, afn, fn, 0);
+    }
 }
 
 void TProduceForm::Query(uint8_t afn, uint16_t fn) {
-    if (EditorHost().QueryFn) EditorHost().QueryFn(afn, fn, 0);
+    if (!sequence_) {
+        if (EditorHost().QueryFn) EditorHost().QueryFn(afn, fn, 0);
+        return;
+    }
+    if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+    SendUnit(afn, fn, [](TSendFrameStream&) {});
 }
 
 void TProduceForm::RefuseIfRequestWaits() {

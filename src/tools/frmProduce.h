@@ -8,8 +8,11 @@
 #include <QPointer>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/SendTarget.h"
 
 class QTimer;
 class TSendFrameStream;
@@ -52,8 +55,21 @@ protected:
 private:
     void Info(const std::string& line);
     void ClearInfo();
+    // To the selected terminal, or inside a sequence to the terminal it started for.
     void SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write);
     void Query(uint8_t afn, uint16_t fn);
+    // A command of several frames with pauses between takes the selected terminal while the
+    // object lives: each of its frames goes there, whatever frames select meanwhile.
+    class TSequence {
+    public:
+        explicit TSequence(TProduceForm& form);
+        ~TSequence() { form_.sequence_.reset(); }
+        TSequence(const TSequence&) = delete;
+        TSequence& operator=(const TSequence&) = delete;
+
+    private:
+        TProduceForm& form_;
+    };
     // A single request whose send would wait: refused while another wait runs, before the
     // message pane changes.
     void RefuseIfRequestWaits();
@@ -63,6 +79,7 @@ private:
     void RefreshSysTime();
 
     QTimer* FClock = nullptr;
+    std::optional<TSendTarget> sequence_;  // the terminal of the sequence under way
 };
 
 extern QPointer<TProduceForm> ProduceForm;

@@ -113,6 +113,7 @@ void TProduceForm::BtnCommParamSetClick() {
         Prompt().Message(QStringLiteral("请至少选择一个参数！！"));
         return;
     }
+    const TSequence sequence(*this);
     if (box("CBF1")) {
         int32_t n = 0;
         CheckIntEdit(edit("RTSEdit"), n, 0, 255, {}, false);
@@ -190,6 +191,7 @@ void TProduceForm::BtnCommParamGetClick() {
         Prompt().Message(QStringLiteral("请至少选择一个参数！！"));
         return;
     }
+    const TSequence sequence(*this);
     if (box("CBF1")) {
         clear("HeartCycleEdit");
         Query(0x0A, 1);
@@ -348,6 +350,7 @@ void TProduceForm::BtnResetClick() {
     RefuseWhileWaiting();
     ClearInfo();
     Info("发送：复位命令...");
+    const TSequence sequence(*this);
     Query(0x01, 2);
     Delay(500, kWaitName);
     Query(0x01, 10);

@@ -108,13 +108,17 @@ void TFormScheme::BtnSendClick() {
     // refused before a status changes or a row goes out.
     RefuseWhileWaiting();
     const int pause = StrToInt(EdtInterval->text().toStdString());
+    // Every row goes to the terminal selected now, whatever frames select during the pauses.
+    TSendTarget target;
+    if (TMainForm* window = MainForm.data()) target = window->SendEngine().TakeTarget();
     for (size_t i = 0; i < items_.size(); ++i) SetStatus(i, kNotSent);
     // A window closed during the run stops it after the current item.
     const QPointer<TFormScheme> self(this);
     for (size_t i = 0; i < items_.size(); ++i) {
         if (TMainForm* window = MainForm.data()) {
             TSendFrameStream stream;
-            window->SendFrame(stream, items_[i].Afn, static_cast<uint16_t>(items_[i].Fn), items_[i].Pn);
+            window->SendEngine().SendFrameFor(stream, items_[i].Afn, static_cast<uint16_t>(items_[i].Fn), items_[i].Pn,
+                                              target);
         }
         SetStatus(i, kSent);
         Delay(pause > 0 ? static_cast<unsigned>(pause) : 0, "测试方案");

@@ -1,6 +1,7 @@
 #pragma once
 // "测试方案": a list of data requests (AFN, Fn, Pn) sent one after the other with a pause,
-// each row marked when it went out.
+// each row marked when it went out; every row to the terminal selected when "下发(&C)" was
+// pressed.
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>

@@ -30,6 +30,15 @@ TEST_F(ReceiveCoreTest, TwoClass1UnitsAreBothExplained) {
     EXPECT_EQ(Globals().CurFn, 4);
 }
 
+// A subscriber tells a terminal by the frame's address and the connection it came on.
+TEST_F(ReceiveCoreTest, SubscribersSeeTheConnectionTheFrameCameOn) {
+    std::vector<uint64_t> conns;
+    subs.push_back(dispatch.Replies.Subscribe(0x00, 1, [&conns](const TReplyEvent& e) { conns.push_back(e.Socket); }));
+    Parse(Uplink(0x00, {{0, 1, {}}}), 42);
+    Parse(Uplink(0x00, {{0, 1, {}}}));
+    EXPECT_THAT(conns, ElementsAre(42, kNoConnection));
+}
+
 TEST_F(ReceiveCoreTest, F25SubscribersReadVoltagesAndCurrentsByName) {
     std::vector<double> got;
     subs.push_back(dispatch.Replies.Subscribe(
@@ -205,7 +214,7 @@ TEST_F(ReceiveCoreTest, ParameterRegistryKeyFollowsTheTerminalType) {
 TEST_F(ReceiveCoreTest, SecurityF5ReleasesAQueuedFrameOnlyWhenArmed) {
     dispatch.Registries.Manager06 = FakeSource({{5, 16}, {11, 2}});
     int released = 0;
-    dispatch.Hooks.MacAfterRandom = [&released](const TBasciFrameStream&) { ++released; };
+    dispatch.Hooks.MacAfterRandom = [&released](const TBasciFrameStream&, uint64_t) { ++released; };
     const auto f5 = Uplink(0x06, {{0, 5, std::vector<uint8_t>(16, 1)}});
     dispatch.FMacArmed = 0;
     Parse(f5);

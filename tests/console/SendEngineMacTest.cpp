@@ -117,14 +117,18 @@ TEST_F(SendEngineMacTest, AfnFFrameRunsTheMacButHasNoPasswordField) {
 // ---------------------------------------------------------------- MAC queue
 
 namespace {
-// An AFN 06H F5 answer: terminal random number 01..08, module serial 11..18.
-TBasciFrameStream RandomAnswer() {
+// An AFN 06H F5 answer of terminal 1234-a2: terminal random number 01..08, module serial 11..18.
+TBasciFrameStream RandomAnswer(uint16_t a2 = 1) {
     TBasciFrameStream r;
     const uint8_t d[16] = {1, 2, 3, 4, 5, 6, 7, 8, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18};
     r.SetPosition(18);
     r.Write(d, sizeof d);
     r.WriteByte(0);
     r.WriteByte(0x16);
+    r.SetA1Low(0x34);
+    r.SetA1High(0x12);
+    r.GetHeadArea()[9] = static_cast<uint8_t>(a2);
+    r.GetHeadArea()[10] = static_cast<uint8_t>(a2 >> 8);
     return r;
 }
 }  // namespace
@@ -140,11 +144,15 @@ TEST_F(SendEngineMacTest, DownloadFrameWaitsForTheRandomNumberThenGoesOutWithout
     EXPECT_EQ(writes[0].second[13] & 0x0F, 1);
     EXPECT_EQ(engine->SendCounter, 2);
     ASSERT_EQ(engine->FMacQueue.size(), 1u);
-    const std::vector<uint8_t> queued = engine->FMacQueue.front().Bytes();
+    const std::vector<uint8_t> queued = engine->FMacQueue.front().Frame.Bytes();
     EXPECT_EQ(Hex(queued), "68 3A 00 3A 00 68 4A 34 12 01 00 02 0F 70 00 00 01 00 AA BB 78 16");
 
     fake->Reset();
     fake->SetOutput("CalMAC1", 0, "99887766");
+    // Another terminal's random number is not this frame's: it stays queued.
+    engine->MacAfterRandom(RandomAnswer(2));
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(engine->FMacQueue.size(), 1u);
     engine->MacAfterRandom(RandomAnswer());
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"CalMAC1(2, 1112131415161718, 0102030405060708, 06, 0F7000000100AABB)"}));

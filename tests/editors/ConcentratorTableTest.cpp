@@ -72,15 +72,10 @@ protected:
     TRows Rows() const { return ReadControls(*form).Rows("lvPeiZhiCanShu"); }
     void Press(const char* button) { ::Press(*form, QString::fromLatin1(button)); }
     void Set(const char* edit, const char* text) { SetControl(*form, QString::fromLatin1(edit), QString::fromUtf8(text)); }
-    // The terminal confirms (AFN 00H F1) or answers a query (AFN 0AH F10) a moment later.
-    void ConfirmLater() {
-        QTimer::singleShot(1, [] { Globals().Afn00Reply = 1; });
-    }
-    // An F10 answer as the dispatch hands it over, with its flag.
-    void Answer(const std::vector<uint8_t>& data) {
-        Globals().Afn0AReply = 1;
-        Reply(10, data);
-    }
+    // The terminal's confirmation (AFN 00H F1) as the dispatch hands it over.
+    void Confirm() { Reply(0x00, 1, TUnitBytes{}); }
+    // An F10 answer as the dispatch hands it over.
+    void Answer(const std::vector<uint8_t>& data) { Reply(10, data); }
     std::vector<std::string> Boxes() const {
         std::vector<std::string> t;
         for (const auto& c : prompt.calls)
@@ -104,7 +99,7 @@ TEST_F(ConcentratorTable, SetPassSendsEachGroupAfterTheConfirmationOfTheOneBefor
         EXPECT_EQ(confirmed, static_cast<int>(n) - 1) << "frame " << n << " before the confirmation of the one before";
         QTimer::singleShot(1, [&] {
             ++confirmed;
-            Globals().Afn00Reply = 1;
+            Confirm();
         });
     };
     Press("BtnOK");
@@ -136,7 +131,7 @@ TEST_F(ConcentratorTable, SetPassEndsAtAGroupLeftUnconfirmedAfterTwoResends) {
         Set("edtSingleNum", "2");
         Set("edtDelay", "0");
         onSend = [&](size_t n) {
-            if (static_cast<int>(n) <= c.confirmedGroups) Globals().Afn00Reply = 1;
+            if (static_cast<int>(n) <= c.confirmedGroups) Confirm();
         };
         Press("BtnOK");
         ASSERT_EQ(sent.size(), c.frames);
@@ -186,7 +181,7 @@ TEST_F(ConcentratorTable, ARowThatIsNoRecordStopsTheSetPassBeforeAnyFrame) {
         prompt.calls.clear();
         SetRows({Meter(1), Meter(2), c.row, Meter(4)});
         Set("edtSingleNum", "2");
-        onSend = [&](size_t) { Globals().Afn00Reply = 1; };
+        onSend = [&](size_t) { Confirm(); };
         RunGuarded([&] { Press("BtnOK"); });
         EXPECT_TRUE(sent.empty());
         EXPECT_EQ(prompt.onlyText(), c.message);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PubDef/Frame/PubFrmDef.h"
+#include "PubDef/Receive/ReplySubscriptions.h"
 #include "platform/EditorHost.h"
 #include "platform/SecLibs.h"
 
@@ -33,6 +34,17 @@ public:
     bool SendFrameDA(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t, uint8_t) override {
         return SendFrame(s, afn, fn, 0);
     }
+    // The terminal a command takes: 1234-0001, on no connection.
+    TSendTarget target{1, "1234-0001", 0x34, 0x12, 0x0001, 0};
+    // The terminals each frame to a command's terminal went to.
+    std::vector<TSendTarget> sentTo;
+    TReplySubscriptions replies;
+    TSendTarget TakeTarget() override { return target; }
+    bool SendFrameFor(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) override {
+        sentTo.push_back(to);
+        return SendFrame(s, afn, fn, pn);
+    }
+    TReplySubscriptions* Replies() override { return &replies; }
     bool QueryFn(uint8_t, uint16_t, uint8_t) override { return true; }
     bool SendRequest(uint8_t afn, uint16_t fn, uint16_t pn) override {
         TSendFrameStream s;

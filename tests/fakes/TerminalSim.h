@@ -107,6 +107,8 @@ public:
     // Answers the test computes from the request (the data unit of an answer under the
     // request's AFN and Fn); consulted before Canned, nothing for the usual answer.
     std::function<std::optional<std::vector<uint8_t>>(const Frame&)> Answerer;
+    // Runs for every frame from the console, once it is kept in Received (before any answer).
+    std::function<void(const Frame&)> OnFrame;
 
     // The terminal's side of a remote upgrade.
     struct UpgradeSide {
@@ -396,6 +398,7 @@ private:
         for (size_t k = 0; k < frames.size(); ++k) {
             const Frame& f = frames[k];
             Received.push_back(f);
+            if (OnFrame) OnFrame(f);
             if (Upgrade.DropAtFirstSegment && f.Afn == 0x13 && f.Fn == 3) {
                 // Gone at once: what came after the segment is never read. The socket is freed
                 // by Close.

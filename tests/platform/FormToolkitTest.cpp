@@ -611,27 +611,39 @@ protected:
         for (const auto& s : host.sent) m.push_back(s.data.empty() ? 0 : s.data[0]);
         return m;
     }
+    // An AFN 00H F1 confirmation of terminal 1234-a2 on a connection, as the reply dispatch
+    // hands it over.
+    void Answer(uint16_t a2 = 1, uint64_t socket = 0) {
+        TBasciFrameStream f;
+        f.SetPosition(18);
+        f.WriteByte(0);
+        f.SetA1Low(0x34);
+        f.SetA1High(0x12);
+        f.GetHeadArea()[9] = static_cast<uint8_t>(a2);
+        f.GetHeadArea()[10] = static_cast<uint8_t>(a2 >> 8);
+        host.replies.Publish({0x00, 1, f, 0, nullptr, nullptr, TReplyStage::Handled, socket});
+    }
     // The terminal confirms a frame on the message loop, once its send is done, unless told
     // not to.
     void Confirm(std::function<bool(const FakeEditorHost::Sent&, size_t)> when) {
         host.onSend = [this, when](const FakeEditorHost::Sent& s) {
-            if (when(s, host.sent.size())) QTimer::singleShot(0, [this] { flag = 1; });
+            if (when(s, host.sent.size())) QTimer::singleShot(0, [this] { Answer(); });
         };
     }
     // The terminal has confirmed the frame by the time its send returns.
     void ConfirmAtOnce(std::function<bool(size_t)> when) {
         host.onSend = [this, when](const FakeEditorHost::Sent&) {
-            if (when(host.sent.size())) flag = 1;
+            if (when(host.sent.size())) Answer();
         };
     }
+    TConfirmedSender Sender() { return TConfirmedSender(host, 0x00, 1, host.TakeTarget(), "下发"); }
 
     FakeEditorHost host;
-    int flag = 0;
 };
 
 TEST_F(ConfirmedSend, EachFrameGoesAfterTheOneBeforeWasConfirmed) {
     Confirm([](const auto&, size_t) { return true; });
-    TConfirmedSender sender(host, flag, "下发");
+    TConfirmedSender sender = Sender();
     sender.WaitMs = 10 * 60 * 1000;  // only a safety net: every wait ends on its confirmation
     std::vector<std::pair<size_t, size_t>> progress;
     sender.Progress = [&](size_t done, size_t total) { progress.push_back({done, total}); };
@@ -656,11 +668,10 @@ TEST_F(ConfirmedSend, AnUnconfirmedFrameIsResentFromItsCopyThenTheRunEnds) {
     };
     for (const Case& c : cases) {
         host.sent.clear();
-        flag = 0;
         // A confirmation already there is seen however slowly the wait starts; the others
         // are waited for in vain, so their waits may be short.
         ConfirmAtOnce([&](size_t n) { return n == c.confirmAtSend; });
-        TConfirmedSender sender(host, flag, "下发");
+        TConfirmedSender sender = Sender();
         sender.WaitMs = 1000;
         const auto r = sender.Run(Frames(2), 0x04, 10, 0);
         EXPECT_EQ(SentMarks(), c.marks) << c.confirmAtSend;
@@ -672,7 +683,7 @@ TEST_F(ConfirmedSend, AnUnconfirmedFrameIsResentFromItsCopyThenTheRunEnds) {
 TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
     Form f({Ctl::Progress("pbSend"), Ctl::Button("BitBtn1", "停止")});
     auto* bar = f.Named<QProgressBar>("pbSend");
-    TConfirmedSender sender(host, flag, "下发");
+    TConfirmedSender sender = Sender();
     sender.WaitMs = -1;  // would wait for ever
     QObject::connect(f.Named<QPushButton>("BitBtn1"), &QPushButton::clicked, [&] { sender.Stop(); });
     sender.Progress = [&](size_t done, size_t total) {
@@ -682,7 +693,7 @@ TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
     // The first frame is confirmed; while the second waits, the operator presses stop.
     host.onSend = [&](const FakeEditorHost::Sent&) {
         if (host.sent.size() == 1)
-            QTimer::singleShot(5, [&] { flag = 1; });
+            QTimer::singleShot(5, [&] { Answer(); });
         else
             QTimer::singleShot(5, [&] { f.Named<QPushButton>("BitBtn1")->click(); });
     };
@@ -692,14 +703,45 @@ TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
     EXPECT_EQ(SentMarks(), (std::vector<int>{1, 2}));
     EXPECT_EQ(bar->value(), 1);
     EXPECT_EQ(bar->maximum(), 3);
-    EXPECT_EQ(flag, 0);  // the wait took the flag
+}
+
+// Only the answer of the terminal the command took confirms a frame: another address, or its
+// address on another connection, leaves it unconfirmed. Every frame and resend goes to that
+// terminal, whatever is selected meanwhile.
+TEST_F(ConfirmedSend, OnlyTheAnswerOfTheCommandsTerminalConfirms) {
+    const struct {
+        const char* what;
+        uint16_t a2;
+        uint64_t socket;
+        bool confirms;
+    } cases[] = {
+        {"another terminal", 2, 7, false},
+        {"its address on another connection", 1, 8, false},
+        {"its own answer", 1, 7, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.sent.clear();
+        host.sentTo.clear();
+        host.target = {1, "1234-0001", 0x34, 0x12, 1, 7};
+        TConfirmedSender sender = Sender();
+        sender.WaitMs = 0;  // the answer comes inside the send: no time passes
+        host.onSend = [&](const FakeEditorHost::Sent&) {
+            host.target = {2, "1234-0002", 0x34, 0x12, 2, 7};  // another terminal selected meanwhile
+            Answer(c.a2, c.socket);
+        };
+        const auto r = sender.Run(Frames(2), 0x04, 10, 0);
+        EXPECT_EQ(r.Ok(), c.confirms);
+        EXPECT_EQ(SentMarks(), c.confirms ? (std::vector<int>{1, 2}) : (std::vector<int>{1, 1, 1}));
+        for (const TSendTarget& to : host.sentTo) EXPECT_EQ(to.Entry, 1u);
+    }
 }
 
 // A run started while another wait runs (a second press of its own 下发) sends no frame at
 // all: the refusal comes before the first one, and its box names the run that goes on.
 TEST_F(ConfirmedSend, ARunInsideAnotherWaitSendsNothing) {
     RecordingPrompt prompt;
-    TConfirmedSender sender(host, flag, "下发");
+    TConfirmedSender sender = Sender();
     int done = 0;
     QTimer::singleShot(0, [&] {
         EXPECT_THROW(sender.Run(Frames(2), 0x04, 10, 0), SilentAbort);

@@ -67,6 +67,15 @@ protected:
             sent.push_back({afn, fn, pn, {}});
             return true;
         };
+        // Commands that send over time take terminal 1 and send as SendFrame records.
+        h.TakeTarget = [] {
+            TSendTarget t;
+            t.Entry = 1;
+            return t;
+        };
+        h.SendFrameFor = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget&) {
+            return EditorHost().SendFrame(s, afn, fn, pn);
+        };
     }
     void TearDown() override {
         form.reset();

@@ -140,12 +140,20 @@ void TReplyDispatcher::ShortData(int Fn, int Pn) const {
 bool TReplyDispatcher::Publish(uint8_t Afn, int Fn, const TBasciFrameStream& Frame, size_t DataLen,
                                const TDebugOuputObject* Unit, const uint8_t* Data, TReplyStage Stage) const {
     if (!Replies.Has(Afn, Fn, Stage)) return false;
-    return Replies.Publish(TReplyEvent{Afn, Fn, Frame, DataLen, Unit, Data, Stage});
+    return Replies.Publish(TReplyEvent{Afn, Fn, Frame, DataLen, Unit, Data, Stage, FSocket});
 }
 
 // ---- the walk over the units ----------------------------------------------------------------
 
 bool TReplyDispatcher::dealRcvObj(TBasciFrameStream& Frame, uint64_t Socket, int& DataLen, int Index) {
+    // The handlers see the connection too; a handler's send may parse a reply in place, so the
+    // outer frame's connection comes back after it.
+    struct TSocketScope {
+        uint64_t& At;
+        uint64_t Was;
+        ~TSocketScope() { At = Was; }
+    } socketScope{FSocket, FSocket};
+    FSocket = Socket;
     size_t left = DataLen < 0 ? 0 : std::min(static_cast<size_t>(DataLen), RoomOf(Frame));
     uint8_t* area = Frame.GetDataArea();
     if (Index > 0) {
@@ -432,7 +440,7 @@ int TReplyDispatcher::SecurityReply(const TBasciFrameStream& Frame, size_t DataL
     }
     unit->Display();
     if (fn == 5 && FMacArmed != 0) {
-        if (Hooks.MacAfterRandom) Hooks.MacAfterRandom(Frame);
+        if (Hooks.MacAfterRandom) Hooks.MacAfterRandom(Frame, FSocket);
     } else {
         FMacArmed = 1;
     }

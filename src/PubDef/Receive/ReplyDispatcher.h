@@ -101,8 +101,9 @@ struct TReceiveHooks {
     std::function<void()> CloseTimeTagWait;
     // The link fields of an AFN 02H frame; its SEQ is also the server channel's counter.
     std::function<void(int Seq)> SetLinkSeq;
-    // The send engine's release of the first frame waiting for a MAC (AFN 06H F5 answer).
-    std::function<void(const TBasciFrameStream& Frame)> MacAfterRandom;
+    // The send engine's release of the first frame waiting for a MAC (AFN 06H F5 answer, with
+    // the connection it came on).
+    std::function<void(const TBasciFrameStream& Frame, uint64_t Socket)> MacAfterRandom;
 
     // Whether a hook reads a frame's sender (its address text is written only then).
     bool TakeSender() const { return MarkTerminalOnline || SendFrame || SendRequest || SendAnswer; }
@@ -190,6 +191,9 @@ private:
     int FileReply(const TBasciFrameStream& Frame, size_t DataLen);
     int FrameUnitEnd(const TReplyUnitSource& Source, const TBasciFrameStream& Frame, size_t DataLen);
     void TimeTagCheck(int Fn, const TAFND_Basic_Class& Unit);
+
+    // The connection of the frame whose units are walked (handed to the subscribers).
+    uint64_t FSocket = 0;
 };
 
 // "AAAA-DDDDD" (address mode 1) or "AAAA-XXXX": A1 high and low as two decimal digits of

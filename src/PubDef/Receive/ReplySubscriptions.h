@@ -37,6 +37,9 @@ struct TReplyEvent {
     // The unit's first data byte; nullptr: the frame's data area.
     const uint8_t* Data = nullptr;
     TReplyStage Stage = TReplyStage::Handled;
+    // The connection the frame came on (0 from the serial port, the front-end processor or the
+    // web service): with the frame's address it tells which terminal answered.
+    uint64_t Socket = 0;
 
     const uint8_t* Bytes() const { return Data ? Data : Frame.GetDataArea(); }
     // Set by a handler that takes the reply for itself (0FH F1 segment answers step 4 bytes

@@ -1,0 +1,454 @@
+// Commands that send over time (file segments, a confirmed table, a test scheme, a paced point
+// list, a production sequence), against the real main window (offscreen) with "固定选择终端地址"
+// off: on the terminal server, terminals A and B on their own loopback connections, a command
+// started for A while B answers in A's place and beats between its frames (so the selection
+// moves to B); on the web-service channel, a small local HTTP endpoint standing in for the
+// service, whose every reply carries B's answer too.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/TermType.h"
+#include "console/UnitMain.h"
+#include "editors/EditorBase.h"
+#include "editors/UA4f10Set_HexwellJiZhongQi.h"
+#include "editors/WireEditors.h"
+#include "fakes/HexText.h"
+#include "fakes/HttpEndpoint.h"
+#include "fakes/MainFormEnv.h"
+#include "fakes/RecordingPrompt.h"
+#include "fakes/TerminalSim.h"
+#include "platform/Dialogs.h"
+#include "platform/FormBuilder.h"
+#include "platform/Guarded.h"
+#include "platform/IniFile.h"
+#include "platform/WaitLoop.h"
+#include "tools/AFF1Set.h"
+#include "tools/UFileDownload.h"
+#include "tools/frmProduce.h"
+#include "tools/frmScheme.h"
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+using Frame = TerminalSim::Frame;
+// Only a safety net: every wait here ends on its event, also on a busy machine.
+constexpr int kSafetyMs = 120000;
+
+// The segment number a file segment carries (header bytes 5-8).
+uint32_t SegmentOf(const Frame& f) {
+    return f.Data.size() < 9 ? 0xFFFFFFFF
+                             : static_cast<uint32_t>(f.Data[5] | (f.Data[6] << 8) | (f.Data[7] << 16) | (f.Data[8] << 24));
+}
+
+// A terminal's answer to a frame of a command: the segment confirmed, or AFN 00H F1.
+TerminalSim::Uplink AnswerTo(const Frame& f) {
+    TerminalSim::Uplink u;
+    u.Seq = f.Seq & 0x0F;
+    if (f.Afn == 0x0F) {
+        const uint32_t n = SegmentOf(f);
+        u.Afn = 0x0F;
+        u.Fn = 1;
+        u.Data = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
+                  static_cast<uint8_t>(n >> 24)};
+    } else {
+        u.Afn = 0x00;
+        u.Fn = 1;
+        u.Func = 11;
+    }
+    return u;
+}
+
+Bytes Counting(int n) {
+    Bytes b;
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(i + 1));
+    return b;
+}
+
+void SelectRow(QDialog& d, int row) {
+    auto* list = d.findChild<QTreeWidget*>("tlDownFiles");
+    list->setCurrentItem(list->topLevelItem(row));
+}
+
+// The main window started on a channel; terminal type 0 (so F10 is the concentrator's table).
+class CommandWindow : public ::testing::Test {
+protected:
+    void Start(int channel, const std::function<void(IniFile&)>& configure = {}) {
+        {
+            IniFile ini(env.File("Config.INI"));
+            ini.WriteInteger("Server", "ChannelType", channel);
+            ini.WriteInteger("Server", "Port", 0);  // the terminal server on a free port
+            ini.WriteInteger("Config", "MSA", 1);
+        }
+        if (configure) {
+            IniFile com(env.File("COMconfig.ini"));
+            configure(com);
+        }
+        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
+        window = std::make_unique<TMainForm>();
+        WireEditors(*window);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
+        ASSERT_FALSE(window->cbAutoTerAddr->isChecked());
+        // Nothing passes on the wait clock but what a test lets pass, and the no-answer timers
+        // (real-time intervals of a slowed clock) never tick: every step waits for its event.
+        SetWaitClockSpeed(0.001);
+        HoldWaitClock(true);
+    }
+    void TearDown() override {
+        HoldWaitClock(false);
+        SetWaitClockSpeed(1);
+        window.reset();
+        EditorHost() = TEditorHost{};
+        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+    }
+
+    int ItemOf(const std::string& address) {
+        for (int i = 1; i < window->TermList().Count(); ++i)
+            if (TTermList::RemoveChars(window->TermList().Caption(i), "*#") == address) return i;
+        return -1;
+    }
+    void SelectOnly(const std::string& address) {
+        TTermList& list = window->TermList();
+        for (int i : list.SelectedItems()) list.SetSelected(i, false);
+        list.SetSelected(ItemOf(address), true);
+    }
+    std::string WriteFile(const char* name, const Bytes& bytes) {
+        QFile f(QString::fromStdString(env.File(name)));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        return env.File(name);
+    }
+    // ff01.xml with one row: the file in segments of 10 bytes, from segment 0.
+    void DownloadList(const std::string& file, int segments) {
+        const std::string text = "<l><downFile fileName=\"" + file + "\" fileID=\"1\" fileOrder=\"0\" fileSize=\"" +
+                                 std::to_string(segments * 10) + "\" fileSeg=\"" + std::to_string(segments) +
+                                 "\" segSize=\"10\" curSeg=\"0\"/></l>";
+        WriteFile("ff01.xml", Bytes(text.begin(), text.end()));
+    }
+    // 文件下装 of the listed file, from "重新下传" until its last segment is confirmed.
+    void Download() {
+        script.Then("TFFileDownload", [](QDialog& d) {
+            SelectRow(d, 0);
+            Press(d, "btnDownAll");
+            EXPECT_TRUE(TerminalSim::WaitFor([] { return FFileDownload->Rows().State(0) == TRowState::Done; }, kSafetyMs));
+            d.reject();
+        });
+        window->MenuItem("mniN5")->trigger();
+    }
+    // 文件传输 in messages of 10 bytes, until the last segment is confirmed.
+    void Transfer(const std::string& file) {
+        script.Then("TAFF1SetForm", [file](QDialog& d) {
+            SetControl(d, "ComboBox3", 0);
+            SetControl(d, "edtfileName", QString::fromStdString(file));
+            SelectRow(d, 0);
+            SetControl(d, "edtSegSize", 10);
+            Press(d, "btnOK");
+            EXPECT_TRUE(TerminalSim::WaitFor(
+                [] { return AFF1SetForm->Rows().State(0) == TRowState::Done && AFF1SetForm->RunningRow() == -1; },
+                kSafetyMs));
+            d.reject();
+        });
+        window->MenuItem("AFNFFN001")->trigger();
+    }
+
+    MainFormEnv env;
+    RecordingPrompt prompt;
+    DialogScript script;
+    std::unique_ptr<TMainForm> window;
+};
+
+// ---------------------------------------------------------------- the terminal server
+
+class CommandTargetTest : public CommandWindow {
+protected:
+    void SetUp() override {
+        Start(2);
+        if (HasFatalFailure()) return;
+        const auto port = static_cast<quint16>(window->Channels().SvrSocket.ListeningPort());
+        b.A2 = 2;
+        for (TerminalSim* t : {&a, &b}) {
+            t->DialServer(port);
+            ASSERT_TRUE(TerminalSim::WaitFor([t] { return t->Connected(); }, kSafetyMs));
+            t->Login();
+            ASSERT_TRUE(TerminalSim::WaitFor([t] { return !t->ReceivedOf(0x00, 1).empty(); }, kSafetyMs));
+        }
+        a.AnswerRequests = false;  // A answers the command's frames when the test says
+        window->SendEngine().Hooks.OnWrite = [this](int, const Bytes& bytes) {
+            Bytes copy = bytes;
+            for (const Frame& f : TerminalSim::Parse(copy))
+                if (Of(f)) ++written_;
+        };
+    }
+
+    // A frame of the command: its AFN and its Fn (0: any).
+    bool Of(const Frame& f) const { return f.Afn == afn_ && (fn_ == 0 || f.Fn == fn_); }
+
+    // Each frame of the command (afn, fn) that A receives: B answers it as A would, with its
+    // own address, then beats; its second heartbeat confirmed, B's frames have all been handled
+    // (the selection is B's), and A answers the frame, or the command's pause passes.
+    void Drive(uint8_t afn, uint16_t fn, bool answered, int pauseMs) {
+        afn_ = afn;
+        fn_ = fn;
+        written_ = 0;
+        writtenAtRelease_.clear();
+        a.OnFrame = [this, answered](const Frame& f) {
+            if (!Of(f)) return;
+            frame_ = f;
+            beats_ = 2;
+            if (answered) b.Send(AnswerTo(f));
+            b.Heartbeat();
+        };
+        b.OnFrame = [this, answered, pauseMs](const Frame& f) {
+            if (Of(f)) {
+                // A frame that went astray: answered by both, so that the command goes on
+                // and the test ends with what went where.
+                if (answered) {
+                    b.Send(AnswerTo(f));
+                    a.Send(AnswerTo(f));
+                } else
+                    AdvanceWaitClock(pauseMs + 1);
+                return;
+            }
+            if (f.Afn != 0x00 || f.Fn != 1 || beats_ == 0) return;
+            if (--beats_ > 0) {
+                b.Heartbeat();
+                return;
+            }
+            writtenAtRelease_.push_back(written_);
+            if (answered)
+                a.Send(AnswerTo(*frame_));
+            else
+                AdvanceWaitClock(pauseMs + 1);  // a millisecond more: the clock counts in fractions
+        };
+    }
+
+    TerminalSim a, b;
+    uint8_t afn_ = 0;
+    uint16_t fn_ = 0;
+    int written_ = 0;                    // frames of the command written, to whichever terminal
+    std::vector<int> writtenAtRelease_;  // of them, when B's frames before each release were handled
+    std::optional<Frame> frame_;
+    int beats_ = 0;
+};
+
+// A concentrator table row of meter no, ticked.
+TControlValues::TRow Meter(int no) {
+    const std::vector<std::string> cells = {std::to_string(no), std::to_string(no), "3", "2", "30", "000000000009",
+                                            "123456", "4", "6", "2", "123", "1", "2"};
+    TControlValues::TRow r;
+    const auto& fields = TFA4F10_HexwellJiZhongQi::Fields();
+    for (size_t c = 0; c < cells.size(); ++c) r[fields[c]] = cells[c];
+    r[kRowChecked] = "1";
+    return r;
+}
+
+// Whatever the selection does meanwhile, every frame of a command started for A goes to A on
+// A's connection, with A's address, none to B; B's answers move none of them on.
+TEST_F(CommandTargetTest, EveryFrameOfACommandGoesToTheTerminalItWasStartedFor) {
+    const std::string file = WriteFile("f.bin", Counting(40));  // four segments of 10 bytes
+    struct Case {
+        const char* name;
+        uint8_t afn;
+        uint16_t fn;    // 0: any
+        bool answered;  // each frame waits for the terminal's answer, else for the pause
+        int pauseMs;
+        int frames;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"文件下装", 0x0F, 1, true, 0, 4,
+         [&] {
+             DownloadList(file, 4);
+             Download();
+         }},
+        {"文件传输", 0x0F, 1, true, 0, 4, [&] { Transfer(file); }},
+        {"电能表配置设置", 0x04, 10, true, 0, 3,
+         [&] {
+             script.Then("TFA4F10_HexwellJiZhongQi", [](QDialog& d) {
+                 auto& form = dynamic_cast<TFA4F10_HexwellJiZhongQi&>(d);
+                 TControlValues v;
+                 v.Table("lvPeiZhiCanShu") = {Meter(1), Meter(2), Meter(3)};
+                 WriteControls(form, v);
+                 SetControl(form, "edtSingleNum", "1");  // one meter a frame
+                 Press(form, "BtnOK");
+                 form.TableSaved = 1;
+                 d.reject();
+             });
+             window->MenuItem("AFN4FN010")->trigger();
+         }},
+        {"测试方案", 0x0C, 2, false, 1000, 3,
+         [&] {
+             window->MenuItem("NScheme")->trigger();
+             TFormScheme& scheme = *window->findChildren<TFormScheme*>().back();
+             for (const char* pn : {"1", "2", "3"}) {
+                 SetControl(scheme, "EdtFN", "2");
+                 SetControl(scheme, "edt1", pn);
+                 Press(scheme, "BtnAdd");
+             }
+             Press(scheme, "BtnSend");
+             scheme.close();
+         }},
+        {"分帧下发", 0x0C, 2, false, 500, 3,
+         [&] {
+             script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
+             RunGuarded([&] { window->SendEngine().QueryFn(0x0C, 2, 2); });
+         }},
+        {"生产调试 通讯参数读取", 0x0A, 0, false, 100, 2,
+         [&] {
+             TProduceForm produce(window.get());
+             produce.show();
+             for (const char* box : {"CBF1", "CBF3", "CBF4", "CBF7"})
+                 SetControl(produce, box, std::string(box) == "CBF1" || std::string(box) == "CBF3");
+             Press(produce, "BtnCommParamGet");  // F1 and F3, each followed by a pause
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.Received.clear();
+        b.Received.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        Drive(c.afn, c.fn, c.answered, c.pauseMs);
+        c.run();
+        EXPECT_TRUE(script.AllRun());
+
+        const std::vector<Frame> got = a.ReceivedOf(c.afn, c.fn);
+        EXPECT_EQ(got.size(), static_cast<size_t>(c.frames));
+        for (const Frame& f : got) EXPECT_EQ(f.A2, 1);
+        if (c.afn == 0x0F) {
+            for (size_t k = 0; k < got.size(); ++k) EXPECT_EQ(SegmentOf(got[k]), k);
+        }
+        EXPECT_TRUE(b.ReceivedOf(c.afn, c.fn).empty());
+        EXPECT_EQ(written_, c.frames);
+        // Once B's answer and beats before each release were handled, no frame had left early.
+        std::vector<int> expected;
+        for (int k = 1; k <= c.frames; ++k) expected.push_back(k);
+        EXPECT_EQ(writtenAtRelease_, expected);
+        // The selection did follow B meanwhile.
+        EXPECT_TRUE(window->TermList().Selected(ItemOf("1234-0002")));
+        EXPECT_FALSE(window->TermList().Selected(ItemOf("1234-0001")));
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+}
+
+// ---------------------------------------------------------------- the web-service channel
+
+// The SOAP envelope the service returns around its text.
+std::string SoapReturn(const std::string& value) {
+    return "<?xml version='1.0' encoding='utf-8'?>"
+           "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+           "<ns:sendSourceFrameByRtuAddressResponse xmlns:ns=\"http://ws.polder.delegator\"><ns:return>" +
+           QString::fromStdString(value).toHtmlEscaped().toStdString() +
+           "</ns:return></ns:sendSourceFrameByRtuAddressResponse></soapenv:Body></soapenv:Envelope>";
+}
+
+// The text between open and close in text.
+std::string Between(const std::string& text, const std::string& open, const std::string& close) {
+    const size_t from = text.find(open);
+    if (from == std::string::npos) return {};
+    const size_t to = text.find(close, from + open.size());
+    return to == std::string::npos ? std::string() : text.substr(from + open.size(), to - from - open.size());
+}
+
+// The sourceXml text of a posted envelope.
+std::string SourceXml(const std::string& body) {
+    QXmlStreamReader xr(QByteArray::fromStdString(body));
+    while (!xr.atEnd())
+        if (xr.readNext() == QXmlStreamReader::StartElement && xr.name() == QLatin1String("sourceXml"))
+            return xr.readElementText().toStdString();
+    return {};
+}
+
+class WebTransferTest : public CommandWindow {
+protected:
+    void SetUp() override {
+        Start(3, [this](IniFile& com) {
+            com.WriteString("WebService", "WebService地址", http.Url("/axis2/services/PolderDelegator"));
+            com.WriteString("WebService", "WebService延时", "600");  // the held clock never reaches it
+        });
+        if (HasFatalFailure()) return;
+        window->Channels().SetWebService(http.Url("/axis2/services/PolderDelegator"));
+        window->TermList().Add("1234-0001");
+        window->TermList().Add("1234-0002");
+        SelectOnly("1234-0001");
+        b.A2 = 2;
+        // Each call: the terminal named, the segment sent; the reply holds B's answer to it
+        // first, then A's, and the selection has moved to B meanwhile.
+        http.responder = [this](const HttpEndpoint::Request& r) {
+            const std::string xml = SourceXml(r.body);
+            addresses.push_back(Between(xml, "<rtuAddress>", "</rtuAddress>"));
+            Bytes bytes = HexBytes(Between(xml, "<frameContent>", "</frameContent>"));
+            const std::vector<Frame> frames = TerminalSim::Parse(bytes);
+            if (frames.size() != 1) return std::optional<HttpEndpoint::Response>();
+            segments.push_back(SegmentOf(frames[0]));
+            SelectOnly("1234-0002");
+            const std::string reply = Hex(b.Build(AnswerTo(frames[0]))) + " " + Hex(a.Build(AnswerTo(frames[0])));
+            return std::optional<HttpEndpoint::Response>(
+                {200, "text/xml", SoapReturn("<frameContent>" + reply + "</frameContent>")});
+        };
+    }
+
+    HttpEndpoint http;
+    TerminalSim a, b;  // only build the answers
+    std::vector<std::string> addresses;
+    std::vector<uint32_t> segments;
+};
+
+// Five segments over the web service, each confirmed inside its own call: after the last, the
+// form is idle (no timer that could send again or show a box, however far the clock moves);
+// every segment went to A once, in order, though the selection was B's.
+TEST_F(WebTransferTest, AFinishedTransferIsIdleAndWentToItsTerminal) {
+    const std::string file = WriteFile("w.bin", Counting(50));
+    for (const bool download : {true, false}) {
+        SCOPED_TRACE(download ? "文件下装" : "文件传输");
+        addresses.clear();
+        segments.clear();
+        http.requests.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        bool idle = false;
+        if (download) {
+            DownloadList(file, 5);
+            script.Then("TFFileDownload", [&](QDialog& d) {
+                SelectRow(d, 0);
+                Press(d, "btnDownAll");
+                EXPECT_TRUE(TerminalSim::WaitFor([] { return FFileDownload->Rows().State(0) == TRowState::Done; }, kSafetyMs));
+                idle = FFileDownload->RunningRow() == -1 && !FFileDownload->Timer2->isActive();
+                d.reject();
+            });
+            window->MenuItem("mniN5")->trigger();
+        } else {
+            script.Then("TAFF1SetForm", [&](QDialog& d) {
+                SetControl(d, "ComboBox3", 0);
+                SetControl(d, "edtfileName", QString::fromStdString(file));
+                SelectRow(d, 0);
+                SetControl(d, "edtSegSize", 10);
+                Press(d, "btnOK");
+                EXPECT_TRUE(TerminalSim::WaitFor([] {
+                    return AFF1SetForm->Rows().State(0) == TRowState::Done && AFF1SetForm->RunningRow() == -1;
+                }, kSafetyMs));
+                idle = !AFF1SetForm->Timer2->isActive();
+                d.reject();
+            });
+            window->MenuItem("AFNFFN001")->trigger();
+        }
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(idle);
+        EXPECT_EQ(segments, (std::vector<uint32_t>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(addresses, std::vector<std::string>(5, "12340001"));
+        EXPECT_EQ(http.requests.size(), 5u);
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+}
+
+}  // namespace
