@@ -349,7 +349,7 @@ TEST_F(VerifyMeter, InsideAnotherWaitNeitherRaiseNorRunStarts) {
 // A denial ends the run where it stands, and the window says why: nothing more is sent.
 TEST_F(VerifyMeter, ADenialEndsTheRunAndTheWindowSaysWhy) {
     TickFirst(2);
-    EditorHost().SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
+    EditorHost().SendFrame = [this](TSendFrameStream&, uint8_t afn, uint16_t fn, uint16_t pn) {
         sent.push_back({afn, fn, pn, {}});
         if (afn != 0x05 || fn != 201) return true;
         // The terminal denies the initialisation at once.
