@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PubDef/Common/Errors.h"
+#include "PubDef/Common/ScopedValue.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/FrontProc.h"
 #include "console/Panes.h"
@@ -194,12 +195,7 @@ void TReceivePath::ParseRead(TSourceKey Key, TSource& Src, const uint8_t* Buf, i
     Src.Tail.QuietMs = SplitFrameQuietMs;
     // The terminals its frames mark online are bound to the source (a handler that waits may
     // run the read of another source meanwhile).
-    struct TReading {
-        TSourceKey& Now;
-        TSourceKey Was;
-        ~TReading() { Now = Was; }
-    } reading{FReading, FReading};
-    FReading = Key;
+    const TScopedValue<TSourceKey> reading(FReading, Key);
     Core.ParseInBuf(Buf, Len, Socket, &Src.Tail, Now());
 }
 

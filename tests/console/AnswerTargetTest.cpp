@@ -55,19 +55,6 @@ std::vector<uint16_t> ConfirmedA2(const TerminalSim& t) {
     return a2;
 }
 
-// A prompt that runs something while a question is open (terminals beat meanwhile), then
-// answers it from the script.
-class BusyPrompt : public RecordingPrompt {
-public:
-    std::function<void()> DuringQuestion;
-
-protected:
-    Answer ShowBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
-        if (icon == Icon::Question && DuringQuestion) DuringQuestion();
-        return RecordingPrompt::ShowBox(icon, title, text, buttons);
-    }
-};
-
 class AnswerTargetTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -113,7 +100,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    BusyPrompt prompt_;
+    RecordingPrompt prompt_;
     QCheckBox box_;
 };
 
@@ -296,28 +283,10 @@ TEST_F(AnswerTargetTest, ATerminalHeardBeforeAChannelSwitchIsOfflineOnceItsConne
         SCOPED_TRACE(::testing::Message() << "heard on channel " << channel);
         ConsoleRig rig(channel);
         TerminalSim first;
-        switch (channel) {
-            case 0: {
-                const std::string slave = first.OpenPty();
-                ASSERT_FALSE(slave.empty());
-                TCOMMER::SetPortLister([slave] { return std::vector<std::string>{slave}; });
-                rig.settings.FComId = 1;
-                rig.ch->OpenChannel();
-                ASSERT_TRUE(rig.ch->FCommer.IsOpen());
-                break;
-            }
-            case 1:
-                rig.settings.FServerAddress = "127.0.0.1";
-                rig.settings.FServerPort = first.ListenAsFrontEnd();
-                rig.ch->OpenChannel();
-                ASSERT_TRUE(TerminalSim::WaitFor([&] { return first.Connected(); }));
-                break;
-            default:
-                rig.ch->OpenChannel();
-                // The web channel's status read the settings file, which this folder lacks.
-                rig.config.MSA = 1;
-                break;
-        }
+        rig.OpenChannelFor(first);
+        ASSERT_FALSE(HasFatalFailure());
+        // The web channel's status read the settings file, which this folder lacks.
+        if (channel == 3) rig.config.MSA = 1;
         if (channel == 3) {
             const Bytes beat = FrameOf(1, 0x02, 1);
             rig.path->WebServiceReply(beat.data(), static_cast<int>(beat.size()));

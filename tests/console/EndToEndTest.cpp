@@ -39,29 +39,8 @@ protected:
     // The terminal connects by the channel and logs in: the console marks it online, selects
     // it and confirms the login.
     void Connect(ConsoleRig& rig, TerminalSim& sim) {
-        switch (rig.settings.FChannelType) {
-            case 0: {
-                const std::string slave = sim.OpenPty();
-                ASSERT_FALSE(slave.empty());
-                TCOMMER::SetPortLister([slave] { return std::vector<std::string>{slave}; });
-                rig.settings.FComId = 1;
-                rig.ch->OpenChannel();
-                ASSERT_TRUE(rig.ch->FCommer.IsOpen());
-                break;
-            }
-            case 1:
-                rig.settings.FServerAddress = "127.0.0.1";
-                rig.settings.FServerPort = sim.ListenAsFrontEnd();
-                rig.ch->OpenChannel();
-                ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
-                break;
-            case 2:
-                rig.settings.FListenPort = 0;
-                rig.ch->OpenChannel();
-                sim.DialServer(static_cast<quint16>(rig.ch->SvrSocket.ListeningPort()));
-                ASSERT_TRUE(TerminalSim::WaitFor([&] { return rig.ch->SvrSocket.Connections().size() == 1; }));
-                break;
-        }
+        rig.OpenChannelFor(sim);
+        if (::testing::Test::HasFatalFailure()) return;
         sim.Login();
         ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x00).empty(); }));
         ASSERT_EQ(rig.terms->Count(), 2);

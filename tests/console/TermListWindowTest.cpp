@@ -30,18 +30,6 @@
 
 namespace {
 
-// Runs something while a question is open, then answers it from the script.
-class QuestionPrompt : public RecordingPrompt {
-public:
-    std::function<void()> DuringQuestion;
-
-protected:
-    Answer ShowBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
-        if (icon == Icon::Question && DuringQuestion) DuringQuestion();
-        return RecordingPrompt::ShowBox(icon, title, text, buttons);
-    }
-};
-
 std::string ReadAll(const std::string& file) {
     QFile f(QString::fromStdString(file));
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -119,7 +107,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    QuestionPrompt prompt_;
+    RecordingPrompt prompt_;
     std::unique_ptr<ConsoleRig> rig_;
     std::vector<std::unique_ptr<TerminalSim>> terminals_;
 };

@@ -31,14 +31,6 @@ TMemoryStream StreamOf(const std::vector<uint8_t>& bytes) {
     return s;
 }
 
-std::string SoapReturn(const std::string& value) {
-    return "<?xml version='1.0' encoding='utf-8'?>"
-           "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
-           "<ns:sendSourceFrameByRtuAddressResponse xmlns:ns=\"http://ws.polder.delegator\"><ns:return>" +
-           QString::fromStdString(value).toHtmlEscaped().toStdString() +
-           "</ns:return></ns:sendSourceFrameByRtuAddressResponse></soapenv:Body></soapenv:Envelope>";
-}
-
 // The operation element and its sourceXml text of a posted envelope.
 std::pair<std::string, std::string> PostedCall(const std::string& body) {
     QXmlStreamReader xr(QByteArray::fromStdString(body));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
 #include "PubDef/Common/Globals.h"
@@ -31,6 +33,41 @@ public:
         path->AppendUplink = [this](const std::string& t) { logs.Up().Add(t); };
     }
     ~ConsoleRig() { TCOMMER::SetPortLister(nullptr); }
+
+    // Opens the rig's channel so that the terminal reaches it: the serial port on the
+    // terminal's pty, the front-end link to the terminal listening as a front-end processor,
+    // the terminal server with the terminal dialled in; the web-service channel just opens.
+    // Failures are the test's (check HasFatalFailure).
+    void OpenChannelFor(TerminalSim& sim) {
+        switch (settings.FChannelType) {
+            case 0: {
+                const std::string slave = sim.OpenPty();
+                ASSERT_FALSE(slave.empty());
+                TCOMMER::SetPortLister([slave] { return std::vector<std::string>{slave}; });
+                settings.FComId = 1;
+                ch->OpenChannel();
+                ASSERT_TRUE(ch->FCommer.IsOpen());
+                break;
+            }
+            case 1:
+                settings.FServerAddress = "127.0.0.1";
+                settings.FServerPort = sim.ListenAsFrontEnd();
+                ch->OpenChannel();
+                ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
+                break;
+            case 2: {
+                settings.FListenPort = 0;
+                ch->OpenChannel();
+                const size_t before = ch->SvrSocket.Connections().size();
+                sim.DialServer(static_cast<quint16>(ch->SvrSocket.ListeningPort()));
+                ASSERT_TRUE(TerminalSim::WaitFor([&] { return ch->SvrSocket.Connections().size() == before + 1; }));
+                break;
+            }
+            default:
+                ch->OpenChannel();
+                break;
+        }
+    }
 
     std::vector<std::string> Up() { return Lines(logs.Up()); }
     std::vector<std::string> Down() { return Lines(logs.Down()); }

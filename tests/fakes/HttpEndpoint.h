@@ -3,6 +3,7 @@
 // it records every request and answers what the test's responder returns, or nothing at all
 // (a silent service) when the responder gives no answer.
 #include <QByteArray>
+#include <QString>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -88,3 +89,12 @@ private:
 
     QTcpServer server_;
 };
+
+// The SOAP envelope the web service returns around its text (the call's return value).
+inline std::string SoapReturn(const std::string& value) {
+    return "<?xml version='1.0' encoding='utf-8'?>"
+           "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+           "<ns:sendSourceFrameByRtuAddressResponse xmlns:ns=\"http://ws.polder.delegator\"><ns:return>" +
+           QString::fromStdString(value).toHtmlEscaped().toStdString() +
+           "</ns:return></ns:sendSourceFrameByRtuAddressResponse></soapenv:Body></soapenv:Envelope>";
+}

@@ -22,6 +22,7 @@
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
 #include "fakes/HexText.h"
+#include "fakes/FramesOfCommands.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -112,15 +113,7 @@ protected:
             sent.push_back({afn, fn, static_cast<uint16_t>(da2 << 8 | da1), Hex(s.Memory() + 18, s.Size() - 18)});
             return true;
         };
-        // Commands take terminal 1 with no address bytes: the answers of Answer() are its.
-        h.TakeTarget = [] {
-            TSendTarget t;
-            t.Entry = 1;
-            return t;
-        };
-        h.SendFrameFor = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget&) {
-            return EditorHost().SendFrame(s, afn, fn, pn);
-        };
+        SendCommandsThroughSendFrame(h);
         h.SendRequest = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
             sent.push_back({afn, fn, pn, "request"});
             return true;

@@ -4,6 +4,7 @@
 // scripted answer fails the test and gets the cautious answer (the last button, or no file).
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     std::deque<Answer> answers;     // for boxes with more than one button, in order
     std::deque<QString> files;      // for file dialogs, in order; an empty path is a cancel
     std::deque<int> filterIndexes;  // for ExportFileName, in order; none left: the first filter
+    // Runs while a question is open, before it is answered (a terminal that logs in meanwhile).
+    std::function<void()> DuringQuestion;
 
     // Text of the only box shown, or a failure when there was not exactly one call.
     std::string onlyText() const {
@@ -59,6 +62,7 @@ public:
 
 protected:
     Answer ShowBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
+        if (icon == Icon::Question && DuringQuestion) DuringQuestion();
         record(Kind::Box, icon, buttons, title, text);
         if (buttons == Buttons::Ok) return Answer::Ok;
         if (answers.empty()) {

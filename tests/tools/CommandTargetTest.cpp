@@ -343,15 +343,6 @@ TEST_F(CommandTargetTest, EveryFrameOfACommandGoesToTheTerminalItWasStartedFor) 
 
 // ---------------------------------------------------------------- the web-service channel
 
-// The SOAP envelope the service returns around its text.
-std::string SoapReturn(const std::string& value) {
-    return "<?xml version='1.0' encoding='utf-8'?>"
-           "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
-           "<ns:sendSourceFrameByRtuAddressResponse xmlns:ns=\"http://ws.polder.delegator\"><ns:return>" +
-           QString::fromStdString(value).toHtmlEscaped().toStdString() +
-           "</ns:return></ns:sendSourceFrameByRtuAddressResponse></soapenv:Body></soapenv:Envelope>";
-}
-
 // The text between open and close in text.
 std::string Between(const std::string& text, const std::string& open, const std::string& close) {
     const size_t from = text.find(open);

@@ -231,11 +231,7 @@ const char* const kWholeFrame = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 60 00 00
 HttpEndpoint::Response Answer() {
     const std::string inner = std::string("<frameContent>") + kClockAnswer + "</frameContent>";
     HttpEndpoint::Response r;
-    r.body = "<?xml version='1.0' encoding='utf-8'?>"
-             "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
-             "<ns:sendSourceFrameByRtuAddressResponse xmlns:ns=\"http://ws.polder.delegator\"><ns:return>" +
-             QString::fromStdString(inner).toHtmlEscaped().toStdString() +
-             "</ns:return></ns:sendSourceFrameByRtuAddressResponse></soapenv:Body></soapenv:Envelope>";
+    r.body = SoapReturn(inner);
     return r;
 }
 

@@ -22,6 +22,7 @@
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Receive/ReceiveLoop.h"
 #include "editors/EditorBase.h"
+#include "fakes/FramesOfCommands.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
@@ -61,15 +62,7 @@ protected:
             sent.push_back({afn, fn, {}});
             return true;
         };
-        // Commands that send over time take terminal 1 and send as SendFrame records.
-        h.TakeTarget = [] {
-            TSendTarget t;
-            t.Entry = 1;
-            return t;
-        };
-        h.SendFrameFor = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget&) {
-            return EditorHost().SendFrame(s, afn, fn, pn);
-        };
+        SendCommandsThroughSendFrame(h);
     }
     void TearDown() override {
         form.reset();

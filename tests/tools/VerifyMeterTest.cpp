@@ -23,6 +23,7 @@
 #include "VerifyMeter/UnitHPU.h"
 #include "VerifyMeter/UnitVerifyMain.h"
 #include "editors/EditorBase.h"
+#include "fakes/FramesOfCommands.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "fakes/benchlib/FakeBenchLib.h"
@@ -67,15 +68,7 @@ protected:
             sent.push_back({afn, fn, pn, {}});
             return true;
         };
-        // Commands that send over time take terminal 1 and send as SendFrame records.
-        h.TakeTarget = [] {
-            TSendTarget t;
-            t.Entry = 1;
-            return t;
-        };
-        h.SendFrameFor = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget&) {
-            return EditorHost().SendFrame(s, afn, fn, pn);
-        };
+        SendCommandsThroughSendFrame(h);
     }
     void TearDown() override {
         form.reset();

@@ -13,6 +13,7 @@
 #include "PubDef/Catalog/PubD1Const.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
+#include "PubDef/Common/ScopedValue.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Monitor/UnitWalk.h"
@@ -148,12 +149,7 @@ bool TReplyDispatcher::Publish(uint8_t Afn, int Fn, const TBasciFrameStream& Fra
 bool TReplyDispatcher::dealRcvObj(TBasciFrameStream& Frame, uint64_t Socket, int& DataLen, int Index) {
     // The handlers see the connection too; a handler's send may parse a reply in place, so the
     // outer frame's connection comes back after it.
-    struct TSocketScope {
-        uint64_t& At;
-        uint64_t Was;
-        ~TSocketScope() { At = Was; }
-    } socketScope{FSocket, FSocket};
-    FSocket = Socket;
+    const TScopedValue<uint64_t> socketScope(FSocket, Socket);
     size_t left = DataLen < 0 ? 0 : std::min(static_cast<size_t>(DataLen), RoomOf(Frame));
     uint8_t* area = Frame.GetDataArea();
     if (Index > 0) {
