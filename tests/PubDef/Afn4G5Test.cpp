@@ -105,9 +105,14 @@ TEST_F(Afn4G5, DayGridTicksDaysOneToThirtyOne) {
     TDebugOuputObject out;
     out.OnOutput = [&lines](const std::string& t, uint8_t) { lines.push_back(t); };
     OutputDayGrid(out, 0xC0000080u);  // day 8, day 31 and the unseen bit 31
-    EXPECT_THAT(lines, ElementsAre("1  2  3  4  5  6  7  8  ", std::string(21, ' ') + "√ ", "9  10 11 12 13 14 15 16 ",
-                                   std::string(24, ' '), "17  18 19 20 21 22 23 24 ", std::string(24, ' '),
-                                   "25 26 27 28 29 30 31 ", std::string(18, ' ') + "√ "));
+    // A tick under the day it marks.
+    const auto tick = [](size_t column) {
+        std::string line(column, ' ');
+        line += "√ ";
+        return line;
+    };
+    EXPECT_THAT(lines, ElementsAre("1  2  3  4  5  6  7  8  ", tick(21), "9  10 11 12 13 14 15 16 ", std::string(24, ' '),
+                                   "17  18 19 20 21 22 23 24 ", std::string(24, ' '), "25 26 27 28 29 30 31 ", tick(18)));
 }
 
 }  // namespace
