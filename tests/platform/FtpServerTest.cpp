@@ -403,7 +403,8 @@ TEST_F(FtpServer, ClientsSendingWithoutReadingAreClosedAtTheirLimitsAndHoldLittl
         ASSERT_TRUE(QTest::qWaitFor([&] { return flood.ready || flood.failed; }, kWaitMs));
         ASSERT_FALSE(flood.failed);
         // A reply waits for the client, and the session takes no more of its bytes.
-        ASSERT_TRUE(HeldStill([&] { return std::pair(BytesOnTheWay(flood.Socket()), flood.sent.load()); }));
+        const auto pipe = [&] { return std::pair(BytesOnTheWay(flood.Socket()), flood.sent.load()); };
+        ASSERT_TRUE(HeldStill(pipe));
         const int64_t grown = ResidentBytes() - before;
         EXPECT_LT(grown, 64 << 20) << flood.sent << " bytes sent";
         RecordProperty(std::string(c.line) + ": grown, sent", std::to_string(grown) + ", " + std::to_string(flood.sent));
@@ -411,7 +412,18 @@ TEST_F(FtpServer, ClientsSendingWithoutReadingAreClosedAtTheirLimitsAndHoldLittl
         clock.Set(c.closedAt - 1);
         ASSERT_TRUE(clock.Looked(2));
         EXPECT_FALSE(flood.ClosedByService());
-        clock.Set(c.closedAt);
+        // The kernel may still let a few replies out long after the pipe stood still (it packs
+        // the unread ones closer), and a logged-in session that then takes a command is idle
+        // from that moment: it is then due one idle time after the clock it took it at.
+        int64_t due = c.closedAt;
+        for (int round = 0; round < 5; ++round) {
+            const auto still = pipe();
+            clock.Set(due);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return flood.ClosedByService() || pipe() != still; }, kWaitMs));
+            if (flood.ClosedByService() || !c.logIn) break;  // the time to log in runs from the greeting
+            ASSERT_TRUE(HeldStill(pipe));
+            due += 300000;
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return flood.ClosedByService(); }, kWaitMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return ftp.SessionCount() == 0; }, kWaitMs)) << ftp.SessionCount();
         ftp.Stop();
