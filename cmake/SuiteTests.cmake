@@ -1,6 +1,5 @@
 # Run after a test executable is linked: lists its test suites and writes CTEST_FILE with one
-# test per suite (the suite's tests in one process), named <suite> or, for a suite name that
-# other executables use too, <executable>:<suite>.
+# test per suite (the suite's tests in one process), named TEST_NAME_PREFIX<suite>.
 #   cmake -D TEST_EXECUTABLE=... -D CTEST_FILE=... -D TEST_ENVIRONMENT=... -D TEST_NAME_PREFIX=... -P SuiteTests.cmake
 execute_process(
   COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
