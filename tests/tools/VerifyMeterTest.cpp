@@ -138,8 +138,9 @@ TEST_F(VerifyMeter, PositionCommandIsThreeRawCommandsAHundredMillisecondsApart) 
                                            "SendCommand 01 FF 10 30 40 17"));
     for (int i : {1, 2}) {
         const double testClockMs = static_cast<double>(bench.CallTimeNs(i + 1) - bench.CallTimeNs(i)) / 1e6 * 10;
-        // At least the pause; a busy machine may add to it, so no upper bound.
-        EXPECT_GE(testClockMs, 100.0);
+        // At least the pause, less the wait clock's unit (a whole millisecond, where a wait may
+        // start up to one below the true time); a busy machine may add to it, so no upper bound.
+        EXPECT_GE(testClockMs, 99.0);
     }
 }
 
