@@ -6,6 +6,7 @@
 #                                                seeds and the corpus kept from earlier runs
 #   bash scripts/fuzz.sh --runs N [TARGET...]    each target for N inputs from its seeds only,
 #                                                with a fixed seed (what CI runs)
+#   bash scripts/fuzz.sh --build                 only builds them
 #
 # TARGET is a name of fuzz/<Name>.cpp (default: all). Corpora are kept in build-fuzz/corpus/,
 # inputs that fail go to build-fuzz/findings/<Target>/ with the run's log beside them; the
@@ -19,7 +20,11 @@ BUILD_DIR=${BUILD_DIR:-build-fuzz}
 
 runs=0
 seconds=600
-if [ "${1:-}" = "--runs" ]; then
+build_only=0
+if [ "${1:-}" = "--build" ]; then
+  build_only=1
+  shift
+elif [ "${1:-}" = "--runs" ]; then
   runs=$2
   shift 2
 elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
@@ -29,6 +34,7 @@ fi
 
 BUILD_DIR=$BUILD_DIR bash scripts/build.sh -DTERMBENCH_CORE_ONLY=ON -DTERMBENCH_BENCH=OFF -DTERMBENCH_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+[ "$build_only" -eq 1 ] && exit 0
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
