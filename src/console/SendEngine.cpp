@@ -244,6 +244,10 @@ TSendTarget TSendEngine::TakeTarget() const {
     return t;
 }
 
+bool TSendEngine::Listed(const TSendTarget& Target) const {
+    return terms_.Listed(Target.Entry, Target.Address);
+}
+
 void TSendEngine::Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq) {
     if (s.GetTpV() == 1) s.SetTp(static_cast<uint8_t>(SendCounter & 0xFF));
     s.SetSeq(seq ? *seq : static_cast<uint8_t>(Counter(server) & 0x0F));

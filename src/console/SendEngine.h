@@ -128,6 +128,9 @@ public:
     // The terminal selected now, as the target of a command that sends over time; empty when
     // none is selected (its sends then warn "请选择终端!!!", as a send without a selection does).
     TSendTarget TakeTarget() const;
+    // Whether a command's terminal is still listed; one that is not ends (its timers stop,
+    // nothing more is sent, the operator is told once). TTermList::WhenGone tells at once.
+    bool Listed(const TSendTarget& Target) const;
     // SendFrame, SendFrameDA, SendDownloadFrame and SendRequest to a command's terminal: its
     // entry found again, its address, and on the terminal server its connection as bound now
     // (noted in Target). An entry gone from the list, or offline on the terminal server, gets

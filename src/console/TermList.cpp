@@ -12,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/AddTermForm.h"
@@ -113,6 +114,8 @@ void TTermList::LoadTermList(int type) {
     const IniFile& ini = *file_;
     const int count = static_cast<int>(ini.ReadSection(section).size());
     const size_t length = AddrType() == 0 ? 9 : 10;
+    for (size_t i = 1; i < items_.size(); ++i)
+        if (loaded_) gone_.push_back(items_[i].Id);
     items_.assign(1, Item{section, false, {}});
     released_.clear();
     maxKey_ = 0;
@@ -364,6 +367,7 @@ void TTermList::DeleteItem(int i) {
 
 void TTermList::Erase(int i) {
     auto it = items_.begin() + i;
+    gone_.push_back(it->Id);
     if (it->Key != 0) released_.push_back(it->Key);
     // Hidden values stay where they were in the section: after the item before.
     auto& before = std::prev(it)->Hidden;
@@ -585,6 +589,23 @@ void TTermList::WriteOwnKeys() {
 void TTermList::Changed(int item) {
     if (item == kAllItems) Reindex();
     if (OnChanged) OnChanged(item);
+    TellGone();
+}
+
+std::shared_ptr<TTermList::TGoneHandler> TTermList::WhenGone(TGoneHandler handler) {
+    auto kept = std::make_shared<TGoneHandler>(std::move(handler));
+    std::erase_if(goneHandlers_, [](const auto& h) { return h.expired(); });
+    goneHandlers_.push_back(kept);
+    return kept;
+}
+
+void TTermList::TellGone() {
+    if (gone_.empty()) return;
+    const std::vector<uint64_t> ids = std::exchange(gone_, {});
+    // A handler may end a command that drops its own handle or takes a new one.
+    const auto handlers = goneHandlers_;
+    for (const auto& weak : handlers)
+        if (const auto h = weak.lock()) (*h)(ids);
 }
 
 // --------------------------------------------------------------------------- TTermListView

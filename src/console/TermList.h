@@ -132,6 +132,13 @@ public:
     // it to repaint.
     static constexpr int kAllItems = -1;
     std::function<void(int item)> OnChanged;
+    // Told once entries have left the list (deleted, modified, replaced by an import, or a
+    // reload of the list), with the ids of those that went, for as long as the handle
+    // returned lives. A command whose terminal went ends (platform/SendTarget.h).
+    using TGoneHandler = std::function<void(const std::vector<uint64_t>& ids)>;
+    [[nodiscard]] std::shared_ptr<TGoneHandler> WhenGone(TGoneHandler handler);
+    // Whether the entry of a command's terminal is still listed.
+    bool Listed(uint64_t id, std::string_view address) const { return id != 0 && EntryIndex(id, address) >= 1; }
 
 private:
     // A section value this run does not show (the other address mode), under its key.
@@ -185,8 +192,11 @@ private:
     void Reindex();
     // Takes item i out of the index.
     void Unindex(int i);
-    // Items that went or came anywhere (kAllItems) rebuild the index first.
+    // Items that went or came anywhere (kAllItems) rebuild the index first; the entries that
+    // went are told.
     void Changed(int item = kAllItems);
+    // Tells the WhenGone handlers of the ids in gone_.
+    void TellGone();
     // TermFile.ini as read by LoadTermList (opened on first use when the list was not loaded).
     IniFile& File();
 
@@ -209,6 +219,8 @@ private:
     bool loaded_ = false;         // a section was loaded: the list has somewhere to be written
     int maxKey_ = 0;              // the highest key number the list holds
     std::vector<int> released_;  // keys of entries erased since the last write
+    std::vector<uint64_t> gone_;  // ids of entries that went and are not told yet
+    std::vector<std::weak_ptr<TGoneHandler>> goneHandlers_;
     std::unique_ptr<IniFile> file_;
     std::unique_ptr<QObject> flushContext_;  // cancels a pending write of new items
     bool flushPending_ = false;

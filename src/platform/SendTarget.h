@@ -9,7 +9,8 @@
 // The terminal is the list entry (by the id that survives changes of the list), the address
 // its frames carry, and the connection its last frame went out on. The connection is looked up
 // at every frame, so a terminal that has reconnected is still reached; an entry that is gone
-// or offline gets no frame, and the operator is told.
+// or offline gets no frame, and the operator is told. A command whose entry has gone ends: its
+// timers stop and nothing more is sent (TSendEngine::Listed, TTermList::WhenGone).
 #include <cstdint>
 #include <string>
 

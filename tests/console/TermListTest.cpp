@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -697,6 +698,46 @@ TEST_F(TermListTest, DeleteRemovesTheFirstSelectedOnly) {
     list.DelMenuClick();
     EXPECT_TRUE(prompt_.calls.empty());
     EXPECT_EQ(list.Count(), 3);
+}
+
+// A command holds its terminal's entry id: every way an entry leaves the list tells it, once,
+// and an entry that stays is never named.
+TEST_F(TermListTest, EveryWayAnEntryLeavesTellsTheCommandsThatHoldIt) {
+    TTermList list(config_);
+    list.LoadTermList(0);
+    Fill(list, {"1234-0001", "1234-0002", "1234-0003"});
+    list.SaveTermList();
+    std::vector<uint64_t> told;
+    auto handle = list.WhenGone([&](const std::vector<uint64_t>& ids) { told.insert(told.end(), ids.begin(), ids.end()); });
+    const uint64_t id1 = list.EntryId(1), id2 = list.EntryId(2), id3 = list.EntryId(3);
+
+    SelectCaption(list, "1234-0002");
+    list.DelMenu1();  // deleted
+    EXPECT_EQ(told, (std::vector<uint64_t>{id2}));
+    EXPECT_FALSE(list.Listed(id2, "1234-0002"));
+    EXPECT_TRUE(list.Listed(id1, "1234-0001"));
+
+    told.clear();
+    SelectCaption(list, "1234-0001");
+    DialogScript script;
+    script.Then(QStringLiteral("TAddTermForm"), {{QStringLiteral("TermEdit"), QStringLiteral("12340009")}},
+                QStringLiteral("SureButton"));
+    prompt_.answers = {Answer::Ok};
+    list.ModMenuClick();  // modified: another terminal now
+    EXPECT_EQ(told, (std::vector<uint64_t>{id1}));
+
+    told.clear();
+    list.LoadTermList(0);  // the list loaded again: every entry is new
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_NE(std::find(told.begin(), told.end(), id3), told.end());
+    EXPECT_FALSE(list.Listed(id3, "1234-0003"));
+
+    // A dropped handle hears nothing more.
+    told.clear();
+    handle.reset();
+    SelectCaption(list, "1234-0003");
+    list.DelMenu1();
+    EXPECT_TRUE(told.empty());
 }
 
 // ---------------------------------------------------------------- import and export
