@@ -202,6 +202,7 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
             const TermConnId conn = Hooks.TermConnection ? Hooks.TermConnection(item) : kNoConnection;
             SetTargetConnection(s, conn);
             if (!terms_.IsOnline(item)) {
+                const TToldAbout about({.Terminal = QString::fromStdString(t->Address)});
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
                 return false;
             }
@@ -216,6 +217,7 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
         if (server) {
             SetTargetConnection(s, Hooks.TermConnection ? Hooks.TermConnection(to.Item) : kNoConnection);
             if (raw.empty() || raw.front() != '*') {
+                const TToldAbout about({.Terminal = QString::fromStdString(CleanCaption(raw, server))});
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
                 return false;
             }

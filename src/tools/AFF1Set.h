@@ -22,6 +22,7 @@
 
 #include "PubDef/Receive/ReplySubscriptions.h"
 #include "platform/SendTarget.h"
+#include "platform/UiPrompt.h"
 #include "tools/FileSegments.h"
 
 class QCheckBox;
@@ -82,6 +83,8 @@ public:
     QTimer* Timer2;
 
 private:
+    // What a message of the transfer is about, for the notice: this window and its terminal.
+    TAbout About() const;
     void edtfileNameChange();
     void edtSegSizeChange();
     void ComboBox3Change();

@@ -134,6 +134,7 @@ void TSelfDefForm::tmr1Timer() {
     // A tick that falls inside a web-service call (its own or another wait's) is skipped:
     // not counted and not shown, and the cycle goes on.
     if (TickBlocked()) return;
+    const TToldAbout about({.Tool = windowTitle()});
     try {
         ++FSendNumber;
         if (FSendLimit != 0 && FSentCount >= FSendLimit) {
