@@ -14,7 +14,6 @@
 
 #include "console/UnitMain.h"
 #include "editors/EditorBase.h"
-#include "editors/WireEditors.h"
 #include "fakes/LoopbackConsole.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/NoticeWindow.h"
@@ -93,11 +92,8 @@ protected:
             ini.WriteInteger("Server", "ChannelType", 2);
             ini.WriteInteger("Server", "Port", 0);
         }
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        window = std::make_unique<TMainForm>();
-        WireEditors(*window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
+        StartMainWindow(script, window);
+        if (HasFatalFailure()) return;
         window->TermList().Add("1234-0001");
         window->TermList().SetSelected(1, true);
         prompt.RealNotice = true;
