@@ -490,8 +490,10 @@ void TChannels::SvrSocketClientError(TermConnId id, int& ErrorCode) {
 }
 
 bool TChannels::SendToSelectedTerminals(const TMemoryStream& Stream) {
-    std::vector<TermConnId> selected;
-    if (Hooks.SelectedConnections) selected = Hooks.SelectedConnections();
+    return SendToConnections(Stream, Hooks.SelectedConnections ? Hooks.SelectedConnections() : std::vector<TermConnId>{});
+}
+
+bool TChannels::SendToConnections(const TMemoryStream& Stream, const std::vector<TermConnId>& selected) {
     if (selected.empty()) {
         Prompt().Warning(QStringLiteral("请选择终端！！！"), QStringLiteral("系统提示"));
         return false;

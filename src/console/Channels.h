@@ -190,6 +190,8 @@ public:
     // Server channel: the frame to the connection of every selected terminal; "请选择终端！！！"
     // when none is selected. True only when every selected connection took the whole frame.
     bool SendToSelectedTerminals(const TMemoryStream& Stream);
+    // The same to the connections given (those of a command's terminals).
+    bool SendToConnections(const TMemoryStream& Stream, const std::vector<TermConnId>& Connections);
     // The frame's bytes on channel 0, 1 or 2 (target: the connection on the server channel);
     // false when nothing was written or the channel sends no bytes.
     bool SendBytes(const uint8_t* data, size_t len, TermConnId target);

@@ -192,14 +192,10 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
     } else if (TSendTarget* t = to.For) {
         // The command's terminal: its entry wherever it is in the list now, the address taken
         // when the command started, the connection it is bound to now.
-        const int item = terms_.EntryIndex(t->Entry, t->Address);
-        if (item < 1) {
-            Prompt().Message(QStringLiteral("终端") + QString::fromStdString(t->Address) +
-                             QStringLiteral("已不在列表中，报文未发送。"));
-            return false;
-        }
+        const int item = TargetItem(*t);
+        if (item < 1) return false;
         if (server) {
-            const TermConnId conn = Hooks.TermConnection ? Hooks.TermConnection(item) : kNoConnection;
+            const TermConnId conn = ConnectionOf(item);
             SetTargetConnection(s, conn);
             if (!terms_.IsOnline(item)) {
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
@@ -214,7 +210,7 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
     } else {
         const std::string& raw = terms_.Caption(to.Item);
         if (server) {
-            SetTargetConnection(s, Hooks.TermConnection ? Hooks.TermConnection(to.Item) : kNoConnection);
+            SetTargetConnection(s, ConnectionOf(to.Item));
             if (raw.empty() || raw.front() != '*') {
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
                 return false;
@@ -232,9 +228,16 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
     return true;
 }
 
-TSendTarget TSendEngine::TakeTarget() const {
+TSendTarget TSendEngine::TakeTarget() const { return TargetOf(SelectedTerm()); }
+
+std::vector<TSendTarget> TSendEngine::TakeTargets() const {
+    std::vector<TSendTarget> targets;
+    for (int item : terms_.SelectedItems()) targets.push_back(TargetOf(item));
+    return targets;
+}
+
+TSendTarget TSendEngine::TargetOf(int item) const {
     TSendTarget t;
-    const int item = SelectedTerm();
     if (item < 1) return t;
     t.Address = CleanCaption(terms_.Caption(item), settings_.FChannelType == 2);
     int64_t a2 = 0;
@@ -246,6 +249,32 @@ TSendTarget TSendEngine::TakeTarget() const {
 
 bool TSendEngine::Listed(const TSendTarget& Target) const {
     return terms_.Listed(Target.Entry, Target.Address);
+}
+
+std::shared_ptr<const void> TSendEngine::WhenGone(std::vector<TSendTarget> Targets,
+                                                  std::function<void(const std::string& why)> Gone) const {
+    auto told = std::make_shared<bool>(false);
+    return terms_.WhenGone([targets = std::move(Targets), gone = std::move(Gone), told](const std::vector<uint64_t>& ids) {
+        if (*told) return;
+        for (const TSendTarget& t : targets)
+            if (!t.Empty() && std::find(ids.begin(), ids.end(), t.Entry) != ids.end()) {
+                *told = true;
+                gone(NotListedText(t));
+                return;
+            }
+    });
+}
+
+std::string TSendEngine::NotListedText(const TSendTarget& Target) { return "终端" + Target.Address + "已不在列表中"; }
+
+int TSendEngine::TargetItem(const TSendTarget& Target) const {
+    const int item = terms_.EntryIndex(Target.Entry, Target.Address);
+    if (item < 1) Prompt().Message(QString::fromStdString(NotListedText(Target) + "，报文未发送。"));
+    return item;
+}
+
+TermConnId TSendEngine::ConnectionOf(int Item) const {
+    return Hooks.TermConnection ? Hooks.TermConnection(Item) : kNoConnection;
 }
 
 void TSendEngine::Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -128,9 +129,22 @@ public:
     // The terminal selected now, as the target of a command that sends over time; empty when
     // none is selected (its sends then warn "请选择终端!!!", as a send without a selection does).
     TSendTarget TakeTarget() const;
+    // Every terminal selected now, in list order (a command that sends to each of them).
+    std::vector<TSendTarget> TakeTargets() const;
     // Whether a command's terminal is still listed; one that is not ends (its timers stop,
     // nothing more is sent, the operator is told once). TTermList::WhenGone tells at once.
     bool Listed(const TSendTarget& Target) const;
+    // Calls Gone once, with what the operator is to be told, when the entry of one of Targets
+    // leaves the list; for as long as the returned handle lives.
+    [[nodiscard]] std::shared_ptr<const void> WhenGone(std::vector<TSendTarget> Targets,
+                                                       std::function<void(const std::string& why)> Gone) const;
+    // "终端<address>已不在列表中": why a command whose terminal has gone ends.
+    static std::string NotListedText(const TSendTarget& Target);
+    // The list item of a command's terminal now; -1 when its entry has gone, and the operator
+    // is told that the frame was not sent.
+    int TargetItem(const TSendTarget& Target) const;
+    // The terminal-server connection a list item is bound to now (none when offline).
+    TermConnId ConnectionOf(int Item) const;
     // SendFrame, SendFrameDA, SendDownloadFrame and SendRequest to a command's terminal: its
     // entry found again, its address, and on the terminal server its connection as bound now
     // (noted in Target). An entry gone from the list, or offline on the terminal server, gets
@@ -217,6 +231,8 @@ private:
     static void SelectKeyGroup(uint8_t AFN);
     int SelectedTerm() const;
     void NoTermWarning() const;
+    // The command's target for list item i.
+    TSendTarget TargetOf(int item) const;
     // Who a frame goes to: the selected list item, the sender of a received frame (To), or a
     // command's terminal (For).
     struct TAddressee {

@@ -226,7 +226,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
         QMetaObject::invokeMethod(
             this,
             [this] {
-                RunGuarded([this] { tmrQueryF1Timer(); });
+                // A tick posted before the cycle stopped (its terminal gone meanwhile) sends nothing.
+                if (tmrQueryF1->isActive()) RunGuarded([this] { tmrQueryF1Timer(); });
                 queryF1Queued_ = false;
             },
             Qt::QueuedConnection);

@@ -297,9 +297,12 @@ void TMainForm::tmrQueryF1Timer() {
     bool sent = false;
     QString why;
     try {
+        // Refused, as a request the operator sends, while another wait runs: the tick is skipped.
+        FSend.RefuseRequestWhileWaiting();
+        if (queryF1Target_.Empty()) TakeQueryF1Target();
         // A web-service call that came back has sent its frame, though its send gives false
         // (the reply was parsed in place).
-        sent = QueryFn(0x0C, 2, 0) || FrameLeft();
+        sent = FSend.SendRequestFor(0x0C, 2, 0, queryF1Target_) || FrameLeft();
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
@@ -309,15 +312,36 @@ void TMainForm::tmrQueryF1Timer() {
     }
     if (!sent) {
         tmrQueryF1->stop();
+        // The cycle has ended: a timer switched on again takes its terminal anew.
+        queryF1Target_ = {};
+        queryF1Gone_.reset();
         if (why.isEmpty()) why = told.Texts().isEmpty() ? QStringLiteral("查询报文未发出") : told.Texts().back();
+        StopQueryF1Form(why);
+    } else if (const TToolForm* tool = FindToolForm("mniN6")) {
+        if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, "CountSent");
     }
+}
+
+void TMainForm::StopQueryF1Form(const QString& why) {
     if (const TToolForm* tool = FindToolForm("mniN6"))
-        if (QDialog* form = tool->Current()) {
-            if (sent)
-                QMetaObject::invokeMethod(form, "CountSent");
-            else
-                QMetaObject::invokeMethod(form, "StopQuery", Q_ARG(QString, why));
-        }
+        if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, "StopQuery", Q_ARG(QString, why));
+}
+
+void TMainForm::TakeQueryF1Target() {
+    queryF1Target_ = FSend.TakeTarget();
+    queryF1Gone_ = FSend.WhenGone({queryF1Target_}, [this](const std::string& why) { QueryF1TargetGone(why); });
+}
+
+void TMainForm::QueryF1TargetGone(const std::string& why) {
+    queryF1Target_ = {};
+    queryF1Gone_.reset();
+    if (!tmrQueryF1->isActive()) return;
+    tmrQueryF1->stop();
+    // Told from a change of the list, which may come in a handler: no box.
+    const THandlerScope handler;
+    const QString text = QString::fromStdString(why);
+    Prompt().Message(text);
+    StopQueryF1Form(text);
 }
 
 bool TMainForm::StartFtpService() {

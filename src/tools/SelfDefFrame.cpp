@@ -17,6 +17,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
+#include "platform/WaitLoop.h"
 
 TSelfDefForm::TSelfDefForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TSelfDefForm"));
@@ -40,7 +41,8 @@ TSelfDefForm::TSelfDefForm(QWidget* owner) : QDialog(owner) {
                    Ctl::EndGroup(),
                    Ctl::Button("Button1", QStringLiteral("确定")),
                    Ctl::Button("btnStop", QStringLiteral("停止发送")),
-                   Ctl::Button("btnCancel", QStringLiteral("取消"))});
+                   Ctl::Button("btnCancel", QStringLiteral("取消")),
+                   Ctl::Label("lblState", {})});
     DataL = findChild<QLabel*>(QStringLiteral("DataL"));
     Radio1 = findChild<QRadioButton*>(QStringLiteral("Radio1"));
     Radio2 = findChild<QRadioButton*>(QStringLiteral("Radio2"));
@@ -52,6 +54,8 @@ TSelfDefForm::TSelfDefForm(QWidget* owner) : QDialog(owner) {
     Button1 = findChild<QPushButton*>(QStringLiteral("Button1"));
     btnStop = findChild<QPushButton*>(QStringLiteral("btnStop"));
     btnCancel = findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    lblState = findChild<QLabel*>(QStringLiteral("lblState"));
+    lblState->setWordWrap(true);
     tmr1 = new QTimer(this);
     tmr1->setObjectName(QStringLiteral("tmr1"));
 
@@ -86,12 +90,32 @@ void TSelfDefForm::Send() {
     input.Radio3 = Radio3->isChecked();
     input.SendNumber = FSendNumber;
     input.SetEdt1 = [this](const std::string& text) { edt1->setText(QString::fromStdString(text)); };
+    input.Targets = &targets_;
     SendRawFrame(window->SendEngine(), input);
 }
 
 void TSelfDefForm::StopSending() {
     tmr1->stop();
     btnStop->hide();
+}
+
+void TSelfDefForm::TakeTargets() {
+    TMainForm* window = MainForm.data();
+    if (!window) return;
+    const TSendEngine& engine = window->SendEngine();
+    targets_ = engine.TakeTargets();
+    targetsGone_ = engine.WhenGone(targets_, [this](const std::string& why) { TargetGone(why); });
+}
+
+void TSelfDefForm::TargetGone(const std::string& why) {
+    // Told from a change of the list, which may come in a handler: no box.
+    targetsGone_.reset();
+    if (!tmr1->isActive()) return;
+    StopSending();
+    const QString text = QString::fromStdString(why);
+    lblState->setText(QStringLiteral("已停止：") + text);
+    const THandlerScope handler;
+    Prompt().Message(text);
 }
 
 bool TSelfDefForm::TickBlocked() const {
@@ -115,6 +139,10 @@ void TSelfDefForm::Button1Click() {
         const int period = StrToInt(Trim(edttime->text().toStdString()));
         FSendLimit = StrToInt(Trim(edtSendCount->text().toStdString()));
         ++FSendNumber;
+        if (period >= 0) {
+            lblState->clear();
+            TakeTargets();
+        }
         if (period == 0) {
             ++FSentCount;
             Send();

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -34,7 +36,9 @@
 #include "platform/IniFile.h"
 #include "platform/WaitLoop.h"
 #include "tools/AFF1Set.h"
+#include "tools/SelfDefFrame.h"
 #include "tools/UFileDownload.h"
+#include "tools/UQueryF1.h"
 #include "tools/frmProduce.h"
 #include "tools/frmScheme.h"
 
@@ -43,6 +47,8 @@ using Bytes = std::vector<uint8_t>;
 using Frame = TerminalSim::Frame;
 // Only a safety net: every wait here ends on its event, also on a busy machine.
 constexpr int kSafetyMs = 120000;
+// A frame typed for A: AFN 0CH F2 (its clock) to 1234-0001.
+const char* const kFrameForA = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 70 00 00 02 00 12 16";
 
 // The segment number a file segment carries (header bytes 5-8).
 uint32_t SegmentOf(const Frame& f) {
@@ -159,6 +165,46 @@ protected:
             d.reject();
         });
         window->MenuItem("AFNFFN001")->trigger();
+    }
+
+    // A cycle of the tools started for the terminal selected: the clock query, or the period
+    // send of a frame typed for A. The test ticks it (its period is longer than any test).
+    struct TCycleRun {
+        std::function<void()> Start;        // started, its first frame sent
+        std::function<void()> Tick;         // one frame more
+        std::function<bool()> Running;      // its timer
+        std::function<QString()> State;     // the form's state line
+        std::function<QString()> Received;  // the clock query's "收到"
+    };
+    void RunCycle(bool clock, const std::function<void(TCycleRun&)>& body) {
+        if (clock) {
+            script.Then("TFQueryF1", [&](QDialog& d) {
+                auto& q = static_cast<TFQueryF1&>(d);
+                SetControl(q, "edtsec", QStringLiteral("600000"));
+                TCycleRun run{[&] {
+                                  Press(q, "btnStart");
+                                  window->tmrQueryF1Timer();
+                              },
+                              [&] { window->tmrQueryF1Timer(); }, [&] { return window->tmrQueryF1->isActive(); },
+                              [&] { return q.lblState->text(); }, [&] { return q.EdtRec->text(); }};
+                body(run);
+                Press(q, "btnStop");
+                d.reject();
+            });
+            window->MenuItem("mniN6")->trigger();
+            EXPECT_TRUE(script.AllRun());
+            return;
+        }
+        window->MenuItem("N4")->trigger();
+        TSelfDefForm& self = *window->findChildren<TSelfDefForm*>().back();
+        SetControl(self, "Frame", QString::fromLatin1(kFrameForA));
+        SetControl(self, "edttime", QStringLiteral("600000"));
+        TCycleRun run{[&] { Press(self, "Button1"); }, [&] { self.tmr1Timer(); },
+                      [&] { return self.tmr1->isActive(); }, [&] { return self.lblState->text(); },
+                      [] { return QString(); }};
+        body(run);
+        Press(self, "btnStop");
+        self.close();
     }
 
     MainFormEnv env;
@@ -341,6 +387,99 @@ TEST_F(CommandTargetTest, EveryFrameOfACommandGoesToTheTerminalItWasStartedFor) 
     }
 }
 
+// ---------------------------------------------------------------- cycles
+
+class CycleTargetTest : public CommandTargetTest {
+protected:
+    // t answers the request f with its clock, then beats twice: its second heartbeat
+    // confirmed, its answer and the first heartbeat (which selects it) have been handled.
+    void AnswerAndBeat(TerminalSim& t, const Frame& f) {
+        TerminalSim::Uplink u;
+        u.Afn = 0x0C;
+        u.Fn = 2;
+        u.Seq = f.Seq & 0x0F;
+        u.Data.assign(t.Clock.begin(), t.Clock.end());
+        const size_t confirmed = t.ReceivedOf(0x00, 1).size();
+        t.Send(u);
+        t.Heartbeat();
+        t.Heartbeat();
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return t.ReceivedOf(0x00, 1).size() >= confirmed + 2; }, kSafetyMs));
+    }
+    // A listed again (a test deleted it): it logs in.
+    void ListA() {
+        if (ItemOf("1234-0001") >= 1) return;
+        a.Login();
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return ItemOf("1234-0001") >= 1; }, kSafetyMs));
+    }
+};
+
+// The clock query and the self-defined frame's period send started for A, while B answers the
+// same request and beats between the ticks (so the selection is B's at every tick): every
+// tick to A on A's connection, none to B, and only A's answers counted.
+TEST_F(CycleTargetTest, EveryTickGoesToTheTerminalTheCycleWasStartedForAndOnlyItsAnswersCount) {
+    for (const bool clock : {true, false}) {
+        SCOPED_TRACE(clock ? "定时查询日历时钟" : "自定义报文");
+        a.Received.clear();
+        b.Received.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        RunCycle(clock, [&](TCycleRun& run) {
+            for (size_t k = 1; k <= 3; ++k) {
+                k == 1 ? run.Start() : run.Tick();
+                ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0C, 2).size() == k; }, kSafetyMs));
+                const Frame asked = a.ReceivedOf(0x0C, 2).back();
+                AnswerAndBeat(a, asked);
+                AnswerAndBeat(b, asked);
+                EXPECT_TRUE(window->TermList().Selected(ItemOf("1234-0002")));
+                EXPECT_FALSE(window->TermList().Selected(ItemOf("1234-0001")));
+                if (clock) {
+                    EXPECT_EQ(run.Received(), QString::number(k));
+                }
+            }
+            EXPECT_TRUE(run.Running());
+        });
+        for (const Frame& f : a.ReceivedOf(0x0C, 2)) EXPECT_EQ(f.A2, 1);
+        EXPECT_TRUE(b.ReceivedOf(0x0C).empty());
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+}
+
+// Deleting the cycle's terminal stops the cycle at once: its form and the notice say why,
+// once; nothing more is sent, neither a tick the timer had posted nor any later, however far
+// the wait clock moves.
+TEST_F(CycleTargetTest, ACycleWhoseTerminalIsDeletedStopsAndSaysWhyOnce) {
+    const std::string why = "终端1234-0001已不在列表中";
+    for (const bool clock : {true, false}) {
+        SCOPED_TRACE(clock ? "定时查询日历时钟" : "自定义报文");
+        ListA();
+        a.Received.clear();
+        b.Received.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        RunCycle(clock, [&](TCycleRun& run) {
+            run.Start();
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0C, 2).size() == 1; }, kSafetyMs));
+            AnswerAndBeat(b, a.ReceivedOf(0x0C, 2).back());  // the selection is B's
+            // A tick of the timer, posted to run after its handler; A goes before it runs.
+            if (clock) QMetaObject::invokeMethod(window->tmrQueryF1, "timeout", Qt::DirectConnection);
+            SelectOnly("1234-0001");
+            prompt.answers = {UiPrompt::Answer::Ok};
+            window->TermList().DelMenuClick();
+            ASSERT_EQ(ItemOf("1234-0001"), -1);
+            EXPECT_FALSE(run.Running());
+            EXPECT_EQ(run.State(), QStringLiteral("已停止：") + QString::fromStdString(why));
+
+            AdvanceWaitClock(24 * 3600 * 1000);
+            AnswerAndBeat(b, a.ReceivedOf(0x0C, 2).back());  // what was posted has run
+            EXPECT_FALSE(run.Running());
+        });
+        EXPECT_EQ(a.ReceivedOf(0x0C).size(), 1u);
+        EXPECT_TRUE(b.ReceivedOf(0x0C).empty());
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{why});
+        EXPECT_EQ(prompt.Of(RecordingPrompt::Kind::Box).size(), 1u);  // the question of the deletion
+    }
+}
+
 // ---------------------------------------------------------------- the web-service channel
 
 // The text between open and close in text.
@@ -438,6 +577,25 @@ TEST_F(WebTransferTest, AFinishedTransferIsIdleAndWentToItsTerminal) {
         EXPECT_EQ(segments, (std::vector<uint32_t>{0, 1, 2, 3, 4}));
         EXPECT_EQ(addresses, std::vector<std::string>(5, "12340001"));
         EXPECT_EQ(http.requests.size(), 5u);
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+}
+
+// The cycles over the web service: every call names the cycle's terminal, though each reply
+// moves the selection to B.
+TEST_F(WebTransferTest, EveryCallOfACycleNamesTheTerminalItWasStartedFor) {
+    for (const bool clock : {true, false}) {
+        SCOPED_TRACE(clock ? "定时查询日历时钟" : "自定义报文");
+        addresses.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        RunCycle(clock, [&](TCycleRun& run) {
+            run.Start();
+            run.Tick();
+            run.Tick();
+            EXPECT_TRUE(run.Running());
+        });
+        EXPECT_EQ(addresses, std::vector<std::string>(3, "12340001"));
         EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
     }
 }
