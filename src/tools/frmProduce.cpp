@@ -302,11 +302,9 @@ void TProduceForm::SubscribeAddressFills() {
         v.Set("RtuAddrEdit", decimal ? IntToStr(static_cast<int64_t>(address)) : IntToHex(address, 4));
         WriteControls(*this, v);
     };
-    // An editor entry with its own production fill for the Fn serves it instead.
-    const auto served = [](uint16_t fn) {
-        const TEditorEntry* e = FindEditor(0x04, fn);
-        return e && e->Produce;
-    };
+    // An Fn that an editor entry gives a production fill (SubscribeProduceFills) is served
+    // by it; whichever entry of the Fn registered first, the answer fills once.
+    const auto served = [](uint16_t fn) { return HasProduceFill(0x04, fn); };
     for (uint16_t fn : {uint16_t(89), uint16_t(201)})
         if (!served(fn))
             SubscribeWhileOpen(replies, *this, 0x0A, fn,

@@ -22,6 +22,7 @@
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Receive/ReceiveLoop.h"
 #include "editors/EditorBase.h"
+#include "editors/EditorEntry.h"
 #include "fakes/FramesOfCommands.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
@@ -206,6 +207,25 @@ TEST_F(ProduceFormTest, AddressAnswersFillInTheChosenFormat) {
     Form().hide();
     Receive(0x0A, 201, {0x02, 0x91, 0x01, 0x00});
     EXPECT_EQ(Text("XzqhEdit"), "9101");  // a hidden form takes nothing
+}
+
+// The F89 answer fills the form once, whichever entry of F89 comes first: an entry without a
+// production fill placed before the one with it, or after it.
+TEST_F(ProduceFormTest, AddressAnswerFillsOnceWhateverEntryOfItsFnComesFirst) {
+    for (const char* item : {"AFN4FN089", "AFN4FN089ZZ"}) {
+        SCOPED_TRACE(item);
+        TEditorEntry extra;
+        extra.MenuItems = {item};
+        extra.Fn = 89;
+        ASSERT_TRUE(AddEditorEntry(std::move(extra)));
+        form.reset();
+        Set("rb10", true);
+        Receive(0x0A, 89, {0x01, 0x91, 0xAB, 0x00});
+        EXPECT_TRUE(RemoveEditorEntry(item));
+        EXPECT_THAT(Memo(), ElementsAre("接收：终端地址参数"));
+        EXPECT_EQ(Text("XzqhEdit"), "9101");
+        EXPECT_EQ(Text("RtuAddrEdit"), "171");
+    }
 }
 
 TEST_F(ProduceFormTest, CalibrationCommandsSendTheirValues) {
