@@ -20,6 +20,7 @@
 #include "editors/EditorBase.h"
 #include "editors/frmA5F5X.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/SimTarget.h"
 #include "fakes/TerminalSim.h"
 #include "platform/ProgramDir.h"
 #include "tools/frmProduce.h"
@@ -93,6 +94,12 @@ protected:
         FormReplies::SetUp();
         TProduceForm::Clock = [] { return QDateTime(QDate(2025, 4, 1), QTime(8, 31, 40)); };
         form = std::make_unique<TProduceForm>();
+        // The form has asked the simulated terminal (its verdicts take that terminal's answers
+        // only), and its pane is empty again.
+        EditorHost().TakeTarget = [this] { return TargetOf(sim); };
+        EditorHost().SendFrameFor = [](TSendFrameStream&, uint8_t, uint16_t, uint16_t, TSendTarget&) { return true; };
+        form->BtnGetTimeClick();
+        form->findChild<QPlainTextEdit*>("InfoMemo")->clear();
     }
     void TearDown() override {
         form.reset();
