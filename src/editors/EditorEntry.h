@@ -282,8 +282,14 @@ struct TEditorSpec {
 
 // Adds an entry; false when one of its menu items has an entry, or, for a parameter editor
 // that answers fill, when an entry for its AFN and Fn that answers fill exists (an editor no
-// answer fills may share its Fn with the one that answers fill).
+// answer fills may share its Fn with the one that answers fill). The entries are kept by AFN,
+// Fn, menu items and form, so that nothing depends on the order the units registered them in.
 bool AddEditorEntry(TEditorEntry entry);
+// The entries refused so far, as "04H F89 AFN4FN089COR" (none in a sound program: which of two
+// clashing entries is refused is the order of registration's choice).
+const std::vector<std::string>& RefusedEditorEntries();
+// Takes back the entry of a menu item (a test's own entry); false when there is none.
+bool RemoveEditorEntry(const std::string& menuItem);
 
 // The unit of an answer as the entry's unit class (the one the dispatch loaded, else one loaded
 // from the frame, as Typed loads it), handed to use with ctx.
@@ -372,12 +378,14 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec, const char* file = __builtin
 // The hidden start-up instances of the entries that have one (after the host is bound).
 void CreateStartupEditors();
 
-// Every entry, by AFN and Fn.
+// Every entry, by AFN, Fn, menu items and form.
 std::vector<const TEditorEntry*> EditorEntries();
-// Of several entries for one AFN and Fn or one menu item, the one that serves the current
-// terminal type, else the first.
+// Of several entries for one AFN and Fn or one menu item, the first in that order that serves
+// the current terminal type, else the first.
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn);
 const TEditorEntry* FindEditorByMenuItem(const std::string& name);
+// Whether any entry of the AFN and Fn gives the production form's fill.
+bool HasProduceFill(uint8_t afn, uint16_t fn);
 
 // The set commands of the entries' menu items, the query items of "查询参数(&A)" for the
 // entries' Fn (QueryFn with the item's AFN, Fn and Pn kind) and the counted-table queries,
