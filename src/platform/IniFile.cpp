@@ -364,6 +364,42 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
     return v;
 }
 
+// What reads of files left alone gave for keys they did not hold (the callers' defaults), by
+// file: writing a key the value its reads gave changes nothing a read sees (the program writing
+// back a setting the operator left as it was), so it is no change to tell. Kept across handles,
+// until the file is taken. Its lock is taken after any other, and never with another after it.
+class DefaultsRead {
+public:
+    static DefaultsRead& Of() {
+        static auto* d = new DefaultsRead;  // used until the very end of the process
+        return *d;
+    }
+    static std::string Name(std::string_view section, std::string_view key) {
+        return CallerName(section) + '\n' + CallerName(key);
+    }
+    void Note(const std::string& file, std::string name, std::string value) {
+        std::lock_guard lock(mutex_);
+        auto& reads = files_[file];
+        if (reads.size() < kMaxKeys || reads.count(name)) reads.insert_or_assign(std::move(name), std::move(value));
+    }
+    bool Gave(const std::string& file, const std::string& name, std::string_view value) {
+        std::lock_guard lock(mutex_);
+        const auto f = files_.find(file);
+        if (f == files_.end()) return false;
+        const auto k = f->second.find(name);
+        return k != f->second.end() && k->second == value;
+    }
+    void Forget(const std::string& file) {
+        std::lock_guard lock(mutex_);
+        files_.erase(file);
+    }
+
+private:
+    static constexpr size_t kMaxKeys = 4096;  // beyond: every write is told, as before any read
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> files_;
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------------------------ Doc
@@ -532,6 +568,14 @@ struct IniFile::Doc {
         return it == names.end() ? nullptr : &sections[it->second];
     }
 
+    // Read as defaults, and never written.
+    bool LeftAlone() const { return problem != TProblem::None && problem != TProblem::CannotRead; }
+
+    // A read of a key the file does not hold gave the caller's default.
+    void GaveDefault(std::string_view section, std::string_view key, std::string value) const {
+        if (LeftAlone()) DefaultsRead::Of().Note(path, DefaultsRead::Name(section, key), std::move(value));
+    }
+
     const Line* FindKey(std::string_view section, std::string_view key) {
         Section* s = FindSection(section);
         if (!s) return nullptr;
@@ -594,6 +638,11 @@ struct IniFile::Doc {
         } else {
             s->body.push_back(NewLine(std::string(TrimBlanks(key)) + "=" + std::string(value)));
             s->keys.emplace(folded, static_cast<uint32_t>(s->body.size() - 1));
+            // What reads of it gave already: no change anyone sees.
+            if (LeftAlone() && DefaultsRead::Of().Gave(path, DefaultsRead::Name(section, key), value)) {
+                dirty = true;
+                return;
+            }
         }
         dirty = changed = true;
     }
@@ -780,6 +829,7 @@ std::shared_ptr<IniFile::Doc> OpenDoc(const std::string& fileName, TEncoding enc
             else
                 r.untold.emplace_back(key, problem);
         } else if (problem == TProblem::None && r.reported.erase(key)) {
+            DefaultsRead::Of().Forget(key);
             // Mended meanwhile: whoever shows it left alone hears that it is taken.
             std::erase_if(r.untold, [&key](const auto& u) { return u.first == key; });
             reporter = r.reporter;
@@ -906,16 +956,32 @@ IniFile::TWriteEncoding IniFile::Encoding() const {
     return doc_->encoding;
 }
 
+namespace {
+// A key line's value as reads give it.
+std::string ValueOf(const IniFile::Doc::Line& line) {
+    const std::string_view value = ParseKey(line.Text())->value;
+    return line.decoded ? Shown(value) : std::string(value);
+}
+}  // namespace
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
     std::lock_guard lock(doc_->mutex);
-    const Doc::Line* line = doc_->FindKey(section, key);
-    if (!line) return std::string(def);
-    const std::string_view value = ParseKey(line->Text())->value;
-    return line->decoded ? Shown(value) : std::string(value);
+    if (const Doc::Line* line = doc_->FindKey(section, key)) return ValueOf(*line);
+    doc_->GaveDefault(section, key, std::string(def));
+    return std::string(def);
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
-    const std::string s = Trim(ReadString(section, key, ""));
+    std::string s;
+    {
+        std::lock_guard lock(doc_->mutex);
+        const Doc::Line* line = doc_->FindKey(section, key);
+        if (!line) {
+            doc_->GaveDefault(section, key, IntToStr(def));
+            return def;
+        }
+        s = Trim(ValueOf(*line));
+    }
     const auto v = TryStrToInt64(s);
     if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return def;
     return static_cast<int>(*v);

@@ -131,7 +131,8 @@ public:
         // once per failure episode): problem says why.
         Problem,
         // A save of a file left alone found changes: they stay in memory only (problem: why the
-        // file is left alone). Told at every such save: a batch, or a write outside one.
+        // file is left alone). Told at every such save: a batch, or a write outside one. A key
+        // written the value reads of it gave (their default) is no change.
         Unsaved,
         // A file told left alone was opened again and is taken now (problem None).
         Taken,

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "PubDef/Common/Encoding.h"
 #include "fakes/FileEvents.h"
@@ -433,6 +434,42 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
     EXPECT_EQ(IniFile(mixed).Problem(), IniFile::TProblem::Undecided);
     EXPECT_EQ(told.size(), std::size(cases) + 1);
     EXPECT_EQ(told.back(), std::make_pair(mixed, IniFile::TProblem::Undecided));
+}
+
+// A file left alone: writing a key the value its reads gave (the program writing back a
+// setting the operator left as it was) changes nothing a read sees and is not told; another
+// value is, whichever handle of the file read or writes, until the file is taken.
+TEST_F(IniFileTest, AWriteOfWhatReadsGaveIsNoChangeToTell) {
+    IniReports reports;
+    const auto unsavedSaves = [&reports] { return std::exchange(reports.unsaved, {}).size(); };
+    const std::string mixed = "[Config]\r\n名称=采集终端\r\n" + Utf8ToGbk("说明=通讯参数设置\r\n");
+    WriteRaw("c.ini", mixed);
+    {
+        const IniFile ini(Path("c.ini"));
+        EXPECT_EQ(ini.ReadInteger("Config", "TermType", 0), 0);
+        EXPECT_EQ(ini.ReadString("Server", "ServerAddress", "127.0.0.1"), "127.0.0.1");
+        EXPECT_FALSE(ini.ReadBool("Config", "TP", false));
+    }
+    {
+        IniFile ini(Path("c.ini"));
+        IniFile::Batch batch(ini);
+        ini.WriteInteger("config", "termtype", 0);
+        ini.WriteString("Server", "ServerAddress", "127.0.0.1");
+        ini.WriteBool("Config", "TP", false);
+        batch.Commit();
+        EXPECT_EQ(unsavedSaves(), 0u);
+        ini.WriteInteger("Config", "TermType", 1);
+        EXPECT_EQ(unsavedSaves(), 1u);
+        ini.WriteString("UpdateProject", "ProjectVersion", "3.0.38");  // never read
+        EXPECT_EQ(unsavedSaves(), 1u);
+    }
+    // Taken, then left alone again: what was read before tells nothing any more.
+    WriteRaw("c.ini", "[Config]\r\n");
+    EXPECT_EQ(IniFile(Path("c.ini")).Problem(), IniFile::TProblem::None);
+    WriteRaw("c.ini", mixed);
+    IniFile(Path("c.ini")).WriteString("Server", "ServerAddress", "127.0.0.1");
+    EXPECT_EQ(unsavedSaves(), 1u);
+    EXPECT_EQ(ReadRaw("c.ini"), mixed);
 }
 
 // Handles of one file open at once share one copy; a batch writes the changes of all of them
