@@ -264,6 +264,36 @@ bool TSendEngine::Listed(const TSendTarget& Target) const {
     return terms_.Listed(Target.Entry, Target.Address);
 }
 
+void TTargetWatch::Arm(TSendEngine& engine, const TSendTarget& target, const char* what, std::function<bool()> end) {
+    engine_ = &engine;
+    target_ = target;
+    what_ = what;
+    end_ = std::move(end);
+    ended_ = false;
+    handle_.reset();
+    if (target_.Empty()) return;
+    handle_ = engine.Terms().WhenGone([this](const std::vector<uint64_t>& ids) {
+        if (std::find(ids.begin(), ids.end(), target_.Entry) != ids.end()) End();
+    });
+}
+
+bool TTargetWatch::Gone() {
+    if (ended_) return true;
+    if (!engine_ || target_.Empty() || engine_->Listed(target_)) return false;
+    End();
+    return true;
+}
+
+void TTargetWatch::End() {
+    if (ended_) return;
+    ended_ = true;
+    if (end_ && !end_()) return;
+    // From inside the list's change or a tick: the notice's, never a box.
+    const THandlerScope told;
+    Prompt().Message(QStringLiteral("终端%1已不在列表中，%2已停止。")
+                         .arg(QString::fromStdString(target_.Address), QString::fromUtf8(what_)));
+}
+
 void TSendEngine::Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq) {
     if (s.GetTpV() == 1) s.SetTp(static_cast<uint8_t>(SendCounter & 0xFF));
     s.SetSeq(seq ? *seq : static_cast<uint8_t>(Counter(server) & 0x0F));
@@ -710,9 +740,11 @@ std::optional<std::vector<uint16_t>> TSendEngine::PnListOf(const TPnInput& input
 bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t AFN, uint16_t Fn,
                              const std::vector<uint8_t>& data, TSendTarget& target) {
     bool result = false;
+    // A list whose terminal has left (or none was selected) ends at the send that said so.
     if (mode == 1) {
         for (uint16_t pn : pns) {
             result = SendWithData(AFN, Fn, pn, data, &target);
+            if (!Listed(target)) return false;
             Pace(mode);
         }
         return result;
@@ -721,6 +753,7 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
     for (uint16_t pn : pns) {
         if (pn == 0) {
             result = SendWithData(AFN, Fn, 0, data, &target);
+            if (!Listed(target)) return false;
             Pace(mode);
         } else {
             groups[(pn - 1) / 8] |= static_cast<uint8_t>(1u << ((pn - 1) % 8));
@@ -731,6 +764,7 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
         TSendFrameStream s;
         if (!data.empty()) s.Write(data.data(), data.size());
         result = SendFrameDAFor(s, AFN, Fn, groups[g], static_cast<uint8_t>(g + 1), target);
+        if (!Listed(target)) return false;
         Pace(mode);
     }
     return result;

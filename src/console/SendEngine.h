@@ -146,7 +146,8 @@ public:
     // none is selected (its sends then warn "请选择终端!!!", as a send without a selection does).
     TSendTarget TakeTarget() const;
     // Whether a command's terminal is still listed; one that is not ends (its timers stop,
-    // nothing more is sent, the operator is told once). TTermList::WhenGone tells at once.
+    // nothing more is sent, the operator is told once). TTermList::WhenGone tells at once
+    // (TTargetWatch, below).
     bool Listed(const TSendTarget& Target) const;
     // SendFrame, SendFrameDA, SendDownloadFrame and SendRequest to a command's terminal: its
     // entry found again, its address, and on the terminal server its connection as bound now
@@ -314,6 +315,35 @@ private:
     std::shared_ptr<void> macGone_;  // told when terminals leave the list
 };
 
+// A command that sends over time from its timers and posted steps (a file transfer) ends when
+// its terminal leaves the list. Armed with the terminal when the command takes it, the watch
+// runs the command's end once: at once when the entry goes (TTermList::WhenGone), or when
+// Gone() finds it gone before a send or a tick. The end stops the command's timers, retry
+// rounds and posted steps, and answers whether the command was under way; if so the operator
+// is told once, naming the terminal and what ended (the notice's: told from inside the list's
+// change or a tick, it opens no box). Gone() stays true until the watch is armed again, so
+// nothing of the command starts again. A terminal that is listed but offline ends nothing; a
+// command without terminal (none was selected) is never gone: its sends say so.
+class TTargetWatch {
+public:
+    TTargetWatch() = default;
+    TTargetWatch(const TTargetWatch&) = delete;  // the list's handler holds this watch
+    TTargetWatch& operator=(const TTargetWatch&) = delete;
+    void Arm(TSendEngine& engine, const TSendTarget& target, const char* what, std::function<bool()> end);
+    // Whether the command's terminal has left the list (the command is ended now, once, if it
+    // just went).
+    bool Gone();
+
+private:
+    void End();
+
+    TSendEngine* engine_ = nullptr;
+    TSendTarget target_;
+    const char* what_ = "";
+    std::function<bool()> end_;
+    std::shared_ptr<void> handle_;
+    bool ended_ = false;
+};
 
 // TargetSocket of a frame stream carries the connection id of the server channel.
 void SetTargetConnection(TSendFrameStream& s, TermConnId id);
