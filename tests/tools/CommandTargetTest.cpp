@@ -370,6 +370,21 @@ TEST_F(CommandTargetTest, ATransferWhoseTerminalIsDeletedEndsAndSaysSoOnce) {
         SetWaitClockSpeed(0.001);
         idle = !timer->isActive() && runningRow() == -1;
     };
+    // 文件传输 in messages (order 0) or by group address (2), of 10-byte segments.
+    const auto transfer = [&](int order, size_t frames) {
+        script.Then("TAFF1SetForm", [&, order, frames](QDialog& d) {
+            SetControl(d, "ComboBox3", order);
+            SetControl(d, "Edit1", "1");
+            SetControl(d, "edtfileName", QString::fromStdString(file));
+            SelectRow(d, 0);
+            SetControl(d, "edtSegSize", 10);
+            Press(d, "btnOK");
+            deleteA(frames, AFF1SetForm->Timer2, [] { AFF1SetForm->Timer2Timer(); },
+                    [] { return AFF1SetForm->RunningRow(); });
+            d.reject();
+        });
+        window->MenuItem("AFNFFN001")->trigger();
+    };
     const Case cases[] = {
         {"文件下装", "终端1234-0001已不在列表中，文件下装已停止。", 1,
          [&] {
@@ -383,38 +398,14 @@ TEST_F(CommandTargetTest, ATransferWhoseTerminalIsDeletedEndsAndSaysSoOnce) {
              });
              window->MenuItem("mniN5")->trigger();
          }},
-        {"文件传输", "终端1234-0001已不在列表中，文件传输已停止。", 1,
-         [&] {
-             script.Then("TAFF1SetForm", [&](QDialog& d) {
-                 SetControl(d, "ComboBox3", 0);
-                 SetControl(d, "edtfileName", QString::fromStdString(file));
-                 SelectRow(d, 0);
-                 SetControl(d, "edtSegSize", 10);
-                 Press(d, "btnOK");
-                 deleteA(1, AFF1SetForm->Timer2, [] { AFF1SetForm->Timer2Timer(); },
-                         [] { return AFF1SetForm->RunningRow(); });
-                 d.reject();
-             });
-             window->MenuItem("AFNFFN001")->trigger();
-         }},
+        {"文件传输", "终端1234-0001已不在列表中，文件传输已停止。", 1, [&] { transfer(0, 1); }},
         {"文件传输 组地址升级", "终端1234-0001已不在列表中，文件传输已停止。", 2,
          [&] {
              // A takes the group start; the segments follow one per delay, unanswered.
              a.OnFrame = [&](const Frame& f) {
                  if (f.Afn == 0x0F && a.ReceivedOf(0x0F, 1).size() == 1) a.Send(AnswerTo(f));
              };
-             script.Then("TAFF1SetForm", [&](QDialog& d) {
-                 SetControl(d, "ComboBox3", 2);
-                 SetControl(d, "Edit1", "1");
-                 SetControl(d, "edtfileName", QString::fromStdString(file));
-                 SelectRow(d, 0);
-                 SetControl(d, "edtSegSize", 10);
-                 Press(d, "btnOK");
-                 deleteA(2, AFF1SetForm->Timer2, [] { AFF1SetForm->Timer2Timer(); },
-                         [] { return AFF1SetForm->RunningRow(); });
-                 d.reject();
-             });
-             window->MenuItem("AFNFFN001")->trigger();
+             transfer(2, 2);
          }},
     };
     for (const Case& c : cases) {
