@@ -1,6 +1,7 @@
 #include "console/SendEngine.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "PubDef/Share/PubShare.h"
 #include "console/TermList.h"
 #include "console/SecPolicy.h"
+#include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
@@ -18,6 +20,9 @@ std::array<uint8_t, 4> Afn10F12PW{};
 
 namespace {
 constexpr unsigned kPaceMs = 500;
+// How often the MAC queue's time-outs are looked at, in real time (the wait clock they are
+// counted on may be held or run fast).
+constexpr int kMacPollMs = 200;
 // How long a request waits for the front-end link to come up (wait clock).
 constexpr int kFrontConnectTimeoutMs = 5000;
 // Pn a grouped or single list may name: 0 (sent alone) and 1 to 2040 (groups 1 to 255).
@@ -43,7 +48,18 @@ TermConnId TargetConnection(const TSendFrameStream& s) {
 
 TSendEngine::TSendEngine(TMainStationConfigRecord& config, TChannelSettings& settings, TChannels& channels,
                          TTermList& terms)
-    : config_(config), settings_(settings), channels_(channels), terms_(terms) {}
+    : config_(config), settings_(settings), channels_(channels), terms_(terms), macTimer_(std::make_unique<QTimer>()) {
+    macTimer_->setInterval(kMacPollMs);
+    QObject::connect(macTimer_.get(), &QTimer::timeout, macTimer_.get(), [this] { MacTimeouts(); });
+    macGone_ = terms_.WhenGone([this](const std::vector<uint64_t>& ids) {
+        DropQueued([&ids](const TMacQueued& q) { return std::find(ids.begin(), ids.end(), q.Entry) != ids.end(); },
+                   [](const QString& address, int frames) {
+                       return QStringLiteral("终端%1已不在列表中，等待随机数的%2帧报文已丢弃。").arg(address).arg(frames);
+                   });
+    });
+}
+
+TSendEngine::~TSendEngine() = default;
 
 // ---------------------------------------------------------------- small services
 
@@ -277,6 +293,36 @@ TermConnId TSendEngine::ConnectionOf(int Item) const {
     return Hooks.TermConnection ? Hooks.TermConnection(Item) : kNoConnection;
 }
 
+void TTargetWatch::Arm(TSendEngine& engine, const TSendTarget& target, const char* what, std::function<bool()> end) {
+    engine_ = &engine;
+    target_ = target;
+    what_ = what;
+    end_ = std::move(end);
+    ended_ = false;
+    handle_.reset();
+    if (target_.Empty()) return;
+    handle_ = engine.Terms().WhenGone([this](const std::vector<uint64_t>& ids) {
+        if (std::find(ids.begin(), ids.end(), target_.Entry) != ids.end()) End();
+    });
+}
+
+bool TTargetWatch::Gone() {
+    if (ended_) return true;
+    if (!engine_ || target_.Empty() || engine_->Listed(target_)) return false;
+    End();
+    return true;
+}
+
+void TTargetWatch::End() {
+    if (ended_) return;
+    ended_ = true;
+    if (end_ && !end_()) return;
+    // From inside the list's change or a tick: the notice's, never a box.
+    const THandlerScope told;
+    Prompt().Message(QStringLiteral("终端%1已不在列表中，%2已停止。")
+                         .arg(QString::fromStdString(target_.Address), QString::fromUtf8(what_)));
+}
+
 void TSendEngine::Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq) {
     if (s.GetTpV() == 1) s.SetTp(static_cast<uint8_t>(SendCounter & 0xFF));
     s.SetSeq(seq ? *seq : static_cast<uint8_t>(Counter(server) & 0x0F));
@@ -495,17 +541,31 @@ bool TSendEngine::SendDownloadFrameFor(TSendFrameStream& Stream, uint8_t AFN, ui
 
 bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn,
                                       TSendTarget* For) {
+    // The entry the frame goes to: the command's, or the one selected now.
+    const uint64_t entry = For ? For->Entry : terms_.EntryId(std::max(SelectedTerm(), 0));
     const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, false, true, nullptr, For);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN())) {
         ++Counter(start->server);
-        // The random number of the frame's own terminal.
-        if (For)
-            SendRequestFor(0x06, 5, 0, *For);
-        else
-            QueryFn(0x06, 5, 0);
+        // Queued before its random number is asked for: on the web-service channel the answer
+        // comes inside the request's call.
         Stream.SetPosition(0);
-        FMacQueue.push_back({Stream, start->caption});
+        TMacQueued queued{Stream, start->caption, entry};
+        queued.Id = ++macIds_;
+        FMacQueue.push_back(queued);
+        if (!macTimer_->isActive()) macTimer_->start();
+        // A frame whose request did not go out (or raised) is not left waiting.
+        struct TUnlessAsked {
+            TSendEngine& e;
+            uint64_t id;
+            bool asked = false;
+            ~TUnlessAsked() {
+                if (!asked) std::erase_if(e.FMacQueue, [this](const TMacQueued& q) { return q.Id == id; });
+            }
+        } unlessAsked{*this, queued.Id};
+        // The random number of the frame's own terminal.
+        const bool sent = For ? SendRequestFor(0x06, 5, 0, *For) : QueryFn(0x06, 5, 0);
+        unlessAsked.asked = sent || FrameLeft;
         return false;
     }
     if (start->server || AFN != 0x0F) Show(Stream, false);
@@ -547,13 +607,14 @@ void TSendEngine::F41Click() {
 }
 
 void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket) {
-    if (FMacQueue.empty()) return;
-    // Only the random number of the terminal the frame is for: its address, on the connection
-    // the frame goes out on.
-    const TSendFrameStream& queued = FMacQueue.front().Frame;
-    if (Reply.GetA1LowByte() != queued.GetA1LowByte() || Reply.GetA1HighByte() != queued.GetA1HighByte() ||
-        Reply.GetA2() != queued.GetA2() || Socket != TargetConnection(queued))
-        return;
+    // The first waiting frame of the terminal that answered: its address, on the connection
+    // the frame goes out on. Frames of other terminals before it wait on.
+    const auto it = std::find_if(FMacQueue.begin(), FMacQueue.end(), [&](const TMacQueued& q) {
+        const TSendFrameStream& f = q.Frame;
+        return !q.Ready && Reply.GetA1LowByte() == f.GetA1LowByte() && Reply.GetA1HighByte() == f.GetA1HighByte() &&
+               Reply.GetA2() == f.GetA2() && Socket == TargetConnection(f);
+    });
+    if (it == FMacQueue.end()) return;
     // Terminal random number (8 bytes) and module serial number (8 bytes), in wire order.
     const uint8_t* data = Reply.GetDataArea();
     if (!data || Reply.Size() < 18 + 16) return;
@@ -563,7 +624,7 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket
         Prompt().Message(QStringLiteral("ESAM加密不支持2字节密码"));
         return;
     }
-    TSendFrameStream& frame = FMacQueue.front().Frame;
+    TSendFrameStream& frame = it->Frame;
     // The queued frames carry no password field, so the application layer up to the byte
     // before CS is the data unit followed by the time label, if any.
     const size_t end = frame.Size() >= 2 ? frame.Size() - 2 : 0;
@@ -576,35 +637,87 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket
     } catch (const SecLibError&) {
         code = SecLibs::kGridSecPortFailed;
     }
+    const char* failed = nullptr;
     switch (code) {
         case SecLibs::kGridSecOk: {
-            TSendFrameStream ready = frame;
-            const std::string address = FMacQueue.front().Address;
-            FMacQueue.pop_front();
             const std::vector<uint8_t> mac = HexToBytes(Sub(out, 0, 8), 4);
-            std::copy(mac.begin(), mac.end(), ready.PW16.begin());
+            std::copy(mac.begin(), mac.end(), frame.PW16.begin());
             // No password field to take the MAC: writing one would overwrite the end of the
             // data unit, so only the checksum is renewed.
-            ready.FillCS();
-            ready.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
-            SendStream(ready, address);
+            frame.FillCS();
+            it->Ready = true;
+            SendReady(it->Id);
             return;
         }
         case SecLibs::kGridSecPortFailed:
-            FMacQueue.pop_front();
-            Prompt().Message(QStringLiteral("打开端口失败"));
-            return;
+            failed = "打开端口失败";
+            break;
         case 101:
-            FMacQueue.pop_front();
-            Prompt().Message(QStringLiteral("主站取随机数失败"));
-            return;
+            failed = "主站取随机数失败";
+            break;
         case 102:
-            FMacQueue.pop_front();
-            Prompt().Message(QStringLiteral("签名失败"));
-            return;
+            failed = "签名失败";
+            break;
         default:
             return;  // a code the engine does not know: the frame stays queued
     }
+    FMacQueue.erase(it);
+    Prompt().Message(QString::fromUtf8(failed));
+}
+
+void TSendEngine::SendReady(uint64_t id) {
+    const auto it = std::find_if(FMacQueue.begin(), FMacQueue.end(), [id](const TMacQueued& q) { return q.Id == id; });
+    // Dropped meanwhile (its terminal left the list, the channel was switched).
+    if (it == FMacQueue.end()) return;
+    // The random number came inside a web-service call (a handler): the frame's own call goes
+    // from the message loop, once no other wait runs there.
+    const auto later = [this, id](int ms) {
+        QTimer::singleShot(ms, macTimer_.get(), [this, id] { RunGuarded([&] { SendReady(id); }); });
+    };
+    if (settings_.FChannelType == 3 && (InHandler() || WaitRunning())) return later(InHandler() ? 0 : ClockInterval(100));
+    TSendFrameStream ready = it->Frame;
+    const std::string address = it->Address;
+    FMacQueue.erase(it);
+    ready.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
+    SendStream(ready, address);
+}
+
+void TSendEngine::DropQueued(const std::function<bool(const TMacQueued&)>& which,
+                             const std::function<QString(const QString& address, int frames)>& text) {
+    // Per terminal, in queue order: how many of its frames went.
+    std::vector<std::pair<std::string, int>> dropped;
+    for (auto it = FMacQueue.begin(); it != FMacQueue.end();) {
+        if (!which(*it)) {
+            ++it;
+            continue;
+        }
+        const auto d = std::find_if(dropped.begin(), dropped.end(), [&](const auto& p) { return p.first == it->Address; });
+        if (d == dropped.end())
+            dropped.emplace_back(it->Address, 1);
+        else
+            ++d->second;
+        it = FMacQueue.erase(it);
+    }
+    if (FMacQueue.empty()) macTimer_->stop();
+    // Told from the list's change, a tick or a channel switch: the notice's, never a box.
+    const THandlerScope told;
+    for (const auto& [address, frames] : dropped) Prompt().Message(text(QString::fromStdString(address), frames));
+}
+
+void TSendEngine::MacTimeouts() {
+    DropQueued([](const TMacQueued& q) { return !q.Ready && q.Deadline.Passed(); },
+               [](const QString& address, int frames) {
+                   return QStringLiteral("终端%1在%2秒内未回复随机数，等待随机数的%3帧报文已丢弃。")
+                       .arg(address)
+                       .arg(kMacWaitMs / 1000)
+                       .arg(frames);
+               });
+}
+
+void TSendEngine::ChannelsClosed() {
+    DropQueued([](const TMacQueued&) { return true; }, [](const QString& address, int frames) {
+        return QStringLiteral("通讯方式已切换，终端%1等待随机数的%2帧报文已丢弃。").arg(address).arg(frames);
+    });
 }
 
 // ---------------------------------------------------------------- requests
@@ -656,9 +769,11 @@ std::optional<std::vector<uint16_t>> TSendEngine::PnListOf(const TPnInput& input
 bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t AFN, uint16_t Fn,
                              const std::vector<uint8_t>& data, TSendTarget& target) {
     bool result = false;
+    // A list whose terminal has left (or none was selected) ends at the send that said so.
     if (mode == 1) {
         for (uint16_t pn : pns) {
             result = SendWithData(AFN, Fn, pn, data, &target);
+            if (!Listed(target)) return false;
             Pace(mode);
         }
         return result;
@@ -667,6 +782,7 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
     for (uint16_t pn : pns) {
         if (pn == 0) {
             result = SendWithData(AFN, Fn, 0, data, &target);
+            if (!Listed(target)) return false;
             Pace(mode);
         } else {
             groups[(pn - 1) / 8] |= static_cast<uint8_t>(1u << ((pn - 1) % 8));
@@ -677,6 +793,7 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
         TSendFrameStream s;
         if (!data.empty()) s.Write(data.data(), data.size());
         result = SendFrameDAFor(s, AFN, Fn, groups[g], static_cast<uint8_t>(g + 1), target);
+        if (!Listed(target)) return false;
         Pace(mode);
     }
     return result;

@@ -33,7 +33,10 @@
 #include "console/Channels.h"
 #include "console/Config.h"
 #include "platform/SendTarget.h"
+#include "platform/WaitLoop.h"
 
+class QString;
+class QTimer;
 class TTermList;
 
 // The four bytes AFN 10H F12 frames carry first in their password (reversed); written by the
@@ -75,6 +78,9 @@ class TSendEngine {
 public:
     // channels.FChannelType of settings chooses the channel of each send.
     TSendEngine(TMainStationConfigRecord& config, TChannelSettings& settings, TChannels& channels, TTermList& terms);
+    ~TSendEngine();
+    TSendEngine(const TSendEngine&) = delete;
+    TSendEngine& operator=(const TSendEngine&) = delete;
 
     TSendHooks Hooks;
 
@@ -85,11 +91,20 @@ public:
     int FLinkSeq = 0;
     // Copy of the last frame sent, for F4.
     TSendFrameStream FLastFrame;
-    // Frames waiting for a MAC that needs their terminal's random number, with the address
-    // text the web-service call names.
+    // Frames waiting for a MAC that needs their terminal's random number. Each leaves on its
+    // own terminal's answer, whatever stands before it; one is dropped, with a message, when no
+    // random number came within kMacWaitMs of the wait clock, when its terminal leaves the list
+    // and when the channel is switched.
+    static constexpr int kMacWaitMs = 30000;
     struct TMacQueued {
         TSendFrameStream Frame;
-        std::string Address;
+        std::string Address;  // as listed: the web-service call names it
+        uint64_t Entry = 0;   // its terminal's list entry
+        TWaitDeadline Deadline{kMacWaitMs};
+        uint64_t Id = 0;
+        // Its MAC is in and it goes from the message loop (the web-service channel, where the
+        // random number came inside a call).
+        bool Ready = false;
     };
     std::deque<TMacQueued> FMacQueue;
     // 0 until the first send has cleared the downlink pane.
@@ -118,7 +133,8 @@ public:
     bool SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ,
                          const TFrameSender& To);
     // File-download segments: no password; with ESAM on (AFN 01H, 04H, 05H, 0FH, 10H) the
-    // frame is queued for its MAC and the terminal's random number requested (false).
+    // frame is queued for its MAC and the terminal's random number requested (false; FrameLeft
+    // tells whether the request went out: a frame whose request did not is not queued).
     bool SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn);
     // A finished frame (after its MAC); the counters stay. On the web-service channel the call
     // names address (the cleaned caption), or the selected terminal when it is empty.
@@ -132,7 +148,8 @@ public:
     // Every terminal selected now, in list order (a command that sends to each of them).
     std::vector<TSendTarget> TakeTargets() const;
     // Whether a command's terminal is still listed; one that is not ends (its timers stop,
-    // nothing more is sent, the operator is told once). TTermList::WhenGone tells at once.
+    // nothing more is sent, the operator is told once). TTermList::WhenGone tells at once
+    // (TTargetWatch, below).
     bool Listed(const TSendTarget& Target) const;
     // Calls Gone once, with what the operator is to be told, when the entry of one of Targets
     // leaves the list; for as long as the returned handle lives.
@@ -183,10 +200,12 @@ public:
     bool CheckTermSelected();
     // "重发上次命令" (F4): the last frame again on the serial or front-end channel.
     void F41Click();
-    // An AFN 06H F5 answer of the first queued frame's terminal (its address, on the connection
-    // the frame goes to): the frame gets its MAC from GridSec and is sent. Another terminal's
-    // answer leaves it queued.
+    // An AFN 06H F5 answer: the first queued frame of the terminal that sent it (its address,
+    // on the connection the frame goes to) gets its MAC from GridSec and is sent; the frames of
+    // other terminals stay queued, before it or after it.
     void MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket = kNoConnection);
+    // Every channel was closed (a channel switch): the queued frames go, with a message.
+    void ChannelsClosed();
 
     // Editors record a time-tag expectation before a request.
     void SetCheckDay(int Value);
@@ -292,10 +311,53 @@ private:
     bool SendWithData(uint8_t AFN, uint16_t Fn, uint16_t Pn, const std::vector<uint8_t>& data,
                       TSendTarget* For = nullptr);
 
+    // The MAC queue: drops the frames for which `which` holds, with one message per terminal
+    // (text of its address and the number of its frames dropped).
+    void DropQueued(const std::function<bool(const TMacQueued&)>& which,
+                    const std::function<QString(const QString& address, int frames)>& text);
+    // Drops the waiting frames whose random number did not come in time.
+    void MacTimeouts();
+    // A frame whose MAC is in: sent now, or on the web-service channel from the message loop.
+    void SendReady(uint64_t id);
+
     TMainStationConfigRecord& config_;
     TChannelSettings& settings_;
     TChannels& channels_;
     TTermList& terms_;
+    uint64_t macIds_ = 0;
+    // Looks at the queue's time-outs while a frame waits; posted sends end with it.
+    std::unique_ptr<QTimer> macTimer_;
+    std::shared_ptr<void> macGone_;  // told when terminals leave the list
+};
+
+// A command that sends over time from its timers and posted steps (a file transfer) ends when
+// its terminal leaves the list. Armed with the terminal when the command takes it, the watch
+// runs the command's end once: at once when the entry goes (TTermList::WhenGone), or when
+// Gone() finds it gone before a send or a tick. The end stops the command's timers, retry
+// rounds and posted steps, and answers whether the command was under way; if so the operator
+// is told once, naming the terminal and what ended (the notice's: told from inside the list's
+// change or a tick, it opens no box). Gone() stays true until the watch is armed again, so
+// nothing of the command starts again. A terminal that is listed but offline ends nothing; a
+// command without terminal (none was selected) is never gone: its sends say so.
+class TTargetWatch {
+public:
+    TTargetWatch() = default;
+    TTargetWatch(const TTargetWatch&) = delete;  // the list's handler holds this watch
+    TTargetWatch& operator=(const TTargetWatch&) = delete;
+    void Arm(TSendEngine& engine, const TSendTarget& target, const char* what, std::function<bool()> end);
+    // Whether the command's terminal has left the list (the command is ended now, once, if it
+    // just went).
+    bool Gone();
+
+private:
+    void End();
+
+    TSendEngine* engine_ = nullptr;
+    TSendTarget target_;
+    const char* what_ = "";
+    std::function<bool()> end_;
+    std::shared_ptr<void> handle_;
+    bool ended_ = false;
 };
 
 // TargetSocket of a frame stream carries the connection id of the server channel.

@@ -53,6 +53,7 @@ public:
     bool SendFrameFor(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target) override {
         return EditorHost().SendFrameFor && EditorHost().SendFrameFor(Stream, Afn, Fn, Pn, Target);
     }
+    bool Listed(const TSendTarget& Target) override { return !EditorHost().Listed || EditorHost().Listed(Target); }
     TReplySubscriptions* Replies() override { return EditorHost().Replies; }
     void QueryHistory(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) override {
         if (EditorHost().QueryHistory) EditorHost().QueryHistory(Afn, Fn, TagKind, PnKind);
@@ -96,6 +97,7 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
     h.SendFrameFor = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& target) {
         return e->SendFrameFor(s, afn, fn, pn, target);
     };
+    h.Listed = [e](const TSendTarget& target) { return e->Listed(target); };
     h.QueryHistory = [e](uint8_t afn, uint16_t fn, uint8_t tag, uint8_t kind) { e->QueryHistory(afn, fn, tag, kind); };
     h.QueryCurve = [e](uint8_t afn, uint16_t fn, uint8_t kind) { e->QueryCurve(afn, fn, kind); };
     TConsole* c = &console;

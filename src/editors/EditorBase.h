@@ -68,6 +68,8 @@ struct TEditorHost {
     std::function<TSendTarget()> TakeTarget;
     std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target)>
         SendFrameFor;
+    // Whether such a command's terminal is still listed (unbound: it is).
+    std::function<bool(const TSendTarget& Target)> Listed;
     // Class-2 style request with a data time, and the curve request.
     std::function<void(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind)> QueryHistory;
     std::function<void(uint8_t Afn, uint16_t Fn, uint8_t PnKind)> QueryCurve;

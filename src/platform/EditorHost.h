@@ -36,6 +36,8 @@ public:
     // selected meanwhile (platform/SendTarget.h).
     virtual TSendTarget TakeTarget() = 0;
     virtual bool SendFrameFor(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target) = 0;
+    // Whether a command's terminal is still listed: a command whose terminal has left ends.
+    virtual bool Listed(const TSendTarget& Target) = 0;
     // The replies a form subscribes to while it is open (null: none reach it).
     virtual TReplySubscriptions* Replies() = 0;
     // History and curve requests, with their date dialogs.

@@ -8,7 +8,9 @@
 // start, every segment, resend and retry round, whatever the list selects meanwhile; only that
 // terminal's answer moves it on, and the next segment leaves from the message loop (on the
 // web-service channel the answer comes inside the call of the segment before). The no-answer
-// timer runs only while a segment is unanswered.
+// timer runs only while a segment is unanswered. A transfer whose terminal leaves the list ends
+// at once: its timer and retry rounds stop, nothing more is sent (the group way's remaining
+// segments neither), and the operator is told once.
 //
 // While the form exists, AFN 0FH F1 answers are not explained in the uplink pane; they reach
 // the form unless the file-download window exists or "终端无应答" is ticked.
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "PubDef/Receive/ReplySubscriptions.h"
+#include "console/SendEngine.h"
 #include "platform/SendTarget.h"
 #include "tools/FileSegments.h"
 
@@ -101,6 +104,9 @@ private:
     void TickLogs();
     // One round of stop and resume after a tick without answer; the next a second later.
     void RetryRound(int run);
+    // The transfer stops: its timer, retry rounds and posted steps with it. Whether one was
+    // under way.
+    bool EndRun();
     // A send of a tick now would fall inside a call: the form's own, or another wait that
     // refuses the send (the web-service channel, a front-end link that is down).
     bool TickBlocked() const;
@@ -113,9 +119,11 @@ private:
     // Starts with row 0 running (see the constructor).
     TSegmentRun run_;
     TSendTarget target_;  // the terminal of the transfer
+    TTargetWatch watch_;  // ends the transfer when its terminal leaves the list
     // Counts starts, stops and sends: a posted step is taken only when none of them came since.
     int serial_ = 0;
     int answers_ = 0;     // answers handled: one that came inside a send needs no timer
+    bool groupStart_ = false;  // a group start was sent and its answer not taken yet
     uint8_t lastId_ = 0;
     uint8_t lastOrder_ = 0;
     int retry_ = 0;

@@ -234,7 +234,7 @@ int TFFileDownload::SaveFileList() {
 
 void TFFileDownload::SendSegment(int Row, int64_t Number) {
     TMainForm* window = MainForm.data();
-    if (!window) return;
+    if (!window || watch_.Gone()) return;
     ++serial_;  // a segment still posted is not sent after this one
     window->CheckFrontLink();
     TFileRows rows = Rows();
@@ -302,8 +302,13 @@ void TFFileDownload::StartRow(bool resume, bool keepTarget) {
     TFileRows rows = Rows();
     const int row = rows.Selected();
     if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
-    if (!keepTarget)
-        if (TMainForm* window = MainForm.data()) target_ = window->SendEngine().TakeTarget();
+    TMainForm* window = MainForm.data();
+    if (!keepTarget && window) {
+        target_ = window->SendEngine().TakeTarget();
+        watch_.Arm(window->SendEngine(), target_, "文件下装", [this] { return EndRun(); });
+    }
+    // A retry round of a transfer whose terminal has gone does not start.
+    if (watch_.Gone()) return;
     ++serial_;
     rows.SetState(row, TRowState::Sending);
     run_.Row = row;
@@ -314,10 +319,7 @@ void TFFileDownload::StartRow(bool resume, bool keepTarget) {
         if (!OpenForReading(run_.File, Q(rows.Text(row, DownFile::Name)))) throw SilentAbort();
         SendSegment(row, run_.Current);
     } catch (...) {
-        ++serial_;
-        run_.CloseFile();
-        run_.Row = -1;
-        rows.SetState(row, TRowState::Idle);
+        EndRun();
     }
 }
 
@@ -328,10 +330,17 @@ void TFFileDownload::btnDownContinueClick() { StartRow(true); }
 void TFFileDownload::btnStopClick() {
     Timer2->stop();
     if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
+    EndRun();
+}
+
+bool TFFileDownload::EndRun() {
+    const bool running = run_.Row != -1 || Timer2->isActive();
+    Timer2->stop();
     ++serial_;
-    Rows().SetState(run_.Row, TRowState::Idle);
+    if (Rows().Valid(run_.Row)) Rows().SetState(run_.Row, TRowState::Idle);
     run_.Row = -1;
     run_.CloseFile();
+    return running;
 }
 
 void TFFileDownload::RzBitBtn3Click() {
@@ -381,13 +390,13 @@ void TFFileDownload::Timer2Timer() {
 
 void TFFileDownload::RetryRounds() {
     // Three rounds of stop and resume, the window blocked for a second after each; the resume
-    // goes to the transfer's terminal.
+    // goes to the transfer's terminal, as long as it is listed.
     retry_ = 3;
-    while (retry_ > 0) {
+    while (retry_ > 0 && !watch_.Gone()) {
         btnStopClick();
         StartRow(true, true);
         --retry_;
-        BlockingSleep(1000);
+        if (!watch_.Gone()) BlockingSleep(1000);
     }
     Timer2->stop();
 }

@@ -41,6 +41,39 @@ TEST_F(SendEngineTest, SplitPnListSendsOneFramePerPnInListOrder) {
     EXPECT_EQ(seqs, (std::vector<int>{0, 1, 2}));
 }
 
+// A list whose terminal leaves during a pause ends at the send refused for it, and a list
+// started with nothing selected at its first warning: one message, nothing more sent.
+TEST_F(SendEngineTest, APointListEndsAtTheFirstSendItsTerminalCannotGet) {
+    const struct {
+        const char* name;
+        int mode;
+        bool selected;  // else nothing is selected when the list starts
+        size_t frames;
+        const char* told;
+    } cases[] = {
+        {"分帧下发, deleted", 1, true, 1, "终端1234-0001已不在列表中，报文未发送。"},
+        {"组帧下发, deleted", 0, true, 1, "终端1234-0001已不在列表中，报文未发送。"},
+        {"nothing selected", 1, false, 0, "请选择终端!!!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (terms->Count() < 2) terms->Add("1234-0001");
+        Select(c.selected ? 1 : -1);
+        writes.clear();
+        prompt.calls.clear();
+        const int mode = c.mode;
+        engine->Hooks.InputPn = [mode](uint8_t) { return std::optional<TPnInput>(TPnInput{"0,1,9", 0, mode}); };
+        engine->Hooks.Delay = [this](unsigned) {
+            Select(1);
+            terms->DelMenu1();
+        };
+        EXPECT_FALSE(engine->QueryFn(0x0C, 25, 2));
+        EXPECT_EQ(writes.size(), c.frames);
+        ASSERT_EQ(prompt.calls.size(), 1u);
+        EXPECT_EQ(prompt.calls[0].text, c.told);
+    }
+}
+
 TEST_F(SendEngineTest, PacingRunsOnTheWaitLoopClock) {
     Select(1);
     engine->Hooks.Delay = nullptr;

@@ -41,9 +41,18 @@ public:
     TReplySubscriptions replies;
     TSendTarget TakeTarget() override { return target; }
     bool SendFrameFor(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) override {
+        // A terminal that has left the list gets nothing, as from the send engine.
+        if (!listed) {
+            ++refused;
+            return false;
+        }
         sentTo.push_back(to);
         return SendFrame(s, afn, fn, pn);
     }
+    // Whether the command's terminal is still listed, and the sends refused since it is not.
+    bool listed = true;
+    int refused = 0;
+    bool Listed(const TSendTarget&) override { return listed; }
     TReplySubscriptions* Replies() override { return &replies; }
     bool QueryFn(uint8_t, uint16_t, uint8_t) override { return true; }
     bool SendRequest(uint8_t afn, uint16_t fn, uint16_t pn) override {

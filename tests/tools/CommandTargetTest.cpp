@@ -480,6 +480,98 @@ TEST_F(CycleTargetTest, ACycleWhoseTerminalIsDeletedStopsAndSaysWhyOnce) {
     }
 }
 
+// A transfer whose terminal is deleted after its first frame ends there: no further frame to
+// anyone, one message, and nothing more however far the clock moves, also when a tick of its
+// timer that was already due comes.
+TEST_F(CommandTargetTest, ATransferWhoseTerminalIsDeletedEndsAndSaysSoOnce) {
+    const std::string file = WriteFile("d.bin", Counting(40));  // four segments of 10 bytes
+    afn_ = 0x0F;
+    fn_ = 1;
+    struct Case {
+        const char* name;
+        const char* told;
+        size_t frames;  // of the transfer, before the deletion
+        std::function<void()> open;
+    };
+    // Each form, once its transfer has sent `frames`: A deleted, the clock moved far, a tick
+    // that was due; what the form holds then.
+    bool idle = false;
+    const auto deleteA = [&](size_t frames, QTimer* timer, const std::function<void()>& tick,
+                             const std::function<int()> runningRow) {
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0F, 1).size() == frames; }, kSafetyMs));
+        SelectOnly("1234-0001");
+        window->TermList().DelMenu1();
+        AdvanceWaitClock(3600 * 1000);
+        // A tick that was due comes, its rounds' pauses short on a fast clock.
+        SetWaitClockSpeed(1000);
+        tick();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        SetWaitClockSpeed(0.001);
+        idle = !timer->isActive() && runningRow() == -1;
+    };
+    // 文件传输 in messages (order 0) or by group address (2), of 10-byte segments.
+    const auto transfer = [&](int order, size_t frames) {
+        script.Then("TAFF1SetForm", [&, order, frames](QDialog& d) {
+            SetControl(d, "ComboBox3", order);
+            SetControl(d, "Edit1", "1");
+            SetControl(d, "edtfileName", QString::fromStdString(file));
+            SelectRow(d, 0);
+            SetControl(d, "edtSegSize", 10);
+            Press(d, "btnOK");
+            deleteA(frames, AFF1SetForm->Timer2, [] { AFF1SetForm->Timer2Timer(); },
+                    [] { return AFF1SetForm->RunningRow(); });
+            d.reject();
+        });
+        window->MenuItem("AFNFFN001")->trigger();
+    };
+    const Case cases[] = {
+        {"文件下装", "终端1234-0001已不在列表中，文件下装已停止。", 1,
+         [&] {
+             DownloadList(file, 4);
+             script.Then("TFFileDownload", [&](QDialog& d) {
+                 SelectRow(d, 0);
+                 Press(d, "btnDownAll");
+                 deleteA(1, FFileDownload->Timer2, [] { FFileDownload->Timer2Timer(); },
+                         [] { return FFileDownload->RunningRow(); });
+                 d.reject();
+             });
+             window->MenuItem("mniN5")->trigger();
+         }},
+        {"文件传输", "终端1234-0001已不在列表中，文件传输已停止。", 1, [&] { transfer(0, 1); }},
+        {"文件传输 组地址升级", "终端1234-0001已不在列表中，文件传输已停止。", 2,
+         [&] {
+             // A takes the group start; the segments follow one per delay, unanswered.
+             a.OnFrame = [&](const Frame& f) {
+                 if (f.Afn == 0x0F && a.ReceivedOf(0x0F, 1).size() == 1) a.Send(AnswerTo(f));
+             };
+             transfer(2, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (ItemOf("1234-0001") < 0) {
+            // Listed again, as a new entry, when it logs in.
+            a.Login();
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return ItemOf("1234-0001") >= 0; }, kSafetyMs));
+        }
+        SelectOnly("1234-0001");
+        a.Received.clear();
+        b.Received.clear();
+        prompt.calls.clear();
+        written_ = 0;
+        idle = false;
+        c.open();
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(idle);
+        EXPECT_EQ(written_, static_cast<int>(c.frames));
+        EXPECT_EQ(a.ReceivedOf(0x0F, 1).size(), c.frames);
+        EXPECT_TRUE(b.ReceivedOf(0x0F, 1).empty());
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{c.told});
+        EXPECT_EQ(prompt.calls.size(), 1u);
+        a.OnFrame = nullptr;
+    }
+}
+
 // ---------------------------------------------------------------- the web-service channel
 
 // The text between open and close in text.
