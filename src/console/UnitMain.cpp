@@ -40,6 +40,7 @@
 #include "console/TermList.h"
 #include "console/TermType.h"
 #include "console/ToolOpeners.h"
+#include "platform/ActionName.h"
 #include "platform/Dialogs.h"
 #include "platform/FtpServer.h"
 #include "platform/Guarded.h"
@@ -249,6 +250,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     RegisterMainMenuHandlers();
     BuildMenus();
     BuildHotKeys();
+    // A refusal names the button or pop-up item the operator clicked.
+    InstallInputTracker();
     // Where no window manager maximises the window, it still opens wide enough for its menus.
     if (const QScreen* s = screen()) resize(InitialSize(s->availableGeometry().size()));
 
@@ -371,6 +374,8 @@ QAction* TMainForm::MenuItem(const QString& name) const {
 }
 
 void TMainForm::RunMenuRow(const TMenuRow& row) {
+    // What the command refuses names it by its caption.
+    const TActionScope action(ActionCaption(QString::fromStdString(row.Caption)));
     if (const TMenuHandlers::Handler* h = MenuHandlers().Find(row)) (*h)(*this, row);
 }
 

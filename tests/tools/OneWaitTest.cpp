@@ -1,14 +1,17 @@
 // One wait at a time, tried as a user would on the real main window: a command pressed inside
-// a running wait is refused whole, with one notice that names what runs; a tool or editor
-// opened meanwhile shows without holding the wait; a cycle whose tick falls inside its own
-// web-service call skips that tick and goes on, and one whose call fails stops and says why.
+// a running wait is refused whole, with one notice that names the command and what runs; a
+// tool or editor opened meanwhile shows without holding the wait. A web-service call is no
+// wait: what the operator does meanwhile is done, a cycle whose tick falls while a call is
+// under way skips that tick and goes on, and one whose call fails stops and says why.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -138,9 +141,13 @@ TEST_F(InsideASchemeTest, EveryCommandThatWaitsIsRefusedWholeWithTheSchemesName)
     Press(scheme, "BtnSend");
     ASSERT_TRUE(pressed);
 
-    // One notice each (no box: it would hold the scheme), naming the scheme; no form shown,
-    // nothing sent, started or changed.
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>(8, "测试方案尚未结束，请等它结束后再试。"));
+    // One notice each (no box: it would hold the scheme), naming the command by its caption and
+    // the scheme; no form shown, nothing sent, started or changed.
+    std::vector<std::string> named;
+    for (const char* what : {"下发", "终端复位", "设置", "读取", "208 通讯类增补参数配置(Vavodo)", "设置所选", "确认",
+                             "025 测量点基本参数"})
+        named.push_back(std::string(what) + "未执行：测试方案尚未结束，请等它结束后再试。");
+    EXPECT_EQ(prompt.Notices(), named);
     EXPECT_EQ(prompt.calls.size(), 8u);
     EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
     EXPECT_EQ(writes, (std::vector<int>{1, 1}));
@@ -154,6 +161,70 @@ TEST_F(InsideASchemeTest, EveryCommandThatWaitsIsRefusedWholeWithTheSchemesName)
     EXPECT_TRUE(sim.ReceivedOf(0x01).empty());
     EXPECT_TRUE(sim.ReceivedOf(0x04).empty());
     EXPECT_TRUE(sim.ReceivedOf(0x0A).empty());
+}
+
+// Refusals of different commands are different entries of the notice, each naming its command
+// and the scheme; the same refusal again counts up on its own entry. Nothing of them is done.
+TEST_F(InsideASchemeTest, EachRefusalNamesItsCommandOnAnEntryOfItsOwn) {
+    TFormScheme& scheme = Open<TFormScheme>("NScheme");
+    SetControl(scheme, "EdtFN", QStringLiteral("1"));
+    SetControl(scheme, "edt1", QStringLiteral("0"));
+    Press(scheme, "BtnAdd");
+    SetControl(scheme, "EdtInterval", QStringLiteral("100"));
+    prompt.showNotices = true;
+    for (QWidget* w : QApplication::topLevelWidgets())  // what earlier tests left in the notice
+        if (w->objectName() == QStringLiteral("TNotice"))
+            w->findChild<QPushButton*>(QStringLiteral("btnNoticeOk"))->click();
+    const int terminals = window->TermList().Count();
+
+    QPointer<QDialog> table, download;
+    int downloadRows = -1;
+    QTimer::singleShot(0, &scheme, [&] {
+        ASSERT_TRUE(WaitRunning());
+        QAction* del = window->LVTermList->DelMenu;
+        del->trigger();           // a question
+        Trigger("BtnServer");     // a form
+        Trigger("AFN4FN010");     // shown without a loop of its own, then its button
+        table = FA4F10_HexwellJiZhongQi.data();
+        ASSERT_TRUE(table);
+        Press(*table, "BtnAdd");
+        Trigger("mniN5");
+        download = FFileDownload.data();
+        ASSERT_TRUE(download);
+        downloadRows = FFileDownload->Rows().Count();
+        Press(*download, "RzBitBtn3");
+        del->trigger();
+    });
+    Press(scheme, "BtnSend");
+
+    const auto refused = [](const char* what) {
+        return std::string(what) + "未执行：测试方案尚未结束，请等它结束后再试。";
+    };
+    EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{refused("删除终端"), refused("通讯方式"), refused("增加装置"),
+                                                          refused("添加文件"), refused("删除终端")}));
+    QListWidget* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("TNotice") && w->isVisible())
+            list = w->findChild<QListWidget*>(QStringLiteral("NoticeList"));
+    ASSERT_TRUE(list);
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+    ASSERT_EQ(entries.size(), 4) << entries.join('|').toStdString();
+    for (const char* what : {"删除终端", "通讯方式", "增加装置", "添加文件"}) {
+        const QStringList entry = entries.filter(QString::fromStdString(refused(what)));
+        ASSERT_EQ(entry.size(), 1) << what;
+        EXPECT_EQ(entry[0].contains(QStringLiteral("（2次）")), std::string(what) == "删除终端") << what;
+    }
+    list->window()->findChild<QPushButton*>(QStringLiteral("btnNoticeOk"))->click();
+
+    EXPECT_EQ(window->TermList().Count(), terminals);
+    EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
+    ASSERT_TRUE(table && download);
+    EXPECT_EQ(FFileDownload->Rows().Count(), downloadRows);
+    EXPECT_EQ(table->findChild<TTreeList*>(QStringLiteral("lvPeiZhiCanShu"))->topLevelItemCount(), 0);
+    table->reject();
+    download->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !table && !download; }));
 }
 
 // Forms and a refusal opened inside a running scheme and left open: the menus' tool and editor
@@ -211,7 +282,7 @@ TEST_F(InsideASchemeTest, TheRowsKeepTheirPeriodWhileFormsOpenedInsideTheSchemeS
     EXPECT_TRUE(produce->isVisible());
     EXPECT_TRUE(table->isVisible());
     EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"测试方案尚未结束，请等它结束后再试。"});
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"下发未执行：测试方案尚未结束，请等它结束后再试。"});
     EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
 
     // Closed now: 生产调试 with "退出" (OK) is freed, the editor freed with its form variable.
