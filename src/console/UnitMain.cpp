@@ -219,19 +219,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     tmrupdatefiles->setInterval(600000);
     tmrQueryF1 = Named(new QTimer(this), "tmrQueryF1");
     connect(tmrupdatefiles, &QTimer::timeout, this, guarded([this] { tmrupdatefilesTimer(); }));
-    // The query may wait for its answer (the web-service channel): it runs after the timer's
-    // handler has returned, and a tick while one runs is skipped.
-    connect(tmrQueryF1, &QTimer::timeout, this, [this] {
-        if (queryF1Queued_) return;
-        queryF1Queued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                RunGuarded([this] { tmrQueryF1Timer(); });
-                queryF1Queued_ = false;
-            },
-            Qt::QueuedConnection);
-    });
+    connect(tmrQueryF1, &QTimer::timeout, this, guarded([this] { tmrQueryF1Timer(); }));
 
     selfUpdate_ = new TSelfUpdate(this);
     selfUpdate_->Downlink = [this](const std::string& text) { OutputMessage(text, 0); };

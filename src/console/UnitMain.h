@@ -93,8 +93,9 @@ public:
     void miUpdateProClick();
     // Every ten minutes: the self-update, unless a file is being received.
     void tmrupdatefilesTimer();
-    // The cyclic clock query: AFN 0CH F2; a failed send stops the timer. The clock-query
-    // window, while it exists, counts the send or stops.
+    // The cyclic clock query: AFN 0CH F2; a failed send stops the timer, a web-service call
+    // that failed when it ended too. The clock-query window, while it exists, counts the send
+    // or stops and says why.
     void tmrQueryF1Timer();
     TSelfUpdate& SelfUpdate() { return *selfUpdate_; }
 
@@ -246,9 +247,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool queryF1Queued_ = false;  // a cyclic clock query is posted and has not run yet
     void BuildMenus();
     void BuildHotKeys();
+    // The cyclic clock query ends: the timer off, and its window, while it exists, says why.
+    void StopQueryF1(const QString& why);
     void WireConsole();
     // The ten registries (those built so far) and the AFN 04H catalogue, built anew.
     void CreateRegistries();
