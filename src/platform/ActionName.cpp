@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
@@ -38,7 +37,7 @@ void Note(const QObject& source, const QString& caption) {
 
 // The events a click on a button or a pop-up item is delivered in: a mouse release, a key
 // (space on a button, Enter in a menu), the timer of an animated click (Enter in a dialog, a
-// button's shortcut).
+// button's shortcut), an item's shortcut.
 class TInputTracker final : public QObject {
 public:
     using QObject::QObject;
@@ -50,6 +49,9 @@ protected:
             case QEvent::KeyRelease:
             case QEvent::KeyPress:
             case QEvent::Timer:
+                break;
+            case QEvent::Shortcut:
+                if (auto* action = qobject_cast<QAction*>(watched)) NoteClicked(*action);
                 break;
             default:
                 return false;
