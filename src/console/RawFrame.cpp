@@ -10,8 +10,6 @@
 #include "console/SendEngine.h"
 
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
-    // Refused before the counter or the frame is shown while another wait runs.
-    engine.RefuseWebCallWhileWaiting();
     if (Form.SetEdt1) Form.SetEdt1(IntToStr(Form.SendNumber));
     try {
         const std::vector<uint8_t> bytes = RawFrameBytes(Form);

@@ -37,5 +37,5 @@ std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form);
 // first. Any failure (no hex, a failed check, a terminal no longer listed, a channel that did
 // not take the frame) writes "周期发送：自定义报文不合法！" to the downlink pane and raises
 // std::runtime_error "数据错误", which stops the tool's cycle.
-// On the web-service channel, while another wait runs, it is refused first (SilentAbort).
+// On the web-service channel the call is queued; a TWebCallWatch hears if it failed.
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form);

@@ -407,8 +407,14 @@ bool TSendEngine::WriteBytes(int channel, const uint8_t* data, size_t len, TermC
 
 void TSendEngine::WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind) {
     if (Hooks.OnWrite) Hooks.OnWrite(3, BytesOf(frame));
-    channels_.WebServiceSend(caption, frame, kind);
+    channels_.WebServiceSend(caption, frame, kind, webWatch_);
 }
+
+TWebCallWatch::TWebCallWatch(TSendEngine& engine, TWsDone done) : engine_(engine), outer_(engine.webWatch_) {
+    engine_.webWatch_ = std::move(done);
+}
+
+TWebCallWatch::~TWebCallWatch() { engine_.webWatch_ = std::move(outer_); }
 
 bool TSendEngine::WriteFrame(int channel, TSendFrameStream& s, TermConnId target) {
     return WriteBytes(channel, s.Memory(), s.Size(), target);
@@ -456,7 +462,6 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
     }
     if (web && start.channel == 3) {
         WebSend(start.caption, s, TWsSendKind::Frame);
-        // After the call: sends its reply caused meanwhile have set the flag for theirs.
         FrameLeft = true;
         return false;
     }
@@ -464,14 +469,9 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
     return false;
 }
 
-void TSendEngine::RefuseWebCallWhileWaiting() const {
-    if (settings_.FChannelType == 3) RefuseWhileWaiting();
-}
-
-bool TSendEngine::WebCallBlocked() const { return settings_.FChannelType == 3 && WaitRunning(); }
+bool TSendEngine::WebCallBusy() const { return settings_.FChannelType == 3 && channels_.WebCallsPending() > 0; }
 
 bool TSendEngine::RequestWaits() const {
-    if (settings_.FChannelType == 3) return true;
     return settings_.FChannelType == 1 && !channels_.ClientSocket1.Connected() && !InHandler();
 }
 
@@ -494,7 +494,6 @@ bool TSendEngine::SendFrameFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t F
 
 bool TSendEngine::SendFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn,
                               const TFrameSender* To, TSendTarget* For) {
-    RefuseWebCallWhileWaiting();
     const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, true, true, To, For);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
@@ -513,7 +512,6 @@ bool TSendEngine::SendFrameDAFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t
 
 bool TSendEngine::SendFrameDAOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2,
                                 TSendTarget* For) {
-    RefuseWebCallWhileWaiting();
     const auto start =
         StartFrame(Stream, AFN, Fn, 0, std::make_pair(DA1, DA2), 1, std::nullopt, true, false, nullptr, For);
     if (!start) return false;
@@ -573,7 +571,6 @@ bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uin
 }
 
 void TSendEngine::SendStream(TSendFrameStream& Stream, const std::string& address) {
-    RefuseWebCallWhileWaiting();
     Show(Stream, true);
     FLastFrame = Stream;
     const int channel = settings_.FChannelType;
@@ -800,8 +797,8 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
 }
 
 bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
-    // A list is paced, a single request waits when its send does: either is refused before
-    // its dialog when another wait runs.
+    // A list is paced, a single request waits when the front-end link must connect first:
+    // either is refused before its dialog when another wait runs.
     if (PnKind == 1 || PnKind == 2)
         RefuseWhileWaiting();
     else
@@ -836,7 +833,8 @@ void TSendEngine::SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t S
 }
 
 bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {
-    // A paced list, or a single request whose send waits: refused before its dialogs.
+    // A paced list, or a single request whose link must connect first: refused before its
+    // dialogs.
     if (PnKind != 0)
         RefuseWhileWaiting();
     else

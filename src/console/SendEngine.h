@@ -11,10 +11,12 @@
 // sends each of its frames to it (the ...For routines, platform/SendTarget.h), whatever the list
 // selects meanwhile. A single request goes to the terminal selected when it is sent.
 //
-// A request that would wait (a paced Pn list, a send on the web-service channel, the connect
-// of the front-end link) is refused before it shows, counts or sends anything while another
-// wait runs (platform/WaitLoop.h). A frame shown as sent that its channel did not take gets a
-// line saying so.
+// A request that would wait (a paced Pn list, the connect of the front-end link) is refused
+// before it shows, counts or sends anything while another wait runs (platform/WaitLoop.h). A
+// send on the web-service channel waits for nothing: its call is queued behind the calls under
+// way (console/Channels.h), and a command that sends over time hears how its calls ended
+// through a TWebCallWatch. A frame shown as sent that its channel did not take gets a line
+// saying so.
 //
 // The main window owns one engine and forwards its send operations to it; the engine works
 // without a window, so tests drive it against real channels.
@@ -110,9 +112,9 @@ public:
     // 0 until the first send has cleared the downlink pane.
     int DownPaneTag = 0;
     // Whether the frame of the last send routine left on its channel: written on the serial,
-    // front-end or server channel, or handed to a web-service call (whose routine gives false,
-    // the reply having been parsed in place). A sender of a file's segments keeps the file open
-    // for the next while frames leave.
+    // front-end or server channel, or handed to a web-service call (whose routine gives false:
+    // its reply is handled when it comes, and a TWebCallWatch hears of a call that failed). A
+    // sender of a file's segments keeps the file open for the next while frames leave.
     bool FrameLeft = false;
 
     // Time-tag expectation of a class-2 request, read by the reply check.
@@ -216,7 +218,8 @@ public:
     // Hands bytes to a channel (0 serial, 1 front-end, 2 the connection target); false when
     // nothing was written or the channel writes no bytes. The tap sees them first.
     bool WriteBytes(int channel, const uint8_t* data, size_t len, TermConnId target);
-    // The web-service send of a frame to the terminal of caption (the reply is parsed in place).
+    // The web-service send of a frame to the terminal of caption: queued (the reply is handled
+    // when it comes); the innermost TWebCallWatch hears how it ended.
     void WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind);
     // A downlink pane line.
     void Line(const std::string& text, uint8_t level = 0) const;
@@ -232,19 +235,18 @@ public:
     TChannels& Channels() { return channels_; }
     TTermList& Terms() { return terms_; }
 
-    // The web-service call waits for its answer: a send on channel 3 while another wait runs
-    // is refused before anything is shown or counted.
-    void RefuseWebCallWhileWaiting() const;
-    // A web-service call would be refused now (another wait runs): a cycle skips its tick.
-    bool WebCallBlocked() const;
-    // Whether a request sent now waits in the message loop: the web-service call, or the
-    // connect of a front-end link that is down (outside a handler).
+    // On the web-service channel, a call is under way or queued (a cycle's own, a transfer's,
+    // the operator's): a cycle's tick gives way, skipped and uncounted.
+    bool WebCallBusy() const;
+    // Whether a request sent now waits in the message loop: the connect of a front-end link
+    // that is down (outside a handler).
     bool RequestWaits() const;
     // A command whose request would wait is refused before it shows or changes anything
     // while another wait runs.
     void RefuseRequestWhileWaiting() const;
 
 private:
+    friend class TWebCallWatch;
     // Steps shared by the send routines.
     void FirstSendClear();
     static void SelectKeyGroup(uint8_t AFN);
@@ -328,6 +330,7 @@ private:
     // Looks at the queue's time-outs while a frame waits; posted sends end with it.
     std::unique_ptr<QTimer> macTimer_;
     std::shared_ptr<void> macGone_;  // told when terminals leave the list
+    TWsDone webWatch_;  // of the innermost TWebCallWatch
 };
 
 // A command that sends over time from its timers and posted steps (a file transfer) ends when
@@ -358,6 +361,21 @@ private:
     std::function<bool()> end_;
     std::shared_ptr<void> handle_;
     bool ended_ = false;
+};
+
+// While it lives, the web-service calls the engine's sends queue tell done how they ended, from
+// the message loop: a cycle's tick or a transfer's segment takes a call that failed (a time-out,
+// an HTTP error, the service's exception answer) as a failed send. Other channels call nothing.
+class TWebCallWatch {
+public:
+    TWebCallWatch(TSendEngine& engine, TWsDone done);
+    ~TWebCallWatch();
+    TWebCallWatch(const TWebCallWatch&) = delete;
+    TWebCallWatch& operator=(const TWebCallWatch&) = delete;
+
+private:
+    TSendEngine& engine_;
+    TWsDone outer_;
 };
 
 // TargetSocket of a frame stream carries the connection id of the server channel.

@@ -52,8 +52,8 @@ struct TEditorHost {
     QPointer<QWidget> MainWindow;
     // On the front-end channel: reopens the link; still down: its message and SilentAbort.
     std::function<void()> CheckFrontLink;
-    // While another wait runs, a command whose request would wait (the web-service channel, a
-    // front-end link that is down) is refused: its message and SilentAbort.
+    // While another wait runs, a command whose request would wait (a front-end link that is
+    // down) is refused: its message and SilentAbort.
     std::function<void()> RefuseRequestWhileWaiting;
     // Completes and sends the frame of the stream (the 18-byte template and the data unit).
     std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendFrame;

@@ -88,7 +88,7 @@ void CheckBuild(TEditorForm& form, const TSetCommand& command, const TAnyBuild& 
 void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBuild& build, const TFormAction& preset,
                    const TFormAction& send, const TAfterClose& afterClose) {
     // Refused before the editor shows while another wait runs: a command that waits after its
-    // editor closed, or one whose frame would wait (the web-service call, the link's connect).
+    // editor closed, or one whose frame would wait (the front-end link's connect).
     if (afterClose)
         RefuseWhileWaiting();
     else if ((build || send) && EditorHost().RefuseRequestWhileWaiting)

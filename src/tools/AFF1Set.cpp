@@ -262,7 +262,8 @@ void TAFF1SetForm::btnDelFileClick() {
 bool TAFF1SetForm::TickBlocked() const {
     if (calls_ > 0) return true;
     TMainForm* window = MainForm.data();
-    return window && WaitRunning() && window->SendEngine().RequestWaits();
+    return window &&
+           (window->SendEngine().WebCallBusy() || (WaitRunning() && window->SendEngine().RequestWaits()));
 }
 
 void TAFF1SetForm::RefuseIfSendWaits() const {
@@ -272,8 +273,7 @@ void TAFF1SetForm::RefuseIfSendWaits() const {
 void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     TMainForm* window = MainForm.data();
     if (!window || watch_.Gone()) return;
-    // The answer to a segment sent through the web service comes inside its call: a tick
-    // meanwhile is skipped. A step still posted is not taken after this send.
+    // A tick while this send runs is skipped. A step still posted is not taken after it.
     ++calls_;
     ++serial_;
     struct TEnd {
@@ -296,20 +296,28 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
     const int answered = answers_;
+    // A web-service call that failed when it ended is a failed send, unless the transfer went on
+    // or stopped meanwhile.
+    const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TAFF1SetForm>(this), Row,
+                                                     serial = serial_](const TWsResult& r) {
+        if (form && !r.Ok && form->serial_ == serial && form->run_.Row == Row) form->NotSent(Row);
+    });
     // On the web-service channel a send gives false though its frame has left.
-    if (!window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_) && !window->FrameLeft()) {
-        ++serial_;
-        run_.CloseFile();
-        run_.Row = -1;
-        rows.SetState(Row, TRowState::Idle);
-    }
+    if (!window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_) && !window->FrameLeft()) NotSent(Row);
     if (*attribute == 1) {
         Timer2->stop();
         if (rows.Valid(run_.Row)) rows.SetState(run_.Row, TRowState::Done);
     } else if (answers_ == answered) {
-        // Not when the answer came inside the call (web service): nothing waits for it then.
+        // Not when the answer came while the frame was sent: nothing waits for it then.
         Timer2->start();
     }
+}
+
+void TAFF1SetForm::NotSent(int Row) {
+    ++serial_;
+    run_.CloseFile();
+    run_.Row = -1;
+    Rows().SetState(Row, TRowState::Idle);
 }
 
 void TAFF1SetForm::Later(const std::function<void()>& step) {

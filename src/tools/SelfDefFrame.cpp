@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -12,6 +13,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/RawFrame.h"
+#include "console/SendEngine.h"
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "platform/FormBuilder.h"
@@ -91,6 +93,10 @@ void TSelfDefForm::Send() {
     input.SendNumber = FSendNumber;
     input.SetEdt1 = [this](const std::string& text) { edt1->setText(QString::fromStdString(text)); };
     input.Targets = &targets_;
+    // A web-service call that fails later is a failed send: it stops the cycle.
+    const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TSelfDefForm>(this)](const TWsResult& r) {
+        if (form && !r.Ok) form->StopSending();
+    });
     SendRawFrame(window->SendEngine(), input);
 }
 
@@ -121,13 +127,10 @@ void TSelfDefForm::TargetGone(const std::string& why) {
 bool TSelfDefForm::TickBlocked() const {
     if (inCall_) return true;
     TMainForm* window = MainForm.data();
-    return window && window->SendEngine().WebCallBlocked();
+    return window && window->SendEngine().WebCallBusy();
 }
 
 void TSelfDefForm::Button1Click() {
-    // On the web-service channel a send waits for its answer: while another wait runs (this
-    // tool's own call too) the command is refused before it counts, schedules or shows.
-    if (TMainForm* window = MainForm.data()) window->SendEngine().RefuseWebCallWhileWaiting();
     if (Frame->toPlainText().trimmed().isEmpty()) {
         Prompt().Message(QStringLiteral("输入不能为空!"));
         return;
@@ -159,8 +162,8 @@ void TSelfDefForm::Button1Click() {
 }
 
 void TSelfDefForm::tmr1Timer() {
-    // A tick that falls inside a web-service call (its own or another wait's) is skipped:
-    // not counted and not shown, and the cycle goes on.
+    // A tick while a web-service call is under way or queued (its own, or the operator's) is
+    // skipped: not counted and not shown, and the cycle goes on.
     if (TickBlocked()) return;
     try {
         ++FSendNumber;

@@ -255,17 +255,25 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     stream.Write(unit.data(), unit.size());
     TSendEngine& engine = window->SendEngine();
     const int answered = answers_;
+    // A web-service call that failed when it ended is a failed send, unless the transfer went on
+    // or stopped meanwhile.
+    const TWebCallWatch watch(engine, [form = QPointer<TFFileDownload>(this), Row,
+                                       serial = serial_](const TWsResult& r) {
+        if (form && !r.Ok && form->serial_ == serial && form->run_.Row == Row) form->NotSent(Row);
+    });
     const bool sent = cbNoPass->isChecked() ? engine.SendDownloadFrameFor(stream, 0x0F, 1, 0, target_)
                                             : engine.SendFrameFor(stream, 0x0F, 1, 0, target_);
     // On the web-service channel a send gives false though its frame has left.
-    if (!sent && !window->FrameLeft()) {
-        ++serial_;
-        run_.CloseFile();
-        run_.Row = -1;
-        rows.SetState(Row, TRowState::Idle);
-    }
-    // The answer came inside the call (web service): nothing waits for it any more.
+    if (!sent && !window->FrameLeft()) NotSent(Row);
+    // The answer came while the frame was sent: nothing waits for it any more.
     if (answers_ == answered) Timer2->start(ClockInterval(kNoAnswerMs));
+}
+
+void TFFileDownload::NotSent(int Row) {
+    ++serial_;
+    run_.CloseFile();
+    run_.Row = -1;
+    Rows().SetState(Row, TRowState::Idle);
 }
 
 void TFFileDownload::SendLater(int64_t segment) {
@@ -275,8 +283,8 @@ void TFFileDownload::SendLater(int64_t segment) {
 
 void TFFileDownload::SendNext(int serial, int64_t segment) {
     if (serial != serial_ || run_.Row == -1) return;
-    // Inside another wait the send would be refused (a web-service call, a front-end link's
-    // connect): it goes once that wait has ended.
+    // Inside another wait the send would be refused (a front-end link's connect): it goes once
+    // that wait has ended.
     TMainForm* window = MainForm.data();
     if (window && WaitRunning() && window->SendEngine().RequestWaits()) {
         QTimer::singleShot(ClockInterval(100), this, guarded([this, serial, segment] { SendNext(serial, segment); }));

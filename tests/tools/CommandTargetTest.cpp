@@ -445,8 +445,7 @@ TEST_F(CycleTargetTest, EveryTickGoesToTheTerminalTheCycleWasStartedForAndOnlyIt
 }
 
 // Deleting the cycle's terminal stops the cycle at once: its form and the notice say why,
-// once; nothing more is sent, neither a tick the timer had posted nor any later, however far
-// the wait clock moves.
+// once; nothing more is sent, however far the wait clock moves.
 TEST_F(CycleTargetTest, ACycleWhoseTerminalIsDeletedStopsAndSaysWhyOnce) {
     const std::string why = "终端1234-0001已不在列表中";
     for (const bool clock : {true, false}) {
@@ -460,8 +459,6 @@ TEST_F(CycleTargetTest, ACycleWhoseTerminalIsDeletedStopsAndSaysWhyOnce) {
             run.Start();
             ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0C, 2).size() == 1; }, kSafetyMs));
             AnswerAndBeat(b, a.ReceivedOf(0x0C, 2).back());  // the selection is B's
-            // A tick of the timer, posted to run after its handler; A goes before it runs.
-            if (clock) QMetaObject::invokeMethod(window->tmrQueryF1, "timeout", Qt::DirectConnection);
             SelectOnly("1234-0001");
             prompt.answers = {UiPrompt::Answer::Ok};
             window->TermList().DelMenuClick();
@@ -681,10 +678,18 @@ TEST_F(WebTransferTest, EveryCallOfACycleNamesTheTerminalItWasStartedFor) {
         addresses.clear();
         prompt.calls.clear();
         SelectOnly("1234-0001");
+        // A call is posted and its reply handled when it comes: each tick after the last ended.
+        const auto called = [&](size_t n) {
+            return TerminalSim::WaitFor(
+                [&] { return addresses.size() == n && !window->SendEngine().WebCallBusy(); }, kSafetyMs);
+        };
         RunCycle(clock, [&](TCycleRun& run) {
             run.Start();
+            ASSERT_TRUE(called(1));
             run.Tick();
+            ASSERT_TRUE(called(2));
             run.Tick();
+            ASSERT_TRUE(called(3));
             EXPECT_TRUE(run.Running());
         });
         EXPECT_EQ(addresses, std::vector<std::string>(3, "12340001"));

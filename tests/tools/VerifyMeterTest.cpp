@@ -425,8 +425,9 @@ TEST_F(VerifyMeter, InsideAnotherWaitNeitherRaiseNorRunStarts) {
         done = 1;
     });
     EXPECT_EQ(WaitFlag(done, 60000, "测试方案"), 0);
-    ASSERT_EQ(prompt.calls.size(), 2u);
-    for (const auto& c : prompt.calls) EXPECT_EQ(c.text, "测试方案尚未结束，请等它结束后再试。");
+    EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{"升源未执行：测试方案尚未结束，请等它结束后再试。",
+                                                          "校表未执行：测试方案尚未结束，请等它结束后再试。"}));
+    EXPECT_EQ(prompt.calls.size(), 2u);
     EXPECT_TRUE(bench.Calls().empty());
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(LogLines().empty());
