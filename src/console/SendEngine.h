@@ -125,8 +125,9 @@ public:
     // Request without data unit for one Pn.
     bool SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn);
 
-    // The terminal selected now, as the target of a command that sends over time; empty when
-    // none is selected (its sends then warn "请选择终端!!!", as a send without a selection does).
+    // The terminal selected now, as the target of a command that sends over time or after a
+    // dialog (on the terminal server with the connection it is bound to now); empty when none
+    // is selected (its sends then warn "请选择终端!!!", as a send without a selection does).
     TSendTarget TakeTarget() const;
     // Whether a command's terminal is still listed; one that is not ends (its timers stop,
     // nothing more is sent, the operator is told once). TTermList::WhenGone tells at once.
@@ -141,8 +142,9 @@ public:
     bool SendDownloadFrameFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target);
     bool SendRequestFor(uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target);
 
-    // Request without data unit, Pn from the dialog by kind; the result of the last send. A
-    // list of Pn goes to the terminal selected when the command started.
+    // Request without data unit, Pn from the dialog by kind; the result of the last send. What
+    // follows the dialog (a list of Pn, or the one Pn) goes to the terminal selected when the
+    // command started; with none selected the command is refused before its dialog.
     bool QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
     // Answers to a received frame go to its sender, whatever is selected in the list: they
     // carry the frame's address and, on the server channel, go out on the connection it came
@@ -154,8 +156,8 @@ public:
     bool SendFrameTo(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
     bool SendRequestTo(uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
     // Class-2 request with a data time tag of TagKind (5, 3, other: month); false when
-    // nothing went out (a dialog cancelled, a bad point list). A list of Pn, and the curve
-    // request's, go to the terminal selected when the command started.
+    // nothing went out (a dialog cancelled, a bad point list, no terminal selected). Its frames,
+    // and the curve request's, go to the terminal selected when the command started.
     bool QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind);
     // Class-2 curve request (start time, density, points).
     void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
@@ -217,6 +219,9 @@ private:
     static void SelectKeyGroup(uint8_t AFN);
     int SelectedTerm() const;
     void NoTermWarning() const;
+    // The terminal of a command that asks something before it sends: the one selected now;
+    // nothing, with the warning, when none is.
+    std::optional<TSendTarget> CommandTarget() const;
     // Who a frame goes to: the selected list item, the sender of a received frame (To), or a
     // command's terminal (For).
     struct TAddressee {

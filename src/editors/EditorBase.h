@@ -63,11 +63,19 @@ struct TEditorHost {
     std::function<bool(uint8_t Afn, uint16_t Fn, uint8_t PnKind)> QueryFn;
     // A request without data unit for one Pn.
     std::function<bool(uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendRequest;
-    // The terminal selected now, as the target of a command that sends over time, and a frame
+    // The terminal selected now, as the target of a command that sends over time or after a
+    // dialog, and a frame, a frame of several Pn of one group and a request without data unit
     // to such a command's terminal (platform/SendTarget.h).
     std::function<TSendTarget()> TakeTarget;
     std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target)>
         SendFrameFor;
+    std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint8_t DA1, uint8_t DA2,
+                       TSendTarget& Target)>
+        SendFrameDAFor;
+    std::function<bool(uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target)> SendRequestFor;
+    // A frame that a received frame calls for, to that frame's sender.
+    std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To)>
+        SendFrameTo;
     // Class-2 style request with a data time, and the curve request.
     std::function<void(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind)> QueryHistory;
     std::function<void(uint8_t Afn, uint16_t Fn, uint8_t PnKind)> QueryCurve;
