@@ -707,11 +707,12 @@ bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_
     else
         RefuseRequestWhileWaiting();
     // Its frames go to the terminal selected now, whatever its dialogs and a paced list let
-    // select meanwhile.
+    // select meanwhile; the time-tag check judges that terminal's answer alone.
     std::optional<TSendTarget> target = CommandTarget();
     if (!target) return false;
     CheckAfn = AFN;
     CheckFn = static_cast<int16_t>(Fn);
+    CheckTarget = *target;
     std::optional<TPnInput> input;
     std::vector<uint16_t> pns;
     if (PnKind != 0) {

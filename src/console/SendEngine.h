@@ -106,6 +106,9 @@ public:
     std::array<uint8_t, 2> CheckTagA21{};
     uint8_t CheckAfn = 0;
     int16_t CheckFn = 0;
+    // The terminal that request went to, with the connection it was bound to: only its answer
+    // is judged against the tag.
+    TSendTarget CheckTarget;
 
     // The stream holds the 18-byte template and the data unit; it is completed in place and
     // must not be sent again by the caller. False when nothing was written.
@@ -157,7 +160,8 @@ public:
     bool SendRequestTo(uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
     // Class-2 request with a data time tag of TagKind (5, 3, other: month); false when
     // nothing went out (a dialog cancelled, a bad point list, no terminal selected). Its frames,
-    // and the curve request's, go to the terminal selected when the command started.
+    // and the curve request's, go to the terminal selected when the command started, which the
+    // time-tag check records as the terminal asked (CheckTarget).
     bool QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind);
     // Class-2 curve request (start time, density, points).
     void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind);

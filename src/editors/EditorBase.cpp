@@ -128,6 +128,7 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
     h.SetTimeTagCheck = [e](uint8_t afn, int16_t fn, int kind, int day) {
         e->SetCheckAfn(afn);
         e->SetCheckFn(fn);
+        e->CheckTarget = e->TakeTarget();
         if (kind == 0) return;
         e->SetCheckTagKind(kind);
         e->SetCheckDay(day);

@@ -86,8 +86,8 @@ struct TEditorHost {
     TReplySubscriptions* Replies = nullptr;
     // The data statistics table the reply dispatch fills (null: none); a form sets it while open.
     IDataStatisticsSink** Statistics = nullptr;
-    // What a request expects back: AFN, Fn and, with a tag kind other than 0, the kind and the
-    // A.20 day (bytes 0-2).
+    // What a request to the selected terminal expects back: AFN, Fn and, with a tag kind other
+    // than 0, the kind and the A.20 day (bytes 0-2); the terminal selected now is the one asked.
     std::function<void(uint8_t Afn, int16_t Fn, int TagKind, int Day)> SetTimeTagCheck;
     // "检查数据时标" is on; the waiting form of the reply time-tag check.
     std::function<bool()> CheckDateOn;

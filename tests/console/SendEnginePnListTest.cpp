@@ -117,6 +117,8 @@ TEST_F(SendEngineTest, QueryHistoryAppendsTheTagAndRecordsTheExpectation) {
     EXPECT_EQ(engine->CheckTagA20, (std::array<uint8_t, 3>{0x17, 0x05, 0x24}));
     EXPECT_EQ(engine->CheckAfn, 0x0D);
     EXPECT_EQ(engine->CheckFn, 161);
+    EXPECT_EQ(engine->CheckTarget.Address, "1234-0001");  // the terminal asked
+    EXPECT_EQ(engine->CheckTarget.A2, 1);
 
     // Pn kind 0: no Pn dialog; kind 5 takes the A.15 tag; the check off records nothing new.
     order.clear();
