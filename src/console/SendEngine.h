@@ -7,9 +7,10 @@
 // data-unit identifiers and pace the frames.
 //
 // A command that sends over time (a paced point list here; file segments, a test scheme, the
-// groups of a confirmed sender elsewhere) takes its terminal when it starts (TakeTarget) and
-// sends each of its frames to it (the ...For routines, platform/SendTarget.h), whatever the list
-// selects meanwhile. A single request goes to the terminal selected when it is sent.
+// groups of a confirmed sender elsewhere) or after a dialog (the point and date dialogs here,
+// an editor elsewhere) takes its terminal when it starts (TakeTarget) and sends each of its
+// frames to it (the ...For routines, platform/SendTarget.h), whatever the list selects
+// meanwhile. A single request without a dialog goes to the terminal selected when it is sent.
 //
 // A request that would wait (a paced Pn list, a send on the web-service channel, the connect
 // of the front-end link) is refused before it shows, counts or sends anything while another
