@@ -260,6 +260,16 @@ TSendTarget TSendEngine::TargetOf(int item) const {
     CaptionAddress(t.Address, t.A1Low, t.A1High, a2);
     t.A2 = static_cast<uint16_t>(a2 & 0xFFFF);
     t.Entry = terms_.EntryId(item);
+    if (settings_.FChannelType == 2 && Hooks.TermConnection) t.Connection = Hooks.TermConnection(item);
+    return t;
+}
+
+std::optional<TSendTarget> TSendEngine::CommandTarget() const {
+    TSendTarget t = TakeTarget();
+    if (t.Empty()) {
+        NoTermWarning();
+        return std::nullopt;
+    }
     return t;
 }
 
@@ -807,19 +817,20 @@ bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
         CheckFrontLink();
         return SendWithData(AFN, Fn, PnKind == 6 ? 1 : 0, {});
     }
-    // A list goes to the terminal selected now: frames that come while the dialog is open or
-    // the list is paced may select others.
-    TSendTarget target = PnKind == 1 || PnKind == 2 ? TakeTarget() : TSendTarget{};
+    // What follows the dialog goes to the terminal selected now: frames that come while the
+    // dialog is open or a list is paced may select others.
+    std::optional<TSendTarget> target = CommandTarget();
+    if (!target) return false;
     const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
     if (!input) return false;
     if (PnKind == 1 || PnKind == 2) {
         const auto pns = PnListOf(*input);
         if (!pns) return false;
         CheckFrontLink();
-        return SendPnList(*pns, input->Mode, AFN, Fn, {}, target);
+        return SendPnList(*pns, input->Mode, AFN, Fn, {}, *target);
     }
     CheckFrontLink();
-    return SendWithData(AFN, Fn, input->Pn, {});
+    return SendWithData(AFN, Fn, input->Pn, {}, &*target);
 }
 
 void TSendEngine::SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ, const TFrameSender& To) {
@@ -839,9 +850,13 @@ bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_
         RefuseWhileWaiting();
     else
         RefuseRequestWhileWaiting();
+    // Its frames go to the terminal selected now, whatever its dialogs and a paced list let
+    // select meanwhile; the time-tag check judges that terminal's answer alone.
+    std::optional<TSendTarget> target = CommandTarget();
+    if (!target) return false;
     CheckAfn = AFN;
     CheckFn = static_cast<int16_t>(Fn);
-    TSendTarget target = PnKind != 0 ? TakeTarget() : TSendTarget{};  // of a list
+    CheckTarget = *target;
     std::optional<TPnInput> input;
     std::vector<uint16_t> pns;
     if (PnKind != 0) {
@@ -867,15 +882,14 @@ bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_
         }
     }
     CheckFrontLink();
-    if (PnKind == 0) {
-        return SendWithData(AFN, Fn, 0, *tag);
-    }
-    return SendPnList(pns, input->Mode, AFN, Fn, *tag, target);
+    if (PnKind == 0) return SendWithData(AFN, Fn, 0, *tag, &*target);
+    return SendPnList(pns, input->Mode, AFN, Fn, *tag, *target);
 }
 
 void TSendEngine::QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
     RefuseWhileWaiting();  // a paced list
-    TSendTarget target = TakeTarget();
+    std::optional<TSendTarget> target = CommandTarget();
+    if (!target) return;
     const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
     if (!input) return;
     const auto pns = PnListOf(*input);
@@ -883,5 +897,5 @@ void TSendEngine::QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
     const auto tag = Hooks.InputCurveTag ? Hooks.InputCurveTag() : std::nullopt;
     if (!tag) return;
     CheckFrontLink();
-    SendPnList(*pns, input->Mode, AFN, Fn, std::vector<uint8_t>(tag->begin(), tag->end()), target);
+    SendPnList(*pns, input->Mode, AFN, Fn, std::vector<uint8_t>(tag->begin(), tag->end()), *target);
 }

@@ -7,9 +7,10 @@
 // data-unit identifiers and pace the frames.
 //
 // A command that sends over time (a paced point list here; file segments, a test scheme, the
-// groups of a confirmed sender elsewhere) takes its terminal when it starts (TakeTarget) and
-// sends each of its frames to it (the ...For routines, platform/SendTarget.h), whatever the list
-// selects meanwhile. A single request goes to the terminal selected when it is sent.
+// groups of a confirmed sender elsewhere) or after a dialog (the point and date dialogs here,
+// an editor elsewhere) takes its terminal when it starts (TakeTarget) and sends each of its
+// frames to it (the ...For routines, platform/SendTarget.h), whatever the list selects
+// meanwhile. A single request without a dialog goes to the terminal selected when it is sent.
 //
 // A request that would wait (a paced Pn list, the connect of the front-end link) is refused
 // before it shows, counts or sends anything while another wait runs (platform/WaitLoop.h). A
@@ -124,6 +125,9 @@ public:
     std::array<uint8_t, 2> CheckTagA21{};
     uint8_t CheckAfn = 0;
     int16_t CheckFn = 0;
+    // The terminal that request went to, with the connection it was bound to: only its answer
+    // is judged against the tag.
+    TSendTarget CheckTarget;
 
     // The stream holds the 18-byte template and the data unit; it is completed in place and
     // must not be sent again by the caller. False when nothing was written.
@@ -144,8 +148,9 @@ public:
     // Request without data unit for one Pn.
     bool SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn);
 
-    // The terminal selected now, as the target of a command that sends over time; empty when
-    // none is selected (its sends then warn "请选择终端!!!", as a send without a selection does).
+    // The terminal selected now, as the target of a command that sends over time or after a
+    // dialog (on the terminal server with the connection it is bound to now); empty when none
+    // is selected (its sends then warn "请选择终端!!!", as a send without a selection does).
     TSendTarget TakeTarget() const;
     // Every terminal selected now, in list order (a command that sends to each of them).
     std::vector<TSendTarget> TakeTargets() const;
@@ -174,8 +179,9 @@ public:
     bool SendDownloadFrameFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target);
     bool SendRequestFor(uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target);
 
-    // Request without data unit, Pn from the dialog by kind; the result of the last send. A
-    // list of Pn goes to the terminal selected when the command started.
+    // Request without data unit, Pn from the dialog by kind; the result of the last send. What
+    // follows the dialog (a list of Pn, or the one Pn) goes to the terminal selected when the
+    // command started; with none selected the command is refused before its dialog.
     bool QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
     // Answers to a received frame go to its sender, whatever is selected in the list: they
     // carry the frame's address and, on the server channel, go out on the connection it came
@@ -187,8 +193,9 @@ public:
     bool SendFrameTo(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
     bool SendRequestTo(uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
     // Class-2 request with a data time tag of TagKind (5, 3, other: month); false when
-    // nothing went out (a dialog cancelled, a bad point list). A list of Pn, and the curve
-    // request's, go to the terminal selected when the command started.
+    // nothing went out (a dialog cancelled, a bad point list, no terminal selected). Its frames,
+    // and the curve request's, go to the terminal selected when the command started, which the
+    // time-tag check records as the terminal asked (CheckTarget).
     bool QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind);
     // Class-2 curve request (start time, density, points).
     void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
@@ -254,6 +261,9 @@ private:
     void NoTermWarning() const;
     // The command's target for list item i.
     TSendTarget TargetOf(int item) const;
+    // The terminal of a command that asks something before it sends: the one selected now;
+    // nothing, with the warning, when none is.
+    std::optional<TSendTarget> CommandTarget() const;
     // Who a frame goes to: the selected list item, the sender of a received frame (To), or a
     // command's terminal (For).
     struct TAddressee {

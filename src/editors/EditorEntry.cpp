@@ -86,7 +86,7 @@ void CheckBuild(TEditorForm& form, const TSetCommand& command, const TAnyBuild& 
 }  // namespace
 
 void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBuild& build, const TFormAction& preset,
-                   const TFormAction& send, const TAfterClose& afterClose) {
+                   const TFormSend& send, const TAfterClose& afterClose) {
     // Refused before the editor shows while another wait runs: a command that waits after its
     // editor closed, or one whose frame would wait (the front-end link's connect).
     if (afterClose)
@@ -101,8 +101,11 @@ void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBu
         OpenEditor(var, presetForm, {});
         return;
     }
+    // The command's terminal is the one selected now: frames that come while the editor (or
+    // the point dialog after it) is open may select others.
+    auto target = std::make_shared<TSendTarget>(EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{});
     // Kept until the editor closes: it may close after this returned (opened during a wait).
-    const auto onOk = [command, build, send](TEditorForm& form) {
+    const auto onOk = [command, build, send, target](TEditorForm& form) {
         // The point dialog comes right after the editor, before anything is checked or built.
         std::optional<uint16_t> dialogPn;
         if (command.PnSource == TPnSource::PnDialog) {
@@ -112,14 +115,14 @@ void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBu
         if (command.LinkCheck && !command.LinkCheckFirst && EditorHost().CheckFrontLink)
             EditorHost().CheckFrontLink();
         if (send) {
-            send(form);
+            send(form, *target);
             return;
         }
         std::optional<uint16_t> pn = dialogPn;
         if (!pn) pn = CommandPn(form, command);
         TSendFrameStream stream;
         build(form, stream);
-        if (EditorHost().SendFrame) EditorHost().SendFrame(stream, command.Afn, command.Fn, *pn);
+        if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, command.Afn, command.Fn, *pn, *target);
     };
     OpenEditor(
         var, presetForm,

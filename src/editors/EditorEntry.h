@@ -4,8 +4,9 @@
 // comes from, how the data unit is built from the form and how an answer fills the form (and
 // the production set-up form, where the Fn has such a fill). From it follow:
 //   - the set command of its menu items: the editor opened modally into its variable; on OK
-//     the link checked, the Pn taken from its source, the data unit built and the frame sent;
-//     the editor freed and its variable cleared in every case;
+//     the link checked, the Pn taken from its source, the data unit built and the frame sent
+//     to the terminal selected when the command was chosen (whatever frames that came while
+//     the editor was open selected); the editor freed and its variable cleared in every case;
 //   - the query item of the same Fn in "查询参数(&A)", enabled with the entry;
 //   - the answer fill: while the form is open it is subscribed for the answer of its Fn
 //     (AFN 0AH, or AAH for A4H), over the loaded data unit;
@@ -88,6 +89,8 @@ using TAfterClose = std::function<void(const TControlValues* confirmed)>;
 // and the fill are compiled once, and each form and unit class adds only these small wrappers.
 using TFormAction = std::function<void(TEditorForm&)>;
 using TAnyBuild = std::function<void(TEditorForm& form, TSendFrameStream& stream)>;
+// What a command sends in place of its one frame, to its terminal.
+using TFormSend = std::function<void(TEditorForm& form, TSendTarget& target)>;
 
 template <class TForm, class... A>
 std::function<void(TEditorForm&, A...)> ForAnyForm(const std::function<void(TForm&, A...)>& f) {
@@ -95,16 +98,18 @@ std::function<void(TEditorForm&, A...)> ForAnyForm(const std::function<void(TFor
     return [f](TEditorForm& form, A... a) { f(static_cast<TForm&>(form), a...); };
 }
 
-// Shows the editor (preset first) and, when it is confirmed, builds and sends its one frame;
-// send, when given, takes the place of building and sending one frame (commands that send
-// several frames, or requests without data unit); afterClose runs once the editor has closed.
+// Takes the selected terminal as the command's, shows the editor (preset first) and, when it
+// is confirmed, builds and sends its one frame to that terminal; send, when given, takes the
+// place of building and sending one frame (commands that send several frames, or requests
+// without data unit) and sends to the terminal it is handed; afterClose runs once the editor
+// has closed.
 void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBuild& build,
-                   const TFormAction& preset = {}, const TFormAction& send = {}, const TAfterClose& afterClose = {});
+                   const TFormAction& preset = {}, const TFormSend& send = {}, const TAfterClose& afterClose = {});
 
 template <class TForm>
 void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuildUnit<TForm>& build,
-                   const std::function<void(TForm&)>& preset = {}, const std::function<void(TForm&)>& send = {},
-                   const TAfterClose& afterClose = {}) {
+                   const std::function<void(TForm&)>& preset = {},
+                   const std::function<void(TForm&, TSendTarget&)>& send = {}, const TAfterClose& afterClose = {}) {
     RunSetCommand(TFormVar::Of(var), command, ForAnyForm<TForm>(build), ForAnyForm<TForm>(preset),
                   ForAnyForm<TForm>(send), afterClose);
 }
@@ -262,8 +267,8 @@ struct TEditorSpec {
     TBuildUnit<TForm> Build = {};
     // Before the form is shown (caption, Fn and choices an opener sets).
     std::function<void(TForm&)> Preset = {};
-    // In place of the one frame of Build (see RunSetCommand).
-    std::function<void(TForm&)> Send = {};
+    // In place of the one frame of Build, to the command's terminal (see RunSetCommand).
+    std::function<void(TForm&, TSendTarget&)> Send = {};
     // The checks of what is sent, run as the form is about to accept (a failing one keeps it
     // open). Empty: the Pn is read and Build runs into a stream that is dropped; an entry with
     // Send gives the checks Send makes.
@@ -310,7 +315,7 @@ struct TAnyEditorSpec {
     TSetCommand Command;
     TAnyBuild Build;
     TFormAction Preset;
-    TFormAction Send;
+    TFormSend Send;
     TFormAction Check;
     // The answer of the Fn into the form; empty when answers do not fill it.
     std::function<void(TEditorForm&, const TReplyEvent&)> Fill;

@@ -63,6 +63,8 @@ std::vector<uint8_t> FileTransferUnit(const TControlValues& v) {
 void AFNFFN001Click(TMainForm& window) {
     // Every way of the form sends frames that would wait: refused before it shows.
     window.SendEngine().RefuseRequestWhileWaiting();
+    // What goes on OK goes to the terminal selected now, whatever the form's time selects.
+    TSendTarget target = window.SendEngine().TakeTarget();
     std::unique_ptr<TAFF1SetForm> form(new TAFF1SetForm(&window));
     AFF1SetForm = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
@@ -70,7 +72,7 @@ void AFNFFN001Click(TMainForm& window) {
     const std::vector<uint8_t> unit = FileTransferUnit(ReadControls(*form));
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
-    window.SendFrame(stream, 0x0F, 1, 0);
+    window.SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target);
 }
 
 // ---------------------------------------------------------------- the form

@@ -1,7 +1,9 @@
 // The send engine's Pn lists and queries: grouped and split lists, their pacing on the wait
-// loop's clock, lists refused before the first frame, and the tags queries carry.
-#include "SendEngineFixture.h"
+// loop's clock, lists refused before the first frame, queries refused before their dialog
+// without a terminal, and the tags queries carry.
+#include <functional>
 
+#include "SendEngineFixture.h"
 
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
@@ -148,6 +150,8 @@ TEST_F(SendEngineTest, QueryHistoryAppendsTheTagAndRecordsTheExpectation) {
     EXPECT_EQ(engine->CheckTagA20, (std::array<uint8_t, 3>{0x17, 0x05, 0x24}));
     EXPECT_EQ(engine->CheckAfn, 0x0D);
     EXPECT_EQ(engine->CheckFn, 161);
+    EXPECT_EQ(engine->CheckTarget.Address, "1234-0001");  // the terminal asked
+    EXPECT_EQ(engine->CheckTarget.A2, 1);
 
     // Pn kind 0: no Pn dialog; kind 5 takes the A.15 tag; the check off records nothing new.
     order.clear();
@@ -168,6 +172,36 @@ TEST_F(SendEngineTest, QueryHistoryAppendsTheTagAndRecordsTheExpectation) {
     engine->Hooks.InputTimeTag = [](uint8_t) { return std::optional<std::vector<uint8_t>>(); };
     engine->QueryHistory(0x0D, 1, 3, 2);
     EXPECT_TRUE(writes.empty());
+}
+
+// With no terminal selected, a query that asks through a dialog is refused before it: the
+// warning once, no dialog, nothing sent and no expectation recorded.
+TEST_F(SendEngineTest, QueriesWithADialogAreRefusedBeforeItWhenNoTerminalIsSelected) {
+    int asked = 0;
+    engine->Hooks.InputPn = [&](uint8_t) {
+        ++asked;
+        return std::optional<TPnInput>(TPnInput{"1", 1, 0});
+    };
+    engine->Hooks.InputTimeTag = [&](uint8_t) {
+        ++asked;
+        return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{0x17, 0x05, 0x24});
+    };
+    engine->Hooks.InputCurveTag = [&] {
+        ++asked;
+        return std::optional<std::array<uint8_t, 7>>();
+    };
+    const std::function<void()> queries[] = {
+        [&] { engine->QueryFn(0x0C, 25, 2); },     [&] { engine->QueryFn(0x05, 1, 4); },
+        [&] { engine->QueryHistory(0x0D, 3, 3, 0); }, [&] { engine->QueryHistory(0x0D, 161, 3, 2); },
+        [&] { engine->QueryCurve(0x0D, 81, 2); }};
+    for (const auto& query : queries) {
+        prompt.calls.clear();
+        query();
+        EXPECT_EQ(prompt.onlyText(), "请选择终端!!!");
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(engine->CheckAfn, 0);
 }
 
 TEST_F(SendEngineTest, QueryCurveSendsTheSevenByteTagPerPn) {

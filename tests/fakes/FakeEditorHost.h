@@ -53,6 +53,16 @@ public:
     bool listed = true;
     int refused = 0;
     bool Listed(const TSendTarget&) override { return listed; }
+    bool SendFrameDAFor(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t, uint8_t, TSendTarget& to) override {
+        return SendFrameFor(s, afn, fn, 0, to);
+    }
+    bool SendRequestFor(uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) override {
+        TSendFrameStream s;
+        return SendFrameFor(s, afn, fn, pn, to);
+    }
+    bool SendFrameTo(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender&) override {
+        return SendFrame(s, afn, fn, pn);
+    }
     TReplySubscriptions* Replies() override { return &replies; }
     bool QueryFn(uint8_t, uint16_t, uint8_t) override { return true; }
     bool SendRequest(uint8_t afn, uint16_t fn, uint16_t pn) override {

@@ -1,8 +1,8 @@
 // Commands that send over time (file segments, a confirmed table, a test scheme, a paced point
-// list, a production sequence), against the real main window (offscreen) with "固定选择终端地址"
-// off: on the terminal server, terminals A and B on their own loopback connections, a command
-// started for A while B answers in A's place and beats between its frames (so the selection
-// moves to B); on the web-service channel, a small local HTTP endpoint standing in for the
+// list, a production sequence) or after a dialog, against the real main window (offscreen)
+// with "固定选择终端地址" off: on the terminal server, terminals A and B on their own loopback
+// connections, a command started for A while B answers in A's place and beats between its
+// frames or during its dialog (so the selection moves to B); on the web-service channel, a small local HTTP endpoint standing in for the
 // service, whose every reply carries B's answer too.
 #include <gtest/gtest.h>
 
@@ -569,6 +569,78 @@ TEST_F(CommandTargetTest, ATransferWhoseTerminalIsDeletedEndsAndSaysSoOnce) {
     }
 }
 
+// A command that asks through a dialog before it sends (the point dialog, the date dialog, the
+// counted-table query, the meter range, an editor's OK) is chosen with A selected; B beats while
+// the dialog is open, so the selection follows B: the frame goes to A alone.
+TEST_F(CommandTargetTest, AFrameAfterADialogGoesToTheTerminalChosenWithTheCommand) {
+    struct Case {
+        const char* name;
+        uint8_t afn;
+        uint16_t fn;
+        uint16_t pn;
+        const char* dialog;
+        std::function<void(QDialog&)> confirm;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"点号", 0x0C, 2, 3, "TInputPnForm",
+         [](QDialog& d) {
+             SetControl(d, "EdtPN", "3");
+             Press(d, "BtnOK");
+         },
+         [&] { RunGuarded([&] { window->SendEngine().QueryFn(0x0C, 2, 3); }); }},
+        {"数据时标", 0x0D, 3, 0, "TInputDateForm", [](QDialog& d) { Press(d, "BtnOK"); },
+         [&] { RunGuarded([&] { window->SendEngine().QueryHistory(0x0D, 3, 3, 0); }); }},
+        {"参数查询", 0x0A, 14, 0, "TGetFrm",
+         [](QDialog& d) {
+             SetControl(d, "Cnt", "2");
+             SetControl(d, "txtStart", "1");
+             Press(d, "Button1");
+         },
+         [&] { window->MenuItem("AFNAFN014")->trigger(); }},
+        {"表数量和表序号", 0x0A, 63, 0, "TMeterForm", [](QDialog& d) { Press(d, "Yes"); },
+         [&] { window->MenuItem("AFNAFN063")->trigger(); }},
+        {"允许合闸", 0x05, 2, 2, "TA5F2SetForm",
+         [](QDialog& d) {
+             SetControl(d, "ControlEdit", "2");
+             Press(d, "CommitButton");
+         },
+         [&] { window->MenuItem("AFN5FN002")->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.Received.clear();
+        b.Received.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        afn_ = c.afn;
+        fn_ = c.fn;
+        written_ = 0;
+        script.Then(c.dialog, [&](QDialog& d) {
+            // B's heartbeat handled (confirmed): the selection is B's.
+            b.Heartbeat();
+            EXPECT_TRUE(TerminalSim::WaitFor([&] { return !b.ReceivedOf(0x00, 1).empty(); }, kSafetyMs));
+            EXPECT_TRUE(window->TermList().Selected(ItemOf("1234-0002")));
+            c.confirm(d);
+        });
+        c.run();
+        EXPECT_TRUE(script.AllRun());
+        // The frame reached one of them.
+        EXPECT_TRUE(TerminalSim::WaitFor(
+            [&] { return !a.ReceivedOf(c.afn, c.fn).empty() || !b.ReceivedOf(c.afn, c.fn).empty(); }, kSafetyMs));
+        EXPECT_EQ(written_, 1);
+        EXPECT_TRUE(b.ReceivedOf(c.afn, c.fn).empty());
+        const std::vector<Frame> got = a.ReceivedOf(c.afn, c.fn);
+        EXPECT_EQ(got.size(), 1u);
+        for (const Frame& f : got) {
+            EXPECT_EQ(f.A2, 1);
+            EXPECT_EQ(f.Pn, c.pn);
+        }
+        EXPECT_FALSE(window->TermList().Selected(ItemOf("1234-0001")));
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+}
+
 // ---------------------------------------------------------------- the web-service channel
 
 // The text between open and close in text.
@@ -695,6 +767,19 @@ TEST_F(WebTransferTest, EveryCallOfACycleNamesTheTerminalItWasStartedFor) {
         EXPECT_EQ(addresses, std::vector<std::string>(3, "12340001"));
         EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
     }
+}
+
+// A command whose frames follow each other in calls of their own (F9 for groups 1 and 9): the
+// selection moves to B during the first call, and the second frame still names A.
+TEST_F(WebTransferTest, EveryFrameOfACommandNamesItsTerminal) {
+    script.Then("TA5F9SetForm", {{"ControlEdit", "1,9"}, {"StyleEdit", "1"}}, "CommitButton");
+    window->MenuItem("AFN5FN009")->trigger();
+    EXPECT_TRUE(script.AllRun());
+    // Calls are posted: wait until both went and the last one ended.
+    EXPECT_TRUE(TerminalSim::WaitFor(
+        [&] { return addresses.size() == 2 && !window->SendEngine().WebCallBusy(); }, kSafetyMs));
+    EXPECT_EQ(addresses, std::vector<std::string>(2, "12340001"));
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
 }
 
 }  // namespace
