@@ -185,7 +185,8 @@ TEST(FormBindings, LayoutFieldsByNameAndChecksOnTheValuesTheyAreBuiltFrom) {
     b.Int("DayEdit", "Day", 1, 31, "日").OnBuild()
         .Number("WordEdit", "Word", 1, "字")
         .Enum("FlagCombo", FieldBit<BoundRec>("Flags", 2))
-        .Number("RateEdit", {[](const BoundRec&) { return int64_t{0}; }, [](BoundRec&, int64_t) {}},
+        .Number("RateEdit",
+                TFormBindings<BoundRec>::TInt{[](const BoundRec&) { return int64_t{0}; }, [](BoundRec&, int64_t) {}},
                 TFieldRange::Whole(0, 9), "率")
         .OnBuildOnly();
     const auto values = [](const char* day, const char* word, int flag, const char* rate) {
