@@ -379,6 +379,12 @@ void TfrmVerifyMain::PowerStep(const QString& phase, uint16_t fn, bool pf05) {
                 Log("第" + Num(p) + "号表校" + label + "成功");
                 continue;
             }
+            // An error past what the terminal's error format holds is no reading either: sent,
+            // it would reach the terminal as another number.
+            if (!TRecord<Afn5ErrorLayout>::Range("Error").Holds(e)) {
+                Mark(p, false);
+                continue;
+            }
             FBench->SendPositionCommand(p);
             WaitProcessing(300);
             SendError(fn, e);
