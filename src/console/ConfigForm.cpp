@@ -80,14 +80,15 @@ std::vector<TControlDef> Controls() {
     return d;
 }
 
-// The fields every mode shows and stores.
+// The fields every mode shows and stores: A2 a word, the parts of A1 a byte each, the MSA the
+// seven high bits of A3.
 const TFormBindings<TRec>& Common() {
     static const TFormBindings<TRec> b = [] {
         TFormBindings<TRec> f;
-        f.Number("EdtA2", Member(&TRec::A2))
-            .Number("EdtA11", Member(&TRec::A11))
-            .Number("EdtA12", Member(&TRec::A12))
-            .Number("EdtMSA", Member(&TRec::MSA))
+        f.Number("EdtA2", Member(&TRec::A2), TFieldRange::OfBytes(2))
+            .Number("EdtA11", Member(&TRec::A11), TFieldRange::OfBytes(1))
+            .Number("EdtA12", Member(&TRec::A12), TFieldRange::OfBytes(1), QStringLiteral("行政区位码A1"))
+            .Number("EdtMSA", Member(&TRec::MSA), TFieldRange::Whole(0, 127))
             .Check("ckTP", {[](const TRec& r) { return r.TP != 0; }, [](TRec& r, bool on) { r.TP = on ? 1 : 0; }})
             .Enum("cbFCV", Member(&TRec::FCV))
             .Check("chk1", Flag(&TRec::AFN06PW))
@@ -98,11 +99,13 @@ const TFormBindings<TRec>& Common() {
     return b;
 }
 
-// The password of each mode; only the chosen mode's edits are read back.
+// The password of each mode, a byte each (named as Config.INI keeps them); only the chosen
+// mode's edits are read back.
 const TFormBindings<TRec>& Password2() {
     static const TFormBindings<TRec> b = [] {
         TFormBindings<TRec> f;
-        f.Number("edtPW1", Member(&TRec::PW1)).Number("edtPW2", Member(&TRec::PW2));
+        f.Number("edtPW1", Member(&TRec::PW1), TFieldRange::OfBytes(1), QStringLiteral("PW1"))
+            .Number("edtPW2", Member(&TRec::PW2), TFieldRange::OfBytes(1), QStringLiteral("PW2"));
         return f;
     }();
     return b;
@@ -113,8 +116,10 @@ const TFormBindings<TRec>& Password16() {
         TFormBindings<TRec> f;
         for (int i = 0; i < 16; ++i) {
             const std::string name = "edt16PW" + IntToStr(i + 1);
-            f.Number(name.c_str(), {[i](const TRec& r) { return int64_t{r.PW16[i]}; },
-                                    [i](TRec& r, int64_t v) { r.PW16[i] = static_cast<uint8_t>(v); }});
+            f.Number(name.c_str(),
+                     TFormBindings<TRec>::TInt{[i](const TRec& r) { return int64_t{r.PW16[i]}; },
+                                               [i](TRec& r, int64_t v) { r.PW16[i] = static_cast<uint8_t>(v); }},
+                     TFieldRange::OfBytes(1), QString::fromStdString("PW" + IntToStr(i + 1)));
         }
         return f;
     }();
@@ -215,6 +220,9 @@ void TConfigForm::BitBtn1Click() {
     // cut to its low seven bits (300 as 44), so it is refused here.
     int32_t msa = 0;
     CheckIntEdit(Control<QLineEdit>("EdtMSA"), msa, 1, 127, QStringLiteral("MSA"), false);
+    // Every other number within what it travels in, before the dialog closes.
+    (v.Checked("rb16Bytes") ? Password16() : Password2()).Check(*this);
+    Common().Check(*this);
     accept();
 }
 

@@ -129,11 +129,12 @@ void BuildAddress(TA4F201SetForm& f, TSendFrameStream& s) {
     .Preset = [](TA4F201SetForm& f) { f.Fn = 250, SubscribeAddressAnswers(f, {89, 201}); },
 });
 
-// A word field as four hexadecimal digits, typed digits read as hexadecimal.
+// A word field as four hexadecimal digits, typed digits read as hexadecimal (at most four).
+const TFieldRange kHexWord = TFieldRange::OfHexDigits(4);
 template <class TUnit>
 TFieldAccess<TUnit, std::string> HexWord(TFieldNameOf_t<TUnit> name) {
     return {[name](const TUnit& u) { return Hex4(u.Rec.Uint(name)); },
-            [name](TUnit& u, std::string text) { u.Rec.SetUint(name, static_cast<uint16_t>(StrToInt("$" + Trim(text)))); }};
+            [name](TUnit& u, std::string text) { u.Rec.SetUint(name, static_cast<uint64_t>(TypedWhole(kHexWord, text))); }};
 }
 
 using U240 = TAFN4_F240_Class;
@@ -142,7 +143,9 @@ using U240 = TAFN4_F240_Class;
     .Caption = QStringLiteral("终端逻辑地址"),
     .Controls = {Ctl::Edit("xzqhmEdit", QStringLiteral("行政区划码A1")),
                  Ctl::Edit("AddrEdit", QStringLiteral("采集器地址A2"))},
-    .Fields = TFormBindings<U240>().Text("xzqhmEdit", HexWord<U240>("Division")).Text("AddrEdit", HexWord<U240>("Address")),
+    .Fields = TFormBindings<U240>()
+                  .Number("xzqhmEdit", HexWord<U240>("Division"), kHexWord)
+                  .Number("AddrEdit", HexWord<U240>("Address"), kHexWord),
     .AtStartup = true,
     .Produce = [](const U240& u) { return ProduceAddress(u, "rb240"); },
 });
@@ -154,10 +157,9 @@ using U85 = TAFN4_F85_Class;
     .Controls = {Ctl::Edit("Edit1", QStringLiteral("厂商编码")), Ctl::Edit("xzqhEdit", QStringLiteral("行政区码")),
                  Ctl::Edit("AddrEdit", QStringLiteral("终端地址"))},
     .Fields = TFormBindings<U85>()
-                  .Text("Edit1", HexWord<U85>("Manufacturer"))
-                  .Text("xzqhEdit", HexWord<U85>("Division"))
-                  .Text("AddrEdit", {[](const U85& u) { return u.Rec.Text("Address"); },
-                                     [](U85& u, std::string text) { u.Rec.SetUint("Address", Dec(text)); }}),
+                  .Number("Edit1", HexWord<U85>("Manufacturer"), kHexWord)
+                  .Number("xzqhEdit", HexWord<U85>("Division"), kHexWord)
+                  .Number("AddrEdit", "Address"),
     .MenuItems = {"AFN4FN085_QV"},
 });
 

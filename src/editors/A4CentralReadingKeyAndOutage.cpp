@@ -168,17 +168,6 @@ namespace {
 });
 
 using U98 = TAFN4_F98COR_Class;
-using TF98Name = TFieldName<Afn4F98CORLayout>;
-// A word as its decimal text, and a voltage (A.7) as the text of its value; both read back
-// without blanks.
-TFieldAccess<U98, std::string> Word(TF98Name field) {
-    return {[field](const U98& u) { return u.Rec.Text(field); },
-            [field](U98& u, const std::string& text) { u.Rec.SetUint(field, static_cast<uint16_t>(StrToInt(Trim(text)))); }};
-}
-TFieldAccess<U98, std::string> Volts(TF98Name field) {
-    return {[field](const U98& u) { return FloatToStr(u.Rec.Value(field)); },
-            [field](U98& u, const std::string& text) { u.Rec.SetValue(field, StrToFloat(Trim(text))); }};
-}
 [[maybe_unused]] const bool f98cor = RegisterFlatEditor<U98>({
     .Form = "TA4F98CORSetForm",
     .Caption = QStringLiteral("停电事件甄别限值参数"),
@@ -192,12 +181,12 @@ TFieldAccess<U98, std::string> Volts(TF98Name field) {
                             {QStringLiteral("0-0x00"), QStringLiteral("1-0x01"), QStringLiteral("2-0x02"),
                              QStringLiteral("3-0x03")})},
     .Fields = TFormBindings<U98>()
-                  .Text("edtpsw", Word("MinInterval"))
-                  .Text("edtlcdtime", Word("MaxInterval"))
-                  .Text("edtinttime", Word("StartEndLimit"))
-                  .Text("edt1", Word("SectionLimit"))
-                  .Text("edt2", Volts("CutVoltage"))
-                  .Text("edt3", Volts("RecoverVoltage"))
+                  .Number("edtpsw", "MinInterval")
+                  .Number("edtlcdtime", "MaxInterval")
+                  .Number("edtinttime", "StartEndLimit")
+                  .Number("edt1", "SectionLimit")
+                  .Number("edt2", "CutVoltage")
+                  .Number("edt3", "RecoverVoltage")
                   .Enum("cbb1", FieldNumber<U98>("ReportFlags")),
     .MenuItems = {"AFN4FN98COR"},
 });

@@ -4,6 +4,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F204SetForm> A4F204SetForm;
 
@@ -33,13 +34,13 @@ void TA4F204SetForm::QueryButtonClick() {
 }
 
 void BuildA4F204(const TControlValues& v, TAFN4_F204_Class& unit) {
-    unit.Rec.SetUint("Point", static_cast<uint8_t>(v.Int("EdtMPNum")));
+    PutEdit(unit.Rec, "Point", v, "EdtMPNum", "测量点号码");
     unit.Rec.SetUint("DataBits", static_cast<uint8_t>(v.Index("CbDataBits") + 5));
     unit.Rec.SetUint("Parity", static_cast<uint8_t>(v.Index("CbParity")));
     unit.Rec.SetUint("StopBits", static_cast<uint8_t>(v.Index("CbStopBits")));
     TextToField(v.Text("EdtUserName"), unit.Rec.MutablePtr("UserName"), 16);
     TextToField(v.Text("EdtUserPwd"), unit.Rec.MutablePtr("Password"), 16);
-    unit.Rec.SetUint("SettleDay", static_cast<uint8_t>(v.Int("EdtMonCountDay")));
+    PutEdit(unit.Rec, "SettleDay", v, "EdtMonCountDay", "月结算日电能表结算日");
     unit.Rec.SetUint("Valid", v.Checked("RbTrue") ? 1 : 0);
 }
 

@@ -10,14 +10,13 @@ constexpr size_t kReadings = 15;
 
 std::string ReadingEdit(size_t i) { return i == 0 ? "PreValueEdit" : "PreValue" + std::to_string(i) + "Edit"; }
 
-// Each reading checked as a number (empty and negative allowed) when the unit is built, then its
-// integer value as A.3: an empty or decimal text fails the conversion.
-TFieldAccess<U, std::string> Reading(size_t i) {
-    return {[i](const U& u) { return IntToStr(u.Rec.Decode<TDataFormat03Class>("Reading", i).Value); },
-            [i](U& u, std::string text) {
-                u.Rec.Encode<TDataFormat03Class>("Reading", {static_cast<int32_t>(StrToInt(text)), 0}, i);
-            }};
+// Each reading a whole number of A.3's seven digits (negative allowed), checked when the unit is
+// built.
+TFieldAccess<U, int64_t> Reading(size_t i) {
+    return {[i](const U& u) { return int64_t{u.Rec.Decode<TDataFormat03Class>("Reading", i).Value}; },
+            [i](U& u, int64_t v) { u.Rec.Encode<TDataFormat03Class>("Reading", {static_cast<int32_t>(v), 0}, i); }};
 }
+const TFieldRange kReading = TFieldRange::Whole(-TDataFormat03Class::MaxValue, TDataFormat03Class::MaxValue);
 
 TFlatEditor<U> Declaration() {
     TFlatEditor<U> d;
@@ -28,7 +27,7 @@ TFlatEditor<U> Declaration() {
         const std::string edit = ReadingEdit(i);
         d.Controls.push_back(
             Ctl::Edit(edit.c_str(), i == 0 ? QStringLiteral("总底度") : QStringLiteral("第%1费率").arg(i)));
-        d.Fields.Float(edit.c_str(), Reading(i), {.AllowEmpty = true, .AllowNegative = true}).OnBuildOnly();
+        d.Fields.Number(edit.c_str(), Reading(i), kReading).OnBuildOnly();
     }
     return d;
 }

@@ -96,10 +96,7 @@ TFormBindings<U> Fields() {
             .Enum(Box(p, "Stopbits").c_str(),
                   PortPart(p.Field, 0x10, [](int v) { return v >> 4 & 1; }, [](int i) { return PortControlByte(0, 0, 0, i); }));
     }
-    b.Text("DelayEdit", {[](const U& u) { return IntToStr(u.Rec.Int("ShutDownDelay")); },
-                         [](U& u, const std::string& text) {
-                             u.Rec.SetUint("ShutDownDelay", static_cast<uint8_t>(StrToInt(Trim(text))));
-                         }})
+    b.Number("DelayEdit", "ShutDownDelay")
         .Enum("CBFlag", FieldNumber<U>("TimeTag"));
     return b;
 }

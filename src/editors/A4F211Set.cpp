@@ -13,7 +13,8 @@ const TFieldAccess<U, int64_t> turnEnergy = {
     .Form = "TA4F211SetForm",
     .Caption = QStringLiteral("月电量控轮次电量"),
     .Controls = {Ctl::Edit("PowerValueEdit", QStringLiteral("月电量控轮次电量"))},
-    .Fields = TFormBindings<U>().Number("PowerValueEdit", turnEnergy),
+    .Fields = TFormBindings<U>().Number("PowerValueEdit", turnEnergy,
+                                        TFieldRange::Whole(-TDataFormat03Class::MaxValue, TDataFormat03Class::MaxValue)),
     .Point = TFlatPoint{QStringLiteral("控制轮次"), 1, 64, QStringLiteral("信息点标识")},
 });
 }  // namespace

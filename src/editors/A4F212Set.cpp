@@ -18,6 +18,8 @@ const TFieldAccess<U, int64_t> closing = {
     .Caption = QStringLiteral("控制开关参数"),
     .Controls = {Ctl::Edit("AddCycleEdit", QStringLiteral("补跳间隔周期（分钟）")),
                  Ctl::Edit("TurnTimeEdit", QStringLiteral("合闸持续时间（毫秒）"))},
-    .Fields = TFormBindings<U>().Number("AddCycleEdit", "TripInterval").Number("TurnTimeEdit", closing),
+    .Fields = TFormBindings<U>()
+                  .Number("AddCycleEdit", "TripInterval")
+                  .Number("TurnTimeEdit", closing, TFieldRange::OfBytes(2)),
 });
 }  // namespace

@@ -5,11 +5,6 @@
 
 namespace {
 using U = TAFN4_F215_Class;
-// A rated current without data shows an empty field.
-const TFieldAccess<U, std::string> ratedCurrent = {
-    [](const U& u) { return u.Rec.IsEE("RatedCurrent") ? std::string() : FloatToStr(u.Rec.Value("RatedCurrent")); },
-    [](U& u, std::string text) { u.Rec.SetValue("RatedCurrent", StrToFloat(text)); }};
-
 [[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
     .Form = "TA4F215SetForm",
     .Caption = QStringLiteral("测量点限值补充参数"),
@@ -18,7 +13,8 @@ const TFieldAccess<U, std::string> ratedCurrent = {
                  Ctl::Edit("ResumeVolageEdit", QStringLiteral("恢复电压（额定电压的百分比）")),
                  Ctl::Edit("StartupCurrentEdit", QStringLiteral("启动电流（额定电流的百分比）"))},
     .Fields = TFormBindings<U>()
-                  .Text("RatingCurrentEdit", ratedCurrent)
+                  // A rated current without data shows an empty field.
+                  .NumberOr("RatingCurrentEdit", "RatedCurrent", "")
                   .Number("StartupVolageEdit", "StartVoltage")
                   .Number("ResumeVolageEdit", "RecoveryVoltage")
                   .Number("StartupCurrentEdit", "StartCurrent"),

@@ -39,7 +39,7 @@ TFlatEditor<TAFN4_F42Item_Class> F42() {
                               QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日")};
     for (int n = 1; n <= 7; ++n) d.Controls.push_back(Check(Name("CheckBox", n).c_str(), days[n - 1]));
     d.Controls.push_back(EndGroup());
-    d.Fields.Float("LimitValEdit", FieldValue<U>("Limit"), {.AllowEmpty = true, .AllowNegative = true})
+    d.Fields.Number("LimitValEdit", "Limit")
         .Int("HourEdit", FormatPart<TDataFormat19Class, &TDataFormat19Rec::Hour, U>("Start"), 0, 23)
         .Int("MinEdit", FormatPart<TDataFormat19Class, &TDataFormat19Rec::Minute, U>("Start"), 0, 59)
         .Int("DelayTimeEdit", "HalfHours", 1, 48)
@@ -62,7 +62,7 @@ TFlatEditor<TAFN4_F44Item_Class> F44() {
                   Edit("DayEdit1", QStringLiteral("日"), init), Group(QStringLiteral("报停结束时间"), 3),
                   Edit("YearEdit2", QStringLiteral("年"), init), Edit("MonEdit2", QStringLiteral("月"), init),
                   Edit("DayEdit2", QStringLiteral("日"), init), EndGroup()};
-    d.Fields.Float("LimitValEdit", FieldValue<U>("Limit"), {.AllowEmpty = true, .AllowNegative = true}).OnBuildOnly();
+    d.Fields.Number("LimitValEdit", "Limit").OnBuildOnly();
     const struct {
         TFormatNameOf_t<U, TDataFormat20Class> field;
         std::string n;

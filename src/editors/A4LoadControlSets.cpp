@@ -177,7 +177,7 @@ void BuildA4F41(const TControlValues& v, TAFN4_F41Item_Class& unit) {
             const int64_t p = period.Int("TIMERGN", 1, 8);
             if (QString::fromStdString(period.Text("USEFLAG")) != Used) continue;
             unit.Edit.SetUint("PeriodUsed", 1, s - 1, p - 1);
-            unit.Edit.SetValue("Limit", period.Float("VAL"), s - 1, p - 1);
+            period.Put(unit.Edit, "Limit", "VAL", s - 1, p - 1);
         }
     }
     unit.BuildRecord();
@@ -240,8 +240,8 @@ void BuildA4F59(const TControlValues& v, TAFN4_F59_Class& unit) {
     const auto& rows = v.Rows("MeterErrClientDataSet");
     const TControlValues::TRow missing;
     const TTableRow row(rows.empty() ? missing : rows.front(), 0, LimitColumns());
-    unit.Rec.SetValue("EnergyExcess", row.Float("LIMIT1"));
-    unit.Rec.SetValue("FastRun", row.Float("LIMIT2"));
+    row.Put(unit.Rec, "EnergyExcess", "LIMIT1");
+    row.Put(unit.Rec, "FastRun", "LIMIT2");
     unit.Rec.SetUint("Stop", static_cast<uint8_t>(OpenerIntCheck(v, "Limit3Edit", 0, 255)));
     unit.Rec.SetUint("ClockSeconds", static_cast<uint16_t>(OpenerIntCheck(v, "Limit4Edit", 0, 65535)));
 }

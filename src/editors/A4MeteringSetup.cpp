@@ -54,8 +54,7 @@ void TA4F100SetForm::Commit() {
     const auto rows = Values().Rows("tlFeiLv");
     auto unit = NewUnit<TAFN4_F100_Class>();
     unit->Rec.SetUint("Count", rows.size());
-    for (const TTableRow& row : TableRows(rows, F100Columns()))
-        unit->Rec.SetValue("Step", row.Float("Value"), row.Index());
+    for (const TTableRow& row : TableRows(rows, F100Columns())) row.Put(unit->Rec, "Step", "Value", row.Index());
     DataUnit = std::move(unit);
 }
 
@@ -149,17 +148,13 @@ namespace {
 });
 
 using U62 = TAFN4_F62YK_Class;
-// The limit as the decimal text of its value (A.25), read back without blanks.
-const TFieldAccess<U62, std::string> lossRateLimit = {
-    [](const U62& u) { return FloatToStr(u.Rec.Value("LossRateLimit")); },
-    [](U62& u, const std::string& text) { u.Rec.SetValue("LossRateLimit", StrToFloat(Trim(text))); }};
 [[maybe_unused]] const bool f62 = RegisterFlatEditor<U62>(
     {
         .Form = "TA4F62YKSetForm",
         .Caption = QStringLiteral("台区线损率上限"),
         .Controls = {Ctl::Edit("edt1", QStringLiteral("台区线损率阈值参数"), QStringLiteral("0")),
                      Ctl::Label("", QStringLiteral("按格式25输入(±000.000)"))},
-        .Fields = TFormBindings<U62>().Text("edt1", lossRateLimit),
+        .Fields = TFormBindings<U62>().Number("edt1", "LossRateLimit"),
         .MenuItems = {"AFN4FN062YK"},
         .AtStartup = true,
     },

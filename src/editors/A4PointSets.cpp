@@ -40,13 +40,6 @@ std::function<void(QWidget&)> FloatRange(std::string edit, double min, double ma
     };
 }
 
-// A number field as the decimal text of its value by the layout, read back without blanks.
-template <class TUnit>
-TFieldAccess<TUnit, std::string> ValueText(TFieldNameOf_t<TUnit> field) {
-    return {[field](const TUnit& u) { return FloatToStr(u.Rec.Value(field)); },
-            [field](TUnit& u, const std::string& text) { u.Rec.SetValue(field, StrToFloat(Trim(text))); }};
-}
-
 }  // namespace
 
 // ---- F25 -----------------------------------------------------------------------------------
@@ -84,9 +77,9 @@ const TFieldAccess<U25, int64_t> connection = {
                   .Enum("PowerStyleComboBox", connection)
                   .Int("VolRatioEdit", "VoltageRatio", 0, 65535)
                   .Int("CurRatioEdit", "CurrentRatio", 0, 65535)
-                  .Text("FixVolEdit", ValueText<U25>("RatedVoltage"))
-                  .Text("MaxCurEdit", ValueText<U25>("RatedCurrent"))
-                  .Text("DBEdit1", ValueText<U25>("RatedLoad")),
+                  .Number("FixVolEdit", "RatedVoltage")
+                  .Number("MaxCurEdit", "RatedCurrent")
+                  .Number("DBEdit1", "RatedLoad"),
     .Point = TFlatPoint{QStringLiteral("测量点号"), 1, 65535, kPointName, true, false, true},
     },
     &A4F25SetForm);
@@ -138,24 +131,25 @@ std::vector<TControlDef> F26Controls() {
 }
 
 // The n-th duration and coefficient (T<n>, X<n>) belong to the n-th limit that has them. The
-// durations are checked first, then the coefficients, in their format's range.
+// limits are checked first, then the durations, then the coefficients, the last two in the
+// plain box of their range.
 TFormBindings<TAFN4_F26Item_Class> F26Fields() {
     using U = TAFN4_F26Item_Class;
     TFormBindings<U> b;
-    for (size_t i = 0; i < Afn4F26LimitFields.size(); ++i) b.Text(kLimitEdits[i].Edit, ValueText<U>(Afn4F26LimitFields[i].Value));
+    for (size_t i = 0; i < Afn4F26LimitFields.size(); ++i) b.Number(kLimitEdits[i].Edit, Afn4F26LimitFields[i].Value);
     b.Number("TimeLimitEdit", "VoltageLossTime");
     int n = 0;
     for (const TAfn4F26LimitFields& l : Afn4F26LimitFields)
         if (l.Time) {
-            ++n;
-            b.Number(Indexed("T", n).c_str(), *l.Time).Custom(IntRange(Indexed("T", n), 0, 255));
+            const std::string edit = Indexed("T", ++n);
+            b.Custom(IntRange(edit, 0, 255)).Number(edit.c_str(), *l.Time);
         }
     const TFormatCodec& back = FormatCodec(TRecord<Afn4F26ItemLayout>::FormatOf("OverVoltageBack"));
     n = 0;
     for (const TAfn4F26LimitFields& l : Afn4F26LimitFields)
         if (l.Back) {
-            ++n;
-            b.Text(Indexed("X", n).c_str(), ValueText<U>(*l.Back)).Custom(FloatRange(Indexed("X", n), back.Min, back.Max));
+            const std::string edit = Indexed("X", ++n);
+            b.Custom(FloatRange(edit, back.Min, back.Max)).Number(edit.c_str(), *l.Back);
         }
     return b;
 }
@@ -430,10 +424,10 @@ using U28 = TAFN4_F28Item_Class;
     .Controls = {Ctl::Edit("VolRatioEdit", QStringLiteral("功率因数分段限值1")),
                  Ctl::Edit("CurRatioEdit", QStringLiteral("功率因数分段限值2"))},
     .Fields = TFormBindings<U28>()
-                  .Text("VolRatioEdit", ValueText<U28>("Segment1"))
                   .Custom(FloatRange("VolRatioEdit", -799.9, 799.9))
-                  .Text("CurRatioEdit", ValueText<U28>("Segment2"))
-                  .Custom(FloatRange("CurRatioEdit", -799.9, 799.9)),
+                  .Number("VolRatioEdit", "Segment1")
+                  .Custom(FloatRange("CurRatioEdit", -799.9, 799.9))
+                  .Number("CurRatioEdit", "Segment2"),
     .Point = TFlatPoint{.Label = QStringLiteral("测量点号"), .CheckName = kPointName, .Checked = true},
 });
 
@@ -447,7 +441,7 @@ using U215 = TAFN4_F215G_Class;
                  Ctl::Edit("ResumeVolageEdit", QStringLiteral("恢复电压（额定电压的百分比）")),
                  Ctl::Edit("StartupCurrentEdit", QStringLiteral("启动电流（额定电流的百分比）"))},
     .Fields = TFormBindings<U215>()
-                  .Text("RatingCurrentEdit", ValueText<U215>("RatedCurrent"))
+                  .Number("RatingCurrentEdit", "RatedCurrent")
                   .Number("StartupVolageEdit", "StartVoltage")
                   .Number("ResumeVolageEdit", "RecoveryVoltage")
                   .Number("StartupCurrentEdit", "StartCurrent"),

@@ -315,20 +315,11 @@ TFlatEditor<U> Coefficient(const char* form, const QString& caption) {
 }
 
 // F17: a value without data shows an empty field.
-const TFieldAccess<TAFN4_F17_Class, std::string> securityLimit = {
-    [](const TAFN4_F17_Class& u) {
-        return u.Rec.IsEE("Limit") ? std::string() : FloatToStr(u.Rec.Value("Limit"));
-    },
-    [](TAFN4_F17_Class& u, std::string text) {
-        u.Rec.SetValue("Limit", StrToFloat(Trim(text)));
-    }};
 [[maybe_unused]] const bool registered17 = RegisterFlatEditor<TAFN4_F17_Class>({
     .Form = "TA4F17SetForm",
     .Caption = QStringLiteral("终端保安定值"),
     .Controls = {Ctl::Edit("BAValueEdit", QStringLiteral("保安定值"), QStringLiteral("1"))},
-    .Fields = TFormBindings<TAFN4_F17_Class>()
-                  .Float("BAValueEdit", securityLimit, {.AllowEmpty = true, .AllowNegative = true})
-                  .OnBuildOnly(),
+    .Fields = TFormBindings<TAFN4_F17_Class>().NumberOr("BAValueEdit", "Limit", ""),
 });
 [[maybe_unused]] const bool registered18 = RegisterEditor<TA4F18SetForm, TAFN4_F18_Class>({
     .MenuItems = {"AFN4FN018"},

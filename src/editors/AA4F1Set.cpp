@@ -1,14 +1,19 @@
 #include "editors/AA4F1Set.h"
 
 #include "PubDef/Common/SysUtils.h"
+#include "platform/TypedFields.h"
 
 QPointer<TFlatForm<TAFNA4_F1_Class>> AA4F1SetForm;
 
 namespace {
 using U = TAFNA4_F1_Class;
+// "FF" (the meter's settlement day) or the day's number, refused past the byte.
 const TFieldAccess<U, std::string> day = {
     [](const U& u) { return u.Rec.Uint("Day") == 0xFF ? std::string("FF") : std::to_string(u.Rec.Uint("Day")); },
-    [](U& u, std::string text) { u.Rec.SetUint("Day", text == "FF" ? 0xFF : static_cast<uint8_t>(StrToInt(text))); }};
+    [](U& u, std::string text) {
+        if (text == "FF") return u.Rec.SetUint("Day", 0xFF);
+        NamedField("月数据指定日", [&] { u.Rec.SetText("Day", text); });
+    }};
 
 [[maybe_unused]] const bool registered = RegisterFlatEditor<U>(
     {

@@ -203,6 +203,7 @@ bool RegisterFlatEditor(TFlatEditor<TUnit> editor, QPointer<TFlatForm<TUnit>>* v
     d.Caption = std::move(editor.Caption);
     d.Controls = std::move(editor.Controls);
     d.Fields = std::move(editor.Fields.Any());
+    d.Fields.NameFrom(d.Controls);
     d.Buttons = std::move(editor.Buttons);
     d.Point = std::move(editor.Point);
     d.MenuItems = std::move(editor.MenuItems);

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string RangeText(int64_t min, int64_t max) { return Format("数值范围为%d~%d", min, max); }
+std::string RangeText(int64_t min, int64_t max) { return RangeRefusal(TFieldRange::Whole(min, max)); }
 
 }  // namespace
 
@@ -34,19 +34,12 @@ int64_t TTableRow::Within(const char* field, int64_t value, int64_t min, int64_t
 }
 
 uint64_t TTableRow::Hex(const char* field, int digits) const {
-    const std::string text = Trimmed(field);
-    if (text.empty() ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
-        Refuse(field, InvalidValue(text, TValueKind::Integer).what());
-    const size_t first = text.find_first_not_of('0');
-    if (first != std::string::npos && text.size() - first > static_cast<size_t>(digits))
-        Refuse(field, "数值范围为" + std::string(static_cast<size_t>(digits), '0') + "~" +
-                          std::string(static_cast<size_t>(digits), 'F'));
-    return first == std::string::npos ? 0 : std::stoull(text.substr(first), nullptr, 16);
+    const TFieldRange r = TFieldRange::OfHexDigits(digits);
+    return static_cast<uint64_t>(Convert(field, [&r](const std::string& text) { return TypedWhole(r, text); }));
 }
 
-double TTableRow::Float(const char* field) const {
-    return Convert(field, [](const std::string& text) { return StrToFloat(Trim(text)); });
+double TTableRow::Number(const char* field, const TFieldRange& r) const {
+    return Convert(field, [&r](const std::string& text) { return TypedValue(r, text); });
 }
 
 int64_t TTableRow::Code(const char* field, int64_t min, int64_t max) const {

@@ -12,6 +12,7 @@
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/DataFormat/FormatValue.h"
 #include "platform/FormBuilder.h"
 
 // The columns of a table: field names and the titles the operator reads (the same list the
@@ -52,7 +53,16 @@ public:
                 int64_t max = std::numeric_limits<int64_t>::max()) const;
     // The text's hexadecimal digits as a number, at most digits of them.
     uint64_t Hex(const char* field, int digits) const;
-    double Float(const char* field) const;
+    // The number the text gives a field of range r (TypedValue): sent as typed, rounded as a
+    // format keeps it, or refused ("第2行“阶梯值”：数值范围为0~9999.9999").
+    double Number(const char* field, const TFieldRange& r) const;
+    // The text into field F (element I) of a record, with the field's range (TRecord::SetText);
+    // a value the field does not take is refused naming the cell, and the record is left as it
+    // was: row.Put(unit->Rec, "Step", "Value", row.Index()).
+    template <class TRecord>
+    void Put(TRecord& rec, typename TRecord::TName F, const char* field, size_t I = 0, size_t Sub = 0) const {
+        Convert(field, [&](const std::string& text) { rec.SetText(F, text, I, Sub); });
+    }
     // value, read from the cell some other way, within min..max.
     int64_t Within(const char* field, int64_t value, int64_t min, int64_t max) const;
     // A pick-list cell by the number its item begins with ("30：DL/T645-2007" is 30, "1:反向"

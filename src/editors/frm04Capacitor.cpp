@@ -42,14 +42,6 @@ TButtonNames DcButtons(const char* query) {
     return b;
 }
 
-// A value's text by its layout's format (FieldValue), "无" when its bytes are all EEH.
-template <class TUnit>
-TFieldAccess<TUnit, std::string> OrNone(TFieldNameOf_t<TUnit> field) {
-    const TFieldAccess<TUnit, std::string> value = FieldValue<TUnit>(field);
-    return {[field, get = value.Get](const TUnit& u) { return u.Rec.IsEE(field) ? std::string("无") : get(&u); },
-            [set = value.Set](TUnit& u, const std::string& text) { set(&u, text); }};
-}
-
 // The point field of the capacitor editors: any point or all, queried with an empty frame.
 TFlatPoint CapacitorPoint() {
     return {.Label = QStringLiteral("测量点号"), .Min = 0, .Max = 65535, .AllPoints = true, .First = true,
@@ -83,7 +75,8 @@ void TCapacitorForm::Commit() {
     // Every value is read before any group changes, so a refused one leaves them all.
     std::vector<std::optional<double>> values(rows.size());
     for (const TTableRow& row : TableRows(rows, GroupColumns()))
-        if (!row.Trimmed("Val").empty()) values[row.Index()] = row.Float("Val");
+        if (!row.Trimmed("Val").empty())
+            values[row.Index()] = row.Number("Val", TRecord<Afn4F73Layout>::Range("Capacity"));
     for (size_t i = 0; i < rows.size() && i < Groups.size(); ++i) {
         TCapacitorGroup& g = Groups[i];
         const std::string look = Cell(rows[i], "LookVal");
@@ -203,14 +196,14 @@ void BuildA4F81(const TControlValues& v, TAFN4_F81_Class& unit) {
     BuildPair(v, unit, "RangeStart", "edtStart", "RangeEnd", "edtEnd");
 }
 
-// A limit as a whole number (a text that is no integer raises the conversion error); a limit
-// without data shows empty.
+// A limit as a whole number (a text that is no integer raises the conversion error) within its
+// format's range; a limit without data shows empty.
 TFieldAccess<TAFN4_F82_Class, std::string> WholeLimit(TFieldNameOf_t<TAFN4_F82_Class> field) {
     return {[field](const TAFN4_F82_Class& u) {
                 return u.Rec.IsEE(field) ? std::string() : FloatToStr(u.Rec.Value(field));
             },
             [field](TAFN4_F82_Class& u, const std::string& text) {
-                u.Rec.SetValue(field, static_cast<double>(StrToInt(text)));
+                u.Rec.SetValue(field, static_cast<double>(StrToInt(Trim(text))));
             }};
 }
 
@@ -238,11 +231,11 @@ TFlatPoint DcPoint() { return {.Dialog = true}; }
                      Edit("Edtstime", QStringLiteral("延时时间：")), Label("", QStringLiteral("sec")),
                      Edit("Edtrunstep", QStringLiteral("动作时间间隔：")), Label("", QStringLiteral("min")), EndGroup()},
         .Fields = TFormBindings<TAFN4_F74_Class>()
-                      .Text("Edtcosval", OrNone<TAFN4_F74_Class>("PowerFactor"))
-                      .Text("Edtruncosval", OrNone<TAFN4_F74_Class>("SwitchIn"))
-                      .Text("Edtstopcosval", OrNone<TAFN4_F74_Class>("SwitchOut"))
-                      .Text("Edtstime", OrNone<TAFN4_F74_Class>("Delay"))
-                      .Text("Edtrunstep", OrNone<TAFN4_F74_Class>("Interval")),
+                      .NumberOr("Edtcosval", "PowerFactor", "无")
+                      .NumberOr("Edtruncosval", "SwitchIn", "无")
+                      .NumberOr("Edtstopcosval", "SwitchOut", "无")
+                      .NumberOr("Edtstime", "Delay", "无")
+                      .NumberOr("Edtrunstep", "Interval", "无"),
         .Buttons = Buttons::Old(),
         .Point = CapacitorPoint(),
     }) &&
@@ -268,14 +261,14 @@ TFlatPoint DcPoint() { return {.Dialog = true}; }
                      Label("", QStringLiteral("％")),
                      EndGroup()},
         .Fields = TFormBindings<U75>()
-                      .Text("EdthVval", OrNone<U75>("OverVoltage"))
-                      .Text("Edthvbackval", OrNone<U75>("OverVoltageReturn"))
-                      .Text("EdtlVval", OrNone<U75>("UnderVoltage"))
-                      .Text("Edtlvbackval", OrNone<U75>("UnderVoltageReturn"))
-                      .Text("EdtallIvollimt", OrNone<U75>("CurrentDistortion"))
-                      .Text("EdtallIvolbackval", OrNone<U75>("CurrentDistortionReturn"))
-                      .Text("EdtallVvollimt", OrNone<U75>("VoltageDistortion"))
-                      .Text("EdtallVvolbackval", OrNone<U75>("VoltageDistortionReturn")),
+                      .NumberOr("EdthVval", "OverVoltage", "无")
+                      .NumberOr("Edthvbackval", "OverVoltageReturn", "无")
+                      .NumberOr("EdtlVval", "UnderVoltage", "无")
+                      .NumberOr("Edtlvbackval", "UnderVoltageReturn", "无")
+                      .NumberOr("EdtallIvollimt", "CurrentDistortion", "无")
+                      .NumberOr("EdtallIvolbackval", "CurrentDistortionReturn", "无")
+                      .NumberOr("EdtallVvollimt", "VoltageDistortion", "无")
+                      .NumberOr("EdtallVvolbackval", "VoltageDistortionReturn", "无"),
         .Buttons = Buttons::Old(),
         .Point = CapacitorPoint(),
     }) &&
@@ -301,8 +294,8 @@ TFlatPoint DcPoint() { return {.Dialog = true}; }
         .Controls = {Edit("EdtUpperLimit", QStringLiteral("直流模拟量上限：")),
                      Edit("EdtLowerLimit", QStringLiteral("直流模拟量下限："))},
         .Fields = TFormBindings<TAFN4_F82_Class>()
-                      .Text("EdtUpperLimit", WholeLimit("Upper"))
-                      .Text("EdtLowerLimit", WholeLimit("Lower")),
+                      .Number("EdtUpperLimit", WholeLimit("Upper"), FieldRangeOf<TAFN4_F82_Class>("Upper"))
+                      .Number("EdtLowerLimit", WholeLimit("Lower"), FieldRangeOf<TAFN4_F82_Class>("Lower")),
         .Buttons = DcButtons("Button1"),
         .Point = DcPoint(),
         .LinkCheck = false,

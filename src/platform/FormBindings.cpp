@@ -1,7 +1,11 @@
 #include "platform/FormBindings.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "PubDef/AFN04/PubA4Texts.h"
@@ -10,6 +14,7 @@
 #include "PubDef/DataFormat/FormatValue.h"
 #include "platform/FormBuilder.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 
 namespace {
 
@@ -27,11 +32,44 @@ const TFormatCodec* CodecOf(const TLayoutField& f) {
     return c.Decode || c.Encode ? &c : nullptr;
 }
 
+// The range an integer edit checks: the one given (max < min: none) within the numbers the
+// field takes, where its accessor knows them.
+std::pair<int32_t, int32_t> IntRangeWithin(int32_t min, int32_t max, const std::optional<TFieldRange>& field) {
+    if (!field) return {min, max};
+    const auto clamp = [](double v) {
+        return static_cast<int32_t>(std::clamp(v, double{std::numeric_limits<int32_t>::min()},
+                                               double{std::numeric_limits<int32_t>::max()}));
+    };
+    const int32_t lo = field->Decimal() ? clamp(std::ceil(field->Codec->Min)) : clamp(static_cast<double>(field->Min));
+    const int32_t hi = field->Decimal() ? clamp(std::floor(field->Codec->Max)) : clamp(static_cast<double>(field->Max));
+    if (max < min) return {lo, hi};
+    const std::pair<int32_t, int32_t> within{std::max(min, lo), std::min(max, hi)};
+    TB_ASSERT(within.first <= within.second, "an integer edit's range lies outside its field");
+    return within;
+}
+
+// The label a typed number's refusal names: its own, else on a form the text of the label
+// whose buddy is its edit, else the edit's name.
+std::string LabelOf(const std::string& label, const std::string& edit, QWidget* form) {
+    if (!label.empty()) return label;
+    if (form)
+        for (const QLabel* l : form->findChildren<QLabel*>())
+            if (l->buddy() && l->buddy()->objectName() == QString::fromStdString(edit))
+                return FieldLabel(l->text().toStdString());
+    return edit;
+}
+
 }  // namespace
 
 TAnyAccess<int64_t> NumberAccess(TLayoutField f) {
+    const TFieldRange range = f.Ops->UintRange(f.Index);
     return {[f](const void* r) { return static_cast<int64_t>(f.Ops->Uint(r, f.Index, f.Element)); },
-            [f](void* r, int64_t v) { f.Ops->SetUint(r, f.Index, static_cast<uint64_t>(v), f.Element); }};
+            [f, range](void* r, int64_t v) {
+                // -1, a combo box without an item, sets every bit of the field.
+                const uint64_t u = v == -1 ? static_cast<uint64_t>(range.Max) : static_cast<uint64_t>(v);
+                f.Ops->SetUint(r, f.Index, u, f.Element);
+            },
+            range};
 }
 
 TAnyAccess<int64_t> BitAccess(TLayoutField f, unsigned bit) {
@@ -42,17 +80,27 @@ TAnyAccess<int64_t> BitAccess(TLayoutField f, unsigned bit) {
 TAnyAccess<std::string> ValueAccess(TLayoutField f) {
     const TFormatCodec* codec = CodecOf(f);
     const bool decodes = codec && codec->Decode;
-    const bool encodes = codec && codec->Encode;
+    // A format that writes a number takes what it holds; any other field what SetUint writes.
+    const TFieldRange range = codec && codec->Encode ? TFieldRange{codec, 0, 0} : f.Ops->UintRange(f.Index);
     return {[f, decodes](const void* r) {
                 return decodes ? FloatToStr(f.Ops->Value(r, f.Index, f.Element))
                                : std::to_string(f.Ops->Uint(r, f.Index, f.Element));
             },
-            [f, encodes](void* r, std::string text) {
-                if (encodes)
-                    f.Ops->SetValue(r, f.Index, StrToFloat(text), f.Element);
+            [f, range](void* r, std::string text) {
+                if (range.Decimal())
+                    f.Ops->SetValue(r, f.Index, TypedValue(range, text), f.Element);
                 else
-                    f.Ops->SetUint(r, f.Index, static_cast<uint64_t>(StrToInt(text)), f.Element);
-            }};
+                    f.Ops->SetUint(r, f.Index, static_cast<uint64_t>(TypedWhole(range, text)), f.Element);
+            },
+            range};
+}
+
+TAnyAccess<std::string> ValueAccessOr(TLayoutField f, std::string noData) {
+    TAnyAccess<std::string> value = ValueAccess(f);
+    value.Get = [f, get = std::move(value.Get), noData = std::move(noData)](const void* r) {
+        return f.Ops->IsEE(r, f.Index, f.Element) ? noData : get(r);
+    };
+    return value;
 }
 
 void TAnyFormBindings::Add(decltype(TEntry::Show) show, decltype(TEntry::Build) build, decltype(TEntry::Check) check) {
@@ -61,37 +109,39 @@ void TAnyFormBindings::Add(decltype(TEntry::Show) show, decltype(TEntry::Build) 
 
 void TAnyFormBindings::Int(const char* edit, TAnyAccess<int64_t> field, int32_t min, int32_t max,
                            const QString& name, bool allowNegative) {
-    Number(edit, std::move(field));
-    IntCheck(edit, min, max, name, allowNegative);
+    const auto [lo, hi] = IntRangeWithin(min, max, field.Range);
+    const std::string n = edit;
+    Add([n, get = field.Get](const void* r, TControlValues& v) { v.SetInt(n, get(r)); },
+        [n, set = field.Set](const TControlValues& v, void* r) { set(r, StrToInt(v.Text(n))); }, nullptr);
+    IntCheck(edit, lo, hi, name, allowNegative);
 }
 
 void TAnyFormBindings::IntText(const char* edit, TAnyAccess<std::string> field, int32_t min, int32_t max,
                                const QString& name, bool allowNegative) {
+    const auto [lo, hi] = IntRangeWithin(min, max, field.Range);
     Text(edit, std::move(field));
-    IntCheck(edit, min, max, name, allowNegative);
+    IntCheck(edit, lo, hi, name, allowNegative);
 }
 
-void TAnyFormBindings::Number(const char* edit, TAnyAccess<int64_t> field) {
+void TAnyFormBindings::Number(const char* edit, TAnyAccess<int64_t> field, TFieldRange range, const QString& name) {
+    TB_ASSERT(!range.Decimal(), "an integer accessor takes whole numbers");
     const std::string n = edit;
     Add([n, get = field.Get](const void* r, TControlValues& v) { v.SetInt(n, get(r)); },
-        [n, set = field.Set](const TControlValues& v, void* r) { set(r, StrToInt(v.Text(n))); }, nullptr);
+        [n, set = field.Set, range](const TControlValues& v, void* r) { set(r, TypedWhole(range, v.Text(n))); },
+        nullptr);
+    TypedCheck(edit, range, name);
+}
+
+void TAnyFormBindings::NumberText(const char* edit, TAnyAccess<std::string> field, TFieldRange range,
+                                  const QString& name) {
+    Text(edit, std::move(field));
+    TypedCheck(edit, range, name);
 }
 
 void TAnyFormBindings::Text(const char* edit, TAnyAccess<std::string> field) {
     const std::string n = edit;
     Add([n, get = field.Get](const void* r, TControlValues& v) { v.Set(n, get(r)); },
         [n, set = field.Set](const TControlValues& v, void* r) { set(r, v.Text(n)); }, nullptr);
-}
-
-void TAnyFormBindings::Float(const char* edit, TAnyAccess<std::string> field, TFloatCheck check) {
-    Text(edit, std::move(field));
-    const std::string n = edit;
-    entries_.back().Check = [n, check](QWidget& form) {
-        CheckFloatEdit(EditOf(form, n), check.AllowEmpty, check.AllowNegative);
-    };
-    entries_.back().Validate = [n, check](const TControlValues& v) {
-        RaiseValuesCheck(ValidateFloatEdit(v.Text(n), check.AllowEmpty, check.AllowNegative));
-    };
 }
 
 void TAnyFormBindings::Ip(const char* edit, TAnyAccess<TIPAddress> field) {
@@ -184,9 +234,18 @@ void TAnyFormBindings::OnBuild() {
 void TAnyFormBindings::OnBuildOnly() {
     OnBuild();
     entries_.back().Check = nullptr;
+    entries_.back().TypedOnForm = false;
 }
 
 void TAnyFormBindings::Custom(std::function<void(QWidget&)> check) { Add(nullptr, nullptr, std::move(check)); }
+
+void TAnyFormBindings::NameFrom(const std::vector<TControlDef>& controls) {
+    for (TEntry& e : entries_) {
+        if (e.Edit.empty() || !e.Label.empty()) continue;
+        for (const TControlDef& c : controls)
+            if (c.Name.toStdString() == e.Edit && !c.Caption.isEmpty()) e.Label = FieldLabel(c.Caption.toStdString());
+    }
+}
 
 TControlValues TAnyFormBindings::Show(const void* r) const {
     TControlValues v;
@@ -198,17 +257,35 @@ TControlValues TAnyFormBindings::Show(const void* r) const {
 void TAnyFormBindings::Build(const TControlValues& v, void* r) const {
     TControlValues checked = v;
     for (const TEntry& e : entries_)
-        if (e.ValidateOnBuild) {
+        if (e.ValidateOnBuild && !e.Typed) {
             e.Validate(v);
             if (!e.Trimmed.empty()) checked.Set(e.Trimmed, Trim(v.Text(e.Trimmed)));
         }
+    // Every typed number is checked before the record changes.
     for (const TEntry& e : entries_)
-        if (e.Build) e.Build(checked, r);
+        if (e.Typed) NamedField(LabelOf(e.Label, e.Edit, nullptr), [&] { TypedValue(*e.Typed, v.Text(e.Edit)); });
+    for (const TEntry& e : entries_) {
+        if (!e.Build) continue;
+        if (e.Typed)
+            NamedField(LabelOf(e.Label, e.Edit, nullptr), [&] { e.Build(checked, r); });
+        else
+            e.Build(checked, r);
+    }
 }
 
 void TAnyFormBindings::Check(QWidget& form) const {
-    for (const TEntry& e : entries_)
+    for (const TEntry& e : entries_) {
+        if (e.Typed && e.TypedOnForm) {
+            QLineEdit* edit = EditOf(form, e.Edit);
+            try {
+                TypedValue(*e.Typed, edit->text().toStdString());
+            } catch (const ConversionError& x) {
+                ShowCheckError(true, QString::fromStdString(FieldRefusal(LabelOf(e.Label, e.Edit, &form), x.what())),
+                               edit);
+            }
+        }
         if (e.Check) e.Check(form);
+    }
 }
 
 void TAnyFormBindings::Fill(QWidget& form, const void* r) const { WriteControls(form, Show(r)); }
@@ -232,4 +309,14 @@ void TAnyFormBindings::IntCheck(const char* edit, int32_t min, int32_t max, cons
         RaiseValuesCheck(ValidateIntEdit(Trim(v.Text(n)), value, min, max, label, allowNegative));
     };
     entries_.back().Trimmed = n;
+}
+
+// The typed-number check of the last binding: on the form (focus, message, SilentAbort) and
+// on the values it is built from (a ConversionError naming the field).
+void TAnyFormBindings::TypedCheck(const char* edit, TFieldRange range, const QString& name) {
+    TEntry& e = entries_.back();
+    e.Edit = edit;
+    e.Label = FieldLabel(name.toStdString());
+    e.Typed = range;
+    e.Validate = [n = e.Edit, range](const TControlValues& v) { TypedValue(range, v.Text(n)); };
 }

@@ -17,6 +17,11 @@
 // its place). OnBuild makes the last binding's check run again on the values the record is
 // built from, for callers that build without the form.
 //
+// A typed number goes out as typed or is refused: a field of a record layout brings the numbers
+// it takes (TFieldRange, from its layout), an accessor of a plain member is given them, and an
+// edit bound to either (Number) refuses a text outside them naming the field as its label reads,
+// with the form open and the text kept (platform/TypedFields.h).
+//
 // The bindings work on the record without its type (TAnyFormBindings, compiled once in
 // FormBindings.cpp); TFormBindings<TRec> only checks the record type and field names where
 // the bindings are declared, so a form adds little code per record class.
@@ -32,16 +37,22 @@
 #include <utility>
 #include <vector>
 
+#include <optional>
+
 #include "PubDef/Checks/PubCheck.h"
+#include "PubDef/DataFormat/FormatValue.h"
 #include "platform/ControlValues.h"
 
 class QWidget;
+struct TControlDef;
 
-// A getter and a setter of a value of type T on a record whose type the caller knows.
+// A getter and a setter of a value of type T on a record whose type the caller knows, and the
+// numbers the field takes where the accessor knows them (a field of a record layout).
 template <class T>
 struct TAnyAccess {
     std::function<T(const void*)> Get;
     std::function<void(void*, T)> Set;
+    std::optional<TFieldRange> Range = {};
 };
 
 // A field of a record of type TRec: built from a getter and a setter on the record (two
@@ -92,6 +103,7 @@ using TFieldNameOf_t = typename TFieldNameOf<TRec>::type;
 // type they do not know: one table of functions per record class.
 struct TRecordOps {
     int (*FormatOf)(size_t f);
+    TFieldRange (*UintRange)(size_t f);
     uint64_t (*Uint)(const void* rec, size_t f, size_t i);
     void (*SetUint)(void* rec, size_t f, uint64_t v, size_t i);
     double (*Value)(const void* rec, size_t f, size_t i);
@@ -99,6 +111,7 @@ struct TRecordOps {
     bool (*Bit)(const void* rec, size_t f, unsigned bit);
     void (*SetBit)(void* rec, size_t f, unsigned bit, bool on);
     const uint8_t* (*Ptr)(const void* rec, size_t f, size_t i);
+    bool (*IsEE)(const void* rec, size_t f, size_t i);
     uint8_t* (*MutablePtr)(void* rec, size_t f, size_t i);
 };
 
@@ -134,6 +147,7 @@ const TRecordOps* RecordOpsOf() {
     using R = TRecordType<TRec>;
     static constexpr TRecordOps ops{
         [](size_t f) { return R::FormatOf(NameAt<R>(f)); },
+        [](size_t f) { return R::UintRange(NameAt<R>(f)); },
         [](const void* r, size_t f, size_t i) { return RecOf<TRec>(r).Uint(NameAt<R>(f), i); },
         [](void* r, size_t f, uint64_t v, size_t i) { RecOf<TRec>(r).SetUint(NameAt<R>(f), v, i); },
         [](const void* r, size_t f, size_t i) { return RecOf<TRec>(r).Value(NameAt<R>(f), i); },
@@ -141,6 +155,7 @@ const TRecordOps* RecordOpsOf() {
         [](const void* r, size_t f, unsigned bit) { return RecOf<TRec>(r).Bit(NameAt<R>(f), bit); },
         [](void* r, size_t f, unsigned bit, bool on) { RecOf<TRec>(r).SetBit(NameAt<R>(f), bit, on); },
         [](const void* r, size_t f, size_t i) { return RecOf<TRec>(r).Ptr(NameAt<R>(f), i); },
+        [](const void* r, size_t f, size_t i) { return RecOf<TRec>(r).IsEE(NameAt<R>(f), i); },
         [](void* r, size_t f, size_t i) { return RecOf<TRec>(r).MutablePtr(NameAt<R>(f), i); },
     };
     return &ops;
@@ -150,10 +165,18 @@ TLayoutField LayoutField(TFieldNameOf_t<TRec> name, size_t i = 0) {
     return {RecordOpsOf<TRec>(), name.Index(), i};
 }
 
-// The accessors of a layout field, compiled once.
+// The numbers a named field (of a record layout, or of a unit's record) takes: TRecord::Range.
+template <class TRec>
+TFieldRange FieldRangeOf(TFieldNameOf_t<TRec> name) {
+    return bindings_detail::TRecordType<TRec>::Range(name);
+}
+
+// The accessors of a layout field, compiled once, with the numbers the field takes.
 TAnyAccess<int64_t> NumberAccess(TLayoutField field);
 TAnyAccess<int64_t> BitAccess(TLayoutField field, unsigned bit);
 TAnyAccess<std::string> ValueAccess(TLayoutField field);
+// ValueAccess, a field whose bytes are all EEH (no data) shown as noData.
+TAnyAccess<std::string> ValueAccessOr(TLayoutField field, std::string noData);
 
 // A number field of a record layout by its name (checked when compiled): Named<TRecord<L>>("Field").
 template <class TRec>
@@ -175,10 +198,10 @@ TFieldAccess<TRec, int64_t> FieldBit(TFieldNameOf_t<TRec> name, unsigned bit) {
 }
 
 // A named field (element i) as the text its control shows, and that text back into the field:
-// a field whose layout declares a format with a number form by that format (Value, SetValue;
-// a text that is no number raises ConversionError), any other as its number (its low bytes;
-// a text that is no integer raises ConversionError). The one place where a bound field's
-// value becomes control text and back.
+// a field whose layout declares a format with a number form by that format (Value, SetValue),
+// any other as its whole number. A text that is no such number, or one the field does not take
+// (its Range), raises ConversionError saying why. The one place where a bound field's value
+// becomes control text and back.
 template <class TRec>
 TFieldAccess<TRec, std::string> FieldValue(TFieldNameOf_t<TRec> name, size_t i = 0) {
     return TFieldAccess<TRec, std::string>(ValueAccess(LayoutField<TRec>(name, i)));
@@ -190,18 +213,13 @@ using TValuesCheck = std::function<void(const TControlValues&)>;
 // The bindings on a record whose type the caller knows (a pointer to it), compiled once.
 class TAnyFormBindings {
 public:
-    struct TFloatCheck {
-        bool AllowEmpty = false;
-        bool AllowNegative = false;
-    };
-
     void Int(const char* edit, TAnyAccess<int64_t> field, int32_t min, int32_t max, const QString& name,
              bool allowNegative);
     void IntText(const char* edit, TAnyAccess<std::string> field, int32_t min, int32_t max, const QString& name,
                  bool allowNegative);
-    void Number(const char* edit, TAnyAccess<int64_t> field);
+    void Number(const char* edit, TAnyAccess<int64_t> field, TFieldRange range, const QString& name);
+    void NumberText(const char* edit, TAnyAccess<std::string> field, TFieldRange range, const QString& name);
     void Text(const char* edit, TAnyAccess<std::string> field);
-    void Float(const char* edit, TAnyAccess<std::string> field, TFloatCheck check);
     void Ip(const char* edit, TAnyAccess<TIPAddress> field);
     void IpCheck(const char* edit);
     void Check(const char* box, TAnyAccess<bool> field);
@@ -210,6 +228,9 @@ public:
     void OnBuild();
     void OnBuildOnly();
     void Custom(std::function<void(QWidget&)> check);
+    // The bindings without a name of their own take the caption of their control: the label the
+    // operator reads, which their refusals name.
+    void NameFrom(const std::vector<TControlDef>& controls);
 
     TControlValues Show(const void* r) const;
     void Build(const TControlValues& v, void* r) const;
@@ -226,9 +247,16 @@ private:
         bool ValidateOnBuild = false;
         // The control whose text the check takes without blanks (an integer edit).
         std::string Trimmed = {};
+        // A typed number: its edit, the numbers it takes, the label its refusals name, and
+        // whether the form's check reads it (OnBuildOnly: only the build).
+        std::string Edit = {};
+        std::optional<TFieldRange> Typed = {};
+        std::string Label = {};
+        bool TypedOnForm = true;
     };
     void Add(decltype(TEntry::Show) show, decltype(TEntry::Build) build, decltype(TEntry::Check) check);
     void IntCheck(const char* edit, int32_t min, int32_t max, const QString& name, bool allowNegative);
+    void TypedCheck(const char* edit, TFieldRange range, const QString& name);
 
     std::vector<TEntry> entries_;
 };
@@ -240,38 +268,48 @@ public:
     using TText = TFieldAccess<TRec, std::string>;
     using TBool = TFieldAccess<TRec, bool>;
     using TIp = TFieldAccess<TRec, TIPAddress>;
-    using TFloatCheck = TAnyFormBindings::TFloatCheck;
 
-    // An edit of an integer, checked as CheckIntEdit (max < min: no range test).
+    // An edit of an integer, checked as CheckIntEdit (max < min: no range test) within the
+    // numbers the field takes where its accessor knows them (a layout field: its Range).
     TFormBindings& Int(const char* edit, TInt field, int32_t min, int32_t max, const QString& name = {},
                        bool allowNegative = false) {
         any_.Int(edit, std::move(field), min, max, name, allowNegative);
         return *this;
     }
-    // The same bound to a named field of the record (FieldValue).
+    // The same bound to a named field of the record (FieldValue), within the field's Range.
     TFormBindings& Int(const char* edit, TFieldNameOf_t<TRec> field, int32_t min, int32_t max, const QString& name = {},
                        bool allowNegative = false) {
         any_.IntText(edit, ValueAccess(LayoutField<TRec>(field)), min, max, name, allowNegative);
         return *this;
     }
-    // An edit of an integer without a check of its own: text that is no number raises
-    // ConversionError when the record is built.
-    TFormBindings& Number(const char* edit, TInt field) {
-        any_.Number(edit, std::move(field));
+    // An edit of a named field (element i) of the record (FieldValue): a typed number within the
+    // field's Range, rounded as its format keeps it, or refused naming the field as name (by
+    // default the caption of the edit) reads: "电控告警时间：数值范围为0~255".
+    TFormBindings& Number(const char* edit, TFieldNameOf_t<TRec> field, size_t i = 0, const QString& name = {}) {
+        const TAnyAccess<std::string> value = ValueAccess(LayoutField<TRec>(field, i));
+        any_.NumberText(edit, value, *value.Range, name);
         return *this;
     }
-    // An edit of a named field (element i) of the record (FieldValue), without a check of its own.
-    TFormBindings& Number(const char* edit, TFieldNameOf_t<TRec> field, size_t i = 0) {
-        any_.Text(edit, ValueAccess(LayoutField<TRec>(field, i)));
+    // The same, a field without data (all its bytes EEH) shown as noData ("", "无").
+    TFormBindings& NumberOr(const char* edit, TFieldNameOf_t<TRec> field, const char* noData, size_t i = 0,
+                            const QString& name = {}) {
+        const TAnyAccess<std::string> value = ValueAccessOr(LayoutField<TRec>(field, i), noData);
+        any_.NumberText(edit, value, *value.Range, name);
         return *this;
     }
-    // An edit of a text, as it stands; Float runs CheckFloatEdit(allowEmpty, allowNegative).
+    // The same through an accessor (a plain member, a field written by hand), with the numbers
+    // it takes.
+    TFormBindings& Number(const char* edit, TInt field, TFieldRange range, const QString& name = {}) {
+        any_.Number(edit, std::move(field), range, name);
+        return *this;
+    }
+    TFormBindings& Number(const char* edit, TText field, TFieldRange range, const QString& name = {}) {
+        any_.NumberText(edit, std::move(field), range, name);
+        return *this;
+    }
+    // An edit of a text, as it stands (a number is bound with Number, which checks it).
     TFormBindings& Text(const char* edit, TText field) {
         any_.Text(edit, std::move(field));
-        return *this;
-    }
-    TFormBindings& Float(const char* edit, TText field, TFloatCheck check) {
-        any_.Float(edit, std::move(field), check);
         return *this;
     }
     // A dotted IPv4 edit, checked as CheckIPEdit.

@@ -135,7 +135,8 @@ TEST_F(Afn4G2, F10ConcentratorRecordAccessors) {
     row.SetPort(4);  // ORed in: port 5
     row.SetProtocol(30);
     row.SetAddress(0x123456789012);
-    row.SetPassword(0x7766554433221100);  // the low 6 bytes
+    EXPECT_THROW(row.SetPassword(0x1000000000000), EAssertionFailed);  // past the 6 bytes
+    row.SetPassword(0x554433221100);
     row.SetRateCount(0xC4);               // the whole byte
     row.SetIntegerDigits(6);
     row.SetDecimalDigits(3);

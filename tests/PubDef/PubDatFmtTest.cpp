@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "PubDef/Common/Errors.h"
+#include "PubDef/DataFormat/FormatValue.h"
 
 namespace {
 
@@ -268,7 +270,6 @@ TEST(PubDatFmtNumbers, Encode) {
         {"A.5", TDataFormat05Class::Encode, 12.25, {0x22, 0x01}},  // half to even: down
         {"A.5", TDataFormat05Class::Encode, 12.75, {0x28, 0x01}},  // half to even: up
         {"A.5", TDataFormat05Class::Encode, -25.5, {0x55, 0x82}},
-        {"A.5", TDataFormat05Class::Encode, 800, {0x00, 0x80}},  // carry into the sign bit
         {"A.6", TDataFormat06Class::Encode, -12.34, {0x34, 0x92}},
         {"A.6", TDataFormat06Class::Encode, 0.125, {0x12, 0x00}},
         {"A.7", TDataFormat07Class::Encode, 345.6, {0x56, 0x34}},
@@ -279,7 +280,6 @@ TEST(PubDatFmtNumbers, Encode) {
         {"A.23", TDataFormat23Class::Encode, 12.3456, {0x56, 0x34, 0x12}},
         {"A.25", TDataFormat25Class::Encode, -123.456, {0x56, 0x34, 0x92}},
         {"A.25", TDataFormat25Class::Encode, 123.456, {0x56, 0x34, 0x12}},
-        {"A.25", TDataFormat25Class::Encode, 800, {0x00, 0x00, 0x00}},  // bit 23 masked off
         {"A.26", TDataFormat26Class::Encode, 1.234, {0x34, 0x12}},
         {"A.26", TDataFormat26Class::Encode, 0.0005, {0x00, 0x00}},
         {"A.27", TDataFormat27Class::Encode, 12345678.4, {0x78, 0x56, 0x34, 0x12}},
@@ -290,6 +290,66 @@ TEST(PubDatFmtNumbers, Encode) {
         EXPECT_EQ(Enc(c.wire.size(), [&](uint8_t* b) { c.encode(b, c.x); }), c.wire) << c.name << " " << c.x;
 
     EXPECT_EQ(Enc(2, [](uint8_t* b) { TDataFormat08Class::Encode(b, 1234); }), (Bytes{0x34, 0x12}));
+}
+
+// Every number encoder writes its format's largest value and refuses one step past it (the
+// rounded value included) before a byte is written: no digit is lost or carried into a sign or
+// flag bit. FormatHolds answers as the encoder does.
+TEST(PubDatFmtNumbers, ValuesPastTheFormatAreRefused) {
+    const struct {
+        int No;
+        double Largest, Past;
+        Bytes Wire;
+    } cases[] = {
+        {2, 999e4, 9995000, {0x99, 0x09}},  // 999 at G = 0; 999.5 rounds to 1000
+        {2, -999e4, -9995000, {0x99, 0x19}},
+        {4, 79, 80, {0x79}},
+        {4, -79, -79.5, {0xF9}},  // rounds to -80
+        {5, 799.9, 800, {0x99, 0x79}},
+        {5, -799.9, -799.96, {0x99, 0xF9}},
+        {6, 79.99, 80, {0x99, 0x79}},
+        {7, 999.9, 999.95, {0x99, 0x99}},  // 9999.5 rounds to the even 10000
+        {7, 0, -0.1, {0x00, 0x00}},        // no sign
+        {8, 9999, 9999.5, {0x99, 0x99}},
+        {12, 999999999999, 1e12, Bytes(6, 0x99)},
+        {13, 9999.9999, 10000, Bytes(4, 0x99)},
+        {22, 9.94, 9.96, {0x99}},  // 9.94 keeps one decimal: 9.9
+        {23, 99.9999, 100, Bytes(3, 0x99)},
+        {25, -799.999, -800, {0x99, 0x99, 0xF9}},
+        {26, 9.999, 10, {0x99, 0x99}},
+        {27, 99999999, 99999999.5, Bytes(4, 0x99)},
+    };
+    for (const auto& c : cases) {
+        const TFormatCodec& codec = FormatCodec(c.No);
+        EXPECT_EQ(Enc(c.Wire.size(), [&](uint8_t* b) { codec.Encode(b, c.Largest); }), c.Wire) << "A." << c.No;
+        Bytes buf(c.Wire.size(), 0xA5);
+        EXPECT_THROW(codec.Encode(buf.data(), c.Past), EAssertionFailed) << "A." << c.No << " " << c.Past;
+        EXPECT_EQ(buf, Bytes(c.Wire.size(), 0xA5)) << "A." << c.No;
+        EXPECT_TRUE(FormatHolds(codec, c.Largest)) << "A." << c.No;
+        EXPECT_FALSE(FormatHolds(codec, c.Past)) << "A." << c.No;
+        EXPECT_FALSE(FormatHolds(codec, std::nan(""))) << "A." << c.No;
+    }
+
+    // The encoders of records and whole numbers refuse what their digits do not hold.
+    uint8_t b[6] = {};
+    EXPECT_THROW(TDataFormat03Class::EncodeValue(b, 10000000), EAssertionFailed);
+    EXPECT_THROW(TDataFormat03Class::EncodeValue(b, -10000000), EAssertionFailed);
+    EXPECT_THROW(TDataFormat04Class::Encode(b, {80, 0}), EAssertionFailed);
+    EXPECT_THROW(TDataFormat08Class::Encode(b, 10000), EAssertionFailed);
+    EXPECT_THROW(TDataFormat08Class::Encode(b, -1), EAssertionFailed);
+    EXPECT_THROW(TDataFormat12Class::Encode(b, 1000000000000ull), EAssertionFailed);
+    EXPECT_THROW(TDataFormat12Class::EncodeHex(b, 0x1000000000000ull), EAssertionFailed);
+    EXPECT_THROW(TDataFormat28Class::Encode(b, {99.996f, 0, 0}), EAssertionFailed);
+    EXPECT_THROW(TDataFormat28Class::Encode(b, {0, 100, 0}), EAssertionFailed);
+    EXPECT_THROW(TDataFormat28Class::Encode(b, {0, 0, 1000}), EAssertionFailed);
+    EXPECT_EQ(b[0], 0);
+    // The refusal names the value and the format's range.
+    try {
+        TDataFormat22Class::Encode(b, 25.5);
+        ADD_FAILURE() << "25.5 is no A.22 value";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_NE(std::string(e.what()).find("数值25.5超出A.22格式的范围0~9.9"), std::string::npos) << e.what();
+    }
 }
 
 // ---- A.12 ----
@@ -304,8 +364,6 @@ TEST(PubDatFmtA12, BothWays) {
     const Bytes full{0x12, 0x90, 0x78, 0x56, 0x34, 0x12};
     EXPECT_EQ(Enc(6, [](uint8_t* b) { TDataFormat12Class::Encode(b, 123456789012ull); }), full);
     EXPECT_EQ(TDataFormat12Class::Decode(full.data()), 0x123456789012ull);
-    // Only twelve digits fit.
-    EXPECT_EQ(Enc(6, [](uint8_t* b) { TDataFormat12Class::Encode(b, 9123456789012ull); }), full);
 }
 
 // ---- Dates and times ----

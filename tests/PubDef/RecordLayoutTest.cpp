@@ -285,12 +285,6 @@ TEST(RecordLayout, SignAndAddressFormatsKeepTheirEdgeBytes) {
     EXPECT_TRUE(std::signbit(r.Value("F4")));
     r.SetValue("F4", r.Value("F4"));
     EXPECT_EQ(r.Ptr("F4")[0], 0x80);
-    // Out of range carries as in the other formats: 80 runs into the sign bit, a thirteenth
-    // digit is dropped.
-    r.SetValue("F4", 80);
-    EXPECT_EQ(r.Ptr("F4")[0], 0x80);
-    r.SetValue("F12", 1000000000001.0);
-    EXPECT_EQ(Bytes(r.Ptr("F12"), r.Ptr("F12") + 6), (Bytes{0x01, 0, 0, 0, 0, 0}));
     const TFormatCodec& a4 = FormatCodec(4);
     const TFormatCodec& a12 = FormatCodec(12);
     EXPECT_EQ(std::pair(a4.Min, a4.Max), std::pair(-79.0, 79.0));
@@ -298,6 +292,81 @@ TEST(RecordLayout, SignAndAddressFormatsKeepTheirEdgeBytes) {
     r.SetValue("F12", a12.Max);
     EXPECT_EQ(Bytes(r.Ptr("F12"), r.Ptr("F12") + 6), Bytes(6, 0x99));
     EXPECT_DOUBLE_EQ(r.Value("F12"), a12.Max);
+}
+
+// Every setter refuses a number its field does not hold, naming the field, and writes nothing:
+// a binary field by its bytes, a BCD field by its digits, a format by its range once rounded as
+// it keeps it. Typed text (SetText) is refused the same way with a ConversionError saying why.
+inline constexpr auto Widths = MakeLayout(Bin("B1", 1), Bin("B2", 2), Bin("B6", 6), Bcd("D2", 2), Bcd("D1", 1),
+                                          Fmt(2, "F2"), Fmt(4, "F4"), Fmt(5, "F5"), Fmt(7, "F7"), Fmt(8, "F8"),
+                                          Fmt(12, "F12"), Fmt(13, "F13"), Fmt(22, "F22"), Fmt(25, "F25"),
+                                          Bin("N", 1), Bin("Each", 2).CountBy("N"));
+
+TEST(RecordLayout, SettersRefuseANumberTheFieldDoesNotHold) {
+    const struct {
+        const char* Field;
+        double Largest, Past;
+        const char* Text;  // Past as typed, or a number one digit longer
+    } cases[] = {
+        {"B1", 255, 256, "256"},
+        {"B2", 65535, 65536, "65536"},
+        {"B6", 281474976710655.0, 281474976710656.0, "281474976710656"},
+        {"D2", 9999, 10000, "10000"},
+        {"D1", 99, 100, "100"},
+        {"F2", -999e4, -9995000, "-9995000"},
+        {"F4", -79, -80, "-80"},
+        {"F5", 799.9, 799.96, "799.96"},
+        {"F7", 999.9, -0.1, "-0.1"},
+        {"F8", 9999, 10000, "10000"},
+        {"F12", 999999999999, 1e12, "1000000000000"},
+        {"F13", 9999.9999, 12345.5, "12345.5"},
+        {"F22", 9.9, 25.5, "25.5"},
+        {"F25", 799.999, 800, "800"},
+    };
+    for (const auto& c : cases) {
+        TRecord<Widths> r;
+        const auto f = r.Field(c.Field);
+        r.SetValue(f, c.Largest);
+        EXPECT_DOUBLE_EQ(r.Value(f), c.Largest) << c.Field;
+        const TRecord<Widths> before = r;
+        EXPECT_THROW(r.SetValue(f, c.Past), EAssertionFailed) << c.Field;
+        if (c.Past >= 0 && c.Past == std::trunc(c.Past) && TRecord<Widths>::FormatOf(f) == 0) {
+            EXPECT_THROW(r.SetUint(f, static_cast<uint64_t>(c.Past)), EAssertionFailed) << c.Field;
+        }
+        try {
+            r.SetText(f, c.Text);
+            ADD_FAILURE() << c.Field << " took " << c.Text;
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), "数值范围为" + TRecord<Widths>::Range(f).Text()) << c.Field;
+        }
+        EXPECT_EQ(Bytes(r.Data(), r.Data() + r.Stored()), Bytes(before.Data(), before.Data() + before.Stored()))
+            << c.Field;
+    }
+
+    TRecord<Widths> r;
+    // The refusal names the field, the value and the range.
+    try {
+        r.SetUint("B1", 300);
+        ADD_FAILURE() << "300 in one byte";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_NE(std::string(e.what()).find("字段B1：数值300超出范围0~255"), std::string::npos) << e.what();
+    }
+    // A format written through its record refuses as its encoder does; an element of a counted
+    // field as any other.
+    EXPECT_THROW(r.Encode<TDataFormat04Class>("F4", TDataFormat04Rec{80, 0}), EAssertionFailed);
+    r.SetUint("N", 2);
+    EXPECT_THROW(r.SetUint("Each", 0x10000, 1), EAssertionFailed);
+    // Typed text: sent as typed, rounded as the format keeps it, refused when it is no number.
+    r.SetText("F22", " 9.94 ");
+    EXPECT_EQ(r.Ptr("F22")[0], 0x99);
+    r.SetText("B2", "$FFFF");
+    EXPECT_EQ(r.Uint("B2"), 0xFFFFu);
+    r.SetText("Each", "513", 1);
+    EXPECT_EQ(r.Uint("Each", 1), 513u);
+    EXPECT_THROW(r.SetText("B1", "1.5"), ConversionError);
+    EXPECT_THROW(r.SetText("F5", "abc"), ConversionError);
+    EXPECT_THROW(r.SetText("F5", ""), ConversionError);
+    EXPECT_THROW(r.SetText("B6", "99999999999999999999999"), ConversionError);
 }
 
 // Structured formats through the format the layout declares: a name declared in another format

@@ -244,6 +244,6 @@ TEST_F(EditorFamilyForms, A4HEditorsQueryWithAfnAAAndRefuseLowerCaseFF) {
     });
     Run("AFNA4FN001");
     EXPECT_EQ(sent, (std::vector<TSent>{{0xAA, 1, 0, "query"}}));  // the query, no frame
-    EXPECT_EQ(prompt.onlyText(), "'ff' 不是有效的整数值");
+    EXPECT_EQ(prompt.onlyText(), "月数据指定日：'ff' 不是有效的整数值");
     EXPECT_TRUE(AA4F1SetForm.isNull());
 }

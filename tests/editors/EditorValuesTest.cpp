@@ -236,9 +236,10 @@ TEST_F(EditorValues, A4HMonthDayTakesFFAsTheSettlementDay) {
         const char* text;
         const char* wire;
     };
-    for (const Case& c : {Case{"FF", "FF"}, Case{"31", "1F"}, Case{"0", "00"}, Case{"256", "00"}})
+    for (const Case& c : {Case{"FF", "FF"}, Case{"31", "1F"}, Case{"0", "00"}})
         EXPECT_EQ(Wire(BuildAA4F1, Values({{"edtMonthDate", c.text}})), c.wire) << c.text;
     EXPECT_THROW(Wire(BuildAA4F1, Values({{"edtMonthDate", "ff"}})), ConversionError);
+    EXPECT_THROW(Wire(BuildAA4F1, Values({{"edtMonthDate", "256"}})), ConversionError);  // never its low byte
     EXPECT_EQ(Shown(AA4F1Values, 1, "FF").Text("edtMonthDate"), "FF");
     EXPECT_EQ(Shown(AA4F1Values, 1, "00").Text("edtMonthDate"), "0");
 }

@@ -49,7 +49,7 @@ TEST_F(FlatEditors, QueriesAndFramesTakeTheFamilysAfnAndThePointOfTheField) {
     script.Then("TA4F213SetForm", [&](QDialog& d) {
         SetControl(d, "ControlEdit", "7");
         Press(d, "QueryButton");
-        SetControl(d, "TeleTimeEdit", "300");  // its low byte
+        SetControl(d, "TeleTimeEdit", "44");
         Press(d, "CommitButton");
     });
     Run("AFN4FN213");

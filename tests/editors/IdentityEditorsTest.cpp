@@ -67,8 +67,8 @@ TEST_F(IdentityEditors, EachEditorSendsItsFieldsByteForByte) {
         {"AFN4FN202", "TA4F202SetForm",
          {{"CVPOccerEdit", "1"}, {"CVPResumeEdit", "2"}, {"HMOccerEdit", "3"}, {"HMResumeEdit", "4"},
           {"CVPOverOccerEdit", "5"}, {"CVPOverResumeEdit", "6"}, {"StopFastOccerEdit", "7"},
-          {"StopFastResumeEdit", "300"}},
-         "CommitButton", {4, 202, 0, "01 02 03 04 05 06 07 2C"}},
+          {"StopFastResumeEdit", "255"}},
+         "CommitButton", {4, 202, 0, "01 02 03 04 05 06 07 FF"}},
         {"AFN4FN203", "TA4F203SetForm",
          {{"CbFormat2Proc", "1-过Varnel台体"}, {"CbFormalVer", "1-是"}, {"DTPowerOnTime", "2024-03-05 14:07"}},
          "CommitButton", {4, 203, 0, "01 01 07 14 05 03 24"}},
@@ -142,10 +142,13 @@ TEST_F(IdentityEditors, CommitChecksAndConversionsSendNothing) {
         {"AFN4FN218", "TA4F218SetForm", {{"EdtmanufactoryName", "ABCDEFGHIJKLMNOPQRSTU"}}, "厂家名称超过指定长度!"},
         // Ten two-byte characters and a letter: 21 bytes.
         {"AFN4FN218", "TA4F218SetForm", {{"EdtproductName", "中中中中中中中中中中A"}}, "产品名称超过指定长度!"},
-        // A decimal or an empty field passes the number check, not the integer conversion.
-        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "1.5"}}), "'1.5' 不是有效的整数值"},
-        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", ""}}), "'' 不是有效的整数值"},
-        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "x"}}), "输入的数值不正确!"},
+        // A reading is a whole number of seven digits, refused naming the reading.
+        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "1.5"}}), "第3费率：'1.5' 不是有效的整数值"},
+        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", ""}}), "第3费率：'' 不是有效的整数值"},
+        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "x"}}), "第3费率：'x' 不是有效的整数值"},
+        {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "-10000000"}}),
+         "第3费率：数值范围为-9999999~9999999"},
+        {"AFN4FN202", "TA4F202SetForm", {{"CVPOccerEdit", "256"}}, "判断电流回路异常、电压回路异常、相序异常发生时间（分）：数值范围为0~255"},
         {"AFN4FN243", "TA4F243SetForm", {{"EdtSIMNo", "12G4"}}, "'$G4' 不是有效的整数值"},
         {"AFN4FN203", "TA4F203SetForm", {{"DTPowerOnTime", "2024-02-30 10:00"}},
          "'2024-02-30 10:00' 不是有效的日期时间"},

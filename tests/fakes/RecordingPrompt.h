@@ -42,8 +42,8 @@ public:
     std::deque<int> filterIndexes;  // for ExportFileName, in order; none left: the first filter
     // Runs while a question is open, before it is answered (a terminal that logs in meanwhile).
     std::function<void()> DuringQuestion;
-    // Notice entries also go to the program's notice window (a test that clicks it).
-    bool RealNotice = false;
+    // Notice entries also go to the program's own notice window (a test that reads or clicks it).
+    bool showNotices = false;
 
     // Text of the only box shown, or a failure when there was not exactly one call.
     std::string onlyText() const {
@@ -106,7 +106,7 @@ protected:
 
     void ShowNotice(Icon icon, const QString& title, const QString& text, const TAbout& about) override {
         record(Kind::Notice, icon, Buttons::Ok, title, text, about);
-        if (RealNotice) UiPrompt::ShowNotice(icon, title, text, about);
+        if (showNotices) UiPrompt::ShowNotice(icon, title, text, about);
     }
 
 private:

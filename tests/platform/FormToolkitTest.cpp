@@ -183,9 +183,11 @@ using BoundRec = TRecord<kBoundLayout>;
 TEST(FormBindings, LayoutFieldsByNameAndChecksOnTheValuesTheyAreBuiltFrom) {
     TFormBindings<BoundRec> b;
     b.Int("DayEdit", "Day", 1, 31, "日").OnBuild()
-        .Number("WordEdit", "Word", 1)
+        .Number("WordEdit", "Word", 1, "字")
         .Enum("FlagCombo", FieldBit<BoundRec>("Flags", 2))
-        .Float("RateEdit", {[](const BoundRec&) { return std::string("0"); }, [](BoundRec&, std::string) {}}, {})
+        .Number("RateEdit",
+                TFormBindings<BoundRec>::TInt{[](const BoundRec&) { return int64_t{0}; }, [](BoundRec&, int64_t) {}},
+                TFieldRange::Whole(0, 9), "率")
         .OnBuildOnly();
     const auto values = [](const char* day, const char* word, int flag, const char* rate) {
         TControlValues v;
@@ -196,19 +198,30 @@ TEST(FormBindings, LayoutFieldsByNameAndChecksOnTheValuesTheyAreBuiltFrom) {
         TControlValues in;
         std::vector<uint8_t> bytes;  // empty: refused with message
         const char* message;
+        bool box = true;  // refused by a check's box (else by the conversion error that names the field)
     } cases[] = {
-        {values(" 7 ", "65537", 1, "1.5"), {7, 0, 0, 1, 0, 0x04}, ""},  // blanks dropped, low bytes kept
+        {values(" 7 ", " 65535 ", 1, "5"), {7, 0, 0, 0xFF, 0xFF, 0x04}, ""},  // blanks dropped
         {values("31", "2", 0, "0"), {31, 0, 0, 2, 0, 0}, ""},
         {values("32", "2", 1, "0"), {}, "日范围为1~31"},
-        {values("7", "2", 1, "x"), {}, "输入的数值不正确!"},  // checked on build only
+        // A typed number its field does not hold is refused, never cut to its low bytes.
+        {values("7", "65536", 1, "0"), {}, "字：数值范围为0~65535", false},
+        {values("7", "2", 1, "x"), {}, "率：'x' 不是有效的整数值", false},  // checked on build only
     };
     for (const Case& c : cases) {
         RecordingPrompt prompt;
         BoundRec r;
         r.Reset();
-        if (c.bytes.empty()) {
+        if (c.bytes.empty() && c.box) {
             EXPECT_THROW(b.Build(c.in, r), SilentAbort) << c.message;
             EXPECT_EQ(prompt.onlyText(), c.message);
+            EXPECT_EQ(r.Uint("Day"), 0u);  // nothing built
+        } else if (c.bytes.empty()) {
+            try {
+                b.Build(c.in, r);
+                ADD_FAILURE() << c.message;
+            } catch (const ConversionError& e) {
+                EXPECT_EQ(std::string(e.what()), c.message);
+            }
             EXPECT_EQ(r.Uint("Day"), 0u);  // nothing built
         } else {
             b.Build(c.in, r);
@@ -224,12 +237,42 @@ TEST(FormBindings, LayoutFieldsByNameAndChecksOnTheValuesTheyAreBuiltFrom) {
     EXPECT_EQ(shown.Text("DayEdit"), "9");
     EXPECT_EQ(shown.Text("WordEdit"), "513");
     EXPECT_EQ(shown.Index("FlagCombo"), 1);
-    // On the form, a check OnBuildOnly does not run.
+    // On the form, a check OnBuildOnly does not run; a typed number is refused naming its field,
+    // its edit focused and its text kept.
     Form f({Ctl::Edit("DayEdit", "日"), Ctl::Edit("WordEdit", "字"), Ctl::Combo("FlagCombo", "位", {"0", "1"}),
             Ctl::Edit("RateEdit", "率")});
     b.Fill(f.dialog, r);
     f.Named<QLineEdit>("RateEdit")->setText("x");
     EXPECT_NO_THROW(b.Check(f.dialog));
+    f.dialog.show();
+    f.dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+    f.Named<QLineEdit>("WordEdit")->setText("70000");
+    RecordingPrompt prompt;
+    EXPECT_THROW(b.Check(f.dialog), SilentAbort);
+    EXPECT_EQ(prompt.onlyText(), "字：数值范围为0~65535");
+    EXPECT_EQ(QApplication::focusWidget(), f.Named<QWidget>("WordEdit"));
+    EXPECT_EQ(f.Named<QLineEdit>("WordEdit")->text(), "70000");
+}
+
+// A binding without a name of its own names its field as the label beside its edit reads.
+TEST(FormBindings, ATypedNumberIsRefusedNamingTheLabelOfItsEdit) {
+    Form f({Ctl::Edit("DayEdit", "日期：")});
+    TFormBindings<BoundRec> b;
+    b.Number("DayEdit", "Day");
+    f.Named<QLineEdit>("DayEdit")->setText("256");
+    RecordingPrompt prompt;
+    EXPECT_THROW(b.Check(f.dialog), SilentAbort);
+    EXPECT_EQ(prompt.onlyText(), "日期：数值范围为0~255");
+    // The captions of a control table name the bindings built from values alone.
+    b.Any().NameFrom({Ctl::Edit("DayEdit", "日期：")});
+    BoundRec r;
+    try {
+        b.Build(TControlValues().Set("DayEdit", "-1"), r);
+        ADD_FAILURE() << "-1 in a byte";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), "日期：数值范围为0~255");
+    }
 }
 
 // A field whose layout declares a format shows and takes the format's value; a plain number
@@ -248,6 +291,10 @@ TEST(FormBindings, ALayoutFieldWithAFormatIsShownAndBuiltByItsFormat) {
     EXPECT_EQ(shown.Text("CoefEdit"), "-12.5");
     EXPECT_EQ(shown.Text("CountEdit"), "300");
     EXPECT_THROW(b.Build(v.Set("CoefEdit", "1,5"), r), ConversionError);
+    // A value past the format is refused whole, one that rounds into it is sent rounded.
+    EXPECT_THROW(b.Build(v.Set("CoefEdit", "799.96"), r), ConversionError);
+    b.Build(v.Set("CoefEdit", "-799.94"), r);
+    EXPECT_EQ(b.Show(r).Text("CoefEdit"), "-799.9");
 }
 
 // ---- grids ---------------------------------------------------------------------------------
@@ -703,6 +750,23 @@ TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
     EXPECT_EQ(SentMarks(), (std::vector<int>{1, 2}));
     EXPECT_EQ(bar->value(), 1);
     EXPECT_EQ(bar->maximum(), 3);
+}
+
+// A run whose terminal has left the list ends at the send that was refused for it: no wait, no
+// resend, no further frame, and the form says nothing of its own (the refusal told why).
+TEST_F(ConfirmedSend, ARunWhoseTerminalHasLeftTheListEndsAtItsRefusedSend) {
+    TConfirmedSender sender = Sender();
+    sender.WaitMs = 1000;  // a wait in vain would end, then resend
+    // The first frame is confirmed; then the terminal leaves the list.
+    ConfirmAtOnce([](size_t n) { return n == 1; });
+    sender.Progress = [&](size_t, size_t) { host.listed = false; };
+    const auto r = sender.Run(Frames(3), 0x04, 10, 0);
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_TRUE(r.Gone);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Confirmed, 1u);
+    EXPECT_EQ(SentMarks(), (std::vector<int>{1}));
+    EXPECT_EQ(host.refused, 1);
 }
 
 // Only the answer of the terminal the command took confirms a frame: another address, or its

@@ -30,7 +30,7 @@ class NoticeOverTheDownloadList : public LoopbackConsoleTest {
 protected:
     void SetUp() override {
         LoopbackConsoleTest::SetUp();
-        prompt.RealNotice = true;
+        prompt.showNotices = true;
         PutNoticeAway();
     }
     void TearDown() override {
@@ -96,7 +96,7 @@ protected:
         if (HasFatalFailure()) return;
         window->TermList().Add("1234-0001");
         window->TermList().SetSelected(1, true);
-        prompt.RealNotice = true;
+        prompt.showNotices = true;
         PutNoticeAway();
     }
     void TearDown() override {

@@ -46,17 +46,47 @@ double SignedBcd(const uint8_t* p, int n, double scale) {
     return (p[n - 1] & 0x80) ? -v : v;
 }
 
-// n BCD bytes of m, byte 0 = m mod 100. Digits beyond the bytes are dropped; no range check.
+// 100^n, the first number n BCD bytes cannot hold.
+int64_t BcdLimit(int n) {
+    int64_t limit = 1;
+    for (int i = 0; i < n; ++i) limit *= 100;
+    return limit;
+}
+
+// n BCD bytes of m, byte 0 = m mod 100. A number the bytes cannot hold is refused: its digits
+// would be lost (the encoders refuse it first, naming their format).
 void PutBcd(uint8_t* buf, int n, int64_t m) {
+    TB_ASSERT(m >= 0 && m < BcdLimit(n), Format("数值%d超出%d字节BCD码的范围", m, n));
     for (int i = 0; i < n; ++i) {
         buf[i] = ByteToBcd(static_cast<uint8_t>(m % 100));
         m /= 100;
     }
 }
 
-// Magnitude encoders of signed formats: sign into bit 7 of the top byte.
-void PutSignedBcd(uint8_t* buf, int n, double x, double scale) {
-    PutBcd(buf, n, Round(std::fabs(x) * scale));
+// The refusal of a value format No does not hold: "数值800超出A.5格式的范围-799.9~799.9".
+[[noreturn]] void RefuseValue(int No, double x) {
+    AssertFail(Format("数值%s超出A.%d格式的范围", FloatToStr(x), No) + TFieldRange::OfFormat(No).Text(), __FILE__,
+               __LINE__);
+}
+
+// Refuses a value format No does not hold, before a digit of it is written.
+void CheckHeld(int No, double x) {
+    if (!FormatHolds(FormatCodec(No), x)) RefuseValue(No, x);
+}
+
+// x scaled to the format's last digit, rounded half to even, of a value format No holds.
+int64_t ScaledDigits(int No, double x, double scale) {
+    CheckHeld(No, x);
+    return Round(x * scale);
+}
+
+// Magnitude encoders of signed formats: sign into bit 7 of the top byte, which the magnitude
+// never reaches (the format's range ends at 79 in the top byte).
+void PutSignedBcd(uint8_t* buf, int n, int No, double x, double scale) {
+    CheckHeld(No, x);
+    const int64_t m = Round(std::fabs(x) * scale);
+    if (m >= BcdLimit(n) / 100 * 80) RefuseValue(No, x);
+    PutBcd(buf, n, m);
     if (x < 0) buf[n - 1] |= 0x80;
 }
 
@@ -126,13 +156,16 @@ TDataFormat02Rec TDataFormat02Class::Decode(const uint8_t* p) {
 
 std::optional<double> TDataFormat02Class::ToVariant(const uint8_t* p) { return UnlessEE(p, 2, Decode(p).Value); }
 
-void TDataFormat02Class::Encode(uint8_t* buf, double x) {
+namespace {
+
+// The three-digit mantissa d and exponent code G that A.2 writes x with; false when x needs more
+// than three digits at the largest exponent (or is no finite number).
+bool A02Digits(double x, int64_t& d, int& g) {
+    if (!std::isfinite(x) || std::fabs(x) >= 1e12) return false;
     double b = x;
     if (x > 999) b = static_cast<double>(Round(x / 10)) * 10;
     if (x < 0) b = -b;
 
-    int64_t d;
-    int g;
     if (b >= 1000000) {
         d = Round(b / 10000);
         g = 0;
@@ -169,7 +202,21 @@ void TDataFormat02Class::Encode(uint8_t* buf, double x) {
         d = 100;
         --g;
     }
+    return d <= 999;
+}
 
+}  // namespace
+
+bool TDataFormat02Class::Holds(double x) {
+    int64_t d;
+    int g;
+    return A02Digits(x, d, g);
+}
+
+void TDataFormat02Class::Encode(uint8_t* buf, double x) {
+    int64_t d;
+    int g;
+    if (!A02Digits(x, d, g)) RefuseValue(2, x);
     buf[0] = ByteToBcd(static_cast<uint8_t>(d % 100));
     buf[1] = static_cast<uint8_t>(g << 5 | (d / 100));
     if (x < 0) buf[1] |= 0x10;
@@ -188,8 +235,9 @@ uint32_t TDataFormat03Class::GetUnitFlag(uint32_t v) { return (v >> 30) & 1; }
 
 void TDataFormat03Class::EncodeValue(uint8_t* buf, int32_t v) {
     const int64_t m = v < 0 ? -static_cast<int64_t>(v) : v;
-    PutBcd(buf, 3, m);
-    buf[3] = static_cast<uint8_t>((buf[3] & 0xE0) | (m / 1000000 % 10) | (v < 0 ? 0x10 : 0));
+    TB_ASSERT(m <= MaxValue, Format("数值%d超出A.3格式的范围-9999999~9999999", v));
+    PutBcd(buf, 3, m % 1000000);  // the millions digit goes into byte 3
+    buf[3] = static_cast<uint8_t>((buf[3] & 0xE0) | (m / 1000000) | (v < 0 ? 0x10 : 0));
 }
 
 void TDataFormat03Class::SetUnitFlag(uint8_t* buf, uint32_t flag) {
@@ -217,6 +265,7 @@ std::string TDataFormat03Class::UnitText(uint32_t flag) {
 // ---- A.4 to A.14 ------------------------------------------------------------------------
 
 void TDataFormat04Class::Encode(uint8_t* buf, const TDataFormat04Rec& rec) {
+    TB_ASSERT(rec.Value <= 79, Format("数值%u超出A.4格式的范围0~79", rec.Value));
     buf[0] = static_cast<uint8_t>((rec.Direction == 1 ? 0x80 : 0) | ByteToBcd(static_cast<uint8_t>(rec.Value)));
 }
 
@@ -225,17 +274,20 @@ TDataFormat04Rec TDataFormat04Class::Decode(const uint8_t* p) {
 }
 
 double TDataFormat05Class::Decode(const uint8_t* p) { return SignedBcd(p, 2, 10); }
-void TDataFormat05Class::Encode(uint8_t* buf, double x) { PutSignedBcd(buf, 2, x, 10); }
+void TDataFormat05Class::Encode(uint8_t* buf, double x) { PutSignedBcd(buf, 2, No, x, 10); }
 
 double TDataFormat06Class::Decode(const uint8_t* p) { return SignedBcd(p, 2, 100); }
-void TDataFormat06Class::Encode(uint8_t* buf, double x) { PutSignedBcd(buf, 2, x, 100); }
+void TDataFormat06Class::Encode(uint8_t* buf, double x) { PutSignedBcd(buf, 2, No, x, 100); }
 
 double TDataFormat07Class::Decode(const uint8_t* p) { return BcdDigits(p, 2) / 10.0; }
 std::optional<double> TDataFormat07Class::ToVariant(const uint8_t* p) { return UnlessEE(p, 2, Decode(p)); }
-void TDataFormat07Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 2, Round(x * 10)); }
+void TDataFormat07Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 2, ScaledDigits(No, x, 10)); }
 
 int32_t TDataFormat08Class::Decode(const uint8_t* p) { return static_cast<int32_t>(BcdDigits(p, 2)); }
-void TDataFormat08Class::Encode(uint8_t* buf, int32_t v) { PutBcd(buf, 2, v); }
+void TDataFormat08Class::Encode(uint8_t* buf, int32_t v) {
+    TB_ASSERT(v >= 0 && v <= 9999, Format("数值%d超出A.8格式的范围0~9999", v));
+    PutBcd(buf, 2, v);
+}
 
 double TDataFormat09Class::Decode(const uint8_t* p) { return SignedBcd(p, 3, 10000); }
 
@@ -252,10 +304,12 @@ uint64_t TDataFormat12Class::Decode(const uint8_t* p) {
 uint64_t TDataFormat12Class::DecodeHex(const uint8_t* p) { return Decode(p); }
 
 void TDataFormat12Class::EncodeHex(uint8_t* buf, uint64_t value) {
+    TB_ASSERT(value <= 0xFFFFFFFFFFFFu, "数值" + IntToHex(value, 1) + "H超出6字节的范围");
     for (int i = 0; i < 6; ++i) buf[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 void TDataFormat12Class::Encode(uint8_t* buf, uint64_t value) {
+    TB_ASSERT(value <= 999999999999u, Format("数值%u超出A.12格式的范围0~999999999999", value));
     for (int i = 0; i < 6; ++i) buf[i] = 0;
     for (int pos = 0; pos < 12; ++pos) {
         const uint8_t digit = static_cast<uint8_t>(value % 10);
@@ -265,7 +319,7 @@ void TDataFormat12Class::Encode(uint8_t* buf, uint64_t value) {
 }
 
 double TDataFormat13Class::Decode(const uint8_t* p) { return BcdDigits(p, 4) / 10000.0; }
-void TDataFormat13Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 4, Round(x * 10000)); }
+void TDataFormat13Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 4, ScaledDigits(No, x, 10000)); }
 
 double TDataFormat14Class::Decode(const uint8_t* p) { return BcdDigits(p, 5) / 10000.0; }
 
@@ -389,10 +443,10 @@ TDataFormat21Rec TDataFormat21Class::Decode(const uint8_t* p) {
 // ---- A.22 to A.27 and the program's own formats ---------------------------------------------
 
 double TDataFormat22Class::Decode(const uint8_t* p) { return BcdToByte(p[0]) / 10.0; }
-void TDataFormat22Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 1, Round(x * 10)); }
+void TDataFormat22Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 1, ScaledDigits(No, x, 10)); }
 
 double TDataFormat23Class::Decode(const uint8_t* p) { return BcdDigits(p, 3) / 10000.0; }
-void TDataFormat23Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 3, Round(x * 10000)); }
+void TDataFormat23Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 3, ScaledDigits(No, x, 10000)); }
 
 double TDataFormat24XClass::Decode(const uint8_t* p) { return BcdDigits(p, 3) / 100.0; }
 
@@ -442,21 +496,21 @@ double TDataFormatsmalldata5Class::Decode(const uint8_t* p) { return TDataFormat
 
 double TDataFormat25Class::Decode(const uint8_t* p) { return SignedBcd(p, 3, 1000); }
 
-void TDataFormat25Class::Encode(uint8_t* buf, double x) {
-    PutBcd(buf, 3, Round(std::fabs(x) * 1000));
-    buf[2] &= 0x7F;
-    if (x < 0) buf[2] |= 0x80;
-}
+void TDataFormat25Class::Encode(uint8_t* buf, double x) { PutSignedBcd(buf, 3, No, x, 1000); }
 
 double TDataFormat26Class::Decode(const uint8_t* p) { return BcdDigits(p, 2) / 1000.0; }
 std::optional<double> TDataFormat26Class::ToVariant(const uint8_t* p) { return UnlessEE(p, 2, Decode(p)); }
-void TDataFormat26Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 2, Round(x * 1000)); }
+void TDataFormat26Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 2, ScaledDigits(No, x, 1000)); }
 
-void TDataFormat27Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 4, Round(x)); }
+void TDataFormat27Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 4, ScaledDigits(No, x, 1)); }
 
 void TDataFormat28Class::Encode(uint8_t* buf, const TDataFormat28Rec& rec) {
-    const int64_t s = Round(static_cast<double>(rec.Seconds) * 100);
+    const double seconds = static_cast<double>(rec.Seconds);
+    const int64_t s = std::isfinite(seconds) && seconds >= 0 && seconds < 1e6 ? Round(seconds * 100) : -1;
+    TB_ASSERT(s >= 0 && s <= 9999, "秒数" + FloatToStr(seconds) + "超出角度格式的范围0~99.99");
     const int deg = rec.Degrees & 0x7FFF;
+    TB_ASSERT(rec.Minutes <= 99 && deg <= 999,
+              Format("%d度%d分超出角度格式的范围（度0~999，分0~99）", deg, rec.Minutes));
     buf[0] = ByteToBcd(static_cast<uint8_t>(s % 100));
     buf[1] = ByteToBcd(static_cast<uint8_t>(s / 100));
     buf[2] = ByteToBcd(rec.Minutes);
@@ -503,37 +557,39 @@ double Decode04(const uint8_t* p) {
     return r.Direction ? -static_cast<double>(r.Value) : static_cast<double>(r.Value);
 }
 void Encode04(uint8_t* p, double x) {
+    CheckHeld(4, x);
     PutBcd(p, 1, Round(std::fabs(x)));
     if (std::signbit(x)) p[0] |= 0x80;
 }
 // A.12 as the decimal number of its twelve digits (exact in a double).
 double Decode12(const uint8_t* p) { return static_cast<double>(BcdDigits(p, 6)); }
-void Encode12(uint8_t* p, double x) { PutBcd(p, 6, Round(x)); }
-void Encode08(uint8_t* p, double x) { TDataFormat08Class::Encode(p, static_cast<int32_t>(x)); }
+void Encode12(uint8_t* p, double x) { PutBcd(p, 6, ScaledDigits(12, x, 1)); }
+// A.8 rounds as the other formats do (its number is whole).
+void Encode08(uint8_t* p, double x) { TDataFormat08Class::Encode(p, static_cast<int32_t>(ScaledDigits(8, x, 1))); }
 
 struct TNumberedCodec {
     int No;
     TFormatCodec Codec;
 };
 constexpr TNumberedCodec kCodecs[] = {
-    {2, {Decode02, TDataFormat02Class::Encode, -999e4, 999e4}},
+    {2, {Decode02, TDataFormat02Class::Encode, -999e4, 999e4, 0, TDataFormat02Class::Holds}},
     {4, {Decode04, Encode04, -79, 79}},
-    {5, {DecodeNumber<TDataFormat05Class>, TDataFormat05Class::Encode, -799.9, 799.9}},
-    {6, {DecodeNumber<TDataFormat06Class>, TDataFormat06Class::Encode, -79.99, 79.99}},
-    {7, {DecodeNumber<TDataFormat07Class>, TDataFormat07Class::Encode, 0, 999.9}},
+    {5, {DecodeNumber<TDataFormat05Class>, TDataFormat05Class::Encode, -799.9, 799.9, 1}},
+    {6, {DecodeNumber<TDataFormat06Class>, TDataFormat06Class::Encode, -79.99, 79.99, 2}},
+    {7, {DecodeNumber<TDataFormat07Class>, TDataFormat07Class::Encode, 0, 999.9, 1}},
     {8, {DecodeNumber<TDataFormat08Class>, Encode08, 0, 9999}},
-    {9, {DecodeNumber<TDataFormat09Class>, nullptr, -79.9999, 79.9999}},
+    {9, {DecodeNumber<TDataFormat09Class>, nullptr, -79.9999, 79.9999, 4}},
     {10, {DecodeNumber<TDataFormat10Class>, nullptr, 0, 999999}},
-    {11, {DecodeNumber<TDataFormat11Class>, nullptr, 0, 999999.99}},
+    {11, {DecodeNumber<TDataFormat11Class>, nullptr, 0, 999999.99, 2}},
     {12, {Decode12, Encode12, 0, 999999999999}},
-    {13, {DecodeNumber<TDataFormat13Class>, TDataFormat13Class::Encode, 0, 9999.9999}},
-    {14, {DecodeNumber<TDataFormat14Class>, nullptr, 0, 999999.9999}},
-    {22, {DecodeNumber<TDataFormat22Class>, TDataFormat22Class::Encode, 0, 9.9}},
-    {23, {DecodeNumber<TDataFormat23Class>, TDataFormat23Class::Encode, 0, 99.9999}},
-    {25, {DecodeNumber<TDataFormat25Class>, TDataFormat25Class::Encode, -799.999, 799.999}},
-    {26, {DecodeNumber<TDataFormat26Class>, TDataFormat26Class::Encode, 0, 9.999}},
+    {13, {DecodeNumber<TDataFormat13Class>, TDataFormat13Class::Encode, 0, 9999.9999, 4}},
+    {14, {DecodeNumber<TDataFormat14Class>, nullptr, 0, 999999.9999, 4}},
+    {22, {DecodeNumber<TDataFormat22Class>, TDataFormat22Class::Encode, 0, 9.9, 1}},
+    {23, {DecodeNumber<TDataFormat23Class>, TDataFormat23Class::Encode, 0, 99.9999, 4}},
+    {25, {DecodeNumber<TDataFormat25Class>, TDataFormat25Class::Encode, -799.999, 799.999, 3}},
+    {26, {DecodeNumber<TDataFormat26Class>, TDataFormat26Class::Encode, 0, 9.999, 3}},
     {27, {nullptr, TDataFormat27Class::Encode, 0, 99999999}},
-    {51, {DecodeNumber<TDataFormat51Class>, nullptr, 0, 9999.99}},
+    {51, {DecodeNumber<TDataFormat51Class>, nullptr, 0, 9999.99, 2}},
 };
 
 }  // namespace
@@ -543,4 +599,15 @@ const TFormatCodec& FormatCodec(int No) {
     for (const TNumberedCodec& c : kCodecs)
         if (c.No == No) return c.Codec;
     return none;
+}
+
+bool FormatHolds(const TFormatCodec& c, double x) {
+    if (c.Holds) return c.Holds(x);
+    if (!std::isfinite(x)) return false;
+    double scale = 1;
+    for (int i = 0; i < c.Decimals; ++i) scale *= 10;
+    // Far beyond every format's digits (and within what Round converts exactly).
+    if (std::fabs(x * scale) >= 1e15) return false;
+    const int64_t m = Round(x * scale);
+    return m >= Round(c.Min * scale) && m <= Round(c.Max * scale);
 }

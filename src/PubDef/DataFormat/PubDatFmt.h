@@ -8,8 +8,11 @@
 //    least significant digit pair of a number, smallest unit of a date or time).
 //  - Encode writes exactly the format's byte count into the caller's buffer `buf`.
 //  - BCD nibbles are never checked: a nibble A-F simply counts 10-15.
-//  - Encoders of floats scale the value and round half to even; they never check the range, so
-//    a value outside the format carries into the sign/flag bits.
+//  - Encoders of numbers scale the value and round half to even; a value the format does not
+//    hold once rounded (a digit more than it has, a sign it lacks) raises EAssertionFailed
+//    naming the value and the format's range, and nothing is written. Typed values are checked
+//    before (TFieldRange, FormatValue.h), so this refusal only meets a form that forgot its
+//    check. Dates and times write their fields' last two digits.
 //  - ToVariant gives std::nullopt for "no data" (all bytes EEH, or an invalid date).
 //  - Years in records are two digits (0-99 meaning 2000 + year).
 #include <array>
@@ -147,6 +150,8 @@ public:
     static double Multiplier(uint16_t w);  // 10^(4 - G)
     static TDataFormat02Rec Decode(const uint8_t* p);
     static std::optional<double> ToVariant(const uint8_t* p);  // nullopt for EE EE
+    // Whether Encode takes x: three digits at the largest exponent hold it once rounded.
+    static bool Holds(double x);
     static void Encode(uint8_t* buf, double x);
 };
 
@@ -156,9 +161,11 @@ class TDataFormat03Class {
 public:
     TDataFormat03Class() = delete;
     static constexpr int No = 3;
+    // The largest magnitude of the value (seven digits).
+    static constexpr int32_t MaxValue = 9999999;
     static int32_t GetValue(uint32_t v);
     static uint32_t GetUnitFlag(uint32_t v);
-    // Bits 7-5 of byte 3 are kept as they are in buf.
+    // Bits 7-5 of byte 3 are kept as they are in buf; more than seven digits raise.
     static void EncodeValue(uint8_t* buf, int32_t v);
     // Byte 3 := byte 3 and 1FH, or 40H when flag = 1.
     static void SetUnitFlag(uint8_t* buf, uint32_t flag);
@@ -245,9 +252,9 @@ public:
     static constexpr int No = 12;
     static uint64_t Decode(const uint8_t* p);
     static uint64_t DecodeHex(const uint8_t* p);
-    // Low six bytes of the number, least significant first.
+    // The number's six bytes, least significant first (a number over six bytes raises).
     static void EncodeHex(uint8_t* buf, uint64_t value);
-    // Twelve decimal digits of the number as BCD.
+    // Twelve decimal digits of the number as BCD (a thirteenth digit raises).
     static void Encode(uint8_t* buf, uint64_t value);
 };
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 
 namespace {
@@ -19,6 +20,17 @@ uint64_t NumberAt(const TField& F, const uint8_t* P, size_t Avail) {
 }
 
 }  // namespace
+
+void layout_detail::RefuseNumber(const char* Field, double Value, const TFieldRange& R) {
+    AssertFail(Format("字段%s：数值%s超出范围", Field, FloatToStr(Value)) + R.Text(), __FILE__, __LINE__);
+}
+
+void layout_detail::RefuseUint(const TField& F, uint64_t Value) {
+    // Only a field of fewer than eight bytes refuses a number.
+    const std::string range = F.Kind == TFieldKind::Bcd ? TFieldRange::OfDigits(2 * F.Size).Text()
+                                                        : Format("0~%u", (uint64_t{1} << (8 * F.Size)) - 1);
+    AssertFail(Format("字段%s：数值%u超出范围", F.Name, Value) + range, __FILE__, __LINE__);
+}
 
 uint8_t* ScratchElement(size_t Size) {
     thread_local uint8_t scratch[MaxFieldSize];

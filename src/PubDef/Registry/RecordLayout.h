@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "PubDef/Common/Errors.h"
+#include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/FormatValue.h"
 #include "PubDef/Frame/MemoryStream.h"
 
@@ -340,6 +341,19 @@ consteval auto FixedPlaces() {
 }  // namespace layout_detail
 
 namespace layout_detail {
+// Whether a number fits a field as SetUint writes it: a Bcd field's decimal digits, the binary
+// bytes of any other.
+constexpr bool Fits(const TField& f, uint64_t v) {
+    if (f.Kind == TFieldKind::Bcd) {
+        for (uint16_t k = 0; k < f.Size && v > 0; ++k) v /= 100;
+        return v == 0;
+    }
+    return f.Size >= 8 || v >> (8 * f.Size) == 0;
+}
+// The refusals of a number a field does not hold: "字段Limit：数值25.5超出范围0~9.9".
+[[noreturn]] void RefuseNumber(const char* Field, double Value, const TFieldRange& R);
+[[noreturn]] void RefuseUint(const TField& F, uint64_t Value);
+
 // Called only when a literal field name is not in the layout, which stops the compile there.
 void the_layout_has_no_field_of_this_name();
 // Called only when the layout declares the named field in another format than the one named.
@@ -558,6 +572,31 @@ public:
     static constexpr int FormatOf(TName F) {
         return L.Fields[F.Index()].FormatNo;
     }
+    // The numbers a field takes: a Fmt field what its format holds (FormatCodec), a Bin field
+    // what its bytes hold, a Bcd field its digits. A field of any other kind holds no number.
+    static TFieldRange Range(TName F) {
+        const TField& d = L.Fields[F.Index()];
+        if (d.Kind == TFieldKind::Bin || d.Kind == TFieldKind::Bcd) return UintRange(F);
+        const TFormatCodec& c = FormatCodec(d.Kind == TFieldKind::Fmt ? d.FormatNo : -1);
+        TB_ASSERT(c.Encode != nullptr, std::string("no number for field ") + d.Name);
+        return {&c, 0, 0};
+    }
+    // The numbers SetUint writes into a field: a Bcd field its digits, any other its bytes.
+    static TFieldRange UintRange(TName F) {
+        const TField& d = L.Fields[F.Index()];
+        return d.Kind == TFieldKind::Bcd ? TFieldRange::OfDigits(2 * d.Size) : TFieldRange::OfBytes(d.Size);
+    }
+    // Typed text into a field as its number (TypedValue with the field's Range): sent as typed,
+    // rounded as a format keeps it, or refused with a ConversionError saying why ("数值范围为
+    // 0~9.9") while the record stays as it was. The caller names the field as the operator reads
+    // it (a table's cell: TTableRow::Put).
+    void SetText(TName F, std::string_view Text, size_t I = 0, size_t Sub = 0) {
+        const TFieldRange r = Range(F);
+        if (r.Decimal())
+            SetValue(F, TypedValue(r, Text), I, Sub);
+        else
+            SetUint(F, static_cast<uint64_t>(TypedWhole(r, Text)), I, Sub);
+    }
     // A number by the layout: a Fmt field through its format, a Bin or Bcd field as it stands.
     // An element past the counts reads as zero bytes.
     double Value(TName F, size_t I = 0, size_t Sub = 0) const {
@@ -571,17 +610,20 @@ public:
         const uint8_t* p = v.Ptr(f, I, Sub);
         return c.Decode(p ? p : zeros);
     }
-    // Writes a number by the layout, as Value reads it (a Bin or Bcd field takes its whole part).
+    // Writes a number by the layout, as Value reads it, rounded half to even to the digits the
+    // field keeps (a Bin or Bcd field: a whole number). A number the field does not hold once
+    // rounded (Range: a digit more than it has, a sign it lacks) raises EAssertionFailed naming
+    // the field, and nothing is written: a typed value is checked before (SetText), so only a
+    // form that forgot its check meets this.
     void SetValue(TName F, double X, size_t I = 0, size_t Sub = 0) {
         const size_t f = F.Index();
         const TField& d = L.Fields[f];
-        if (d.Kind == TFieldKind::Bin || d.Kind == TFieldKind::Bcd)
-            return SetUint(F, static_cast<uint64_t>(static_cast<int64_t>(X)), I, Sub);
-        const TFormatCodec& c = FormatCodec(d.Kind == TFieldKind::Fmt ? d.FormatNo : -1);
-        TB_ASSERT(c.Encode != nullptr, std::string("no number for field ") + d.Name);
+        const TFieldRange r = Range(F);
+        if (!r.Holds(X)) layout_detail::RefuseNumber(d.Name, X, r);
+        if (!r.Decimal()) return SetUint(F, static_cast<uint64_t>(Round(X)), I, Sub);
         uint8_t* p = Held(f, I, Sub);
         TB_ASSERT(p != nullptr, std::string("no element of field ") + d.Name);
-        c.Encode(p, X);
+        r.Codec->Encode(p, X);
         AfterSet(f);
     }
 
@@ -612,11 +654,16 @@ public:
         std::copy_n(static_cast<const uint8_t*>(Src), Count, p);
         AfterSet(f);
     }
+    // A number into a field: a Bcd field its decimal digits, any other field its bytes in binary,
+    // little-endian. A number with more digits or bytes than the field raises EAssertionFailed
+    // naming the field, and nothing is written; where only the low bits are meant, the caller
+    // masks them.
     void SetUint(TName F, uint64_t Value, size_t I = 0, size_t Sub = 0) {
         const size_t f = F.Index();
+        const TField& d = L.Fields[f];
+        if (!layout_detail::Fits(d, Value)) layout_detail::RefuseUint(d, Value);
         uint8_t* p = Held(f, I, Sub);
         TB_ASSERT(p != nullptr, std::string("no element of field ") + F.Name());
-        const TField& d = L.Fields[f];
         for (size_t k = 0; k < d.Size; ++k) {
             uint8_t b;
             if (d.Kind == TFieldKind::Bcd) {
