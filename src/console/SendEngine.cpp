@@ -624,6 +624,7 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket
                Reply.GetA2() == f.GetA2() && Socket == TargetConnection(f);
     });
     if (it == FMacQueue.end()) return;
+    const TToldAbout about({.Terminal = QString::fromStdString(it->Address)});
     // Terminal random number (8 bytes) and module serial number (8 bytes), in wire order.
     const uint8_t* data = Reply.GetDataArea();
     if (!data || Reply.Size() < 18 + 16) return;

@@ -41,6 +41,12 @@
 // The main window's life (start, terminal type, registries, close), its settings, panes,
 // status bar, self-update and FTP service; the window itself is built in UnitMain.cpp.
 
+namespace {
+
+// What the clock query's cycle tells is about it, whether its form is open or not.
+TAbout QueryF1About() { return {.Tool = QStringLiteral("定时查询日历时钟")}; }
+
+}  // namespace
 
 // ---------------------------------------------------------------- life
 
@@ -295,7 +301,7 @@ void TMainForm::tmrQueryF1Timer() {
     if (FSend.WebCallBusy()) return;
     const TToldTexts told;
     // Its messages name the cycle, whose window may be gone (the terminal: the send's own).
-    const TToldAbout about({.Tool = QStringLiteral("定时查询日历时钟")});
+    const TToldAbout about(QueryF1About());
     bool sent = false;
     QString why;
     try {
@@ -342,8 +348,9 @@ void TMainForm::QueryF1TargetGone(const std::string& why) {
     }
     const QString text = QString::fromStdString(why);
     StopQueryF1(text);
-    // Told from a change of the list, which may come in a handler: no box.
+    // Told from a change of the list, which may come in a handler: no box; its form may be gone.
     const THandlerScope handler;
+    const TToldAbout about(QueryF1About());
     Prompt().Message(text);
 }
 

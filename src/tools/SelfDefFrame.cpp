@@ -121,6 +121,7 @@ void TSelfDefForm::TargetGone(const std::string& why) {
     const QString text = QString::fromStdString(why);
     lblState->setText(QStringLiteral("已停止：") + text);
     const THandlerScope handler;
+    const TToldAbout about({.Tool = windowTitle()});
     Prompt().Message(text);
 }
 

@@ -473,6 +473,11 @@ TEST_F(CycleTargetTest, ACycleWhoseTerminalIsDeletedStopsAndSaysWhyOnce) {
         EXPECT_EQ(a.ReceivedOf(0x0C).size(), 1u);
         EXPECT_TRUE(b.ReceivedOf(0x0C).empty());
         EXPECT_EQ(prompt.Notices(), std::vector<std::string>{why});
+        // The notice names the cycle, whose form may be gone.
+        if (!prompt.Of(RecordingPrompt::Kind::Notice).empty()) {
+            EXPECT_EQ(prompt.Of(RecordingPrompt::Kind::Notice)[0].about.Tool,
+                      clock ? QStringLiteral("定时查询日历时钟") : QStringLiteral("自定义报文"));
+        }
         EXPECT_EQ(prompt.Of(RecordingPrompt::Kind::Box).size(), 1u);  // the question of the deletion
     }
 }
