@@ -35,7 +35,7 @@ protected:
     Answer ShowBox(Icon, const QString&, const QString&, Buttons) override { return Answer::Yes; }
     QString AskOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString AskSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    void ShowNotice(Icon, const QString&, const QString&) override {}
+    void ShowNotice(Icon, const QString&, const QString&, const TAbout&) override {}
 };
 
 int Rows(const TfrmUpdate& form, TfrmUpdate::TMark mark, bool withVersion = false) {

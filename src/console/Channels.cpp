@@ -582,8 +582,12 @@ void TChannels::StartWebCalls() {
 }
 
 void TChannels::WebCallEnded(const TWebCall& call, const TWsReply& reply) {
-    // A way into the receive path: a handler, whose messages are the notice's.
+    // A way into the receive path: a handler, whose messages are the notice's, about the
+    // terminal the call was for.
     const THandlerScope handler;
+    QString terminal = QString::fromStdString(call.Caption);
+    terminal.remove(QLatin1Char('*')).remove(QLatin1Char('#'));
+    const TToldAbout about({.Terminal = terminal});
     TWsResult result;
     if (!reply.Ok) {
         result.Why = reply.Why;

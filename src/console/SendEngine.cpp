@@ -214,6 +214,7 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
             const TermConnId conn = ConnectionOf(item);
             SetTargetConnection(s, conn);
             if (!terms_.IsOnline(item)) {
+                const TToldAbout about({.Terminal = QString::fromStdString(t->Address)});
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
                 return false;
             }
@@ -228,6 +229,7 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
         if (server) {
             SetTargetConnection(s, ConnectionOf(to.Item));
             if (raw.empty() || raw.front() != '*') {
+                const TToldAbout about({.Terminal = QString::fromStdString(CleanCaption(raw, server))});
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
                 return false;
             }
@@ -624,6 +626,7 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket
                Reply.GetA2() == f.GetA2() && Socket == TargetConnection(f);
     });
     if (it == FMacQueue.end()) return;
+    const TToldAbout about({.Terminal = QString::fromStdString(it->Address)});
     // Terminal random number (8 bytes) and module serial number (8 bytes), in wire order.
     const uint8_t* data = Reply.GetDataArea();
     if (!data || Reply.Size() < 18 + 16) return;

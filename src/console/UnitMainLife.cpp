@@ -294,6 +294,8 @@ void TMainForm::tmrQueryF1Timer() {
     const THandlerScope handler;
     if (FSend.WebCallBusy()) return;
     const TToldTexts told;
+    // Its messages name the cycle, whose window may be gone (the terminal: the send's own).
+    const TToldAbout about({.Tool = QStringLiteral("定时查询日历时钟")});
     bool sent = false;
     QString why;
     try {

@@ -1,20 +1,14 @@
 #include "platform/UiPrompt.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QListWidget>
 #include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QThread>
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "PubDef/Common/Errors.h"
+#include "platform/Notice.h"
 #include "platform/WaitLoop.h"
 
 namespace {
@@ -70,73 +64,6 @@ UiPrompt::Answer EscapeAnswer(UiPrompt::Buttons buttons) {
     }
 }
 
-// The notice: one window that shows what was told where no box may run, each text once with
-// the times it came. It never runs a loop of its own; "确定" hides it and forgets its texts.
-class TNotice final : public QDialog {
-public:
-    static constexpr int kMaxEntries = 50;
-
-    TNotice() : QDialog(nullptr, Qt::Window | Qt::WindowStaysOnTopHint) {
-        setObjectName(QStringLiteral("TNotice"));
-        setWindowTitle(QApplication::applicationDisplayName());
-        setModal(false);
-        // The operator's typing stays where it is; the program may end while it is open.
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setAttribute(Qt::WA_QuitOnClose, false);
-        auto* layout = new QVBoxLayout(this);
-        list_ = new QListWidget(this);
-        list_->setObjectName(QStringLiteral("NoticeList"));
-        list_->setWordWrap(true);
-        layout->addWidget(list_);
-        auto* row = new QHBoxLayout;
-        row->addStretch();
-        auto* ok = new QPushButton(QStringLiteral("确定"), this);
-        ok->setObjectName(QStringLiteral("btnNoticeOk"));
-        row->addWidget(ok);
-        layout->addLayout(row);
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-        connect(this, &QDialog::finished, this, [this] {
-            list_->clear();
-            counts_.clear();
-        });
-        resize(420, 200);
-    }
-
-    void Add(const QString& text) {
-        const auto same = std::find_if(counts_.begin(), counts_.end(), [&](const auto& e) { return e.first == text; });
-        if (same != counts_.end()) {
-            const int row = static_cast<int>(same - counts_.begin());
-            ++same->second;
-            list_->item(row)->setText(Entry(*same));
-        } else {
-            if (static_cast<int>(counts_.size()) >= kMaxEntries) {
-                counts_.erase(counts_.begin());
-                delete list_->takeItem(0);
-            }
-            counts_.emplace_back(text, 1);
-            list_->addItem(Entry(counts_.back()));
-        }
-        list_->scrollToBottom();
-        if (isVisible()) return;
-        show();
-        raise();
-    }
-
-private:
-    static QString Entry(const std::pair<QString, int>& e) {
-        return e.second > 1 ? e.first + QStringLiteral("（%1次）").arg(e.second) : e.first;
-    }
-
-    QListWidget* list_;
-    std::vector<std::pair<QString, int>> counts_;
-};
-
-TNotice& Notice() {
-    static QPointer<TNotice> notice;
-    if (!notice) notice = new TNotice;
-    return *notice;
-}
-
 class QtPrompt final : public UiPrompt {
 protected:
     Answer ShowBox(Icon icon, const QString& title, const QString& text, Buttons buttons) override {
@@ -180,6 +107,7 @@ UiPrompt* g_prompt = nullptr;
 const void* g_sinkOwner = nullptr;
 std::function<void(const QString&)> g_handlerSink;
 TToldTexts* g_told = nullptr;
+TToldAbout* g_about = nullptr;
 
 // While a wait runs its loop, a dialog of its own is refused: the notice names what the
 // operator did (or what the dialog is for, refused) and the wait.
@@ -252,14 +180,16 @@ QString UiPrompt::AskDirectoryName(const QString& title, const QString& dir) {
     return QFileDialog::getExistingDirectory(DialogParent(), title, dir);
 }
 
-void UiPrompt::ShowNotice(Icon, const QString&, const QString& text) { Notice().Add(text); }
+void UiPrompt::ShowNotice(Icon icon, const QString&, const QString& text, const TAbout& about) {
+    AddNoticeEntry(icon, text, about);
+}
 
 void UiPrompt::Tell(Icon icon, const QString& title, const QString& text) {
     if (g_told) g_told->texts_ << text;
     const bool handler = InHandler();
     if (handler || WaitRunning()) {
         if (handler && g_handlerSink) g_handlerSink(text);
-        ShowNotice(icon, title, text);
+        ShowNotice(icon, title, text, TToldAbout::Current());
         return;
     }
     ShowBox(icon, title, text, Buttons::Ok);
@@ -295,3 +225,22 @@ void ClearHandlerSink(const void* owner) {
 TToldTexts::TToldTexts() : outer_(g_told) { g_told = this; }
 
 TToldTexts::~TToldTexts() { g_told = outer_; }
+
+TToldAbout::TToldAbout(TAbout about)
+    : about_(std::move(about)), outer_(g_about), level_(QThread::currentThread()->loopLevel()) {
+    g_about = this;
+}
+
+TToldAbout::~TToldAbout() { g_about = outer_; }
+
+TAbout TToldAbout::Current() {
+    TAbout about;
+    const int level = QThread::currentThread()->loopLevel();
+    for (const TToldAbout* a = g_about; a && (about.Terminal.isEmpty() || about.Tool.isEmpty()); a = a->outer_) {
+        // A scope whose code runs a loop (a wait, a box) names nothing of what that loop handles.
+        if (a->level_ != level) continue;
+        if (about.Terminal.isEmpty()) about.Terminal = a->about_.Terminal;
+        if (about.Tool.isEmpty()) about.Tool = a->about_.Tool;
+    }
+    return about;
+}

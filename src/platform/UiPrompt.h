@@ -11,11 +11,19 @@
 //   entry of the notice; a question or a file dialog is refused with the notice naming what
 //   the operator did and what runs ("<action>未执行：<what>尚未结束，请等它结束后再试。",
 //   platform/WaitLoop.h) and answers as cancelled, so nothing is done.
-// The notice is one window without a loop of its own (the program's, on top, never modal): a
-// text told again updates its count instead of stacking a second entry.
+// The notice (platform/Notice.h) is one window without a loop of its own, never modal, that can
+// be put away whatever form or question is open: a text told again updates its count and time
+// instead of stacking a second entry. An entry names what its text is about (TToldAbout).
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+// What a told text is about, named beside it in the notice: the terminal (its address) and the
+// tool it came from. Empty parts name nothing.
+struct TAbout {
+    QString Terminal{};
+    QString Tool{};
+};
 
 class UiPrompt {
 public:
@@ -61,7 +69,7 @@ protected:
     virtual QString AskExportFileName(const QString& title, const QString& filter, int& filterIndex);
     virtual QString AskDirectoryName(const QString& title, const QString& dir);
     // The default: the program's notice window.
-    virtual void ShowNotice(Icon icon, const QString& title, const QString& text);
+    virtual void ShowNotice(Icon icon, const QString& title, const QString& text, const TAbout& about);
 };
 
 // The current prompt: the real dialogs unless a test installed another.
@@ -89,4 +97,22 @@ private:
     friend class UiPrompt;
     QStringList texts_;
     TToldTexts* outer_;
+};
+
+// Names what the texts told while it lives are about: a tool's timer names its tool (and the
+// terminal it works for), the send that fails the terminal. The innermost scope that names a
+// part gives it; what a loop run inside the scope handles (a wait's, a box's) is not its.
+class TToldAbout {
+public:
+    explicit TToldAbout(TAbout about);
+    ~TToldAbout();
+    TToldAbout(const TToldAbout&) = delete;
+    TToldAbout& operator=(const TToldAbout&) = delete;
+    // What the scopes open now name.
+    static TAbout Current();
+
+private:
+    TAbout about_;
+    TToldAbout* outer_;
+    int level_;  // the thread's event loops when it opened
 };

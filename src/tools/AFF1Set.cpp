@@ -185,9 +185,12 @@ TAFF1SetForm::TAFF1SetForm(QWidget* owner) : QDialog(owner) {
             if (FFileDownload || CheckBox4->isChecked()) return;
             // Only the answer of the transfer's terminal moves it on.
             if (!target_.Answered(event)) return;
+            const TToldAbout about(About());
             if (const auto confirmed = ConfirmedSegment(event)) RunGuarded([&] { HandleSegmentReply(*confirmed); });
         });
 }
+
+TAbout TAFF1SetForm::About() const { return {Q(target_.Address), windowTitle()}; }
 
 TAFF1SetForm::~TAFF1SetForm() {
     replies_.Reset();
@@ -329,6 +332,7 @@ void TAFF1SetForm::Later(const std::function<void()>& step) {
 
 void TAFF1SetForm::Step(int serial, const std::function<void()>& step) {
     if (serial != serial_) return;
+    const TToldAbout about(About());
     // Inside a call its send would be refused: it goes once that call has ended.
     if (TickBlocked()) {
         QTimer::singleShot(ClockInterval(100), this, guarded([this, serial, step] { Step(serial, step); }));
@@ -467,6 +471,7 @@ void TAFF1SetForm::Timer2Timer() {
     // A tick inside a call (the form's own, or another wait its send would be refused by) is
     // skipped: no segment counted, nothing shown, and the timer goes on.
     if (TickBlocked()) return;
+    const TToldAbout about(About());
     try {
         if (CheckBox4->isChecked()) {
             // The group transfer: the next segment each tick, no answer awaited.
@@ -506,6 +511,7 @@ void TAFF1SetForm::RetryRound(int run) {
         QTimer::singleShot(ClockInterval(1000), this, guarded([this, run] { RetryRound(run); }));
         return;
     }
+    const TToldAbout about(About());
     try {
         btnCancelClick();
         Resume(false);  // to the transfer's terminal

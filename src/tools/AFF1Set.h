@@ -25,6 +25,7 @@
 #include "PubDef/Receive/ReplySubscriptions.h"
 #include "console/SendEngine.h"
 #include "platform/SendTarget.h"
+#include "platform/UiPrompt.h"
 #include "tools/FileSegments.h"
 
 class QCheckBox;
@@ -85,6 +86,8 @@ public:
     QTimer* Timer2;
 
 private:
+    // What a message of the transfer is about, for the notice: this window and its terminal.
+    TAbout About() const;
     void edtfileNameChange();
     void edtSegSizeChange();
     void ComboBox3Change();

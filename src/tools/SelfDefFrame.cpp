@@ -159,6 +159,7 @@ void TSelfDefForm::tmr1Timer() {
     // A tick while a web-service call is under way or queued (its own, or the operator's) is
     // skipped: not counted and not shown, and the cycle goes on.
     if (TickBlocked() || watch_.Gone()) return;
+    const TToldAbout about({.Tool = windowTitle()});
     try {
         ++FSendNumber;
         if (FSendLimit != 0 && FSentCount >= FSendLimit) {

@@ -155,6 +155,7 @@ TFFileDownload::TFFileDownload(QWidget* owner) : QDialog(owner) {
             event.Taken = true;
             // Only the answer of the transfer's terminal moves it on.
             if (!target_.Answered(event)) return;
+            const TToldAbout about(About());
             if (const auto confirmed = ConfirmedSegment(event)) RunGuarded([&] { HandleSegmentReply(*confirmed); });
         });
 
@@ -165,6 +166,8 @@ TFFileDownload::TFFileDownload(QWidget* owner) : QDialog(owner) {
     }
     LoadFileList();
 }
+
+TAbout TFFileDownload::About() const { return {Q(target_.Address), windowTitle()}; }
 
 TFFileDownload::~TFFileDownload() {
     replies_.Reset();
@@ -283,6 +286,7 @@ void TFFileDownload::SendLater(int64_t segment) {
 
 void TFFileDownload::SendNext(int serial, int64_t segment) {
     if (serial != serial_ || run_.Row == -1) return;
+    const TToldAbout about(About());
     // Inside another wait the send would be refused (a front-end link's connect): it goes once
     // that wait has ended.
     TMainForm* window = MainForm.data();
@@ -399,6 +403,7 @@ void TFFileDownload::Timer2Timer() {
 void TFFileDownload::RetryRounds() {
     // Three rounds of stop and resume, the window blocked for a second after each; the resume
     // goes to the transfer's terminal, as long as it is listed.
+    const TToldAbout about(About());
     retry_ = 3;
     while (retry_ > 0 && !watch_.Gone()) {
         btnStopClick();

@@ -27,6 +27,7 @@
 #include "PubDef/Receive/ReplySubscriptions.h"
 #include "console/SendEngine.h"
 #include "platform/SendTarget.h"
+#include "platform/UiPrompt.h"
 #include "tools/FileSegments.h"
 
 class QCheckBox;
@@ -102,6 +103,8 @@ public:
     QTimer* Timer2;
 
 private:
+    // What a message of the transfer is about, for the notice: this window and its terminal.
+    TAbout About() const;
     void LoadFileList();
     // "重新下传" and "续传" (resume: from the row's curSeg); a retry round keeps the transfer's
     // terminal, the operator's press takes the selected one.

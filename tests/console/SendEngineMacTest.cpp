@@ -309,8 +309,18 @@ TEST_F(MacQueueTest, GridSecFailuresShowTheirMessageAndDropTheFrame) {
         fake->SetResult("CalMAC1", code);
         TSendFrameStream s = WithData({0xAA});
         engine->SendDownloadFrame(s, 0x0F, 1, 0);
-        engine->MacAfterRandom(RandomAnswer());
-        EXPECT_EQ(prompt.onlyText(), text);
+        ASSERT_EQ(engine->FMacQueue.size(), 1u);
+        const QString address = QString::fromStdString(engine->FMacQueue.front().Address);
+        {
+            // As the receive path reads the answer: the notice names the frame's terminal.
+            const THandlerScope handler;
+            engine->MacAfterRandom(RandomAnswer());
+        }
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{text});
+        if (!prompt.Of(RecordingPrompt::Kind::Notice).empty()) {
+            EXPECT_FALSE(address.isEmpty());
+            EXPECT_EQ(prompt.Of(RecordingPrompt::Kind::Notice)[0].about.Terminal, address);
+        }
         EXPECT_TRUE(engine->FMacQueue.empty());
     }
     EXPECT_EQ(writes.size(), 3u);  // only the three random-number requests

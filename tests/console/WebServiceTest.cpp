@@ -222,6 +222,9 @@ TEST_F(WebServiceTest, ACallThatBringsNoFrameFailsWithItsReason) {
         EXPECT_EQ(result.Why, c.why);
         EXPECT_EQ(prompt.Notices(), c.told ? std::vector<std::string>{} : std::vector<std::string>{c.why});
         EXPECT_EQ(prompt.calls.size(), prompt.Notices().size());
+        // The notice names the terminal the call was for, without the list's marks.
+        for (const RecordingPrompt::Call& n : prompt.Of(RecordingPrompt::Kind::Notice))
+            EXPECT_EQ(n.about.Terminal, QStringLiteral("1234-0001"));
     }
     EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("2"), "发送开始2."}));
     ch->SetWebService("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/ws");

@@ -21,6 +21,16 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 
+// Starts the real main window as main() does: the first terminal type chosen in the chooser,
+// the editors wired, the registries built. Failures are the test's (check HasFatalFailure).
+inline void StartMainWindow(DialogScript& script, std::unique_ptr<TMainForm>& window) {
+    script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
+    window = std::make_unique<TMainForm>();
+    WireEditors(*window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
+}
+
 class LoopbackConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,11 +42,8 @@ protected:
             ini.WriteInteger("Config", "MSA", 1);
             Configure(ini);
         }
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        window = std::make_unique<TMainForm>();
-        WireEditors(*window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
+        StartMainWindow(script, window);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
         if (!logIn) return;
         sim.Login();

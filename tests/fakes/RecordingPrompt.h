@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -27,6 +28,7 @@ public:
         std::string title;
         std::string text;          // the box text, or the filter of a file dialog
         QWidget* focus = nullptr;  // the focus widget when the call was made
+        TAbout about;              // a notice entry's terminal and tool
     };
 
     RecordingPrompt() { SetPrompt(this); }
@@ -40,7 +42,7 @@ public:
     std::deque<int> filterIndexes;  // for ExportFileName, in order; none left: the first filter
     // Runs while a question is open, before it is answered (a terminal that logs in meanwhile).
     std::function<void()> DuringQuestion;
-    // Notice entries also go to the program's own notice window.
+    // Notice entries also go to the program's own notice window (a test that reads or clicks it).
     bool showNotices = false;
 
     // Text of the only box shown, or a failure when there was not exactly one call.
@@ -102,14 +104,15 @@ protected:
         return nextFile();
     }
 
-    void ShowNotice(Icon icon, const QString& title, const QString& text) override {
-        record(Kind::Notice, icon, Buttons::Ok, title, text);
-        if (showNotices) UiPrompt::ShowNotice(icon, title, text);
+    void ShowNotice(Icon icon, const QString& title, const QString& text, const TAbout& about) override {
+        record(Kind::Notice, icon, Buttons::Ok, title, text, about);
+        if (showNotices) UiPrompt::ShowNotice(icon, title, text, about);
     }
 
 private:
-    void record(Kind kind, Icon icon, Buttons buttons, const QString& title, const QString& text) {
-        calls.push_back({kind, icon, buttons, title.toStdString(), text.toStdString(), QApplication::focusWidget()});
+    void record(Kind kind, Icon icon, Buttons buttons, const QString& title, const QString& text, TAbout about = {}) {
+        calls.push_back({kind, icon, buttons, title.toStdString(), text.toStdString(), QApplication::focusWidget(),
+                         std::move(about)});
     }
 
     QString nextFile() {

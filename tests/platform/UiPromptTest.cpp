@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "fakes/NoticeWindow.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/ActionName.h"
 #include "platform/Dialogs.h"
+#include "platform/Notice.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
@@ -130,6 +132,8 @@ TEST(UiPromptTest, InsideAWaitAQuestionOrAFileDialogIsRefusedAsCancelledAndNames
 // The program's own notice (no recording prompt): one window, no loop of its own, a repeat
 // counted on its entry; "确定" hides it and forgets what it showed.
 TEST(UiPromptTest, TheNoticeCountsARepeatOnItsEntryAndNeverRunsALoop) {
+    PutNoticeAway();
+    SetNoticeClock([] { return QDateTime(QDate(2024, 5, 6), QTime(9, 30, 0)); });
     {
         const THandlerScope handler;
         for (int i = 0; i < 150; ++i) Prompt().Message(QStringLiteral("终端不在线！！！"));
@@ -140,18 +144,16 @@ TEST(UiPromptTest, TheNoticeCountsARepeatOnItsEntryAndNeverRunsALoop) {
         if (w->objectName() == QStringLiteral("TNotice") && w->isVisible()) notices.push_back(w);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_FALSE(static_cast<QDialog*>(notices[0])->isModal());
-    auto* list = notices[0]->findChild<QListWidget*>(QStringLiteral("NoticeList"));
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("终端不在线！！！（150次）"));
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("WebService请求超时(10000毫秒)"));
+    EXPECT_EQ(NoticeLines(), (QStringList{QStringLiteral("09:30:00  终端不在线！！！（150次）"),
+                                          QStringLiteral("09:30:00  WebService请求超时(10000毫秒)")}));
 
     notices[0]->findChild<QPushButton*>(QStringLiteral("btnNoticeOk"))->click();
     EXPECT_FALSE(notices[0]->isVisible());
     InsideAWait([] { Prompt().Information(QStringLiteral("测试方案尚未结束，请等它结束后再试。")); });
     EXPECT_TRUE(notices[0]->isVisible());
-    ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("测试方案尚未结束，请等它结束后再试。"));
+    EXPECT_EQ(NoticeLines(), QStringList{QStringLiteral("09:30:00  测试方案尚未结束，请等它结束后再试。")});
     notices[0]->findChild<QPushButton*>(QStringLiteral("btnNoticeOk"))->click();
+    SetNoticeClock({});
 }
 
 TEST(UiPromptTest, TheTextsToldWhileAListenerLivesAreItsInnermostOnes) {

@@ -1,0 +1,356 @@
+#include "platform/Notice.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace {
+
+// The room kept between the notice and the windows it stays apart from, and inside the main
+// window's corner.
+constexpr int kGap = 6;
+// The notice's size where the room allows it, and the least it shrinks to.
+constexpr QSize kSize(420, 200);
+constexpr QSize kLeast(240, 110);
+// The kind of an entry's icon, kept in the entry's item.
+constexpr int kIconRole = Qt::UserRole;
+
+std::function<QDateTime()> g_clock;
+
+QDateTime Now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
+
+QStyle::StandardPixmap Pixmap(UiPrompt::Icon icon) {
+    switch (icon) {
+        case UiPrompt::Icon::Information:
+            return QStyle::SP_MessageBoxInformation;
+        case UiPrompt::Icon::Warning:
+            return QStyle::SP_MessageBoxWarning;
+        case UiPrompt::Icon::Error:
+            return QStyle::SP_MessageBoxCritical;
+        case UiPrompt::Icon::Question:
+            return QStyle::SP_MessageBoxQuestion;
+        case UiPrompt::Icon::None:
+            break;
+    }
+    return QStyle::SP_CustomBase;
+}
+
+// The sizes of the entries, each measured once for the list's width: the list lays out every
+// row again whenever a row comes or goes, and measuring a word-wrapped text costs far more than
+// looking its size up.
+class TEntrySizes final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const Key key{index.data(Qt::DisplayRole).toString(), option.rect.width() * 8 + index.data(kIconRole).toInt()};
+        if (const auto known = sizes_.constFind(key); known != sizes_.cend()) return *known;
+        // Sizes of texts gone from the list (a count that changed) are dropped now and then.
+        if (sizes_.size() > 1000) sizes_.clear();
+        return *sizes_.insert(key, QStyledItemDelegate::sizeHint(option, index));
+    }
+
+private:
+    using Key = std::pair<QString, int>;
+    mutable QHash<Key, QSize> sizes_;
+};
+
+// The entries' list. A row whose text changed (its count and time) is painted again in its
+// place while its height stays; only a row that grows or shrinks lays the list out again.
+class TEntryList final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override {
+        if (topLeft == bottomRight && topLeft.isValid()) {
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            option.rect = visualRect(topLeft);
+            if (itemDelegateForIndex(topLeft)->sizeHint(option, topLeft).height() == option.rect.height()) {
+                QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+                return;
+            }
+        }
+        QListWidget::dataChanged(topLeft, bottomRight, roles);
+    }
+};
+
+// The main window: the notice sits in its corner.
+QWidget* Home() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
+// The windows the notice stays apart from: every other window shown but the main window.
+bool Avoided(const QWidget* w, const QWidget* notice, const QWidget* home) {
+    if (w == notice || w == home || !w->isWindow() || !w->isVisible()) return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
+}
+
+class TNotice final : public QDialog {
+public:
+    static constexpr int kMaxEntries = 50;
+
+    TNotice() : QDialog(nullptr, Qt::Dialog | Qt::WindowDoesNotAcceptFocus) {
+        setObjectName(QStringLiteral("TNotice"));
+        setWindowTitle(QApplication::applicationDisplayName());
+        setModal(false);
+        // The operator's typing stays where it is, also when 确定 is clicked; the program may
+        // end while it is open.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_QuitOnClose, false);
+        auto* layout = new QVBoxLayout(this);
+        list_ = new TEntryList(this);
+        list_->setObjectName(QStringLiteral("NoticeList"));
+        list_->setWordWrap(true);
+        list_->setFocusPolicy(Qt::NoFocus);
+        list_->setItemDelegate(new TEntrySizes(list_));
+        layout->addWidget(list_);
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        auto* ok = new QPushButton(QStringLiteral("确定"), this);
+        ok->setObjectName(QStringLiteral("btnNoticeOk"));
+        ok->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(ok);
+        layout->addLayout(row);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(this, &QDialog::finished, this, [this] {
+            list_->clear();
+            entries_.clear();
+        });
+        resize(kSize);
+    }
+
+    void Add(UiPrompt::Icon icon, const QString& text, const TAbout& about) {
+        const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const TEntry& e) {
+            return e.Icon == icon && e.Text == text && e.About.Terminal == about.Terminal && e.About.Tool == about.Tool;
+        });
+        if (same != entries_.end()) {
+            ++same->Count;
+            same->Last = Now();
+            list_->item(static_cast<int>(same - entries_.begin()))->setText(Line(*same));
+        } else {
+            if (static_cast<int>(entries_.size()) >= kMaxEntries) {
+                entries_.erase(entries_.begin());
+                delete list_->takeItem(0);
+            }
+            entries_.push_back({icon, text, about, 1, Now()});
+            auto* item = new QListWidgetItem(Line(entries_.back()));
+            item->setData(kIconRole, static_cast<int>(icon));
+            if (icon != UiPrompt::Icon::None) item->setIcon(style()->standardIcon(Pixmap(icon)));
+            list_->addItem(item);
+            // Only a new entry moves the list: a count that changes stays where it is.
+            list_->scrollToBottom();
+        }
+        if (isVisible()) return;
+        Follow();
+        Place();
+        show();
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        // A modal window opened: follow it, so that it does not block the notice, and make
+        // room for it.
+        if (e->type() == QEvent::WindowBlocked) {
+            Follow();
+            if (isVisible())
+                QMetaObject::invokeMethod(
+                    this, [this] { PlaceIfCovering(); }, Qt::QueuedConnection);
+        }
+        return QDialog::event(e);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // The window followed closed (it has left the modal windows by now): the next one down,
+        // or the main window, is followed.
+        if (watched == over_ && e->type() == QEvent::Hide) Follow();
+        return QDialog::eventFilter(watched, e);
+    }
+
+private:
+    struct TEntry {
+        UiPrompt::Icon Icon;
+        QString Text;
+        TAbout About;
+        int Count;
+        QDateTime Last;
+    };
+
+    static QString Line(const TEntry& e) {
+        QString about = e.About.Tool;
+        if (!e.About.Terminal.isEmpty()) {
+            if (!about.isEmpty()) about += QStringLiteral("，");
+            about += QStringLiteral("终端") + e.About.Terminal;
+        }
+        QString line = e.Last.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ");
+        if (!about.isEmpty()) line += about + QStringLiteral("：");
+        line += e.Text;
+        if (e.Count > 1) line += QStringLiteral("（%1次）").arg(e.Count);
+        return line;
+    }
+
+    void QueueFollow() {
+        QMetaObject::invokeMethod(
+            this, [this] { Follow(); }, Qt::QueuedConnection);
+    }
+
+    // Transient for the topmost modal window (a modal window never blocks its own children),
+    // or for the main window when none is open, so that the notice stays above it.
+    void Follow() {
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* over = modal && modal != this ? modal : Home();
+        QWindow* parent = over ? over->windowHandle() : nullptr;
+        if (!windowHandle()) winId();
+        if (windowHandle()->transientParent() == parent && over_ == parent) return;
+        if (over_) over_->removeEventFilter(this);
+        disconnect(overGone_);
+        over_ = parent;
+        if (parent) {
+            parent->installEventFilter(this);
+            overGone_ = connect(parent, &QObject::destroyed, this, [this] { QueueFollow(); });
+        }
+        windowHandle()->setTransientParent(parent);
+    }
+
+    // The other windows shown, which the notice stays apart from.
+    std::vector<QWidget*> Others(const QWidget* home) const {
+        std::vector<QWidget*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (Avoided(w, this, home)) out.push_back(w);
+        return out;
+    }
+
+    // The frame the window manager puts around the notice: its own once it has shown, else that
+    // of another window like it (a form's), else the main window's.
+    QMargins Frame(const std::vector<QWidget*>& others, const QWidget* home) const {
+        const auto margins = [](const QWidget* w) {
+            const QWindow* window = w ? w->windowHandle() : nullptr;
+            return window && window->handle() ? window->frameMargins() : QMargins();
+        };
+        if (const QMargins own = margins(this); !own.isNull()) return own;
+        for (const QWidget* w : others)
+            if (!(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                if (const QMargins form = margins(w); !form.isNull()) return form;
+        return margins(home);
+    }
+
+    void Place() {
+        QWidget* home = Home();
+        const QScreen* screen = home ? home->screen() : QGuiApplication::primaryScreen();
+        if (!screen) return;
+        const QRect free = screen->availableGeometry();
+        const std::vector<QWidget*> others = Others(home);
+        std::vector<QRect> taken;
+        for (const QWidget* w : others) taken.push_back(w->frameGeometry());
+        const QMargins frame = Frame(others, home);
+        const QRect room =
+            NoticeRoom(free, home ? home->frameGeometry() : free, taken, kSize.grownBy(frame), kLeast.grownBy(frame));
+        // The window's own geometry, without the frame: a position given with the frame would be
+        // taken as the window's own before the window manager has framed it once.
+        setGeometry(room.marginsRemoved(frame));
+    }
+
+    void PlaceIfCovering() {
+        if (!isVisible()) return;
+        const QRect mine = frameGeometry();
+        const std::vector<QWidget*> others = Others(Home());
+        if (std::any_of(others.begin(), others.end(),
+                        [&](const QWidget* w) { return w->frameGeometry().intersects(mine); }))
+            Place();
+    }
+
+    QListWidget* list_;
+    std::vector<TEntry> entries_;
+    QPointer<QWindow> over_;
+    QMetaObject::Connection overGone_;
+};
+
+TNotice& Notice() {
+    static QPointer<TNotice> notice;
+    if (!notice) notice = new TNotice;
+    return *notice;
+}
+
+}  // namespace
+
+void AddNoticeEntry(UiPrompt::Icon icon, const QString& text, const TAbout& about) { Notice().Add(icon, text, about); }
+
+QRect NoticeRoom(const QRect& screen, const QRect& home, const std::vector<QRect>& avoid, QSize size, QSize least) {
+    size = size.boundedTo(screen.size());
+    least = least.boundedTo(size);
+    const QRect corner = (home & screen).isEmpty() ? screen : (home & screen);
+    // The notice's lower right corner as near as the room allows to this point.
+    const QPoint target = corner.bottomRight() + QPoint(1 - kGap, 1 - kGap);
+
+    std::vector<QRect> taken;
+    std::vector<int> xs{screen.left(), screen.right() + 1};
+    std::vector<int> ys{screen.top(), screen.bottom() + 1};
+    for (const QRect& r : avoid) {
+        const QRect t = r.adjusted(-kGap, -kGap, kGap, kGap) & screen;
+        if (t.isEmpty()) continue;
+        taken.push_back(t);
+        xs.insert(xs.end(), {t.left(), t.right() + 1});
+        ys.insert(ys.end(), {t.top(), t.bottom() + 1});
+    }
+    for (auto* v : {&xs, &ys}) {
+        std::sort(v->begin(), v->end());
+        v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+
+    // Every free room between the edges: the first that holds the notice whole nearest the
+    // target; where none does, the largest.
+    QRect best;
+    bool bestWhole = false;
+    long long bestArea = -1;
+    long long bestDistance = LLONG_MAX;
+    for (size_t i = 0; i < xs.size(); ++i)
+        for (size_t j = i + 1; j < xs.size(); ++j)
+            for (size_t k = 0; k < ys.size(); ++k)
+                for (size_t l = k + 1; l < ys.size(); ++l) {
+                    const QRect room(QPoint(xs[i], ys[k]), QPoint(xs[j] - 1, ys[l] - 1));
+                    if (room.width() < least.width() || room.height() < least.height()) continue;
+                    if (std::any_of(taken.begin(), taken.end(), [&](const QRect& t) { return t.intersects(room); }))
+                        continue;
+                    const QSize fits = size.boundedTo(room.size());
+                    const int x = std::clamp(target.x() - fits.width(), room.left(), room.right() + 1 - fits.width());
+                    const int y = std::clamp(target.y() - fits.height(), room.top(), room.bottom() + 1 - fits.height());
+                    const QRect place(QPoint(x, y), fits);
+                    const bool whole = fits == size;
+                    const long long area = static_cast<long long>(fits.width()) * fits.height();
+                    const long long distance =
+                        std::abs(place.right() + 1 - target.x()) + std::abs(place.bottom() + 1 - target.y());
+                    const bool better = whole != bestWhole           ? whole
+                                        : !whole && area != bestArea ? area > bestArea
+                                                                     : distance < bestDistance;
+                    if (best.isNull() || better) {
+                        best = place;
+                        bestWhole = whole;
+                        bestArea = area;
+                        bestDistance = distance;
+                    }
+                }
+    if (!best.isNull()) return best;
+    const QRect atCorner(target - QPoint(size.width(), size.height()), size);
+    return atCorner.translated(std::max(0, screen.left() - atCorner.left()),
+                               std::max(0, screen.top() - atCorner.top()));
+}
+
+void SetNoticeClock(std::function<QDateTime()> now) { g_clock = std::move(now); }
