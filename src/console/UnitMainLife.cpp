@@ -334,7 +334,7 @@ void TMainForm::StopQueryF1(const QString& why) {
 void TMainForm::TakeQueryF1Target() {
     ++queryF1Run_;
     queryF1Target_ = FSend.TakeTarget();
-    queryF1Watch_.Arm(FSend, {queryF1Target_}, "循环查询日历时钟", [this](const std::string& why) {
+    queryF1Watch_.Arm(FSend, {queryF1Target_}, "定时查询日历时钟", [this](const std::string& why) {
         // A cycle switched off keeps its terminal until it is switched on again.
         if (!tmrQueryF1->isActive()) {
             queryF1Target_ = {};

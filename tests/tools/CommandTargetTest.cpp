@@ -471,7 +471,7 @@ TEST_F(CycleTargetTest, ACycleWhoseTerminalIsDeletedStopsAndSaysWhyOnce) {
         EXPECT_EQ(a.ReceivedOf(0x0C).size(), 1u);
         EXPECT_TRUE(b.ReceivedOf(0x0C).empty());
         EXPECT_EQ(prompt.Notices(),
-                  std::vector<std::string>{why + "，" + (clock ? "循环查询日历时钟" : "自定义报文") + "已停止。"});
+                  std::vector<std::string>{why + "，" + (clock ? "定时查询日历时钟" : "自定义报文") + "已停止。"});
         EXPECT_EQ(prompt.Of(RecordingPrompt::Kind::Box).size(), 1u);  // the question of the deletion
     }
 }

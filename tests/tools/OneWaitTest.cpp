@@ -489,11 +489,13 @@ TEST_F(WebChannelTest, ACallThatFailsLateStopsNotTheCycleStartedAgain) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(running());
         Press(form, stop);
-        if (http.requests.size() == 2) ASSERT_TRUE(http.Answer(1, Answer()));
+        if (http.requests.size() == 2) {
+            ASSERT_TRUE(http.Answer(1, Answer()));
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->Channels().WebCallsPending() == 0; }, 600000));
     };
     {
-        SCOPED_TRACE("循环查询日历时钟");
+        SCOPED_TRACE("定时查询日历时钟");
         script.Then("TFQueryF1", [&](QDialog& d) {
             SetControl(d, "edtsec", QStringLiteral("1"));
             check(d, "btnStart", "btnStop", [&] { return window->tmrQueryF1->isActive(); });
