@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/TypedFields.h"
+
 std::array<uint8_t, 8> SimNumberBytes(const std::string& text) {
+    // Sixteen digits fill the field: a longer number is refused rather than cut to its last sixteen.
+    if (text.size() > 16) throw ConversionError(FieldRefusal("sim卡号码", "至多16位"));
     std::string digits = std::string(16 - std::min<size_t>(text.size(), 16), '0') + text;
     digits = digits.substr(digits.size() - 16);
     const std::vector<uint8_t> pairs = HexPairs(digits, 8);

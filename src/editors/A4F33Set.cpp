@@ -16,6 +16,7 @@
 #include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/TreeList.h"
 
 QPointer<TA4F33SetForm> A4F33SetForm;
@@ -242,16 +243,16 @@ void TFA4F33SetItemFrom::LoadItem(const TAFN4_F33Item_Class& item) {
 void TFA4F33SetItemFrom::StoreItem(TAFN4_F33Item_Class& item) const {
     const TControlValues v = Values();
     auto& r = item.Rec;
-    r.SetUint("Port", static_cast<uint8_t>(v.Int("edtComPort")));
+    PutEdit(r, "Port", v, "edtComPort", "端口号");
     r.SetUint("Control", ControlWord(v));
     r.SetUint("Days", DayMask(v));
     r.Encode<TDataFormat19Class>("ReadTime", PeriodTime(v.Text("medtTime")));
-    r.SetUint("Interval", static_cast<uint8_t>(v.Int("edtIntervalMinute")));
+    PutEdit(r, "Interval", v, "edtIntervalMinute", "抄表间隔时间");
     // Hour and minute are the first and the last two characters of the time.
     const std::string clock = v.Text("medtJiaoShi");
     const auto part = [&clock](size_t from) { return static_cast<uint8_t>(StrToInt(Trim(clock.substr(from, 2)))); };
-    r.Encode<TDataFormat18Class>("ClockTime", {static_cast<uint8_t>(v.Int("edtDay")), part(0),
-                                                part(clock.size() >= 2 ? clock.size() - 2 : 0)});
+    const auto day = static_cast<uint8_t>(EditWhole(v, "edtDay", TFieldRange::OfDigits(2), "广播校时定时时间"));
+    r.Encode<TDataFormat18Class>("ClockTime", {day, part(0), part(clock.size() >= 2 ? clock.size() - 2 : 0)});
     SetPeriods(r, v.Rows(kPeriodList));
 }
 

@@ -291,8 +291,7 @@ void TEditorForm::QueryButtonClick() {
             break;
         case TQuerySpec::PointRequest:
             CheckPoint();
-            if (h.SendRequest)
-                h.SendRequest(Query.Afn, Fn, EditPn(*ControlEdit));
+            if (h.SendRequest) h.SendRequest(Query.Afn, Fn, EditPn(*ControlEdit));
             break;
         case TQuerySpec::EmptyFrameWithPn: {
             const uint16_t pn = PointPn();
