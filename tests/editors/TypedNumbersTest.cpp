@@ -24,6 +24,11 @@ void TypeCells(QDialog& d, const char* table, size_t row, const std::vector<std:
     WriteControls(d, v);
 }
 
+// Types the value into one edit.
+std::function<void(QDialog&, const std::string&)> Into(const char* edit) {
+    return [edit](QDialog& d, const std::string& value) { SetControl(d, edit, QString::fromStdString(value)); };
+}
+
 class TypedNumbers : public RecordingEditorTest {};
 
 struct TCase {
@@ -81,12 +86,10 @@ const std::vector<TCase>& Cases() {
          [](QDialog& d, const std::string& value) { TypeCells(d, "tlFeiLv", 0, {{"Value", value}}); },
          "9999.9999", {0x04, 100, 0, "01 99 99 99 99"}, "10000", "第1行“阶梯值”：数值范围为0~9999.9999"},
         // F17: the security limit, A.2.
-        {"AFN4FN017", "TA4F17SetForm", "CommitButton",
-         [](QDialog& d, const std::string& value) { SetControl(d, "BAValueEdit", QString::fromStdString(value)); },
+        {"AFN4FN017", "TA4F17SetForm", "CommitButton", Into("BAValueEdit"),
          "9990000", {0x04, 17, 0, "99 09"}, "9995000", "保安定值：数值范围为-9990000~9990000"},
         // F213: one byte (300 once went out as 44).
-        {"AFN4FN213", "TA4F213SetForm", "CommitButton",
-         [](QDialog& d, const std::string& value) { SetControl(d, "TeleTimeEdit", QString::fromStdString(value)); },
+        {"AFN4FN213", "TA4F213SetForm", "CommitButton", Into("TeleTimeEdit"),
          "255", {0x04, 213, 1, "FF"}, "256", "电控告警时间：数值范围为0~255"},
         // F25: the rated current, A.22, among its largest neighbours.
         {"AFN4FN025", "TA4F25SetForm", "CommitButton",
@@ -115,14 +118,10 @@ const std::vector<TCase>& Cases() {
          "电表地址：数值范围为0~999999999999", "BtnAdd", "TAddAmmeterForm", "BitBtn1",
          [](QDialog& d) { SetControl(d, "CheckBox1", true); }},
         // F241: the alarm interval, its typed digits read as hexadecimal.
-        {"AFN4FN241", "TA4F241SetForm", "BtnSet",
-         [](QDialog& d, const std::string& value) {
-             SetControl(d, "EdtIntervalMinute", QString::fromStdString(value));
-         },
+        {"AFN4FN241", "TA4F241SetForm", "BtnSet", Into("EdtIntervalMinute"),
          "FF", {0x04, 241, 0, "00 00 04 05 FF"}, "100", "报警误差间隔分钟：数值范围为00~FF"},
         // F62: the redial interval, a word.
-        {"AFN4FN062V", "TVLanWorkForm", "CommitButton",
-         [](QDialog& d, const std::string& value) { SetControl(d, "EdtStep", QString::fromStdString(value)); },
+        {"AFN4FN062V", "TVLanWorkForm", "CommitButton", Into("EdtStep"),
          "65535", {0x04, 62, 0, "01 FF FF 00 00"}, "65536", "永久在线模式重拨间隔：数值范围为0~65535"},
         // F81: the range start, a whole number in A.2.
         {"AFN4FN081", "TRateForm", "BtnOK",
@@ -133,8 +132,7 @@ const std::vector<TCase>& Cases() {
          "9990000", {0x04, 81, 1, "99 09 00 80"}, "9995000", "直流模拟量量程起始值：数值范围为-9990000~9990000", nullptr,
          nullptr, nullptr, {}, true},
         // F27: a resistance in A.26.
-        {"AFN4FN027", "TA4F27SetFrm", "CommitButton",
-         [](QDialog& d, const std::string& value) { SetControl(d, "RA", QString::fromStdString(value)); },
+        {"AFN4FN027", "TA4F27SetFrm", "CommitButton", Into("RA"),
          "9.999", {0x04, 27, 1, "99 99 " + Times("00", 22)}, "10", "A相电阻RA：数值范围为0~9.999"},
         // F94: the remaining energy in A.3.
         {"AFN4FN094", "TA4F94SetForm", "CommitButton",
@@ -145,8 +143,7 @@ const std::vector<TCase>& Cases() {
          "9999999", {0x04, 94, 0, "15 01 24 00 99 99 99 09"}, "10000000",
          "日零点剩余电量（费）：数值范围为-9999999~9999999"},
         // F105: the point of a named edit, sent as the frame's Pn.
-        {"mniN1051", "TA4F105SetForm", "CommitButton",
-         [](QDialog& d, const std::string& value) { SetControl(d, "edt1", QString::fromStdString(value)); },
+        {"mniN1051", "TA4F105SetForm", "CommitButton", Into("edt1"),
          "65535", {0x04, 105, 65535, "00"}, "65536", "测量点号：数值范围为0~65535"},
     };
     return cases;
