@@ -59,6 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         e.Afn = 0x0D;
         e.Fn = 1;
         e.Kind = 3;
+        // Asked of 1234-0001 on the connection the input comes on, so its answers are judged.
+        e.Asked = true;
+        e.A1Low = 0x34;
+        e.A1High = 0x12;
+        e.A2 = 1;
+        e.Socket = 1;
         return e;
     };
     dispatch.Settings.CheckDate = true;

@@ -14,25 +14,6 @@
 #include "PubDef/Frame/MemoryStream.h"
 #include "console/WebService.h"
 
-namespace {
-
-class TFixedReply : public PolderDelegatorPortType {
-public:
-    explicit TFixedReply(std::string Reply) : reply_(std::move(Reply)) {}
-    std::string sendSourceFrameByRtuId(const std::string&) override { return reply_; }
-    std::string sendSourceFrameByRtuAddress(const std::string& Request) override {
-        FuzzCheck(Request.find("<rtuAddress>12340001</rtuAddress>") != std::string::npos);
-        return reply_;
-    }
-    void main(const std::vector<std::string>&) override {}
-    void SetTimeoutMs(int Ms) override { FuzzCheck(Ms == 10000); }
-
-private:
-    std::string reply_;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Byte 0: how the frame was sent (bits 0-1: frame, raw, stream) and whether the rest is the
     // HTTP body (bit 2) or the reply text.
@@ -51,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(IsValidUtf8(reply));
     }
 
-    TFixedReply service(reply);
     const uint8_t frameBytes[] = {0x68, 0x32, 0x00, 0x32, 0x00, 0x68, 0x4B, 0x34, 0x12, 0x01,
                                   0x00, 0x02, 0x0C, 0x60, 0x00, 0x00, 0x02, 0x00, 0xE1, 0x16};
     TMemoryStream frame;
@@ -68,12 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < n; ++i) FuzzSunk += bytes[i];
     };
     static const TWsSendKind kinds[] = {TWsSendKind::Frame, TWsSendKind::Raw, TWsSendKind::Stream, TWsSendKind::Frame};
+    const TWsSendKind kind = kinds[ctl & 3];
+    const std::string request = BeginWsSend("*1234-0001", frame, "10", kind, true, sink);
+    FuzzCheck(request.find("<rtuAddress>12340001</rtuAddress>") != std::string::npos);
+    std::string refused;
     try {
-        FuzzCheck(!WebServiceSend(&service, "*1234-0001", frame, "10", kinds[ctl & 3], sink));
+        refused = TakeWsReply(reply, kind, sink);
     } catch (const ConversionError&) {
         // Hex digits that are none: the channel reports it.
         return 0;
     }
-    if (handed >= 0) FuzzCheck(reply.find("<exception>") == std::string::npos);
+    if (handed >= 0) FuzzCheck(reply.find("<exception>") == std::string::npos && refused.empty());
+    FuzzCheck(refused.empty() == (reply.find("<exception>") == std::string::npos));
     return 0;
 }

@@ -227,6 +227,9 @@ INI_FILES = [
     gbk("[终端]\r\n名称=采集终端\r\n地址=4101-0A0B\r\n") + b"K=\xff\xfe\x80\x81\r\n" + gbk("说明=通讯参数\r\n"),
     "[终端]\r\n".encode("utf-8") + b"K=\xff\xfe\x80\x81\r\n",
     "[Config]\r\n名称=采集终端\r\n".encode("utf-8") + gbk("说明=通讯参数设置\r\n"),
+    # GBK names whose bytes read as UTF-8 of no Chinese text; UTF-8 with a damaged byte in a key.
+    gbk("[终端]\r\n名称=采集终端\r\n操作员=郑皓喆\r\n地址=順德區\r\n[谢皓彧]\r\n"),
+    "[终端]\r\n名称=采集终端\r\n".encode("utf-8") + b"Al\x8dph=1\r\nChan\xe9elType=2\r\n",
 ]
 
 

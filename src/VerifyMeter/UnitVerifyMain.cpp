@@ -120,12 +120,17 @@ TfrmVerifyMain::TfrmVerifyMain(QWidget* owner) : QDialog(owner), FBench(&HP8320(
     FBench->Wait = [this](unsigned ms) { WaitProcessing(ms); };
 
     if (TReplySubscriptions* replies = EditorHost().Replies) {
-        // A denial asks to start again, before the result lines are shown: in the form's own
-        // log, where the operator looks (the receive handler opens no box).
+        // Only the answers of the run's terminal count: another terminal's denial does not end
+        // the run, nor is another meter's reading checked as this one's. A denial asks to start
+        // again, before the result lines are shown: in the form's own log, where the operator
+        // looks (the receive handler opens no box).
         for (int fn : {2, 3})
-            SubscribeWhileOpen(*replies, *this, 0x00, fn, [this](const TReplyEvent&) { Denied(); });
+            SubscribeWhileOpen(*replies, *this, 0x00, fn, [this](const TReplyEvent& e) {
+                if (RunsTerminal(e)) Denied();
+            });
         SubscribeWhileOpen(*replies, *this, 0x0C, 25,
-                           Typed<TAFNC_F25_Class>([this](const TAFNC_F25_Class& u, const TReplyEvent&) {
+                           Typed<TAFNC_F25_Class>([this](const TAFNC_F25_Class& u, const TReplyEvent& e) {
+                               if (!RunsTerminal(e)) return;
                                const auto volts = [&u](size_t i) {
                                    return static_cast<int>(u.Rec.Decode<TDataFormat07Class>("Voltage", i));
                                };
@@ -171,6 +176,8 @@ void TfrmVerifyMain::SetSucceeded(int position, bool on) {
     edtError[static_cast<size_t>(position - 1)]->setStyleSheet(on ? QStringLiteral("color: green") : QString());
 }
 
+bool TfrmVerifyMain::RunsTerminal(const TReplyEvent& event) const { return FRunning && FTarget.Answered(event); }
+
 void TfrmVerifyMain::Denied() {
     Log("请确认已按编程键了吗？请重新开始校表！");
     // Sending on would only be denied again.
@@ -205,6 +212,9 @@ void TfrmVerifyMain::WaitProcessing(unsigned ms) {
 void TfrmVerifyMain::butVerifyClick() {
     // The run waits between its steps: while another wait runs nothing is asked or started.
     RefuseWhileWaiting();
+    // The run's terminal is the one selected when the operator pressed the button: a frame that
+    // comes while the question is open may select another.
+    const TSendTarget target = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
     const QString type = cbTermType->currentText();
     if (Prompt().Question(QStringLiteral("确认是") + type + QStringLiteral("吗？\n请确认编程键已按？")) !=
         UiPrompt::Answer::Yes)
@@ -216,22 +226,27 @@ void TfrmVerifyMain::butVerifyClick() {
     memoLog->clear();
     if (auto* main = qobject_cast<TMainForm*>(EditorHost().MainWindow.data())) main->BtnClearClick();
     FRunning = true;
-    FTarget = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
-    // Every end of a run, a stop or an error among them, logs its end and gives the buttons back.
+    FTarget = target;
+    // Every end of a run logs how it ended and gives the buttons back: "校表完毕！" only after
+    // the whole sequence, any other end (a stop, a denial, a bench that did not rise, an
+    // error) says the run stopped.
     struct TFinish {
         TfrmVerifyMain* f;
+        bool completed = false;
         ~TFinish() {
             f->FRunning = false;
-            f->Log("校表完毕！");
+            f->Log(completed ? "校表完毕！" : "自动校表已停止！");
             f->butSource->setEnabled(true);
             f->butVerify->setEnabled(true);
         }
     } finish{this};
     try {
-        if (cbEstrade->currentText() == kHanpu)
+        if (cbEstrade->currentText() == kHanpu) {
             Log("涵普台体还未实现自动校表！！！");
-        else
-            RunAutoCalibration();
+            finish.completed = true;
+        } else {
+            finish.completed = RunAutoCalibration();
+        }
     } catch (const TStopped&) {
     }
 }
@@ -245,12 +260,12 @@ bool TfrmVerifyMain::TryRaise() {
     }
 }
 
-void TfrmVerifyMain::RunAutoCalibration() {
+bool TfrmVerifyMain::RunAutoCalibration() {
     FBench->SetPhase(QStringLiteral("IABC"));
     FBench->SetPowerFactor(QStringLiteral("1.0L"));
     if (!TryRaise()) {
         Log("升源失败, 自动校表退出");
-        return;
+        return false;
     }
     Log("升源成功");
     const auto send = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
@@ -310,6 +325,7 @@ void TfrmVerifyMain::RunAutoCalibration() {
     FBench->SetPhase(QStringLiteral("IABC"));
     FBench->SetPowerFactor(QStringLiteral("1.0L"));
     FBench->RaiseSource();
+    return true;
 }
 
 void TfrmVerifyMain::SendError(uint16_t fn, double error) {

@@ -3,8 +3,9 @@
 // each ticked position connected and told to initialise and calibrate voltage and current,
 // its AFN 0CH F25 readings checked against the bench, then per phase and power factor the
 // bench's measured error sent back (AFN 05H F203-F208) until it lies inside the limits.
-// Frames go to the terminal selected in the main console when the run started, whatever
-// frames select meanwhile; waits run on the wait clock.
+// Frames go to the terminal selected in the main console when "校  表" was pressed, whatever
+// frames select meanwhile, and only that terminal's answers (its denial, its F25 readings)
+// count; waits run on the wait clock.
 #include <QDialog>
 #include <QPointer>
 #include <array>
@@ -20,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class THP8320;
 class TSendFrameStream;
+struct TReplyEvent;
 
 class TfrmVerifyMain : public QDialog {
     Q_OBJECT
@@ -33,8 +35,8 @@ public:
     uint8_t F25Result() const { return FF25Result; }
     // The terminal's readings of an AFN 0CH F25 answer (whole volts, amperes).
     void CheckF25Reply(int Ua, int Ub, int Uc, double Ia, double Ib, double Ic);
-    // The terminal denied a request (AFN 00H F2 or F3): the log says to start again, and a
-    // run in progress ends at once.
+    // The run's terminal denied a request (AFN 00H F2 or F3): the log says to start again, and
+    // the run ends at once.
     void Denied();
 
     void butVerifyClick();
@@ -45,8 +47,9 @@ public:
     void cbEstradeChange();
     void cbMetersChange();
 
-    // The whole sequence on the bench "凯 普 台 体" (the caller logs "校表完毕！").
-    void RunAutoCalibration();
+    // The whole sequence on the bench "凯 普 台 体"; false when the bench did not rise (the
+    // caller logs how the run ended).
+    bool RunAutoCalibration();
     // One power step: phase "IA", "IB" or "IC", the error frame's Fn, at 0.5L or 1.0L.
     void PowerStep(const QString& phase, uint16_t fn, bool pf05);
 
@@ -68,6 +71,8 @@ private:
     void Mark(int position, bool on);
     void SetSucceeded(int position, bool on);
     void ThrowIfStopped() const;
+    // Whether an answer is the running run's terminal's (its address, on its connection).
+    bool RunsTerminal(const TReplyEvent& event) const;
     void Stop();
     void SendError(uint16_t fn, double error);
     // A frame of the run, to its terminal.

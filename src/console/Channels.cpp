@@ -279,6 +279,8 @@ TChannels::~TChannels() {
     // No events into a main window that is going away.
     ClientSocket1.OnDisconnect = nullptr;
     SvrSocket.OnClientDisconnect = nullptr;
+    webQueue_.clear();
+    if (const TWsCancel cancel = std::move(webCancel_)) cancel();
 }
 
 void TChannels::Line(const std::string& s) {
@@ -490,8 +492,10 @@ void TChannels::SvrSocketClientError(TermConnId id, int& ErrorCode) {
 }
 
 bool TChannels::SendToSelectedTerminals(const TMemoryStream& Stream) {
-    std::vector<TermConnId> selected;
-    if (Hooks.SelectedConnections) selected = Hooks.SelectedConnections();
+    return SendToConnections(Stream, Hooks.SelectedConnections ? Hooks.SelectedConnections() : std::vector<TermConnId>{});
+}
+
+bool TChannels::SendToConnections(const TMemoryStream& Stream, const std::vector<TermConnId>& selected) {
     if (selected.empty()) {
         Prompt().Warning(QStringLiteral("请选择终端！！！"), QStringLiteral("系统提示"));
         return false;
@@ -533,22 +537,73 @@ TChannels::WebSettings TChannels::ReadWebSettings() {
 
 void TChannels::SetWebService(const std::string& address) { FWebService = GetPolderDelegatorPortType(false, address); }
 
-bool TChannels::WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind) {
-    // One call at a time: a call started inside another's wait is refused before its lines.
-    RefuseWhileWaiting();
+void TChannels::WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
+                               TWsDone done) {
     ReadConfig();
-    const WebSettings ws = ReadWebSettings();
+    webQueue_.push_back({caption, frame, kind, ReadWebSettings(), std::move(done)});
+    StartWebCalls();
+}
+
+TWsSink TChannels::WebSink() {
     TWsSink sink;
     sink.Line = [this](const std::string& s) { Line(s); };
     sink.ParseInBuf = [this](const uint8_t* buf, int len) {
         if (Hooks.ParseInBuf) Hooks.ParseInBuf(buf, len, kNoConnection);
     };
-    if (kind == TWsSendKind::Stream) {
-        // Its own client on the dialog's address, as the connection test makes one.
-        const auto client = GetPolderDelegatorPortType(false, ws.address);
-        return ::WebServiceSend(client.get(), caption, frame, ws.timeoutText, kind, sink);
+    return sink;
+}
+
+void TChannels::StartWebCalls() {
+    while (!webBusy_ && !webQueue_.empty()) {
+        TWebCall call = std::move(webQueue_.front());
+        webQueue_.pop_front();
+        // A stream's call has its own client on the dialog's address, as the connection test
+        // makes one. The service object lives while its call runs.
+        const std::shared_ptr<PolderDelegatorPortType> service =
+            call.Kind == TWsSendKind::Stream ? GetPolderDelegatorPortType(false, call.Settings.address) : FWebService;
+        const std::string request =
+            BeginWsSend(call.Caption, call.Frame, call.Settings.timeoutText, call.Kind, service != nullptr, WebSink());
+        if (!service) {
+            if (call.Done) RunGuarded([&call] { call.Done({false, true, "服务对象为空."}); });
+            continue;
+        }
+        service->SetTimeoutMs(WsTimeoutMs(call.Settings.timeoutText));
+        webBusy_ = true;
+        auto shared = std::make_shared<TWebCall>(std::move(call));
+        webCancel_ = service->sendSourceFrameByRtuAddressAsync(request, [this, shared](const TWsReply& reply) {
+            webCancel_ = nullptr;
+            const QPointer<TChannels> alive(this);
+            WebCallEnded(*shared, reply);
+            if (!alive) return;  // what the reply did closed the window
+            webBusy_ = false;
+            StartWebCalls();
+        });
     }
-    // Held for the call: the wait runs the message loop, which may replace FWebService.
-    const std::shared_ptr<PolderDelegatorPortType> service = FWebService;
-    return ::WebServiceSend(service.get(), caption, frame, ws.timeoutText, kind, sink);
+}
+
+void TChannels::WebCallEnded(const TWebCall& call, const TWsReply& reply) {
+    // A way into the receive path: a handler, whose messages are the notice's.
+    const THandlerScope handler;
+    TWsResult result;
+    if (!reply.Ok) {
+        result.Why = reply.Why;
+    } else {
+        result.Ok = true;
+        RunGuarded([&] {
+            try {
+                result.Why = TakeWsReply(reply.Text, call.Kind, WebSink());
+            } catch (const ConversionError& e) {
+                // A reply that is no frame: reported as the handler's error.
+                result.Why = e.what();
+                throw;
+            }
+        });
+        // The service's exception answer, or no frame: the lines and the report said why.
+        if (!result.Why.empty()) {
+            result.Ok = false;
+            result.Told = true;
+        }
+    }
+    if (!result.Ok && !result.Told) Prompt().Error(QString::fromStdString(result.Why));
+    if (call.Done) RunGuarded([&] { call.Done(result); });
 }

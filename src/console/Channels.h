@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "PubDef/Receive/ReceiveLoop.h"
 #include "console/Config.h"
 #include "console/SCommer.h"
+#include "PubDef/Frame/MemoryStream.h"
 #include "console/WebService.h"
 
 class QTcpServer;
@@ -128,6 +130,15 @@ private:
     std::vector<QPointer<QTcpSocket>> retired_;  // left while events ran
 };
 
+// How a web-service call of the channel ended. Told: its pane lines said why it failed (the
+// service's exception answer, no service object, a reply that is no frame).
+struct TWsResult {
+    bool Ok = false;
+    bool Told = false;
+    std::string Why;
+};
+using TWsDone = std::function<void(const TWsResult&)>;
+
 // What the channels need of the main window.
 struct TChannelHooks {
     std::function<void(const std::string&)> OutputMessage;  // a downlink pane line
@@ -190,6 +201,8 @@ public:
     // Server channel: the frame to the connection of every selected terminal; "请选择终端！！！"
     // when none is selected. True only when every selected connection took the whole frame.
     bool SendToSelectedTerminals(const TMemoryStream& Stream);
+    // The same to the connections given (those of a command's terminals).
+    bool SendToConnections(const TMemoryStream& Stream, const std::vector<TermConnId>& Connections);
     // The frame's bytes on channel 0, 1 or 2 (target: the connection on the server channel);
     // false when nothing was written or the channel sends no bytes.
     bool SendBytes(const uint8_t* data, size_t len, TermConnId target);
@@ -208,13 +221,35 @@ public:
     WebSettings ReadWebSettings();
     // FWebService := URL mode on address.
     void SetWebService(const std::string& address);
-    // The web-service send of a finished frame to the terminal of caption (answers false).
-    bool WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind);
+    // The web-service send of a finished frame to the terminal of caption. Nothing waits for
+    // it: the call is queued and posted once the calls before it have ended (one at a time,
+    // so each goes at most its time-out after the one before), with the settings of now. Its
+    // lines show when it is posted and when it ended; then its reply's frame goes to the
+    // receive path, from the message loop (a handler), and done hears how it ended. A failure
+    // its lines did not say (a time-out, an HTTP error) is told, a handler's notice.
+    void WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
+                        TWsDone done = {});
+    // Web-service calls under way or queued.
+    size_t WebCallsPending() const { return webQueue_.size() + (webBusy_ ? 1 : 0); }
 
 private:
     void Line(const std::string& s);
     void ReadConfig();
+    struct TWebCall {
+        std::string Caption;
+        TMemoryStream Frame;
+        TWsSendKind Kind = TWsSendKind::Frame;
+        WebSettings Settings;
+        TWsDone Done;
+    };
+    // Posts the queued calls while none is under way.
+    void StartWebCalls();
+    void WebCallEnded(const TWebCall& call, const TWsReply& reply);
+    TWsSink WebSink();
 
     TMainStationConfigRecord& config_;
     TChannelSettings& settings_;
+    std::deque<TWebCall> webQueue_;
+    bool webBusy_ = false;
+    TWsCancel webCancel_;  // the call under way
 };

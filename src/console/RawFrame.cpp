@@ -8,11 +8,8 @@
 #include "PubDef/Share/PubShare.h"
 #include "console/FrameHelpers.h"
 #include "console/SendEngine.h"
-#include "console/TermList.h"
 
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
-    // Refused before the counter or the frame is shown while another wait runs.
-    engine.RefuseWebCallWhileWaiting();
     if (Form.SetEdt1) Form.SetEdt1(IntToStr(Form.SendNumber));
     try {
         const std::vector<uint8_t> bytes = RawFrameBytes(Form);
@@ -30,21 +27,32 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
             stream.AnalyzeFrame(nullptr, true);
         }
 
-        TTermList& terms = engine.Terms();
-        const int item = terms.FirstSelected();
         const int channel = engine.Settings().FChannelType;
+        // The frame carries its own address; the terminals only say where it goes.
+        std::vector<TSendTarget> selectedNow;
+        if (!Form.Targets && (channel == 2 || channel == 3)) selectedNow = engine.TakeTargets();
+        std::vector<TSendTarget>& targets = Form.Targets ? *Form.Targets : selectedNow;
         bool written = true;
         switch (channel) {
             case 0:
             case 1:
                 written = engine.WriteBytes(channel, bytes.data(), bytes.size(), kNoConnection);
                 break;
-            case 2:
+            case 2: {
+                std::vector<TermConnId> connections;
+                for (TSendTarget& target : targets) {
+                    const int item = engine.TargetItem(target);
+                    if (item < 1) throw std::runtime_error("数据错误");
+                    target.Connection = engine.ConnectionOf(item);
+                    connections.push_back(target.Connection);
+                }
                 if (engine.Hooks.OnWrite) engine.Hooks.OnWrite(2, bytes);
-                written = engine.Channels().SendToSelectedTerminals(stream);
+                written = engine.Channels().SendToConnections(stream, connections);
                 break;
+            }
             case 3:
-                engine.WebSend(item >= 1 ? terms.Caption(item) : std::string(), stream, TWsSendKind::Raw);
+                if (!targets.empty() && engine.TargetItem(targets.front()) < 1) throw std::runtime_error("数据错误");
+                engine.WebSend(targets.empty() ? std::string() : targets.front().Address, stream, TWsSendKind::Raw);
                 break;
             default:
                 written = false;

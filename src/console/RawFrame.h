@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/SendTarget.h"
+
 class TSendEngine;
 
 // What SendRawFrame reads of the tool.
@@ -17,6 +19,9 @@ struct TRawFrameInput {
     bool Radio3 = false;             // "不校验合法性": the whole frame, unchecked
     int SendNumber = 0;              // the tool's send counter
     std::function<void(const std::string&)> SetEdt1;  // the tool's edit edt1
+    // The terminals the tool's sending was started for (their connections are noted as the
+    // frame goes); nullptr: those selected now.
+    std::vector<TSendTarget>* Targets = nullptr;
 };
 
 // The typed text without separators: lines trimmed and joined by blanks, every "*", "-" and
@@ -27,8 +32,10 @@ std::string RawFrameText(const std::vector<std::string>& lines);
 // pair that is no hex number.
 std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form);
 
-// Sends the tool's frame once, after showing its send counter in its edt1. Any failure (no
-// hex, a failed check, a channel that did not take the frame) writes "周期发送：自定义报文不合法！"
-// to the downlink pane and raises std::runtime_error "数据错误", which stops the tool's cycle.
-// On the web-service channel, while another wait runs, it is refused first (SilentAbort).
+// Sends the tool's frame once, after showing its send counter in its edt1: as typed, on the
+// terminal server to the connection of each of its terminals, on the web service naming the
+// first. Any failure (no hex, a failed check, a terminal no longer listed, a channel that did
+// not take the frame) writes "周期发送：自定义报文不合法！" to the downlink pane and raises
+// std::runtime_error "数据错误", which stops the tool's cycle.
+// On the web-service channel the call is queued; a TWebCallWatch hears if it failed.
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form);

@@ -387,6 +387,8 @@ void TReceivePath::ChannelsClosed() {
     // The serial port and the front-end link told their closing already when they were open;
     // the web service keeps nothing open and is left only here.
     for (TSourceKey key : {kSerialSource, kFrontEndSource, kWebSource}) Forget(key);
+    // Frames waiting for a random number are the closed channel's.
+    if (FEngine) FEngine->ChannelsClosed();
 }
 
 // ---- the terminal list ------------------------------------------------------------------------

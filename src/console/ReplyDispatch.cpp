@@ -26,6 +26,12 @@ void TReplyDispatch::PlugEngine(TSendEngine& Engine) {
         e.A15 = Engine.CheckTagA15;
         e.A20 = Engine.CheckTagA20;
         e.A21 = Engine.CheckTagA21;
+        const TSendTarget& asked = Engine.CheckTarget;
+        e.Asked = !asked.Empty();
+        e.A1Low = asked.A1Low;
+        e.A1High = asked.A1High;
+        e.A2 = asked.A2;
+        e.Socket = asked.Connection;
         return e;
     };
     h.SetLinkSeq = [&Engine](int Seq) { Engine.FLinkSeq = Seq; };

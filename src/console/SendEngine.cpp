@@ -1,6 +1,7 @@
 #include "console/SendEngine.h"
 
 #include <QDateTime>
+#include <QTimer>
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "PubDef/Share/PubShare.h"
 #include "console/TermList.h"
 #include "console/SecPolicy.h"
+#include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
@@ -18,6 +20,9 @@ std::array<uint8_t, 4> Afn10F12PW{};
 
 namespace {
 constexpr unsigned kPaceMs = 500;
+// How often the MAC queue's time-outs are looked at, in real time (the wait clock they are
+// counted on may be held or run fast).
+constexpr int kMacPollMs = 200;
 // How long a request waits for the front-end link to come up (wait clock).
 constexpr int kFrontConnectTimeoutMs = 5000;
 // Pn a grouped or single list may name: 0 (sent alone) and 1 to 2040 (groups 1 to 255).
@@ -43,7 +48,18 @@ TermConnId TargetConnection(const TSendFrameStream& s) {
 
 TSendEngine::TSendEngine(TMainStationConfigRecord& config, TChannelSettings& settings, TChannels& channels,
                          TTermList& terms)
-    : config_(config), settings_(settings), channels_(channels), terms_(terms) {}
+    : config_(config), settings_(settings), channels_(channels), terms_(terms), macTimer_(std::make_unique<QTimer>()) {
+    macTimer_->setInterval(kMacPollMs);
+    QObject::connect(macTimer_.get(), &QTimer::timeout, macTimer_.get(), [this] { MacTimeouts(); });
+    macGone_ = terms_.WhenGone([this](const std::vector<uint64_t>& ids) {
+        DropQueued([&ids](const TMacQueued& q) { return std::find(ids.begin(), ids.end(), q.Entry) != ids.end(); },
+                   [](const QString& address, int frames) {
+                       return QStringLiteral("终端%1已不在列表中，等待随机数的%2帧报文已丢弃。").arg(address).arg(frames);
+                   });
+    });
+}
+
+TSendEngine::~TSendEngine() = default;
 
 // ---------------------------------------------------------------- small services
 
@@ -192,14 +208,10 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
     } else if (TSendTarget* t = to.For) {
         // The command's terminal: its entry wherever it is in the list now, the address taken
         // when the command started, the connection it is bound to now.
-        const int item = terms_.EntryIndex(t->Entry, t->Address);
-        if (item < 1) {
-            Prompt().Message(QStringLiteral("终端") + QString::fromStdString(t->Address) +
-                             QStringLiteral("已不在列表中，报文未发送。"));
-            return false;
-        }
+        const int item = TargetItem(*t);
+        if (item < 1) return false;
         if (server) {
-            const TermConnId conn = Hooks.TermConnection ? Hooks.TermConnection(item) : kNoConnection;
+            const TermConnId conn = ConnectionOf(item);
             SetTargetConnection(s, conn);
             if (!terms_.IsOnline(item)) {
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
@@ -214,7 +226,7 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
     } else {
         const std::string& raw = terms_.Caption(to.Item);
         if (server) {
-            SetTargetConnection(s, Hooks.TermConnection ? Hooks.TermConnection(to.Item) : kNoConnection);
+            SetTargetConnection(s, ConnectionOf(to.Item));
             if (raw.empty() || raw.front() != '*') {
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
                 return false;
@@ -232,20 +244,93 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
     return true;
 }
 
-TSendTarget TSendEngine::TakeTarget() const {
+TSendTarget TSendEngine::TakeTarget() const { return TargetOf(SelectedTerm()); }
+
+std::vector<TSendTarget> TSendEngine::TakeTargets() const {
+    std::vector<TSendTarget> targets;
+    for (int item : terms_.SelectedItems()) targets.push_back(TargetOf(item));
+    return targets;
+}
+
+TSendTarget TSendEngine::TargetOf(int item) const {
     TSendTarget t;
-    const int item = SelectedTerm();
     if (item < 1) return t;
     t.Address = CleanCaption(terms_.Caption(item), settings_.FChannelType == 2);
     int64_t a2 = 0;
     CaptionAddress(t.Address, t.A1Low, t.A1High, a2);
     t.A2 = static_cast<uint16_t>(a2 & 0xFFFF);
     t.Entry = terms_.EntryId(item);
+    if (settings_.FChannelType == 2 && Hooks.TermConnection) t.Connection = Hooks.TermConnection(item);
+    return t;
+}
+
+std::optional<TSendTarget> TSendEngine::CommandTarget() const {
+    TSendTarget t = TakeTarget();
+    if (t.Empty()) {
+        NoTermWarning();
+        return std::nullopt;
+    }
     return t;
 }
 
 bool TSendEngine::Listed(const TSendTarget& Target) const {
     return terms_.Listed(Target.Entry, Target.Address);
+}
+
+std::shared_ptr<const void> TSendEngine::WhenGone(std::vector<TSendTarget> Targets,
+                                                  std::function<void(const std::string& why)> Gone) const {
+    auto told = std::make_shared<bool>(false);
+    return terms_.WhenGone([targets = std::move(Targets), gone = std::move(Gone), told](const std::vector<uint64_t>& ids) {
+        if (*told) return;
+        for (const TSendTarget& t : targets)
+            if (!t.Empty() && std::find(ids.begin(), ids.end(), t.Entry) != ids.end()) {
+                *told = true;
+                gone(NotListedText(t));
+                return;
+            }
+    });
+}
+
+std::string TSendEngine::NotListedText(const TSendTarget& Target) { return "终端" + Target.Address + "已不在列表中"; }
+
+int TSendEngine::TargetItem(const TSendTarget& Target) const {
+    const int item = terms_.EntryIndex(Target.Entry, Target.Address);
+    if (item < 1) Prompt().Message(QString::fromStdString(NotListedText(Target) + "，报文未发送。"));
+    return item;
+}
+
+TermConnId TSendEngine::ConnectionOf(int Item) const {
+    return Hooks.TermConnection ? Hooks.TermConnection(Item) : kNoConnection;
+}
+
+void TTargetWatch::Arm(TSendEngine& engine, const TSendTarget& target, const char* what, std::function<bool()> end) {
+    engine_ = &engine;
+    target_ = target;
+    what_ = what;
+    end_ = std::move(end);
+    ended_ = false;
+    handle_.reset();
+    if (target_.Empty()) return;
+    handle_ = engine.Terms().WhenGone([this](const std::vector<uint64_t>& ids) {
+        if (std::find(ids.begin(), ids.end(), target_.Entry) != ids.end()) End();
+    });
+}
+
+bool TTargetWatch::Gone() {
+    if (ended_) return true;
+    if (!engine_ || target_.Empty() || engine_->Listed(target_)) return false;
+    End();
+    return true;
+}
+
+void TTargetWatch::End() {
+    if (ended_) return;
+    ended_ = true;
+    if (end_ && !end_()) return;
+    // From inside the list's change or a tick: the notice's, never a box.
+    const THandlerScope told;
+    Prompt().Message(QStringLiteral("终端%1已不在列表中，%2已停止。")
+                         .arg(QString::fromStdString(target_.Address), QString::fromUtf8(what_)));
 }
 
 void TSendEngine::Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq) {
@@ -332,8 +417,14 @@ bool TSendEngine::WriteBytes(int channel, const uint8_t* data, size_t len, TermC
 
 void TSendEngine::WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind) {
     if (Hooks.OnWrite) Hooks.OnWrite(3, BytesOf(frame));
-    channels_.WebServiceSend(caption, frame, kind);
+    channels_.WebServiceSend(caption, frame, kind, webWatch_);
 }
+
+TWebCallWatch::TWebCallWatch(TSendEngine& engine, TWsDone done) : engine_(engine), outer_(engine.webWatch_) {
+    engine_.webWatch_ = std::move(done);
+}
+
+TWebCallWatch::~TWebCallWatch() { engine_.webWatch_ = std::move(outer_); }
 
 bool TSendEngine::WriteFrame(int channel, TSendFrameStream& s, TermConnId target) {
     return WriteBytes(channel, s.Memory(), s.Size(), target);
@@ -381,7 +472,6 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
     }
     if (web && start.channel == 3) {
         WebSend(start.caption, s, TWsSendKind::Frame);
-        // After the call: sends its reply caused meanwhile have set the flag for theirs.
         FrameLeft = true;
         return false;
     }
@@ -389,14 +479,9 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
     return false;
 }
 
-void TSendEngine::RefuseWebCallWhileWaiting() const {
-    if (settings_.FChannelType == 3) RefuseWhileWaiting();
-}
-
-bool TSendEngine::WebCallBlocked() const { return settings_.FChannelType == 3 && WaitRunning(); }
+bool TSendEngine::WebCallBusy() const { return settings_.FChannelType == 3 && channels_.WebCallsPending() > 0; }
 
 bool TSendEngine::RequestWaits() const {
-    if (settings_.FChannelType == 3) return true;
     return settings_.FChannelType == 1 && !channels_.ClientSocket1.Connected() && !InHandler();
 }
 
@@ -419,7 +504,6 @@ bool TSendEngine::SendFrameFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t F
 
 bool TSendEngine::SendFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn,
                               const TFrameSender* To, TSendTarget* For) {
-    RefuseWebCallWhileWaiting();
     const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, true, true, To, For);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
@@ -438,7 +522,6 @@ bool TSendEngine::SendFrameDAFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t
 
 bool TSendEngine::SendFrameDAOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2,
                                 TSendTarget* For) {
-    RefuseWebCallWhileWaiting();
     const auto start =
         StartFrame(Stream, AFN, Fn, 0, std::make_pair(DA1, DA2), 1, std::nullopt, true, false, nullptr, For);
     if (!start) return false;
@@ -466,17 +549,31 @@ bool TSendEngine::SendDownloadFrameFor(TSendFrameStream& Stream, uint8_t AFN, ui
 
 bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn,
                                       TSendTarget* For) {
+    // The entry the frame goes to: the command's, or the one selected now.
+    const uint64_t entry = For ? For->Entry : terms_.EntryId(std::max(SelectedTerm(), 0));
     const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, false, true, nullptr, For);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN())) {
         ++Counter(start->server);
-        // The random number of the frame's own terminal.
-        if (For)
-            SendRequestFor(0x06, 5, 0, *For);
-        else
-            QueryFn(0x06, 5, 0);
+        // Queued before its random number is asked for: on the web-service channel the answer
+        // comes inside the request's call.
         Stream.SetPosition(0);
-        FMacQueue.push_back({Stream, start->caption});
+        TMacQueued queued{Stream, start->caption, entry};
+        queued.Id = ++macIds_;
+        FMacQueue.push_back(queued);
+        if (!macTimer_->isActive()) macTimer_->start();
+        // A frame whose request did not go out (or raised) is not left waiting.
+        struct TUnlessAsked {
+            TSendEngine& e;
+            uint64_t id;
+            bool asked = false;
+            ~TUnlessAsked() {
+                if (!asked) std::erase_if(e.FMacQueue, [this](const TMacQueued& q) { return q.Id == id; });
+            }
+        } unlessAsked{*this, queued.Id};
+        // The random number of the frame's own terminal.
+        const bool sent = For ? SendRequestFor(0x06, 5, 0, *For) : QueryFn(0x06, 5, 0);
+        unlessAsked.asked = sent || FrameLeft;
         return false;
     }
     if (start->server || AFN != 0x0F) Show(Stream, false);
@@ -484,7 +581,6 @@ bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uin
 }
 
 void TSendEngine::SendStream(TSendFrameStream& Stream, const std::string& address) {
-    RefuseWebCallWhileWaiting();
     Show(Stream, true);
     FLastFrame = Stream;
     const int channel = settings_.FChannelType;
@@ -518,13 +614,14 @@ void TSendEngine::F41Click() {
 }
 
 void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket) {
-    if (FMacQueue.empty()) return;
-    // Only the random number of the terminal the frame is for: its address, on the connection
-    // the frame goes out on.
-    const TSendFrameStream& queued = FMacQueue.front().Frame;
-    if (Reply.GetA1LowByte() != queued.GetA1LowByte() || Reply.GetA1HighByte() != queued.GetA1HighByte() ||
-        Reply.GetA2() != queued.GetA2() || Socket != TargetConnection(queued))
-        return;
+    // The first waiting frame of the terminal that answered: its address, on the connection
+    // the frame goes out on. Frames of other terminals before it wait on.
+    const auto it = std::find_if(FMacQueue.begin(), FMacQueue.end(), [&](const TMacQueued& q) {
+        const TSendFrameStream& f = q.Frame;
+        return !q.Ready && Reply.GetA1LowByte() == f.GetA1LowByte() && Reply.GetA1HighByte() == f.GetA1HighByte() &&
+               Reply.GetA2() == f.GetA2() && Socket == TargetConnection(f);
+    });
+    if (it == FMacQueue.end()) return;
     // Terminal random number (8 bytes) and module serial number (8 bytes), in wire order.
     const uint8_t* data = Reply.GetDataArea();
     if (!data || Reply.Size() < 18 + 16) return;
@@ -534,7 +631,7 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket
         Prompt().Message(QStringLiteral("ESAM加密不支持2字节密码"));
         return;
     }
-    TSendFrameStream& frame = FMacQueue.front().Frame;
+    TSendFrameStream& frame = it->Frame;
     // The queued frames carry no password field, so the application layer up to the byte
     // before CS is the data unit followed by the time label, if any.
     const size_t end = frame.Size() >= 2 ? frame.Size() - 2 : 0;
@@ -547,35 +644,87 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket
     } catch (const SecLibError&) {
         code = SecLibs::kGridSecPortFailed;
     }
+    const char* failed = nullptr;
     switch (code) {
         case SecLibs::kGridSecOk: {
-            TSendFrameStream ready = frame;
-            const std::string address = FMacQueue.front().Address;
-            FMacQueue.pop_front();
             const std::vector<uint8_t> mac = HexToBytes(Sub(out, 0, 8), 4);
-            std::copy(mac.begin(), mac.end(), ready.PW16.begin());
+            std::copy(mac.begin(), mac.end(), frame.PW16.begin());
             // No password field to take the MAC: writing one would overwrite the end of the
             // data unit, so only the checksum is renewed.
-            ready.FillCS();
-            ready.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
-            SendStream(ready, address);
+            frame.FillCS();
+            it->Ready = true;
+            SendReady(it->Id);
             return;
         }
         case SecLibs::kGridSecPortFailed:
-            FMacQueue.pop_front();
-            Prompt().Message(QStringLiteral("打开端口失败"));
-            return;
+            failed = "打开端口失败";
+            break;
         case 101:
-            FMacQueue.pop_front();
-            Prompt().Message(QStringLiteral("主站取随机数失败"));
-            return;
+            failed = "主站取随机数失败";
+            break;
         case 102:
-            FMacQueue.pop_front();
-            Prompt().Message(QStringLiteral("签名失败"));
-            return;
+            failed = "签名失败";
+            break;
         default:
             return;  // a code the engine does not know: the frame stays queued
     }
+    FMacQueue.erase(it);
+    Prompt().Message(QString::fromUtf8(failed));
+}
+
+void TSendEngine::SendReady(uint64_t id) {
+    const auto it = std::find_if(FMacQueue.begin(), FMacQueue.end(), [id](const TMacQueued& q) { return q.Id == id; });
+    // Dropped meanwhile (its terminal left the list, the channel was switched).
+    if (it == FMacQueue.end()) return;
+    // The random number came inside a web-service call (a handler): the frame's own call goes
+    // from the message loop, once no other wait runs there.
+    const auto later = [this, id](int ms) {
+        QTimer::singleShot(ms, macTimer_.get(), [this, id] { RunGuarded([&] { SendReady(id); }); });
+    };
+    if (settings_.FChannelType == 3 && (InHandler() || WaitRunning())) return later(InHandler() ? 0 : ClockInterval(100));
+    TSendFrameStream ready = it->Frame;
+    const std::string address = it->Address;
+    FMacQueue.erase(it);
+    ready.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
+    SendStream(ready, address);
+}
+
+void TSendEngine::DropQueued(const std::function<bool(const TMacQueued&)>& which,
+                             const std::function<QString(const QString& address, int frames)>& text) {
+    // Per terminal, in queue order: how many of its frames went.
+    std::vector<std::pair<std::string, int>> dropped;
+    for (auto it = FMacQueue.begin(); it != FMacQueue.end();) {
+        if (!which(*it)) {
+            ++it;
+            continue;
+        }
+        const auto d = std::find_if(dropped.begin(), dropped.end(), [&](const auto& p) { return p.first == it->Address; });
+        if (d == dropped.end())
+            dropped.emplace_back(it->Address, 1);
+        else
+            ++d->second;
+        it = FMacQueue.erase(it);
+    }
+    if (FMacQueue.empty()) macTimer_->stop();
+    // Told from the list's change, a tick or a channel switch: the notice's, never a box.
+    const THandlerScope told;
+    for (const auto& [address, frames] : dropped) Prompt().Message(text(QString::fromStdString(address), frames));
+}
+
+void TSendEngine::MacTimeouts() {
+    DropQueued([](const TMacQueued& q) { return !q.Ready && q.Deadline.Passed(); },
+               [](const QString& address, int frames) {
+                   return QStringLiteral("终端%1在%2秒内未回复随机数，等待随机数的%3帧报文已丢弃。")
+                       .arg(address)
+                       .arg(kMacWaitMs / 1000)
+                       .arg(frames);
+               });
+}
+
+void TSendEngine::ChannelsClosed() {
+    DropQueued([](const TMacQueued&) { return true; }, [](const QString& address, int frames) {
+        return QStringLiteral("通讯方式已切换，终端%1等待随机数的%2帧报文已丢弃。").arg(address).arg(frames);
+    });
 }
 
 // ---------------------------------------------------------------- requests
@@ -627,9 +776,11 @@ std::optional<std::vector<uint16_t>> TSendEngine::PnListOf(const TPnInput& input
 bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t AFN, uint16_t Fn,
                              const std::vector<uint8_t>& data, TSendTarget& target) {
     bool result = false;
+    // A list whose terminal has left (or none was selected) ends at the send that said so.
     if (mode == 1) {
         for (uint16_t pn : pns) {
             result = SendWithData(AFN, Fn, pn, data, &target);
+            if (!Listed(target)) return false;
             Pace(mode);
         }
         return result;
@@ -638,6 +789,7 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
     for (uint16_t pn : pns) {
         if (pn == 0) {
             result = SendWithData(AFN, Fn, 0, data, &target);
+            if (!Listed(target)) return false;
             Pace(mode);
         } else {
             groups[(pn - 1) / 8] |= static_cast<uint8_t>(1u << ((pn - 1) % 8));
@@ -648,14 +800,15 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
         TSendFrameStream s;
         if (!data.empty()) s.Write(data.data(), data.size());
         result = SendFrameDAFor(s, AFN, Fn, groups[g], static_cast<uint8_t>(g + 1), target);
+        if (!Listed(target)) return false;
         Pace(mode);
     }
     return result;
 }
 
 bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
-    // A list is paced, a single request waits when its send does: either is refused before
-    // its dialog when another wait runs.
+    // A list is paced, a single request waits when the front-end link must connect first:
+    // either is refused before its dialog when another wait runs.
     if (PnKind == 1 || PnKind == 2)
         RefuseWhileWaiting();
     else
@@ -664,19 +817,20 @@ bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
         CheckFrontLink();
         return SendWithData(AFN, Fn, PnKind == 6 ? 1 : 0, {});
     }
-    // A list goes to the terminal selected now: frames that come while the dialog is open or
-    // the list is paced may select others.
-    TSendTarget target = PnKind == 1 || PnKind == 2 ? TakeTarget() : TSendTarget{};
+    // What follows the dialog goes to the terminal selected now: frames that come while the
+    // dialog is open or a list is paced may select others.
+    std::optional<TSendTarget> target = CommandTarget();
+    if (!target) return false;
     const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
     if (!input) return false;
     if (PnKind == 1 || PnKind == 2) {
         const auto pns = PnListOf(*input);
         if (!pns) return false;
         CheckFrontLink();
-        return SendPnList(*pns, input->Mode, AFN, Fn, {}, target);
+        return SendPnList(*pns, input->Mode, AFN, Fn, {}, *target);
     }
     CheckFrontLink();
-    return SendWithData(AFN, Fn, input->Pn, {});
+    return SendWithData(AFN, Fn, input->Pn, {}, &*target);
 }
 
 void TSendEngine::SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t SEQ, const TFrameSender& To) {
@@ -690,14 +844,19 @@ void TSendEngine::SendAnswer(uint8_t AFN, uint16_t Fn, uint8_t PnKind, uint8_t S
 }
 
 bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) {
-    // A paced list, or a single request whose send waits: refused before its dialogs.
+    // A paced list, or a single request whose link must connect first: refused before its
+    // dialogs.
     if (PnKind != 0)
         RefuseWhileWaiting();
     else
         RefuseRequestWhileWaiting();
+    // Its frames go to the terminal selected now, whatever its dialogs and a paced list let
+    // select meanwhile; the time-tag check judges that terminal's answer alone.
+    std::optional<TSendTarget> target = CommandTarget();
+    if (!target) return false;
     CheckAfn = AFN;
     CheckFn = static_cast<int16_t>(Fn);
-    TSendTarget target = PnKind != 0 ? TakeTarget() : TSendTarget{};  // of a list
+    CheckTarget = *target;
     std::optional<TPnInput> input;
     std::vector<uint16_t> pns;
     if (PnKind != 0) {
@@ -723,15 +882,14 @@ bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_
         }
     }
     CheckFrontLink();
-    if (PnKind == 0) {
-        return SendWithData(AFN, Fn, 0, *tag);
-    }
-    return SendPnList(pns, input->Mode, AFN, Fn, *tag, target);
+    if (PnKind == 0) return SendWithData(AFN, Fn, 0, *tag, &*target);
+    return SendPnList(pns, input->Mode, AFN, Fn, *tag, *target);
 }
 
 void TSendEngine::QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
     RefuseWhileWaiting();  // a paced list
-    TSendTarget target = TakeTarget();
+    std::optional<TSendTarget> target = CommandTarget();
+    if (!target) return;
     const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
     if (!input) return;
     const auto pns = PnListOf(*input);
@@ -739,5 +897,5 @@ void TSendEngine::QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
     const auto tag = Hooks.InputCurveTag ? Hooks.InputCurveTag() : std::nullopt;
     if (!tag) return;
     CheckFrontLink();
-    SendPnList(*pns, input->Mode, AFN, Fn, std::vector<uint8_t>(tag->begin(), tag->end()), target);
+    SendPnList(*pns, input->Mode, AFN, Fn, std::vector<uint8_t>(tag->begin(), tag->end()), *target);
 }

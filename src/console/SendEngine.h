@@ -7,14 +7,17 @@
 // data-unit identifiers and pace the frames.
 //
 // A command that sends over time (a paced point list here; file segments, a test scheme, the
-// groups of a confirmed sender elsewhere) takes its terminal when it starts (TakeTarget) and
-// sends each of its frames to it (the ...For routines, platform/SendTarget.h), whatever the list
-// selects meanwhile. A single request goes to the terminal selected when it is sent.
+// groups of a confirmed sender elsewhere) or after a dialog (the point and date dialogs here,
+// an editor elsewhere) takes its terminal when it starts (TakeTarget) and sends each of its
+// frames to it (the ...For routines, platform/SendTarget.h), whatever the list selects
+// meanwhile. A single request without a dialog goes to the terminal selected when it is sent.
 //
-// A request that would wait (a paced Pn list, a send on the web-service channel, the connect
-// of the front-end link) is refused before it shows, counts or sends anything while another
-// wait runs (platform/WaitLoop.h). A frame shown as sent that its channel did not take gets a
-// line saying so.
+// A request that would wait (a paced Pn list, the connect of the front-end link) is refused
+// before it shows, counts or sends anything while another wait runs (platform/WaitLoop.h). A
+// send on the web-service channel waits for nothing: its call is queued behind the calls under
+// way (console/Channels.h), and a command that sends over time hears how its calls ended
+// through a TWebCallWatch. A frame shown as sent that its channel did not take gets a line
+// saying so.
 //
 // The main window owns one engine and forwards its send operations to it; the engine works
 // without a window, so tests drive it against real channels.
@@ -22,6 +25,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,7 +36,10 @@
 #include "console/Channels.h"
 #include "console/Config.h"
 #include "platform/SendTarget.h"
+#include "platform/WaitLoop.h"
 
+class QString;
+class QTimer;
 class TTermList;
 
 // The four bytes AFN 10H F12 frames carry first in their password (reversed); written by the
@@ -74,6 +81,9 @@ class TSendEngine {
 public:
     // channels.FChannelType of settings chooses the channel of each send.
     TSendEngine(TMainStationConfigRecord& config, TChannelSettings& settings, TChannels& channels, TTermList& terms);
+    ~TSendEngine();
+    TSendEngine(const TSendEngine&) = delete;
+    TSendEngine& operator=(const TSendEngine&) = delete;
 
     TSendHooks Hooks;
 
@@ -84,19 +94,28 @@ public:
     int FLinkSeq = 0;
     // Copy of the last frame sent, for F4.
     TSendFrameStream FLastFrame;
-    // Frames waiting for a MAC that needs their terminal's random number, with the address
-    // text the web-service call names.
+    // Frames waiting for a MAC that needs their terminal's random number. Each leaves on its
+    // own terminal's answer, whatever stands before it; one is dropped, with a message, when no
+    // random number came within kMacWaitMs of the wait clock, when its terminal leaves the list
+    // and when the channel is switched.
+    static constexpr int kMacWaitMs = 30000;
     struct TMacQueued {
         TSendFrameStream Frame;
-        std::string Address;
+        std::string Address;  // as listed: the web-service call names it
+        uint64_t Entry = 0;   // its terminal's list entry
+        TWaitDeadline Deadline{kMacWaitMs};
+        uint64_t Id = 0;
+        // Its MAC is in and it goes from the message loop (the web-service channel, where the
+        // random number came inside a call).
+        bool Ready = false;
     };
     std::deque<TMacQueued> FMacQueue;
     // 0 until the first send has cleared the downlink pane.
     int DownPaneTag = 0;
     // Whether the frame of the last send routine left on its channel: written on the serial,
-    // front-end or server channel, or handed to a web-service call (whose routine gives false,
-    // the reply having been parsed in place). A sender of a file's segments keeps the file open
-    // for the next while frames leave.
+    // front-end or server channel, or handed to a web-service call (whose routine gives false:
+    // its reply is handled when it comes, and a TWebCallWatch hears of a call that failed). A
+    // sender of a file's segments keeps the file open for the next while frames leave.
     bool FrameLeft = false;
 
     // Time-tag expectation of a class-2 request, read by the reply check.
@@ -106,6 +125,9 @@ public:
     std::array<uint8_t, 2> CheckTagA21{};
     uint8_t CheckAfn = 0;
     int16_t CheckFn = 0;
+    // The terminal that request went to, with the connection it was bound to: only its answer
+    // is judged against the tag.
+    TSendTarget CheckTarget;
 
     // The stream holds the 18-byte template and the data unit; it is completed in place and
     // must not be sent again by the caller. False when nothing was written.
@@ -117,7 +139,8 @@ public:
     bool SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ,
                          const TFrameSender& To);
     // File-download segments: no password; with ESAM on (AFN 01H, 04H, 05H, 0FH, 10H) the
-    // frame is queued for its MAC and the terminal's random number requested (false).
+    // frame is queued for its MAC and the terminal's random number requested (false; FrameLeft
+    // tells whether the request went out: a frame whose request did not is not queued).
     bool SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn);
     // A finished frame (after its MAC); the counters stay. On the web-service channel the call
     // names address (the cleaned caption), or the selected terminal when it is empty.
@@ -125,12 +148,27 @@ public:
     // Request without data unit for one Pn.
     bool SendRequest(uint8_t AFN, uint16_t Fn, uint16_t Pn);
 
-    // The terminal selected now, as the target of a command that sends over time; empty when
-    // none is selected (its sends then warn "请选择终端!!!", as a send without a selection does).
+    // The terminal selected now, as the target of a command that sends over time or after a
+    // dialog (on the terminal server with the connection it is bound to now); empty when none
+    // is selected (its sends then warn "请选择终端!!!", as a send without a selection does).
     TSendTarget TakeTarget() const;
+    // Every terminal selected now, in list order (a command that sends to each of them).
+    std::vector<TSendTarget> TakeTargets() const;
     // Whether a command's terminal is still listed; one that is not ends (its timers stop,
-    // nothing more is sent, the operator is told once). TTermList::WhenGone tells at once.
+    // nothing more is sent, the operator is told once). TTermList::WhenGone tells at once
+    // (TTargetWatch, below).
     bool Listed(const TSendTarget& Target) const;
+    // Calls Gone once, with what the operator is to be told, when the entry of one of Targets
+    // leaves the list; for as long as the returned handle lives.
+    [[nodiscard]] std::shared_ptr<const void> WhenGone(std::vector<TSendTarget> Targets,
+                                                       std::function<void(const std::string& why)> Gone) const;
+    // "终端<address>已不在列表中": why a command whose terminal has gone ends.
+    static std::string NotListedText(const TSendTarget& Target);
+    // The list item of a command's terminal now; -1 when its entry has gone, and the operator
+    // is told that the frame was not sent.
+    int TargetItem(const TSendTarget& Target) const;
+    // The terminal-server connection a list item is bound to now (none when offline).
+    TermConnId ConnectionOf(int Item) const;
     // SendFrame, SendFrameDA, SendDownloadFrame and SendRequest to a command's terminal: its
     // entry found again, its address, and on the terminal server its connection as bound now
     // (noted in Target). An entry gone from the list, or offline on the terminal server, gets
@@ -141,8 +179,9 @@ public:
     bool SendDownloadFrameFor(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target);
     bool SendRequestFor(uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget& Target);
 
-    // Request without data unit, Pn from the dialog by kind; the result of the last send. A
-    // list of Pn goes to the terminal selected when the command started.
+    // Request without data unit, Pn from the dialog by kind; the result of the last send. What
+    // follows the dialog (a list of Pn, or the one Pn) goes to the terminal selected when the
+    // command started; with none selected the command is refused before its dialog.
     bool QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
     // Answers to a received frame go to its sender, whatever is selected in the list: they
     // carry the frame's address and, on the server channel, go out on the connection it came
@@ -154,8 +193,9 @@ public:
     bool SendFrameTo(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
     bool SendRequestTo(uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFrameSender& To);
     // Class-2 request with a data time tag of TagKind (5, 3, other: month); false when
-    // nothing went out (a dialog cancelled, a bad point list). A list of Pn, and the curve
-    // request's, go to the terminal selected when the command started.
+    // nothing went out (a dialog cancelled, a bad point list, no terminal selected). Its frames,
+    // and the curve request's, go to the terminal selected when the command started, which the
+    // time-tag check records as the terminal asked (CheckTarget).
     bool QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_t PnKind);
     // Class-2 curve request (start time, density, points).
     void QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind);
@@ -169,10 +209,12 @@ public:
     bool CheckTermSelected();
     // "重发上次命令" (F4): the last frame again on the serial or front-end channel.
     void F41Click();
-    // An AFN 06H F5 answer of the first queued frame's terminal (its address, on the connection
-    // the frame goes to): the frame gets its MAC from GridSec and is sent. Another terminal's
-    // answer leaves it queued.
+    // An AFN 06H F5 answer: the first queued frame of the terminal that sent it (its address,
+    // on the connection the frame goes to) gets its MAC from GridSec and is sent; the frames of
+    // other terminals stay queued, before it or after it.
     void MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket = kNoConnection);
+    // Every channel was closed (a channel switch): the queued frames go, with a message.
+    void ChannelsClosed();
 
     // Editors record a time-tag expectation before a request.
     void SetCheckDay(int Value);
@@ -183,7 +225,8 @@ public:
     // Hands bytes to a channel (0 serial, 1 front-end, 2 the connection target); false when
     // nothing was written or the channel writes no bytes. The tap sees them first.
     bool WriteBytes(int channel, const uint8_t* data, size_t len, TermConnId target);
-    // The web-service send of a frame to the terminal of caption (the reply is parsed in place).
+    // The web-service send of a frame to the terminal of caption: queued (the reply is handled
+    // when it comes); the innermost TWebCallWatch hears how it ended.
     void WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind);
     // A downlink pane line.
     void Line(const std::string& text, uint8_t level = 0) const;
@@ -199,24 +242,28 @@ public:
     TChannels& Channels() { return channels_; }
     TTermList& Terms() { return terms_; }
 
-    // The web-service call waits for its answer: a send on channel 3 while another wait runs
-    // is refused before anything is shown or counted.
-    void RefuseWebCallWhileWaiting() const;
-    // A web-service call would be refused now (another wait runs): a cycle skips its tick.
-    bool WebCallBlocked() const;
-    // Whether a request sent now waits in the message loop: the web-service call, or the
-    // connect of a front-end link that is down (outside a handler).
+    // On the web-service channel, a call is under way or queued (a cycle's own, a transfer's,
+    // the operator's): a cycle's tick gives way, skipped and uncounted.
+    bool WebCallBusy() const;
+    // Whether a request sent now waits in the message loop: the connect of a front-end link
+    // that is down (outside a handler).
     bool RequestWaits() const;
     // A command whose request would wait is refused before it shows or changes anything
     // while another wait runs.
     void RefuseRequestWhileWaiting() const;
 
 private:
+    friend class TWebCallWatch;
     // Steps shared by the send routines.
     void FirstSendClear();
     static void SelectKeyGroup(uint8_t AFN);
     int SelectedTerm() const;
     void NoTermWarning() const;
+    // The command's target for list item i.
+    TSendTarget TargetOf(int item) const;
+    // The terminal of a command that asks something before it sends: the one selected now;
+    // nothing, with the warning, when none is.
+    std::optional<TSendTarget> CommandTarget() const;
     // Who a frame goes to: the selected list item, the sender of a received frame (To), or a
     // command's terminal (For).
     struct TAddressee {
@@ -276,10 +323,69 @@ private:
     bool SendWithData(uint8_t AFN, uint16_t Fn, uint16_t Pn, const std::vector<uint8_t>& data,
                       TSendTarget* For = nullptr);
 
+    // The MAC queue: drops the frames for which `which` holds, with one message per terminal
+    // (text of its address and the number of its frames dropped).
+    void DropQueued(const std::function<bool(const TMacQueued&)>& which,
+                    const std::function<QString(const QString& address, int frames)>& text);
+    // Drops the waiting frames whose random number did not come in time.
+    void MacTimeouts();
+    // A frame whose MAC is in: sent now, or on the web-service channel from the message loop.
+    void SendReady(uint64_t id);
+
     TMainStationConfigRecord& config_;
     TChannelSettings& settings_;
     TChannels& channels_;
     TTermList& terms_;
+    uint64_t macIds_ = 0;
+    // Looks at the queue's time-outs while a frame waits; posted sends end with it.
+    std::unique_ptr<QTimer> macTimer_;
+    std::shared_ptr<void> macGone_;  // told when terminals leave the list
+    TWsDone webWatch_;  // of the innermost TWebCallWatch
+};
+
+// A command that sends over time from its timers and posted steps (a file transfer) ends when
+// its terminal leaves the list. Armed with the terminal when the command takes it, the watch
+// runs the command's end once: at once when the entry goes (TTermList::WhenGone), or when
+// Gone() finds it gone before a send or a tick. The end stops the command's timers, retry
+// rounds and posted steps, and answers whether the command was under way; if so the operator
+// is told once, naming the terminal and what ended (the notice's: told from inside the list's
+// change or a tick, it opens no box). Gone() stays true until the watch is armed again, so
+// nothing of the command starts again. A terminal that is listed but offline ends nothing; a
+// command without terminal (none was selected) is never gone: its sends say so.
+class TTargetWatch {
+public:
+    TTargetWatch() = default;
+    TTargetWatch(const TTargetWatch&) = delete;  // the list's handler holds this watch
+    TTargetWatch& operator=(const TTargetWatch&) = delete;
+    void Arm(TSendEngine& engine, const TSendTarget& target, const char* what, std::function<bool()> end);
+    // Whether the command's terminal has left the list (the command is ended now, once, if it
+    // just went).
+    bool Gone();
+
+private:
+    void End();
+
+    TSendEngine* engine_ = nullptr;
+    TSendTarget target_;
+    const char* what_ = "";
+    std::function<bool()> end_;
+    std::shared_ptr<void> handle_;
+    bool ended_ = false;
+};
+
+// While it lives, the web-service calls the engine's sends queue tell done how they ended, from
+// the message loop: a cycle's tick or a transfer's segment takes a call that failed (a time-out,
+// an HTTP error, the service's exception answer) as a failed send. Other channels call nothing.
+class TWebCallWatch {
+public:
+    TWebCallWatch(TSendEngine& engine, TWsDone done);
+    ~TWebCallWatch();
+    TWebCallWatch(const TWebCallWatch&) = delete;
+    TWebCallWatch& operator=(const TWebCallWatch&) = delete;
+
+private:
+    TSendEngine& engine_;
+    TWsDone outer_;
 };
 
 // TargetSocket of a frame stream carries the connection id of the server channel.

@@ -16,6 +16,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/AddTermForm.h"
+#include "platform/ActionName.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
@@ -660,7 +661,9 @@ TTermListView::TTermListView(TTermList& list, QWidget* parent) : QListWidget(par
     importaddr = action("importaddr", QStringLiteral("导入"));
     exportaddr = action("exportaddr", QStringLiteral("导出"));
     auto handler = [this](QAction* a, void (TTermList::*f)()) {
-        connect(a, &QAction::triggered, this, guarded([this, f] {
+        connect(a, &QAction::triggered, this, guarded([this, a, f] {
+                    // A refusal names the command with what it acts on ("删除终端").
+                    const TActionScope action(ActionCaption(a->text()) + QStringLiteral("终端"));
                     if (list_) std::invoke(f, *list_);
                 }));
     };

@@ -130,13 +130,16 @@ void OpenTool(TMainForm& window, const std::string& item) {
         case TLife::SendOnOk: {
             // A frame that would wait: refused before the form shows while another wait runs.
             window.SendEngine().RefuseRequestWhileWaiting();
+            // The frame goes to the terminal selected now, whatever the form's time selects.
             QPointer<TMainForm> main(&window);
-            Dialogs::Run(tool->Create(owner), [main, build = tool->Build, row](QDialog& form, int result) {
+            Dialogs::Run(tool->Create(owner), [main, build = tool->Build, row,
+                                               target = window.SendEngine().TakeTarget()](QDialog& form,
+                                                                                          int result) mutable {
                 if (result != QDialog::Accepted || !main) return Dialogs::TAfter::Free;
                 main->CheckFrontLink();
                 TSendFrameStream stream;
                 if (build) build(form, stream);
-                main->SendFrame(stream, row->Afn, row->Fn, 0);
+                main->SendEngine().SendFrameFor(stream, row->Afn, row->Fn, 0, target);
                 return Dialogs::TAfter::Free;
             });
             break;
@@ -192,8 +195,8 @@ std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText, co
 }
 
 namespace {
-// The rows of the closed form as one frame; none, nothing.
-void SendMultiDataId(TMainForm& window, QDialog& form) {
+// The rows of the closed form as one frame, to the command's terminal; none, nothing.
+void SendMultiDataId(TMainForm& window, QDialog& form, TSendTarget& target) {
     auto* combo = form.findChild<QComboBox*>(QStringLiteral("CbAFNType"));
     const std::string afnText = combo ? combo->currentText().toStdString() : std::string();
     const TControlValues values = ReadControls(form);
@@ -209,7 +212,7 @@ void SendMultiDataId(TMainForm& window, QDialog& form) {
     if (!frame) return;
     TSendFrameStream stream;
     if (!frame->Data.empty()) stream.Write(frame->Data.data(), frame->Data.size());
-    window.SendFrame(stream, frame->Afn, frame->Fn, frame->Pn);
+    window.SendEngine().SendFrameFor(stream, frame->Afn, frame->Fn, frame->Pn, target);
 }
 }  // namespace
 
@@ -233,8 +236,9 @@ void N13Click(TMainForm& window) {
         combo->setCurrentIndex(0);
     }
     QPointer<TMainForm> main(&window);
-    Dialogs::Run(form.release(), [main](QDialog& form, int result) {
-        if (result == QDialog::Accepted && main) SendMultiDataId(*main, form);
+    // The frame goes to the terminal selected now, whatever the form's time selects.
+    Dialogs::Run(form.release(), [main, target = window.SendEngine().TakeTarget()](QDialog& form, int result) mutable {
+        if (result == QDialog::Accepted && main) SendMultiDataId(*main, form, target);
         return Dialogs::TAfter::Free;
     });
 }

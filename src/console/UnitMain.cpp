@@ -40,6 +40,7 @@
 #include "console/TermList.h"
 #include "console/TermType.h"
 #include "console/ToolOpeners.h"
+#include "platform/ActionName.h"
 #include "platform/Dialogs.h"
 #include "platform/FtpServer.h"
 #include "platform/Guarded.h"
@@ -218,19 +219,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     tmrupdatefiles->setInterval(600000);
     tmrQueryF1 = Named(new QTimer(this), "tmrQueryF1");
     connect(tmrupdatefiles, &QTimer::timeout, this, guarded([this] { tmrupdatefilesTimer(); }));
-    // The query may wait for its answer (the web-service channel): it runs after the timer's
-    // handler has returned, and a tick while one runs is skipped.
-    connect(tmrQueryF1, &QTimer::timeout, this, [this] {
-        if (queryF1Queued_) return;
-        queryF1Queued_ = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                RunGuarded([this] { tmrQueryF1Timer(); });
-                queryF1Queued_ = false;
-            },
-            Qt::QueuedConnection);
-    });
+    connect(tmrQueryF1, &QTimer::timeout, this, guarded([this] { tmrQueryF1Timer(); }));
 
     selfUpdate_ = new TSelfUpdate(this);
     selfUpdate_->Downlink = [this](const std::string& text) { OutputMessage(text, 0); };
@@ -249,6 +238,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
     RegisterMainMenuHandlers();
     BuildMenus();
     BuildHotKeys();
+    // A refusal names the button or pop-up item the operator clicked.
+    InstallInputTracker();
     // Where no window manager maximises the window, it still opens wide enough for its menus.
     if (const QScreen* s = screen()) resize(InitialSize(s->availableGeometry().size()));
 
@@ -371,6 +362,8 @@ QAction* TMainForm::MenuItem(const QString& name) const {
 }
 
 void TMainForm::RunMenuRow(const TMenuRow& row) {
+    // What the command refuses names it by its caption.
+    const TActionScope action(ActionCaption(QString::fromStdString(row.Caption)));
     if (const TMenuHandlers::Handler* h = MenuHandlers().Find(row)) (*h)(*this, row);
 }
 

@@ -93,9 +93,16 @@ public:
     void miUpdateProClick();
     // Every ten minutes: the self-update, unless a file is being received.
     void tmrupdatefilesTimer();
-    // The cyclic clock query: AFN 0CH F2; a failed send stops the timer. The clock-query
-    // window, while it exists, counts the send or stops.
+    // The cyclic clock query: AFN 0CH F2 to its terminal; a failed send stops the timer, a
+    // web-service call that failed when it ended too. The clock-query window, while it exists,
+    // counts the send or stops and says why.
     void tmrQueryF1Timer();
+    // The terminal the cyclic clock query is for, taken by "开始" (a timer switched on
+    // otherwise takes the selected one at its first tick): every tick goes to it, whatever is
+    // selected meanwhile, and only its answers are counted. When it leaves the list the
+    // cycle stops, and the clock-query window and the notice say why.
+    void TakeQueryF1Target();
+    const TSendTarget& QueryF1Target() const { return queryF1Target_; }
     TSelfUpdate& SelfUpdate() { return *selfUpdate_; }
 
     // The FTP service terminals fetch upgrades from ([FTPServer] of Config.INI); the FTP
@@ -246,9 +253,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool queryF1Queued_ = false;  // a cyclic clock query is posted and has not run yet
+    TSendTarget queryF1Target_;
+    std::shared_ptr<const void> queryF1Gone_;  // watches queryF1Target_'s entry
+    // The cycle's terminal left the list.
+    void QueryF1TargetGone(const std::string& why);
     void BuildMenus();
     void BuildHotKeys();
+    // The cyclic clock query ends: the timer off, and its window, while it exists, says why.
+    void StopQueryF1(const QString& why);
     void WireConsole();
     // The ten registries (those built so far) and the AFN 04H catalogue, built anew.
     void CreateRegistries();

@@ -289,35 +289,60 @@ void TMainForm::tmrupdatefilesTimer() {
 
 void TMainForm::tmrQueryF1Timer() {
     // Driven by a timer: the query does not wait for the front-end link (the tick is abandoned
-    // while it connects), and a tick that falls inside another wait is skipped without a word
-    // and without being counted. Its own web-service call still waits; a command pressed
-    // meanwhile is refused with the notice.
+    // while it connects). On the web-service channel a tick gives way to a call under way or
+    // queued (the cycle's own, the operator's): skipped without being counted.
     const THandlerScope handler;
+    if (FSend.WebCallBusy()) return;
     const TToldTexts told;
     bool sent = false;
     QString why;
     try {
-        // A web-service call that came back has sent its frame, though its send gives false
-        // (the reply was parsed in place).
-        sent = QueryFn(0x0C, 2, 0) || FrameLeft();
+        if (queryF1Target_.Empty()) TakeQueryF1Target();
+        // A web-service call that failed when it ended is a failed send too.
+        const TWebCallWatch watch(FSend, [this](const TWsResult& r) {
+            if (!r.Ok) StopQueryF1(QString::fromStdString(r.Why));
+        });
+        // A web-service call has taken the frame, though its send gives false.
+        sent = FSend.SendRequestFor(0x0C, 2, 0, queryF1Target_) || FrameLeft();
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        // A failed call (its time-out) ends the cycle like a failed send.
         why = QString::fromUtf8(e.what());
         Prompt().Error(why);
     }
     if (!sent) {
-        tmrQueryF1->stop();
         if (why.isEmpty()) why = told.Texts().isEmpty() ? QStringLiteral("查询报文未发出") : told.Texts().back();
+        return StopQueryF1(why);
     }
     if (const TToolForm* tool = FindToolForm("mniN6"))
-        if (QDialog* form = tool->Current()) {
-            if (sent)
-                QMetaObject::invokeMethod(form, "CountSent");
-            else
-                QMetaObject::invokeMethod(form, "StopQuery", Q_ARG(QString, why));
-        }
+        if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, "CountSent");
+}
+
+void TMainForm::StopQueryF1(const QString& why) {
+    tmrQueryF1->stop();
+    // The cycle has ended: a timer switched on again takes its terminal anew.
+    queryF1Target_ = {};
+    queryF1Gone_.reset();
+    if (const TToolForm* tool = FindToolForm("mniN6"))
+        if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, "StopQuery", Q_ARG(QString, why));
+}
+
+void TMainForm::TakeQueryF1Target() {
+    queryF1Target_ = FSend.TakeTarget();
+    queryF1Gone_ = FSend.WhenGone({queryF1Target_}, [this](const std::string& why) { QueryF1TargetGone(why); });
+}
+
+void TMainForm::QueryF1TargetGone(const std::string& why) {
+    if (!tmrQueryF1->isActive()) {
+        queryF1Target_ = {};
+        queryF1Gone_.reset();
+        return;
+    }
+    const QString text = QString::fromStdString(why);
+    StopQueryF1(text);
+    // Told from a change of the list, which may come in a handler: no box.
+    const THandlerScope handler;
+    Prompt().Message(text);
 }
 
 bool TMainForm::StartFtpService() {

@@ -1,14 +1,18 @@
 #include "console/WebService.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -19,67 +23,103 @@
 
 namespace {
 constexpr const char* kSoapEnv = "http://schemas.xmlsoap.org/soap/envelope/";
+// How often a call looks at its time-out (the wait clock may be held and advanced by tests).
+constexpr int kDeadlinePollMs = 10;
 
-// Fetches url (GET) or posts body to it, waiting in the message loop up to timeoutMs.
-// Answers the HTTP status and the body; a time-out, a body of more than kMaxWsReplyBytes or a
-// transport failure without a body raises.
+// What an HTTP exchange gave: the status and the body, or, in failure, why it gave nothing (its
+// time-out, a body of more than kMaxWsReplyBytes, the request dropped).
 struct HttpResult {
     int status = 0;
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    std::string failure;
 };
 
-HttpResult HttpExchange(QNetworkAccessManager& nam, const QNetworkRequest& request, const QByteArray* body,
-                        int timeoutMs) {
-    // One call at a time: one started inside another's wait would end only after it.
-    RefuseWhileWaiting();
-    // The wait runs the message loop: whatever happens meanwhile may free the reply.
-    QPointer<QNetworkReply> reply = body ? nam.post(request, *body) : nam.get(request);
-    bool finished = false;
-    bool tooLarge = false;
-    bool timedOut = false;
-    QNetworkReply* raw = reply.data();
-    const QMetaObject::Connection c =
-        QObject::connect(raw, &QNetworkReply::finished, raw, [&finished] { finished = true; });
-    // The reply holds no more than the limit and one byte: a longer one stops there.
-    reply->setReadBufferSize(kMaxWsReplyBytes + 1);
-    const QMetaObject::Connection p =
-        QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, &tooLarge] {
-            if (raw->bytesAvailable() > kMaxWsReplyBytes) tooLarge = true;
+// One exchange without a wait: fetches url (GET) or posts body to it, and runs done once from
+// the message loop with what came. Its time-out passes on the wait clock, also while something
+// else runs a loop of its own, and ends the request, so an answer that comes later is never
+// taken.
+class THttpCall final : public QObject {
+public:
+    static QPointer<THttpCall> Start(QNetworkAccessManager& nam, const QNetworkRequest& request,
+                                     const QByteArray* body, int timeoutMs, std::function<void(HttpResult)> done) {
+        auto* call = new THttpCall(timeoutMs, std::move(done));
+        call->reply_ = body ? nam.post(request, *body) : nam.get(request);
+        QNetworkReply* raw = call->reply_.data();
+        // The reply holds no more than the limit and one byte: a longer one stops there.
+        raw->setReadBufferSize(kMaxWsReplyBytes + 1);
+        connect(raw, &QNetworkReply::finished, call, [call] { call->Finished(); });
+        connect(raw, &QNetworkReply::readyRead, call, [call] {
+            if (call->reply_ && call->reply_->bytesAvailable() > kMaxWsReplyBytes)
+                call->End(Failure(Format("WebService回复超过%d字节", kMaxWsReplyBytes)));
         });
-    // The call's own time-out: at its end the reply is abandoned, so an answer that comes later
-    // is never taken, even when the wait returns late (a box opened from inside it: the
-    // condition is asked meanwhile too).
-    const TWaitDeadline deadline(timeoutMs);
-    WaitUntil(
-        [&] {
-            if (!reply) return true;
-            if (!finished && !tooLarge && !timedOut && deadline.Passed()) {
-                timedOut = true;
-                reply->abort();
-            }
-            return finished || tooLarge || timedOut;
-        },
-        -1, "WebService调用");
-    if (!reply) throw std::runtime_error("WebService请求已取消");
-    QObject::disconnect(c);
-    QObject::disconnect(p);
-    if (tooLarge) {
-        reply->abort();
-        reply->deleteLater();
-        throw std::runtime_error(Format("WebService回复超过%d字节", kMaxWsReplyBytes));
+        connect(&call->poll_, &QTimer::timeout, call, [call] { call->Poll(); });
+        call->poll_.start(ClockInterval(kDeadlinePollMs));
+        return call;
     }
-    if (timedOut || !finished) {
-        reply->abort();
-        reply->deleteLater();
-        throw std::runtime_error(Format("WebService请求超时(%d毫秒)", timeoutMs));
+
+    // The request ends; done is not called.
+    void Cancel() {
+        done_ = nullptr;
+        End({});
     }
-    HttpResult r;
-    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    r.body = reply->readAll();
-    r.error = reply->error();
-    reply->deleteLater();
-    return r;
+
+private:
+    THttpCall(int timeoutMs, std::function<void(HttpResult)> done)
+        : deadline_(timeoutMs), timeoutMs_(timeoutMs), done_(std::move(done)) {}
+
+    static HttpResult Failure(std::string why) {
+        HttpResult r;
+        r.failure = std::move(why);
+        return r;
+    }
+
+    void Finished() {
+        HttpResult r;
+        r.status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        r.body = reply_->readAll();
+        r.error = reply_->error();
+        End(std::move(r));
+    }
+
+    void Poll() {
+        if (!reply_)
+            End(Failure("WebService请求已取消"));
+        else if (deadline_.Passed())
+            End(Failure(Format("WebService请求超时(%d毫秒)", timeoutMs_)));
+    }
+
+    void End(HttpResult r) {
+        if (ended_) return;
+        ended_ = true;
+        poll_.stop();
+        if (reply_) {
+            QObject::disconnect(reply_, nullptr, this, nullptr);
+            if (!reply_->isFinished()) reply_->abort();
+            reply_->deleteLater();
+        }
+        deleteLater();
+        if (const auto done = std::move(done_)) done(std::move(r));
+    }
+
+    QPointer<QNetworkReply> reply_;
+    QTimer poll_;
+    TWaitDeadline deadline_;
+    int timeoutMs_;
+    std::function<void(HttpResult)> done_;
+    bool ended_ = false;
+};
+
+// The exchange as an operator's wait: the message loop runs until it ended. A failure raises.
+HttpResult HttpExchange(QNetworkAccessManager& nam, const QNetworkRequest& request, const QByteArray* body,
+                        int timeoutMs, const char* what) {
+    // One wait at a time: one started inside another's would end only after it.
+    RefuseWhileWaiting();
+    std::optional<HttpResult> result;
+    THttpCall::Start(nam, request, body, timeoutMs, [&result](HttpResult r) { result = std::move(r); });
+    WaitUntil([&result] { return result.has_value(); }, -1, what);
+    if (!result->failure.empty()) throw std::runtime_error(result->failure);
+    return *result;
 }
 
 // A failed exchange in the program's words: the HTTP status the service answered with, or
@@ -134,7 +174,43 @@ std::string EndpointFromWsdl(const QByteArray& wsdl) {
     throw std::runtime_error("WSDL: PolderDelegatorSOAP11port_http not found");
 }
 
-class THttpPolderDelegator : public PolderDelegatorPortType {
+// A body in the program's words: the service's return value, or why the call failed.
+TWsReply ReplyOf(const HttpResult& r) {
+    TWsReply reply;
+    if (!r.failure.empty()) {
+        reply.Why = r.failure;
+        return reply;
+    }
+    try {
+        reply.Text = ParseSoapReply(r.body.toStdString(), r.status,
+                                    r.error != QNetworkReply::NoError ? std::optional<std::string>(FailureText(r))
+                                                                      : std::nullopt);
+        reply.Ok = true;
+    } catch (const std::runtime_error& e) {
+        reply.Why = e.what();
+    }
+    return reply;
+}
+
+// A document-style call's envelope: <ns:operation><ns:param>text</ns:param>...</ns:operation>.
+QByteArray Envelope(const char* operation, const std::vector<std::pair<std::string, std::string>>& params) {
+    QByteArray envelope;
+    QXmlStreamWriter w(&envelope);
+    w.writeStartDocument();
+    w.writeNamespace(QString::fromLatin1(kSoapEnv), QStringLiteral("soapenv"));
+    w.writeNamespace(QString::fromLatin1(kPolderNamespace), QStringLiteral("ns"));
+    w.writeStartElement(QString::fromLatin1(kSoapEnv), QStringLiteral("Envelope"));
+    w.writeStartElement(QString::fromLatin1(kSoapEnv), QStringLiteral("Body"));
+    w.writeStartElement(QString::fromLatin1(kPolderNamespace), QString::fromLatin1(operation));
+    for (const auto& [name, value] : params)
+        w.writeTextElement(QString::fromLatin1(kPolderNamespace), QString::fromStdString(name),
+                           QString::fromStdString(value));
+    w.writeEndDocument();
+    return envelope;
+}
+
+class THttpPolderDelegator : public PolderDelegatorPortType,
+                             public std::enable_shared_from_this<THttpPolderDelegator> {
 public:
     THttpPolderDelegator(bool wsdlMode, std::string addr) : wsdlMode_(wsdlMode), addr_(std::move(addr)) {}
 
@@ -149,60 +225,95 @@ public:
         for (const std::string& p : part1) params.emplace_back("part1", p);
         Call("main", params);
     }
+    TWsCancel sendSourceFrameByRtuAddressAsync(const std::string& sourceXml, TWsReplyDone done) override {
+        return CallAsync("sendSourceFrameByRtuAddress", {{"sourceXml", sourceXml}}, std::move(done));
+    }
     void SetTimeoutMs(int ms) override { timeoutMs_ = ms > 0 ? ms : 10000; }
 
 private:
+    // A call under way: the exchange that runs now (the description's, then the call's).
+    struct TCallState {
+        QPointer<THttpCall> http;
+        bool dropped = false;
+    };
+    using TEndpointDone = std::function<void(const std::string& endpoint, const std::string& why)>;
+
     QNetworkAccessManager& Nam() {
         if (!nam_) nam_ = std::make_unique<QNetworkAccessManager>();
         return *nam_;
     }
 
-    std::string Endpoint() {
-        if (!wsdlMode_) return addr_;
-        if (endpoint_.empty()) {
-            QByteArray wsdl;
-            if (IsHttpUrl(addr_)) {
-                QNetworkRequest req(QUrl(QString::fromStdString(addr_)));
-                const HttpResult r = HttpExchange(Nam(), req, nullptr, timeoutMs_);
-                if (r.error != QNetworkReply::NoError) throw std::runtime_error(FailureText(r));
-                wsdl = r.body;
-            } else {
-                QFile f(QString::fromStdString(addr_));
-                if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("无法打开WSDL文件 " + addr_);
-                // Held to the bound of a reply: a description that large is no service's.
-                wsdl = f.read(kMaxWsReplyBytes + 1);
-                if (wsdl.size() > kMaxWsReplyBytes)
-                    throw std::runtime_error(Format("WSDL文件 %s 超过%d字节", addr_.c_str(), kMaxWsReplyBytes));
+    // The endpoint, or why there is none; in WSDL mode read from the description once.
+    void WithEndpoint(const std::shared_ptr<TCallState>& state, const TEndpointDone& then) {
+        if (!wsdlMode_) return then(addr_, {});
+        if (!endpoint_.empty()) return then(endpoint_, {});
+        const auto fromWsdl = [this, then](const QByteArray& wsdl) {
+            try {
+                endpoint_ = EndpointFromWsdl(wsdl);
+            } catch (const std::runtime_error& e) {
+                return then({}, e.what());
             }
-            endpoint_ = EndpointFromWsdl(wsdl);
+            then(endpoint_, {});
+        };
+        if (IsHttpUrl(addr_)) {
+            QNetworkRequest req(QUrl(QString::fromStdString(addr_)));
+            state->http = THttpCall::Start(Nam(), req, nullptr, timeoutMs_,
+                                           [self = shared_from_this(), fromWsdl, then](const HttpResult& r) {
+                                               if (!r.failure.empty()) return then({}, r.failure);
+                                               if (r.error != QNetworkReply::NoError) return then({}, FailureText(r));
+                                               fromWsdl(r.body);
+                                           });
+            return;
         }
-        return endpoint_;
+        QFile f(QString::fromStdString(addr_));
+        std::string why;
+        QByteArray wsdl;
+        if (!f.open(QIODevice::ReadOnly)) {
+            why = "无法打开WSDL文件 " + addr_;
+        } else {
+            // Held to the bound of a reply: a description that large is no service's.
+            wsdl = f.read(kMaxWsReplyBytes + 1);
+            if (wsdl.size() > kMaxWsReplyBytes) why = Format("WSDL文件 %s 超过%d字节", addr_.c_str(), kMaxWsReplyBytes);
+        }
+        // From the message loop, as every end of a call.
+        QTimer::singleShot(0, QCoreApplication::instance(), [self = shared_from_this(), fromWsdl, then, why, wsdl] {
+            if (!why.empty()) return then({}, why);
+            fromWsdl(wsdl);
+        });
     }
 
-    // One document-style call: <ns:operation><ns:param>text</ns:param>...</ns:operation>;
-    // the answer is the text of the first element inside the response element.
+    // One call without a wait; the answer is the text of the first element inside the
+    // response element. The service object lives while its call runs.
+    TWsCancel CallAsync(const char* operation, const std::vector<std::pair<std::string, std::string>>& params,
+                        TWsReplyDone done) {
+        auto state = std::make_shared<TCallState>();
+        const QByteArray envelope = Envelope(operation, params);
+        const QByteArray action = QByteArray("\"urn:") + operation + "\"";
+        WithEndpoint(state, [self = shared_from_this(), state, envelope, action, done](const std::string& endpoint,
+                                                                                      const std::string& why) {
+            if (state->dropped) return;
+            if (!why.empty()) return done({false, {}, why});
+            QNetworkRequest req(QUrl(QString::fromStdString(endpoint)));
+            req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
+            req.setRawHeader("SOAPAction", action);
+            state->http = THttpCall::Start(self->Nam(), req, &envelope, self->timeoutMs_,
+                                           [self, done](const HttpResult& r) { done(ReplyOf(r)); });
+        });
+        return [state] {
+            state->dropped = true;
+            if (state->http) state->http->Cancel();
+        };
+    }
+
+    // The call as an operator's wait.
     std::string Call(const char* operation, const std::vector<std::pair<std::string, std::string>>& params) {
-        QByteArray envelope;
-        {
-            QXmlStreamWriter w(&envelope);
-            w.writeStartDocument();
-            w.writeNamespace(QString::fromLatin1(kSoapEnv), QStringLiteral("soapenv"));
-            w.writeNamespace(QString::fromLatin1(kPolderNamespace), QStringLiteral("ns"));
-            w.writeStartElement(QString::fromLatin1(kSoapEnv), QStringLiteral("Envelope"));
-            w.writeStartElement(QString::fromLatin1(kSoapEnv), QStringLiteral("Body"));
-            w.writeStartElement(QString::fromLatin1(kPolderNamespace), QString::fromLatin1(operation));
-            for (const auto& [name, value] : params)
-                w.writeTextElement(QString::fromLatin1(kPolderNamespace), QString::fromStdString(name),
-                                   QString::fromStdString(value));
-            w.writeEndDocument();
-        }
-        QNetworkRequest req(QUrl(QString::fromStdString(Endpoint())));
-        req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
-        req.setRawHeader("SOAPAction", QByteArray("\"urn:") + operation + "\"");
-        const HttpResult r = HttpExchange(Nam(), req, &envelope, timeoutMs_);
-        return ParseSoapReply(r.body.toStdString(), r.status,
-                              r.error != QNetworkReply::NoError ? std::optional<std::string>(FailureText(r))
-                                                                : std::nullopt);
+        // One wait at a time: one started inside another's would end only after it.
+        RefuseWhileWaiting();
+        std::optional<TWsReply> reply;
+        CallAsync(operation, params, [&reply](const TWsReply& r) { reply = r; });
+        WaitUntil([&reply] { return reply.has_value(); }, -1, "WebService调用");
+        if (!reply->Ok) throw std::runtime_error(reply->Why);
+        return reply->Text;
     }
 
     bool wsdlMode_;
@@ -227,7 +338,7 @@ bool TestWebServiceConnection(const std::string& Addr, int timeoutMs) {
     QNetworkAccessManager nam;
     HttpResult r;
     try {
-        r = HttpExchange(nam, QNetworkRequest(url), nullptr, timeoutMs);
+        r = HttpExchange(nam, QNetworkRequest(url), nullptr, timeoutMs, "WebService连接测试");
     } catch (const std::exception&) {
         return false;
     }

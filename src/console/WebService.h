@@ -1,9 +1,10 @@
 #pragma once
 // The web-service channel: every frame is one SOAP 1.1 call of the relay service
 // PolderDelegator, which passes it to the terminal and returns the terminal's answer.
-// The call waits in a local message loop (WaitUntil) up to the configured time-out, which
-// ends it even when the loop returns later; one call at a time (a call started inside another
-// call's wait is refused with a message).
+// The channel's calls wait for nothing: a call is posted and its reply handled from the
+// message loop when it comes, or its failure once its time-out has passed on the wait clock
+// (console/Channels.h queues them, one at a time). The port type's plain operations wait for
+// their call in a local message loop (WaitUntil), an operator's wait, up to the same time-out.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,15 +24,29 @@ inline constexpr const char* kDefaultPolderWsdlFile = "PolderDelegator.wsdl";
 // longer one is refused.
 inline constexpr int kMaxWsReplyBytes = 4 << 20;
 
-// The service's port type. A failed call (no server, time-out, an HTTP error status, SOAP
-// fault) raises std::runtime_error with its reason in Chinese (the fault string of a SOAP
-// fault as the service gave it).
+// How a call ended: the service's text, or why it failed (no server, time-out, an HTTP error
+// status, SOAP fault: its reason in Chinese, the fault string of a SOAP fault as the service
+// gave it).
+struct TWsReply {
+    bool Ok = false;
+    std::string Text;
+    std::string Why;
+};
+using TWsReplyDone = std::function<void(const TWsReply&)>;
+// Drops a call under way: its request ends and its done is not called.
+using TWsCancel = std::function<void()>;
+
+// The service's port type. A failed call of the plain operations raises std::runtime_error
+// with its reason.
 class PolderDelegatorPortType {
 public:
     virtual ~PolderDelegatorPortType() = default;
     virtual std::string sendSourceFrameByRtuId(const std::string& sourceXml) = 0;
     virtual std::string sendSourceFrameByRtuAddress(const std::string& sourceXml) = 0;
     virtual void main(const std::vector<std::string>& part1) = 0;
+    // The call of sendSourceFrameByRtuAddress without a wait: done runs once, from the message
+    // loop (never before this returns), when the reply came or the call failed.
+    virtual TWsCancel sendSourceFrameByRtuAddressAsync(const std::string& sourceXml, TWsReplyDone done) = 0;
     // How long one call may wait for its reply.
     virtual void SetTimeoutMs(int ms) = 0;
 };
@@ -75,11 +90,16 @@ struct TWsSink {
     std::function<void(const uint8_t*, int)> ParseInBuf;  // the receive path, no connection
 };
 
-// Sends the frame to AddrText through service and hands the frame of the reply to the
-// receive path. Answers false (the reply is handled in place). A null service gives the
-// line "服务对象为空." and nothing is sent. Errors of the call propagate.
-bool WebServiceSend(PolderDelegatorPortType* service, const std::string& AddrText, const TMemoryStream& frame,
-                    const std::string& TimeoutText, TWsSendKind kind, const TWsSink& sink);
+// The start of a send of the frame to AddrText: its request, with the lines shown before the
+// call. Without a service (haveService false) the line "服务对象为空." ends it and the result
+// is empty: nothing is sent.
+std::string BeginWsSend(const std::string& AddrText, const TMemoryStream& frame, const std::string& TimeoutText,
+                        TWsSendKind kind, bool haveService, const TWsSink& sink);
+// The end of a send: the reply's lines, and the frame it carries handed to the receive path.
+// Empty when the service answered with a frame (or nothing); the service's exception text,
+// as a failure ("WebService回复异常：..."), when it answered with an exception. Hex digits that
+// are none raise ConversionError.
+std::string TakeWsReply(const std::string& Reply, TWsSendKind kind, const TWsSink& sink);
 
 // Seconds text -> milliseconds of the wait; 10 s when it is no positive number.
 int WsTimeoutMs(const std::string& TimeoutText);

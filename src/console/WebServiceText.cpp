@@ -81,8 +81,8 @@ int WsTimeoutMs(const std::string& TimeoutText) {
     return static_cast<int>(*seconds) * 1000;
 }
 
-bool WebServiceSend(PolderDelegatorPortType* service, const std::string& AddrText, const TMemoryStream& frame,
-                    const std::string& TimeoutText, TWsSendKind kind, const TWsSink& sink) {
+std::string BeginWsSend(const std::string& AddrText, const TMemoryStream& frame, const std::string& TimeoutText,
+                        TWsSendKind kind, bool haveService, const TWsSink& sink) {
     const auto line = [&sink](const std::string& s) {
         if (sink.Line) sink.Line(s);
     };
@@ -90,28 +90,33 @@ bool WebServiceSend(PolderDelegatorPortType* service, const std::string& AddrTex
     if (kind == TWsSendKind::Raw) line("--------------------");
     BuildWsRequest(AddrText, frame, TimeoutText, 1, request);
     if (kind != TWsSendKind::Stream) line(request);
-    if (!service) {
+    if (!haveService) {
         line("服务对象为空.");
-        return false;
+        return {};
     }
     if (kind == TWsSendKind::Frame) line("发送开始2.");
-    service->SetTimeoutMs(WsTimeoutMs(TimeoutText));
-    const std::string reply = service->sendSourceFrameByRtuAddress(request);
+    return request;
+}
+
+std::string TakeWsReply(const std::string& Reply, TWsSendKind kind, const TWsSink& sink) {
+    const auto line = [&sink](const std::string& s) {
+        if (sink.Line) sink.Line(s);
+    };
     if (kind != TWsSendKind::Stream) {
         line("发送结束2.");
-        line(reply);
+        line(Reply);
     }
 
     std::string content;
-    ExtractWsFrame(reply, content, line);
-    if (reply.find("<exception>") != std::string::npos) {
+    ExtractWsFrame(Reply, content, line);
+    if (Reply.find("<exception>") != std::string::npos) {
         // The exception text as the terminal's code page holds it.
         const std::string bytes = Utf8ToGbk(content);
         std::string hex;
         for (unsigned char c : bytes) hex += Format("%.2x ", c);
         line("异常内容字节长度" + IntToStr(static_cast<int>(bytes.size())));
         line("异常内容字节:" + hex);
-        return false;
+        return "WebService回复异常：" + content;
     }
     line(content);
     if (kind != TWsSendKind::Raw) line("提取开始2.");
@@ -123,5 +128,5 @@ bool WebServiceSend(PolderDelegatorPortType* service, const std::string& AddrTex
         const std::vector<uint8_t> bytes = HexToBytes(content, n);
         if (sink.ParseInBuf) sink.ParseInBuf(bytes.data(), static_cast<int>(n));
     }
-    return false;
+    return {};
 }

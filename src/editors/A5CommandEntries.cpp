@@ -106,8 +106,8 @@ bool RegisterPortCommand(const char* item, const char* caption) {
         .LinkCheck = false,
         .Preset = [](TA1SetForm& form) { form.ShowChoicesFor(Globals().CurTermType); },
         .Send =
-            [](TA1SetForm& form) {
-                if (EditorHost().QueryFn) EditorHost().QueryFn(0x01, form.ChosenFn(), 0);
+            [](TA1SetForm& form, TSendTarget& target) {
+                if (EditorHost().SendRequestFor) EditorHost().SendRequestFor(0x01, form.ChosenFn(), 0, target);
             },
     }),
 };

@@ -41,12 +41,14 @@ TA5F9Frames A5F9Frames(TA5F9SetForm& form) {
     return f;
 }
 
-void SendA5F9(TA5F9SetForm& form) {
+// Every group's frame to the command's terminal: on the web-service channel each call runs
+// the message loop, where a frame that comes may select another.
+void SendA5F9(TA5F9SetForm& form, TSendTarget& target) {
     const auto [groups, unit] = A5F9Frames(form);
     for (const auto& [da1, da2] : groups) {
         TSendFrameStream stream;
         WriteUnit(*unit, stream);
-        if (EditorHost().SendFrameDA) EditorHost().SendFrameDA(stream, 0x05, 9, da1, da2);
+        if (EditorHost().SendFrameDAFor) EditorHost().SendFrameDAFor(stream, 0x05, 9, da1, da2, target);
     }
 }
 

@@ -54,9 +54,11 @@ void HandleA6F7Answer(const TReplyEvent& e) {
     const bool serial = type == 1 || type == 2 || type == 8;
     if (!Has(e, serial ? 17 : 9)) return;
     const std::string random = Hex(e, 1, 8);
+    // Each type drives its form's sequence, and only with the answer of its terminal.
+    const auto drives = [&e](const TA6Form* form) { return form && form->OwnAnswer(e); };
     if (type == 1 || type == 2) {
         TFA6F8Set* form = type == 1 ? static_cast<TFA6F8Set*>(FA6F8N1Set.data()) : FA6F8N2Set.data();
-        if (!form) return;
+        if (!drives(form)) return;
         form->SetText("edtModelIndex", Hex(e, 9, 8));
         form->SetText("edtTRandomNum", random);
         std::string pubKey, sign;
@@ -70,7 +72,7 @@ void HandleA6F7Answer(const TReplyEvent& e) {
         form->SendF8();
     } else if (type == 3) {
         TFA6F8N3Set* form = FA6F8N3Set.data();
-        if (!form) return;
+        if (!drives(form)) return;
         form->SetText("edtTRandomNum", random);
         std::string session, pubKeyM, sign;
         if (!GridOk(grid.UpdateMainStationPublicKeyXC(ESAMPort, form->Text("edtPubKeyT"), form->Text("edtTRandomNum"),
@@ -83,7 +85,7 @@ void HandleA6F7Answer(const TReplyEvent& e) {
         form->SendF8();
     } else if (type == 4 || type == 5) {
         TFA6F9Set* form = FA6F9Set.data();
-        if (!form) return;
+        if (!drives(form)) return;
         form->SetText("edtTRandomNum", random);
         std::string sign;
         if (!GridOk(grid.TerminalRegister1(ESAMPort, random, form->Text("edtZZRandomNum"), sign), kKeyUpdateCodes))
@@ -92,7 +94,7 @@ void HandleA6F7Answer(const TReplyEvent& e) {
         form->SendF9();
     } else if (type == 6 || type == 7) {
         TFA6F10Set* form = FA6F10Set.data();
-        if (!form) return;
+        if (!drives(form)) return;
         form->SetText("edtTRandomNum", random);
         std::string session, sign;
         if (!GridOk(grid.UpdateTerminalSecretKey1(ESAMPort, form->Text("edtPubKey"), random,
@@ -104,7 +106,7 @@ void HandleA6F7Answer(const TReplyEvent& e) {
         form->SendF10();
     } else if (type == 8) {
         TFA6F8N8Set* form = FA6F8N8Set.data();
-        if (!form) return;
+        if (!drives(form)) return;
         form->SetText("edtModelIndex", Hex(e, 9, 8));
         form->SetText("edtTRandomNum", random);
         std::string session, download, sign;
@@ -123,7 +125,7 @@ void HandleA6F7Answer(const TReplyEvent& e) {
 
 void HandleA6F9Answer(const TReplyEvent& e) {
     TFA6F9Set* form = FA6F9Set.data();
-    if (!form || !Has(e, 257)) return;
+    if (!form || !form->OwnAnswer(e) || !Has(e, 257)) return;
     const std::string enciphered = Hex(e, 1, 256);
     form->SetText("edtPubKeyMi", enciphered);
     std::string out;
@@ -136,7 +138,7 @@ void HandleA6F9Answer(const TReplyEvent& e) {
 
 void HandleA6F10Answer(const TReplyEvent& e) {
     TFA6F10Set* form = FA6F10Set.data();
-    if (!form || !Has(e, 281)) return;
+    if (!form || !form->OwnAnswer(e) || !Has(e, 281)) return;
     form->SetText("edtPubKeyMi", Hex(e, 1, 144));
     form->SetText("edtSignData", Hex(e, 153, 128));
     std::string out;
@@ -158,13 +160,14 @@ void HandleA6F11Answer(const TReplyEvent& e) {
     for (size_t i = 0; i < 8; ++i) EsamChipSerial[i] = d[7 - i];
     for (size_t i = 0; i < 8; ++i) EsamKeyVersion[i] = d[36 - i];
     for (size_t i = 0; i < 4; ++i) EsamCounter[i] = d[24 + i];
-    if (FA6F12Set) FA6F12Set->SendSessionInit();
-    if (FA6F12SetNEW) FA6F12SetNEW->SendSessionInit();
+    if (FA6F12Set && FA6F12Set->OwnAnswer(e)) FA6F12Set->SendSessionInit();
+    if (FA6F12SetNEW) FA6F12SetNEW->SendSessionInit(e);
 }
 
 void HandleA6F12Answer(const TReplyEvent& e) {
-    // The unit's loading has put the answer into edtSignData already.
-    if (!FA6F12Set || !Has(e, 4)) return;
+    if (!FA6F12Set || !FA6F12Set->OwnAnswer(e) || !Has(e, 4)) return;
+    // The text the unit's loading handed over.
+    FA6F12Set->TakeAnswerText();
     if (e.Bytes()[3] != 0)
         FA6F12Set->VerifyRecovery();
     else
@@ -172,12 +175,14 @@ void HandleA6F12Answer(const TReplyEvent& e) {
 }
 
 void HandleA6F13Answer(const TReplyEvent& e) {
-    if (FA6F12Set && Has(e, 20)) FA6F12Set->VerifyConsult();
+    if (!FA6F12Set || !FA6F12Set->OwnAnswer(e) || !Has(e, 20)) return;
+    FA6F12Set->TakeAnswerText();
+    FA6F12Set->VerifyConsult();
 }
 
 void HandleA6F15Answer(const TReplyEvent& e) {
     TFA6F16Set* form = FA6F16Set.data();
-    if (!form || !Has(e, 80)) return;
+    if (!form || !form->OwnAnswer(e) || !Has(e, 80)) return;
     Typed<TAFN6_F15_Class>([form](const TAFN6_F15_Class& unit, const TReplyEvent&) {
         form->SetText("Edit2", BytesToHex(unit.Rec.Ptr("CertSerial"), 16));
         form->SetText("Edit3", BytesToHex(unit.Rec.Ptr("PublicKey"), 64));
@@ -187,7 +192,7 @@ void HandleA6F15Answer(const TReplyEvent& e) {
 
 void HandleA6F17Answer(const TReplyEvent& e) {
     TFA6F19Set* form = FA6F19Set.data();
-    if (!form || !Has(e, 32)) return;
+    if (!form || !form->OwnAnswer(e) || !Has(e, 32)) return;
     Typed<TAFN6_F17_Class>([form](const TAFN6_F17_Class& unit, const TReplyEvent&) {
         form->SetText("Edit1", BytesToHex(unit.Rec.Ptr("R4Cipher"), 16));
         form->SetText("Edit2", BytesToHex(unit.Rec.Ptr("R5"), 16));
@@ -197,7 +202,7 @@ void HandleA6F17Answer(const TReplyEvent& e) {
 
 void HandleA6F18Answer(const TReplyEvent& e) {
     TFA6F19Set* form = FA6F19Set.data();
-    if (!form || !Has(e, 16)) return;
+    if (!form || !form->OwnAnswer(e) || !Has(e, 16)) return;
     Typed<TAFN6_F18_Class>([form](const TAFN6_F18_Class& unit, const TReplyEvent&) {
         form->SetText("Edit4", BytesToHex(unit.Rec.Ptr("R6"), 16));
     })(e);

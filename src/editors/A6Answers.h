@@ -2,7 +2,8 @@
 // The answer handlers of AFN 06H: each takes the terminal's answer to a step of a security
 // procedure, writes it into the open form through the form's variable, lets GridSec compute
 // the master station's part where the step needs it, and calls the form's next step. A
-// closed form takes nothing; F11 stores the chip information always.
+// closed form takes nothing, and an open one only the answer of the terminal its sequence was
+// started for (the dispatch shows the others'); F11 stores the chip information always.
 //
 // An answer shorter than its class's length is read no further than its bytes: a step that
 // needs bytes that are missing is not taken.

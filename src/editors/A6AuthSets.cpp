@@ -4,6 +4,7 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Receive/ReplyDispatcher.h"
 #include "PubDef/Share/PubShare.h"
 #include "console/Config.h"
 #include "console/SecPolicy.h"
@@ -45,6 +46,9 @@ TFA6F19Set::TFA6F19Set(QWidget* owner) : TA6Form(owner, "TFA6F19Set", QStringLit
 }
 
 void TFA6F19Set::btnOKClick() {
+    StartSequence();
+    // The sequence works with the chip serial of its start, whatever F11 answer comes later.
+    serial_ = A6::EsamSerial();
     std::string out;
     int r = 0;
     A6::StationStep({.FailOnOne = false}, [&] { r = EditorHost().StationSec().InternalAuth(out); });
@@ -53,20 +57,20 @@ void TFA6F19Set::btnOKClick() {
     if (!bytes) return;
     auto unit = TAFN6_F17_Class::Create<TAFN6_F17_Class>();
     unit->Req.SetBytes("R4", ReversedHead(*bytes, 0, 16).data(), 16);
-    A6::Send(17, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
+    Send(17, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
 }
 
 void TFA6F19Set::SendExternalAuth() {
     A6::StationStep({.LogOpen = true}, [&] {
         std::string out;
-        const int r = EditorHost().StationSec().ExternalAuth(A6::TwoDigits(Index("ComboBox1")), A6::EsamSerial(),
+        const int r = EditorHost().StationSec().ExternalAuth(A6::TwoDigits(Index("ComboBox1")), serial_,
                                                              Text("Edit1"), Text("Edit2"), out);
         if (r != SecLibs::kStationSecOk) return A6::Down(SecLibs::ErrorLine("ExternalAuth", r));
         auto bytes = A6::NeedBytes("ExternalAuth", r, out, 16);
         if (!bytes) return;
         auto unit = TAFN6_F18_Class::Create<TAFN6_F18_Class>();
         unit->Rec.SetBytes("R6", ReversedHead(*bytes, 0, 16).data(), 16);
-        A6::Send(18, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
+        Send(18, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
     });
 }
 
@@ -74,7 +78,7 @@ void TFA6F19Set::SendStateChange() {
     A6::StationStep({.LogOpen = true}, [&] {
         std::string out;
         const int r = EditorHost().StationSec().CertificateStateChange(
-            A6::TwoDigits(Index("ComboBox1")), A6::TwoDigits(Index("cbType")), A6::EsamSerial(), Text("Edit4"), out);
+            A6::TwoDigits(Index("ComboBox1")), A6::TwoDigits(Index("cbType")), serial_, Text("Edit4"), out);
         if (r != SecLibs::kStationSecOk) return A6::Down(SecLibs::ErrorLine("CertificateStateChange", r));
         auto bytes = A6::NeedBytes("CertificateStateChange", r, out, 20);
         if (!bytes) return;
@@ -82,7 +86,7 @@ void TFA6F19Set::SendStateChange() {
         std::vector<uint8_t> data = {static_cast<uint8_t>(Index("cbType"))};
         for (uint8_t b : ReversedHead(*bytes, 0, 16)) data.push_back(b);
         for (uint8_t b : ReversedHead(*bytes, 16, 4)) data.push_back(b);
-        A6::SendBytes(19, data);
+        SendBytes(19, data);
     });
 }
 
@@ -100,6 +104,7 @@ TFA6F20Set::TFA6F20Set(QWidget* owner) : TA6Form(owner, "TFA6F20Set", QStringLit
 }
 
 void TFA6F20Set::btnOKClick() {
+    StartSequence();
     const std::string counter = PadLeftZero(Text("edtZZRandomNum"), 8);
     A6::StationStep({.FailOnOne = false, .FailOnAny = true}, [&] {
         std::string out;
@@ -107,7 +112,7 @@ void TFA6F20Set::btnOKClick() {
                                                                   counter, out);
         if (r != SecLibs::kStationSecOk) return A6::Down(SecLibs::ErrorLine("SetOfflineCounter", r));
         auto bytes = A6::NeedBytes("SetOfflineCounter", r, out, 20);
-        if (bytes) A6::SendBytes(20, ReversedHead(*bytes, 0, 20));
+        if (bytes) SendBytes(20, ReversedHead(*bytes, 0, 20));
     });
 }
 
@@ -125,6 +130,7 @@ void TFA6F21Set::btnOKClick() {
     const std::string random = Text("edtZZRandomNum");
     // The random number is 28 bytes exactly: a shorter or longer text goes nowhere.
     if (random.size() != 56) throw ConversionError("'" + random + "' 不是56位十六进制数的随机数");
+    StartSequence();
     const std::vector<uint8_t> randomBytes = HexToBytes(random, 28);
     std::string out;
     int r = 0;
@@ -136,7 +142,7 @@ void TFA6F21Set::btnOKClick() {
     std::vector<uint8_t> block = randomBytes;
     block.insert(block.end(), bytes.begin(), bytes.begin() + 4);
     ReverseBytes(block);
-    A6::SendBytes(21, block);
+    SendBytes(21, block);
 }
 
 // ---- sessions ---------------------------------------------------------------------------------
@@ -153,25 +159,31 @@ TA6SessionForm::TA6SessionForm(QWidget* owner, const char* className)
 }
 
 void TA6SessionForm::btnOKClick() {
-    if (EditorHost().QueryFn) EditorHost().QueryFn(0x06, 11, 0);
+    StartSequence();
+    Request(11);
 }
 
 TFA6F12Set::TFA6F12Set(QWidget* owner) : TA6SessionForm(owner, "TFA6F12Set") {
-    // The F12 and F13 answers hand their strings to edtSignData while the form exists.
+    // The F12 and F13 units hand their strings over as they are read, whichever terminal's
+    // answer they are; the text goes into edtSignData when the answer is the sequence's own.
     Globals().A6SignData = [p = QPointer<TFA6F12Set>(this)](const std::string& hex) {
-        if (p) p->SetText("edtSignData", hex);
+        if (p) p->answerText_ = hex;
     };
 }
+
+void TFA6F12Set::TakeAnswerText() { SetText("edtSignData", answerText_); }
 
 TFA6F12Set::~TFA6F12Set() { Globals().A6SignData = nullptr; }
 
 void TFA6F12Set::SendSessionInit() {
+    // The chip serial of the terminal's own F11 answer, kept for the steps that follow.
+    serial_ = A6::EsamSerial();
     const std::string random = Text("edtZZRandomNum");
     A6::Down("随机数:" + random);
-    A6::Down("ESAM序列号:" + A6::EsamSerial());
+    A6::Down("ESAM序列号:" + serial_);
     A6::StationStep({}, [&] {
         std::string out;
-        const int r = EditorHost().StationSec().SessionInitRec(A6::EsamSerial(), A6::TwoDigits(Index("ComboBox1")), "01",
+        const int r = EditorHost().StationSec().SessionInitRec(serial_, A6::TwoDigits(Index("ComboBox1")), "01",
                                                                A6::TwoDigits(Index("cbType")), random, out);
         if (r != SecLibs::kStationSecOk) return A6::Down(SecLibs::ErrorLine("SessionInitRec", r));
         SetText("edtSignData", out);
@@ -180,14 +192,14 @@ void TFA6F12Set::SendSessionInit() {
         if (!bytes) return;
         bytes->resize(std::min<size_t>(bytes->size(), 0xFFFF));
         A6::ReverseF12Block(*bytes);
-        A6::SendBytes(12, A6::WithLength(*bytes));
+        SendBytes(12, A6::WithLength(*bytes));
     });
 }
 
 void TFA6F12Set::VerifyRecovery() {
     int r = 0;
     A6::StationStep({.FailOnOne = false}, [&] {
-        r = EditorHost().StationSec().SessionRecoveryVerify(A6::EsamSerial(), Text("edtSignData"));
+        r = EditorHost().StationSec().SessionRecoveryVerify(serial_, Text("edtSignData"));
     });
     if (r != 0) return A6::Message("会话恢复验证失败");
     A6::Message("会话恢复验证成功!^_^");
@@ -197,14 +209,14 @@ void TFA6F12Set::VerifyRecovery() {
 void TFA6F12Set::SendKeyConsult() {
     A6::StationStep({}, [&] {
         std::string out;
-        const int r = EditorHost().StationSec().SessionKeyConsult(A6::EsamSerial(), A6::TwoDigits(Index("ComboBox1")),
+        const int r = EditorHost().StationSec().SessionKeyConsult(serial_, A6::TwoDigits(Index("ComboBox1")),
                                                                   Text("edtSignData"), out);
         if (r != SecLibs::kStationSecOk) return A6::Down("SessionKeyConsult error" + IntToStr(r));
         const std::vector<uint8_t> all = A6::OutBytes(out);
         if (all.size() < 181) return A6::Down("SessionKeyConsult error" + IntToStr(r));
         std::vector<uint8_t> bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(all.size(), 0xFFFF)));
         A6::ReverseF13Block(bytes);
-        A6::SendBytes(13, A6::WithLength(bytes));
+        SendBytes(13, A6::WithLength(bytes));
     });
 }
 
@@ -218,7 +230,9 @@ void TFA6F12Set::VerifyConsult() {
 
 TFA6F12SetNEW::TFA6F12SetNEW(QWidget* owner) : TA6SessionForm(owner, "TFA6F12SetNEW") {}
 
-void TFA6F12SetNEW::SendSessionInit() {
+void TFA6F12SetNEW::SendSessionInit(const TReplyEvent& f11) {
+    // A started sequence takes its own terminal's answer only.
+    if (!Target().Empty() && !OwnAnswer(f11)) return;
     ICipherBox& box = EditorHost().CipherBox();
     std::string r1;
     box.Terminal_Formal_GetR1(r1);
@@ -252,5 +266,12 @@ void TFA6F12SetNEW::SendSessionInit() {
     if (block.size() < 86 || block.size() > 0xFFFF)
         return A6::Down(SecLibs::ErrorLine("Terminal_Formal_SessionInitRec", r));
     A6::ReverseF12Block(block);
-    A6::SendBytes(12, A6::WithLength(block));
+    if (!Target().Empty()) {
+        SendBytes(12, A6::WithLength(block));
+        return;
+    }
+    // Not started by the operator (the instance made at start-up): F12 answers the terminal
+    // whose F11 answer it was computed from.
+    const int addrType = EditorHost().Config ? EditorHost().Config->AddrType : 0;
+    A6::SendTo(TFrameSender::Of(f11.Frame, f11.Socket, addrType), 12, A6::Bytes(A6::WithLength(block)));
 }

@@ -4,8 +4,11 @@
 // initialisation or recovery with key negotiation (F11, F12, F13), through the card reader
 // (TFA6F12Set) or the cipher machine (TFA6F12SetNEW).
 #include <QPointer>
+#include <string>
 
 #include "editors/A6SecForm.h"
+
+struct TReplyEvent;
 
 // "状态切换": InternalAuth and F17; the F17 answer drives ExternalAuth and F18; the F18 answer
 // drives CertificateStateChange and F19 unless "只内外部认证" is ticked.
@@ -17,6 +20,10 @@ public:
     void btnOKClick();
     void SendExternalAuth();
     void SendStateChange();
+
+private:
+    // The ESAM serial when the sequence started.
+    std::string serial_;
 };
 
 // "置离线计数器": SetOfflineCounter and F20.
@@ -58,6 +65,14 @@ public:
     void SendKeyConsult();
     // After the F13 answer: SessionConsultVerify.
     void VerifyConsult();
+    // The text of the F12 or F13 answer last read into edtSignData (the handlers call it for
+    // the sequence's own answer).
+    void TakeAnswerText();
+
+private:
+    std::string answerText_;
+    // The ESAM serial of the terminal's F11 answer.
+    std::string serial_;
 };
 
 // "会话初始化/恢复" through the cipher machine. One instance exists from start-up until its
@@ -66,8 +81,10 @@ class TFA6F12SetNEW : public TA6SessionForm {
     Q_OBJECT
 public:
     explicit TFA6F12SetNEW(QWidget* owner = nullptr);
-    // After every F11 answer: Terminal_Formal_GetR1, Terminal_Formal_SessionInitRec and F12.
-    void SendSessionInit();
+    // After an F11 answer: Terminal_Formal_GetR1, Terminal_Formal_SessionInitRec and F12. A
+    // started sequence takes its terminal's answer alone; until one is started (the instance
+    // made at start-up) every F11 answer runs it, and its F12 goes to that answer's sender.
+    void SendSessionInit(const TReplyEvent& f11);
 };
 
 extern QPointer<TFA6F19Set> FA6F19Set;

@@ -44,13 +44,15 @@ void Outcome(int result, const char* ok, const char* failed) {
 void AFN6FN006Click() {
     // Its frame would wait: refused before the form shows while another wait runs.
     if (EditorHost().RefuseRequestWhileWaiting) EditorHost().RefuseRequestWhileWaiting();
-    OpenEditor<TFPubKeyCheck>(FPubKeyCheck, {}, [](TFPubKeyCheck& form) {
+    // F6 goes to the terminal selected now, whatever the form's time selects.
+    auto target = std::make_shared<TSendTarget>(EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{});
+    OpenEditor<TFPubKeyCheck>(FPubKeyCheck, {}, [target](TFPubKeyCheck& form) {
         if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
         auto unit = TAFN6_F6_Class::Create<TAFN6_F6_Class>();
         unit->Rec.SetUint("KeyType", static_cast<uint64_t>(form.Index("cbPubKeyType") + 1));
         unit->Rec.SetBytes("MasterRandom", form.Buffer.data(), 8);
         unit->Rec.SetBytes("Signature", form.Buffer.data() + 8, 128);
-        A6::Send(6, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
+        A6::Send(*target, 6, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
     });
 }
 

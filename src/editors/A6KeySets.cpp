@@ -29,11 +29,11 @@ std::vector<uint8_t> Box(const TA6Form& f, const char* name, size_t count) { ret
 
 void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
 
-// F7 with the update type.
-void SendF7(uint8_t type) {
+// F7 with the update type, to the form's terminal.
+void SendF7(TA6Form& form, uint8_t type) {
     auto unit = TAFN6_F7_Class::Create<TAFN6_F7_Class>();
     unit->Req.SetUint("RequestType", type);
-    A6::Send(7, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
+    form.Send(7, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
 }
 
 // The random-number row of the master random number box.
@@ -97,7 +97,10 @@ TFA6F8Set::TFA6F8Set(QWidget* owner, const char* className, const QString& capti
     OnClick("btnUpdate", [this] { btnUpdateClick(); });
 }
 
-void TFA6F8Set::btnUpdateClick() { SendF7(UpdateType); }
+void TFA6F8Set::btnUpdateClick() {
+    StartSequence();
+    SendF7(*this, UpdateType);
+}
 
 int TFA6F8Set::DownloadKeyCount() const {
     if (Text("cbType") == "01") return 0;
@@ -123,7 +126,7 @@ void TFA6F8Set::SendF8() {
     unit->Req.SetUint("Kind", UpdateType);
     unit->Req.SetUint("KeyLength", data.size());
     for (size_t i = 0; i < data.size(); ++i) unit->Req.SetBytes("KeyData", &data[i], 1, i);
-    A6::Send(8, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
+    Send(8, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
 }
 
 TFA6F8N1Set::TFA6F8N1Set(QWidget* owner) : TFA6F8Set(owner, "TFA6F8N1Set", QStringLiteral("主控公钥更新"), 1) {}
@@ -148,8 +151,9 @@ TFA6F9Set::TFA6F9Set(QWidget* owner) : TA6Form(owner, "TFA6F9Set", QStringLitera
 }
 
 void TFA6F9Set::btnRegisterClick() {
+    StartSequence();
     KeyKind = static_cast<uint8_t>(Index("cbType") + 3);
-    SendF7(static_cast<uint8_t>(Index("cbType") + 4));
+    SendF7(*this, static_cast<uint8_t>(Index("cbType") + 4));
 }
 
 void TFA6F9Set::SendF9() {
@@ -158,7 +162,7 @@ void TFA6F9Set::SendF9() {
     unit->Req.SetBytes("MasterRandom", Box(*this, "edtZZRandomNum", 8).data(), 8);
     unit->Req.SetBytes("TermRandom", Box(*this, "edtTRandomNum", 8).data(), 8);
     unit->Req.SetBytes("Signature", Box(*this, "edtSignData", 128).data(), 128);
-    A6::Send(9, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
+    Send(9, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
 }
 
 // ---- F10 --------------------------------------------------------------------------------------
@@ -185,8 +189,9 @@ TFA6F10Set::TFA6F10Set(QWidget* owner) : TA6Form(owner, "TFA6F10Set", QStringLit
 }
 
 void TFA6F10Set::btnUpdateClick() {
+    StartSequence();
     KeyKind = static_cast<uint8_t>(Index("cbType") + 5);
-    SendF7(static_cast<uint8_t>(Index("cbType") + 6));
+    SendF7(*this, static_cast<uint8_t>(Index("cbType") + 6));
 }
 
 void TFA6F10Set::SendF10() {
@@ -196,7 +201,7 @@ void TFA6F10Set::SendF10() {
     unit->Req.SetBytes("MasterRandom", Box(*this, "edtZZRandomNum", 8).data(), 8);
     unit->Req.SetBytes("TermRandom", Box(*this, "edtTRandomNum", 8).data(), 8);
     unit->Req.SetBytes("Signature", Box(*this, "edtSignData", 128).data(), 128);
-    A6::Send(10, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
+    Send(10, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
 }
 
 // ---- F14 --------------------------------------------------------------------------------------
@@ -238,6 +243,7 @@ std::string TFA6F13Set::KeyNumbers() const {
 }
 
 void TFA6F13Set::btnOKClick() {
+    StartSequence();
     const std::string keys = KeyNumbers();
     const int count = static_cast<int>(keys.size() / 2);
     const std::string version = A6::TwoDigits(Index("ComboBox1"));
@@ -252,7 +258,7 @@ void TFA6F13Set::btnOKClick() {
         for (int i = 0; i < count; ++i) ReverseBytes(bytes->data() + 1 + 32 * i, 32);
         std::vector<uint8_t> data = {static_cast<uint8_t>(Index("ComboBox1"))};
         Append(data, *bytes);
-        A6::SendBytes(14, data);
+        SendBytes(14, data);
     });
 }
 
@@ -267,7 +273,8 @@ TFA6F16Set::TFA6F16Set(QWidget* owner) : TA6Form(owner, "TFA6F16Set", QStringLit
 }
 
 void TFA6F16Set::btnOKClick() {
-    if (EditorHost().QueryFn) EditorHost().QueryFn(0x06, 15, 0);
+    StartSequence();
+    Request(15);
 }
 
 void TFA6F16Set::SendF16() {
@@ -279,6 +286,6 @@ void TFA6F16Set::SendF16() {
         std::vector<uint8_t> bytes = A6::OutBytes(out);
         bytes.resize(std::min<size_t>(bytes.size(), 0xFFFF));  // the count is 16 bits
         ReverseBytes(bytes);
-        A6::SendBytes(16, A6::WithLength(bytes));
+        SendBytes(16, A6::WithLength(bytes));
     });
 }

@@ -51,6 +51,18 @@ void TA6Form::SetChecked(const char* name, bool on) {
     if (auto* c = findChild<QCheckBox*>(QString::fromLatin1(name))) c->setChecked(on);
 }
 
+void TA6Form::StartSequence() { target_ = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{}; }
+
+void TA6Form::Request(uint16_t fn) {
+    if (EditorHost().SendRequestFor) EditorHost().SendRequestFor(0x06, fn, 0, target_);
+}
+
+bool TA6Form::Send(uint16_t fn, const std::function<void(TMemoryStream&)>& write) {
+    return A6::Send(target_, fn, write);
+}
+
+bool TA6Form::SendBytes(uint16_t fn, const std::vector<uint8_t>& data) { return Send(fn, A6::Bytes(data)); }
+
 void TA6Form::OnClick(const char* button, std::function<void()> slot) {
     auto* b = findChild<QPushButton*>(QString::fromLatin1(button));
     TB_ASSERT(b != nullptr, std::string("no button ") + button);
@@ -76,14 +88,20 @@ std::string RandomDigits(size_t atLeast, size_t keep) {
     return s.substr(0, keep);
 }
 
-bool Send(uint16_t fn, const std::function<void(TMemoryStream&)>& write) {
+bool Send(TSendTarget& to, uint16_t fn, const std::function<void(TMemoryStream&)>& write) {
     TSendFrameStream stream;
     write(stream);
-    return EditorHost().SendFrame && EditorHost().SendFrame(stream, 0x06, fn, 0);
+    return EditorHost().SendFrameFor && EditorHost().SendFrameFor(stream, 0x06, fn, 0, to);
 }
 
-bool SendBytes(uint16_t fn, const std::vector<uint8_t>& data) {
-    return Send(fn, [&data](TMemoryStream& s) { s.Write(data.data(), data.size()); });
+bool SendTo(const TFrameSender& to, uint16_t fn, const std::function<void(TMemoryStream&)>& write) {
+    TSendFrameStream stream;
+    write(stream);
+    return EditorHost().SendFrameTo && EditorHost().SendFrameTo(stream, 0x06, fn, 0, to);
+}
+
+std::function<void(TMemoryStream&)> Bytes(const std::vector<uint8_t>& data) {
+    return [data](TMemoryStream& s) { s.Write(data.data(), data.size()); };
 }
 
 void Down(const std::string& text) {

@@ -5,6 +5,9 @@
 //
 // A security form sends a step and stays open; the terminal's answer reaches the answer
 // handlers (A6Answers.h) through the form's variable, and they call the form's next step.
+// The operator starts a sequence for the terminal selected then: every step of it goes to
+// that terminal, and only that terminal's answers drive it (another's are shown by the
+// dispatch and change nothing here), whatever the list selects meanwhile.
 #include <QDialog>
 #include <QString>
 #include <cstdint>
@@ -14,8 +17,10 @@
 #include <vector>
 
 #include "platform/FormBuilder.h"
+#include "platform/SendTarget.h"
 
 class TMemoryStream;
+struct TFrameSender;
 
 class TA6Form : public QDialog {
     Q_OBJECT
@@ -31,12 +36,28 @@ public:
     bool Checked(const char* name) const;
     void SetChecked(const char* name, bool on);
 
+    // The terminal the form's sequence was started for; empty until the operator starts one.
+    const TSendTarget& Target() const { return target_; }
+    // Whether an answer is that terminal's: only such an answer drives the sequence.
+    bool OwnAnswer(const TReplyEvent& e) const { return target_.Answered(e); }
+    // A step of the sequence: F<fn> of AFN 06H with Pn 0 to its terminal, the data unit as
+    // the writer puts it.
+    bool Send(uint16_t fn, const std::function<void(TMemoryStream&)>& write);
+    bool SendBytes(uint16_t fn, const std::vector<uint8_t>& data);
+
 protected:
+    // The operator starts the sequence: the terminal selected now is its terminal.
+    void StartSequence();
+    // The request without data unit that opens a sequence (F11, F15), to its terminal.
+    void Request(uint16_t fn);
     void Build(const std::vector<TControlDef>& defs);
     // Runs the slot guarded when the button is clicked.
     void OnClick(const char* button, std::function<void()> slot);
     // "生成随机数" into the edit: at least atLeast digits drawn, the first keep kept.
     void RandomButton(const char* button, const char* edit, size_t atLeast, size_t keep);
+
+private:
+    TSendTarget target_;
 };
 
 namespace A6 {
@@ -48,9 +69,12 @@ std::string TwoDigits(int index);
 // atLeast characters; the first keep of them.
 std::string RandomDigits(size_t atLeast, size_t keep);
 
-// The frame of AFN 06H with Pn 0 through the send engine: the data unit as the writer puts it.
-bool Send(uint16_t fn, const std::function<void(TMemoryStream&)>& write);
-bool SendBytes(uint16_t fn, const std::vector<uint8_t>& data);
+// The frame of AFN 06H with Pn 0 through the send engine, the data unit as the writer puts it:
+// to a command's terminal, or to the sender of the answer that calls for it.
+bool Send(TSendTarget& to, uint16_t fn, const std::function<void(TMemoryStream&)>& write);
+bool SendTo(const TFrameSender& to, uint16_t fn, const std::function<void(TMemoryStream&)>& write);
+// The writer of raw data-unit bytes.
+std::function<void(TMemoryStream&)> Bytes(const std::vector<uint8_t>& data);
 // A line in the downlink pane.
 void Down(const std::string& text);
 // A message box.

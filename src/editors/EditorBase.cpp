@@ -54,6 +54,17 @@ public:
     bool SendFrameFor(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target) override {
         return EditorHost().SendFrameFor && EditorHost().SendFrameFor(Stream, Afn, Fn, Pn, Target);
     }
+    bool Listed(const TSendTarget& Target) override { return !EditorHost().Listed || EditorHost().Listed(Target); }
+    bool SendFrameDAFor(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint8_t DA1, uint8_t DA2,
+                        TSendTarget& Target) override {
+        return EditorHost().SendFrameDAFor && EditorHost().SendFrameDAFor(Stream, Afn, Fn, DA1, DA2, Target);
+    }
+    bool SendRequestFor(uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target) override {
+        return EditorHost().SendRequestFor && EditorHost().SendRequestFor(Afn, Fn, Pn, Target);
+    }
+    bool SendFrameTo(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To) override {
+        return EditorHost().SendFrameTo && EditorHost().SendFrameTo(Stream, Afn, Fn, Pn, To);
+    }
     TReplySubscriptions* Replies() override { return EditorHost().Replies; }
     void QueryHistory(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind) override {
         if (EditorHost().QueryHistory) EditorHost().QueryHistory(Afn, Fn, TagKind, PnKind);
@@ -97,6 +108,15 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
     h.SendFrameFor = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& target) {
         return e->SendFrameFor(s, afn, fn, pn, target);
     };
+    h.Listed = [e](const TSendTarget& target) { return e->Listed(target); };
+    h.SendFrameDAFor = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t da1, uint8_t da2,
+                           TSendTarget& target) { return e->SendFrameDAFor(s, afn, fn, da1, da2, target); };
+    h.SendRequestFor = [e](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& target) {
+        return e->SendRequestFor(afn, fn, pn, target);
+    };
+    h.SendFrameTo = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender& to) {
+        return e->SendFrameTo(s, afn, fn, pn, to);
+    };
     h.QueryHistory = [e](uint8_t afn, uint16_t fn, uint8_t tag, uint8_t kind) { e->QueryHistory(afn, fn, tag, kind); };
     h.QueryCurve = [e](uint8_t afn, uint16_t fn, uint8_t kind) { e->QueryCurve(afn, fn, kind); };
     TConsole* c = &console;
@@ -111,6 +131,7 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
     h.SetTimeTagCheck = [e](uint8_t afn, int16_t fn, int kind, int day) {
         e->SetCheckAfn(afn);
         e->SetCheckFn(fn);
+        e->CheckTarget = e->TakeTarget();
         if (kind == 0) return;
         e->SetCheckTagKind(kind);
         e->SetCheckDay(day);

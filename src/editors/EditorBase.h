@@ -52,8 +52,8 @@ struct TEditorHost {
     QPointer<QWidget> MainWindow;
     // On the front-end channel: reopens the link; still down: its message and SilentAbort.
     std::function<void()> CheckFrontLink;
-    // While another wait runs, a command whose request would wait (the web-service channel, a
-    // front-end link that is down) is refused: its message and SilentAbort.
+    // While another wait runs, a command whose request would wait (a front-end link that is
+    // down) is refused: its message and SilentAbort.
     std::function<void()> RefuseRequestWhileWaiting;
     // Completes and sends the frame of the stream (the 18-byte template and the data unit).
     std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendFrame;
@@ -63,11 +63,21 @@ struct TEditorHost {
     std::function<bool(uint8_t Afn, uint16_t Fn, uint8_t PnKind)> QueryFn;
     // A request without data unit for one Pn.
     std::function<bool(uint8_t Afn, uint16_t Fn, uint16_t Pn)> SendRequest;
-    // The terminal selected now, as the target of a command that sends over time, and a frame
+    // The terminal selected now, as the target of a command that sends over time or after a
+    // dialog, and a frame, a frame of several Pn of one group and a request without data unit
     // to such a command's terminal (platform/SendTarget.h).
     std::function<TSendTarget()> TakeTarget;
     std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target)>
         SendFrameFor;
+    // Whether such a command's terminal is still listed (unbound: it is).
+    std::function<bool(const TSendTarget& Target)> Listed;
+    std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint8_t DA1, uint8_t DA2,
+                       TSendTarget& Target)>
+        SendFrameDAFor;
+    std::function<bool(uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target)> SendRequestFor;
+    // A frame that a received frame calls for, to that frame's sender.
+    std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To)>
+        SendFrameTo;
     // Class-2 style request with a data time, and the curve request.
     std::function<void(uint8_t Afn, uint16_t Fn, uint8_t TagKind, uint8_t PnKind)> QueryHistory;
     std::function<void(uint8_t Afn, uint16_t Fn, uint8_t PnKind)> QueryCurve;
@@ -78,8 +88,8 @@ struct TEditorHost {
     TReplySubscriptions* Replies = nullptr;
     // The data statistics table the reply dispatch fills (null: none); a form sets it while open.
     IDataStatisticsSink** Statistics = nullptr;
-    // What a request expects back: AFN, Fn and, with a tag kind other than 0, the kind and the
-    // A.20 day (bytes 0-2).
+    // What a request to the selected terminal expects back: AFN, Fn and, with a tag kind other
+    // than 0, the kind and the A.20 day (bytes 0-2); the terminal selected now is the one asked.
     std::function<void(uint8_t Afn, int16_t Fn, int TagKind, int Day)> SetTimeTagCheck;
     // "检查数据时标" is on; the waiting form of the reply time-tag check.
     std::function<bool()> CheckDateOn;

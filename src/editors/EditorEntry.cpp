@@ -6,6 +6,8 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <set>
+#include <string_view>
+#include <tuple>
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/MenuTable.h"
@@ -16,9 +18,26 @@
 
 namespace {
 
+// Kept in the order of Before, whatever order the units registered their entries in (C++
+// leaves the order of static initialisation between units to the link).
 std::vector<TEditorEntry>& Entries() {
     static std::vector<TEditorEntry> entries;
     return entries;
+}
+
+// AFN, Fn, then the menu items and the form, which tell the entries of one Fn apart.
+bool Before(const TEditorEntry& a, const TEditorEntry& b) {
+    const auto form = [](const TEditorEntry& e) {
+        return std::string_view(e.FormName ? e.FormName : e.FormType ? e.FormType->name() : "");
+    };
+    const std::string_view formA = form(a), formB = form(b);
+    return std::tie(a.Afn, a.Fn, a.MenuItems, formA) < std::tie(b.Afn, b.Fn, b.MenuItems, formB);
+}
+
+// The entries AddEditorEntry refused, as "AFN/Fn menu items".
+std::vector<std::string>& Refused() {
+    static std::vector<std::string> refused;
+    return refused;
 }
 
 void AddMemoLine(QWidget& form, const std::string& line) {
@@ -66,9 +85,9 @@ void CheckBuild(TEditorForm& form, const TSetCommand& command, const TAnyBuild& 
 }  // namespace
 
 void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBuild& build, const TFormAction& preset,
-                   const TFormAction& send, const TAfterClose& afterClose) {
+                   const TFormSend& send, const TAfterClose& afterClose) {
     // Refused before the editor shows while another wait runs: a command that waits after its
-    // editor closed, or one whose frame would wait (the web-service call, the link's connect).
+    // editor closed, or one whose frame would wait (the front-end link's connect).
     if (afterClose)
         RefuseWhileWaiting();
     else if ((build || send) && EditorHost().RefuseRequestWhileWaiting)
@@ -81,8 +100,11 @@ void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBu
         OpenEditor(var, presetForm, {});
         return;
     }
+    // The command's terminal is the one selected now: frames that come while the editor (or
+    // the point dialog after it) is open may select others.
+    auto target = std::make_shared<TSendTarget>(EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{});
     // Kept until the editor closes: it may close after this returned (opened during a wait).
-    const auto onOk = [command, build, send](TEditorForm& form) {
+    const auto onOk = [command, build, send, target](TEditorForm& form) {
         // The point dialog comes right after the editor, before anything is checked or built.
         std::optional<uint16_t> dialogPn;
         if (command.PnSource == TPnSource::PnDialog) {
@@ -92,14 +114,14 @@ void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBu
         if (command.LinkCheck && !command.LinkCheckFirst && EditorHost().CheckFrontLink)
             EditorHost().CheckFrontLink();
         if (send) {
-            send(form);
+            send(form, *target);
             return;
         }
         std::optional<uint16_t> pn = dialogPn;
         if (!pn) pn = CommandPn(form, command);
         TSendFrameStream stream;
         build(form, stream);
-        if (EditorHost().SendFrame) EditorHost().SendFrame(stream, command.Afn, command.Fn, *pn);
+        if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, command.Afn, command.Fn, *pn, *target);
     };
     OpenEditor(
         var, presetForm,
@@ -205,14 +227,36 @@ bool RegisterAnyEditor(TAnyEditorSpec spec) {
 }
 
 bool AddEditorEntry(TEditorEntry entry) {
-    for (const TEditorEntry& e : Entries()) {
+    const auto clashes = [&entry](const TEditorEntry& e) {
         // Entries of their own terminal types may share an Fn or a menu item.
-        if (e.ForTermType && entry.ForTermType) continue;
-        if (e.Afn == entry.Afn && e.Fn == entry.Fn && entry.Answered() && e.Fills && entry.Fills) return false;
+        if (e.ForTermType && entry.ForTermType) return false;
+        if (e.Afn == entry.Afn && e.Fn == entry.Fn && entry.Answered() && e.Fills && entry.Fills) return true;
         for (const std::string& item : entry.MenuItems)
-            if (std::find(e.MenuItems.begin(), e.MenuItems.end(), item) != e.MenuItems.end()) return false;
+            if (std::find(e.MenuItems.begin(), e.MenuItems.end(), item) != e.MenuItems.end()) return true;
+        return false;
+    };
+    std::vector<TEditorEntry>& entries = Entries();
+    if (std::any_of(entries.begin(), entries.end(), clashes)) {
+        // Which of two clashing entries comes second is the link's choice: kept, so that a
+        // test fails whichever it was.
+        std::string what = IntToHex(entry.Afn, 2) + "H F" + IntToStr(entry.Fn);
+        for (const std::string& item : entry.MenuItems) what += " " + item;
+        Refused().push_back(std::move(what));
+        return false;
     }
-    Entries().push_back(std::move(entry));
+    entries.insert(std::upper_bound(entries.begin(), entries.end(), entry, Before), std::move(entry));
+    return true;
+}
+
+const std::vector<std::string>& RefusedEditorEntries() { return Refused(); }
+
+bool RemoveEditorEntry(const std::string& menuItem) {
+    std::vector<TEditorEntry>& entries = Entries();
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const TEditorEntry& e) {
+        return std::find(e.MenuItems.begin(), e.MenuItems.end(), menuItem) != e.MenuItems.end();
+    });
+    if (it == entries.end()) return false;
+    entries.erase(it);
     return true;
 }
 
@@ -238,14 +282,16 @@ void CreateStartupEditors() {
 std::vector<const TEditorEntry*> EditorEntries() {
     std::vector<const TEditorEntry*> out;
     for (const TEditorEntry& e : Entries()) out.push_back(&e);
-    std::sort(out.begin(), out.end(), [](const TEditorEntry* a, const TEditorEntry* b) {
-        return std::pair(a->Afn, a->Fn) < std::pair(b->Afn, b->Fn);
-    });
     return out;
 }
 
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn) {
     return FindServing([&](const TEditorEntry& e) { return e.Afn == afn && e.Fn == fn; });
+}
+
+bool HasProduceFill(uint8_t afn, uint16_t fn) {
+    return std::any_of(Entries().begin(), Entries().end(),
+                       [&](const TEditorEntry& e) { return e.Afn == afn && e.Fn == fn && e.Produce; });
 }
 
 const TEditorEntry* FindEditorByMenuItem(const std::string& name) {

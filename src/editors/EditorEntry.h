@@ -4,8 +4,9 @@
 // comes from, how the data unit is built from the form and how an answer fills the form (and
 // the production set-up form, where the Fn has such a fill). From it follow:
 //   - the set command of its menu items: the editor opened modally into its variable; on OK
-//     the link checked, the Pn taken from its source, the data unit built and the frame sent;
-//     the editor freed and its variable cleared in every case;
+//     the link checked, the Pn taken from its source, the data unit built and the frame sent
+//     to the terminal selected when the command was chosen (whatever frames that came while
+//     the editor was open selected); the editor freed and its variable cleared in every case;
 //   - the query item of the same Fn in "查询参数(&A)", enabled with the entry;
 //   - the answer fill: while the form is open it is subscribed for the answer of its Fn
 //     (AFN 0AH, or AAH for A4H), over the loaded data unit;
@@ -88,6 +89,8 @@ using TAfterClose = std::function<void(const TControlValues* confirmed)>;
 // and the fill are compiled once, and each form and unit class adds only these small wrappers.
 using TFormAction = std::function<void(TEditorForm&)>;
 using TAnyBuild = std::function<void(TEditorForm& form, TSendFrameStream& stream)>;
+// What a command sends in place of its one frame, to its terminal.
+using TFormSend = std::function<void(TEditorForm& form, TSendTarget& target)>;
 
 template <class TForm, class... A>
 std::function<void(TEditorForm&, A...)> ForAnyForm(const std::function<void(TForm&, A...)>& f) {
@@ -95,16 +98,18 @@ std::function<void(TEditorForm&, A...)> ForAnyForm(const std::function<void(TFor
     return [f](TEditorForm& form, A... a) { f(static_cast<TForm&>(form), a...); };
 }
 
-// Shows the editor (preset first) and, when it is confirmed, builds and sends its one frame;
-// send, when given, takes the place of building and sending one frame (commands that send
-// several frames, or requests without data unit); afterClose runs once the editor has closed.
+// Takes the selected terminal as the command's, shows the editor (preset first) and, when it
+// is confirmed, builds and sends its one frame to that terminal; send, when given, takes the
+// place of building and sending one frame (commands that send several frames, or requests
+// without data unit) and sends to the terminal it is handed; afterClose runs once the editor
+// has closed.
 void RunSetCommand(const TFormVar& var, const TSetCommand& command, const TAnyBuild& build,
-                   const TFormAction& preset = {}, const TFormAction& send = {}, const TAfterClose& afterClose = {});
+                   const TFormAction& preset = {}, const TFormSend& send = {}, const TAfterClose& afterClose = {});
 
 template <class TForm>
 void RunSetCommand(QPointer<TForm>& var, const TSetCommand& command, const TBuildUnit<TForm>& build,
-                   const std::function<void(TForm&)>& preset = {}, const std::function<void(TForm&)>& send = {},
-                   const TAfterClose& afterClose = {}) {
+                   const std::function<void(TForm&)>& preset = {},
+                   const std::function<void(TForm&, TSendTarget&)>& send = {}, const TAfterClose& afterClose = {}) {
     RunSetCommand(TFormVar::Of(var), command, ForAnyForm<TForm>(build), ForAnyForm<TForm>(preset),
                   ForAnyForm<TForm>(send), afterClose);
 }
@@ -262,8 +267,8 @@ struct TEditorSpec {
     TBuildUnit<TForm> Build = {};
     // Before the form is shown (caption, Fn and choices an opener sets).
     std::function<void(TForm&)> Preset = {};
-    // In place of the one frame of Build (see RunSetCommand).
-    std::function<void(TForm&)> Send = {};
+    // In place of the one frame of Build, to the command's terminal (see RunSetCommand).
+    std::function<void(TForm&, TSendTarget&)> Send = {};
     // The checks of what is sent, run as the form is about to accept (a failing one keeps it
     // open). Empty: the Pn is read and Build runs into a stream that is dropped; an entry with
     // Send gives the checks Send makes.
@@ -282,8 +287,14 @@ struct TEditorSpec {
 
 // Adds an entry; false when one of its menu items has an entry, or, for a parameter editor
 // that answers fill, when an entry for its AFN and Fn that answers fill exists (an editor no
-// answer fills may share its Fn with the one that answers fill).
+// answer fills may share its Fn with the one that answers fill). The entries are kept by AFN,
+// Fn, menu items and form, so that nothing depends on the order the units registered them in.
 bool AddEditorEntry(TEditorEntry entry);
+// The entries refused so far, as "04H F89 AFN4FN089COR" (none in a sound program: which of two
+// clashing entries is refused is the order of registration's choice).
+const std::vector<std::string>& RefusedEditorEntries();
+// Takes back the entry of a menu item (a test's own entry); false when there is none.
+bool RemoveEditorEntry(const std::string& menuItem);
 
 // The unit of an answer as the entry's unit class (the one the dispatch loaded, else one loaded
 // from the frame, as Typed loads it), handed to use with ctx.
@@ -304,7 +315,7 @@ struct TAnyEditorSpec {
     TSetCommand Command;
     TAnyBuild Build;
     TFormAction Preset;
-    TFormAction Send;
+    TFormSend Send;
     TFormAction Check;
     // The answer of the Fn into the form; empty when answers do not fill it.
     std::function<void(TEditorForm&, const TReplyEvent&)> Fill;
@@ -372,12 +383,14 @@ bool RegisterEditor(TEditorSpec<TForm, TUnit> spec, const char* file = __builtin
 // The hidden start-up instances of the entries that have one (after the host is bound).
 void CreateStartupEditors();
 
-// Every entry, by AFN and Fn.
+// Every entry, by AFN, Fn, menu items and form.
 std::vector<const TEditorEntry*> EditorEntries();
-// Of several entries for one AFN and Fn or one menu item, the one that serves the current
-// terminal type, else the first.
+// Of several entries for one AFN and Fn or one menu item, the first in that order that serves
+// the current terminal type, else the first.
 const TEditorEntry* FindEditor(uint8_t afn, uint16_t fn);
 const TEditorEntry* FindEditorByMenuItem(const std::string& name);
+// Whether any entry of the AFN and Fn gives the production form's fill.
+bool HasProduceFill(uint8_t afn, uint16_t fn);
 
 // The set commands of the entries' menu items, the query items of "查询参数(&A)" for the
 // entries' Fn (QueryFn with the item's AFN, Fn and Pn kind) and the counted-table queries,

@@ -157,11 +157,14 @@ void CountedTableQuery(uint16_t fn, QWidget* owner) {
         }
     } reset{queryFn, setsQueryFn};
 
+    // The query goes to the terminal selected now, whatever frames that come while the dialog
+    // is open select.
+    TSendTarget target = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
     std::unique_ptr<TGetFrm> form(new TGetFrm(owner));
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
     const std::vector<uint8_t> unit = CountedQueryUnit(form->Numbers(), CountedQueryWidth(fn));
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
     reset.armed = false;
-    if (EditorHost().SendFrame) EditorHost().SendFrame(stream, 0x0A, fn, 0);
+    if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, 0x0A, fn, 0, target);
 }

@@ -79,14 +79,16 @@ std::vector<uint8_t> DataConfigQuery(const TControlValues& v) {
 }
 
 void QueryDataConfig() {
+    // To the terminal selected when the command was chosen, whatever the dialog's time selects.
+    TSendTarget target = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
     std::unique_ptr<TGetFrm_38> form(new TGetFrm_38(EditorHost().MainWindow.data()));
     GetFrm_38 = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
     const std::vector<uint8_t> unit = DataConfigQuery(ReadControls(*form));
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
-    if (EditorHost().SendFrame)
-        EditorHost().SendFrame(stream, 0x0A, static_cast<uint16_t>(Globals().DataConfigFn), 0);
+    if (EditorHost().SendFrameFor)
+        EditorHost().SendFrameFor(stream, 0x0A, static_cast<uint16_t>(Globals().DataConfigFn), 0, target);
 }
 
 void RunDataConfigRow(const TMenuRow& row) {

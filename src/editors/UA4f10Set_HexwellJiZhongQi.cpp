@@ -549,7 +549,7 @@ void TFA4F10_HexwellJiZhongQi::Commit() {
     if (GroupSize < 0) {
         TSendFrameStream stream;
         unit.WriteToStream(stream, 0);
-        if (EditorHost().SendFrame) EditorHost().SendFrame(stream, 0x04, 10, 0);
+        EditorHostInterface().SendFrameFor(stream, 0x04, 10, 0, target);
     }
 }
 
@@ -582,7 +582,7 @@ void TFA4F10_HexwellJiZhongQi::QueryButtonClick() {
     // A size of 0 has no grouping: all numbers in one frame, as a negative size.
     if (GroupSize <= 0 || static_cast<size_t>(GroupSize) >= n) {
         TSendFrameStream stream = frameOf(numbers);
-        if (EditorHost().SendFrame) EditorHost().SendFrame(stream, 0x0A, 10, 0);
+        EditorHostInterface().SendFrameFor(stream, 0x0A, 10, 0, target);
         return;
     }
     std::vector<TSendFrameStream> frames;

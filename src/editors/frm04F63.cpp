@@ -179,6 +179,8 @@ void SubscribeF217(TConfigAmmeterForm& form) {
 
 // The AFN 0AH F63 query: a meter count and first number from TMeterForm.
 void QueryMeterRange() {
+    // To the terminal selected when the command was chosen, whatever the dialog's time selects.
+    TSendTarget target = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
     std::unique_ptr<TMeterForm> form(new TMeterForm(EditorHost().MainWindow.data()));
     MeterForm = form.get();
     struct TClear {
@@ -190,7 +192,7 @@ void QueryMeterRange() {
                           static_cast<int>(StrToInt(Trim(form->MeterIndex->text().toStdString()))));
     TSendFrameStream stream;
     if (!request.DataUnit.empty()) stream.Write(request.DataUnit.data(), request.DataUnit.size());
-    if (EditorHost().SendFrame) EditorHost().SendFrame(stream, 0x0A, 63, request.Pn);
+    if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, 0x0A, 63, request.Pn, target);
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -117,14 +117,18 @@ void TA5F5XForm::BtnCaliClick() {
 }
 
 void TA5F5XForm::BtnCaliCVClick() {
+    if (EditorHost().RefuseRequestWhileWaiting) EditorHost().RefuseRequestWhileWaiting();
+    // Both requests go to the terminal selected now: on the web-service channel the first call
+    // runs the message loop, where a frame that comes may select another.
+    TSendTarget target = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
     Hint("提示：发送校准电压电流命令...");
     LHint->repaint();
     BtnClearClick();
-    if (EditorHost().QueryFn) EditorHost().QueryFn(0x05, 202, 0);
+    if (EditorHost().SendRequestFor) EditorHost().SendRequestFor(0x05, 202, 0, target);
     // Without running the message loop: the F202 answer is handled only after the F25
     // request has gone out.
     BlockingSleep(kCaliPauseMs);
-    if (EditorHost().QueryFn) EditorHost().QueryFn(0x0C, 25, 6);
+    if (EditorHost().SendRequestFor) EditorHost().SendRequestFor(0x0C, 25, 1, target);
 }
 
 void TA5F5XForm::BtnClearAllClick() {

@@ -30,6 +30,10 @@ TConfirmedSender::TResult TConfirmedSender::Run(const std::vector<TSendFrameStre
             // The send completes the stream it is given; the kept original serves the resends.
             TSendFrameStream copy = frames[i];
             host_.SendFrameFor(copy, afn, fn, pn, target_);
+            if (!host_.Listed(target_)) {
+                result.Stopped = result.Gone = true;
+                return result;
+            }
             confirmed = WaitFlag(confirmed_, WaitMs, what_) == 0;
             if (stopped_) {
                 result.Stopped = true;

@@ -3,7 +3,8 @@
 // started for, each after that terminal confirmed the one before. A frame that stays
 // unconfirmed is sent again from a kept copy of its stream, a given number of times. The waits
 // keep the message loop running (WaitFlag), so the answer, a progress display and the stop
-// button all work meanwhile. An answer of another terminal confirms nothing.
+// button all work meanwhile. An answer of another terminal confirms nothing. A run whose
+// terminal has left the list ends at the send that said so: nothing more is sent or resent.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,7 +31,8 @@ public:
 
     struct TResult {
         size_t Confirmed = 0;  // frames confirmed, from the first on
-        bool Stopped = false;  // Stop() ended the run
+        bool Stopped = false;  // Stop() ended the run, or its terminal left the list (Gone)
+        bool Gone = false;     // its terminal left the list (the refused send told the operator)
         bool Ok() const { return !Stopped && Failed < 0; }
         long Failed = -1;  // index of the frame that stayed unconfirmed; -1 none
     };

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "PubDef/Common/Errors.h"
+#include "platform/ActionName.h"
 #include "platform/Guarded.h"
 #include "platform/ScreenFit.h"
 #include "platform/WaitLoop.h"
@@ -31,11 +32,12 @@ T* Find(QWidget& root, const QString& name) {
 int Dialogs::exec(QDialog& form) {
     if (WaitRunning()) {
         try {
-            RefuseWhileWaiting();
+            RefuseWhileWaiting(ActionCaption(form.windowTitle()));
         } catch (const SilentAbort&) {}
         return QDialog::Rejected;
     }
     FitToScreen(form);
+    const TActionLoop names;
     return g_runner ? g_runner(form) : form.exec();
 }
 
@@ -105,6 +107,8 @@ void SetControl(QWidget& root, const QString& name, const QVariant& value) {
 void Press(QWidget& root, const QString& name) {
     auto* b = Find<QAbstractButton>(root, name);
     if (!b) Fail(QStringLiteral("no button %1 in %2").arg(name, root.objectName()));
+    // As the operator's click: what it runs is named by the button.
+    const TActionScope scope(ActionCaption(b->text()));
     b->click();
 }
 

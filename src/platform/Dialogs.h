@@ -14,8 +14,9 @@
 namespace Dialogs {
 // Shows the form modally, fitted to the screen (FitToScreen); the result is the form's
 // (QDialog::Accepted for OK). While a wait runs its message loop the form is not shown: a
-// loop of its own would hold the wait until it closed. The notice names the wait and the
-// result is Rejected, so the caller does what a cancel does.
+// loop of its own would hold the wait until it closed. The notice names what the operator did
+// (or the form's title) and the wait, and the result is Rejected, so the caller does what a
+// cancel does.
 int exec(QDialog& form);
 
 // What becomes of a form once it closed.
@@ -38,7 +39,8 @@ void SetRunner(Runner runner);
 // editable box); QSpinBox an int; QDoubleSpinBox a number. Raises std::runtime_error for a
 // missing control, an unknown kind or a text no item has.
 void SetControl(QWidget& root, const QString& name, const QVariant& value);
-// Clicks the button named name under root. Raises std::runtime_error when it is missing.
+// Clicks the button named name under root, as the operator would (what it runs is named by
+// its caption, platform/ActionName.h). Raises std::runtime_error when it is missing.
 void Press(QWidget& root, const QString& name);
 
 // Answers the modal forms of a test in order. Each step names the form expected (its object

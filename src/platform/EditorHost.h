@@ -10,6 +10,7 @@
 
 class TSendFrameStream;
 class TReplySubscriptions;
+struct TFrameSender;
 class IStationSec;
 class IGridSec;
 class ICipherBox;
@@ -31,11 +32,20 @@ public:
     virtual bool QueryFn(uint8_t Afn, uint16_t Fn, uint8_t PnKind) = 0;
     // A request without data unit for one Pn.
     virtual bool SendRequest(uint8_t Afn, uint16_t Fn, uint16_t Pn) = 0;
-    // A form whose command sends over time takes the selected terminal when the command starts
-    // (empty when none is selected) and sends each frame of it to that terminal, whatever is
-    // selected meanwhile (platform/SendTarget.h).
+    // A form whose command sends over time, or after a dialog or question, takes the selected
+    // terminal when the command starts (empty when none is selected) and sends each frame of it
+    // to that terminal, whatever is selected meanwhile (platform/SendTarget.h): a frame, a frame
+    // of several Pn of one group, a request without data unit.
     virtual TSendTarget TakeTarget() = 0;
     virtual bool SendFrameFor(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target) = 0;
+    // Whether a command's terminal is still listed: a command whose terminal has left ends.
+    virtual bool Listed(const TSendTarget& Target) = 0;
+    virtual bool SendFrameDAFor(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint8_t DA1, uint8_t DA2,
+                                TSendTarget& Target) = 0;
+    virtual bool SendRequestFor(uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target) = 0;
+    // A frame that a received frame calls for, to that frame's sender (its address, and on the
+    // terminal server the connection it came on), whatever is selected.
+    virtual bool SendFrameTo(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To) = 0;
     // The replies a form subscribes to while it is open (null: none reach it).
     virtual TReplySubscriptions* Replies() = 0;
     // History and curve requests, with their date dialogs.

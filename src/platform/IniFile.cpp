@@ -187,44 +187,100 @@ bool IsGbkText(unsigned char lead, unsigned char trail) {
     return IsCommonGbk(lead, trail);
 }
 
-// Whether the text holds words in both encodings, as a file edited with two editors does. A
-// word is a run of non-ASCII bytes read as GBK characters: a character's ASCII trail byte is
-// part of it (婧祎 E6 BA B5 74: cut at the "t", its first three bytes would read as a UTF-8
-// character). A word that reads as one encoding's text and not as the other's is a word of
-// that encoding. GBK text never reads as UTF-8 text only, nor UTF-8 text as GBK text only;
-// words that read as both, or as neither (damaged bytes), tell nothing.
-bool WordsOfBoth(std::string_view bytes) {
+// A GBK character of the kinds names and addresses are written with: one of settings text, or
+// a hanzi GBK adds to GB2312 (lead 81-A0; lead AA-FE with trail 40-A0), as rarer given names
+// and traditional characters are (喆 86 B4, 彧 8F AA, 順 ED 98). UTF-8 text pairs into these
+// about as often as into common ones, so they tell nothing by themselves.
+bool IsGbkName(unsigned char lead, unsigned char trail) {
+    return IsGbkText(lead, trail) || lead <= 0xA0 || (lead >= 0xAA && trail <= 0xA0);
+}
+
+// A character Chinese text in UTF-8 is written with: the unified ideographs GBK holds, CJK and
+// fullwidth punctuation and forms, and the punctuation Chinese text shares (— “ ” … · × °).
+bool IsChineseChar(char32_t c) {
+    return (c >= 0x4E00 && c <= 0x9FA5) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFFE5) ||
+           (c >= 0x2010 && c <= 0x2030) || c == 0xB7 || c == 0xD7 || c == 0xB0;
+}
+
+// A word of the file: a run of non-ASCII bytes read as GBK characters (a lead byte 81-FE with a
+// trail byte 40-7E or 80-FE), a character's ASCII trail byte included (婧祎 E6 BA B5 74: cut at
+// the "t", its first three bytes would read as a UTF-8 character), and what it tells of the
+// file's encoding. A word that reads as one encoding's text and not as the other's is a word of
+// that encoding: GBK text never reads as UTF-8 text only, nor UTF-8 text as GBK text only; words
+// that read as both, or as neither (damaged bytes), tell nothing.
+struct Word {
+    size_t end = 0;      // where the next byte after it is
+    size_t invalid = 0;  // bytes that start no GBK character
+    size_t gbkText = 0;  // non-ASCII bytes of characters GBK text is made of
+    bool lone = false;   // one high byte alone among ASCII ones
+    bool utf8Only = false, gbkOnly = false;
+};
+
+// GbkSeen: a word of GBK only was met already, so a word of GBK text tells nothing new.
+Word ReadWord(std::string_view bytes, size_t start, bool gbkSeen) {
     const auto at = [bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    bool utf8Word = false, gbkWord = false;
-    for (size_t i = 0; i < bytes.size();) {
-        if (at(i) < 0x80) {
+    Word w;
+    size_t i = start;
+    bool text = true, names = true;  // every character one of settings text; of names and addresses
+    while (i < bytes.size() && at(i) >= 0x80) {
+        const auto lead = at(i);
+        if (lead >= 0x81 && lead <= 0xFE && i + 1 < bytes.size() && IsGbkTrail(at(i + 1))) {
+            const auto trail = at(i + 1);
+            const bool isText = IsGbkText(lead, trail);
+            w.gbkText += isText ? (trail < 0x80 ? 1 : 2) : 0;
+            text = text && isText;
+            names = names && IsGbkName(lead, trail);
+            i += 2;
+        } else {
+            ++w.invalid;
+            text = names = false;
             ++i;
+        }
+    }
+    w.end = i;
+    // A lone high byte (before an ASCII letter, it reads as a GBK character) is as likely a
+    // damaged byte of UTF-8 text (Al<8D>ph=1) as GBK: it counts for neither reading.
+    if (i - start == 1 || (i - start == 2 && at(start + 1) < 0x80)) {
+        w.lone = true;
+        w.gbkText = 0;
+        return w;
+    }
+    if (text && gbkSeen) return w;
+    // The word read as UTF-8: whether it is, with a character of three or four bytes, and its
+    // characters of Chinese text and others. Of a word of GBK text only the first holds.
+    bool utf8 = true, threeBytes = false, chinese = false, other = false;
+    const std::string_view word = bytes.substr(start, i - start);
+    for (size_t k = 0; k < word.size();) {
+        const size_t n = Utf8CharLength(word, k);
+        if (n == 0) {
+            utf8 = false;
+            if (text) break;
+            ++k;
             continue;
         }
-        const size_t start = i;
-        bool gbk = true;
-        while (i < bytes.size() && at(i) >= 0x80) {
-            if (at(i) >= 0x81 && at(i) <= 0xFE && i + 1 < bytes.size() && IsGbkTrail(at(i + 1))) {
-                gbk = gbk && IsGbkText(at(i), at(i + 1));
-                i += 2;
-            } else {
-                gbk = false;
-                ++i;
-            }
+        if (n > 1) {
+            static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+            char32_t c = at(start + k) & kLeadBits[n];
+            for (size_t m = 1; m < n; ++m) c = (c << 6) | (at(start + k + m) & 0x3F);
+            if (IsChineseChar(c))
+                chinese = true;
+            else
+                other = true;
         }
-        const std::string_view word = bytes.substr(start, i - start);
-        bool utf8 = true, chinese = false;  // UTF-8 with a character of three or four bytes
-        for (size_t k = 0; utf8 && k < word.size();) {
-            const size_t n = Utf8CharLength(word, k);
-            utf8 = n > 0;
-            chinese = chinese || n >= 3;
-            k += n;
-        }
-        utf8Word = utf8Word || (utf8 && chinese && !gbk);
-        gbkWord = gbkWord || (gbk && !utf8);
-        if (utf8Word && gbkWord) return true;
+        threeBytes = threeBytes || n >= 3;
+        k += n;
     }
-    return false;
+    // A word of GBK name characters is told by its UTF-8 reading: with no Chinese character in
+    // it, the word is GBK text (郑皓喆 D6 A3 F0 A9 86 B4 reads in UTF-8 as a Hebrew accent and an
+    // ideograph no GBK text has, 順德區 ED 98 B5 C2 85 5E as a Hangul syllable and a control
+    // character); with a character of no Chinese text, it is no word of UTF-8.
+    if (!text && names && !chinese) {
+        text = true;
+        w.gbkText = static_cast<size_t>(std::count_if(word.begin(), word.end(), [](char c) { return c & 0x80; }));
+    }
+    w.utf8Only = utf8 && threeBytes && !text && !(names && other);
+    w.gbkOnly = text && !utf8;
+    return w;
 }
 
 Verdict Classify(std::string_view bytes, TEncoding fallback) {
@@ -260,25 +316,22 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         if (nonAscii > 0 || v.bom) v.encoding = TEncoding::Utf8;
         return v;
     }
-    // Read as GBK: a lead byte 81-FE with a trail byte 40-7E or 80-FE. Counted: the bytes that
-    // start no character, and the non-ASCII bytes of characters of settings text.
-    size_t gbkInvalid = 0, gbkText = 0;
+    // Read as GBK, a word at a time. Counted: the bytes that start no character, and the
+    // non-ASCII bytes of characters of GBK text.
+    size_t gbkInvalid = 0, gbkText = 0, lone = 0;
+    bool utf8Word = false, gbkWord = false;
     for (size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
         }
-        if (c >= 0x81 && c <= 0xFE && i + 1 < bytes.size()) {
-            const auto t = static_cast<unsigned char>(bytes[i + 1]);
-            if (IsGbkTrail(t)) {
-                if (IsGbkText(c, t)) gbkText += t < 0x80 ? 1 : 2;
-                i += 2;
-                continue;
-            }
-        }
-        ++gbkInvalid;
-        ++i;
+        const Word w = ReadWord(bytes, i, gbkWord);
+        i = w.end;
+        gbkInvalid += w.invalid;
+        gbkText += w.gbkText;
+        lone += w.lone;
+        utf8Word = utf8Word || w.utf8Only;
+        gbkWord = gbkWord || w.gbkOnly;
     }
     // A few stray bytes are kept as they are; text of which most is no GBK (and so no UTF-8
     // either, which pairs up as GBK) is no text.
@@ -286,20 +339,21 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         v.problem = TProblem::NotText;
         return v;
     }
-    // The bytes each reading leaves unexplained: GBK text is almost all characters of settings
-    // text and breaks up as UTF-8; UTF-8 text reads as UTF-8 but for its stray bytes, and mostly
-    // into other characters as GBK.
-    const size_t utf8Unexplained = utf8Stray, gbkUnexplained = nonAscii - gbkText;
-    // Words in both encodings: whichever way the file is read, the words of the other would be
-    // lost to reads, and written again beside themselves. (Text of nothing but characters of
-    // GBK settings text has no word of UTF-8 only.)
-    if (gbkUnexplained > 0 && WordsOfBoth(bytes)) {
+    // Words in both encodings, as a file edited with two editors holds: whichever way the file
+    // is read, the words of the other would be lost to reads, and written again beside
+    // themselves.
+    if (utf8Word && gbkWord) {
         v.problem = TProblem::Undecided;
         return v;
     }
-    // The reading that leaves at most half as many wins; with no UTF-8 character at all the
-    // file is GBK, as any file that is not valid UTF-8 was.
-    if (utf8Stray == nonAscii || gbkUnexplained * 2 <= utf8Unexplained) {
+    // The bytes each reading leaves unexplained, lone bytes left out (each is a UTF-8 stray
+    // too): GBK text is almost all characters of GBK text and breaks up as UTF-8; UTF-8 text
+    // reads as UTF-8 but for its stray bytes, and mostly into other characters as GBK. With no
+    // UTF-8 character at all the file is GBK, as any file that is not valid UTF-8 was; valid
+    // UTF-8 but for lone bytes, it is UTF-8, as a valid one is; else the reading that leaves at
+    // most half as many wins.
+    const size_t utf8Unexplained = utf8Stray - lone, gbkUnexplained = nonAscii - lone - gbkText;
+    if (utf8Stray == nonAscii || (utf8Unexplained > 0 && gbkUnexplained * 2 <= utf8Unexplained)) {
         v.encoding = TEncoding::Gbk;
     } else if (utf8Unexplained * 2 <= gbkUnexplained) {
         v.encoding = TEncoding::Utf8;
@@ -309,6 +363,42 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
     }
     return v;
 }
+
+// What reads of files left alone gave for keys they did not hold (the callers' defaults), by
+// file: writing a key the value its reads gave changes nothing a read sees (the program writing
+// back a setting the operator left as it was), so it is no change to tell. Kept across handles,
+// until the file is taken. Its lock is taken after any other, and never with another after it.
+class DefaultsRead {
+public:
+    static DefaultsRead& Of() {
+        static auto* d = new DefaultsRead;  // used until the very end of the process
+        return *d;
+    }
+    static std::string Name(std::string_view section, std::string_view key) {
+        return CallerName(section) + '\n' + CallerName(key);
+    }
+    void Note(const std::string& file, std::string name, std::string value) {
+        std::lock_guard lock(mutex_);
+        auto& reads = files_[file];
+        if (reads.size() < kMaxKeys || reads.count(name)) reads.insert_or_assign(std::move(name), std::move(value));
+    }
+    bool Gave(const std::string& file, const std::string& name, std::string_view value) {
+        std::lock_guard lock(mutex_);
+        const auto f = files_.find(file);
+        if (f == files_.end()) return false;
+        const auto k = f->second.find(name);
+        return k != f->second.end() && k->second == value;
+    }
+    void Forget(const std::string& file) {
+        std::lock_guard lock(mutex_);
+        files_.erase(file);
+    }
+
+private:
+    static constexpr size_t kMaxKeys = 4096;  // beyond: every write is told, as before any read
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> files_;
+};
 
 }  // namespace
 
@@ -478,6 +568,14 @@ struct IniFile::Doc {
         return it == names.end() ? nullptr : &sections[it->second];
     }
 
+    // Read as defaults, and never written.
+    bool LeftAlone() const { return problem != TProblem::None && problem != TProblem::CannotRead; }
+
+    // A read of a key the file does not hold gave the caller's default.
+    void GaveDefault(std::string_view section, std::string_view key, std::string value) const {
+        if (LeftAlone()) DefaultsRead::Of().Note(path, DefaultsRead::Name(section, key), std::move(value));
+    }
+
     const Line* FindKey(std::string_view section, std::string_view key) {
         Section* s = FindSection(section);
         if (!s) return nullptr;
@@ -540,6 +638,11 @@ struct IniFile::Doc {
         } else {
             s->body.push_back(NewLine(std::string(TrimBlanks(key)) + "=" + std::string(value)));
             s->keys.emplace(folded, static_cast<uint32_t>(s->body.size() - 1));
+            // What reads of it gave already: no change anyone sees.
+            if (LeftAlone() && DefaultsRead::Of().Gave(path, DefaultsRead::Name(section, key), value)) {
+                dirty = true;
+                return;
+            }
         }
         dirty = changed = true;
     }
@@ -726,6 +829,7 @@ std::shared_ptr<IniFile::Doc> OpenDoc(const std::string& fileName, TEncoding enc
             else
                 r.untold.emplace_back(key, problem);
         } else if (problem == TProblem::None && r.reported.erase(key)) {
+            DefaultsRead::Of().Forget(key);
             // Mended meanwhile: whoever shows it left alone hears that it is taken.
             std::erase_if(r.untold, [&key](const auto& u) { return u.first == key; });
             reporter = r.reporter;
@@ -852,16 +956,32 @@ IniFile::TWriteEncoding IniFile::Encoding() const {
     return doc_->encoding;
 }
 
+namespace {
+// A key line's value as reads give it.
+std::string ValueOf(const IniFile::Doc::Line& line) {
+    const std::string_view value = ParseKey(line.Text())->value;
+    return line.decoded ? Shown(value) : std::string(value);
+}
+}  // namespace
+
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
     std::lock_guard lock(doc_->mutex);
-    const Doc::Line* line = doc_->FindKey(section, key);
-    if (!line) return std::string(def);
-    const std::string_view value = ParseKey(line->Text())->value;
-    return line->decoded ? Shown(value) : std::string(value);
+    if (const Doc::Line* line = doc_->FindKey(section, key)) return ValueOf(*line);
+    doc_->GaveDefault(section, key, std::string(def));
+    return std::string(def);
 }
 
 int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
-    const std::string s = Trim(ReadString(section, key, ""));
+    std::string s;
+    {
+        std::lock_guard lock(doc_->mutex);
+        const Doc::Line* line = doc_->FindKey(section, key);
+        if (!line) {
+            doc_->GaveDefault(section, key, IntToStr(def));
+            return def;
+        }
+        s = Trim(ValueOf(*line));
+    }
     const auto v = TryStrToInt64(s);
     if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return def;
     return static_cast<int>(*v);

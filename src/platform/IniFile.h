@@ -18,7 +18,10 @@
 // bytes unexplained wins. A file where neither does, or with words in both encodings however few
 // of one (a file edited with two editors: read either way, the keys of the other encoding would
 // be missed and written a second time), is left alone like one that is no text. A word is a run
-// of non-ASCII bytes read as GBK characters, their ASCII trail bytes (40-7E) included. A byte that
+// of non-ASCII bytes read as GBK characters, their ASCII trail bytes (40-7E) included; UTF-8 is
+// read strictly. A word of GBK name and address characters whose UTF-8 reading holds no Chinese
+// character is GBK text, and a high byte alone among ASCII bytes (a damaged key) counts for
+// neither encoding. A byte that
 // decodes to no character reads as '?', and a section or key name holding one answers to no name:
 // its line is never read, rewritten or deleted through another. A file with nothing but ASCII,
 // and a new file, take the handle's encoding. A write that would make the file read in another
@@ -128,7 +131,8 @@ public:
         // once per failure episode): problem says why.
         Problem,
         // A save of a file left alone found changes: they stay in memory only (problem: why the
-        // file is left alone). Told at every such save: a batch, or a write outside one.
+        // file is left alone). Told at every such save: a batch, or a write outside one. A key
+        // written the value reads of it gave (their default) is no change.
         Unsaved,
         // A file told left alone was opened again and is taken now (problem None).
         Taken,

@@ -1,16 +1,18 @@
 #pragma once
 // The terminal a command sends to. A command that sends over time (file segments, paced point
-// lists, a test scheme, the groups of a confirmed sender, resends and retry rounds) takes its
-// terminal once, when it starts, and hands it to every send of it: its later frames go there
-// whatever the list selects meanwhile (a frame that comes in moves the selection), and only
-// that terminal's answer moves it on. What the operator sends meanwhile still goes to the
-// selection.
+// lists, a test scheme, the groups of a confirmed sender, resends and retry rounds, the steps
+// of a security sequence) or after a dialog or question (an editor's OK, the point and date
+// dialogs of a query) takes its terminal once, when the operator starts it, and hands it to
+// every send of it: its later frames go there whatever the list selects meanwhile (a frame
+// that comes in moves the selection), and only that terminal's answer moves it on. What the
+// operator sends meanwhile still goes to the selection.
 //
 // The terminal is the list entry (by the id that survives changes of the list), the address
-// its frames carry, and the connection its last frame went out on. The connection is looked up
-// at every frame, so a terminal that has reconnected is still reached; an entry that is gone
-// or offline gets no frame, and the operator is told. A command whose entry has gone ends: its
-// timers stop and nothing more is sent (TSendEngine::Listed, TTermList::WhenGone).
+// its frames carry, and the connection it was bound to when taken, then the one its last frame
+// went out on. The connection is looked up at every frame, so a terminal that has reconnected
+// is still reached; an entry that is gone or offline gets no frame, and the operator is told.
+// A command whose entry has gone ends: its timers stop and nothing more is sent
+// (TSendEngine::Listed, TTermList::WhenGone).
 #include <cstdint>
 #include <string>
 
@@ -25,7 +27,8 @@ struct TSendTarget {
     uint8_t A1Low = 0;
     uint8_t A1High = 0;
     uint16_t A2 = 0;
-    // The terminal-server connection its last frame went out on; 0 on the other channels.
+    // The terminal-server connection it was bound to when taken, then the one its last frame
+    // went out on; 0 on the other channels.
     uint64_t Connection = 0;
 
     bool Empty() const { return Entry == 0; }

@@ -181,13 +181,34 @@ const void* g_sinkOwner = nullptr;
 std::function<void(const QString&)> g_handlerSink;
 TToldTexts* g_told = nullptr;
 
-// While a wait runs its loop, a dialog of its own is refused: the notice names the wait.
-bool RefusedInWait() {
+// While a wait runs its loop, a dialog of its own is refused: the notice names what the
+// operator did (or what the dialog is for, refused) and the wait.
+bool RefusedInWait(const QString& refused) {
     if (!WaitRunning()) return false;
     try {
-        RefuseWhileWaiting();
+        RefuseWhileWaiting(refused);
     } catch (const SilentAbort&) {}
     return true;
+}
+
+// What a question would do: its words without the asking ("是否确定删除所选终端！！！" gives
+// "删除所选终端").
+QString QuestionAction(const QString& text) {
+    QString s = text.trimmed();
+    for (const char* ask : {"是否确定", "是否要", "是否", "确定要", "确定"}) {
+        const QString prefix = QString::fromUtf8(ask);
+        if (s.startsWith(prefix) && s.size() > prefix.size()) {
+            s.remove(0, prefix.size());
+            break;
+        }
+    }
+    static const QString tail = QStringLiteral("！!？?。.吗 ");
+    while (!s.isEmpty() && tail.contains(s.back())) s.chop(1);
+    return s.trimmed();
+}
+
+QString DialogAction(const QString& title, const QString& otherwise) {
+    return title.trimmed().isEmpty() ? otherwise : title.trimmed();
 }
 
 }  // namespace
@@ -197,28 +218,28 @@ UiPrompt::Answer UiPrompt::Box(Icon icon, const QString& title, const QString& t
         Tell(icon, title, text);
         return Answer::Ok;
     }
-    if (RefusedInWait()) return EscapeAnswer(buttons);
+    if (RefusedInWait(QuestionAction(text))) return EscapeAnswer(buttons);
     return ShowBox(icon, title, text, buttons);
 }
 
 QString UiPrompt::OpenFileName(const QString& title, const QString& dir, const QString& filter) {
-    if (RefusedInWait()) return {};
+    if (RefusedInWait(DialogAction(title, QStringLiteral("选择文件")))) return {};
     return AskOpenFileName(title, dir, filter);
 }
 
 QString UiPrompt::SaveFileName(const QString& title, const QString& dir, const QString& filter) {
-    if (RefusedInWait()) return {};
+    if (RefusedInWait(DialogAction(title, QStringLiteral("保存文件")))) return {};
     return AskSaveFileName(title, dir, filter);
 }
 
 QString UiPrompt::ExportFileName(const QString& title, const QString& filter, int& filterIndex) {
     filterIndex = 0;
-    if (RefusedInWait()) return {};
+    if (RefusedInWait(DialogAction(title, QStringLiteral("导出文件")))) return {};
     return AskExportFileName(title, filter, filterIndex);
 }
 
 QString UiPrompt::DirectoryName(const QString& title, const QString& dir) {
-    if (RefusedInWait()) return {};
+    if (RefusedInWait(DialogAction(title, QStringLiteral("选择文件夹")))) return {};
     return AskDirectoryName(title, dir);
 }
 

@@ -9,7 +9,8 @@
 //   line of the handler sink (the console's downlink pane) and an entry of the notice.
 // - A running wait (its message loop, platform/WaitLoop.h): a box that asks nothing is an
 //   entry of the notice; a question or a file dialog is refused with the notice naming what
-//   runs ("<what>尚未结束，请等它结束后再试。") and answers as cancelled, so nothing is done.
+//   the operator did and what runs ("<action>未执行：<what>尚未结束，请等它结束后再试。",
+//   platform/WaitLoop.h) and answers as cancelled, so nothing is done.
 // The notice is one window without a loop of its own (the program's, on top, never modal): a
 // text told again updates its count instead of stacking a second entry.
 #include <QString>

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "PubDef/Common/Errors.h"
+#include "platform/ActionName.h"
 #include "platform/UiPrompt.h"
 
 namespace {
@@ -58,18 +59,28 @@ private:
     int64_t start_;
 };
 
-void Refuse() {
-    const QString what = QString::fromUtf8(t_running && *t_running ? t_running : "上一个操作");
+void Refuse(const QString& refused) {
+    const QString action = CurrentAction();
     // The notice's: a box would run a loop inside the wait.
-    if (t_handlers == 0) Prompt().Information(what + QStringLiteral("尚未结束，请等它结束后再试。"));
+    if (t_handlers == 0) Prompt().Information(RefusalText(action.isEmpty() ? refused : action, t_running));
     throw SilentAbort();
 }
 }  // namespace
 
+QString RefusalText(const QString& refused, const char* what) {
+    const QString wait = QString::fromUtf8(what && *what ? what : "上一个操作") +
+                         QStringLiteral("尚未结束，请等它结束后再试。");
+    return refused.isEmpty() ? wait : refused + QStringLiteral("未执行：") + wait;
+}
+
 bool WaitRunning() { return t_running != nullptr; }
 
 void RefuseWhileWaiting() {
-    if (WaitRunning()) Refuse();
+    if (WaitRunning()) Refuse({});
+}
+
+void RefuseWhileWaiting(const QString& refused) {
+    if (WaitRunning()) Refuse(refused);
 }
 
 THandlerScope::THandlerScope() { ++t_handlers; }
@@ -101,6 +112,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs, const char* wha
         }
         int handlers;
     } running(what);
+    const TActionLoop names;
     tick.start(1);
     loop.exec();
     return held;

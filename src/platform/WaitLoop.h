@@ -5,21 +5,29 @@
 //
 // One wait at a time: a wait that would start while another runs its message loop (a menu
 // command, a form's button or a timer that fired inside that loop) is refused with
-// "<what>尚未结束，请等它结束后再试。" and SilentAbort, what being the name of the running
-// wait. It could not end before the wait it interrupts, which would lose its own time-out
-// meanwhile. A command that shows, sends, starts or changes something before its first wait
-// calls RefuseWhileWaiting first, so nothing of it is done. A cycle (a timer that sends on
-// every tick) skips a tick that falls inside a wait instead of refusing itself.
+// "<action>未执行：<what>尚未结束，请等它结束后再试。" and SilentAbort, action being what the
+// operator did (platform/ActionName.h: the menu command, list command or button by its
+// caption, a question by what it would do) and what the name of the running wait. It could
+// not end before the wait it interrupts, which would lose its own time-out meanwhile. A
+// command that shows, sends, starts or changes something before its first wait calls
+// RefuseWhileWaiting first, so nothing of it is done. The operator's waits are long runs (a
+// test scheme, a production sequence, a calibration run, a paced point list) and the few
+// short ones the operator waits for (the front-end link's connect, the channel dialog's
+// connection test, the compressor); the program's own web-service calls wait for nothing
+// (console/Channels.h), so they refuse nothing.
 //
 // Nothing else nests a loop inside a running wait either: what is told meanwhile is the
 // notice's (platform/UiPrompt.h), a question, a file dialog or a form's modal run is refused
-// with the notice naming the wait (Dialogs::exec), and the menus' tools and editors are shown
-// without a loop of their own (Dialogs::Run), so the wait ends at its own time.
+// with the notice naming what it would do and the wait (Dialogs::exec), and the menus' tools
+// and editors are shown without a loop of their own (Dialogs::Run), so the wait ends at its
+// own time.
 //
 // Every wait names itself (what): a few words that tell the operator what runs ("测试方案",
 // "生产调试", ...).
 
 #include <functional>
+
+class QString;
 
 // Runs the message loop until done() holds or timeoutMs of the wait clock have passed
 // (timeoutMs < 0: no limit). done() is asked after every short pass, so the first check comes
@@ -37,16 +45,21 @@ void Delay(unsigned ms, const char* what);
 
 // Whether a wait runs its message loop now (in this thread).
 bool WaitRunning();
-// When a wait runs: its message (the notice's, none inside a handler) and SilentAbort.
+// When a wait runs: its message (the notice's, none inside a handler) and SilentAbort. The
+// message names what the operator did (CurrentAction), else refused: what the refused thing
+// would do (a question's words, a form's or file dialog's title).
 void RefuseWhileWaiting();
+void RefuseWhileWaiting(const QString& refused);
+// The message of a refusal of refused (nothing: unnamed) while the wait what runs.
+QString RefusalText(const QString& refused, const char* what);
 
 // A handler is this scope: it is open while a socket, serial or timer event runs, and while
 // the receive path reads and parses (a socket's event, the line's turns, the burst timer, a
 // serial or web-service reply, the frame parser). Such a handler never waits in the message
 // loop (it re-schedules instead), so a wait that can be left out (the front-end link's
 // connect before a request) is not started, and no box is shown from it (UiPrompt). A wait
-// that runs all the same (a posted query's web-service call) ends the mark for what its loop
-// handles: a command the operator presses meanwhile is refused with the notice.
+// that runs all the same ends the mark for what its loop handles: a command the operator
+// presses meanwhile is refused with the notice.
 class THandlerScope {
 public:
     THandlerScope();

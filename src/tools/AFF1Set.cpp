@@ -63,6 +63,8 @@ std::vector<uint8_t> FileTransferUnit(const TControlValues& v) {
 void AFNFFN001Click(TMainForm& window) {
     // Every way of the form sends frames that would wait: refused before it shows.
     window.SendEngine().RefuseRequestWhileWaiting();
+    // What goes on OK goes to the terminal selected now, whatever the form's time selects.
+    TSendTarget target = window.SendEngine().TakeTarget();
     std::unique_ptr<TAFF1SetForm> form(new TAFF1SetForm(&window));
     AFF1SetForm = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
@@ -70,7 +72,7 @@ void AFNFFN001Click(TMainForm& window) {
     const std::vector<uint8_t> unit = FileTransferUnit(ReadControls(*form));
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
-    window.SendFrame(stream, 0x0F, 1, 0);
+    window.SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target);
 }
 
 // ---------------------------------------------------------------- the form
@@ -262,7 +264,8 @@ void TAFF1SetForm::btnDelFileClick() {
 bool TAFF1SetForm::TickBlocked() const {
     if (calls_ > 0) return true;
     TMainForm* window = MainForm.data();
-    return window && WaitRunning() && window->SendEngine().RequestWaits();
+    return window &&
+           (window->SendEngine().WebCallBusy() || (WaitRunning() && window->SendEngine().RequestWaits()));
 }
 
 void TAFF1SetForm::RefuseIfSendWaits() const {
@@ -271,9 +274,8 @@ void TAFF1SetForm::RefuseIfSendWaits() const {
 
 void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     TMainForm* window = MainForm.data();
-    if (!window) return;
-    // The answer to a segment sent through the web service comes inside its call: a tick
-    // meanwhile is skipped. A step still posted is not taken after this send.
+    if (!window || watch_.Gone()) return;
+    // A tick while this send runs is skipped. A step still posted is not taken after it.
     ++calls_;
     ++serial_;
     struct TEnd {
@@ -296,20 +298,28 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
     const int answered = answers_;
+    // A web-service call that failed when it ended is a failed send, unless the transfer went on
+    // or stopped meanwhile.
+    const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TAFF1SetForm>(this), Row,
+                                                     serial = serial_](const TWsResult& r) {
+        if (form && !r.Ok && form->serial_ == serial && form->run_.Row == Row) form->NotSent(Row);
+    });
     // On the web-service channel a send gives false though its frame has left.
-    if (!window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_) && !window->FrameLeft()) {
-        ++serial_;
-        run_.CloseFile();
-        run_.Row = -1;
-        rows.SetState(Row, TRowState::Idle);
-    }
+    if (!window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_) && !window->FrameLeft()) NotSent(Row);
     if (*attribute == 1) {
         Timer2->stop();
         if (rows.Valid(run_.Row)) rows.SetState(run_.Row, TRowState::Done);
     } else if (answers_ == answered) {
-        // Not when the answer came inside the call (web service): nothing waits for it then.
+        // Not when the answer came while the frame was sent: nothing waits for it then.
         Timer2->start();
     }
+}
+
+void TAFF1SetForm::NotSent(int Row) {
+    ++serial_;
+    run_.CloseFile();
+    run_.Row = -1;
+    Rows().SetState(Row, TRowState::Idle);
 }
 
 void TAFF1SetForm::Later(const std::function<void()>& step) {
@@ -328,13 +338,35 @@ void TAFF1SetForm::Step(int serial, const std::function<void()>& step) {
 }
 
 void TAFF1SetForm::TakeTarget() {
-    if (TMainForm* window = MainForm.data()) target_ = window->SendEngine().TakeTarget();
+    if (TMainForm* window = MainForm.data()) {
+        target_ = window->SendEngine().TakeTarget();
+        watch_.Arm(window->SendEngine(), target_, "文件传输", [this] { return EndRun(); });
+    }
+}
+
+bool TAFF1SetForm::EndRun() {
+    TFileRows rows = Rows();
+    // A group transfer whose last segment went is done, though its row stays the running one.
+    const bool done = rows.Valid(run_.Row) && rows.State(run_.Row) == TRowState::Done;
+    const bool running = (run_.File.isOpen() && !done) || Timer2->isActive() || retry_ > 0 ||
+                         (groupStart_ && run_.Row != -1);
+    groupStart_ = false;
+    Timer2->stop();
+    ++serial_;
+    ++retryRun_;
+    retry_ = 0;
+    if (rows.Valid(run_.Row) && !done) rows.SetState(run_.Row, TRowState::Idle);
+    run_.Row = -1;
+    run_.CloseFile();
+    return running;
 }
 
 void TAFF1SetForm::StartRow(bool resume) {
     TFileRows rows = Rows();
     const int row = rows.Selected();
     if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
+    // A retry round or the group transfer of a terminal that has gone does not start.
+    if (watch_.Gone()) return;
     // A transfer still running is replaced: its file goes first.
     run_.CloseFile();
     ++serial_;
@@ -374,6 +406,7 @@ void TAFF1SetForm::Send(bool takeTarget) {
             send(ClearUnit(0, static_cast<uint8_t>(order)));
         } else if (order == kGroupOrder && !CheckBox4->isChecked()) {
             send(SegmentUnit({id, 0, kGroupOrder, 1, 0}, {}));
+            groupStart_ = true;
         } else {
             if (Rows().Selected() < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
             StartRow(false);
@@ -388,6 +421,7 @@ void TAFF1SetForm::Send(bool takeTarget) {
 void TAFF1SetForm::btnCancelClick() {
     if (ComboBox3->currentIndex() == kFtpOrder) return reject();
     Timer2->stop();
+    groupStart_ = false;
     if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
     ++serial_;
     Rows().SetState(run_.Row, TRowState::Idle);
@@ -408,10 +442,11 @@ void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
     ++answers_;
     Timer2->stop();
     TFileRows rows = Rows();
-    if (run_.Row == -1 || lastId_ == 0) return;
+    if (run_.Row == -1 || lastId_ == 0 || watch_.Gone()) return;
     if (lastOrder_ == kGroupOrder && !CheckBox4->isChecked() && ComboBox1->currentIndex() != 0) {
         // The terminal took the group start: the file follows without answers, to the same
         // terminal, once this answer's handler has returned.
+        groupStart_ = false;
         CheckBox4->setChecked(true);
         Later([this] { Send(false); });
         return;
@@ -427,6 +462,8 @@ void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
 }
 
 void TAFF1SetForm::Timer2Timer() {
+    // A tick of a transfer whose terminal has gone ends it (once).
+    if (watch_.Gone()) return;
     // A tick inside a call (the form's own, or another wait its send would be refused by) is
     // skipped: no segment counted, nothing shown, and the timer goes on.
     if (TickBlocked()) return;
@@ -463,7 +500,7 @@ void TAFF1SetForm::Timer2Timer() {
 }
 
 void TAFF1SetForm::RetryRound(int run) {
-    if (run != retryRun_ || retry_ <= 0) return;
+    if (run != retryRun_ || retry_ <= 0 || watch_.Gone()) return;
     // Inside a call the round waits for the next second; it is not used up.
     if (TickBlocked()) {
         QTimer::singleShot(ClockInterval(1000), this, guarded([this, run] { RetryRound(run); }));

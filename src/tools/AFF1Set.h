@@ -6,9 +6,11 @@
 //        per delay, without waiting for answers ("终端无应答" ticked).
 // A transfer goes to the terminal selected when "确定/下发" or "续传" was pressed: its group
 // start, every segment, resend and retry round, whatever the list selects meanwhile; only that
-// terminal's answer moves it on, and the next segment leaves from the message loop (on the
-// web-service channel the answer comes inside the call of the segment before). The no-answer
-// timer runs only while a segment is unanswered.
+// terminal's answer moves it on, and the next segment leaves from the message loop. A
+// web-service call of a segment that failed is a failed send. The no-answer timer runs only
+// while a segment is unanswered. A transfer whose terminal leaves the list ends at once: its
+// timer and retry rounds stop, nothing more is sent (the group way's remaining segments
+// neither), and the operator is told once.
 //
 // While the form exists, AFN 0FH F1 answers are not explained in the uplink pane; they reach
 // the form unless the file-download window exists or "终端无应答" is ticked.
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "PubDef/Receive/ReplySubscriptions.h"
+#include "console/SendEngine.h"
 #include "platform/SendTarget.h"
 #include "tools/FileSegments.h"
 
@@ -101,9 +104,15 @@ private:
     void TickLogs();
     // One round of stop and resume after a tick without answer; the next a second later.
     void RetryRound(int run);
-    // A send of a tick now would fall inside a call: the form's own, or another wait that
-    // refuses the send (the web-service channel, a front-end link that is down).
+    // The transfer stops: its timer, retry rounds and posted steps with it. Whether one was
+    // under way.
+    bool EndRun();
+    // A send of a tick now would fall inside a send of the form's own, behind a web-service
+    // call under way or queued, or inside another wait that refuses it (a front-end link that
+    // is down).
     bool TickBlocked() const;
+    // The segment of the row did not go: the transfer stops (the row idle, the file closed).
+    void NotSent(int Row);
     // The operator's send while another wait runs, when it would wait: refused.
     void RefuseIfSendWaits() const;
 
@@ -113,9 +122,11 @@ private:
     // Starts with row 0 running (see the constructor).
     TSegmentRun run_;
     TSendTarget target_;  // the terminal of the transfer
+    TTargetWatch watch_;  // ends the transfer when its terminal leaves the list
     // Counts starts, stops and sends: a posted step is taken only when none of them came since.
     int serial_ = 0;
-    int answers_ = 0;     // answers handled: one that came inside a send needs no timer
+    int answers_ = 0;     // answers handled: one that came while a send ran needs no timer
+    bool groupStart_ = false;  // a group start was sent and its answer not taken yet
     uint8_t lastId_ = 0;
     uint8_t lastOrder_ = 0;
     int retry_ = 0;

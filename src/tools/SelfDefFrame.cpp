@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -12,11 +13,13 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/RawFrame.h"
+#include "console/SendEngine.h"
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
+#include "platform/WaitLoop.h"
 
 TSelfDefForm::TSelfDefForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TSelfDefForm"));
@@ -40,7 +43,8 @@ TSelfDefForm::TSelfDefForm(QWidget* owner) : QDialog(owner) {
                    Ctl::EndGroup(),
                    Ctl::Button("Button1", QStringLiteral("确定")),
                    Ctl::Button("btnStop", QStringLiteral("停止发送")),
-                   Ctl::Button("btnCancel", QStringLiteral("取消"))});
+                   Ctl::Button("btnCancel", QStringLiteral("取消")),
+                   Ctl::Label("lblState", {})});
     DataL = findChild<QLabel*>(QStringLiteral("DataL"));
     Radio1 = findChild<QRadioButton*>(QStringLiteral("Radio1"));
     Radio2 = findChild<QRadioButton*>(QStringLiteral("Radio2"));
@@ -52,6 +56,8 @@ TSelfDefForm::TSelfDefForm(QWidget* owner) : QDialog(owner) {
     Button1 = findChild<QPushButton*>(QStringLiteral("Button1"));
     btnStop = findChild<QPushButton*>(QStringLiteral("btnStop"));
     btnCancel = findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    lblState = findChild<QLabel*>(QStringLiteral("lblState"));
+    lblState->setWordWrap(true);
     tmr1 = new QTimer(this);
     tmr1->setObjectName(QStringLiteral("tmr1"));
 
@@ -86,6 +92,11 @@ void TSelfDefForm::Send() {
     input.Radio3 = Radio3->isChecked();
     input.SendNumber = FSendNumber;
     input.SetEdt1 = [this](const std::string& text) { edt1->setText(QString::fromStdString(text)); };
+    input.Targets = &targets_;
+    // A web-service call that fails later is a failed send: it stops the cycle.
+    const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TSelfDefForm>(this)](const TWsResult& r) {
+        if (form && !r.Ok) form->StopSending();
+    });
     SendRawFrame(window->SendEngine(), input);
 }
 
@@ -94,16 +105,32 @@ void TSelfDefForm::StopSending() {
     btnStop->hide();
 }
 
+void TSelfDefForm::TakeTargets() {
+    TMainForm* window = MainForm.data();
+    if (!window) return;
+    const TSendEngine& engine = window->SendEngine();
+    targets_ = engine.TakeTargets();
+    targetsGone_ = engine.WhenGone(targets_, [this](const std::string& why) { TargetGone(why); });
+}
+
+void TSelfDefForm::TargetGone(const std::string& why) {
+    // Told from a change of the list, which may come in a handler: no box.
+    targetsGone_.reset();
+    if (!tmr1->isActive()) return;
+    StopSending();
+    const QString text = QString::fromStdString(why);
+    lblState->setText(QStringLiteral("已停止：") + text);
+    const THandlerScope handler;
+    Prompt().Message(text);
+}
+
 bool TSelfDefForm::TickBlocked() const {
     if (inCall_) return true;
     TMainForm* window = MainForm.data();
-    return window && window->SendEngine().WebCallBlocked();
+    return window && window->SendEngine().WebCallBusy();
 }
 
 void TSelfDefForm::Button1Click() {
-    // On the web-service channel a send waits for its answer: while another wait runs (this
-    // tool's own call too) the command is refused before it counts, schedules or shows.
-    if (TMainForm* window = MainForm.data()) window->SendEngine().RefuseWebCallWhileWaiting();
     if (Frame->toPlainText().trimmed().isEmpty()) {
         Prompt().Message(QStringLiteral("输入不能为空!"));
         return;
@@ -115,6 +142,10 @@ void TSelfDefForm::Button1Click() {
         const int period = StrToInt(Trim(edttime->text().toStdString()));
         FSendLimit = StrToInt(Trim(edtSendCount->text().toStdString()));
         ++FSendNumber;
+        if (period >= 0) {
+            lblState->clear();
+            TakeTargets();
+        }
         if (period == 0) {
             ++FSentCount;
             Send();
@@ -131,8 +162,8 @@ void TSelfDefForm::Button1Click() {
 }
 
 void TSelfDefForm::tmr1Timer() {
-    // A tick that falls inside a web-service call (its own or another wait's) is skipped:
-    // not counted and not shown, and the cycle goes on.
+    // A tick while a web-service call is under way or queued (its own, or the operator's) is
+    // skipped: not counted and not shown, and the cycle goes on.
     if (TickBlocked()) return;
     try {
         ++FSendNumber;

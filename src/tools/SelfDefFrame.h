@@ -3,6 +3,11 @@
 // number of times or until stopped.
 #include <QDialog>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/SendTarget.h"
 
 class QComboBox;
 class QLabel;
@@ -19,15 +24,17 @@ public:
 
     void FormCreate();
     // "确定": the count restarts; period 0 sends once, a positive period sends now and on
-    // every tick; any error stops the timer and hides "停止发送". On the web-service channel
-    // it is refused while a wait runs, before anything changes.
+    // every tick; any error stops the timer and hides "停止发送", a web-service call that failed
+    // (its time-out, an HTTP error, the service's exception answer) too. The frames go to the
+    // terminals selected now, whatever is selected later; when one of them leaves the list the
+    // sending stops, and lblState and the notice say why.
     void Button1Click();
     // "完全自定义报文" (also bound to "不校验合法性", which leaves the label) and
     // "部分自定义报文": the label of the text.
     void Radio1Click();
     void Radio2Click();
-    // One send of the cycle; a tick inside a web-service call (the tool's own or another
-    // wait's) is skipped without being counted.
+    // One send of the cycle; a tick while a web-service call is under way or queued (the
+    // tool's own, or the operator's) is skipped without being counted.
     void tmr1Timer();
     // "停止发送": the timer off; the button stays.
     void btnStopClick();
@@ -46,6 +53,7 @@ public:
     QPushButton* Button1;
     QPushButton* btnStop;
     QPushButton* btnCancel;
+    QLabel* lblState;  // why the sending stopped, when its terminal left the list
     QTimer* tmr1;
 
     int32_t SendLimit() const { return FSendLimit; }
@@ -56,12 +64,16 @@ private:
     // One frame through the console; raises its error.
     void Send();
     void StopSending();
-    // A send now would fall inside a call: the tool's own, or another wait that refuses a
-    // web-service call.
+    // A send now would fall inside a send of the tool's own, or behind a web-service call.
     bool TickBlocked() const;
+    // The terminals of a sending that starts now, watched until the next.
+    void TakeTargets();
+    void TargetGone(const std::string& why);
 
     int32_t FSendLimit = 0;
     int32_t FSentCount = 0;
     int32_t FSendNumber = 0;
     bool inCall_ = false;  // a send of this tool runs
+    std::vector<TSendTarget> targets_;
+    std::shared_ptr<const void> targetsGone_;
 };

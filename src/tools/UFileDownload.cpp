@@ -238,7 +238,7 @@ int TFFileDownload::SaveFileList() {
 
 void TFFileDownload::SendSegment(int Row, int64_t Number) {
     TMainForm* window = MainForm.data();
-    if (!window) return;
+    if (!window || watch_.Gone()) return;
     ++serial_;  // a segment still posted is not sent after this one
     window->CheckFrontLink();
     TFileRows rows = Rows();
@@ -264,17 +264,25 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     stream.Write(unit.data(), unit.size());
     TSendEngine& engine = window->SendEngine();
     const int answered = answers_;
+    // A web-service call that failed when it ended is a failed send, unless the transfer went on
+    // or stopped meanwhile.
+    const TWebCallWatch watch(engine, [form = QPointer<TFFileDownload>(this), Row,
+                                       serial = serial_](const TWsResult& r) {
+        if (form && !r.Ok && form->serial_ == serial && form->run_.Row == Row) form->NotSent(Row);
+    });
     const bool sent = cbNoPass->isChecked() ? engine.SendDownloadFrameFor(stream, 0x0F, 1, 0, target_)
                                             : engine.SendFrameFor(stream, 0x0F, 1, 0, target_);
     // On the web-service channel a send gives false though its frame has left.
-    if (!sent && !window->FrameLeft()) {
-        ++serial_;
-        run_.CloseFile();
-        run_.Row = -1;
-        rows.SetState(Row, TRowState::Idle);
-    }
-    // The answer came inside the call (web service): nothing waits for it any more.
+    if (!sent && !window->FrameLeft()) NotSent(Row);
+    // The answer came while the frame was sent: nothing waits for it any more.
     if (answers_ == answered) Timer2->start(ClockInterval(kNoAnswerMs));
+}
+
+void TFFileDownload::NotSent(int Row) {
+    ++serial_;
+    run_.CloseFile();
+    run_.Row = -1;
+    Rows().SetState(Row, TRowState::Idle);
 }
 
 void TFFileDownload::SendLater(int64_t segment) {
@@ -284,8 +292,8 @@ void TFFileDownload::SendLater(int64_t segment) {
 
 void TFFileDownload::SendNext(int serial, int64_t segment) {
     if (serial != serial_ || run_.Row == -1) return;
-    // Inside another wait the send would be refused (a web-service call, a front-end link's
-    // connect): it goes once that wait has ended.
+    // Inside another wait the send would be refused (a front-end link's connect): it goes once
+    // that wait has ended.
     TMainForm* window = MainForm.data();
     if (window && WaitRunning() && window->SendEngine().RequestWaits()) {
         QTimer::singleShot(ClockInterval(100), this, guarded([this, serial, segment] { SendNext(serial, segment); }));
@@ -311,8 +319,13 @@ void TFFileDownload::StartRow(bool resume, bool keepTarget) {
     TFileRows rows = Rows();
     const int row = rows.Selected();
     if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
-    if (!keepTarget)
-        if (TMainForm* window = MainForm.data()) target_ = window->SendEngine().TakeTarget();
+    TMainForm* window = MainForm.data();
+    if (!keepTarget && window) {
+        target_ = window->SendEngine().TakeTarget();
+        watch_.Arm(window->SendEngine(), target_, "文件下装", [this] { return EndRun(); });
+    }
+    // A retry round of a transfer whose terminal has gone does not start.
+    if (watch_.Gone()) return;
     ++serial_;
     rows.SetState(row, TRowState::Sending);
     run_.Row = row;
@@ -323,10 +336,7 @@ void TFFileDownload::StartRow(bool resume, bool keepTarget) {
         if (!OpenForReading(run_.File, Q(rows.Text(row, DownFile::Name)))) throw SilentAbort();
         SendSegment(row, run_.Current);
     } catch (...) {
-        ++serial_;
-        run_.CloseFile();
-        run_.Row = -1;
-        rows.SetState(row, TRowState::Idle);
+        EndRun();
     }
 }
 
@@ -337,10 +347,17 @@ void TFFileDownload::btnDownContinueClick() { StartRow(true); }
 void TFFileDownload::btnStopClick() {
     Timer2->stop();
     if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
+    EndRun();
+}
+
+bool TFFileDownload::EndRun() {
+    const bool running = run_.Row != -1 || Timer2->isActive();
+    Timer2->stop();
     ++serial_;
-    Rows().SetState(run_.Row, TRowState::Idle);
+    if (Rows().Valid(run_.Row)) Rows().SetState(run_.Row, TRowState::Idle);
     run_.Row = -1;
     run_.CloseFile();
+    return running;
 }
 
 void TFFileDownload::RzBitBtn3Click() {
@@ -390,13 +407,13 @@ void TFFileDownload::Timer2Timer() {
 
 void TFFileDownload::RetryRounds() {
     // Three rounds of stop and resume, the window blocked for a second after each; the resume
-    // goes to the transfer's terminal.
+    // goes to the transfer's terminal, as long as it is listed.
     retry_ = 3;
-    while (retry_ > 0) {
+    while (retry_ > 0 && !watch_.Gone()) {
         btnStopClick();
         StartRow(true, true);
         --retry_;
-        BlockingSleep(1000);
+        if (!watch_.Gone()) BlockingSleep(1000);
     }
     Timer2->stop();
 }

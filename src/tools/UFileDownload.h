@@ -7,9 +7,10 @@
 //
 // A transfer goes to the terminal selected when "重新下传" or "续传" was pressed: every segment,
 // resend and retry round of it, whatever the list selects meanwhile; only that terminal's
-// answer sends the next segment, which leaves from the message loop (on the web-service channel
-// the answer comes inside the call of the segment before). The no-answer timer runs only while
-// a segment is unanswered.
+// answer sends the next segment, which leaves from the message loop. A web-service call of a
+// segment that failed is a failed send. The no-answer timer runs only while a segment is
+// unanswered. A transfer whose terminal leaves the list ends at once: its timer and retry
+// rounds stop, nothing more is sent, and the operator is told once.
 //
 // While the window exists it takes every AFN 0FH F1 answer (before the file-transfer form);
 // such answers are not explained in the uplink pane.
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "PubDef/Receive/ReplySubscriptions.h"
+#include "console/SendEngine.h"
 #include "platform/SendTarget.h"
 #include "tools/FileSegments.h"
 
@@ -105,19 +107,25 @@ private:
     // terminal, the operator's press takes the selected one.
     void StartRow(bool resume, bool keepTarget = false);
     void RetryRounds();
+    // The running transfer stops: the timer and posted segments with it. Whether one was
+    // under way.
+    bool EndRun();
     // The next segment of the running transfer, from the message loop; dropped when the
     // transfer was stopped or started anew meanwhile.
     void SendLater(int64_t segment);
     void SendNext(int serial, int64_t segment);
+    // The segment of the row did not go: the transfer stops (the row idle, the file closed).
+    void NotSent(int Row);
 
     QDomDocument doc_;
     QString declaration_;
     bool listRefused_ = false;  // the file exists and was refused: never written over
     TSegmentRun run_;
     TSendTarget target_;  // the terminal of the transfer
+    TTargetWatch watch_;  // ends the transfer when its terminal leaves the list
     // Counts starts, stops and sends: a posted segment goes only when none of them came since.
     int serial_ = 0;
-    int answers_ = 0;     // answers handled: one that came inside a send needs no timer
+    int answers_ = 0;     // answers handled: one that came while a send ran needs no timer
     int retry_ = 0;
     TReplySubscription replies_;
 };

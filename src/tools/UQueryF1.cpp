@@ -60,9 +60,12 @@ TFQueryF1::TFQueryF1(QWidget* owner) : QDialog(owner) {
     connect(btnStart, &QPushButton::clicked, this, guarded([this] { btnStartClick(); }));
     connect(btnStop, &QPushButton::clicked, this, guarded([this] { btnStopClick(); }));
 
+    // Only the answers of the terminal the cycle queries count.
     if (TMainForm* window = MainForm.data())
         clockReplies_ = window->ReplyDispatch().Replies().Subscribe(
-            0x0C, 2, Typed<TAFNC_F2_Class>([this](const TAFNC_F2_Class&, const TReplyEvent&) { CountReceived(); }));
+            0x0C, 2, Typed<TAFNC_F2_Class>([this](const TAFNC_F2_Class&, const TReplyEvent& event) {
+                if (const TMainForm* w = MainForm.data(); w && w->QueryF1Target().Answered(event)) CountReceived();
+            }));
 }
 
 void TFQueryF1::btnStartClick() {
@@ -79,6 +82,7 @@ void TFQueryF1::btnStartClick() {
     EdtRec->setText(QStringLiteral("0"));
     // A text that is no number raises here, with the buttons already switched.
     const int interval = StrToInt(edtsec->text().toStdString());
+    window->TakeQueryF1Target();
     SetQueryTimer(*window->tmrQueryF1, true, interval);
 }
 

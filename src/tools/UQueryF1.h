@@ -17,7 +17,7 @@ public:
     explicit TFQueryF1(QWidget* owner = nullptr);
 
     // "开始": no terminal selected: the timer off; otherwise the counters reset and the timer
-    // on with edtsec milliseconds.
+    // on with edtsec milliseconds, for the terminal selected now.
     void btnStartClick();
     // "停止": the timer off, "开始" on, "停止" off.
     void btnStopClick();
@@ -25,7 +25,7 @@ public:
     // in lblState until the next "开始").
     Q_INVOKABLE void CountSent();
     Q_INVOKABLE void StopQuery(const QString& why);
-    // One AFN 0CH F2 answer.
+    // One AFN 0CH F2 answer of the cycle's terminal.
     void CountReceived();
 
     QLineEdit* edtsec;

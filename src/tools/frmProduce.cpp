@@ -226,28 +226,30 @@ void TProduceForm::Info(const std::string& line) {
 
 void TProduceForm::ClearInfo() { findChild<QPlainTextEdit*>(QStringLiteral("InfoMemo"))->clear(); }
 
+namespace {
+TSendTarget SelectedTerminal() { return EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{}; }
+}  // namespace
+
 TProduceForm::TSequence::TSequence(TProduceForm& form) : form_(form) {
-    form_.sequence_ = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
+    form_.asked_ = SelectedTerminal();
+    form_.inSequence_ = true;
 }
 
 void TProduceForm::SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write) {
     TSendFrameStream stream;
     write(stream);
-    if (sequence_) {
-        if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, afn, fn, 0, *sequence_);
-    } else if (EditorHost().SendFrame) {
-        EditorHost().SendFrame(stream, afn, fn, 0);
-    }
+    // A single frame goes to the terminal selected as it is sent; either way that terminal is
+    // the one asked, before the frame leaves (a web-service call brings its answer in the call).
+    if (!inSequence_) asked_ = SelectedTerminal();
+    if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, afn, fn, 0, asked_);
 }
 
 void TProduceForm::Query(uint8_t afn, uint16_t fn) {
-    if (!sequence_) {
-        if (EditorHost().QueryFn) EditorHost().QueryFn(afn, fn, 0);
-        return;
-    }
     if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
     SendUnit(afn, fn, [](TSendFrameStream&) {});
 }
+
+bool TProduceForm::FromAsked(const TReplyEvent& event) const { return asked_.Answered(event); }
 
 void TProduceForm::RefuseIfRequestWaits() {
     if (EditorHost().RefuseRequestWhileWaiting) EditorHost().RefuseRequestWhileWaiting();
@@ -255,15 +257,18 @@ void TProduceForm::RefuseIfRequestWaits() {
 
 // ---- the answers to its commands -----------------------------------------------------------
 
+// Each says something of the production terminal (it confirmed, its clock is off by so much,
+// its parameters are right): taken only from the terminal the form asked, never from another
+// terminal that answers meanwhile.
 void TProduceForm::SubscribeAnswers() {
     TReplySubscriptions& replies = *EditorHost().Replies;
     SubscribeAfn00WhileOpen(replies, *this, [this](const TReplyEvent& e) {
-        if (isVisible()) Info(std::string("接收：") + Afn00AnswerText(e.Fn));
+        if (isVisible() && FromAsked(e)) Info(std::string("接收：") + Afn00AnswerText(e.Fn));
     });
     // The clock as its digits came, and its distance to the computer's clock.
     SubscribeWhileOpen(
-        replies, *this, 0x0C, 2, Typed<TAFNC_F2_Class>([this](const TAFNC_F2_Class& u, const TReplyEvent&) {
-            if (u.Rec.Short() || !isVisible()) return;
+        replies, *this, 0x0C, 2, Typed<TAFNC_F2_Class>([this](const TAFNC_F2_Class& u, const TReplyEvent& e) {
+            if (u.Rec.Short() || !isVisible() || !FromAsked(e)) return;
             Info("接收：终端时间返回");
             const uint8_t* c = u.Rec.Ptr("Clock");  // A.1: second, minute, hour, day, week and month, year
             const std::string rtu =
@@ -277,8 +282,8 @@ void TProduceForm::SubscribeAnswers() {
         }),
         TReplyStage::Received);
     SubscribeWhileOpen(replies, *this, 0x0C, 203,
-                       Typed<TParamCrcReply>([this](const TParamCrcReply& u, const TReplyEvent&) {
-                           if (u.Rec.Short() || !isVisible()) return;
+                       Typed<TParamCrcReply>([this](const TParamCrcReply& u, const TReplyEvent& e) {
+                           if (u.Rec.Short() || !isVisible() || !FromAsked(e)) return;
                            const std::optional<int64_t> expected =
                                TryStrToInt(Trim(Str(findChild<QLineEdit*>(QStringLiteral("Crc16Edit"))->text())));
                            Info(expected && *expected == static_cast<int64_t>(u.Rec.Uint("Crc"))
@@ -302,11 +307,9 @@ void TProduceForm::SubscribeAddressFills() {
         v.Set("RtuAddrEdit", decimal ? IntToStr(static_cast<int64_t>(address)) : IntToHex(address, 4));
         WriteControls(*this, v);
     };
-    // An editor entry with its own production fill for the Fn serves it instead.
-    const auto served = [](uint16_t fn) {
-        const TEditorEntry* e = FindEditor(0x04, fn);
-        return e && e->Produce;
-    };
+    // An Fn that an editor entry gives a production fill (SubscribeProduceFills) is served
+    // by it; whichever entry of the Fn registered first, the answer fills once.
+    const auto served = [](uint16_t fn) { return HasProduceFill(0x04, fn); };
     for (uint16_t fn : {uint16_t(89), uint16_t(201)})
         if (!served(fn))
             SubscribeWhileOpen(replies, *this, 0x0A, fn,

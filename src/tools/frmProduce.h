@@ -2,7 +2,8 @@
 // "生产调试": on the production line, a terminal's communication parameters (F1, F3, F4, F7)
 // from stored plans, its address and clock, its reset, the check of its parameter CRC against
 // an image file, and the calibration commands F220-F223, all sent to the terminal selected
-// in the main console. Answers come back into the form while it shows.
+// in the main console. Answers come back into the form while it shows; its verdicts (the
+// confirmation, the clock's error, the CRC check) only from the terminal it asked.
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
@@ -16,6 +17,7 @@
 
 class QTimer;
 class TSendFrameStream;
+struct TReplyEvent;
 
 class TProduceForm : public QDialog {
     Q_OBJECT
@@ -55,7 +57,8 @@ protected:
 private:
     void Info(const std::string& line);
     void ClearInfo();
-    // To the selected terminal, or inside a sequence to the terminal it started for.
+    // To the selected terminal, or inside a sequence to the terminal it started for; that
+    // terminal is the one asked.
     void SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write);
     void Query(uint8_t afn, uint16_t fn);
     // A command of several frames with pauses between takes the selected terminal while the
@@ -63,7 +66,7 @@ private:
     class TSequence {
     public:
         explicit TSequence(TProduceForm& form);
-        ~TSequence() { form_.sequence_.reset(); }
+        ~TSequence() { form_.inSequence_ = false; }
         TSequence(const TSequence&) = delete;
         TSequence& operator=(const TSequence&) = delete;
 
@@ -78,8 +81,14 @@ private:
     void SubscribeAddressFills();
     void RefreshSysTime();
 
+    // Whether an answer is the asked terminal's (its address, on its connection).
+    bool FromAsked(const TReplyEvent& event) const;
+
     QTimer* FClock = nullptr;
-    std::optional<TSendTarget> sequence_;  // the terminal of the sequence under way
+    // The terminal the last command asked (the sequence's, while one is under way); empty
+    // before the first.
+    TSendTarget asked_;
+    bool inSequence_ = false;
 };
 
 extern QPointer<TProduceForm> ProduceForm;

@@ -121,6 +121,9 @@ void TFormScheme::BtnSendClick() {
             TSendFrameStream stream;
             window->SendEngine().SendFrameFor(stream, items_[i].Afn, static_cast<uint16_t>(items_[i].Fn), items_[i].Pn,
                                               target);
+            // Its terminal has left the list (or none was selected): the send said so, and the
+            // scheme ends there.
+            if (!window->SendEngine().Listed(target)) break;
         }
         SetStatus(i, kSent);
         Delay(pause > 0 ? static_cast<unsigned>(pause) : 0, "测试方案");

@@ -95,6 +95,29 @@ TEST(Encoding, GbkRoundTrip) {
     EXPECT_FALSE(IsValidUtf8("\xD6\xD0"));
 }
 
+// UTF-8 is read strictly: a character is well formed only as the shortest form of a code point
+// that is no surrogate and no later than U+10FFFF; each length is tried at the edges of its range.
+TEST(Encoding, Utf8CharactersAreWellFormedOnly) {
+    const struct {
+        std::string bytes;
+        size_t length;  // of the character at 0; 0: none starts there
+    } cases[] = {
+        {"\xC2\x80", 2},         {"\xC1\xBF", 0},          // U+0080; overlong
+        {"\xE0\xA0\x80", 3},     {"\xE0\x9F\xBF", 0},      // U+0800; overlong
+        {"\xED\x9F\xBF", 3},     {"\xED\xA0\x80", 0},      // U+D7FF; a surrogate
+        {"\xEE\x80\x80", 3},     {"\xEF\xBF\xBF", 3},      // past the surrogates
+        {"\xF0\x90\x80\x80", 4}, {"\xF0\x8F\xBF\xBF", 0},  // U+10000; overlong
+        {"\xF4\x8F\xBF\xBF", 4}, {"\xF4\x90\x80\x80", 0},  // U+10FFFF; past it
+        {"\xF5\x80\x80\x80", 0}, {"\xF7\xBF\xBF\xBF", 0}, {"\xF8\x88\x80\x80\x80", 0},
+        {"\xE4\xB8", 0},         {"\xE4\xB8\x41", 0},  // cut off; a continuation missing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(Utf8CharLength(c.bytes, 0), c.length);
+        EXPECT_EQ(IsValidUtf8(c.bytes), c.length == c.bytes.size());
+    }
+}
+
 // One converter for many texts: longer than its chunk, with sequences it cannot convert that
 // the caller replaces, stops at, or meets cut off, none of which carries into the next text.
 TEST(Encoding, ConverterLeavesEachUnconvertibleSequenceToItsCaller) {

@@ -15,6 +15,11 @@ TEST_F(ReceiveCoreTest, ClassTwoTimeTagIsCheckedAgainstTheRecordedTag) {
     expect.Fn = 13;
     expect.Kind = 3;
     expect.A20 = {0x15, 0x03, 0x24};
+    // Asked of the terminal the frames come from (1234-0001, no connection).
+    expect.Asked = true;
+    expect.A1Low = 0x34;
+    expect.A1High = 0x12;
+    expect.A2 = 1;
     dispatch.Hooks.Expectation = [&expect] { return expect; };
     Parse(Uplink(0x0D, {{1, 13, {0x15, 0x03, 0x24, 0x0C, 0x00}}}));
     EXPECT_TRUE(UpHas("时标核对正确!"));
@@ -66,6 +71,10 @@ TEST_F(ReceiveCoreTest, DailyReadingWithTheExpectedTagPassesTheCheck) {
     expect.Fn = 161;
     expect.Kind = 3;
     expect.A20 = {0x15, 0x03, 0x24};
+    expect.Asked = true;
+    expect.A1Low = 0x34;
+    expect.A1High = 0x12;
+    expect.A2 = 1;
     dispatch.Hooks.Expectation = [&expect] { return expect; };
     std::vector<uint8_t> f161 = {0x15, 0x03, 0x24, 0x30, 0x14, 0x15, 0x03, 0x24, 0x00, 0x00, 0x50, 0x34, 0x12, 0x00};
     Parse(Uplink(0x0D, {{1, 161, f161}}));

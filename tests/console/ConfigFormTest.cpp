@@ -125,7 +125,7 @@ TEST_F(ConfigFormTest, OkStoresTheSettings) {
     script.Then("TConfigForm",
                 {{"EdtMSA", "5"},
                  {"EdtA2", "300"},
-                 {"edtPW1", "4321"},
+                 {"edtPW1", "255"},
                  {"CbRandom", true},
                  {"chk2", true},
                  {"cbFCV", 1},
@@ -144,7 +144,7 @@ TEST_F(ConfigFormTest, OkStoresTheSettings) {
 
     EXPECT_EQ(main.FConfig.MSA, 5);
     EXPECT_EQ(main.FConfig.A2, 300);
-    EXPECT_EQ(main.FConfig.PW1, 4321);
+    EXPECT_EQ(main.FConfig.PW1, 255);
     EXPECT_EQ(main.FConfig.RanAFN02, 0x81);
     EXPECT_EQ(main.FConfig.FCV, 1);
     EXPECT_EQ(main.FConfig.ESAMEncrypt, 1);
@@ -230,18 +230,42 @@ TEST_F(ConfigFormTest, SwitchingTo2BytesKeepsTheOtherPasswordKeys) {
     EXPECT_EQ(ini.ReadInteger("Config", "PW16", -1), 115);
 }
 
-TEST_F(ConfigFormTest, BadNumberIsReportedAndTheSettingsStay) {
+// A number that is none, or past what it travels in (the password parameters are bytes of the
+// frame, A2 a word), is refused naming its field while the dialog stays open with what was typed;
+// the settings stay.
+TEST_F(ConfigFormTest, BadNumberIsRefusedByNameAndTheSettingsStay) {
+    const struct {
+        const char* edit;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"EdtA2", "12x", "终端地址A2：'12x' 不是有效的整数值"},
+        {"EdtA2", "65536", "终端地址A2：数值范围为0~65535"},
+        {"edtPW1", "256", "PW1：数值范围为0~255"},
+    };
     TMainForm main;
     main.FConfig.MSA = 4;
     main.WriteConfig();
-    RecordingPrompt prompt;
-    DialogScript script;
-    script.Then("TConfigForm", {{"EdtA2", "12x"}, {"EdtMSA", "6"}}, "BitBtn1");
-    RunGuarded([&] { main.BtnConfigClick(); });
-    ASSERT_EQ(prompt.calls.size(), 1u);
-    EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Error);
-    EXPECT_NE(prompt.calls[0].text.find("12x"), std::string::npos);
-    EXPECT_EQ(main.FConfig.MSA, 4);
-    EXPECT_EQ(IniFile(ConfigFileName()).ReadInteger("Config", "MSA", 0), 4);
-    EXPECT_TRUE(ConfigForm.isNull());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        RecordingPrompt prompt;
+        DialogScript script;
+        bool open = false;
+        QString kept;
+        script.Then("TConfigForm", [&](QDialog& form) {
+            SetControl(form, "rb2Bytes", true);
+            SetControl(form, "EdtMSA", "6");
+            SetControl(form, c.edit, QString::fromLatin1(c.typed));
+            Press(form, "BitBtn1");
+            open = form.isVisible();
+            kept = form.findChild<QLineEdit*>(QString::fromLatin1(c.edit))->text();
+            if (open) Press(form, "BitBtn2");
+        });
+        RunGuarded([&] { main.BtnConfigClick(); });
+        EXPECT_TRUE(open);
+        EXPECT_EQ(kept, QString::fromLatin1(c.typed));
+        EXPECT_EQ(prompt.onlyText(), c.message);
+        EXPECT_EQ(main.FConfig.MSA, 4);
+        EXPECT_EQ(IniFile(ConfigFileName()).ReadInteger("Config", "MSA", 0), 4);
+    }
 }

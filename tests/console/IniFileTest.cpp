@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "PubDef/Common/Encoding.h"
 #include "fakes/FileEvents.h"
@@ -158,6 +159,8 @@ TEST_F(IniFileTest, WritesKeepTheEncodingAndEveryUntouchedByte) {
 // section, in the file's encoding, and every other byte.
 TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
     const std::string stray = "K=\xFF\xFE\x80\x81\r\n";
+    const std::string damagedKeys = "Al\x8Dph=1\r\nChan\xE9"
+                                    "elType=2\r\n";
     const std::string head = "[终端]\r\n名称=采集终端\r\n地址=4101-0A0B\r\n", tail = "说明=通讯参数\r\n";
     const std::string changedHead = "[终端]\r\n名称=集中器\r\n地址=4101-0A0B\r\n", added = "备注=新值\r\n";
     const struct {
@@ -168,6 +171,9 @@ TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
     } cases[] = {
         {"UTF-8 with a stray value", head + stray + tail, IniFile::TWriteEncoding::Utf8,
          changedHead + stray + tail + added},
+        // A lone byte before a letter reads as a GBK character too (8D 70), but tells nothing.
+        {"UTF-8 with a damaged byte in a key", head + damagedKeys + tail, IniFile::TWriteEncoding::Utf8,
+         changedHead + damagedKeys + tail + added},
         {"GBK", Utf8ToGbk(head + tail), IniFile::TWriteEncoding::Gbk, Utf8ToGbk(changedHead + tail + added)},
         {"GBK with a stray value", Utf8ToGbk(head) + stray + Utf8ToGbk(tail), IniFile::TWriteEncoding::Gbk,
          Utf8ToGbk(changedHead) + stray + Utf8ToGbk(tail + added)},
@@ -208,17 +214,22 @@ TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
     }
 }
 
-// GBK given names and places whose last character ends in an ASCII byte (祎 B5 74, 玥 AB 68,
-// 瑄 AC 75, 昇 95 4E): cut at that byte, the bytes before it would read as a UTF-8 character.
-// Beside ordinary GBK words the file is GBK, every value, key and section as written; each
-// written into a taken GBK file lands as GBK bytes.
-TEST_F(IniFileTest, GbkNamesEndingInAnAsciiByteStayGbk) {
+// GBK given names and places: characters whose trail byte is ASCII (祎 B5 74, 玥 AB 68, 瑄 AC
+// 75, 昇 95 4E; cut at that byte, the bytes before it would read as a UTF-8 character), and the
+// hanzi GBK adds to GB2312, whose bytes may read as UTF-8 of no Chinese text (郑皓喆, 谢皓彧,
+// 順德區 at a line's end). Beside ordinary GBK words the file is GBK, every value, key and section
+// as written, and a write of another key keeps every other byte; each written into a taken GBK
+// file lands as GBK bytes.
+TEST_F(IniFileTest, GbkNamesAndPlacesStayGbk) {
+    ASSERT_EQ(Utf8ToGbk("郑皓喆"), "\xD6\xA3\xF0\xA9\x86\xB4");  // a Hebrew accent and U+291B4 as UTF-8
+    ASSERT_EQ(Utf8ToGbk("順德區"), "\xED\x98\xB5\xC2\x85^");     // a Hangul syllable, U+0085 and "^"
     IniReports reports;
     const std::string words = "[终端]\r\n名称=采集终端\r\n";
-    for (const std::string name : {"婧祎", "宸玥", "瑾瑄", "昕玥", "澧昇路"}) {
+    for (const std::string name : {"婧祎", "宸玥", "瑾瑄", "昕玥", "澧昇路", "郑皓喆", "谢皓彧", "皓喆", "順德區"}) {
         SCOPED_TRACE(name);
-        WriteRaw("n.ini", Utf8ToGbk(words + "操作员=" + name + "\r\n" + name + "=1\r\n[" + name + "]\r\n地址=" +
-                                    name + "12号\r\n"));
+        const std::string before =
+            Utf8ToGbk(words + "操作员=" + name + "\r\n" + name + "=1\r\n[" + name + "]\r\n地址=" + name + "12号\r\n");
+        WriteRaw("n.ini", before);
         {
             IniFile ini(Path("n.ini"));
             EXPECT_EQ(ini.Problem(), IniFile::TProblem::None);
@@ -226,14 +237,17 @@ TEST_F(IniFileTest, GbkNamesEndingInAnAsciiByteStayGbk) {
             EXPECT_EQ(ini.ReadString("终端", "操作员", ""), name);
             EXPECT_EQ(ini.ReadString("终端", name, ""), "1");
             EXPECT_EQ(ini.ReadString(name, "地址", ""), name + "12号");
+            ini.WriteString(name, "邮编", "528300");
         }
+        EXPECT_EQ(ReadRaw("n.ini"), before + Utf8ToGbk("邮编=528300\r\n"));
         WriteRaw("w.ini", Utf8ToGbk(words));
         {
             IniFile ini(Path("w.ini"));
             ini.WriteString("终端", "操作员", name);
             ini.WriteString(name, name, name);
         }
-        EXPECT_EQ(ReadRaw("w.ini"), Utf8ToGbk(words + "操作员=" + name + "\r\n[" + name + "]\r\n" + name + "=" + name + "\r\n"));
+        EXPECT_EQ(ReadRaw("w.ini"),
+                  Utf8ToGbk(words + "操作员=" + name + "\r\n[" + name + "]\r\n" + name + "=" + name + "\r\n"));
         IniFile again(Path("w.ini"));
         EXPECT_EQ(again.Encoding(), IniFile::TWriteEncoding::Gbk);
         EXPECT_EQ(again.ReadString(name, name, ""), name);
@@ -373,6 +387,9 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
         {"keys-mostly-utf8.ini", twoEditors(5, true), IniFile::TProblem::Undecided},
         {"one-utf8-value.ini", twoEditors(49, false), IniFile::TProblem::Undecided},
         {"one-gbk-value.ini", twoEditors(1, false), IniFile::TProblem::Undecided},
+        // A name of rare characters in UTF-8 pairs up into GBK characters too, all but its last byte.
+        {"one-utf8-name.ini", Utf8ToGbk("[Config]\r\n名称=采集终端\r\n") + "操作员=郑皓喆\r\n",
+         IniFile::TProblem::Undecided},
     };
     IniReports reports;
     auto& told = reports.told;
@@ -417,6 +434,42 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
     EXPECT_EQ(IniFile(mixed).Problem(), IniFile::TProblem::Undecided);
     EXPECT_EQ(told.size(), std::size(cases) + 1);
     EXPECT_EQ(told.back(), std::make_pair(mixed, IniFile::TProblem::Undecided));
+}
+
+// A file left alone: writing a key the value its reads gave (the program writing back a
+// setting the operator left as it was) changes nothing a read sees and is not told; another
+// value is, whichever handle of the file read or writes, until the file is taken.
+TEST_F(IniFileTest, AWriteOfWhatReadsGaveIsNoChangeToTell) {
+    IniReports reports;
+    const auto unsavedSaves = [&reports] { return std::exchange(reports.unsaved, {}).size(); };
+    const std::string mixed = "[Config]\r\n名称=采集终端\r\n" + Utf8ToGbk("说明=通讯参数设置\r\n");
+    WriteRaw("c.ini", mixed);
+    {
+        const IniFile ini(Path("c.ini"));
+        EXPECT_EQ(ini.ReadInteger("Config", "TermType", 0), 0);
+        EXPECT_EQ(ini.ReadString("Server", "ServerAddress", "127.0.0.1"), "127.0.0.1");
+        EXPECT_FALSE(ini.ReadBool("Config", "TP", false));
+    }
+    {
+        IniFile ini(Path("c.ini"));
+        IniFile::Batch batch(ini);
+        ini.WriteInteger("config", "termtype", 0);
+        ini.WriteString("Server", "ServerAddress", "127.0.0.1");
+        ini.WriteBool("Config", "TP", false);
+        batch.Commit();
+        EXPECT_EQ(unsavedSaves(), 0u);
+        ini.WriteInteger("Config", "TermType", 1);
+        EXPECT_EQ(unsavedSaves(), 1u);
+        ini.WriteString("UpdateProject", "ProjectVersion", "3.0.38");  // never read
+        EXPECT_EQ(unsavedSaves(), 1u);
+    }
+    // Taken, then left alone again: what was read before tells nothing any more.
+    WriteRaw("c.ini", "[Config]\r\n");
+    EXPECT_EQ(IniFile(Path("c.ini")).Problem(), IniFile::TProblem::None);
+    WriteRaw("c.ini", mixed);
+    IniFile(Path("c.ini")).WriteString("Server", "ServerAddress", "127.0.0.1");
+    EXPECT_EQ(unsavedSaves(), 1u);
+    EXPECT_EQ(ReadRaw("c.ini"), mixed);
 }
 
 // Handles of one file open at once share one copy; a batch writes the changes of all of them

@@ -128,7 +128,7 @@ TEST_F(RawFrameTest, UncheckedBytesGoToTheSelectedTerminalsAsTyped) {
     TerminalPeer term(static_cast<quint16>(ch->SvrSocket.ListeningPort()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ch->SvrSocket.Connections().size() == 1 && term.Connected(); }, kWaitMs));
     const TermConnId id = ch->SvrSocket.Connections()[0];
-    ch->Hooks.SelectedConnections = [id] { return std::vector<TermConnId>{id}; };
+    engine->Hooks.TermConnection = [id](int) { return id; };
     TRawFrameInput in;
     in.Radio3 = true;
     in.Frame = {"01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11"};
@@ -138,6 +138,25 @@ TEST_F(RawFrameTest, UncheckedBytesGoToTheSelectedTerminalsAsTyped) {
     EXPECT_EQ(Hex(term.received), "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11");
     EXPECT_EQ(lines, (std::vector<std::string>{"下发报文: \n01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10\n11 "}));
     EXPECT_EQ(engine->FLinkSeq, 0);
+}
+
+// A sending whose terminal has left the list sends nothing more, and the operator is told.
+TEST_F(RawFrameTest, ATerminalThatLeftTheListGetsNothing) {
+    std::vector<TSendTarget> targets = engine->TakeTargets();
+    ASSERT_EQ(targets.size(), 1u);
+    terms->DelMenu1();
+    TRawFrameInput in;
+    in.Radio1 = true;
+    in.Frame = {kFrame};
+    in.Targets = &targets;
+    for (int channel : {2, 3}) {
+        SCOPED_TRACE(channel);
+        settings.FChannelType = channel;
+        prompt.calls.clear();
+        ExpectRefused(in);
+        EXPECT_EQ(prompt.onlyText(), "终端1234-0001已不在列表中，报文未发送。");
+    }
+    EXPECT_TRUE(writes.empty());
 }
 
 TEST_F(RawFrameTest, BadTextOrFailedCheckIsRefusedAndNothingGoesOut) {

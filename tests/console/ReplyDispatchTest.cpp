@@ -57,7 +57,7 @@ public:
     TTestManager0D() : TClassManager0D(nullptr) { Add<TDayUnit>(); }
 };
 
-TEST(ReplyDispatchTest, TimeTagCheckComparesTheEnginesExpectationAndClosesTheWaitingForm) {
+TEST(ReplyDispatchTest, TimeTagCheckJudgesTheAskedTerminalsAnswerAndClosesTheWaitingForm) {
     QTemporaryDir dir;
     SetProgramDir(dir.path().toStdString());
     Globals().Reset();
@@ -77,6 +77,8 @@ TEST(ReplyDispatchTest, TimeTagCheckComparesTheEnginesExpectationAndClosesTheWai
     engine.SetCheckFn(13);
     engine.SetCheckTagKind(3);
     engine.SetCheckDay(0x240315);
+    // The request went to 1234-0001 on connection 7.
+    engine.CheckTarget = {1, "1234-0001", 0x34, 0x12, 0x0001, 7};
 
     // The waiting form is shown modally until the answer comes.
     dispatch.CreateFormCheckDate = [](QWidget* owner) {
@@ -85,25 +87,47 @@ TEST(ReplyDispatchTest, TimeTagCheckComparesTheEnginesExpectationAndClosesTheWai
         form->setWindowTitle(QStringLiteral("检查返回..."));
         return form;
     };
-    TerminalSim sim;
+    TerminalSim sim, other;
+    other.A2 = 2;
     TerminalSim::Uplink answer;
     answer.Afn = 0x0D;
     answer.Pn = 1;
     answer.Fn = 13;
     answer.Data = {0x15, 0x03, 0x24, 0x07};
-    const auto bytes = sim.Build(answer);
+    const auto bytes = sim.Build(answer), othersBytes = other.Build(answer);
     TReceiveLoop loop(dispatch.Core);
     loop.Settings.MSA = 1;
-    QTimer::singleShot(0, [&] { loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection); });
+    const auto verdicts = [&up] {
+        return std::count_if(up.begin(), up.end(), [](const std::string& l) { return l.rfind("时标核对", 0) == 0; });
+    };
+    // The same answer of another terminal, or of this one on another connection, comes first:
+    // it gets no verdict and the wait goes on; then the asked terminal's answer closes it.
+    bool waitingAfterOthers = false;
+    QTimer::singleShot(0, [&] {
+        loop.ParseInBuf(othersBytes.data(), static_cast<int>(othersBytes.size()), 7);
+        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), 8);
+        waitingAfterOthers = verdicts() == 0 && dispatch.FormCheckDate && dispatch.FormCheckDate->isVisible();
+        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), 7);
+    });
     dispatch.showwaitdate(nullptr);
+    EXPECT_TRUE(waitingAfterOthers);
+    EXPECT_EQ(verdicts(), 1);
     EXPECT_TRUE(std::find(up.begin(), up.end(), "时标核对正确!") != up.end());
     ASSERT_FALSE(dispatch.FormCheckDate.isNull());
     EXPECT_FALSE(dispatch.FormCheckDate->isVisible());
 
     engine.SetCheckDay(0x240316);
     up.clear();
-    loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
+    loop.ParseInBuf(othersBytes.data(), static_cast<int>(othersBytes.size()), 7);
+    EXPECT_EQ(verdicts(), 0);
+    loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), 7);
     EXPECT_TRUE(std::find(up.begin(), up.end(), "时标核对错误!") != up.end());
+
+    // A request that went to no terminal judges no answer.
+    engine.CheckTarget = {};
+    up.clear();
+    loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), 7);
+    EXPECT_EQ(verdicts(), 0);
     delete dispatch.FormCheckDate.data();
     SetProgramDir("");
 }

@@ -169,9 +169,9 @@ TEST(WaitLoop, ASecondWaitWhileOneRunsIsRefusedWithTheRunningWaitsName) {
     EXPECT_EQ(WaitFlag(flag, 1000, "测试"), 0);
 }
 
-// A wait a handler started all the same (a posted query's web-service call) belongs to the
-// operator's program: a command pressed meanwhile gets its box, a handler that runs in its
-// loop none, and the mark of the starting handler is back once the wait ends.
+// A wait a handler started all the same belongs to the operator's program: a command pressed
+// meanwhile gets its notice, a handler that runs in its loop none, and the mark of the starting
+// handler is back once the wait ends.
 TEST(WaitLoop, ACommandInsideAWaitAHandlerStartedIsToldWhatRuns) {
     RecordingPrompt prompt;
     int refusals = 0;

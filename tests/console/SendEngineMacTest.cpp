@@ -3,9 +3,19 @@
 #include "SendEngineFixture.h"
 
 
+#include <functional>
+#include <optional>
+
+#include "PubDef/AFN06/TClassManager06.h"
+#include "PubDef/Receive/ReplyUnit.h"
+#include "console/frmServer.h"
+#include "fakes/HttpEndpoint.h"
+#include "fakes/TerminalSim.h"
 #include "fakes/seclib/FakeSecLib.h"
+#include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/SecLibs.h"
+#include "platform/WaitLoop.h"
 
 using namespace send_engine_test;
 
@@ -24,6 +34,7 @@ protected:
         Select(1);
     }
     void TearDown() override {
+        HoldWaitClock(false);
         fake.reset();
         SendEngineTest::TearDown();
     }
@@ -133,7 +144,131 @@ TBasciFrameStream RandomAnswer(uint16_t a2 = 1) {
 }
 }  // namespace
 
-TEST_F(SendEngineMacTest, DownloadFrameWaitsForTheRandomNumberThenGoesOutWithoutCounting) {
+// The queue on the front-end channel, its link up, so that the random-number requests go out;
+// terminals A (1234-0001, selected) and B (1234-0002).
+class MacQueueTest : public SendEngineMacTest {
+protected:
+    void SetUp() override {
+        SendEngineMacTest::SetUp();
+        terms->Add("1234-0002");
+        ASSERT_TRUE(ConnectFrontEnd(peer));
+        fake->SetOutput("CalMAC1", 0, "99887766");
+    }
+    int ItemOf(const std::string& address) const {
+        for (int i = 1; i < terms->Count(); ++i)
+            if (TTermList::RemoveChars(terms->Caption(i), "*#") == address) return i;
+        return -1;
+    }
+    TSendTarget Target(const std::string& address) {
+        Select(ItemOf(address));
+        return engine->TakeTarget();
+    }
+    // A segment of data for the terminal of target, queued for its MAC.
+    void Queue(TSendTarget& target, uint8_t data) {
+        TSendFrameStream s = WithData({data});
+        EXPECT_FALSE(engine->SendDownloadFrameFor(s, 0x0F, 1, 0, target));
+        EXPECT_TRUE(engine->FrameLeft);  // its random-number request went out
+    }
+    // The A2 and the first data byte of every AFN 0FH frame written.
+    std::vector<std::pair<int, int>> Segments() const {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& w : writes)
+            if (w.second[12] == 0x0F) out.emplace_back(w.second[9], w.second[18]);
+        return out;
+    }
+    FrontEndPeer peer;
+};
+
+TEST_F(MacQueueTest, EachFrameLeavesOnItsOwnTerminalsRandomNumberWhateverStandsBeforeIt) {
+    TSendTarget a = Target("1234-0001"), b = Target("1234-0002");
+    Queue(a, 0xA1);
+    Queue(b, 0xB1);
+    Queue(b, 0xB2);
+    ASSERT_EQ(engine->FMacQueue.size(), 3u);
+    // A terminal with nothing queued releases nothing.
+    engine->MacAfterRandom(RandomAnswer(3));
+    EXPECT_TRUE(Segments().empty());
+    // B's first frame leaves on B's random number, A's waits on before it.
+    engine->MacAfterRandom(RandomAnswer(2));
+    EXPECT_EQ(Segments(), (std::vector<std::pair<int, int>>{{2, 0xB1}}));
+    engine->MacAfterRandom(RandomAnswer(1));
+    engine->MacAfterRandom(RandomAnswer(2));
+    EXPECT_EQ(Segments(), (std::vector<std::pair<int, int>>{{2, 0xB1}, {1, 0xA1}, {2, 0xB2}}));
+    EXPECT_TRUE(engine->FMacQueue.empty());
+    EXPECT_TRUE(prompt.calls.empty());
+}
+
+// A frame whose terminal never answers is dropped with a message at its time-out, when its
+// terminal leaves the list and when the channel is switched; the others wait on, and a random
+// number that comes late releases nothing.
+TEST_F(MacQueueTest, AWaitingFrameIsDroppedWithAMessage) {
+    HoldWaitClock(true);
+    struct Case {
+        const char* name;
+        std::function<void()> drop;
+        std::vector<std::string> told;
+        size_t left;  // B's frame stays
+    };
+    const Case cases[] = {
+        {"time-out", [&] { AdvanceWaitClock(TSendEngine::kMacWaitMs); },
+         {"终端1234-0001在30秒内未回复随机数，等待随机数的1帧报文已丢弃。",
+          "终端1234-0002在30秒内未回复随机数，等待随机数的1帧报文已丢弃。"},
+         0},
+        {"deleted",
+         [&] {
+             Select(ItemOf("1234-0001"));
+             terms->DelMenu1();
+         },
+         {"终端1234-0001已不在列表中，等待随机数的1帧报文已丢弃。"},
+         1},
+        {"channel switch", [&] { ch->OpenChannel(); },
+         {"通讯方式已切换，终端1234-0001等待随机数的1帧报文已丢弃。",
+          "通讯方式已切换，终端1234-0002等待随机数的1帧报文已丢弃。"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (ItemOf("1234-0001") < 0) terms->Add("1234-0001");
+        prompt.calls.clear();
+        writes.clear();
+        TSendTarget a = Target("1234-0001"), b = Target("1234-0002");
+        Queue(a, 0xA1);
+        Queue(b, 0xB1);
+        c.drop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine->FMacQueue.size() == c.left; }, kWaitMs));
+        EXPECT_EQ(prompt.Notices(), c.told);
+        engine->MacAfterRandom(RandomAnswer(1));
+        EXPECT_TRUE(Segments().empty());
+        engine->FMacQueue.clear();
+    }
+}
+
+// A frame whose random-number request did not go out (or raised) is not queued.
+TEST_F(SendEngineMacTest, AFrameWhoseRandomNumberRequestDidNotGoOutIsNotQueued) {
+    const struct {
+        const char* name;
+        std::function<void()> channel;
+    } cases[] = {
+        {"serial port not open", [&] { settings.FChannelType = 0; }},
+        {"front-end link down",
+         [&] {
+             settings.FChannelType = 1;
+             ch->ClientSocket1.Address = "127.0.0.1";
+             ch->ClientSocket1.Port = ClosedLoopbackPort();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.channel();
+        TSendTarget a = engine->TakeTarget();
+        TSendFrameStream s = WithData({0xAA});
+        RunGuarded([&] { EXPECT_FALSE(engine->SendDownloadFrameFor(s, 0x0F, 1, 0, a)); });
+        EXPECT_FALSE(engine->FrameLeft);
+        EXPECT_TRUE(engine->FMacQueue.empty());
+    }
+}
+
+TEST_F(MacQueueTest, DownloadFrameWaitsForTheRandomNumberThenGoesOutWithoutCounting) {
     ESAMPort = 2;
     fake->SetOutput("CalMAC1", 0, "99887766");
     TSendFrameStream s = WithData({0xAA, 0xBB});
@@ -166,7 +301,7 @@ TEST_F(SendEngineMacTest, DownloadFrameWaitsForTheRandomNumberThenGoesOutWithout
         2);
 }
 
-TEST_F(SendEngineMacTest, GridSecFailuresShowTheirMessageAndDropTheFrame) {
+TEST_F(MacQueueTest, GridSecFailuresShowTheirMessageAndDropTheFrame) {
     const std::vector<std::pair<int, std::string>> cases = {
         {100, "打开端口失败"}, {101, "主站取随机数失败"}, {102, "签名失败"}};
     for (const auto& [code, text] : cases) {
@@ -222,4 +357,46 @@ TEST_F(SendEngineTest, DownloadFrameWithoutEsamGoesOutWithoutPassword) {
     EXPECT_EQ(writes[0].second.size(), 18u + 1 + 2);
     EXPECT_EQ(writes[0].second[6], 0x4A);  // PRM 1
     EXPECT_EQ(engine->SendCounter, 1);
+}
+
+// On the web-service channel the random number comes inside the call that asked for it: the
+// frame, queued before, gets its MAC and leaves in a call of its own once that call has ended.
+TEST_F(SendEngineMacTest, OnTheWebServiceChannelAProtectedFrameLeaves) {
+    HttpEndpoint http;
+    const std::string url = http.Url("/axis2/services/PolderDelegator");
+    {
+        IniFile com(ComConfigFileName());
+        com.WriteString("WebService", "WebService地址", url);
+        com.WriteString("WebService", "WebService延时", "600");  // the held clock never reaches it
+    }
+    HoldWaitClock(true);
+    settings.FChannelType = 3;
+    ESAMPort = 2;
+    WriteConfig(config, settings);  // what each call reads again
+    ch->SetWebService(url);
+    const TClassManager06 m06;
+    console->Dispatch.Core.Registries.Manager06 = ReplyUnitSource(m06);
+    fake->SetOutput("CalMAC1", 0, "99887766");
+    // The terminal's random number answers the first call; the frame's call gets no frame back.
+    TerminalSim terminal;
+    TerminalSim::Uplink random;
+    random.Afn = 0x06;
+    random.Fn = 5;
+    random.Data = {1, 2, 3, 4, 5, 6, 7, 8, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18};
+    http.responder = [&](const HttpEndpoint::Request&) {
+        const std::string frame = http.requests.size() == 1 ? Hex(terminal.Build(random)) : "";
+        return std::optional<HttpEndpoint::Response>(
+            {200, "text/xml", SoapReturn("<frameContent>" + frame + "</frameContent>")});
+    };
+
+    TSendTarget a = engine->TakeTarget();
+    TSendFrameStream s = WithData({0xAA, 0xBB});
+    EXPECT_FALSE(engine->SendDownloadFrameFor(s, 0x0F, 1, 0, a));
+    EXPECT_TRUE(engine->FrameLeft);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 2 && engine->FMacQueue.empty(); }, kWaitMs));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"CalMAC1(2, 1112131415161718, 0102030405060708, 06, 0F7000000100AABB)"}));
+    EXPECT_NE(http.requests[1].body.find("68 3A 00 3A 00 68 4A 34 12 01 00 02 0F 70 00 00 01 00 AA BB 78 16"),
+              std::string::npos);
+    EXPECT_TRUE(prompt.calls.empty());
 }

@@ -1,7 +1,9 @@
 // The send engine's Pn lists and queries: grouped and split lists, their pacing on the wait
-// loop's clock, lists refused before the first frame, and the tags queries carry.
-#include "SendEngineFixture.h"
+// loop's clock, lists refused before the first frame, queries refused before their dialog
+// without a terminal, and the tags queries carry.
+#include <functional>
 
+#include "SendEngineFixture.h"
 
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
@@ -39,6 +41,39 @@ TEST_F(SendEngineTest, SplitPnListSendsOneFramePerPnInListOrder) {
     std::vector<int> seqs;
     for (const auto& w : writes) seqs.push_back(w.second[13] & 0x0F);
     EXPECT_EQ(seqs, (std::vector<int>{0, 1, 2}));
+}
+
+// A list whose terminal leaves during a pause ends at the send refused for it, and a list
+// started with nothing selected at its first warning: one message, nothing more sent.
+TEST_F(SendEngineTest, APointListEndsAtTheFirstSendItsTerminalCannotGet) {
+    const struct {
+        const char* name;
+        int mode;
+        bool selected;  // else nothing is selected when the list starts
+        size_t frames;
+        const char* told;
+    } cases[] = {
+        {"分帧下发, deleted", 1, true, 1, "终端1234-0001已不在列表中，报文未发送。"},
+        {"组帧下发, deleted", 0, true, 1, "终端1234-0001已不在列表中，报文未发送。"},
+        {"nothing selected", 1, false, 0, "请选择终端!!!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (terms->Count() < 2) terms->Add("1234-0001");
+        Select(c.selected ? 1 : -1);
+        writes.clear();
+        prompt.calls.clear();
+        const int mode = c.mode;
+        engine->Hooks.InputPn = [mode](uint8_t) { return std::optional<TPnInput>(TPnInput{"0,1,9", 0, mode}); };
+        engine->Hooks.Delay = [this](unsigned) {
+            Select(1);
+            terms->DelMenu1();
+        };
+        EXPECT_FALSE(engine->QueryFn(0x0C, 25, 2));
+        EXPECT_EQ(writes.size(), c.frames);
+        ASSERT_EQ(prompt.calls.size(), 1u);
+        EXPECT_EQ(prompt.calls[0].text, c.told);
+    }
 }
 
 TEST_F(SendEngineTest, PacingRunsOnTheWaitLoopClock) {
@@ -115,6 +150,8 @@ TEST_F(SendEngineTest, QueryHistoryAppendsTheTagAndRecordsTheExpectation) {
     EXPECT_EQ(engine->CheckTagA20, (std::array<uint8_t, 3>{0x17, 0x05, 0x24}));
     EXPECT_EQ(engine->CheckAfn, 0x0D);
     EXPECT_EQ(engine->CheckFn, 161);
+    EXPECT_EQ(engine->CheckTarget.Address, "1234-0001");  // the terminal asked
+    EXPECT_EQ(engine->CheckTarget.A2, 1);
 
     // Pn kind 0: no Pn dialog; kind 5 takes the A.15 tag; the check off records nothing new.
     order.clear();
@@ -135,6 +172,36 @@ TEST_F(SendEngineTest, QueryHistoryAppendsTheTagAndRecordsTheExpectation) {
     engine->Hooks.InputTimeTag = [](uint8_t) { return std::optional<std::vector<uint8_t>>(); };
     engine->QueryHistory(0x0D, 1, 3, 2);
     EXPECT_TRUE(writes.empty());
+}
+
+// With no terminal selected, a query that asks through a dialog is refused before it: the
+// warning once, no dialog, nothing sent and no expectation recorded.
+TEST_F(SendEngineTest, QueriesWithADialogAreRefusedBeforeItWhenNoTerminalIsSelected) {
+    int asked = 0;
+    engine->Hooks.InputPn = [&](uint8_t) {
+        ++asked;
+        return std::optional<TPnInput>(TPnInput{"1", 1, 0});
+    };
+    engine->Hooks.InputTimeTag = [&](uint8_t) {
+        ++asked;
+        return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{0x17, 0x05, 0x24});
+    };
+    engine->Hooks.InputCurveTag = [&] {
+        ++asked;
+        return std::optional<std::array<uint8_t, 7>>();
+    };
+    const std::function<void()> queries[] = {
+        [&] { engine->QueryFn(0x0C, 25, 2); },     [&] { engine->QueryFn(0x05, 1, 4); },
+        [&] { engine->QueryHistory(0x0D, 3, 3, 0); }, [&] { engine->QueryHistory(0x0D, 161, 3, 2); },
+        [&] { engine->QueryCurve(0x0D, 81, 2); }};
+    for (const auto& query : queries) {
+        prompt.calls.clear();
+        query();
+        EXPECT_EQ(prompt.onlyText(), "请选择终端!!!");
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(engine->CheckAfn, 0);
 }
 
 TEST_F(SendEngineTest, QueryCurveSendsTheSevenByteTagPerPn) {

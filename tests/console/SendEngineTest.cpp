@@ -308,8 +308,9 @@ TEST_F(SendEngineTest, AHandlersRequestDoesNotWaitForTheLinkButStartsIt) {
     EXPECT_EQ(Hex(peer.received), kQuery);
 }
 
-// While a wait runs (a paced list, a web-service call, the connect), a command that would wait
-// too is refused before it shows, counts or sends anything; one that does not wait goes out.
+// While a wait runs (a paced list, the connect), a command that would wait too is refused
+// before it shows, counts or sends anything; one that does not wait goes out, a web-service
+// call among them (it waits for nothing).
 TEST_F(SendEngineTest, ARequestThatWouldWaitInsideAnotherWaitIsRefusedBeforeAnythingIsShown) {
     Select(1);
     int asked = 0;
@@ -330,28 +331,30 @@ TEST_F(SendEngineTest, ARequestThatWouldWaitInsideAnotherWaitIsRefusedBeforeAnyt
         EXPECT_TRUE(refused([&] { engine->QueryFn(0x0C, 25, 2); }));  // a paced list, before its dialog
         EXPECT_TRUE(refused([&] { engine->QueryHistory(0x0D, 1, 3, 2); }));
         EXPECT_TRUE(refused([&] { engine->QueryCurve(0x0D, 73, 2); }));
-        settings.FChannelType = 3;  // every send is a call that waits for its answer
-        EXPECT_TRUE(refused([&] { engine->SendRequest(0x0C, 2, 0); }));
-        TSendFrameStream s = WithData({0x01});
-        EXPECT_TRUE(refused([&] { engine->SendFrameDA(s, 0x0C, 2, 1, 1); }));
         settings.FChannelType = 1;  // the link is down: its connect would wait
         EXPECT_TRUE(refused([&] { engine->SendRequest(0x0C, 2, 0); }));
         done = 1;
     });
-    EXPECT_EQ(WaitFlag(done, 60000, "WebService调用"), 0);
+    EXPECT_EQ(WaitFlag(done, 60000, "测试方案"), 0);
     EXPECT_EQ(asked, 0);
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(writes.empty());
     EXPECT_EQ(engine->SendCounter, 0);
-    ASSERT_EQ(prompt.calls.size(), 6u);
-    for (const auto& c : prompt.calls) EXPECT_EQ(c.text, "WebService调用尚未结束，请等它结束后再试。");
+    ASSERT_EQ(prompt.calls.size(), 4u);
+    for (const auto& c : prompt.calls) EXPECT_EQ(c.text, "测试方案尚未结束，请等它结束后再试。");
 
-    // A single frame on a channel that does not wait still goes out during a wait.
-    settings.FChannelType = 0;
-    QTimer::singleShot(0, [&] {
-        engine->SendRequest(0x0C, 2, 0);
-        done = 1;
-    });
-    EXPECT_EQ(WaitFlag(done, 60000, "测试"), 0);
-    EXPECT_EQ(writes.size(), 1u);
+    // A single frame on a channel that does not wait still goes out during a wait, on the
+    // web-service channel as its call.
+    for (const int channel : {0, 3}) {
+        settings.FChannelType = channel;
+        QTimer::singleShot(0, [&] {
+            engine->SendRequest(0x0C, 2, 0);
+            done = 1;
+        });
+        EXPECT_EQ(WaitFlag(done, 60000, "测试"), 0);
+    }
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].first, 0);
+    EXPECT_EQ(writes[1].first, 3);
+    EXPECT_EQ(prompt.calls.size(), 4u);
 }

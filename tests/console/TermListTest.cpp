@@ -187,13 +187,17 @@ TEST_F(TermListTest, LoadReadsOnlyNumberedKeysOfTheModesLength) {
     EXPECT_EQ(list.Caption(0), "专变终端");
 }
 
-// A given name whose GBK bytes end in an ASCII byte (祎 B5 74) leaves the file GBK.
+// Given names whose GBK bytes end in an ASCII byte (祎 B5 74) or read as UTF-8 of no Chinese
+// text (郑皓喆 D6 A3 F0 A9 86 B4) leave the file GBK.
 TEST_F(TermListTest, GbkEncodedFileLoads) {
-    WriteFile(IniPath(), Utf8ToGbk("[Hexwell采集终端(Vavodo)]\r\n操作员=婧祎\r\n终端地址1=4101-0A0B\r\n终端地址2=*bad\r\n"
-                                   "终端地址3=4102-FFFF\r\n"));
-    TTermList list(config_);
-    list.LoadTermList(1);
-    EXPECT_EQ(Captions(list), (Strings{"4101-0A0B", "4102-FFFF"}));
+    for (const std::string name : {"婧祎", "郑皓喆", "谢皓彧"}) {
+        SCOPED_TRACE(name);
+        WriteFile(IniPath(), Utf8ToGbk("[Hexwell采集终端(Vavodo)]\r\n操作员=" + name +
+                                       "\r\n终端地址1=4101-0A0B\r\n终端地址2=*bad\r\n终端地址3=4102-FFFF\r\n"));
+        TTermList list(config_);
+        list.LoadTermList(1);
+        EXPECT_EQ(Captions(list), (Strings{"4101-0A0B", "4102-FFFF"}));
+    }
 }
 
 // A GBK file keeps its encoding and every byte of what this run does not change; terminals

@@ -162,8 +162,9 @@ void Pump(const std::function<bool()>& done) {
 
 // While the program leaves a settings file alone, the status bar names it; a command that
 // changes it says, once it is over, that the change is not saved; a login's new entry adds no
-// box. Config.INI (the type chooser writes it), TermFile.ini (增加) and COMconfig.ini (通讯方式)
-// alike. Mended and read again, a file leaves the status bar; none of the others is written.
+// box, nor does the start, whose type chooser writes back the type and address mode it read.
+// Config.INI (通讯方式 changes it), TermFile.ini (增加) and COMconfig.ini (通讯方式) alike.
+// Mended and read again, a file leaves the status bar; none of the others is written.
 TEST(TermListWindow, AFileLeftAloneIsShownAndEveryCommandThatChangesItSaysItIsNotSaved) {
     MainFormEnv env;
     RecordingPrompt prompt;
@@ -190,8 +191,7 @@ TEST(TermListWindow, AFileLeftAloneIsShownAndEveryCommandThatChangesItSaysItIsNo
     EXPECT_TRUE(status->isVisibleTo(&form));
     const std::string all = "COMconfig.ini、Config.INI、TermFile.ini 未被使用，修改不会保存";
     EXPECT_EQ(status->text().toStdString(), all);
-    EXPECT_EQ(Sorted(Texts(prompt)),
-              Sorted({leftAloneBox(config), leftAloneBox(terms), leftAloneBox(com), unsavedBox(config)}));
+    EXPECT_EQ(Sorted(Texts(prompt)), Sorted({leftAloneBox(config), leftAloneBox(terms), leftAloneBox(com)}));
 
     prompt.calls.clear();
     DialogScript add;

@@ -222,14 +222,9 @@ TEST_F(ToolWindowTest, ClockQueryTickSendsOrStops) {
     form->tmrQueryF1Timer();
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x0C, 2).size() == 2; }));
 
-    // The timer's own ticks: the query runs after the tick's handler has returned (it may wait
-    // for its answer), and a tick that comes while one is still to run is skipped.
+    // The timer's own tick queries in its handler: nothing waits for the answer.
     QMetaObject::invokeMethod(form->tmrQueryF1, "timeout", Qt::DirectConnection);
-    QMetaObject::invokeMethod(form->tmrQueryF1, "timeout", Qt::DirectConnection);
-    EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 2u);
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x0C, 2).size() == 3; }));
-    QTest::qWait(200);
-    EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 3u);
 }
 
 // On the terminal server a terminal that is not online stops the cycle: what the send said is

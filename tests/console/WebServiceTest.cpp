@@ -76,6 +76,15 @@ protected:
         SetProgramDir("");
     }
 
+    // Sends the frame and lets the message loop run until the call has ended (the safety
+    // bound only keeps a broken call from hanging the suite).
+    TWsResult SendAndWait(TWsSendKind kind, const std::string& caption = "*1234-0001") {
+        std::optional<TWsResult> result;
+        ch->WebServiceSend(caption, StreamOf(kFrame), kind, [&result](const TWsResult& r) { result = r; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 600000));
+        return result.value_or(TWsResult{});
+    }
+
     std::string ExpectedRequest(const std::string& timeout) const {
         return std::string(
                    "<?xml version=\"1.0\" encoding=\"gbk\" ?><para><rtuAddress>12340001</rtuAddress>"
@@ -84,6 +93,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    RecordingPrompt prompt;
     HttpEndpoint http;
     TMainStationConfigRecord config;
     TChannelSettings settings;
@@ -151,7 +161,9 @@ TEST_F(WebServiceTest, GoodReplyGoesToTheReceivePathWithEveryFlowLine) {
     http.responder = [&](const HttpEndpoint::Request&) {
         return std::optional<HttpEndpoint::Response>({200, "text/xml; charset=utf-8", SoapReturn(reply)});
     };
-    EXPECT_FALSE(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame));
+    const TWsResult result = SendAndWait(TWsSendKind::Frame);
+    EXPECT_TRUE(result.Ok);
+    EXPECT_TRUE(result.Why.empty());
 
     // The exact request on the wire.
     ASSERT_EQ(http.requests.size(), 1u);
@@ -171,6 +183,50 @@ TEST_F(WebServiceTest, GoodReplyGoesToTheReceivePathWithEveryFlowLine) {
     ASSERT_EQ(parsed.size(), 1u);
     EXPECT_EQ(parsed[0], kFrame);
     EXPECT_EQ(parsedConn[0], kNoConnection);
+    EXPECT_TRUE(prompt.calls.empty());
+}
+
+// How a call ends when it brings no frame: its lines, what its sender hears and what the
+// operator is told. The service's exception answer is a failed call its lines explain; a
+// failure of the call itself is told as well (a notice: it ends in a handler).
+TEST_F(WebServiceTest, ACallThatBringsNoFrameFailsWithItsReason) {
+    const std::string exception =
+        "<result><exception><exceptionContent>终端不在线</exceptionContent></exception></result>";
+    const std::string fault =
+        "<?xml version='1.0'?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+        "<soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>relay down</faultstring>"
+        "</soapenv:Fault></soapenv:Body></soapenv:Envelope>";
+    struct Case {
+        int status;
+        std::string contentType, body;
+        bool told;  // by the lines
+        const char* why;
+    } cases[] = {
+        {200, "text/xml", SoapReturn(exception), true, "WebService回复异常：终端不在线"},
+        {500, "text/xml", fault, false, "relay down"},
+        {500, "text/plain", "Internal Server Error", false, "WebService调用失败：HTTP状态500"},
+        {404, "text/html", "<html>no such service</html>", false, "WebService调用失败：HTTP状态404"},
+        // A frame is at most some 50 KB of hex text: a reply of megabytes is not read to its end.
+        {200, "text/xml", SoapReturn(std::string(kMaxWsReplyBytes + 1, '6')), false, "WebService回复超过4194304字节"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        lines.clear();
+        prompt.calls.clear();
+        http.responder = [&](const HttpEndpoint::Request&) {
+            return std::optional<HttpEndpoint::Response>({c.status, c.contentType, c.body});
+        };
+        const TWsResult result = SendAndWait(TWsSendKind::Frame);
+        EXPECT_FALSE(result.Ok);
+        EXPECT_EQ(result.Told, c.told);
+        EXPECT_EQ(result.Why, c.why);
+        EXPECT_EQ(prompt.Notices(), c.told ? std::vector<std::string>{} : std::vector<std::string>{c.why});
+        EXPECT_EQ(prompt.calls.size(), prompt.Notices().size());
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("2"), "发送开始2."}));
+    ch->SetWebService("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/ws");
+    EXPECT_EQ(SendAndWait(TWsSendKind::Frame).Why, "WebService调用失败：连接被拒绝");
+    EXPECT_TRUE(parsed.empty());
 }
 
 TEST_F(WebServiceTest, ExceptionReplyPrintsTheDumpAndParsesNothing) {
@@ -178,7 +234,7 @@ TEST_F(WebServiceTest, ExceptionReplyPrintsTheDumpAndParsesNothing) {
     http.responder = [&](const HttpEndpoint::Request&) {
         return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn(reply)});
     };
-    EXPECT_FALSE(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame));
+    SendAndWait(TWsSendKind::Frame);
     EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("2"), "发送开始2.", "发送结束2.", reply, "异常回复",
                                                "异常内容字节长度10", "异常内容字节:D6 D5 B6 CB B2 BB D4 DA CF DF "}));
     EXPECT_TRUE(parsed.empty());
@@ -191,133 +247,44 @@ TEST_F(WebServiceTest, SilentEndpointTimesOut) {
         return std::optional<HttpEndpoint::Response>();
     };
     IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
-    try {
-        ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
-        ADD_FAILURE() << "no time-out";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "WebService请求超时(1000毫秒)");
-    }
+    const TWsResult result = SendAndWait(TWsSendKind::Frame);
+    EXPECT_EQ(result.Why, "WebService请求超时(1000毫秒)");
     EXPECT_EQ(http.requests.size(), 1u);
     EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("1"), "发送开始2."}));
     EXPECT_TRUE(parsed.empty());
-}
-
-TEST_F(WebServiceTest, AReplyLongerThanAnyFrameNeedsIsRefused) {
-    // A frame is at most some 50 KB of hex text: a reply of megabytes is not read to its end.
-    http.responder = [](const HttpEndpoint::Request&) {
-        return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn(std::string(kMaxWsReplyBytes + 1, '6'))});
-    };
-    try {
-        ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "WebService回复超过4194304字节");
-    }
+    // Dropped: the service's answer that comes after the time-out is never taken.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return http.openConnections == 0; }, 600000));
+    EXPECT_FALSE(http.Answer(0, {200, "text/xml", SoapReturn("<frameContent>68 16</frameContent>")}));
     EXPECT_TRUE(parsed.empty());
 }
 
-// A failed call gives its reason in Chinese: the service's own fault text, or the HTTP status,
-// or what kept the request from the service.
-TEST_F(WebServiceTest, FailedCallsRaiseTheirReasonInChinese) {
-    const std::string fault =
-        "<?xml version='1.0'?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-        "<soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>relay down</faultstring>"
-        "</soapenv:Fault></soapenv:Body></soapenv:Envelope>";
-    struct Case {
-        int status;
-        std::string contentType, body;
-        const char* reason;
-    } cases[] = {
-        {500, "text/xml", fault, "relay down"},
-        {500, "text/plain", "Internal Server Error", "WebService调用失败：HTTP状态500"},
-        {404, "text/html", "<html>no such service</html>", "WebService调用失败：HTTP状态404"},
+// Nothing waits for a call: the send returns at once (no wait runs, so a command meanwhile is
+// not refused), and a second send meanwhile is queued and posted once the first has ended, with
+// its own time-out from then.
+TEST_F(WebServiceTest, ASendDuringACallIsPostedOnceItEndedAndNothingWaits) {
+    std::vector<std::string> ended;
+    const auto done = [&](const char* which) {
+        return [&ended, which](const TWsResult& r) { ended.push_back(std::string(which) + (r.Ok ? " ok" : " " + r.Why)); };
     };
-    for (const Case& c : cases) {
-        http.responder = [&](const HttpEndpoint::Request&) {
-            return std::optional<HttpEndpoint::Response>({c.status, c.contentType, c.body});
-        };
-        try {
-            ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
-            ADD_FAILURE() << "no error: " << c.reason;
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), c.reason);
-        }
-    }
-    ch->SetWebService("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/ws");
-    try {
-        ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "WebService调用失败：连接被拒绝");
-    }
-    EXPECT_TRUE(parsed.empty());
-}
-
-// One call at a time: a send started while a call waits (a menu command, a timer) is refused
-// before it shows or posts anything, and the first call ends by its own time-out.
-TEST_F(WebServiceTest, ASecondSendDuringACallIsRefusedAndTheCallKeepsItsTimeOut) {
-    RecordingPrompt prompt;
-    // The call's second passes once its request was seen and the second send was refused.
-    bool refused = false;
-    bool seen = false;
-    const auto expireOnce = [&] {
-        if (refused && seen) AdvanceWaitClock(1000);
-    };
-    http.responder = [&](const HttpEndpoint::Request&) {
-        seen = true;
-        expireOnce();
-        return std::optional<HttpEndpoint::Response>();
-    };
-    IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
-    QTimer::singleShot(0, [&] {
-        try {
-            ch->WebServiceSend("*1234-0002", StreamOf(kFrame), TWsSendKind::Frame);
-        } catch (const SilentAbort&) {
-            refused = true;
-            expireOnce();
-        }
-    });
-    try {
-        ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
-        ADD_FAILURE() << "no time-out";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "WebService请求超时(1000毫秒)");
-    }
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(prompt.onlyText(), "WebService调用尚未结束，请等它结束后再试。");
-    EXPECT_EQ(http.requests.size(), 1u);
-    EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("1"), "发送开始2."}));
-
-    // Once it ended, the next call runs.
-    lines.clear();
     const std::string reply = "<frameContent>" + std::string(kFrameHex) + "</frameContent>";
-    http.responder = [&](const HttpEndpoint::Request&) {
-        return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn(reply)});
-    };
-    EXPECT_FALSE(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame));
-    ASSERT_EQ(parsed.size(), 1u);
-    EXPECT_EQ(parsed[0], kFrame);
-}
+    ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame, done("A"));
+    EXPECT_FALSE(WaitRunning());
+    ch->WebServiceSend("*1234-0002", StreamOf(kFrame), TWsSendKind::Frame, done("B"));
+    EXPECT_EQ(ch->WebCallsPending(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("2"), "发送开始2."}));
 
-// A box opened from inside the wait keeps the wait from returning; the call still ends at its
-// time-out (the request is dropped then), so an answer that would come later is never taken.
-TEST_F(WebServiceTest, ACallEndsAtItsTimeOutWhileSomethingElseHoldsTheMessageLoop) {
-    // The request seen, its second passes unanswered.
-    http.responder = [](const HttpEndpoint::Request&) {
-        AdvanceWaitClock(1000);
-        return std::optional<HttpEndpoint::Response>();
-    };
-    IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
-    bool droppedMeanwhile = false;
-    QTimer::singleShot(0, [&] {
-        // Stands for a box the operator leaves open: its loop runs until the request is gone
-        // (the bound only keeps a broken call from hanging the suite).
-        droppedMeanwhile =
-            QTest::qWaitFor([&] { return http.requests.size() == 1 && http.openConnections == 0; }, 600000);
-    });
-    EXPECT_THROW(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame), std::runtime_error);
-    EXPECT_TRUE(droppedMeanwhile);
-    EXPECT_TRUE(parsed.empty());
+    // A's answer comes: B is posted then, and B's time-out passes from there.
+    ASSERT_TRUE(http.Answer(0, {200, "text/xml", SoapReturn(reply)}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 2; }, 600000));
+    EXPECT_EQ(ended, std::vector<std::string>{"A ok"});
+    EXPECT_NE(PostedCall(http.requests[1].body).second.find("<rtuAddress>12340002</rtuAddress>"), std::string::npos);
+    AdvanceWaitClock(2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() == 2; }, 600000));
+    EXPECT_EQ(ended[1], "B WebService请求超时(2000毫秒)");
+    EXPECT_EQ(ch->WebCallsPending(), 0u);
+    EXPECT_EQ(parsed.size(), 1u);
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
 }
 
 TEST_F(WebServiceTest, RawAndStreamFlowsAndAMissingService) {
@@ -325,22 +292,27 @@ TEST_F(WebServiceTest, RawAndStreamFlowsAndAMissingService) {
     http.responder = [&](const HttpEndpoint::Request&) {
         return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn(reply)});
     };
-    ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Raw);
+    EXPECT_TRUE(SendAndWait(TWsSendKind::Raw).Ok);
     EXPECT_EQ(lines, (std::vector<std::string>{"--------------------", ExpectedRequest("2"), "发送结束2.", reply,
                                                "68-32 00 16", "68320016", "提取结束2."}));
     ASSERT_EQ(parsed.size(), 1u);
     EXPECT_EQ(parsed[0], (std::vector<uint8_t>{0x68, 0x32, 0x00, 0x16}));
 
-    // The other flows keep a dash: the reply is no hex text then.
+    // The other flows keep a dash: the reply is no hex text then, told as the error it is.
     lines.clear();
-    EXPECT_THROW(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Stream), ConversionError);
+    const TWsResult noFrame = SendAndWait(TWsSendKind::Stream);
+    EXPECT_FALSE(noFrame.Ok);
+    EXPECT_TRUE(noFrame.Told);
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{noFrame.Why});
     EXPECT_EQ(lines, (std::vector<std::string>{"68-32 00 16", "提取开始2.", "68-320016", "提取结束2."}));
     EXPECT_EQ(parsed.size(), 1u);
     EXPECT_EQ(PostedCall(http.requests.back().body).second, ExpectedRequest("2"));
 
     lines.clear();
     ch->FWebService.reset();
-    EXPECT_FALSE(ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame));
+    const TWsResult none = SendAndWait(TWsSendKind::Frame);
+    EXPECT_FALSE(none.Ok);
+    EXPECT_EQ(none.Why, "服务对象为空.");
     EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("2"), "服务对象为空."}));
     EXPECT_EQ(http.requests.size(), 2u);
 }

@@ -77,12 +77,20 @@ TEST_F(ManualCalibration, PlainCommandsAndTheVoltageCurrentSequence) {
     EXPECT_EQ(form->LHint->text().toStdString(), "提示：发送初始化命令...");
     Press(*form, "BtnClearAll");
     EXPECT_EQ(form->LHint->text().toStdString(), "提示：发送总清命令...");
+    // A frame handled during the first request's call (the web service runs the message loop)
+    // selects terminal 2: the second request still goes to terminal 1.
+    const auto request = EditorHost().SendRequestFor;
+    EditorHost().SendRequestFor = [this, request](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
+        const bool sent = request(afn, fn, pn, to);
+        selected = 2;
+        return sent;
+    };
     SetWaitClockSpeed(1000);
     Press(*form, "BtnCaliCV");
     SetWaitClockSpeed(1);
     EXPECT_EQ(form->LHint->text().toStdString(), "提示：发送校准电压电流命令...");
     EXPECT_THAT(sent, ElementsAre(TSent{"query", 0x05, 201, 0, {}}, TSent{"query", 0x01, 10, 0, {}},
-                                  TSent{"query", 0x05, 202, 0, {}}, TSent{"query", 0x0C, 25, 6, {}}));
+                                  TSent{"request", 0x05, 202, 0, {}, 1}, TSent{"request", 0x0C, 25, 1, {}, 1}));
     // "校电压电流" clears the edits first.
     for (const TA5F5XChoice& c : kA5F5XChoices)
         EXPECT_TRUE(form->findChild<QLineEdit*>(c.Edit)->text().isEmpty()) << c.Edit;

@@ -196,7 +196,7 @@ TEST_F(ControlForms, ResetOffersTheChoicesOfTheTerminalType) {
     Run("AFN1");
     EXPECT_EQ(type0, "F1,F2,F3");
     EXPECT_EQ(type1, "F1,F2,F3,F4,F9,F10");
-    EXPECT_EQ(sent, (std::vector<TSent>{{0x01, 3, 0, "query"}, {0x01, 9, 0, "query"}}));
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x01, 3, 0, "request"}, {0x01, 9, 0, "request"}}));
 }
 
 TEST_F(ControlForms, EventCounterAnswerPresetsTheEndPointer) {

@@ -354,6 +354,9 @@ TEST_F(EditorEntriesTest, ParameterItemsAreEnabledExactlyWhenTheirEntryExists) {
         enabled += has;
     }
     EXPECT_EQ(enabled, 153);
+    // Of two entries that clash, the one registered second would be left out: which one that
+    // is, is the link order's choice.
+    EXPECT_EQ(RefusedEditorEntries(), std::vector<std::string>{});
 }
 
 // Every object name of the main window's controls and of the editor forms and their

@@ -154,16 +154,17 @@ TEST_F(QueryCommandsEndToEnd, EveryRequestItemOfTheQueryMenusSendsItsRow) {
     EXPECT_TRUE(prompt.calls.empty());
 }
 
+// Without a selected terminal nothing is sent; a command that would ask through a dialog first
+// is refused before it.
 TEST_F(QueryCommandsEndToEnd, WithoutASelectedTerminalNothingIsSent) {
     window->TermList().SetSelected(1, false);
     for (const char* item : {"AFNAFN003", "AFNDFN005", "AFNDFN081", "AFN8"}) {
         SCOPED_TRACE(item);
         prompt.calls.clear();
-        AnswerDialogs(*FindMenuRow(item));
         EXPECT_TRUE(Send(item, 0).empty());
         EXPECT_EQ(prompt.onlyText(), "请选择终端!!!");
-        EXPECT_TRUE(script.AllRun());
     }
+    EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(",").toStdString();
 }
 
 TEST_F(QueryCommandsEndToEnd, RequestsCarryTheirDaDtAndDataUnit) {

@@ -20,11 +20,12 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 struct TSent {
-    std::string how;  // "frame", "query", "history"
+    std::string how;  // "frame", "query", "history", "request"
     uint8_t afn;
     uint16_t fn;
     int pnOrKind;
     Bytes data;
+    uint16_t to = 0;  // the A2 of a command's terminal; 0: the selection
     bool operator==(const TSent&) const = default;
 };
 
@@ -45,6 +46,12 @@ protected:
             sent.push_back({"query", afn, fn, kind, {}});
             return true;
         };
+        // Terminal 1234-selected is the selection a command takes.
+        h.TakeTarget = [this] { return TSendTarget{selected, "", 0x34, 0x12, selected, 0}; };
+        h.SendRequestFor = [this](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
+            sent.push_back({"request", afn, fn, pn, {}, to.A2});
+            return true;
+        };
         h.QueryHistory = [this](uint8_t afn, uint16_t fn, uint8_t tag, uint8_t kind) {
             sent.push_back({"history", afn, fn, tag * 10 + kind, {}});
         };
@@ -54,6 +61,7 @@ protected:
     }
     void TearDown() override { EditorHost() = TEditorHost{}; }
 
+    uint16_t selected = 1;
     std::vector<TSent> sent;
     std::vector<std::array<int, 4>> checks;
     RecordingPrompt prompt;

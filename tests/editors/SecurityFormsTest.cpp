@@ -1,7 +1,8 @@
 // The AFN 06H security forms and their answer handlers, with the fake security libraries:
-// each answer is handed to the handlers as the reply dispatch hands it, and the frames the
-// forms send are taken by a recording host. The state switch runs once more end to end,
-// from the real menu item to a simulated terminal on loopback.
+// each answer is handed to the handlers as the reply dispatch hands it, from terminal 1 unless
+// a test says otherwise, and the frames the forms send are taken by a recording host with the
+// terminal each went to. The state switch runs once more end to end, from the real menu item to
+// a simulated terminal on loopback, while another terminal answers in its place.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -12,11 +13,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "PubDef/AFN06/TAFN6_Basic_Class.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
+#include "PubDef/Receive/ReplyDispatcher.h"
 #include "PubDef/Share/PubShare.h"
 #include "console/Config.h"
 #include "console/TermType.h"
@@ -58,7 +62,11 @@ std::vector<uint8_t> Slice(const std::vector<uint8_t>& b, size_t from, size_t n)
 struct TSent {
     uint16_t Fn;
     std::vector<uint8_t> Data;
+    uint16_t To;  // the A2 of the terminal it went to
 };
+
+// Terminal 1234-a2, as a command takes it.
+TSendTarget Terminal(uint16_t a2) { return {a2, Format("1234-%.4d", a2), 0x34, 0x12, a2, 0}; }
 
 class SecurityForms : public ::testing::Test {
 protected:
@@ -69,14 +77,15 @@ protected:
         EsamChipSerial = {1, 2, 3, 4, 5, 6, 7, 8};
         TEditorHost& h = EditorHost();
         h = TEditorHost{};
-        h.SendFrame = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn) {
-            EXPECT_EQ(afn, 0x06);
-            EXPECT_EQ(pn, 0);
-            sent.push_back({fn, std::vector<uint8_t>(s.GetDataArea(), s.Memory() + s.Size())});
-            return true;
+        h.TakeTarget = [this] { return selected; };
+        h.SendFrameFor = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
+            return Record(s, afn, fn, pn, to.A2);
         };
-        h.QueryFn = [this](uint8_t afn, uint16_t fn, uint8_t kind) {
-            queries.push_back(Format("%.2x F%d kind %d", afn, fn, kind));
+        h.SendFrameTo = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender& to) {
+            return Record(s, afn, fn, pn, to.A2);
+        };
+        h.SendRequestFor = [this](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
+            queries.push_back(Format("%.2x F%d P%d to %d", afn, fn, pn, to.A2));
             return true;
         };
         h.Downlink = [this](const std::string& t, uint8_t) { down.push_back(t); };
@@ -94,9 +103,20 @@ protected:
         SetProgramDir("");
     }
 
-    // The answer of Fn as the dispatch hands it over (unit: the object it loaded, if any).
-    void Answer(int fn, const std::vector<uint8_t>& data, const TDebugOuputObject* unit = nullptr) {
+    bool Record(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, uint16_t to) {
+        EXPECT_EQ(afn, 0x06);
+        EXPECT_EQ(pn, 0);
+        sent.push_back({fn, std::vector<uint8_t>(s.GetDataArea(), s.Memory() + s.Size()), to});
+        return true;
+    }
+    // The answer of Fn of terminal 1234-a2 as the dispatch hands it over (unit: the object it
+    // loaded, if any).
+    void Answer(int fn, const std::vector<uint8_t>& data, const TDebugOuputObject* unit = nullptr, uint16_t a2 = 1) {
         TSendFrameStream frame;
+        frame.SetA1Low(0x34);
+        frame.SetA1High(0x12);
+        frame.GetHeadArea()[9] = static_cast<uint8_t>(a2);
+        frame.GetHeadArea()[10] = static_cast<uint8_t>(a2 >> 8);
         replies.Publish(TReplyEvent{0x06, fn, frame, data.size(), unit, data.data()});
     }
     std::vector<std::string> Messages() const {
@@ -117,6 +137,7 @@ protected:
     TMainStationConfigRecord config;
     TReplySubscriptions replies;
     QObject owner;
+    TSendTarget selected = Terminal(1);
     std::vector<TSent> sent;
     std::vector<std::string> queries, down;
 };
@@ -161,6 +182,11 @@ TEST_F(SecurityForms, KeyUpdateAnswerRunsGridSecForTheOpenFormOfItsType) {
     std::unique_ptr<TFA6F9Set> f9(new TFA6F9Set);
     std::unique_ptr<TFA6F10Set> f10(new TFA6F10Set);
     std::unique_ptr<TFA6F8N1Set> f81(new TFA6F8N1Set);
+    // Each sequence started (its F7 sent).
+    Press(*f9, "btnRegister");
+    Press(*f10, "btnUpdate");
+    Press(*f81, "btnUpdate");
+    sent.clear();
     struct Case {
         const char* name;
         std::vector<uint8_t> answer;
@@ -222,6 +248,7 @@ TEST_F(SecurityForms, RegistrationAnswerSendsF9FromTheBoxes) {
 TEST_F(SecurityForms, SymmetricKeyUpdateCountsDistinctDownloadKeys) {
     std::unique_ptr<TFA6F8N8Set> form(new TFA6F8N8Set);
     FA6F8N8Set = form.get();
+    Press(*form, "btnUpdate");
     for (const auto& [type, length] : {std::pair{0, 360}, std::pair{1, 264}}) {
         SCOPED_TRACE(type);
         sent.clear();
@@ -289,6 +316,7 @@ TEST_F(SecurityForms, SymmetricKeyUpdateReversesOneBlockPerTickedKey) {
 TEST_F(SecurityForms, RegisteredPublicKeyIsKeptOnlyForKeyPairs) {
     std::unique_ptr<TFA6F9Set> form(new TFA6F9Set);
     FA6F9Set = form.get();
+    Press(*form, "btnRegister");
     const std::string key(300, 'B');
     fake.SetOutput("TerminalRegister2", 0, key);
     std::vector<uint8_t> a = Seq(257, 0x40);
@@ -333,7 +361,8 @@ TEST_F(SecurityForms, TerminalInformationStoresTheChipAndStartsTheCipherMachineS
     EXPECT_TRUE(fake.Calls().empty());
     EXPECT_TRUE(sent.empty());
 
-    // The cipher-machine form as created at start-up: F12 from its default choices.
+    // The cipher-machine form as created at start-up: F12 from its default choices, to the
+    // terminal that sent the F11 answer.
     std::unique_ptr<TFA6F12SetNEW> box(new TFA6F12SetNEW);
     FA6F12SetNEW = box.get();
     fake.SetOutput("Terminal_Formal_GetR1", 0, "R1");
@@ -352,11 +381,17 @@ TEST_F(SecurityForms, TerminalInformationStoresTheChipAndStartsTheCipherMachineS
         EXPECT_TRUE(DownHas(line)) << line;
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Fn, 12);
+    EXPECT_EQ(sent[0].To, 1);
     ASSERT_EQ(sent[0].Data.size(), 172u);
     EXPECT_EQ(Slice(sent[0].Data, 0, 4), (std::vector<uint8_t>{170, 0, 0x01, 0x00}));
     // Block bytes 3 to 86 (out1's first 84 bytes) reversed; the last 64 (from out2's fifth byte) reversed.
     EXPECT_EQ(sent[0].Data[4], 83);
     EXPECT_EQ(sent[0].Data[171], 0x74);
+    // Another terminal's F11 answer is answered to it, whatever is selected.
+    Answer(11, a, nullptr, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].Fn, 12);
+    EXPECT_EQ(sent[1].To, 2);
     FA6F12SetNEW = nullptr;
 }
 
@@ -368,7 +403,7 @@ TEST_F(SecurityForms, SessionRunsFromInitialisationToVerifiedNegotiation) {
     bool closed = false;
     QObject::connect(form.get(), &QDialog::rejected, [&closed] { closed = true; });
     Press(*form, "btnOK");
-    EXPECT_EQ(queries, std::vector<std::string>{"06 F11 kind 0"});
+    EXPECT_EQ(queries, std::vector<std::string>{"06 F11 P0 to 1"});
 
     // F11: SessionInitRec's 200 bytes become F12.
     const std::vector<uint8_t> init = Seq(200);
@@ -393,12 +428,12 @@ TEST_F(SecurityForms, SessionRunsFromInitialisationToVerifiedNegotiation) {
     answer[0] = 118;
     auto unit = TAFN6_F12_Class::Create<TAFN6_F12_Class>();
     unit->LoadFromBuffer(answer.data(), answer.size());
-    const std::string sign = form->Text("edtSignData");
-    ASSERT_FALSE(sign.empty());
     const std::vector<uint8_t> consult = Seq(181);
     fake.Reset();
     fake.SetOutput("SessionKeyConsult", 0, HexOf(consult));
     Answer(12, answer, unit.get());
+    const std::string sign = form->Text("edtSignData");
+    ASSERT_FALSE(sign.empty());
     EXPECT_EQ(fake.Calls()[1].Text(), "SessionKeyConsult(0807060504030201, 00, " + sign + ")");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].Fn, 13);
@@ -520,6 +555,115 @@ TEST_F(SecurityForms, OffCounterAndReencryptionBuildTheirBlocks) {
     EXPECT_EQ(sent[1].Data, Reversed(block));
 }
 
+// ---- the sequence's terminal ------------------------------------------------------------------
+
+// Every sequence started for terminal 1, the selection then moved to terminal 2, which answers
+// the same Fn first: its answer calls no library and sends nothing; terminal 1's answer then
+// takes the step, and the step goes to terminal 1.
+TEST_F(SecurityForms, OnlyTheAnswerOfTheSequencesTerminalDrivesIt) {
+    std::vector<std::unique_ptr<QDialog>> forms;
+    auto open = [&forms](auto& var) -> QDialog& {
+        auto* form = new std::remove_pointer_t<decltype(var.data())>;
+        forms.emplace_back(form);
+        var = form;
+        return *form;
+    };
+    auto f7 = [](uint8_t type) {
+        std::vector<uint8_t> a = Seq(17, 0x10);
+        a[0] = type;
+        return a;
+    };
+    auto withFirst = [](std::vector<uint8_t> a, uint8_t first) {
+        a[0] = first;
+        return a;
+    };
+    // The information of a chip whose serial starts with first.
+    auto f11 = [](uint8_t first) {
+        std::vector<uint8_t> a(37, 0);
+        for (size_t i = 0; i < 8; ++i) a[i] = static_cast<uint8_t>(first + i);
+        return a;
+    };
+    const std::vector<uint8_t> f12 = withFirst(std::vector<uint8_t>(120, 0), 118);  // a new session
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        int fn;
+        std::vector<uint8_t> answer;
+        std::string call;  // the start of the library call the answer drives
+        uint16_t step;     // the Fn it sends, 0 for none
+    };
+    const Case cases[] = {
+        {"主控公钥更新", [&] { Press(open(FA6F8N1Set), "btnUpdate"); }, 7, f7(1), "UpdateMainPublicKey(", 8},
+        {"主站公钥远程更新", [&] { Press(open(FA6F8N3Set), "btnUpdate"); }, 7, f7(3), "UpdateMainStationPublicKeyXC(", 8},
+        {"终端对称密钥更新", [&] { Press(open(FA6F8N8Set), "btnUpdate"); }, 7, f7(8), "UpdateSM1Key(", 8},
+        {"非对称密钥注册", [&] { Press(open(FA6F9Set), "btnRegister"); }, 7, f7(4), "TerminalRegister1(", 9},
+        {"注册的公钥", [&] { Press(open(FA6F9Set), "btnRegister"); }, 9, withFirst(Seq(257), 3), "TerminalRegister2(", 0},
+        {"非对称密钥更新", [&] { Press(open(FA6F10Set), "btnUpdate"); }, 7, f7(6), "UpdateTerminalSecretKey1(", 10},
+        {"更新的公钥", [&] { Press(open(FA6F10Set), "btnUpdate"); }, 10, withFirst(Seq(281), 5),
+         "UpdateTerminalSecretKey2(", 0},
+        {"CA证书更新", [&] { Press(open(FA6F16Set), "btnOK"); }, 15, Seq(80), "CACertificateUpdate(", 16},
+        {"会话初始化", [&] { Press(open(FA6F12Set), "btnOK"); }, 11, f11(1), "SessionInitRec(0807060504030201", 12},
+        // Terminal 2's F11 in between stores its chip; the session keeps terminal 1's.
+        {"会话密钥协商",
+         [&] {
+             Press(open(FA6F12Set), "btnOK");
+             Answer(11, f11(1));
+             Answer(11, f11(0x11), nullptr, 2);
+         },
+         12, f12, "SessionKeyConsult(0807060504030201", 13},
+        {"会话协商验证",
+         [&] {
+             Press(open(FA6F12Set), "btnOK");
+             Answer(11, f11(1));
+             Answer(12, f12);
+         },
+         13, Seq(20), "SessionConsultVerify(", 0},
+        {"外部认证", [&] { Press(open(FA6F19Set), "btnOK"); }, 17, Seq(32), "ExternalAuth(", 18},
+        {"证书状态切换",
+         [&] {
+             Press(open(FA6F19Set), "btnOK");
+             Answer(17, Seq(32));
+         },
+         18, Seq(16), "CertificateStateChange(", 19},
+        {"密码机会话", [&] { Press(open(FA6F12SetNEW), "btnOK"); }, 11, f11(1), "Terminal_Formal_SessionInitRec(", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.Reset();
+        for (const auto& [function, sizes] : std::vector<std::pair<const char*, std::vector<size_t>>>{
+                 {"UpdateMainPublicKey", {144, 128}},      {"UpdateMainStationPublicKeyXC", {128, 144, 128}},
+                 {"UpdateSM1Key", {128, 32, 128}},         {"TerminalRegister1", {128}},
+                 {"TerminalRegister2", {135}},             {"UpdateTerminalSecretKey1", {128, 128}},
+                 {"UpdateTerminalSecretKey2", {135}},      {"CACertificateUpdate", {4}},
+                 {"SessionInitRec", {200}},                {"SessionKeyConsult", {181}},
+                 {"InternalAuth", {16}},                   {"ExternalAuth", {16}},
+                 {"CertificateStateChange", {20}},         {"Terminal_Formal_SessionInitRec", {100, 16}}})
+            for (size_t i = 0; i < sizes.size(); ++i) fake.SetOutput(function, static_cast<int>(i), HexOf(Seq(sizes[i])));
+        selected = Terminal(1);
+        c.start();
+        selected = Terminal(2);
+        sent.clear();
+        const size_t before = fake.Calls().size();
+
+        Answer(c.fn, c.answer, nullptr, 2);
+        EXPECT_EQ(fake.Calls().size(), before);
+        EXPECT_TRUE(sent.empty());
+
+        Answer(c.fn, c.answer, nullptr, 1);
+        const auto calls = fake.CallTexts();
+        EXPECT_TRUE(std::any_of(calls.begin() + static_cast<std::ptrdiff_t>(std::min(before, calls.size())), calls.end(),
+                                [&c](const std::string& t) { return t.rfind(c.call, 0) == 0; }));
+        if (c.step == 0) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].Fn, c.step);
+            EXPECT_EQ(sent[0].To, 1);
+        }
+        forms.clear();
+    }
+}
+
 // ---- device commands --------------------------------------------------------------------------
 
 TEST_F(SecurityForms, CipherMachineConnectReportsItsResult) {
@@ -534,7 +678,9 @@ TEST_F(SecurityForms, CipherMachineConnectReportsItsResult) {
 // ---- end to end -------------------------------------------------------------------------------
 
 // The real main window on the front-end channel to a simulated terminal that answers F17 and
-// F18, with the fake libraries: "019 状态切换(新376.1)" sends F17, F18 and F19 in turn.
+// F18, with the fake libraries: "019 状态切换(新376.1)" sends F17, F18 and F19 in turn, each to
+// that terminal, though before each of its answers another terminal behind the processor beats
+// (so the selection moves to it) and answers the same Fn.
 class SecurityEndToEnd : public LoopbackConsoleTest {
 protected:
     void SetUp() override {
@@ -545,7 +691,7 @@ protected:
     FakeSecLib fake;
 };
 
-TEST_F(SecurityEndToEnd, StateSwitchFromTheMenuSendsF17F18AndF19) {
+TEST_F(SecurityEndToEnd, StateSwitchFromTheMenuSendsF17F18AndF19ToItsTerminalAlone) {
     EXPECT_FALSE(FA6F12SetNEW.isNull());  // the start-up instance
 
     const std::vector<uint8_t> r4 = Seq(16, 0x10), r5 = Seq(16, 0x20), r6 = Seq(16, 0x30);
@@ -556,6 +702,18 @@ TEST_F(SecurityEndToEnd, StateSwitchFromTheMenuSendsF17F18AndF19) {
     fake.SetOutput("InternalAuth", 0, HexOf(Seq(16, 0x50)));
     fake.SetOutput("ExternalAuth", 0, HexOf(Seq(16, 0x60)));
     fake.SetOutput("CertificateStateChange", 0, HexOf(Seq(20, 0x70)));
+    TerminalSim other;
+    other.A2 = 2;
+    uint8_t seq = 0;
+    sim.OnFrame = [&](const TerminalSim::Frame& f) {
+        if (f.Afn != 0x06 || (f.Fn != 17 && f.Fn != 18)) return;
+        TerminalSim::Uplink answer;
+        answer.Afn = 0x06;
+        answer.Fn = f.Fn;
+        answer.Data = Seq(f.Fn == 17 ? 32 : 16, 0xA0);
+        sim.SendRaw(other.LinkBytes(3, ++seq));
+        sim.SendRaw(other.Build(answer));
+    };
 
     script.Then("TFA6F19Set", [&](QDialog& d) {
         SetControl(d, "cbType", 1);
@@ -569,6 +727,9 @@ TEST_F(SecurityEndToEnd, StateSwitchFromTheMenuSendsF17F18AndF19) {
     ASSERT_EQ(sim.ReceivedOf(0x06, 17).size(), 1u);
     ASSERT_EQ(sim.ReceivedOf(0x06, 18).size(), 1u);
     ASSERT_EQ(sim.ReceivedOf(0x06, 19).size(), 1u);
+    for (uint16_t fn : {17, 18, 19}) EXPECT_EQ(sim.ReceivedOf(0x06, fn)[0].A2, 1) << fn;
+    EXPECT_EQ(window->TermList().SelectedItems().size(), 1u);
+    EXPECT_FALSE(window->TermList().Selected(1));
     // The data units (the frames' 2-byte password follows them).
     auto unit = [&](uint16_t fn, size_t n) { return Slice(sim.ReceivedOf(0x06, fn)[0].Data, 0, n); };
     EXPECT_EQ(unit(17, 16), Reversed(Seq(16, 0x50)));
@@ -578,6 +739,8 @@ TEST_F(SecurityEndToEnd, StateSwitchFromTheMenuSendsF17F18AndF19) {
     for (uint8_t b : Reversed(Seq(4, 0x80))) f19.push_back(b);
     EXPECT_EQ(unit(19, 21), f19);
     const auto calls = fake.Calls();
+    for (const char* step : {"ExternalAuth", "CertificateStateChange"})
+        EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [step](const auto& c) { return c.name == step; }), 1) << step;
     const auto ext = std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.name == "ExternalAuth"; });
     ASSERT_NE(ext, calls.end());
     EXPECT_EQ(ext->args, (std::vector<std::string>{"00", "0000000000000000", HexOf(Reversed(r4)), HexOf(Reversed(r5))}));

@@ -41,7 +41,26 @@ public:
     TReplySubscriptions replies;
     TSendTarget TakeTarget() override { return target; }
     bool SendFrameFor(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) override {
+        // A terminal that has left the list gets nothing, as from the send engine.
+        if (!listed) {
+            ++refused;
+            return false;
+        }
         sentTo.push_back(to);
+        return SendFrame(s, afn, fn, pn);
+    }
+    // Whether the command's terminal is still listed, and the sends refused since it is not.
+    bool listed = true;
+    int refused = 0;
+    bool Listed(const TSendTarget&) override { return listed; }
+    bool SendFrameDAFor(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t, uint8_t, TSendTarget& to) override {
+        return SendFrameFor(s, afn, fn, 0, to);
+    }
+    bool SendRequestFor(uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) override {
+        TSendFrameStream s;
+        return SendFrameFor(s, afn, fn, pn, to);
+    }
+    bool SendFrameTo(TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender&) override {
         return SendFrame(s, afn, fn, pn);
     }
     TReplySubscriptions* Replies() override { return &replies; }

@@ -1,6 +1,8 @@
 #pragma once
-// A test's editor host: commands that send over time take terminal 1 (no address bytes) and
-// send through the host's SendFrame, so the test records their frames as it records any other.
+// A test's editor host: commands that send over time or after a dialog take terminal 1 (no
+// address bytes, always listed) and send through the host's SendFrame, SendFrameDA and
+// SendRequest, as does a frame to a received frame's sender, so the test records their frames
+// as it records any other.
 #include "editors/EditorBase.h"
 #include "platform/SendTarget.h"
 
@@ -11,6 +13,16 @@ inline void SendCommandsThroughSendFrame(TEditorHost& h) {
         return t;
     };
     h.SendFrameFor = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget&) {
+        return EditorHost().SendFrame(s, afn, fn, pn);
+    };
+    h.Listed = [](const TSendTarget&) { return true; };  // terminal 1 stays listed
+    h.SendFrameDAFor = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t da1, uint8_t da2, TSendTarget&) {
+        return EditorHost().SendFrameDA(s, afn, fn, da1, da2);
+    };
+    h.SendRequestFor = [](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget&) {
+        return EditorHost().SendRequest(afn, fn, pn);
+    };
+    h.SendFrameTo = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender&) {
         return EditorHost().SendFrame(s, afn, fn, pn);
     };
 }

@@ -1,10 +1,12 @@
 #pragma once
 // A small HTTP/1.1 endpoint on the loopback interface standing in for the web service:
-// it records every request and answers what the test's responder returns, or nothing at all
-// (a silent service) when the responder gives no answer.
+// it records every request and answers what the test's responder returns, or nothing (a
+// silent service) when the responder gives no answer; a request left unanswered can be
+// answered later, when the test lets it (Answer).
 #include <QByteArray>
 #include <QString>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <functional>
@@ -53,7 +55,29 @@ public:
     std::vector<Request> requests;
     int openConnections = 0;  // connections the client has not closed yet
 
+    // Answers request i (an index of requests) that the responder left unanswered; false when
+    // it was answered or its client has gone.
+    bool Answer(size_t i, const Response& answer) {
+        const auto it = unanswered_.find(i);
+        if (it == unanswered_.end()) return false;
+        QPointer<QTcpSocket> s = it->second;
+        unanswered_.erase(it);
+        if (!s || s->state() != QAbstractSocket::ConnectedState) return false;
+        Write(*s, answer);
+        return true;
+    }
+
 private:
+    static void Write(QTcpSocket& s, const Response& answer) {
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n";
+        out += "Content-Type: " + QByteArray::fromStdString(answer.contentType) + "\r\n";
+        out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(answer.body.size())) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        out += QByteArray::fromStdString(answer.body);
+        s.write(out);
+        s.disconnectFromHost();
+    }
+
     void Serve(QTcpSocket* s, QByteArray& buffer) {
         for (;;) {
             const int headEnd = buffer.indexOf("\r\n\r\n");
@@ -74,20 +98,19 @@ private:
             r.body = buffer.mid(headEnd + 4, length).toStdString();
             buffer.remove(0, headEnd + 4 + length);
             requests.push_back(r);
+            const size_t index = requests.size() - 1;
             const std::optional<Response> answer = responder ? responder(r) : std::nullopt;
-            if (!answer) continue;  // silent
-            QByteArray out = "HTTP/1.1 " + QByteArray::number(answer->status) + " X\r\n";
-            out += "Content-Type: " + QByteArray::fromStdString(answer->contentType) + "\r\n";
-            out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(answer->body.size())) + "\r\n";
-            out += "Connection: close\r\n\r\n";
-            out += QByteArray::fromStdString(answer->body);
-            s->write(out);
-            s->disconnectFromHost();
+            if (!answer) {  // silent, until the test answers
+                unanswered_[index] = s;
+                continue;
+            }
+            Write(*s, *answer);
             return;
         }
     }
 
     QTcpServer server_;
+    std::map<size_t, QPointer<QTcpSocket>> unanswered_;
 };
 
 // The SOAP envelope the web service returns around its text (the call's return value).

@@ -40,6 +40,8 @@ public:
     std::deque<int> filterIndexes;  // for ExportFileName, in order; none left: the first filter
     // Runs while a question is open, before it is answered (a terminal that logs in meanwhile).
     std::function<void()> DuringQuestion;
+    // Notice entries also go to the program's own notice window.
+    bool showNotices = false;
 
     // Text of the only box shown, or a failure when there was not exactly one call.
     std::string onlyText() const {
@@ -102,6 +104,7 @@ protected:
 
     void ShowNotice(Icon icon, const QString& title, const QString& text) override {
         record(Kind::Notice, icon, Buttons::Ok, title, text);
+        if (showNotices) UiPrompt::ShowNotice(icon, title, text);
     }
 
 private:

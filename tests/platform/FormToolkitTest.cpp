@@ -752,6 +752,23 @@ TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
     EXPECT_EQ(bar->maximum(), 3);
 }
 
+// A run whose terminal has left the list ends at the send that was refused for it: no wait, no
+// resend, no further frame, and the form says nothing of its own (the refusal told why).
+TEST_F(ConfirmedSend, ARunWhoseTerminalHasLeftTheListEndsAtItsRefusedSend) {
+    TConfirmedSender sender = Sender();
+    sender.WaitMs = 1000;  // a wait in vain would end, then resend
+    // The first frame is confirmed; then the terminal leaves the list.
+    ConfirmAtOnce([](size_t n) { return n == 1; });
+    sender.Progress = [&](size_t, size_t) { host.listed = false; };
+    const auto r = sender.Run(Frames(3), 0x04, 10, 0);
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_TRUE(r.Gone);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.Confirmed, 1u);
+    EXPECT_EQ(SentMarks(), (std::vector<int>{1}));
+    EXPECT_EQ(host.refused, 1);
+}
+
 // Only the answer of the terminal the command took confirms a frame: another address, or its
 // address on another connection, leaves it unconfirmed. Every frame and resend goes to that
 // terminal, whatever is selected meanwhile.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fakes/RecordingPrompt.h"
+#include "platform/ActionName.h"
 #include "platform/Dialogs.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
@@ -90,18 +91,18 @@ TEST(UiPromptTest, ABoxThatAsksNothingIsABoxOutsideAndTheNoticesInsideAHandlerOr
     EXPECT_TRUE(lines.empty());
 }
 
-TEST(UiPromptTest, InsideAWaitAQuestionOrAFileDialogIsRefusedAsCancelledAndNamesTheWait) {
+TEST(UiPromptTest, InsideAWaitAQuestionOrAFileDialogIsRefusedAsCancelledAndNamesWhatItWouldDo) {
     RecordingPrompt prompt;
     std::vector<UiPrompt::Answer> answers;
     std::vector<QString> files;
     int index = -1;
     InsideAWait([&] {
-        answers.push_back(Prompt().Question(QStringLiteral("继续？")));
+        answers.push_back(Prompt().Question(QStringLiteral("是否确定删除所选终端！！！")));
         answers.push_back(Prompt().Question(QStringLiteral("保存？"), {}, UiPrompt::Buttons::YesNoCancel));
         answers.push_back(
             Prompt().Box(UiPrompt::Icon::Warning, {}, QStringLiteral("CS"), UiPrompt::Buttons::AbortIgnore));
-        files.push_back(Prompt().OpenFileName(QStringLiteral("打开"), {}, {}));
-        files.push_back(Prompt().SaveFileName(QStringLiteral("保存"), {}, {}));
+        files.push_back(Prompt().OpenFileName(QStringLiteral("批量导入"), {}, {}));
+        files.push_back(Prompt().SaveFileName({}, {}, {}));
         files.push_back(Prompt().ExportFileName(QStringLiteral("导出"), QStringLiteral("a;;b"), index));
         files.push_back(Prompt().DirectoryName(QStringLiteral("目录"), {}));
     });
@@ -109,7 +110,10 @@ TEST(UiPromptTest, InsideAWaitAQuestionOrAFileDialogIsRefusedAsCancelledAndNames
               (std::vector<UiPrompt::Answer>{UiPrompt::Answer::No, UiPrompt::Answer::Cancel, UiPrompt::Answer::Abort}));
     EXPECT_EQ(files, std::vector<QString>(4));
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>(7, "测试方案尚未结束，请等它结束后再试。"));
+    std::vector<std::string> named;
+    for (const char* what : {"删除所选终端", "保存", "CS", "批量导入", "保存文件", "导出", "目录"})
+        named.push_back(std::string(what) + "未执行：测试方案尚未结束，请等它结束后再试。");
+    EXPECT_EQ(prompt.Notices(), named);
     EXPECT_EQ(prompt.calls.size(), 7u);
 
     // Outside the wait, and inside a handler, a question asks.
@@ -164,6 +168,45 @@ TEST(UiPromptTest, TheTextsToldWhileAListenerLivesAreItsInnermostOnes) {
     EXPECT_EQ(outer.Texts(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
 }
 
+// ---------------------------------------------------------------- what a refusal names
+
+TEST(ActionNameTest, ACaptionIsNamedAsTheOperatorReadsIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"删除(&D)", "删除"},     {"&Save", "Save"},       {"升  源", "升源"},
+        {" 001 透明转发", "001 透明转发"}, {"A && B", "A & B"}, {"(+)添加项(&A)", "(+)添加项"},
+    };
+    for (const auto& [caption, name] : cases) EXPECT_EQ(ActionCaption(QString::fromUtf8(caption)), QString::fromUtf8(name));
+}
+
+// What the operator did names the refusal: an open scope (the innermost), else the button the
+// operator clicked in the loop now; the refused thing's own name only without either. A scope
+// or a click outside the wait names nothing inside it.
+TEST(ActionNameTest, ARefusalNamesWhatTheOperatorDidInTheLoopThatRuns) {
+    RecordingPrompt prompt;
+    InstallInputTracker();
+    QPushButton button(QStringLiteral("添加文件(&A)"));
+    button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    QObject::connect(&button, &QPushButton::clicked, [] { Prompt().Question(QStringLiteral("确定要覆盖吗？")); });
+    const TActionScope outside(QStringLiteral("测试方案"));
+    InsideAWait([&] {
+        Prompt().Question(QStringLiteral("确定要覆盖吗？"));
+        {
+            const TActionScope outer(QStringLiteral("通讯方式"));
+            const TActionScope inner(QStringLiteral("删除终端"));
+            Prompt().Question(QStringLiteral("是否确定删除所选终端！！！"));
+        }
+        QTest::mouseClick(&button, Qt::LeftButton);
+        // Once the click's handlers have run, it names nothing more.
+        QCoreApplication::processEvents();
+        Prompt().OpenFileName({}, {}, {});
+    });
+    std::vector<std::string> named;
+    for (const char* what : {"覆盖", "删除终端", "添加文件", "选择文件"})
+        named.push_back(std::string(what) + "未执行：测试方案尚未结束，请等它结束后再试。");
+    EXPECT_EQ(prompt.Notices(), named);
+}
+
 // ---------------------------------------------------------------- forms
 
 class StandInForm : public QDialog {
@@ -181,11 +224,12 @@ TEST(DialogsTest, InsideAWaitAFormsModalRunIsRefusedBeforeItShows) {
     DialogScript script;
     script.Then("StandInForm", [](QDialog& d) { d.accept(); });
     StandInForm form;
+    form.setWindowTitle(QStringLiteral("添加下装文件"));
     int result = -1;
     InsideAWait([&] { result = Dialogs::exec(form); });
     EXPECT_EQ(result, QDialog::Rejected);
     EXPECT_TRUE(script.shown.isEmpty());
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"测试方案尚未结束，请等它结束后再试。"});
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"添加下装文件未执行：测试方案尚未结束，请等它结束后再试。"});
     // Outside a wait it runs.
     EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
     EXPECT_TRUE(script.AllRun());

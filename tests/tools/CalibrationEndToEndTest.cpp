@@ -140,7 +140,7 @@ TEST_F(CalibrationEndToEnd, StopCloseSourceOrClosingTheWindowEndTheRunAtOnce) {
         const std::vector<std::string> log = Run("第1号表校电压电流成功", c.stop);
         ASSERT_GE(log.size(), 2u) << c.what;
         EXPECT_EQ(log[log.size() - 2], c.lineBeforeEnd) << c.what;
-        EXPECT_EQ(log.back(), "校表完毕！") << c.what;
+        EXPECT_EQ(log.back(), "自动校表已停止！") << c.what;
         EXPECT_THAT(log, Not(Contains("第2号表校电压电流成功"))) << c.what;
         EXPECT_TRUE(sim.ReceivedOf(0x05, 203).empty()) << c.what;
         EXPECT_TRUE(frmVerifyMain.isNull()) << c.what;

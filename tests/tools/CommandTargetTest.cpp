@@ -1,13 +1,15 @@
 // Commands that send over time (file segments, a confirmed table, a test scheme, a paced point
-// list, a production sequence), against the real main window (offscreen) with "固定选择终端地址"
-// off: on the terminal server, terminals A and B on their own loopback connections, a command
-// started for A while B answers in A's place and beats between its frames (so the selection
-// moves to B); on the web-service channel, a small local HTTP endpoint standing in for the
+// list, a production sequence) or after a dialog, against the real main window (offscreen)
+// with "固定选择终端地址" off: on the terminal server, terminals A and B on their own loopback
+// connections, a command started for A while B answers in A's place and beats between its
+// frames or during its dialog (so the selection moves to B); on the web-service channel, a small local HTTP endpoint standing in for the
 // service, whose every reply carries B's answer too.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -34,7 +36,9 @@
 #include "platform/IniFile.h"
 #include "platform/WaitLoop.h"
 #include "tools/AFF1Set.h"
+#include "tools/SelfDefFrame.h"
 #include "tools/UFileDownload.h"
+#include "tools/UQueryF1.h"
 #include "tools/frmProduce.h"
 #include "tools/frmScheme.h"
 
@@ -43,6 +47,8 @@ using Bytes = std::vector<uint8_t>;
 using Frame = TerminalSim::Frame;
 // Only a safety net: every wait here ends on its event, also on a busy machine.
 constexpr int kSafetyMs = 120000;
+// A frame typed for A: AFN 0CH F2 (its clock) to 1234-0001.
+const char* const kFrameForA = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 70 00 00 02 00 12 16";
 
 // The segment number a file segment carries (header bytes 5-8).
 uint32_t SegmentOf(const Frame& f) {
@@ -159,6 +165,46 @@ protected:
             d.reject();
         });
         window->MenuItem("AFNFFN001")->trigger();
+    }
+
+    // A cycle of the tools started for the terminal selected: the clock query, or the period
+    // send of a frame typed for A. The test ticks it (its period is longer than any test).
+    struct TCycleRun {
+        std::function<void()> Start;        // started, its first frame sent
+        std::function<void()> Tick;         // one frame more
+        std::function<bool()> Running;      // its timer
+        std::function<QString()> State;     // the form's state line
+        std::function<QString()> Received;  // the clock query's "收到"
+    };
+    void RunCycle(bool clock, const std::function<void(TCycleRun&)>& body) {
+        if (clock) {
+            script.Then("TFQueryF1", [&](QDialog& d) {
+                auto& q = static_cast<TFQueryF1&>(d);
+                SetControl(q, "edtsec", QStringLiteral("600000"));
+                TCycleRun run{[&] {
+                                  Press(q, "btnStart");
+                                  window->tmrQueryF1Timer();
+                              },
+                              [&] { window->tmrQueryF1Timer(); }, [&] { return window->tmrQueryF1->isActive(); },
+                              [&] { return q.lblState->text(); }, [&] { return q.EdtRec->text(); }};
+                body(run);
+                Press(q, "btnStop");
+                d.reject();
+            });
+            window->MenuItem("mniN6")->trigger();
+            EXPECT_TRUE(script.AllRun());
+            return;
+        }
+        window->MenuItem("N4")->trigger();
+        TSelfDefForm& self = *window->findChildren<TSelfDefForm*>().back();
+        SetControl(self, "Frame", QString::fromLatin1(kFrameForA));
+        SetControl(self, "edttime", QStringLiteral("600000"));
+        TCycleRun run{[&] { Press(self, "Button1"); }, [&] { self.tmr1Timer(); },
+                      [&] { return self.tmr1->isActive(); }, [&] { return self.lblState->text(); },
+                      [] { return QString(); }};
+        body(run);
+        Press(self, "btnStop");
+        self.close();
     }
 
     MainFormEnv env;
@@ -341,6 +387,260 @@ TEST_F(CommandTargetTest, EveryFrameOfACommandGoesToTheTerminalItWasStartedFor) 
     }
 }
 
+// ---------------------------------------------------------------- cycles
+
+class CycleTargetTest : public CommandTargetTest {
+protected:
+    // t answers the request f with its clock, then beats twice: its second heartbeat
+    // confirmed, its answer and the first heartbeat (which selects it) have been handled.
+    void AnswerAndBeat(TerminalSim& t, const Frame& f) {
+        TerminalSim::Uplink u;
+        u.Afn = 0x0C;
+        u.Fn = 2;
+        u.Seq = f.Seq & 0x0F;
+        u.Data.assign(t.Clock.begin(), t.Clock.end());
+        const size_t confirmed = t.ReceivedOf(0x00, 1).size();
+        t.Send(u);
+        t.Heartbeat();
+        t.Heartbeat();
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return t.ReceivedOf(0x00, 1).size() >= confirmed + 2; }, kSafetyMs));
+    }
+    // A listed again (a test deleted it): it logs in.
+    void ListA() {
+        if (ItemOf("1234-0001") >= 1) return;
+        a.Login();
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return ItemOf("1234-0001") >= 1; }, kSafetyMs));
+    }
+};
+
+// The clock query and the self-defined frame's period send started for A, while B answers the
+// same request and beats between the ticks (so the selection is B's at every tick): every
+// tick to A on A's connection, none to B, and only A's answers counted.
+TEST_F(CycleTargetTest, EveryTickGoesToTheTerminalTheCycleWasStartedForAndOnlyItsAnswersCount) {
+    for (const bool clock : {true, false}) {
+        SCOPED_TRACE(clock ? "定时查询日历时钟" : "自定义报文");
+        a.Received.clear();
+        b.Received.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        RunCycle(clock, [&](TCycleRun& run) {
+            for (size_t k = 1; k <= 3; ++k) {
+                k == 1 ? run.Start() : run.Tick();
+                ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0C, 2).size() == k; }, kSafetyMs));
+                const Frame asked = a.ReceivedOf(0x0C, 2).back();
+                AnswerAndBeat(a, asked);
+                AnswerAndBeat(b, asked);
+                EXPECT_TRUE(window->TermList().Selected(ItemOf("1234-0002")));
+                EXPECT_FALSE(window->TermList().Selected(ItemOf("1234-0001")));
+                if (clock) {
+                    EXPECT_EQ(run.Received(), QString::number(k));
+                }
+            }
+            EXPECT_TRUE(run.Running());
+        });
+        for (const Frame& f : a.ReceivedOf(0x0C, 2)) EXPECT_EQ(f.A2, 1);
+        EXPECT_TRUE(b.ReceivedOf(0x0C).empty());
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+}
+
+// Deleting the cycle's terminal stops the cycle at once: its form and the notice say why,
+// once; nothing more is sent, however far the wait clock moves.
+TEST_F(CycleTargetTest, ACycleWhoseTerminalIsDeletedStopsAndSaysWhyOnce) {
+    const std::string why = "终端1234-0001已不在列表中";
+    for (const bool clock : {true, false}) {
+        SCOPED_TRACE(clock ? "定时查询日历时钟" : "自定义报文");
+        ListA();
+        a.Received.clear();
+        b.Received.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        RunCycle(clock, [&](TCycleRun& run) {
+            run.Start();
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0C, 2).size() == 1; }, kSafetyMs));
+            AnswerAndBeat(b, a.ReceivedOf(0x0C, 2).back());  // the selection is B's
+            SelectOnly("1234-0001");
+            prompt.answers = {UiPrompt::Answer::Ok};
+            window->TermList().DelMenuClick();
+            ASSERT_EQ(ItemOf("1234-0001"), -1);
+            EXPECT_FALSE(run.Running());
+            EXPECT_EQ(run.State(), QStringLiteral("已停止：") + QString::fromStdString(why));
+
+            AdvanceWaitClock(24 * 3600 * 1000);
+            AnswerAndBeat(b, a.ReceivedOf(0x0C, 2).back());  // what was posted has run
+            EXPECT_FALSE(run.Running());
+        });
+        EXPECT_EQ(a.ReceivedOf(0x0C).size(), 1u);
+        EXPECT_TRUE(b.ReceivedOf(0x0C).empty());
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{why});
+        EXPECT_EQ(prompt.Of(RecordingPrompt::Kind::Box).size(), 1u);  // the question of the deletion
+    }
+}
+
+// A transfer whose terminal is deleted after its first frame ends there: no further frame to
+// anyone, one message, and nothing more however far the clock moves, also when a tick of its
+// timer that was already due comes.
+TEST_F(CommandTargetTest, ATransferWhoseTerminalIsDeletedEndsAndSaysSoOnce) {
+    const std::string file = WriteFile("d.bin", Counting(40));  // four segments of 10 bytes
+    afn_ = 0x0F;
+    fn_ = 1;
+    struct Case {
+        const char* name;
+        const char* told;
+        size_t frames;  // of the transfer, before the deletion
+        std::function<void()> open;
+    };
+    // Each form, once its transfer has sent `frames`: A deleted, the clock moved far, a tick
+    // that was due; what the form holds then.
+    bool idle = false;
+    const auto deleteA = [&](size_t frames, QTimer* timer, const std::function<void()>& tick,
+                             const std::function<int()> runningRow) {
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0F, 1).size() == frames; }, kSafetyMs));
+        SelectOnly("1234-0001");
+        window->TermList().DelMenu1();
+        AdvanceWaitClock(3600 * 1000);
+        // A tick that was due comes, its rounds' pauses short on a fast clock.
+        SetWaitClockSpeed(1000);
+        tick();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        SetWaitClockSpeed(0.001);
+        idle = !timer->isActive() && runningRow() == -1;
+    };
+    // 文件传输 in messages (order 0) or by group address (2), of 10-byte segments.
+    const auto transfer = [&](int order, size_t frames) {
+        script.Then("TAFF1SetForm", [&, order, frames](QDialog& d) {
+            SetControl(d, "ComboBox3", order);
+            SetControl(d, "Edit1", "1");
+            SetControl(d, "edtfileName", QString::fromStdString(file));
+            SelectRow(d, 0);
+            SetControl(d, "edtSegSize", 10);
+            Press(d, "btnOK");
+            deleteA(frames, AFF1SetForm->Timer2, [] { AFF1SetForm->Timer2Timer(); },
+                    [] { return AFF1SetForm->RunningRow(); });
+            d.reject();
+        });
+        window->MenuItem("AFNFFN001")->trigger();
+    };
+    const Case cases[] = {
+        {"文件下装", "终端1234-0001已不在列表中，文件下装已停止。", 1,
+         [&] {
+             DownloadList(file, 4);
+             script.Then("TFFileDownload", [&](QDialog& d) {
+                 SelectRow(d, 0);
+                 Press(d, "btnDownAll");
+                 deleteA(1, FFileDownload->Timer2, [] { FFileDownload->Timer2Timer(); },
+                         [] { return FFileDownload->RunningRow(); });
+                 d.reject();
+             });
+             window->MenuItem("mniN5")->trigger();
+         }},
+        {"文件传输", "终端1234-0001已不在列表中，文件传输已停止。", 1, [&] { transfer(0, 1); }},
+        {"文件传输 组地址升级", "终端1234-0001已不在列表中，文件传输已停止。", 2,
+         [&] {
+             // A takes the group start; the segments follow one per delay, unanswered.
+             a.OnFrame = [&](const Frame& f) {
+                 if (f.Afn == 0x0F && a.ReceivedOf(0x0F, 1).size() == 1) a.Send(AnswerTo(f));
+             };
+             transfer(2, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (ItemOf("1234-0001") < 0) {
+            // Listed again, as a new entry, when it logs in.
+            a.Login();
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return ItemOf("1234-0001") >= 0; }, kSafetyMs));
+        }
+        SelectOnly("1234-0001");
+        a.Received.clear();
+        b.Received.clear();
+        prompt.calls.clear();
+        written_ = 0;
+        idle = false;
+        c.open();
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(idle);
+        EXPECT_EQ(written_, static_cast<int>(c.frames));
+        EXPECT_EQ(a.ReceivedOf(0x0F, 1).size(), c.frames);
+        EXPECT_TRUE(b.ReceivedOf(0x0F, 1).empty());
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{c.told});
+        EXPECT_EQ(prompt.calls.size(), 1u);
+        a.OnFrame = nullptr;
+    }
+}
+
+// A command that asks through a dialog before it sends (the point dialog, the date dialog, the
+// counted-table query, the meter range, an editor's OK) is chosen with A selected; B beats while
+// the dialog is open, so the selection follows B: the frame goes to A alone.
+TEST_F(CommandTargetTest, AFrameAfterADialogGoesToTheTerminalChosenWithTheCommand) {
+    struct Case {
+        const char* name;
+        uint8_t afn;
+        uint16_t fn;
+        uint16_t pn;
+        const char* dialog;
+        std::function<void(QDialog&)> confirm;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"点号", 0x0C, 2, 3, "TInputPnForm",
+         [](QDialog& d) {
+             SetControl(d, "EdtPN", "3");
+             Press(d, "BtnOK");
+         },
+         [&] { RunGuarded([&] { window->SendEngine().QueryFn(0x0C, 2, 3); }); }},
+        {"数据时标", 0x0D, 3, 0, "TInputDateForm", [](QDialog& d) { Press(d, "BtnOK"); },
+         [&] { RunGuarded([&] { window->SendEngine().QueryHistory(0x0D, 3, 3, 0); }); }},
+        {"参数查询", 0x0A, 14, 0, "TGetFrm",
+         [](QDialog& d) {
+             SetControl(d, "Cnt", "2");
+             SetControl(d, "txtStart", "1");
+             Press(d, "Button1");
+         },
+         [&] { window->MenuItem("AFNAFN014")->trigger(); }},
+        {"表数量和表序号", 0x0A, 63, 0, "TMeterForm", [](QDialog& d) { Press(d, "Yes"); },
+         [&] { window->MenuItem("AFNAFN063")->trigger(); }},
+        {"允许合闸", 0x05, 2, 2, "TA5F2SetForm",
+         [](QDialog& d) {
+             SetControl(d, "ControlEdit", "2");
+             Press(d, "CommitButton");
+         },
+         [&] { window->MenuItem("AFN5FN002")->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.Received.clear();
+        b.Received.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        afn_ = c.afn;
+        fn_ = c.fn;
+        written_ = 0;
+        script.Then(c.dialog, [&](QDialog& d) {
+            // B's heartbeat handled (confirmed): the selection is B's.
+            b.Heartbeat();
+            EXPECT_TRUE(TerminalSim::WaitFor([&] { return !b.ReceivedOf(0x00, 1).empty(); }, kSafetyMs));
+            EXPECT_TRUE(window->TermList().Selected(ItemOf("1234-0002")));
+            c.confirm(d);
+        });
+        c.run();
+        EXPECT_TRUE(script.AllRun());
+        // The frame reached one of them.
+        EXPECT_TRUE(TerminalSim::WaitFor(
+            [&] { return !a.ReceivedOf(c.afn, c.fn).empty() || !b.ReceivedOf(c.afn, c.fn).empty(); }, kSafetyMs));
+        EXPECT_EQ(written_, 1);
+        EXPECT_TRUE(b.ReceivedOf(c.afn, c.fn).empty());
+        const std::vector<Frame> got = a.ReceivedOf(c.afn, c.fn);
+        EXPECT_EQ(got.size(), 1u);
+        for (const Frame& f : got) {
+            EXPECT_EQ(f.A2, 1);
+            EXPECT_EQ(f.Pn, c.pn);
+        }
+        EXPECT_FALSE(window->TermList().Selected(ItemOf("1234-0001")));
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+}
+
 // ---------------------------------------------------------------- the web-service channel
 
 // The text between open and close in text.
@@ -440,6 +740,46 @@ TEST_F(WebTransferTest, AFinishedTransferIsIdleAndWentToItsTerminal) {
         EXPECT_EQ(http.requests.size(), 5u);
         EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
     }
+}
+
+// The cycles over the web service: every call names the cycle's terminal, though each reply
+// moves the selection to B.
+TEST_F(WebTransferTest, EveryCallOfACycleNamesTheTerminalItWasStartedFor) {
+    for (const bool clock : {true, false}) {
+        SCOPED_TRACE(clock ? "定时查询日历时钟" : "自定义报文");
+        addresses.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        // A call is posted and its reply handled when it comes: each tick after the last ended.
+        const auto called = [&](size_t n) {
+            return TerminalSim::WaitFor(
+                [&] { return addresses.size() == n && !window->SendEngine().WebCallBusy(); }, kSafetyMs);
+        };
+        RunCycle(clock, [&](TCycleRun& run) {
+            run.Start();
+            ASSERT_TRUE(called(1));
+            run.Tick();
+            ASSERT_TRUE(called(2));
+            run.Tick();
+            ASSERT_TRUE(called(3));
+            EXPECT_TRUE(run.Running());
+        });
+        EXPECT_EQ(addresses, std::vector<std::string>(3, "12340001"));
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+}
+
+// A command whose frames follow each other in calls of their own (F9 for groups 1 and 9): the
+// selection moves to B during the first call, and the second frame still names A.
+TEST_F(WebTransferTest, EveryFrameOfACommandNamesItsTerminal) {
+    script.Then("TA5F9SetForm", {{"ControlEdit", "1,9"}, {"StyleEdit", "1"}}, "CommitButton");
+    window->MenuItem("AFN5FN009")->trigger();
+    EXPECT_TRUE(script.AllRun());
+    // Calls are posted: wait until both went and the last one ended.
+    EXPECT_TRUE(TerminalSim::WaitFor(
+        [&] { return addresses.size() == 2 && !window->SendEngine().WebCallBusy(); }, kSafetyMs));
+    EXPECT_EQ(addresses, std::vector<std::string>(2, "12340001"));
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "editors/EditorBase.h"
 #include "editors/frmA5F5X.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/SimTarget.h"
 #include "fakes/TerminalSim.h"
 #include "platform/ProgramDir.h"
 #include "tools/frmProduce.h"
@@ -93,6 +94,12 @@ protected:
         FormReplies::SetUp();
         TProduceForm::Clock = [] { return QDateTime(QDate(2025, 4, 1), QTime(8, 31, 40)); };
         form = std::make_unique<TProduceForm>();
+        // The form has asked the simulated terminal (its verdicts take that terminal's answers
+        // only), and its pane is empty again.
+        EditorHost().TakeTarget = [this] { return TargetOf(sim); };
+        EditorHost().SendFrameFor = [](TSendFrameStream&, uint8_t, uint16_t, uint16_t, TSendTarget&) { return true; };
+        form->BtnGetTimeClick();
+        form->findChild<QPlainTextEdit*>("InfoMemo")->clear();
     }
     void TearDown() override {
         form.reset();
@@ -259,21 +266,16 @@ TEST_F(FormReplies, EventFormsTakeTheirCountersWhileTheyExist) {
 
 // ---- meter calibration -------------------------------------------------------------------------
 
-TEST_F(FormReplies, MeterCalibrationLogsADenialInItsOwnWindow) {
+// A denial is a run's only from the run's terminal (VerifyMeterTest): with no run, the window
+// sent nothing, and no terminal's answer is told in it or by a box.
+TEST_F(FormReplies, MeterCalibrationTakesNoDenialOutsideARun) {
     Receive(0x00, {{2, {}}});  // no window: nothing to say it
     auto form = std::make_unique<TfrmVerifyMain>();
-    const auto denials = [&form] {
-        return form->findChild<QPlainTextEdit*>(QStringLiteral("memoLog"))
-            ->toPlainText()
-            .count(QStringLiteral("请确认已按编程键了吗？请重新开始校表！"));
-    };
     Receive(0x00, {{1, {}}});
-    Receive(0x00, {{4, {0x01}}});
-    EXPECT_EQ(denials(), 0);
     Receive(0x00, {{2, {}}});
-    EXPECT_EQ(denials(), 1);
     Receive(0x00, {{3, {0x04}}});
-    EXPECT_EQ(denials(), 2);
+    Receive(0x00, {{4, {0x01}}});
+    EXPECT_EQ(form->findChild<QPlainTextEdit*>(QStringLiteral("memoLog"))->toPlainText(), QString());
     form.reset();
     Receive(0x00, {{3, {0x04}}});
     EXPECT_TRUE(prompt.calls.empty());

@@ -197,16 +197,24 @@ TEST_F(FrameToolsTest, ClockQueryStartsCountsAndStops) {
         EXPECT_TRUE(TerminalSim::WaitFor([&] { return q.EdtRec->text() == "2"; }));
         EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 2u);
 
-        // A failed send runs "停止", and the form says why.
+        // The cycle keeps its terminal: unselected, it is still queried.
         Select(false);
-        prompt.calls.clear();
         window->tmrQueryF1Timer();
+        EXPECT_EQ(q.EdtSend->text(), "3");
+        EXPECT_TRUE(TerminalSim::WaitFor([&] { return q.EdtRec->text() == "3"; }));
+
+        // Its terminal deleted: "停止", and the form says why.
+        Select(true);
+        prompt.calls.clear();
+        prompt.answers = {UiPrompt::Answer::Ok};
+        window->TermList().DelMenuClick();
         EXPECT_FALSE(QueryTimerEnabled(timer));
         EXPECT_TRUE(q.btnStart->isEnabled());
         EXPECT_FALSE(q.btnStop->isEnabled());
-        EXPECT_EQ(q.lblState->text(), QStringLiteral("已停止：请选择终端!!!"));
+        EXPECT_EQ(q.lblState->text(), QStringLiteral("已停止：终端1234-0001已不在列表中"));
 
         // An interval of 0: switched on without ticks.
+        window->TermList().Add("1234-0001");
         Select(true);
         SetControl(q, "edtsec", QStringLiteral("0"));
         Press(q, "btnStart");
@@ -238,9 +246,9 @@ TEST_F(FrameToolsTest, ClockQueryStartsCountsAndStops) {
     // The query goes on after the window closed, uncounted.
     EXPECT_TRUE(timer.isActive());
     window->tmrQueryF1Timer();
-    EXPECT_TRUE(TerminalSim::WaitFor([&] { return sim.Sent.size() >= 3; }));
+    EXPECT_TRUE(TerminalSim::WaitFor([&] { return sim.Sent.size() >= 4; }));
     QTest::qWait(100);
-    EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 3u);
+    EXPECT_EQ(sim.ReceivedOf(0x0C, 2).size(), 4u);
     timer.stop();
 }
 

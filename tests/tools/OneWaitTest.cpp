@@ -1,14 +1,17 @@
 // One wait at a time, tried as a user would on the real main window: a command pressed inside
-// a running wait is refused whole, with one notice that names what runs; a tool or editor
-// opened meanwhile shows without holding the wait; a cycle whose tick falls inside its own
-// web-service call skips that tick and goes on, and one whose call fails stops and says why.
+// a running wait is refused whole, with one notice that names the command and what runs; a
+// tool or editor opened meanwhile shows without holding the wait. A web-service call is no
+// wait: what the operator does meanwhile is done, a cycle whose tick falls while a call is
+// under way skips that tick and goes on, and one whose call fails stops and says why.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -138,9 +141,13 @@ TEST_F(InsideASchemeTest, EveryCommandThatWaitsIsRefusedWholeWithTheSchemesName)
     Press(scheme, "BtnSend");
     ASSERT_TRUE(pressed);
 
-    // One notice each (no box: it would hold the scheme), naming the scheme; no form shown,
-    // nothing sent, started or changed.
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>(8, "测试方案尚未结束，请等它结束后再试。"));
+    // One notice each (no box: it would hold the scheme), naming the command by its caption and
+    // the scheme; no form shown, nothing sent, started or changed.
+    std::vector<std::string> named;
+    for (const char* what : {"下发", "终端复位", "设置", "读取", "208 通讯类增补参数配置(Vavodo)", "设置所选", "确认",
+                             "025 测量点基本参数"})
+        named.push_back(std::string(what) + "未执行：测试方案尚未结束，请等它结束后再试。");
+    EXPECT_EQ(prompt.Notices(), named);
     EXPECT_EQ(prompt.calls.size(), 8u);
     EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
     EXPECT_EQ(writes, (std::vector<int>{1, 1}));
@@ -154,6 +161,70 @@ TEST_F(InsideASchemeTest, EveryCommandThatWaitsIsRefusedWholeWithTheSchemesName)
     EXPECT_TRUE(sim.ReceivedOf(0x01).empty());
     EXPECT_TRUE(sim.ReceivedOf(0x04).empty());
     EXPECT_TRUE(sim.ReceivedOf(0x0A).empty());
+}
+
+// Refusals of different commands are different entries of the notice, each naming its command
+// and the scheme; the same refusal again counts up on its own entry. Nothing of them is done.
+TEST_F(InsideASchemeTest, EachRefusalNamesItsCommandOnAnEntryOfItsOwn) {
+    TFormScheme& scheme = Open<TFormScheme>("NScheme");
+    SetControl(scheme, "EdtFN", QStringLiteral("1"));
+    SetControl(scheme, "edt1", QStringLiteral("0"));
+    Press(scheme, "BtnAdd");
+    SetControl(scheme, "EdtInterval", QStringLiteral("100"));
+    prompt.showNotices = true;
+    for (QWidget* w : QApplication::topLevelWidgets())  // what earlier tests left in the notice
+        if (w->objectName() == QStringLiteral("TNotice"))
+            w->findChild<QPushButton*>(QStringLiteral("btnNoticeOk"))->click();
+    const int terminals = window->TermList().Count();
+
+    QPointer<QDialog> table, download;
+    int downloadRows = -1;
+    QTimer::singleShot(0, &scheme, [&] {
+        ASSERT_TRUE(WaitRunning());
+        QAction* del = window->LVTermList->DelMenu;
+        del->trigger();           // a question
+        Trigger("BtnServer");     // a form
+        Trigger("AFN4FN010");     // shown without a loop of its own, then its button
+        table = FA4F10_HexwellJiZhongQi.data();
+        ASSERT_TRUE(table);
+        Press(*table, "BtnAdd");
+        Trigger("mniN5");
+        download = FFileDownload.data();
+        ASSERT_TRUE(download);
+        downloadRows = FFileDownload->Rows().Count();
+        Press(*download, "RzBitBtn3");
+        del->trigger();
+    });
+    Press(scheme, "BtnSend");
+
+    const auto refused = [](const char* what) {
+        return std::string(what) + "未执行：测试方案尚未结束，请等它结束后再试。";
+    };
+    EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{refused("删除终端"), refused("通讯方式"), refused("增加装置"),
+                                                          refused("添加文件"), refused("删除终端")}));
+    QListWidget* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("TNotice") && w->isVisible())
+            list = w->findChild<QListWidget*>(QStringLiteral("NoticeList"));
+    ASSERT_TRUE(list);
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+    ASSERT_EQ(entries.size(), 4) << entries.join('|').toStdString();
+    for (const char* what : {"删除终端", "通讯方式", "增加装置", "添加文件"}) {
+        const QStringList entry = entries.filter(QString::fromStdString(refused(what)));
+        ASSERT_EQ(entry.size(), 1) << what;
+        EXPECT_EQ(entry[0].contains(QStringLiteral("（2次）")), std::string(what) == "删除终端") << what;
+    }
+    list->window()->findChild<QPushButton*>(QStringLiteral("btnNoticeOk"))->click();
+
+    EXPECT_EQ(window->TermList().Count(), terminals);
+    EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
+    ASSERT_TRUE(table && download);
+    EXPECT_EQ(FFileDownload->Rows().Count(), downloadRows);
+    EXPECT_EQ(table->findChild<TTreeList*>(QStringLiteral("lvPeiZhiCanShu"))->topLevelItemCount(), 0);
+    table->reject();
+    download->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !table && !download; }));
 }
 
 // Forms and a refusal opened inside a running scheme and left open: the menus' tool and editor
@@ -211,7 +282,7 @@ TEST_F(InsideASchemeTest, TheRowsKeepTheirPeriodWhileFormsOpenedInsideTheSchemeS
     EXPECT_TRUE(produce->isVisible());
     EXPECT_TRUE(table->isVisible());
     EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"测试方案尚未结束，请等它结束后再试。"});
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"下发未执行：测试方案尚未结束，请等它结束后再试。"});
     EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
 
     // Closed now: 生产调试 with "退出" (OK) is freed, the editor freed with its form variable.
@@ -271,75 +342,137 @@ protected:
     std::unique_ptr<TMainForm> window;
 };
 
-// The cyclic clock query runs from its timer; a query the operator presses during its call is
-// refused with its box, and nothing of it is done.
-TEST_F(WebChannelTest, AQueryPressedDuringTheClockQuerysCallIsToldWhatRuns) {
-    TProduceForm produce(window.get());
-    produce.show();
-    auto* memo = produce.findChild<QPlainTextEdit*>(QStringLiteral("InfoMemo"));
-    memo->setPlainText(QStringLiteral("之前的记录"));
-    http.responder = [&](const HttpEndpoint::Request&) {
-        window->tmrQueryF1->stop();
-        Press(produce, "BtnGetTime");
-        return std::optional<HttpEndpoint::Response>(Answer());
-    };
+// The service's exception answer.
+HttpEndpoint::Response ExceptionAnswer() {
+    HttpEndpoint::Response r;
+    r.body = SoapReturn("<result><exception><exceptionContent>终端不在线</exceptionContent></exception></result>");
+    return r;
+}
+
+// The frame text of a posted call.
+std::string FrameOfCall(const HttpEndpoint::Request& r) {
+    const size_t from = r.body.find("&lt;frameContent&gt;");
+    const size_t to = r.body.find("&lt;/frameContent&gt;");
+    return from == std::string::npos || to == std::string::npos ? std::string() : r.body.substr(from + 20, to - from - 20);
+}
+
+// While the clock query's call is under way, the operator's 删除 (answered OK) and point query
+// are done: the question asks, the point dialog shows, and the query's call is posted once the
+// clock query's has ended. Nothing is refused, nothing sent twice, and the cycle's ticks give
+// way meanwhile.
+TEST_F(WebChannelTest, TheOperatorsCommandsDuringTheClockQuerysCallAreDoneOnce) {
+    window->TermList().Add("1234-0002");
+    window->SendEngine().Hooks.Delay = [](unsigned) {};  // the point list's pacing
     window->tmrQueryF1->start(1);
-    // The condition is asked between messages: once the call has ended.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !http.requests.empty(); }, 600000));
-    EXPECT_EQ(http.requests.size(), 1u);
-    EXPECT_EQ(prompt.onlyText(), "WebService调用尚未结束，请等它结束后再试。");
-    ExpectNothingSentIn(*memo);
-}
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    EXPECT_NE(FrameOfCall(http.requests[0]).find("00 00 02 00"), std::string::npos);  // 0CH F2
 
-// 文件下装 opened during the clock query's call shows without a loop of its own: the call ends
-// with its answer, which is taken, while the form stays open; the cycle goes on.
-TEST_F(WebChannelTest, TheClockQuerysCallEndsWithItsAnswerWhileAFormOpenedDuringItStaysOpen) {
-    QPointer<QDialog> download;
-    http.responder = [&](const HttpEndpoint::Request&) {
-        window->MenuItem(QStringLiteral("mniN5"))->trigger();
-        download = FFileDownload.data();
-        return std::optional<HttpEndpoint::Response>(Answer());
-    };
-    window->tmrQueryF1->start(600000);
-    window->tmrQueryF1Timer();  // returns when its call has ended
-    EXPECT_EQ(http.requests.size(), 1u);
-    ASSERT_TRUE(download);
-    EXPECT_TRUE(download->isVisible());
-    bool answered = false;
-    for (int i = 0; i < window->RichEdit2->LineCount(); ++i)
-        answered =
-            answered || QString::fromStdString(window->RichEdit2->Line(i)).contains(QStringLiteral("终端日历时钟"));
-    EXPECT_TRUE(answered);
-    EXPECT_TRUE(window->tmrQueryF1->isActive());
-    EXPECT_TRUE(prompt.calls.empty());
-    window->tmrQueryF1->stop();
-    download->reject();
-}
+    // 删除 of the other terminal, answered OK.
+    window->TermList().SetSelected(1, false);
+    window->TermList().SetSelected(2, true);
+    prompt.answers.push_back(UiPrompt::Answer::Ok);
+    window->LVTermList->DelMenu->trigger();
+    EXPECT_EQ(window->TermList().Count(), 2);
+    EXPECT_NE(window->TermList().Caption(1).find("1234-0001"), std::string::npos);
 
-// A service that never answers: one request, one time-out told, the cycle stopped, and the
-// clock query's form says why. The time-out passes on the wait clock once the request is seen.
-TEST_F(WebChannelTest, AClockQueryCallThatTimesOutStopsTheCycleAndTheFormSaysWhy) {
-    HoldWaitClock(true);
-    http.responder = [&](const HttpEndpoint::Request&) {
-        AdvanceWaitClock(600000);
-        return std::optional<HttpEndpoint::Response>();
-    };
-    QTimer& timer = *window->tmrQueryF1;
-    script.Then("TFQueryF1", [&](QDialog& d) {
-        auto& q = static_cast<TFQueryF1&>(d);
-        SetControl(q, "edtsec", QStringLiteral("1"));
-        Press(q, "btnStart");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 600000));
-        EXPECT_EQ(q.lblState->text(), QStringLiteral("已停止：WebService请求超时(600000毫秒)"));
-        EXPECT_TRUE(q.btnStart->isEnabled());
-        q.reject();
-    });
-    window->MenuItem(QStringLiteral("mniN6"))->trigger();
-    HoldWaitClock(false);
+    // A point query of 1234-0001 (its dialog answered): queued behind the clock query's call.
+    window->TermList().SetSelected(1, true);
+    script.Then("TInputPnForm", {{"EdtPN", "1"}, {"cbb1", 1}}, "BtnOK");
+    window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
     EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(window->Channels().WebCallsPending(), 2u);
     EXPECT_EQ(http.requests.size(), 1u);
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"WebService请求超时(600000毫秒)"});
-    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+
+    ASSERT_TRUE(http.Answer(0, Answer()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 2; }, 600000));
+    window->tmrQueryF1->stop();
+    EXPECT_NE(FrameOfCall(http.requests[1]).find("01 01 01 11"), std::string::npos);  // P1, 0CH F137
+    ASSERT_TRUE(http.Answer(1, Answer()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Channels().WebCallsPending() == 0; }, 600000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(http.requests.size(), 2u);
+    EXPECT_TRUE(prompt.Notices().empty());
+    ASSERT_EQ(prompt.Of(RecordingPrompt::Kind::Box).size(), 1u);  // the question of 删除
+    EXPECT_EQ(prompt.calls[0].text, "是否确定删除所选终端！！！");
+}
+
+// A call of the clock query that fails (no answer within its time-out, an HTTP error, the
+// service's exception answer) is a failed send: one request, the cycle stopped, and the form says
+// why. A failure the pane lines do not explain is told as well.
+TEST_F(WebChannelTest, AClockQueryCallThatFailsStopsTheCycleAndTheFormSaysWhy) {
+    struct Case {
+        std::optional<HttpEndpoint::Response> answer;  // none: silent until its time-out
+        const char* why;
+        bool told;
+    };
+    HttpEndpoint::Response httpError;
+    httpError.status = 500;
+    httpError.contentType = "text/plain";
+    httpError.body = "Internal Server Error";
+    const Case cases[] = {
+        {std::nullopt, "WebService请求超时(600000毫秒)", true},
+        {httpError, "WebService调用失败：HTTP状态500", true},
+        {ExceptionAnswer(), "WebService回复异常：终端不在线", false},
+    };
+    HoldWaitClock(true);
+    QTimer& timer = *window->tmrQueryF1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        http.requests.clear();
+        prompt.calls.clear();
+        http.responder = [&](const HttpEndpoint::Request&) {
+            if (!c.answer) AdvanceWaitClock(600000);
+            return c.answer;
+        };
+        script.Then("TFQueryF1", [&](QDialog& d) {
+            auto& q = static_cast<TFQueryF1&>(d);
+            SetControl(q, "edtsec", QStringLiteral("1"));
+            Press(q, "btnStart");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 600000));
+            EXPECT_EQ(q.lblState->text(), QStringLiteral("已停止：") + QString::fromUtf8(c.why));
+            EXPECT_EQ(q.EdtSend->text(), QStringLiteral("1"));
+            EXPECT_TRUE(q.btnStart->isEnabled());
+            q.reject();
+        });
+        window->MenuItem(QStringLiteral("mniN6"))->trigger();
+        EXPECT_TRUE(script.AllRun());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(http.requests.size(), 1u);
+        EXPECT_EQ(prompt.Notices(), c.told ? std::vector<std::string>{c.why} : std::vector<std::string>{});
+        EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+    }
+    HoldWaitClock(false);
+}
+
+// The other cycles of the program's own take a failed call as a failed send too: the
+// self-defined period send stops, a transfer in messages stops its file.
+TEST_F(WebChannelTest, ASelfDefinedCycleOrATransferWhoseCallFailsStops) {
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(ExceptionAnswer()); };
+
+    window->MenuItem(QStringLiteral("N4"))->trigger();
+    TSelfDefForm& self = *window->findChildren<TSelfDefForm*>().back();
+    SetControl(self, "Frame", QString::fromLatin1(kWholeFrame));
+    SetControl(self, "edttime", QStringLiteral("1"));
+    SetControl(self, "edtSendCount", QStringLiteral("0"));
+    Press(self, "Button1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !self.tmr1->isActive(); }, 600000));
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_FALSE(self.btnStop->isVisible());
+
+    const std::string file = env.File("t.bin");
+    std::ofstream(file) << "123456789";
+    TAFF1SetForm form(window.get());
+    form.show();
+    SetControl(form, "ComboBox3", 0);
+    SetControl(form, "edtfileName", QString::fromStdString(file));
+    form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+    SetControl(form, "edtSegSize", 3);
+    Press(form, "btnOK");
+    EXPECT_EQ(form.RunningRow(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.RunningRow() == -1; }, 600000));
+    EXPECT_EQ(http.requests.size(), 2u);
+    EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
+    EXPECT_TRUE(prompt.calls.empty());
 }
 
 // A cycle faster than the service: the ticks inside a call are skipped, the others send; only
@@ -392,8 +525,14 @@ TEST_F(WebChannelTest, TheGroupTransferSkipsATickInsideItsOwnCall) {
         segmentAfterTick.push_back(form.CurrentSegment());
         return std::optional<HttpEndpoint::Response>(Answer());
     };
+    const auto ended = [&](size_t calls) {
+        return QTest::qWaitFor(
+            [&] { return http.requests.size() == calls && window->Channels().WebCallsPending() == 0; }, 600000);
+    };
     Press(form, "btnOK");  // segment 0
-    form.Timer2Timer();    // segment 1
+    ASSERT_TRUE(ended(1));
+    form.Timer2Timer();  // segment 1
+    ASSERT_TRUE(ended(2));
     EXPECT_EQ(http.requests.size(), 2u);
     EXPECT_EQ(segmentAfterTick, (std::vector<int64_t>{0, 1}));
     EXPECT_EQ(form.CurrentSegment(), 1);

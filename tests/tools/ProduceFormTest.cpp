@@ -22,8 +22,10 @@
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Receive/ReceiveLoop.h"
 #include "editors/EditorBase.h"
+#include "editors/EditorEntry.h"
 #include "fakes/FramesOfCommands.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/SimTarget.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -63,6 +65,9 @@ protected:
             return true;
         };
         SendCommandsThroughSendFrame(h);
+        // The simulator's terminal is the one selected.
+        h.TakeTarget = [this] { return selected; };
+        selected = TargetOf(sim);
     }
     void TearDown() override {
         form.reset();
@@ -92,13 +97,17 @@ protected:
         return fns;
     }
     void Receive(uint8_t afn, uint16_t fn, std::vector<uint8_t> data) {
+        ReceiveFrom(sim, kNoConnection, afn, fn, std::move(data));
+    }
+    void ReceiveFrom(TerminalSim& from, uint64_t connection, uint8_t afn, uint16_t fn, std::vector<uint8_t> data) {
         TerminalSim::Uplink u;
         u.Afn = afn;
         u.Fn = fn;
         u.Data = std::move(data);
-        const auto bytes = sim.Build(u);
-        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
+        const auto bytes = from.Build(u);
+        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), connection);
     }
+
     IniFile Ini() { return IniFile(dir.filePath("Config.INI").toStdString()); }
 
     QTemporaryDir dir;
@@ -109,6 +118,7 @@ protected:
     TReceiveLoop loop{dispatch};
     TerminalSim sim;
     std::vector<SentFrame> sent;
+    TSendTarget selected;  // what TakeTarget gives
     std::unique_ptr<TProduceForm> form;
 };
 
@@ -208,6 +218,73 @@ TEST_F(ProduceFormTest, AddressAnswersFillInTheChosenFormat) {
     Form().hide();
     Receive(0x0A, 201, {0x02, 0x91, 0x01, 0x00});
     EXPECT_EQ(Text("XzqhEdit"), "9101");  // a hidden form takes nothing
+}
+
+// The F89 answer fills the form once, whichever entry of F89 comes first: an entry without a
+// production fill placed before the one with it, or after it.
+TEST_F(ProduceFormTest, AddressAnswerFillsOnceWhateverEntryOfItsFnComesFirst) {
+    for (const char* item : {"AFN4FN089", "AFN4FN089ZZ"}) {
+        SCOPED_TRACE(item);
+        TEditorEntry extra;
+        extra.MenuItems = {item};
+        extra.Fn = 89;
+        ASSERT_TRUE(AddEditorEntry(std::move(extra)));
+        form.reset();
+        Set("rb10", true);
+        Receive(0x0A, 89, {0x01, 0x91, 0xAB, 0x00});
+        EXPECT_TRUE(RemoveEditorEntry(item));
+        EXPECT_THAT(Memo(), ElementsAre("接收：终端地址参数"));
+        EXPECT_EQ(Text("XzqhEdit"), "9101");
+        EXPECT_EQ(Text("RtuAddrEdit"), "171");
+    }
+}
+
+// A verdict is on the answer of the terminal asked (A), though the selection moved to B after
+// the request: B's answer, and one with A's address on another connection, say nothing, even
+// when they would give the other verdict.
+TEST_F(ProduceFormTest, VerdictsComeOnlyFromTheTerminalAsked) {
+    TerminalSim b;
+    b.A2 = 2;
+    struct Answer {
+        uint8_t afn;
+        uint16_t fn;
+        std::vector<uint8_t> data;
+    };
+    struct Case {
+        const char* button;
+        Answer others;  // of B, and of A's address on another connection
+        Answer own;
+        std::vector<std::string> memo;
+        const char* rtuTime;  // the terminal's clock the form shows
+    };
+    const std::vector<uint8_t> clock = {0x30, 0x20, 0x10, 0x16, 0xE3, 0x25};
+    const Case cases[] = {
+        {"BtnCheck",
+         {0x0C, 203, {0x34, 0x12, 0x00, 0x00}},
+         {0x0C, 203, {0x35, 0x12, 0x00, 0x00}},
+         {"发送：召测终端参数CRC F203...", "接收：参数校验错误！！！！！！！！！"},
+         ""},
+        {"BtnGetTime",
+         {0x0C, 2, clock},
+         {0x0C, 2, clock},
+         {"发送：读取终端时间命令...", "接收：终端时间返回"},
+         "2025-3-16 10:20:30"},
+        {"BtnSetTime", {0x00, 1, {}}, {0x00, 2, {}}, {"发送：系统对时命令...", "接收：终端否认！"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        form.reset();
+        selected = TargetOf(sim, 7);
+        Set("Crc16Edit", "4660");
+        Press(Form(), c.button);
+        selected = TargetOf(b, 8);  // B beat meanwhile
+        ReceiveFrom(b, 8, c.others.afn, c.others.fn, c.others.data);
+        ReceiveFrom(sim, 9, c.others.afn, c.others.fn, c.others.data);
+        EXPECT_EQ(Text("RtuTimeEdit"), "");
+        ReceiveFrom(sim, 7, c.own.afn, c.own.fn, c.own.data);
+        EXPECT_EQ(Memo(), c.memo);
+        EXPECT_EQ(Text("RtuTimeEdit"), c.rtuTime);
+    }
 }
 
 TEST_F(ProduceFormTest, CalibrationCommandsSendTheirValues) {

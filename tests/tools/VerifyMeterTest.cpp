@@ -1,6 +1,7 @@
 // Automatic calibration against the fake bench library (opened from Config.INI like the
 // vendor's) and a recording editor host: the controller's calls and their order, the power
-// step's handling of the bench errors, the F25 check and the run's end when the bench fails.
+// step's handling of the bench errors, the F25 check, the answers a run takes (its own
+// terminal's only) and the run's end when the bench fails or the terminal denies.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "editors/EditorBase.h"
 #include "fakes/FramesOfCommands.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/SimTarget.h"
 #include "fakes/TerminalSim.h"
 #include "fakes/benchlib/FakeBenchLib.h"
 #include "platform/Dialogs.h"
@@ -43,6 +46,15 @@ struct SentFrame {
     uint16_t fn;
     uint16_t pn;
     std::vector<uint8_t> data;
+};
+
+// A terminal of the run: the simulator that builds its frames and the connection they come on.
+struct Terminal {
+    TerminalSim sim;
+    uint64_t connection = kNoConnection;
+
+    Terminal(uint16_t a2, uint64_t conn) : connection(conn) { sim.A2 = a2; }
+    TSendTarget Target() const { return TargetOf(sim, connection); }
 };
 
 class VerifyMeter : public ::testing::Test {
@@ -69,8 +81,16 @@ protected:
             return true;
         };
         SendCommandsThroughSendFrame(h);
+        // The run's terminal is the simulator's; every frame notes the terminal it went to.
+        selected = TargetOf(sim);
+        h.TakeTarget = [this] { return selected; };
+        h.SendFrameFor = [this](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
+            sentTo.push_back(to.Entry);
+            return EditorHost().SendFrame(s, afn, fn, pn);
+        };
     }
     void TearDown() override {
+        HoldWaitClock(false);
         form.reset();
         EditorHost() = TEditorHost{};
         SetWaitClockSpeed(1);
@@ -99,6 +119,9 @@ protected:
     }
     // An AFN 0CH F25 answer through the receive loop: voltages in tenths of volts, currents in mA.
     void ReceiveF25(int ua, int ub, int uc, int ia, int ib, int ic) {
+        ReceiveF25From(sim, kNoConnection, ua, ub, uc, ia, ib, ic);
+    }
+    void ReceiveF25From(TerminalSim& from, uint64_t connection, int ua, int ub, int uc, int ia, int ib, int ic) {
         std::vector<uint8_t> d(5 + 12 + 12 + 8, 0);
         const auto bcd = [](int v) { return static_cast<uint8_t>((v / 10 % 10) << 4 | (v % 10)); };
         for (int u : {ua, ub, uc}) {
@@ -116,8 +139,17 @@ protected:
         u.Fn = 25;
         u.Pn = 1;
         u.Data = d;
-        const auto bytes = sim.Build(u);
-        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
+        const auto bytes = from.Build(u);
+        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), connection);
+    }
+    // An AFN 00H denial (F2 all, F3 item by item).
+    void ReceiveDenial(TerminalSim& from, uint64_t connection, uint16_t fn) {
+        TerminalSim::Uplink u;
+        u.Afn = 0x00;
+        u.Fn = fn;
+        if (fn == 3) u.Data = {0x05, 0x00, 0x00, 0x01, 0x19, 0x01};  // AFN 05H, F201 denied
+        const auto bytes = from.Build(u);
+        loop.ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), connection);
     }
 
     QTemporaryDir dir;
@@ -128,6 +160,8 @@ protected:
     TReceiveLoop loop{dispatch};
     TerminalSim sim;
     std::vector<SentFrame> sent;
+    std::vector<uint64_t> sentTo;  // the entry of each frame's terminal
+    TSendTarget selected;          // what TakeTarget gives
     std::unique_ptr<TfrmVerifyMain> form;
 };
 
@@ -249,16 +283,75 @@ TEST_F(VerifyMeter, F25CheckComparesWithTheBenchWithinTheCurrentLimits) {
     }
 }
 
-TEST_F(VerifyMeter, F25AnswerReachesTheCheckWhileTheWindowExists) {
+// Outside a run no terminal's reading is a run's (nor its denial: FormRepliesTest).
+TEST_F(VerifyMeter, OutsideARunNoReadingIsChecked) {
     Form();
     ReceiveF25(2200, 2200, 2200, 1500, 1500, 1500);
-    EXPECT_EQ(Form().F25Result(), 1);
-    ReceiveF25(2200, 2190, 2200, 1500, 1500, 1500);
-    EXPECT_EQ(Form().F25Result(), 2);
+    EXPECT_EQ(Form().F25Result(), 0);
     form.reset();
     ReceiveF25(2200, 2200, 2200, 1500, 1500, 1500);  // nothing to reach
     EXPECT_TRUE(frmVerifyMain.isNull());
     EXPECT_EQ(bench.Calls(), std::vector<std::string>{});  // never connected: nothing to disconnect
+}
+
+// The run for terminal A (selected when "校  表" was pressed; B beats while the question is
+// open) while B, and A's address on another connection, answer too: their denials end nothing
+// and B's readings are not A's, in either order; A's own denial (F2 or F3) ends the run, which
+// says so.
+TEST_F(VerifyMeter, OnlyTheRunsTerminalsAnswersCount) {
+    for (const uint16_t ownDenial : {2, 3}) {
+        SCOPED_TRACE(ownDenial);
+        form.reset();
+        sent.clear();
+        sentTo.clear();
+        bench.Reset();
+        Terminal a(1, 7), b(2, 8), aElsewhere(1, 9);
+        selected = a.Target();
+        prompt.DuringQuestion = [&] { selected = b.Target(); };
+        TickFirst(2);
+        Form().findChild<QComboBox*>(THP8320::kMaxTries)->setCurrentText("5");
+        for (int p : {1, 2}) bench.AddError(p, "-0.05");  // sent back as F203 at the first power step
+        int readings = 0;
+        EditorHost().SendFrame = [&](TSendFrameStream&, uint8_t afn, uint16_t fn, uint16_t pn) {
+            sent.push_back({afn, fn, pn, {}});
+            if (afn == 0x05 && fn == 201 && SentOf(0x05, 201).size() == 1) {
+                ReceiveDenial(b.sim, b.connection, 2);
+                ReceiveDenial(aElsewhere.sim, aElsewhere.connection, 3);
+            } else if (afn == 0x0C && fn == 25 && ++readings == 1) {
+                ReceiveF25From(b.sim, b.connection, 2200, 2200, 2200, 1500, 1500, 1500);  // at the bench
+            } else if (afn == 0x0C && fn == 25) {
+                ReceiveF25From(a.sim, a.connection, 2200, 2200, 2200, 1500, 1500, 1500);
+                ReceiveF25From(b.sim, b.connection, 0, 0, 0, 0, 0, 0);  // after A's: would undo it
+            } else if (afn == 0x05 && fn == 203) {
+                ReceiveDenial(a.sim, a.connection, ownDenial);
+            }
+            return true;
+        };
+        // The run's pauses pass on the held wait clock, moved on at every turn of the loop.
+        HoldWaitClock(true);
+        QTimer clock;
+        QObject::connect(&clock, &QTimer::timeout, [] { AdvanceWaitClock(250); });
+        clock.start(0);
+        prompt.answers.push_back(UiPrompt::Answer::Yes);
+        Form().butVerifyClick();
+        clock.stop();
+        prompt.DuringQuestion = nullptr;
+
+        EXPECT_EQ(SentOf(0x05, 201).size(), 2u);  // on to position 2 after the others' denials
+        // Position 1 read twice (B's reading was not taken), position 2 once; one F202 again.
+        EXPECT_EQ(SentOf(0x0C, 25).size(), 3u);
+        EXPECT_EQ(SentOf(0x05, 202).size(), 3u);
+        EXPECT_EQ(SentOf(0x05, 203).size(), 1u);  // A's denial: position 2 not tried
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_THAT(lines, ::testing::Contains("第1号表校电压电流成功"));
+        EXPECT_THAT(lines, ::testing::Contains("第2号表校电压电流成功"));
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_THAT(std::vector<std::string>(lines.end() - 4, lines.end()),
+                    ElementsAre("第1表位第1次校对IA相功率(1.0L)！", "请确认已按编程键了吗？请重新开始校表！",
+                                "终端否认，自动校表停止", "自动校表已停止！"));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "请确认已按编程键了吗？请重新开始校表！"), 1);
+        EXPECT_EQ(sentTo, std::vector<uint64_t>(sent.size(), a.Target().Entry));
+    }
 }
 
 TEST_F(VerifyMeter, RunEndsWhenTheBenchDoesNotRiseAndNamesALibraryItCannotOpen) {
@@ -292,7 +385,7 @@ TEST_F(VerifyMeter, RunEndsWhenTheBenchDoesNotRiseAndNamesALibraryItCannotOpen) 
             EXPECT_THAT(lines.front(), HasSubstr(c.reason)) << c.what;
             lines.erase(lines.begin());
         }
-        EXPECT_THAT(lines, ElementsAre("升源失败, 自动校表退出", "校表完毕！")) << c.what;
+        EXPECT_THAT(lines, ElementsAre("升源失败, 自动校表退出", "自动校表已停止！")) << c.what;
         EXPECT_TRUE(sent.empty()) << c.what;
         EXPECT_TRUE(Form().findChild<QWidget*>("butVerify")->isEnabled());
         if (c.reason.empty()) continue;
@@ -332,8 +425,9 @@ TEST_F(VerifyMeter, InsideAnotherWaitNeitherRaiseNorRunStarts) {
         done = 1;
     });
     EXPECT_EQ(WaitFlag(done, 60000, "测试方案"), 0);
-    ASSERT_EQ(prompt.calls.size(), 2u);
-    for (const auto& c : prompt.calls) EXPECT_EQ(c.text, "测试方案尚未结束，请等它结束后再试。");
+    EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{"升源未执行：测试方案尚未结束，请等它结束后再试。",
+                                                          "校表未执行：测试方案尚未结束，请等它结束后再试。"}));
+    EXPECT_EQ(prompt.calls.size(), 2u);
     EXPECT_TRUE(bench.Calls().empty());
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(LogLines().empty());
@@ -357,7 +451,7 @@ TEST_F(VerifyMeter, ADenialEndsTheRunAndTheWindowSaysWhy) {
     prompt.answers.push_back(UiPrompt::Answer::Yes);
     Form().butVerifyClick();
     EXPECT_THAT(LogLines(), ElementsAre("升源成功", "第1表位下初始化命令！", "请确认已按编程键了吗？请重新开始校表！",
-                                        "终端否认，自动校表停止", "校表完毕！"));
+                                        "终端否认，自动校表停止", "自动校表已停止！"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].fn, 201);
     EXPECT_EQ(prompt.calls.size(), 1u);  // the question that started the run

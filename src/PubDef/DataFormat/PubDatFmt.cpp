@@ -75,7 +75,7 @@ void CheckHeld(int No, double x) {
 }
 
 // x scaled to the format's last digit, rounded half to even, of a value format No holds.
-int64_t Scaled(int No, double x, double scale) {
+int64_t ScaledDigits(int No, double x, double scale) {
     CheckHeld(No, x);
     return Round(x * scale);
 }
@@ -281,7 +281,7 @@ void TDataFormat06Class::Encode(uint8_t* buf, double x) { PutSignedBcd(buf, 2, N
 
 double TDataFormat07Class::Decode(const uint8_t* p) { return BcdDigits(p, 2) / 10.0; }
 std::optional<double> TDataFormat07Class::ToVariant(const uint8_t* p) { return UnlessEE(p, 2, Decode(p)); }
-void TDataFormat07Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 2, Scaled(No, x, 10)); }
+void TDataFormat07Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 2, ScaledDigits(No, x, 10)); }
 
 int32_t TDataFormat08Class::Decode(const uint8_t* p) { return static_cast<int32_t>(BcdDigits(p, 2)); }
 void TDataFormat08Class::Encode(uint8_t* buf, int32_t v) {
@@ -319,7 +319,7 @@ void TDataFormat12Class::Encode(uint8_t* buf, uint64_t value) {
 }
 
 double TDataFormat13Class::Decode(const uint8_t* p) { return BcdDigits(p, 4) / 10000.0; }
-void TDataFormat13Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 4, Scaled(No, x, 10000)); }
+void TDataFormat13Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 4, ScaledDigits(No, x, 10000)); }
 
 double TDataFormat14Class::Decode(const uint8_t* p) { return BcdDigits(p, 5) / 10000.0; }
 
@@ -443,10 +443,10 @@ TDataFormat21Rec TDataFormat21Class::Decode(const uint8_t* p) {
 // ---- A.22 to A.27 and the program's own formats ---------------------------------------------
 
 double TDataFormat22Class::Decode(const uint8_t* p) { return BcdToByte(p[0]) / 10.0; }
-void TDataFormat22Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 1, Scaled(No, x, 10)); }
+void TDataFormat22Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 1, ScaledDigits(No, x, 10)); }
 
 double TDataFormat23Class::Decode(const uint8_t* p) { return BcdDigits(p, 3) / 10000.0; }
-void TDataFormat23Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 3, Scaled(No, x, 10000)); }
+void TDataFormat23Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 3, ScaledDigits(No, x, 10000)); }
 
 double TDataFormat24XClass::Decode(const uint8_t* p) { return BcdDigits(p, 3) / 100.0; }
 
@@ -500,9 +500,9 @@ void TDataFormat25Class::Encode(uint8_t* buf, double x) { PutSignedBcd(buf, 3, N
 
 double TDataFormat26Class::Decode(const uint8_t* p) { return BcdDigits(p, 2) / 1000.0; }
 std::optional<double> TDataFormat26Class::ToVariant(const uint8_t* p) { return UnlessEE(p, 2, Decode(p)); }
-void TDataFormat26Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 2, Scaled(No, x, 1000)); }
+void TDataFormat26Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 2, ScaledDigits(No, x, 1000)); }
 
-void TDataFormat27Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 4, Scaled(No, x, 1)); }
+void TDataFormat27Class::Encode(uint8_t* buf, double x) { PutBcd(buf, 4, ScaledDigits(No, x, 1)); }
 
 void TDataFormat28Class::Encode(uint8_t* buf, const TDataFormat28Rec& rec) {
     const double seconds = static_cast<double>(rec.Seconds);
@@ -563,9 +563,9 @@ void Encode04(uint8_t* p, double x) {
 }
 // A.12 as the decimal number of its twelve digits (exact in a double).
 double Decode12(const uint8_t* p) { return static_cast<double>(BcdDigits(p, 6)); }
-void Encode12(uint8_t* p, double x) { PutBcd(p, 6, Scaled(12, x, 1)); }
+void Encode12(uint8_t* p, double x) { PutBcd(p, 6, ScaledDigits(12, x, 1)); }
 // A.8 rounds as the other formats do (its number is whole).
-void Encode08(uint8_t* p, double x) { TDataFormat08Class::Encode(p, static_cast<int32_t>(Scaled(8, x, 1))); }
+void Encode08(uint8_t* p, double x) { TDataFormat08Class::Encode(p, static_cast<int32_t>(ScaledDigits(8, x, 1))); }
 
 struct TNumberedCodec {
     int No;

@@ -478,8 +478,8 @@ int TReplyDispatcher::MonitorUnits(const TBasciFrameStream& Frame, size_t DataLe
         };
     }
     if (afn == 0x0D && Settings.CheckDate && Hooks.Expectation)
-        ctx.OnClass2Shown = [this](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
-            TimeTagCheck(Ctx.Fn, Unit);
+        ctx.OnClass2Shown = [this, &Frame](const TUnitWalkContext& Ctx, const TAFND_Basic_Class& Unit) {
+            TimeTagCheck(Frame, Ctx.Fn, Unit);
         };
     WalkDataUnits(Frame, static_cast<int>(DataLen), ctx, m0C, m0D);
     return -1;
@@ -504,10 +504,17 @@ bool TReplyDispatcher::CHECKTD(uint8_t, int Fn, const TAFND_Basic_Class& Unit, c
     }
 }
 
-void TReplyDispatcher::TimeTagCheck(int Fn, const TAFND_Basic_Class& Unit) {
+bool TTimeTagExpectation::From(const TBasciFrameStream& Frame, uint64_t FromSocket) const {
+    return Asked && Frame.GetA1LowByte() == A1Low && Frame.GetA1HighByte() == A1High && Frame.GetA2() == A2 &&
+           FromSocket == Socket;
+}
+
+void TReplyDispatcher::TimeTagCheck(const TBasciFrameStream& Frame, int Fn, const TAFND_Basic_Class& Unit) {
     if (!Settings.CheckDate || !Hooks.Expectation) return;
     const TTimeTagExpectation expect = Hooks.Expectation();
-    if (expect.Afn != 0x0D || expect.Fn != Fn) return;
+    // Another terminal's answer of the same Fn is no answer to this request: it is shown, and
+    // the wait goes on for the terminal asked.
+    if (expect.Afn != 0x0D || expect.Fn != Fn || !expect.From(Frame, FSocket)) return;
     if (Hooks.CloseTimeTagWait) Hooks.CloseTimeTagWait();
     Up(CHECKTD(0x0D, Fn, Unit, expect) ? "时标核对正确!" : "时标核对错误!");
 }

@@ -57,6 +57,16 @@ struct TTimeTagExpectation {
     std::array<uint8_t, 5> A15{};
     std::array<uint8_t, 3> A20{};
     std::array<uint8_t, 2> A21{};
+    // The terminal asked: the address bytes its request carried and the connection it went out
+    // on (0 off the terminal server). Only its answer is judged; none was asked when Asked is
+    // false, and then no answer is.
+    bool Asked = false;
+    uint8_t A1Low = 0;
+    uint8_t A1High = 0;
+    uint16_t A2 = 0;
+    uint64_t Socket = 0;
+    // Whether a frame that came on Socket is the asked terminal's.
+    bool From(const TBasciFrameStream& Frame, uint64_t Socket) const;
 };
 
 // The terminal a received frame came from: its address bytes as the frame holds them, the
@@ -190,7 +200,7 @@ private:
     int MonitorUnits(const TBasciFrameStream& Frame, size_t DataLen);
     int FileReply(const TBasciFrameStream& Frame, size_t DataLen);
     int FrameUnitEnd(const TReplyUnitSource& Source, const TBasciFrameStream& Frame, size_t DataLen);
-    void TimeTagCheck(int Fn, const TAFND_Basic_Class& Unit);
+    void TimeTagCheck(const TBasciFrameStream& Frame, int Fn, const TAFND_Basic_Class& Unit);
 
     // The connection of the frame whose units are walked (handed to the subscribers).
     uint64_t FSocket = 0;
