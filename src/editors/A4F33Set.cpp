@@ -142,6 +142,14 @@ TDataFormat19Rec PeriodTime(const std::string& text) {
     throw InvalidValue(text, TValueKind::Time);
 }
 
+namespace {
+// The broadcast clock, a time of day as the periods are: an hour past 23 or a minute past 59 is
+// refused by its label.
+TDataFormat19Rec BroadcastClock(const TControlValues& v) {
+    return NamedField("广播校时定时时间（时:分）", [&] { return PeriodTime(v.Text("medtJiaoShi")); });
+}
+}  // namespace
+
 uint32_t DayMask(const TControlValues& v) {
     uint32_t mask = 0;
     for (int n = 0; n < kDays; ++n)
@@ -213,6 +221,7 @@ TFA4F33SetItemFrom::TFA4F33SetItemFrom(QWidget* owner)
     Checks = {IntCheck("edtComPort", 1, 31, QStringLiteral("端口号")),
               IntCheck("edtIntervalMinute", 0, 255, QStringLiteral("间隔时间")),
               IntCheck("edtDay", 0, 31, QStringLiteral("广播校时定时时间")),
+              CustomCheck([](TEditorForm& f) { BroadcastClock(f.Values()); }),
               // A period cell that is no time of day ends the commit, naming the cell.
               CustomCheck([](TEditorForm& f) {
                   const TControlValues::TRows rows = f.Values().Rows(kPeriodList);
@@ -248,11 +257,9 @@ void TFA4F33SetItemFrom::StoreItem(TAFN4_F33Item_Class& item) const {
     r.SetUint("Days", DayMask(v));
     r.Encode<TDataFormat19Class>("ReadTime", PeriodTime(v.Text("medtTime")));
     PutEdit(r, "Interval", v, "edtIntervalMinute", "抄表间隔时间");
-    // Hour and minute are the first and the last two characters of the time.
-    const std::string clock = v.Text("medtJiaoShi");
-    const auto part = [&clock](size_t from) { return static_cast<uint8_t>(StrToInt(Trim(clock.substr(from, 2)))); };
     const auto day = static_cast<uint8_t>(EditWhole(v, "edtDay", TFieldRange::OfDigits(2), "广播校时定时时间"));
-    r.Encode<TDataFormat18Class>("ClockTime", {day, part(0), part(clock.size() >= 2 ? clock.size() - 2 : 0)});
+    const TDataFormat19Rec clock = BroadcastClock(v);
+    r.Encode<TDataFormat18Class>("ClockTime", {day, clock.Hour, clock.Minute});
     SetPeriods(r, v.Rows(kPeriodList));
 }
 

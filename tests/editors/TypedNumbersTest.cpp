@@ -117,6 +117,9 @@ const std::vector<TCase>& Cases() {
          {0x04, 63, 0, "01 01 00 01 99 99 99 99 99 99 40 06 03 00 02 00 00 0F 06"}, "1000000000000",
          "电表地址：数值范围为0~999999999999", "BtnAdd", "TAddAmmeterForm", "BitBtn1",
          [](QDialog& d) { SetControl(d, "CheckBox1", true); }},
+        // F33: the item dialog's broadcast clock, a time of day in A.18 (hour 24 went out as 24).
+        {"AFN4FN033", "TA4F33SetForm", "btnSet", Into("medtJiaoShi"), "23:59", {0x04, 33, 0, "01 01 00 00 00 00 00 00 00 00 01 59 23 01 00"}, "24:00",
+         "广播校时定时时间（时:分）：'24:00' 不是有效的时间", "btnAdd", "TFA4F33SetItemFrom", "btnOK", [](QDialog&) {}},
         // F241: the alarm interval, its typed digits read as hexadecimal.
         {"AFN4FN241", "TA4F241SetForm", "BtnSet", Into("EdtIntervalMinute"),
          "FF", {0x04, 241, 0, "00 00 04 05 FF"}, "100", "报警误差间隔分钟：数值范围为00~FF"},
