@@ -83,5 +83,8 @@ void BuildRemoteRequest(const TControlValues& v, TRec& req, uint8_t flag) {
     const std::string pw = v.Text("edtPWDDatas");
     req.SetUint("PasswordLength", pw.size());
     for (size_t k = 0; k < pw.size(); ++k)
-        req.SetUint("Password", static_cast<uint64_t>(StrToInt(std::string(1, pw[k]))), k);
+        req.SetUint("Password",
+                    NamedField("转发直接遥控命令密码",
+                               [&] { return static_cast<uint64_t>(StrToInt(std::string(1, pw[k]))); }),
+                    k);
 }
