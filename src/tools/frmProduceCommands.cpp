@@ -152,9 +152,9 @@ void TProduceForm::BtnCommParamSetClick() {
             return;
         auto unit = NewUnit<TAFN4_F3_Class>();
         unit->Rec.SetBytes("MainIp", main, 4);
-        unit->Rec.SetUint("MainPort", static_cast<uint16_t>(StrToInt(Str(edit("MastPortEdit")->text()))));
+        unit->Rec.SetUint("MainPort", static_cast<uint64_t>(StrToInt(Str(edit("MastPortEdit")->text()))));
         unit->Rec.SetBytes("BackupIp", backup, 4);
-        unit->Rec.SetUint("BackupPort", static_cast<uint16_t>(StrToInt(Str(edit("BackPortEdit")->text()))));
+        unit->Rec.SetUint("BackupPort", static_cast<uint64_t>(StrToInt(Str(edit("BackPortEdit")->text()))));
         TextToField(Str(edit("APNEdit")->text()), unit->Rec.MutablePtr("Apn"), 16);
         SendUnit(0x04, 3, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
         Info("发送：设置通讯参数F3...");
