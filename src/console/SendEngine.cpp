@@ -277,20 +277,6 @@ bool TSendEngine::Listed(const TSendTarget& Target) const {
     return terms_.Listed(Target.Entry, Target.Address);
 }
 
-std::shared_ptr<const void> TSendEngine::WhenGone(std::vector<TSendTarget> Targets,
-                                                  std::function<void(const std::string& why)> Gone) const {
-    auto told = std::make_shared<bool>(false);
-    return terms_.WhenGone([targets = std::move(Targets), gone = std::move(Gone), told](const std::vector<uint64_t>& ids) {
-        if (*told) return;
-        for (const TSendTarget& t : targets)
-            if (!t.Empty() && std::find(ids.begin(), ids.end(), t.Entry) != ids.end()) {
-                *told = true;
-                gone(NotListedText(t));
-                return;
-            }
-    });
-}
-
 std::string TSendEngine::NotListedText(const TSendTarget& Target) { return "终端" + Target.Address + "已不在列表中"; }
 
 int TSendEngine::TargetItem(const TSendTarget& Target) const {
@@ -303,34 +289,50 @@ TermConnId TSendEngine::ConnectionOf(int Item) const {
     return Hooks.TermConnection ? Hooks.TermConnection(Item) : kNoConnection;
 }
 
-void TTargetWatch::Arm(TSendEngine& engine, const TSendTarget& target, const char* what, std::function<bool()> end) {
+void TTargetWatch::Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end) {
     engine_ = &engine;
-    target_ = target;
+    std::erase_if(targets, [](const TSendTarget& t) { return t.Empty(); });
+    targets_ = std::move(targets);
     what_ = what;
     end_ = std::move(end);
     ended_ = false;
     handle_.reset();
-    if (target_.Empty()) return;
+    if (targets_.empty()) return;
     handle_ = engine.Terms().WhenGone([this](const std::vector<uint64_t>& ids) {
-        if (std::find(ids.begin(), ids.end(), target_.Entry) != ids.end()) End();
+        for (const TSendTarget& t : targets_)
+            if (std::find(ids.begin(), ids.end(), t.Entry) != ids.end()) return End(t);
     });
+}
+
+void TTargetWatch::Disarm() {
+    handle_.reset();
+    targets_.clear();
+    end_ = nullptr;
+    ended_ = false;
 }
 
 bool TTargetWatch::Gone() {
     if (ended_) return true;
-    if (!engine_ || target_.Empty() || engine_->Listed(target_)) return false;
-    End();
-    return true;
+    if (!engine_) return false;
+    for (const TSendTarget& t : targets_)
+        if (!engine_->Listed(t)) {
+            End(t);
+            return true;
+        }
+    return false;
 }
 
-void TTargetWatch::End() {
+void TTargetWatch::End(const TSendTarget& gone) {
     if (ended_) return;
     ended_ = true;
-    if (end_ && !end_()) return;
+    // The end may disarm or arm this watch again: it runs on copies.
+    const TSendTarget target = gone;
+    const QString what = QString::fromUtf8(what_);
+    const TEnd end = end_;
+    if (end && !end(TSendEngine::NotListedText(target))) return;
     // From inside the list's change or a tick: the notice's, never a box.
     const THandlerScope told;
-    Prompt().Message(QStringLiteral("终端%1已不在列表中，%2已停止。")
-                         .arg(QString::fromStdString(target_.Address), QString::fromUtf8(what_)));
+    Prompt().Message(QStringLiteral("终端%1已不在列表中，%2已停止。").arg(QString::fromStdString(target.Address), what));
 }
 
 void TSendEngine::Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq) {

@@ -155,13 +155,8 @@ public:
     // Every terminal selected now, in list order (a command that sends to each of them).
     std::vector<TSendTarget> TakeTargets() const;
     // Whether a command's terminal is still listed; one that is not ends (its timers stop,
-    // nothing more is sent, the operator is told once). TTermList::WhenGone tells at once
-    // (TTargetWatch, below).
+    // nothing more is sent, the operator is told once: TTargetWatch, below).
     bool Listed(const TSendTarget& Target) const;
-    // Calls Gone once, with what the operator is to be told, when the entry of one of Targets
-    // leaves the list; for as long as the returned handle lives.
-    [[nodiscard]] std::shared_ptr<const void> WhenGone(std::vector<TSendTarget> Targets,
-                                                       std::function<void(const std::string& why)> Gone) const;
     // "终端<address>已不在列表中": why a command whose terminal has gone ends.
     static std::string NotListedText(const TSendTarget& Target);
     // The list item of a command's terminal now; -1 when its entry has gone, and the operator
@@ -343,32 +338,37 @@ private:
     TWsDone webWatch_;  // of the innermost TWebCallWatch
 };
 
-// A command that sends over time from its timers and posted steps (a file transfer) ends when
-// its terminal leaves the list. Armed with the terminal when the command takes it, the watch
-// runs the command's end once: at once when the entry goes (TTermList::WhenGone), or when
-// Gone() finds it gone before a send or a tick. The end stops the command's timers, retry
-// rounds and posted steps, and answers whether the command was under way; if so the operator
-// is told once, naming the terminal and what ended (the notice's: told from inside the list's
-// change or a tick, it opens no box). Gone() stays true until the watch is armed again, so
-// nothing of the command starts again. A terminal that is listed but offline ends nothing; a
-// command without terminal (none was selected) is never gone: its sends say so.
+// A command that sends over time from its timers and posted steps (a file transfer, a cycle)
+// ends when its terminal, or one of its terminals, leaves the list. Armed with them when the
+// command takes them, the watch runs the command's end once: at once when an entry goes
+// (TTermList::WhenGone), or when Gone() finds one gone before a send or a tick. The end is
+// given why ("终端<address>已不在列表中", for the form's own state line); it stops the
+// command's timers, retry rounds and posted steps, and answers whether the command was under
+// way; if so the operator is told once, naming the terminal and what ended (the notice's: told
+// from inside the list's change or a tick, it opens no box). Gone() stays true until the watch
+// is armed again, so nothing of the command starts again. A terminal that is listed but
+// offline ends nothing; a command without terminal (none was selected) is never gone: its
+// sends say so.
 class TTargetWatch {
 public:
+    using TEnd = std::function<bool(const std::string& why)>;
     TTargetWatch() = default;
     TTargetWatch(const TTargetWatch&) = delete;  // the list's handler holds this watch
     TTargetWatch& operator=(const TTargetWatch&) = delete;
-    void Arm(TSendEngine& engine, const TSendTarget& target, const char* what, std::function<bool()> end);
-    // Whether the command's terminal has left the list (the command is ended now, once, if it
-    // just went).
+    void Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end);
+    // Watches nothing more (the command has ended on its own).
+    void Disarm();
+    // Whether a terminal of the command has left the list (the command is ended now, once, if
+    // it just went).
     bool Gone();
 
 private:
-    void End();
+    void End(const TSendTarget& gone);
 
     TSendEngine* engine_ = nullptr;
-    TSendTarget target_;
+    std::vector<TSendTarget> targets_;
     const char* what_ = "";
-    std::function<bool()> end_;
+    TEnd end_;
     std::shared_ptr<void> handle_;
     bool ended_ = false;
 };

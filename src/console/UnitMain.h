@@ -254,9 +254,8 @@ protected:
 
 private:
     TSendTarget queryF1Target_;
-    std::shared_ptr<const void> queryF1Gone_;  // watches queryF1Target_'s entry
-    // The cycle's terminal left the list.
-    void QueryF1TargetGone(const std::string& why);
+    TTargetWatch queryF1Watch_;  // ends the cycle when queryF1Target_ leaves the list
+    uint64_t queryF1Run_ = 0;    // counts the cycles started: a late call answers its own only
     void BuildMenus();
     void BuildHotKeys();
     // The cyclic clock query ends: the timer off, and its window, while it exists, says why.

@@ -298,9 +298,11 @@ void TMainForm::tmrQueryF1Timer() {
     QString why;
     try {
         if (queryF1Target_.Empty()) TakeQueryF1Target();
-        // A web-service call that failed when it ended is a failed send too.
-        const TWebCallWatch watch(FSend, [this](const TWsResult& r) {
-            if (!r.Ok) StopQueryF1(QString::fromStdString(r.Why));
+        if (queryF1Watch_.Gone()) return;
+        // A web-service call that failed when it ended is a failed send too, of its own cycle
+        // (one started again meanwhile goes on).
+        const TWebCallWatch watch(FSend, [this, run = queryF1Run_](const TWsResult& r) {
+            if (!r.Ok && run == queryF1Run_) StopQueryF1(QString::fromStdString(r.Why));
         });
         // A web-service call has taken the frame, though its send gives false.
         sent = FSend.SendRequestFor(0x0C, 2, 0, queryF1Target_) || FrameLeft();
@@ -322,27 +324,23 @@ void TMainForm::StopQueryF1(const QString& why) {
     tmrQueryF1->stop();
     // The cycle has ended: a timer switched on again takes its terminal anew.
     queryF1Target_ = {};
-    queryF1Gone_.reset();
+    queryF1Watch_.Disarm();
     if (const TToolForm* tool = FindToolForm("mniN6"))
         if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, "StopQuery", Q_ARG(QString, why));
 }
 
 void TMainForm::TakeQueryF1Target() {
+    ++queryF1Run_;
     queryF1Target_ = FSend.TakeTarget();
-    queryF1Gone_ = FSend.WhenGone({queryF1Target_}, [this](const std::string& why) { QueryF1TargetGone(why); });
-}
-
-void TMainForm::QueryF1TargetGone(const std::string& why) {
-    if (!tmrQueryF1->isActive()) {
-        queryF1Target_ = {};
-        queryF1Gone_.reset();
-        return;
-    }
-    const QString text = QString::fromStdString(why);
-    StopQueryF1(text);
-    // Told from a change of the list, which may come in a handler: no box.
-    const THandlerScope handler;
-    Prompt().Message(text);
+    queryF1Watch_.Arm(FSend, {queryF1Target_}, "循环查询日历时钟", [this](const std::string& why) {
+        // A cycle switched off keeps its terminal until it is switched on again.
+        if (!tmrQueryF1->isActive()) {
+            queryF1Target_ = {};
+            return false;
+        }
+        StopQueryF1(QString::fromStdString(why));
+        return true;
+    });
 }
 
 bool TMainForm::StartFtpService() {

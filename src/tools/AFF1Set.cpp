@@ -340,7 +340,7 @@ void TAFF1SetForm::Step(int serial, const std::function<void()>& step) {
 void TAFF1SetForm::TakeTarget() {
     if (TMainForm* window = MainForm.data()) {
         target_ = window->SendEngine().TakeTarget();
-        watch_.Arm(window->SendEngine(), target_, "文件传输", [this] { return EndRun(); });
+        watch_.Arm(window->SendEngine(), {target_}, "文件传输", [this](const std::string&) { return EndRun(); });
     }
 }
 

@@ -94,8 +94,8 @@ void TSelfDefForm::Send() {
     input.SetEdt1 = [this](const std::string& text) { edt1->setText(QString::fromStdString(text)); };
     input.Targets = &targets_;
     // A web-service call that fails later is a failed send: it stops the cycle.
-    const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TSelfDefForm>(this)](const TWsResult& r) {
-        if (form && !r.Ok) form->StopSending();
+    const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TSelfDefForm>(this), run = run_](const TWsResult& r) {
+        if (form && !r.Ok && run == form->run_) form->StopSending();
     });
     SendRawFrame(window->SendEngine(), input);
 }
@@ -108,20 +108,14 @@ void TSelfDefForm::StopSending() {
 void TSelfDefForm::TakeTargets() {
     TMainForm* window = MainForm.data();
     if (!window) return;
-    const TSendEngine& engine = window->SendEngine();
-    targets_ = engine.TakeTargets();
-    targetsGone_ = engine.WhenGone(targets_, [this](const std::string& why) { TargetGone(why); });
-}
-
-void TSelfDefForm::TargetGone(const std::string& why) {
-    // Told from a change of the list, which may come in a handler: no box.
-    targetsGone_.reset();
-    if (!tmr1->isActive()) return;
-    StopSending();
-    const QString text = QString::fromStdString(why);
-    lblState->setText(QStringLiteral("已停止：") + text);
-    const THandlerScope handler;
-    Prompt().Message(text);
+    ++run_;
+    targets_ = window->SendEngine().TakeTargets();
+    watch_.Arm(window->SendEngine(), targets_, "自定义报文", [this](const std::string& why) {
+        if (!tmr1->isActive()) return false;
+        StopSending();
+        lblState->setText(QStringLiteral("已停止：") + QString::fromStdString(why));
+        return true;
+    });
 }
 
 bool TSelfDefForm::TickBlocked() const {
@@ -164,7 +158,7 @@ void TSelfDefForm::Button1Click() {
 void TSelfDefForm::tmr1Timer() {
     // A tick while a web-service call is under way or queued (its own, or the operator's) is
     // skipped: not counted and not shown, and the cycle goes on.
-    if (TickBlocked()) return;
+    if (TickBlocked() || watch_.Gone()) return;
     try {
         ++FSendNumber;
         if (FSendLimit != 0 && FSentCount >= FSendLimit) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/SendEngine.h"
 #include "platform/SendTarget.h"
 
 class QComboBox;
@@ -68,12 +69,12 @@ private:
     bool TickBlocked() const;
     // The terminals of a sending that starts now, watched until the next.
     void TakeTargets();
-    void TargetGone(const std::string& why);
 
     int32_t FSendLimit = 0;
     int32_t FSentCount = 0;
     int32_t FSendNumber = 0;
     bool inCall_ = false;  // a send of this tool runs
     std::vector<TSendTarget> targets_;
-    std::shared_ptr<const void> targetsGone_;
+    TTargetWatch watch_;  // ends the sending when one of targets_ leaves the list
+    uint64_t run_ = 0;    // counts the sendings started: a late call answers its own only
 };

@@ -322,7 +322,7 @@ void TFFileDownload::StartRow(bool resume, bool keepTarget) {
     TMainForm* window = MainForm.data();
     if (!keepTarget && window) {
         target_ = window->SendEngine().TakeTarget();
-        watch_.Arm(window->SendEngine(), target_, "文件下装", [this] { return EndRun(); });
+        watch_.Arm(window->SendEngine(), {target_}, "文件下装", [this](const std::string&) { return EndRun(); });
     }
     // A retry round of a transfer whose terminal has gone does not start.
     if (watch_.Gone()) return;

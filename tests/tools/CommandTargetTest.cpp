@@ -279,6 +279,13 @@ protected:
     }
 
     TerminalSim a, b;
+    // Each case starts afresh: nothing received or told, A alone selected.
+    void NextCase() {
+        a.Received.clear();
+        b.Received.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+    }
     uint8_t afn_ = 0;
     uint16_t fn_ = 0;
     int written_ = 0;                    // frames of the command written, to whichever terminal
@@ -360,10 +367,7 @@ TEST_F(CommandTargetTest, EveryFrameOfACommandGoesToTheTerminalItWasStartedFor) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        a.Received.clear();
-        b.Received.clear();
-        prompt.calls.clear();
-        SelectOnly("1234-0001");
+        NextCase();
         Drive(c.afn, c.fn, c.answered, c.pauseMs);
         c.run();
         EXPECT_TRUE(script.AllRun());
@@ -419,10 +423,7 @@ protected:
 TEST_F(CycleTargetTest, EveryTickGoesToTheTerminalTheCycleWasStartedForAndOnlyItsAnswersCount) {
     for (const bool clock : {true, false}) {
         SCOPED_TRACE(clock ? "定时查询日历时钟" : "自定义报文");
-        a.Received.clear();
-        b.Received.clear();
-        prompt.calls.clear();
-        SelectOnly("1234-0001");
+        NextCase();
         RunCycle(clock, [&](TCycleRun& run) {
             for (size_t k = 1; k <= 3; ++k) {
                 k == 1 ? run.Start() : run.Tick();
@@ -451,10 +452,7 @@ TEST_F(CycleTargetTest, ACycleWhoseTerminalIsDeletedStopsAndSaysWhyOnce) {
     for (const bool clock : {true, false}) {
         SCOPED_TRACE(clock ? "定时查询日历时钟" : "自定义报文");
         ListA();
-        a.Received.clear();
-        b.Received.clear();
-        prompt.calls.clear();
-        SelectOnly("1234-0001");
+        NextCase();
         RunCycle(clock, [&](TCycleRun& run) {
             run.Start();
             ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0C, 2).size() == 1; }, kSafetyMs));
@@ -472,7 +470,8 @@ TEST_F(CycleTargetTest, ACycleWhoseTerminalIsDeletedStopsAndSaysWhyOnce) {
         });
         EXPECT_EQ(a.ReceivedOf(0x0C).size(), 1u);
         EXPECT_TRUE(b.ReceivedOf(0x0C).empty());
-        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{why});
+        EXPECT_EQ(prompt.Notices(),
+                  std::vector<std::string>{why + "，" + (clock ? "循环查询日历时钟" : "自定义报文") + "已停止。"});
         EXPECT_EQ(prompt.Of(RecordingPrompt::Kind::Box).size(), 1u);  // the question of the deletion
     }
 }
@@ -551,10 +550,7 @@ TEST_F(CommandTargetTest, ATransferWhoseTerminalIsDeletedEndsAndSaysSoOnce) {
             a.Login();
             ASSERT_TRUE(TerminalSim::WaitFor([&] { return ItemOf("1234-0001") >= 0; }, kSafetyMs));
         }
-        SelectOnly("1234-0001");
-        a.Received.clear();
-        b.Received.clear();
-        prompt.calls.clear();
+        NextCase();
         written_ = 0;
         idle = false;
         c.open();
@@ -609,10 +605,7 @@ TEST_F(CommandTargetTest, AFrameAfterADialogGoesToTheTerminalChosenWithTheComman
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        a.Received.clear();
-        b.Received.clear();
-        prompt.calls.clear();
-        SelectOnly("1234-0001");
+        NextCase();
         afn_ = c.afn;
         fn_ = c.fn;
         written_ = 0;

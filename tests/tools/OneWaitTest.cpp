@@ -475,6 +475,45 @@ TEST_F(WebChannelTest, ASelfDefinedCycleOrATransferWhoseCallFailsStops) {
     EXPECT_TRUE(prompt.calls.empty());
 }
 
+// A cycle stopped and started again while its last call is still under way: that call failing
+// ends the cycle it belonged to, not the new one.
+TEST_F(WebChannelTest, ACallThatFailsLateStopsNotTheCycleStartedAgain) {
+    const auto check = [&](QDialog& form, const char* start, const char* stop, const std::function<bool()>& running) {
+        http.requests.clear();
+        Press(form, start);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+        Press(form, stop);
+        Press(form, start);
+        ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->SendEngine().WebCallBusy() || http.requests.size() == 2; }, 600000));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(running());
+        Press(form, stop);
+        if (http.requests.size() == 2) ASSERT_TRUE(http.Answer(1, Answer()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Channels().WebCallsPending() == 0; }, 600000));
+    };
+    {
+        SCOPED_TRACE("循环查询日历时钟");
+        script.Then("TFQueryF1", [&](QDialog& d) {
+            SetControl(d, "edtsec", QStringLiteral("1"));
+            check(d, "btnStart", "btnStop", [&] { return window->tmrQueryF1->isActive(); });
+            d.reject();
+        });
+        window->MenuItem(QStringLiteral("mniN6"))->trigger();
+        EXPECT_TRUE(script.AllRun());
+    }
+    {
+        SCOPED_TRACE("自定义报文");
+        window->MenuItem(QStringLiteral("N4"))->trigger();
+        TSelfDefForm& self = *window->findChildren<TSelfDefForm*>().back();
+        SetControl(self, "Frame", QString::fromLatin1(kWholeFrame));
+        SetControl(self, "edttime", QStringLiteral("1"));
+        SetControl(self, "edtSendCount", QStringLiteral("0"));
+        check(self, "Button1", "btnStop", [&] { return self.tmr1->isActive(); });
+    }
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+}
+
 // A cycle faster than the service: the ticks inside a call are skipped, the others send; only
 // what was sent is counted and shown, and no box stops the cycle.
 TEST_F(WebChannelTest, TheSelfDefinedCycleSkipsTicksInsideItsOwnCall) {
