@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/ScreenFit.h"
+#include "platform/TypedFields.h"
 
 namespace {
 // How an opener treats its form.
@@ -171,8 +172,13 @@ std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText, co
     TMultiDataIdFrame frame;
     frame.Afn = static_cast<uint8_t>(StrToInt("$" + afnText.substr(0, 2)));
     for (size_t i = 0; i < rows.size(); ++i) {
-        const auto fn = static_cast<uint16_t>(StrToInt(rows[i].Fn));
-        const auto pn = static_cast<uint16_t>(StrToInt(rows[i].Pn));
+        // Fn and Pn as typed: past 16 bits refused naming the cell, never cut.
+        const auto number = [i](const std::string& text, const char* column) {
+            const std::string cell = "第" + std::to_string(i + 1) + "行“" + column + "”";
+            return static_cast<uint16_t>(NamedField(cell, [&] { return TypedWhole(TFieldRange::OfBytes(2), text); }));
+        };
+        const uint16_t fn = number(rows[i].Fn, "FN");
+        const uint16_t pn = number(rows[i].Pn, "PN");
         if (i == 0) {
             frame.Fn = fn;
             frame.Pn = pn;

@@ -30,7 +30,8 @@ void TA10F9SetForm::Commit() {
 void BuildA10F9(const TControlValues& v, TAFN10_F9_Class& unit) {
     BuildRelayHead(v, unit.Req);
     unit.Req.SetUint("DataIdType", static_cast<uint64_t>(v.Index("cbDataIDType")));
-    const std::vector<uint8_t> id = HexToBytes(ReverseHexPairs(v.Text("medtDataID")), 4);
+    const std::vector<uint8_t> id =
+        NamedField("数据标识", [&] { return HexToBytes(ReverseHexPairs(v.Text("medtDataID")), 4); });
     unit.Req.SetBytes("DataId", id.data(), id.size());
 }
 

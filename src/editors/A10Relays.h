@@ -13,6 +13,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorBase.h"
 #include "editors/TableCells.h"
+#include "platform/TypedFields.h"
 
 // One byte per pair of characters of text, in order (an odd last character is ignored);
 // nothing when a pair is not hexadecimal.
@@ -31,15 +32,6 @@ const TTableColumns& RelayColumns();
 // number of rows.
 void WireTrunkList(TEditorForm& form, const TControlValues::TRow& newRow);
 
-// A 64-bit decimal number as A.12 into the element of a record field (its last twelve digits,
-// exact for any 64-bit number, which a double is not).
-template <class TRec>
-void SetA12(TRec& rec, typename TRec::template TFormatName<TDataFormat12Class> field, const std::string& text,
-            size_t i = 0) {
-    const uint64_t value = static_cast<uint64_t>(StrToInt64(Trim(text)));
-    rec.template Encode<TDataFormat12Class>(field, value, i);
-}
-
 // F9, F10 and F11: port from sedtComPort, the relay count and addresses from the rows of
 // tlTrunkAddr in order, the destination from medtDestAddr. A number that is not decimal
 // raises ConversionError; a relay address that is none, or has more than twelve digits, names
@@ -49,7 +41,9 @@ void BuildRelayHead(const TControlValues& v, TRec& req) {
     const auto& rows = v.Rows("tlTrunkAddr");
     req.SetUint("Port", static_cast<uint64_t>(v.Int("sedtComPort")));
     req.SetUint("RelayCount", rows.size());
-    SetA12(req, "Target", v.Text("medtDestAddr"));
+    // Twelve decimal digits, exact (a double is not for every twelve-digit number).
+    req.template Encode<TDataFormat12Class>(
+        "Target", static_cast<uint64_t>(EditWhole(v, "medtDestAddr", TFieldRange::OfDigits(12), "转发目标地址")));
     for (const TTableRow& row : TableRows(rows, RelayColumns()))
         req.template Encode<TDataFormat12Class>(
             "Relay", static_cast<uint64_t>(row.Int("TrunkAddr", 0, MaxOfDigits(12))), row.Index());
@@ -89,5 +83,8 @@ void BuildRemoteRequest(const TControlValues& v, TRec& req, uint8_t flag) {
     const std::string pw = v.Text("edtPWDDatas");
     req.SetUint("PasswordLength", pw.size());
     for (size_t k = 0; k < pw.size(); ++k)
-        req.SetUint("Password", static_cast<uint64_t>(StrToInt(std::string(1, pw[k]))), k);
+        req.SetUint("Password",
+                    NamedField("转发直接遥控命令密码",
+                               [&] { return static_cast<uint64_t>(StrToInt(std::string(1, pw[k]))); }),
+                    k);
 }

@@ -6,17 +6,17 @@
 #include "PubDef/Common/SysUtils.h"
 #include "console/ReplyDispatch.h"
 #include "editors/FlatEditor.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F201SetForm> A4F201SetForm;
 QPointer<TA4F224SetForm> A4F224SetForm;
 
 namespace {
 
-// Typed digits as hexadecimal.
-uint16_t Bcd(const TControlValues& v, const char* name) {
-    return static_cast<uint16_t>(StrToInt("$" + Trim(v.Text(name))));
+// Typed digits as hexadecimal, at most four of them: a fifth is refused naming the field.
+uint64_t Bcd(const TControlValues& v, const char* name, std::string_view label) {
+    return static_cast<uint64_t>(EditWhole(v, name, TFieldRange::OfHexDigits(4), label));
 }
-uint16_t Dec(const std::string& text) { return static_cast<uint16_t>(StrToInt(Trim(text))); }
 std::string Hex4(uint64_t word) { return IntToHex(word, 4); }
 
 // The supply codes of the items "单相供电", "三相三线", "三相四线".
@@ -31,8 +31,10 @@ TA4F201SetForm::TA4F201SetForm(QWidget* owner) : TEditorForm(owner, "TA4F201SetF
 }
 
 void BuildA4F201(const TControlValues& v, uint16_t fn, TAFN4_RegionAddress_Class& unit) {
-    unit.Rec.SetUint("Division", Bcd(v, "xzqhEdit"));
-    unit.Rec.SetUint("Address", fn == 250 ? Dec(v.Text("AddrEdit")) : Bcd(v, "AddrEdit"));
+    unit.Rec.SetUint("Division", Bcd(v, "xzqhEdit", "行政区码"));
+    unit.Rec.SetUint("Address",
+                     fn == 250 ? static_cast<uint64_t>(EditWhole(v, "AddrEdit", TFieldRange::OfBytes(2), "终端地址(H)"))
+                               : Bcd(v, "AddrEdit", "终端地址(H)"));
 }
 
 // ---- F224 (Ostrel) -------------------------------------------------------------------------
@@ -46,8 +48,8 @@ TA4F224SetForm::TA4F224SetForm(QWidget* owner) : TEditorForm(owner, "TA4F224SetF
 
 void BuildA4F224(const TControlValues& v, TAFN4_F224_Class& unit) {
     const int item = v.Index("cbbPowerStyleComboBox");
-    unit.Rec.SetUint("Division", Bcd(v, "xzqhEdit"));
-    unit.Rec.SetUint("Address", Bcd(v, "AddrEdit"));
+    unit.Rec.SetUint("Division", Bcd(v, "xzqhEdit", "行政区码(H)"));
+    unit.Rec.SetUint("Address", Bcd(v, "AddrEdit", "终端地址(H)"));
     unit.Rec.SetUint("Supply", kSupply[item >= 0 && item <= 2 ? item : 0]);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/TreeList.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F96Frm> A4F96Frm;
 QPointer<TA4F97Frm> A4F97Frm;
@@ -110,15 +111,16 @@ void TA4F97CORSetForm::RangeChanged() {
 
 void BuildA4F97COR(const TControlValues& v, TAFN4_F97COR_Class& unit) {
     unit.Rec.SetUint("Flags", static_cast<uint8_t>(v.Index("cbb1")) | (v.Checked("chk1") ? 2u : 0u));
-    unit.Rec.SetUint("Interval", static_cast<uint8_t>(TrimmedInt(v, "edt1")));
-    unit.Rec.SetUint("TimeLimit", static_cast<uint8_t>(TrimmedInt(v, "edt2")));
+    PutEdit(unit.Rec, "Interval", v, "edt1", "时间间隔(小时)");
+    PutEdit(unit.Rec, "TimeLimit", v, "edt2", "时间限值(分钟)");
     std::vector<int64_t> points;
     const std::string list = TrimmedText(v, "EdtPN");
     if (!list.empty()) {
         size_t start = 0;
         for (;;) {
             const size_t comma = list.find(',', start);
-            points.push_back(StrToInt(Trim(list.substr(start, comma - start))));
+            const std::string point = list.substr(start, comma - start);
+            points.push_back(NamedField("测量点", [&] { return TypedWhole(unit.Rec.Range("Point"), point); }));
             if (comma == std::string::npos) break;
             start = comma + 1;
         }

@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/TypedFields.h"
+
 std::array<uint8_t, 8> SimNumberBytes(const std::string& text) {
-    std::string digits = std::string(16 - std::min<size_t>(text.size(), 16), '0') + text;
-    digits = digits.substr(digits.size() - 16);
-    const std::vector<uint8_t> pairs = HexPairs(digits, 8);
-    std::array<uint8_t, 8> out{};
-    std::copy(pairs.begin(), pairs.end(), out.begin());
-    return out;
+    return NamedField("sim卡号码", [&] {
+        // Sixteen digits fill the field: a longer number is refused rather than cut to its last sixteen.
+        if (text.size() > 16) throw ConversionError("至多16位");
+        const std::string digits = std::string(16 - text.size(), '0') + text;
+        const std::vector<uint8_t> pairs = HexPairs(digits, 8);
+        std::array<uint8_t, 8> out{};
+        std::copy(pairs.begin(), pairs.end(), out.begin());
+        return out;
+    });
 }
 
 std::string SimNumberText(const uint8_t* bytes) {

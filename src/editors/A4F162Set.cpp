@@ -3,6 +3,7 @@
 #include "PubDef/Common/Format.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F162SetForm> A4F162SetForm;
 
@@ -35,12 +36,13 @@ void BuildA4F162(const TControlValues& v, const std::array<uint8_t, 8>& deviceNo
     uint16_t flags = 0;
     for (int n = 1; n <= 16; ++n)
         if (v.Checked(BoxName(n))) flags = static_cast<uint16_t>(flags | (1u << (n - 1)));
-    const auto a1 = static_cast<uint16_t>(StrToInt("$" + Trim(v.Text("xzqhEdit"))));
-    const auto a2 = static_cast<uint16_t>(StrToInt("$" + Trim(v.Text("AddrEdit"))));
-    const auto commType = static_cast<uint8_t>(StrToInt(Trim(v.Text("edt2"))));
-    const auto rs232 = static_cast<uint8_t>(StrToInt(Trim(v.Text("edt3"))));
+    // Each edit is named by its box; the addresses are typed as four hexadecimal digits.
+    const auto a1 = static_cast<uint16_t>(EditWhole(v, "xzqhEdit", TFieldRange::OfHexDigits(4), "行政区划码A1"));
+    const auto a2 = static_cast<uint16_t>(EditWhole(v, "AddrEdit", TFieldRange::OfHexDigits(4), "终端地址A2"));
+    const auto commType = static_cast<uint8_t>(EditWhole(v, "edt2", r.Range("CommType"), "通讯类型"));
+    const auto rs232 = static_cast<uint8_t>(EditWhole(v, "edt3", r.Range("Rs232Control"), "232口通讯控制字"));
     const auto rsType = static_cast<uint8_t>(v.Index("cbb1"));
-    const auto area = static_cast<uint8_t>(StrToInt(Trim(v.Text("edt5"))));
+    const auto area = static_cast<uint8_t>(EditWhole(v, "edt5", r.Range("Region"), "地区标识"));
     r.SetUint("Enable", flags);
     r.SetUint("Division", a1);
     r.SetUint("Address", a2);

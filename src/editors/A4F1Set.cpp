@@ -1,6 +1,7 @@
 #include "editors/A4F1Set.h"
 
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F1SetForm> A4F1SetForm;
 
@@ -23,14 +24,16 @@ TA4F1SetForm::TA4F1SetForm(QWidget* owner) : TEditorForm(owner, "TA4F1SetForm", 
 }
 
 void BuildA4F1(const TControlValues& v, TAFN4_F1_Class& unit) {
-    unit.Rec.SetUint("Rts", static_cast<uint8_t>(v.Int("RTSEdit")));
-    unit.Rec.SetUint("SendDelay", static_cast<uint8_t>(v.Int("SendDelayEdit")));
-    unit.SetRetryCount(static_cast<int>(v.Int("RetryNumEdit")));
-    unit.SetTimeout(static_cast<int>(v.Int("TimeOutEdit")));
+    PutEdit(unit.Rec, "Rts", v, "RTSEdit", "终端数传机延时时间RTS");
+    PutEdit(unit.Rec, "SendDelay", v, "SendDelayEdit", "作为启动站允许发送传输延时时间");
+    // The retries take bits 12 and 13 of the word, the time-out its low twelve.
+    unit.SetRetryCount(static_cast<int>(EditWhole(v, "RetryNumEdit", TFieldRange::Whole(0, 3), "超时重发次数")));
+    unit.SetTimeout(
+        static_cast<int>(EditWhole(v, "TimeOutEdit", TFieldRange::Whole(0, 4095), "终端等待从动站响应的超时时间")));
     unit.SetConfirmClass1(v.Checked("cb1type"));
     unit.SetConfirmClass2(v.Checked("cb2type"));
     unit.SetConfirmClass3(v.Checked("cb3type"));
-    unit.Rec.SetUint("Heartbeat", static_cast<uint8_t>(v.Int("HeartCycleEdit")));
+    PutEdit(unit.Rec, "Heartbeat", v, "HeartCycleEdit", "心跳周期");
 }
 
 TControlValues A4F1Values(const TAFN4_F1_Class& unit) {

@@ -29,8 +29,8 @@ TA4F204SetForm::TA4F204SetForm(QWidget* owner)
 }
 
 void TA4F204SetForm::QueryButtonClick() {
-    if (EditorHost().SendRequest)
-        EditorHost().SendRequest(0x0A, 204, static_cast<uint16_t>(StrToInt(ControlEdit->text().toStdString())));
+    const uint16_t pn = EditPn(*ControlEdit);
+    if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, 204, pn);
 }
 
 void BuildA4F204(const TControlValues& v, TAFN4_F204_Class& unit) {

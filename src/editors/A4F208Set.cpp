@@ -2,6 +2,7 @@
 
 #include "console/UnitMain.h"
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 #include "platform/WaitLoop.h"
 
 QPointer<TA4F208SetForm> A4F208SetForm;
@@ -32,7 +33,7 @@ void BuildA4F208(const TControlValues& v, TAFN4_F208_Class& unit) {
     unit.Rec.SetUint("Baud", static_cast<uint8_t>(v.Index("CbRs232Params")));
     unit.Rec.SetUint("Rs232", static_cast<uint8_t>(v.Index("CbRs232defFun")));
     unit.Rec.SetUint("Port485D", static_cast<uint8_t>(v.Index("CbRs485defFun")));
-    unit.Rec.SetUint("ShutDownDelay", static_cast<uint8_t>(v.Int("EdtShutdownDelay")));
+    PutEdit(unit.Rec, "ShutDownDelay", v, "EdtShutdownDelay", "掉电后关机的延时时间(分钟)");
     unit.Rec.SetUint("TimeTag", static_cast<uint8_t>(v.Index("CbUpMsgAddTd")));
 }
 

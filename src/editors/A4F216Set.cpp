@@ -1,6 +1,7 @@
 #include "editors/A4F216Set.h"
 
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F216SetForm> A4F216SetForm;
 
@@ -26,10 +27,12 @@ TA4F216SetForm::TA4F216SetForm(QWidget* owner) : TEditorForm(owner, "TA4F216SetF
 
 void BuildA4F216(const TControlValues& v, TAFN4_F216_Class& unit) {
     unit.Rec.SetUint("Role", static_cast<uint8_t>(v.Index("CBProperty")));
-    unit.Rec.SetUint("PollPeriod", static_cast<uint8_t>(v.Int("JoinCycleEdit")));
+    PutEdit(unit.Rec, "PollPeriod", v, "JoinCycleEdit", "级联主查询级联从周期（10秒）");
     unit.Rec.SetUint("Baud", static_cast<uint8_t>(v.Index("CBBaudRate")));
     for (size_t i = 0; i < 8; ++i) {
-        const auto address = static_cast<uint16_t>(v.Int(SlaveEdit(i)));
+        // The address word of the slave's four bytes.
+        const auto address = static_cast<uint16_t>(
+            EditWhole(v, SlaveEdit(i), TFieldRange::OfBytes(2), "级联从终端地址" + std::to_string(i + 1)));
         const uint8_t slave[4] = {0, 0, static_cast<uint8_t>(address & 0xFF), static_cast<uint8_t>(address >> 8)};
         unit.Rec.SetBytes("Slave", slave, 4, i);
     }

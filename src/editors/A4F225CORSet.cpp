@@ -5,6 +5,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F225CORSetForm> A4F225CORSetForm;
 
@@ -28,7 +29,7 @@ void TA4F225CORSetForm::Commit() {
 }
 
 void BuildA4F225COR(const TControlValues& v, TAFN4_F225COR_Class& unit) {
-    unit.Rec.SetUint("Index", static_cast<uint16_t>(StrToInt(Trim(v.Text("AddrEdit")))));
+    PutEdit(unit.Rec, "Index", v, "AddrEdit", "测量点序号");
 }
 
 TControlValues A4F225CORValues(const TAFN4_F225COR_Class& unit) {

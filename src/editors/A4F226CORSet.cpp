@@ -6,6 +6,7 @@
 #include "PubDef/AFN04/TAFN4_F219_Class.h"
 #include "PubDef/Common/SysUtils.h"
 #include "editors/FlatEditor.h"
+#include "platform/TypedFields.h"
 
 namespace {
 using U = TAFN4_F226COR_Class;
@@ -28,7 +29,7 @@ TFieldAccess<U, std::string> TurnEnergy() {
                 return SingleText(energy);
             },
             [](U& u, const std::string& text) {
-                const float energy = static_cast<float>(StrToFloat(text));
+                const float energy = NamedField("月电控轮次电量", [&] { return TypedSingle(text); });
                 uint32_t bits = 0;
                 std::memcpy(&bits, &energy, sizeof bits);
                 u.Rec.SetUint("TurnEnergy", bits);

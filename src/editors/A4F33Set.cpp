@@ -16,6 +16,7 @@
 #include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/TreeList.h"
 
 QPointer<TA4F33SetForm> A4F33SetForm;
@@ -141,6 +142,14 @@ TDataFormat19Rec PeriodTime(const std::string& text) {
     throw InvalidValue(text, TValueKind::Time);
 }
 
+namespace {
+// The broadcast clock, a time of day as the periods are: an hour past 23 or a minute past 59 is
+// refused by its label.
+TDataFormat19Rec BroadcastClock(const TControlValues& v) {
+    return NamedField("广播校时定时时间（时:分）", [&] { return PeriodTime(v.Text("medtJiaoShi")); });
+}
+}  // namespace
+
 uint32_t DayMask(const TControlValues& v) {
     uint32_t mask = 0;
     for (int n = 0; n < kDays; ++n)
@@ -212,6 +221,7 @@ TFA4F33SetItemFrom::TFA4F33SetItemFrom(QWidget* owner)
     Checks = {IntCheck("edtComPort", 1, 31, QStringLiteral("端口号")),
               IntCheck("edtIntervalMinute", 0, 255, QStringLiteral("间隔时间")),
               IntCheck("edtDay", 0, 31, QStringLiteral("广播校时定时时间")),
+              CustomCheck([](TEditorForm& f) { BroadcastClock(f.Values()); }),
               // A period cell that is no time of day ends the commit, naming the cell.
               CustomCheck([](TEditorForm& f) {
                   const TControlValues::TRows rows = f.Values().Rows(kPeriodList);
@@ -242,16 +252,14 @@ void TFA4F33SetItemFrom::LoadItem(const TAFN4_F33Item_Class& item) {
 void TFA4F33SetItemFrom::StoreItem(TAFN4_F33Item_Class& item) const {
     const TControlValues v = Values();
     auto& r = item.Rec;
-    r.SetUint("Port", static_cast<uint8_t>(v.Int("edtComPort")));
+    PutEdit(r, "Port", v, "edtComPort", "端口号");
     r.SetUint("Control", ControlWord(v));
     r.SetUint("Days", DayMask(v));
     r.Encode<TDataFormat19Class>("ReadTime", PeriodTime(v.Text("medtTime")));
-    r.SetUint("Interval", static_cast<uint8_t>(v.Int("edtIntervalMinute")));
-    // Hour and minute are the first and the last two characters of the time.
-    const std::string clock = v.Text("medtJiaoShi");
-    const auto part = [&clock](size_t from) { return static_cast<uint8_t>(StrToInt(Trim(clock.substr(from, 2)))); };
-    r.Encode<TDataFormat18Class>("ClockTime", {static_cast<uint8_t>(v.Int("edtDay")), part(0),
-                                                part(clock.size() >= 2 ? clock.size() - 2 : 0)});
+    PutEdit(r, "Interval", v, "edtIntervalMinute", "抄表间隔时间");
+    const auto day = static_cast<uint8_t>(EditWhole(v, "edtDay", TFieldRange::OfDigits(2), "广播校时定时时间"));
+    const TDataFormat19Rec clock = BroadcastClock(v);
+    r.Encode<TDataFormat18Class>("ClockTime", {day, clock.Hour, clock.Minute});
     SetPeriods(r, v.Rows(kPeriodList));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 #include "platform/TreeList.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F37SetForm> A4F37SetForm;
 
@@ -22,7 +23,10 @@ const TTableColumns& Columns() {
     return columns;
 }
 
-uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(StrToInt(Trim(v.Text(name)))); }
+// A one-byte number of an edit, refused past 255 naming the edit's caption.
+uint8_t Byte(const TControlValues& v, const char* name, std::string_view label) {
+    return static_cast<uint8_t>(EditWhole(v, name, TFieldRange::OfBytes(1), label));
+}
 }  // namespace
 
 TA4F37SetForm::TA4F37SetForm(QWidget* owner)
@@ -73,8 +77,9 @@ void TA4F37SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t) {
 
 std::vector<uint8_t> BuildA4F37(const TControlValues& v) {
     const auto& rows = v.Rows(kList);
-    std::vector<uint8_t> out{Byte(v, "edtPort"),    ControlWordOf(v, kSerialLists), Byte(v, "edtFrameTO"),
-                             Byte(v, "edtByteTO"), Byte(v, "edtReSendCount"),      Byte(v, "edtSeePeriod")};
+    std::vector<uint8_t> out{Byte(v, "edtPort", "端口号"),          ControlWordOf(v, kSerialLists),
+                             Byte(v, "edtFrameTO", "报文超时"),     Byte(v, "edtByteTO", "字节超时"),
+                             Byte(v, "edtReSendCount", "重发次数"), Byte(v, "edtSeePeriod", "巡测周期")};
     out.push_back(static_cast<uint8_t>((v.Checked("CbMain") ? 0 : 0x80) | (rows.size() & 0x7F)));
     for (const TTableRow& row : TableRows(rows, Columns())) {
         // The four typed digits of the code become BCD.

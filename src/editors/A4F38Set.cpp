@@ -15,6 +15,7 @@
 #include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "platform/TreeList.h"
 
@@ -100,8 +101,9 @@ void TA4F38SetFrm::QueryButtonClick() {
     const TControlValues v = Values();
     std::vector<int64_t> subs;
     for (const TTableRow& row : TableRows(v.Rows(kList), Columns())) subs.push_back(row.Int("Sub", 0, MaxOfBytes(1)));
-    const std::vector<uint8_t> unit =
-        DataConfigQueryUnit(StrToInt(Trim(v.Text("TypeNob"))), StrToInt(Trim(v.Text("GrpCnt"))), subs);
+    const TFieldRange byte = TFieldRange::OfBytes(1);
+    const std::vector<uint8_t> unit = DataConfigQueryUnit(EditWhole(v, "TypeNob", byte, "本次设置所对应的用户大类号"),
+                                                          EditWhole(v, "GrpCnt", byte, "本次设置的组数"), subs);
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
     if (EditorHost().SendFrame)

@@ -1,6 +1,9 @@
 #include "editors/A4F4Set.h"
 
+#include <vector>
+
 #include "PubDef/Common/SysUtils.h"
+#include "platform/TypedFields.h"
 
 namespace {
 using U = TAFN4_F4_Class;
@@ -9,17 +12,24 @@ constexpr int Digits = 16;
 
 // Digit i is character i of the text; the positions after the text are the filler FH. Shown:
 // digits 0 to 11 as their decimal text, the fillers 12 to 15 left out.
-TFieldAccess<U, std::string> DigitsOf(int (U::*get)(int) const, void (U::*set)(int, int)) {
+TFieldAccess<U, std::string> DigitsOf(int (U::*get)(int) const, void (U::*set)(int, int), const char* label) {
     return {[get](const U& u) {
                 std::string s;
                 for (int i = 0; i < Digits; ++i)
                     if (const int d = (u.*get)(i); d <= 11) s += IntToStr(d);
                 return s;
             },
-            [set](U& u, const std::string& text) {
+            [set, label](U& u, const std::string& text) {
                 const QString t = QString::fromStdString(text);
+                // Every digit is read before the unit changes; a seventeenth is refused, not dropped.
+                const std::vector<int> digits = NamedField(label, [&] {
+                    if (t.size() > Digits) throw ConversionError("至多16位数字");
+                    std::vector<int> d;
+                    for (const QChar c : t) d.push_back(static_cast<int>(StrToInt(QString(c).toStdString())));
+                    return d;
+                });
                 for (int i = 0; i < Digits; ++i)
-                    (u.*set)(i, i < t.size() ? static_cast<int>(StrToInt(QString(t[i]).toStdString())) : 15);
+                    (u.*set)(i, static_cast<size_t>(i) < digits.size() ? digits[static_cast<size_t>(i)] : 15);
             }};
 }
 
@@ -29,8 +39,8 @@ TFieldAccess<U, std::string> DigitsOf(int (U::*get)(int) const, void (U::*set)(i
     .Controls = {Ctl::Edit("ZEdit", QStringLiteral("主站手机号码"), QStringLiteral("0000000000000000")),
                  Ctl::Edit("SMEdit", QStringLiteral("短信中心号码"), QStringLiteral("0000000000000000"))},
     .Fields = TFormBindings<U>()
-                  .Text("ZEdit", DigitsOf(&U::GetPhoneDigit, &U::SetPhoneDigit))
-                  .Text("SMEdit", DigitsOf(&U::GetSmsCenterDigit, &U::SetSmsCenterDigit)),
+                  .Text("ZEdit", DigitsOf(&U::GetPhoneDigit, &U::SetPhoneDigit, "主站手机号码"))
+                  .Text("SMEdit", DigitsOf(&U::GetSmsCenterDigit, &U::SetSmsCenterDigit, "短信中心号码")),
     .Produce = [](const U& unit) {
         TProduceFill p;
         p.Values = FlatValues(unit);

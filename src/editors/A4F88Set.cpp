@@ -6,6 +6,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F88SetForm> A4F88SetForm;
 
@@ -36,7 +37,8 @@ void BuildA4F88(const TControlValues& v, TAFN4_F88_Class& unit) {
     uint8_t* asset = unit.Rec.MutablePtr("AssetNo");
     std::memset(asset, 0xFF, 15);
     const std::string text = v.Text("edtData");
-    const std::vector<uint8_t> pairs = HexPairs(text, std::min<size_t>(text.size() / 2, 15));
+    const std::vector<uint8_t> pairs =
+        NamedField("电能表资产编号", [&] { return HexPairs(text, std::min<size_t>(text.size() / 2, 15)); });
     std::copy(pairs.begin(), pairs.end(), asset);
     std::reverse(asset, asset + pairs.size());
 }

@@ -6,6 +6,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
 #include "editors/PortControlWord.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F90GBSetFrm> A4F90GBSetFrm;
 
@@ -39,11 +40,11 @@ TA4F90GBSetFrm::TA4F90GBSetFrm(QWidget* owner)
 }
 
 void BuildA4F90GB(const TControlValues& v, TAFN4_F90GB_Class& unit) {
-    unit.Rec.SetUint("Port", static_cast<uint8_t>(v.Int("PortNo")));
+    PutEdit(unit.Rec, "Port", v, "PortNo", "终端集中抄表通信端口号");
     unit.Rec.SetUint("Control", ControlWordOf(v, kLists));
-    unit.Rec.SetUint("FrameTimeout", static_cast<uint8_t>(v.Int("OutTim")));
-    unit.Rec.SetUint("ByteTimeout", static_cast<uint8_t>(v.Int("WaTim")));
-    unit.Rec.SetUint("Retries", static_cast<uint8_t>(v.Int("ReSnCunt")));
+    PutEdit(unit.Rec, "FrameTimeout", v, "OutTim", "接收等待报文超时时间");
+    PutEdit(unit.Rec, "ByteTimeout", v, "WaTim", "接收等待字节超时时间");
+    PutEdit(unit.Rec, "Retries", v, "ReSnCunt", "抄表方（主动站）接收失败重发次数");
 }
 
 // ---- the entry -----------------------------------------------------------------------------

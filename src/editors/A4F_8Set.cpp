@@ -4,6 +4,7 @@
 
 #include "PubDef/Common/Format.h"
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 
 QPointer<TAF_8SetFrm> AF_8SetFrm;
 
@@ -39,9 +40,9 @@ void BuildA4F_8(const TControlValues& v, TAFN4_F_8_Class& unit) {
     const int mode = std::max(0, v.Index("WorkMd")) * 128 + std::max(0, v.Index("TWorkMd")) * 16 +
                      std::max(-1, v.Index("CWorkMd")) + 1;
     unit.Rec.MutablePtr("Mode")[0] = static_cast<uint8_t>(mode);
-    unit.Rec.SetUint("RedialInterval", static_cast<uint16_t>(v.Int("RcInt")));
-    unit.Rec.SetUint("RedialCount", static_cast<uint8_t>(v.Int("RcCnt")));
-    unit.Rec.SetUint("IdleTime", static_cast<uint8_t>(v.Int("AtCutTim")));
+    PutEdit(unit.Rec, "RedialInterval", v, "RcInt", "永久在线、时段在线模式重拨间隔");
+    PutEdit(unit.Rec, "RedialCount", v, "RcCnt", "被动激活模式重拨次数");
+    PutEdit(unit.Rec, "IdleTime", v, "AtCutTim", "被动激活模式连续无通信自动断线时间");
     // Hour k - 1 is bit k - 1: C1 the lowest bit of the first byte, C24 the highest of the third.
     uint8_t* hours = unit.Rec.MutablePtr("OnlineHours");
     for (int k = 1; k <= 24; ++k) {

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QLineEdit>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
@@ -12,6 +14,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F90SetForm> A4F90SetForm;
 QPointer<TA4F91SetForm> A4F91SetForm;
@@ -69,12 +72,13 @@ void THomeTerminalForm::QueryButtonClick() {
     QLineEdit* edit = EditNamed(QStringLiteral("edtPn"));
     const std::string text = Trim(edit->text().toStdString());
     ShowCheckError(text.empty(), QStringLiteral("请输入入户终端号！"), edit);
-    if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, Fn, static_cast<uint16_t>(StrToInt(text)));
+    const uint16_t pn = EditPn(*edit);
+    if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, Fn, pn);
 }
 
 void THomeTerminalForm::Commit() {
     const TControlValues v = Values();
-    const auto pn = static_cast<uint16_t>(TrimmedInt(v, "edtPn"));
+    const uint16_t pn = EditPn(*EditNamed(QStringLiteral("edtPn")));
     BuildDataUnit(v);
     Pn = pn;
 }
@@ -88,8 +92,9 @@ TA4F90SetForm::TA4F90SetForm(QWidget* owner) : THomeTerminalForm(owner, "TA4F90S
 }
 
 void BuildA4F90(const TControlValues& v, TAFN4_F90_Class& unit) {
-    unit.Rec.SetValue("Point", static_cast<double>(TrimmedInt(v, "edtMP")));
-    unit.Rec.Encode<TDataFormat12Class>("Address", static_cast<uint64_t>(StrToInt64(TrimmedText(v, "edtAddr"))));
+    unit.Rec.SetValue("Point", static_cast<double>(EditWhole(v, "edtMP", unit.Rec.Range("Point"), "测量点号")));
+    unit.Rec.Encode<TDataFormat12Class>(
+        "Address", static_cast<uint64_t>(EditWhole(v, "edtAddr", TFieldRange::OfDigits(12), "入户终端地址")));
 }
 
 void TA4F90SetForm::BuildDataUnit(const TControlValues& v) {
@@ -100,23 +105,36 @@ void TA4F90SetForm::BuildDataUnit(const TControlValues& v) {
 
 // ---- F91 to F93 ----------------------------------------------------------------------------
 
-TTwoTextsForm::TTwoTextsForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn,
-                             const QString& label1, const QString& label2)
+namespace {
+// The captions of the two texts of F91, F92 and F93; each length is captioned by its text's caption
+// and "长度".
+std::pair<std::string, std::string> TwoTextLabels(uint16_t fn) {
+    if (fn == 91) return {"户号", "户名"};
+    if (fn == 92) return {"联系人", "联系电话"};
+    return {"用电地址", "电表资产号"};
+}
+}  // namespace
+
+TTwoTextsForm::TTwoTextsForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn)
     : THomeTerminalForm(owner, className, caption, fn) {
     using namespace Ctl;
+    const auto [first, second] = TwoTextLabels(fn);
+    const QString label1 = QString::fromStdString(first), label2 = QString::fromStdString(second);
     Build({Edit("edtUserIDLen", label1 + QStringLiteral("长度"), QStringLiteral("0")), Edit("edtUserID", label1),
            Edit("edtUserNameLen", label2 + QStringLiteral("长度"), QStringLiteral("0")), Edit("edtUserName", label2)});
 }
 
 template <class TUnit>
 void BuildTwoTexts(const TControlValues& v, TUnit& unit) {
-    const auto text = [&v](const char* lengthEdit, const char* textEdit) {
+    // The length byte says how many bytes go out: the text is cut to it or filled with zeros.
+    const auto text = [&v](const char* lengthEdit, const char* textEdit, const std::string& label) {
         std::string bytes = WireText(TrimmedText(v, textEdit));
-        bytes.resize(static_cast<uint8_t>(TrimmedInt(v, lengthEdit)), '\0');
+        bytes.resize(static_cast<size_t>(EditWhole(v, lengthEdit, TFieldRange::OfBytes(1), label + "长度")), '\0');
         return bytes;
     };
-    const std::string first = text("edtUserIDLen", "edtUserID");
-    const std::string second = text("edtUserNameLen", "edtUserName");
+    const auto [label1, label2] = TwoTextLabels(static_cast<uint16_t>(TUnit::Key));
+    const std::string first = text("edtUserIDLen", "edtUserID", label1);
+    const std::string second = text("edtUserNameLen", "edtUserName", label2);
     SetText(unit.Rec, "Length1", "Text1", first);
     SetText(unit.Rec, "Length2", "Text2", second);
 }
@@ -139,14 +157,11 @@ template TControlValues TwoTextsValues(const TAFN4_F92_Class&, uint16_t);
 template TControlValues TwoTextsValues(const TAFN4_F93_Class&, uint16_t);
 
 TA4F91SetForm::TA4F91SetForm(QWidget* owner)
-    : TTwoTextsForm(owner, "TA4F91SetForm", QStringLiteral("入户终端用户基本信息"), 91, QStringLiteral("户号"),
-                    QStringLiteral("户名")) {}
+    : TTwoTextsForm(owner, "TA4F91SetForm", QStringLiteral("入户终端用户基本信息"), 91) {}
 TA4F92SetForm::TA4F92SetForm(QWidget* owner)
-    : TTwoTextsForm(owner, "TA4F92SetForm", QStringLiteral("入户终端用户联系信息"), 92, QStringLiteral("联系人"),
-                    QStringLiteral("联系电话")) {}
+    : TTwoTextsForm(owner, "TA4F92SetForm", QStringLiteral("入户终端用户联系信息"), 92) {}
 TA4F93SetForm::TA4F93SetForm(QWidget* owner)
-    : TTwoTextsForm(owner, "TA4F93SetForm", QStringLiteral("入户终端用户用电信息"), 93, QStringLiteral("用电地址"),
-                    QStringLiteral("电表资产号")) {}
+    : TTwoTextsForm(owner, "TA4F93SetForm", QStringLiteral("入户终端用户用电信息"), 93) {}
 
 namespace {
 template <class TUnit>
@@ -183,8 +198,9 @@ void BuildA4F94(const TControlValues& v, TAFN4_F94_Class& unit) {
     unit.Rec.Encode<TDataFormat20Class>("Date", {static_cast<uint8_t>(d.year() % 100), static_cast<uint8_t>(d.month()),
                                                  static_cast<uint8_t>(d.day())});
     unit.Rec.SetUint("Flag", static_cast<uint8_t>(v.Index("cbFlag")));
-    unit.Rec.Encode<TDataFormat03Class>(
-        "Remaining", {static_cast<int32_t>(TrimmedInt(v, "edtResidue")), static_cast<uint32_t>(v.Index("cbUnits"))});
+    const TFieldRange a3 = TFieldRange::Whole(-TDataFormat03Class::MaxValue, TDataFormat03Class::MaxValue);
+    const auto remaining = static_cast<int32_t>(EditWhole(v, "edtResidue", a3, "日零点剩余电量（费）"));
+    unit.Rec.Encode<TDataFormat03Class>("Remaining", {remaining, static_cast<uint32_t>(v.Index("cbUnits"))});
 }
 
 TControlValues A4F94Values(const TAFN4_F94_Class& unit, uint16_t pn) {
@@ -228,8 +244,10 @@ TA4F95SetForm::TA4F95SetForm(QWidget* owner) : THomeTerminalForm(owner, "TA4F95S
 }
 
 void BuildA4F95(const TControlValues& v, TAFN4_F95_Class& unit) {
-    unit.SetMessageLevel(static_cast<int>(TrimmedInt(v, "MesKindEdit")));
-    unit.SetMessageNo(static_cast<int>(TrimmedInt(v, "MesCodeEdit")));
+    // Each a half byte (the form allows 0 to 7).
+    const TFieldRange nibble = TFieldRange::Whole(0, 15);
+    unit.SetMessageLevel(static_cast<int>(EditWhole(v, "MesKindEdit", nibble, "中文信息级别")));
+    unit.SetMessageNo(static_cast<int>(EditWhole(v, "MesCodeEdit", nibble, "中文信息编号")));
     // The unit holds 100 bytes of text: a longer one is cut at a whole character.
     SetText(unit.Rec, "Length", "Text", WholeCharacters(WireText(v.Text("Memo1")), 100));
 }
@@ -259,21 +277,37 @@ TA4F91CORSetForm::TA4F91CORSetForm(QWidget* owner)
 namespace {
 struct TAngleControls {
     TFormatFieldName<Afn4F91CORLayout, TDataFormat28Class> Field;
+    const char* Caption;
     const char* Side;
     const char* Degrees;
     const char* Minutes;
     const char* Seconds;
 };
-constexpr TAngleControls kAngles[] = {{"Longitude", "ComboBox1", "xzqhEdit", "Edit2", "Edit4"},
-                                      {"Latitude", "ComboBox2", "AddrEdit", "Edit1", "Edit3"}};
+constexpr TAngleControls kAngles[] = {{"Longitude", "经度", "ComboBox1", "xzqhEdit", "Edit2", "Edit4"},
+                                      {"Latitude", "纬度", "ComboBox2", "AddrEdit", "Edit1", "Edit3"}};
+}  // namespace
+
+namespace {
+// The seconds of an A.28 angle: 0 to 99.99, kept to two decimals as the format rounds them.
+float AngleSeconds(const TControlValues& v, const char* edit, const std::string& label) {
+    return NamedField(label, [&] {
+        const auto s = static_cast<float>(StrToFloat(TrimmedText(v, edit)));
+        const double x = static_cast<double>(s);
+        if (!(std::isfinite(x) && x >= 0 && Round(x * 100) <= 9999)) throw ConversionError("数值范围为0~99.99");
+        return s;
+    });
+}
 }  // namespace
 
 void BuildA4F91COR(const TControlValues& v, TAFN4_F91COR_Class& unit) {
     for (const TAngleControls& a : kAngles) {
+        // A.28 holds degrees 0 to 999 and minutes 0 to 99.
+        const std::string side = a.Caption;
         TDataFormat28Rec rec;
-        rec.Degrees = static_cast<uint16_t>((TrimmedInt(v, a.Degrees) & 0x0FFF) | (v.Index(a.Side) == 1 ? 0x8000 : 0));
-        rec.Minutes = static_cast<uint8_t>(TrimmedInt(v, a.Minutes));
-        rec.Seconds = static_cast<float>(StrToFloat(TrimmedText(v, a.Seconds)));
+        const int64_t degrees = EditWhole(v, a.Degrees, TFieldRange::Whole(0, 999), side + "（度）");
+        rec.Degrees = static_cast<uint16_t>(degrees | (v.Index(a.Side) == 1 ? 0x8000 : 0));
+        rec.Minutes = static_cast<uint8_t>(EditWhole(v, a.Minutes, TFieldRange::OfDigits(2), side + "（分）"));
+        rec.Seconds = AngleSeconds(v, a.Seconds, side + "（秒）");
         unit.Rec.Encode<TDataFormat28Class>(a.Field, rec);
     }
 }

@@ -33,8 +33,7 @@ protected:
 // address and meter asset number (the same control names).
 class TTwoTextsForm : public THomeTerminalForm {
 public:
-    TTwoTextsForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn,
-                  const QString& label1, const QString& label2);
+    TTwoTextsForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn);
 };
 
 class TA4F91SetForm : public TTwoTextsForm {

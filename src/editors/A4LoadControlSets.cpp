@@ -13,6 +13,7 @@
 #include "editors/EditorEntry.h"
 #include "editors/FlatEditor.h"
 #include "editors/TableCells.h"
+#include "platform/TypedFields.h"
 #include "PubDef/Common/Errors.h"
 #include "platform/UiPrompt.h"
 #include "platform/DataSetGrid.h"
@@ -38,6 +39,19 @@ std::vector<std::string> F60Edits() {
     for (int h = 2; h <= 18; h += 2) names.push_back(Format("edtCur%.2d", h));
     for (int h = 3; h <= 19; h += 2) names.push_back(Format("edtCur%.2d", h));
     return names;
+}
+
+// Their captions, in the same order.
+std::vector<std::string> F60Labels() {
+    std::vector<std::string> labels{"总畸变电压含有率上限", "奇次谐波电压含有率上限", "偶次谐波电压含有率上限"};
+    const auto orders = [&labels](const char* what) {
+        for (int first : {2, 3})
+            for (int h = first; h <= first + 16; h += 2) labels.push_back(Format("%d次谐波%s上限", h, what));
+    };
+    orders("电压有效值");
+    labels.push_back("总畸变电流有效值上限");
+    orders("电流有效值");
+    return labels;
 }
 
 const TTableColumns& SchemeColumns() {
@@ -130,22 +144,13 @@ TA4F59SetForm::TA4F59SetForm(QWidget* owner)
 
 TA4F60SetForm::TA4F60SetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F60SetForm", QStringLiteral("谐波限值"), 60, Buttons::Standard(QStringLiteral("设置(&O)"))) {
-    const QString zero = QStringLiteral("0");
-    std::vector<TControlDef> defs{Pages("PageControl1"), Page(QStringLiteral("电压"), "TabSheet1"),
-                                  Edit("edtAllVol", QStringLiteral("总畸变电压含有率上限"), zero),
-                                  Edit("edtOddVol", QStringLiteral("奇次谐波电压含有率上限"), zero),
-                                  Edit("edtEvenVol", QStringLiteral("偶次谐波电压含有率上限"), zero)};
-    auto orders = [&](const char* prefix, const char* what) {
-        for (int first : {2, 3})
-            for (int h = first; h <= first + 16; h += 2) {
-                const std::string name = Format("%s%.2d", prefix, h);
-                defs.push_back(Edit(name.c_str(), QString::fromStdString(Format("%d次谐波%s上限", h, what)), zero));
-            }
-    };
-    orders("edtVol", "电压有效值");
-    defs.push_back(Page(QStringLiteral("电流"), "TabSheet2"));
-    defs.push_back(Edit("edtAllCur", QStringLiteral("总畸变电流有效值上限"), zero));
-    orders("edtCur", "电流有效值");
+    const std::vector<std::string> edits = F60Edits();
+    const std::vector<std::string> labels = F60Labels();
+    std::vector<TControlDef> defs{Pages("PageControl1"), Page(QStringLiteral("电压"), "TabSheet1")};
+    for (size_t i = 0; i < edits.size(); ++i) {
+        if (i == 21) defs.push_back(Page(QStringLiteral("电流"), "TabSheet2"));
+        defs.push_back(Edit(edits[i].c_str(), QString::fromStdString(labels[i]), QStringLiteral("0")));
+    }
     defs.push_back(EndPages());
     Build(defs);
 }
@@ -201,9 +206,14 @@ TControlValues A4F41Values(const TAFN4_F41Item_Class& unit) {
 
 void BuildA4F47(const TControlValues& v, TAFN4_F47Item_Class& unit) {
     const int32_t order = OpenerIntCheck(v, "GDNOEdit", 1, 2147483647);
-    const int32_t bought = OpenerIntCheck(v, "edtBuyEn", 1, 2147483647);
-    const int32_t alarm = OpenerIntCheck(v, "edtAlarmLimit", 1, 2147483647);
-    const int32_t trip = OpenerIntCheck(v, "edtTrunLimit", 1, 2147483647);
+    for (const char* edit : {"edtBuyEn", "edtAlarmLimit", "edtTrunLimit"}) OpenerIntCheck(v, edit, 1, 2147483647);
+    // A.3 holds seven digits: a larger amount is refused, not cut.
+    const auto amount = [&v](const char* edit, std::string_view label) {
+        return static_cast<int32_t>(EditWhole(v, edit, TFieldRange::Whole(1, TDataFormat03Class::MaxValue), label));
+    };
+    const int32_t bought = amount("edtBuyEn", "购电量（费）值");
+    const int32_t alarm = amount("edtAlarmLimit", "报警门限值");
+    const int32_t trip = amount("edtTrunLimit", "跳闸门限值");
     const int flag = v.Index("cmbAddFlag");
     if (flag != 0 && flag != 1) {
         Prompt().Information(QStringLiteral("请选择一项!"));
@@ -258,9 +268,9 @@ TControlValues A4F59Values(const TAFN4_F59_Class& unit) {
 
 void BuildA4F60(const TControlValues& v, TAFN4_F60_Class& unit) {
     const std::vector<std::string> edits = F60Edits();
-    for (size_t i = 0; i < 21; ++i) unit.Rec.SetValue("Voltage", StrToFloat(v.Text(edits[i])), i);
-    for (size_t i = 0; i < 19; ++i)
-        unit.Rec.SetValue("Current", StrToFloat(v.Text(edits[21 + i])), i);
+    const std::vector<std::string> labels = F60Labels();
+    for (size_t i = 0; i < 21; ++i) PutEdit(unit.Rec, "Voltage", v, edits[i], labels[i], i);
+    for (size_t i = 0; i < 19; ++i) PutEdit(unit.Rec, "Current", v, edits[21 + i], labels[21 + i], i);
 }
 
 TControlValues A4F60Values(const TAFN4_F60_Class& unit) {

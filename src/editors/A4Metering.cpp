@@ -17,6 +17,7 @@
 #include "editors/TableCells.h"
 #include "editors/EditorLists.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TA4F241SetForm> A4F241SetForm;
@@ -29,16 +30,16 @@ QPointer<TA4F107SetForm> A4F107SetForm;
 
 namespace {
 
-// Typed digits taken as BCD ("12" is 12H).
-uint8_t BcdByte(const TControlValues& v, const char* name) {
-    return static_cast<uint8_t>(StrToInt("$" + TrimmedText(v, name)));
+// Typed digits taken as BCD ("12" is 12H): at most two of them, a third refused naming the field.
+uint64_t BcdByte(const TControlValues& v, const char* name, std::string_view label) {
+    return static_cast<uint64_t>(EditWhole(v, name, TFieldRange::OfHexDigits(2), label));
 }
 // A BCD byte as the digits it holds, so that it is sent again as it came.
 std::string BcdText(uint64_t b) { return Format("%X", static_cast<unsigned>(b)); }
 
-// The request of the form's Fn for the point in a field of the form, unchecked.
+// The request of the form's Fn for the point in a field of the form.
 void RequestForEdit(TEditorForm& f, const char* edit) {
-    const auto pn = static_cast<uint16_t>(StrToInt(Trim(f.EditNamed(QString::fromUtf8(edit))->text().toStdString())));
+    const uint16_t pn = EditPn(*f.EditNamed(QString::fromUtf8(edit)));
     if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, f.Fn, pn);
 }
 
@@ -118,10 +119,10 @@ bool TA4F241SetForm::eventFilter(QObject* watched, QEvent* event) {
 
 void BuildA4F241(const TControlValues& v, TAFN4_F241_Class& unit) {
     unit.Rec.SetUint("Frequency", static_cast<uint8_t>(v.Index("CbFrequency")));
-    unit.Rec.SetUint("Day", BcdByte(v, "EdtBegin"));
-    unit.Rec.SetUint("Hour", BcdByte(v, "EdtBegHour"));
-    unit.Rec.SetUint("Minute", BcdByte(v, "EdtBegMinute"));
-    unit.Rec.SetUint("AlarmMinutes", BcdByte(v, "EdtIntervalMinute"));
+    unit.Rec.SetUint("Day", BcdByte(v, "EdtBegin", "对时开始时间"));
+    unit.Rec.SetUint("Hour", BcdByte(v, "EdtBegHour", "对时开始小时"));
+    unit.Rec.SetUint("Minute", BcdByte(v, "EdtBegMinute", "对时开始分钟"));
+    unit.Rec.SetUint("AlarmMinutes", BcdByte(v, "EdtIntervalMinute", "报警误差间隔分钟"));
 }
 
 // ---- F242 ----------------------------------------------------------------------------------
@@ -143,7 +144,7 @@ bool TA4F242SetForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BuildA4F242(const TControlValues& v, TAFN4_F242_Class& unit) {
-    unit.Rec.SetUint("DelayMinutes", BcdByte(v, "EdtDelayMinute"));
+    unit.Rec.SetUint("DelayMinutes", BcdByte(v, "EdtDelayMinute", "抄表延时分钟数"));
 }
 
 // ---- F64 -----------------------------------------------------------------------------------
@@ -287,8 +288,11 @@ std::function<void(TForm&)> SetFn(uint16_t fn) {
     .Build =
         [](TA4F104SetForm& f, TSendFrameStream& s) {
             const TControlValues v = f.Values();
-            s.WriteByte(static_cast<uint8_t>(TrimmedInt(v, "xzqhEdit")));
-            s.WriteByte(static_cast<uint8_t>(TrimmedInt(v, "edt1")));
+            const TFieldRange byte = TFieldRange::OfBytes(1);
+            const auto fn = static_cast<uint8_t>(EditWhole(v, "xzqhEdit", byte, "曲线Fn代号"));
+            const auto density = static_cast<uint8_t>(EditWhole(v, "edt1", byte, "冻结密度"));
+            s.WriteByte(fn);
+            s.WriteByte(density);
         },
     .Preset = SetFn<TA4F104SetForm>(104),
     .AtStartup = true,
@@ -301,7 +305,7 @@ std::function<void(TForm&)> SetFn(uint16_t fn) {
     .Pn = TPnSource::NamedEdit,
     .PnEdit = "edt1",
     .Build = UnitFromValues<TA4F105SetForm>(+[](const TControlValues& v, TAFN4_F105_Class& u) {
-        u.Rec.SetUint("ClassNo", static_cast<uint8_t>(TrimmedInt(v, "xzqhEdit")));
+        PutEdit(u.Rec, "ClassNo", v, "xzqhEdit", "事件分级类号");
     }),
     .Preset = SetFn<TA4F105SetForm>(105),
     .Fill = [](TA4F105SetForm& f, const TAFN4_F105_Class& u) {
@@ -329,8 +333,8 @@ std::function<void(TForm&)> SetFn(uint16_t fn) {
     .Pn = TPnSource::NamedEdit,
     .PnEdit = "edt1",
     .Build = UnitFromValues<TA4F107SetForm>(+[](const TControlValues& v, TAFN4_F107_Class& u) {
-        u.Rec.SetUint("Value", static_cast<uint8_t>(TrimmedInt(v, "xzqhEdit")));
-        u.Rec.SetUint("Unit", static_cast<uint8_t>(TrimmedInt(v, "Edit1")));
+        PutEdit(u.Rec, "Value", v, "xzqhEdit", "周期数值");
+        PutEdit(u.Rec, "Unit", v, "Edit1", "周期单位");
     }),
     .Preset = SetFn<TA4F107SetForm>(107),
     .Fill = [](TA4F107SetForm& f, const TAFN4_F107_Class& u) {

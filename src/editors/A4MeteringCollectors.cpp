@@ -20,6 +20,7 @@
 #include "editors/EditorLists.h"
 #include "editors/TableCells.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TA4F89SetForm> A4F89SetForm;
@@ -55,7 +56,7 @@ TA4F89SetForm::TA4F89SetForm(QWidget* owner) : TEditorForm(owner, "TA4F89SetForm
 void BuildA4F89(const TControlValues& v, TAFN4_F89Item_Class& unit) {
     for (size_t i = 0; i < 4; ++i) {
         const std::string name = "DBEdit" + std::to_string(i + 1);
-        unit.Rec.SetValue("Rate", StrToFloat(TrimmedText(v, name.c_str())), i);
+        PutEdit(unit.Rec, "Rate", v, name, "第" + std::to_string(i + 1) + "费率系数", i);
     }
 }
 
@@ -101,13 +102,16 @@ TA4F111SetForm::TA4F111SetForm(QWidget* owner)
 }
 
 void BuildA4F111(const TControlValues& v, TAFN4_F111Set_Class& unit) {
-    unit.Rec.SetUint("Port", static_cast<uint8_t>(TrimmedInt(v, "edtCommNum")));
+    PutEdit(unit.Rec, "Port", v, "edtCommNum", "终端通信端口号");
     unit.Rec.SetUint("TaskFlag", static_cast<uint8_t>(std::max(v.Index("cbbTasksingal"), 0)));
-    // The start time by the labels of its fields: day, hour, minute.
-    unit.Rec.Encode<TDataFormat18Class>("Start", {static_cast<uint8_t>(TrimmedInt(v, "edt2")),
-                                                  static_cast<uint8_t>(TrimmedInt(v, "edt3")),
-                                                  static_cast<uint8_t>(TrimmedInt(v, "edt4"))});
-    unit.Rec.SetUint("Hours", static_cast<uint8_t>(TrimmedInt(v, "edt5")));
+    // The start time by the labels of its fields: day, hour, minute, two BCD digits each.
+    const auto part = [&v](const char* edit, std::string_view label) {
+        return static_cast<uint8_t>(EditWhole(v, edit, TFieldRange::OfDigits(2), label));
+    };
+    unit.Rec.Encode<TDataFormat18Class>(
+        "Start", {part("edt2", "集中器自维护起始时间（日）"), part("edt3", "集中器自维护起始时间（时）"),
+                  part("edt4", "集中器自维护起始时间（分）")});
+    PutEdit(unit.Rec, "Hours", v, "edt5", "集中器自维护允许执行时间");
 }
 
 // ---- F112 ----------------------------------------------------------------------------------
@@ -154,7 +158,7 @@ std::string ReversedHex(const uint8_t* field) {
 }  // namespace
 
 void BuildA4F112(const TControlValues& v, TAFN4_F112_Class& unit) {
-    const auto count = static_cast<size_t>(static_cast<uint16_t>(TrimmedInt(v, "edtcount")));
+    const auto count = static_cast<size_t>(EditWhole(v, "edtcount", unit.Rec.Range("Count"), "本次数量"));
     const auto& rows = v.Rows("dxTreeList1");
     unit.Rec.SetUint("Count", count);
     const std::vector<TTableRow> cells = TableRows(rows, F112Columns());

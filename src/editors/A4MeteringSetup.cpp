@@ -20,6 +20,7 @@
 #include "editors/TableCells.h"
 #include "editors/EditorLists.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TA4F100SetForm> A4F100SetForm;
@@ -80,7 +81,8 @@ TA4F32SetForm::TA4F32SetForm(QWidget* owner) : TEditorForm(owner, "TA4F32SetForm
 }
 
 void BuildA4F32(const TControlValues& v, TAFN4_F32_Class& unit) {
-    unit.Rec.SetUint("CtRatio", static_cast<uint16_t>(StrToInt("$" + TrimmedText(v, "edt1").substr(0, 4))));
+    // Four BCD digits typed as they go out; a fifth is refused rather than dropped.
+    unit.Rec.SetUint("CtRatio", static_cast<uint64_t>(EditWhole(v, "edt1", TFieldRange::OfHexDigits(4), "CT倍率")));
 }
 
 // ---- F27 -----------------------------------------------------------------------------------
@@ -112,7 +114,7 @@ void TA4F27SetFrm::QueryButtonClick() { CheckedPointRequest(*this, "Pt", 1, 64, 
 void TA4F27SetFrm::Commit() {
     const TControlValues v = Values();
     auto unit = NewUnit<TAFN4_F27_Class>();
-    for (const TF27Edit& f : kF27Fields) unit->Rec.SetValue(f.Field, StrToFloat(TrimmedText(v, f.Edit)));
+    for (const TF27Edit& f : kF27Fields) PutEdit(unit->Rec, f.Field, v, f.Edit, f.Caption);
     DataUnit = std::move(unit);
 }
 

@@ -18,6 +18,7 @@
 #include "editors/FlatEditor.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TFlatForm<TAFN4_F25Item_Class>> A4F25SetForm;
@@ -196,9 +197,6 @@ QTreeWidget* Tree(const QWidget& form, const char* name) {
     return form.findChild<QTreeWidget*>(QString::fromUtf8(name));
 }
 
-std::string EditText(const TEditorForm& form, const std::string& name) {
-    return Trim(form.EditNamed(QString::fromStdString(name))->text().toStdString());
-}
 void SetEdit(TEditorForm& form, const std::string& name, int value) {
     form.EditNamed(QString::fromStdString(name))->setText(QString::fromStdString(Format("%.2X", value)));
 }
@@ -209,6 +207,16 @@ std::string ValidEdit(size_t i) {
 }
 std::string FailEdit(size_t i) {
     return i == 0 ? "EdtFatherFailNum" : Indexed("EdtChild", static_cast<int>(i), "FailNum");
+}
+
+// A state of its two edits: the valid flag (one bit) and the failure count (three bits), each
+// refused past its bits naming its edit.
+T_DataIdState StateOf(TEditorForm& form, const std::string& valid, const std::string& failures) {
+    const auto bits = [&form](const std::string& edit, int64_t max) {
+        return static_cast<uint8_t>(
+            EditWhole(*form.EditNamed(QString::fromStdString(edit)), TFieldRange::Whole(0, max)));
+    };
+    return {bits(valid, 1), bits(failures, 7)};
 }
 
 }  // namespace
@@ -304,9 +312,7 @@ void TA4F220SetForm::BtnC1Click() {
     const QString no = findChild<QLabel*>(QStringLiteral("LBN1"))->text();
     if (no.isEmpty()) return;
     T_DataIdMStateRec state;
-    for (size_t i = 0; i < 8; ++i)
-        state[i] = {static_cast<uint8_t>(StrToInt(EditText(*this, ValidEdit(i)))),
-                    static_cast<uint8_t>(StrToInt(EditText(*this, FailEdit(i))))};
+    for (size_t i = 0; i < 8; ++i) state[i] = StateOf(*this, ValidEdit(i), FailEdit(i));
     if (QTreeWidgetItem* item = Tree(*this, kMain)->topLevelItem(static_cast<int>(StrToInt(no.toStdString())) - 1))
         item->setText(2, QString::fromStdString(MainStateText(state)));
     Prompt().Message(QStringLiteral("OK"));
@@ -315,8 +321,7 @@ void TA4F220SetForm::BtnC1Click() {
 void TA4F220SetForm::BtnC2Click() {
     const QString no = findChild<QLabel*>(QStringLiteral("LBN2"))->text();
     if (no.isEmpty()) return;
-    const T_DataIdState s{static_cast<uint8_t>(StrToInt(EditText(*this, "EdtFatherIsVaildS"))),
-                          static_cast<uint8_t>(StrToInt(EditText(*this, "EdtFatherFailNumS")))};
+    const T_DataIdState s = StateOf(*this, "EdtFatherIsVaildS", "EdtFatherFailNumS");
     const uint8_t b = T_DataIdSStateClass::EncodeState(s);
     if (QTreeWidgetItem* item = Tree(*this, kSub)->topLevelItem(static_cast<int>(StrToInt(no.toStdString())) - 1))
         item->setText(2, QString::fromStdString(HexDigits(&b, 1)));
@@ -398,8 +403,8 @@ void TA4F221SetForm::ShowParams(TAFN4_ItemBasic_Class& obj, uint16_t) {
 
 void BuildA4F221(const TControlValues& v, TAFN4_F221_Class& unit) {
     for (int n = 1; n <= 4; ++n) unit.Rec.SetBit("Flags", static_cast<unsigned>(n - 1), v.Checked(Indexed("RbT", n)));
-    unit.Rec.SetUint("StorageNo", static_cast<uint16_t>(v.Int("EdtstoreNo")));
-    unit.Rec.SetUint("ObjectNo", static_cast<uint16_t>(v.Int("EdtobjNo")));
+    PutEdit(unit.Rec, "StorageNo", v, "EdtstoreNo", "存储序号");
+    PutEdit(unit.Rec, "ObjectNo", v, "EdtobjNo", "对象序号");
 }
 
 TControlValues A4F221Values(const TAFN4_F221_Class& unit) {

@@ -15,6 +15,7 @@
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 #include "platform/TreeList.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F18SetForm> A4F18SetForm;
 QPointer<TA4F21SetForm> A4F21SetForm;
@@ -181,7 +182,7 @@ void TA4F21SetForm::hideEvent(QHideEvent* event) {
 void BuildA4F21(const TControlValues& v, TAFN4_F21_Class& unit) {
     for (int n = 0; n < kPeriods; ++n)
         unit.Rec.SetUint("Tariff", static_cast<uint8_t>(v.Index(Indexed("FLParaCheckBox", n))), static_cast<size_t>(n));
-    unit.Rec.SetUint("TariffCount", static_cast<uint8_t>(v.Int("edtFeiEdit")));
+    PutEdit(unit.Rec, "TariffCount", v, "edtFeiEdit", "费率数");
 }
 
 TControlValues A4F21Values(const TAFN4_F21_Class& unit) {

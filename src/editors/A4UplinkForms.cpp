@@ -121,7 +121,7 @@ bool RegisterSwitchEditor(const char* item, uint16_t fn, QPointer<TForm>* var, c
         .Build =
             [edit, field](TForm& f, TSendFrameStream& s) {
                 auto unit = NewUnit<TUnit>();
-                unit->Rec.SetUint(field, static_cast<uint8_t>(StrToInt(Trim(f.EditNamed(edit)->text().toStdString()))));
+                unit->Rec.SetUint(field, static_cast<uint64_t>(StrToInt(Trim(f.EditNamed(edit)->text().toStdString()))));
                 WriteUnit(*unit, s);
             },
         .Fill = [field](TForm& f, const TUnit& u) { f.ShowValue(u.Rec.Uint(field)); },

@@ -18,6 +18,7 @@
 #include "editors/FlatEditor.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TVLanWorkForm> VLanWorkForm;
@@ -37,9 +38,12 @@ TVLanWorkForm::TVLanWorkForm(QWidget* owner) : TEditorForm(owner, "TVLanWorkForm
 }
 
 std::vector<uint8_t> BuildVLanWork(const TControlValues& v) {
-    const auto step = static_cast<uint16_t>(TrimmedInt(v, "EdtStep"));
-    return {static_cast<uint8_t>(v.Index("RgWorkType") + 1), static_cast<uint8_t>(step), static_cast<uint8_t>(step >> 8),
-            static_cast<uint8_t>(TrimmedInt(v, "EdtTimes")), static_cast<uint8_t>(TrimmedInt(v, "EdtStopTime"))};
+    const auto step = static_cast<uint16_t>(EditWhole(v, "EdtStep", TFieldRange::OfBytes(2), "永久在线模式重拨间隔"));
+    const auto times = static_cast<uint8_t>(EditWhole(v, "EdtTimes", TFieldRange::OfBytes(1), "被动激活模式重拨次数"));
+    const auto stop = static_cast<uint8_t>(
+        EditWhole(v, "EdtStopTime", TFieldRange::OfBytes(1), "被动激活模式连续无通信自动断线时间"));
+    return {static_cast<uint8_t>(v.Index("RgWorkType") + 1), static_cast<uint8_t>(step & 0xFF),
+            static_cast<uint8_t>(step >> 8), times, stop};
 }
 
 TA4F63FrmFK::TA4F63FrmFK(QWidget* owner) : TEditorForm(owner, "TA4F63FrmFK", QStringLiteral("日通信流量门限"), 36) {
@@ -69,8 +73,8 @@ void TA4F227CORSetForm::QueryButtonClick() {
 }
 
 void BuildA4F227COR(const TControlValues& v, TAFN4_F227COR_Class& unit) {
-    unit.Rec.SetUint("RedialMode", static_cast<uint8_t>(TrimmedInt(v, "AddrEdit")));
-    unit.Rec.SetUint("PppoeMode", static_cast<uint8_t>(TrimmedInt(v, "Edit1")));
+    PutEdit(unit.Rec, "RedialMode", v, "AddrEdit", "重播等待模式");
+    PutEdit(unit.Rec, "PppoeMode", v, "Edit1", "PPPoE模式");
     // Each text is cut at the last whole character that fits its field.
     TextToField(v.Text("EdtUser"), unit.Rec.MutablePtr("UserName"), 32);
     TextToField(v.Text("EdtPassword"), unit.Rec.MutablePtr("Password"), 32);
@@ -155,8 +159,8 @@ void ShowThreshold(TA4F63FrmFK& f, const TAFN4_F63FK_Class& u) {
     .Build =
         [](TA4F63FrmFK& f, TSendFrameStream& s) {
             auto unit = NewUnit<TAFN4_F63FK_Class>();
-            unit->Rec.SetUint("Threshold",
-                              static_cast<uint32_t>(StrToInt64(Trim(f.EditNamed("VolEdit")->text().toStdString()))));
+            NamedField("月通信流量门限",
+                       [&] { unit->Rec.SetText("Threshold", f.EditNamed("VolEdit")->text().toStdString()); });
             WriteUnit(*unit, s);
         },
     // The F252 answer is the same threshold.

@@ -9,6 +9,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/A5ControlForms.h"
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ void BuildA5F49(const TControlValues& v, TAFN5_F49_Class& unit) { unit.Rec.SetUi
 
 // The meter index, two bytes low first (the F56 class of the family is the calibration unit).
 void BuildA5F56(TA5F56Frm& form, TSendFrameStream& stream) {
-    const auto idx = static_cast<uint16_t>(form.Values().Int("Idx"));
+    const auto idx = static_cast<uint16_t>(
+        EditWhole(form.Values(), "Idx", TFieldRange::OfBytes(2), "被对时的电能表/交流采样装置序号"));
     stream.WriteByte(static_cast<uint8_t>(idx & 0xFF));
     stream.WriteByte(static_cast<uint8_t>(idx >> 8));
 }
@@ -24,7 +26,7 @@ void BuildA5F56(TA5F56Frm& form, TSendFrameStream& stream) {
 void BuildA5F63(const TControlValues& v, TAFN5_F63_Class& unit) {
     const int chosen = v.Index("cbb1");
     unit.Rec.SetUint("Flag", chosen == 0 ? 0x55 : chosen == 1 ? 0xAA : 0);
-    unit.Rec.SetUint("Port", Byte(v, "edt1"));
+    PutEdit(unit.Rec, "Port", v, "edt1", "终端通讯端口号");
 }
 
 // The lines trimmed and joined, the whole trimmed again: its length byte and its bytes.

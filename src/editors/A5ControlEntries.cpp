@@ -26,7 +26,7 @@ void BuildA5F2(const TControlValues&, TAFN5_F2_Class&) {}
 // Periods from the boxes; the scheme goes out as typed minus 1 (0 becomes FFH).
 void BuildA5F9(const TControlValues& v, TAFN5_F9_Class& unit) {
     for (unsigned i = 0; i < 8; ++i) unit.Rec.SetBit("Periods", i, v.Checked("CheckBox" + IntToStr(i + 1)));
-    unit.Rec.SetUint("Scheme", static_cast<uint8_t>(v.Int("StyleEdit") - 1));
+    unit.Rec.SetUint("Scheme", static_cast<uint64_t>(v.Int("StyleEdit") - 1) & 0xFF);
 }
 
 // The groups of F9's frames (checked first) and its unit.

@@ -22,8 +22,9 @@ class TMenuHandlers;
 // The range check these forms share: a non-negative number that is not empty, then the
 // integer read from it inside min..max, else message.
 TFieldCheck ControlRangeCheck(const char* control, int32_t min, int32_t max, const QString& message);
-// The number of a checked edit as the one byte the entries write.
-inline uint8_t Byte(const TControlValues& v, const char* name) { return static_cast<uint8_t>(v.Int(name)); }
+// The number of a checked edit for the one-byte field the entries write; uncut, so that the
+// field's setter refuses a number the edit's check let past.
+inline uint64_t Byte(const TControlValues& v, const char* name) { return static_cast<uint64_t>(v.Int(name)); }
 
 class TA5F1SetForm : public TEditorForm {
 public:

@@ -7,6 +7,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA5F30SetForm> A5F30SetForm;
 QPointer<TA5F40Form> A5F40Form;
@@ -108,7 +109,7 @@ void BuildA5F30(TA5F30SetForm& form, TSendFrameStream& stream) {
 }
 
 void BuildA5F40(const TControlValues& v, TAFN5_F40_Class& unit) {
-    unit.Rec.SetUint("MeterNo", static_cast<uint16_t>(v.Int("Ind")));
+    PutEdit(unit.Rec, "MeterNo", v, "Ind", "电表序号");
     unit.Rec.SetUint("Action", v.Checked("R2") ? 1 : 0);
     const auto pw = MeterSwitchPassword(v.Text("PW"));
     unit.Rec.SetBytes("Password", pw.data(), pw.size());
@@ -116,7 +117,7 @@ void BuildA5F40(const TControlValues& v, TAFN5_F40_Class& unit) {
 
 template <class TUnit>
 void BuildCalibration(const TControlValues& v, TUnit& unit) {
-    unit.SetError(StrToFloat(v.Text("WCEdit")));
+    unit.SetError(EditValue(v, "WCEdit", unit.Rec.Range("Error"), "误差"));
 }
 
 template <class TUnit>
@@ -132,11 +133,11 @@ bool RegisterCalibration(const char* item) {
 }
 
 void BuildA5F57(const TControlValues& v, TAFN5_F57AA_Class& unit) {
-    unit.Rec.SetUint("Erc", static_cast<uint8_t>(v.Int("seerc")));
+    PutEdit(unit.Rec, "Erc", v, "seerc", "事件代码ERC");
 }
 
 void BuildA5F90(const TControlValues& v, TAFN5_F90_Class& unit) {
-    unit.Rec.SetValue("Info", static_cast<double>(StrToInt(v.Text("edtInfo"))));
+    unit.Rec.SetValue("Info", static_cast<double>(EditWhole(v, "edtInfo", unit.Rec.Range("Info"), "附加信息")));
 }
 
 [[maybe_unused]] const bool registered[] = {

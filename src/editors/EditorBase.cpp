@@ -18,6 +18,7 @@
 #include "console/Console.h"
 #include "editors/GetParam.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/UiPrompt.h"
@@ -311,8 +312,7 @@ void TEditorForm::QueryButtonClick() {
             break;
         case TQuerySpec::PointRequest:
             CheckPoint();
-            if (h.SendRequest)
-                h.SendRequest(Query.Afn, Fn, static_cast<uint16_t>(StrToInt(ControlEdit->text().toStdString())));
+            if (h.SendRequest) h.SendRequest(Query.Afn, Fn, EditPn(*ControlEdit));
             break;
         case TQuerySpec::EmptyFrameWithPn: {
             const uint16_t pn = PointPn();
@@ -329,8 +329,10 @@ void TEditorForm::QueryButtonClick() {
 uint16_t TEditorForm::PointPn() {
     if (!ControlEdit) return 0;
     if (AllPointsBox && AllPointsBox->isChecked()) ControlEdit->setText(QStringLiteral("65535"));
-    return static_cast<uint16_t>(StrToInt(ControlEdit->text().toStdString()));
+    return EditPn(*ControlEdit);
 }
+
+uint16_t EditPn(const QLineEdit& edit) { return static_cast<uint16_t>(EditWhole(edit, TFieldRange::OfBytes(2))); }
 
 // ---- checks made by a build ------------------------------------------------------------------
 

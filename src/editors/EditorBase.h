@@ -277,6 +277,10 @@ void OpenEditor(QPointer<TForm>& var, const std::function<void(TForm&)>& preset,
 int32_t OpenerIntCheck(const TControlValues& values, const std::string& name, int32_t min, int32_t max,
                        const std::string& label = {});
 
+// The point number typed into an edit of a form, refused naming the edit by its label when it is no
+// number or past 65535: a point a frame carries is never cut to its two bytes.
+uint16_t EditPn(const QLineEdit& edit);
+
 // ---- texts of the wire --------------------------------------------------------------------
 
 // The text's GBK bytes into a field of size bytes from its first byte, the rest zero; a

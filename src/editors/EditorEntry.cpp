@@ -65,8 +65,7 @@ std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command)
             return dialog.Pn;
         }
         case TPnSource::NamedEdit:
-            return static_cast<uint16_t>(
-                StrToInt(form.EditNamed(QString::fromUtf8(command.PnEdit))->text().toStdString()));
+            return EditPn(*form.EditNamed(QString::fromUtf8(command.PnEdit)));
     }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 #include "platform/TreeList.h"
+#include "platform/TypedFields.h"
 
 QPointer<TGetFrm_38> GetFrm_38;
 
@@ -64,8 +65,8 @@ TGetFrm_38::TGetFrm_38(QWidget* owner) : QDialog(owner) {
 }
 
 std::vector<uint8_t> DataConfigQuery(const TControlValues& v) {
-    const int64_t userClass = StrToInt(Trim(v.Text("YH")));
-    const int64_t groups = StrToInt(Trim(v.Text("Grp")));
+    const int64_t userClass = EditWhole(v, "YH", TFieldRange::OfBytes(1), "用户分类号");
+    const int64_t groups = EditWhole(v, "Grp", TFieldRange::OfBytes(1), "本次设置的组数");
     std::vector<int64_t> subclasses;
     for (const TTableRow& row : TableRows(v.Rows("List38"), Columns())) {
         if (row.Trimmed("Sub").empty()) {

@@ -17,6 +17,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/TypedFields.h"
 
 QPointer<TInputDate15Frm> InputDate15Frm;
 QPointer<TFormCheckDate> FormCheckDate;
@@ -156,10 +157,12 @@ void TInputPnForm::BtnOKClick() {
     const PnKindText* k = FindPnKind(Kind);
     const std::string text = Trim(EdtPN->text().toStdString());
     const bool list = k && k->list;
+    // One number is the single Pn, within its two bytes: a larger one, or a text that is no
+    // number, is refused by the dialog's caption, the dialog left open with what was typed.
+    if (!list || text.find(',') == std::string::npos)
+        Pn = static_cast<uint16_t>(
+            NamedField(windowTitle().toStdString(), [&] { return TypedWhole(TFieldRange::OfBytes(2), text); }));
     if (list) PnList = text;
-    if (!list || text.find(',') == std::string::npos) {
-        if (const auto n = TryStrToInt(text)) Pn = uint16_t(*n);
-    }
     accept();
 }
 

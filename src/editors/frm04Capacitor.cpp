@@ -11,6 +11,7 @@
 #include "editors/TableCells.h"
 #include "platform/DataSetGrid.h"
 #include "platform/FormBindings.h"
+#include "platform/TypedFields.h"
 #include "platform/RadioGroupBox.h"
 
 QPointer<TCapacitorForm> CapacitorForm;
@@ -184,16 +185,13 @@ void FillA4F76(TSelectControlForm& form, const TAFN4_F76_Class& unit) {
     if (index >= 0 && index < 4) form.Mode = index + 1;
 }
 
-// Two whole numbers (a text that is no integer raises the conversion error).
-template <class TUnit>
-void BuildPair(const TControlValues& v, TUnit& unit, TFieldNameOf_t<TUnit> first, const char* a,
-               TFieldNameOf_t<TUnit> second, const char* b) {
-    unit.Rec.SetValue(first, static_cast<double>(v.Int(a)));
-    unit.Rec.SetValue(second, static_cast<double>(v.Int(b)));
-}
-
+// The range as two whole numbers A.2 holds (a text that is no integer raises the conversion error).
 void BuildA4F81(const TControlValues& v, TAFN4_F81_Class& unit) {
-    BuildPair(v, unit, "RangeStart", "edtStart", "RangeEnd", "edtEnd");
+    const auto whole = [&](TFieldNameOf_t<TAFN4_F81_Class> field, const char* edit, std::string_view label) {
+        unit.Rec.SetValue(field, static_cast<double>(EditWhole(v, edit, unit.Rec.Range(field), label)));
+    };
+    whole("RangeStart", "edtStart", "直流模拟量量程起始值");
+    whole("RangeEnd", "edtEnd", "直流模拟量量程终止值");
 }
 
 // A limit as a whole number (a text that is no integer raises the conversion error) within its
@@ -203,7 +201,7 @@ TFieldAccess<TAFN4_F82_Class, std::string> WholeLimit(TFieldNameOf_t<TAFN4_F82_C
                 return u.Rec.IsEE(field) ? std::string() : FloatToStr(u.Rec.Value(field));
             },
             [field](TAFN4_F82_Class& u, const std::string& text) {
-                u.Rec.SetValue(field, static_cast<double>(StrToInt(Trim(text))));
+                u.Rec.SetValue(field, static_cast<double>(TypedInteger(u.Rec.Range(field), text)));
             }};
 }
 

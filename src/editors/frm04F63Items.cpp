@@ -6,6 +6,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "platform/TypedFields.h"
 
 QPointer<TAddAmmeterForm> AddAmmeterForm;
 
@@ -47,15 +48,18 @@ void TAddAmmeterForm::Commit() {
     r.SetUint("Count", 1);
     const auto number = [&r](TFieldName<Afn4F63Layout> field, int64_t value) { r.SetUint(field, static_cast<uint64_t>(value)); };
     number("Type", v.Index("CmbType") + 1);
-    r.Encode<TDataFormat12Class>("Address", static_cast<uint64_t>(StrToInt64(v.Text("EdtAmAddr"))));
-    number("Number1", v.Int("EdtConstant"));
-    number("Number2", v.Int("EdtAddr"));
-    number("Number3", v.Int("EdtNo"));
+    // Every number within its field: a thirteenth address digit or a constant past two bytes is
+    // refused naming the edit, and the dialog stays open with what was typed.
+    r.Encode<TDataFormat12Class>(
+        "Address", static_cast<uint64_t>(EditWhole(v, "EdtAmAddr", TFieldRange::OfDigits(12), "电表地址")));
+    PutEdit(r, "Number1", v, "EdtConstant", "电表常数");
+    PutEdit(r, "Number2", v, "EdtAddr", "所属采集器地址");
+    PutEdit(r, "Number3", v, "EdtNo", "所属采集器端子号");
     number("Flags", ((v.Index("RgUser") & 1) << 7) | ((v.Index("RgCon") & 3) << 5) | ((v.Index("Rgstate") & 3) << 3) |
                         (v.Index("RgDl") & 7));
     for (int bit = 0; bit < 8; ++bit)
         if (v.Checked("CheckBox" + std::to_string(bit + 1))) r.SetBit("Number4", static_cast<unsigned>(bit), true);
-    number("Number5", v.Int("EdtsTime"));
-    number("Number6", v.Int("EdtBit"));
+    PutEdit(r, "Number5", v, "EdtsTime", "采集间隔");
+    PutEdit(r, "Number6", v, "EdtBit", "表位数");
     Record = std::move(r);
 }

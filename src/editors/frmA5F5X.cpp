@@ -18,6 +18,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/WaitLoop.h"
 
 QPointer<TA5F5XForm> A5F5XForm;
@@ -98,11 +99,16 @@ void TA5F5XForm::BtnInitClick() {
 void TA5F5XForm::BtnCaliClick() {
     Hint("提示：发送校准误差命令...");
     for (const TA5F5XChoice& c : kA5F5XChoices) {
-        if (!Child<QRadioButton>(*this, c.Radio)->isChecked()) continue;
+        auto* radio = Child<QRadioButton>(*this, c.Radio);
+        if (!radio->isChecked()) continue;
         QLineEdit* edit = Child<QLineEdit>(*this, c.Edit);
         CheckFloatEdit(edit, false, true);
+        // A.25 as typed, rounded to three decimals, or refused naming the choice.
+        const double error = NamedField(radio->text().toStdString(), [&] {
+            return TypedValue(TRecord<Afn5ErrorLayout>::Range("Error"), edit->text().toStdString());
+        });
         auto unit = TAFN5_F5X_Class::Create<TAFN5_F5X_Class>();
-        unit->SetError(edit->text().toDouble());
+        unit->SetError(error);
         TSendFrameStream stream;
         unit->WriteToStream(stream);
         if (EditorHost().SendFrame) EditorHost().SendFrame(stream, 0x05, c.Fn, 0);

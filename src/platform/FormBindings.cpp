@@ -1,6 +1,5 @@
 #include "platform/FormBindings.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
@@ -52,11 +51,7 @@ std::pair<int32_t, int32_t> IntRangeWithin(int32_t min, int32_t max, const std::
 // whose buddy is its edit, else the edit's name.
 std::string LabelOf(const std::string& label, const std::string& edit, QWidget* form) {
     if (!label.empty()) return label;
-    if (form)
-        for (const QLabel* l : form->findChildren<QLabel*>())
-            if (l->buddy() && l->buddy()->objectName() == QString::fromStdString(edit))
-                return FieldLabel(l->text().toStdString());
-    return edit;
+    return form ? EditLabel(*form, edit) : edit;
 }
 
 }  // namespace

@@ -1,5 +1,12 @@
 #include "platform/TypedFields.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <cmath>
+#include <optional>
+
 #include "PubDef/Common/SysUtils.h"
 
 std::string FieldLabel(std::string_view caption) {
@@ -21,6 +28,33 @@ double EditValue(const TControlValues& v, const std::string& edit, const TFieldR
     return NamedField(label, [&] { return TypedValue(r, v.Text(edit)); });
 }
 
+int64_t TypedInteger(const TFieldRange& r, std::string_view text) {
+    if (!r.Decimal()) return TypedWhole(r, text);
+    const std::string t = Trim(text);
+    const std::optional<int64_t> n = TryStrToInt64(t);
+    if (!n) throw InvalidValue(t, TValueKind::Integer);
+    if (!r.Holds(static_cast<double>(*n))) throw ConversionError(RangeRefusal(r));
+    return *n;
+}
+
+float TypedSingle(std::string_view text) {
+    const auto x = static_cast<float>(StrToFloat(Trim(text)));
+    if (!std::isfinite(x)) throw ConversionError("数值范围为-3.4E38~3.4E38");
+    return x;
+}
+
 int64_t EditWhole(const TControlValues& v, const std::string& edit, const TFieldRange& r, std::string_view label) {
-    return NamedField(label, [&] { return TypedWhole(r, v.Text(edit)); });
+    return NamedField(label, [&] { return TypedInteger(r, v.Text(edit)); });
+}
+
+std::string EditLabel(const QWidget& form, std::string_view edit) {
+    const QString name = QString::fromUtf8(edit.data(), static_cast<qsizetype>(edit.size()));
+    for (const QLabel* l : form.findChildren<QLabel*>())
+        if (l->buddy() && l->buddy()->objectName() == name) return FieldLabel(l->text().toStdString());
+    return std::string(edit);
+}
+
+int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r) {
+    const std::string name = edit.objectName().toStdString();
+    return NamedField(EditLabel(*edit.window(), name), [&] { return TypedInteger(r, edit.text().toStdString()); });
 }

@@ -13,6 +13,9 @@
 #include "PubDef/DataFormat/FormatValue.h"
 #include "platform/ControlValues.h"
 
+class QLineEdit;
+class QWidget;
+
 // A caption as it names its field in a refusal: without surrounding blanks and a closing colon
 // ("测量点：" is "测量点").
 std::string FieldLabel(std::string_view caption);
@@ -29,10 +32,26 @@ auto NamedField(std::string_view label, TConvert&& convert) -> decltype(convert(
     }
 }
 
+// A whole number typed for a field of range r (TypedWhole); for a format field an integer the
+// format holds, decimals refused ("'1.5' 不是有效的整数值").
+int64_t TypedInteger(const TFieldRange& r, std::string_view text);
+
+// A decimal number as the IEEE single a field of four bytes holds, rounded to the nearest one; a
+// number no single holds is refused ("数值范围为-3.4E38~3.4E38").
+float TypedSingle(std::string_view text);
+
+// The label of an edit on a form as a refusal names it: the caption of the label beside it (whose
+// buddy it is), else the edit's name.
+std::string EditLabel(const QWidget& form, std::string_view edit);
+
 // The number an edit's text gives a field of range r (TypedValue), refused naming the field.
 double EditValue(const TControlValues& v, const std::string& edit, const TFieldRange& r, std::string_view label);
-// The same for a field of whole numbers (TypedWhole), exact for every int64.
+// The same for a field of whole numbers (TypedWhole), exact for every int64; a format field read
+// as whole numbers (an A.2 limit typed as an integer) takes an integer its format holds.
 int64_t EditWhole(const TControlValues& v, const std::string& edit, const TFieldRange& r, std::string_view label);
+// The whole number typed into an edit of a form (a point number a query sends), refused naming the
+// edit by the label beside it.
+int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r);
 
 // The edit's text into field F (element I) of a record, with the field's range (TRecord::SetText),
 // refused naming the field; the record is left as it was.

@@ -16,6 +16,7 @@
 #include "console/UnitMain.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TAFF97SetForm> AFF97SetForm;
@@ -108,8 +109,9 @@ void TAFF97SetForm::btnOKClick() {
     std::array<uint8_t, 4> mainIp{}, minorIp{};
     ReadIpEdit(ipedtMainIP, mainIp.data());
     ReadIpEdit(ipedtMinorIP, minorIp.data());
+    // A port past 16 bits is refused naming its edit, rather than sent as its low 16 bits.
     const auto port = [this](const char* edit) {
-        return static_cast<uint16_t>(StrToInt(Trim(Edit(*this, edit)->text().toStdString())) & 0xFFFF);
+        return static_cast<uint64_t>(EditWhole(*Edit(*this, edit), TFieldRange::OfBytes(2)));
     };
     auto unit = TAFNF_Base_Class::Create<TAFNF_F97_Class>();
     unit->Rec.SetBytes("MainIp", mainIp.data(), 4);

@@ -25,6 +25,7 @@
 #include "platform/WaitLoop.h"
 #include "tools/Upgrade/UpgradeWorker.h"
 #include "platform/TreeList.h"
+#include "platform/TypedFields.h"
 
 QPointer<TFFileDownload> FFileDownload;
 
@@ -79,6 +80,9 @@ void TFaddDownFile::btnOKClick() {
     if (name.isEmpty()) return Prompt().Message(QStringLiteral("请选择要下传的文件！"));
     if (edtFileID->text().trimmed().isEmpty()) return Prompt().Message(QStringLiteral("请填写文件标识！"));
     if (edtFileOrder->text().trimmed().isEmpty()) return Prompt().Message(QStringLiteral("请填写文件指令！"));
+    // Each goes out as one byte of the segments' head: a number it does not hold is refused.
+    EditWhole(*edtFileID, TFieldRange::OfBytes(1));
+    EditWhole(*edtFileOrder, TFieldRange::OfBytes(1));
     const int segSize = edtSegSize->value();
     if (segSize == 0) return Prompt().Message(QStringLiteral("请填写段大小！"));
     // One segment must fit in one frame.
@@ -241,9 +245,13 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     ++serial_;  // a segment still posted is not sent after this one
     window->CheckFrontLink();
     TFileRows rows = Rows();
-    const auto id = static_cast<uint8_t>(StrToInt(rows.Text(Row, DownFile::Id)));
+    const int64_t id = StrToInt(rows.Text(Row, DownFile::Id));
     const int64_t total = StrToInt(rows.Text(Row, DownFile::Segments));
-    const auto order = static_cast<uint8_t>(StrToInt(rows.Text(Row, DownFile::Order)));
+    const int64_t order = StrToInt(rows.Text(Row, DownFile::Order));
+    // The list file may hold any number: one past its byte is refused, not cut.
+    const TFieldRange byte = TFieldRange::OfBytes(1);
+    for (const auto& [value, label] : {std::pair{id, "文件标识"}, std::pair{order, "文件指令"}})
+        if (!byte.Holds(static_cast<double>(value))) return Prompt().Message(Q(FieldRefusal(label, RangeRefusal(byte))));
     const int64_t segSize = StrToInt(rows.Text(Row, DownFile::SegSize));
     const std::optional<uint8_t> attribute = SegmentAttribute(Number, total);
     if (!attribute) return Prompt().Message(Q(SegmentErrorText(Number)));
@@ -252,8 +260,9 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());
 
     const std::vector<uint8_t> data = ReadSegment(run_.File, Number, segSize);
-    const std::vector<uint8_t> unit =
-        SegmentUnit({id, *attribute, order, static_cast<uint16_t>(total), static_cast<uint32_t>(Number)}, data);
+    const std::vector<uint8_t> unit = SegmentUnit({static_cast<uint8_t>(id), *attribute, static_cast<uint8_t>(order),
+                                                   static_cast<uint16_t>(total), static_cast<uint32_t>(Number)},
+                                                  data);
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
     TSendEngine& engine = window->SendEngine();

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <limits>
 
 #include "PubDef/AFN04/PubA4FrmG1.h"
 #include "PubDef/AFN04/TAFN4_F201_Class.h"
@@ -36,6 +37,7 @@
 #include "platform/IniFile.h"
 #include "platform/InputChecks.h"
 #include "platform/ProgramDir.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 #include "tools/ParamImage.h"
@@ -97,6 +99,13 @@ const char* const kF7Edits[] = {"edtMastIPEdit",  "edtNetMaskIPEdit", "edtGateWa
 const char* const kPowerEdits[] = {"PAEdit", "PBEdit", "PCEdit", "QAEdit", "QBEdit", "QCEdit"};
 
 constexpr const char* kProduction = "Production";
+
+// The decimal number typed into an edit as the single-precision float the calibration commands
+// send, rounded to the nearest one; a number no float holds is refused naming the edit.
+float SingleOf(const QLineEdit& edit) {
+    return NamedField(EditLabel(*edit.window(), edit.objectName().toStdString()),
+                      [&] { return TypedSingle(Str(edit.text())); });
+}
 // The name of the form's waits between its frames, in the message that refuses another.
 constexpr const char* kWaitName = "生产调试";
 
@@ -143,9 +152,9 @@ void TProduceForm::BtnCommParamSetClick() {
             return;
         auto unit = NewUnit<TAFN4_F3_Class>();
         unit->Rec.SetBytes("MainIp", main, 4);
-        unit->Rec.SetUint("MainPort", static_cast<uint16_t>(StrToInt(Str(edit("MastPortEdit")->text()))));
+        unit->Rec.SetUint("MainPort", static_cast<uint64_t>(StrToInt(Str(edit("MastPortEdit")->text()))));
         unit->Rec.SetBytes("BackupIp", backup, 4);
-        unit->Rec.SetUint("BackupPort", static_cast<uint16_t>(StrToInt(Str(edit("BackPortEdit")->text()))));
+        unit->Rec.SetUint("BackupPort", static_cast<uint64_t>(StrToInt(Str(edit("BackPortEdit")->text()))));
         TextToField(Str(edit("APNEdit")->text()), unit->Rec.MutablePtr("Apn"), 16);
         SendUnit(0x04, 3, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
         Info("发送：设置通讯参数F3...");
@@ -299,18 +308,21 @@ void TProduceForm::BtnAddrParamGetClick() {
 
 void TProduceForm::BtnAddrParamSetClick() {
     RefuseIfRequestWaits();
+    const auto edit = [this](const char* name) { return findChild<QLineEdit*>(QString::fromLatin1(name)); };
     const QString area = findChild<QLineEdit*>(QStringLiteral("XzqhEdit"))->text().trimmed();
     const QString addr = findChild<QLineEdit*>(QStringLiteral("RtuAddrEdit"))->text().trimmed();
     if (area.isEmpty() || addr.isEmpty()) {
         Prompt().Message(QStringLiteral("请输入值！"));
         return;
     }
+    // Both read within their two bytes before anything is shown or sent.
+    const bool decimal = findChild<QRadioButton*>(QStringLiteral("rb10"))->isChecked();
+    const TFieldRange word = decimal ? TFieldRange::OfBytes(2) : TFieldRange::OfHexDigits(4);
+    auto unit = NewUnit<TAFN4_F201_Class>();
+    unit->Rec.SetUint("Division", static_cast<uint64_t>(EditWhole(*edit("XzqhEdit"), TFieldRange::OfHexDigits(4))));
+    unit->Rec.SetUint("Address", static_cast<uint64_t>(EditWhole(*edit("RtuAddrEdit"), word)));
     ClearInfo();
     Info("发送：设置终端地址...");
-    const bool decimal = findChild<QRadioButton*>(QStringLiteral("rb10"))->isChecked();
-    auto unit = NewUnit<TAFN4_F201_Class>();
-    unit->Rec.SetUint("Division", static_cast<uint16_t>(StrToInt("$" + Str(area))));
-    unit->Rec.SetUint("Address", static_cast<uint16_t>(StrToInt(decimal ? Str(addr) : "$" + Str(addr))));
     const uint16_t fn = findChild<QRadioButton*>(QStringLiteral("rb201"))->isChecked() ? 201 : 250;
     SendUnit(0x04, fn, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
 }
@@ -412,12 +424,17 @@ void TProduceForm::Button1Click() {
             if (text(e).empty()) return missing();
         auto unit = std::shared_ptr<TAFN5_F222_Class>(NewUnit<TAFN5_F222_Class>());
         const TFieldName<Afn5F222Layout> fields[] = {"PA", "PB", "PC", "QA", "QB", "QC"};
-        for (size_t i = 0; i < 6; ++i) unit->Set(fields[i], static_cast<int32_t>(StrToInt(text(kPowerEdits[i]))));
+        // Signed 32-bit numbers: a larger one is refused, not cut.
+        const TFieldRange int32 =
+            TFieldRange::Whole(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+        for (size_t i = 0; i < 6; ++i)
+            unit->Set(fields[i], static_cast<int32_t>(
+                                     EditWhole(*findChild<QLineEdit*>(QString::fromLatin1(kPowerEdits[i])), int32)));
         fn = 222;
         write = [unit](TSendFrameStream& s) { WriteUnit(*unit, s); };
     } else if (checked("RadioButton1") || checked("RadioButton2")) {
         if (text("DataEdit").empty()) return missing();
-        const float value = static_cast<float>(StrToFloat(text("DataEdit")));
+        const float value = SingleOf(*findChild<QLineEdit*>(QStringLiteral("DataEdit")));
         fn = checked("RadioButton1") ? 220 : 221;
         if (fn == 220) {
             auto unit = std::shared_ptr<TAFN5_F220_Class>(NewUnit<TAFN5_F220_Class>());

@@ -14,6 +14,7 @@
 #include "platform/Guarded.h"
 #include "platform/WaitLoop.h"
 #include "platform/TreeList.h"
+#include "platform/TypedFields.h"
 
 QPointer<TFormScheme> FormScheme;
 std::vector<std::pair<uint8_t, std::string>> SchemeAfnList;
@@ -85,8 +86,9 @@ void TFormScheme::BtnAddClick() {
     item.Id = ++NextSchemeItemId;
     const std::string afnName = CbAFN->currentText().toStdString();
     item.Afn = AfnCodeOfName(afnName);
-    item.Fn = StrToInt(EdtFN->text().toStdString());
-    item.Pn = static_cast<uint8_t>(StrToInt(edt1->text().toStdString()));
+    // Fn and Pn go out as typed: a number past their 16 bits is refused, never cut.
+    item.Fn = static_cast<int32_t>(EditWhole(*EdtFN, TFieldRange::OfBytes(2)));
+    item.Pn = static_cast<uint16_t>(EditWhole(*edt1, TFieldRange::OfBytes(2)));
     item.Status = 1;
     cxTreeList->AppendRows({{{kSchemeNo, IntToStr(item.Id)},
                              {kSchemeAfn, afnName},

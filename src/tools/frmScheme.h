@@ -18,9 +18,9 @@ class TTreeList;
 struct TSendItem {
     int32_t Id = 0;
     uint8_t Afn = 0;
-    int32_t Fn = 0;  // as typed; sent as 16 bits
+    int32_t Fn = 0;  // as typed, within 16 bits
     uint8_t Status = 1;
-    uint8_t Pn = 0;  // the low 8 bits of the typed number
+    uint16_t Pn = 0;  // as typed, within 16 bits
 };
 
 // The scheme's AFN choices (code and name), filled at each show.

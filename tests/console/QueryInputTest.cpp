@@ -123,11 +123,8 @@ TEST(InputPnForm, OkReadsAListOrOneNumberByKind) {
         {2, " 7 ", "7", 7},          // one number: both
         {1, "12", "12", 12},
         {3, "4", "4", 4},
-        {5, "x1", "x1", 0},  // no number: Pn stays, no message
-        {4, "3", "", 3},     // no list for the other kinds
-        {7, "1,2", "", 0},
-        {4, "abc", "", 0},
-        {6, "65537", "", 1},  // a word keeps the low 16 bits
+        {4, "3", "", 3},  // no list for the other kinds
+        {6, "65535", "", 65535},
     };
     for (const Case& c : cases) {
         DialogScript script;
@@ -140,6 +137,43 @@ TEST(InputPnForm, OkReadsAListOrOneNumberByKind) {
         EXPECT_TRUE(script.errors.isEmpty());
     }
     EXPECT_TRUE(prompt.calls.empty());
+}
+
+// A single Pn that is no number, or past its two bytes, is refused by the caption: the dialog stays
+// open with the text and its Pn is not taken (65537 once went out as 1).
+TEST(InputPnForm, OkRefusesASinglePnItsWordDoesNotHold) {
+    struct Case {
+        uint8_t kind;
+        QString text;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {6, "65536", "测量点号：数值范围为0~65535"},
+        {2, "65537", "测量点号：数值范围为0~65535"},
+        {4, "abc", "控制轮次：'abc' 不是有效的整数值"},
+        {7, "1,2", "入户终端号：'1,2' 不是有效的整数值"},  // one number only for the other kinds
+        {5, "x1", "任务号：'x1' 不是有效的整数值"},
+    };
+    for (const Case& c : cases) {
+        RecordingPrompt prompt;
+        bool open = false;
+        QString kept;
+        DialogScript script;
+        script.Then("TInputPnForm", [&](QDialog& d) {
+            SetControl(d, "EdtPN", c.text);
+            Press(d, "BtnOK");
+            open = d.isVisible();
+            kept = Child<QLineEdit>(d, "EdtPN")->text();
+            d.reject();
+        });
+        TInputPnForm form(nullptr, c.kind);
+        EXPECT_EQ(Dialogs::exec(form), QDialog::Rejected);
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        EXPECT_TRUE(open) << c.refusal;
+        EXPECT_EQ(kept, c.text);
+        EXPECT_EQ(form.Pn, 0);
+        EXPECT_EQ(form.PnList, "");
+    }
 }
 
 TEST(InputPnForm, SendModeAndCancel) {

@@ -120,6 +120,13 @@ TEST(MultiDataIdFrame, RowsBecomeOneDataArea) {
     EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"x", "0", ""}}), ConversionError);
     EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"1", "0", ""}, {"1", "p", ""}}), ConversionError);
     EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"1", "0", "1G"}}), ConversionError);
+    // A Pn past 16 bits is refused naming its cell, not cut to its low bits.
+    try {
+        MultiDataIdFrame("04-设置参数", {{"1", "0", ""}, {"1", "65536", ""}});
+        ADD_FAILURE() << "a Pn of 65536 went out";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "第2行“PN”：数值范围为0~65535");
+    }
 }
 
 // The form as the operator fills it: rows added with the chosen AFN, the text cleaned, the

@@ -48,6 +48,9 @@ TEST_F(ManualCalibration, ErrorCommandOfTheChosenPhase) {
         {"RBA10", "EdtA10", "12.5", {{"frame", 0x05, 203, 0, {0x00, 0x25, 0x01}}}, ""},
         {"RBC05", "EdtC05", "", {}, "应该输入数值!"},
         {"RBC10", "EdtC10", "1.2.3", {}, "输入的数值不正确!"},
+        // A.25 holds 799.999: one step more is refused naming the choice, never cut to its digits.
+        {"RBB05", "EdtB05", "799.999", {{"frame", 0x05, 207, 0, {0x99, 0x99, 0x79}}}, ""},
+        {"RBA05", "EdtA05", "-800", {}, "分A 0.5L：数值范围为-799.999~799.999"},
         {nullptr, "EdtA10", "1", {}, ""},
     };
     for (const Case& c : cases) {

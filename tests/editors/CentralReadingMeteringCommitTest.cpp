@@ -36,7 +36,7 @@ TEST_F(CentralReadingMetering, EachEditorSendsItsFieldsByteForByte) {
         {"AFN4FN229COR", "TA4F229CORSetForm", fills({{"ComboBox1", "1-是"}, {"ComboBox3", "0-否"}, {"ComboBox7", "1-是"}}),
          "CommitButton", {4, 229, 0, "4B"}},
         // "全体信息点" sends FFFFH whatever the point field holds.
-        {"AFN4FN032", "TA4F32SetForm", fills({{"edt1", " 123456 "}, {"edtcontrol", "5"}, {"chk1", true}}),
+        {"AFN4FN032", "TA4F32SetForm", fills({{"edt1", " 1234 "}, {"edtcontrol", "5"}, {"chk1", true}}),
          "CommitButton", {4, 32, 0xFFFF, "34 12"}},
         {"AFN4FN032", "TA4F32SetForm", fills({{"edt1", "0050"}, {"edtcontrol", "5"}}), "CommitButton",
          {4, 32, 5, "50 00"}},
@@ -178,8 +178,8 @@ TEST_F(CentralReadingMetering, CommitChecksKeepTheFormOpenAndSendNothing) {
 TEST_F(CentralReadingMetering, TextsThatAreNoNumbersSendNothing) {
     const std::vector<std::tuple<const char*, const char*, DialogScript::Fills, const char*, std::string>> cases = {
         {"AFN4FN089GB", "TAFN4F89SetFrm", {}, "CommitButton", "第1行“通信地址”：'12a' 不是有效的整数值"},
-        {"AFN4FN97COR", "TA4F97CORSetForm", {{"EdtPN", "1,,2"}}, "CommitButton", "'' 不是有效的整数值"},
-        {"AFN4FN241", "TA4F241SetForm", {{"EdtBegHour", "x"}}, "BtnSet", "'$x' 不是有效的整数值"},
+        {"AFN4FN97COR", "TA4F97CORSetForm", {{"EdtPN", "1,,2"}}, "CommitButton", "测量点：'' 不是有效的整数值"},
+        {"AFN4FN241", "TA4F241SetForm", {{"EdtBegHour", "x"}}, "BtnSet", "对时开始小时：'x' 不是有效的整数值"},
     };
     for (const auto& [item, form, fills, commit, message] : cases) {
         prompt.calls.clear();

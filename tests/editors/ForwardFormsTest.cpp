@@ -142,7 +142,7 @@ TEST_F(ForwardForms, MeterForwardingFormsBuildTheirUnitOnCommit) {
          ""},
         {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"sedtComPort", 3}}), {{0x10, 10, 0, "03 00 00 00 00 00 00 00 AA 00"}}, ""},
         {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"medtDestAddr", "12a"}}), {}, "'12a' 不是有效的整数值"},
-        {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"edtPWDDatas", "12x"}}), {}, "'x' 不是有效的整数值"},
+        {"AFN10F010", "TA10F10SetForm", FillAndCommit({{"edtPWDDatas", "12x"}}), {}, "转发直接遥控命令密码：'x' 不是有效的整数值"},
         {"AFN10F011",
          "TA10F11SetForm",
          FillAndCommit({{"edtPWDDatas", "90"}}),

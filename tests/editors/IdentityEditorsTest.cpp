@@ -57,8 +57,7 @@ TEST_F(IdentityEditors, EachEditorSendsItsFieldsByteForByte) {
           "41 " + Times("D6 D0", 7) + " 00 " + Times("00", 32) + " 63 6D 6E 65 74 " + Times("00", 11)}},
         {"N1981", "TA4F198SetForm", {{"xzqhEdit", "R1"}}, "CommitButton", {4, 198, 0, "52 31 " + Times("00", 18)}},
         {"AFN4FN243", "TA4F243SetForm", {{"EdtSIMNo", "1234"}}, "CommitButton", {4, 243, 0, "00 00 00 00 00 00 12 34"}},
-        // Only the right-most 16 digits count.
-        {"mniN152sim1", "TA4F152SetForm", {{"xzqhEdit", "9913800138000123456"}}, "CommitButton",
+        {"mniN152sim1", "TA4F152SetForm", {{"xzqhEdit", "3800138000123456"}}, "CommitButton",
          {4, 152, 0, "38 00 13 80 00 12 34 56"}},
         {"mniN1514851", "TA4F151SetForm", {{"cbb1", "1-交采被抄口"}, {"cbb2", "1-上传口"}}, "CommitButton",
          {4, 151, 0, "03"}},
@@ -137,6 +136,7 @@ TEST_F(IdentityEditors, CommitChecksAndConversionsSendNothing) {
         const char* form;
         DialogScript::Fills fills;
         std::string message;
+        const char* button = "CommitButton";
     };
     const std::vector<Case> cases = {
         {"AFN4FN218", "TA4F218SetForm", {{"EdtmanufactoryName", "ABCDEFGHIJKLMNOPQRSTU"}}, "厂家名称超过指定长度!"},
@@ -149,7 +149,10 @@ TEST_F(IdentityEditors, CommitChecksAndConversionsSendNothing) {
         {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "-10000000"}}),
          "第3费率：数值范围为-9999999~9999999"},
         {"AFN4FN202", "TA4F202SetForm", {{"CVPOccerEdit", "256"}}, "判断电流回路异常、电压回路异常、相序异常发生时间（分）：数值范围为0~255"},
-        {"AFN4FN243", "TA4F243SetForm", {{"EdtSIMNo", "12G4"}}, "'$G4' 不是有效的整数值"},
+        {"AFN4FN243", "TA4F243SetForm", {{"EdtSIMNo", "12G4"}}, "sim卡号码：'$G4' 不是有效的整数值"},
+        {"AFN4FN088", "TA4F88SetForm", {{"edtData", "01ZZ"}}, "电能表资产编号：'$ZZ' 不是有效的整数值", "btnSet"},
+        // A seventeenth digit is refused, not dropped.
+        {"mniN152sim1", "TA4F152SetForm", {{"xzqhEdit", "99138001380001234"}}, "sim卡号码：至多16位"},
         {"AFN4FN203", "TA4F203SetForm", {{"DTPowerOnTime", "2024-02-30 10:00"}},
          "'2024-02-30 10:00' 不是有效的日期时间"},
     };
@@ -158,7 +161,7 @@ TEST_F(IdentityEditors, CommitChecksAndConversionsSendNothing) {
         DialogScript script;
         script.Then(c.form, [&](QDialog& d) {
             for (const auto& [name, value] : c.fills) SetControl(d, name, value);
-            Press(d, "CommitButton");
+            Press(d, c.button);
             if (d.isVisible()) d.reject();  // the form's own check kept it open
         });
         Run(c.item);

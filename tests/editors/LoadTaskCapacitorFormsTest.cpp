@@ -262,7 +262,7 @@ TEST_F(LoadTaskCapacitorForms, F60ConversionErrorKeepsTheFormOpen) {
         SetControl(d, "edtVol19", "x");
         Press(d, "CommitButton");
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(prompt.onlyText(), "'x' 不是有效的浮点数值");
+        EXPECT_EQ(prompt.onlyText(), "19次谐波电压有效值上限：'x' 不是有效的浮点数值");
         Press(d, "CloseButton");
     });
     Run("AFN4FN060");
@@ -579,7 +579,7 @@ TEST_F(LoadTaskCapacitorForms, DcAnalogEditorsAskForThePointAfterOk) {
         SetControl(d, "edtStart", "1.5");
         prompt.calls.clear();
         Press(d, "BtnOK");
-        EXPECT_EQ(prompt.onlyText(), "'1.5' 不是有效的整数值");
+        EXPECT_EQ(prompt.onlyText(), "直流模拟量量程起始值：'1.5' 不是有效的整数值");
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(Text(d, "edtStart"), "1.5");
         Press(d, "BtnCancel");

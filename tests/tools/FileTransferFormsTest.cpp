@@ -126,6 +126,10 @@ TEST_F(FtpUpgradeFormTest, BadPortOrAddressKeepsTheFormOpen) {
     ASSERT_EQ(prompt.calls.size(), 1u);
     EXPECT_NE(prompt.calls[0].text.find("2l"), std::string::npos);
     prompt.calls.clear();
+    // A port past 16 bits is refused, not sent as its low 16 bits.
+    EXPECT_FALSE(Set({{"edtMinorPort", "65536"}}));
+    EXPECT_EQ(prompt.onlyText(), "FTP服务器备用端口号：数值范围为0~65535");
+    prompt.calls.clear();
     EXPECT_FALSE(Set({{"ipedtMinorIP", "10.0.0.256"}}));
     EXPECT_EQ(prompt.onlyText(), "IP地址设置不正确");
 }

@@ -280,7 +280,7 @@ TEST_F(FrameToolsTest, SchemeSendsItsRowsWithThePause) {
     ASSERT_EQ(scheme.Items().size(), 3u);
     EXPECT_EQ(scheme.Items()[2].Id, 4);
     EXPECT_EQ(scheme.Items()[2].Afn, 0x11);
-    EXPECT_EQ(scheme.Items()[2].Pn, 44);
+    EXPECT_EQ(scheme.Items()[2].Pn, 300);  // as typed, not cut to a byte
     const auto rows = ReadControls(scheme).Rows("cxTreeList");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[2].at(kSchemeNo), "4");
@@ -305,7 +305,7 @@ TEST_F(FrameToolsTest, SchemeSendsItsRowsWithThePause) {
     EXPECT_EQ(c[1].Pn, 0);
     const auto unknown = sim.ReceivedOf(0x11);
     ASSERT_EQ(unknown.size(), 1u);
-    EXPECT_EQ(unknown[0].Pn, 44);
+    EXPECT_EQ(unknown[0].Pn, 300);
 }
 
 TEST_F(FrameToolsTest, SchemeRunStopsWhenItsWindowCloses) {

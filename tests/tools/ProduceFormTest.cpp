@@ -180,6 +180,8 @@ TEST_F(ProduceFormTest, AddressIsSentInTheChosenFormatAndFn) {
         {"rb201", "rb10", "171", 201, {0x01, 0x91, 0xAB, 0x00}},
         {"rb250", "rb10", "2", 250, {0x01, 0x91, 0x02, 0x00}},
         {"rb240", "rb16", "0102", 250, {0x01, 0x91, 0x02, 0x01}},
+        {"rb201", "rb16", "FFFF", 201, {0x01, 0x91, 0xFF, 0xFF}},
+        {"rb250", "rb10", "65535", 250, {0x01, 0x91, 0xFF, 0xFF}},
     };
     for (const Case& c : cases) {
         sent.clear();
@@ -297,10 +299,17 @@ TEST_F(ProduceFormTest, CalibrationCommandsSendTheirValues) {
         {"RadioButton4", {}, 223, {4, 2}},
         {"RadioButton1", {{"DataEdit", "1.5"}}, 220, {0x00, 0x00, 0xC0, 0x3F}},
         {"RadioButton2", {{"DataEdit", "-2"}}, 221, {0x00, 0x00, 0x00, 0xC0}},
+        {"RadioButton1", {{"DataEdit", "3.4E38"}}, 220, {0x9E, 0xC9, 0x7F, 0x7F}},  // about the largest single
         {"RadioButton3",
          {{"PAEdit", "1"}, {"PBEdit", "-1"}, {"PCEdit", "2"}, {"QAEdit", "3"}, {"QBEdit", "4"}, {"QCEdit", "256"}},
          222,
          {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 0, 1, 0, 0}},
+        // The largest and smallest numbers the fields hold.
+        {"RadioButton3",
+         {{"PAEdit", "2147483647"}, {"PBEdit", "-2147483648"}, {"PCEdit", "0"}, {"QAEdit", "0"}, {"QBEdit", "0"},
+          {"QCEdit", "0"}},
+         222,
+         {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         form.reset();
@@ -323,6 +332,39 @@ TEST_F(ProduceFormTest, CalibrationCommandsSendTheirValues) {
     Press(Form(), "Button1");
     EXPECT_EQ(prompt.calls.back().text, "请输入数值！");
     EXPECT_TRUE(sent.empty());
+}
+
+// A number its field does not hold is refused naming the edit: nothing is sent, nothing is written
+// into the message pane and the text stays.
+TEST_F(ProduceFormTest, NumbersPastTheirFieldAreRefusedByName) {
+    struct Case {
+        const char* button;
+        std::vector<std::pair<const char*, QVariant>> fills;
+        const char* edit;  // the edit refused
+        const char* text;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"Button1", {{"RadioButton3", true}, {"PAEdit", "1"}, {"PBEdit", "1"}, {"PCEdit", "1"}, {"QAEdit", "1"}, {"QBEdit", "1"}},
+         "QCEdit", "2147483648", "QC：数值范围为-2147483648~2147483647"},
+        {"Button1", {{"RadioButton2", true}}, "DataEdit", "3.5E38", "数据内容：数值范围为-3.4E38~3.4E38"},
+        {"BtnAddrParamSet", {{"rb16", true}, {"XzqhEdit", "9101"}}, "RtuAddrEdit", "10000", "终端地址：数值范围为0000~FFFF"},
+        {"BtnAddrParamSet", {{"rb10", true}, {"XzqhEdit", "9101"}}, "RtuAddrEdit", "65536", "终端地址：数值范围为0~65535"},
+        {"BtnAddrParamSet", {{"rb10", true}, {"RtuAddrEdit", "1"}}, "XzqhEdit", "91010", "行政区域码：数值范围为0000~FFFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        form.reset();
+        sent.clear();
+        prompt.calls.clear();
+        for (const auto& [name, value] : c.fills) Set(name, value);
+        Set(c.edit, c.text);
+        Press(Form(), c.button);
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        EXPECT_TRUE(sent.empty());
+        EXPECT_TRUE(Memo().empty());
+        EXPECT_EQ(Text(c.edit), c.text);
+    }
 }
 
 // Each choice of "校表控制命令" shows its edits with their labels and hides the others with

@@ -16,6 +16,7 @@
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
@@ -135,7 +136,9 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     }
     // Conversions first, so a bad number changes nothing.
     const int block = static_cast<int>(StrToInt(findChild<QComboBox*>(QStringLiteral("cbxBlockSize"))->currentText().toStdString()));
-    const int rebootTimes = static_cast<int>(v.Int("EditReboot"));
+    // One byte of the upgrade file's head: a larger interval is refused, not cut.
+    const auto rebootTimes =
+        static_cast<uint8_t>(EditWhole(v, "EditReboot", TFieldRange::OfBytes(1), "重启间隔时间(S)"));
 
     TxUpdateFile p = Props;
     p.FilePath = path;
@@ -168,7 +171,7 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     }
     p.BlockSize = block;
     p.Reboot = v.Checked("cbReboot");
-    p.RebootTimes = static_cast<uint8_t>(rebootTimes);
+    p.RebootTimes = rebootTimes;
     p.TurnAfter = v.Checked("cbTurnAfter");
     p.TermOper = static_cast<uint8_t>(std::max(v.Index("rgTermOper"), 0));
 

@@ -7,6 +7,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/TypedFields.h"
 #include "tools/UnitUpdate.h"
 
 Tfrm_SysPara::Tfrm_SysPara(TfrmUpdate& console, QWidget* parent) : QDialog(parent), console_(console) {
@@ -82,9 +83,10 @@ TxSocketPara Tfrm_SysPara::Collect(const TxSocketPara& Base) const {
     p.CheckoutPacks = static_cast<int>(v.Int("edtCheckoutPacks"));
     p.LoginDelay = static_cast<int>(v.Int("edtLogin_Delay"));
     p.FMIP = v.Text("MastIPEdit");
-    p.FMPort = static_cast<int>(v.Int("MastPortEdit"));
+    // The ports go to the terminals in the switch parameters: past two bytes they are refused.
+    p.FMPort = static_cast<int>(EditWhole(v, "MastPortEdit", TFieldRange::OfBytes(2), "主用IP地址端口"));
     p.FBIP = v.Text("BackIPEdit");
-    p.FBPort = static_cast<int>(v.Int("BackPortEdit"));
+    p.FBPort = static_cast<int>(EditWhole(v, "BackPortEdit", TFieldRange::OfBytes(2), "备用IP地址端口"));
     p.FAPN = v.Text("APNEdit");
     p.MaxTask = static_cast<int>(v.Int("spedtMax_Task"));
     return p;
