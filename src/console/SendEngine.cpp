@@ -826,9 +826,10 @@ bool TSendEngine::QueryFn(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
     // dialog is open or a list is paced may select others.
     std::optional<TSendTarget> target = CommandTarget();
     if (!target) return false;
-    const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
+    const bool list = PnKind == 1 || PnKind == 2;
+    const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind, !list) : std::nullopt;
     if (!input) return false;
-    if (PnKind == 1 || PnKind == 2) {
+    if (list) {
         const auto pns = PnListOf(*input);
         if (!pns) return false;
         CheckFrontLink();
@@ -865,7 +866,7 @@ bool TSendEngine::QueryHistory(uint8_t AFN, uint16_t Fn, uint8_t TagKind, uint8_
     std::optional<TPnInput> input;
     std::vector<uint16_t> pns;
     if (PnKind != 0) {
-        input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
+        input = Hooks.InputPn ? Hooks.InputPn(PnKind, false) : std::nullopt;
         if (!input) return false;
         const auto list = PnListOf(*input);
         if (!list) return false;
@@ -895,7 +896,7 @@ void TSendEngine::QueryCurve(uint8_t AFN, uint16_t Fn, uint8_t PnKind) {
     RefuseWhileWaiting();  // a paced list
     std::optional<TSendTarget> target = CommandTarget();
     if (!target) return;
-    const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind) : std::nullopt;
+    const std::optional<TPnInput> input = Hooks.InputPn ? Hooks.InputPn(PnKind, false) : std::nullopt;
     if (!input) return;
     const auto pns = PnListOf(*input);
     if (!pns) return;

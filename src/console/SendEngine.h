@@ -63,7 +63,8 @@ struct TSendHooks {
     std::function<TermConnId(int item)> TermConnection;
     // The query dialogs; nothing when cancelled.
     // TInputPnForm created with the kind.
-    std::function<std::optional<TPnInput>(uint8_t pnKind)> InputPn;
+    // oneNumber: the caller reads the single Pn, also of a kind that reads a list elsewhere.
+    std::function<std::optional<TPnInput>(uint8_t pnKind, bool oneNumber)> InputPn;
     // The data time tag: kind 5 TInputDate15Frm.TimeTag (5 bytes); kind 3
     // TInputDateForm.DayTag (3 bytes); any other kind TInputDateForm.MonthTag (2 bytes).
     std::function<std::optional<std::vector<uint8_t>>(uint8_t tagKind)> InputTimeTag;

@@ -61,6 +61,7 @@ std::optional<uint16_t> CommandPn(TEditorForm& form, const TSetCommand& command)
             return form.Pn;
         case TPnSource::PnDialog: {
             TInputPnForm dialog(EditorHost().MainWindow.data(), 3);
+            dialog.OneNumber = true;
             if (Dialogs::exec(dialog) != QDialog::Accepted) return std::nullopt;
             return dialog.Pn;
         }

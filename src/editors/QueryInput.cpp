@@ -156,7 +156,7 @@ void TInputPnForm::edtStartChange() {
 void TInputPnForm::BtnOKClick() {
     const PnKindText* k = FindPnKind(Kind);
     const std::string text = Trim(EdtPN->text().toStdString());
-    const bool list = k && k->list;
+    const bool list = k && k->list && !OneNumber;
     // One number is the single Pn, within its two bytes: a larger one, or a text that is no
     // number, is refused by the dialog's caption, the dialog left open with what was typed.
     if (!list || text.find(',') == std::string::npos)

@@ -34,6 +34,8 @@ public:
     TInputPnForm(QWidget* owner, uint8_t kind);
 
     uint8_t Kind = 0;
+    // Set by a caller that reads the single Pn of a list kind: a list is refused then.
+    bool OneNumber = false;
     uint16_t Pn = 0;
     // The trimmed text of EdtPN for the list kinds 1, 2, 3 and 5; callers split it at commas.
     std::string PnList;

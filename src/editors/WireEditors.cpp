@@ -22,8 +22,9 @@ namespace {
 void WireQueryDialogs(TMainForm& window) {
     TSendHooks& h = window.SendEngine().Hooks;
     QWidget* owner = &window;
-    h.InputPn = [owner](uint8_t kind) -> std::optional<TPnInput> {
+    h.InputPn = [owner](uint8_t kind, bool oneNumber) -> std::optional<TPnInput> {
         std::unique_ptr<TInputPnForm> form(new TInputPnForm(owner, kind));
+        form->OneNumber = oneNumber;
         if (Dialogs::exec(*form) != QDialog::Accepted) return std::nullopt;
         return TPnInput{form->PnList, form->Pn, form->SendMode()};
     };

@@ -146,6 +146,7 @@ TEST(InputPnForm, OkRefusesASinglePnItsWordDoesNotHold) {
         uint8_t kind;
         QString text;
         std::string refusal;
+        bool oneNumber = false;  // the caller reads the single Pn of a list kind
     };
     const Case cases[] = {
         {6, "65536", "测量点号：数值范围为0~65535"},
@@ -153,6 +154,8 @@ TEST(InputPnForm, OkRefusesASinglePnItsWordDoesNotHold) {
         {4, "abc", "控制轮次：'abc' 不是有效的整数值"},
         {7, "1,2", "入户终端号：'1,2' 不是有效的整数值"},  // one number only for the other kinds
         {5, "x1", "任务号：'x1' 不是有效的整数值"},
+        {3, "1,2", "直流模拟量点号：'1,2' 不是有效的整数值", true},
+        {5, "3,4", "任务号：'3,4' 不是有效的整数值", true},
     };
     for (const Case& c : cases) {
         RecordingPrompt prompt;
@@ -167,6 +170,7 @@ TEST(InputPnForm, OkRefusesASinglePnItsWordDoesNotHold) {
             d.reject();
         });
         TInputPnForm form(nullptr, c.kind);
+        form.OneNumber = c.oneNumber;
         EXPECT_EQ(Dialogs::exec(form), QDialog::Rejected);
         EXPECT_EQ(prompt.onlyText(), c.refusal);
         EXPECT_TRUE(open) << c.refusal;

@@ -14,12 +14,15 @@ using namespace send_engine_test;
 TEST_F(SendEngineTest, GroupedPnListGoesOutAsThePartsSequencePacedBy500ms) {
     Select(1);
     int asked = -1;
-    engine->Hooks.InputPn = [&](uint8_t kind) {
+    bool oneNumber = true;
+    engine->Hooks.InputPn = [&](uint8_t kind, bool one) {
         asked = kind;
+        oneNumber = one;
         return std::optional<TPnInput>(TPnInput{"1,2,9,0", 0, 0});
     };
     engine->QueryFn(0x0C, 25, 2);
     EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(oneNumber);
     EXPECT_EQ(events, (std::vector<std::string>{"frame", "delay 500", "frame", "delay 500", "frame", "delay 500"}));
     ASSERT_EQ(writes.size(), 3u);
     auto da = [&](size_t i) { return Format("%.2x %.2x", writes[i].second[14], writes[i].second[15]); };
@@ -27,11 +30,16 @@ TEST_F(SendEngineTest, GroupedPnListGoesOutAsThePartsSequencePacedBy500ms) {
     EXPECT_EQ(da(1), "03 01");  // Pn 1, 2
     EXPECT_EQ(da(2), "01 02");  // Pn 9
     for (const auto& w : writes) EXPECT_EQ(Format("%.2x %.2x", w.second[16], w.second[17]), "01 03");  // F25
+
+    // A kind that reads a list elsewhere (the DC analog points) asks here for one number.
+    engine->QueryFn(0x0C, 73, 3);
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(oneNumber);
 }
 
 TEST_F(SendEngineTest, SplitPnListSendsOneFramePerPnInListOrder) {
     Select(1);
-    engine->Hooks.InputPn = [](uint8_t) { return std::optional<TPnInput>(TPnInput{"9,1,2040", 0, 1}); };
+    engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{"9,1,2040", 0, 1}); };
     EXPECT_TRUE(engine->QueryFn(0x0C, 25, 1) == false);  // channel 0 without an open port writes nothing
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(events, (std::vector<std::string>{"frame", "delay 500", "frame", "delay 500", "frame", "delay 500"}));
@@ -64,7 +72,7 @@ TEST_F(SendEngineTest, APointListEndsAtTheFirstSendItsTerminalCannotGet) {
         writes.clear();
         prompt.calls.clear();
         const int mode = c.mode;
-        engine->Hooks.InputPn = [mode](uint8_t) { return std::optional<TPnInput>(TPnInput{"0,1,9", 0, mode}); };
+        engine->Hooks.InputPn = [mode](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{"0,1,9", 0, mode}); };
         engine->Hooks.Delay = [this](unsigned) {
             Select(1);
             terms->DelMenu1();
@@ -80,7 +88,7 @@ TEST_F(SendEngineTest, PacingRunsOnTheWaitLoopClock) {
     Select(1);
     engine->Hooks.Delay = nullptr;
     SetWaitClockSpeed(1000);
-    engine->Hooks.InputPn = [](uint8_t) { return std::optional<TPnInput>(TPnInput{"1,2", 0, 1}); };
+    engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{"1,2", 0, 1}); };
     engine->QueryFn(0x0C, 25, 2);
     SetWaitClockSpeed(1);
     EXPECT_EQ(writes.size(), 2u);
@@ -90,16 +98,16 @@ TEST_F(SendEngineTest, PnListOutsideTheGroupsIsRefusedBeforeTheFirstFrame) {
     Select(1);
     for (const char* list : {"1,2041", "0,2048", "65535"}) {
         prompt.calls.clear();
-        engine->Hooks.InputPn = [&](uint8_t) { return std::optional<TPnInput>(TPnInput{list, 0, 0}); };
+        engine->Hooks.InputPn = [&](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{list, 0, 0}); };
         EXPECT_FALSE(engine->QueryFn(0x0C, 25, 2)) << list;
         ASSERT_EQ(prompt.calls.size(), 1u) << list;
     }
     EXPECT_EQ(prompt.calls[0].text, "点号65535超出范围(0-2040)！");
     // Not a number: the conversion error, before anything went out.
-    engine->Hooks.InputPn = [](uint8_t) { return std::optional<TPnInput>(TPnInput{"1,x", 0, 1}); };
+    engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{"1,x", 0, 1}); };
     EXPECT_THROW(engine->QueryFn(0x0C, 25, 2), ConversionError);
     // Cancel sends nothing.
-    engine->Hooks.InputPn = [](uint8_t) { return std::optional<TPnInput>(); };
+    engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(); };
     EXPECT_FALSE(engine->QueryFn(0x0C, 25, 2));
     EXPECT_TRUE(writes.empty());
 }
@@ -107,7 +115,7 @@ TEST_F(SendEngineTest, PnListOutsideTheGroupsIsRefusedBeforeTheFirstFrame) {
 TEST_F(SendEngineTest, QueryFnKindsWithoutListTakeTheirFixedOrSinglePn) {
     Select(1);
     int asked = 0;
-    engine->Hooks.InputPn = [&](uint8_t) {
+    engine->Hooks.InputPn = [&](uint8_t, bool) {
         ++asked;
         return std::optional<TPnInput>(TPnInput{"", 300, 0});
     };
@@ -128,7 +136,7 @@ TEST_F(SendEngineTest, QueryHistoryAppendsTheTagAndRecordsTheExpectation) {
     std::vector<std::string> order;
     bool checkOn = true;
     engine->Hooks.CheckDateOn = [&] { return checkOn; };
-    engine->Hooks.InputPn = [&](uint8_t) {
+    engine->Hooks.InputPn = [&](uint8_t, bool) {
         order.push_back("pn");
         return std::optional<TPnInput>(TPnInput{"3,4", 0, 0});
     };
@@ -178,7 +186,7 @@ TEST_F(SendEngineTest, QueryHistoryAppendsTheTagAndRecordsTheExpectation) {
 // warning once, no dialog, nothing sent and no expectation recorded.
 TEST_F(SendEngineTest, QueriesWithADialogAreRefusedBeforeItWhenNoTerminalIsSelected) {
     int asked = 0;
-    engine->Hooks.InputPn = [&](uint8_t) {
+    engine->Hooks.InputPn = [&](uint8_t, bool) {
         ++asked;
         return std::optional<TPnInput>(TPnInput{"1", 1, 0});
     };
@@ -206,7 +214,7 @@ TEST_F(SendEngineTest, QueriesWithADialogAreRefusedBeforeItWhenNoTerminalIsSelec
 
 TEST_F(SendEngineTest, QueryCurveSendsTheSevenByteTagPerPn) {
     Select(1);
-    engine->Hooks.InputPn = [](uint8_t) { return std::optional<TPnInput>(TPnInput{"1,2", 0, 1}); };
+    engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{"1,2", 0, 1}); };
     engine->Hooks.InputCurveTag = [] {
         return std::optional<std::array<uint8_t, 7>>({0x00, 0x12, 0x17, 0x05, 0x24, 0x01, 0x60});
     };

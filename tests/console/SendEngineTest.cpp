@@ -314,7 +314,7 @@ TEST_F(SendEngineTest, AHandlersRequestDoesNotWaitForTheLinkButStartsIt) {
 TEST_F(SendEngineTest, ARequestThatWouldWaitInsideAnotherWaitIsRefusedBeforeAnythingIsShown) {
     Select(1);
     int asked = 0;
-    engine->Hooks.InputPn = [&](uint8_t) {
+    engine->Hooks.InputPn = [&](uint8_t, bool) {
         ++asked;
         return std::optional<TPnInput>(TPnInput{"1,2", 0, 1});
     };
