@@ -31,6 +31,14 @@ inline void StartMainWindow(DialogScript& script, std::unique_ptr<TMainForm>& wi
     ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
 }
 
+// Ends what StartMainWindow started: the window freed, the editor host it bound let go, and
+// every step the script ran without an error.
+inline void EndMainWindow(DialogScript& script, std::unique_ptr<TMainForm>& window) {
+    window.reset();
+    EditorHost() = TEditorHost{};  // bound to the window's engine, gone now
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+}
+
 class LoopbackConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,9 +59,7 @@ protected:
         ASSERT_TRUE(window->TermList().Selected(1));
     }
     void TearDown() override {
-        window.reset();
-        EditorHost() = TEditorHost{};  // bound to the window's engine, gone now
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+        EndMainWindow(script, window);
     }
 
     // Settings of Config.INI beyond the channel, written before the window starts.

@@ -27,6 +27,7 @@
 #include "editors/WireEditors.h"
 #include "fakes/HexText.h"
 #include "fakes/HttpEndpoint.h"
+#include "fakes/LoopbackConsole.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
@@ -99,11 +100,8 @@ protected:
             IniFile com(env.File("COMconfig.ini"));
             configure(com);
         }
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        window = std::make_unique<TMainForm>();
-        WireEditors(*window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
+        StartMainWindow(script, window);
+        if (HasFatalFailure()) return;
         ASSERT_FALSE(window->cbAutoTerAddr->isChecked());
         // Nothing passes on the wait clock but what a test lets pass, and the no-answer timers
         // (real-time intervals of a slowed clock) never tick: every step waits for its event.
@@ -113,9 +111,7 @@ protected:
     void TearDown() override {
         HoldWaitClock(false);
         SetWaitClockSpeed(1);
-        window.reset();
-        EditorHost() = TEditorHost{};
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+        EndMainWindow(script, window);
     }
 
     int ItemOf(const std::string& address) {

@@ -101,9 +101,7 @@ protected:
     }
     void TearDown() override {
         PutNoticeAway();
-        window.reset();
-        EditorHost() = TEditorHost{};
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+        EndMainWindow(script, window);
     }
 
     MainFormEnv env;

@@ -320,19 +320,14 @@ protected:
             // Only a safety net: every call here ends on its answer.
             ini.WriteString("WebService", "WebService延时", "600");
         }
-        script.Then("TTermForm", {{"TermTypeRadioItem0", true}}, "Button1");
-        window = std::make_unique<TMainForm>();
-        WireEditors(*window);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && window->RegistryBuilds() == 1; }));
+        StartMainWindow(script, window);
+        if (HasFatalFailure()) return;
         window->Channels().SetWebService(http.Url("/axis2/services/PolderDelegator"));
         window->TermList().Add("1234-0001");
         window->TermList().SetSelected(1, true);
     }
     void TearDown() override {
-        window.reset();
-        EditorHost() = TEditorHost{};
-        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+        EndMainWindow(script, window);
     }
 
     MainFormEnv env;
