@@ -8,10 +8,11 @@
 
 namespace {
 
-// A spread of A.2 values over every exponent, signed and unsigned.
+// A spread of A.2 values over every exponent, signed and unsigned, within what A.2 holds
+// (three digits times 10^-3 to 10^4).
 std::vector<double> A02Values() {
     std::vector<double> v;
-    for (double scale = 0.001; scale < 1e7; scale *= 10)
+    for (double scale = 0.001; scale < 1e5; scale *= 10)
         for (int m = 1; m <= 999; m += 7) {
             v.push_back(m * scale);
             v.push_back(-m * scale);
