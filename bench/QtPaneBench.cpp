@@ -73,7 +73,7 @@ BENCHMARK(BM_Flush100kLinesToTheLog)->Unit(benchmark::kMillisecond)->Iterations(
 // The application lives on main's stack, so it is gone before Qt's own globals are.
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

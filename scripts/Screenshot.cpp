@@ -11,6 +11,7 @@
 #include "console/SCommer.h"
 #include "console/UnitMain.h"
 #include "editors/WireEditors.h"
+#include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDir.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char* argv[]) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + dir.filePath("screen.json").toLocal8Bit());
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     SetProgramDir(dir.path().toStdString() + "/");
     TCOMMER::SetPortLister([] { return std::vector<std::string>{}; });
     // The terminal server on the port the program listens on when none is set.

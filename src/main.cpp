@@ -1,14 +1,14 @@
-#include <QApplication>
 #include <QDir>
 
 #include "PubDef/Common/SettingsStore.h"
 #include "console/UnitMain.h"
 #include "editors/WireEditors.h"
+#include "platform/Application.h"
 #include "platform/QtCatalogue.h"
 #include "platform/RegistryStore.h"
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Termbench"));
     if (!InstallQtCatalogue(app))
         qWarning("Qt's Chinese catalogue is missing from %s (package qt6-translations-l10n): Qt's own texts stay English",

@@ -50,7 +50,7 @@ TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& confi
 
     connect(SureButton, &QPushButton::clicked, this, guarded([this] { SureButtonClick(); }));
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(TermEdit, &QLineEdit::textChanged, this, [this] { TermEditChange(); });
+    connect(TermEdit, &QLineEdit::textChanged, this, guarded([this] { TermEditChange(); }));
 }
 
 void TAddTermForm::FormShow() {

@@ -50,7 +50,7 @@ TSendEngine::TSendEngine(TMainStationConfigRecord& config, TChannelSettings& set
                          TTermList& terms)
     : config_(config), settings_(settings), channels_(channels), terms_(terms), macTimer_(std::make_unique<QTimer>()) {
     macTimer_->setInterval(kMacPollMs);
-    QObject::connect(macTimer_.get(), &QTimer::timeout, macTimer_.get(), [this] { MacTimeouts(); });
+    QObject::connect(macTimer_.get(), &QTimer::timeout, macTimer_.get(), guarded([this] { MacTimeouts(); }));
     macGone_ = terms_.WhenGone([this](const std::vector<uint64_t>& ids) {
         DropQueued([&ids](const TMacQueued& q) { return std::find(ids.begin(), ids.end(), q.Entry) != ids.end(); },
                    [](const QString& address, int frames) {

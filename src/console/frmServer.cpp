@@ -131,7 +131,7 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
     connect(BtnOK, &QPushButton::clicked, this, guarded([this] { BtnOKClick(); }));
     connect(BtnCancel, &QPushButton::clicked, this, guarded([this] { BtnCancelClick(); }));
     connect(btn1, &QPushButton::clicked, this, guarded([this] { btn1Click(); }));
-    connect(CBComid, &QComboBox::currentTextChanged, this, [this] { ShowComDevice(); });
+    connect(CBComid, &QComboBox::currentTextChanged, this, guarded([this] { ShowComDevice(); }));
 
     // CreateWithSettings
     EdtAddress->setText(Q(ServerAddress));

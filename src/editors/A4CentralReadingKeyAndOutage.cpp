@@ -97,7 +97,7 @@ TA4F97CORSetForm::TA4F97CORSetForm(QWidget* owner)
            Edit("edtStart", QStringLiteral("从")), Edit("edtEnd", QStringLiteral("到")),
            Edit("EdtPN", QStringLiteral("测量点"), QStringLiteral("1"))});
     for (const char* name : {"edtStart", "edtEnd"})
-        connect(EditNamed(QString::fromUtf8(name)), &QLineEdit::textChanged, this, [this] { RangeChanged(); });
+        connect(EditNamed(QString::fromUtf8(name)), &QLineEdit::textChanged, this, guarded([this] { RangeChanged(); }));
 }
 
 void TA4F97CORSetForm::RangeChanged() {

@@ -130,7 +130,7 @@ void TA4F8SetForm::cbSelectAllLevelClick() {
 
 void TA4F8SetForm::showEvent(QShowEvent* event) {
     TEditorForm::showEvent(event);
-    FormShow();
+    RunGuarded([this] { FormShow(); });
 }
 
 void TA4F8SetForm::FormShow() {

@@ -19,6 +19,7 @@
 #include "editors/EditorEntry.h"
 #include "editors/EditorLists.h"
 #include "editors/TableCells.h"
+#include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
@@ -131,7 +132,7 @@ TA4F112SetForm::TA4F112SetForm(QWidget* owner)
     using namespace Ctl;
     Build({Edit("edtcount", QStringLiteral("本次数量"), QStringLiteral("0")),
            Tree("dxTreeList1", F112Columns(), false, true)});
-    connect(EditNamed(QStringLiteral("edtcount")), &QLineEdit::textChanged, this, [this] { CountChanged(); });
+    connect(EditNamed(QStringLiteral("edtcount")), &QLineEdit::textChanged, this, guarded([this] { CountChanged(); }));
     // The commit button has no action.
     disconnect(CommitButton, nullptr, this, nullptr);
 }

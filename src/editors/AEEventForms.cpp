@@ -9,6 +9,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "console/ReplyDispatch.h"
 #include "editors/EditorEntry.h"
+#include "platform/Guarded.h"
 
 QPointer<TAEEntryForm> AEEntryForm;
 QPointer<TAEyibanForm> AEyibanForm;
@@ -49,7 +50,7 @@ TAEFormBase::TAEFormBase(QWidget* owner, const char* className, const QString& c
         if (l->text() == QStringLiteral("EC")) l->setObjectName(QStringLiteral("Label3"));
     }
     connect(findChild<QPushButton*>(QStringLiteral("Button1")), &QPushButton::clicked, this,
-            [this] { ECButtonClick(); });
+            guarded([this] { ECButtonClick(); }));
     Checks = {IntCheck("StartEdit", 0, 255), IntCheck("EndEdit", 0, 255)};
 }
 

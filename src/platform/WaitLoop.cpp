@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -93,11 +94,20 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs, const char* wha
     RefuseWhileWaiting();
     const WaitClock clock;
     bool held = false;
+    // A condition that throws ends the wait, and its exception goes to the waiter.
+    std::exception_ptr failed;
     QEventLoop loop;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        held = done();
+        try {
+            held = done();
+        } catch (...) {
+            failed = std::current_exception();
+            tick.stop();
+            loop.quit();
+            return;
+        }
         if (held || (timeoutMs >= 0 && clock.ElapsedMs() >= timeoutMs)) loop.quit();
     });
     // What the loop handles is no part of a handler that started the wait.
@@ -115,6 +125,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs, const char* wha
     const TActionLoop names;
     tick.start(1);
     loop.exec();
+    if (failed) std::rethrow_exception(failed);
     return held;
 }
 

@@ -32,7 +32,8 @@ class QString;
 // Runs the message loop until done() holds or timeoutMs of the wait clock have passed
 // (timeoutMs < 0: no limit). done() is asked after every short pass, so the first check comes
 // after one pass of message processing. True when done() held. what names the wait in the
-// message that refuses a second one.
+// message that refuses a second one. An exception done() throws ends the wait and is the
+// caller's.
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs, const char* what);
 
 // Waits until flag becomes 1 or timeoutMs have passed. timeoutMs < 0 waits without limit;

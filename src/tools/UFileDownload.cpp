@@ -148,10 +148,10 @@ TFFileDownload::TFFileDownload(QWidget* owner) : QDialog(owner) {
     button("btndel", &TFFileDownload::btndelClick);
     button("btnVelmar", &TFFileDownload::btnVelmarClick);
     connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
-    connect(tlDownFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const int row = tlDownFiles->indexOfTopLevelItem(item);
-        StatusBar1->showMessage(QStringLiteral("下装文件: ") + Q(Rows().Text(row, DownFile::Name)));
-    });
+    connect(tlDownFiles, &QTreeWidget::itemClicked, this, guarded([this](QTreeWidgetItem* item) {
+                const int row = tlDownFiles->indexOfTopLevelItem(item);
+                StatusBar1->showMessage(QStringLiteral("下装文件: ") + Q(Rows().Text(row, DownFile::Name)));
+            }));
 
     // The form exists for one showing; the answers reach it while it does.
     if (TMainForm* window = MainForm.data())

@@ -210,10 +210,12 @@ TProduceForm::TProduceForm(QWidget* owner) : QDialog(owner) {
 
 void TProduceForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    const int index = Config().ReadInteger(kPlanSection, "ProducePlanIndex", 0);
-    auto* plan = findChild<QComboBox*>(QStringLiteral("CBPlan"));
-    plan->setCurrentIndex(index >= 0 && index < plan->count() ? index : 0);
-    LoadPlan(plan->currentIndex());
+    RunGuarded([this] {
+        const int index = Config().ReadInteger(kPlanSection, "ProducePlanIndex", 0);
+        auto* plan = findChild<QComboBox*>(QStringLiteral("CBPlan"));
+        plan->setCurrentIndex(index >= 0 && index < plan->count() ? index : 0);
+        LoadPlan(plan->currentIndex());
+    });
 }
 
 void TProduceForm::RefreshSysTime() {

@@ -68,6 +68,49 @@ TEST_F(ControlEndToEnd, EventRequestAndItsAnswerPrintTheRecords) {
                                         "发生时间   = 2024年06月10 15:30", "上电时间   = 2024.06.10 15:31"}));
 }
 
+// "获取EC值" with the front-end link down, as the operator clicks it: the box says so once,
+// nothing is sent and the form stays open. The F130 to F136 forms' button asks for nothing.
+TEST_F(ControlEndToEnd, EventCounterRequestWithTheLinkDownIsRefusedAndTheFormStaysOpen) {
+    sim.Close();  // the processor goes, and nothing listens where it was
+    TClientSocket& link = window->Channels().ClientSocket1;
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !link.Active(); }));
+    const auto sentLines = [&] {
+        const auto down = Lines(*window->RichEdit1);
+        return std::count_if(down.begin(), down.end(), [](const std::string& l) { return l.rfind("Send Frame (", 0) == 0; });
+    };
+    const auto sentBefore = sentLines();
+    const int counter = window->SendEngine().SendCounter;
+    struct TCase {
+        const char* Item;
+        const char* Form;
+        bool Asks;
+    };
+    for (const TCase c : {TCase{"AFNEFN001", "TAEEntryForm", true}, TCase{"AFNEFN241", "TAEEntryForm", true},
+                          TCase{"AFNEFN242", "TAEEntryForm", true}, TCase{"AFNEFN002", "TAEyibanForm", true},
+                          TCase{"AFNEFN003N", "TAEInnerForm", true}, TCase{"AFNEFN130", "TAE130Form", false},
+                          TCase{"AFNEFN136", "TAE136Form", false}}) {
+        prompt.calls.clear();
+        bool open = false;
+        script.Then(c.Form, [&](QDialog& d) {
+            Press(d, "Button1");
+            open = d.isVisible();
+            Press(d, "CancelButton");
+        });
+        Trigger(c.Item);
+        EXPECT_TRUE(script.AllRun()) << c.Item;
+        EXPECT_TRUE(open) << c.Item;
+        if (!c.Asks) {
+            EXPECT_TRUE(prompt.calls.empty()) << c.Item;
+            continue;
+        }
+        ASSERT_EQ(prompt.calls.size(), 1u) << c.Item;
+        EXPECT_EQ(prompt.calls[0].kind, RecordingPrompt::Kind::Box) << c.Item;
+        EXPECT_EQ(prompt.calls[0].text, "与前置机连接已断开.") << c.Item;
+    }
+    EXPECT_EQ(window->SendEngine().SendCounter, counter);
+    EXPECT_EQ(sentLines(), sentBefore);
+}
+
 TEST_F(ControlEndToEnd, F61WritesTheCommandAtHighSpeedThenDropsBack) {
     TCOMMER& port = window->Channels().FCommer;
     // Port closed: nothing written, the high speed kept.

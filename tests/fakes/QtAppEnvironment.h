@@ -1,10 +1,12 @@
 #pragma once
-// One QApplication for the whole GUI test executable, on the offscreen platform.
+// One application for the whole GUI test executable, the program's own (its last guard
+// included), on the offscreen platform.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <cstring>
 #include <memory>
+
+#include "platform/Application.h"
 
 class QtAppEnvironment : public ::testing::Environment {
 public:
@@ -13,7 +15,7 @@ public:
 
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
+        if (!QApplication::instance()) app_ = std::make_unique<TApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }
 
@@ -21,7 +23,7 @@ private:
     int argc_ = 1;
     char name_[16] = {};
     char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<TApplication> app_;
 };
 
 // Registers the environment with GoogleTest, which owns it from then on.
