@@ -1,5 +1,6 @@
 #include "platform/Notice.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -16,6 +17,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <utility>
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -148,6 +150,30 @@ void TellTransientParent(QWindow& window, const QWindow* parent) {
 #endif
 }
 
+#if QT_CONFIG(xcb)
+// Calls back when the window manager has put the window on the screen (its MapNotify): a restack
+// asked for before may be lost, and a window fully under another hears of no exposure.
+class TMappedWatch final : public QAbstractNativeEventFilter {
+public:
+    TMappedWatch(const QWidget* own, std::function<void()> mapped) : own_(own), mapped_(std::move(mapped)) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        // The window's own id now: the window system may give a window a new one when it shows
+        // again.
+        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+            reinterpret_cast<const xcb_map_notify_event_t*>(e)->window == own_->internalWinId())
+            mapped_();
+        return false;
+    }
+
+private:
+    const QWidget* own_;
+    std::function<void()> mapped_;
+};
+#endif
+
 // Calls back when another window shows, moves or changes size: under a window manager a form
 // is framed and may be put elsewhere after it has shown.
 class TWindowWatch final : public QObject {
@@ -209,9 +235,27 @@ public:
             entries_.clear();
         });
         resize(kSize);
-        winId();
-        windowHandle()->installEventFilter(this);
         watch_ = new TWindowWatch(this, [this] { QueuePlaceIfCovering(); });
+#if QT_CONFIG(xcb)
+        // A window manager stacks a window that does not take the focus under the window that
+        // has it (at times under the whole application): raised once it is on the screen, the
+        // focus staying where it is.
+        if (XConnection()) {
+            mapped_ = std::make_unique<TMappedWatch>(this, [this] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (isVisible()) raise();
+                    },
+                    Qt::QueuedConnection);
+            });
+            qApp->installNativeEventFilter(mapped_.get());
+        }
+#endif
+    }
+
+    ~TNotice() override {
+        if (mapped_ && QCoreApplication::instance()) qApp->removeNativeEventFilter(mapped_.get());
     }
 
     void Add(UiPrompt::Icon icon, const QString& text, const TAbout& about) {
@@ -238,10 +282,6 @@ public:
         Follow();
         if (!isVisible()) {
             Place();
-            // A window manager stacks a window that does not take the focus under the window
-            // that has it: raised once the manager has put it on the screen (a request before
-            // is lost), the focus staying where it is.
-            raiseWhenExposed_ = true;
             show();
             return;
         }
@@ -277,11 +317,6 @@ protected:
         // The window followed closed (it has left the modal windows by now): the next one down,
         // or the main window, is followed.
         if (watched == over_ && e->type() == QEvent::Hide) Follow();
-        if (watched == windowHandle() && e->type() == QEvent::Expose && raiseWhenExposed_ &&
-            windowHandle()->isExposed()) {
-            raiseWhenExposed_ = false;
-            if (StacksWindows()) raise();
-        }
         return QDialog::eventFilter(watched, e);
     }
 
@@ -318,6 +353,7 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         QWidget* over = modal && modal != this ? modal : Home();
         QWindow* parent = over ? over->windowHandle() : nullptr;
+        if (!windowHandle()) winId();
         if (windowHandle()->transientParent() == parent && over_ == parent) return;
         if (over_) over_->removeEventFilter(this);
         disconnect(overGone_);
@@ -393,7 +429,7 @@ private:
     QListWidget* list_;
     TWindowWatch* watch_;
     bool placeQueued_ = false;
-    bool raiseWhenExposed_ = false;
+    std::unique_ptr<QAbstractNativeEventFilter> mapped_;
     std::vector<TEntry> entries_;
     QPointer<QWindow> over_;
     QMetaObject::Connection overGone_;
