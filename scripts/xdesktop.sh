@@ -11,17 +11,19 @@ work=$(mktemp -d)
 xvfb=""
 wm=""
 spy=""
+command=""
 finish() {
   # Only the processes started here, by their ids.
-  for pid in $spy $wm $xvfb; do
+  for pid in $command $spy $wm $xvfb; do
     kill "$pid" 2>/dev/null || true
   done
-  for pid in $spy $wm $xvfb; do
+  for pid in $command $spy $wm $xvfb; do
     wait "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
 }
 trap finish EXIT
+trap 'exit 143' TERM INT HUP
 
 # The X server tells on the file descriptor of -displayfd when it takes connections; one that
 # cannot have the display (another server holds it) ends and closes it without a word.
@@ -78,6 +80,10 @@ if [ -z "$managed" ] || ! kill -0 "$wm" 2>/dev/null; then
   exit 1
 fi
 
+# In the background, so that a signal to this script ends the command and the desktop at once.
+QT_QPA_PLATFORM=xcb "$@" &
+command=$!
 status=0
-QT_QPA_PLATFORM=xcb "$@" || status=$?
+wait "$command" || status=$?
+command=""
 exit "$status"
