@@ -12,6 +12,10 @@ PACKAGES=(
   libssl-dev libxlsxwriter-dev libzip-dev zlib1g-dev
   fonts-wqy-microhei
   python3
+  # The notice speaks to the window manager through Qt's X connection; its tests run on an X
+  # desktop of their own (scripts/xdesktop.sh) and click there as the operator does.
+  libxcb1-dev
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

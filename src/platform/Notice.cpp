@@ -1,5 +1,6 @@
 #include "platform/Notice.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -16,7 +17,11 @@
 #include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <utility>
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -104,6 +109,100 @@ bool Avoided(const QWidget* w, const QWidget* notice, const QWidget* home) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool;
 }
 
+// The X connection where the windows are on an X server (other platforms stack nothing the
+// notice could change).
+#if QT_CONFIG(xcb)
+xcb_connection_t* XConnection() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+#endif
+
+bool StacksWindows() {
+#if QT_CONFIG(xcb)
+    return XConnection() != nullptr;
+#else
+    return false;
+#endif
+}
+
+// The window manager learns a window's transient parent (WM_TRANSIENT_FOR) when the window is
+// mapped: a notice that shows keeps naming a parent that closed, and the manager then stacks it
+// as a window of its own, under the main window once that is raised. A change while it shows is
+// written here.
+void TellTransientParent(QWindow& window, const QWindow* parent) {
+#if QT_CONFIG(xcb)
+    xcb_connection_t* connection = XConnection();
+    if (!connection || !window.handle() || !window.isVisible()) return;
+    const auto own = static_cast<xcb_window_t>(window.winId());
+    if (parent && parent->handle()) {
+        const auto id = static_cast<xcb_window_t>(parent->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, own, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                            &id);
+    } else {
+        xcb_delete_property(connection, own, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(connection);
+#else
+    (void)window;
+    (void)parent;
+#endif
+}
+
+#if QT_CONFIG(xcb)
+// Calls back when the window manager has put the window on the screen (its MapNotify): a restack
+// asked for before may be lost, and a window fully under another hears of no exposure.
+class TMappedWatch final : public QAbstractNativeEventFilter {
+public:
+    TMappedWatch(const QWidget* own, std::function<void()> mapped) : own_(own), mapped_(std::move(mapped)) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        // The window's own id now: the window system may give a window a new one when it shows
+        // again.
+        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+            reinterpret_cast<const xcb_map_notify_event_t*>(e)->window == own_->internalWinId())
+            mapped_();
+        return false;
+    }
+
+private:
+    const QWidget* own_;
+    std::function<void()> mapped_;
+};
+#endif
+
+// Calls back when another window shows, moves or changes size: under a window manager a form
+// is framed and may be put elsewhere after it has shown.
+class TWindowWatch final : public QObject {
+public:
+    TWindowWatch(QWidget* own, std::function<void()> changed) : QObject(own), own_(own), changed_(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Expose:
+                if (watched != own_ && watched != own_->windowHandle() &&
+                    (watched->isWindowType() ||
+                     (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())))
+                    changed_();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* own_;
+    std::function<void()> changed_;
+};
+
 class TNotice final : public QDialog {
 public:
     static constexpr int kMaxEntries = 50;
@@ -136,6 +235,27 @@ public:
             entries_.clear();
         });
         resize(kSize);
+        watch_ = new TWindowWatch(this, [this] { QueuePlaceIfCovering(); });
+#if QT_CONFIG(xcb)
+        // A window manager stacks a window that does not take the focus under the window that
+        // has it (at times under the whole application): raised once it is on the screen, the
+        // focus staying where it is.
+        if (XConnection()) {
+            mapped_ = std::make_unique<TMappedWatch>(this, [this] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (isVisible()) raise();
+                    },
+                    Qt::QueuedConnection);
+            });
+            qApp->installNativeEventFilter(mapped_.get());
+        }
+#endif
+    }
+
+    ~TNotice() override {
+        if (mapped_ && QCoreApplication::instance()) qApp->removeNativeEventFilter(mapped_.get());
     }
 
     void Add(UiPrompt::Icon icon, const QString& text, const TAbout& about) {
@@ -159,10 +279,17 @@ public:
             // Only a new entry moves the list: a count that changes stays where it is.
             list_->scrollToBottom();
         }
-        if (isVisible()) return;
         Follow();
-        Place();
-        show();
+        if (!isVisible()) {
+            Place();
+            show();
+            return;
+        }
+        // Shown already, perhaps under another window or minimized: brought into view, apart
+        // from the forms open now.
+        if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+        PlaceIfCovering();
+        if (StacksWindows()) raise();
     }
 
 protected:
@@ -171,11 +298,19 @@ protected:
         // room for it.
         if (e->type() == QEvent::WindowBlocked) {
             Follow();
-            if (isVisible())
-                QMetaObject::invokeMethod(
-                    this, [this] { PlaceIfCovering(); }, Qt::QueuedConnection);
+            QueuePlaceIfCovering();
         }
         return QDialog::event(e);
+    }
+
+    // While it shows, it moves out of the way of a window that comes over it.
+    void showEvent(QShowEvent* e) override {
+        qApp->installEventFilter(watch_);
+        QDialog::showEvent(e);
+    }
+    void hideEvent(QHideEvent* e) override {
+        qApp->removeEventFilter(watch_);
+        QDialog::hideEvent(e);
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
@@ -228,6 +363,7 @@ private:
             overGone_ = connect(parent, &QObject::destroyed, this, [this] { QueueFollow(); });
         }
         windowHandle()->setTransientParent(parent);
+        TellTransientParent(*windowHandle(), parent);
     }
 
     // The other windows shown, which the notice stays apart from.
@@ -268,6 +404,19 @@ private:
         setGeometry(room.marginsRemoved(frame));
     }
 
+    // Once for all the windows that changed meanwhile.
+    void QueuePlaceIfCovering() {
+        if (!isVisible() || placeQueued_) return;
+        placeQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                placeQueued_ = false;
+                PlaceIfCovering();
+            },
+            Qt::QueuedConnection);
+    }
+
     void PlaceIfCovering() {
         if (!isVisible()) return;
         const QRect mine = frameGeometry();
@@ -278,6 +427,9 @@ private:
     }
 
     QListWidget* list_;
+    TWindowWatch* watch_;
+    bool placeQueued_ = false;
+    std::unique_ptr<QAbstractNativeEventFilter> mapped_;
     std::vector<TEntry> entries_;
     QPointer<QWindow> over_;
     QMetaObject::Connection overGone_;

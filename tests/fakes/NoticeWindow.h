@@ -45,6 +45,15 @@ inline void ClickAsTheOperator(QAbstractButton* button) {
 // Whether two windows overlap on the screen, frames included.
 inline bool Overlap(const QWidget& a, const QWidget& b) { return a.frameGeometry().intersects(b.frameGeometry()); }
 
+// Whether two shown windows stand apart on the screen: offscreen at once; under a window manager
+// once both are on the screen, as a window is framed, and may be moved, after it has shown, and
+// the notice makes room then.
+inline bool ApartOnScreen(const QWidget& a, const QWidget& b) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return !Overlap(a, b);
+    const auto exposed = [](const QWidget& w) { return w.windowHandle() && w.windowHandle()->isExposed(); };
+    return QTest::qWaitFor([&] { return exposed(a) && exposed(b); }) && QTest::qWaitFor([&] { return !Overlap(a, b); });
+}
+
 // Empties and hides the notice (its "确定"), so that a test starts without entries.
 inline void PutNoticeAway() {
     if (QPushButton* ok = NoticeOk()) ok->click();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fakes/NoticeWindow.h"
+#include "fakes/XDesktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Notice.h"
 #include "platform/UiPrompt.h"
@@ -167,7 +168,7 @@ TEST_F(NoticeTest, TheOperatorPutsItAwayWhateverFormOrQuestionIsOpenAndItCoversN
         TellFromAHandler(QStringLiteral("终端不在线！！！"));
         ASSERT_TRUE(NoticeShown());
         QDialog& notice = *NoticeWindow();
-        EXPECT_FALSE(Overlap(notice, form));
+        EXPECT_TRUE(ApartOnScreen(notice, form));
         ClickAsTheOperator(NoticeOk());
         EXPECT_FALSE(notice.isVisible());
         EXPECT_TRUE(form.isVisible());
@@ -178,15 +179,16 @@ TEST_F(NoticeTest, TheOperatorPutsItAwayWhateverFormOrQuestionIsOpenAndItCoversN
         QTimer::singleShot(0, &form, [&] {
             auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(question, nullptr);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !Overlap(notice, *question); }));
-            EXPECT_FALSE(Overlap(notice, form));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Overlap(notice, *question); }) &&
+                        ApartOnScreen(notice, *question));
+            EXPECT_TRUE(ApartOnScreen(notice, form));
             ClickAsTheOperator(NoticeOk());
             EXPECT_FALSE(notice.isVisible());
             // Told while the question is open: shown apart from it, and put away again.
             TellFromAHandler(QStringLiteral("WebService请求超时(10000毫秒)"));
             ASSERT_TRUE(notice.isVisible());
-            EXPECT_FALSE(Overlap(notice, *question));
-            EXPECT_FALSE(Overlap(notice, form));
+            EXPECT_TRUE(ApartOnScreen(notice, *question));
+            EXPECT_TRUE(ApartOnScreen(notice, form));
             ClickAsTheOperator(NoticeOk());
             EXPECT_FALSE(notice.isVisible());
             TellFromAHandler(QStringLiteral("终端不在线！！！"));
@@ -224,7 +226,7 @@ TEST_F(NoticeTest, TheFormAWaitShowsWithoutALoopDoesNotBlockItEither) {
         ASSERT_TRUE(form->isVisible());
         TellFromAHandler(QStringLiteral("终端不在线！！！"));
         ASSERT_TRUE(NoticeShown());
-        EXPECT_FALSE(Overlap(*NoticeWindow(), *form));
+        EXPECT_TRUE(ApartOnScreen(*NoticeWindow(), *form));
         ClickAsTheOperator(NoticeOk());
         EXPECT_FALSE(NoticeShown());
         EXPECT_TRUE(form->isVisible());
@@ -232,6 +234,88 @@ TEST_F(NoticeTest, TheFormAWaitShowsWithoutALoopDoesNotBlockItEither) {
     });
     ASSERT_TRUE(WaitUntil([&] { return done; }, -1, "测试方案"));
     form->reject();
+}
+
+// Under a window manager, as the operator meets it: the notice comes while a form inside a form
+// is open, he puts it away with the mouse, it comes again, both forms close and he clicks the
+// maximized main window. Each entry that comes then stands above the main window (in the X
+// server's own stacking) without taking the keyboard from it.
+TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsClose) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen nothing stacks: run under X with a window manager";
+    QMainWindow home;
+    auto* typing = new QLineEdit(&home);
+    home.setCentralWidget(typing);
+    home.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+    QDialog table(&home);
+    table.setObjectName(QStringLiteral("StandInTable"));
+    table.resize(600, 300);
+    QDialog add(&table);
+    add.setObjectName(QStringLiteral("StandInAdd"));
+    auto* field = new QLineEdit(&add);
+    (new QVBoxLayout(&add))->addWidget(field);
+    add.resize(320, 200);
+
+    QTimer::singleShot(0, &table, [&] {
+        QTimer::singleShot(0, &add, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&add));
+            field->setFocus();
+            TellFromAHandler(QStringLiteral("终端不在线！！！"));
+            ASSERT_TRUE(NoticeShown());
+            QDialog& notice = *NoticeWindow();
+            EXPECT_TRUE(ApartOnScreen(notice, add));
+            EXPECT_TRUE(ApartOnScreen(notice, table));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, add); }));
+            EXPECT_EQ(XInputFocus(), add.winId());
+            ASSERT_TRUE(ClickWithTheMouse(*NoticeOk()));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isVisible(); }));
+            EXPECT_TRUE(add.isVisible());
+            TellFromAHandler(QStringLiteral("终端不在线！！！"));
+            EXPECT_TRUE(ApartOnScreen(notice, add));
+            EXPECT_EQ(XInputFocus(), add.winId());
+            QTest::keyClicks(field, QStringLiteral("7"));
+            EXPECT_EQ(field->text(), QStringLiteral("7"));
+            add.reject();
+        });
+        add.exec();
+        table.reject();
+    });
+    table.exec();
+
+    // The forms closed, the operator clicks the main window: the window manager raises it and
+    // gives it the keyboard before the click reaches it (the cursor goes to the text's end).
+    QDialog& notice = *NoticeWindow();
+    ASSERT_TRUE(notice.isVisible());
+    const auto clickHome = [&] {
+        typing->setText(QStringLiteral("1234"));
+        typing->setCursorPosition(0);
+        return ClickWithTheMouse(*typing) && QTest::qWaitFor([&] { return typing->cursorPosition() == 4; });
+    };
+    ASSERT_TRUE(clickHome());
+    EXPECT_EQ(XInputFocus(), home.winId());
+    for (const QString& text : {QStringLiteral("终端不在线！！！"), QStringLiteral("所收报文不完整")}) {
+        TellFromAHandler(text);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home); })) << text.toStdString();
+        EXPECT_EQ(XInputFocus(), home.winId()) << text.toStdString();
+        // And it stays there when the main window is clicked again.
+        ASSERT_TRUE(clickHome());
+        EXPECT_TRUE(StackedAbove(notice, home)) << text.toStdString();
+    }
+    EXPECT_EQ(NoticeLines().size(), 2);
+    EXPECT_TRUE(NoticeLines().value(0).endsWith(QStringLiteral("（2次）")));
+    ASSERT_TRUE(ClickWithTheMouse(*NoticeOk()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isVisible(); }));
+    EXPECT_EQ(XInputFocus(), home.winId());
+
+    // Minimized (the window manager minimizes the main window with it), it comes back with the
+    // next entry.
+    TellFromAHandler(QStringLiteral("所收报文不完整"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice); }));
+    ASSERT_TRUE(MinimizeWithTheWindowManager(notice));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice.isMinimized() && !OnTheDesktop(notice); }));
+    TellFromAHandler(QStringLiteral("所收报文不完整"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice); }));
+    EXPECT_TRUE(NoticeLines().value(0).endsWith(QStringLiteral("（2次）")));
 }
 
 }  // namespace

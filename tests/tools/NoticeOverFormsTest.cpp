@@ -66,8 +66,8 @@ TEST_F(NoticeOverTheDownloadList, ATerminalsRefusalIsPutAwayWhileTheAddDialogSta
         QDialog& notice = *NoticeWindow();
         EXPECT_EQ(NoticeLines().size(), 1);
         EXPECT_TRUE(NoticeLines().value(0).endsWith(QStringLiteral("  文件下装，终端1234-0001：") + kVersionRefused));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Overlap(notice, add); }));
-        EXPECT_FALSE(Overlap(notice, list));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Overlap(notice, add); }) && ApartOnScreen(notice, add));
+        EXPECT_TRUE(ApartOnScreen(notice, list));
         ClickAsTheOperator(NoticeOk());
         EXPECT_FALSE(notice.isVisible());
         EXPECT_TRUE(add.isVisible());
@@ -124,7 +124,7 @@ TEST_F(NoticeOverAnEditor, TheClockQuerysNoticeNamesItsTerminalAndLeavesTheEdito
         QDialog& notice = *NoticeWindow();
         ASSERT_EQ(NoticeLines().size(), 1);
         EXPECT_TRUE(NoticeLines()[0].endsWith(QStringLiteral("  定时查询日历时钟，终端1234-0001：终端不在线！！！")));
-        EXPECT_FALSE(Overlap(notice, editor));
+        EXPECT_TRUE(ApartOnScreen(notice, editor));
         ClickAsTheOperator(NoticeOk());
         EXPECT_FALSE(notice.isVisible());
         EXPECT_TRUE(editor.isVisible());
