@@ -106,6 +106,30 @@ void CheckDepth(const std::string& utf8, const std::string& fileName) {
     }
 }
 
+// Whether the text is a document both parsers take, names as written (a prefix nobody declared
+// is a name like any other).
+bool WellFormed(const QString& text) {
+    if (!QDomDocument().setContent(text)) return false;
+    QXmlStreamReader xml(text);
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd()) xml.readNext();
+    return !xml.hasError();
+}
+
+// Refuses a document that the document model, which every save of an XML file goes through,
+// would write back so that it does not read again: the parsers take a processing instruction
+// whose target is no name when "?>" follows at once (<?x~?>), and the model writes it back as
+// <?x~ ?>, which they refuse. Errors of form are left to the readers.
+void CheckWrittenBack(const std::string& utf8, const std::string& fileName) {
+    QDomDocument doc;
+    if (!doc.setContent(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())))) return;
+    // The declaration is written back as it stands (and the model knows no GBK to write in).
+    if (doc.firstChild().isProcessingInstruction() && doc.firstChild().nodeName() == QStringLiteral("xml"))
+        doc.removeChild(doc.firstChild());
+    if (!WellFormed(doc.toString()))
+        throw Error(Error::Unreadable, "文件格式不对（保存后将无法再读取）：" + fileName);
+}
+
 // A cell's text as written: QString::fromUtf8 would drop a byte-order mark it begins with.
 QString CellText(const std::string& utf8) {
     QStringDecoder decode(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
@@ -178,6 +202,7 @@ std::string ReadXmlText(const std::string& fileName) {
     if (NonXmlChar(text) != std::string_view::npos)
         throw Error(Error::Unreadable, "文件格式不对（含有 XML 文件不允许的控制字符）：" + fileName);
     CheckDepth(text, fileName);
+    CheckWrittenBack(text, fileName);
     return text;
 }
 

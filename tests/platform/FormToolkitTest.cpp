@@ -578,10 +578,11 @@ TEST_F(TableFiles, ACellBeginningWithAByteOrderMarkKeepsIt) {
 }
 
 // A table file with processing instructions, comments and a document type reads, saves and
-// reads again with the same rows. One with a character no XML holds (a control byte, which the
-// parsers take after a processing instruction's target or a document type's name, and the
-// document model writes back where its own parser refuses it) is refused when read and never
-// written over; rows holding one are not saved, and the file there stays.
+// reads again with the same rows. One that the document model would write back unreadable (a
+// processing instruction's target that is no name, taken before "?>") or with a character no
+// XML holds (a control byte, which the parsers take after such a target or a document type's
+// name) is refused when read and never written over; rows holding such a character are not
+// saved, and the file there stays.
 TEST_F(TableFiles, WhatReadsIsSavedSoThatItReadsAgain) {
     const std::string rows = "<Rows><Row><Cell>1</Cell><Cell><![CDATA[a<b]]></Cell></Row></Rows>";
     const std::string gbk = "<?xml version=\"1.0\" encoding=\"gb2312\"?>";
@@ -597,6 +598,8 @@ TEST_F(TableFiles, WhatReadsIsSavedSoThatItReadsAgain) {
         {"one before the root", "<?xm\x01?><root><Heads/>" + rows + "</root>", false},
         {"one in GBK", gbk + "<root><Heads/>" + rows + "</root><?a\x1F?>", false},
         {"one after a document type's name", "<!DOCTYPE root\x02><root><Heads/>" + rows + "</root>", false},
+        // Taken before "?>", a target that is no name is written back with a blank, and refused.
+        {"an instruction's target that is no name", "<root><?x~?><Heads/>" + rows + "</root>", false},
     };
     const TableFile::TTable read{{"1", "a<b"}};
     for (const auto& c : cases) {
