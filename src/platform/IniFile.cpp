@@ -196,10 +196,11 @@ bool IsGbkName(unsigned char lead, unsigned char trail) {
     return IsGbkText(lead, trail) || lead <= 0xA0 || (lead >= 0xAA && trail <= 0xA0);
 }
 
-// The symbols GBK codes in its rows A1-A9 (GB2312's symbols and GBK's additions): Latin letters
-// of pinyin, Greek, Cyrillic, punctuation, Roman numerals, circled and bracketed numbers, units
-// (℃ №), arrows, mathematical signs, box drawing, shapes (○ ※ ★), kana, bopomofo, CJK and
-// fullwidth forms. Chinese text is written with them (配变Ⅱ型, 营业厅①, 电阻Ω) as with hanzi.
+// The symbols GBK codes in its rows A1-A9 (GB2312's symbols and GBK's additions, but for the
+// vertical and small forms): Latin letters of pinyin, Greek, Cyrillic, punctuation, Roman
+// numerals, circled and bracketed numbers, units (℃ №), arrows, mathematical signs, box drawing,
+// shapes (○ ※ ★), kana, bopomofo, fullwidth forms. Chinese text is written with them (配变Ⅱ型,
+// 营业厅①, 电阻Ω) as with hanzi.
 constexpr std::pair<char32_t, char32_t> kGbkSymbols[] = {
     {0x00A4, 0x00A4}, {0x00A7, 0x00A8}, {0x00B0, 0x00B1}, {0x00B7, 0x00B7}, {0x00D7, 0x00D7}, {0x00E0, 0x00E1},
     {0x00E8, 0x00EA}, {0x00EC, 0x00ED}, {0x00F2, 0x00F3}, {0x00F7, 0x00F7}, {0x00F9, 0x00FA}, {0x00FC, 0x00FC},
@@ -220,8 +221,7 @@ constexpr std::pair<char32_t, char32_t> kGbkSymbols[] = {
     {0x2640, 0x2640}, {0x2642, 0x2642}, {0x3000, 0x3003}, {0x3005, 0x3017}, {0x301D, 0x301E}, {0x3021, 0x3029},
     {0x3041, 0x3093}, {0x309B, 0x309E}, {0x30A1, 0x30F6}, {0x30FC, 0x30FE}, {0x3105, 0x3129}, {0x3220, 0x3229},
     {0x3231, 0x3231}, {0x32A3, 0x32A3}, {0x338E, 0x338F}, {0x339C, 0x339E}, {0x33A1, 0x33A1}, {0x33C4, 0x33C4},
-    {0x33CE, 0x33CE}, {0x33D1, 0x33D2}, {0x33D5, 0x33D5}, {0xFE30, 0xFE31}, {0xFE33, 0xFE44}, {0xFE49, 0xFE52},
-    {0xFE54, 0xFE57}, {0xFE59, 0xFE66}, {0xFE68, 0xFE6B}, {0xFF01, 0xFF5E}, {0xFFE0, 0xFFE5},
+    {0x33CE, 0x33CE}, {0x33D1, 0x33D2}, {0x33D5, 0x33D5}, {0xFF01, 0xFF5E}, {0xFFE0, 0xFFE5},
 };
 
 // A character Chinese text in UTF-8 is written with: the unified ideographs GBK holds, CJK and
@@ -246,10 +246,11 @@ bool IsGbkSymbol(char32_t c) {
 // that encoding: GBK text never reads as UTF-8 text only, nor UTF-8 text as GBK text only; words
 // that read as both, or as neither (damaged bytes), tell nothing.
 struct Word {
-    size_t end = 0;      // where the next byte after it is
-    size_t invalid = 0;  // bytes that start no GBK character
-    size_t gbkText = 0;  // non-ASCII bytes of characters GBK text is made of
-    size_t lone = 0;     // high bytes of a word that counts for neither encoding
+    size_t end = 0;        // where the next byte after it is
+    size_t invalid = 0;    // bytes that start no GBK character
+    size_t gbkText = 0;    // non-ASCII bytes of characters GBK text is made of
+    size_t namesText = 0;  // the others of a word of GBK name characters that is GBK text
+    size_t lone = 0;       // high bytes of a word that counts for neither encoding
     bool utf8Only = false, gbkOnly = false;
 };
 
@@ -291,8 +292,7 @@ Word ReadWord(std::string_view bytes, size_t start, bool gbkSeen) {
     // The word read as UTF-8: whether it is, with a character of three or four bytes, and its
     // characters of Chinese text and others. Of a word of GBK text only the first holds.
     bool utf8 = true, threeBytes = false, chinese = false, other = false;
-    // Hanzi; Chinese characters of three bytes (GBK's symbols included); GBK's symbols of two.
-    size_t hanzi = 0, wide = 0, narrow = 0;
+    size_t wide = 0;       // Chinese characters of three bytes, GBK's symbols included
     bool symbols = false;  // a symbol of GBK's that is not one of IsChineseChar's
     const std::string_view word = bytes.substr(start, i - start);
     for (size_t k = 0; k < word.size();) {
@@ -309,24 +309,25 @@ Word ReadWord(std::string_view bytes, size_t start, bool gbkSeen) {
             for (size_t m = 1; m < n; ++m) c = (c << 6) | (at(start + k + m) & 0x3F);
             if (IsChineseChar(c)) {
                 chinese = true;
-                hanzi += c >= 0x4E00 && c <= 0x9FA5;
                 wide += n > 2;
-            } else if (!IsGbkSymbol(c)) {
-                other = true;
-            } else {
+            } else if (IsGbkSymbol(c)) {
                 symbols = true;
                 wide += n > 2;
-                narrow += n == 2;
+            } else {
+                other = true;
             }
         }
         threeBytes = threeBytes || n >= 3;
         k += n;
     }
-    // GBK's symbols are Chinese text beside hanzi (配变Ⅱ型, 电阻Ω); without, they are what GBK
-    // name characters read as about as often (≯ E2 89 AF), and count as characters of no Chinese
-    // text. One of two bytes (Greek, Cyrillic, pinyin), as many more GBK characters read as (韦
-    // CE A4 is Greek Τ), needs two Chinese characters of three bytes beside it.
-    if (symbols && (hanzi == 0 || (narrow > 0 && wide < 2))) other = true;
+    // GBK's symbols are Chinese text in a word of two Chinese characters of three bytes or more,
+    // the symbols among them (配变Ⅱ型, 电阻Ω, ⑧㈡). Else they are what GBK name characters read as
+    // about as often (韦 CE A4 is Greek Τ, 鈮疻 E2 89 AF 57 is ≯W), and count as characters of no
+    // Chinese text.
+    if (symbols && wide >= 2)
+        chinese = true;
+    else if (symbols)
+        other = true;
     // A word of GBK name characters is told by its UTF-8 reading: with no Chinese character in
     // it, its bytes are GBK text (郑皓喆 D6 A3 F0 A9 86 B4 reads in UTF-8 as a Hebrew accent and
     // an ideograph no GBK text has, 順德區 ED 98 B5 C2 85 5E as a Hangul syllable and a control
@@ -334,7 +335,7 @@ Word ReadWord(std::string_view bytes, size_t start, bool gbkSeen) {
     // of GBK only: a damaged UTF-8 character among ASCII reads the same way (10<97 C2 B5>s), and
     // beside the file's Chinese it would make a UTF-8 file mixed.
     if (!text && names && !chinese) {
-        w.gbkText = static_cast<size_t>(std::count_if(word.begin(), word.end(), [](char c) { return c & 0x80; }));
+        w.namesText = high - w.gbkText;
         return w;
     }
     w.utf8Only = utf8 && threeBytes && !text && !(names && other);
@@ -377,7 +378,7 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
     }
     // Read as GBK, a word at a time. Counted: the bytes that start no character, and the
     // non-ASCII bytes of characters of GBK text.
-    size_t gbkInvalid = 0, gbkText = 0, lone = 0;
+    size_t gbkInvalid = 0, gbkText = 0, namesText = 0, lone = 0;
     bool utf8Word = false, gbkWord = false;
     for (size_t i = 0; i < bytes.size();) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
@@ -388,6 +389,7 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         i = w.end;
         gbkInvalid += w.invalid;
         gbkText += w.gbkText;
+        namesText += w.namesText;
         lone += w.lone;
         utf8Word = utf8Word || w.utf8Only;
         gbkWord = gbkWord || w.gbkOnly;
@@ -405,6 +407,9 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         v.problem = TProblem::Undecided;
         return v;
     }
+    // Words of GBK name characters are GBK text only in a file with no word of UTF-8 only: in
+    // UTF-8 text they are damaged characters (na<8B C3 AF>ve beside 楼).
+    if (!utf8Word) gbkText += namesText;
     // The bytes each reading leaves unexplained, lone bytes left out (each is a UTF-8 stray
     // too): GBK text is almost all characters of GBK text and breaks up as UTF-8; UTF-8 text
     // reads as UTF-8 but for its stray bytes, and mostly into other characters as GBK. With no

@@ -187,6 +187,9 @@ TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
         // B1), with a stray byte before it too (97 C2), as does a Chinese character cut to two bytes.
         {"UTF-8 with a damaged character among ASCII", head + damagedChars + tail, IniFile::TWriteEncoding::Utf8,
          changedHead + damagedChars + tail + added},
+        // Read as GBK, 8B C3 is a character of names; beside a character of UTF-8 only it is none.
+        {"one Chinese character and a damaged one", "[S]\r\nK=楼\r\nTP=na\x8B\xC3\xAFve\r\n",
+         IniFile::TWriteEncoding::Utf8, "[S]\r\nK=楼\r\nTP=na\x8B\xC3\xAFve\r\n[终端]\r\n名称=集中器\r\n" + added},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
