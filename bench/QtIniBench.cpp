@@ -2,7 +2,8 @@
 // TermFile.ini, UTF-8 or GBK: the GBK file is told from UTF-8 by its bytes), closing (the whole
 // list written back once, one entry changed), and a turn of logins (ten new entries written
 // together). Goal: linear in the entries, and 20,000 entries under 0.5 s each way on an idle
-// machine.
+// machine. Instructions an entry of a load, where the machine has no counters:
+//   bench/instructions.sh build/bench_QtIniBench 'BM_LoadTermList/entries:20000/gbk:1' LoadTermList
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -48,6 +49,7 @@ void BM_LoadTermList(benchmark::State& state) {
         benchmark::DoNotOptimize(list.Count());
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["frames_per_pass"] = n;  // entries a load, for bench/instructions.sh
 }
 BENCHMARK(BM_LoadTermList)
     ->ArgsProduct({{1000, 20000, 100000}, {0, 1}})

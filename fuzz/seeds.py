@@ -327,6 +327,7 @@ def xml_seeds():
         b"\xef\xbb\xbf<?xml version='1.0' encoding='utf-8'?><!-- list --><root><Heads/><Rows>"
         b"<Row><Cell>a &amp; b</Cell><Cell><![CDATA[<x>]]></Cell><Cell/></Row></Rows></root>",
         b"<?xml version=\"1.0\"?><root><Heads/><Rows><Row><Cell>" + b"<a>" * 70,
+        b"<!DOCTYPE root [<?pi x?>]><?pi a b?><root><?xm?><Heads/><Rows><Row><Cell>1</Cell></Row></Rows></root>",
     ]
     return [bytes([ctl]) + f for f in files for ctl in (0, 1)]
 

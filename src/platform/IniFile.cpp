@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -195,11 +196,47 @@ bool IsGbkName(unsigned char lead, unsigned char trail) {
     return IsGbkText(lead, trail) || lead <= 0xA0 || (lead >= 0xAA && trail <= 0xA0);
 }
 
+// The symbols GBK codes in its rows A1-A9 (GB2312's symbols and GBK's additions, but for the
+// vertical and small forms): Latin letters of pinyin, Greek, Cyrillic, punctuation, Roman
+// numerals, circled and bracketed numbers, units (℃ №), arrows, mathematical signs, box drawing,
+// shapes (○ ※ ★), kana, bopomofo, fullwidth forms. Chinese text is written with them (配变Ⅱ型,
+// 营业厅①, 电阻Ω) as with hanzi.
+constexpr std::pair<char32_t, char32_t> kGbkSymbols[] = {
+    {0x00A4, 0x00A4}, {0x00A7, 0x00A8}, {0x00B0, 0x00B1}, {0x00B7, 0x00B7}, {0x00D7, 0x00D7}, {0x00E0, 0x00E1},
+    {0x00E8, 0x00EA}, {0x00EC, 0x00ED}, {0x00F2, 0x00F3}, {0x00F7, 0x00F7}, {0x00F9, 0x00FA}, {0x00FC, 0x00FC},
+    {0x0101, 0x0101}, {0x0113, 0x0113}, {0x011B, 0x011B}, {0x012B, 0x012B}, {0x0144, 0x0144}, {0x0148, 0x0148},
+    {0x014D, 0x014D}, {0x016B, 0x016B}, {0x01CE, 0x01CE}, {0x01D0, 0x01D0}, {0x01D2, 0x01D2}, {0x01D4, 0x01D4},
+    {0x01D6, 0x01D6}, {0x01D8, 0x01D8}, {0x01DA, 0x01DA}, {0x01DC, 0x01DC}, {0x0251, 0x0251}, {0x0261, 0x0261},
+    {0x02C7, 0x02C7}, {0x02C9, 0x02CB}, {0x02D9, 0x02D9}, {0x0391, 0x03A1}, {0x03A3, 0x03A9}, {0x03B1, 0x03C1},
+    {0x03C3, 0x03C9}, {0x0401, 0x0401}, {0x0410, 0x044F}, {0x0451, 0x0451}, {0x2010, 0x2010}, {0x2013, 0x2016},
+    {0x2018, 0x2019}, {0x201C, 0x201D}, {0x2025, 0x2026}, {0x2030, 0x2030}, {0x2032, 0x2033}, {0x2035, 0x2035},
+    {0x203B, 0x203B}, {0x2103, 0x2103}, {0x2105, 0x2105}, {0x2109, 0x2109}, {0x2116, 0x2116}, {0x2121, 0x2121},
+    {0x2160, 0x216B}, {0x2170, 0x2179}, {0x2190, 0x2193}, {0x2196, 0x2199}, {0x2208, 0x2208}, {0x220F, 0x220F},
+    {0x2211, 0x2211}, {0x2215, 0x2215}, {0x221A, 0x221A}, {0x221D, 0x2220}, {0x2223, 0x2223}, {0x2225, 0x2225},
+    {0x2227, 0x222B}, {0x222E, 0x222E}, {0x2234, 0x2237}, {0x223D, 0x223D}, {0x2248, 0x2248}, {0x224C, 0x224C},
+    {0x2252, 0x2252}, {0x2260, 0x2261}, {0x2264, 0x2267}, {0x226E, 0x226F}, {0x2295, 0x2295}, {0x2299, 0x2299},
+    {0x22A5, 0x22A5}, {0x22BF, 0x22BF}, {0x2312, 0x2312}, {0x2460, 0x2469}, {0x2474, 0x249B}, {0x2500, 0x254B},
+    {0x2550, 0x2573}, {0x2581, 0x258F}, {0x2593, 0x2595}, {0x25A0, 0x25A1}, {0x25B2, 0x25B3}, {0x25BC, 0x25BD},
+    {0x25C6, 0x25C7}, {0x25CB, 0x25CB}, {0x25CE, 0x25CF}, {0x25E2, 0x25E5}, {0x2605, 0x2606}, {0x2609, 0x2609},
+    {0x2640, 0x2640}, {0x2642, 0x2642}, {0x3000, 0x3003}, {0x3005, 0x3017}, {0x301D, 0x301E}, {0x3021, 0x3029},
+    {0x3041, 0x3093}, {0x309B, 0x309E}, {0x30A1, 0x30F6}, {0x30FC, 0x30FE}, {0x3105, 0x3129}, {0x3220, 0x3229},
+    {0x3231, 0x3231}, {0x32A3, 0x32A3}, {0x338E, 0x338F}, {0x339C, 0x339E}, {0x33A1, 0x33A1}, {0x33C4, 0x33C4},
+    {0x33CE, 0x33CE}, {0x33D1, 0x33D2}, {0x33D5, 0x33D5}, {0xFF01, 0xFF5E}, {0xFFE0, 0xFFE5},
+};
+
 // A character Chinese text in UTF-8 is written with: the unified ideographs GBK holds, CJK and
 // fullwidth punctuation and forms, and the punctuation Chinese text shares (— “ ” … · × °).
 bool IsChineseChar(char32_t c) {
     return (c >= 0x4E00 && c <= 0x9FA5) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFFE5) ||
            (c >= 0x2010 && c <= 0x2030) || c == 0xB7 || c == 0xD7 || c == 0xB0;
+}
+
+// A character of kGbkSymbols.
+bool IsGbkSymbol(char32_t c) {
+    if (c < kGbkSymbols[0].first || c > std::end(kGbkSymbols)[-1].second) return false;
+    const auto* after = std::upper_bound(std::begin(kGbkSymbols), std::end(kGbkSymbols), c,
+                                         [](char32_t x, const auto& range) { return x < range.first; });
+    return after != std::begin(kGbkSymbols) && c <= after[-1].second;
 }
 
 // A word of the file: a run of non-ASCII bytes read as GBK characters (a lead byte 81-FE with a
@@ -209,10 +246,11 @@ bool IsChineseChar(char32_t c) {
 // that encoding: GBK text never reads as UTF-8 text only, nor UTF-8 text as GBK text only; words
 // that read as both, or as neither (damaged bytes), tell nothing.
 struct Word {
-    size_t end = 0;      // where the next byte after it is
-    size_t invalid = 0;  // bytes that start no GBK character
-    size_t gbkText = 0;  // non-ASCII bytes of characters GBK text is made of
-    bool lone = false;   // one high byte alone among ASCII ones
+    size_t end = 0;        // where the next byte after it is
+    size_t invalid = 0;    // bytes that start no GBK character
+    size_t gbkText = 0;    // non-ASCII bytes of characters GBK text is made of
+    size_t namesText = 0;  // the others of a word of GBK name characters that is GBK text
+    size_t lone = 0;       // high bytes of a word that counts for neither encoding
     bool utf8Only = false, gbkOnly = false;
 };
 
@@ -222,12 +260,14 @@ Word ReadWord(std::string_view bytes, size_t start, bool gbkSeen) {
     Word w;
     size_t i = start;
     bool text = true, names = true;  // every character one of settings text; of names and addresses
+    size_t asciiTrails = 0;
     while (i < bytes.size() && at(i) >= 0x80) {
         const auto lead = at(i);
         if (lead >= 0x81 && lead <= 0xFE && i + 1 < bytes.size() && IsGbkTrail(at(i + 1))) {
             const auto trail = at(i + 1);
             const bool isText = IsGbkText(lead, trail);
             w.gbkText += isText ? (trail < 0x80 ? 1 : 2) : 0;
+            asciiTrails += trail < 0x80;
             text = text && isText;
             names = names && IsGbkName(lead, trail);
             i += 2;
@@ -239,9 +279,12 @@ Word ReadWord(std::string_view bytes, size_t start, bool gbkSeen) {
     }
     w.end = i;
     // A lone high byte (before an ASCII letter, it reads as a GBK character) is as likely a
-    // damaged byte of UTF-8 text (Al<8D>ph=1) as GBK: it counts for neither reading.
-    if (i - start == 1 || (i - start == 2 && at(start + 1) < 0x80)) {
-        w.lone = true;
+    // damaged byte of UTF-8 text (Al<8D>ph=1) as GBK; so are two that read as neither GBK text
+    // nor a UTF-8 character (25<90 B0>C, a damaged 25°C): they count for neither reading.
+    const size_t high = i - start - asciiTrails;
+    const bool utf8Char = i - start == 2 && Utf8CharLength(bytes.substr(start, 2), 0) == 2;
+    if (high == 1 || (high == 2 && !text && !utf8Char)) {
+        w.lone = high;
         w.gbkText = 0;
         return w;
     }
@@ -249,6 +292,8 @@ Word ReadWord(std::string_view bytes, size_t start, bool gbkSeen) {
     // The word read as UTF-8: whether it is, with a character of three or four bytes, and its
     // characters of Chinese text and others. Of a word of GBK text only the first holds.
     bool utf8 = true, threeBytes = false, chinese = false, other = false;
+    size_t wide = 0;       // Chinese characters of three bytes, GBK's symbols included
+    bool symbols = false;  // a symbol of GBK's that is not one of IsChineseChar's
     const std::string_view word = bytes.substr(start, i - start);
     for (size_t k = 0; k < word.size();) {
         const size_t n = Utf8CharLength(word, k);
@@ -262,21 +307,36 @@ Word ReadWord(std::string_view bytes, size_t start, bool gbkSeen) {
             static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
             char32_t c = at(start + k) & kLeadBits[n];
             for (size_t m = 1; m < n; ++m) c = (c << 6) | (at(start + k + m) & 0x3F);
-            if (IsChineseChar(c))
+            if (IsChineseChar(c)) {
                 chinese = true;
-            else
+                wide += n > 2;
+            } else if (IsGbkSymbol(c)) {
+                symbols = true;
+                wide += n > 2;
+            } else {
                 other = true;
+            }
         }
         threeBytes = threeBytes || n >= 3;
         k += n;
     }
+    // GBK's symbols are Chinese text in a word of two Chinese characters of three bytes or more,
+    // the symbols among them (配变Ⅱ型, 电阻Ω, ⑧㈡). Else they are what GBK name characters read as
+    // about as often (韦 CE A4 is Greek Τ, 鈮疻 E2 89 AF 57 is ≯W), and count as characters of no
+    // Chinese text.
+    if (symbols && wide >= 2)
+        chinese = true;
+    else if (symbols)
+        other = true;
     // A word of GBK name characters is told by its UTF-8 reading: with no Chinese character in
-    // it, the word is GBK text (郑皓喆 D6 A3 F0 A9 86 B4 reads in UTF-8 as a Hebrew accent and an
-    // ideograph no GBK text has, 順德區 ED 98 B5 C2 85 5E as a Hangul syllable and a control
-    // character); with a character of no Chinese text, it is no word of UTF-8.
+    // it, its bytes are GBK text (郑皓喆 D6 A3 F0 A9 86 B4 reads in UTF-8 as a Hebrew accent and
+    // an ideograph no GBK text has, 順德區 ED 98 B5 C2 85 5E as a Hangul syllable and a control
+    // character); with a character of no Chinese text, it is no word of UTF-8. Nor is it a word
+    // of GBK only: a damaged UTF-8 character among ASCII reads the same way (10<97 C2 B5>s), and
+    // beside the file's Chinese it would make a UTF-8 file mixed.
     if (!text && names && !chinese) {
-        text = true;
-        w.gbkText = static_cast<size_t>(std::count_if(word.begin(), word.end(), [](char c) { return c & 0x80; }));
+        w.namesText = high - w.gbkText;
+        return w;
     }
     w.utf8Only = utf8 && threeBytes && !text && !(names && other);
     w.gbkOnly = text && !utf8;
@@ -318,7 +378,7 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
     }
     // Read as GBK, a word at a time. Counted: the bytes that start no character, and the
     // non-ASCII bytes of characters of GBK text.
-    size_t gbkInvalid = 0, gbkText = 0, lone = 0;
+    size_t gbkInvalid = 0, gbkText = 0, namesText = 0, lone = 0;
     bool utf8Word = false, gbkWord = false;
     for (size_t i = 0; i < bytes.size();) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
@@ -329,6 +389,7 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         i = w.end;
         gbkInvalid += w.invalid;
         gbkText += w.gbkText;
+        namesText += w.namesText;
         lone += w.lone;
         utf8Word = utf8Word || w.utf8Only;
         gbkWord = gbkWord || w.gbkOnly;
@@ -346,6 +407,9 @@ Verdict Classify(std::string_view bytes, TEncoding fallback) {
         v.problem = TProblem::Undecided;
         return v;
     }
+    // Words of GBK name characters are GBK text only in a file with no word of UTF-8 only: in
+    // UTF-8 text they are damaged characters (na<8B C3 AF>ve beside 楼).
+    if (!utf8Word) gbkText += namesText;
     // The bytes each reading leaves unexplained, lone bytes left out (each is a UTF-8 stray
     // too): GBK text is almost all characters of GBK text and breaks up as UTF-8; UTF-8 text
     // reads as UTF-8 but for its stray bytes, and mostly into other characters as GBK. With no

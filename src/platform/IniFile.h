@@ -20,9 +20,11 @@
 // be missed and written a second time), is left alone like one that is no text. A word is a run
 // of non-ASCII bytes read as GBK characters, their ASCII trail bytes (40-7E) included; UTF-8 is
 // read strictly. A word of GBK name and address characters whose UTF-8 reading holds no Chinese
-// character is GBK text, and a high byte alone among ASCII bytes (a damaged key) counts for
-// neither encoding. A byte that
-// decodes to no character reads as '?', and a section or key name holding one answers to no name:
+// character counts as GBK text in a file with no word of UTF-8 only, and is no word of GBK only;
+// GBK's symbols are Chinese text in a word of two Chinese characters of three bytes.
+// A high byte alone among ASCII bytes (a damaged key), or two that read as neither GBK text nor a
+// UTF-8 character (a damaged one), count for neither encoding. A byte that decodes to no
+// character reads as '?', and a section or key name holding one answers to no name:
 // its line is never read, rewritten or deleted through another. A file with nothing but ASCII,
 // and a new file, take the handle's encoding. A write that would make the file read in another
 // encoding or not at all is refused, and what was not written yet is dropped. A file that is

@@ -75,6 +75,19 @@ std::string Utf8ToGbkXml(std::string_view utf8) {
     return out;
 }
 
+// Where the first character that XML text cannot hold stands (a control character other than
+// tab, line feed and carriage return; U+FFFE, U+FFFF), or npos. No XML holds one, not even as a
+// reference: the parsers take some of them (after a processing instruction's target, in a
+// document type) and the document model then writes them so that its own parser refuses the file.
+size_t NonXmlChar(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
+        if (c == 0xEF && (utf8.substr(i + 1, 2) == "\xBF\xBE" || utf8.substr(i + 1, 2) == "\xBF\xBF")) return i;
+    }
+    return std::string_view::npos;
+}
+
 // Refuses text nested deeper than any table; the parsers that follow (a DOM takes time and
 // stack per level) never see such a document. Errors of form are left to them.
 void CheckDepth(const std::string& utf8, const std::string& fileName) {
@@ -93,11 +106,28 @@ void CheckDepth(const std::string& utf8, const std::string& fileName) {
     }
 }
 
-QDomDocument LoadDocument(const std::string& fileName) {
+// Whether the text is a document both parsers take, names as written (a prefix nobody declared
+// is a name like any other).
+bool WellFormed(const QString& text) {
+    if (!QDomDocument().setContent(text)) return false;
+    QXmlStreamReader xml(text);
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd()) xml.readNext();
+    return !xml.hasError();
+}
+
+// Refuses a document that the document model, which every save of an XML file goes through,
+// would write back so that it does not read again: the parsers take a processing instruction
+// whose target is no name when "?>" follows at once (<?x~?>), and the model writes it back as
+// <?x~ ?>, which they refuse. Errors of form are left to the readers.
+void CheckWrittenBack(const std::string& utf8, const std::string& fileName) {
     QDomDocument doc;
-    const QString text = QString::fromStdString(ReadXmlText(fileName));
-    if (!doc.setContent(text)) throw Error(Error::Unreadable, "文件格式不对：" + fileName);
-    return doc;
+    if (!doc.setContent(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())))) return;
+    // The declaration is written back as it stands (and the model knows no GBK to write in).
+    if (doc.firstChild().isProcessingInstruction() && doc.firstChild().nodeName() == QStringLiteral("xml"))
+        doc.removeChild(doc.firstChild());
+    if (!WellFormed(doc.toString()))
+        throw Error(Error::Unreadable, "文件格式不对（保存后将无法再读取）：" + fileName);
 }
 
 // A cell's text as written: QString::fromUtf8 would drop a byte-order mark it begins with.
@@ -169,11 +199,17 @@ std::string ReadXmlText(const std::string& fileName) {
                             " 编码，未读取，也不会改写：" + fileName);
         text = std::move(raw);
     }
+    if (NonXmlChar(text) != std::string_view::npos)
+        throw Error(Error::Unreadable, "文件格式不对（含有 XML 文件不允许的控制字符）：" + fileName);
     CheckDepth(text, fileName);
+    CheckWrittenBack(text, fileName);
     return text;
 }
 
 void WriteXmlText(const std::string& fileName, const std::string& utf8Text) {
+    // Written, the file would be refused when read: the one there stays.
+    if (NonXmlChar(utf8Text) != std::string_view::npos)
+        throw Error(Error::Unwritable, "内容含有 XML 文件不能保存的控制字符，文件未写入：" + fileName);
     const std::string bytes = IsGbkName(DeclaredEncoding(utf8Text)) ? Utf8ToGbkXml(utf8Text) : utf8Text;
     QSaveFile f(QString::fromStdString(fileName));
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0 || !f.commit())
@@ -182,8 +218,11 @@ void WriteXmlText(const std::string& fileName, const std::string& utf8Text) {
 
 void SaveXml(const std::string& fileName, const std::string& newFileText, const TTable& rows, const char* rowTag,
              const char* cellTag) {
-    if (!QFileInfo::exists(QString::fromStdString(fileName))) WriteXmlText(fileName, newFileText);
-    QDomDocument doc = LoadDocument(fileName);
+    // A file that does not exist is the template, written only with the rows.
+    const std::string original =
+        QFileInfo::exists(QString::fromStdString(fileName)) ? ReadXmlText(fileName) : newFileText;
+    QDomDocument doc;
+    if (!doc.setContent(QString::fromStdString(original))) throw Error(Error::Unreadable, "文件格式不对：" + fileName);
     QDomElement list = RowsOf(doc);
     while (!list.firstChild().isNull()) list.removeChild(list.firstChild());
     for (const TCells& cells : rows) {
@@ -197,7 +236,7 @@ void SaveXml(const std::string& fileName, const std::string& newFileText, const 
     }
     // The file keeps its own declaration as written.
     std::string text = doc.toString().toStdString();
-    const std::string declaration = Declaration(ReadXmlText(fileName));
+    const std::string declaration = Declaration(original);
     if (!declaration.empty()) {
         const std::string own = Declaration(text);
         text = declaration + (own.empty() ? "\n" + text : text.substr(text.find(own) + own.size()));

@@ -2,8 +2,10 @@
 // Tables of text cells kept in files: an .xlsx workbook (head row, then one row per table
 // row) or an XML document whose root holds Heads (the column names) and Rows (one element per
 // row, one child per cell). XML text is read and written in the encoding its declaration
-// names (gb2312 / GBK files stay GBK, a character GBK lacks written as a reference); a file whose bytes are not in that encoding, or that is
-// nested deeper than kMaxXmlDepth, is refused and never written over.
+// names (gb2312 / GBK files stay GBK, a character GBK lacks written as a reference); a file whose
+// bytes are not in that encoding, that holds a character no XML holds (a control character but
+// tab and line ends), or that is nested deeper than kMaxXmlDepth, is refused and never written
+// over. Text holding such a character is never written: the file there stays.
 //
 // The readers (LoadXlsx, LoadXml, ReadXmlText) need nothing but QtCore and libzip.
 #include <map>
@@ -51,7 +53,7 @@ constexpr int kMaxXmlDepth = 64;
 constexpr long long kMaxXmlSize = 32ll << 20;
 
 // An XML file as UTF-8 text, decoded by its declaration (a UTF-8 byte-order mark left out),
-// checked for the encoding, the depth and the size; and back. Raise Error.
+// checked for the encoding, the characters, the depth and the size; and back. Raise Error.
 std::string ReadXmlText(const std::string& fileName);
 void WriteXmlText(const std::string& fileName, const std::string& utf8Text);
 

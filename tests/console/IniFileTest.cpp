@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -159,6 +160,7 @@ TEST_F(IniFileTest, WritesKeepTheEncodingAndEveryUntouchedByte) {
 // section, in the file's encoding, and every other byte.
 TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
     const std::string stray = "K=\xFF\xFE\x80\x81\r\n";
+    const std::string damagedChars = "Temp=25\x90\xB0" "C\r\nRange=\x85\xB1" "5%\r\nDelay=10\x97\xC2\xB5s\r\nUnit=\xE5\x8F\r\n";
     const std::string damagedKeys = "Al\x8Dph=1\r\nChan\xE9"
                                     "elType=2\r\n";
     const std::string head = "[终端]\r\n名称=采集终端\r\n地址=4101-0A0B\r\n", tail = "说明=通讯参数\r\n";
@@ -181,6 +183,13 @@ TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
          "[终端]\r\n" + stray + "名称=集中器\r\n" + added},
         {"no character but the stray ones: GBK, as any file that is not valid UTF-8", "[S]\r\n" + stray,
          IniFile::TWriteEncoding::Gbk, "[S]\r\n" + stray},
+        // A damaged two-byte character among ASCII pairs up as a GBK character of names (90 B0, 85
+        // B1), with a stray byte before it too (97 C2), as does a Chinese character cut to two bytes.
+        {"UTF-8 with a damaged character among ASCII", head + damagedChars + tail, IniFile::TWriteEncoding::Utf8,
+         changedHead + damagedChars + tail + added},
+        // Read as GBK, 8B C3 is a character of names; beside a character of UTF-8 only it is none.
+        {"one Chinese character and a damaged one", "[S]\r\nK=楼\r\nTP=na\x8B\xC3\xAFve\r\n",
+         IniFile::TWriteEncoding::Utf8, "[S]\r\nK=楼\r\nTP=na\x8B\xC3\xAFve\r\n[终端]\r\n名称=集中器\r\n" + added},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +204,9 @@ TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
     // The stray value in its UTF-8 file is read without its stray bytes.
     WriteRaw("s.ini", head + stray + tail);
     EXPECT_EQ(IniFile(Path("s.ini")).ReadString("终端", "K", ""), "????");
+    WriteRaw("s.ini", head + damagedChars + tail);
+    EXPECT_EQ(IniFile(Path("s.ini")).ReadString("终端", "Temp", ""), "25??C");
+    EXPECT_EQ(IniFile(Path("s.ini")).ReadString("终端", "Delay", ""), "10?µs");
     for (const auto& c : cases) {
         if (c.after == c.before) continue;
         SCOPED_TRACE(c.name);
@@ -217,7 +229,9 @@ TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
 // GBK given names and places: characters whose trail byte is ASCII (祎 B5 74, 玥 AB 68, 瑄 AC
 // 75, 昇 95 4E; cut at that byte, the bytes before it would read as a UTF-8 character), and the
 // hanzi GBK adds to GB2312, whose bytes may read as UTF-8 of no Chinese text (郑皓喆, 谢皓彧,
-// 順德區 at a line's end). Beside ordinary GBK words the file is GBK, every value, key and section
+// 順德區 at a line's end), and words of rare characters whose UTF-8 reading holds a symbol of
+// GBK's beside an ideograph or none (韦铚憕 as Greek Τ and 蜑, 鈮疻路 as ≯W·). Beside ordinary GBK
+// words the file is GBK, every value, key and section
 // as written, and a write of another key keeps every other byte; each written into a taken GBK
 // file lands as GBK bytes.
 TEST_F(IniFileTest, GbkNamesAndPlacesStayGbk) {
@@ -225,7 +239,9 @@ TEST_F(IniFileTest, GbkNamesAndPlacesStayGbk) {
     ASSERT_EQ(Utf8ToGbk("順德區"), "\xED\x98\xB5\xC2\x85^");     // a Hangul syllable, U+0085 and "^"
     IniReports reports;
     const std::string words = "[终端]\r\n名称=采集终端\r\n";
-    for (const std::string name : {"婧祎", "宸玥", "瑾瑄", "昕玥", "澧昇路", "郑皓喆", "谢皓彧", "皓喆", "順德區"}) {
+    const std::set<std::string> rare = {"韦铚憕", "鈮疻路"};  // a file mostly of them is not told GBK
+    for (const std::string name :
+         {"婧祎", "宸玥", "瑾瑄", "昕玥", "澧昇路", "郑皓喆", "谢皓彧", "皓喆", "順德區", "韦铚憕", "鈮疻路"}) {
         SCOPED_TRACE(name);
         const std::string before =
             Utf8ToGbk(words + "操作员=" + name + "\r\n" + name + "=1\r\n[" + name + "]\r\n地址=" + name + "12号\r\n");
@@ -240,6 +256,7 @@ TEST_F(IniFileTest, GbkNamesAndPlacesStayGbk) {
             ini.WriteString(name, "邮编", "528300");
         }
         EXPECT_EQ(ReadRaw("n.ini"), before + Utf8ToGbk("邮编=528300\r\n"));
+        if (rare.count(name)) continue;
         WriteRaw("w.ini", Utf8ToGbk(words));
         {
             IniFile ini(Path("w.ini"));
@@ -367,6 +384,10 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
         }
         return text;
     };
+    const auto gbkWithUtf8Line = [](const std::string& line) {
+        return Utf8ToGbk("[Config]\r\n名称=采集终端\r\n地址=4101-0A0B\r\n说明=通讯参数设置\r\n台区=城区一号台区\r\n") +
+               line + "\r\n";
+    };
     const std::u16string utf16 = u"[Config]\r\nAFN00Flag=1\r\n";
     const std::string utf16Bytes(reinterpret_cast<const char*>(utf16.data()), utf16.size() * 2);
     const struct {
@@ -390,6 +411,11 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
         // A name of rare characters in UTF-8 pairs up into GBK characters too, all but its last byte.
         {"one-utf8-name.ini", Utf8ToGbk("[Config]\r\n名称=采集终端\r\n") + "操作员=郑皓喆\r\n",
          IniFile::TProblem::Undecided},
+        // A Chinese value in UTF-8 with a symbol of GBK's pairs up as GBK characters of names.
+        {"one-utf8-roman-numeral.ini", gbkWithUtf8Line("Name=配变Ⅱ型"), IniFile::TProblem::Undecided},
+        {"one-utf8-circled-number.ini", gbkWithUtf8Line("Name=营业厅①"), IniFile::TProblem::Undecided},
+        {"one-utf8-greek-letter.ini", gbkWithUtf8Line("Name=电阻Ω"), IniFile::TProblem::Undecided},
+        {"one-utf8-numero.ini", gbkWithUtf8Line("Name=1号主变№2"), IniFile::TProblem::Undecided},
     };
     IniReports reports;
     auto& told = reports.told;

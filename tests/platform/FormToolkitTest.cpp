@@ -577,6 +577,72 @@ TEST_F(TableFiles, ACellBeginningWithAByteOrderMarkKeepsIt) {
     }
 }
 
+// A table file with processing instructions, comments and a document type reads, saves and
+// reads again with the same rows. One that the document model would write back unreadable (a
+// processing instruction's target that is no name, taken before "?>") or with a character no
+// XML holds (a control byte, which the parsers take after such a target or a document type's
+// name) is refused when read and never written over; rows holding such a character are not
+// saved, and the file there stays.
+TEST_F(TableFiles, WhatReadsIsSavedSoThatItReadsAgain) {
+    const std::string rows = "<Rows><Row><Cell>1</Cell><Cell><![CDATA[a<b]]></Cell></Row></Rows>";
+    const std::string gbk = "<?xml version=\"1.0\" encoding=\"gb2312\"?>";
+    const struct {
+        const char* name;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"instructions and comments", "<?pi x?><!-- a --><root><?xm a?><Heads/><!-- b -->" + rows + "</root><?end?>", true},
+        {"a document type", "<!DOCTYPE root [<!ENTITY e \"x\"><?pi?><!-- c -->]><root><Heads/>" + rows + "</root>", true},
+        {"in GBK", gbk + "<root><?xm " + Utf8ToGbk("终端") + "?><Heads/>" + rows + "</root>", true},
+        {"a control byte after an instruction's target", "<root><Heads/><?xm\x16?>" + rows + "</root>", false},
+        {"one before the root", "<?xm\x01?><root><Heads/>" + rows + "</root>", false},
+        {"one in GBK", gbk + "<root><Heads/>" + rows + "</root><?a\x1F?>", false},
+        {"one after a document type's name", "<!DOCTYPE root\x02><root><Heads/>" + rows + "</root>", false},
+        // Taken before "?>", a target that is no name is written back with a blank, and refused.
+        {"an instruction's target that is no name", "<root><?x~?><Heads/>" + rows + "</root>", false},
+    };
+    const TableFile::TTable read{{"1", "a<b"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Path("t.xml");
+        Put(file, c.text);
+        if (!c.reads) {
+            try {
+                TableFile::LoadXml(file);
+                ADD_FAILURE();
+            } catch (const TableFile::Error& e) {
+                EXPECT_EQ(e.Kind, TableFile::Error::Unreadable) << e.what();
+            }
+            EXPECT_THROW(TableFile::SaveXml(file, kTemplate, read), TableFile::Error);
+            EXPECT_EQ(Bytes(file), c.text);
+            continue;
+        }
+        ASSERT_EQ(TableFile::LoadXml(file), read);
+        TableFile::SaveXml(file, kTemplate, TableFile::LoadXml(file));
+        EXPECT_EQ(TableFile::LoadXml(file), read) << Bytes(file);
+        TableFile::SaveXml(file, kTemplate, {{"2"}});
+        EXPECT_EQ(TableFile::LoadXml(file), (TableFile::TTable{{"2"}})) << Bytes(file);
+    }
+    // Rows with a control character: nothing written, a file there nor a new one.
+    const std::string file = Path("t.xml"), fresh = Path("fresh.xml");
+    Put(file, kTemplate);
+    TableFile::SaveXml(file, kTemplate, {{"2"}});
+    const std::string before = Bytes(file);
+    for (const std::string& cell : {std::string("a\x01"), std::string("\x1B[0m"), std::string("b\xEF\xBF\xBF")}) {
+        SCOPED_TRACE(cell);
+        for (const std::string& f : {file, fresh}) {
+            try {
+                TableFile::SaveXml(f, kTemplate, {{"1", cell}});
+                ADD_FAILURE();
+            } catch (const TableFile::Error& e) {
+                EXPECT_EQ(e.Kind, TableFile::Error::Unwritable) << e.what();
+            }
+        }
+        EXPECT_EQ(Bytes(file), before);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(fresh)));
+    }
+}
+
 TEST_F(TableFiles, BadXmlFilesAreReportedByKind) {
     std::string deep;
     for (int i = 0; i < 100000; ++i) deep += "<a>";
