@@ -8,6 +8,7 @@
 
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
 #include "platform/UiPrompt.h"
 
 bool CheckFrame(const uint8_t* data, int len) {
@@ -21,28 +22,13 @@ uint8_t FrameChecksum(const uint8_t* data, int n) {
     return sum;
 }
 
-void PnToDA(uint8_t& DA1, uint8_t& DA2, uint16_t Pn) {
-    if (Pn == 0) {
-        DA1 = 0;
-        DA2 = 0;
-    } else if (Pn == 0xFFFF) {
-        // DA2 0 with every bit set; FFH FFH would name points 2033 to 2040.
-        DA1 = 0xFF;
-        DA2 = 0x00;
-    } else {
-        DA2 = static_cast<uint8_t>((Pn - 1) / 8 + 1);
-        DA1 = static_cast<uint8_t>(1u << ((Pn - 1) % 8));
-    }
-}
+void PnToDA(uint8_t& DA1, uint8_t& DA2, uint16_t Pn) { EncodePnDA(DA1, DA2, Pn); }
 
 void FnToDT(uint8_t& DT1, uint8_t& DT2, uint16_t Fn) {
-    if (Fn == 0) {
-        DT1 = 0;
-        DT2 = 0;
-        return;
-    }
-    DT2 = static_cast<uint8_t>((Fn - 1) / 8);
-    DT1 = static_cast<uint8_t>(1u << ((Fn - 1) % 8));
+    uint8_t dadt[4] = {};
+    EncodeFn(dadt, Fn);
+    DT1 = dadt[2];
+    DT2 = dadt[3];
 }
 
 namespace {

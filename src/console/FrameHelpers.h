@@ -12,10 +12,11 @@ bool CheckFrame(const uint8_t* data, int len);
 // 8-bit sum of the bytes at offsets 6 to n - 1; 0 when n <= 6.
 uint8_t FrameChecksum(const uint8_t* data, int n);
 
-// Pn 0 -> 00H 00H; Pn FFFFH (every point) -> DA1 FFH, DA2 00H; otherwise DA2 the group of
-// eight and DA1 the point's bit in it.
+// The protocol core's coding (EncodePnDA, EncodeFn): Pn 0 -> 00H 00H; Pn FFFFH (every point)
+// -> DA1 FFH, DA2 00H; Pn 1-2040: DA2 the group of eight and DA1 the point's bit in it. Fn 0 ->
+// 00H 00H; Fn 1-2048: DT2 = (Fn - 1) div 8, DT1 the bit (Fn - 1) mod 8. Any other number raises
+// EAssertionFailed.
 void PnToDA(uint8_t& DA1, uint8_t& DA2, uint16_t Pn);
-// Fn 1 and up: DT2 = (Fn - 1) div 8, DT1 the bit (Fn - 1) mod 8; Fn 0 -> 00H 00H.
 void FnToDT(uint8_t& DT1, uint8_t& DT2, uint16_t Fn);
 
 // The edit's dotted IPv4 text into ip (ip[0] the first number); an empty edit gives 0.0.0.0.

@@ -25,8 +25,6 @@ constexpr unsigned kPaceMs = 500;
 constexpr int kMacPollMs = 200;
 // How long a request waits for the front-end link to come up (wait clock).
 constexpr int kFrontConnectTimeoutMs = 5000;
-// Pn a grouped or single list may name: 0 (sent alone) and 1 to 2040 (groups 1 to 255).
-constexpr int kMaxListPn = 2040;
 
 // Characters pos.. of s (up to n), "" past the end.
 std::string Sub(const std::string& s, size_t pos, size_t n = std::string::npos) {
@@ -442,6 +440,9 @@ std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream&
                                                                uint8_t prm, std::optional<uint8_t> seq, bool withPW,
                                                                bool f12Case, const TFrameSender* To,
                                                                TSendTarget* For) {
+    // The identifier first: an Fn or Pn that DA/DT cannot name raises before anything changes.
+    s.SetFn(Fn);
+    s.SetPn(Pn);
     FrameLeft = false;
     FirstSendClear();
     SelectKeyGroup(AFN);
@@ -455,8 +456,6 @@ std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream&
     TSendStart start{settings_.FChannelType, false, {}};
     start.server = start.channel == 2;
     s.SetAFN(AFN);
-    s.SetFn(Fn);
-    s.SetPn(Pn);
     if (da) s.SetDA(da->first, da->second);
     if (!Address(s, to, AFN, prm, start.caption)) return std::nullopt;
     Number(s, start.server, seq);
@@ -767,8 +766,8 @@ std::optional<std::vector<uint16_t>> TSendEngine::PnListOf(const TPnInput& input
         const int64_t pn = StrToInt(part);
         // A number past 2040 has no group of its own: its DA2 would wrap to 0 and name
         // another point, so the list is refused before anything goes out.
-        if (pn < 0 || pn > kMaxListPn) {
-            Prompt().Message(QString::fromStdString(Format("点号%d超出范围(0-%d)！", pn, kMaxListPn)));
+        if (!PnListRange().HoldsWhole(pn)) {
+            Prompt().Message(QString::fromStdString(Format("点号%d超出范围(0-%d)！", pn, PnListRange().Max)));
             return std::nullopt;
         }
         pns.push_back(static_cast<uint16_t>(pn));

@@ -172,13 +172,14 @@ std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText, co
     TMultiDataIdFrame frame;
     frame.Afn = static_cast<uint8_t>(StrToInt("$" + afnText.substr(0, 2)));
     for (size_t i = 0; i < rows.size(); ++i) {
-        // Fn and Pn as typed: past 16 bits refused naming the cell, never cut.
-        const auto number = [i](const std::string& text, const char* column) {
+        // Fn and Pn as typed: one that DT or DA cannot name is refused naming the cell, never
+        // sent as another.
+        const auto number = [i](const std::string& text, const char* column, const TFieldRange& range) {
             const std::string cell = "第" + std::to_string(i + 1) + "行“" + column + "”";
-            return static_cast<uint16_t>(NamedField(cell, [&] { return TypedWhole(TFieldRange::OfBytes(2), text); }));
+            return static_cast<uint16_t>(NamedField(cell, [&] { return TypedWhole(range, text); }));
         };
-        const uint16_t fn = number(rows[i].Fn, "FN");
-        const uint16_t pn = number(rows[i].Pn, "PN");
+        const uint16_t fn = number(rows[i].Fn, "FN", FnRange());
+        const uint16_t pn = number(rows[i].Pn, "PN", PnRange());
         if (i == 0) {
             frame.Fn = fn;
             frame.Pn = pn;

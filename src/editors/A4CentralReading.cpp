@@ -89,7 +89,7 @@ void TA4F31SetForm::Commit() {
     for (const TTableRow& row : TableRows(rows, F31Columns()))
         unit->Rec.Encode<TDataFormat12Class>("Address", static_cast<uint64_t>(row.Int("Address", 0, MaxOfDigits(12))),
                                              row.Index());
-    Pn = static_cast<uint16_t>(TrimmedInt(v, "edtPn"));
+    Pn = EditPn(*EditNamed(QStringLiteral("edtPn")));
     DataUnit = std::move(unit);
 }
 

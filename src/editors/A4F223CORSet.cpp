@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "editors/EditorEntry.h"
-#include "platform/InputChecks.h"
 
 QPointer<TA4F223CORSetForm> A4F223CORSetForm;
 
@@ -17,9 +16,8 @@ TA4F223CORSetForm::TA4F223CORSetForm(QWidget* owner)
 }
 
 void TA4F223CORSetForm::QueryButtonClick() {
-    int32_t point = 0;
-    CheckIntEdit(EditNamed(QStringLiteral("xzqhEdit")), point, 0, 65535, {}, false);
-    if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, 223, static_cast<uint16_t>(point));
+    const uint16_t point = EditPn(*EditNamed(QStringLiteral("xzqhEdit")));
+    if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, 223, point);
 }
 
 TControlValues A4F223CORValues(const TAFN4_F223COR_Class& unit) {

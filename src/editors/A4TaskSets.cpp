@@ -50,9 +50,6 @@ const TRanges Class2Full = {{1, 12},    {17, 39},   {41, 46},   {49, 54},   {57,
                             {73, 76},   {81, 95},   {97, 110},  {113, 118}, {121, 123}, {129, 130},
                             {138, 138}, {145, 196}, {201, 209}, {213, 218}};
 
-// The points of a grouped row: "组帧" keeps 1-2040 (DA2 holds the groups 1-255).
-constexpr int MaxGroupedPoint = 2040;
-
 struct TCatalogEntry {
     int Fn, Group;
     std::string Name;
@@ -265,7 +262,8 @@ void TA4TaskSetForm::AddItemClick(QAction* sender) {
     }
     if (!grouped) return;
     for (int64_t n : numbers)
-        ShowCheckError(n < 1 || n > MaxGroupedPoint, QStringLiteral("组帧的点号范围为1~%1").arg(MaxGroupedPoint));
+        // A grouped row keeps the points 1-2040: DA2 holds the groups 1-255.
+        ShowCheckError(n < 1 || !PnListRange().HoldsWhole(n), QStringLiteral("组帧的点号范围为1~%1").arg(PnLastNamed));
     // One row per group of eight points: its points, DA1 their bits, DA2 the group.
     std::vector<std::vector<int64_t>> buckets(256);
     for (int64_t n : numbers) buckets[static_cast<size_t>((n - 1) / 8)].push_back(n);
@@ -316,10 +314,11 @@ std::vector<TTaskIdent> TaskIdentifiers(const TControlValues::TRows& rows, bool 
             id.DA1 = static_cast<uint8_t>(row.Int("DA1", 0, MaxOfBytes(1)));
             id.DA2 = static_cast<uint8_t>(row.Int("DA2", 0, MaxOfBytes(1)));
         } else {
-            EncodePnDA(id.DA1, id.DA2, static_cast<uint16_t>(row.Int("PN", 0, MaxOfBytes(2))));
+            // A point or Fn that DA/DT cannot name is refused by its cell, never sent as another.
+            EncodePnDA(id.DA1, id.DA2, static_cast<uint16_t>(row.Whole("PN", PnRange())));
         }
         uint8_t dadt[4] = {};
-        EncodeFn(dadt, static_cast<uint16_t>(row.Int("FN", 0, MaxOfBytes(2))));
+        EncodeFn(dadt, static_cast<uint16_t>(row.Whole("FN", FnRange())));
         id.DT1 = dadt[2];
         id.DT2 = dadt[3];
         bool merged = false;

@@ -93,7 +93,8 @@ extern QPointer<TA4F68SetForm> A4F68SetForm;
 bool TaskMenuOffers(bool class2, int termType, int fn);
 // The identifiers of the grid's rows: with merge ("组帧") rows of one Fn in one DA2 group
 // share an identifier, a repeated Pn 0 of one Fn adds none; with merge2 ("组帧2") identifiers
-// of the same points join their Fn. A row keeps the DA1 and DA2 it was given.
+// of the same points join their Fn. A row keeps the DA1 and DA2 it was given. A PN or FN that
+// DA/DT cannot name (PnRange, FnRange) is refused naming its cell (ConversionError).
 std::vector<TTaskIdent> TaskIdentifiers(const TControlValues::TRows& rows, bool merge, bool merge2);
 // The rows of a task's identifiers (catalogue names of class 1 or 2).
 TControlValues::TRows TaskRows(const std::vector<TTaskIdent>& idents, bool class2);

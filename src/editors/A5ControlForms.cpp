@@ -17,6 +17,7 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
 
@@ -116,8 +117,8 @@ std::vector<std::pair<uint8_t, uint8_t>> F9Groups(const std::string& text) {
         const size_t comma = list.find(',', from);
         const int64_t g = StrToInt(list.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
         // DA2 is one byte: a group past 2040 would wrap to DA2 00H and address nothing.
-        if (g < 1 || g > 2040) {
-            Prompt().Message(QString::fromStdString(Format("总加组号%d超出范围(1-2040)！", g)));
+        if (g < 1 || !PnListRange().HoldsWhole(g)) {
+            Prompt().Message(QString::fromStdString(Format("总加组号%d超出范围(1-%d)！", g, PnLastNamed)));
             throw SilentAbort();
         }
         buckets[static_cast<size_t>((g - 1) / 8)] |= static_cast<uint8_t>(1u << ((g - 1) % 8));

@@ -14,6 +14,7 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
 #include "console/Config.h"
 #include "console/Console.h"
 #include "editors/GetParam.h"
@@ -256,9 +257,12 @@ void TEditorForm::Build(const std::vector<TControlDef>& defs) { BuildControls(*t
 void TEditorForm::AddPointField(const QString& label, int32_t min, int32_t max, const QString& checkName,
                                 bool allPoints) {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(label, this));
+    auto* caption = new QLabel(label, this);
+    row->addWidget(caption);
     ControlEdit = new QLineEdit(QStringLiteral("1"), this);
     ControlEdit->setObjectName(QStringLiteral("ControlEdit"));
+    // A refusal of the point names it as this label reads.
+    caption->setBuddy(ControlEdit);
     row->addWidget(ControlEdit);
     if (allPoints) {
         AllPointsBox = new QCheckBox(QStringLiteral("全体信息点"), this);
@@ -332,7 +336,7 @@ uint16_t TEditorForm::PointPn() {
     return EditPn(*ControlEdit);
 }
 
-uint16_t EditPn(const QLineEdit& edit) { return static_cast<uint16_t>(EditWhole(edit, TFieldRange::OfBytes(2))); }
+uint16_t EditPn(const QLineEdit& edit) { return static_cast<uint16_t>(EditWhole(edit, PnRange())); }
 
 // ---- checks made by a build ------------------------------------------------------------------
 

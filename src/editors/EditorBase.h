@@ -278,7 +278,7 @@ int32_t OpenerIntCheck(const TControlValues& values, const std::string& name, in
                        const std::string& label = {});
 
 // The point number typed into an edit of a form, refused naming the edit by its label when it is no
-// number or past 65535: a point a frame carries is never cut to its two bytes.
+// number or one DA cannot name (PnRange: 0~2040 or 65535): a point is never sent as another.
 uint16_t EditPn(const QLineEdit& edit);
 
 // ---- texts of the wire --------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
+#include "PubDef/Frame/PubFrmDef.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/TypedFields.h"
@@ -157,11 +158,10 @@ void TInputPnForm::BtnOKClick() {
     const PnKindText* k = FindPnKind(Kind);
     const std::string text = Trim(EdtPN->text().toStdString());
     const bool list = k && k->list && !OneNumber;
-    // One number is the single Pn, within its two bytes: a larger one, or a text that is no
-    // number, is refused by the dialog's caption, the dialog left open with what was typed.
+    // One number is the single Pn, one that DA names: another, or a text that is no number, is
+    // refused by the dialog's caption, the dialog left open with what was typed.
     if (!list || text.find(',') == std::string::npos)
-        Pn = static_cast<uint16_t>(
-            NamedField(windowTitle().toStdString(), [&] { return TypedWhole(TFieldRange::OfBytes(2), text); }));
+        Pn = static_cast<uint16_t>(NamedField(windowTitle().toStdString(), [&] { return TypedWhole(PnRange(), text); }));
     if (list) PnList = text;
     accept();
 }

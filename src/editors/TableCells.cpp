@@ -42,6 +42,10 @@ double TTableRow::Number(const char* field, const TFieldRange& r) const {
     return Convert(field, [&r](const std::string& text) { return TypedValue(r, text); });
 }
 
+int64_t TTableRow::Whole(const char* field, const TFieldRange& r) const {
+    return Convert(field, [&r](const std::string& text) { return TypedWhole(r, text); });
+}
+
 int64_t TTableRow::Code(const char* field, int64_t min, int64_t max) const {
     const std::string text = Text(field);
     size_t n = 0;

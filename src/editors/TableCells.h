@@ -56,6 +56,9 @@ public:
     // The number the text gives a field of range r (TypedValue): sent as typed, rounded as a
     // format keeps it, or refused ("第2行“阶梯值”：数值范围为0~9999.9999").
     double Number(const char* field, const TFieldRange& r) const;
+    // The whole number the text gives a field of whole numbers of range r (TypedWhole), refused
+    // naming the cell: a point within PnRange(), an Fn within FnRange().
+    int64_t Whole(const char* field, const TFieldRange& r) const;
     // The text into field F (element I) of a record, with the field's range (TRecord::SetText);
     // a value the field does not take is refused naming the cell, and the record is left as it
     // was: row.Put(unit->Rec, "Step", "Value", row.Index()).

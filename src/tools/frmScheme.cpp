@@ -86,9 +86,9 @@ void TFormScheme::BtnAddClick() {
     item.Id = ++NextSchemeItemId;
     const std::string afnName = CbAFN->currentText().toStdString();
     item.Afn = AfnCodeOfName(afnName);
-    // Fn and Pn go out as typed: a number past their 16 bits is refused, never cut.
-    item.Fn = static_cast<int32_t>(EditWhole(*EdtFN, TFieldRange::OfBytes(2)));
-    item.Pn = static_cast<uint16_t>(EditWhole(*edt1, TFieldRange::OfBytes(2)));
+    // Fn and Pn go out as typed: one that DT or DA cannot name is refused, never sent as another.
+    item.Fn = static_cast<int32_t>(EditWhole(*EdtFN, FnRange()));
+    item.Pn = static_cast<uint16_t>(EditWhole(*edt1, PnRange()));
     item.Status = 1;
     cxTreeList->AppendRows({{{kSchemeNo, IntToStr(item.Id)},
                              {kSchemeAfn, afnName},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Frame/PubFrmDef.h"
 
 using ::testing::ElementsAre;
@@ -92,8 +93,8 @@ TEST(FrameCoding, FnEncodesAndDecodes) {
         uint16_t fn;
         uint8_t dt1, dt2;
     };
-    const Row rows[] = {{0, 0x00, 0x00}, {1, 0x01, 0x00},   {8, 0x80, 0x00},
-                        {9, 0x01, 0x01}, {248, 0x80, 0x1E}, {2040, 0x80, 0xFE}};
+    const Row rows[] = {{0, 0x00, 0x00},   {1, 0x01, 0x00},    {8, 0x80, 0x00},   {9, 0x01, 0x01},
+                        {248, 0x80, 0x1E}, {2040, 0x80, 0xFE}, {2041, 0x01, 0xFF}, {2048, 0x80, 0xFF}};
     for (const Row& r : rows) {
         uint8_t dadt[4] = {0x5A, 0x5A, 0xAA, 0xAA};
         EncodeFn(dadt, r.fn);
@@ -102,6 +103,80 @@ TEST(FrameCoding, FnEncodesAndDecodes) {
         EXPECT_EQ(FnOfDADT(dadt), r.fn);
     }
     EXPECT_EQ(DecodeFn(0x06, 0x01), 8) << "several bits count 0";
+}
+
+// A point or Fn that DA/DT cannot name raises and writes nothing: its group would wrap and name
+// another (point 2041 went out as DA 01 00, 3000 as P952, Fn 2049 as F1).
+TEST(FrameCoding, NumbersPastWhatDaAndDtNameRaiseAndWriteNothing) {
+    for (const uint16_t pn : {2041, 3000, 65534}) {
+        uint8_t dadt[4] = {0x11, 0x22, 0x33, 0x44};
+        EXPECT_THROW(EncodePnDA(dadt[0], dadt[1], pn), EAssertionFailed) << pn;
+        EXPECT_THROW(EncodePn(dadt, pn), EAssertionFailed) << pn;
+        EXPECT_THAT(dadt, ElementsAre(0x11, 0x22, 0x33, 0x44)) << pn;
+    }
+    for (const uint16_t fn : {2049, 3000, 65535}) {
+        uint8_t dadt[4] = {0x11, 0x22, 0x33, 0x44};
+        EXPECT_THROW(EncodeFn(dadt, fn), EAssertionFailed) << fn;
+        EXPECT_THAT(dadt, ElementsAre(0x11, 0x22, 0x33, 0x44)) << fn;
+    }
+    try {
+        uint8_t da1 = 0, da2 = 0;
+        EncodePnDA(da1, da2, 2041);
+        ADD_FAILURE() << "point 2041 was encoded";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_THAT(e.what(), ::testing::StartsWith("点号2041超出DA的范围0~2040或65535"));
+    }
+    // The frame keeps its identifier.
+    TSendFrameStream f;
+    f.SetPn(9);
+    f.SetFn(2);
+    EXPECT_THROW(f.SetPn(2041), EAssertionFailed);
+    EXPECT_THROW(f.SetFn(2049), EAssertionFailed);
+    EXPECT_THAT(std::vector<uint8_t>(f.Memory() + 14, f.Memory() + 18), ElementsAre(0x01, 0x02, 0x02, 0x00));
+
+    // The ranges the readers of typed points and Fn keep to say the same.
+    for (const int64_t pn : {0, 1, 2040, 65535}) EXPECT_TRUE(PnRange().HoldsWhole(pn)) << pn;
+    for (const int64_t pn : {-1, 2041, 65534, 65536}) EXPECT_FALSE(PnRange().HoldsWhole(pn)) << pn;
+    EXPECT_FALSE(PnListRange().HoldsWhole(65535));
+    EXPECT_TRUE(FnRange().HoldsWhole(2048));
+    EXPECT_FALSE(FnRange().HoldsWhole(2049));
+    EXPECT_EQ(RangeRefusal(PnRange()), "数值范围为0~2040或65535");
+    EXPECT_EQ(TypedWhole(PnRange(), " 65535 "), 65535);
+    EXPECT_THROW(TypedWhole(PnRange(), "2041"), ConversionError);
+}
+
+// Every number the coding took before: the same bytes where DA/DT name it, a raise elsewhere.
+TEST(FrameCoding, EveryPnAndFnEncodesAsBeforeOrRaises) {
+    const auto oldDA = [](uint16_t pn) -> std::pair<uint8_t, uint8_t> {
+        if (pn == 0) return {0, 0};
+        if (pn == PnAllPoints) return {0xFF, 0x00};
+        return {static_cast<uint8_t>(1u << ((pn - 1) % 8)), static_cast<uint8_t>((pn - 1) / 8 + 1)};
+    };
+    const auto oldDT = [](uint16_t fn) -> std::pair<uint8_t, uint8_t> {
+        if (fn == 0) return {0, 0};
+        return {static_cast<uint8_t>(1u << ((fn - 1) % 8)), static_cast<uint8_t>((fn - 1) / 8)};
+    };
+    int named = 0;
+    for (int n = 0; n <= 0xFFFF; ++n) {
+        const auto v = static_cast<uint16_t>(n);
+        uint8_t dadt[4] = {};
+        if (n <= 2040 || n == 0xFFFF) {
+            ++named;
+            EncodePn(dadt, v);
+            ASSERT_EQ(std::make_pair(dadt[0], dadt[1]), oldDA(v)) << "Pn " << n;
+            ASSERT_EQ(DecodePn(dadt[0], dadt[1]), n == 0xFFFF ? 65528 : n) << "Pn " << n;
+        } else {
+            ASSERT_THROW(EncodePn(dadt, v), EAssertionFailed) << "Pn " << n;
+        }
+        if (n <= 2048) {
+            EncodeFn(dadt, v);
+            ASSERT_EQ(std::make_pair(dadt[2], dadt[3]), oldDT(v)) << "Fn " << n;
+            ASSERT_EQ(DecodeFn(dadt[2], dadt[3]), n) << "Fn " << n;
+        } else {
+            ASSERT_THROW(EncodeFn(dadt, v), EAssertionFailed) << "Fn " << n;
+        }
+    }
+    EXPECT_EQ(named, 2042);
 }
 
 TEST(FrameCoding, BitToIndex) {

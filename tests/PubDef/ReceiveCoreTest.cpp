@@ -196,6 +196,19 @@ TEST_F(ReceiveCoreTest, LinkFramesOfTheVavodoEditionGetTheAfn00F3Answer) {
     EXPECT_THAT(down, Contains("主站否认!"));
 }
 
+// The answer names the link frame's point again: a DA that decodes past every point the coding
+// names (DA2 00H with a point's bit) is not answered, as its answer would name another point.
+TEST_F(ReceiveCoreTest, AVavodoLinkFrameWhoseDaNamesNoPointIsShownButNotAnswered) {
+    Globals().CurTermType = 1;
+    std::vector<uint8_t> odd = Uplink(0x02, {{0, 1, {}}});
+    odd[14] = 0x01;  // DA 01 00
+    odd[odd.size() - 2] = TBasciFrameStream::CalcCS(odd.data() + 6, odd.size() - 8);
+    Parse(odd + Uplink(0x02, {{0, 2, {}}}));
+    EXPECT_EQ(Count("信息点DA=01 00不合法,不予确认"), 1u);
+    EXPECT_EQ(Count("终端1登录."), 1u);
+    EXPECT_THAT(sent, ElementsAre("frame 00 F3 P0 020000020000"));
+}
+
 TEST_F(ReceiveCoreTest, EveryAnswerGoesToTheTerminalAndConnectionOfTheFrameItAnswers) {
     // One read of three terminals: a report asking for a confirmation, a heartbeat, and a login
     // of the Vavodo edition (its AFN 00H F3 answer), each from an address of its own.

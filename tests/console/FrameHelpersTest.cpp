@@ -19,6 +19,10 @@ TEST(FrameHelpers, PnToDA) {
         EXPECT_EQ(da1, c.da1) << c.pn;
         EXPECT_EQ(da2, c.da2) << c.pn;
     }
+    // Past what DA names: raised, not cut to another point.
+    uint8_t da1 = 0x55, da2 = 0x55;
+    EXPECT_THROW(PnToDA(da1, da2, 2041), EAssertionFailed);
+    EXPECT_EQ(da1, 0x55);
 }
 
 TEST(FrameHelpers, FnToDT) {
@@ -26,13 +30,16 @@ TEST(FrameHelpers, FnToDT) {
         uint16_t fn;
         uint8_t dt1, dt2;
     } cases[] = {{0, 0x00, 0x00},  {1, 0x01, 0x00},   {8, 0x80, 0x00},   {9, 0x01, 0x01},
-                 {10, 0x02, 0x01}, {248, 0x80, 0x1E}, {2040, 0x80, 0xFE}};
+                 {10, 0x02, 0x01}, {248, 0x80, 0x1E}, {2040, 0x80, 0xFE}, {2048, 0x80, 0xFF}};
     for (const auto& c : cases) {
         uint8_t dt1 = 0x55, dt2 = 0x55;
         FnToDT(dt1, dt2, c.fn);
         EXPECT_EQ(dt1, c.dt1) << c.fn;
         EXPECT_EQ(dt2, c.dt2) << c.fn;
     }
+    uint8_t dt1 = 0x55, dt2 = 0x55;
+    EXPECT_THROW(FnToDT(dt1, dt2, 2049), EAssertionFailed);
+    EXPECT_EQ(dt2, 0x55);
 }
 
 TEST(FrameHelpers, FrameChecksumSumsFromTheControlField) {

@@ -124,7 +124,8 @@ TEST(InputPnForm, OkReadsAListOrOneNumberByKind) {
         {1, "12", "12", 12},
         {3, "4", "4", 4},
         {4, "3", "", 3},  // no list for the other kinds
-        {6, "65535", "", 65535},
+        {6, "65535", "", 65535},  // all points
+        {7, "2040", "", 2040},    // the last point DA names
     };
     for (const Case& c : cases) {
         DialogScript script;
@@ -139,9 +140,10 @@ TEST(InputPnForm, OkReadsAListOrOneNumberByKind) {
     EXPECT_TRUE(prompt.calls.empty());
 }
 
-// A single Pn that is no number, or past its two bytes, is refused by the caption: the dialog stays
-// open with the text and its Pn is not taken (65537 once went out as 1).
-TEST(InputPnForm, OkRefusesASinglePnItsWordDoesNotHold) {
+// A single Pn that is no number, or one DA cannot name, is refused by the caption: the dialog stays
+// open with the text and its Pn is not taken (65537 once went out as 1, 2041 as DA 01 00, 3000 as
+// P952).
+TEST(InputPnForm, OkRefusesASinglePnDaCannotName) {
     struct Case {
         uint8_t kind;
         QString text;
@@ -149,8 +151,12 @@ TEST(InputPnForm, OkRefusesASinglePnItsWordDoesNotHold) {
         bool oneNumber = false;  // the caller reads the single Pn of a list kind
     };
     const Case cases[] = {
-        {6, "65536", "测量点号：数值范围为0~65535"},
-        {2, "65537", "测量点号：数值范围为0~65535"},
+        {6, "65536", "测量点号：数值范围为0~2040或65535"},
+        {2, "65537", "测量点号：数值范围为0~2040或65535"},
+        {3, "2041", "直流模拟量点号：数值范围为0~2040或65535", true},
+        {4, "3000", "控制轮次：数值范围为0~2040或65535"},
+        {5, "65534", "任务号：数值范围为0~2040或65535", true},
+        {7, "2041", "入户终端号：数值范围为0~2040或65535"},
         {4, "abc", "控制轮次：'abc' 不是有效的整数值"},
         {7, "1,2", "入户终端号：'1,2' 不是有效的整数值"},  // one number only for the other kinds
         {5, "x1", "任务号：'x1' 不是有效的整数值"},

@@ -94,6 +94,28 @@ TEST_F(SendEngineTest, NoTerminalSelectedWarnsAndSendsNothing) {
     EXPECT_TRUE(prompt.calls.empty());
 }
 
+// A point or Fn that DA/DT cannot name raises (the slot's guard tells it) before the pane, the key
+// group, a counter or the last frame changes, and nothing goes out.
+TEST_F(SendEngineTest, AnIdentifierDaOrDtCannotNameIsRefusedBeforeAnythingChanges) {
+    Select(1);
+    const int group = EsamKeyGroup;
+    EXPECT_THROW(engine->SendRequest(0x04, 2, 2041), EAssertionFailed);
+    EXPECT_THROW(engine->SendRequest(0x05, 2049, 0), EAssertionFailed);
+    TSendFrameStream s;
+    EXPECT_THROW(engine->SendFrameDA(s, 0x01, 2049, 1, 1), EAssertionFailed);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(paneCleared, 0);
+    EXPECT_EQ(EsamKeyGroup, group);
+    EXPECT_EQ(engine->SendCounter, 0);
+    EXPECT_EQ(engine->FLastFrame.Size(), TSendFrameStream().Size());
+    // The last point and Fn they name, and all points, go (to a serial port not open).
+    engine->SendRequest(0x0C, 2048, 2040);
+    engine->SendRequest(0x0C, 1, PnAllPoints);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(Hex(std::vector<uint8_t>(writes[0].second.begin() + 14, writes[0].second.begin() + 18)), "80 FF 80 FF");
+    EXPECT_EQ(Hex(std::vector<uint8_t>(writes[1].second.begin() + 14, writes[1].second.begin() + 18)), "FF 00 01 00");
+}
+
 TEST_F(SendEngineTest, AnswerFrameCarriesTheReceivedSeqWithPrm0AndTheSendersAddress) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());

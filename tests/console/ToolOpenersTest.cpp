@@ -120,13 +120,28 @@ TEST(MultiDataIdFrame, RowsBecomeOneDataArea) {
     EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"x", "0", ""}}), ConversionError);
     EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"1", "0", ""}, {"1", "p", ""}}), ConversionError);
     EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"1", "0", "1G"}}), ConversionError);
-    // A Pn past 16 bits is refused naming its cell, not cut to its low bits.
-    try {
-        MultiDataIdFrame("04-设置参数", {{"1", "0", ""}, {"1", "65536", ""}});
-        ADD_FAILURE() << "a Pn of 65536 went out";
-    } catch (const ConversionError& e) {
-        EXPECT_STREQ(e.what(), "第2行“PN”：数值范围为0~65535");
+    // A Pn or Fn that DA or DT cannot name is refused naming its cell, never sent as another
+    // (Pn 2041 went out as DA 01 00, Fn 2049 as F1); the last ones they name and all points go.
+    struct Refused {
+        std::vector<TMultiDataIdRow> rows;
+        const char* refusal;
+    };
+    for (const Refused& r : {Refused{{{"1", "0", ""}, {"1", "2041", ""}}, "第2行“PN”：数值范围为0~2040或65535"},
+                             Refused{{{"1", "65536", ""}}, "第1行“PN”：数值范围为0~2040或65535"},
+                             Refused{{{"1", "0", ""}, {"2049", "1", ""}}, "第2行“FN”：数值范围为0~2048"},
+                             Refused{{{"2049", "0", ""}}, "第1行“FN”：数值范围为0~2048"}}) {
+        try {
+            MultiDataIdFrame("04-设置参数", r.rows);
+            ADD_FAILURE() << r.refusal << ": went out";
+        } catch (const ConversionError& e) {
+            EXPECT_STREQ(e.what(), r.refusal);
+        }
     }
+    const auto last = MultiDataIdFrame("0C-请求1类数据", {{"2048", "2040", ""}, {"2048", "2040", ""}, {"1", "65535", ""}});
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->Fn, 2048);
+    EXPECT_EQ(last->Pn, 2040);
+    EXPECT_EQ(Hex(last->Data), "80 FF 80 FF FF 00 01 00");
 }
 
 // The form as the operator fills it: rows added with the chosen AFN, the text cleaned, the

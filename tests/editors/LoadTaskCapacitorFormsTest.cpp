@@ -390,6 +390,41 @@ TEST_F(LoadTaskCapacitorForms, F66GroupedRangeAndRefusals) {
     EXPECT_EQ(sent[0].Data.substr(21), "02 02 13 01 01 00 02 02 01 00");
 }
 
+// A row's PN and FN go out as the DA and DT that name them, or are refused by their cell with the
+// form open and nothing sent (point 2041 went out as DA 01 00, Fn 2049 as F1).
+TEST_F(LoadTaskCapacitorForms, TaskRowsTakeThePointsAndFnDaAndDtName) {
+    DialogScript script;
+    script.Then("TA4F65SetForm", [&](QDialog& d) {
+        auto& f = static_cast<TA4F65SetForm&>(d);
+        // Single rows from the range dialog, the second past the last point.
+        script.Then("TPArgEntryForm", {{"Edit1", "2040,2041"}}, "OKButton");
+        MenuItem(f, 25)->trigger();
+        const auto refused = [&](const char* refusal) {
+            prompt.calls.clear();
+            Press(d, "CommitButton");
+            EXPECT_EQ(prompt.onlyText(), refusal);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_TRUE(sent.empty());
+        };
+        refused("第2行“PN”：数值范围为0~2040或65535");
+        const auto rows = [&](TControlValues::TRows r) {
+            TControlValues v;
+            v.Table("Task1SetClientDataSet") = std::move(r);
+            f.SetValues(v);
+        };
+        rows({{{"FN", "1"}, {"PN", "1"}}, {{"FN", "1"}, {"PN", "3000"}}});
+        refused("第2行“PN”：数值范围为0~2040或65535");
+        rows({{{"FN", "2049"}, {"PN", "1"}}});
+        refused("第1行“FN”：数值范围为0~2048");
+        rows({{{"FN", "2048"}, {"PN", "2040"}}, {{"FN", "1"}, {"PN", "65535"}}});
+        Press(d, "CommitButton");
+    });
+    Run("AFN4FN065");
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_THAT(sent[0].Data, ::testing::EndsWith("02 80 FF 80 FF FF 00 01 00"));
+}
+
 TEST_F(LoadTaskCapacitorForms, EmptyTaskGoesOutWithCountZero) {
     DialogScript script;
     script.Then("TA4F65SetForm", [&](QDialog& d) {

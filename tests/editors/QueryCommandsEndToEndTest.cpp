@@ -216,6 +216,44 @@ TEST_F(QueryCommandsEndToEnd, RequestsCarryTheirDaDtAndDataUnit) {
     EXPECT_TRUE(script.AllRun());
 }
 
+// The single point of the point dialog (the DC analog point, the control round, the task number,
+// the home terminal) goes out as the DA that names it; one DA cannot name is refused by the
+// dialog's caption with nothing sent (2041 went out as DA 01 00, 3000 as P952).
+TEST_F(QueryCommandsEndToEnd, ASinglePointGoesOutAsItsDaOrIsRefusedByTheDialog) {
+    struct Kind {
+        const char* item;
+        const char* caption;
+    };
+    for (const Kind& k : {Kind{"AFNAFN081", "直流模拟量点号"}, Kind{"AFNAFN049", "控制轮次"}, Kind{"AFNAFN065", "任务号"},
+                          Kind{"AFNAFN092", "入户终端号"}}) {
+        SCOPED_TRACE(k.item);
+        QAction* action = window->MenuItem(QString::fromLatin1(k.item));
+        const bool wasVisible = action->isVisible();
+        action->setVisible(true);
+        for (const auto& [typed, da] : {std::pair{"2040", Bytes{0x80, 0xFF}}, std::pair{"65535", Bytes{0xFF, 0x00}}}) {
+            AnswerPn(QString::fromLatin1(typed));
+            const auto frames = Send(k.item);
+            ASSERT_EQ(frames.size(), 1u) << typed;
+            EXPECT_EQ(Bytes(frames[0].Raw.begin() + 14, frames[0].Raw.begin() + 16), da) << typed;
+        }
+        for (const char* typed : {"2041", "3000"}) {
+            prompt.calls.clear();
+            bool open = false;
+            script.Then("TInputPnForm", [&](QDialog& d) {
+                SetControl(d, "EdtPN", QString::fromLatin1(typed));
+                Press(d, "BtnOK");
+                open = d.isVisible();
+                d.reject();
+            });
+            EXPECT_TRUE(Send(k.item, 0).empty()) << typed;
+            EXPECT_TRUE(open) << typed;
+            EXPECT_EQ(prompt.onlyText(), std::string(k.caption) + "：数值范围为0~2040或65535");
+        }
+        action->setVisible(wasVisible);
+    }
+    EXPECT_TRUE(script.AllRun());
+}
+
 TEST_F(QueryCommandsEndToEnd, PointListsInOneFrameGroupGoOutPacedPerGroup) {
     delays.clear();
     AnswerPn("1,9", 0);

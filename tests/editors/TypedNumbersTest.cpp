@@ -1,8 +1,8 @@
 // A typed number is sent as typed or refused: one step past its field's range it is refused
 // naming the field (by row and column in a table), nothing is sent and the form stays open with
 // what was typed; the field's largest value is sent as its format writes it. The edits read by a
-// build of its own (F204, F241, F62, F81, F27, F94, the F63 record, a point of a named edit) are
-// refused the same way as the bound fields and the table cells.
+// build of its own (F204, F241, F62, F81, F27, F94, the F63 record, a point of a named edit or of
+// the point field) are refused the same way as the bound fields and the table cells.
 #include <functional>
 #include <string>
 #include <utility>
@@ -145,9 +145,15 @@ const std::vector<TCase>& Cases() {
          },
          "9999999", {0x04, 94, 0, "15 01 24 00 99 99 99 09"}, "10000000",
          "日零点剩余电量（费）：数值范围为-9999999~9999999"},
-        // F105: the point of a named edit, sent as the frame's Pn.
+        // F105: the point of a named edit, sent as the frame's Pn: all points, or the last point
+        // DA names (2041 went out as DA 01 00).
         {"mniN1051", "TA4F105SetForm", "CommitButton", Into("edt1"),
-         "65535", {0x04, 105, 65535, "00"}, "65536", "测量点号：数值范围为0~65535"},
+         "65535", {0x04, 105, 65535, "00"}, "65536", "测量点号：数值范围为0~2040或65535"},
+        {"mniN1051", "TA4F105SetForm", "CommitButton", Into("edt1"),
+         "2040", {0x04, 105, 2040, "00"}, "2041", "测量点号：数值范围为0~2040或65535"},
+        // F76: the point field at the top of a form that takes any point.
+        {"AFN4FN076", "TSelectControlForm", "BtnOK", Into("ControlEdit"),
+         "2040", {0x04, 76, 2040, "FF"}, "2041", "测量点号：数值范围为0~2040或65535"},
     };
     return cases;
 }

@@ -308,6 +308,43 @@ TEST_F(FrameToolsTest, SchemeSendsItsRowsWithThePause) {
     EXPECT_EQ(unknown[0].Pn, 300);
 }
 
+// A row's Fn and Pn go out as the DT and DA that name them, or are refused by their label with no
+// row added and nothing sent (Fn 2049 went out as F1, Pn 2041 as DA 01 00). The edits take three
+// digits; the row's reading holds the ranges without them.
+TEST_F(FrameToolsTest, SchemeRowsTakeWhatDaAndDtName) {
+    Select(true);
+    TFormScheme& scheme = Open<TFormScheme>("NScheme");
+    scheme.EdtFN->setMaxLength(8);
+    scheme.edt1->setMaxLength(8);
+    SetControl(scheme, "EdtInterval", QStringLiteral("0"));
+    struct Case {
+        const char* fn;
+        const char* pn;
+        const char* refusal;  // none: a row
+    };
+    for (const Case& c : {Case{"2048", "2040", nullptr}, Case{"1", "65535", nullptr},
+                          Case{"2049", "1", "FN：数值范围为0~2048"}, Case{"1", "2041", "PN：数值范围为0~2040或65535"},
+                          Case{"1", "3000", "PN：数值范围为0~2040或65535"}}) {
+        SCOPED_TRACE(std::string(c.fn) + " " + c.pn);
+        prompt.calls.clear();
+        const size_t before = scheme.Items().size();
+        SetControl(scheme, "EdtFN", QString::fromLatin1(c.fn));
+        SetControl(scheme, "edt1", QString::fromLatin1(c.pn));
+        Press(scheme, "BtnAdd");
+        EXPECT_EQ(scheme.Items().size(), before + (c.refusal ? 0 : 1));
+        if (c.refusal)
+            EXPECT_EQ(prompt.onlyText(), c.refusal);
+        else
+            EXPECT_TRUE(prompt.calls.empty());
+    }
+    Press(scheme, "BtnSend");
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Received.size() >= 2; }));
+    const auto frames = sim.ReceivedOf(0x0C);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(Bytes(frames[0].Raw.begin() + 14, frames[0].Raw.begin() + 18), (Bytes{0x80, 0xFF, 0x80, 0xFF}));
+    EXPECT_EQ(Bytes(frames[1].Raw.begin() + 14, frames[1].Raw.begin() + 18), (Bytes{0xFF, 0x00, 0x01, 0x00}));
+}
+
 TEST_F(FrameToolsTest, SchemeRunStopsWhenItsWindowCloses) {
     Select(true);
     TFormScheme& scheme = Open<TFormScheme>("NScheme");

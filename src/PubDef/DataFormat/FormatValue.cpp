@@ -30,14 +30,13 @@ bool TFieldRange::Holds(double X) const {
     if (Codec) return FormatHolds(*Codec, X);
     // Rounded half to even to a whole number, as the formats round to their last digit.
     if (!std::isfinite(X) || std::fabs(X) >= 9e18) return false;
-    const int64_t v = Round(X);
-    return v >= Min && v <= Max;
+    return HoldsWhole(Round(X));
 }
 
 std::string TFieldRange::Text() const {
     if (Codec) return FloatToStr(Codec->Min) + "~" + FloatToStr(Codec->Max);
     if (HexDigits > 0) return IntToHex(static_cast<uint64_t>(Min), HexDigits) + "~" + IntToHex(static_cast<uint64_t>(Max), HexDigits);
-    return Format("%d~%d", Min, Max);
+    return Format("%d~%d", Min, Max) + (Also ? Format("或%d", *Also) : std::string());
 }
 
 std::string RangeRefusal(const TFieldRange& R) { return "数值范围为" + R.Text(); }
@@ -62,7 +61,7 @@ int64_t TypedWhole(const TFieldRange& R, std::string_view Text) {
         if (first == std::string::npos) return 0;
         if (text.size() - first > static_cast<size_t>(R.HexDigits)) throw ConversionError(RangeRefusal(R));
         const int64_t v = static_cast<int64_t>(std::stoull(text.substr(first), nullptr, 16));
-        if (v < R.Min || v > R.Max) throw ConversionError(RangeRefusal(R));
+        if (!R.HoldsWhole(v)) throw ConversionError(RangeRefusal(R));
         return v;
     }
     const std::optional<int64_t> v = TryStrToInt64(text);
@@ -73,6 +72,6 @@ int64_t TypedWhole(const TFieldRange& R, std::string_view Text) {
             throw ConversionError(RangeRefusal(R));
         throw InvalidValue(text, TValueKind::Integer);
     }
-    if (*v < R.Min || *v > R.Max) throw ConversionError(RangeRefusal(R));
+    if (!R.HoldsWhole(*v)) throw ConversionError(RangeRefusal(R));
     return *v;
 }

@@ -6,6 +6,7 @@
 // The numbers a field takes (TFieldRange) and typed text read as one of them (TypedValue) are
 // here too: a typed value goes out as typed or is refused, never cut to the field's digits.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,13 +29,15 @@ bool FormatHolds(const TFormatCodec& Codec, double X);
 
 // The numbers a field takes: a format field what its format holds (its codec), any other the
 // whole numbers Min..Max (a binary field what its bytes hold, a BCD field its digits, a plain
-// member the range its form gives), typed in decimal or, for a field shown in hexadecimal digits,
-// as at most HexDigits of them.
+// member the range its form gives) and Also when set (a number with a meaning of its own past
+// Max: the all-points form of a point), typed in decimal or, for a field shown in hexadecimal
+// digits, as at most HexDigits of them.
 struct TFieldRange {
     const TFormatCodec* Codec = nullptr;
     int64_t Min = 0;
     int64_t Max = 0;
     int HexDigits = 0;
+    std::optional<int64_t> Also = std::nullopt;
 
     static TFieldRange Whole(int64_t Min, int64_t Max) { return {nullptr, Min, Max}; }
     static TFieldRange OfFormat(int No) { return {&FormatCodec(No), 0, 0}; }
@@ -49,7 +52,9 @@ struct TFieldRange {
     bool Decimal() const { return Codec != nullptr; }
     // Whether X lies within the range (a format field: once rounded as the format keeps it).
     bool Holds(double X) const;
-    // The range as the operator reads it: "0~255", "-799.9~799.9", "0000~FFFF".
+    // Whether the whole number V is one the range takes (a range of whole numbers).
+    bool HoldsWhole(int64_t V) const { return (V >= Min && V <= Max) || (Also && V == *Also); }
+    // The range as the operator reads it: "0~255", "-799.9~799.9", "0000~FFFF", "0~2040或65535".
     std::string Text() const;
 };
 

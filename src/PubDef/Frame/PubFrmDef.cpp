@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
@@ -507,7 +508,20 @@ uint8_t TReceiveFrameStream::GetEC2() const {
 
 // ---- Plain routines ----------------------------------------------------------------------
 
+TFieldRange PnRange() {
+    TFieldRange r = PnListRange();
+    r.Also = PnAllPoints;
+    return r;
+}
+
+TFieldRange PnListRange() { return TFieldRange::Whole(0, PnLastNamed); }
+
+TFieldRange FnRange() { return TFieldRange::Whole(0, FnLastNamed); }
+
 void EncodePnDA(uint8_t& da1, uint8_t& da2, uint16_t pn) {
+    // A point past 2040 would wrap DA2 and name another point.
+    if (!PnRange().HoldsWhole(pn))
+        AssertFail(Format("点号%u超出DA的范围", pn) + PnRange().Text(), __FILE__, __LINE__);
     if (pn == 0) {
         da1 = 0;
         da2 = 0;
@@ -524,6 +538,8 @@ void EncodePnDA(uint8_t& da1, uint8_t& da2, uint16_t pn) {
 void EncodePn(uint8_t* dadt, uint16_t pn) { EncodePnDA(dadt[0], dadt[1], pn); }
 
 void EncodeFn(uint8_t* dadt, uint16_t fn) {
+    // An Fn past 2048 would wrap DT2 and name another Fn.
+    if (!FnRange().HoldsWhole(fn)) AssertFail(Format("Fn%u超出DT的范围", fn) + FnRange().Text(), __FILE__, __LINE__);
     if (fn == 0) {
         dadt[2] = 0;
         dadt[3] = 0;

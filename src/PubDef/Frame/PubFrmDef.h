@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/DataFormat/FormatValue.h"
 #include "PubDef/Frame/BareReadFrameStream.h"
 #include "PubDef/Frame/DebugOutput.h"
 #include "PubDef/Frame/MemoryStream.h"
@@ -29,6 +30,19 @@ extern const std::array<const char*, 5> FreezeKindNames;
 
 // Pn 65535 ("全体信息点").
 inline constexpr uint16_t PnAllPoints = 0xFFFF;
+
+// What DA and DT name: a point 0, 1-2040 (DA2 its group of eight, 1-255) or all points; an Fn
+// 0-2048 (DT2 its group of eight, 0-255). Every point or Fn read from typed text, a file or a
+// table row is read within these ranges and refused past them, never cut to the bytes that
+// carry it; the encoders below raise on anything else.
+inline constexpr uint16_t PnLastNamed = 2040;
+inline constexpr uint16_t FnLastNamed = 2048;
+// A single point: 0~2040 or 65535.
+TFieldRange PnRange();
+// A point of a list, sent one by one or grouped by eight: 0~2040 (all points is no member).
+TFieldRange PnListRange();
+// An Fn: 0~2048.
+TFieldRange FnRange();
 
 // Where the parts of a frame lie, read from its header alone (no text is built).
 struct TFrameLayout {
@@ -74,6 +88,7 @@ public:
     uint8_t GetFuncCode() const;
     void SetFuncCode(uint8_t value);
     uint16_t GetPn() const;
+    // SetPn and SetFn raise as EncodePnDA and EncodeFn do, leaving the frame unchanged.
     void SetPn(uint16_t pn);
     uint16_t GetFn() const;
     void SetFn(uint16_t fn);
@@ -199,9 +214,11 @@ public:
 
 // Plain routines of the data-unit identifier.
 // Pn 0 -> DA 00 00; Pn 1-2040 -> DA2 = (Pn-1) div 8 + 1, DA1 bit (Pn-1) mod 8; Pn 65535 -> FF 00.
+// Any other Pn raises EAssertionFailed and writes nothing.
 void EncodePn(uint8_t* dadt, uint16_t pn);
 void EncodePnDA(uint8_t& da1, uint8_t& da2, uint16_t pn);
-// Fn 0 -> DT 00 00; Fn 1-2040 -> DT2 = (Fn-1) div 8, DT1 bit (Fn-1) mod 8. Writes dadt[2], dadt[3].
+// Fn 0 -> DT 00 00; Fn 1-2048 -> DT2 = (Fn-1) div 8, DT1 bit (Fn-1) mod 8. Writes dadt[2], dadt[3].
+// Any other Fn raises EAssertionFailed and writes nothing.
 void EncodeFn(uint8_t* dadt, uint16_t fn);
 // 1-8 for a byte with exactly the single bit 0-7 set, else 0.
 inline int BitToIndex(uint8_t b) { return b != 0 && (b & (b - 1)) == 0 ? std::countr_zero(b) + 1 : 0; }

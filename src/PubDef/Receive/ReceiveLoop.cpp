@@ -127,9 +127,17 @@ void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint8_t Afn, uint64_
     if (link) {
         FDispatch.Settings.AddrType = Settings.AddrType;
         FDispatch.NoteLinkFrame(Frame, to);
-        if (Globals().CurTermType == 1)
-            ReturnAFN02(static_cast<uint8_t>(Frame.GetFn()), Frame.GetPn(), to);
-        else if (Hooks.SendRequest)
+        if (Globals().CurTermType == 1) {
+            // The answer names the frame's point again: a DA that decodes past what the coding
+            // names (DA2 00H with a point's bit) would come back as another point.
+            const uint16_t pn = Frame.GetPn();
+            if (PnRange().HoldsWhole(pn))
+                ReturnAFN02(static_cast<uint8_t>(Frame.GetFn()), pn, to);
+            else if (UpShown()) {
+                const auto at = [&Frame](size_t i) { return i < Frame.Size() ? Frame.Memory()[i] : uint8_t{0}; };
+                Up(Format("信息点DA=%.2X %.2X不合法,不予确认", at(14), at(15)));
+            }
+        } else if (Hooks.SendRequest)
             Hooks.SendRequest(0x00, 1, 0, to);
         return;
     }
