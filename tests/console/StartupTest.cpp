@@ -232,14 +232,15 @@ TEST_F(Startup, ASettingPastItsFieldIsToldAtStartAndNeverSentCut) {
             EXPECT_EQ(call.icon, UiPrompt::Icon::Warning);
             told.push_back(call.text);
         }
+        // What the window's creation read is told in one box, the chooser's in another.
         const std::vector<std::string> expected =
             bad ? std::vector<std::string>{
                       "文件 " + File("Config.INI") +
-                          " 中 [Config] MSA=200 不是该项能取的值（0~127）：程序改用未设置该项时的值 0，该文件保持原样。",
-                      "文件 " + File("COMconfig.ini") +
+                          " 中 [Config] MSA=200 不是该项能取的值（0~127）：程序改用未设置该项时的值 0，该文件保持原样。\n"
+                          "文件 " + File("COMconfig.ini") +
                           " 中 [串口] 校验位=无效 不是该项能取的值（无校验、奇校验、偶校验）：程序改用未设置该项时的值 "
-                          "无校验，该文件保持原样。",
-                      "文件 " + File("COMconfig.ini") +
+                          "无校验，该文件保持原样。\n"
+                          "文件 " + File("COMconfig.ini") +
                           " 中 [WebService] WebService延时=0 不是该项能取的值（1~86400）：程序改用未设置该项时的值 "
                           "10，该文件保持原样。",
                       "文件 " + File("Config.INI") +
