@@ -24,6 +24,7 @@
 
 #include "FuzzCommon.h"
 #include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/SysUtils.h"
 #include "platform/IniFile.h"
 #include "platform/SettingValues.h"
 
@@ -134,13 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FuzzCheck(IsValidUtf8(old));
         for (const std::string& k : ini.ReadSection(section)) FuzzCheck(IsValidUtf8(k));
         // A read within a field gives what ReadInteger gives where that lies in the range, and
-        // the default elsewhere; a read of choices gives one of them, the default or a blank.
+        // the default elsewhere; a read of choices gives one of them, the default or a value
+        // of nothing but blanks and control bytes (a key left empty).
         const int plain = ini.ReadInteger(section, key, 7);
         const int checked = ReadSetting(ini, TSettingKey::Number(section, key, TFieldRange::Whole(-5, 300)), 7);
         FuzzCheck(checked == (plain >= -5 && plain <= 300 ? plain : 7));
         const TSettingKey choice = TSettingKey::Choice(section, key, {"奇校验", "1"});
         const std::string chosen = ReadSettingText(ini, choice, "def");
-        FuzzCheck(chosen == "def" || choice.Holds(chosen) || Trimmed(chosen).empty());
+        FuzzCheck(chosen == "def" || choice.Holds(chosen) || Trim(chosen).empty());
         try {
             if (deleting)
                 ini.DeleteKey(section, key);

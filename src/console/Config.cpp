@@ -20,12 +20,14 @@ std::string ConfigFileName() { return ProgramFile("Config.INI"); }
 
 const TConfigKeys& ConfigKeys() {
     static const TConfigKeys keys = [] {
-        const auto config = [](const char* key, TFieldRange range) { return TSettingKey::Number("Config", key, range); };
+        const auto config = [](const std::string& key, TFieldRange range) {
+            return TSettingKey::Number("Config", key, range);
+        };
         const TFieldRange flag = TFieldRange::Whole(0, 1);
         const TFieldRange byte = TFieldRange::OfBytes(1);
         TConfigKeys k;
         k.Is16BytePW = config("Is16BytePW", flag);
-        for (int i = 0; i < 16; ++i) k.PW[i] = config(("PW" + IntToStr(i + 1)).c_str(), byte);
+        for (int i = 0; i < 16; ++i) k.PW[i] = config("PW" + IntToStr(i + 1), byte);
         k.AFN00Flag = config("AFN00Flag", flag);
         k.ESAMEncrypt = config("ESAMEncrypt", flag);
         k.ESAMPort = config("ESAMPort", TFieldRange::Whole(1, 9));

@@ -123,8 +123,9 @@ struct TLoadLimits {
 };
 TLoadLimits ReadLoadLimits();
 
-// [FTPServer] of Config.INI: Port (21; checked as ConfigKeys().FtpPort), Home (the folder "qm417k" beside the program), User
-// and Password ("qm417k"), MaxSessions (200 served at once), LoginTimeout (30 seconds to log
-// in and to finish each command line) and IdleTimeout (300 seconds between commands); a
-// MaxSessions, LoginTimeout or IdleTimeout below 1 takes its default.
+// [FTPServer] of Config.INI: Port (21; read as ConfigKeys().FtpPort), Home (the folder "qm417k"
+// beside the program), User and Password ("qm417k"), MaxSessions (200 served at once),
+// LoginTimeout (30 seconds to log in and to finish each command line) and IdleTimeout (300
+// seconds between commands); a MaxSessions, LoginTimeout or IdleTimeout below 1 takes its
+// default.
 TFtpSettings ReadFtpSettings();
