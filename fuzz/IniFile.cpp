@@ -7,7 +7,9 @@
 // refused when read next, or read in the other encoding, fails and leaves it as it was; the
 // encoding is decided by the bytes alone, whatever the handle's encoding. A taken file reads
 // as UTF-8, stray bytes and all. A key is a line's by its own name: a line whose key name holds
-// a byte that decodes to no character is never read, rewritten or deleted through a key.
+// a byte that decodes to no character is never read, rewritten or deleted through a key. Read
+// within a field, the key gives what a plain read gives where the field holds it, else the
+// caller's default.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +24,9 @@
 
 #include "FuzzCommon.h"
 #include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/SysUtils.h"
 #include "platform/IniFile.h"
+#include "platform/SettingValues.h"
 
 namespace {
 
@@ -130,7 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (problem != IniFile::TProblem::None) FuzzCheck(old == "\x01" && ini.ReadSection(section).empty());
         FuzzCheck(IsValidUtf8(old));
         for (const std::string& k : ini.ReadSection(section)) FuzzCheck(IsValidUtf8(k));
-        (void)ini.ReadInteger(section, key, 0);
+        // A read within a field gives what ReadInteger gives where that lies in the range, and
+        // the default elsewhere; a read of choices gives one of them, the default or a value
+        // of nothing but blanks and control bytes (a key left empty).
+        const int plain = ini.ReadInteger(section, key, 7);
+        const int checked = ReadSetting(ini, TSettingKey::Number(section, key, TFieldRange::Whole(-5, 300)), 7);
+        FuzzCheck(checked == (plain >= -5 && plain <= 300 ? plain : 7));
+        const TSettingKey choice = TSettingKey::Choice(section, key, {"奇校验", "1"});
+        const std::string chosen = ReadSettingText(ini, choice, "def");
+        FuzzCheck(chosen == "def" || choice.Holds(chosen) || Trim(chosen).empty());
         try {
             if (deleting)
                 ini.DeleteKey(section, key);

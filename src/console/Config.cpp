@@ -18,43 +18,82 @@ std::array<uint8_t, 8> EsamKeyVersion{};
 
 std::string ConfigFileName() { return ProgramFile("Config.INI"); }
 
+const TConfigKeys& ConfigKeys() {
+    static const TConfigKeys keys = [] {
+        const auto config = [](const std::string& key, TFieldRange range) {
+            return TSettingKey::Number("Config", key, range);
+        };
+        const TFieldRange flag = TFieldRange::Whole(0, 1);
+        const TFieldRange byte = TFieldRange::OfBytes(1);
+        TConfigKeys k;
+        k.Is16BytePW = config("Is16BytePW", flag);
+        for (int i = 0; i < 16; ++i) k.PW[i] = config("PW" + IntToStr(i + 1), byte);
+        k.AFN00Flag = config("AFN00Flag", flag);
+        k.ESAMEncrypt = config("ESAMEncrypt", flag);
+        k.ESAMPort = config("ESAMPort", TFieldRange::Whole(1, 9));
+        k.A2 = config("A2", TFieldRange::OfBytes(2));
+        k.A11 = config("A11", byte);
+        k.A12 = config("A12", byte);
+        k.A3 = config("A3", flag);
+        k.AFN06PW = config("AFN06PW", flag);
+        k.RanAFN02 = config("RanAFN02", byte);
+        k.MSA = config("MSA", TFieldRange::Whole(0, 127));
+        k.TP = config("TP", flag);
+        k.FCV = config("FCV", flag);
+        k.AddrType = config("AddrType", flag);
+        k.TermType = config("TermType", flag);
+        k.ServerPort = TSettingKey::Number("Server", "ServerPort", PortRange());
+        k.ListenPort = TSettingKey::Number("Server", "Port", PortRange());
+        k.ComId = TSettingKey::Number("Server", "Comid", TFieldRange::Whole(1, 999999));
+        k.ComParity = TSettingKey::Number("Server", "ComParity", TFieldRange::Whole(0, 2));
+        k.BaudRate = TSettingKey::Number("Server", "BaudRare", BaudRateRange());
+        k.UpdateFilesPort = TSettingKey::Number("UpdateProject", "UpdateFilesPort", PortRange());
+        k.FtpPort = TSettingKey::Number("FTPServer", "Port", PortRange());
+        return k;
+    }();
+    return keys;
+}
+
 void ReadConfig(TMainStationConfigRecord& config, TChannelSettings& channel) {
     const IniFile ini(ConfigFileName());
-    config.Is16BytePW = ini.ReadInteger("Config", "Is16BytePW", 0);
+    const TConfigKeys& k = ConfigKeys();
+    config.Is16BytePW = ReadSetting(ini, k.Is16BytePW, 0);
     if (config.Is16BytePW != 0) {
-        for (int i = 0; i < 16; ++i)
-            config.PW16[i] = static_cast<uint8_t>(ini.ReadInteger("Config", "PW" + IntToStr(i + 1), 0));
+        for (int i = 0; i < 16; ++i) config.PW16[i] = static_cast<uint8_t>(ReadSetting(ini, k.PW[i], 0));
     } else {
-        config.PW1 = ini.ReadInteger("Config", "PW1", 0);
-        config.PW2 = ini.ReadInteger("Config", "PW2", 0);
+        config.PW1 = ReadSetting(ini, k.PW[0], 0);
+        config.PW2 = ReadSetting(ini, k.PW[1], 0);
     }
-    config.AFN00Flag = ini.ReadInteger("Config", "AFN00Flag", 0);
-    config.ESAMEncrypt = ini.ReadInteger("Config", "ESAMEncrypt", 0);
-    ESAMPort = ini.ReadInteger("Config", "ESAMPort", 1);
-    config.A2 = ini.ReadInteger("Config", "A2", 0);
-    config.A11 = ini.ReadInteger("Config", "A11", 0);
-    config.A12 = ini.ReadInteger("Config", "A12", 0);
-    config.A3 = static_cast<uint8_t>(ini.ReadInteger("Config", "A3", 0));
-    config.AFN06PW = ini.ReadInteger("Config", "AFN06PW", 0);
-    config.RanAFN02 = static_cast<uint8_t>(ini.ReadInteger("Config", "RanAFN02", 0));
-    config.MSA = ini.ReadInteger("Config", "MSA", 0);
-    config.TP = ini.ReadInteger("Config", "TP", 0);
-    config.FCV = ini.ReadInteger("Config", "FCV", 0);
+    config.AFN00Flag = ReadSetting(ini, k.AFN00Flag, 0);
+    config.ESAMEncrypt = ReadSetting(ini, k.ESAMEncrypt, 0);
+    ESAMPort = ReadSetting(ini, k.ESAMPort, 1);
+    config.A2 = ReadSetting(ini, k.A2, 0);
+    config.A11 = ReadSetting(ini, k.A11, 0);
+    config.A12 = ReadSetting(ini, k.A12, 0);
+    config.A3 = static_cast<uint8_t>(ReadSetting(ini, k.A3, 0));
+    config.AFN06PW = ReadSetting(ini, k.AFN06PW, 0);
+    config.RanAFN02 = static_cast<uint8_t>(ReadSetting(ini, k.RanAFN02, 0));
+    config.MSA = ReadSetting(ini, k.MSA, 0);
+    config.TP = ReadSetting(ini, k.TP, 0);
+    config.FCV = ReadSetting(ini, k.FCV, 0);
     config.PubKey1 = ini.ReadString("TerminalRegister", "pubkey1", "");
     config.PubKey2 = ini.ReadString("TerminalRegister", "pubkey2", "");
 
     channel.FServerAddress = ini.ReadString("Server", "ServerAddress", "127.0.0.1");
-    channel.FServerPort = ini.ReadInteger("Server", "ServerPort", 8602);
-    channel.FListenPort = ini.ReadInteger("Server", "Port", 8601);
+    channel.FServerPort = ReadSetting(ini, k.ServerPort, 8602);
+    channel.FListenPort = ReadSetting(ini, k.ListenPort, 8601);
+    // Another channel type is no cut value: the send engine names it ("通讯方式出现异常！").
     channel.FChannelType = ini.ReadInteger("Server", "ChannelType", 0);
-    channel.FComId = ini.ReadInteger("Server", "Comid", 1);
+    channel.FComId = ReadSetting(ini, k.ComId, 1);
     channel.FComDevice = ini.ReadString("Server", "ComDevice", "");
-    channel.FComParity = ini.ReadInteger("Server", "ComParity", 0);
-    channel.FBaudRate = ini.ReadInteger("Server", "BaudRare", 9600);
+    channel.FComParity = ReadSetting(ini, k.ComParity, 0);
+    channel.FBaudRate = ReadSetting(ini, k.BaudRate, 9600);
 
     UpdateFilesIP = ini.ReadString("UpdateProject", "UpdateFilesIP", kDefaultUpdateFilesIP);
-    UpdateFilesPort = ini.ReadInteger("UpdateProject", "UpdateFilesPort", 9444);
+    UpdateFilesPort = ReadSetting(ini, k.UpdateFilesPort, 9444);
 }
+
+int ReadAddrType() { return ReadSetting(IniFile(ConfigFileName()), ConfigKeys().AddrType, 0); }
 
 void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings& channel) {
     IniFile ini(ConfigFileName());
@@ -110,7 +149,7 @@ TLoadLimits ReadLoadLimits() {
 TFtpSettings ReadFtpSettings() {
     const IniFile ini(ConfigFileName());
     TFtpSettings s;
-    s.Port = ini.ReadInteger("FTPServer", "Port", 21);
+    s.Port = ReadSetting(ini, ConfigKeys().FtpPort, 21);
     s.Home = ini.ReadString("FTPServer", "Home", ProgramFile("qm417k"));
     s.User = ini.ReadString("FTPServer", "User", "qm417k");
     s.Password = ini.ReadString("FTPServer", "Password", "qm417k");

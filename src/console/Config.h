@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/FtpServer.h"
+#include "platform/SettingValues.h"
 
 struct TMainStationConfigRecord {
     int AFN00Flag = 0;      // 1: mark confirmed ("*") and denied ("#") terminals in the list
@@ -65,11 +66,53 @@ inline constexpr const char* kMasterStationTime = "200101000000";
 // ProgramDir() + "Config.INI".
 std::string ConfigFileName();
 
+// A TCP port as it travels: what its two bytes hold (0, for a listener: any free port). The
+// dialogs where the operator types one refuse 0 as well.
+inline TFieldRange PortRange() { return TFieldRange::OfBytes(2); }
+// The baud rates a serial channel takes (Config.INI, COMconfig.ini and the channel dialog).
+inline TFieldRange BaudRateRange() { return TFieldRange::Whole(50, 4000000); }
+
+// What each key of Config.INI that a frame or a channel carries holds. Every reader of these
+// keys reads them through this table (a value its field cannot hold is told and the key's
+// default runs), and the frame-settings dialog checks its fields with the same ranges.
+struct TConfigKeys {
+    // [Config]
+    TSettingKey Is16BytePW;          // 0, 1
+    std::array<TSettingKey, 16> PW;  // PW1 ... PW16: a byte each (in 2-byte mode PW1 and PW2 are
+                                     // the two parameters of the password, a byte each as well)
+    TSettingKey AFN00Flag;           // 0, 1
+    TSettingKey ESAMEncrypt;         // 0, 1
+    TSettingKey ESAMPort;            // 1 ~ 9: USB1 ... USB4, COM1 ... COM5
+    TSettingKey A2;                  // two bytes
+    TSettingKey A11, A12;            // a byte each
+    TSettingKey A3;                  // 0, 1: the group-address flag, bit 0 of A3
+    TSettingKey AFN06PW;             // 0, 1
+    TSettingKey RanAFN02;            // a byte: bit 0 deny AFN 02H, bit 7 no answer
+    TSettingKey MSA;                 // 0 ~ 127: the seven high bits of A3
+    TSettingKey TP;                  // 0, 1
+    TSettingKey FCV;                 // 0, 1
+    TSettingKey AddrType;            // 0 hexadecimal, 1 decimal A2
+    TSettingKey TermType;            // 0, 1: the chooser's two terminal types
+    // [Server]
+    TSettingKey ServerPort;  // the front-end processor's port
+    TSettingKey ListenPort;  // Port: the terminal server's
+    TSettingKey ComId;       // 1 ~ 999999: "COMn", the n-th serial device
+    TSettingKey ComParity;   // 0 none, 1 odd, 2 even
+    TSettingKey BaudRate;    // BaudRare
+    // [UpdateProject] and [FTPServer]
+    TSettingKey UpdateFilesPort;
+    TSettingKey FtpPort;
+};
+const TConfigKeys& ConfigKeys();
+
 // File -> config (all but SetParamsFlag and AddrType), channel, ESAMPort, update server.
-// Fields whose keys are not read (the password of the other mode) keep their values.
+// Fields whose keys are not read (the password of the other mode) keep their values. A value
+// its field cannot hold gives the key's default and is told (platform/SettingValues.h).
 void ReadConfig(TMainStationConfigRecord& config, TChannelSettings& channel);
 // The same keys back (not the public keys), plus ProjectVersion.
 void WriteConfig(const TMainStationConfigRecord& config, const TChannelSettings& channel);
+// [Config] AddrType, as the terminal-type chooser stored it (0 when it holds another value).
+int ReadAddrType();
 
 // Limits that keep the console responsive under heavy traffic: how long an unfinished frame
 // waits for the rest of it ([Receive] SplitFrameQuietMs, milliseconds) and how many lines a
@@ -80,8 +123,9 @@ struct TLoadLimits {
 };
 TLoadLimits ReadLoadLimits();
 
-// [FTPServer] of Config.INI: Port (21), Home (the folder "qm417k" beside the program), User
-// and Password ("qm417k"), MaxSessions (200 served at once), LoginTimeout (30 seconds to log
-// in and to finish each command line) and IdleTimeout (300 seconds between commands); a
-// MaxSessions, LoginTimeout or IdleTimeout below 1 takes its default.
+// [FTPServer] of Config.INI: Port (21; read as ConfigKeys().FtpPort), Home (the folder "qm417k"
+// beside the program), User and Password ("qm417k"), MaxSessions (200 served at once),
+// LoginTimeout (30 seconds to log in and to finish each command line) and IdleTimeout (300
+// seconds between commands); a MaxSessions, LoginTimeout or IdleTimeout below 1 takes its
+// default.
 TFtpSettings ReadFtpSettings();

@@ -81,14 +81,15 @@ std::vector<TControlDef> Controls() {
 }
 
 // The fields every mode shows and stores: A2 a word, the parts of A1 a byte each, the MSA the
-// seven high bits of A3.
+// seven high bits of A3; each takes what its key of Config.INI holds.
 const TFormBindings<TRec>& Common() {
     static const TFormBindings<TRec> b = [] {
+        const TConfigKeys& k = ConfigKeys();
         TFormBindings<TRec> f;
-        f.Number("EdtA2", Member(&TRec::A2), TFieldRange::OfBytes(2))
-            .Number("EdtA11", Member(&TRec::A11), TFieldRange::OfBytes(1))
-            .Number("EdtA12", Member(&TRec::A12), TFieldRange::OfBytes(1), QStringLiteral("行政区位码A1"))
-            .Number("EdtMSA", Member(&TRec::MSA), TFieldRange::Whole(0, 127))
+        f.Number("EdtA2", Member(&TRec::A2), k.A2.Range)
+            .Number("EdtA11", Member(&TRec::A11), k.A11.Range)
+            .Number("EdtA12", Member(&TRec::A12), k.A12.Range, QStringLiteral("行政区位码A1"))
+            .Number("EdtMSA", Member(&TRec::MSA), k.MSA.Range)
             .Check("ckTP", {[](const TRec& r) { return r.TP != 0; }, [](TRec& r, bool on) { r.TP = on ? 1 : 0; }})
             .Enum("cbFCV", Member(&TRec::FCV))
             .Check("chk1", Flag(&TRec::AFN06PW))
@@ -104,8 +105,9 @@ const TFormBindings<TRec>& Common() {
 const TFormBindings<TRec>& Password2() {
     static const TFormBindings<TRec> b = [] {
         TFormBindings<TRec> f;
-        f.Number("edtPW1", Member(&TRec::PW1), TFieldRange::OfBytes(1), QStringLiteral("PW1"))
-            .Number("edtPW2", Member(&TRec::PW2), TFieldRange::OfBytes(1), QStringLiteral("PW2"));
+        const TConfigKeys& k = ConfigKeys();
+        f.Number("edtPW1", Member(&TRec::PW1), k.PW[0].Range, QStringLiteral("PW1"))
+            .Number("edtPW2", Member(&TRec::PW2), k.PW[1].Range, QStringLiteral("PW2"));
         return f;
     }();
     return b;
@@ -119,7 +121,7 @@ const TFormBindings<TRec>& Password16() {
             f.Number(name.c_str(),
                      TFormBindings<TRec>::TInt{[i](const TRec& r) { return int64_t{r.PW16[i]}; },
                                                [i](TRec& r, int64_t v) { r.PW16[i] = static_cast<uint8_t>(v); }},
-                     TFieldRange::OfBytes(1), QString::fromStdString("PW" + IntToStr(i + 1)));
+                     ConfigKeys().PW[i].Range, QString::fromStdString("PW" + IntToStr(i + 1)));
         }
         return f;
     }();
@@ -137,6 +139,7 @@ TConfigForm::TConfigForm(QWidget* owner, const TMainStationConfigRecord& config)
     setWindowTitle(QStringLiteral("报文配置"));
     BuildControls(*this, *new QVBoxLayout(this), Controls());
 
+    // One item for each port ESAMPort holds.
     auto* port = Control<QComboBox>("cbESAMPort");
     for (int i = 1; i <= 4; ++i) port->addItem(QStringLiteral("USB%1").arg(i));
     for (int i = 1; i <= 5; ++i) port->addItem(QStringLiteral("COM%1").arg(i));
@@ -182,8 +185,7 @@ void TConfigForm::FormCreate() {
     v.SetChecked("chkAFN00", c.AFN00Flag == 1).SetChecked("chkSetParams", false);
     v.SetChecked(c.Is16BytePW != 0 ? "rb16Bytes" : "rb2Bytes", true);
     // The port and key selection show what is in use, so that OK keeps them.
-    const int ports = Control<QComboBox>("cbESAMPort")->count();
-    v.SetIndex("cbESAMPort", ESAMPort >= 1 && ESAMPort <= ports ? ESAMPort - 1 : 0);
+    v.SetIndex("cbESAMPort", ConfigKeys().ESAMPort.Range.Holds(ESAMPort) ? ESAMPort - 1 : 0);
     v.SetIndex("ComboBox1", EsamKeyState == 1 ? 1 : 0);
     v.SetIndex("ComboBox2", std::max(0, Control<QComboBox>("ComboBox2")->findText(Q(IntToHex(EsamKeyGroup, 2)))));
     v.SetIndex("ComboBox3", std::max(0, Control<QComboBox>("ComboBox3")->findText(Q(IntToHex(EsamKeyIndex, 2)))));
@@ -219,7 +221,8 @@ void TConfigForm::BitBtn1Click() {
     // The MSA travels in the seven high bits of A3: a larger value would reach the terminal
     // cut to its low seven bits (300 as 44), so it is refused here.
     int32_t msa = 0;
-    CheckIntEdit(Control<QLineEdit>("EdtMSA"), msa, 1, 127, QStringLiteral("MSA"), false);
+    CheckIntEdit(Control<QLineEdit>("EdtMSA"), msa, 1, static_cast<int32_t>(ConfigKeys().MSA.Range.Max),
+                 QStringLiteral("MSA"), false);
     // Every other number within what it travels in, before the dialog closes.
     (v.Checked("rb16Bytes") ? Password16() : Password2()).Check(*this);
     Common().Check(*this);

@@ -1,5 +1,6 @@
 #include "console/FrontFrame.h"
 
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Share/PubShare.h"
@@ -110,6 +111,14 @@ void PadText(const std::string& Text, int Width, char Fill, uint8_t Left, std::s
 std::vector<uint8_t> ParseIpText(const std::string& Text) {
     std::vector<uint8_t> ip(4);
     IpStrToBytes(Text, ip.data());
+    // Each number is one byte of the message: one past it is refused, not sent as its low byte.
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t dot = i < 3 ? Text.find('.', start) : std::string::npos;
+        const int64_t n = StrToInt(Text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (n < 0 || n > 255) throw ConversionError("IP地址" + Text + "的每一段应为0~255");
+        start = dot + 1;
+    }
     return ip;
 }
 

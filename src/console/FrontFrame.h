@@ -37,7 +37,7 @@ void IntToBinText(int Value, std::string& Text);
 // Text padded to Width with Fill, in front (Left = 1) or behind; longer texts unchanged.
 void PadText(const std::string& Text, int Width, char Fill, uint8_t Left, std::string& Result);
 // The dotted numbers in order into four bytes (first number first). Raises ConversionError
-// for a text that is not four numbers.
+// for a text that is not four numbers of 0 to 255.
 std::vector<uint8_t> ParseIpText(const std::string& Text);
 // Address of a login or logout notice: bytes 1-2 as hex pairs, "-", bytes 3 (low) and 4 as a
 // decimal number padded to four digits. Buf holds at least 5 bytes.

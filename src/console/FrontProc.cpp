@@ -12,6 +12,7 @@
 #include "console/TermList.h"
 #include "console/frmServer.h"
 #include "platform/IniFile.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 namespace {
@@ -40,6 +41,9 @@ void TFrontProc::SendTermArchive(uint8_t SeqLo, uint8_t SeqHi) {
         return;
     }
     const std::string ip = IniFile(ComConfigFileName()).ReadString("TCP/IP(客户端)", "IP地址", "");
+    // The address travels as four bytes: one that is no such address is named where it is.
+    const std::string where = "文件 " + ComConfigFileName() + " 中 [TCP/IP(客户端)] IP地址=" + ip;
+    NamedField(where, [&] { return ParseIpText(ip); });
     const std::vector<uint8_t> m =
         FrontFrame::Archive(SeqLo, SeqHi, TTermList::WithoutOnlineMark(terms.Caption(item)), ip);
     if (engine_.WriteBytes(1, m.data(), m.size(), kNoConnection)) {

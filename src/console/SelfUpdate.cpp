@@ -19,6 +19,7 @@
 #include "console/Config.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TFUpdateFiles> FUpdateFiles;
@@ -195,7 +196,10 @@ TFUpdateFiles::TFUpdateFiles(QWidget* owner) : QDialog(owner) {
 }
 
 void TFUpdateFiles::btnUpdateClick() {
-    const int port = static_cast<int>(StrToInt(edtPort->text().toStdString()));
+    // The port as the connection carries it (0 connects nowhere): one past it is refused.
+    const TFieldRange range = TFieldRange::Whole(1, PortRange().Max);
+    const int port =
+        static_cast<int>(NamedField("端口", [&] { return TypedWhole(range, edtPort->text().toStdString()); }));
     UpdateFilesIP = edtServerIP->text().toStdString();
     UpdateFilesPort = port;
     accept();

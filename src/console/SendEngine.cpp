@@ -193,7 +193,7 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
         s.SetA3(config_.A3);
     }
     s.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
-    s.SetMSA(static_cast<uint8_t>(config_.MSA));
+    s.SetMSA(config_.MSA);
 
     int64_t a2 = 0;
     if (to.To) {
@@ -344,8 +344,7 @@ void TSendEngine::Password(TSendFrameStream& s, bool withPW, bool f12Case) {
     s.Is16BytePW = config_.Is16BytePW == 1;
     s.FinishFrame(withPW);
     s.SetFuncCodeByAFN();
-    s.PW1 = static_cast<uint8_t>(config_.PW1);
-    s.PW2 = static_cast<uint8_t>(config_.PW2);
+    s.SetPWParams(config_.PW1, config_.PW2);
     s.PW16 = config_.PW16;
     if (f12Case && s.GetAFN() == 0x10 && s.GetFn() == 12)
         for (int i = 0; i < 4; ++i) s.PW16[i] = Afn10F12PW[3 - i];

@@ -111,9 +111,8 @@ void TTermForm::FormShow() {
     CbTermAddrMode->clear();
     CbTermAddrMode->addItems({QStringLiteral("16进制"), QStringLiteral("10进制")});
     const IniFile ini(ConfigFileName());
-    TermTypeRadio->SetItemIndex(ini.ReadInteger("Config", "TermType", 0));
-    const int mode = ini.ReadInteger("Config", "AddrType", 0);
-    CbTermAddrMode->setCurrentIndex(mode >= -1 && mode < CbTermAddrMode->count() ? mode : -1);
+    TermTypeRadio->SetItemIndex(ReadSetting(ini, ConfigKeys().TermType, 0));
+    CbTermAddrMode->setCurrentIndex(ReadAddrType());
 }
 
 void TTermForm::Button1Click() {

@@ -46,6 +46,7 @@
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "platform/SettingValues.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
@@ -262,11 +263,33 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), FConsole(FConfig, *
         const QString text = QString::fromStdString(IniFile::ReportText(file, problem));
         QMetaObject::invokeMethod(this, [text] { Prompt().Warning(text); }, Qt::QueuedConnection);
     });
+    // A value that a frame or a channel would carry and its field cannot hold is told as a
+    // file left alone is, once; what runs instead is the key's default. The values one reading
+    // refused (the start's) are told in one box, a line each.
+    SetRefusedSettingReporter([this](const TRefusedSetting& refused) {
+        const QString text = QString::fromStdString(RefusedSettingText(refused));
+        QMetaObject::invokeMethod(
+            this,
+            [this, text] {
+                if (refusedSettings_.isEmpty())
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            const QString all = refusedSettings_.join(QLatin1Char('\n'));
+                            refusedSettings_.clear();
+                            Prompt().Warning(all);
+                        },
+                        Qt::QueuedConnection);
+                refusedSettings_ << text;
+            },
+            Qt::QueuedConnection);
+    });
     FormCreate();
 }
 
 TMainForm::~TMainForm() {
     IniFile::SetReporter(nullptr);
+    SetRefusedSettingReporter(nullptr);
     // The list widget calls into the list, which goes before the children do; the channels
     // (members) go before the widgets their hooks reach.
     delete pnlTermList;

@@ -8,6 +8,7 @@
 // saved) and ends the program.
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -279,6 +280,8 @@ private:
     std::map<QString, QAction*> menuItems_;
     std::vector<QLabel*> statusPanels_;
     bool shown_ = false;
+    // Settings values refused and not shown yet: those read together are told in one box.
+    QStringList refusedSettings_;
     std::atomic<bool> closed_ = false;  // the reporter of failed writes reads it on any thread
     bool listLoaded_ = false;
     int registryBuilds_ = 0;

@@ -31,6 +31,7 @@
 #include "console/TermList.h"
 #include "console/TermType.h"
 #include "console/ToolOpeners.h"
+#include "console/frmServer.h"
 #include "platform/Dialogs.h"
 #include "platform/FtpServer.h"
 #include "platform/Guarded.h"
@@ -48,6 +49,8 @@ void TMainForm::FormCreate() {
     // The send engine (MAC queue, last frame, counters) and the reply dispatch (link fields,
     // reply flags) start from their own initial state.
     ReadConfig();
+    // Every key of COMconfig.ini the channel dialog loads, so that a value refused is told now.
+    CheckComConfig(*this);
     const TLoadLimits limits = ReadLoadLimits();
     logs_->SetMaxLines(limits.PaneMaxLines);
     FReceivePath.SplitFrameQuietMs = limits.SplitFrameQuietMs;
@@ -78,7 +81,7 @@ void TMainForm::FormShow() {
             close();
             return;
         }
-        FConfig.AddrType = IniFile(ConfigFileName()).ReadInteger("Config", "AddrType", 0);
+        FConfig.AddrType = ReadAddrType();
         SelectTermType(static_cast<uint8_t>(form->TermTypeRadio->ItemIndex()));
     }
     CreateRegistries();
@@ -126,7 +129,7 @@ void TMainForm::BtnSelectClick() {
         std::unique_ptr<TTermForm> form(new TTermForm(this, windowTitle()));
         TermForm = form.get();
         if (Dialogs::exec(*form) == QDialog::Accepted) {
-            FConfig.AddrType = IniFile(ConfigFileName()).ReadInteger("Config", "AddrType", 0);
+            FConfig.AddrType = ReadAddrType();
             SelectTermType(static_cast<uint8_t>(form->TermTypeRadio->ItemIndex()));
         }
     }

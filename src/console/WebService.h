@@ -101,5 +101,8 @@ std::string BeginWsSend(const std::string& AddrText, const TMemoryStream& frame,
 // are none raise ConversionError.
 std::string TakeWsReply(const std::string& Reply, TWsSendKind kind, const TWsSink& sink);
 
-// Seconds text -> milliseconds of the wait; 10 s when it is no positive number.
+// The longest frame time-out of a web-service call, in seconds.
+inline constexpr int kWsMaxTimeoutSeconds = 24 * 3600;
+// Seconds text -> milliseconds of the wait; 10 s when it is no number of 1 to
+// kWsMaxTimeoutSeconds.
 int WsTimeoutMs(const std::string& TimeoutText);

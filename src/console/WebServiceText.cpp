@@ -77,7 +77,7 @@ void ExtractWsFrame(const std::string& Reply, std::string& Content,
 
 int WsTimeoutMs(const std::string& TimeoutText) {
     const std::optional<int64_t> seconds = TryStrToInt(Trim(TimeoutText));
-    if (!seconds || *seconds <= 0 || *seconds > 24 * 3600) return 10000;
+    if (!seconds || *seconds <= 0 || *seconds > kWsMaxTimeoutSeconds) return 10000;
     return static_cast<int>(*seconds) * 1000;
 }
 

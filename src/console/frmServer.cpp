@@ -37,13 +37,13 @@ constexpr int kEditPadding = 16;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-// "COMn" with n from 1: n; anything else 0.
+// "COMn" with n a port number Comid holds: n; anything else 0.
 int ComNumber(const QString& text) {
     const QString t = text.trimmed();
     if (!t.startsWith(QStringLiteral("COM"), Qt::CaseInsensitive) || t.size() < 4 || t.size() > 9) return 0;
     bool ok = false;
     const int n = t.mid(3).toInt(&ok);
-    return ok && n >= 1 && t.mid(3).front().isDigit() ? n : 0;
+    return ok && ConfigKeys().ComId.Range.Holds(n) && t.mid(3).front().isDigit() ? n : 0;
 }
 
 // A combo's text as a dialog shows it: an editable one takes any text, the others the item
@@ -57,6 +57,23 @@ void SetComboText(QComboBox* box, const std::string& text) {
 }  // namespace
 
 std::string ComConfigFileName() { return ProgramFile("COMconfig.ini"); }
+
+const TComConfigKeys& ComConfigKeys() {
+    static const TComConfigKeys keys = [] {
+        TComConfigKeys k;
+        k.Parity = TSettingKey::Choice(kSecCom, "校验位", {"无校验", "奇校验", "偶校验"});
+        k.Timeout = TSettingKey::Number(kSecWeb, "WebService延时", TFieldRange::Whole(1, kWsMaxTimeoutSeconds));
+        return k;
+    }();
+    return keys;
+}
+
+void CheckComConfig(const TChannelSettings& s) {
+    TSetServerForm form(nullptr, s.FServerAddress, s.FServerPort, s.FListenPort, s.FChannelType, s.FComId,
+                        s.FComParity, s.FBaudRate, s.FComDevice);
+    form.RBComClick();
+    form.rb1Click();
+}
 
 template <class T>
 T* TSetServerForm::Control(const char* name) const {
@@ -186,8 +203,9 @@ void TSetServerForm::ShowComDevice() {
 
 void TSetServerForm::RBComClick() {
     const IniFile ini(ComConfigFileName());
+    const TComConfigKeys& k = ComConfigKeys();
     SetComboText(CBComid, ini.ReadString(kSecCom, "串口选择", S(CBComid->currentText())));
-    SetComboText(CBParity, ini.ReadString(kSecCom, "校验位", S(CBParity->currentText())));
+    SetComboText(CBParity, ReadSettingText(ini, k.Parity, S(CBParity->currentText())));
     SetComboText(CBBaudRate, ini.ReadString(kSecCom, "波特率", S(CBBaudRate->currentText())));
     ShowOnly(GBComm);
 }
@@ -210,15 +228,21 @@ void TSetServerForm::RBTcpipServerClick() {
 void TSetServerForm::rb1Click() {
     const IniFile ini(ComConfigFileName());
     edt1->setText(Q(ini.ReadString(kSecWeb, "WebService地址", "")));
-    edt2->setText(Q(ini.ReadString(kSecWeb, "WebService延时", kDesignTimeout)));
+    edt2->setText(Q(ReadSettingText(ini, ComConfigKeys().Timeout, kDesignTimeout)));
     ShowOnly(grp1);
 }
 
 std::vector<TSetServerForm::TNumberField> TSetServerForm::NumberFields() const {
-    return {{CBBaudRate->lineEdit(), 0, 50, 4000000, QStringLiteral("波特率")},
-            {EdtPort, 1, 1, 65535, QStringLiteral("前置机端口")},
-            {EdtServerPort, 2, 1, 65535, QStringLiteral("服务器端口")},
-            {edt2, 3, 1, 86400, QStringLiteral("帧调试超时时间")}};
+    // What the settings' keys hold; a port is typed from 1 (0 would listen anywhere, or connect
+    // nowhere).
+    const TConfigKeys& c = ConfigKeys();
+    const TSettingKey& timeout = ComConfigKeys().Timeout;
+    const auto max = [](const TSettingKey& key) { return static_cast<int32_t>(key.Range.Max); };
+    return {{CBBaudRate->lineEdit(), 0, static_cast<int32_t>(c.BaudRate.Range.Min), max(c.BaudRate),
+             QStringLiteral("波特率")},
+            {EdtPort, 1, 1, max(c.ServerPort), QStringLiteral("前置机端口")},
+            {EdtServerPort, 2, 1, max(c.ListenPort), QStringLiteral("服务器端口")},
+            {edt2, 3, static_cast<int32_t>(timeout.Range.Min), max(timeout), QStringLiteral("帧调试超时时间")}};
 }
 
 int TSetServerForm::ChannelType() const {

@@ -13,8 +13,28 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+#include "console/Config.h"
+
 // ProgramDir() + "COMconfig.ini".
 std::string ComConfigFileName();
+
+// The keys of COMconfig.ini that the program takes as they are read. The parity text becomes the
+// serial channel's parity and the time-out goes with every web-service call: a value neither
+// holds is shown and used as without the key (the combo as it is, 10 seconds) and told
+// (platform/SettingValues.h). The ports and the baud rate are edits of the dialog, shown as the
+// file has them and checked with the ranges of their Config.INI keys when the dialog is
+// confirmed; the port combo's text (a device path too), the front-end address (a host name too;
+// the archive message refuses one that is no IPv4 address) and the web-service address are
+// texts.
+struct TComConfigKeys {
+    TSettingKey Parity;   // [串口] 校验位: 无校验, 奇校验, 偶校验
+    TSettingKey Timeout;  // [WebService] WebService延时: 1 ~ 86400 seconds
+};
+const TComConfigKeys& ComConfigKeys();
+
+// Reads the keys above as the dialog loads them over the settings in use, so that a value
+// refused is told at start.
+void CheckComConfig(const TChannelSettings& settings);
 
 class TSetServerForm : public QDialog {
     Q_OBJECT

@@ -12,8 +12,8 @@ bool Register() {
         if (MainForm) {
             s.Is16BytePW = MainForm->FConfig.Is16BytePW == 1;
             s.PW16 = MainForm->FConfig.PW16;
-            s.PW1 = static_cast<uint8_t>(MainForm->FConfig.PW1);
-            s.PW2 = static_cast<uint8_t>(MainForm->FConfig.PW2);
+            s.PW1 = MainForm->FConfig.PW1;
+            s.PW2 = MainForm->FConfig.PW2;
         }
         return s;
     };

@@ -309,6 +309,29 @@ TEST(FrameStream, SettersChangeOnlyTheirBits) {
     EXPECT_EQ(f.GetAppLayerLen(), 4);
 }
 
+// An address or password parameter its field cannot hold raises and leaves the frame as it
+// was: 200 would go out as MSA 72, a PW1 of 300 would key the password as 44.
+TEST(FrameStream, MsaAndPasswordParametersPastTheirFieldRaiseInsteadOfBeingCut) {
+    TSendFrameStream f;
+    f.SetA3(0x01);
+    f.SetMSA(127);
+    f.SetPWParams(255, 0);
+    const std::vector<uint8_t> before = Bytes(f);
+    for (int msa : {128, 200, -1}) EXPECT_THROW(f.SetMSA(msa), EAssertionFailed) << msa;
+    for (const auto& [pw1, pw2] : {std::pair{256, 0}, std::pair{0, 300}, std::pair{-1, 0}})
+        EXPECT_THROW(f.SetPWParams(pw1, pw2), EAssertionFailed) << pw1 << "/" << pw2;
+    EXPECT_EQ(Bytes(f), before);
+    EXPECT_EQ(f.GetMSA(), 127);
+    EXPECT_EQ(f.GetGroupAddr(), 1);
+    EXPECT_EQ(f.PW1, 255);
+    EXPECT_EQ(f.PW2, 0);
+    try {
+        f.SetMSA(200);
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("主站地址MSA=200超出范围0~127", 0), 0u) << e.what();
+    }
+}
+
 TEST(FrameStream, HasECAndNeedPW) {
     struct Row {
         uint8_t dir, acd, afn;

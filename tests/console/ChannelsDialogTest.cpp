@@ -14,6 +14,7 @@
 #include "console/FUpdateFiles2.h"
 #include "console/frmServer.h"
 #include "fakes/HttpEndpoint.h"
+#include "fakes/IniReports.h"
 #include "fakes/LoopbackPeers.h"
 #include "fakes/PtyPair.h"
 #include "fakes/RecordingPrompt.h"
@@ -57,6 +58,35 @@ TEST_F(ChannelsTest, DialogOnFrontEndChannelShowsComConfigValuesNotConfigIni) {
     EXPECT_TRUE(form.GBClinet->isHidden());
     form.RBTcpipServer->click();
     EXPECT_EQ(form.EdtServerPort->text(), "7001");
+}
+
+// A parity text no item holds, or a time-out no call takes, reads as without the key: the parity
+// in use stays (never index -1 for the serial channel), the web-service calls wait 10 seconds
+// and say so in their request. A usable value is taken.
+TEST_F(ChannelsTest, DialogShowsAParityOrTimeOutItsFieldCannotHoldAsWithoutTheKey) {
+    RefusedSettings refused;
+    settings.FChannelType = 3;  // the web-service calls read the dialog's time-out
+    struct Case {
+        const char* parity;
+        const char* timeout;
+        const char* shownParity;
+        const char* shownTimeout;
+    };
+    for (const Case& c : {Case{"无效", "86401", "偶校验", "10"}, Case{"奇校验", "30", "奇校验", "30"},
+                          Case{"1", "abc", "偶校验", "10"}}) {
+        SCOPED_TRACE(c.parity);
+        IniFile ini(ComConfigFileName());
+        ini.WriteString("串口", "校验位", c.parity);
+        ini.WriteString("WebService", "WebService延时", c.timeout);
+        TSetServerForm form(nullptr, "127.0.0.1", 8602, 8601, 3, 1, 2, 9600);
+        EXPECT_EQ(form.edt2->text(), c.shownTimeout);
+        form.RBCom->click();
+        EXPECT_EQ(form.CBParity->currentText(), c.shownParity);
+        EXPECT_EQ(ch->ReadWebSettings().timeoutText, c.shownTimeout);
+    }
+    EXPECT_EQ(refused.Said(), (std::vector<std::string>{
+                                  "[WebService] WebService延时=86401 -> 10", "[串口] 校验位=无效 -> 偶校验",
+                                  "[WebService] WebService延时=abc -> 10", "[串口] 校验位=1 -> 偶校验"}));
 }
 
 // On first use (no COMconfig.ini) every edit of the dialog starts with the setting in use or

@@ -2,9 +2,11 @@
 
 #include <QTemporaryDir>
 #include <fstream>
+#include <iterator>
 
 #include "PubDef/Common/Encoding.h"
 #include "console/Config.h"
+#include "fakes/IniReports.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
@@ -71,7 +73,7 @@ TEST_F(ConfigTest, WritesEveryKeyAndReadsThemBack) {
     TMainStationConfigRecord c;
     c.AFN00Flag = 1;
     c.Is16BytePW = 0;
-    c.PW1 = 1234;
+    c.PW1 = 123;
     c.PW2 = 77;
     c.AFN06PW = 1;
     c.A2 = 4660;
@@ -98,7 +100,7 @@ TEST_F(ConfigTest, WritesEveryKeyAndReadsThemBack) {
 
     const IniFile ini = Ini();
     const std::vector<std::pair<std::string, int>> config = {
-        {"Is16BytePW", 0}, {"PW1", 1234},     {"PW2", 77}, {"AFN00Flag", 1}, {"ESAMEncrypt", 1},
+        {"Is16BytePW", 0}, {"PW1", 123},      {"PW2", 77}, {"AFN00Flag", 1}, {"ESAMEncrypt", 1},
         {"ESAMPort", 6},   {"A2", 4660},      {"A11", 17}, {"A12", 52},      {"A3", 1},
         {"AFN06PW", 1},    {"RanAFN02", 129}, {"MSA", 3},  {"TP", 1},        {"FCV", 1}};
     std::vector<std::string> names;
@@ -122,7 +124,7 @@ TEST_F(ConfigTest, WritesEveryKeyAndReadsThemBack) {
     UpdateFilesPort = 0;
     ReadConfig(r, rch);
     EXPECT_EQ(r.AFN00Flag, 1);
-    EXPECT_EQ(r.PW1, 1234);
+    EXPECT_EQ(r.PW1, 123);
     EXPECT_EQ(r.PW2, 77);
     EXPECT_EQ(r.AFN06PW, 1);
     EXPECT_EQ(r.A2, 4660);
@@ -155,21 +157,21 @@ TEST_F(ConfigTest, PasswordModeChangeKeepsTheOtherStoredBytes) {
     EXPECT_EQ(Ini().ReadInteger("Config", "PW16", -1), 0xAF);
 
     c.Is16BytePW = 0;
-    c.PW1 = 1000;
-    c.PW2 = 2000;
+    c.PW1 = 100;
+    c.PW2 = 200;
     WriteConfig(c, ch);
     const IniFile ini = Ini();
-    EXPECT_EQ(ini.ReadInteger("Config", "PW1", -1), 1000);
-    EXPECT_EQ(ini.ReadInteger("Config", "PW2", -1), 2000);
+    EXPECT_EQ(ini.ReadInteger("Config", "PW1", -1), 100);
+    EXPECT_EQ(ini.ReadInteger("Config", "PW2", -1), 200);
     for (int i = 3; i <= 16; ++i) EXPECT_EQ(ini.ReadInteger("Config", "PW" + std::to_string(i), -1), 0xA0 + i - 1);
 
-    // Back to 16 bytes in the file: PW1 and PW2 are now taken as bytes (modulo 256).
+    // Back to 16 bytes in the file: PW1 and PW2 are now the first two password bytes.
     Ini().WriteInteger("Config", "Is16BytePW", 1);
     TMainStationConfigRecord r;
     r.PW1 = 5;
     ReadConfig(r, ch);
-    EXPECT_EQ(r.PW16[0], 1000 % 256);
-    EXPECT_EQ(r.PW16[1], 2000 % 256);
+    EXPECT_EQ(r.PW16[0], 100);
+    EXPECT_EQ(r.PW16[1], 200);
     EXPECT_EQ(r.PW16[15], 0xAF);
     EXPECT_EQ(r.PW1, 5);  // the 2-byte parameters are not read in 16-byte mode
 }
@@ -221,4 +223,106 @@ TEST_F(ConfigTest, LoadLimitsTakeTheirDefaultsForMissingOrUnusableValues) {
     l = ReadLoadLimits();
     EXPECT_EQ(l.SplitFrameQuietMs, 5000);
     EXPECT_EQ(l.PaneMaxLines, 20000);
+}
+
+// Every key that a frame or a channel carries, holding a value its field cannot: each reader
+// gets the key's default, each value is told once with the file, the key, what was found and
+// what runs instead, and the file keeps its bytes.
+TEST_F(ConfigTest, ValuesPastTheirFieldGiveTheDefaultAndAreToldOnce) {
+    const std::string text =
+        "[Config]\nIs16BytePW=0\nPW1=256\nPW2=-1\nAFN00Flag=2\nESAMEncrypt=5\nESAMPort=10\nA2=65536\nA11=256\n"
+        "A12=abc\nA3=2\nAFN06PW=2\nRanAFN02=256\nMSA=200\nTP=2\nFCV=2\nAddrType=2\n"
+        "[Server]\nServerPort=65536\nPort=70000\nChannelType=1\nComid=0\nComParity=3\nBaudRare=49\n"
+        "[UpdateProject]\nUpdateFilesPort=-5\n[FTPServer]\nPort=65536\n";
+    {
+        std::ofstream out(ConfigFileName(), std::ios::binary);
+        out << text;
+    }
+    RefusedSettings refused;
+    TMainStationConfigRecord c;
+    c.PW1 = c.PW2 = c.AFN00Flag = c.ESAMEncrypt = c.A2 = c.A11 = c.A12 = c.AFN06PW = c.MSA = c.TP = c.FCV = 9;
+    c.A3 = c.RanAFN02 = 9;
+    TChannelSettings ch;
+    ReadConfig(c, ch);
+    EXPECT_EQ(ReadAddrType(), 0);
+    EXPECT_EQ(ReadFtpSettings().Port, 21);
+    const std::vector<std::string> expected = {
+        "[Config] PW1=256 -> 0",           "[Config] PW2=-1 -> 0",           "[Config] AFN00Flag=2 -> 0",
+        "[Config] ESAMEncrypt=5 -> 0",     "[Config] ESAMPort=10 -> 1",      "[Config] A2=65536 -> 0",
+        "[Config] A11=256 -> 0",           "[Config] A12=abc -> 0",          "[Config] A3=2 -> 0",
+        "[Config] AFN06PW=2 -> 0",         "[Config] RanAFN02=256 -> 0",     "[Config] MSA=200 -> 0",
+        "[Config] TP=2 -> 0",              "[Config] FCV=2 -> 0",            "[Server] ServerPort=65536 -> 8602",
+        "[Server] Port=70000 -> 8601",     "[Server] Comid=0 -> 1",          "[Server] ComParity=3 -> 0",
+        "[Server] BaudRare=49 -> 9600",    "[UpdateProject] UpdateFilesPort=-5 -> 9444",
+        "[Config] AddrType=2 -> 0",        "[FTPServer] Port=65536 -> 21"};
+    EXPECT_EQ(refused.Said(), expected);
+    for (const TRefusedSetting& r : refused.told) EXPECT_EQ(r.File, ConfigFileName());
+    for (int v : {c.PW1, c.PW2, c.AFN00Flag, c.ESAMEncrypt, c.A2, c.A11, c.A12, c.AFN06PW, c.MSA, c.TP, c.FCV,
+                  int{c.A3}, int{c.RanAFN02}})
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(ESAMPort, 1);
+    EXPECT_EQ(ch.FServerPort, 8602);
+    EXPECT_EQ(ch.FListenPort, 8601);
+    EXPECT_EQ(ch.FChannelType, 1);
+    EXPECT_EQ(ch.FComId, 1);
+    EXPECT_EQ(ch.FComParity, 0);
+    EXPECT_EQ(ch.FBaudRate, 9600);
+    EXPECT_EQ(UpdateFilesPort, 9444);
+
+    // Read again (every window and dialog does): nothing told twice, the file as it was.
+    ReadConfig(c, ch);
+    EXPECT_EQ(refused.told.size(), expected.size());
+    std::ifstream in(ConfigFileName(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+
+    const std::string said = RefusedSettingText(refused.told[11]);
+    EXPECT_EQ(said, "文件 " + ConfigFileName() +
+                        " 中 [Config] MSA=200 不是该项能取的值（0~127）：程序改用未设置该项时的值 0，该文件保持原样。");
+}
+
+// Numbers as ReadInteger reads them (hexadecimal too), the edges of each field, an empty value;
+// a refused value is told again once the key held a usable one between, or another refused one.
+TEST_F(ConfigTest, ValuesWithinTheirFieldAreTakenAndARefusalIsToldAgainAfterAFix) {
+    RefusedSettings refused;
+    TMainStationConfigRecord c;
+    TChannelSettings ch;
+    const auto read = [&](const std::string& msa) {
+        Ini().WriteString("Config", "MSA", msa);
+        ReadConfig(c, ch);
+        return c.MSA;
+    };
+    {
+        IniFile ini = Ini();
+        IniFile::Batch batch(ini);
+        ini.WriteInteger("Config", "Is16BytePW", 1);
+        ini.WriteString("Config", "PW3", "$FF");
+        ini.WriteString("Config", "PW4", "300");
+        ini.WriteString("Config", "A2", "65535");
+        ini.WriteString("Config", "RanAFN02", "0x81");
+        ini.WriteString("Config", "ESAMPort", "9");
+        ini.WriteString("Server", "Port", "0");  // any free port
+        ini.WriteString("Server", "ServerPort", "65535");
+        ini.WriteString("Server", "BaudRare", "4000000");
+        batch.Commit();
+    }
+    EXPECT_EQ(read("$7F"), 127);
+    EXPECT_EQ(c.PW16[2], 0xFF);
+    EXPECT_EQ(c.PW16[3], 0);
+    EXPECT_EQ(c.A2, 65535);
+    EXPECT_EQ(c.RanAFN02, 0x81);
+    EXPECT_EQ(ESAMPort, 9);
+    EXPECT_EQ(ch.FListenPort, 0);
+    EXPECT_EQ(ch.FServerPort, 65535);
+    EXPECT_EQ(ch.FBaudRate, 4000000);
+    EXPECT_EQ(refused.Said(), std::vector<std::string>{"[Config] PW4=300 -> 0"});
+
+    refused.told.clear();
+    EXPECT_EQ(read("0x80"), 0);
+    EXPECT_EQ(read("0x80"), 0);
+    EXPECT_EQ(read("300"), 0);
+    EXPECT_EQ(read("5"), 5);
+    EXPECT_EQ(read(""), 0);  // a key left empty is a key without a value: not told
+    EXPECT_EQ(read("0x80"), 0);
+    EXPECT_EQ(refused.Said(),
+              (std::vector<std::string>{"[Config] MSA=0x80 -> 0", "[Config] MSA=300 -> 0", "[Config] MSA=0x80 -> 0"}));
 }

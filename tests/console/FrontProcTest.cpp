@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "console/Channels.h"
 #include "ConsoleFixture.h"
@@ -166,6 +167,23 @@ TEST_F(FrontProcTest, RefreshClearsTheMarksAndSendsOnlyToTheFrontEnd) {
     EXPECT_TRUE(down.empty());
 }
 
+// The front-end address travels as four bytes: one past a byte is refused naming the file and
+// key, and nothing is written (300 would go out as 44).
+TEST_F(FrontProcTest, ArchiveRefusesAnAddressPastItsBytes) {
+    ConnectFrontEnd();
+    terms->SetSelected(1, true);
+    IniFile(ComConfigFileName()).WriteString("TCP/IP(客户端)", "IP地址", "192.168.1.300");
+    try {
+        front->SendTermArchive(64, 0);
+        ADD_FAILURE() << "sent";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), "文件 " + ComConfigFileName() +
+                                             " 中 [TCP/IP(客户端)] IP地址=192.168.1.300：IP地址192.168.1.300的每一段应为0~255");
+    }
+    EXPECT_TRUE(writes.empty());
+    EXPECT_TRUE(down.empty());
+}
+
 TEST_F(FrontProcTest, ArchiveRefusalsAndAFailedWrite) {
     front->SendTermArchive(64, 0);
     ASSERT_EQ(prompt.calls.size(), 1u);
@@ -280,4 +298,5 @@ TEST(FrontTexts, AddressBinaryAndPaddingHelpers) {
     PadText("12345", 3, '0', 1, t);
     EXPECT_EQ(t, "12345");
     EXPECT_EQ(ParseIpText("10.0.255.7"), (std::vector<uint8_t>{10, 0, 255, 7}));
+    EXPECT_THROW(ParseIpText("10.0.256.7"), ConversionError);
 }

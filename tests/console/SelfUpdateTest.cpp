@@ -226,15 +226,21 @@ TEST(SelfUpdateWindow, DialogConnectsAndATickDuringADownloadDoesNotReconnect) {
     UpdateFilesPort = 9444;
 }
 
-TEST(SelfUpdateWindow, PortThatIsNoNumberKeepsTheDialogOpen) {
+// A port that is no number, or none the connection carries, keeps the dialog open and the port
+// in use (70000 would connect to 4464).
+TEST(SelfUpdateWindow, PortThatIsNoNumberOrPastTwoBytesKeepsTheDialogOpen) {
     MainFormEnv env;
-    RecordingPrompt prompt;
-    TFUpdateFiles form;
-    form.edtPort->setText("9x");
-    form.show();
-    Press(form, "btnUpdate");
-    EXPECT_TRUE(form.isVisible());
-    ASSERT_EQ(prompt.calls.size(), 1u);
-    EXPECT_EQ(UpdateFilesPort, 9444);
+    for (const char* typed : {"9x", "70000", "0"}) {
+        SCOPED_TRACE(typed);
+        RecordingPrompt prompt;
+        TFUpdateFiles form;
+        form.edtPort->setText(typed);
+        form.show();
+        Press(form, "btnUpdate");
+        EXPECT_TRUE(form.isVisible());
+        ASSERT_EQ(prompt.calls.size(), 1u);
+        EXPECT_EQ(prompt.calls[0].text.rfind("端口：", 0), 0u) << prompt.calls[0].text;
+        EXPECT_EQ(UpdateFilesPort, 9444);
+    }
 }
 }  // namespace

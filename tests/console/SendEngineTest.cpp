@@ -236,6 +236,23 @@ TEST_F(SendEngineTest, F12FrameCarriesItsPasswordReversedAndKeyGroupsFollowTheAf
     }
 }
 
+// Settings that slipped past every check (the reads take the default instead) stop the frame
+// before it is numbered, shown or written, rather than going out as other numbers.
+TEST_F(SendEngineTest, AnMsaOrPasswordParameterPastItsFieldRaisesAndNothingGoesOut) {
+    Select(1);
+    settings.FChannelType = 7;  // no channel: a frame that got through would say so
+    config.Is16BytePW = 0;
+    for (const auto& [msa, pw1] : {std::pair{200, 12}, std::pair{1, 300}}) {
+        config.MSA = msa;
+        config.PW1 = pw1;
+        EXPECT_THROW(engine->SendRequest(0x0C, 2, 0), EAssertionFailed) << msa << "/" << pw1;
+    }
+    EXPECT_TRUE(writes.empty());
+    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(engine->SendCounter, 0);
+    for (const std::string& l : lines) EXPECT_EQ(l.rfind("Send Frame (", 0), std::string::npos) << l;
+}
+
 TEST_F(SendEngineTest, UnknownChannelsAnswerFalse) {
     Select(1);
     settings.FChannelType = 7;

@@ -31,6 +31,7 @@
 #include "console/UnitMain.h"
 #include "fakes/IniReports.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -182,6 +183,73 @@ TEST_F(Startup, AConfigFileThatIsNoTextIsNamedOnceAndLeftAsItIs) {
         ASSERT_EQ(prompt.calls.size(), 1u);
         EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Warning);
         EXPECT_NE(prompt.calls[0].text.find(File("Config.INI")), std::string::npos) << prompt.calls[0].text;
+    }
+}
+
+// A Config.INI whose MSA is 127 sends 127; one whose MSA is 200 (72 once cut to seven bits) is
+// told at start, once, as a file left alone is, and the frames carry the default 0. The same
+// start tells a terminal type, a parity and a web-service time-out no field holds, and leaves
+// both files as they were.
+TEST_F(Startup, ASettingPastItsFieldIsToldAtStartAndNeverSentCut) {
+    struct Case {
+        const char* msa;
+        int sent;
+    };
+    for (const Case& c : {Case{"127", 127}, Case{"200", 0}}) {
+        SCOPED_TRACE(c.msa);
+        QTemporaryDir own;
+        SetProgramDir(own.path().toStdString() + "/");
+        const bool bad = c.sent != 127;
+        const std::string config = std::string("[Config]\nMSA=") + c.msa + "\nTermType=" + (bad ? "3" : "0") +
+                                   "\n[Server]\nChannelType=2\nPort=0\n";
+        const std::string com =
+            bad ? "[串口]\n校验位=无效\n[WebService]\nWebService延时=0\n" : "[串口]\n校验位=偶校验\n";
+        WriteAll(File("Config.INI"), config);
+        WriteAll(File("COMconfig.ini"), com);
+        prompt.calls.clear();
+        DialogScript script;
+        int shownType = -2;
+        script.Then("TTermForm", [&](QDialog& d) {
+            shownType = static_cast<TTermForm&>(d).TermTypeRadio->ItemIndex();
+            Press(d, "Button1");
+        });
+        TMainForm form;
+        Start(form, script);
+        EXPECT_EQ(shownType, 0);
+        ASSERT_EQ(form.RegistryBuilds(), 1);
+
+        TerminalSim sim;
+        sim.DialServer(static_cast<quint16>(form.Channels().SvrSocket.ListeningPort()));
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Connected(); }));
+        sim.Login();
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x00, 1).empty(); }));
+        ASSERT_TRUE(form.SendEngine().QueryFn(0x0C, 2, 0));
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x0C, 2).empty(); }));
+        for (const TerminalSim::Frame& f : sim.Received) EXPECT_EQ(f.A3 >> 1, c.sent) << int(f.Afn);
+
+        std::vector<std::string> told;
+        for (const auto& call : prompt.calls) {
+            EXPECT_EQ(call.icon, UiPrompt::Icon::Warning);
+            told.push_back(call.text);
+        }
+        // What the window's creation read is told in one box, the chooser's in another.
+        const std::vector<std::string> expected =
+            bad ? std::vector<std::string>{
+                      "文件 " + File("Config.INI") +
+                          " 中 [Config] MSA=200 不是该项能取的值（0~127）：程序改用未设置该项时的值 0，该文件保持原样。\n"
+                          "文件 " + File("COMconfig.ini") +
+                          " 中 [串口] 校验位=无效 不是该项能取的值（无校验、奇校验、偶校验）：程序改用未设置该项时的值 "
+                          "无校验，该文件保持原样。\n"
+                          "文件 " + File("COMconfig.ini") +
+                          " 中 [WebService] WebService延时=0 不是该项能取的值（1~86400）：程序改用未设置该项时的值 "
+                          "10，该文件保持原样。",
+                      "文件 " + File("Config.INI") +
+                          " 中 [Config] TermType=3 不是该项能取的值（0~1）：程序改用未设置该项时的值 0，该文件保持原样。"}
+                : std::vector<std::string>{};
+        EXPECT_EQ(told, expected);
+        EXPECT_EQ(ReadAll(File("COMconfig.ini")), com);
+        // Only the chooser's OK wrote Config.INI: the type and address mode it confirmed.
+        EXPECT_NE(ReadAll(File("Config.INI")).find(std::string("MSA=") + c.msa + "\n"), std::string::npos);
     }
 }
 

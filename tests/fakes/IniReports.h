@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/IniFile.h"
+#include "platform/SettingValues.h"
 
 class IniReports {
 public:
@@ -25,6 +26,27 @@ public:
     IniReports& operator=(const IniReports&) = delete;
 
     std::vector<std::pair<std::string, IniFile::TProblem>> told, unsaved, taken;
+};
+
+// The settings values refused as they are read (platform/SettingValues.h), recorded for a test:
+// installs itself as their reporter for its lifetime.
+class RefusedSettings {
+public:
+    RefusedSettings() {
+        SetRefusedSettingReporter([this](const TRefusedSetting& r) { told.push_back(r); });
+    }
+    ~RefusedSettings() { SetRefusedSettingReporter(nullptr); }
+    RefusedSettings(const RefusedSettings&) = delete;
+    RefusedSettings& operator=(const RefusedSettings&) = delete;
+
+    // "[Section] Key=Found -> Used" of each report, in order.
+    std::vector<std::string> Said() const {
+        std::vector<std::string> out;
+        for (const TRefusedSetting& r : told) out.push_back("[" + r.Section + "] " + r.Key + "=" + r.Found + " -> " + r.Used);
+        return out;
+    }
+
+    std::vector<TRefusedSetting> told;
 };
 
 class FullDisk {

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "fakes/HexText.h"
+#include "fakes/IniReports.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/IniFile.h"
@@ -120,6 +121,35 @@ TEST_F(UpgradeFileLoad, SettingsRoundTripAndKeepDefaults) {
     EXPECT_EQ(SaveUpdatePara(ini, p), p);
     EXPECT_EQ(IniFile(ini).ReadString("UPDATE_PARA", "MAX_THREADCACH", ""), "7");
     EXPECT_EQ(IniFile(ini).ReadString("AddrList", "TermAddrList5", ""), "9101-0001,");
+}
+
+// The keys whose values open the server or travel in the upgrade's frames, holding values past
+// their fields: each gives its default and is told once; the others are read as they are.
+TEST_F(UpgradeFileLoad, SettingsPastTheirFieldGiveTheirDefaultsAndAreTold) {
+    const std::string ini = Path("Config.INI");
+    {
+        std::ofstream out(ini, std::ios::binary);
+        out << "[UPDATE_PARA]\nSRV_PORT=70000\nFMPort=65536\nFBPort=-1\nMainPort=7000\n"
+               "[UPDATEINFO]\nFileKind=256\nRebootTimes=300\nTermOper=abc\nBlockSize=1024\n";
+    }
+    RefusedSettings refused;
+    const TxSocketPara p = LoadUpdatePara(ini);
+    TxUpdateFile f;
+    f.FileKind = 1;
+    LoadUpdateInfo(ini, f);
+    LoadUpdatePara(ini);
+    EXPECT_EQ(p.SrvPort, 9001);
+    EXPECT_EQ(p.FMPort, 0);
+    EXPECT_EQ(p.FBPort, 0);
+    EXPECT_EQ(p.MainPort, 7000);
+    EXPECT_EQ(f.FileKind, 1);
+    EXPECT_EQ(f.RebootTimes, 30);
+    EXPECT_EQ(f.TermOper, 0);
+    EXPECT_EQ(f.BlockSize, 1024);
+    EXPECT_EQ(refused.Said(), (std::vector<std::string>{
+                                  "[UPDATE_PARA] SRV_PORT=70000 -> 9001", "[UPDATE_PARA] FMPort=65536 -> 0",
+                                  "[UPDATE_PARA] FBPort=-1 -> 0", "[UPDATEINFO] FileKind=256 -> 1",
+                                  "[UPDATEINFO] RebootTimes=300 -> 30", "[UPDATEINFO] TermOper=abc -> 0"}));
 }
 
 // ---- the window and its server ------------------------------------------------------------

@@ -102,6 +102,15 @@ TEST_F(SysParaDialog, StartSavesAndOpensTheServerABadPortSavesNothing) {
     Press(d, QStringLiteral("butDefault"));
     EXPECT_EQ(BoxTexts(prompt).size(), 1u);
     EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FMPort", "?"), "?");
+    // The server's port past two bytes would listen on its low bits (70000 on 4464).
+    SetControl(d, QStringLiteral("MastPortEdit"), QStringLiteral("9100"));
+    SetControl(d, QStringLiteral("rznedtServerPort"), QStringLiteral("70000"));
+    Press(d, QStringLiteral("butDefault"));
+    ASSERT_EQ(BoxTexts(prompt).size(), 2u);
+    EXPECT_EQ(BoxTexts(prompt)[1], "网络服务端口：数值范围为0~65535");
+    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "SRV_PORT", "?"), "0");
+    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FMPort", "?"), "?");
+    SetControl(d, QStringLiteral("rznedtServerPort"), QStringLiteral("0"));
 
     SetControl(d, QStringLiteral("MastPortEdit"), QStringLiteral("9100"));
     SetControl(d, QStringLiteral("edtLogin_Delay"), 9);

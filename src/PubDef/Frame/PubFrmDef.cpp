@@ -105,7 +105,8 @@ void TBasciFrameStream::SetDA(uint8_t da1, uint8_t da2) {
 
 uint8_t TBasciFrameStream::GetMSA() const { return ByteAt(OffA3) >> 1; }
 
-void TBasciFrameStream::SetMSA(uint8_t value) {
+void TBasciFrameStream::SetMSA(int value) {
+    TB_ASSERT(value >= 0 && value <= 127, Format("主站地址MSA=%d超出范围0~127", value));
     SetByteAt(OffA3, static_cast<uint8_t>((value << 1) | (ByteAt(OffA3) & 1)));
 }
 
@@ -166,6 +167,13 @@ bool TBasciFrameStream::NeedPW(bool withPW) const {
         default:
             return false;
     }
+}
+
+void TBasciFrameStream::SetPWParams(int pw1, int pw2) {
+    for (const auto& [name, value] : {std::pair{"PW1", pw1}, std::pair{"PW2", pw2}})
+        TB_ASSERT(value >= 0 && value <= 255, Format("密码参数%s=%d超出范围0~255", name, value));
+    PW1 = static_cast<uint8_t>(pw1);
+    PW2 = static_cast<uint8_t>(pw2);
 }
 
 uint16_t TBasciFrameStream::CalcPW() const {

@@ -65,7 +65,7 @@ public:
     TBasciFrameStream();
 
     bool Is16BytePW = false;  // PW is PW16, else the 2-byte keyed CRC
-    uint8_t PW1 = 0;          // the two parameters of the 2-byte PW
+    uint8_t PW1 = 0;          // the two parameters of the 2-byte PW (SetPWParams)
     uint8_t PW2 = 0;
     std::array<uint8_t, 16> PW16{};
     std::array<uint8_t, 6> Tp{};  // PFC, send time (ss mm hh DD, BCD), delay in minutes
@@ -95,7 +95,9 @@ public:
     // Stores the two bytes unchanged, for identifiers the Pn coding cannot express.
     void SetDA(uint8_t da1, uint8_t da2);
     uint8_t GetMSA() const;
-    void SetMSA(uint8_t value);
+    // The master-station address into the seven high bits of A3, the group bit kept; a value
+    // outside 0~127 raises EAssertionFailed rather than going out as another address.
+    void SetMSA(int value);
     uint8_t GetGroupAddr() const;
     void SetGroupAddr(uint8_t value);
     void SetA3(uint8_t value);
@@ -142,6 +144,9 @@ public:
     // The caller asks for a PW, the frame is downlink and its AFN is 01H, 04H, 05H, 06H, 10H or A4H.
     bool NeedPW(bool withPW) const;
 
+    // PW1 and PW2 from settings that keep them as integers; a value past a byte raises
+    // EAssertionFailed rather than keying the password with another number.
+    void SetPWParams(int pw1, int pw2);
     // The 2-byte password: CalcKeyedCrc16 keyed by the decimal text of PW1 then PW2 (each
     // at least two digits, never cut) over the 12 bytes from C to DT2. Writes one level-0 line.
     uint16_t CalcPW() const;

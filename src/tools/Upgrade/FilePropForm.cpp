@@ -138,7 +138,7 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     const int block = static_cast<int>(StrToInt(findChild<QComboBox*>(QStringLiteral("cbxBlockSize"))->currentText().toStdString()));
     // One byte of the upgrade file's head: a larger interval is refused, not cut.
     const auto rebootTimes =
-        static_cast<uint8_t>(EditWhole(v, "EditReboot", TFieldRange::OfBytes(1), "重启间隔时间(S)"));
+        static_cast<uint8_t>(EditWhole(v, "EditReboot", UpdateParaKeys().RebootTimes.Range, "重启间隔时间(S)"));
 
     TxUpdateFile p = Props;
     p.FilePath = path;

@@ -75,7 +75,10 @@ void Tfrm_SysPara::FormShow() {
 TxSocketPara Tfrm_SysPara::Collect(const TxSocketPara& Base) const {
     const TControlValues v = ReadControls(*this);
     TxSocketPara p = Base;
-    p.SrvPort = static_cast<int>(v.Int("rznedtServerPort"));
+    const TUpdateParaKeys& k = UpdateParaKeys();
+    // The port the server listens on, and those that go to the terminals in the switch
+    // parameters: past two bytes they are refused, not cut.
+    p.SrvPort = static_cast<int>(EditWhole(v, "rznedtServerPort", k.SrvPort.Range, "网络服务端口"));
     p.MaxConnNum = static_cast<int>(v.Int("rznedtMaxSession"));
     p.CollDataDelay = static_cast<int>(v.Int("rznedtCollData_Delay"));
     p.TermHBDelay = static_cast<int>(v.Int("rznedtTermHB_Delay"));
@@ -83,10 +86,9 @@ TxSocketPara Tfrm_SysPara::Collect(const TxSocketPara& Base) const {
     p.CheckoutPacks = static_cast<int>(v.Int("edtCheckoutPacks"));
     p.LoginDelay = static_cast<int>(v.Int("edtLogin_Delay"));
     p.FMIP = v.Text("MastIPEdit");
-    // The ports go to the terminals in the switch parameters: past two bytes they are refused.
-    p.FMPort = static_cast<int>(EditWhole(v, "MastPortEdit", TFieldRange::OfBytes(2), "主用IP地址端口"));
+    p.FMPort = static_cast<int>(EditWhole(v, "MastPortEdit", k.FMPort.Range, "主用IP地址端口"));
     p.FBIP = v.Text("BackIPEdit");
-    p.FBPort = static_cast<int>(EditWhole(v, "BackPortEdit", TFieldRange::OfBytes(2), "备用IP地址端口"));
+    p.FBPort = static_cast<int>(EditWhole(v, "BackPortEdit", k.FBPort.Range, "备用IP地址端口"));
     p.FAPN = v.Text("APNEdit");
     p.MaxTask = static_cast<int>(v.Int("spedtMax_Task"));
     return p;

@@ -34,10 +34,27 @@ std::string TxSocketPara::JoinedAddrList() const {
     return all;
 }
 
+const TUpdateParaKeys& UpdateParaKeys() {
+    static const TUpdateParaKeys keys = [] {
+        const TFieldRange port = TFieldRange::OfBytes(2);
+        const TFieldRange byte = TFieldRange::OfBytes(1);
+        TUpdateParaKeys k;
+        k.SrvPort = TSettingKey::Number(kPara, "SRV_PORT", port);
+        k.FMPort = TSettingKey::Number(kPara, "FMPort", port);
+        k.FBPort = TSettingKey::Number(kPara, "FBPort", port);
+        k.FileKind = TSettingKey::Number(kInfo, "FileKind", byte);
+        k.RebootTimes = TSettingKey::Number(kInfo, "RebootTimes", byte);
+        k.TermOper = TSettingKey::Number(kInfo, "TermOper", byte);
+        return k;
+    }();
+    return keys;
+}
+
 TxSocketPara LoadUpdatePara(const std::string& iniFile) {
     const IniFile ini(iniFile);
+    const TUpdateParaKeys& k = UpdateParaKeys();
     TxSocketPara p;
-    p.SrvPort = ini.ReadInteger(kPara, "SRV_PORT", p.SrvPort);
+    p.SrvPort = ReadSetting(ini, k.SrvPort, p.SrvPort);
     p.MaxConnNum = ini.ReadInteger(kPara, "MAX_CONNNUM", p.MaxConnNum);
     p.MaxThreadCach = ini.ReadInteger(kPara, "MAX_THREADCACH", p.MaxThreadCach);
     p.CollDataDelay = ini.ReadInteger(kPara, "COLLDATA_DELAY", p.CollDataDelay);
@@ -51,9 +68,9 @@ TxSocketPara LoadUpdatePara(const std::string& iniFile) {
     p.StandbyPort = ini.ReadInteger(kPara, "StandbyPort", p.StandbyPort);
     p.APN = ini.ReadString(kPara, "APN", p.APN);
     p.FMIP = ini.ReadString(kPara, "FMIP", p.FMIP);
-    p.FMPort = ini.ReadInteger(kPara, "FMPort", p.FMPort);
+    p.FMPort = ReadSetting(ini, k.FMPort, p.FMPort);
     p.FBIP = ini.ReadString(kPara, "FBIP", p.FBIP);
-    p.FBPort = ini.ReadInteger(kPara, "FBPort", p.FBPort);
+    p.FBPort = ReadSetting(ini, k.FBPort, p.FBPort);
     p.FAPN = ini.ReadString(kPara, "FAPN", p.FAPN);
     for (size_t i = 0; i < p.TermAddrList.size(); ++i)
         p.TermAddrList[i] = ini.ReadString(kAddr, "TermAddrList" + std::to_string(i + 1), "");
@@ -99,15 +116,16 @@ std::vector<uint8_t> BuildSwitchParams(const TxSocketPara& p) {
 
 void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& f) {
     const IniFile ini(iniFile);
+    const TUpdateParaKeys& k = UpdateParaKeys();
     f.FilePath = ini.ReadString(kInfo, "FilePath", f.FilePath);
-    f.FileKind = static_cast<uint8_t>(ini.ReadInteger(kInfo, "FileKind", f.FileKind));
+    f.FileKind = static_cast<uint8_t>(ReadSetting(ini, k.FileKind, f.FileKind));
     f.FileVer = ini.ReadString(kInfo, "FileVer", f.FileVer);
     f.Compress = ini.ReadBool(kInfo, "Compress", f.Compress);
     f.BlockSize = ini.ReadInteger(kInfo, "BlockSize", f.BlockSize);
     f.Reboot = ini.ReadBool(kInfo, "Reboot", f.Reboot);
     f.TurnAfter = ini.ReadBool(kInfo, "TurnAfter", f.TurnAfter);
-    f.RebootTimes = static_cast<uint8_t>(ini.ReadInteger(kInfo, "RebootTimes", f.RebootTimes));
-    f.TermOper = static_cast<uint8_t>(ini.ReadInteger(kInfo, "TermOper", f.TermOper));
+    f.RebootTimes = static_cast<uint8_t>(ReadSetting(ini, k.RebootTimes, f.RebootTimes));
+    f.TermOper = static_cast<uint8_t>(ReadSetting(ini, k.TermOper, f.TermOper));
     f.AutoUpdate = ini.ReadBool(kInfo, "AutoUpdate", f.AutoUpdate);
     f.ClientUpdate = ini.ReadBool(kInfo, "ClientUpdate", f.ClientUpdate);
 }

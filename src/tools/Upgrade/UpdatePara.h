@@ -7,7 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/SettingValues.h"
 #include "tools/Upgrade/UpgradeFileImage.h"
+
+// What the keys of the upgrade console hold whose values open its server or travel in frames
+// ([UPDATE_PARA] SRV_PORT, FMPort, FBPort; [UPDATEINFO] FileKind, RebootTimes, TermOper, each a
+// byte of the upgrade file's head). The loaders read them through these (a value past its field
+// is told and its default runs), and the dialogs check the same ranges.
+struct TUpdateParaKeys {
+    TSettingKey SrvPort;  // two bytes (0: any free port)
+    TSettingKey FMPort;   // two bytes
+    TSettingKey FBPort;
+    TSettingKey FileKind;     // a byte
+    TSettingKey RebootTimes;  // a byte
+    TSettingKey TermOper;     // a byte
+};
+const TUpdateParaKeys& UpdateParaKeys();
 
 struct TxSocketPara {
     int SrvPort = 9001;

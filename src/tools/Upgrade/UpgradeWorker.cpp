@@ -94,8 +94,8 @@ bool TUpgradeWorker::SetFrontEnd(const std::string& AddressText, bool Provincial
 // ---- frames ---------------------------------------------------------------------------------
 
 std::vector<uint8_t> TUpgradeWorker::BuildFrame(uint8_t Afn, uint16_t Fn, const std::vector<uint8_t>& Data,
-                                                bool Is16BytePW, const std::array<uint8_t, 16>& PW16, uint8_t PW1,
-                                                uint8_t PW2) {
+                                                bool Is16BytePW, const std::array<uint8_t, 16>& PW16, int PW1,
+                                                int PW2) {
     TSendFrameStream s;
     s.SetAFN(Afn);
     s.SetDIR(0);
@@ -121,8 +121,7 @@ std::vector<uint8_t> TUpgradeWorker::BuildFrame(uint8_t Afn, uint16_t Fn, const 
     if (!Data.empty()) s.Write(Data.data(), Data.size());
     s.Is16BytePW = Is16BytePW;
     s.PW16 = PW16;
-    s.PW1 = PW1;
-    s.PW2 = PW2;
+    s.SetPWParams(PW1, PW2);
     s.FinishFrame(true);
     s.FillPW(true);
     s.FillCS();

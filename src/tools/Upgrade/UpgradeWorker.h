@@ -75,8 +75,8 @@ struct TUpgradeSettings {
 struct TUpgradeFrameSettings {
     bool Is16BytePW = false;
     std::array<uint8_t, 16> PW16{};
-    uint8_t PW1 = 0;
-    uint8_t PW2 = 0;
+    int PW1 = 0;  // as the frame settings keep them: a frame refuses one past a byte
+    int PW2 = 0;
 };
 
 // What the worker asks of the upgrade console (on the window's thread, in the shell).
@@ -178,7 +178,7 @@ public:
 
 private:
     std::vector<uint8_t> BuildFrame(uint8_t Afn, uint16_t Fn, const std::vector<uint8_t>& Data, bool Is16BytePW,
-                                    const std::array<uint8_t, 16>& PW16, uint8_t PW1, uint8_t PW2);
+                                    const std::array<uint8_t, 16>& PW16, int PW1, int PW2);
     void Send(std::vector<uint8_t> Frame);
     TUpgradeStep TakeStep();
     void StopWorker(bool Close);
