@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -45,7 +46,8 @@ int64_t ClockNowMs() {
     std::lock_guard lock(c.mutex);
     return c.NowLocked();
 }
-double g_speed = 1.0;
+// Read by threads of their own (the upgrade workers' passes) while a test may set it.
+std::atomic<double> g_speed{1.0};
 
 // Per thread: the wait whose message loop runs (its name) and the handlers that run.
 thread_local const char* t_running = nullptr;
@@ -145,10 +147,10 @@ void Delay(unsigned ms, const char* what) {
     WaitUntil([&] { return clock.ElapsedMs() >= ms; }, -1, what);
 }
 
-int ClockInterval(int ms) { return std::max(1, static_cast<int>(std::lround(ms / g_speed))); }
+int ClockInterval(int ms) { return std::max(1, static_cast<int>(std::lround(ms / g_speed.load()))); }
 
 void BlockingSleep(unsigned ms) {
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms / g_speed));
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms / g_speed.load()));
 }
 
 TWaitDeadline::TWaitDeadline(int ms) : at_(ms < 0 ? -1 : ClockNowMs() + ms) {}
@@ -160,7 +162,7 @@ void SetWaitClockSpeed(double factor) {
     std::lock_guard lock(c.mutex);
     c.Rebase();
     c.speed = factor > 0 ? factor : 1.0;
-    g_speed = c.speed;
+    g_speed.store(c.speed);
 }
 
 void HoldWaitClock(bool held) {
@@ -176,4 +178,6 @@ void AdvanceWaitClock(int ms) {
     c.baseMs += ms;
 }
 
-double WaitClockSpeed() { return g_speed; }
+double WaitClockSpeed() { return g_speed.load(); }
+
+int64_t WaitClockNowMs() { return ClockNowMs(); }

@@ -25,6 +25,7 @@
 // Every wait names itself (what): a few words that tell the operator what runs ("测试方案",
 // "生产调试", ...).
 
+#include <cstdint>
 #include <functional>
 
 class QString;
@@ -88,6 +89,11 @@ public:
 private:
     double at_;
 };
+
+// The wait clock's time in milliseconds, from any thread: real time in the program. The clocks
+// of waits outside the message loop read it too (the upgrade workers' passes), so a test that
+// holds it holds them.
+int64_t WaitClockNowMs();
 
 // Tests: the wait clock runs factor times faster than real time (1 = real time); the time
 // it showed so far stays.

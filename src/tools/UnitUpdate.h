@@ -96,6 +96,7 @@ public:
     QTreeWidgetItem* RowOf(const TUpgradeLink& Worker) const;
     QTreeWidgetItem* RowOf(const std::string& AddressText) const;
     size_t WorkerCount() const { return hub_ ? hub_->Count() : 0; }
+    std::vector<const TUpgradeLink*> Workers() const { return hub_ ? hub_->Workers() : std::vector<const TUpgradeLink*>{}; }
     // Called with the running count whenever it changes (tests watch the task limit).
     std::function<void(int)> OnRunningCount;
 

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 #include <fstream>
 
+#include "fakes/HeldUpgradeClock.h"
 #include "fakes/LoopbackConsole.h"
 #include "platform/ProgramDir.h"
 #include "platform/WaitLoop.h"
@@ -31,38 +32,47 @@ protected:
         for (int i = 0; i < 2500; ++i) out.put(static_cast<char>(i % 251));
     }
     void TearDown() override {
-        SetWaitClockSpeed(1);
+        clock.Release();
         LoopbackConsoleTest::TearDown();
     }
+    HeldUpgradeClock clock;
 };
 
 TEST_F(UpdateConsoleMenu, UpgradesATerminalThatDialsTheServer) {
-    SetWaitClockSpeed(20);
     TerminalSim term;
     term.A1High = 0x91;
     term.A1Low = 0x01;
     term.A2 = 0x00AB;
     QString state;
+    const TfrmUpdate* shown = nullptr;
+    clock.Passes = [&] { return WorkerPasses(shown); };
+    clock.Quiet = [&] { return term.Quiet() && EndedWorkersFreed(shown); };
+    clock.BytesRead = [&] { return term.Bytes.size(); };
+    clock.Hold();
     script.Then("TfrmUpdate", [&](QDialog& d) {
         auto& form = static_cast<TfrmUpdate&>(d);
+        shown = &form;
         EXPECT_EQ(frmUpdate.data(), &form);
         // "升级文件管理" loads the file of the settings.
         form.findChild<QAction*>("N15")->trigger();
         ASSERT_TRUE(form.File().Loaded());
         term.DialServer(form.ServerPort());
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return term.Connected(); }));
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return term.Connected() && form.ConnectionCount() == 1; }));
         term.Login();
-        ASSERT_TRUE(TerminalSim::WaitFor([&] {
-            const auto* r = form.RowOf("9101-00AB");
-            return r && r->text(TfrmUpdate::colVersion) == QStringLiteral("1.02");
-        }));
+        ASSERT_TRUE(clock.StepUntil(
+            [&] {
+                const auto* r = form.RowOf("9101-00AB");
+                return r && r->text(TfrmUpdate::colVersion) == QStringLiteral("1.02");
+            },
+            2));
         form.RowOf("9101-00AB")->setSelected(true);
         prompt.answers = {UiPrompt::Answer::Yes};
         Press(form, "rzbbtnMoveToUpData");
-        ASSERT_TRUE(TerminalSim::WaitFor([&] {
+        ASSERT_TRUE(clock.StepUntil([&] {
             state = form.RowOf("9101-00AB")->text(TfrmUpdate::colState);
             return state == QStringLiteral("升级完成");
         }));
+        shown = nullptr;
         d.reject();
     });
     Trigger("N5");

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,13 @@ public:
     quint16 Port() const { return server_.serverPort(); }
     // Whether the worker's connection is open.
     bool WorkerConnected() const { return worker_ && worker_->state() == QAbstractSocket::ConnectedState; }
+    // Nothing waits for the processor or its terminal: no byte unread, none unwritten.
+    bool Quiet() const {
+        return (!worker_ || TerminalSim::SocketQuiet(*worker_)) && (!link_ || TerminalSim::SocketQuiet(*link_)) &&
+               Term.Quiet();
+    }
+    // Bytes read so far by the processor (both ways) and its terminal.
+    uint64_t BytesRead() const { return read_ + Term.Bytes.size(); }
 
 private:
     void Accept(QTcpSocket* s) {
@@ -41,9 +49,15 @@ private:
         link_->connectToHost(QHostAddress::LocalHost, termPort_);
         link_->waitForConnected(2000);
         QObject::connect(link_.get(), &QTcpSocket::readyRead, link_.get(), [this] {
-            if (worker_) worker_->write(link_->readAll());
+            const QByteArray b = link_->readAll();
+            read_ += static_cast<uint64_t>(b.size());
+            if (worker_) worker_->write(b);
         });
-        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { OnWorkerBytes(s->readAll()); });
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+            const QByteArray b = s->readAll();
+            read_ += static_cast<uint64_t>(b.size());
+            OnWorkerBytes(b);
+        });
     }
     void OnWorkerBytes(const QByteArray& b) {
         if (b.startsWith("ATCT")) {
@@ -71,4 +85,5 @@ private:
     quint16 termPort_ = 0;
     QTcpSocket* worker_ = nullptr;
     std::unique_ptr<QTcpSocket> link_;
+    uint64_t read_ = 0;
 };

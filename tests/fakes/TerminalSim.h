@@ -24,6 +24,7 @@
 // Everything runs in the test's thread; keep the message loop running to move bytes.
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
@@ -189,6 +190,24 @@ public:
     void CloseSlave() {
         if (slave_ >= 0) ::close(slave_);
         slave_ = -1;
+    }
+
+    // The port of the terminal's end of its dialled connection (0 before it is connected).
+    quint16 LocalPort() const { return socket_ ? socket_->localPort() : 0; }
+
+    // Nothing of the connection waits for the terminal: no byte unread, none unwritten.
+    bool Quiet() const {
+        if (socket_) return SocketQuiet(*socket_);
+        if (peer_) return SocketQuiet(*peer_);
+        return true;
+    }
+    // Whether a socket of the test's side has nothing unread (in the system or its buffer) and
+    // nothing unwritten; a closed one has nothing.
+    static bool SocketQuiet(const QTcpSocket& s) {
+        if (s.bytesToWrite() > 0 || s.bytesAvailable() > 0) return false;
+        const qintptr fd = s.socketDescriptor();
+        int unread = 0;
+        return fd < 0 || ::ioctl(static_cast<int>(fd), FIONREAD, &unread) != 0 || unread == 0;
     }
 
     bool Connected() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The upgrade console in a temporary program folder, its server on a free loopback port, the
-// worker clock sped up, and loopback terminals that dial in.
+// workers' clock held (fakes/HeldUpgradeClock.h), and loopback terminals that dial in.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/HeldUpgradeClock.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/IniFile.h"
@@ -40,7 +41,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         SetProgramDir(dir.path().toStdString() + "/");
-        SetWaitClockSpeed(speed);
+        clock.Passes = [this] { return WorkerPasses(form.get()); };
+        clock.Quiet = [this] { return Quiet(); };
+        clock.BytesRead = [this] { return BytesRead(); };
+        clock.Hold(speed);
         IniFile ini(ProgramFile("Config.INI"));
         ini.WriteInteger("UPDATE_PARA", "SRV_PORT", 0);
         ini.WriteInteger("UPDATE_PARA", "Login_Delay", 1);
@@ -53,8 +57,20 @@ protected:
     void TearDown() override {
         form.reset();
         terms.clear();
-        SetWaitClockSpeed(1);
+        clock.Release();
         SetProgramDir("");
+    }
+    // The test's side of the connections (a fixture with more peers adds them), and the
+    // window's: a worker that has ended is freed.
+    virtual bool Quiet() const {
+        for (const auto& t : terms)
+            if (!t->Quiet()) return false;
+        return EndedWorkersFreed(form.get());
+    }
+    virtual uint64_t BytesRead() const {
+        uint64_t n = 0;
+        for (const auto& t : terms) n += t->Bytes.size();
+        return n;
     }
 
     void Open() {
@@ -78,18 +94,32 @@ protected:
         t.A1Low = a1Low;
         t.A2 = a2;
         t.DialServer(form->ServerPort());
-        EXPECT_TRUE(TerminalSim::WaitFor([&] { return t.Connected(); }));
+        EXPECT_TRUE(Until([&] { return t.Connected() && Taken(t); }));
         return t;
     }
-    // Logs the terminal in and waits for its version in its row.
+    // Whether the console has taken the terminal's connection: its worker runs and has a row.
+    bool Taken(const TerminalSim& t) const {
+        const QString port = QString::number(t.LocalPort());
+        for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i)
+            if (form->rlvWaitTerm->topLevelItem(i)->text(TfrmUpdate::colPort) == port) return true;
+        return false;
+    }
+    // Logs the terminal in and waits for its version in its row: the login is read at once,
+    // the version is asked for after two reply waits of the clock.
     QTreeWidgetItem* Known(TerminalSim& t, const QString& address) {
         t.Login();
-        EXPECT_TRUE(TerminalSim::WaitFor([&] {
-            const auto* r = form->RowOf(address.toStdString());
-            return r && r->text(TfrmUpdate::colVersion) != QStringLiteral("--") &&
-                   !r->text(TfrmUpdate::colVersion).isEmpty();
-        }));
+        EXPECT_TRUE(clock.StepUntil(
+            [&] {
+                const auto* r = form->RowOf(address.toStdString());
+                return r && r->text(TfrmUpdate::colVersion) != QStringLiteral("--") &&
+                       !r->text(TfrmUpdate::colVersion).isEmpty();
+            },
+            2));
         return form->RowOf(address.toStdString());
+    }
+    // Waits for an event that needs no time of the clock.
+    static bool Until(const std::function<bool()>& cond) {
+        return HeldUpgradeClock::RunUntil(cond, QDeadlineTimer(kUpgradeSafetyMs));
     }
     void Select(const std::vector<QTreeWidgetItem*>& rows) {
         form->rlvWaitTerm->clearSelection();
@@ -98,7 +128,8 @@ protected:
     static QString Text(const QTreeWidgetItem* row, int col) { return row ? row->text(col) : QString(); }
     std::vector<std::string> Log(const char* prefix) const { return ReadLines(TfrmUpdate::LogFileName(prefix)); }
 
-    double speed = 20;  // of the worker clock
+    double speed = 20;  // of the workers' passes
+    HeldUpgradeClock clock;
     QTemporaryDir dir;
     RecordingPrompt prompt;
     std::unique_ptr<TfrmUpdate> form;

@@ -1,5 +1,5 @@
 // The upgrade console: the upgrade file from real files, and the window with its server against
-// loopback terminals on a sped-up clock.
+// loopback terminals, the workers' clock held and moved on by the test.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -179,7 +179,7 @@ TEST_F(UpdateConsole, StartsAnUpgradeByHandAndLogsIt) {
                 check[0] == "终端地址9101-00AB,升级开始时间" + after + ",版本1.00")
         << check[0];
 
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return Text(row, TfrmUpdate::colState) == QStringLiteral("升级完成"); }));
+    ASSERT_TRUE(clock.StepUntil([&] { return Text(row, TfrmUpdate::colState) == QStringLiteral("升级完成"); }));
     EXPECT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Done);
     EXPECT_EQ(form->RunningCount(), 0);
     EXPECT_TRUE(t.Upgrade.Complete());
@@ -204,7 +204,8 @@ TEST_F(UpdateConsole, ADeniedStartShowsItsWholeReasonAsTooltipAndLogsIt) {
     prompt.answers = {UiPrompt::Answer::Yes};
     form->rzbbtnMoveToUpDataClick();
     const QString reason = QStringLiteral("错误: 检查MD5出错");
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return Text(row, TfrmUpdate::colState) == reason; }));
+    ASSERT_TRUE(clock.Settle());
+    EXPECT_EQ(Text(row, TfrmUpdate::colState), reason);
     EXPECT_EQ(row->toolTip(TfrmUpdate::colState), reason);
     EXPECT_EQ(form->rlvWaitTerm->columnWidth(TfrmUpdate::colState), 80);
     EXPECT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Failed);
@@ -220,10 +221,10 @@ TEST_F(UpdateConsole, ASecondConnectionOfATerminalReplacesTheFirst) {
     TerminalSim& first = Dial(0x91, 0x01, 0x0001);
     Known(first, QStringLiteral("9101-0001"));
     TerminalSim& second = Dial(0x91, 0x01, 0x0001);
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->rlvWaitTerm->topLevelItemCount() == 2; }));
+    ASSERT_TRUE(Until([&] { return form->rlvWaitTerm->topLevelItemCount() == 2; }));
     second.Login();
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !first.Connected(); }));
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->rlvWaitTerm->topLevelItemCount() == 1; }));
+    ASSERT_TRUE(Until([&] { return !first.Connected(); }));
+    ASSERT_TRUE(Until([&] { return form->rlvWaitTerm->topLevelItemCount() == 1; }));
     EXPECT_TRUE(second.Connected());
     EXPECT_EQ(form->rzgstSession->text(), QStringLiteral("终端总连接数(台)：1"));
 }
@@ -244,10 +245,11 @@ TEST_F(UpdateConsole, CancelChangesNothingOnAFailedRowAndFreesAStartingOne) {
     EXPECT_EQ(form->RunningCount(), 0);
     EXPECT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Failed);
     EXPECT_EQ(Text(row, TfrmUpdate::colState), QStringLiteral("--"));
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return t.ReceivedOf(0x13, 2).size() == 1; }));
+    ASSERT_TRUE(clock.Settle());
+    EXPECT_EQ(t.ReceivedOf(0x13, 2).size(), 1u);
 
     form->CancelUpdateClick();
-    TerminalSim::WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(clock.Settle());
     EXPECT_EQ(form->RunningCount(), 0);
     EXPECT_EQ(t.ReceivedOf(0x13, 2).size(), 1u);
     EXPECT_EQ(TfrmUpdate::Mark(*row), TfrmUpdate::TMark::Failed);
@@ -300,7 +302,8 @@ TEST_F(UpdateConsole, TaskTimerStartsOnlyRowsThatNeedTheFile) {
     TerminalSim& silent = Dial(0x91, 0x01, 0x0011);
     silent.AnswerRequests = false;
     silent.Login();
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->RowOf("9101-0011") != nullptr; }));
+    ASSERT_TRUE(clock.Settle());
+    ASSERT_NE(form->RowOf("9101-0011"), nullptr);
     QTreeWidgetItem* silentRow = form->RowOf("9101-0011");
     ASSERT_EQ(TfrmUpdate::Mark(*silentRow), TfrmUpdate::TMark::Ready);
 

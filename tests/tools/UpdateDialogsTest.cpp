@@ -1,8 +1,8 @@
 // The upgrade console's settings dialogs, offscreen, on real files in a temporary program folder.
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -329,20 +329,27 @@ TEST_F(FilePropDialog, FailuresKeepTheDialogOpen) {
 }
 
 TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {
-    SetWaitClockSpeed(1);
     IniFile(ProgramFile("Config.INI")).WriteInteger("UPDATEINFO", "CompressTimeOut", 2);
     WriteFile(ProgramFile("app.out"), 10);
-    WriteScript(ProgramFile("fakez"), "exec sleep 30");
+    const QString started = QString::fromStdString(ProgramFile("started"));
+    WriteScript(ProgramFile("fakez"), "touch '" + started.toStdString() + "'\nexec sleep 30");
     Tfrm_FileProp d{TxUpdateFile{}};
-    int ticks = 0;
+    // A timer of the window moves the held clock once the compressor runs: to a millisecond
+    // short of the limit, then, the wait still running, onto it.
+    int stage = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start(50);
-    QElapsedTimer clock;
-    clock.start();
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (stage == 0 && QFileInfo::exists(started)) {
+            AdvanceWaitClock(1999);
+            stage = 1;
+        } else if (stage == 1) {
+            AdvanceWaitClock(1);
+            stage = 2;
+        }
+    });
+    timer.start(5);
     Confirm(d, ProgramFile("app.out"), 0, "512", true);
-    EXPECT_GE(clock.elapsed(), 1900);  // the whole limit, however busy the machine
-    EXPECT_GT(ticks, 0);               // the window's timers ran meanwhile
+    EXPECT_EQ(stage, 2);  // the whole limit was waited, with the window's timers running
     // The limit that ran out is named, not a missing file.
     EXPECT_EQ(prompt.onlyText(), "压缩程序在2秒内没有结束，已被终止！");
     EXPECT_TRUE(d.isVisible());

@@ -30,6 +30,8 @@ protected:
         UpdateConsole::TearDown();
         UpdateConsoleLinks() = saved;
     }
+    bool Quiet() const override { return UpdateConsole::Quiet() && fep.Quiet(); }
+    uint64_t BytesRead() const override { return UpdateConsole::BytesRead() + fep.BytesRead(); }
     void OpenFrontEnd(bool provincial) {
         form = std::make_unique<TfrmUpdate>();
         form->show();
@@ -52,7 +54,7 @@ TEST_F(UpdateFrontEnd, ProvincialChannelThenAWholeUpgrade) {
     ASSERT_EQ(form->rlvWaitTerm->topLevelItemCount(), 2);
     EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-0001")), TfrmUpdate::TMark::New);
     Start("9101-0001");
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return State("9101-0001") == QStringLiteral("升级完成"); }, 20000))
+    ASSERT_TRUE(clock.StepUntil([&] { return State("9101-0001") == QStringLiteral("升级完成"); }))
         << State("9101-0001").toStdString();
     EXPECT_THAT(fep.Requests, ElementsAre("ATCT9101+0001+3001"));
     EXPECT_THAT(LogPane(), Contains(QStringLiteral("下发请求连接命令：ATCT9101+0001+3001  长度=18")));
@@ -60,7 +62,7 @@ TEST_F(UpdateFrontEnd, ProvincialChannelThenAWholeUpgrade) {
     EXPECT_TRUE(fep.Term.Upgrade.Complete());
     EXPECT_EQ(fep.Term.Upgrade.SegmentCount(), 3);
     // The worker is gone; the row stays.
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->WorkerCount() == 0; }));
+    ASSERT_TRUE(Until([&] { return form->WorkerCount() == 0; }));
     EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-0001")), TfrmUpdate::TMark::Done);
     EXPECT_EQ(form->RunningCount(), 0);
     // Frames carry the listed address, not the terminal's own.
@@ -78,12 +80,15 @@ TEST_F(UpdateFrontEnd, TerminalNotOnlineEndsTheWorkerAndTheRowCanStartAgain) {
     Start("9101-00AB");
     EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-00AB")), TfrmUpdate::TMark::Ready);
     EXPECT_EQ(form->WorkerCount(), 1u);
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->WorkerCount() == 0; }, 10000));
+    // The answer is read and logged; the worker waits out its reply wait, and no longer.
+    ASSERT_TRUE(clock.Settle());
     EXPECT_THAT(LogPane(), Contains(QStringLiteral("终端不在线")));
+    EXPECT_EQ(form->WorkerCount(), 1u);
+    ASSERT_TRUE(clock.StepUntil([&] { return form->WorkerCount() == 0; }, 1));
     EXPECT_THAT(fep.Requests, ElementsAre("ATCT9101+00AB+3001"));
     EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-00AB")), TfrmUpdate::TMark::New);
     Start("9101-00AB");
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return fep.Requests.size() == 2; }));
+    ASSERT_TRUE(Until([&] { return fep.Requests.size() == 2; }));
 }
 
 TEST_F(UpdateFrontEnd, UnknownTerminalFailsTheRow) {
@@ -91,9 +96,7 @@ TEST_F(UpdateFrontEnd, UnknownTerminalFailsTheRow) {
     OpenFrontEnd(false);
     LoadFile();
     Start("9101-0001");
-    ASSERT_TRUE(TerminalSim::WaitFor([&] {
-        return TfrmUpdate::Mark(*form->RowOf("9101-0001")) == TfrmUpdate::TMark::Failed;
-    }));
+    ASSERT_TRUE(clock.StepUntil([&] { return TfrmUpdate::Mark(*form->RowOf("9101-0001")) == TfrmUpdate::TMark::Failed; }));
     EXPECT_EQ(State("9101-0001"), QStringLiteral("错误: 前置机没有找到该终端"));
     EXPECT_TRUE(fep.Requests.empty());
 }
@@ -107,8 +110,9 @@ TEST_F(UpdateFrontEnd, AChannelAnswerWithAFrameInOneReadIsTheChannelAnswer) {
     OpenFrontEnd(true);
     LoadFile();
     Start("9101-0001");
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return LogPane().contains(QStringLiteral("通道繁忙，稍后重试")); }));
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->WorkerCount() == 0; }, 10000));
+    ASSERT_TRUE(clock.Settle());
+    EXPECT_TRUE(LogPane().contains(QStringLiteral("通道繁忙，稍后重试")));
+    ASSERT_TRUE(clock.StepUntil([&] { return form->WorkerCount() == 0; }, 1));
     EXPECT_NE(TfrmUpdate::Mark(*form->RowOf("9101-0001")), TfrmUpdate::TMark::Failed);
     EXPECT_EQ(State("9101-0001"), QStringLiteral("--"));
 }
@@ -118,7 +122,7 @@ TEST_F(UpdateFrontEnd, AnUnresolvableHostEndsTheWorkerAtOnce) {
     OpenFrontEnd(false);
     LoadFile();
     Start("9101-0001");
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->WorkerCount() == 0; }, 5000));
+    ASSERT_TRUE(Until([&] { return form->WorkerCount() == 0; }));
     EXPECT_EQ(fep.Connections, 0);
     EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-0001")), TfrmUpdate::TMark::New);
 }

@@ -6,6 +6,7 @@
 #include <QAbstractSocket>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "platform/Dialogs.h"
@@ -32,7 +33,7 @@ protected:
     int maxTask = 0;
     int peak = 0;
     void SetUp() override {
-        // Slow enough for 200 threads under a sanitizer; no connection goes idle meanwhile.
+        // Passes slow enough for 200 threads under a sanitizer.
         speed = 5;
         UpdateConsole::SetUp();
     }
@@ -51,11 +52,16 @@ protected:
             t.A2 = static_cast<uint16_t>(i + 1);
             t.DialServer(form->ServerPort());
         }
-        ASSERT_TRUE(TerminalSim::WaitFor([&] {
-            return std::all_of(terms.begin(), terms.end(), [](const auto& t) { return t->Connected(); });
-        }, 60000));
+        ASSERT_TRUE(Until([&] {
+            return std::all_of(terms.begin(), terms.end(), [](const auto& t) { return t->Connected(); }) &&
+                   form->ConnectionCount() == n;
+        }));
         for (int i = 0; i < n; ++i) terms[static_cast<size_t>(i)]->Login(static_cast<uint8_t>(i % 16));
-        ASSERT_TRUE(TerminalSim::WaitFor([&] { return ReadyRows() == n; }, 120000)) << ReadyRows();
+        ASSERT_TRUE(clock.StepUntil([&] { return ReadyRows() == n; }, 2)) << ReadyRows();
+    }
+    // The terminal of a row (its address is 9101- and the terminal's number from 1).
+    TerminalSim& TermOf(const QTreeWidgetItem& row) const {
+        return *terms[row.text(TfrmUpdate::colAddr).mid(5).toUInt(nullptr, 16) - 1];
     }
     int ReadyRows() const {
         int n = 0;
@@ -140,19 +146,28 @@ TEST_F(UpdateLoadAll, EveryTerminalOfAFleetFinishesOrFailsWithItsReason) {
     SelectAll();
     StartSelected();
     EXPECT_EQ(form->RunningCount(), n);
-    // Pause and resume the first rows while they are sending.
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return RowsWith(TfrmUpdate::TMark::Upgrading) >= n / 4; }, 60000));
+    // Pause and resume the first rows while they are sending: a paused one sends nothing
+    // while the clock runs on.
+    ASSERT_TRUE(clock.StepUntil([&] { return RowsWith(TfrmUpdate::TMark::Upgrading) >= n / 4; }));
     SelectMarked(TfrmUpdate::TMark::Upgrading, 20);
     Press(*form, "btuPause");
-    TerminalSim::WaitFor([] { return false; }, 200);
     EXPECT_GT(RowsWith(TfrmUpdate::TMark::Paused), 0);
+    ASSERT_TRUE(clock.Settle());
+    std::map<const TerminalSim*, size_t> pausedFrames;  // the frames each had when paused
+    for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i) {
+        const auto* r = form->rlvWaitTerm->topLevelItem(i);
+        if (TfrmUpdate::Mark(*r) == TfrmUpdate::TMark::Paused) pausedFrames[&TermOf(*r)] = TermOf(*r).Received.size();
+    }
+    ASSERT_TRUE(clock.Pass(3));
+    for (const auto& [t, frames] : pausedFrames) EXPECT_EQ(t->Received.size(), frames) << t->A2;
+    EXPECT_EQ(RowsWith(TfrmUpdate::TMark::Paused), static_cast<int>(pausedFrames.size()));
     SelectMarked(TfrmUpdate::TMark::Paused, n);
     Press(*form, "btuPause");
     EXPECT_EQ(RowsWith(TfrmUpdate::TMark::Paused), 0);
 
-    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+    ASSERT_TRUE(clock.StepUntil([&] {
         return RowsWith(TfrmUpdate::TMark::Done) == n - denies - drops && form->ConnectionCount() == n - drops;
-    }, 240000)) << Marks();
+    })) << Marks();
     EXPECT_EQ(form->rlvWaitTerm->topLevelItemCount(), n - drops);
     EXPECT_EQ(RowsWith(TfrmUpdate::TMark::Failed), denies);
     for (int i = 0; i < form->rlvWaitTerm->topLevelItemCount(); ++i) {
@@ -174,15 +189,16 @@ TEST_F(UpdateLoadAll, EveryTerminalOfAFleetFinishesOrFailsWithItsReason) {
     // The window's cancel writes on connections whose workers keep writing too.
     SelectAll();
     Press(*form, "CancelUpdate");
-    ASSERT_TRUE(TerminalSim::WaitFor([&] {
-        for (size_t i = 0; i < terms.size(); ++i)
-            if (kind(i) != kDenies && kind(i) != kDrops && terms[i]->ReceivedOf(0x13, 2).empty()) return false;
-        return true;
-    }, 60000));
-    for (size_t i = 0; i < terms.size(); ++i) EXPECT_TRUE(OnlyWholeFrames(*terms[i])) << i;
+    ASSERT_TRUE(clock.Settle());
+    for (size_t i = 0; i < terms.size(); ++i) {
+        if (kind(i) != kDenies && kind(i) != kDrops) {
+            EXPECT_EQ(terms[i]->ReceivedOf(0x13, 2).size(), 1u) << i;
+        }
+        EXPECT_TRUE(OnlyWholeFrames(*terms[i])) << i;
+    }
 
     for (auto& t : terms) t->Close();
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return form->ConnectionCount() == 0; }, 60000));
+    ASSERT_TRUE(Until([&] { return form->ConnectionCount() == 0; }));
     EXPECT_EQ(form->rzgstSession->text(), QStringLiteral("终端总连接数(台)：0"));
     EXPECT_EQ(form->rlvWaitTerm->topLevelItemCount(), 0);
 }
@@ -207,10 +223,10 @@ TEST_F(UpdateLoadLimited, NeverRunsMoreThanMaxTask) {
     EXPECT_EQ(form->RunningCount(), 10);
     EXPECT_EQ(prompt.calls.back().text, "升级任务已满！请稍再试！");
     // The task timer starts the rest, one per tick.
-    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+    ASSERT_TRUE(clock.StepUntil([&] {
         form->Timer_TasksTimer();
         return RowsWith(TfrmUpdate::TMark::Done) == n;
-    }, 240000));
+    }));
     EXPECT_EQ(peak, 10);
 }
 
@@ -220,17 +236,17 @@ TEST_F(UpdateLoadLimited, ClosingMidRunEndsEveryWorker) {
     LogInAll(10);
     SelectAll();
     StartSelected();
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return RowsWith(TfrmUpdate::TMark::Upgrading) > 0; }, 60000));
+    ASSERT_TRUE(clock.StepUntil([&] { return RowsWith(TfrmUpdate::TMark::Upgrading) > 0; }));
     form->reject();
     EXPECT_EQ(form->WorkerCount(), 0u);
     EXPECT_FALSE(form->ServerActive());
     form.reset();
     // The terminals see their connections end; nothing reaches the freed window.
-    ASSERT_TRUE(TerminalSim::WaitFor([&] {
+    ASSERT_TRUE(Until([&] {
         return std::none_of(terms.begin(), terms.end(), [](const auto& t) { return t->Connected(); });
-    }, 30000));
+    }));
     for (auto& t : terms) t->Heartbeat();
-    TerminalSim::WaitFor([] { return false; }, 200);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace

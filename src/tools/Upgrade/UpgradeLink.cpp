@@ -18,7 +18,8 @@
 #include "platform/WaitLoop.h"
 
 namespace {
-// A real wait of ms milliseconds of the worker clock (at least 1 ms).
+// A real wait of ms milliseconds at the wait clock's speed (at least 1 ms): a pass's sleep and
+// read wait, which tests run fast while they hold the clock.
 int Scaled(int ms) { return std::max(1, static_cast<int>(ms / WaitClockSpeed())); }
 // The longest a frame write may wait for room on the connection.
 constexpr int kWriteWaitMs = 2000;
@@ -26,11 +27,7 @@ constexpr int kWriteWaitMs = 2000;
 constexpr int kConnectWaitMs = 10000;
 }  // namespace
 
-TUpgradeTime UpgradeClockNow() {
-    static const auto start = std::chrono::steady_clock::now();
-    const auto real = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return TUpgradeTime(static_cast<int64_t>(real * WaitClockSpeed()));
-}
+TUpgradeTime UpgradeClockNow() { return TUpgradeTime(WaitClockNowMs()); }
 
 // ---- the worker's console: every call a hand-over -----------------------------------------
 
@@ -121,6 +118,14 @@ bool TUpgradeHub::Closing() const {
 size_t TUpgradeHub::Count() const {
     std::lock_guard<std::mutex> g(lock_);
     return workers_.size();
+}
+
+std::vector<const TUpgradeLink*> TUpgradeHub::Workers() const {
+    std::lock_guard<std::mutex> g(lock_);
+    std::vector<const TUpgradeLink*> all;
+    all.reserve(workers_.size());
+    for (const auto& w : workers_) all.push_back(w.get());
+    return all;
 }
 
 bool TUpgradeHub::Call(TUpgradeLink& From, const std::function<void()>& Fn) {
@@ -388,23 +393,27 @@ void TUpgradeLink::Loop() {
         go = Apply(core_.Begin(UpgradeClockNow));
     }
     uint8_t buffer[1024];
-    while (go && !stop_.load()) {
+    // One pass: the state's action, then up to 1024 bytes read. False: the loop ends.
+    const auto pass = [&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(Scaled(100)));
         {
             std::lock_guard<std::mutex> g(coreLock_);
-            go = Apply(core_.Tick(UpgradeClockNow()));
+            if (!Apply(core_.Tick(UpgradeClockNow())) || stop_.load()) return false;
         }
-        if (!go || stop_.load()) break;
         const int fd = fd_.load();
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, Scaled(500));
-        if (ready < 0 && errno != EINTR) break;
-        if (ready <= 0) continue;
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready <= 0) return true;
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // closed by the peer, or a read error
+        if (n < 0 && errno == EINTR) return true;
+        if (n <= 0) return false;  // closed by the peer, or a read error
         std::lock_guard<std::mutex> g(coreLock_);
-        go = Apply(core_.OnBytes(buffer, static_cast<size_t>(n), UpgradeClockNow()));
+        return Apply(core_.OnBytes(buffer, static_cast<size_t>(n), UpgradeClockNow()));
+    };
+    while (go && !stop_.load()) {
+        go = pass();
+        passes_.fetch_add(1);
     }
     {
         std::lock_guard<std::mutex> g(coreLock_);

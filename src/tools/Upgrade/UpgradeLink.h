@@ -46,8 +46,9 @@ public:
     virtual void WorkerGone(TUpgradeLink& /*Worker*/) {}
 };
 
-// The clock of the workers' waits, in milliseconds; it runs as fast as the wait clock
-// (SetWaitClockSpeed), so tests can speed the workers up.
+// The clock of the workers' waits, in milliseconds: the wait clock (platform/WaitLoop.h), real
+// time in the program. A test holds it and moves it on at the events it waits for; a pass's
+// sleep and read wait keep the wait clock's speed.
 TUpgradeTime UpgradeClockNow();
 
 // Hand-overs to the window's thread. Made and served on that thread; owns the workers.
@@ -79,6 +80,8 @@ public:
     void Close();
     bool Closing() const;
     size_t Count() const;
+    // Window's thread: the workers not yet freed (an ended one stays until the next round).
+    std::vector<const TUpgradeLink*> Workers() const;
 
 private:
     friend class TUpgradeLink;
@@ -128,6 +131,9 @@ public:
     // The worker's state as last published (one byte, read without the core lock).
     TUpgradeState State() const { return static_cast<TUpgradeState>(state_.load()); }
     bool Ended() const { return ended_.load(); }
+    // The passes of the loop made so far (any thread): one more has looked at the clock and at
+    // the connection.
+    uint64_t Passes() const { return passes_.load(); }
 
     // Console commands, on the window's thread.
     bool StartUpgrade();
@@ -166,6 +172,7 @@ protected:
     std::atomic<bool> stop_{false};
     std::atomic<bool> ended_{false};
     std::atomic<uint8_t> state_{0};
+    std::atomic<uint64_t> passes_{0};
     std::string peerIp_;
     int peerPort_ = 0;
     std::thread thread_;

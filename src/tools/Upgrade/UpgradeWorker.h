@@ -20,7 +20,7 @@
 
 #include "PubDef/Frame/FrameTail.h"
 
-// Milliseconds of the shell's clock (a test clock may run fast).
+// Milliseconds of the shell's clock (the wait clock, which a test may hold).
 using TUpgradeTime = std::chrono::milliseconds;
 
 // The codes the console sees.
