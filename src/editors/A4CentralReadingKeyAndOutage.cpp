@@ -103,7 +103,9 @@ TA4F97CORSetForm::TA4F97CORSetForm(QWidget* owner)
 void TA4F97CORSetForm::RangeChanged() {
     const auto s = TryStrToInt(Trim(EditNamed(QStringLiteral("edtStart"))->text().toStdString()));
     const auto e = TryStrToInt(Trim(EditNamed(QStringLiteral("edtEnd"))->text().toStdString()));
-    if (!s || !e || *s > *e) return;
+    // Only points the unit's point field holds: a range past it would build a list without end.
+    const TFieldRange point = TRecord<Afn4F97CORLayout>::Range("Point");
+    if (!s || !e || *s > *e || !point.HoldsWhole(*s) || !point.HoldsWhole(*e)) return;
     std::string points;
     for (int64_t p = *s; p <= *e; ++p) points += (p == *s ? "" : ",") + std::to_string(p);
     EditNamed(QStringLiteral("EdtPN"))->setText(QString::fromStdString(points));

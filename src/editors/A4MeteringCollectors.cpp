@@ -139,7 +139,8 @@ TA4F112SetForm::TA4F112SetForm(QWidget* owner)
 
 void TA4F112SetForm::CountChanged() {
     const auto n = TryStrToInt(Trim(EditNamed(QStringLiteral("edtcount"))->text().toStdString()));
-    if (!n || *n < 0) return;
+    // Only a count the unit's count word holds: a larger one would build rows without end.
+    if (!n || *n < 0 || !TRecord<Afn4F112Layout>::Range("Count").HoldsWhole(*n)) return;
     TControlValues v;
     v.Table("dxTreeList1").assign(static_cast<size_t>(*n), {});
     WriteControls(*this, v);

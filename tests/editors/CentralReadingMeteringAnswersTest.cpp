@@ -240,6 +240,9 @@ TEST_F(CentralReadingMetering, TheMappingEditorNeverConfirmsAndItsRowsFollowTheC
         EXPECT_EQ(ListNamed(d, "dxTreeList1").topLevelItemCount(), 3);
         SetControl(d, "edtcount", "x");
         EXPECT_EQ(ListNamed(d, "dxTreeList1").topLevelItemCount(), 3);
+        // A count past the unit's count word leaves the rows as they are.
+        SetControl(d, "edtcount", "99999999999");
+        EXPECT_EQ(ListNamed(d, "dxTreeList1").topLevelItemCount(), 3);
         Press(d, "CommitButton");
         EXPECT_TRUE(d.isVisible());
     });

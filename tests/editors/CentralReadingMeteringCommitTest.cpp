@@ -238,5 +238,12 @@ TEST_F(CentralReadingMetering, OutagePointsFollowFromAndTo) {
         SetControl(d, "edtEnd", "2");
         SetControl(d, "edtStart", "x");
         EXPECT_EQ(points->text(), "3");
+        // A bound past the point field's two bytes leaves the list too, rather than building
+        // one without end.
+        SetControl(d, "edtStart", "65535");
+        SetControl(d, "edtEnd", "4294967296");
+        EXPECT_EQ(points->text(), "3");
+        SetControl(d, "edtEnd", "65535");
+        EXPECT_EQ(points->text(), "65535");
     });
 }
