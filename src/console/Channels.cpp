@@ -581,13 +581,18 @@ void TChannels::StartWebCalls() {
     }
 }
 
+QString TChannels::CallTerminal(const TWebCall& call) {
+    QString terminal = QString::fromStdString(call.Caption);
+    return terminal.remove(QLatin1Char('*')).remove(QLatin1Char('#'));
+}
+
 void TChannels::WebCallEnded(const TWebCall& call, const TWsReply& reply) {
     // A way into the receive path: a handler, whose messages are the notice's, about the
     // terminal the call was for.
     const THandlerScope handler;
-    QString terminal = QString::fromStdString(call.Caption);
-    terminal.remove(QLatin1Char('*')).remove(QLatin1Char('#'));
-    const TToldAbout about({.Terminal = terminal});
+    const TToldAbout about({.Terminal = CallTerminal(call)});
+    // A command whose call it was and that stops on it says the failure once, as its stop.
+    const TToldHold hold;
     TWsResult result;
     if (!reply.Ok) {
         result.Why = reply.Why;

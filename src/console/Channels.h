@@ -226,7 +226,8 @@ public:
     // so each goes at most its time-out after the one before), with the settings of now. Its
     // lines show when it is posted and when it ended; then its reply's frame goes to the
     // receive path, from the message loop (a handler), and done hears how it ended. A failure
-    // its lines did not say (a time-out, an HTTP error) is told, a handler's notice.
+    // its lines did not say (a time-out, an HTTP error) is told, a handler's notice, unless a
+    // command that stops on it says it as its stop (TCommandWatch).
     void WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
                         TWsDone done = {});
     // Web-service calls under way or queued.
@@ -244,6 +245,8 @@ private:
     };
     // Posts the queued calls while none is under way.
     void StartWebCalls();
+    // The terminal a call names, without the list's marks.
+    static QString CallTerminal(const TWebCall& call);
     void WebCallEnded(const TWebCall& call, const TWsReply& reply);
     TWsSink WebSink();
 

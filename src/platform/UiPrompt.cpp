@@ -108,6 +108,9 @@ const void* g_sinkOwner = nullptr;
 std::function<void(const QString&)> g_handlerSink;
 TToldTexts* g_told = nullptr;
 TToldAbout* g_about = nullptr;
+TToldHold* g_hold = nullptr;
+
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
 
 // While a wait runs its loop, a dialog of its own is refused: the notice names what the
 // operator did (or what the dialog is for, refused) and the wait.
@@ -186,10 +189,18 @@ void UiPrompt::ShowNotice(Icon icon, const QString&, const QString& text, const 
 
 void UiPrompt::Tell(Icon icon, const QString& title, const QString& text) {
     if (g_told) g_told->texts_ << text;
-    const bool handler = InHandler();
-    if (handler || WaitRunning()) {
+    Say(icon, title, text, InHandler(), WaitRunning(), TToldAbout::Current());
+}
+
+void UiPrompt::Say(Icon icon, const QString& title, const QString& text, bool handler, bool wait,
+                   const TAbout& about) {
+    if (g_hold && g_hold->level_ == LoopLevel()) {
+        g_hold->held_.push_back({icon, title, text, handler, wait, about});
+        return;
+    }
+    if (handler || wait) {
         if (handler && g_handlerSink) g_handlerSink(text);
-        ShowNotice(icon, title, text, TToldAbout::Current());
+        ShowNotice(icon, title, text, about);
         return;
     }
     ShowBox(icon, title, text, Buttons::Ok);
@@ -226,8 +237,26 @@ TToldTexts::TToldTexts() : outer_(g_told) { g_told = this; }
 
 TToldTexts::~TToldTexts() { g_told = outer_; }
 
+TToldHold::TToldHold() : outer_(g_hold), level_(LoopLevel()) { g_hold = this; }
+
+TToldHold::~TToldHold() {
+    g_hold = outer_;
+    // Told now, into an outer hold of the same level if there is one.
+    for (const THeld& h : held_) {
+        try {
+            Prompt().Say(h.Icon, h.Title, h.Text, h.Handler, h.Wait, h.About);
+        } catch (...) {
+        }
+    }
+}
+
+void TToldHold::Forget(const QString& text) {
+    if (!g_hold || g_hold->level_ != LoopLevel()) return;
+    std::erase_if(g_hold->held_, [&text](const THeld& h) { return h.Text == text; });
+}
+
 TToldAbout::TToldAbout(TAbout about)
-    : about_(std::move(about)), outer_(g_about), level_(QThread::currentThread()->loopLevel()) {
+    : about_(std::move(about)), outer_(g_about), level_(LoopLevel()) {
     g_about = this;
 }
 
@@ -235,7 +264,7 @@ TToldAbout::~TToldAbout() { g_about = outer_; }
 
 TAbout TToldAbout::Current() {
     TAbout about;
-    const int level = QThread::currentThread()->loopLevel();
+    const int level = LoopLevel();
     for (const TToldAbout* a = g_about; a && (about.Terminal.isEmpty() || about.Tool.isEmpty()); a = a->outer_) {
         // A scope whose code runs a loop (a wait, a box) names nothing of what that loop handles.
         if (a->level_ != level) continue;

@@ -305,10 +305,18 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     // or stopped meanwhile.
     const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TAFF1SetForm>(this), Row,
                                                      serial = serial_](const TWsResult& r) {
-        if (form && !r.Ok && form->serial_ == serial && form->run_.Row == Row) form->NotSent(Row);
+        if (form && !r.Ok && form->serial_ == serial && form->run_.Row == Row) form->watch_.Stop(r.Why);
     });
-    // On the web-service channel a send gives false though its frame has left.
-    if (!window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_) && !window->FrameLeft()) NotSent(Row);
+    // What a send that fails tells is said once, by the transfer's stop.
+    const TToldTexts told;
+    const TToldHold hold;
+    // On the web-service channel a send gives false though its frame has left. A segment that
+    // did not go stops the transfer (the row idle, the file closed), without retry rounds or
+    // further segments.
+    if (!window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_) && !window->FrameLeft()) {
+        if (!watch_.Stop(window->SendEngine().WhyNotSent(told))) EndRun();
+        return;
+    }
     if (*attribute == 1) {
         Timer2->stop();
         if (rows.Valid(run_.Row)) rows.SetState(run_.Row, TRowState::Done);
@@ -316,13 +324,6 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
         // Not when the answer came while the frame was sent: nothing waits for it then.
         Timer2->start();
     }
-}
-
-void TAFF1SetForm::NotSent(int Row) {
-    ++serial_;
-    run_.CloseFile();
-    run_.Row = -1;
-    Rows().SetState(Row, TRowState::Idle);
 }
 
 void TAFF1SetForm::Later(const std::function<void()>& step) {
@@ -344,6 +345,8 @@ void TAFF1SetForm::Step(int serial, const std::function<void()>& step) {
 void TAFF1SetForm::TakeTarget() {
     if (TMainForm* window = MainForm.data()) {
         target_ = window->SendEngine().TakeTarget();
+        // Every way the transfer stops on its own (its terminal gone, a segment or its call
+        // that failed) ends here and is told once by the watch.
         watch_.Arm(window->SendEngine(), {target_}, "文件传输", [this](const std::string&) { return EndRun(); });
     }
 }

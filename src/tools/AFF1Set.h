@@ -8,9 +8,9 @@
 // start, every segment, resend and retry round, whatever the list selects meanwhile; only that
 // terminal's answer moves it on, and the next segment leaves from the message loop. A
 // web-service call of a segment that failed is a failed send. The no-answer timer runs only
-// while a segment is unanswered. A transfer whose terminal leaves the list ends at once: its
-// timer and retry rounds stop, nothing more is sent (the group way's remaining segments
-// neither), and the operator is told once.
+// while a segment is unanswered. A transfer whose terminal leaves the list, or whose segment did
+// not go, ends at once: its timer and retry rounds stop, nothing more is sent (the group way's
+// remaining segments neither), and the operator is told once, in the notice.
 //
 // While the form exists, AFN 0FH F1 answers are not explained in the uplink pane; they reach
 // the form unless the file-download window exists or "终端无应答" is ticked.
@@ -114,8 +114,6 @@ private:
     // call under way or queued, or inside another wait that refuses it (a front-end link that
     // is down).
     bool TickBlocked() const;
-    // The segment of the row did not go: the transfer stops (the row idle, the file closed).
-    void NotSent(int Row);
     // The operator's send while another wait runs, when it would wait: refused.
     void RefuseIfSendWaits() const;
 
@@ -125,7 +123,7 @@ private:
     // Starts with row 0 running (see the constructor).
     TSegmentRun run_;
     TSendTarget target_;  // the terminal of the transfer
-    TTargetWatch watch_;  // ends the transfer when its terminal leaves the list
+    TCommandWatch watch_;  // ends the transfer when it stops on its own, and says so
     // Counts starts, stops and sends: a posted step is taken only when none of them came since.
     int serial_ = 0;
     int answers_ = 0;     // answers handled: one that came while a send ran needs no timer

@@ -271,21 +271,23 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     // or stopped meanwhile.
     const TWebCallWatch watch(engine, [form = QPointer<TFFileDownload>(this), Row,
                                        serial = serial_](const TWsResult& r) {
-        if (form && !r.Ok && form->serial_ == serial && form->run_.Row == Row) form->NotSent(Row);
+        if (form && !r.Ok && form->serial_ == serial && form->run_.Row == Row) form->watch_.Stop(r.Why);
     });
-    const bool sent = cbNoPass->isChecked() ? engine.SendDownloadFrameFor(stream, 0x0F, 1, 0, target_)
-                                            : engine.SendFrameFor(stream, 0x0F, 1, 0, target_);
+    // What a send that fails tells is said once, by the transfer's stop.
+    const TToldTexts told;
+    const TToldHold hold;
     // On the web-service channel a send gives false though its frame has left.
-    if (!sent && !window->FrameLeft()) NotSent(Row);
+    const bool sent = (cbNoPass->isChecked() ? engine.SendDownloadFrameFor(stream, 0x0F, 1, 0, target_)
+                                             : engine.SendFrameFor(stream, 0x0F, 1, 0, target_)) ||
+                      window->FrameLeft();
+    // A segment that did not go stops the transfer (the row idle, the file closed), without
+    // retry rounds.
+    if (!sent) {
+        if (!watch_.Stop(engine.WhyNotSent(told))) EndRun();
+        return;
+    }
     // The answer came while the frame was sent: nothing waits for it any more.
     if (answers_ == answered) Timer2->start(ClockInterval(kNoAnswerMs));
-}
-
-void TFFileDownload::NotSent(int Row) {
-    ++serial_;
-    run_.CloseFile();
-    run_.Row = -1;
-    Rows().SetState(Row, TRowState::Idle);
 }
 
 void TFFileDownload::SendLater(int64_t segment) {
@@ -326,6 +328,8 @@ void TFFileDownload::StartRow(bool resume, bool keepTarget) {
     TMainForm* window = MainForm.data();
     if (!keepTarget && window) {
         target_ = window->SendEngine().TakeTarget();
+        // Every way the transfer stops on its own (its terminal gone, a segment or its call
+        // that failed) ends here and is told once by the watch.
         watch_.Arm(window->SendEngine(), {target_}, "文件下装", [this](const std::string&) { return EndRun(); });
     }
     // A retry round of a transfer whose terminal has gone does not start.

@@ -9,8 +9,9 @@
 // resend and retry round of it, whatever the list selects meanwhile; only that terminal's
 // answer sends the next segment, which leaves from the message loop. A web-service call of a
 // segment that failed is a failed send. The no-answer timer runs only while a segment is
-// unanswered. A transfer whose terminal leaves the list ends at once: its timer and retry
-// rounds stop, nothing more is sent, and the operator is told once.
+// unanswered. A transfer whose terminal leaves the list, or whose segment did not go, ends at
+// once: its timer and retry rounds stop, nothing more is sent, and the operator is told once,
+// in the notice.
 //
 // While the window exists it takes every AFN 0FH F1 answer (before the file-transfer form);
 // such answers are not explained in the uplink pane.
@@ -117,15 +118,13 @@ private:
     // transfer was stopped or started anew meanwhile.
     void SendLater(int64_t segment);
     void SendNext(int serial, int64_t segment);
-    // The segment of the row did not go: the transfer stops (the row idle, the file closed).
-    void NotSent(int Row);
 
     QDomDocument doc_;
     QString declaration_;
     bool listRefused_ = false;  // the file exists and was refused: never written over
     TSegmentRun run_;
     TSendTarget target_;  // the terminal of the transfer
-    TTargetWatch watch_;  // ends the transfer when its terminal leaves the list
+    TCommandWatch watch_;  // ends the transfer when it stops on its own, and says so
     // Counts starts, stops and sends: a posted segment goes only when none of them came since.
     int serial_ = 0;
     int answers_ = 0;     // answers handled: one that came while a send ran needs no timer

@@ -170,6 +170,36 @@ TEST(UiPromptTest, TheTextsToldWhileAListenerLivesAreItsInnermostOnes) {
     EXPECT_EQ(outer.Texts(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
 }
 
+// A hold keeps back what is told at its own loop level and tells it when it ends, as it would
+// have been told then (a box outside, the notice inside a handler, about what it named); a text
+// it forgot is not told; what a loop inside it handles is told at once.
+TEST(UiPromptTest, AHoldTellsWhatItKeptWhenItEndsButWhatItForgot) {
+    RecordingPrompt prompt;
+    const TToldTexts heard;
+    {
+        const TToldHold hold;
+        Prompt().Message(QStringLiteral("box"));
+        {
+            const THandlerScope handler;
+            const TToldAbout about({.Terminal = QStringLiteral("1234-0001"), .Tool = QStringLiteral("自定义报文")});
+            Prompt().Error(QStringLiteral("notice"));
+            Prompt().Error(QStringLiteral("forgotten"));
+        }
+        InsideAWait([] { Prompt().Message(QStringLiteral("inside a wait")); });
+        TToldHold::Forget(QStringLiteral("forgotten"));
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"inside a wait"});
+        EXPECT_TRUE(prompt.Of(Kind::Box).empty());
+    }
+    ASSERT_EQ(prompt.calls.size(), 3u);
+    EXPECT_EQ(prompt.calls[1].kind, Kind::Box);
+    EXPECT_EQ(prompt.calls[1].text, "box");
+    EXPECT_EQ(prompt.calls[2].kind, Kind::Notice);
+    EXPECT_EQ(prompt.calls[2].text, "notice");
+    EXPECT_EQ(prompt.calls[2].about.Tool, QStringLiteral("自定义报文"));
+    EXPECT_EQ(prompt.calls[2].about.Terminal, QStringLiteral("1234-0001"));
+    EXPECT_EQ(heard.Texts().size(), 4);
+}
+
 // ---------------------------------------------------------------- what a refusal names
 
 TEST(ActionNameTest, ACaptionIsNamedAsTheOperatorReadsIt) {

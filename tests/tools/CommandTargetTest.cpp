@@ -771,4 +771,94 @@ TEST_F(WebTransferTest, EveryFrameOfACommandNamesItsTerminal) {
     EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
 }
 
+// ---------------------------------------------------------------- a send that fails
+
+// On a serial channel whose port did not open, no frame leaves: every command that sends over
+// time stops at its first frame, its form shows it stopped, and the notice says why once,
+// naming the tool and its terminal. A transfer starts no retry rounds after it.
+class FailedSendTest : public CommandWindow {
+protected:
+    void SetUp() override {
+        IniFile(env.File("Config.INI")).WriteString("Server", "ComDevice", env.File("no-such-port"));
+        Start(0);
+        if (HasFatalFailure()) return;
+        window->TermList().Add("1234-0001");
+        SelectOnly("1234-0001");
+    }
+};
+
+TEST_F(FailedSendTest, EveryCommandOverTimeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
+    const std::string why = "报文未发出：串口未打开";
+    const std::string file = WriteFile("s.bin", Counting(40));
+    const auto stopped = QStringLiteral("已停止：") + QString::fromStdString(why);
+    struct Case {
+        const char* tool;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"定时查询日历时钟", [&] { RunCycle(true, [&](TCycleRun& run) {
+             run.Start();
+             EXPECT_FALSE(run.Running());
+             EXPECT_EQ(run.State(), stopped);
+         }); }},
+        {"自定义报文", [&] { RunCycle(false, [&](TCycleRun& run) {
+             run.Start();
+             EXPECT_FALSE(run.Running());
+             EXPECT_EQ(run.State(), stopped);
+         }); }},
+        {"文件下装",
+         [&] {
+             DownloadList(file, 4);
+             script.Then("TFFileDownload", [](QDialog& d) {
+                 SelectRow(d, 0);
+                 Press(d, "btnDownAll");
+                 EXPECT_EQ(FFileDownload->RunningRow(), -1);
+                 EXPECT_FALSE(FFileDownload->Timer2->isActive());
+                 EXPECT_EQ(FFileDownload->Rows().State(0), TRowState::Idle);
+                 d.reject();
+             });
+             window->MenuItem("mniN5")->trigger();
+         }},
+        {"文件传输",
+         [&] {
+             script.Then("TAFF1SetForm", [&](QDialog& d) {
+                 SetControl(d, "ComboBox3", 0);
+                 SetControl(d, "edtfileName", QString::fromStdString(file));
+                 SelectRow(d, 0);
+                 SetControl(d, "edtSegSize", 10);
+                 Press(d, "btnOK");
+                 EXPECT_EQ(AFF1SetForm->RunningRow(), -1);
+                 EXPECT_FALSE(AFF1SetForm->Timer2->isActive());
+                 EXPECT_EQ(AFF1SetForm->Rows().State(0), TRowState::Idle);
+                 d.reject();
+             });
+             window->MenuItem("AFNFFN001")->trigger();
+         }},
+        {"测试方案",
+         [&] {
+             window->MenuItem("NScheme")->trigger();
+             TFormScheme& scheme = *window->findChildren<TFormScheme*>().back();
+             for (const char* pn : {"1", "2"}) {
+                 SetControl(scheme, "edt1", pn);
+                 Press(scheme, "BtnAdd");
+             }
+             Press(scheme, "BtnSend");
+             for (const auto& row : ReadControls(scheme).Rows("cxTreeList")) EXPECT_EQ(row.at(kSchemeStatus), "未发送");
+             scheme.close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        prompt.calls.clear();
+        c.run();
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{why + "，" + c.tool + "已停止。"});
+        for (const RecordingPrompt::Call& n : prompt.Of(RecordingPrompt::Kind::Notice)) {
+            EXPECT_EQ(n.about.Terminal, QStringLiteral("1234-0001"));
+            EXPECT_EQ(n.about.Tool, QString::fromUtf8(c.tool));
+        }
+        EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+    }
+}
+
 }  // namespace
