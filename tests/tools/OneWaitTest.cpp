@@ -637,6 +637,44 @@ TEST_F(WebChannelTest, EveryCommandWhoseCallFailsStopsAndSaysSoOnce) {
     HoldWaitClock(false);
 }
 
+// Calls queued behind a slow service when the operator switches to another channel: none goes
+// out, not even once the call under way has ended. The operator's are told in one message; a
+// period send whose first frame was queued stops, its form and the notice say why once.
+TEST_F(WebChannelTest, AChannelSwitchDropsTheQueuedCallsAndTheCommandWaitingOnOneStops) {
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    TSendEngine& engine = window->SendEngine();
+    EXPECT_FALSE(engine.SendRequest(0x0C, 2, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    engine.SendRequest(0x0C, 3, 0);
+    engine.SendRequest(0x0C, 4, 0);
+    window->MenuItem(QStringLiteral("N4"))->trigger();
+    TSelfDefForm& self = *window->findChildren<TSelfDefForm*>().back();
+    SetControl(self, "Frame", QString::fromLatin1(kWholeFrame));
+    SetControl(self, "edttime", QStringLiteral("600000"));
+    SetControl(self, "edtSendCount", QStringLiteral("0"));
+    Press(self, "Button1");
+    EXPECT_TRUE(self.tmr1->isActive());
+    EXPECT_EQ(window->Channels().WebCallsPending(), 4u);
+    EXPECT_TRUE(prompt.calls.empty());
+
+    script.Then("TSetServerForm", {{"RBCom", true}}, "BtnOK");
+    window->MenuItem(QStringLiteral("BtnServer"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(window->FChannelType, 0);
+    EXPECT_EQ(window->Channels().WebCallsPending(), 1u);
+    EXPECT_FALSE(self.tmr1->isActive());
+    EXPECT_EQ(self.lblState->text(), QStringLiteral("已停止：通讯方式已切换，报文未发出"));
+    EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{"通讯方式已切换，报文未发出，自定义报文已停止。",
+                                                          "通讯方式已切换，终端1234-0001等待WebService调用的2帧报文已丢弃。"}));
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+
+    ASSERT_TRUE(http.Answer(0, Answer()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Channels().WebCallsPending() == 0; }, 600000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(http.requests.size(), 1u);
+    self.close();
+}
+
 // A cycle stopped and started again while its last call is still under way: that call failing
 // ends the cycle it belonged to, not the new one.
 TEST_F(WebChannelTest, ACallThatFailsLateStopsNotTheCycleStartedAgain) {
