@@ -341,10 +341,20 @@ bool TCommandWatch::Stop(const std::string& why) {
     return End(why, targets_.empty() ? TSendTarget{} : targets_.front());
 }
 
-bool TCommandWatch::End(const std::string& why, const TSendTarget& about) {
+TAbout TCommandWatch::About(const TSendTarget& target) const {
+    return {.Terminal = QString::fromStdString(target.Address), .Tool = QString::fromUtf8(what_)};
+}
+
+void TCommandWatch::Failed(const std::string& why) const {
+    TToldHold::ToNotice(About(targets_.empty() ? TSendTarget{} : targets_.front()), QString::fromStdString(why));
+}
+
+bool TCommandWatch::End(const std::string& whyGiven, const TSendTarget& about) {
     if (!armed_ || ended_) return false;
     ended_ = true;
-    // The end may disarm or arm this watch again: it runs on copies.
+    // The end may disarm or arm this watch again, or clear what why refers to: it runs on
+    // copies.
+    const std::string why = whyGiven;
     const QString terminal = QString::fromStdString(about.Address);
     const QString what = QString::fromUtf8(what_);
     const TEnd end = end_;

@@ -42,6 +42,7 @@ class QString;
 class QTimer;
 class TTermList;
 class TToldTexts;
+struct TAbout;
 
 // The four bytes AFN 10H F12 frames carry first in their password (reversed); written by the
 // F12 editor and by every MAC StationSec returns.
@@ -357,8 +358,10 @@ private:
 // and why: "<why>，<what>已停止。" ("终端<address>已不在列表中，…" for a terminal gone). What
 // the failing step told of the failure and still holds back (TToldHold) is said by that one
 // entry. Gone() stays true until the watch is armed again, so nothing of the command starts
-// again. A terminal that is listed but offline ends nothing; a command without terminal (none
-// was selected) is never gone: its sends say so, and one that fails stops it.
+// again. A terminal that is listed but offline ends nothing by itself; a command without
+// terminal (none was selected) is never gone: its sends say so. A command whose failed send
+// does not end it (a transfer's timer and retry rounds try again) says the failure with
+// Failed, in the notice about the command, and Stop only once nothing will resume it.
 class TCommandWatch {
 public:
     using TEnd = std::function<bool(const std::string& why)>;
@@ -374,9 +377,16 @@ public:
     // The command stops on its own, for why: ended and told as above, once. False when the
     // watch is not armed, has ended the command already, or the end found nothing under way.
     bool Stop(const std::string& why);
+    // A step of the command failed for why and the command goes on (its timer or retry rounds
+    // try again): what the step told of it and still holds back (TToldHold) is told in the
+    // notice about the command and its terminal, never in a box, and a failure that told
+    // nothing is told as why. A failure told again counts on its entry.
+    void Failed(const std::string& why) const;
 
 private:
     bool End(const std::string& why, const TSendTarget& about);
+    // What the command's messages are about: its terminal and the tool.
+    TAbout About(const TSendTarget& target) const;
 
     TSendEngine* engine_ = nullptr;
     std::vector<TSendTarget> targets_;

@@ -239,10 +239,20 @@ TToldTexts::~TToldTexts() { g_told = outer_; }
 
 TToldHold::TToldHold() : outer_(g_hold), level_(LoopLevel()) { g_hold = this; }
 
+TToldHold::TToldHold(const TAbout& about) : TToldHold() {
+    notice_ = true;
+    about_ = about;
+}
+
 TToldHold::~TToldHold() {
     g_hold = outer_;
     // Told now, into an outer hold of the same level if there is one.
-    for (const THeld& h : held_) {
+    for (THeld& h : held_) {
+        if (notice_) {
+            // As a wait's: the notice alone, never a box.
+            if (!h.Handler) h.Wait = true;
+            h.About = about_;
+        }
         try {
             Prompt().Say(h.Icon, h.Title, h.Text, h.Handler, h.Wait, h.About);
         } catch (...) {
@@ -250,9 +260,24 @@ TToldHold::~TToldHold() {
     }
 }
 
+TToldHold* TToldHold::Here() { return g_hold && g_hold->level_ == LoopLevel() ? g_hold : nullptr; }
+
 void TToldHold::Forget(const QString& text) {
-    if (!g_hold || g_hold->level_ != LoopLevel()) return;
-    std::erase_if(g_hold->held_, [&text](const THeld& h) { return h.Text == text; });
+    if (TToldHold* hold = Here())
+        std::erase_if(hold->held_, [&text](const THeld& h) { return h.Text == text; });
+}
+
+void TToldHold::ToNotice(const TAbout& about, const QString& text) {
+    TToldHold* hold = Here();
+    if (hold) {
+        hold->notice_ = true;
+        hold->about_ = about;
+    }
+    if (text.isEmpty()) return;
+    if (hold && std::any_of(hold->held_.begin(), hold->held_.end(), [&text](const THeld& h) { return h.Text == text; }))
+        return;
+    const TToldHold notice(about);
+    Prompt().Message(text);
 }
 
 TToldAbout::TToldAbout(TAbout about)

@@ -110,16 +110,24 @@ private:
 // scope handles is told as ever), and tells them when it ends as they would have been told
 // then: a command's step whose failure stops the command says that failure once, as the
 // command's stop (TCommandWatch, console/SendEngine.h), which forgets the held text it says.
+// A hold for the notice tells them there instead, never in a box, about what it names (a
+// handler's text keeps its pane line): the steps of a command that fail and are tried again.
 // TToldTexts hears the held texts when they are told, as ever.
 class TToldHold {
 public:
     TToldHold();
+    // A hold for the notice, about about.
+    explicit TToldHold(const TAbout& about);
     ~TToldHold();
     TToldHold(const TToldHold&) = delete;
     TToldHold& operator=(const TToldHold&) = delete;
     // The innermost hold of this loop level forgets the texts equal to text, for what says them
     // instead.
     static void Forget(const QString& text);
+    // The innermost hold of this loop level, if any, becomes one for the notice, about about;
+    // text, unless it is held already, is told there too, never in a box (a failure whose step
+    // told nothing of it).
+    static void ToNotice(const TAbout& about, const QString& text = {});
 
 private:
     friend class UiPrompt;
@@ -131,9 +139,13 @@ private:
         bool Wait;
         TAbout About;
     };
+    // The hold what is told now at this loop level goes to, if any.
+    static TToldHold* Here();
     std::vector<THeld> held_;
     TToldHold* outer_;
     int level_;  // the thread's event loops when it opened
+    bool notice_ = false;
+    TAbout about_;  // of a hold for the notice
 };
 
 // Names what the texts told while it lives are about: a tool's timer names its tool (and the

@@ -407,15 +407,19 @@ std::vector<TCallFailure> CallFailures() {
             {ExceptionAnswer(), "WebService回复异常：终端不在线"}};
 }
 
-// The one notice of a command that stopped on its own: its text, and the terminal and tool it
-// names.
-void ExpectToldOnce(const RecordingPrompt& prompt, const std::string& text, const char* tool) {
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{text});
+// The notices of a command: their texts, each naming the terminal and the tool; no box.
+void ExpectTold(const RecordingPrompt& prompt, const std::vector<std::string>& texts, const char* tool) {
+    EXPECT_EQ(prompt.Notices(), texts);
     for (const RecordingPrompt::Call& n : prompt.Of(RecordingPrompt::Kind::Notice)) {
-        EXPECT_EQ(n.about.Terminal, QStringLiteral("1234-0001"));
-        EXPECT_EQ(n.about.Tool, QString::fromUtf8(tool));
+        EXPECT_EQ(n.about.Terminal, QStringLiteral("1234-0001")) << n.text;
+        EXPECT_EQ(n.about.Tool, QString::fromUtf8(tool)) << n.text;
     }
     EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+}
+
+// The one notice of a command that stopped on its own.
+void ExpectToldOnce(const RecordingPrompt& prompt, const std::string& text, const char* tool) {
+    ExpectTold(prompt, {text}, tool);
 }
 
 // A call of the clock query that fails is a failed send: one request, the cycle stopped, the
@@ -532,13 +536,11 @@ TEST_F(WebChannelTest, ACycleThatStopsWhileItsFormIsClosedIsToldOnceAndItsFormSh
 }
 
 // The commands of the program's own that send over time take a failed call as a failed send
-// too: the self-defined period send, a file download or transfer, a test scheme stop after
-// their first frame, their forms say so, and the notice says so once. A scheme whose terminal
-// leaves the list during its pause stops as well, once.
+// too: the self-defined period send and a test scheme stop after their first frame, their
+// forms say so, and the notice says so once. A scheme whose terminal leaves the list during its
+// pause stops as well, once.
 TEST_F(WebChannelTest, EveryCommandWhoseCallFailsStopsAndSaysSoOnce) {
     HoldWaitClock(true);
-    const std::string file = env.File("t.bin");
-    std::ofstream(file) << "123456789";
     // A scheme's pause ends once no call is under way: its row's call has ended before.
     QTimer pause;
     QObject::connect(&pause, &QTimer::timeout, [&] {
@@ -580,37 +582,6 @@ TEST_F(WebChannelTest, EveryCommandWhoseCallFailsStopsAndSaysSoOnce) {
              EXPECT_FALSE(self.btnStop->isVisible());
              EXPECT_EQ(self.lblState->text(), QStringLiteral("已停止：WebService回复异常：终端不在线"));
              self.close();
-         }},
-        {"文件下装",
-         [&] {
-             TFFileDownload form(window.get());
-             form.show();
-             form.Rows().Add({{DownFile::Name, file},
-                              {DownFile::Id, "1"},
-                              {DownFile::Order, "0"},
-                              {DownFile::Size, "9"},
-                              {DownFile::Segments, "3"},
-                              {DownFile::SegSize, "3"},
-                              {DownFile::CurSeg, "0"}});
-             form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
-             Press(form, "btnDownAll");
-             EXPECT_TRUE(QTest::qWaitFor([&] { return form.RunningRow() == -1; }, 600000));
-             EXPECT_FALSE(form.Timer2->isActive());
-             EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
-         }},
-        {"文件传输",
-         [&] {
-             TAFF1SetForm form(window.get());
-             form.show();
-             SetControl(form, "ComboBox3", 0);
-             SetControl(form, "edtfileName", QString::fromStdString(file));
-             form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
-             SetControl(form, "edtSegSize", 3);
-             Press(form, "btnOK");
-             EXPECT_EQ(form.RunningRow(), 0);
-             EXPECT_TRUE(QTest::qWaitFor([&] { return form.RunningRow() == -1; }, 600000));
-             EXPECT_FALSE(form.Timer2->isActive());
-             EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
          }},
         {"测试方案", [&] { scheme("WebService回复异常：终端不在线，测试方案已停止。", false); }},
     };
@@ -786,6 +757,126 @@ TEST_F(WebChannelTest, TheGroupTransferSkipsATickInsideItsOwnCall) {
     // (Three bytes each, reversed as the form sends them.)
     EXPECT_NE(http.requests[0].body.find("03 00 33 32 31"), std::string::npos) << http.requests[0].body;
     EXPECT_NE(http.requests[1].body.find("03 00 36 35 34"), std::string::npos) << http.requests[1].body;
+}
+
+// A transfer whose call fails stops (the row stopped, the file closed) with its timer on, and
+// the failure is the notice's, about the transfer. Its tick's rounds call again, each call
+// failing: 文件下装 has ended after its three rounds (the last call's failure ends it, told
+// once; the earlier calls were left behind by the next round, their failures still the
+// transfer's); 文件传输 in messages goes on with its 30-s cycle.
+TEST_F(WebChannelTest, ATransferWhoseCallFailsStopsAndItsTickCallsAgain) {
+    // Nothing times out; the timers tick when the test says.
+    struct TClock {
+        TClock() {
+            HoldWaitClock(true);
+            SetWaitClockSpeed(0.001);
+        }
+        ~TClock() {
+            SetWaitClockSpeed(1);
+            HoldWaitClock(false);
+        }
+    } clock;
+    const std::string file = env.File("t.bin");
+    std::ofstream(file) << "123456789";
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(ExceptionAnswer()); };
+    const std::string why = "WebService回复异常：终端不在线";
+    const std::string nothingRuns = "^_^还没开始下传文件^_^";
+    const auto settled = [&](size_t calls, size_t told) {
+        return QTest::qWaitFor(
+            [&] {
+                return http.requests.size() == calls && window->Channels().WebCallsPending() == 0 &&
+                       prompt.Notices().size() == told;
+            },
+            600000);
+    };
+    // A tick whose rounds pause a millisecond, not a second.
+    const auto tick = [&](const std::function<void()>& timer, size_t calls, size_t told) {
+        SetWaitClockSpeed(1000);
+        timer();
+        EXPECT_TRUE(settled(calls, told));
+        SetWaitClockSpeed(0.001);
+    };
+    {
+        SCOPED_TRACE("文件下装");
+        TFFileDownload form(window.get());
+        form.show();
+        form.Rows().Add({{DownFile::Name, file},
+                         {DownFile::Id, "1"},
+                         {DownFile::Order, "0"},
+                         {DownFile::Size, "9"},
+                         {DownFile::Segments, "3"},
+                         {DownFile::SegSize, "3"},
+                         {DownFile::CurSeg, "0"}});
+        form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+        Press(form, "btnDownAll");
+        ASSERT_TRUE(settled(1, 1));
+        EXPECT_EQ(form.RunningRow(), -1);
+        EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
+        EXPECT_TRUE(form.Timer2->isActive());
+        ExpectTold(prompt, {why}, "文件下装");
+        tick([&] { form.Timer2Timer(); }, 4, 5);
+        EXPECT_EQ(form.RunningRow(), -1);
+        EXPECT_FALSE(form.Timer2->isActive());
+        ExpectTold(prompt, {why, nothingRuns, why, why, why + "，文件下装已停止。"}, "文件下装");
+    }
+    {
+        SCOPED_TRACE("文件传输");
+        http.requests.clear();
+        prompt.calls.clear();
+        TAFF1SetForm form(window.get());
+        form.show();
+        SetControl(form, "ComboBox3", 0);
+        SetControl(form, "edtfileName", QString::fromStdString(file));
+        form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+        SetControl(form, "edtSegSize", 3);
+        Press(form, "btnOK");
+        ASSERT_TRUE(settled(1, 1));
+        EXPECT_EQ(form.RunningRow(), -1);
+        EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
+        EXPECT_TRUE(form.Timer2->isActive());
+        tick([&] { form.Timer2Timer(); }, 4, 7);
+        EXPECT_EQ(form.RunningRow(), -1);
+        EXPECT_TRUE(form.Timer2->isActive());
+        ExpectTold(prompt, {why, nothingRuns, why, nothingRuns, why, nothingRuns, why}, "文件传输");
+    }
+}
+
+// The group transfer after a segment whose call failed: the next tick sends the next segment,
+// read from the file opened again, and the last one ends the transfer as ever.
+TEST_F(WebChannelTest, TheGroupTransferGoesOnWithTheNextSegmentAfterACallThatFailed) {
+    const std::string file = env.File("g.bin");
+    std::ofstream(file) << "123456789";
+    TAFF1SetForm form(window.get());
+    form.show();
+    SetControl(form, "ComboBox3", 2);
+    SetControl(form, "Edit1", QStringLiteral("600"));  // the ticks come from the test
+    SetControl(form, "CheckBox4", true);
+    SetControl(form, "edtfileName", QString::fromStdString(file));
+    form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+    SetControl(form, "edtSegSize", 3);  // three segments
+    // The call of segment 1 fails.
+    http.responder = [&](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>(http.requests.size() == 2 ? ExceptionAnswer() : Answer());
+    };
+    const auto ended = [&](size_t calls) {
+        return QTest::qWaitFor(
+            [&] { return http.requests.size() == calls && window->Channels().WebCallsPending() == 0; }, 600000);
+    };
+    Press(form, "btnOK");  // segment 0
+    ASSERT_TRUE(ended(1));
+    form.Timer2Timer();  // segment 1
+    ASSERT_TRUE(ended(2));
+    EXPECT_EQ(form.RunningRow(), -1);
+    EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
+    EXPECT_TRUE(form.Timer2->isActive());
+    ExpectToldOnce(prompt, "WebService回复异常：终端不在线", "文件传输");
+    form.Timer2Timer();  // segment 2, the last
+    ASSERT_TRUE(ended(3));
+    EXPECT_EQ(form.Rows().Text(0, SendFile::CurSeg), "2");
+    EXPECT_EQ(form.Rows().State(0), TRowState::Done);
+    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_NE(http.requests[2].body.find("03 00 39 38 37"), std::string::npos) << http.requests[2].body;
+    ExpectToldOnce(prompt, "WebService回复异常：终端不在线", "文件传输");
 }
 
 }  // namespace
