@@ -778,7 +778,9 @@ TEST_F(WebChannelTest, ATransferWhoseCallFailsStopsAndItsTickCallsAgain) {
     } clock;
     const std::string file = env.File("t.bin");
     std::ofstream(file) << "123456789";
-    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(ExceptionAnswer()); };
+    http.responder = [](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>(ExceptionAnswer());
+    };
     const std::string why = "WebService回复异常：终端不在线";
     const std::string nothingRuns = "^_^还没开始下传文件^_^";
     const auto settled = [&](size_t calls, size_t told) {
