@@ -341,6 +341,7 @@ void TChannels::OpenChannel() {
     SvrSocket.Close();
     ClientSocket1.Close();
     FCommer.ClosePort();
+    DropWebCalls();
     if (Hooks.ChannelsClosed) Hooks.ChannelsClosed();
     if (Hooks.ShowTermList) Hooks.ShowTermList();
     switch (settings_.FChannelType) {
@@ -581,13 +582,51 @@ void TChannels::StartWebCalls() {
     }
 }
 
+QString TChannels::CallTerminal(const TWebCall& call) {
+    QString terminal = QString::fromStdString(call.Caption);
+    return terminal.remove(QLatin1Char('*')).remove(QLatin1Char('#'));
+}
+
+void TChannels::DropWebCalls() {
+    if (webQueue_.empty()) return;
+    std::deque<TWebCall> dropped;
+    dropped.swap(webQueue_);
+    // Told from the switch: the notice's, never a box.
+    const THandlerScope told;
+    // Per terminal, in queue order: the calls that went without a command saying so.
+    std::vector<std::pair<QString, int>> unsaid;
+    for (const TWebCall& call : dropped) {
+        const QString terminal = CallTerminal(call);
+        // Its frame never went out: a failed send to whoever waits on it, which stops a cycle
+        // or a transfer and says so.
+        bool said = false;
+        if (call.Done) {
+            const TToldTexts heard;
+            const TToldAbout about({.Terminal = terminal});
+            RunGuarded([&call] { call.Done({false, false, kWebCallDroppedText}); });
+            said = !heard.Texts().isEmpty();
+        }
+        if (said) continue;
+        const auto u = std::find_if(unsaid.begin(), unsaid.end(), [&](const auto& p) { return p.first == terminal; });
+        if (u == unsaid.end())
+            unsaid.emplace_back(terminal, 1);
+        else
+            ++u->second;
+    }
+    for (const auto& [terminal, calls] : unsaid) {
+        const TToldAbout about({.Terminal = terminal});
+        Prompt().Message(
+            QStringLiteral("通讯方式已切换，终端%1等待WebService调用的%2帧报文已丢弃。").arg(terminal).arg(calls));
+    }
+}
+
 void TChannels::WebCallEnded(const TWebCall& call, const TWsReply& reply) {
     // A way into the receive path: a handler, whose messages are the notice's, about the
     // terminal the call was for.
     const THandlerScope handler;
-    QString terminal = QString::fromStdString(call.Caption);
-    terminal.remove(QLatin1Char('*')).remove(QLatin1Char('#'));
-    const TToldAbout about({.Terminal = terminal});
+    const TToldAbout about({.Terminal = CallTerminal(call)});
+    // A command whose call it was and that stops on it says the failure once, as its stop.
+    const TToldHold hold;
     TWsResult result;
     if (!reply.Ok) {
         result.Why = reply.Why;

@@ -182,7 +182,8 @@ public:
 
     // "通讯方式" (F1): the dialog and the switch to the chosen channel.
     void BtnServerClick();
-    // Closes every channel, opens that of FChannelType and shows it in the status bar.
+    // Closes every channel (the web-service calls still queued are dropped), opens that of
+    // FChannelType and shows it in the status bar.
     void OpenChannel();
     // Configures and opens the serial port, with the result line.
     void OpenSerial();
@@ -226,11 +227,15 @@ public:
     // so each goes at most its time-out after the one before), with the settings of now. Its
     // lines show when it is posted and when it ended; then its reply's frame goes to the
     // receive path, from the message loop (a handler), and done hears how it ended. A failure
-    // its lines did not say (a time-out, an HTTP error) is told, a handler's notice.
+    // its lines did not say (a time-out, an HTTP error) is told, a handler's notice, unless a
+    // command that stops on it says it as its stop (TCommandWatch). A channel switch drops the
+    // calls still queued (OpenChannel).
     void WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
                         TWsDone done = {});
     // Web-service calls under way or queued.
     size_t WebCallsPending() const { return webQueue_.size() + (webBusy_ ? 1 : 0); }
+    // Why a queued call that a channel switch dropped failed.
+    static constexpr const char* kWebCallDroppedText = "通讯方式已切换，报文未发出";
 
 private:
     void Line(const std::string& s);
@@ -244,6 +249,12 @@ private:
     };
     // Posts the queued calls while none is under way.
     void StartWebCalls();
+    // The channel is switched: the queued calls go, none is posted. Each is a failed send to
+    // whoever waits on it (done); those no command stopped on are told in one message per
+    // terminal. The call under way ends as it will.
+    void DropWebCalls();
+    // The terminal a call names, without the list's marks.
+    static QString CallTerminal(const TWebCall& call);
     void WebCallEnded(const TWebCall& call, const TWsReply& reply);
     TWsSink WebSink();
 

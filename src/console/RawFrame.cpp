@@ -9,8 +9,26 @@
 #include "console/FrameHelpers.h"
 #include "console/SendEngine.h"
 
+namespace {
+// Why a frame the channel did not take stayed, as the send engine's pane says it.
+std::string NotTakenWhy(int channel) {
+    switch (channel) {
+        case 0:
+            return "报文未发出：串口未打开";
+        case 1:
+            return "报文未发出：与前置机连接已断开";
+        case 2:
+            return "报文未发出：终端连接已断开";
+        default:
+            return "报文未发出";
+    }
+}
+}  // namespace
+
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
     if (Form.SetEdt1) Form.SetEdt1(IntToStr(Form.SendNumber));
+    // Why it did not go: a text that is no frame, unless found otherwise.
+    std::string why = "自定义报文不合法";
     try {
         const std::vector<uint8_t> bytes = RawFrameBytes(Form);
         if (!Form.Radio3 && !CheckFrame(bytes.data(), static_cast<int>(bytes.size())))
@@ -42,7 +60,10 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
                 std::vector<TermConnId> connections;
                 for (TSendTarget& target : targets) {
                     const int item = engine.TargetItem(target);
-                    if (item < 1) throw std::runtime_error("数据错误");
+                    if (item < 1) {
+                        why = TSendEngine::NotListedText(target);
+                        throw std::runtime_error("数据错误");
+                    }
                     target.Connection = engine.ConnectionOf(item);
                     connections.push_back(target.Connection);
                 }
@@ -51,16 +72,22 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
                 break;
             }
             case 3:
-                if (!targets.empty() && engine.TargetItem(targets.front()) < 1) throw std::runtime_error("数据错误");
+                if (!targets.empty() && engine.TargetItem(targets.front()) < 1) {
+                    why = TSendEngine::NotListedText(targets.front());
+                    throw std::runtime_error("数据错误");
+                }
                 engine.WebSend(targets.empty() ? std::string() : targets.front().Address, stream, TWsSendKind::Raw);
                 break;
             default:
                 written = false;
                 break;
         }
-        if (!written) throw std::runtime_error("数据错误");
+        if (!written) {
+            why = NotTakenWhy(channel);
+            throw std::runtime_error("数据错误");
+        }
     } catch (const std::exception&) {
         engine.Line("周期发送：自定义报文不合法！");
-        throw std::runtime_error("数据错误");
+        throw TRawFrameError(why);
     }
 }

@@ -4,6 +4,7 @@
 // tool says not to, and goes to the current channel as it is: no counter changes and no copy
 // into the last frame.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,16 @@ std::string RawFrameText(const std::vector<std::string>& lines);
 // pair that is no hex number.
 std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form);
 
+// What SendRawFrame raises: "数据错误", with why the frame did not go (for the tool's stop).
+struct TRawFrameError : std::runtime_error {
+    explicit TRawFrameError(std::string why) : std::runtime_error("数据错误"), Why(std::move(why)) {}
+    std::string Why;
+};
+
 // Sends the tool's frame once, after showing its send counter in its edt1: as typed, on the
 // terminal server to the connection of each of its terminals, on the web service naming the
 // first. Any failure (no hex, a failed check, a terminal no longer listed, a channel that did
 // not take the frame) writes "周期发送：自定义报文不合法！" to the downlink pane and raises
-// std::runtime_error "数据错误", which stops the tool's cycle.
+// TRawFrameError, which stops the tool's cycle.
 // On the web-service channel the call is queued; a TWebCallWatch hears if it failed.
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form);

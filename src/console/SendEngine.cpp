@@ -140,15 +140,23 @@ void TSendEngine::NotSent(int channel) const {
     switch (channel) {
         case 0:
             Line("以上报文未发出：串口未打开。");
+            notSent_ = "报文未发出：串口未打开";
             break;
         case 1:
             Line("以上报文未发出：与前置机连接已断开.");
+            notSent_ = "报文未发出：与前置机连接已断开";
             if (!InHandler()) Prompt().Information(QStringLiteral("与前置机连接已断开."));
             break;
         default:
             Line("以上报文未发出：终端连接已断开。");
+            notSent_ = "报文未发出：终端连接已断开";
             break;
     }
+}
+
+std::string TSendEngine::WhyNotSent(const TToldTexts& told) const {
+    if (!told.Texts().isEmpty()) return told.Texts().back().toStdString();
+    return notSent_.empty() ? std::string("报文未发出") : notSent_;
 }
 
 void TSendEngine::SetCheckDay(int Value) {
@@ -289,50 +297,78 @@ TermConnId TSendEngine::ConnectionOf(int Item) const {
     return Hooks.TermConnection ? Hooks.TermConnection(Item) : kNoConnection;
 }
 
-void TTargetWatch::Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end) {
+void TCommandWatch::Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end) {
     engine_ = &engine;
     std::erase_if(targets, [](const TSendTarget& t) { return t.Empty(); });
     targets_ = std::move(targets);
     what_ = what;
     end_ = std::move(end);
+    armed_ = true;
     ended_ = false;
     handle_.reset();
     if (targets_.empty()) return;
     handle_ = engine.Terms().WhenGone([this](const std::vector<uint64_t>& ids) {
         for (const TSendTarget& t : targets_)
-            if (std::find(ids.begin(), ids.end(), t.Entry) != ids.end()) return End(t);
+            if (std::find(ids.begin(), ids.end(), t.Entry) != ids.end()) {
+                End(TSendEngine::NotListedText(t), t);
+                return;
+            }
     });
 }
 
-void TTargetWatch::Disarm() {
+void TCommandWatch::Disarm() {
     handle_.reset();
     targets_.clear();
     end_ = nullptr;
+    armed_ = false;
     ended_ = false;
 }
 
-bool TTargetWatch::Gone() {
+bool TCommandWatch::Gone() {
     if (ended_) return true;
-    if (!engine_) return false;
+    if (!engine_ || !armed_) return false;
     for (const TSendTarget& t : targets_)
         if (!engine_->Listed(t)) {
-            End(t);
+            End(TSendEngine::NotListedText(t), t);
             return true;
         }
     return false;
 }
 
-void TTargetWatch::End(const TSendTarget& gone) {
-    if (ended_) return;
+bool TCommandWatch::Stop(const std::string& why) {
+    return End(why, targets_.empty() ? TSendTarget{} : targets_.front());
+}
+
+TAbout TCommandWatch::About(const TSendTarget& target) const {
+    return {.Terminal = QString::fromStdString(target.Address), .Tool = QString::fromUtf8(what_)};
+}
+
+void TCommandWatch::Failed(const std::string& why) const {
+    TToldHold::ToNotice(About(targets_.empty() ? TSendTarget{} : targets_.front()), QString::fromStdString(why));
+}
+
+bool TCommandWatch::End(const std::string& whyGiven, const TSendTarget& about) {
+    if (!armed_ || ended_) return false;
     ended_ = true;
-    // The end may disarm or arm this watch again: it runs on copies.
-    const TSendTarget target = gone;
+    // The end may disarm or arm this watch again, or clear what why refers to: it runs on
+    // copies.
+    const std::string why = whyGiven;
+    const QString terminal = QString::fromStdString(about.Address);
     const QString what = QString::fromUtf8(what_);
     const TEnd end = end_;
-    if (end && !end(TSendEngine::NotListedText(target))) return;
-    // From inside the list's change or a tick: the notice's, never a box.
+    if (end && !end(why)) return false;
+    // The why without its own closing marks ("终端不在线！！！"), followed by the stop.
+    QString said = QString::fromStdString(why).trimmed();
+    while (!said.isEmpty() && QStringLiteral("。.！!").contains(said.back())) said.chop(1);
+    const QString text = said + QStringLiteral("，") + what + QStringLiteral("已停止。");
+    // This entry says what the failing step told of it.
+    TToldHold::Forget(QString::fromStdString(why));
+    // From inside the list's change, a tick or a call's end: the notice's, never a box, about
+    // the command's terminal and the command.
     const THandlerScope told;
-    Prompt().Message(QStringLiteral("终端%1已不在列表中，%2已停止。").arg(QString::fromStdString(target.Address), what));
+    const TToldAbout aboutScope({.Terminal = terminal, .Tool = what});
+    Prompt().Message(text);
+    return true;
 }
 
 void TSendEngine::Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq) {
@@ -443,6 +479,7 @@ std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream&
     s.SetFn(Fn);
     s.SetPn(Pn);
     FrameLeft = false;
+    notSent_.clear();
     FirstSendClear();
     SelectKeyGroup(AFN);
     TAddressee to{-1, To, For};

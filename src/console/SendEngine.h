@@ -41,6 +41,8 @@
 class QString;
 class QTimer;
 class TTermList;
+class TToldTexts;
+struct TAbout;
 
 // The four bytes AFN 10H F12 frames carry first in their password (reversed); written by the
 // F12 editor and by every MAC StationSec returns.
@@ -156,7 +158,7 @@ public:
     // Every terminal selected now, in list order (a command that sends to each of them).
     std::vector<TSendTarget> TakeTargets() const;
     // Whether a command's terminal is still listed; one that is not ends (its timers stop,
-    // nothing more is sent, the operator is told once: TTargetWatch, below).
+    // nothing more is sent, the operator is told once: TCommandWatch, below).
     bool Listed(const TSendTarget& Target) const;
     // "终端<address>已不在列表中": why a command whose terminal has gone ends.
     static std::string NotListedText(const TSendTarget& Target);
@@ -226,6 +228,10 @@ public:
     void WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind);
     // A downlink pane line.
     void Line(const std::string& text, uint8_t level = 0) const;
+    // Why the frame of the last send routine did not go, for a command that stops on it: the
+    // last text told while it was sent (told: heard from before the send), else what the pane
+    // said of it, else "报文未发出".
+    std::string WhyNotSent(const TToldTexts& told) const;
     // "yyyy-mm-dd hh:nn:ss.zzz" of now.
     static std::string NowText();
 
@@ -332,6 +338,8 @@ private:
     TChannelSettings& settings_;
     TChannels& channels_;
     TTermList& terms_;
+    // What the pane said of the last frame that did not leave channel 0-2 (NotSent).
+    mutable std::string notSent_;
     uint64_t macIds_ = 0;
     // Looks at the queue's time-outs while a frame waits; posted sends end with it.
     std::unique_ptr<QTimer> macTimer_;
@@ -339,38 +347,53 @@ private:
     TWsDone webWatch_;  // of the innermost TWebCallWatch
 };
 
-// A command that sends over time from its timers and posted steps (a file transfer, a cycle)
-// ends when its terminal, or one of its terminals, leaves the list. Armed with them when the
-// command takes them, the watch runs the command's end once: at once when an entry goes
-// (TTermList::WhenGone), or when Gone() finds one gone before a send or a tick. The end is
-// given why ("终端<address>已不在列表中", for the form's own state line); it stops the
-// command's timers, retry rounds and posted steps, and answers whether the command was under
-// way; if so the operator is told once, naming the terminal and what ended (the notice's: told
-// from inside the list's change or a tick, it opens no box). Gone() stays true until the watch
-// is armed again, so nothing of the command starts again. A terminal that is listed but
-// offline ends nothing; a command without terminal (none was selected) is never gone: its
-// sends say so.
-class TTargetWatch {
+// The one place where a command that sends over time (a file transfer, a cycle, a period
+// send, a test scheme) ends on its own and says so. Armed when the command takes its terminals,
+// the watch ends the command once: when one of its terminals leaves the list (at once, through
+// TTermList::WhenGone, or when Gone() finds it gone before a send or a tick), and when the
+// command stops on its own (Stop: a send or a web-service call of it that failed). The end is
+// given why, for the form's own state line; it stops the command's timers, retry rounds and
+// posted steps, and answers whether the command was under way. If so the operator is told
+// once, in the notice whether the command's form is open or not, naming the tool, its terminal
+// and why: "<why>，<what>已停止。" ("终端<address>已不在列表中，…" for a terminal gone). What
+// the failing step told of the failure and still holds back (TToldHold) is said by that one
+// entry. Gone() stays true until the watch is armed again, so nothing of the command starts
+// again. A terminal that is listed but offline ends nothing by itself; a command without
+// terminal (none was selected) is never gone: its sends say so. A command whose failed send
+// does not end it (a transfer's timer and retry rounds try again) says the failure with
+// Failed, in the notice about the command, and Stop only once nothing will resume it.
+class TCommandWatch {
 public:
     using TEnd = std::function<bool(const std::string& why)>;
-    TTargetWatch() = default;
-    TTargetWatch(const TTargetWatch&) = delete;  // the list's handler holds this watch
-    TTargetWatch& operator=(const TTargetWatch&) = delete;
+    TCommandWatch() = default;
+    TCommandWatch(const TCommandWatch&) = delete;  // the list's handler holds this watch
+    TCommandWatch& operator=(const TCommandWatch&) = delete;
     void Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end);
-    // Watches nothing more (the command has ended on its own).
+    // Watches nothing more (the command has ended, or was stopped by the operator).
     void Disarm();
-    // Whether a terminal of the command has left the list (the command is ended now, once, if
-    // it just went).
+    // Whether the command has ended since it was armed: one of its terminals has left the list
+    // (the command is ended now, once, if it just went), or it stopped on its own.
     bool Gone();
+    // The command stops on its own, for why: ended and told as above, once. False when the
+    // watch is not armed, has ended the command already, or the end found nothing under way.
+    bool Stop(const std::string& why);
+    // A step of the command failed for why and the command goes on (its timer or retry rounds
+    // try again): what the step told of it and still holds back (TToldHold) is told in the
+    // notice about the command and its terminal, never in a box, and a failure that told
+    // nothing is told as why. A failure told again counts on its entry.
+    void Failed(const std::string& why) const;
 
 private:
-    void End(const TSendTarget& gone);
+    bool End(const std::string& why, const TSendTarget& about);
+    // What the command's messages are about: its terminal and the tool.
+    TAbout About(const TSendTarget& target) const;
 
     TSendEngine* engine_ = nullptr;
     std::vector<TSendTarget> targets_;
     const char* what_ = "";
     TEnd end_;
     std::shared_ptr<void> handle_;
+    bool armed_ = false;
     bool ended_ = false;
 };
 

@@ -95,9 +95,19 @@ public:
     // Every ten minutes: the self-update, unless a file is being received.
     void tmrupdatefilesTimer();
     // The cyclic clock query: AFN 0CH F2 to its terminal; a failed send stops the timer, a
-    // web-service call that failed when it ended too. The clock-query window, while it exists,
-    // counts the send or stops and says why.
+    // web-service call that failed when it ended too, and the notice says why once, whether
+    // the clock-query window exists or not. The window, while it exists, counts the send or
+    // stops and says why.
     void tmrQueryF1Timer();
+    // The clock query's last run, for a clock-query window opened again: its counters as its
+    // windows last showed them (they count while one exists), and why it stopped on its own
+    // (empty while it runs, after "停止" and before a first run).
+    struct TQueryF1Run {
+        QString Sent = QStringLiteral("0");
+        QString Received = QStringLiteral("0");
+        QString Stopped;
+    };
+    TQueryF1Run QueryF1Last;
     // The terminal the cyclic clock query is for, taken by "开始" (a timer switched on
     // otherwise takes the selected one at its first tick): every tick goes to it, whatever is
     // selected meanwhile, and only its answers are counted. When it leaves the list the
@@ -255,11 +265,13 @@ protected:
 
 private:
     TSendTarget queryF1Target_;
-    TTargetWatch queryF1Watch_;  // ends the cycle when queryF1Target_ leaves the list
+    TCommandWatch queryF1Watch_;  // ends the cycle when it stops on its own, and says so
     uint64_t queryF1Run_ = 0;    // counts the cycles started: a late call answers its own only
     void BuildMenus();
     void BuildHotKeys();
-    // The cyclic clock query ends: the timer off, and its window, while it exists, says why.
+    // The cyclic clock query ends on its own (the end of queryF1Watch_, which tells the
+    // notice): the timer off, why kept for a window opened later, and its window, while it
+    // exists, says why.
     void StopQueryF1(const QString& why);
     void WireConsole();
     // The ten registries (those built so far) and the AFN 04H catalogue, built anew.

@@ -299,27 +299,29 @@ void TMainForm::tmrQueryF1Timer() {
     const TToldTexts told;
     // Its messages name the cycle, whose window may be gone (the terminal: the send's own).
     const TToldAbout about({.Tool = QStringLiteral("定时查询日历时钟")});
+    // What a send that fails tells is said once, by the cycle's stop.
+    const TToldHold hold;
     bool sent = false;
-    QString why;
+    std::string why;
     try {
         if (queryF1Target_.Empty()) TakeQueryF1Target();
         if (queryF1Watch_.Gone()) return;
         // A web-service call that failed when it ended is a failed send too, of its own cycle
         // (one started again meanwhile goes on).
         const TWebCallWatch watch(FSend, [this, run = queryF1Run_](const TWsResult& r) {
-            if (!r.Ok && run == queryF1Run_) StopQueryF1(QString::fromStdString(r.Why));
+            if (!r.Ok && run == queryF1Run_) queryF1Watch_.Stop(r.Why);
         });
         // A web-service call has taken the frame, though its send gives false.
         sent = FSend.SendRequestFor(0x0C, 2, 0, queryF1Target_) || FrameLeft();
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        why = QString::fromUtf8(e.what());
-        Prompt().Error(why);
+        why = e.what();
+        Prompt().Error(QString::fromStdString(why));
     }
     if (!sent) {
-        if (why.isEmpty()) why = told.Texts().isEmpty() ? QStringLiteral("查询报文未发出") : told.Texts().back();
-        return StopQueryF1(why);
+        queryF1Watch_.Stop(why.empty() ? FSend.WhyNotSent(told) : why);
+        return;
     }
     if (const TToolForm* tool = FindToolForm("mniN6"))
         if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, "CountSent");
@@ -330,6 +332,7 @@ void TMainForm::StopQueryF1(const QString& why) {
     // The cycle has ended: a timer switched on again takes its terminal anew.
     queryF1Target_ = {};
     queryF1Watch_.Disarm();
+    QueryF1Last.Stopped = why;
     if (const TToolForm* tool = FindToolForm("mniN6"))
         if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, "StopQuery", Q_ARG(QString, why));
 }
@@ -337,6 +340,8 @@ void TMainForm::StopQueryF1(const QString& why) {
 void TMainForm::TakeQueryF1Target() {
     ++queryF1Run_;
     queryF1Target_ = FSend.TakeTarget();
+    // Every way the cycle stops on its own (its terminal gone, a send or a call that failed)
+    // ends here and is told once by the watch.
     queryF1Watch_.Arm(FSend, {queryF1Target_}, "定时查询日历时钟", [this](const std::string& why) {
         // A cycle switched off keeps its terminal until it is switched on again.
         if (!tmrQueryF1->isActive()) {

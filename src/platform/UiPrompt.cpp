@@ -108,6 +108,9 @@ const void* g_sinkOwner = nullptr;
 std::function<void(const QString&)> g_handlerSink;
 TToldTexts* g_told = nullptr;
 TToldAbout* g_about = nullptr;
+TToldHold* g_hold = nullptr;
+
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
 
 // While a wait runs its loop, a dialog of its own is refused: the notice names what the
 // operator did (or what the dialog is for, refused) and the wait.
@@ -186,10 +189,18 @@ void UiPrompt::ShowNotice(Icon icon, const QString&, const QString& text, const 
 
 void UiPrompt::Tell(Icon icon, const QString& title, const QString& text) {
     if (g_told) g_told->texts_ << text;
-    const bool handler = InHandler();
-    if (handler || WaitRunning()) {
+    Say(icon, title, text, InHandler(), WaitRunning(), TToldAbout::Current());
+}
+
+void UiPrompt::Say(Icon icon, const QString& title, const QString& text, bool handler, bool wait,
+                   const TAbout& about) {
+    if (g_hold && g_hold->level_ == LoopLevel()) {
+        g_hold->held_.push_back({icon, title, text, handler, wait, about});
+        return;
+    }
+    if (handler || wait) {
         if (handler && g_handlerSink) g_handlerSink(text);
-        ShowNotice(icon, title, text, TToldAbout::Current());
+        ShowNotice(icon, title, text, about);
         return;
     }
     ShowBox(icon, title, text, Buttons::Ok);
@@ -226,8 +237,51 @@ TToldTexts::TToldTexts() : outer_(g_told) { g_told = this; }
 
 TToldTexts::~TToldTexts() { g_told = outer_; }
 
+TToldHold::TToldHold() : outer_(g_hold), level_(LoopLevel()) { g_hold = this; }
+
+TToldHold::TToldHold(const TAbout& about) : TToldHold() {
+    notice_ = true;
+    about_ = about;
+}
+
+TToldHold::~TToldHold() {
+    g_hold = outer_;
+    // Told now, into an outer hold of the same level if there is one.
+    for (THeld& h : held_) {
+        if (notice_) {
+            // As a wait's: the notice alone, never a box.
+            if (!h.Handler) h.Wait = true;
+            h.About = about_;
+        }
+        try {
+            Prompt().Say(h.Icon, h.Title, h.Text, h.Handler, h.Wait, h.About);
+        } catch (...) {
+        }
+    }
+}
+
+TToldHold* TToldHold::Here() { return g_hold && g_hold->level_ == LoopLevel() ? g_hold : nullptr; }
+
+void TToldHold::Forget(const QString& text) {
+    if (TToldHold* hold = Here())
+        std::erase_if(hold->held_, [&text](const THeld& h) { return h.Text == text; });
+}
+
+void TToldHold::ToNotice(const TAbout& about, const QString& text) {
+    TToldHold* hold = Here();
+    if (hold) {
+        hold->notice_ = true;
+        hold->about_ = about;
+    }
+    if (text.isEmpty()) return;
+    if (hold && std::any_of(hold->held_.begin(), hold->held_.end(), [&text](const THeld& h) { return h.Text == text; }))
+        return;
+    const TToldHold notice(about);
+    Prompt().Message(text);
+}
+
 TToldAbout::TToldAbout(TAbout about)
-    : about_(std::move(about)), outer_(g_about), level_(QThread::currentThread()->loopLevel()) {
+    : about_(std::move(about)), outer_(g_about), level_(LoopLevel()) {
     g_about = this;
 }
 
@@ -235,7 +289,7 @@ TToldAbout::~TToldAbout() { g_about = outer_; }
 
 TAbout TToldAbout::Current() {
     TAbout about;
-    const int level = QThread::currentThread()->loopLevel();
+    const int level = LoopLevel();
     for (const TToldAbout* a = g_about; a && (about.Terminal.isEmpty() || about.Tool.isEmpty()); a = a->outer_) {
         // A scope whose code runs a loop (a wait, a box) names nothing of what that loop handles.
         if (a->level_ != level) continue;

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // What a told text is about, named beside it in the notice: the terminal (its address) and the
 // tool it came from. Empty parts name nothing.
@@ -70,6 +71,12 @@ protected:
     virtual QString AskDirectoryName(const QString& title, const QString& dir);
     // The default: the program's notice window.
     virtual void ShowNotice(Icon icon, const QString& title, const QString& text, const TAbout& about);
+
+private:
+    friend class TToldHold;
+    // What Tell does with a text once it is heard: held back, or shown as told there (handler,
+    // wait) about what it was told about.
+    void Say(Icon icon, const QString& title, const QString& text, bool handler, bool wait, const TAbout& about);
 };
 
 // The current prompt: the real dialogs unless a test installed another.
@@ -97,6 +104,48 @@ private:
     friend class UiPrompt;
     QStringList texts_;
     TToldTexts* outer_;
+};
+
+// Holds back the texts told while it lives, at its own loop level (what a loop run inside the
+// scope handles is told as ever), and tells them when it ends as they would have been told
+// then: a command's step whose failure stops the command says that failure once, as the
+// command's stop (TCommandWatch, console/SendEngine.h), which forgets the held text it says.
+// A hold for the notice tells them there instead, never in a box, about what it names (a
+// handler's text keeps its pane line): the steps of a command that fail and are tried again.
+// TToldTexts hears the held texts when they are told, as ever.
+class TToldHold {
+public:
+    TToldHold();
+    // A hold for the notice, about about.
+    explicit TToldHold(const TAbout& about);
+    ~TToldHold();
+    TToldHold(const TToldHold&) = delete;
+    TToldHold& operator=(const TToldHold&) = delete;
+    // The innermost hold of this loop level forgets the texts equal to text, for what says them
+    // instead.
+    static void Forget(const QString& text);
+    // The innermost hold of this loop level, if any, becomes one for the notice, about about;
+    // text, unless it is held already, is told there too, never in a box (a failure whose step
+    // told nothing of it).
+    static void ToNotice(const TAbout& about, const QString& text = {});
+
+private:
+    friend class UiPrompt;
+    struct THeld {
+        UiPrompt::Icon Icon;
+        QString Title;
+        QString Text;
+        bool Handler;
+        bool Wait;
+        TAbout About;
+    };
+    // The hold what is told now at this loop level goes to, if any.
+    static TToldHold* Here();
+    std::vector<THeld> held_;
+    TToldHold* outer_;
+    int level_;  // the thread's event loops when it opened
+    bool notice_ = false;
+    TAbout about_;  // of a hold for the notice
 };
 
 // Names what the texts told while it lives are about: a tool's timer names its tool (and the

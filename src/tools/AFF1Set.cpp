@@ -302,13 +302,30 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     stream.Write(unit.data(), unit.size());
     const int answered = answers_;
     // A web-service call that failed when it ended is a failed send, unless the transfer went on
-    // or stopped meanwhile.
+    // or stopped meanwhile; its failure is the transfer's all the same, in the notice.
     const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TAFF1SetForm>(this), Row,
-                                                     serial = serial_](const TWsResult& r) {
-        if (form && !r.Ok && form->serial_ == serial && form->run_.Row == Row) form->NotSent(Row);
+                                                     serial = serial_, about = About()](const TWsResult& r) {
+        if (r.Ok) return;
+        if (form && form->serial_ == serial && form->run_.Row == Row)
+            form->NotSent(r.Why);
+        else
+            TToldHold::ToNotice(about, QString::fromStdString(r.Why));
     });
+    // What a send that fails tells goes to the notice, about the transfer.
+    const TToldTexts told;
+    const TToldHold hold;
     // On the web-service channel a send gives false though its frame has left.
-    if (!window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_) && !window->FrameLeft()) NotSent(Row);
+    if (!window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_) && !window->FrameLeft()) {
+        // The timer as after a send: stopped by the last segment, else started, so that its
+        // next tick goes on (retry rounds, or the group way's next segment).
+        if (*attribute == 1)
+            Timer2->stop();
+        else
+            Timer2->start();
+        NotSent(window->SendEngine().WhyNotSent(told));
+        return;
+    }
+    stopped_.clear();
     if (*attribute == 1) {
         Timer2->stop();
         if (rows.Valid(run_.Row)) rows.SetState(run_.Row, TRowState::Done);
@@ -318,11 +335,20 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     }
 }
 
-void TAFF1SetForm::NotSent(int Row) {
+void TAFF1SetForm::NotSent(const std::string& why) {
     ++serial_;
     run_.CloseFile();
+    if (Rows().Valid(run_.Row)) Rows().SetState(run_.Row, TRowState::Idle);
     run_.Row = -1;
-    Rows().SetState(Row, TRowState::Idle);
+    stopped_ = why;
+    if (Timer2->isActive() || retry_ > 0)
+        watch_.Failed(why);
+    else
+        watch_.Stop(why);
+}
+
+void TAFF1SetForm::EndIfNothingResumes() {
+    if (run_.Row == -1 && !Timer2->isActive() && retry_ <= 0 && !stopped_.empty()) watch_.Stop(stopped_);
 }
 
 void TAFF1SetForm::Later(const std::function<void()>& step) {
@@ -344,7 +370,14 @@ void TAFF1SetForm::Step(int serial, const std::function<void()>& step) {
 void TAFF1SetForm::TakeTarget() {
     if (TMainForm* window = MainForm.data()) {
         target_ = window->SendEngine().TakeTarget();
-        watch_.Arm(window->SendEngine(), {target_}, "文件传输", [this](const std::string&) { return EndRun(); });
+        // Every way the transfer ends on its own (its terminal gone, a segment that failed with
+        // no tick or round left to go on) ends here and is told once by the watch; a stop after
+        // a failed send is one when nothing resumes it.
+        watch_.Arm(window->SendEngine(), {target_}, "文件传输", [this](const std::string&) {
+            const bool stopped = !stopped_.empty();
+            stopped_.clear();
+            return EndRun() || stopped;
+        });
     }
 }
 
@@ -365,10 +398,14 @@ bool TAFF1SetForm::EndRun() {
     return running;
 }
 
-void TAFF1SetForm::StartRow(bool resume) {
+void TAFF1SetForm::StartRow(bool resume, bool round) {
     TFileRows rows = Rows();
     const int row = rows.Selected();
-    if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
+    const QString choose = QStringLiteral("请先选择要下传的文件！");
+    if (row < 0) {
+        if (round) stopped_ = choose.toStdString();
+        return Prompt().Message(choose);
+    }
     // A retry round or the group transfer of a terminal that has gone does not start.
     if (watch_.Gone()) return;
     // A transfer still running is replaced: its file goes first.
@@ -376,15 +413,28 @@ void TAFF1SetForm::StartRow(bool resume) {
     ++serial_;
     rows.SetState(row, TRowState::Sending);
     run_.Row = row;
-    try {
-        run_.Current = resume ? StrToInt(rows.Text(row, SendFile::CurSeg)) : 0;
-        if (!OpenForReading(run_.File, edtfileName->text().trimmed())) throw SilentAbort();
-        SendSegment(row, run_.Current);
-    } catch (...) {
+    // A round keeps why the start failed, for the stop.
+    const TToldTexts told;
+    std::string why;
+    const auto failed = [&](const std::exception& e) {
         ++serial_;
         run_.CloseFile();
         run_.Row = -1;
         rows.SetState(row, TRowState::Idle);
+        if (round) stopped_ = StartFailureText(why, told.Texts(), e);
+    };
+    try {
+        run_.Current = resume ? StrToInt(rows.Text(row, SendFile::CurSeg)) : 0;
+        const QString name = edtfileName->text().trimmed();
+        if (!OpenForReading(run_.File, name)) {
+            why = CannotOpenText(name).toStdString();
+            throw SilentAbort();
+        }
+        SendSegment(row, run_.Current);
+    } catch (const std::exception& e) {
+        failed(e);
+    } catch (...) {
+        failed(SilentAbort());
     }
 }
 
@@ -394,6 +444,7 @@ void TAFF1SetForm::Send(bool takeTarget) {
     const int order = ComboBox3->currentIndex();
     // A send that would wait while another wait runs: refused before anything changes.
     if (order != kFtpOrder) RefuseIfSendWaits();
+    if (takeTarget) stopped_.clear();
     TickLogs();
     if (order != kFtpOrder) {
         if (takeTarget) TakeTarget();
@@ -425,6 +476,7 @@ void TAFF1SetForm::Send(bool takeTarget) {
 void TAFF1SetForm::btnCancelClick() {
     if (ComboBox3->currentIndex() == kFtpOrder) return reject();
     Timer2->stop();
+    stopped_.clear();
     groupStart_ = false;
     if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
     ++serial_;
@@ -438,8 +490,12 @@ void TAFF1SetForm::RzBitBtn2Click() { Resume(true); }
 void TAFF1SetForm::Resume(bool takeTarget) {
     RefuseIfSendWaits();
     TickLogs();
-    if (takeTarget) TakeTarget();
-    StartRow(true);
+    if (takeTarget) {
+        stopped_.clear();
+        TakeTarget();
+    }
+    // Without the operator: a retry round.
+    StartRow(true, !takeTarget);
 }
 
 void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
@@ -480,6 +536,18 @@ void TAFF1SetForm::Timer2Timer() {
             if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
             run_.Row = row;
             if (run_.Current != StrToInt(rows.Text(row, SendFile::Segments)) - 1) {
+                // After a segment that did not go (its file closed) the transfer goes on with
+                // the next: the file is opened again, as a start opens it.
+                if (!run_.File.isOpen()) {
+                    const QString name = edtfileName->text().trimmed();
+                    if (!OpenForReading(run_.File, name)) {
+                        run_.Row = -1;
+                        Timer2->stop();
+                        stopped_ = CannotOpenText(name).toStdString();
+                        return EndIfNothingResumes();
+                    }
+                    rows.SetState(row, TRowState::Sending);
+                }
                 ++run_.Current;
                 rows.SetText(row, SendFile::CurSeg, std::to_string(run_.Current));
                 SendSegment(row, run_.Current);
@@ -512,15 +580,26 @@ void TAFF1SetForm::RetryRound(int run) {
         return;
     }
     const TToldAbout about(About());
-    try {
-        btnCancelClick();
-        Resume(false);  // to the transfer's terminal
-    } catch (...) {
-        retry_ = 0;
-        Timer2->stop();
-        throw;
+    {
+        // What a round tells (its stop's "^_^还没开始下传文件^_^" when a failed send had
+        // stopped the transfer, a send that fails again) is the notice's, about the transfer;
+        // a repeat counts on its entry.
+        const TToldHold notice(About());
+        try {
+            btnCancelClick();
+            Resume(false);  // to the transfer's terminal
+        } catch (...) {
+            retry_ = 0;
+            Timer2->stop();
+            throw;
+        }
     }
-    if (--retry_ > 0) QTimer::singleShot(ClockInterval(1000), this, guarded([this, run] { RetryRound(run); }));
+    if (--retry_ > 0) {
+        QTimer::singleShot(ClockInterval(1000), this, guarded([this, run] { RetryRound(run); }));
+        return;
+    }
+    // The last round: a transfer that does not run and that no tick resumes has ended.
+    EndIfNothingResumes();
 }
 
 namespace {

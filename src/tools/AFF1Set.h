@@ -7,10 +7,15 @@
 // A transfer goes to the terminal selected when "确定/下发" or "续传" was pressed: its group
 // start, every segment, resend and retry round, whatever the list selects meanwhile; only that
 // terminal's answer moves it on, and the next segment leaves from the message loop. A
-// web-service call of a segment that failed is a failed send. The no-answer timer runs only
-// while a segment is unanswered. A transfer whose terminal leaves the list ends at once: its
-// timer and retry rounds stop, nothing more is sent (the group way's remaining segments
-// neither), and the operator is told once.
+// web-service call of a segment that failed is a failed send. The no-answer timer runs while a
+// segment is unanswered and after a segment that did not go. A segment that did not go stops the
+// transfer (the row stopped, the file closed); unless it was the last, the timer runs on and its
+// next tick goes on: three rounds of stop and resume when answers are awaited (every 30 s for as
+// long as the sends fail), the next segment in the group way. Each failure is told in the
+// notice, about the transfer and its terminal (a repeat counts on its entry); a transfer that
+// stopped so and that no tick or round resumes has ended, told once. A transfer whose terminal
+// leaves the list ends at once: its timer and retry rounds stop, nothing more is sent (the group
+// way's remaining segments neither), and the operator is told once, in the notice.
 //
 // While the form exists, AFN 0FH F1 answers are not explained in the uplink pane; they reach
 // the form unless the file-download window exists or "终端无应答" is ticked.
@@ -92,8 +97,9 @@ private:
     void edtSegSizeChange();
     void ComboBox3Change();
     void CheckBox4Click();
-    // "确定/下发" and "续传" on the selected row from segment number (nothing: its 当前段标识).
-    void StartRow(bool resume);
+    // "确定/下发" and "续传" on the selected row from segment 0 or (resume) its 当前段标识; a
+    // retry round's start keeps why it failed.
+    void StartRow(bool resume, bool round = false);
     // "确定/下发" and "续传", the operator's (the selected terminal taken) or the form's own (the
     // transfer's terminal kept).
     void Send(bool takeTarget);
@@ -110,12 +116,16 @@ private:
     // The transfer stops: its timer, retry rounds and posted steps with it. Whether one was
     // under way.
     bool EndRun();
+    // The segment did not go (its send, or its web-service call, failed): the transfer stops,
+    // the row stopped and the file closed, and the failure is told in the notice; the timer
+    // runs on as the send left it. With no tick or round to resume it, it has ended.
+    void NotSent(const std::string& why);
+    // A transfer stopped on its own that no tick or round resumes has ended: told once.
+    void EndIfNothingResumes();
     // A send of a tick now would fall inside a send of the form's own, behind a web-service
     // call under way or queued, or inside another wait that refuses it (a front-end link that
     // is down).
     bool TickBlocked() const;
-    // The segment of the row did not go: the transfer stops (the row idle, the file closed).
-    void NotSent(int Row);
     // The operator's send while another wait runs, when it would wait: refused.
     void RefuseIfSendWaits() const;
 
@@ -125,7 +135,7 @@ private:
     // Starts with row 0 running (see the constructor).
     TSegmentRun run_;
     TSendTarget target_;  // the terminal of the transfer
-    TTargetWatch watch_;  // ends the transfer when its terminal leaves the list
+    TCommandWatch watch_;  // ends the transfer when it stops on its own, and says so
     // Counts starts, stops and sends: a posted step is taken only when none of them came since.
     int serial_ = 0;
     int answers_ = 0;     // answers handled: one that came while a send ran needs no timer
@@ -134,6 +144,10 @@ private:
     uint8_t lastOrder_ = 0;
     int retry_ = 0;
     int retryRun_ = 0;  // the rounds of the latest tick; older ones stop
+    // Why the transfer stopped on its own (a segment that did not go, a round's start that
+    // failed), while a tick or round may resume it; cleared by a send that goes and by the
+    // operator's start and stop.
+    std::string stopped_;
     int calls_ = 0;     // sends of segments under way
     TReplySubscription replies_;
 };

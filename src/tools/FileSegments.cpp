@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "PubDef/AFN0F/TAFNF_Base_Class.h"
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
 
@@ -66,6 +67,15 @@ std::optional<int32_t> ConfirmedSegment(const TReplyEvent& event) {
     if (!d || event.DataLen < 4) return std::nullopt;
     return static_cast<int32_t>(static_cast<uint32_t>(d[0]) | static_cast<uint32_t>(d[1]) << 8 |
                                 static_cast<uint32_t>(d[2]) << 16 | static_cast<uint32_t>(d[3]) << 24);
+}
+
+QString CannotOpenText(const QString& name) { return QStringLiteral("无法打开文件：") + name; }
+
+std::string StartFailureText(const std::string& why, const QStringList& told, const std::exception& error) {
+    if (!why.empty()) return why;
+    if (!told.isEmpty()) return told.back().toStdString();
+    if (dynamic_cast<const SilentAbort*>(&error)) return "报文未发出";
+    return error.what();
 }
 
 bool OpenForReading(QFile& file, const QString& name) {

@@ -5,6 +5,8 @@
 // files whose rows show a state picture.
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <exception>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -86,6 +88,12 @@ private:
 
 // Opens a file read-only; false when it cannot be read (or is no file).
 bool OpenForReading(QFile& file, const QString& name);
+// "无法打开文件：" + name.
+QString CannotOpenText(const QString& name);
+// Why a start of a transfer that raised did not run, for the stop a retry round reports: why
+// when the start knew it (the file that did not open), else what it told last, else the
+// error's own text ("'abc' 不是有效的整数值"), and for an abort that told nothing "报文未发出".
+std::string StartFailureText(const std::string& why, const QStringList& told, const std::exception& error);
 
 // The transfer of one row: the running row (-1 none), the segment last sent and not yet
 // confirmed, and the row's open file.

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
@@ -95,9 +96,28 @@ void TSelfDefForm::Send() {
     input.Targets = &targets_;
     // A web-service call that fails later is a failed send: it stops the cycle.
     const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TSelfDefForm>(this), run = run_](const TWsResult& r) {
-        if (form && !r.Ok && run == form->run_) form->StopSending();
+        if (form && !r.Ok && run == form->run_) form->watch_.Stop(r.Why);
     });
     SendRawFrame(window->SendEngine(), input);
+}
+
+void TSelfDefForm::SendStep() {
+    // What the failing send tells is said once, by the period send's stop.
+    const TToldTexts told;
+    const TToldHold hold;
+    try {
+        Send();
+    } catch (const std::exception& e) {
+        std::string why;
+        if (!told.Texts().isEmpty())
+            why = told.Texts().back().toStdString();
+        else if (const auto* raw = dynamic_cast<const TRawFrameError*>(&e))
+            why = raw->Why;
+        else
+            why = e.what();
+        // A single send (no period) stops nothing: the pane said why.
+        if (!watch_.Stop(why)) StopSending();
+    }
 }
 
 void TSelfDefForm::StopSending() {
@@ -110,10 +130,14 @@ void TSelfDefForm::TakeTargets() {
     if (!window) return;
     ++run_;
     targets_ = window->SendEngine().TakeTargets();
+    // Every way the period send stops on its own (a terminal gone, a send or a call that
+    // failed) ends here and is told once by the watch.
     watch_.Arm(window->SendEngine(), targets_, "自定义报文", [this](const std::string& why) {
         if (!tmr1->isActive()) return false;
         StopSending();
         lblState->setText(QStringLiteral("已停止：") + QString::fromStdString(why));
+        // Hidden: the menu shows this window again rather than a new one.
+        if (!isVisible()) stoppedUnseen_ = true;
         return true;
     });
 }
@@ -142,13 +166,13 @@ void TSelfDefForm::Button1Click() {
         }
         if (period == 0) {
             ++FSentCount;
-            Send();
+            SendStep();
         } else if (period > 0) {
             tmr1->setInterval(cbbUnit->currentIndex() == 1 ? period * 1000 : period);
             tmr1->start();
             btnStop->show();
             ++FSentCount;
-            Send();
+            SendStep();
         }
     } catch (const std::exception&) {
         StopSending();
@@ -160,17 +184,25 @@ void TSelfDefForm::tmr1Timer() {
     // skipped: not counted and not shown, and the cycle goes on.
     if (TickBlocked() || watch_.Gone()) return;
     const TToldAbout about({.Tool = windowTitle()});
-    try {
-        ++FSendNumber;
-        if (FSendLimit != 0 && FSentCount >= FSendLimit) {
-            StopSending();
-            return;
-        }
-        ++FSentCount;
-        Send();
-    } catch (const std::exception&) {
+    ++FSendNumber;
+    if (FSendLimit != 0 && FSentCount >= FSendLimit) {
         StopSending();
+        return;
     }
+    ++FSentCount;
+    SendStep();
+}
+
+void TSelfDefForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    stoppedUnseen_ = false;
+}
+
+TSelfDefForm* TSelfDefForm::Unseen(QWidget& owner) {
+    const QList<TSelfDefForm*> forms = owner.findChildren<TSelfDefForm*>(Qt::FindDirectChildrenOnly);
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if (!(*it)->isVisible() && ((*it)->tmr1->isActive() || (*it)->stoppedUnseen_)) return *it;
+    return nullptr;
 }
 
 void TSelfDefForm::Radio1Click() {
@@ -184,6 +216,16 @@ void TSelfDefForm::btnStopClick() { tmr1->stop(); }
 void TSelfDefForm::btnCancelClick() { hide(); }
 
 namespace {
-// Modeless and kept by no variable: each window lives until the program ends.
-[[maybe_unused]] const bool registered = RegisterToolForm<TSelfDefForm>("N4", static_cast<QPointer<TSelfDefForm>*>(nullptr));
+// Modeless and kept by no variable: each window lives until the program ends. A new window for
+// each choice, unless a hidden one has a period send that runs or stopped on its own unseen.
+[[maybe_unused]] const bool registered = [] {
+    RegisterToolForm<TSelfDefForm>("N4", static_cast<QPointer<TSelfDefForm>*>(nullptr));
+    TToolForm tool = *FindToolForm("N4");
+    tool.Create = [](QWidget* owner) -> QDialog* {
+        if (owner)
+            if (TSelfDefForm* kept = TSelfDefForm::Unseen(*owner)) return kept;
+        return new TSelfDefForm(owner);
+    };
+    return RegisterToolForm("N4", std::move(tool));
+}();
 }  // namespace

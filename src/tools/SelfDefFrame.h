@@ -1,6 +1,8 @@
 #pragma once
 // "自定义报文": a whole or partial frame typed in hex, sent by the console once, a given
-// number of times or until stopped.
+// number of times or until stopped. A period send that stops on its own (its terminal gone, a
+// send or a web-service call that failed) says why in lblState and, once, in the notice, shown
+// or hidden; the menu shows a hidden window whose period send runs, or stopped unseen, again.
 #include <QDialog>
 #include <cstdint>
 #include <memory>
@@ -28,7 +30,7 @@ public:
     // every tick; any error stops the timer and hides "停止发送", a web-service call that failed
     // (its time-out, an HTTP error, the service's exception answer) too. The frames go to the
     // terminals selected now, whatever is selected later; when one of them leaves the list the
-    // sending stops, and lblState and the notice say why.
+    // sending stops. A period send that stops on its own says why in lblState and the notice.
     void Button1Click();
     // "完全自定义报文" (also bound to "不校验合法性", which leaves the label) and
     // "部分自定义报文": the label of the text.
@@ -54,16 +56,25 @@ public:
     QPushButton* Button1;
     QPushButton* btnStop;
     QPushButton* btnCancel;
-    QLabel* lblState;  // why the sending stopped, when its terminal left the list
+    QLabel* lblState;  // why the period send stopped on its own
     QTimer* tmr1;
+
+    // The newest hidden window of owner whose period send runs or stopped while it was
+    // hidden; null when none.
+    static TSelfDefForm* Unseen(QWidget& owner);
 
     int32_t SendLimit() const { return FSendLimit; }
     int32_t SentCount() const { return FSentCount; }
     int32_t SendNumber() const { return FSendNumber; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // One frame through the console; raises its error.
     void Send();
+    // Send, and a failure stops a period send (told once, the failing send's words with it).
+    void SendStep();
     void StopSending();
     // A send now would fall inside a send of the tool's own, or behind a web-service call.
     bool TickBlocked() const;
@@ -75,6 +86,7 @@ private:
     int32_t FSendNumber = 0;
     bool inCall_ = false;  // a send of this tool runs
     std::vector<TSendTarget> targets_;
-    TTargetWatch watch_;  // ends the sending when one of targets_ leaves the list
+    TCommandWatch watch_;  // ends the sending when one of targets_ leaves the list
     uint64_t run_ = 0;    // counts the sendings started: a late call answers its own only
+    bool stoppedUnseen_ = false;  // the period send stopped on its own while hidden
 };

@@ -88,8 +88,7 @@ void TFaddDownFile::btnOKClick() {
     // One segment must fit in one frame.
     if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());
     QFile file;
-    if (!OpenForReading(file, edtfileName->text()))
-        return Prompt().Message(QStringLiteral("无法打开文件：") + edtfileName->text());
+    if (!OpenForReading(file, edtfileName->text())) return Prompt().Message(CannotOpenText(edtfileName->text()));
     const int64_t size = file.size();
     Row = {{DownFile::Name, edtfileName->text().toStdString()},
            {DownFile::Id, edtFileID->text().toStdString()},
@@ -268,24 +267,43 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     TSendEngine& engine = window->SendEngine();
     const int answered = answers_;
     // A web-service call that failed when it ended is a failed send, unless the transfer went on
-    // or stopped meanwhile.
+    // or stopped meanwhile; its failure is the transfer's all the same, in the notice.
     const TWebCallWatch watch(engine, [form = QPointer<TFFileDownload>(this), Row,
-                                       serial = serial_](const TWsResult& r) {
-        if (form && !r.Ok && form->serial_ == serial && form->run_.Row == Row) form->NotSent(Row);
+                                       serial = serial_, about = About()](const TWsResult& r) {
+        if (r.Ok) return;
+        if (form && form->serial_ == serial && form->run_.Row == Row)
+            form->NotSent(r.Why);
+        else
+            TToldHold::ToNotice(about, QString::fromStdString(r.Why));
     });
-    const bool sent = cbNoPass->isChecked() ? engine.SendDownloadFrameFor(stream, 0x0F, 1, 0, target_)
-                                            : engine.SendFrameFor(stream, 0x0F, 1, 0, target_);
+    // What a send that fails tells goes to the notice, about the transfer.
+    const TToldTexts told;
+    const TToldHold hold;
     // On the web-service channel a send gives false though its frame has left.
-    if (!sent && !window->FrameLeft()) NotSent(Row);
+    const bool sent = (cbNoPass->isChecked() ? engine.SendDownloadFrameFor(stream, 0x0F, 1, 0, target_)
+                                             : engine.SendFrameFor(stream, 0x0F, 1, 0, target_)) ||
+                      window->FrameLeft();
+    if (!sent) {
+        // The timer starts all the same: its tick's retry rounds try again.
+        Timer2->start(ClockInterval(kNoAnswerMs));
+        NotSent(engine.WhyNotSent(told));
+        return;
+    }
+    stopped_.clear();
     // The answer came while the frame was sent: nothing waits for it any more.
     if (answers_ == answered) Timer2->start(ClockInterval(kNoAnswerMs));
 }
 
-void TFFileDownload::NotSent(int Row) {
+void TFFileDownload::NotSent(const std::string& why) {
     ++serial_;
-    run_.CloseFile();
+    if (Rows().Valid(run_.Row)) Rows().SetState(run_.Row, TRowState::Idle);
     run_.Row = -1;
-    Rows().SetState(Row, TRowState::Idle);
+    run_.CloseFile();
+    stopped_ = why;
+    if (Timer2->isActive() || retry_ > 0)
+        watch_.Failed(why);
+    else
+        watch_.Stop(why);
 }
 
 void TFFileDownload::SendLater(int64_t segment) {
@@ -317,16 +335,27 @@ void TFFileDownload::HandleSegmentReply(int32_t Confirmed) {
                   [this](int64_t segment) { SendLater(segment); }, [this] { SaveFileList(); });
 }
 
-void TFFileDownload::StartRow(bool resume, bool keepTarget) {
+void TFFileDownload::StartRow(bool resume, bool round) {
     if (run_.Row != -1)
         return Prompt().Message(QStringLiteral("正在下传文件，一次只能下传一个文件，请等待..."));
     TFileRows rows = Rows();
     const int row = rows.Selected();
-    if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
+    const QString choose = QStringLiteral("请先选择要下传的文件！");
+    if (row < 0) {
+        if (round) stopped_ = choose.toStdString();
+        return Prompt().Message(choose);
+    }
     TMainForm* window = MainForm.data();
-    if (!keepTarget && window) {
+    if (!round && window) {
         target_ = window->SendEngine().TakeTarget();
-        watch_.Arm(window->SendEngine(), {target_}, "文件下装", [this](const std::string&) { return EndRun(); });
+        // Every way the transfer ends on its own (its terminal gone, its sends failed with no
+        // round left to try again) ends here and is told once by the watch; a stop after a
+        // failed send is one when nothing resumes it.
+        watch_.Arm(window->SendEngine(), {target_}, "文件下装", [this](const std::string&) {
+            const bool stopped = !stopped_.empty();
+            stopped_.clear();
+            return EndRun() || stopped;
+        });
     }
     // A retry round of a transfer whose terminal has gone does not start.
     if (watch_.Gone()) return;
@@ -334,13 +363,23 @@ void TFFileDownload::StartRow(bool resume, bool keepTarget) {
     rows.SetState(row, TRowState::Sending);
     run_.Row = row;
     // A file that cannot be opened, a text that is no number or a send that raises ends the
-    // start without a message of the window's own.
+    // start without a message of the window's own; a round keeps why, for the stop.
+    const TToldTexts told;
+    std::string why;
     try {
         run_.Current = resume ? StrToInt(rows.Text(row, DownFile::CurSeg)) : 0;
-        if (!OpenForReading(run_.File, Q(rows.Text(row, DownFile::Name)))) throw SilentAbort();
+        const QString name = Q(rows.Text(row, DownFile::Name));
+        if (!OpenForReading(run_.File, name)) {
+            why = CannotOpenText(name).toStdString();
+            throw SilentAbort();
+        }
         SendSegment(row, run_.Current);
+    } catch (const std::exception& e) {
+        EndRun();
+        if (round) stopped_ = StartFailureText(why, told.Texts(), e);
     } catch (...) {
         EndRun();
+        if (round) stopped_ = StartFailureText(why, told.Texts(), SilentAbort());
     }
 }
 
@@ -350,6 +389,7 @@ void TFFileDownload::btnDownContinueClick() { StartRow(true); }
 
 void TFFileDownload::btnStopClick() {
     Timer2->stop();
+    stopped_.clear();
     if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
     EndRun();
 }
@@ -415,12 +455,21 @@ void TFFileDownload::RetryRounds() {
     const TToldAbout about(About());
     retry_ = 3;
     while (retry_ > 0 && !watch_.Gone()) {
-        btnStopClick();
-        StartRow(true, true);
+        {
+            // What a round tells (its stop's "^_^还没开始下传文件^_^" when a failed send had
+            // stopped the transfer, a send that fails again) is the notice's, about the
+            // transfer: the window is blocked, and a repeat counts on its entry.
+            const TToldHold notice(About());
+            btnStopClick();
+            StartRow(true, true);
+        }
         --retry_;
         if (!watch_.Gone()) BlockingSleep(1000);
     }
+    retry_ = 0;
     Timer2->stop();
+    // The rounds are over and the transfer does not run: it has ended on its own.
+    if (run_.Row == -1 && !stopped_.empty()) watch_.Stop(stopped_);
 }
 
 namespace {

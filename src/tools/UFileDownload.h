@@ -8,9 +8,13 @@
 // A transfer goes to the terminal selected when "重新下传" or "续传" was pressed: every segment,
 // resend and retry round of it, whatever the list selects meanwhile; only that terminal's
 // answer sends the next segment, which leaves from the message loop. A web-service call of a
-// segment that failed is a failed send. The no-answer timer runs only while a segment is
-// unanswered. A transfer whose terminal leaves the list ends at once: its timer and retry
-// rounds stop, nothing more is sent, and the operator is told once.
+// segment that failed is a failed send. The no-answer timer runs while a segment is unanswered
+// and after a segment that did not go. A segment that did not go stops the transfer (the row
+// stopped, the file closed) and the timer's tick retries it as it does an unanswered one: each
+// failure is told in the notice, about the transfer and its terminal (a repeat counts on its
+// entry), and once the rounds are over with nothing running the transfer has ended, told once.
+// A transfer whose terminal leaves the list ends at once: its timer and retry rounds stop,
+// nothing more is sent, and the operator is told once, in the notice.
 //
 // While the window exists it takes every AFN 0FH F1 answer (before the file-transfer form);
 // such answers are not explained in the uplink pane.
@@ -108,8 +112,12 @@ private:
     void LoadFileList();
     // "重新下传" and "续传" (resume: from the row's curSeg); a retry round keeps the transfer's
     // terminal, the operator's press takes the selected one.
-    void StartRow(bool resume, bool keepTarget = false);
+    void StartRow(bool resume, bool round = false);
     void RetryRounds();
+    // The segment did not go (its send, or its web-service call, failed): the transfer stops,
+    // the row stopped and the file closed, and the failure is told in the notice; the timer
+    // runs on as the send left it. With no tick or round to resume it, it has ended.
+    void NotSent(const std::string& why);
     // The running transfer stops: the timer and posted segments with it. Whether one was
     // under way.
     bool EndRun();
@@ -117,19 +125,21 @@ private:
     // transfer was stopped or started anew meanwhile.
     void SendLater(int64_t segment);
     void SendNext(int serial, int64_t segment);
-    // The segment of the row did not go: the transfer stops (the row idle, the file closed).
-    void NotSent(int Row);
 
     QDomDocument doc_;
     QString declaration_;
     bool listRefused_ = false;  // the file exists and was refused: never written over
     TSegmentRun run_;
     TSendTarget target_;  // the terminal of the transfer
-    TTargetWatch watch_;  // ends the transfer when its terminal leaves the list
+    TCommandWatch watch_;  // ends the transfer when it stops on its own, and says so
     // Counts starts, stops and sends: a posted segment goes only when none of them came since.
     int serial_ = 0;
     int answers_ = 0;     // answers handled: one that came while a send ran needs no timer
     int retry_ = 0;
+    // Why the transfer stopped on its own (a segment that did not go, a round's start that
+    // failed), while a tick or round may resume it; cleared by a send that goes and by the
+    // operator's start and stop.
+    std::string stopped_;
     TReplySubscription replies_;
 };
 

@@ -28,6 +28,12 @@ void SetQueryTimer(QTimer& timer, bool on, int interval = 0) {
 }
 
 void Increment(QLineEdit& edit) { edit.setText(QString::number(StrToInt(edit.text().toStdString()) + 1)); }
+
+// The main window's record of the cycle's last run, for a window opened later.
+TMainForm::TQueryF1Run* LastRun() {
+    TMainForm* window = MainForm.data();
+    return window ? &window->QueryF1Last : nullptr;
+}
 }  // namespace
 
 bool QueryTimerEnabled(const QTimer& timer) {
@@ -59,6 +65,7 @@ TFQueryF1::TFQueryF1(QWidget* owner) : QDialog(owner) {
     lblState->setWordWrap(true);
     connect(btnStart, &QPushButton::clicked, this, guarded([this] { btnStartClick(); }));
     connect(btnStop, &QPushButton::clicked, this, guarded([this] { btnStopClick(); }));
+    ShowLastRun();
 
     // Only the answers of the terminal the cycle queries count.
     if (TMainForm* window = MainForm.data())
@@ -66,6 +73,27 @@ TFQueryF1::TFQueryF1(QWidget* owner) : QDialog(owner) {
             0x0C, 2, Typed<TAFNC_F2_Class>([this](const TAFNC_F2_Class&, const TReplyEvent& event) {
                 if (const TMainForm* w = MainForm.data(); w && w->QueryF1Target().Answered(event)) CountReceived();
             }));
+}
+
+void TFQueryF1::ShowLastRun() {
+    const TMainForm* window = MainForm.data();
+    const TMainForm::TQueryF1Run* last = LastRun();
+    if (!window || !last) return;
+    EdtSend->setText(last->Sent);
+    EdtRec->setText(last->Received);
+    if (QueryTimerEnabled(*window->tmrQueryF1)) {
+        btnStart->setEnabled(false);
+    } else if (!last->Stopped.isEmpty()) {
+        btnStop->setEnabled(false);
+        lblState->setText(QStringLiteral("已停止：") + last->Stopped);
+    }
+}
+
+void TFQueryF1::KeepCounters() {
+    if (TMainForm::TQueryF1Run* last = LastRun()) {
+        last->Sent = EdtSend->text();
+        last->Received = EdtRec->text();
+    }
 }
 
 void TFQueryF1::btnStartClick() {
@@ -80,6 +108,8 @@ void TFQueryF1::btnStartClick() {
     lblState->clear();
     EdtSend->setText(QStringLiteral("0"));
     EdtRec->setText(QStringLiteral("0"));
+    KeepCounters();
+    if (TMainForm::TQueryF1Run* last = LastRun()) last->Stopped.clear();
     // A text that is no number raises here, with the buttons already switched.
     const int interval = StrToInt(edtsec->text().toStdString());
     window->TakeQueryF1Target();
@@ -92,14 +122,20 @@ void TFQueryF1::btnStopClick() {
     btnStop->setEnabled(false);
 }
 
-void TFQueryF1::CountSent() { Increment(*EdtSend); }
+void TFQueryF1::CountSent() {
+    Increment(*EdtSend);
+    KeepCounters();
+}
 
 void TFQueryF1::StopQuery(const QString& why) {
     btnStopClick();
     lblState->setText(QStringLiteral("已停止：") + why);
 }
 
-void TFQueryF1::CountReceived() { Increment(*EdtRec); }
+void TFQueryF1::CountReceived() {
+    Increment(*EdtRec);
+    KeepCounters();
+}
 
 namespace {
 [[maybe_unused]] const bool registered = RegisterToolForm<TFQueryF1>("mniN6", &FQueryF1);

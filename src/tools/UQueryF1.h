@@ -1,6 +1,8 @@
 #pragma once
 // "定时查询日历时钟": starts and stops the console's cyclic clock query (tmrQueryF1, AFN 0CH
-// F2) and counts the requests sent and the answers received while the window exists.
+// F2) and counts the requests sent and the answers received while the window exists. A window
+// opened again shows the last run: its counters, whether it runs, and why it stopped on its
+// own (the notice said so too, window or not).
 #include <QDialog>
 #include <QPointer>
 
@@ -36,6 +38,12 @@ public:
     QLabel* lblState;
 
 private:
+    // A window opened after a run shows that run: its counters, its buttons as it left them,
+    // and why it stopped on its own.
+    void ShowLastRun();
+    // The counters into the main window's record of the run.
+    void KeepCounters();
+
     TReplySubscription clockReplies_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/PubFrmDef.h"
+#include "console/SendEngine.h"
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "platform/FormBuilder.h"
@@ -15,6 +16,7 @@
 #include "platform/WaitLoop.h"
 #include "platform/TreeList.h"
 #include "platform/TypedFields.h"
+#include "platform/UiPrompt.h"
 
 QPointer<TFormScheme> FormScheme;
 std::vector<std::pair<uint8_t, std::string>> SchemeAfnList;
@@ -110,25 +112,49 @@ void TFormScheme::BtnSendClick() {
     // refused before a status changes or a row goes out.
     RefuseWhileWaiting();
     const int pause = StrToInt(EdtInterval->text().toStdString());
-    // Every row goes to the terminal selected now, whatever frames select during the pauses.
-    TSendTarget target;
-    if (TMainForm* window = MainForm.data()) target = window->SendEngine().TakeTarget();
+    TMainForm* window = MainForm.data();
     for (size_t i = 0; i < items_.size(); ++i) SetStatus(i, kNotSent);
+    if (!window) return;
+    TSendEngine& engine = window->SendEngine();
+    // Every row goes to the terminal selected now, whatever frames select during the pauses.
+    TSendTarget target = engine.TakeTarget();
+    // Every way the scheme stops on its own (its terminal gone, a row or its call that failed)
+    // ends here and is told once by the watch; the row that did not go stays "未发送".
+    const uint64_t run = ++run_;
+    running_ = true;
+    watch_.Arm(engine, {target}, "测试方案", [this](const std::string&) {
+        const bool running = running_;
+        running_ = false;
+        return running;
+    });
     // A window closed during the run stops it after the current item.
     const QPointer<TFormScheme> self(this);
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (TMainForm* window = MainForm.data()) {
+    for (size_t i = 0; i < items_.size() && running_ && !watch_.Gone(); ++i) {
+        bool sent = false;
+        {
+            // A row whose web-service call failed did not go: it is "未发送" again.
+            const TWebCallWatch calls(engine, [self, run, i](const TWsResult& r) {
+                if (!self || r.Ok || run != self->run_ || !self->running_) return;
+                self->SetStatus(i, kNotSent);
+                self->watch_.Stop(r.Why);
+            });
+            // What a row that fails tells is said once, by the scheme's stop.
+            const TToldTexts told;
+            const TToldHold hold;
             TSendFrameStream stream;
-            window->SendEngine().SendFrameFor(stream, items_[i].Afn, static_cast<uint16_t>(items_[i].Fn), items_[i].Pn,
-                                              target);
-            // Its terminal has left the list (or none was selected): the send said so, and the
-            // scheme ends there.
-            if (!window->SendEngine().Listed(target)) break;
+            sent = engine.SendFrameFor(stream, items_[i].Afn, static_cast<uint16_t>(items_[i].Fn), items_[i].Pn,
+                                       target) ||
+                   window->FrameLeft();
+            if (!sent) watch_.Stop(engine.WhyNotSent(told));
         }
+        if (!sent) break;
         SetStatus(i, kSent);
         Delay(pause > 0 ? static_cast<unsigned>(pause) : 0, "测试方案");
-        if (!self || !isVisible()) break;
+        if (!self) return;
+        if (!isVisible()) break;
     }
+    running_ = false;
+    watch_.Disarm();
 }
 
 namespace {

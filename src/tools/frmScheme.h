@@ -1,13 +1,16 @@
 #pragma once
 // "测试方案": a list of data requests (AFN, Fn, Pn) sent one after the other with a pause,
 // each row marked when it went out; every row to the terminal selected when "下发(&C)" was
-// pressed.
+// pressed. A scheme whose terminal leaves the list, or one of whose rows did not go (its send,
+// or its web-service call, failed), stops there and says why once in the notice.
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "console/SendEngine.h"
 
 class QComboBox;
 class QLineEdit;
@@ -45,7 +48,8 @@ public:
     // ConversionError after the item's number is taken.
     void BtnAddClick();
     // "下发(&C)": every row sent in order with the pause between; stops after the current
-    // row when the window is closed. Refused while a wait runs (the scheme's own run too).
+    // row when the window is closed, and on its own (told once) as above. Refused while a wait
+    // runs (the scheme's own run too).
     void BtnSendClick();
     // The code of the AFN name; 17 for a name not in the list.
     static uint8_t AfnCodeOfName(const std::string& name);
@@ -68,6 +72,9 @@ protected:
 private:
     void SetStatus(size_t row, const char* text);
     std::vector<TSendItem> items_;
+    TCommandWatch watch_;  // ends the run when it stops on its own, and says so
+    bool running_ = false;
+    uint64_t run_ = 0;  // counts the runs: a late call answers its own only
 };
 
 extern QPointer<TFormScheme> FormScheme;

@@ -217,12 +217,13 @@ TEST_F(ToolWindowTest, ClockQueryTickSendsOrStops) {
     form->tmrQueryF1Timer();
     EXPECT_FALSE(form->tmrQueryF1->isActive());
     EXPECT_EQ(StandInTool::stopped, 1);
-    // A timer's tick opens no box: the form, the notice and the pane say why the cycle stopped.
+    // A timer's tick opens no box: the form, the notice and the pane say why the cycle stopped,
+    // the notice once.
     EXPECT_EQ(StandInTool::reason, "请选择终端!!!");
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"请选择终端!!!"});
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"请选择终端，定时查询日历时钟已停止。"});
     EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
     auto& pane = *form->RichEdit1;
-    EXPECT_EQ(pane.Line(pane.LineCount() - 1), "请选择终端!!!");
+    EXPECT_EQ(pane.Line(pane.LineCount() - 1), "请选择终端，定时查询日历时钟已停止。");
 
     Select(true);
     form->tmrQueryF1->start(60000);
@@ -243,7 +244,7 @@ TEST_F(ToolWindowTest, ClockQueryTickSendsOrStops) {
 }
 
 // On the terminal server a terminal that is not online stops the cycle: what the send said is
-// seen in the notice and the form, not only as a pane line.
+// seen in the notice, once, as the cycle's stop, and in the form, not only as a pane line.
 TEST(ClockQueryOnTheServer, AnOfflineTerminalStopsTheCycleAndTheFormAndTheNoticeSayWhy) {
     MainFormEnv env;
     RecordingPrompt prompt;
@@ -263,8 +264,11 @@ TEST(ClockQueryOnTheServer, AnOfflineTerminalStopsTheCycleAndTheFormAndTheNotice
     EXPECT_FALSE(form.tmrQueryF1->isActive());
     EXPECT_EQ(StandInTool::stopped, 1);
     EXPECT_EQ(StandInTool::reason, "终端不在线！！！");
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"终端不在线！！！"});
-    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+    // One entry: what the send told is said by the cycle's stop.
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"终端不在线，定时查询日历时钟已停止。"});
+    ASSERT_EQ(prompt.calls.size(), 1u);
+    EXPECT_EQ(prompt.calls[0].about.Tool, QStringLiteral("定时查询日历时钟"));
+    EXPECT_EQ(prompt.calls[0].about.Terminal, QStringLiteral("1234-0001"));
 }
 
 // ---------------------------------------------------------------- openers and lifetimes

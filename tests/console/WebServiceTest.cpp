@@ -290,6 +290,47 @@ TEST_F(WebServiceTest, ASendDuringACallIsPostedOnceItEndedAndNothingWaits) {
     EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
 }
 
+// A channel switch drops the calls still queued: none is posted, not even once the call under
+// way has ended. Whoever waits on one hears it failed; a command that stops on it says so, and
+// the others are told in one message per terminal.
+TEST_F(WebServiceTest, AChannelSwitchDropsTheQueuedCallsWithOneMessagePerTerminal) {
+    std::vector<std::string> ended;
+    const auto done = [&](const char* which, bool says) {
+        return [&ended, which, says](const TWsResult& r) {
+            ended.push_back(std::string(which) + (r.Ok ? " ok" : " " + r.Why));
+            if (says) Prompt().Message(QStringLiteral("自定义报文已停止。"));
+        };
+    };
+    ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame, done("under way", false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
+    ch->WebServiceSend("*1234-0002", StreamOf(kFrame), TWsSendKind::Frame, done("heard", false));
+    ch->WebServiceSend("1234-0001#", StreamOf(kFrame), TWsSendKind::Frame, done("stopped", true));
+    ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Raw);
+    EXPECT_EQ(ch->WebCallsPending(), 5u);
+
+    settings.FChannelType = 0;
+    ch->OpenChannel();
+    EXPECT_EQ(ch->WebCallsPending(), 1u);
+    EXPECT_EQ(ended, (std::vector<std::string>{"heard 通讯方式已切换，报文未发出", "stopped 通讯方式已切换，报文未发出"}));
+    EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{"自定义报文已停止。",
+                                                          "通讯方式已切换，终端1234-0001等待WebService调用的2帧报文已丢弃。",
+                                                          "通讯方式已切换，终端1234-0002等待WebService调用的1帧报文已丢弃。"}));
+    const std::vector<RecordingPrompt::Call> notices = prompt.Of(RecordingPrompt::Kind::Notice);
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[1].about.Terminal, QStringLiteral("1234-0001"));
+    EXPECT_EQ(notices[2].about.Terminal, QStringLiteral("1234-0002"));
+    EXPECT_EQ(prompt.calls.size(), 3u);
+
+    const std::string reply = "<frameContent>" + std::string(kFrameHex) + "</frameContent>";
+    ASSERT_TRUE(http.Answer(0, {200, "text/xml", SoapReturn(reply)}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() == 3; }, 600000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended.back(), "under way ok");
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(ch->WebCallsPending(), 0u);
+}
+
 TEST_F(WebServiceTest, RawAndStreamFlowsAndAMissingService) {
     std::string reply = "<frameContent>68-32 00 16</frameContent>";
     http.responder = [&](const HttpEndpoint::Request&) {

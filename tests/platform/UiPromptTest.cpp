@@ -170,6 +170,72 @@ TEST(UiPromptTest, TheTextsToldWhileAListenerLivesAreItsInnermostOnes) {
     EXPECT_EQ(outer.Texts(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
 }
 
+// A hold keeps back what is told at its own loop level and tells it when it ends, as it would
+// have been told then (a box outside, the notice inside a handler, about what it named); a text
+// it forgot is not told; what a loop inside it handles is told at once.
+TEST(UiPromptTest, AHoldTellsWhatItKeptWhenItEndsButWhatItForgot) {
+    RecordingPrompt prompt;
+    const TToldTexts heard;
+    {
+        const TToldHold hold;
+        Prompt().Message(QStringLiteral("box"));
+        {
+            const THandlerScope handler;
+            const TToldAbout about({.Terminal = QStringLiteral("1234-0001"), .Tool = QStringLiteral("自定义报文")});
+            Prompt().Error(QStringLiteral("notice"));
+            Prompt().Error(QStringLiteral("forgotten"));
+        }
+        InsideAWait([] { Prompt().Message(QStringLiteral("inside a wait")); });
+        TToldHold::Forget(QStringLiteral("forgotten"));
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"inside a wait"});
+        EXPECT_TRUE(prompt.Of(Kind::Box).empty());
+    }
+    ASSERT_EQ(prompt.calls.size(), 3u);
+    EXPECT_EQ(prompt.calls[1].kind, Kind::Box);
+    EXPECT_EQ(prompt.calls[1].text, "box");
+    EXPECT_EQ(prompt.calls[2].kind, Kind::Notice);
+    EXPECT_EQ(prompt.calls[2].text, "notice");
+    EXPECT_EQ(prompt.calls[2].about.Tool, QStringLiteral("自定义报文"));
+    EXPECT_EQ(prompt.calls[2].about.Terminal, QStringLiteral("1234-0001"));
+    EXPECT_EQ(heard.Texts().size(), 4);
+}
+
+// A step of a command that failed and will be tried again: what its hold kept is told, when
+// the hold ends, in the notice about the command (never in a box; a handler's text keeps its
+// pane line), also through an outer plain hold; the failure is told there once, also when its
+// step told nothing of it; without a hold it is told at once.
+TEST(UiPromptTest, AHoldForTheNoticeTellsWhatItKeptThereAboutItsCommand) {
+    RecordingPrompt prompt;
+    const int owner = 0;
+    std::vector<std::string> lines;
+    SetHandlerSink(&owner, [&](const QString& t) { lines.push_back(t.toStdString()); });
+    const TAbout transfer{.Terminal = QStringLiteral("1234-0001"), .Tool = QStringLiteral("文件下装")};
+    {
+        const TToldHold outer;
+        {
+            const TToldHold step;
+            const TToldAbout about({.Terminal = QStringLiteral("1234-0001")});
+            Prompt().Message(QStringLiteral("终端不在线！！！"));
+            {
+                const THandlerScope handler;
+                Prompt().Error(QStringLiteral("handler"));
+            }
+            TToldHold::ToNotice(transfer, QStringLiteral("终端不在线！！！"));
+            TToldHold::ToNotice(transfer, QStringLiteral("报文未发出"));
+        }
+        EXPECT_TRUE(prompt.calls.empty());
+    }
+    TToldHold::ToNotice(transfer, QStringLiteral("no hold"));
+    ClearHandlerSink(&owner);
+    EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{"终端不在线！！！", "handler", "报文未发出", "no hold"}));
+    for (const RecordingPrompt::Call& c : prompt.calls) {
+        EXPECT_EQ(c.kind, Kind::Notice) << c.text;
+        EXPECT_EQ(c.about.Terminal, transfer.Terminal) << c.text;
+        EXPECT_EQ(c.about.Tool, transfer.Tool) << c.text;
+    }
+    EXPECT_EQ(lines, std::vector<std::string>{"handler"});
+}
+
 // ---------------------------------------------------------------- what a refusal names
 
 TEST(ActionNameTest, ACaptionIsNamedAsTheOperatorReadsIt) {

@@ -203,11 +203,76 @@ protected:
         self.close();
     }
 
+    // A transfer of a file in segments of 10 bytes, started from its form for the terminal
+    // selected: 文件下装 of the listed file (DownloadList), 文件传输 in messages (answers
+    // awaited) or by group address ("终端无应答" ticked: one segment a tick, no answer awaited).
+    enum class TWay { Download, Messages, Group };
+    struct TTransfer {
+        const char* Tool;
+        QTimer* Timer;                    // the no-answer timer, or the group way's delay
+        std::function<void()> Tick;       // one tick of it, from the test
+        std::function<int()> Running;     // the running row
+        std::function<TFileRows()> Rows;  // the form's list
+    };
+    void RunTransfer(TWay way, const std::string& file, const std::function<void(TTransfer&)>& body) {
+        if (way == TWay::Download) {
+            DownloadList(file, 4);
+            script.Then("TFFileDownload", [&](QDialog& d) {
+                TTransfer t{"文件下装", FFileDownload->Timer2, [] { FFileDownload->Timer2Timer(); },
+                            [] { return FFileDownload->RunningRow(); }, [] { return FFileDownload->Rows(); }};
+                SelectRow(d, 0);
+                Press(d, "btnDownAll");
+                body(t);
+                d.reject();
+            });
+            window->MenuItem("mniN5")->trigger();
+        } else {
+            script.Then("TAFF1SetForm", [&](QDialog& d) {
+                TTransfer t{"文件传输", AFF1SetForm->Timer2, [] { AFF1SetForm->Timer2Timer(); },
+                            [] { return AFF1SetForm->RunningRow(); }, [] { return AFF1SetForm->Rows(); }};
+                SetControl(d, "ComboBox3", way == TWay::Group ? 2 : 0);
+                if (way == TWay::Group) {
+                    SetControl(d, "Edit1", "1");
+                    SetControl(d, "CheckBox4", true);
+                }
+                SetControl(d, "edtfileName", QString::fromStdString(file));
+                SelectRow(d, 0);
+                SetControl(d, "edtSegSize", 10);
+                Press(d, "btnOK");
+                body(t);
+                d.reject();
+            });
+            window->MenuItem("AFNFFN001")->trigger();
+        }
+        EXPECT_TRUE(script.AllRun());
+    }
+    // A tick of the transfer's timer whose retry rounds pause a millisecond, not a second,
+    // until over.
+    void TickRounds(TTransfer& t, const std::function<bool()>& over) {
+        SetWaitClockSpeed(1000);
+        t.Tick();
+        EXPECT_TRUE(TerminalSim::WaitFor(over, kSafetyMs));
+        SetWaitClockSpeed(0.001);
+    }
+    // The notice's texts; each about the tool and 1234-0001, and no box.
+    std::vector<std::string> Told(const char* tool) {
+        for (const RecordingPrompt::Call& n : prompt.Of(RecordingPrompt::Kind::Notice)) {
+            EXPECT_EQ(n.about.Terminal, QStringLiteral("1234-0001")) << n.text;
+            EXPECT_EQ(n.about.Tool, QString::fromUtf8(tool)) << n.text;
+        }
+        EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+        return prompt.Notices();
+    }
+
     MainFormEnv env;
     RecordingPrompt prompt;
     DialogScript script;
     std::unique_ptr<TMainForm> window;
 };
+
+// What the rounds of a tick say when the transfer's segments did not go: "停止下传" (or
+// "取消/停止") finds nothing running.
+const std::string kNothingRuns = "^_^还没开始下传文件^_^";
 
 // ---------------------------------------------------------------- the terminal server
 
@@ -561,6 +626,64 @@ TEST_F(CommandTargetTest, ATransferWhoseTerminalIsDeletedEndsAndSaysSoOnce) {
     }
 }
 
+// A's connection has closed: A is listed but offline, and a transfer started for it stops at
+// its first segment ("终端不在线！！！", the notice's, about the transfer). A logs in again
+// before the tick: the tick's rounds send to A once more, and A's answer to the last of them
+// takes the transfer on to its end.
+TEST_F(CommandTargetTest, ATransferForAListedTerminalThatIsOfflineKeepsItsRoundsAndGoesOnWhenItIsBack) {
+    const std::string file = WriteFile("o.bin", Counting(40));  // four segments of 10 bytes
+    const auto port = static_cast<quint16>(window->Channels().SvrSocket.ListeningPort());
+    const auto online = [&] {
+        const int item = ItemOf("1234-0001");
+        return item >= 1 && window->TermList().IsOnline(item);
+    };
+    afn_ = 0x0F;
+    fn_ = 1;
+    for (const TWay way : {TWay::Download, TWay::Messages}) {
+        SCOPED_TRACE(way == TWay::Download ? "文件下装" : "文件传输");
+        a.Close();
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return ItemOf("1234-0001") >= 1 && !online(); }, kSafetyMs));
+        NextCase();
+        written_ = 0;
+        // A keeps the segments of the rounds unanswered until the test lets it answer.
+        bool answer = false;
+        std::vector<Frame> held;
+        a.OnFrame = [&](const Frame& f) {
+            if (!Of(f)) return;
+            if (answer)
+                a.Send(AnswerTo(f));
+            else
+                held.push_back(f);
+        };
+        RunTransfer(way, file, [&](TTransfer& t) {
+            EXPECT_EQ(t.Running(), -1);
+            EXPECT_EQ(t.Rows().State(0), TRowState::Idle);
+            EXPECT_TRUE(t.Timer->isActive());
+            EXPECT_EQ(written_, 0);
+            EXPECT_EQ(Told(t.Tool), std::vector<std::string>{"终端不在线！！！"});
+
+            a.DialServer(port);
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.Connected(); }, kSafetyMs));
+            a.Login();
+            ASSERT_TRUE(TerminalSim::WaitFor(online, kSafetyMs));
+            // Three rounds, each resuming at segment 0; only the first found nothing running.
+            TickRounds(t, [&] { return written_ == 3; });
+            EXPECT_EQ(Told(t.Tool), (std::vector<std::string>{"终端不在线！！！", kNothingRuns}));
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return held.size() == 3; }, kSafetyMs));
+            answer = true;
+            a.Send(AnswerTo(held.back()));
+            EXPECT_TRUE(TerminalSim::WaitFor(
+                [&] { return t.Rows().State(0) == TRowState::Done && t.Running() == -1; }, kSafetyMs));
+        });
+        std::vector<uint32_t> segments;
+        for (const Frame& f : a.ReceivedOf(0x0F, 1)) segments.push_back(SegmentOf(f));
+        EXPECT_EQ(segments, (std::vector<uint32_t>{0, 0, 0, 1, 2, 3}));
+        EXPECT_TRUE(b.ReceivedOf(0x0F, 1).empty());
+        EXPECT_EQ(prompt.Notices().size(), 2u);
+        a.OnFrame = nullptr;
+    }
+}
+
 // A command that asks through a dialog before it sends (the point dialog, the date dialog, the
 // counted-table query, the meter range, an editor's OK) is chosen with A selected; B beats while
 // the dialog is open, so the selection follows B: the frame goes to A alone.
@@ -769,6 +892,160 @@ TEST_F(WebTransferTest, EveryFrameOfACommandNamesItsTerminal) {
         [&] { return addresses.size() == 2 && !window->SendEngine().WebCallBusy(); }, kSafetyMs));
     EXPECT_EQ(addresses, std::vector<std::string>(2, "12340001"));
     EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+}
+
+// ---------------------------------------------------------------- a send that fails
+
+// On a serial channel whose port did not open, no frame leaves: every command that sends over
+// time stops at its first frame, its form shows it stopped, and the notice says why once,
+// naming the tool and its terminal. A transfer stops too, but its timer's tick tries again.
+class FailedSendTest : public CommandWindow {
+protected:
+    void SetUp() override {
+        IniFile(env.File("Config.INI")).WriteString("Server", "ComDevice", env.File("no-such-port"));
+        Start(0);
+        if (HasFatalFailure()) return;
+        window->TermList().Add("1234-0001");
+        SelectOnly("1234-0001");
+    }
+};
+
+TEST_F(FailedSendTest, ACycleOrASchemeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
+    const std::string why = "报文未发出：串口未打开";
+    const auto stopped = QStringLiteral("已停止：") + QString::fromStdString(why);
+    struct Case {
+        const char* tool;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"定时查询日历时钟", [&] { RunCycle(true, [&](TCycleRun& run) {
+             run.Start();
+             EXPECT_FALSE(run.Running());
+             EXPECT_EQ(run.State(), stopped);
+         }); }},
+        {"自定义报文", [&] { RunCycle(false, [&](TCycleRun& run) {
+             run.Start();
+             EXPECT_FALSE(run.Running());
+             EXPECT_EQ(run.State(), stopped);
+         }); }},
+        {"测试方案",
+         [&] {
+             window->MenuItem("NScheme")->trigger();
+             TFormScheme& scheme = *window->findChildren<TFormScheme*>().back();
+             for (const char* pn : {"1", "2"}) {
+                 SetControl(scheme, "edt1", pn);
+                 Press(scheme, "BtnAdd");
+             }
+             Press(scheme, "BtnSend");
+             for (const auto& row : ReadControls(scheme).Rows("cxTreeList")) EXPECT_EQ(row.at(kSchemeStatus), "未发送");
+             scheme.close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        prompt.calls.clear();
+        c.run();
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{why + "，" + c.tool + "已停止。"});
+        for (const RecordingPrompt::Call& n : prompt.Of(RecordingPrompt::Kind::Notice)) {
+            EXPECT_EQ(n.about.Terminal, QStringLiteral("1234-0001"));
+            EXPECT_EQ(n.about.Tool, QString::fromUtf8(c.tool));
+        }
+        EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+    }
+}
+
+// A transfer whose segment did not go stops (row stopped, file closed) with its timer on, and
+// the tick goes on as for a segment without answer; each failure is the notice's, about the
+// transfer and its terminal. 文件下装: three rounds, then it has ended, told once. 文件传输 in
+// messages: three rounds every tick, for as long as the form is open. The group way: the next
+// segment each tick, until the last one failed ends it.
+TEST_F(FailedSendTest, ATransferWhoseSegmentsDoNotGoIsTriedAgainByItsTimerUntilNothingResumesIt) {
+    const std::string why = "报文未发出：串口未打开";
+    const std::string file = WriteFile("s.bin", Counting(40));
+    using Texts = std::vector<std::string>;
+    const auto stopped = [&](TTransfer& t) {
+        EXPECT_EQ(t.Running(), -1);
+        EXPECT_EQ(t.Rows().State(0), TRowState::Idle);
+    };
+    {
+        SCOPED_TRACE("文件下装");
+        prompt.calls.clear();
+        RunTransfer(TWay::Download, file, [&](TTransfer& t) {
+            stopped(t);
+            EXPECT_TRUE(t.Timer->isActive());
+            EXPECT_EQ(Told(t.Tool), Texts{why});
+            TickRounds(t, [&] { return prompt.Notices().size() == 8; });
+            stopped(t);
+            EXPECT_FALSE(t.Timer->isActive());
+            EXPECT_EQ(Told(t.Tool), (Texts{why, kNothingRuns, why, kNothingRuns, why, kNothingRuns, why,
+                                           why + "，文件下装已停止。"}));
+        });
+    }
+    {
+        SCOPED_TRACE("文件传输");
+        prompt.calls.clear();
+        RunTransfer(TWay::Messages, file, [&](TTransfer& t) {
+            stopped(t);
+            EXPECT_TRUE(t.Timer->isActive());
+            EXPECT_EQ(Told(t.Tool), Texts{why});
+            Texts told{why};
+            for (int tick = 1; tick <= 2; ++tick) {
+                SCOPED_TRACE(tick);
+                for (int round = 0; round < 3; ++round) told.insert(told.end(), {kNothingRuns, why});
+                TickRounds(t, [&] { return prompt.Notices().size() == told.size(); });
+                stopped(t);
+                EXPECT_TRUE(t.Timer->isActive());
+                EXPECT_EQ(Told(t.Tool), told);
+            }
+        });
+    }
+    {
+        SCOPED_TRACE("文件传输 组地址升级");
+        prompt.calls.clear();
+        RunTransfer(TWay::Group, file, [&](TTransfer& t) {
+            Texts told{why};
+            for (int segment = 1; segment <= 3; ++segment) {
+                SCOPED_TRACE(segment);
+                stopped(t);
+                EXPECT_TRUE(t.Timer->isActive());
+                EXPECT_EQ(Told(t.Tool), told);
+                t.Tick();
+                EXPECT_EQ(t.Rows().Text(0, SendFile::CurSeg), std::to_string(segment));
+                told.push_back(segment < 3 ? why : why + "，文件传输已停止。");
+            }
+            stopped(t);
+            EXPECT_FALSE(t.Timer->isActive());
+            EXPECT_EQ(Told(t.Tool), told);
+        });
+    }
+}
+
+// A transfer stopped by a segment that did not go, whose terminal then leaves the list, ends
+// at once, told once: its timer is off, and a tick that was due starts no round.
+TEST_F(FailedSendTest, ATransferStoppedSoWhoseTerminalLeavesTheListEndsWithoutRounds) {
+    const std::string file = WriteFile("s.bin", Counting(40));
+    for (const TWay way : {TWay::Download, TWay::Messages}) {
+        SCOPED_TRACE(way == TWay::Download ? "文件下装" : "文件传输");
+        if (ItemOf("1234-0001") < 0) window->TermList().Add("1234-0001");
+        SelectOnly("1234-0001");
+        prompt.calls.clear();
+        RunTransfer(way, file, [&](TTransfer& t) {
+            ASSERT_TRUE(t.Timer->isActive());
+            window->TermList().DelMenu1();
+            ASSERT_EQ(ItemOf("1234-0001"), -1);
+            EXPECT_FALSE(t.Timer->isActive());
+            const std::vector<std::string> told{"报文未发出：串口未打开",
+                                                "终端1234-0001已不在列表中，" + std::string(t.Tool) + "已停止。"};
+            EXPECT_EQ(Told(t.Tool), told);
+            SetWaitClockSpeed(1000);
+            t.Tick();
+            for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+            SetWaitClockSpeed(0.001);
+            EXPECT_EQ(t.Running(), -1);
+            EXPECT_EQ(Told(t.Tool), told);
+        });
+    }
 }
 
 }  // namespace

@@ -441,7 +441,8 @@ TEST_F(FrameToolsTest, SelfDefinedFrameModes) {
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return Hex(Bytes(sim.Bytes.end() - 3, sim.Bytes.end())) == "11 22 33"; }));
     EXPECT_NE(window->RichEdit1->Text().find("下发报文: \n11 22 33"), std::string::npos);
 
-    // The same text checked: the console's line, the sending stopped, no box of the window.
+    // The same text checked: the console's line, the period send stopped, no box of the window;
+    // its state line says why, and the notice once.
     SetControl(self, "Radio1", true);
     EXPECT_EQ(self.DataL->text(), "完全自定义报文");
     SetControl(self, "edttime", QStringLiteral("500"));
@@ -449,7 +450,10 @@ TEST_F(FrameToolsTest, SelfDefinedFrameModes) {
     EXPECT_FALSE(self.tmr1->isActive());
     EXPECT_FALSE(self.btnStop->isVisible());
     EXPECT_NE(window->RichEdit1->Text().find("周期发送：自定义报文不合法！"), std::string::npos);
-    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(self.lblState->text(), QStringLiteral("已停止：自定义报文不合法"));
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"自定义报文不合法，自定义报文已停止。"});
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+    prompt.calls.clear();
 
     // Only blanks.
     SetControl(self, "Frame", QStringLiteral("   \n  "));

@@ -123,7 +123,8 @@ TEST_F(NoticeOverAnEditor, TheClockQuerysNoticeNamesItsTerminalAndLeavesTheEdito
         ASSERT_TRUE(NoticeShown());
         QDialog& notice = *NoticeWindow();
         ASSERT_EQ(NoticeLines().size(), 1);
-        EXPECT_TRUE(NoticeLines()[0].endsWith(QStringLiteral("  定时查询日历时钟，终端1234-0001：终端不在线！！！")));
+        EXPECT_TRUE(NoticeLines()[0].endsWith(
+            QStringLiteral("  定时查询日历时钟，终端1234-0001：终端不在线，定时查询日历时钟已停止。")));
         EXPECT_TRUE(ApartOnScreen(notice, editor));
         ClickAsTheOperator(NoticeOk());
         EXPECT_FALSE(notice.isVisible());
@@ -136,7 +137,7 @@ TEST_F(NoticeOverAnEditor, TheClockQuerysNoticeNamesItsTerminalAndLeavesTheEdito
     window->MenuItem(QStringLiteral("AFN4FN001"))->trigger();
     EXPECT_TRUE(checked);
     EXPECT_TRUE(script.AllRun());
-    ASSERT_EQ(prompt.Notices(), std::vector<std::string>{"终端不在线！！！"});
+    ASSERT_EQ(prompt.Notices(), std::vector<std::string>{"终端不在线，定时查询日历时钟已停止。"});
     const TAbout about = prompt.Of(RecordingPrompt::Kind::Notice)[0].about;
     EXPECT_EQ(about.Terminal, QStringLiteral("1234-0001"));
     EXPECT_EQ(about.Tool, QStringLiteral("定时查询日历时钟"));

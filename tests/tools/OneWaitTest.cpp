@@ -391,27 +391,44 @@ TEST_F(WebChannelTest, TheOperatorsCommandsDuringTheClockQuerysCallAreDoneOnce) 
     EXPECT_EQ(prompt.calls[0].text, "是否确定删除所选终端！！！");
 }
 
-// A call of the clock query that fails (no answer within its time-out, an HTTP error, the
-// service's exception answer) is a failed send: one request, the cycle stopped, and the form says
-// why. A failure the pane lines do not explain is told as well.
-TEST_F(WebChannelTest, AClockQueryCallThatFailsStopsTheCycleAndTheFormSaysWhy) {
-    struct Case {
-        std::optional<HttpEndpoint::Response> answer;  // none: silent until its time-out
-        const char* why;
-        bool told;
-    };
+// The ways a call of the service fails: no answer within its time-out, an HTTP error, the
+// service's exception answer (none: silent until the test lets its time-out pass).
+struct TCallFailure {
+    std::optional<HttpEndpoint::Response> answer;
+    const char* why;
+};
+std::vector<TCallFailure> CallFailures() {
     HttpEndpoint::Response httpError;
     httpError.status = 500;
     httpError.contentType = "text/plain";
     httpError.body = "Internal Server Error";
-    const Case cases[] = {
-        {std::nullopt, "WebService请求超时(600000毫秒)", true},
-        {httpError, "WebService调用失败：HTTP状态500", true},
-        {ExceptionAnswer(), "WebService回复异常：终端不在线", false},
-    };
+    return {{std::nullopt, "WebService请求超时(600000毫秒)"},
+            {httpError, "WebService调用失败：HTTP状态500"},
+            {ExceptionAnswer(), "WebService回复异常：终端不在线"}};
+}
+
+// The notices of a command: their texts, each naming the terminal and the tool; no box.
+void ExpectTold(const RecordingPrompt& prompt, const std::vector<std::string>& texts, const char* tool) {
+    EXPECT_EQ(prompt.Notices(), texts);
+    for (const RecordingPrompt::Call& n : prompt.Of(RecordingPrompt::Kind::Notice)) {
+        EXPECT_EQ(n.about.Terminal, QStringLiteral("1234-0001")) << n.text;
+        EXPECT_EQ(n.about.Tool, QString::fromUtf8(tool)) << n.text;
+    }
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+}
+
+// The one notice of a command that stopped on its own.
+void ExpectToldOnce(const RecordingPrompt& prompt, const std::string& text, const char* tool) {
+    ExpectTold(prompt, {text}, tool);
+}
+
+// A call of the clock query that fails is a failed send: one request, the cycle stopped, the
+// form says why, and the notice says so once, naming the cycle and its terminal (not merged
+// with the failures of the operator's own calls).
+TEST_F(WebChannelTest, AClockQueryCallThatFailsStopsTheCycleAndTheFormSaysWhy) {
     HoldWaitClock(true);
     QTimer& timer = *window->tmrQueryF1;
-    for (const Case& c : cases) {
+    for (const TCallFailure& c : CallFailures()) {
         SCOPED_TRACE(c.why);
         http.requests.clear();
         prompt.calls.clear();
@@ -433,41 +450,200 @@ TEST_F(WebChannelTest, AClockQueryCallThatFailsStopsTheCycleAndTheFormSaysWhy) {
         EXPECT_TRUE(script.AllRun());
         QCoreApplication::processEvents();
         EXPECT_EQ(http.requests.size(), 1u);
-        EXPECT_EQ(prompt.Notices(), c.told ? std::vector<std::string>{c.why} : std::vector<std::string>{});
-        EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+        ExpectToldOnce(prompt, std::string(c.why) + "，定时查询日历时钟已停止。", "定时查询日历时钟");
     }
     HoldWaitClock(false);
 }
 
-// The other cycles of the program's own take a failed call as a failed send too: the
-// self-defined period send stops, a transfer in messages stops its file.
-TEST_F(WebChannelTest, ASelfDefinedCycleOrATransferWhoseCallFailsStops) {
-    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(ExceptionAnswer()); };
+// A cycle whose call fails while its form is closed (the clock query's window freed, the
+// self-defined frame's hidden): the notice says so once, naming the tool, its terminal and
+// why; the form opened again from the menu shows why and the counters of that run.
+TEST_F(WebChannelTest, ACycleThatStopsWhileItsFormIsClosedIsToldOnceAndItsFormShowsWhyAgain) {
+    HoldWaitClock(true);
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    for (const bool clock : {true, false}) {
+        const char* tool = clock ? "定时查询日历时钟" : "自定义报文";
+        for (const TCallFailure& c : CallFailures()) {
+            SCOPED_TRACE(std::string(tool) + " " + c.why);
+            http.requests.clear();
+            prompt.calls.clear();
+            const QString stopped = QStringLiteral("已停止：") + QString::fromUtf8(c.why);
+            // Started with its form open, its first frame's call under way when the form closes.
+            TSelfDefForm* self = nullptr;
+            if (clock) {
+                script.Then("TFQueryF1", [&](QDialog& d) {
+                    SetControl(d, "edtsec", QStringLiteral("600000"));
+                    Press(d, "btnStart");
+                    window->tmrQueryF1Timer();
+                    d.reject();
+                });
+                window->MenuItem(QStringLiteral("mniN6"))->trigger();
+                EXPECT_TRUE(script.AllRun());
+            } else {
+                window->MenuItem(QStringLiteral("N4"))->trigger();
+                self = window->findChildren<TSelfDefForm*>().back();
+                SetControl(*self, "Frame", QString::fromLatin1(kWholeFrame));
+                SetControl(*self, "edttime", QStringLiteral("600000"));
+                SetControl(*self, "edtSendCount", QStringLiteral("0"));
+                Press(*self, "Button1");
+                Press(*self, "btnCancel");
+                ASSERT_FALSE(self->isVisible());
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+            if (c.answer)
+                ASSERT_TRUE(http.Answer(0, *c.answer));
+            else
+                AdvanceWaitClock(600000);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->Channels().WebCallsPending() == 0; }, 600000));
+            QCoreApplication::processEvents();
+            ExpectToldOnce(prompt, std::string(c.why) + "，" + tool + "已停止。", tool);
 
+            if (clock) {
+                EXPECT_FALSE(QueryTimerEnabled(*window->tmrQueryF1));
+                script.Then("TFQueryF1", [&](QDialog& d) {
+                    auto& q = static_cast<TFQueryF1&>(d);
+                    EXPECT_EQ(q.lblState->text(), stopped);
+                    EXPECT_EQ(q.EdtSend->text(), QStringLiteral("1"));
+                    EXPECT_EQ(q.EdtRec->text(), QStringLiteral("0"));
+                    EXPECT_TRUE(q.btnStart->isEnabled());
+                    EXPECT_FALSE(q.btnStop->isEnabled());
+                    d.reject();
+                });
+                window->MenuItem(QStringLiteral("mniN6"))->trigger();
+                EXPECT_TRUE(script.AllRun());
+            } else {
+                EXPECT_FALSE(self->tmr1->isActive());
+                // The menu shows the hidden window again, not a new one.
+                const qsizetype windows = window->findChildren<TSelfDefForm*>().size();
+                window->MenuItem(QStringLiteral("N4"))->trigger();
+                EXPECT_EQ(window->findChildren<TSelfDefForm*>().size(), windows);
+                EXPECT_TRUE(self->isVisible());
+                EXPECT_EQ(self->lblState->text(), stopped);
+                EXPECT_EQ(self->edt1->text(), QStringLiteral("1"));
+                EXPECT_EQ(self->SentCount(), 1);
+                // Seen: the next choice of the menu makes a new window.
+                Press(*self, "btnCancel");
+                window->MenuItem(QStringLiteral("N4"))->trigger();
+                EXPECT_EQ(window->findChildren<TSelfDefForm*>().size(), windows + 1);
+                EXPECT_FALSE(self->isVisible());
+                window->findChildren<TSelfDefForm*>().back()->hide();
+            }
+            EXPECT_EQ(http.requests.size(), 1u);
+            EXPECT_EQ(prompt.Notices().size(), 1u);
+        }
+    }
+    HoldWaitClock(false);
+}
+
+// The commands of the program's own that send over time take a failed call as a failed send
+// too: the self-defined period send and a test scheme stop after their first frame, their
+// forms say so, and the notice says so once. A scheme whose terminal leaves the list during its
+// pause stops as well, once.
+TEST_F(WebChannelTest, EveryCommandWhoseCallFailsStopsAndSaysSoOnce) {
+    HoldWaitClock(true);
+    // A scheme's pause ends once no call is under way: its row's call has ended before.
+    QTimer pause;
+    QObject::connect(&pause, &QTimer::timeout, [&] {
+        if (window->Channels().WebCallsPending() == 0) AdvanceWaitClock(600000);
+    });
+    pause.start(1);
+    const auto scheme = [&](const std::string& told, bool gone) {
+        window->MenuItem(QStringLiteral("NScheme"))->trigger();
+        TFormScheme& form = *window->findChildren<TFormScheme*>().back();
+        for (const char* pn : {"1", "2", "3"}) {
+            SetControl(form, "edt1", QString::fromLatin1(pn));
+            Press(form, "BtnAdd");
+        }
+        SetControl(form, "EdtInterval", QStringLiteral("600000"));
+        if (gone)
+            http.responder = [this](const HttpEndpoint::Request&) {
+                window->TermList().DelMenu1();
+                return std::optional<HttpEndpoint::Response>(Answer());
+            };
+        Press(form, "BtnSend");
+        EXPECT_EQ(Statuses(form), (std::vector<std::string>{gone ? "已发送" : "未发送", "未发送", "未发送"}));
+        ExpectToldOnce(prompt, told, "测试方案");
+        form.close();
+    };
+    struct Case {
+        const char* tool;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"自定义报文",
+         [&] {
+             window->MenuItem(QStringLiteral("N4"))->trigger();
+             TSelfDefForm& self = *window->findChildren<TSelfDefForm*>().back();
+             SetControl(self, "Frame", QString::fromLatin1(kWholeFrame));
+             SetControl(self, "edttime", QStringLiteral("1"));
+             SetControl(self, "edtSendCount", QStringLiteral("0"));
+             Press(self, "Button1");
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !self.tmr1->isActive(); }, 600000));
+             EXPECT_FALSE(self.btnStop->isVisible());
+             EXPECT_EQ(self.lblState->text(), QStringLiteral("已停止：WebService回复异常：终端不在线"));
+             self.close();
+         }},
+        {"测试方案", [&] { scheme("WebService回复异常：终端不在线，测试方案已停止。", false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        http.requests.clear();
+        prompt.calls.clear();
+        http.responder = [](const HttpEndpoint::Request&) {
+            return std::optional<HttpEndpoint::Response>(ExceptionAnswer());
+        };
+        c.run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Channels().WebCallsPending() == 0; }, 600000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(http.requests.size(), 1u);
+        ExpectToldOnce(prompt, std::string("WebService回复异常：终端不在线，") + c.tool + "已停止。", c.tool);
+    }
+    {
+        SCOPED_TRACE("测试方案 终端已不在列表中");
+        http.requests.clear();
+        prompt.calls.clear();
+        scheme("终端1234-0001已不在列表中，测试方案已停止。", true);
+        EXPECT_EQ(http.requests.size(), 1u);
+    }
+    HoldWaitClock(false);
+}
+
+// Calls queued behind a slow service when the operator switches to another channel: none goes
+// out, not even once the call under way has ended. The operator's are told in one message; a
+// period send whose first frame was queued stops, its form and the notice say why once.
+TEST_F(WebChannelTest, AChannelSwitchDropsTheQueuedCallsAndTheCommandWaitingOnOneStops) {
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    TSendEngine& engine = window->SendEngine();
+    EXPECT_FALSE(engine.SendRequest(0x0C, 2, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    engine.SendRequest(0x0C, 3, 0);
+    engine.SendRequest(0x0C, 4, 0);
     window->MenuItem(QStringLiteral("N4"))->trigger();
     TSelfDefForm& self = *window->findChildren<TSelfDefForm*>().back();
     SetControl(self, "Frame", QString::fromLatin1(kWholeFrame));
-    SetControl(self, "edttime", QStringLiteral("1"));
+    SetControl(self, "edttime", QStringLiteral("600000"));
     SetControl(self, "edtSendCount", QStringLiteral("0"));
     Press(self, "Button1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !self.tmr1->isActive(); }, 600000));
-    EXPECT_EQ(http.requests.size(), 1u);
-    EXPECT_FALSE(self.btnStop->isVisible());
-
-    const std::string file = env.File("t.bin");
-    std::ofstream(file) << "123456789";
-    TAFF1SetForm form(window.get());
-    form.show();
-    SetControl(form, "ComboBox3", 0);
-    SetControl(form, "edtfileName", QString::fromStdString(file));
-    form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
-    SetControl(form, "edtSegSize", 3);
-    Press(form, "btnOK");
-    EXPECT_EQ(form.RunningRow(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.RunningRow() == -1; }, 600000));
-    EXPECT_EQ(http.requests.size(), 2u);
-    EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
+    EXPECT_TRUE(self.tmr1->isActive());
+    EXPECT_EQ(window->Channels().WebCallsPending(), 4u);
     EXPECT_TRUE(prompt.calls.empty());
+
+    script.Then("TSetServerForm", {{"RBCom", true}}, "BtnOK");
+    window->MenuItem(QStringLiteral("BtnServer"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(window->FChannelType, 0);
+    EXPECT_EQ(window->Channels().WebCallsPending(), 1u);
+    EXPECT_FALSE(self.tmr1->isActive());
+    EXPECT_EQ(self.lblState->text(), QStringLiteral("已停止：通讯方式已切换，报文未发出"));
+    EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{"通讯方式已切换，报文未发出，自定义报文已停止。",
+                                                          "通讯方式已切换，终端1234-0001等待WebService调用的2帧报文已丢弃。"}));
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+
+    ASSERT_TRUE(http.Answer(0, Answer()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Channels().WebCallsPending() == 0; }, 600000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(http.requests.size(), 1u);
+    self.close();
 }
 
 // A cycle stopped and started again while its last call is still under way: that call failing
@@ -581,6 +757,128 @@ TEST_F(WebChannelTest, TheGroupTransferSkipsATickInsideItsOwnCall) {
     // (Three bytes each, reversed as the form sends them.)
     EXPECT_NE(http.requests[0].body.find("03 00 33 32 31"), std::string::npos) << http.requests[0].body;
     EXPECT_NE(http.requests[1].body.find("03 00 36 35 34"), std::string::npos) << http.requests[1].body;
+}
+
+// A transfer whose call fails stops (the row stopped, the file closed) with its timer on, and
+// the failure is the notice's, about the transfer. Its tick's rounds call again, each call
+// failing: 文件下装 has ended after its three rounds (the last call's failure ends it, told
+// once; the earlier calls were left behind by the next round, their failures still the
+// transfer's); 文件传输 in messages goes on with its 30-s cycle.
+TEST_F(WebChannelTest, ATransferWhoseCallFailsStopsAndItsTickCallsAgain) {
+    // Nothing times out; the timers tick when the test says.
+    struct TClock {
+        TClock() {
+            HoldWaitClock(true);
+            SetWaitClockSpeed(0.001);
+        }
+        ~TClock() {
+            SetWaitClockSpeed(1);
+            HoldWaitClock(false);
+        }
+    } clock;
+    const std::string file = env.File("t.bin");
+    std::ofstream(file) << "123456789";
+    http.responder = [](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>(ExceptionAnswer());
+    };
+    const std::string why = "WebService回复异常：终端不在线";
+    const std::string nothingRuns = "^_^还没开始下传文件^_^";
+    const auto settled = [&](size_t calls, size_t told) {
+        return QTest::qWaitFor(
+            [&] {
+                return http.requests.size() == calls && window->Channels().WebCallsPending() == 0 &&
+                       prompt.Notices().size() == told;
+            },
+            600000);
+    };
+    // A tick whose rounds pause a millisecond, not a second.
+    const auto tick = [&](const std::function<void()>& timer, size_t calls, size_t told) {
+        SetWaitClockSpeed(1000);
+        timer();
+        EXPECT_TRUE(settled(calls, told));
+        SetWaitClockSpeed(0.001);
+    };
+    {
+        SCOPED_TRACE("文件下装");
+        TFFileDownload form(window.get());
+        form.show();
+        form.Rows().Add({{DownFile::Name, file},
+                         {DownFile::Id, "1"},
+                         {DownFile::Order, "0"},
+                         {DownFile::Size, "9"},
+                         {DownFile::Segments, "3"},
+                         {DownFile::SegSize, "3"},
+                         {DownFile::CurSeg, "0"}});
+        form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+        Press(form, "btnDownAll");
+        ASSERT_TRUE(settled(1, 1));
+        EXPECT_EQ(form.RunningRow(), -1);
+        EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
+        EXPECT_TRUE(form.Timer2->isActive());
+        ExpectTold(prompt, {why}, "文件下装");
+        tick([&] { form.Timer2Timer(); }, 4, 5);
+        EXPECT_EQ(form.RunningRow(), -1);
+        EXPECT_FALSE(form.Timer2->isActive());
+        ExpectTold(prompt, {why, nothingRuns, why, why, why + "，文件下装已停止。"}, "文件下装");
+    }
+    {
+        SCOPED_TRACE("文件传输");
+        http.requests.clear();
+        prompt.calls.clear();
+        TAFF1SetForm form(window.get());
+        form.show();
+        SetControl(form, "ComboBox3", 0);
+        SetControl(form, "edtfileName", QString::fromStdString(file));
+        form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+        SetControl(form, "edtSegSize", 3);
+        Press(form, "btnOK");
+        ASSERT_TRUE(settled(1, 1));
+        EXPECT_EQ(form.RunningRow(), -1);
+        EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
+        EXPECT_TRUE(form.Timer2->isActive());
+        tick([&] { form.Timer2Timer(); }, 4, 7);
+        EXPECT_EQ(form.RunningRow(), -1);
+        EXPECT_TRUE(form.Timer2->isActive());
+        ExpectTold(prompt, {why, nothingRuns, why, nothingRuns, why, nothingRuns, why}, "文件传输");
+    }
+}
+
+// The group transfer after a segment whose call failed: the next tick sends the next segment,
+// read from the file opened again, and the last one ends the transfer as ever.
+TEST_F(WebChannelTest, TheGroupTransferGoesOnWithTheNextSegmentAfterACallThatFailed) {
+    const std::string file = env.File("g.bin");
+    std::ofstream(file) << "123456789";
+    TAFF1SetForm form(window.get());
+    form.show();
+    SetControl(form, "ComboBox3", 2);
+    SetControl(form, "Edit1", QStringLiteral("600"));  // the ticks come from the test
+    SetControl(form, "CheckBox4", true);
+    SetControl(form, "edtfileName", QString::fromStdString(file));
+    form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+    SetControl(form, "edtSegSize", 3);  // three segments
+    // The call of segment 1 fails.
+    http.responder = [&](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>(http.requests.size() == 2 ? ExceptionAnswer() : Answer());
+    };
+    const auto ended = [&](size_t calls) {
+        return QTest::qWaitFor(
+            [&] { return http.requests.size() == calls && window->Channels().WebCallsPending() == 0; }, 600000);
+    };
+    Press(form, "btnOK");  // segment 0
+    ASSERT_TRUE(ended(1));
+    form.Timer2Timer();  // segment 1
+    ASSERT_TRUE(ended(2));
+    EXPECT_EQ(form.RunningRow(), -1);
+    EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
+    EXPECT_TRUE(form.Timer2->isActive());
+    ExpectToldOnce(prompt, "WebService回复异常：终端不在线", "文件传输");
+    form.Timer2Timer();  // segment 2, the last
+    ASSERT_TRUE(ended(3));
+    EXPECT_EQ(form.Rows().Text(0, SendFile::CurSeg), "2");
+    EXPECT_EQ(form.Rows().State(0), TRowState::Done);
+    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_NE(http.requests[2].body.find("03 00 39 38 37"), std::string::npos) << http.requests[2].body;
+    ExpectToldOnce(prompt, "WebService回复异常：终端不在线", "文件传输");
 }
 
 }  // namespace
