@@ -301,16 +301,11 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
     const int answered = answers_;
-    // A web-service call that failed when it ended is a failed send, unless the transfer went on
-    // or stopped meanwhile; its failure is the transfer's all the same, in the notice.
-    const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TAFF1SetForm>(this), Row,
-                                                     serial = serial_, about = About()](const TWsResult& r) {
-        if (r.Ok) return;
-        if (form && form->serial_ == serial && form->run_.Row == Row)
-            form->NotSent(r.Why);
-        else
-            TToldHold::ToNotice(about, QString::fromStdString(r.Why));
-    });
+    // A web-service call that fails is a failed send of this segment while the transfer is on it.
+    const TWebCallWatch watch(window->SendEngine(),
+                              SegmentCallEnd(
+                                  this, [this, Row, serial = serial_] { return serial_ == serial && run_.Row == Row; },
+                                  [this](const std::string& why) { NotSent(why); }, About()));
     // What a send that fails tells goes to the notice, about the transfer.
     const TToldTexts told;
     const TToldHold hold;
