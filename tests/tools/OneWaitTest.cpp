@@ -329,6 +329,18 @@ protected:
     void TearDown() override {
         EndMainWindow(script, window);
     }
+    // The group transfer of a 9-byte file in three segments, shown; its ticks come from the test.
+    void PrepareGroupTransfer(TAFF1SetForm& form) {
+        const std::string file = env.File("g.bin");
+        std::ofstream(file) << "123456789";
+        form.show();
+        SetControl(form, "ComboBox3", 2);
+        SetControl(form, "Edit1", QStringLiteral("600"));
+        SetControl(form, "CheckBox4", true);
+        SetControl(form, "edtfileName", QString::fromStdString(file));
+        form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+        SetControl(form, "edtSegSize", 3);
+    }
 
     MainFormEnv env;
     RecordingPrompt prompt;
@@ -721,16 +733,8 @@ TEST_F(WebChannelTest, TheSelfDefinedCycleSkipsTicksInsideItsOwnCall) {
 // The group transfer sends one segment per tick without awaiting answers; a tick inside the
 // call of the segment before is skipped: no segment counted, shown or sent, and no box.
 TEST_F(WebChannelTest, TheGroupTransferSkipsATickInsideItsOwnCall) {
-    const std::string file = env.File("g.bin");
-    std::ofstream(file) << "123456789";
     TAFF1SetForm form(window.get());
-    form.show();
-    SetControl(form, "ComboBox3", 2);
-    SetControl(form, "Edit1", QStringLiteral("600"));  // the ticks come from the test
-    SetControl(form, "CheckBox4", true);
-    SetControl(form, "edtfileName", QString::fromStdString(file));
-    form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
-    SetControl(form, "edtSegSize", 3);  // three segments
+    PrepareGroupTransfer(form);
     std::vector<int64_t> segmentAfterTick;
     http.responder = [&](const HttpEndpoint::Request&) {
         form.Timer2Timer();
@@ -846,16 +850,8 @@ TEST_F(WebChannelTest, ATransferWhoseCallFailsStopsAndItsTickCallsAgain) {
 // The group transfer after a segment whose call failed: the next tick sends the next segment,
 // read from the file opened again, and the last one ends the transfer as ever.
 TEST_F(WebChannelTest, TheGroupTransferGoesOnWithTheNextSegmentAfterACallThatFailed) {
-    const std::string file = env.File("g.bin");
-    std::ofstream(file) << "123456789";
     TAFF1SetForm form(window.get());
-    form.show();
-    SetControl(form, "ComboBox3", 2);
-    SetControl(form, "Edit1", QStringLiteral("600"));  // the ticks come from the test
-    SetControl(form, "CheckBox4", true);
-    SetControl(form, "edtfileName", QString::fromStdString(file));
-    form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
-    SetControl(form, "edtSegSize", 3);  // three segments
+    PrepareGroupTransfer(form);
     // The call of segment 1 fails.
     http.responder = [&](const HttpEndpoint::Request&) {
         return std::optional<HttpEndpoint::Response>(http.requests.size() == 2 ? ExceptionAnswer() : Answer());
