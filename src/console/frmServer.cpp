@@ -154,6 +154,8 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
     EdtAddress->setText(Q(ServerAddress));
     EdtPort->setText(Q(IntToStr(ServerPort)));
     EdtServerPort->setText(Q(IntToStr(ListenPort)));
+    // Whichever channel is on: OK writes the service's keys back as they were.
+    LoadWebFields();
     switch (ChannelType) {
         case 0:
             RBCom->setChecked(true);
@@ -225,10 +227,14 @@ void TSetServerForm::RBTcpipServerClick() {
     ShowOnly(GBServer);
 }
 
-void TSetServerForm::rb1Click() {
+void TSetServerForm::LoadWebFields() {
     const IniFile ini(ComConfigFileName());
     edt1->setText(Q(ini.ReadString(kSecWeb, "WebService地址", "")));
     edt2->setText(Q(ReadSettingText(ini, ComConfigKeys().Timeout, kDesignTimeout)));
+}
+
+void TSetServerForm::rb1Click() {
+    LoadWebFields();
     ShowOnly(grp1);
 }
 
