@@ -69,8 +69,10 @@ const TComConfigKeys& ComConfigKeys() {
 }
 
 void CheckComConfig(const TChannelSettings& s) {
-    TSetServerForm form(nullptr, s.FServerAddress, s.FServerPort, s.FListenPort, s.FChannelType, s.FComId,
-                        s.FComParity, s.FBaudRate, s.FComDevice);
+    // Opened on the serial channel whatever is set, so that its keys are read, and told, in the
+    // file's order: the serial port's, then the web service's.
+    TSetServerForm form(nullptr, s.FServerAddress, s.FServerPort, s.FListenPort, 0, s.FComId, s.FComParity,
+                        s.FBaudRate, s.FComDevice);
     form.RBComClick();
     form.rb1Click();
 }
@@ -154,8 +156,6 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
     EdtAddress->setText(Q(ServerAddress));
     EdtPort->setText(Q(IntToStr(ServerPort)));
     EdtServerPort->setText(Q(IntToStr(ListenPort)));
-    // Whichever channel is on: OK writes the service's keys back as they were.
-    LoadWebFields();
     switch (ChannelType) {
         case 0:
             RBCom->setChecked(true);
@@ -174,6 +174,8 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
             rb1Click();
             break;
     }
+    // Whichever channel is on: OK writes the service's keys back as they were.
+    if (!rb1->isChecked()) LoadWebFields();
     // A port the machine does not have now still shows what is set.
     if (!ComDevice.empty())
         CBComid->setEditText(Q(ComDevice));
