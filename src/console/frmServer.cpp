@@ -69,8 +69,10 @@ const TComConfigKeys& ComConfigKeys() {
 }
 
 void CheckComConfig(const TChannelSettings& s) {
-    TSetServerForm form(nullptr, s.FServerAddress, s.FServerPort, s.FListenPort, s.FChannelType, s.FComId,
-                        s.FComParity, s.FBaudRate, s.FComDevice);
+    // Opened on the serial channel whatever is set, so that its keys are read, and told, in the
+    // file's order: the serial port's, then the web service's.
+    TSetServerForm form(nullptr, s.FServerAddress, s.FServerPort, s.FListenPort, 0, s.FComId, s.FComParity,
+                        s.FBaudRate, s.FComDevice);
     form.RBComClick();
     form.rb1Click();
 }
@@ -172,6 +174,8 @@ TSetServerForm::TSetServerForm(QWidget* owner, const std::string& ServerAddress,
             rb1Click();
             break;
     }
+    // Whichever channel is on: OK writes the service's keys back as they were.
+    if (!rb1->isChecked()) LoadWebFields();
     // A port the machine does not have now still shows what is set.
     if (!ComDevice.empty())
         CBComid->setEditText(Q(ComDevice));
@@ -225,10 +229,14 @@ void TSetServerForm::RBTcpipServerClick() {
     ShowOnly(GBServer);
 }
 
-void TSetServerForm::rb1Click() {
+void TSetServerForm::LoadWebFields() {
     const IniFile ini(ComConfigFileName());
     edt1->setText(Q(ini.ReadString(kSecWeb, "WebService地址", "")));
     edt2->setText(Q(ReadSettingText(ini, ComConfigKeys().Timeout, kDesignTimeout)));
+}
+
+void TSetServerForm::rb1Click() {
+    LoadWebFields();
     ShowOnly(grp1);
 }
 

@@ -40,7 +40,9 @@ class TSetServerForm : public QDialog {
     Q_OBJECT
 public:
     // CreateWithSettings: the edits take the settings, the channel's radio is turned on (which
-    // loads its section of COMconfig.ini over them), then the serial combos take theirs. The
+    // loads its section of COMconfig.ini over them), the web service's edits take their section
+    // whichever channel is on (the service has no settings of its own, and OK writes its keys
+    // back), then the serial combos take theirs. The
     // port combo lists the serial devices present now ("COMn" is the n-th) and takes a typed
     // device path too; ComDevice, when set, is such a path.
     TSetServerForm(QWidget* owner, const std::string& ServerAddress, int ServerPort, int ListenPort, int ChannelType,
@@ -105,6 +107,7 @@ private:
     T* Control(const char* name) const;
     void ShowOnly(QGroupBox* box);
     void ShowComDevice();
+    void LoadWebFields();
 };
 
 // The open channel dialog; null when none is.

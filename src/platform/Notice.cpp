@@ -317,6 +317,20 @@ protected:
         // The window followed closed (it has left the modal windows by now): the next one down,
         // or the main window, is followed.
         if (watched == over_ && e->type() == QEvent::Hide) Follow();
+        // A form followed while it was still being mapped is now on the screen. The window
+        // manager, which raised its parent (the main window) over the notice as it mapped it,
+        // learns the notice's parent again and the notice goes above both, once.
+        if (watched == over_ && e->type() == QEvent::Expose && raiseOverPending_ && over_->isExposed()) {
+            raiseOverPending_ = false;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!isVisible() || !over_) return;
+                    TellTransientParent(*windowHandle(), over_);
+                    raise();
+                },
+                Qt::QueuedConnection);
+        }
         return QDialog::eventFilter(watched, e);
     }
 
@@ -364,6 +378,12 @@ private:
         }
         windowHandle()->setTransientParent(parent);
         TellTransientParent(*windowHandle(), parent);
+        // Shown already: stacked anew once the window followed is on the screen.
+        raiseOverPending_ = StacksWindows() && isVisible() && parent;
+        if (raiseOverPending_ && parent->isExposed()) {
+            raiseOverPending_ = false;
+            raise();
+        }
     }
 
     // The other windows shown, which the notice stays apart from.
@@ -429,6 +449,7 @@ private:
     QListWidget* list_;
     TWindowWatch* watch_;
     bool placeQueued_ = false;
+    bool raiseOverPending_ = false;
     std::unique_ptr<QAbstractNativeEventFilter> mapped_;
     std::vector<TEntry> entries_;
     QPointer<QWindow> over_;

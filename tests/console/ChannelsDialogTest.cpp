@@ -208,6 +208,29 @@ TEST_F(ChannelsTest, DialogOkWritesAllEightKeysAndSwitchesChannel) {
     EXPECT_EQ(lines, std::vector<std::string>{"服务端口打开成功!"});
 }
 
+// The web service has no settings in Config.INI: the dialog confirmed on another channel writes
+// its address and time-out back as COMconfig.ini holds them, never its empty first values.
+TEST_F(ChannelsTest, DialogOkOnAnotherChannelKeepsTheWebServiceKeys) {
+    settings.FChannelType = 2;
+    settings.FListenPort = ClosedLoopbackPort();
+    WriteConfig(config, settings);
+    {
+        IniFile ini(ComConfigFileName());
+        ini.WriteString("WebService", "WebService地址", "http://127.0.0.1:18771/axis2/services/PolderDelegator");
+        ini.WriteString("WebService", "WebService延时", "30");
+    }
+    DialogScript script;
+    script.Then("TSetServerForm", {}, "BtnOK");
+    ch->BtnServerClick();
+    ASSERT_TRUE(script.AllRun());
+    EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join(";").toStdString();
+    EXPECT_EQ(settings.FChannelType, 2);
+    const IniFile com(ComConfigFileName());
+    EXPECT_EQ(com.ReadString("WebService", "WebService地址", "?"),
+              "http://127.0.0.1:18771/axis2/services/PolderDelegator");
+    EXPECT_EQ(com.ReadString("WebService", "WebService延时", "?"), "30");
+}
+
 TEST_F(ChannelsTest, BadPortEntryLeavesTheWorkingLinkAsItWas) {
     RecordingPrompt prompt;
     FrontEndPeer fep;

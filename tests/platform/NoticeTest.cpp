@@ -318,4 +318,37 @@ TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsC
     EXPECT_TRUE(NoticeLines().value(0).endsWith(QStringLiteral("（2次）")));
 }
 
+// Under a window manager: a form opened over the maximized main window while the notice shows,
+// and closed again, leaves the notice above the main window, where the operator sees it.
+TEST_F(NoticeTest, UnderAWindowManagerAFormOpenedWhileItShowsLeavesItAboveTheMainWindow) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen nothing stacks: run under X with a window manager";
+    QMainWindow home;
+    auto* typing = new QLineEdit(&home);
+    home.setCentralWidget(typing);
+    home.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+    TellFromAHandler(QStringLiteral("终端不在线！！！"));
+    ASSERT_TRUE(NoticeShown());
+    QDialog& notice = *NoticeWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice) && StackedAbove(notice, home); }));
+    // The operator clicks the main window (its menu) and the form opens from there.
+    ASSERT_TRUE(ClickWithTheMouse(*typing));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == home.winId(); }));
+    ASSERT_TRUE(StackedAbove(notice, home));
+
+    QDialog form(&home);
+    form.setObjectName(QStringLiteral("StandInForm"));
+    form.resize(320, 200);
+    bool shown = false;
+    QTimer::singleShot(0, &form, [&] {
+        shown = QTest::qWaitForWindowActive(&form) && QTest::qWaitFor([&] { return XInputFocus() == form.winId(); });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home) && StackedAbove(notice, form); }));
+        form.reject();
+    });
+    form.exec();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home); }));
+    EXPECT_TRUE(notice.isVisible());
+}
+
 }  // namespace
