@@ -1,15 +1,12 @@
 #include "tools/FileSegments.h"
 
 #include <QFileInfo>
-#include <QPointer>
 #include <cstdint>
 
 #include "PubDef/AFN0F/TAFNF_Base_Class.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
-#include "console/Channels.h"
-#include "platform/UiPrompt.h"
 
 QString SegmentSizeTooLargeText() {
     return QStringLiteral("每段大小不能超过%1字节！").arg(kMaxSegmentSize);
@@ -70,19 +67,6 @@ std::optional<int32_t> ConfirmedSegment(const TReplyEvent& event) {
     if (!d || event.DataLen < 4) return std::nullopt;
     return static_cast<int32_t>(static_cast<uint32_t>(d[0]) | static_cast<uint32_t>(d[1]) << 8 |
                                 static_cast<uint32_t>(d[2]) << 16 | static_cast<uint32_t>(d[3]) << 24);
-}
-
-std::function<void(const TWsResult&)> SegmentCallEnd(QObject* form, std::function<bool()> stillOn,
-                                                     std::function<void(const std::string& why)> notSent,
-                                                     const TAbout& about) {
-    return [alive = QPointer<QObject>(form), stillOn = std::move(stillOn), notSent = std::move(notSent),
-            about](const TWsResult& r) {
-        if (r.Ok) return;
-        if (alive && stillOn())
-            notSent(r.Why);
-        else
-            TToldHold::ToNotice(about, QString::fromStdString(r.Why));
-    };
 }
 
 QString CannotOpenText(const QString& name) { return QStringLiteral("无法打开文件：") + name; }

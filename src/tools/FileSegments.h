@@ -13,11 +13,8 @@
 #include <string>
 #include <vector>
 
-class QObject;
 class QTreeWidgetItem;
-struct TAbout;
 struct TReplyEvent;
-struct TWsResult;
 class TTreeList;
 
 // The most data bytes one segment may carry: the frame's 14-bit length less control field,
@@ -100,13 +97,6 @@ std::string StartFailureText(const std::string& why, const QStringList& told, co
 
 // The transfer of one row: the running row (-1 none), the segment last sent and not yet
 // confirmed, and the row's open file.
-// What a segment's web-service call does when it ends: a failure is the transfer's failed send
-// (notSent) while form lives and the transfer is still on that segment (stillOn), else it is
-// told in the notice, about the transfer, all the same.
-std::function<void(const TWsResult&)> SegmentCallEnd(QObject* form, std::function<bool()> stillOn,
-                                                     std::function<void(const std::string& why)> notSent,
-                                                     const TAbout& about);
-
 struct TSegmentRun {
     int Row = -1;
     int64_t Current = 0;

@@ -238,6 +238,18 @@ int TFFileDownload::SaveFileList() {
     return rows.Count();
 }
 
+TWsDone SegmentCallEnd(QObject* form, std::function<bool()> stillOn,
+                       std::function<void(const std::string& why)> notSent, const TAbout& about) {
+    return [alive = QPointer<QObject>(form), stillOn = std::move(stillOn), notSent = std::move(notSent),
+            about](const TWsResult& r) {
+        if (r.Ok) return;
+        if (alive && stillOn())
+            notSent(r.Why);
+        else
+            TToldHold::ToNotice(about, QString::fromStdString(r.Why));
+    };
+}
+
 void TFFileDownload::SendSegment(int Row, int64_t Number) {
     TMainForm* window = MainForm.data();
     if (!window || watch_.Gone()) return;

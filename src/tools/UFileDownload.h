@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,6 +53,13 @@ inline constexpr const char* Segments = kSegmentsField;
 inline constexpr const char* SegSize = "segSize";
 inline constexpr const char* CurSeg = kCurSegField;
 }  // namespace DownFile
+
+// What a file transfer's segment call does when it ends on the web service: a failure is the
+// transfer's failed send (notSent) while form lives and the transfer is still on that segment
+// (stillOn), else it is told in the notice, about the transfer, all the same. Both transfers
+// (this list and TAFF1SetForm) watch their calls so.
+TWsDone SegmentCallEnd(QObject* form, std::function<bool()> stillOn,
+                       std::function<void(const std::string& why)> notSent, const TAbout& about);
 
 // "添加下装文件": a file, its identifier and instruction and the segment size.
 class TFaddDownFile : public QDialog {
