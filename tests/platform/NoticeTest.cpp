@@ -47,6 +47,15 @@ protected:
     QDateTime now{QDate(2024, 5, 6), QTime(10, 0, 1)};
 };
 
+// The main window maximized on the screen, its keyboard in a line edit (null when it never
+// showed).
+QLineEdit* ShowMaximized(QMainWindow& home) {
+    auto* typing = new QLineEdit(&home);
+    home.setCentralWidget(typing);
+    home.showMaximized();
+    return QTest::qWaitForWindowExposed(&home) ? typing : nullptr;
+}
+
 bool SameIcon(const QIcon& icon, QStyle::StandardPixmap kind) {
     return icon.pixmap(16).toImage() == QApplication::style()->standardIcon(kind).pixmap(16).toImage();
 }
@@ -243,10 +252,8 @@ TEST_F(NoticeTest, TheFormAWaitShowsWithoutALoopDoesNotBlockItEither) {
 TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsClose) {
     if (!XDesktop()) GTEST_SKIP() << "offscreen nothing stacks: run under X with a window manager";
     QMainWindow home;
-    auto* typing = new QLineEdit(&home);
-    home.setCentralWidget(typing);
-    home.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+    QLineEdit* typing = ShowMaximized(home);
+    ASSERT_TRUE(typing);
     QDialog table(&home);
     table.setObjectName(QStringLiteral("StandInTable"));
     table.resize(600, 300);
@@ -323,10 +330,8 @@ TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsC
 TEST_F(NoticeTest, UnderAWindowManagerAFormOpenedWhileItShowsLeavesItAboveTheMainWindow) {
     if (!XDesktop()) GTEST_SKIP() << "offscreen nothing stacks: run under X with a window manager";
     QMainWindow home;
-    auto* typing = new QLineEdit(&home);
-    home.setCentralWidget(typing);
-    home.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+    QLineEdit* typing = ShowMaximized(home);
+    ASSERT_TRUE(typing);
     TellFromAHandler(QStringLiteral("终端不在线！！！"));
     ASSERT_TRUE(NoticeShown());
     QDialog& notice = *NoticeWindow();

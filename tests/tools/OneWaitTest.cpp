@@ -329,6 +329,11 @@ protected:
     void TearDown() override {
         EndMainWindow(script, window);
     }
+    // The endpoint has had calls calls and none is under way or queued.
+    bool CallsEnded(size_t calls) {
+        return QTest::qWaitFor(
+            [&] { return http.requests.size() == calls && window->Channels().WebCallsPending() == 0; }, 600000);
+    }
     // The group transfer of a 9-byte file in three segments, shown; its ticks come from the test.
     void PrepareGroupTransfer(TAFF1SetForm& form) {
         const std::string file = env.File("g.bin");
@@ -741,10 +746,7 @@ TEST_F(WebChannelTest, TheGroupTransferSkipsATickInsideItsOwnCall) {
         segmentAfterTick.push_back(form.CurrentSegment());
         return std::optional<HttpEndpoint::Response>(Answer());
     };
-    const auto ended = [&](size_t calls) {
-        return QTest::qWaitFor(
-            [&] { return http.requests.size() == calls && window->Channels().WebCallsPending() == 0; }, 600000);
-    };
+    const auto ended = [&](size_t calls) { return CallsEnded(calls); };
     Press(form, "btnOK");  // segment 0
     ASSERT_TRUE(ended(1));
     form.Timer2Timer();  // segment 1
@@ -856,10 +858,7 @@ TEST_F(WebChannelTest, TheGroupTransferGoesOnWithTheNextSegmentAfterACallThatFai
     http.responder = [&](const HttpEndpoint::Request&) {
         return std::optional<HttpEndpoint::Response>(http.requests.size() == 2 ? ExceptionAnswer() : Answer());
     };
-    const auto ended = [&](size_t calls) {
-        return QTest::qWaitFor(
-            [&] { return http.requests.size() == calls && window->Channels().WebCallsPending() == 0; }, 600000);
-    };
+    const auto ended = [&](size_t calls) { return CallsEnded(calls); };
     Press(form, "btnOK");  // segment 0
     ASSERT_TRUE(ended(1));
     form.Timer2Timer();  // segment 1
