@@ -58,7 +58,7 @@ bool Blank(const std::string& value) { return Trim(value).empty(); }
 
 std::optional<int64_t> NumberOf(const TSettingKey& key, std::string_view value) {
     const std::optional<int64_t> n = TryStrToInt64(Trim(value));
-    if (!n || *n < key.Range.Min || *n > key.Range.Max) return std::nullopt;
+    if (!n || !key.Range.HoldsWhole(*n)) return std::nullopt;
     return n;
 }
 

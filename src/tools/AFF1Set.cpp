@@ -411,13 +411,6 @@ void TAFF1SetForm::StartRow(bool resume, bool round) {
     // A round keeps why the start failed, for the stop.
     const TToldTexts told;
     std::string why;
-    const auto failed = [&](const std::exception& e) {
-        ++serial_;
-        run_.CloseFile();
-        run_.Row = -1;
-        rows.SetState(row, TRowState::Idle);
-        if (round) stopped_ = StartFailureText(why, told.Texts(), e);
-    };
     try {
         run_.Current = resume ? StrToInt(rows.Text(row, SendFile::CurSeg)) : 0;
         const QString name = edtfileName->text().trimmed();
@@ -426,10 +419,12 @@ void TAFF1SetForm::StartRow(bool resume, bool round) {
             throw SilentAbort();
         }
         SendSegment(row, run_.Current);
-    } catch (const std::exception& e) {
-        failed(e);
     } catch (...) {
-        failed(SilentAbort());
+        ++serial_;
+        run_.CloseFile();
+        run_.Row = -1;
+        rows.SetState(row, TRowState::Idle);
+        if (round) stopped_ = StartFailureText(why, told.Texts());
     }
 }
 

@@ -71,11 +71,17 @@ std::optional<int32_t> ConfirmedSegment(const TReplyEvent& event) {
 
 QString CannotOpenText(const QString& name) { return QStringLiteral("无法打开文件：") + name; }
 
-std::string StartFailureText(const std::string& why, const QStringList& told, const std::exception& error) {
+std::string StartFailureText(const std::string& why, const QStringList& told) {
     if (!why.empty()) return why;
     if (!told.isEmpty()) return told.back().toStdString();
-    if (dynamic_cast<const SilentAbort*>(&error)) return "报文未发出";
-    return error.what();
+    try {
+        throw;
+    } catch (const SilentAbort&) {
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+    }
+    return "报文未发出";
 }
 
 bool OpenForReading(QFile& file, const QString& name) {

@@ -93,7 +93,8 @@ QString CannotOpenText(const QString& name);
 // Why a start of a transfer that raised did not run, for the stop a retry round reports: why
 // when the start knew it (the file that did not open), else what it told last, else the
 // error's own text ("'abc' 不是有效的整数值"), and for an abort that told nothing "报文未发出".
-std::string StartFailureText(const std::string& why, const QStringList& told, const std::exception& error);
+// Called inside the catch block of the start's error.
+std::string StartFailureText(const std::string& why, const QStringList& told);
 
 // The transfer of one row: the running row (-1 none), the segment last sent and not yet
 // confirmed, and the row's open file.

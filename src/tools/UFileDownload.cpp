@@ -381,12 +381,9 @@ void TFFileDownload::StartRow(bool resume, bool round) {
             throw SilentAbort();
         }
         SendSegment(row, run_.Current);
-    } catch (const std::exception& e) {
-        EndRun();
-        if (round) stopped_ = StartFailureText(why, told.Texts(), e);
     } catch (...) {
         EndRun();
-        if (round) stopped_ = StartFailureText(why, told.Texts(), SilentAbort());
+        if (round) stopped_ = StartFailureText(why, told.Texts());
     }
 }
 
