@@ -10,7 +10,7 @@
 // The multi data-identifier query ("N13") builds its frame here from the rows of its form
 // (TFormMultiDataId: combo CbAFNType, label LbDNum, tree list CTItem with the fields below).
 // The cyclic clock query calls the clock-query form ("mniN6") by its invokable methods
-// CountSent and StopQuery.
+// ShowCounters and StopQuery.
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>

@@ -12,6 +12,7 @@
 using namespace send_engine_test;
 
 TEST_F(SendEngineTest, GroupedPnListGoesOutAsThePartsSequencePacedBy500ms) {
+    OpenSerial();
     Select(1);
     int asked = -1;
     bool oneNumber = true;
@@ -38,9 +39,10 @@ TEST_F(SendEngineTest, GroupedPnListGoesOutAsThePartsSequencePacedBy500ms) {
 }
 
 TEST_F(SendEngineTest, SplitPnListSendsOneFramePerPnInListOrder) {
+    OpenSerial();
     Select(1);
     engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{"9,1,2040", 0, 1}); };
-    EXPECT_TRUE(engine->QueryFn(0x0C, 25, 1) == false);  // channel 0 without an open port writes nothing
+    EXPECT_TRUE(engine->QueryFn(0x0C, 25, 1));
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(events, (std::vector<std::string>{"frame", "delay 500", "frame", "delay 500", "frame", "delay 500"}));
     std::vector<std::string> das;
@@ -51,9 +53,10 @@ TEST_F(SendEngineTest, SplitPnListSendsOneFramePerPnInListOrder) {
     EXPECT_EQ(seqs, (std::vector<int>{0, 1, 2}));
 }
 
-// A list whose terminal leaves during a pause ends at the send refused for it, and a list
+// A list whose terminal leaves during a pause ends there, told once in the notice, and a list
 // started with nothing selected at its first warning: one message, nothing more sent.
 TEST_F(SendEngineTest, APointListEndsAtTheFirstSendItsTerminalCannotGet) {
+    OpenSerial();
     const struct {
         const char* name;
         int mode;
@@ -61,8 +64,8 @@ TEST_F(SendEngineTest, APointListEndsAtTheFirstSendItsTerminalCannotGet) {
         size_t frames;
         const char* told;
     } cases[] = {
-        {"分帧下发, deleted", 1, true, 1, "终端1234-0001已不在列表中，报文未发送。"},
-        {"组帧下发, deleted", 0, true, 1, "终端1234-0001已不在列表中，报文未发送。"},
+        {"分帧下发, deleted", 1, true, 1, "终端1234-0001已不在列表中，分帧下发已停止。"},
+        {"组帧下发, deleted", 0, true, 1, "终端1234-0001已不在列表中，组帧下发已停止。"},
         {"nothing selected", 1, false, 0, "请选择终端!!!"},
     };
     for (const auto& c : cases) {
@@ -85,6 +88,7 @@ TEST_F(SendEngineTest, APointListEndsAtTheFirstSendItsTerminalCannotGet) {
 }
 
 TEST_F(SendEngineTest, PacingRunsOnTheWaitLoopClock) {
+    OpenSerial();
     Select(1);
     engine->Hooks.Delay = nullptr;
     SetWaitClockSpeed(1000);
@@ -213,6 +217,7 @@ TEST_F(SendEngineTest, QueriesWithADialogAreRefusedBeforeItWhenNoTerminalIsSelec
 }
 
 TEST_F(SendEngineTest, QueryCurveSendsTheSevenByteTagPerPn) {
+    OpenSerial();
     Select(1);
     engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{"1,2", 0, 1}); };
     engine->Hooks.InputCurveTag = [] {

@@ -41,7 +41,7 @@ public:
         ++alive;
     }
     ~StandInTool() override { --alive; }
-    Q_INVOKABLE void CountSent() { ++sent; }
+    Q_INVOKABLE void ShowCounters() { ++sent; }
     Q_INVOKABLE void StopQuery(const QString& why) {
         ++stopped;
         reason = why.toStdString();

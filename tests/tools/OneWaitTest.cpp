@@ -822,10 +822,12 @@ TEST_F(WebChannelTest, ATransferWhoseCallFailsStopsAndItsTickCallsAgain) {
         EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
         EXPECT_TRUE(form.Timer2->isActive());
         ExpectTold(prompt, {why}, "文件下装");
-        tick([&] { form.Timer2Timer(); }, 4, 5);
+        // Each round's call reaches the service and ends before the next round; the last
+        // round's failure is the stop.
+        tick([&] { form.Timer2Timer(); }, 4, 7);
         EXPECT_EQ(form.RunningRow(), -1);
         EXPECT_FALSE(form.Timer2->isActive());
-        ExpectTold(prompt, {why, nothingRuns, why, why, why + "，文件下装已停止。"}, "文件下装");
+        ExpectTold(prompt, {why, nothingRuns, why, nothingRuns, why, nothingRuns, why + "，文件下装已停止。"}, "文件下装");
     }
     {
         SCOPED_TRACE("文件传输");
