@@ -482,10 +482,7 @@ bool TCommandWatch::End(const std::shared_ptr<TState>& state, const TSendOutcome
     // The end dropped what it still had queued, unless it armed the watch again meanwhile.
     if (s.generation == generation) DropCalls(s);
     if (!underWay && !calls) return false;
-    // The why without its own closing marks ("终端不在线！！！"), followed by the stop.
-    QString said = QString::fromStdString(why.Why).trimmed();
-    while (!said.isEmpty() && QStringLiteral("。.！!").contains(said.back())) said.chop(1);
-    const QString text = said + QStringLiteral("，") + what + QStringLiteral("已停止。");
+    const QString text = StoppedText(why.Why, what);
     // This entry says what the failing step told of it.
     TToldHold::Forget(QString::fromStdString(why.Why));
     // From inside the list's change, a tick or a call's end: the notice's, never a box, about

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/EditorHost.h"
+#include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
 TConfirmedSender::TConfirmedSender(IEditorHost& host, uint8_t answerAfn, int answerFn, TSendTarget target,
@@ -29,9 +30,30 @@ TConfirmedSender::TResult TConfirmedSender::Run(const std::vector<TSendFrameStre
         for (try_ = 0; try_ <= Resends && !confirmed; ++try_) {
             // The send completes the stream it is given; the kept original serves the resends.
             TSendFrameStream copy = frames[i];
-            host_.SendFrameFor(copy, afn, fn, pn, target_);
-            if (!host_.Listed(target_)) {
-                result.Stopped = result.Gone = true;
+            TSendOutcome outcome;
+            {
+                // What a frame that does not go tells is said once, as the run's stop.
+                TToldHold hold;
+                host_.SendFrameFor(copy, afn, fn, pn, target_);
+                if (!host_.Listed(target_)) {
+                    result.Stopped = result.Gone = true;
+                    return result;
+                }
+                outcome = host_.Outcome();
+                if (!outcome.Left()) {
+                    const QStringList held = hold.Texts();
+                    if (outcome.Why.empty())
+                        outcome.Why = held.isEmpty() ? std::string("报文未发出") : held.back().toStdString();
+                    hold.Clear();
+                }
+            }
+            // The run stops at its first frame that did not go: no resend, nothing more sent.
+            if (!outcome.Left()) {
+                const TToldAbout about({.Terminal = QString::fromStdString(
+                                            outcome.Terminal.empty() ? target_.Address : outcome.Terminal)});
+                Prompt().Message(StoppedText(outcome.Why, QString::fromUtf8(what_)));
+                result.Stopped = true;
+                result.NotSent = outcome.Why;
                 return result;
             }
             confirmed = WaitFlag(confirmed_, WaitMs, what_) == 0;

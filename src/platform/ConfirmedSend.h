@@ -4,10 +4,13 @@
 // unconfirmed is sent again from a kept copy of its stream, a given number of times. The waits
 // keep the message loop running (WaitFlag), so the answer, a progress display and the stop
 // button all work meanwhile. An answer of another terminal confirms nothing. A run whose
-// terminal has left the list ends at the send that said so: nothing more is sent or resent.
+// terminal has left the list ends at the send that said so; a run ends at its first frame that
+// did not go (the terminal offline, the link down, the port not open: the send's outcome),
+// told once ("<why>，<what>已停止。"): nothing more is sent or resent.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "PubDef/Frame/PubFrmDef.h"
@@ -31,8 +34,9 @@ public:
 
     struct TResult {
         size_t Confirmed = 0;  // frames confirmed, from the first on
-        bool Stopped = false;  // Stop() ended the run, or its terminal left the list (Gone)
+        bool Stopped = false;  // Stop() ended the run, its terminal left the list (Gone), or a frame did not go
         bool Gone = false;     // its terminal left the list (the refused send told the operator)
+        std::string NotSent;   // why a frame did not go (told once as the run's stop)
         bool Ok() const { return !Stopped && Failed < 0; }
         long Failed = -1;  // index of the frame that stayed unconfirmed; -1 none
     };

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class QString;
+
 struct TSendOutcome {
     enum class TKind { NotSent, Went, Queued };
     TKind Kind = TKind::NotSent;
@@ -23,3 +25,7 @@ struct TSendOutcome {
         return {TKind::NotSent, std::move(why), std::move(terminal), call};
     }
 };
+
+// How a command that stops at a frame that did not go says so: the why without its own closing
+// marks ("终端不在线！！！"), then "，<what>已停止。".
+QString StoppedText(const std::string& why, const QString& what);

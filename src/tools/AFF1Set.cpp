@@ -513,9 +513,10 @@ void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
 void TAFF1SetForm::Timer2Timer() {
     // A tick of a transfer whose terminal has gone ends it (once).
     if (watch_.Gone()) return;
-    // A tick inside a call (the form's own, or another wait its send would be refused by) is
-    // skipped: no segment counted, nothing shown, and the timer goes on.
-    if (TickBlocked()) return;
+    // A tick inside a call (the form's own, or another wait its send would be refused by), or
+    // while the rounds of a tick before run, is skipped: no segment counted, nothing shown, and
+    // the timer goes on.
+    if (TickBlocked() || rounds_.Running()) return;
     const TToldAbout about(About());
     try {
         if (CheckBox4->isChecked()) {

@@ -134,12 +134,15 @@ void TRetryRounds::Next(int run, int delayMs) {
 void TRetryRounds::Round(int run) {
     if (run != run_ || left_ <= 0) return;
     if (blocked_ && blocked_()) return Next(run, 1000);
+    inRound_ = true;
     try {
         round_();
     } catch (...) {
+        inRound_ = false;
         Cancel();
         throw;
     }
+    inRound_ = false;
     // The round ended the rounds (a stop, the transfer gone).
     if (run != run_) return;
     if (--left_ > 0) return Next(run, 1000);

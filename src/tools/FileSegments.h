@@ -129,9 +129,9 @@ public:
     // Rounds anew, replacing those still to come.
     void Start(int count);
     void Cancel();
-    // Rounds still to come, the one running counted.
-    int Left() const { return left_; }
     bool Running() const { return left_ > 0; }
+    // Rounds that will still start: inside a round, those after it.
+    int ToCome() const { return inRound_ ? left_ - 1 : left_; }
 
 private:
     void Next(int run, int delayMs);
@@ -141,5 +141,6 @@ private:
     std::function<void()> round_;
     std::function<void()> over_;
     int left_ = 0;
+    bool inRound_ = false;
     int run_ = 0;  // counts starts and cancels: a round still posted of an earlier one is dropped
 };

@@ -302,8 +302,9 @@ bool TFFileDownload::NotSent(const TSendOutcome& why) {
     run_.Row = -1;
     run_.CloseFile();
     stopped_ = why.Why;
-    // The tick or a round still to come tries again.
-    return Timer2->isActive() || rounds_.Running();
+    // A round still to come tries again; the last round's failure is the end, as the timer
+    // stops with it. Outside the rounds, the timer's tick tries again.
+    return rounds_.Running() ? rounds_.ToCome() > 0 : Timer2->isActive();
 }
 
 void TFFileDownload::SendLater(int64_t segment) {
@@ -456,8 +457,9 @@ void TFFileDownload::Timer2Timer() {
     // A tick of a transfer whose terminal has gone ends it (once).
     if (watch_.Gone()) return;
     // A tick inside a call (the segment's own, still under way or queued, or another wait its
-    // send would be refused by) gives way: the timer goes on.
-    if (TickBlocked()) return;
+    // send would be refused by), or while the rounds of a tick before run, gives way: the timer
+    // goes on.
+    if (TickBlocked() || rounds_.Running()) return;
     // No answer within the time: three rounds of stop and resume, a second apart, from the
     // message loop; the resume goes to the transfer's terminal, as long as it is listed.
     rounds_.Start(3);

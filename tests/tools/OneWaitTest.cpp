@@ -625,6 +625,171 @@ TEST_F(WebChannelTest, EveryCommandWhoseCallFailsStopsAndSaysSoOnce) {
     HoldWaitClock(false);
 }
 
+// The service holds every call until the test answers it.
+std::optional<HttpEndpoint::Response> Held(const HttpEndpoint::Request&) { return std::nullopt; }
+
+// A scheme faster than the service: its rows are queued behind the first row's call. That call
+// failing stops the scheme, told once; the rows still queued never reach the service, and no
+// row that did not go reads "已发送".
+TEST_F(WebChannelTest, ASchemeBehindASlowServiceEndsAtItsFirstFailedCallAndDropsTheRowsQueued) {
+    http.responder = Held;
+    window->MenuItem(QStringLiteral("NScheme"))->trigger();
+    TFormScheme& form = *window->findChildren<TFormScheme*>().back();
+    for (const char* pn : {"1", "2", "3"}) {
+        SetControl(form, "edt1", QString::fromLatin1(pn));
+        Press(form, "BtnAdd");
+    }
+    SetControl(form, "EdtInterval", QStringLiteral("1"));
+    Press(form, "BtnSend");
+    EXPECT_EQ(Statuses(form), std::vector<std::string>(3, "已发送"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
+    ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
+    ASSERT_TRUE(CallsEnded(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(Statuses(form), std::vector<std::string>(3, "未发送"));
+    ExpectToldOnce(prompt, "WebService回复异常：终端不在线，测试方案已停止。", "测试方案");
+    form.close();
+}
+
+// A point list whose frames are queued behind the first one's call ends when that call fails:
+// told once, and the frames still queued never reach the service.
+TEST_F(WebChannelTest, APointListWhoseCallFailsEndsAndItsQueuedCallsDoNotGo) {
+    window->SendEngine().Hooks.Delay = [](unsigned) {};  // the list's pacing
+    http.responder = Held;
+    script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
+    window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
+    ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
+    ASSERT_TRUE(CallsEnded(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(http.requests.size(), 1u);
+    ExpectToldOnce(prompt, "WebService回复异常：终端不在线，分帧下发已停止。", "分帧下发");
+}
+
+// 通讯方式 confirmed on the web service it was on, its time-out raised: the calls queued behind
+// a slow one stay and go out, with the time-out of when each is posted; nothing is told.
+TEST_F(WebChannelTest, TheChannelDialogConfirmedOnTheSameWebServiceKeepsTheQueuedCalls) {
+    http.responder = Held;
+    TSendEngine& engine = window->SendEngine();
+    engine.SendRequest(0x0C, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    engine.SendRequest(0x0C, 3, 0);
+    engine.SendRequest(0x0C, 4, 0);
+    EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
+    script.Then("TSetServerForm", {{"edt2", "700"}}, "BtnOK");
+    window->MenuItem(QStringLiteral("BtnServer"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(window->FChannelType, 3);
+    EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(Answer()); };
+    ASSERT_TRUE(http.Answer(0, Answer()));
+    ASSERT_TRUE(CallsEnded(3));
+    EXPECT_NE(FrameOfCall(http.requests[1]).find("00 00 04 00"), std::string::npos);  // 0CH F3
+    EXPECT_NE(http.requests[2].body.find("700000"), std::string::npos);
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+}
+
+// The clock query run with its form closed: the form opened again shows the requests sent and
+// the answers received meanwhile, and why the run stopped.
+TEST_F(WebChannelTest, TheClockFormOpenedAgainShowsTheRunCountedWhileItWasClosed) {
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(Answer()); };
+    script.Then("TFQueryF1", [&](QDialog& d) {
+        SetControl(d, "edtsec", QStringLiteral("600000"));
+        Press(d, "btnStart");
+        d.reject();
+    });
+    window->MenuItem(QStringLiteral("mniN6"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    for (size_t n = 1; n <= 3; ++n) {
+        window->tmrQueryF1Timer();
+        ASSERT_TRUE(CallsEnded(n));
+    }
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(ExceptionAnswer()); };
+    window->tmrQueryF1Timer();
+    ASSERT_TRUE(CallsEnded(4));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QueryTimerEnabled(*window->tmrQueryF1));
+    script.Then("TFQueryF1", [&](QDialog& d) {
+        auto& q = static_cast<TFQueryF1&>(d);
+        EXPECT_EQ(q.EdtSend->text(), QStringLiteral("4"));
+        EXPECT_EQ(q.EdtRec->text(), QStringLiteral("3"));
+        EXPECT_EQ(q.lblState->text(), QStringLiteral("已停止：WebService回复异常：终端不在线"));
+        d.reject();
+    });
+    window->MenuItem(QStringLiteral("mniN6"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    ExpectToldOnce(prompt, "WebService回复异常：终端不在线，定时查询日历时钟已停止。", "定时查询日历时钟");
+}
+
+// 文件下装 behind a service slower than its no-answer tick: a tick while the segment's call is
+// under way gives way, and each round of a tick sends the segment once, after the call of the
+// round before has ended.
+TEST_F(WebChannelTest, ADownloadBehindAServiceSlowerThanItsTickSendsEachSegmentOncePerRound) {
+    // Nothing times out and the no-answer timer never ticks by itself: the test ticks it. The
+    // rounds pause a millisecond, not a second.
+    struct TClock {
+        TClock() {
+            HoldWaitClock(true);
+            SetWaitClockSpeed(0.001);
+        }
+        ~TClock() {
+            SetWaitClockSpeed(1);
+            HoldWaitClock(false);
+        }
+    } clock;
+    const std::string file = env.File("slow.bin");
+    std::ofstream(file) << "123456789";
+    http.responder = Held;
+    const std::string why = "WebService回复异常：终端不在线";
+    const std::string nothingRuns = "^_^还没开始下传文件^_^";
+    TFFileDownload form(window.get());
+    form.show();
+    form.Rows().Add({{DownFile::Name, file},
+                     {DownFile::Id, "1"},
+                     {DownFile::Order, "0"},
+                     {DownFile::Size, "9"},
+                     {DownFile::Segments, "3"},
+                     {DownFile::SegSize, "3"},
+                     {DownFile::CurSeg, "0"}});
+    form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+    Press(form, "btnDownAll");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    // Ticks inside the call give way.
+    for (int i = 0; i < 3; ++i) {
+        form.Timer2Timer();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_TRUE(prompt.calls.empty());
+    ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.Notices().size() == 1; }, 600000));
+    // The tick's three rounds: each waits for the call of the one before, and a tick meanwhile
+    // starts none.
+    SetWaitClockSpeed(1000);
+    form.Timer2Timer();
+    for (size_t round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == round + 1; }, 600000));
+        for (int i = 0; i < 3; ++i) {
+            form.Timer2Timer();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(http.requests.size(), round + 1);
+        ASSERT_TRUE(http.Answer(round, ExceptionAnswer()));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.Notices().size() == 7; }, 600000));
+    SetWaitClockSpeed(0.001);
+    EXPECT_EQ(http.requests.size(), 4u);
+    EXPECT_FALSE(form.Timer2->isActive());
+    ExpectTold(prompt, {why, nothingRuns, why, nothingRuns, why, nothingRuns, why + "，文件下装已停止。"}, "文件下装");
+    // Segment 0 of the file each time.
+    for (const auto& r : http.requests) EXPECT_NE(FrameOfCall(r).find("31 32 33"), std::string::npos);
+}
+
 // Calls queued behind a slow service when the operator switches to another channel: none goes
 // out, not even once the call under way has ended. The operator's are told in one message; a
 // period send whose first frame was queued stops, its form and the notice say why once.
