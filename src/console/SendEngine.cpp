@@ -10,6 +10,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Share/PubShare.h"
+#include "console/PnList.h"
 #include "console/TermList.h"
 #include "console/SecPolicy.h"
 #include "platform/Guarded.h"
@@ -938,24 +939,13 @@ bool TSendEngine::SendRequestTo(uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFr
 }
 
 std::optional<std::vector<uint16_t>> TSendEngine::PnListOf(const TPnInput& input) const {
-    std::vector<uint16_t> pns;
-    size_t from = 0;
-    for (;;) {
-        const size_t comma = input.PnList.find(',', from);
-        const std::string part =
-            input.PnList.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        const int64_t pn = StrToInt(part);
-        // A number past 2040 has no group of its own: its DA2 would wrap to 0 and name
-        // another point, so the list is refused before anything goes out.
-        if (!PnListRange().HoldsWhole(pn)) {
-            Prompt().Message(QString::fromStdString(Format("点号%d超出范围(0-%d)！", pn, PnListRange().Max)));
-            return std::nullopt;
-        }
-        pns.push_back(static_cast<uint16_t>(pn));
-        if (comma == std::string::npos) break;
-        from = comma + 1;
+    // The point dialog refuses such a list before it closes; this guards every other caller.
+    try {
+        return ReadPnList(input.PnList, "点号");
+    } catch (const ConversionError& e) {
+        Prompt().Message(QString::fromStdString(e.what()));
+        return std::nullopt;
     }
-    return pns;
 }
 
 bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t AFN, uint16_t Fn,

@@ -388,7 +388,8 @@ private:
     bool WriteFrame(int channel, TSendFrameStream& s, TermConnId target);
     // The pause after a frame of a point list (mode 1 "分帧下发", 0 "组帧下发").
     void Pace(int mode);
-    // Pn list of the dialog, checked before the first frame; nothing when refused.
+    // Pn list of the dialog, read by the rule the dialog checks it by (ReadPnList) before the
+    // first frame; nothing when refused, which the message says.
     std::optional<std::vector<uint16_t>> PnListOf(const TPnInput& input) const;
     // One frame per Pn (mode 1), or Pn 0 alone and the rest grouped by eight; data is the
     // data unit of every frame; every frame to the command's terminal. The result of the last

@@ -563,9 +563,24 @@ void TFA4F10_HexwellJiZhongQi::QueryButtonClick() {
     GroupSize = IntField("edtSingleNum");
     int& queryFn = Globals().CurArgQueryFn;
     queryFn = 10;
+    // The numbers in frames of GroupSize; a size of 0 has no grouping: all numbers in one
+    // frame, as a negative size.
+    const auto groupsOf = [size = GroupSize](const std::vector<int64_t>& numbers) {
+        const size_t n = numbers.size();
+        const size_t step = size <= 0 || static_cast<size_t>(size) >= n ? std::max<size_t>(n, 1) : static_cast<size_t>(size);
+        std::vector<std::vector<int64_t>> groups;
+        for (size_t at = 0; at == 0 || at < n; at += step)
+            groups.emplace_back(numbers.begin() + static_cast<long>(at),
+                                numbers.begin() + static_cast<long>(std::min(n, at + step)));
+        return groups;
+    };
     std::vector<int64_t> numbers;
     {
         std::unique_ptr<TGetFrm> dialog(new TGetFrm(this));
+        // Each frame's count and numbers are checked before the dialog closes.
+        dialog->Check = [&groupsOf](const std::vector<int64_t>& listed) {
+            for (const auto& part : groupsOf(listed)) CountedQueryUnit(part, 2);
+        };
         if (Dialogs::exec(*dialog) != QDialog::Accepted) {
             queryFn = 0;
             return;
@@ -578,19 +593,14 @@ void TFA4F10_HexwellJiZhongQi::QueryButtonClick() {
         stream.Write(bytes.data(), bytes.size());
         return stream;
     };
-    const size_t n = numbers.size();
-    // A size of 0 has no grouping: all numbers in one frame, as a negative size.
-    if (GroupSize <= 0 || static_cast<size_t>(GroupSize) >= n) {
-        TSendFrameStream stream = frameOf(numbers);
+    const std::vector<std::vector<int64_t>> groups = groupsOf(numbers);
+    if (groups.size() == 1) {
+        TSendFrameStream stream = frameOf(groups.front());
         EditorHostInterface().SendFrameFor(stream, 0x0A, 10, 0, target);
         return;
     }
     std::vector<TSendFrameStream> frames;
-    for (size_t at = 0; at < n; at += static_cast<size_t>(GroupSize)) {
-        const size_t end = std::min(n, at + static_cast<size_t>(GroupSize));
-        frames.push_back(frameOf(std::vector<int64_t>(numbers.begin() + static_cast<long>(at),
-                                                      numbers.begin() + static_cast<long>(end))));
-    }
+    for (const auto& part : groups) frames.push_back(frameOf(part));
     StopFlag = 0;
     TConfirmedSender sender(EditorHostInterface(), 0x0A, 10, target, "电能表配置查询");
     Prepare(sender);
