@@ -21,6 +21,7 @@
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "fakes/HexText.h"
+#include "fakes/LoopbackPeers.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
@@ -286,7 +287,7 @@ TEST(ClockQueryOnTheServer, AnOfflineTerminalStopsTheCycleAndTheFormAndTheNotice
     {
         IniFile ini(env.File("Config.INI"));
         ini.WriteInteger("Server", "ChannelType", 2);
-        ini.WriteInteger("Server", "Port", 0);
+        ini.WriteInteger("Server", "Port", ClosedLoopbackPort());
     }
     TMainForm form;
     form.TermList().Add("1234-0001");

@@ -29,6 +29,7 @@
 #include "fakes/HexText.h"
 #include "fakes/HttpEndpoint.h"
 #include "fakes/LoopbackConsole.h"
+#include "fakes/LoopbackPeers.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
@@ -94,7 +95,7 @@ protected:
         {
             IniFile ini(env.File("Config.INI"));
             ini.WriteInteger("Server", "ChannelType", channel);
-            ini.WriteInteger("Server", "Port", 0);  // the terminal server on a free port
+            ini.WriteInteger("Server", "Port", ClosedLoopbackPort());  // the terminal server on a free port
             ini.WriteInteger("Config", "MSA", 1);
         }
         if (configure) {
