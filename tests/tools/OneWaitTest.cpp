@@ -334,6 +334,41 @@ protected:
         return QTest::qWaitFor(
             [&] { return http.requests.size() == calls && window->Channels().WebCallsPending() == 0; }, 600000);
     }
+    // Nothing times out and the no-answer timers never tick by themselves: the test ticks them,
+    // and speeds the clock up while the rounds of a tick run.
+    struct TTickedClock {
+        TTickedClock() {
+            HoldWaitClock(true);
+            SetWaitClockSpeed(0.001);
+        }
+        ~TTickedClock() {
+            SetWaitClockSpeed(1);
+            HoldWaitClock(false);
+        }
+    };
+    // A new 测试方案 of 1类数据 F1 for P1, P2 and P3, with its pause.
+    TFormScheme& OpenScheme(const char* pauseMs) {
+        window->MenuItem(QStringLiteral("NScheme"))->trigger();
+        TFormScheme& form = *window->findChildren<TFormScheme*>().back();
+        for (const char* pn : {"1", "2", "3"}) {
+            SetControl(form, "edt1", QString::fromLatin1(pn));
+            Press(form, "BtnAdd");
+        }
+        SetControl(form, "EdtInterval", QString::fromLatin1(pauseMs));
+        return form;
+    }
+    // 文件下装 of a 9-byte file in three segments, shown, its row selected.
+    static void PrepareDownload(TFFileDownload& form, const std::string& file) {
+        form.show();
+        form.Rows().Add({{DownFile::Name, file},
+                         {DownFile::Id, "1"},
+                         {DownFile::Order, "0"},
+                         {DownFile::Size, "9"},
+                         {DownFile::Segments, "3"},
+                         {DownFile::SegSize, "3"},
+                         {DownFile::CurSeg, "0"}});
+        form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+    }
     // The group transfer of a 9-byte file in three segments, shown; its ticks come from the test.
     void PrepareGroupTransfer(TAFF1SetForm& form) {
         const std::string file = env.File("g.bin");
@@ -565,13 +600,7 @@ TEST_F(WebChannelTest, EveryCommandWhoseCallFailsStopsAndSaysSoOnce) {
     });
     pause.start(1);
     const auto scheme = [&](const std::string& told, bool gone) {
-        window->MenuItem(QStringLiteral("NScheme"))->trigger();
-        TFormScheme& form = *window->findChildren<TFormScheme*>().back();
-        for (const char* pn : {"1", "2", "3"}) {
-            SetControl(form, "edt1", QString::fromLatin1(pn));
-            Press(form, "BtnAdd");
-        }
-        SetControl(form, "EdtInterval", QStringLiteral("600000"));
+        TFormScheme& form = OpenScheme("600000");
         if (gone)
             http.responder = [this](const HttpEndpoint::Request&) {
                 window->TermList().DelMenu1();
@@ -628,46 +657,49 @@ TEST_F(WebChannelTest, EveryCommandWhoseCallFailsStopsAndSaysSoOnce) {
 // The service holds every call until the test answers it.
 std::optional<HttpEndpoint::Response> Held(const HttpEndpoint::Request&) { return std::nullopt; }
 
-// A scheme faster than the service: its rows are queued behind the first row's call. That call
-// failing stops the scheme, told once; the rows still queued never reach the service, and no
-// row that did not go reads "已发送".
-TEST_F(WebChannelTest, ASchemeBehindASlowServiceEndsAtItsFirstFailedCallAndDropsTheRowsQueued) {
-    http.responder = Held;
-    window->MenuItem(QStringLiteral("NScheme"))->trigger();
-    TFormScheme& form = *window->findChildren<TFormScheme*>().back();
-    for (const char* pn : {"1", "2", "3"}) {
-        SetControl(form, "edt1", QString::fromLatin1(pn));
-        Press(form, "BtnAdd");
-    }
-    SetControl(form, "EdtInterval", QStringLiteral("1"));
-    Press(form, "BtnSend");
-    EXPECT_EQ(Statuses(form), std::vector<std::string>(3, "已发送"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
-    EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
-    ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
-    ASSERT_TRUE(CallsEnded(1));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(http.requests.size(), 1u);
-    EXPECT_EQ(Statuses(form), std::vector<std::string>(3, "未发送"));
-    ExpectToldOnce(prompt, "WebService回复异常：终端不在线，测试方案已停止。", "测试方案");
-    form.close();
-}
-
-// A point list whose frames are queued behind the first one's call ends when that call fails:
-// told once, and the frames still queued never reach the service.
-TEST_F(WebChannelTest, APointListWhoseCallFailsEndsAndItsQueuedCallsDoNotGo) {
+// A scheme or a point list faster than the service: its frames are queued behind the first
+// one's call. That call failing ends the command, told once; the frames still queued never
+// reach the service, and no scheme row that did not go reads "已发送".
+TEST_F(WebChannelTest, ACommandBehindASlowServiceEndsAtItsFirstFailedCallAndDropsWhatItQueued) {
     window->SendEngine().Hooks.Delay = [](unsigned) {};  // the list's pacing
-    http.responder = Held;
-    script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
-    window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
-    EXPECT_TRUE(script.AllRun());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
-    EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
-    ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
-    ASSERT_TRUE(CallsEnded(1));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(http.requests.size(), 1u);
-    ExpectToldOnce(prompt, "WebService回复异常：终端不在线，分帧下发已停止。", "分帧下发");
+    TFormScheme* scheme = nullptr;
+    struct Case {
+        const char* tool;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"测试方案",
+         [&] {
+             scheme = &OpenScheme("1");
+             Press(*scheme, "BtnSend");
+             EXPECT_EQ(Statuses(*scheme), std::vector<std::string>(3, "已发送"));
+         }},
+        {"分帧下发",
+         [&] {
+             scheme = nullptr;
+             script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
+             window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
+             EXPECT_TRUE(script.AllRun());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        http.requests.clear();
+        prompt.calls.clear();
+        http.responder = Held;
+        c.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+        EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
+        ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
+        ASSERT_TRUE(CallsEnded(1));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(http.requests.size(), 1u);
+        ExpectToldOnce(prompt, std::string("WebService回复异常：终端不在线，") + c.tool + "已停止。", c.tool);
+        if (scheme) {
+            EXPECT_EQ(Statuses(*scheme), std::vector<std::string>(3, "未发送"));
+            scheme->close();
+        }
+    }
 }
 
 // 通讯方式 confirmed on the web service it was on, its time-out raised: the calls queued behind
@@ -729,33 +761,15 @@ TEST_F(WebChannelTest, TheClockFormOpenedAgainShowsTheRunCountedWhileItWasClosed
 // under way gives way, and each round of a tick sends the segment once, after the call of the
 // round before has ended.
 TEST_F(WebChannelTest, ADownloadBehindAServiceSlowerThanItsTickSendsEachSegmentOncePerRound) {
-    // Nothing times out and the no-answer timer never ticks by itself: the test ticks it. The
-    // rounds pause a millisecond, not a second.
-    struct TClock {
-        TClock() {
-            HoldWaitClock(true);
-            SetWaitClockSpeed(0.001);
-        }
-        ~TClock() {
-            SetWaitClockSpeed(1);
-            HoldWaitClock(false);
-        }
-    } clock;
+    // The rounds pause a millisecond, not a second.
+    const TTickedClock clock;
     const std::string file = env.File("slow.bin");
     std::ofstream(file) << "123456789";
     http.responder = Held;
     const std::string why = "WebService回复异常：终端不在线";
     const std::string nothingRuns = "^_^还没开始下传文件^_^";
     TFFileDownload form(window.get());
-    form.show();
-    form.Rows().Add({{DownFile::Name, file},
-                     {DownFile::Id, "1"},
-                     {DownFile::Order, "0"},
-                     {DownFile::Size, "9"},
-                     {DownFile::Segments, "3"},
-                     {DownFile::SegSize, "3"},
-                     {DownFile::CurSeg, "0"}});
-    form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+    PrepareDownload(form, file);
     Press(form, "btnDownAll");
     ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
     // Ticks inside the call give way.
@@ -931,22 +945,11 @@ TEST_F(WebChannelTest, TheGroupTransferSkipsATickInsideItsOwnCall) {
 }
 
 // A transfer whose call fails stops (the row stopped, the file closed) with its timer on, and
-// the failure is the notice's, about the transfer. Its tick's rounds call again, each call
-// failing: 文件下装 has ended after its three rounds (the last call's failure ends it, told
-// once; the earlier calls were left behind by the next round, their failures still the
-// transfer's); 文件传输 in messages goes on with its 30-s cycle.
+// the failure is the notice's, about the transfer. Its tick's rounds call again, each after the
+// call of the round before has failed: 文件下装 has ended after its three rounds (the last
+// call's failure ends it, told once); 文件传输 in messages goes on with its 30-s cycle.
 TEST_F(WebChannelTest, ATransferWhoseCallFailsStopsAndItsTickCallsAgain) {
-    // Nothing times out; the timers tick when the test says.
-    struct TClock {
-        TClock() {
-            HoldWaitClock(true);
-            SetWaitClockSpeed(0.001);
-        }
-        ~TClock() {
-            SetWaitClockSpeed(1);
-            HoldWaitClock(false);
-        }
-    } clock;
+    const TTickedClock clock;
     const std::string file = env.File("t.bin");
     std::ofstream(file) << "123456789";
     http.responder = [](const HttpEndpoint::Request&) {
@@ -972,15 +975,7 @@ TEST_F(WebChannelTest, ATransferWhoseCallFailsStopsAndItsTickCallsAgain) {
     {
         SCOPED_TRACE("文件下装");
         TFFileDownload form(window.get());
-        form.show();
-        form.Rows().Add({{DownFile::Name, file},
-                         {DownFile::Id, "1"},
-                         {DownFile::Order, "0"},
-                         {DownFile::Size, "9"},
-                         {DownFile::Segments, "3"},
-                         {DownFile::SegSize, "3"},
-                         {DownFile::CurSeg, "0"}});
-        form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+        PrepareDownload(form, file);
         Press(form, "btnDownAll");
         ASSERT_TRUE(settled(1, 1));
         EXPECT_EQ(form.RunningRow(), -1);
