@@ -15,9 +15,20 @@
 
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
+#include "platform/SendOutcome.h"
 #include "platform/SendTarget.h"
 
 class IEditorHost;
+class QString;
+
+// One frame of a command that a form runs over time, sent by send (one of host's sends to the
+// command's terminal); its outcome (IEditorHost::Outcome). A frame that did not go ends the
+// command there: what the send told is held back, and the command's stop is told once by tell
+// ("<why>，<what>已停止。"; when tell is empty, in the notice about the command and the terminal
+// whose frame it was, as a command over time says its stop).
+// What send raises passes.
+TSendOutcome SendCommandFrame(IEditorHost& host, const std::function<void()>& send, const char* what,
+                              const std::function<void(const QString& stopped)>& tell = {});
 
 class TConfirmedSender {
 public:

@@ -441,8 +441,9 @@ void TAFF1SetForm::Send(bool takeTarget) {
         if (id == 0) {
             send(ClearUnit(0, static_cast<uint8_t>(order)));
         } else if (order == kGroupOrder && !CheckBox4->isChecked()) {
-            send(SegmentUnit({id, 0, kGroupOrder, 1, 0}, {}));
-            groupStart_ = true;
+            // The group transfer's first frame: one that did not go (or whose call fails) ends
+            // it, told once.
+            groupStart_ = watch_.Send([&] { send(SegmentUnit({id, 0, kGroupOrder, 1, 0}, {})); }).Left();
         } else {
             if (Rows().Selected() < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
             StartRow(false);

@@ -14,20 +14,22 @@ inline void SendCommandsThroughSendFrame(TEditorHost& h) {
         t.Entry = 1;
         return t;
     };
-    // A frame goes when the host's SendFrame takes it.
-    const auto outcome = std::make_shared<TSendOutcome>();
-    h.SendFrameFor = [outcome](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
-        const bool went = EditorHost().SendFrame(s, afn, fn, pn);
+    // A frame goes when the host's SendFrame, SendFrameDA or SendRequest takes it (a test that
+    // binds its own send leaves every frame gone).
+    const auto outcome = std::make_shared<TSendOutcome>(TSendOutcome{TSendOutcome::TKind::Went});
+    const auto note = [outcome](bool went, const TSendTarget& to) {
         *outcome = went ? TSendOutcome{TSendOutcome::TKind::Went, {}, to.Address} : TSendOutcome::NotSent({}, to.Address);
         return went;
     };
     h.Outcome = [outcome] { return *outcome; };
-    h.Listed = [](const TSendTarget&) { return true; };  // terminal 1 stays listed
-    h.SendFrameDAFor = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t da1, uint8_t da2, TSendTarget&) {
-        return EditorHost().SendFrameDA(s, afn, fn, da1, da2);
+    h.SendFrameFor = [note](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
+        return note(EditorHost().SendFrame(s, afn, fn, pn), to);
     };
-    h.SendRequestFor = [](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget&) {
-        return EditorHost().SendRequest(afn, fn, pn);
+    h.Listed = [](const TSendTarget&) { return true; };  // terminal 1 stays listed
+    h.SendFrameDAFor = [note](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t da1, uint8_t da2,
+                              TSendTarget& to) { return note(EditorHost().SendFrameDA(s, afn, fn, da1, da2), to); };
+    h.SendRequestFor = [note](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
+        return note(EditorHost().SendRequest(afn, fn, pn), to);
     };
     h.SendFrameTo = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender&) {
         return EditorHost().SendFrame(s, afn, fn, pn);

@@ -1053,6 +1053,23 @@ TEST_F(FailedSendTest, ACycleOrASchemeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
              for (const auto& row : ReadControls(scheme).Rows("cxTreeList")) EXPECT_EQ(row.at(kSchemeStatus), "未发送");
              scheme.close();
          }},
+        {"分帧下发",
+         [&] {
+             script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
+             window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
+         }},
+        {"文件传输",
+         [&] {
+             // The group way's start, its answer awaited.
+             script.Then("TAFF1SetForm", [](QDialog& d) {
+                 SetControl(d, "ComboBox3", 2);
+                 SetControl(d, "CheckBox4", false);
+                 Press(d, "btnOK");
+                 EXPECT_FALSE(AFF1SetForm->Timer2->isActive());
+                 d.reject();
+             });
+             window->MenuItem("AFNFFN001")->trigger();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
