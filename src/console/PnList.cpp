@@ -9,7 +9,12 @@
 #include "platform/TypedFields.h"
 
 std::vector<uint16_t> ReadPnList(std::string_view text, std::string_view label) {
-    const TFieldRange range = PnListRange();
+    // A number past 2040 has no group of its own: its DA2 would wrap and name another point.
+    // All points (65535) is no member of a list either.
+    return ReadPnList(text, label, PnListRange());
+}
+
+std::vector<uint16_t> ReadPnList(std::string_view text, std::string_view label, const TFieldRange& range) {
     std::vector<uint16_t> pns;
     size_t from = 0;
     for (;;) {
@@ -17,8 +22,6 @@ std::vector<uint16_t> ReadPnList(std::string_view text, std::string_view label) 
         const std::string entry =
             Trim(text.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
         try {
-            // A number past 2040 has no group of its own: its DA2 would wrap and name another
-            // point. All points (65535) is no member of a list either.
             pns.push_back(static_cast<uint16_t>(TypedWhole(range, entry)));
         } catch (const ConversionError& e) {
             // A number past the range is named by its entry, as one that is no number is.
