@@ -409,8 +409,8 @@ void TCommandWatch::Failed(const TSendOutcome& why) const {
 
 TSendOutcome TCommandWatch::Send(const std::function<void()>& send) {
     const std::shared_ptr<TState> state = state_;
+    if (!state->engine || state->engineLife.expired() || Gone()) return TSendOutcome::NotSent("报文未发出");
     TSendEngine& engine = *state->engine;
-    if (Gone()) return TSendOutcome::NotSent("报文未发出");
     // What the send tells of a failure is said once, by the command's stop or failure.
     TToldHold hold;
     // The call the send queues is the command's, of this arming.
