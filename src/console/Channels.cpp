@@ -345,9 +345,10 @@ void TChannels::OpenChannel() {
     SvrSocket.Close();
     ClientSocket1.Close();
     FCommer.ClosePort();
-    // The web service keeps nothing open: opened again, its queued calls and the frames
-    // waiting for a random number stay.
-    const bool webAgain = openedType_ == 3 && settings_.FChannelType == 3;
+    // The web service keeps nothing open: opened again on the same address, its queued calls
+    // and the frames waiting for a random number stay. Another address is another service.
+    const bool webAgain =
+        openedType_ == 3 && settings_.FChannelType == 3 && ReadWebSettings().address == webAddress_;
     const bool switched = openedType_ != settings_.FChannelType;
     openedType_ = settings_.FChannelType;
     if (!webAgain) {
@@ -553,7 +554,10 @@ TChannels::WebSettings TChannels::ReadWebSettings() {
     return {form.edt1->text().toStdString(), form.edt2->text().toStdString()};
 }
 
-void TChannels::SetWebService(const std::string& address) { FWebService = GetPolderDelegatorPortType(false, address); }
+void TChannels::SetWebService(const std::string& address) {
+    webAddress_ = address;
+    FWebService = GetPolderDelegatorPortType(false, address);
+}
 
 uint64_t TChannels::WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
                                    TWsDone done) {

@@ -188,9 +188,9 @@ public:
     // "通讯方式" (F1): the dialog and the switch to the chosen channel.
     void BtnServerClick();
     // Closes every channel, opens that of FChannelType and shows it in the status bar. The
-    // web service keeps nothing open: opened again (the channel dialog confirmed on it), its
-    // queued calls and the frames waiting for a random number stay; any other switch or reopen
-    // drops them, told as a switch or a reopen.
+    // web service keeps nothing open: opened again on its address (the channel dialog confirmed
+    // on it, its time-out raised, say), its queued calls and the frames waiting for a random
+    // number stay; any other switch or reopen drops them, told as a switch or a reopen.
     void OpenChannel();
     // Configures and opens the serial port, with the result line.
     void OpenSerial();
@@ -277,7 +277,8 @@ private:
     std::deque<TWebCall> webQueue_;
     uint64_t webIds_ = 0;
     bool webBusy_ = false;
-    // The channel OpenChannel opened last; -1 before the first.
+    // The channel OpenChannel opened last; -1 before the first. The web service's address.
     int openedType_ = -1;
+    std::string webAddress_;
     TWsCancel webCancel_;  // the call under way
 };

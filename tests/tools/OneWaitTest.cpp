@@ -703,7 +703,8 @@ TEST_F(WebChannelTest, ACommandBehindASlowServiceEndsAtItsFirstFailedCallAndDrop
 }
 
 // 通讯方式 confirmed on the web service it was on, its time-out raised: the calls queued behind
-// a slow one stay and go out, with the time-out of when each is posted; nothing is told.
+// a slow one stay and go out, with the time-out of when each is posted; nothing is told. With
+// another address they are dropped as by a switch.
 TEST_F(WebChannelTest, TheChannelDialogConfirmedOnTheSameWebServiceKeepsTheQueuedCalls) {
     http.responder = Held;
     TSendEngine& engine = window->SendEngine();
@@ -723,6 +724,20 @@ TEST_F(WebChannelTest, TheChannelDialogConfirmedOnTheSameWebServiceKeepsTheQueue
     EXPECT_NE(FrameOfCall(http.requests[1]).find("00 00 04 00"), std::string::npos);  // 0CH F3
     EXPECT_NE(http.requests[2].body.find("700000"), std::string::npos);
     EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+
+    // Another address is another service: the calls waiting are dropped, told per terminal.
+    http.requests.clear();
+    http.responder = Held;
+    engine.SendRequest(0x0C, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    engine.SendRequest(0x0C, 3, 0);
+    script.Then("TSetServerForm", {{"edt1", QString::fromStdString(http.Url("/other"))}}, "BtnOK");
+    window->MenuItem(QStringLiteral("BtnServer"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(window->Channels().WebCallsPending(), 1u);
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"通讯方式已切换，终端1234-0001等待WebService调用的1帧报文已丢弃。"});
+    ASSERT_TRUE(http.Answer(0, Answer()));
+    ASSERT_TRUE(CallsEnded(1));
 }
 
 // The clock query run with its form closed: the form opened again shows the requests sent and
