@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "../tests/fakes/LoopbackDial.h"
+#include "../tests/fakes/LoopbackPeers.h"
 #include "../tests/fakes/MainFormEnv.h"
 #include "../tests/fakes/TerminalSim.h"
 #include "QtBenchApp.h"
@@ -180,7 +181,7 @@ std::unique_ptr<TMainForm> ServerWindow(MainFormEnv& env) {
     {
         IniFile ini(env.File("Config.INI"));
         ini.WriteInteger("Server", "ChannelType", 2);
-        ini.WriteInteger("Server", "Port", 0);
+        ini.WriteInteger("Server", "Port", ClosedLoopbackPort());
         ini.WriteInteger("Config", "MSA", 1);
     }
     DialogScript script;

@@ -230,6 +230,9 @@ INI_FILES = [
     # GBK names whose bytes read as UTF-8 of no Chinese text; UTF-8 with a damaged byte in a key.
     gbk("[终端]\r\n名称=采集终端\r\n操作员=郑皓喆\r\n地址=順德區\r\n[谢皓彧]\r\n"),
     "[终端]\r\n名称=采集终端\r\n".encode("utf-8") + b"Al\x8dph=1\r\nChan\xe9elType=2\r\n",
+    # UTF-8 with a line of GBK names (mixed); UTF-8 with a byte put in a character (UTF-8).
+    "[Config]\r\n名称=采集终端\r\n".encode("utf-8") + b"Name=" + gbk("李堃") + b"\r\n",
+    "[终端]\r\n名称=采集终端\r\n".encode("utf-8") + b"No=12\xe5\x8f\xf0\xb7\r\n",
 ]
 
 

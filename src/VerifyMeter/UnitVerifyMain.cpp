@@ -21,6 +21,7 @@
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "editors/EditorBase.h"
+#include "platform/ConfirmedSend.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
@@ -337,7 +338,15 @@ void TfrmVerifyMain::SendError(uint16_t fn, double error) {
 }
 
 void TfrmVerifyMain::SendToTarget(TSendFrameStream& stream, uint8_t afn, uint16_t fn, uint16_t pn) {
-    if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, afn, fn, pn, FTarget);
+    if (!EditorHost().SendFrameFor) return;
+    // A frame of the run that did not go ends the run: its log says why, once, and how it ended.
+    const TSendOutcome sent = SendCommandFrame(
+        EditorHostInterface(), [&] { EditorHost().SendFrameFor(stream, afn, fn, pn, FTarget); }, "自动校表",
+        [](const QString&) {});
+    if (sent.Left() || !FRunning) return;
+    Log(sent.Why);
+    Stop();
+    ThrowIfStopped();
 }
 
 void TfrmVerifyMain::PowerStep(const QString& phase, uint16_t fn, bool pf05) {

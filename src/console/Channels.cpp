@@ -332,17 +332,31 @@ void TChannels::BtnServerClick() {
     settings_.FComParity = form->CBParity->currentIndex();
     settings_.FBaudRate = baudRate;
     ::WriteConfig(config_, settings_);
+    const std::string address = form->edt1->text().toStdString();
+    // What a dropped call's end does may close the window that owns the channels.
+    const QPointer<TChannels> alive(this);
     OpenChannel();
-    SetWebService(form->edt1->text().toStdString());
+    if (alive) SetWebService(address);
 }
 
 void TChannels::OpenChannel() {
+    const QPointer<TChannels> alive(this);
     if (Hooks.ClearUplink) Hooks.ClearUplink();
     SvrSocket.Close();
     ClientSocket1.Close();
     FCommer.ClosePort();
-    DropWebCalls();
-    if (Hooks.ChannelsClosed) Hooks.ChannelsClosed();
+    // The web service keeps nothing open: opened again on the same address, its queued calls
+    // and the frames waiting for a random number stay. Another address is another service.
+    const bool webAgain =
+        openedType_ == 3 && settings_.FChannelType == 3 && ReadWebSettings().address == webAddress_;
+    const bool switched = openedType_ != settings_.FChannelType;
+    openedType_ = settings_.FChannelType;
+    if (!webAgain) {
+        DropWebCalls();
+        if (!alive) return;
+        if (Hooks.ChannelsClosed) Hooks.ChannelsClosed(switched);
+        if (!alive) return;
+    }
     if (Hooks.ShowTermList) Hooks.ShowTermList();
     switch (settings_.FChannelType) {
         case 1:
@@ -496,7 +510,8 @@ bool TChannels::SendToSelectedTerminals(const TMemoryStream& Stream) {
     return SendToConnections(Stream, Hooks.SelectedConnections ? Hooks.SelectedConnections() : std::vector<TermConnId>{});
 }
 
-bool TChannels::SendToConnections(const TMemoryStream& Stream, const std::vector<TermConnId>& selected) {
+bool TChannels::SendToConnections(const TMemoryStream& Stream, const std::vector<TermConnId>& selected,
+                                  std::vector<TermConnId>* failed) {
     if (selected.empty()) {
         Prompt().Warning(QStringLiteral("请选择终端！！！"), QStringLiteral("系统提示"));
         return false;
@@ -507,7 +522,10 @@ bool TChannels::SendToConnections(const TMemoryStream& Stream, const std::vector
         if (std::find(targets.begin(), targets.end(), id) == targets.end()) targets.push_back(id);
     bool all = true;
     for (TermConnId id : targets)
-        if (!SvrSocket.SendBuf(id, Stream.Memory(), Stream.Size())) all = false;
+        if (!SvrSocket.SendBuf(id, Stream.Memory(), Stream.Size())) {
+            all = false;
+            if (failed) failed->push_back(id);
+        }
     return all;
 }
 
@@ -536,13 +554,27 @@ TChannels::WebSettings TChannels::ReadWebSettings() {
     return {form.edt1->text().toStdString(), form.edt2->text().toStdString()};
 }
 
-void TChannels::SetWebService(const std::string& address) { FWebService = GetPolderDelegatorPortType(false, address); }
+void TChannels::SetWebService(const std::string& address) {
+    webAddress_ = address;
+    FWebService = GetPolderDelegatorPortType(false, address);
+}
 
-void TChannels::WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
-                               TWsDone done) {
-    ReadConfig();
-    webQueue_.push_back({caption, frame, kind, ReadWebSettings(), std::move(done)});
+uint64_t TChannels::WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
+                                   TWsDone done) {
+    const uint64_t id = ++webIds_;
+    webQueue_.push_back({id, caption, frame, kind, std::move(done)});
     StartWebCalls();
+    return id;
+}
+
+bool TChannels::WebCallQueued(uint64_t id) const {
+    return std::any_of(webQueue_.begin(), webQueue_.end(), [id](const TWebCall& call) { return call.Id == id; });
+}
+
+size_t TChannels::DropWebCalls(const std::vector<uint64_t>& ids) {
+    return std::erase_if(webQueue_, [&ids](const TWebCall& call) {
+        return std::find(ids.begin(), ids.end(), call.Id) != ids.end();
+    });
 }
 
 TWsSink TChannels::WebSink() {
@@ -558,17 +590,23 @@ void TChannels::StartWebCalls() {
     while (!webBusy_ && !webQueue_.empty()) {
         TWebCall call = std::move(webQueue_.front());
         webQueue_.pop_front();
+        // The settings of now: a time-out raised while the call waited is its own.
+        ReadConfig();
+        const WebSettings settings = ReadWebSettings();
         // A stream's call has its own client on the dialog's address, as the connection test
         // makes one. The service object lives while its call runs.
         const std::shared_ptr<PolderDelegatorPortType> service =
-            call.Kind == TWsSendKind::Stream ? GetPolderDelegatorPortType(false, call.Settings.address) : FWebService;
+            call.Kind == TWsSendKind::Stream ? GetPolderDelegatorPortType(false, settings.address) : FWebService;
         const std::string request =
-            BeginWsSend(call.Caption, call.Frame, call.Settings.timeoutText, call.Kind, service != nullptr, WebSink());
+            BeginWsSend(call.Caption, call.Frame, settings.timeoutText, call.Kind, service != nullptr, WebSink());
         if (!service) {
-            if (call.Done) RunGuarded([&call] { call.Done({false, true, "服务对象为空."}); });
+            if (call.Done) {
+                const TWsResult result{false, true, "服务对象为空.", call.Id, CallTerminal(call).toStdString()};
+                RunGuarded([&call, &result] { call.Done(result); });
+            }
             continue;
         }
-        service->SetTimeoutMs(WsTimeoutMs(call.Settings.timeoutText));
+        service->SetTimeoutMs(WsTimeoutMs(settings.timeoutText));
         webBusy_ = true;
         auto shared = std::make_shared<TWebCall>(std::move(call));
         webCancel_ = service->sendSourceFrameByRtuAddressAsync(request, [this, shared](const TWsReply& reply) {
@@ -599,14 +637,13 @@ void TChannels::DropWebCalls() {
         const QString terminal = CallTerminal(call);
         // Its frame never went out: a failed send to whoever waits on it, which stops a cycle
         // or a transfer and says so.
-        bool said = false;
+        bool taken = false;
         if (call.Done) {
-            const TToldTexts heard;
             const TToldAbout about({.Terminal = terminal});
-            RunGuarded([&call] { call.Done({false, false, kWebCallDroppedText}); });
-            said = !heard.Texts().isEmpty();
+            const TWsResult result{false, false, kWebCallDroppedText, call.Id, terminal.toStdString()};
+            RunGuarded([&] { taken = call.Done(result); });
         }
-        if (said) continue;
+        if (taken) continue;
         const auto u = std::find_if(unsaid.begin(), unsaid.end(), [&](const auto& p) { return p.first == terminal; });
         if (u == unsaid.end())
             unsaid.emplace_back(terminal, 1);
@@ -628,6 +665,8 @@ void TChannels::WebCallEnded(const TWebCall& call, const TWsReply& reply) {
     // A command whose call it was and that stops on it says the failure once, as its stop.
     const TToldHold hold;
     TWsResult result;
+    result.Call = call.Id;
+    result.Terminal = CallTerminal(call).toStdString();
     if (!reply.Ok) {
         result.Why = reply.Why;
     } else {
@@ -647,6 +686,7 @@ void TChannels::WebCallEnded(const TWebCall& call, const TWsReply& reply) {
             result.Told = true;
         }
     }
-    if (!result.Ok && !result.Told) Prompt().Error(QString::fromStdString(result.Why));
-    if (call.Done) RunGuarded([&] { call.Done(result); });
+    bool taken = false;
+    if (call.Done) RunGuarded([&] { taken = call.Done(result); });
+    if (!taken && !result.Ok && !result.Told) Prompt().Error(QString::fromStdString(result.Why));
 }

@@ -136,8 +136,12 @@ struct TWsResult {
     bool Ok = false;
     bool Told = false;
     std::string Why;
+    uint64_t Call = 0;     // the call's id
+    std::string Terminal;  // the terminal it named, without the list's marks
 };
-using TWsDone = std::function<void(const TWsResult&)>;
+// Hears how a call ended; true when its owner took the ending (said what there was to say, or
+// the command it belonged to has ended and it does nothing), so the channel tells nothing of it.
+using TWsDone = std::function<bool(const TWsResult&)>;
 
 // What the channels need of the main window.
 struct TChannelHooks {
@@ -159,8 +163,9 @@ struct TChannelHooks {
     std::function<void(const uint8_t*, int, TermConnId)> ParseInBuf;
     // The connection to the front-end processor closed.
     std::function<void()> FrontEndClosed;
-    // Every channel was closed (OpenChannel, before the chosen one opens).
-    std::function<void()> ChannelsClosed;
+    // Every channel was closed (OpenChannel, before the chosen one opens): switched to another
+    // channel, or the same opened again.
+    std::function<void(bool switched)> ChannelsClosed;
 };
 
 class TChannels : public QObject {
@@ -182,8 +187,10 @@ public:
 
     // "通讯方式" (F1): the dialog and the switch to the chosen channel.
     void BtnServerClick();
-    // Closes every channel (the web-service calls still queued are dropped), opens that of
-    // FChannelType and shows it in the status bar.
+    // Closes every channel, opens that of FChannelType and shows it in the status bar. The
+    // web service keeps nothing open: opened again on its address (the channel dialog confirmed
+    // on it, its time-out raised, say), its queued calls and the frames waiting for a random
+    // number stay; any other switch or reopen drops them, told as a switch or a reopen.
     void OpenChannel();
     // Configures and opens the serial port, with the result line.
     void OpenSerial();
@@ -202,8 +209,10 @@ public:
     // Server channel: the frame to the connection of every selected terminal; "请选择终端！！！"
     // when none is selected. True only when every selected connection took the whole frame.
     bool SendToSelectedTerminals(const TMemoryStream& Stream);
-    // The same to the connections given (those of a command's terminals).
-    bool SendToConnections(const TMemoryStream& Stream, const std::vector<TermConnId>& Connections);
+    // The same to the connections given (those of a command's terminals); failed, when given,
+    // gets the connections that did not take the whole frame.
+    bool SendToConnections(const TMemoryStream& Stream, const std::vector<TermConnId>& Connections,
+                           std::vector<TermConnId>* failed = nullptr);
     // The frame's bytes on channel 0, 1 or 2 (target: the connection on the server channel);
     // false when nothing was written or the channel sends no bytes.
     bool SendBytes(const uint8_t* data, size_t len, TermConnId target);
@@ -222,18 +231,23 @@ public:
     WebSettings ReadWebSettings();
     // FWebService := URL mode on address.
     void SetWebService(const std::string& address);
-    // The web-service send of a finished frame to the terminal of caption. Nothing waits for
-    // it: the call is queued and posted once the calls before it have ended (one at a time,
-    // so each goes at most its time-out after the one before), with the settings of now. Its
-    // lines show when it is posted and when it ended; then its reply's frame goes to the
-    // receive path, from the message loop (a handler), and done hears how it ended. A failure
-    // its lines did not say (a time-out, an HTTP error) is told, a handler's notice, unless a
-    // command that stops on it says it as its stop (TCommandWatch). A channel switch drops the
-    // calls still queued (OpenChannel).
-    void WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
-                        TWsDone done = {});
+    // The web-service send of a finished frame to the terminal of caption; the call's id (never
+    // 0). Nothing waits for it: the call is queued and posted once the calls before it have
+    // ended (one at a time, so each goes at most its time-out after the one before), with the
+    // settings of when it is posted. Its lines show when it is posted and when it ended; then
+    // its reply's frame goes to the receive path, from the message loop (a handler), and done
+    // hears how it ended. A failure its lines did not say (a time-out, an HTTP error) is told,
+    // a handler's notice, unless done took it (the command it belongs to, TCommandWatch). A
+    // channel switch drops the calls still queued (OpenChannel).
+    uint64_t WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
+                            TWsDone done = {});
+    // Drops the calls of ids that are still queued, unheard and untold (the command they
+    // belonged to has ended and said so); the number dropped.
+    size_t DropWebCalls(const std::vector<uint64_t>& ids);
     // Web-service calls under way or queued.
     size_t WebCallsPending() const { return webQueue_.size() + (webBusy_ ? 1 : 0); }
+    // Whether the call is queued, not yet posted.
+    bool WebCallQueued(uint64_t id) const;
     // Why a queued call that a channel switch dropped failed.
     static constexpr const char* kWebCallDroppedText = "通讯方式已切换，报文未发出";
 
@@ -241,16 +255,16 @@ private:
     void Line(const std::string& s);
     void ReadConfig();
     struct TWebCall {
+        uint64_t Id = 0;
         std::string Caption;
         TMemoryStream Frame;
         TWsSendKind Kind = TWsSendKind::Frame;
-        WebSettings Settings;
         TWsDone Done;
     };
     // Posts the queued calls while none is under way.
     void StartWebCalls();
     // The channel is switched: the queued calls go, none is posted. Each is a failed send to
-    // whoever waits on it (done); those no command stopped on are told in one message per
+    // whoever waits on it (done); those done did not take are told in one message per
     // terminal. The call under way ends as it will.
     void DropWebCalls();
     // The terminal a call names, without the list's marks.
@@ -261,6 +275,10 @@ private:
     TMainStationConfigRecord& config_;
     TChannelSettings& settings_;
     std::deque<TWebCall> webQueue_;
+    uint64_t webIds_ = 0;
     bool webBusy_ = false;
+    // The channel OpenChannel opened last; -1 before the first. The web service's address.
+    int openedType_ = -1;
+    std::string webAddress_;
     TWsCancel webCancel_;  // the call under way
 };

@@ -1,5 +1,7 @@
 #include "console/Config.h"
 
+#include <limits>
+
 #include "PubDef/Common/SysUtils.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -24,6 +26,8 @@ const TConfigKeys& ConfigKeys() {
             return TSettingKey::Number("Config", key, range);
         };
         const TFieldRange flag = TFieldRange::Whole(0, 1);
+        const TFieldRange anyWhole =
+            TFieldRange::Whole(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         const TFieldRange byte = TFieldRange::OfBytes(1);
         TConfigKeys k;
         k.Is16BytePW = config("Is16BytePW", flag);
@@ -38,8 +42,8 @@ const TConfigKeys& ConfigKeys() {
         k.AFN06PW = config("AFN06PW", flag);
         k.RanAFN02 = config("RanAFN02", byte);
         k.MSA = config("MSA", TFieldRange::Whole(0, 127));
-        k.TP = config("TP", flag);
-        k.FCV = config("FCV", flag);
+        k.TP = config("TP", anyWhole);
+        k.FCV = config("FCV", anyWhole);
         k.AddrType = config("AddrType", flag);
         k.TermType = config("TermType", flag);
         k.ServerPort = TSettingKey::Number("Server", "ServerPort", PortRange());

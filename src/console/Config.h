@@ -66,18 +66,18 @@ inline constexpr const char* kMasterStationTime = "200101000000";
 // ProgramDir() + "Config.INI".
 std::string ConfigFileName();
 
-// A TCP port as it travels: what its two bytes hold (0, for a listener: any free port). The
-// dialogs where the operator types one refuse 0 as well.
-inline TFieldRange PortRange() { return TFieldRange::OfBytes(2); }
 // The baud rates a serial channel takes (Config.INI, COMconfig.ini and the channel dialog).
 inline TFieldRange BaudRateRange() { return TFieldRange::Whole(50, 4000000); }
 
 // What each key of Config.INI that a frame or a channel carries holds. Every reader of these
 // keys reads them through this table (a value its field cannot hold is told and the key's
-// default runs), and the frame-settings dialog checks its fields with the same ranges.
+// default runs), and the frame-settings dialog checks its fields with the same ranges. A flag
+// that every reader tests against 0 takes any whole number; a flag that some reader tests
+// against 1, or reads as an index, holds 0 and 1 alone, so that no reader takes it for
+// another value than the rest do.
 struct TConfigKeys {
     // [Config]
-    TSettingKey Is16BytePW;          // 0, 1
+    TSettingKey Is16BytePW;          // 0, 1: frames go in 16-byte mode only for 1
     std::array<TSettingKey, 16> PW;  // PW1 ... PW16: a byte each (in 2-byte mode PW1 and PW2 are
                                      // the two parameters of the password, a byte each as well)
     TSettingKey AFN00Flag;           // 0, 1
@@ -89,17 +89,17 @@ struct TConfigKeys {
     TSettingKey AFN06PW;             // 0, 1
     TSettingKey RanAFN02;            // a byte: bit 0 deny AFN 02H, bit 7 no answer
     TSettingKey MSA;                 // 0 ~ 127: the seven high bits of A3
-    TSettingKey TP;                  // 0, 1
-    TSettingKey FCV;                 // 0, 1
-    TSettingKey AddrType;            // 0 hexadecimal, 1 decimal A2
+    TSettingKey TP;                  // any whole number: not 0 sends the time label
+    TSettingKey FCV;                 // any whole number: not 0 sets the FCV bit
+    TSettingKey AddrType;            // 0 hexadecimal, 1 decimal A2 (both tests are made)
     TSettingKey TermType;            // 0, 1: the chooser's two terminal types
     // [Server]
-    TSettingKey ServerPort;  // the front-end processor's port
-    TSettingKey ListenPort;  // Port: the terminal server's
+    TSettingKey ServerPort;  // the front-end processor's port (PortRange)
+    TSettingKey ListenPort;  // Port: the terminal server's (PortRange)
     TSettingKey ComId;       // 1 ~ 999999: "COMn", the n-th serial device
     TSettingKey ComParity;   // 0 none, 1 odd, 2 even
     TSettingKey BaudRate;    // BaudRare
-    // [UpdateProject] and [FTPServer]
+    // [UpdateProject] and [FTPServer] (PortRange)
     TSettingKey UpdateFilesPort;
     TSettingKey FtpPort;
 };

@@ -91,7 +91,9 @@ const TFormBindings<TRec>& Common() {
             .Number("EdtA12", Member(&TRec::A12), k.A12.Range, QStringLiteral("行政区位码A1"))
             .Number("EdtMSA", Member(&TRec::MSA), k.MSA.Range)
             .Check("ckTP", {[](const TRec& r) { return r.TP != 0; }, [](TRec& r, bool on) { r.TP = on ? 1 : 0; }})
-            .Enum("cbFCV", Member(&TRec::FCV))
+            // Any value but 0 sets the bit: it shows as "有效".
+            .Enum("cbFCV", TFormBindings<TRec>::TInt{[](const TRec& r) { return int64_t{r.FCV != 0 ? 1 : 0}; },
+                                                     [](TRec& r, int64_t i) { r.FCV = i == 1 ? 1 : 0; }})
             .Check("chk1", Flag(&TRec::AFN06PW))
             .Check("CbGroupAddr", Flag(&TRec::A3))
             .Check("cbESAM", Flag(&TRec::ESAMEncrypt));

@@ -1,5 +1,6 @@
 #include "console/RawFrame.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "PubDef/Common/Errors.h"
@@ -8,6 +9,7 @@
 #include "PubDef/Share/PubShare.h"
 #include "console/FrameHelpers.h"
 #include "console/SendEngine.h"
+#include "console/TermList.h"
 
 namespace {
 // Why a frame the channel did not take stayed, as the send engine's pane says it.
@@ -27,8 +29,10 @@ std::string NotTakenWhy(int channel) {
 
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
     if (Form.SetEdt1) Form.SetEdt1(IntToStr(Form.SendNumber));
-    // Why it did not go: a text that is no frame, unless found otherwise.
+    // Why it did not go, and whose frame it was: a text that is no frame, unless found
+    // otherwise.
     std::string why = "自定义报文不合法";
+    std::string terminal;
     try {
         const std::vector<uint8_t> bytes = RawFrameBytes(Form);
         if (!Form.Radio3 && !CheckFrame(bytes.data(), static_cast<int>(bytes.size())))
@@ -50,6 +54,8 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
         std::vector<TSendTarget> selectedNow;
         if (!Form.Targets && (channel == 2 || channel == 3)) selectedNow = engine.TakeTargets();
         std::vector<TSendTarget>& targets = Form.Targets ? *Form.Targets : selectedNow;
+        if (!targets.empty()) terminal = targets.front().Address;
+        TSendOutcome outcome{TSendOutcome::TKind::Went, {}, terminal, 0};
         bool written = true;
         switch (channel) {
             case 0:
@@ -58,17 +64,34 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
                 break;
             case 2: {
                 std::vector<TermConnId> connections;
+                // A terminal that is offline has no connection to take its frame.
+                const TSendTarget* offline = nullptr;
                 for (TSendTarget& target : targets) {
                     const int item = engine.TargetItem(target);
                     if (item < 1) {
                         why = TSendEngine::NotListedText(target);
+                        terminal = target.Address;
                         throw std::runtime_error("数据错误");
                     }
                     target.Connection = engine.ConnectionOf(item);
+                    if (!offline && !engine.Terms().IsOnline(item)) offline = &target;
                     connections.push_back(target.Connection);
                 }
                 if (engine.Hooks.OnWrite) engine.Hooks.OnWrite(2, bytes);
-                written = engine.Channels().SendToConnections(stream, connections);
+                std::vector<TermConnId> failed;
+                written = engine.Channels().SendToConnections(stream, connections, &failed);
+                if (!written) {
+                    // Named after the first terminal whose frame did not go.
+                    const auto missed = std::find_if(targets.begin(), targets.end(), [&failed](const TSendTarget& t) {
+                        return std::find(failed.begin(), failed.end(), t.Connection) != failed.end();
+                    });
+                    if (missed != targets.end()) terminal = missed->Address;
+                    if (offline && (missed == targets.end() || &*missed == offline)) {
+                        why = "终端不在线！！！";
+                        terminal = offline->Address;
+                        throw std::runtime_error("数据错误");
+                    }
+                }
                 break;
             }
             case 3:
@@ -76,7 +99,8 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
                     why = TSendEngine::NotListedText(targets.front());
                     throw std::runtime_error("数据错误");
                 }
-                engine.WebSend(targets.empty() ? std::string() : targets.front().Address, stream, TWsSendKind::Raw);
+                outcome.Kind = TSendOutcome::TKind::Queued;
+                outcome.Call = engine.WebSend(terminal, stream, TWsSendKind::Raw);
                 break;
             default:
                 written = false;
@@ -86,7 +110,9 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
             why = NotTakenWhy(channel);
             throw std::runtime_error("数据错误");
         }
+        engine.SetOutcome(outcome);
     } catch (const std::exception&) {
+        engine.SetOutcome(TSendOutcome::NotSent(why, terminal));
         engine.Line("周期发送：自定义报文不合法！");
         throw TRawFrameError(why);
     }

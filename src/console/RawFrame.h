@@ -44,5 +44,6 @@ struct TRawFrameError : std::runtime_error {
 // first. Any failure (no hex, a failed check, a terminal no longer listed, a channel that did
 // not take the frame) writes "周期发送：自定义报文不合法！" to the downlink pane and raises
 // TRawFrameError, which stops the tool's cycle.
-// On the web-service channel the call is queued; a TWebCallWatch hears if it failed.
+// On the web-service channel the call is queued. The engine's outcome says what became of the
+// frame (the call's id, or why it did not go and whose frame it was), for the tool's watch.
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form);

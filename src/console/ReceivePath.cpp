@@ -83,7 +83,7 @@ void TReceivePath::Wire() {
     h.SvrSocketClientRead = [this](TermConnId Socket) { SvrSocketClientRead(Socket); };
     h.ParseInBuf = [this](const uint8_t* Buf, int Len, TermConnId) { WebServiceReply(Buf, Len); };
     h.FrontEndClosed = [this] { FrontEndClosed(); };
-    h.ChannelsClosed = [this] { ChannelsClosed(); };
+    h.ChannelsClosed = [this](bool switched) { ChannelsClosed(switched); };
     h.SelectedConnections = [this] { return SelectedConnections(); };
     h.RemoveTerminal = [this](TermConnId Socket) { ForgetConnection(Socket); };
     FChannels.FCommer.OnDataRecieve = [this](TCOMMER* Sender, const uint8_t* Buffer, uint16_t Length) {
@@ -146,7 +146,7 @@ bool TReceivePath::Answered(const std::function<void()>& Send) {
         // answers is still shown, and the rest of the read handled.
         return false;
     }
-    return FEngine->FrameLeft;
+    return FEngine->Outcome().Left();
 }
 
 // ---- read events ------------------------------------------------------------------------------
@@ -383,12 +383,12 @@ void TReceivePath::SerialClosed() {
     Forget(kSerialSource);
 }
 
-void TReceivePath::ChannelsClosed() {
+void TReceivePath::ChannelsClosed(bool switched) {
     // The serial port and the front-end link told their closing already when they were open;
     // the web service keeps nothing open and is left only here.
     for (TSourceKey key : {kSerialSource, kFrontEndSource, kWebSource}) Forget(key);
     // Frames waiting for a random number are the closed channel's.
-    if (FEngine) FEngine->ChannelsClosed();
+    if (FEngine) FEngine->ChannelsClosed(switched);
 }
 
 // ---- the terminal list ------------------------------------------------------------------------

@@ -106,7 +106,7 @@ public:
     void SerialClosed();
     // Every channel closed (a channel switch): the terminals heard on the serial port, the
     // front-end link or the web service lose their binding to it.
-    void ChannelsClosed();
+    void ChannelsClosed(bool switched);
 
     // One read handed in directly (tools and tests), joined to nothing.
     void ParseInBuf(const uint8_t* Buf, int Len, TermConnId Socket);

@@ -196,10 +196,9 @@ TFUpdateFiles::TFUpdateFiles(QWidget* owner) : QDialog(owner) {
 }
 
 void TFUpdateFiles::btnUpdateClick() {
-    // The port as the connection carries it (0 connects nowhere): one past it is refused.
-    const TFieldRange range = TFieldRange::Whole(1, PortRange().Max);
+    // The port as UpdateFilesPort is read back at start.
     const int port =
-        static_cast<int>(NamedField("端口", [&] { return TypedWhole(range, edtPort->text().toStdString()); }));
+        static_cast<int>(NamedField("端口", [&] { return TypedWhole(PortRange(), edtPort->text().toStdString()); }));
     UpdateFilesIP = edtServerIP->text().toStdString();
     UpdateFilesPort = port;
     accept();

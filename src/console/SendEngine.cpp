@@ -10,6 +10,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Share/PubShare.h"
+#include "console/PnList.h"
 #include "console/TermList.h"
 #include "console/SecPolicy.h"
 #include "platform/Guarded.h"
@@ -46,7 +47,11 @@ TermConnId TargetConnection(const TSendFrameStream& s) {
 
 TSendEngine::TSendEngine(TMainStationConfigRecord& config, TChannelSettings& settings, TChannels& channels,
                          TTermList& terms)
-    : config_(config), settings_(settings), channels_(channels), terms_(terms), macTimer_(std::make_unique<QTimer>()) {
+    : config_(config),
+      settings_(settings),
+      channels_(channels),
+      terms_(terms),
+      macTimer_(std::make_unique<QTimer>()) {
     macTimer_->setInterval(kMacPollMs);
     QObject::connect(macTimer_.get(), &QTimer::timeout, macTimer_.get(), guarded([this] { MacTimeouts(); }));
     macGone_ = terms_.WhenGone([this](const std::vector<uint64_t>& ids) {
@@ -57,7 +62,11 @@ TSendEngine::TSendEngine(TMainStationConfigRecord& config, TChannelSettings& set
     });
 }
 
-TSendEngine::~TSendEngine() = default;
+TSendEngine::~TSendEngine() {
+    // The lists' watches drop nothing through an engine that is going.
+    life_.reset();
+    lists_.clear();
+}
 
 // ---------------------------------------------------------------- small services
 
@@ -131,32 +140,29 @@ void TSendEngine::CheckFrontLink() {
     if (link.Active() && !handler)
         WaitUntil([&link] { return link.Connected() || !link.Active(); }, kFrontConnectTimeoutMs, "连接前置机");
     if (link.Connected()) return;
+    outcome_ = TSendOutcome::NotSent("报文未发出：与前置机连接已断开");
     Line("与前置机连接已断开.请求未发送。");
     if (!handler) Prompt().Information(QStringLiteral("与前置机连接已断开."));
     throw SilentAbort();
 }
 
-void TSendEngine::NotSent(int channel) const {
+void TSendEngine::NotSent(int channel) {
+    outcome_.Kind = TSendOutcome::TKind::NotSent;
     switch (channel) {
         case 0:
             Line("以上报文未发出：串口未打开。");
-            notSent_ = "报文未发出：串口未打开";
+            outcome_.Why = "报文未发出：串口未打开";
             break;
         case 1:
             Line("以上报文未发出：与前置机连接已断开.");
-            notSent_ = "报文未发出：与前置机连接已断开";
+            outcome_.Why = "报文未发出：与前置机连接已断开";
             if (!InHandler()) Prompt().Information(QStringLiteral("与前置机连接已断开."));
             break;
         default:
             Line("以上报文未发出：终端连接已断开。");
-            notSent_ = "报文未发出：终端连接已断开";
+            outcome_.Why = "报文未发出：终端连接已断开";
             break;
     }
-}
-
-std::string TSendEngine::WhyNotSent(const TToldTexts& told) const {
-    if (!told.Texts().isEmpty()) return told.Texts().back().toStdString();
-    return notSent_.empty() ? std::string("报文未发出") : notSent_;
 }
 
 void TSendEngine::SetCheckDay(int Value) {
@@ -215,12 +221,16 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
         // The command's terminal: its entry wherever it is in the list now, the address taken
         // when the command started, the connection it is bound to now.
         const int item = TargetItem(*t);
-        if (item < 1) return false;
+        if (item < 1) {
+            outcome_.Why = NotListedText(*t);
+            return false;
+        }
         if (server) {
             const TermConnId conn = ConnectionOf(item);
             SetTargetConnection(s, conn);
             if (!terms_.IsOnline(item)) {
                 const TToldAbout about({.Terminal = QString::fromStdString(t->Address)});
+                outcome_.Why = "终端不在线！！！";
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
                 return false;
             }
@@ -236,6 +246,7 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
             SetTargetConnection(s, ConnectionOf(to.Item));
             if (raw.empty() || raw.front() != '*') {
                 const TToldAbout about({.Terminal = QString::fromStdString(CleanCaption(raw, server))});
+                outcome_.Why = "终端不在线！！！";
                 Prompt().Message(QStringLiteral("终端不在线！！！"));
                 return false;
             }
@@ -297,76 +308,188 @@ TermConnId TSendEngine::ConnectionOf(int Item) const {
     return Hooks.TermConnection ? Hooks.TermConnection(Item) : kNoConnection;
 }
 
-void TCommandWatch::Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end) {
-    engine_ = &engine;
+struct TCommandWatch::TState {
+    TSendEngine* engine = nullptr;
+    std::weak_ptr<void> engineLife;  // the engine is gone once this expires
+    std::vector<TSendTarget> targets;
+    const char* what = "";
+    TEnd end;
+    TGoesOn goesOn;
+    std::shared_ptr<TTermList::TGoneHandler> gone;
+    bool armed = false;
+    bool ended = false;
+    // Counts armings and ends: a call of an earlier one does nothing when it ends.
+    uint64_t generation = 0;
+    std::vector<uint64_t> calls;  // queued or under way, oldest first
+
+    // What the command's messages are about: the terminal named, else its first, and the tool.
+    TAbout About(const std::string& terminal) const {
+        const std::string t = !terminal.empty() ? terminal : targets.empty() ? std::string() : targets.front().Address;
+        return {.Terminal = QString::fromStdString(t), .Tool = QString::fromUtf8(what)};
+    }
+};
+
+TCommandWatch::TCommandWatch() : state_(std::make_shared<TState>()) {}
+
+TCommandWatch::~TCommandWatch() { Disarm(); }
+
+void TCommandWatch::Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end,
+                        TGoesOn goesOn) {
+    // A command started again is a new one: what the last still had queued does not go.
+    Disarm();
+    TState& s = *state_;
+    s.engine = &engine;
+    s.engineLife = engine.life_;
     std::erase_if(targets, [](const TSendTarget& t) { return t.Empty(); });
-    targets_ = std::move(targets);
-    what_ = what;
-    end_ = std::move(end);
-    armed_ = true;
-    ended_ = false;
-    handle_.reset();
-    if (targets_.empty()) return;
-    handle_ = engine.Terms().WhenGone([this](const std::vector<uint64_t>& ids) {
-        for (const TSendTarget& t : targets_)
+    s.targets = std::move(targets);
+    s.what = what;
+    s.end = std::move(end);
+    s.goesOn = std::move(goesOn);
+    s.armed = true;
+    s.ended = false;
+    if (s.targets.empty()) return;
+    s.gone = engine.Terms().WhenGone([weak = std::weak_ptr<TState>(state_)](const std::vector<uint64_t>& ids) {
+        const std::shared_ptr<TState> state = weak.lock();
+        if (!state) return;
+        for (const TSendTarget& t : state->targets)
             if (std::find(ids.begin(), ids.end(), t.Entry) != ids.end()) {
-                End(TSendEngine::NotListedText(t), t);
+                End(state, TSendOutcome::NotSent(TSendEngine::NotListedText(t), t.Address));
                 return;
             }
     });
 }
 
 void TCommandWatch::Disarm() {
-    handle_.reset();
-    targets_.clear();
-    end_ = nullptr;
-    armed_ = false;
-    ended_ = false;
+    TState& s = *state_;
+    DropCalls(s);
+    s.gone.reset();
+    s.targets.clear();
+    s.end = nullptr;
+    s.goesOn = nullptr;
+    s.armed = false;
+    s.ended = false;
+}
+
+void TCommandWatch::DropCalls(TState& s) {
+    ++s.generation;
+    const std::vector<uint64_t> calls = std::exchange(s.calls, {});
+    if (!calls.empty() && !s.engineLife.expired() && s.engine) s.engine->Channels().DropWebCalls(calls);
 }
 
 bool TCommandWatch::Gone() {
-    if (ended_) return true;
-    if (!engine_ || !armed_) return false;
-    for (const TSendTarget& t : targets_)
-        if (!engine_->Listed(t)) {
-            End(TSendEngine::NotListedText(t), t);
+    TState& s = *state_;
+    if (s.ended) return true;
+    if (!s.engine || !s.armed || s.engineLife.expired()) return false;
+    for (const TSendTarget& t : s.targets)
+        if (!s.engine->Listed(t)) {
+            End(state_, TSendOutcome::NotSent(TSendEngine::NotListedText(t), t.Address));
             return true;
         }
     return false;
 }
 
-bool TCommandWatch::Stop(const std::string& why) {
-    return End(why, targets_.empty() ? TSendTarget{} : targets_.front());
+std::vector<uint64_t> TCommandWatch::Calls() const { return state_->calls; }
+
+std::vector<uint64_t> TCommandWatch::Queued() const {
+    const TState& s = *state_;
+    std::vector<uint64_t> queued;
+    if (!s.engine || s.engineLife.expired()) return queued;
+    for (uint64_t call : s.calls)
+        if (s.engine->Channels().WebCallQueued(call)) queued.push_back(call);
+    return queued;
 }
 
-TAbout TCommandWatch::About(const TSendTarget& target) const {
-    return {.Terminal = QString::fromStdString(target.Address), .Tool = QString::fromUtf8(what_)};
+bool TCommandWatch::Stop(const TSendOutcome& why) { return End(state_, why); }
+
+bool TCommandWatch::Stop(const std::string& why) { return End(state_, TSendOutcome::NotSent(why)); }
+
+void TCommandWatch::Failed(const TSendOutcome& why) const {
+    TToldHold::ToNotice(state_->About(why.Terminal), QString::fromStdString(why.Why));
 }
 
-void TCommandWatch::Failed(const std::string& why) const {
-    TToldHold::ToNotice(About(targets_.empty() ? TSendTarget{} : targets_.front()), QString::fromStdString(why));
+TSendOutcome TCommandWatch::Send(const std::function<void()>& send) {
+    const std::shared_ptr<TState> state = state_;
+    if (!state->engine || state->engineLife.expired() || Gone()) return TSendOutcome::NotSent("报文未发出");
+    TSendEngine& engine = *state->engine;
+    // What the send tells of a failure is said once, by the command's stop or failure.
+    TToldHold hold;
+    // The call the send queues is the command's, of this arming.
+    const uint64_t generation = state->generation;
+    const TWsDone outerDone = std::exchange(
+        engine.webDone_, [weak = std::weak_ptr<TState>(state), generation](const TWsResult& r) {
+            const std::shared_ptr<TState> s = weak.lock();
+            // Its command has ended, was stopped or started again: the call does nothing.
+            if (!s || s->generation != generation || !s->armed || s->ended) return true;
+            std::erase(s->calls, r.Call);
+            if (!r.Ok) NotSent(s, TSendOutcome::NotSent(r.Why, r.Terminal, r.Call));
+            return true;
+        });
+    struct TRestore {
+        TSendEngine& e;
+        const TWsDone& outer;
+        ~TRestore() { e.webDone_ = outer; }
+    } restore{engine, outerDone};
+    engine.outcome_ = TSendOutcome::NotSent({});
+    std::string raised;
+    try {
+        send();
+    } catch (const SilentAbort&) {
+        // A link that is down or a refusal: told, and the outcome or the held text says why.
+    } catch (const std::exception& e) {
+        raised = e.what();
+    }
+    TSendOutcome outcome = engine.outcome_;
+    if (!raised.empty() && outcome.Left()) outcome = TSendOutcome::NotSent(raised);
+    if (outcome.Left()) {
+        if (outcome.Call != 0 && state->generation == generation) state->calls.push_back(outcome.Call);
+        return outcome;
+    }
+    if (outcome.Why.empty()) {
+        const QStringList held = hold.Texts();
+        outcome.Why = !held.isEmpty() ? held.back().toStdString() : !raised.empty() ? raised : "报文未发出";
+    }
+    hold.Clear();
+    NotSent(state, outcome);
+    return outcome;
 }
 
-bool TCommandWatch::End(const std::string& whyGiven, const TSendTarget& about) {
-    if (!armed_ || ended_) return false;
-    ended_ = true;
+void TCommandWatch::NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why) {
+    if (!state->armed || state->ended) return;
+    if (state->goesOn) {
+        // The step's own stop first: whether a tick or round resumes the command.
+        const TGoesOn goesOn = state->goesOn;
+        if (goesOn(why)) {
+            if (state->armed && !state->ended) TToldHold::ToNotice(state->About(why.Terminal), QString::fromStdString(why.Why));
+            return;
+        }
+    }
+    End(state, why);
+}
+
+bool TCommandWatch::End(const std::shared_ptr<TState>& state, const TSendOutcome& whyGiven) {
+    TState& s = *state;
+    if (!s.armed || s.ended) return false;
+    s.ended = true;
     // The end may disarm or arm this watch again, or clear what why refers to: it runs on
     // copies.
-    const std::string why = whyGiven;
-    const QString terminal = QString::fromStdString(about.Address);
-    const QString what = QString::fromUtf8(what_);
-    const TEnd end = end_;
-    if (end && !end(why)) return false;
-    // The why without its own closing marks ("终端不在线！！！"), followed by the stop.
-    QString said = QString::fromStdString(why).trimmed();
-    while (!said.isEmpty() && QStringLiteral("。.！!").contains(said.back())) said.chop(1);
-    const QString text = said + QStringLiteral("，") + what + QStringLiteral("已停止。");
+    const TSendOutcome why = whyGiven;
+    const TAbout about = s.About(why.Terminal);
+    const QString what = QString::fromUtf8(s.what);
+    const TEnd end = s.end;
+    const uint64_t generation = s.generation;
+    // A command with calls of its own queued or under way is under way.
+    const bool calls = why.Call != 0 || !s.calls.empty();
+    const bool underWay = end ? end(why) : false;
+    // The end dropped what it still had queued, unless it armed the watch again meanwhile.
+    if (s.generation == generation) DropCalls(s);
+    if (!underWay && !calls) return false;
+    const QString text = StoppedText(why.Why, what);
     // This entry says what the failing step told of it.
-    TToldHold::Forget(QString::fromStdString(why));
+    TToldHold::Forget(QString::fromStdString(why.Why));
     // From inside the list's change, a tick or a call's end: the notice's, never a box, about
-    // the command's terminal and the command.
+    // the terminal whose frame did not go and the command.
     const THandlerScope told;
-    const TToldAbout aboutScope({.Terminal = terminal, .Tool = what});
+    const TToldAbout aboutScope(about);
     Prompt().Message(text);
     return true;
 }
@@ -416,11 +539,13 @@ bool TSendEngine::StationMac(TSendFrameStream& s, const std::string& caption) {
         try {
             if (lib) lib->MS_ClosePort();
         } catch (const SecLibError&) {}
+        outcome_.Why = "连接加密机失败";
         Prompt().Message(QStringLiteral("连接加密机失败"));
         return false;
     }
     if (code != SecLibs::kStationSecOk) {
-        Line(SecLibs::ErrorLine(op, code));
+        outcome_.Why = SecLibs::ErrorLine(op, code);
+        Line(outcome_.Why);
         return false;
     }
     std::string mac;
@@ -452,16 +577,10 @@ bool TSendEngine::WriteBytes(int channel, const uint8_t* data, size_t len, TermC
     return channels_.SendBytes(data, len, target);
 }
 
-void TSendEngine::WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind) {
+uint64_t TSendEngine::WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind) {
     if (Hooks.OnWrite) Hooks.OnWrite(3, BytesOf(frame));
-    channels_.WebServiceSend(caption, frame, kind, webWatch_);
+    return channels_.WebServiceSend(caption, frame, kind, webDone_);
 }
-
-TWebCallWatch::TWebCallWatch(TSendEngine& engine, TWsDone done) : engine_(engine), outer_(engine.webWatch_) {
-    engine_.webWatch_ = std::move(done);
-}
-
-TWebCallWatch::~TWebCallWatch() { engine_.webWatch_ = std::move(outer_); }
 
 bool TSendEngine::WriteFrame(int channel, TSendFrameStream& s, TermConnId target) {
     return WriteBytes(channel, s.Memory(), s.Size(), target);
@@ -478,17 +597,23 @@ std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream&
     // The identifier first: an Fn or Pn that DA/DT cannot name raises before anything changes.
     s.SetFn(Fn);
     s.SetPn(Pn);
-    FrameLeft = false;
-    notSent_.clear();
+    outcome_ = TSendOutcome::NotSent("报文未发出");
     FirstSendClear();
     SelectKeyGroup(AFN);
     TAddressee to{-1, To, For};
     if (!To && !For) to.Item = SelectedTerm();
     // Nothing selected now, or when the command started.
     if ((!To && !For && to.Item < 1) || (For && For->Empty())) {
+        outcome_.Why = "请选择终端!!!";
         NoTermWarning();
         return std::nullopt;
     }
+    if (To)
+        outcome_.Terminal = To->Address;
+    else if (For)
+        outcome_.Terminal = For->Address;
+    else
+        outcome_.Terminal = CleanCaption(terms_.Caption(to.Item), settings_.FChannelType == 2);
     TSendStart start{settings_.FChannelType, false, {}};
     start.server = start.channel == 2;
     s.SetAFN(AFN);
@@ -504,17 +629,22 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
     ++Counter(start.server);
     FLastFrame = s;
     if (start.channel >= 0 && start.channel <= 2) {
-        FrameLeft = WriteFrame(start.channel, s, TargetConnection(s));
-        if (FrameLeft) return true;
+        if (WriteFrame(start.channel, s, TargetConnection(s))) {
+            outcome_.Kind = TSendOutcome::TKind::Went;
+            outcome_.Why.clear();
+            return true;
+        }
         NotSent(start.channel);
         return false;
     }
     if (web && start.channel == 3) {
-        WebSend(start.caption, s, TWsSendKind::Frame);
-        FrameLeft = true;
+        const uint64_t call = WebSend(start.caption, s, TWsSendKind::Frame);
+        outcome_ = {TSendOutcome::TKind::Queued, {}, outcome_.Terminal, call};
         return false;
     }
-    if (complain) Prompt().Message(QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(start.channel));
+    const QString channel = QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(start.channel);
+    outcome_.Why = channel.toStdString();
+    if (complain) Prompt().Message(channel);
     return false;
 }
 
@@ -611,8 +741,11 @@ bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uin
             }
         } unlessAsked{*this, queued.Id};
         // The random number of the frame's own terminal.
-        const bool sent = For ? SendRequestFor(0x06, 5, 0, *For) : QueryFn(0x06, 5, 0);
-        unlessAsked.asked = sent || FrameLeft;
+        For ? SendRequestFor(0x06, 5, 0, *For) : QueryFn(0x06, 5, 0);
+        unlessAsked.asked = outcome_.Left();
+        // The frame waits for its MAC (a call of the request is the frame's own); or the
+        // request's why.
+        if (outcome_.Left()) outcome_.Kind = TSendOutcome::TKind::Queued;
         return false;
     }
     if (start->server || AFN != 0x0F) Show(Stream, false);
@@ -622,12 +755,16 @@ bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uin
 void TSendEngine::SendStream(TSendFrameStream& Stream, const std::string& address) {
     Show(Stream, true);
     FLastFrame = Stream;
+    outcome_ = TSendOutcome::NotSent("报文未发出", address);
     const int channel = settings_.FChannelType;
     switch (channel) {
         case 0:
         case 1:
         case 2:
-            if (!WriteFrame(channel, Stream, TargetConnection(Stream))) NotSent(channel);
+            if (WriteFrame(channel, Stream, TargetConnection(Stream)))
+                outcome_ = {TSendOutcome::TKind::Went, {}, address, 0};
+            else
+                NotSent(channel);
             break;
         case 3: {
             std::string caption = address;
@@ -635,12 +772,15 @@ void TSendEngine::SendStream(TSendFrameStream& Stream, const std::string& addres
                 const int item = SelectedTerm();
                 if (item >= 1) caption = CleanCaption(terms_.Caption(item), false);
             }
-            WebSend(caption, Stream, TWsSendKind::Stream);
+            outcome_ = {TSendOutcome::TKind::Queued, {}, caption, WebSend(caption, Stream, TWsSendKind::Stream)};
             break;
         }
-        default:
-            Prompt().Message(QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel));
+        default: {
+            const QString text = QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel);
+            outcome_.Why = text.toStdString();
+            Prompt().Message(text);
             break;
+        }
     }
 }
 
@@ -649,7 +789,12 @@ void TSendEngine::F41Click() {
     copy.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
     Show(copy, true);
     const int channel = settings_.FChannelType;
-    if ((channel == 0 || channel == 1) && !WriteFrame(channel, copy, kNoConnection)) NotSent(channel);
+    outcome_ = TSendOutcome::NotSent("报文未发出");
+    if (channel != 0 && channel != 1) return;
+    if (WriteFrame(channel, copy, kNoConnection))
+        outcome_.Kind = TSendOutcome::TKind::Went;
+    else
+        NotSent(channel);
 }
 
 void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket) {
@@ -761,9 +906,10 @@ void TSendEngine::MacTimeouts() {
                });
 }
 
-void TSendEngine::ChannelsClosed() {
-    DropQueued([](const TMacQueued&) { return true; }, [](const QString& address, int frames) {
-        return QStringLiteral("通讯方式已切换，终端%1等待随机数的%2帧报文已丢弃。").arg(address).arg(frames);
+void TSendEngine::ChannelsClosed(bool switched) {
+    const QString how = switched ? QStringLiteral("通讯方式已切换") : QStringLiteral("通讯方式已重新打开");
+    DropQueued([](const TMacQueued&) { return true; }, [&how](const QString& address, int frames) {
+        return QStringLiteral("%1，终端%2等待随机数的%3帧报文已丢弃。").arg(how, address).arg(frames);
     });
 }
 
@@ -793,55 +939,61 @@ bool TSendEngine::SendRequestTo(uint8_t AFN, uint16_t Fn, uint16_t Pn, const TFr
 }
 
 std::optional<std::vector<uint16_t>> TSendEngine::PnListOf(const TPnInput& input) const {
-    std::vector<uint16_t> pns;
-    size_t from = 0;
-    for (;;) {
-        const size_t comma = input.PnList.find(',', from);
-        const std::string part =
-            input.PnList.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-        const int64_t pn = StrToInt(part);
-        // A number past 2040 has no group of its own: its DA2 would wrap to 0 and name
-        // another point, so the list is refused before anything goes out.
-        if (!PnListRange().HoldsWhole(pn)) {
-            Prompt().Message(QString::fromStdString(Format("点号%d超出范围(0-%d)！", pn, PnListRange().Max)));
-            return std::nullopt;
-        }
-        pns.push_back(static_cast<uint16_t>(pn));
-        if (comma == std::string::npos) break;
-        from = comma + 1;
+    // The point dialog refuses such a list before it closes; this guards every other caller.
+    try {
+        return ReadPnList(input.PnList, "点号");
+    } catch (const ConversionError& e) {
+        Prompt().Message(QString::fromStdString(e.what()));
+        return std::nullopt;
     }
-    return pns;
 }
 
 bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t AFN, uint16_t Fn,
                              const std::vector<uint8_t>& data, TSendTarget& target) {
+    // A list is a command over time: it ends at its first frame that did not go (a call of it
+    // that fails later too: what it still has queued is dropped), told once, and when its
+    // terminal leaves the list.
+    // Each list has a watch of its own, kept while calls of it may end: a list sent while
+    // another's calls wait leaves those to their own list.
+    std::erase_if(lists_, [](const std::unique_ptr<TPnListRun>& l) { return !l->Running && l->Watch.Calls().empty(); });
+    lists_.push_back(std::make_unique<TPnListRun>());
+    TPnListRun& list = *lists_.back();
+    list.Watch.Arm(*this, {target}, mode == 1 ? "分帧下发" : "组帧下发",
+                   [&list](const TSendOutcome&) { return std::exchange(list.Running, false); });
+    struct TOver {
+        bool& running;
+        ~TOver() { running = false; }
+    } over{list.Running};
     bool result = false;
-    // A list whose terminal has left (or none was selected) ends at the send that said so.
+    // One frame of the list; false once the list has ended.
+    const auto frame = [&](const std::function<bool()>& send) {
+        if (!list.Running) return false;
+        const TSendOutcome outcome = list.Watch.Send([&] { result = send(); });
+        if (!outcome.Left() || !list.Running) return false;
+        Pace(mode);
+        return list.Running;
+    };
     if (mode == 1) {
-        for (uint16_t pn : pns) {
-            result = SendWithData(AFN, Fn, pn, data, &target);
-            if (!Listed(target)) return false;
-            Pace(mode);
-        }
+        for (uint16_t pn : pns)
+            if (!frame([&] { return SendWithData(AFN, Fn, pn, data, &target); })) return false;
         return result;
     }
     std::array<uint8_t, 256> groups{};
     for (uint16_t pn : pns) {
         if (pn == 0) {
-            result = SendWithData(AFN, Fn, 0, data, &target);
-            if (!Listed(target)) return false;
-            Pace(mode);
+            if (!frame([&] { return SendWithData(AFN, Fn, 0, data, &target); })) return false;
         } else {
             groups[(pn - 1) / 8] |= static_cast<uint8_t>(1u << ((pn - 1) % 8));
         }
     }
     for (size_t g = 0; g < groups.size(); ++g) {
         if (groups[g] == 0) continue;
-        TSendFrameStream s;
-        if (!data.empty()) s.Write(data.data(), data.size());
-        result = SendFrameDAFor(s, AFN, Fn, groups[g], static_cast<uint8_t>(g + 1), target);
-        if (!Listed(target)) return false;
-        Pace(mode);
+        const bool more = frame([&] {
+            TSendFrameStream s;
+            if (!data.empty()) s.Write(data.data(), data.size());
+            return SendFrameDAFor(s, AFN, Fn, groups[g], static_cast<uint8_t>(g + 1), target);
+        });
+        if (!more) return false;
     }
     return result;
 }

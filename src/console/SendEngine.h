@@ -15,9 +15,11 @@
 // A request that would wait (a paced Pn list, the connect of the front-end link) is refused
 // before it shows, counts or sends anything while another wait runs (platform/WaitLoop.h). A
 // send on the web-service channel waits for nothing: its call is queued behind the calls under
-// way (console/Channels.h), and a command that sends over time hears how its calls ended
-// through a TWebCallWatch. A frame shown as sent that its channel did not take gets a line
-// saying so.
+// way (console/Channels.h). Every send routine leaves one outcome (Outcome: went, queued with
+// its call, or not sent and why, platform/SendOutcome.h); a command that sends over time sends
+// each frame through its TCommandWatch (below), which reads that outcome, owns the calls the
+// command queued and hears how they end. A frame shown as sent that its channel did not take
+// gets a line saying so.
 //
 // The main window owns one engine and forwards its send operations to it; the engine works
 // without a window, so tests drive it against real channels.
@@ -35,11 +37,13 @@
 #include "PubDef/Receive/ReplyDispatcher.h"
 #include "console/Channels.h"
 #include "console/Config.h"
+#include "platform/SendOutcome.h"
 #include "platform/SendTarget.h"
 #include "platform/WaitLoop.h"
 
 class QString;
 class QTimer;
+class TSendEngine;
 class TTermList;
 class TToldTexts;
 struct TAbout;
@@ -80,6 +84,75 @@ struct TSendHooks {
     std::function<void(int channel, const std::vector<uint8_t>& bytes)> OnWrite;
 };
 
+// The one place where a command that sends over time (a file transfer, a cycle, a period
+// send, a test scheme, a paced point list) sends its frames, ends on its own and says so. Armed
+// when the command takes its terminals, the watch sends each frame of the command (Send) and
+// reads the send's one outcome (TSendOutcome). It owns the web-service calls the command queued
+// and hears how each ends. The command ends once: when one of its terminals leaves the list (at
+// once, through TTermList::WhenGone, or when Gone() finds it gone before a send or a tick), and
+// at its first frame that did not go, whatever the channel and the reason (the terminal
+// offline, the link down, a refused send, a call that failed or was dropped), told once about
+// the terminal whose frame it was. The end is given that outcome, for the form's own state
+// line; it stops the command's timers, retry rounds and posted steps, and answers whether the
+// command was under way (a command with calls of its own queued or under way is). If so the
+// operator is told once, in the notice whether the command's form is open or not, naming the
+// tool, the terminal and why: "<why>，<what>已停止。" ("终端<address>已不在列表中，…" for a
+// terminal gone); what the failing send told meanwhile is said by that one entry. The end drops
+// the calls the command still has queued (none goes out), and a call of it that ends after the
+// end, after Disarm or after the watch is armed again does nothing. Gone() stays true until the
+// watch is armed again, so nothing of the command starts again. A terminal that is listed but
+// offline ends nothing by itself; a command without terminal (none was selected) is never gone:
+// its sends say so.
+//
+// A command that goes on after a frame that did not go (a transfer: its timer and retry rounds
+// try again) gives goesOn: its own stop of that step, which answers whether a tick or round
+// will resume it. If so the failure is told with Failed, in the notice about the command and
+// its terminal (a repeat counts on its entry), and the command is not ended.
+class TCommandWatch {
+public:
+    using TEnd = std::function<bool(const TSendOutcome& why)>;
+    using TGoesOn = std::function<bool(const TSendOutcome& why)>;
+    TCommandWatch();
+    ~TCommandWatch();
+    TCommandWatch(const TCommandWatch&) = delete;  // the list's handler and the calls hold it
+    TCommandWatch& operator=(const TCommandWatch&) = delete;
+    void Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end, TGoesOn goesOn = {});
+    // The command has been stopped by the operator, or ended: its calls still queued are
+    // dropped, and nothing of it is watched any more.
+    void Disarm();
+    // Whether the command has ended since it was armed: one of its terminals has left the list
+    // (the command is ended now, once, if it just went), or it stopped on its own.
+    bool Gone();
+    // One frame of the command: send runs one send routine of the engine to the command's
+    // terminal (or SendRawFrame). Its outcome, read from the engine: a call it queued is the
+    // command's; a frame that did not go (a send that raised included: a SilentAbort of a link
+    // that is down or a refusal, any other error told as its text) ends the command as above,
+    // or with goesOn is told as a failure. Nothing is sent once the command has ended.
+    TSendOutcome Send(const std::function<void()>& send);
+    // The command stops on its own for why (the terminal named, else its first): ended and
+    // told as above, once. False when the watch is not armed, has ended the command already,
+    // or the end found nothing under way.
+    bool Stop(const TSendOutcome& why);
+    bool Stop(const std::string& why);
+    // A step of the command failed for why and the command goes on (its timer or retry rounds
+    // try again): told in the notice about the command and the terminal, never in a box. A
+    // failure told again counts on its entry.
+    void Failed(const TSendOutcome& why) const;
+    // The command's web-service calls queued or under way, oldest first; those still queued
+    // (the end drops them).
+    std::vector<uint64_t> Calls() const;
+    std::vector<uint64_t> Queued() const;
+
+private:
+    struct TState;
+    // A frame of the command did not go: goesOn, or the end.
+    static void NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why);
+    static bool End(const std::shared_ptr<TState>& state, const TSendOutcome& why);
+    // Drops the calls still queued; those under way end unheard.
+    static void DropCalls(TState& state);
+    std::shared_ptr<TState> state_;
+};
+
 class TSendEngine {
 public:
     // channels.FChannelType of settings chooses the channel of each send.
@@ -115,11 +188,13 @@ public:
     std::deque<TMacQueued> FMacQueue;
     // 0 until the first send has cleared the downlink pane.
     int DownPaneTag = 0;
-    // Whether the frame of the last send routine left on its channel: written on the serial,
-    // front-end or server channel, or handed to a web-service call (whose routine gives false:
-    // its reply is handled when it comes, and a TWebCallWatch hears of a call that failed). A
-    // sender of a file's segments keeps the file open for the next while frames leave.
-    bool FrameLeft = false;
+    // What became of the frame of the last send routine (SendRawFrame's too): written on the
+    // serial, front-end or server channel; handed to a web-service call (whose routine gives
+    // false: its reply is handled when it comes); queued for its MAC with the terminal's random
+    // number asked for; or not sent, and why, about which terminal.
+    const TSendOutcome& Outcome() const { return outcome_; }
+    // A send outside the routines (the self-defined frame tool) leaves its outcome here.
+    void SetOutcome(TSendOutcome outcome) { outcome_ = std::move(outcome); }
 
     // Time-tag expectation of a class-2 request, read by the reply check.
     int CheckTagKind = 0;  // 5, 3 or 2
@@ -142,8 +217,8 @@ public:
     bool SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ,
                          const TFrameSender& To);
     // File-download segments: no password; with ESAM on (AFN 01H, 04H, 05H, 0FH, 10H) the
-    // frame is queued for its MAC and the terminal's random number requested (false; FrameLeft
-    // tells whether the request went out: a frame whose request did not is not queued).
+    // frame is queued for its MAC and the terminal's random number requested (false; the
+    // outcome is queued when the request went out: a frame whose request did not is not queued).
     bool SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn);
     // A finished frame (after its MAC); the counters stay. On the web-service channel the call
     // names address (the cleaned caption), or the selected terminal when it is empty.
@@ -158,7 +233,7 @@ public:
     // Every terminal selected now, in list order (a command that sends to each of them).
     std::vector<TSendTarget> TakeTargets() const;
     // Whether a command's terminal is still listed; one that is not ends (its timers stop,
-    // nothing more is sent, the operator is told once: TCommandWatch, below).
+    // nothing more is sent, the operator is told once: TCommandWatch, above).
     bool Listed(const TSendTarget& Target) const;
     // "终端<address>已不在列表中": why a command whose terminal has gone ends.
     static std::string NotListedText(const TSendTarget& Target);
@@ -211,8 +286,9 @@ public:
     // on the connection the frame goes to) gets its MAC from GridSec and is sent; the frames of
     // other terminals stay queued, before it or after it.
     void MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket = kNoConnection);
-    // Every channel was closed (a channel switch): the queued frames go, with a message.
-    void ChannelsClosed();
+    // Every channel was closed (a channel switch, or the channel opened again: switched
+    // false): the queued frames go, with a message that says which.
+    void ChannelsClosed(bool switched);
 
     // Editors record a time-tag expectation before a request.
     void SetCheckDay(int Value);
@@ -224,14 +300,11 @@ public:
     // nothing was written or the channel writes no bytes. The tap sees them first.
     bool WriteBytes(int channel, const uint8_t* data, size_t len, TermConnId target);
     // The web-service send of a frame to the terminal of caption: queued (the reply is handled
-    // when it comes); the innermost TWebCallWatch hears how it ended.
-    void WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind);
+    // when it comes); the call's id. The TCommandWatch sending it, if any, owns the call and
+    // hears how it ended.
+    uint64_t WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind);
     // A downlink pane line.
     void Line(const std::string& text, uint8_t level = 0) const;
-    // Why the frame of the last send routine did not go, for a command that stops on it: the
-    // last text told while it was sent (told: heard from before the send), else what the pane
-    // said of it, else "报文未发出".
-    std::string WhyNotSent(const TToldTexts& told) const;
     // "yyyy-mm-dd hh:nn:ss.zzz" of now.
     static std::string NowText();
 
@@ -255,7 +328,7 @@ public:
     void RefuseRequestWhileWaiting() const;
 
 private:
-    friend class TWebCallWatch;
+    friend class TCommandWatch;
     // Steps shared by the send routines.
     void FirstSendClear();
     static void SelectKeyGroup(uint8_t AFN);
@@ -309,13 +382,14 @@ private:
     void Show(const TSendFrameStream& s, bool withPW) const;
     // A frame shown above did not leave channel 0-2: the pane says so (and, on the front-end
     // channel, the box of a lost link).
-    void NotSent(int channel) const;
+    void NotSent(int channel);
     int& Counter(bool server) { return server ? FLinkSeq : SendCounter; }
     // Writes a finished frame on channels 0-2; false when nothing was written.
     bool WriteFrame(int channel, TSendFrameStream& s, TermConnId target);
     // The pause after a frame of a point list (mode 1 "分帧下发", 0 "组帧下发").
     void Pace(int mode);
-    // Pn list of the dialog, checked before the first frame; nothing when refused.
+    // Pn list of the dialog, read by the rule the dialog checks it by (ReadPnList) before the
+    // first frame; nothing when refused, which the message says.
     std::optional<std::vector<uint16_t>> PnListOf(const TPnInput& input) const;
     // One frame per Pn (mode 1), or Pn 0 alone and the rest grouped by eight; data is the
     // data unit of every frame; every frame to the command's terminal. The result of the last
@@ -338,78 +412,23 @@ private:
     TChannelSettings& settings_;
     TChannels& channels_;
     TTermList& terms_;
-    // What the pane said of the last frame that did not leave channel 0-2 (NotSent).
-    mutable std::string notSent_;
+    TSendOutcome outcome_;
+    // Expires with the engine: a command's watch that outlives it drops nothing through it.
+    std::shared_ptr<void> life_ = std::make_shared<int>(0);
     uint64_t macIds_ = 0;
     // Looks at the queue's time-outs while a frame waits; posted sends end with it.
     std::unique_ptr<QTimer> macTimer_;
     std::shared_ptr<void> macGone_;  // told when terminals leave the list
-    TWsDone webWatch_;  // of the innermost TWebCallWatch
-};
-
-// The one place where a command that sends over time (a file transfer, a cycle, a period
-// send, a test scheme) ends on its own and says so. Armed when the command takes its terminals,
-// the watch ends the command once: when one of its terminals leaves the list (at once, through
-// TTermList::WhenGone, or when Gone() finds it gone before a send or a tick), and when the
-// command stops on its own (Stop: a send or a web-service call of it that failed). The end is
-// given why, for the form's own state line; it stops the command's timers, retry rounds and
-// posted steps, and answers whether the command was under way. If so the operator is told
-// once, in the notice whether the command's form is open or not, naming the tool, its terminal
-// and why: "<why>，<what>已停止。" ("终端<address>已不在列表中，…" for a terminal gone). What
-// the failing step told of the failure and still holds back (TToldHold) is said by that one
-// entry. Gone() stays true until the watch is armed again, so nothing of the command starts
-// again. A terminal that is listed but offline ends nothing by itself; a command without
-// terminal (none was selected) is never gone: its sends say so. A command whose failed send
-// does not end it (a transfer's timer and retry rounds try again) says the failure with
-// Failed, in the notice about the command, and Stop only once nothing will resume it.
-class TCommandWatch {
-public:
-    using TEnd = std::function<bool(const std::string& why)>;
-    TCommandWatch() = default;
-    TCommandWatch(const TCommandWatch&) = delete;  // the list's handler holds this watch
-    TCommandWatch& operator=(const TCommandWatch&) = delete;
-    void Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end);
-    // Watches nothing more (the command has ended, or was stopped by the operator).
-    void Disarm();
-    // Whether the command has ended since it was armed: one of its terminals has left the list
-    // (the command is ended now, once, if it just went), or it stopped on its own.
-    bool Gone();
-    // The command stops on its own, for why: ended and told as above, once. False when the
-    // watch is not armed, has ended the command already, or the end found nothing under way.
-    bool Stop(const std::string& why);
-    // A step of the command failed for why and the command goes on (its timer or retry rounds
-    // try again): what the step told of it and still holds back (TToldHold) is told in the
-    // notice about the command and its terminal, never in a box, and a failure that told
-    // nothing is told as why. A failure told again counts on its entry.
-    void Failed(const std::string& why) const;
-
-private:
-    bool End(const std::string& why, const TSendTarget& about);
-    // What the command's messages are about: its terminal and the tool.
-    TAbout About(const TSendTarget& target) const;
-
-    TSendEngine* engine_ = nullptr;
-    std::vector<TSendTarget> targets_;
-    const char* what_ = "";
-    TEnd end_;
-    std::shared_ptr<void> handle_;
-    bool armed_ = false;
-    bool ended_ = false;
-};
-
-// While it lives, the web-service calls the engine's sends queue tell done how they ended, from
-// the message loop: a cycle's tick or a transfer's segment takes a call that failed (a time-out,
-// an HTTP error, the service's exception answer) as a failed send. Other channels call nothing.
-class TWebCallWatch {
-public:
-    TWebCallWatch(TSendEngine& engine, TWsDone done);
-    ~TWebCallWatch();
-    TWebCallWatch(const TWebCallWatch&) = delete;
-    TWebCallWatch& operator=(const TWebCallWatch&) = delete;
-
-private:
-    TSendEngine& engine_;
-    TWsDone outer_;
+    // Where the call of the next web-service send reports how it ended: the TCommandWatch
+    // sending it, if any.
+    TWsDone webDone_;
+    // The paced point lists under way or whose calls are: each ends at its first frame that did
+    // not go.
+    struct TPnListRun {
+        TCommandWatch Watch;
+        bool Running = true;
+    };
+    std::vector<std::unique_ptr<TPnListRun>> lists_;
 };
 
 // TargetSocket of a frame stream carries the connection id of the server channel.

@@ -11,7 +11,6 @@
 #include "console/MenuTable.h"
 #include "console/UnitMain.h"
 #include "platform/Dialogs.h"
-#include "platform/FormBuilder.h"
 #include "platform/ScreenFit.h"
 #include "platform/TypedFields.h"
 
@@ -189,31 +188,23 @@ std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText, co
             FnToDT(id[2], id[3], fn);
             frame.Data.insert(frame.Data.end(), id, id + 4);
         }
-        const std::vector<uint8_t> data = HexToBytes(rows[i].Data, rows[i].Data.size() / 2);
+        const std::vector<uint8_t> data = NamedField("第" + std::to_string(i + 1) + "行“数据内容”", [&] {
+            return HexToBytes(rows[i].Data, rows[i].Data.size() / 2);
+        });
         frame.Data.insert(frame.Data.end(), data.begin(), data.end());
     }
     return frame;
 }
 
 namespace {
-// The rows of the closed form as one frame, to the command's terminal; none, nothing.
+// The frame the closed form checked, to the command's terminal; none, nothing.
 void SendMultiDataId(TMainForm& window, QDialog& form, TSendTarget& target) {
-    auto* combo = form.findChild<QComboBox*>(QStringLiteral("CbAFNType"));
-    const std::string afnText = combo ? combo->currentText().toStdString() : std::string();
-    const TControlValues values = ReadControls(form);
-    std::vector<TMultiDataIdRow> rows;
-    for (const TControlValues::TRow& r : values.Rows("CTItem")) {
-        const auto field = [&r](const char* name) {
-            auto it = r.find(name);
-            return it == r.end() ? std::string() : it->second;
-        };
-        rows.push_back({field(kMultiIdFn), field(kMultiIdPn), field(kMultiIdData)});
-    }
-    const std::optional<TMultiDataIdFrame> frame = MultiDataIdFrame(afnText, rows);
-    if (!frame) return;
+    const auto* checked = dynamic_cast<const TMultiDataIdChecked*>(&form);
+    if (!checked || !checked->Frame) return;
+    const TMultiDataIdFrame& frame = *checked->Frame;
     TSendFrameStream stream;
-    if (!frame->Data.empty()) stream.Write(frame->Data.data(), frame->Data.size());
-    window.SendEngine().SendFrameFor(stream, frame->Afn, frame->Fn, frame->Pn, target);
+    if (!frame.Data.empty()) stream.Write(frame.Data.data(), frame.Data.size());
+    window.SendEngine().SendFrameFor(stream, frame.Afn, frame.Fn, frame.Pn, target);
 }
 }  // namespace
 

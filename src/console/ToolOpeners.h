@@ -8,9 +8,10 @@
 //   const bool registered = RegisterToolForm<TProduceForm>("P1", &ProduceForm);
 //
 // The multi data-identifier query ("N13") builds its frame here from the rows of its form
-// (TFormMultiDataId: combo CbAFNType, label LbDNum, tree list CTItem with the fields below).
+// (TFormMultiDataId: combo CbAFNType, label LbDNum, tree list CTItem with the fields below),
+// as the form's OK checks them (TMultiDataIdChecked).
 // The cyclic clock query calls the clock-query form ("mniN6") by its invokable methods
-// CountSent and StopQuery.
+// ShowCounters and StopQuery.
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
@@ -91,10 +92,19 @@ struct TMultiDataIdFrame {
     std::vector<uint8_t> Data;
 };
 // The frame of the rows: the data of row 1, then for each further row its DA, DT and data
-// (hex text, an odd last character ignored). No rows: nothing. A FN or PN that is no number,
-// or data that is no hex, raises ConversionError.
+// (hex text, an odd last character ignored). No rows: nothing. A FN or PN that is no number or
+// one DT or DA cannot name, or data that is no hex, raises ConversionError naming the cell
+// ("第2行“FN”：数值范围为0~2048").
 std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText,
                                                   const std::vector<TMultiDataIdRow>& rows);
 
-// "多数据标识查询": the form shown modally; on OK its rows go out as one frame.
+// What the form of "N13" holds once OK has checked its rows through MultiDataIdFrame (a
+// refused cell keeps the form open with every row): the frame to send, none for an empty
+// table. The opener sends this frame, never the rows read again.
+struct TMultiDataIdChecked {
+    virtual ~TMultiDataIdChecked() = default;
+    std::optional<TMultiDataIdFrame> Frame;
+};
+
+// "多数据标识查询": the form shown modally; the frame its OK checked goes out.
 void N13Click(TMainForm& window);

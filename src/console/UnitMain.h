@@ -94,17 +94,17 @@ public:
     void miUpdateProClick();
     // Every ten minutes: the self-update, unless a file is being received.
     void tmrupdatefilesTimer();
-    // The cyclic clock query: AFN 0CH F2 to its terminal; a failed send stops the timer, a
-    // web-service call that failed when it ended too, and the notice says why once, whether
-    // the clock-query window exists or not. The window, while it exists, counts the send or
-    // stops and says why.
+    // The cyclic clock query: AFN 0CH F2 to its terminal; a frame that did not go stops the
+    // timer, a web-service call that failed when it ended too, and the notice says why once,
+    // whether the clock-query window exists or not. The window, while it exists, shows the
+    // counters or says why it stopped.
     void tmrQueryF1Timer();
-    // The clock query's last run, for a clock-query window opened again: its counters as its
-    // windows last showed them (they count while one exists), and why it stopped on its own
-    // (empty while it runs, after "停止" and before a first run).
+    // The clock query's run, for the clock-query window, open or opened again: the requests
+    // sent and the answers of its terminal received, counted whether a window exists or not,
+    // and why it stopped on its own (empty while it runs, after "停止" and before a first run).
     struct TQueryF1Run {
-        QString Sent = QStringLiteral("0");
-        QString Received = QStringLiteral("0");
+        int Sent = 0;
+        int Received = 0;
         QString Stopped;
     };
     TQueryF1Run QueryF1Last;
@@ -113,6 +113,8 @@ public:
     // selected meanwhile, and only its answers are counted. When it leaves the list the
     // cycle stops, and the clock-query window and the notice say why.
     void TakeQueryF1Target();
+    // "停止": what the cycle still has queued does not go.
+    void StopQueryF1ByOperator();
     const TSendTarget& QueryF1Target() const { return queryF1Target_; }
     TSelfUpdate& SelfUpdate() { return *selfUpdate_; }
 
@@ -174,8 +176,6 @@ public:
     bool SendFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
         return FSend.SendFrame(Stream, AFN, Fn, Pn);
     }
-    // Whether the frame of the last send left on its channel (see TSendEngine::FrameLeft).
-    bool FrameLeft() const { return FSend.FrameLeft; }
     bool SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2) {
         return FSend.SendFrameDA(Stream, AFN, Fn, DA1, DA2);
     }
@@ -265,14 +265,16 @@ protected:
 
 private:
     TSendTarget queryF1Target_;
-    TCommandWatch queryF1Watch_;  // ends the cycle when it stops on its own, and says so
-    uint64_t queryF1Run_ = 0;    // counts the cycles started: a late call answers its own only
+    TCommandWatch queryF1Watch_;  // sends the cycle's frames, ends it when it stops on its own
+    TReplySubscription queryF1Replies_;  // the answers of the cycle's terminal, counted
     void BuildMenus();
     void BuildHotKeys();
     // The cyclic clock query ends on its own (the end of queryF1Watch_, which tells the
     // notice): the timer off, why kept for a window opened later, and its window, while it
     // exists, says why.
     void StopQueryF1(const QString& why);
+    // The counters into the clock-query window, if one exists.
+    void ShowQueryF1Counters();
     void WireConsole();
     // The ten registries (those built so far) and the AFN 04H catalogue, built anew.
     void CreateRegistries();

@@ -16,6 +16,7 @@
 #include "PubDef/AFN06/TClassManager06.h"
 #include "PubDef/AFN09/TClassManager09.h"
 #include "PubDef/AFN0A/TClassManager0A.h"
+#include "PubDef/AFN0C/PubACFrmG1.h"
 #include "PubDef/AFN0C/PubClsMgr0C.h"
 #include "PubDef/AFN0D/PubClsMgr0D.h"
 #include "PubDef/AFN0E/PubClsMgr0E.h"
@@ -291,40 +292,25 @@ void TMainForm::tmrupdatefilesTimer() {
 }
 
 void TMainForm::tmrQueryF1Timer() {
-    // Driven by a timer: the query does not wait for the front-end link (the tick is abandoned
-    // while it connects). On the web-service channel a tick gives way to a call under way or
-    // queued (the cycle's own, the operator's): skipped without being counted.
+    // Driven by a timer: the query does not wait for the front-end link (a link that is down
+    // stops the cycle, told once). On the web-service channel a tick gives way to a call under
+    // way or queued (the cycle's own, the operator's): skipped without being counted.
     const THandlerScope handler;
     if (FSend.WebCallBusy()) return;
-    const TToldTexts told;
     // Its messages name the cycle, whose window may be gone (the terminal: the send's own).
     const TToldAbout about({.Tool = QStringLiteral("定时查询日历时钟")});
-    // What a send that fails tells is said once, by the cycle's stop.
-    const TToldHold hold;
-    bool sent = false;
-    std::string why;
-    try {
-        if (queryF1Target_.Empty()) TakeQueryF1Target();
-        if (queryF1Watch_.Gone()) return;
-        // A web-service call that failed when it ended is a failed send too, of its own cycle
-        // (one started again meanwhile goes on).
-        const TWebCallWatch watch(FSend, [this, run = queryF1Run_](const TWsResult& r) {
-            if (!r.Ok && run == queryF1Run_) queryF1Watch_.Stop(r.Why);
-        });
-        // A web-service call has taken the frame, though its send gives false.
-        sent = FSend.SendRequestFor(0x0C, 2, 0, queryF1Target_) || FrameLeft();
-    } catch (const SilentAbort&) {
-        throw;
-    } catch (const std::exception& e) {
-        why = e.what();
-        Prompt().Error(QString::fromStdString(why));
-    }
-    if (!sent) {
-        queryF1Watch_.Stop(why.empty() ? FSend.WhyNotSent(told) : why);
-        return;
-    }
+    if (queryF1Target_.Empty()) TakeQueryF1Target();
+    if (queryF1Watch_.Gone()) return;
+    // A frame that did not go, or a call of it that fails later, stops the cycle (the watch
+    // says why, once).
+    if (!queryF1Watch_.Send([this] { FSend.SendRequestFor(0x0C, 2, 0, queryF1Target_); }).Left()) return;
+    ++QueryF1Last.Sent;
+    ShowQueryF1Counters();
+}
+
+void TMainForm::ShowQueryF1Counters() {
     if (const TToolForm* tool = FindToolForm("mniN6"))
-        if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, "CountSent");
+        if (QDialog* form = tool->Current()) QMetaObject::invokeMethod(form, "ShowCounters");
 }
 
 void TMainForm::StopQueryF1(const QString& why) {
@@ -338,19 +324,30 @@ void TMainForm::StopQueryF1(const QString& why) {
 }
 
 void TMainForm::TakeQueryF1Target() {
-    ++queryF1Run_;
     queryF1Target_ = FSend.TakeTarget();
     // Every way the cycle stops on its own (its terminal gone, a send or a call that failed)
     // ends here and is told once by the watch.
-    queryF1Watch_.Arm(FSend, {queryF1Target_}, "定时查询日历时钟", [this](const std::string& why) {
+    queryF1Watch_.Arm(FSend, {queryF1Target_}, "定时查询日历时钟", [this](const TSendOutcome& why) {
         // A cycle switched off keeps its terminal until it is switched on again.
         if (!tmrQueryF1->isActive()) {
             queryF1Target_ = {};
             return false;
         }
-        StopQueryF1(QString::fromStdString(why));
+        StopQueryF1(QString::fromStdString(why.Why));
         return true;
     });
+    // Only the answers of the cycle's terminal count, whether its window is open or not.
+    queryF1Replies_ = ReplyDispatch().Replies().Subscribe(
+        0x0C, 2, Typed<TAFNC_F2_Class>([this](const TAFNC_F2_Class&, const TReplyEvent& event) {
+            if (!queryF1Target_.Answered(event)) return;
+            ++QueryF1Last.Received;
+            ShowQueryF1Counters();
+        }));
+}
+
+void TMainForm::StopQueryF1ByOperator() {
+    // What the cycle still has queued does not go; a call of it under way ends unheard.
+    queryF1Watch_.Disarm();
 }
 
 bool TMainForm::StartFtpService() {

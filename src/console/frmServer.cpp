@@ -241,16 +241,15 @@ void TSetServerForm::rb1Click() {
 }
 
 std::vector<TSetServerForm::TNumberField> TSetServerForm::NumberFields() const {
-    // What the settings' keys hold; a port is typed from 1 (0 would listen anywhere, or connect
-    // nowhere).
+    // What the settings' keys hold, so that what the dialog takes is read back at start.
     const TConfigKeys& c = ConfigKeys();
     const TSettingKey& timeout = ComConfigKeys().Timeout;
+    const auto min = [](const TSettingKey& key) { return static_cast<int32_t>(key.Range.Min); };
     const auto max = [](const TSettingKey& key) { return static_cast<int32_t>(key.Range.Max); };
-    return {{CBBaudRate->lineEdit(), 0, static_cast<int32_t>(c.BaudRate.Range.Min), max(c.BaudRate),
-             QStringLiteral("波特率")},
-            {EdtPort, 1, 1, max(c.ServerPort), QStringLiteral("前置机端口")},
-            {EdtServerPort, 2, 1, max(c.ListenPort), QStringLiteral("服务器端口")},
-            {edt2, 3, static_cast<int32_t>(timeout.Range.Min), max(timeout), QStringLiteral("帧调试超时时间")}};
+    return {{CBBaudRate->lineEdit(), 0, min(c.BaudRate), max(c.BaudRate), QStringLiteral("波特率")},
+            {EdtPort, 1, min(c.ServerPort), max(c.ServerPort), QStringLiteral("前置机端口")},
+            {EdtServerPort, 2, min(c.ListenPort), max(c.ListenPort), QStringLiteral("服务器端口")},
+            {edt2, 3, min(timeout), max(timeout), QStringLiteral("帧调试超时时间")}};
 }
 
 int TSetServerForm::ChannelType() const {

@@ -221,14 +221,12 @@ TFA4F33SetItemFrom::TFA4F33SetItemFrom(QWidget* owner)
     Checks = {IntCheck("edtComPort", 1, 31, QStringLiteral("端口号")),
               IntCheck("edtIntervalMinute", 0, 255, QStringLiteral("间隔时间")),
               IntCheck("edtDay", 0, 31, QStringLiteral("广播校时定时时间")),
-              CustomCheck([](TEditorForm& f) { BroadcastClock(f.Values()); }),
-              // A period cell that is no time of day ends the commit, naming the cell.
+              // What the editor stores once the dialog closed, stored here into a block that is
+              // dropped: a time of day or a period cell that is none, or a 26th period, is refused
+              // with the dialog open and what was typed kept.
               CustomCheck([](TEditorForm& f) {
-                  const TControlValues::TRows rows = f.Values().Rows(kPeriodList);
-                  for (const TTableRow& row : TableRows(rows, PeriodColumns())) {
-                      row.Convert("Start", PeriodTime);
-                      row.Convert("End", PeriodTime);
-                  }
+                  auto scratch = TAFN4_ArgGrpItem_Class::Create<TAFN4_F33Item_Class>();
+                  static_cast<const TFA4F33SetItemFrom&>(f).StoreItem(*scratch);
               })};
 }
 
@@ -255,7 +253,7 @@ void TFA4F33SetItemFrom::StoreItem(TAFN4_F33Item_Class& item) const {
     PutEdit(r, "Port", v, "edtComPort", "端口号");
     r.SetUint("Control", ControlWord(v));
     r.SetUint("Days", DayMask(v));
-    r.Encode<TDataFormat19Class>("ReadTime", PeriodTime(v.Text("medtTime")));
+    r.Encode<TDataFormat19Class>("ReadTime", NamedField("抄表日-时间", [&] { return PeriodTime(v.Text("medtTime")); }));
     PutEdit(r, "Interval", v, "edtIntervalMinute", "抄表间隔时间");
     const auto day = static_cast<uint8_t>(EditWhole(v, "edtDay", TFieldRange::OfDigits(2), "广播校时定时时间"));
     const TDataFormat19Rec clock = BroadcastClock(v);

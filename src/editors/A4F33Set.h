@@ -18,7 +18,8 @@ public:
 
     // The block into the controls (the period list is cleared first).
     void LoadItem(const TAFN4_F33Item_Class& item);
-    // The controls into the block.
+    // The controls into the block; OK runs it first on a block of its own, so a value it
+    // refuses (named by its label or cell) keeps the dialog open and never reaches a block.
     void StoreItem(TAFN4_F33Item_Class& item) const;
     // All three groups and the period buttons (add and edit), or only one group with the
     // period buttons hidden (the drop-down of a column; group 1, 2 or 3).

@@ -32,14 +32,19 @@ const TTableColumns& Columns() {
     return columns;
 }
 
-// The flag text's hexadecimal digits as m bytes, from its last pair to its first.
-void PutFlags(std::vector<uint8_t>& out, const TTableRow& row, int64_t m) {
-    std::string text = row.Convert("Flags", [](const std::string& typed) {
+// The flag text of a row, hexadecimal digits only, else refused naming its cell.
+std::string FlagDigits(const TTableRow& row) {
+    return row.Convert("Flags", [](const std::string& typed) {
         const std::string t = Trim(typed);
         if (!std::all_of(t.begin(), t.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }))
             throw InvalidValue(t, TValueKind::Integer);
         return t;
     });
+}
+
+// The flag text's hexadecimal digits as m bytes, from its last pair to its first.
+void PutFlags(std::vector<uint8_t>& out, const TTableRow& row, int64_t m) {
+    std::string text = FlagDigits(row);
     if (text.size() % 2) text.insert(text.begin(), '0');
     for (int64_t j = 0; j < m; ++j) {
         const int64_t at = static_cast<int64_t>(text.size()) - 2 * (j + 1);
@@ -75,25 +80,31 @@ void TA4F38SetFrm::N1Click() { AddNumberedRows(*List(), EditNamed("GrpCnt")->tex
 void TA4F38SetFrm::FlagButtonClick() {
     const int row = List()->indexOfTopLevelItem(List()->currentItem());
     if (row < 0) return;
-    TControlValues::TRows rows = List()->Rows();
-    TFlagFrm flags(this);
-    FlagFrm = &flags;
-    const std::string flagText = Trim(Cell(rows[row], "Flags"));
-    if (!flagText.empty()) flags.SetFlagText(flagText);
-    if (Dialogs::exec(flags) != QDialog::Accepted) return;
+    // What the picked flags are written with is checked before the check list opens: the list
+    // is modal over these fields, so a refusal after it could only drop the items ticked.
     if (Trim(EditNamed("TypeNob")->text().toStdString()).empty() ||
         Trim(EditNamed("GrpCnt")->text().toStdString()).empty()) {
         Prompt().Information(QStringLiteral("输入用户分类号和组数！"));
         return;
     }
-    const TTableRow cells(rows[row], static_cast<size_t>(row), Columns());
+    const TControlValues::TRows rows = List()->Rows();
+    const TTableRow cells(rows[static_cast<size_t>(row)], static_cast<size_t>(row), Columns());
     if (cells.Trimmed("Sub").empty()) {
         Prompt().Information(QString::fromStdString(cells.Refusal("Sub", "输入电表分类号和信息组数！")));
         return;
     }
-    rows[row]["Count"] = IntToStr(flags.FlagBytes());
-    rows[row]["Flags"] = flags.FlagText();
-    List()->SetRows(rows);
+    const std::string flagText = FlagDigits(cells);
+    TFlagFrm flags(this);
+    FlagFrm = &flags;
+    if (!flagText.empty()) flags.SetFlagText(flagText);
+    if (Dialogs::exec(flags) != QDialog::Accepted) return;
+    // Into the list as it stands now: an answer that came while the check list was open keeps
+    // its other rows.
+    TControlValues::TRows now = List()->Rows();
+    if (static_cast<size_t>(row) >= now.size()) return;
+    now[static_cast<size_t>(row)]["Count"] = IntToStr(flags.FlagBytes());
+    now[static_cast<size_t>(row)]["Flags"] = flags.FlagText();
+    List()->SetRows(now);
     List()->setCurrentItem(List()->topLevelItem(row));
 }
 

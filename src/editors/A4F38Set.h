@@ -17,7 +17,11 @@ public:
 
     // "增加": GrpCnt numbered rows in place of the list.
     void N1Click();
-    // The ellipsis of "信息标志": the flags of the focused row picked in TFlagFrm.
+    // The ellipsis of "信息标志": the flags of the focused row picked in TFlagFrm. Checked
+    // before the check list opens (the list keeps its items only for a row that takes them):
+    // TypeNob or GrpCnt empty, "输入用户分类号和组数！"; the row's subclass empty,
+    // "第N行“用户小类号”：输入电表分类号和信息组数！"; a flag text that is no hexadecimal,
+    // refused naming its cell. On OK the row's count and flag text are the items ticked.
     void FlagButtonClick();
     // The query data unit from TypeNob, GrpCnt and the rows' subclasses.
     void QueryButtonClick() override;

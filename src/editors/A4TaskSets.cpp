@@ -21,11 +21,13 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Frame/PubFrmDef.h"
+#include "console/PnList.h"
 #include "editors/EditorEntry.h"
 #include "editors/TableCells.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "platform/DataSetGrid.h"
 
@@ -119,10 +121,8 @@ TPArgEntryForm::TPArgEntryForm(QWidget* owner) : QDialog(owner) {
     ComboBox1 = findChild<QComboBox*>(QStringLiteral("ComboBox1"));
     connect(edtStart, &QLineEdit::textChanged, this, guarded([this] { RangeChange(); }));
     connect(edtEnd, &QLineEdit::textChanged, this, guarded([this] { RangeChange(); }));
-    connect(findChild<QPushButton*>(QStringLiteral("OKButton")), &QPushButton::clicked, this, [this] {
-        Confirmed = true;
-        accept();
-    });
+    connect(findChild<QPushButton*>(QStringLiteral("OKButton")), &QPushButton::clicked, this,
+            guarded([this] { OKButtonClick(); }));
     connect(findChild<QPushButton*>(QStringLiteral("CancelButton")), &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -139,13 +139,29 @@ void TPArgEntryForm::SetKind(int kind) {
     }
 }
 
+void TPArgEntryForm::OKButtonClick() {
+    const bool grouped = ComboBox1->currentIndex() == 0;
+    // A grouped row is one group of eight, its DA2 the group 1-255: no point 0, none past 2040.
+    const TFieldRange range = grouped ? TFieldRange::Whole(1, PnLastNamed) : PnRange();
+    const QString label = Label1->text().isEmpty() ? windowTitle() : Label1->text();
+    Points = ReadPnList(Edit1->text().toStdString(), FieldLabel(label.toStdString()), range);
+    Grouped = grouped;
+    Confirmed = true;
+    accept();
+}
+
 void TPArgEntryForm::RangeChange() {
-    const std::string a = edtStart->text().toStdString(), b = edtEnd->text().toStdString();
-    if (a.empty() || b.empty()) return;
-    const int64_t start = StrToInt(a), end = StrToInt(b);
-    if (start >= end) return;
+    if (edtStart->text().isEmpty() || edtEnd->text().isEmpty()) return;
+    // The ends are points a list takes: a far end would fill millions of numbers that OK
+    // refuses anyway.
+    const auto end = [](const char* label, const QLineEdit* edit) {
+        return NamedField(label, [&] { return TypedWhole(PnListRange(), edit->text().toStdString()); });
+    };
+    const int64_t start = end("从", edtStart);
+    const int64_t last = end("到", edtEnd);
+    if (start >= last) return;
     std::string list;
-    for (int64_t n = start; n <= end; ++n) list += (n > start ? "," : "") + IntToStr(n);
+    for (int64_t n = start; n <= last; ++n) list += (n > start ? "," : "") + IntToStr(n);
     Edit1->setText(QString::fromStdString(list));
 }
 
@@ -247,39 +263,32 @@ void TA4TaskSetForm::AddItemClick(QAction* sender) {
     }
     TPArgEntryForm entry(this);
     entry.SetKind(kind);
+    // The dialog checked its list on OK; the rows take what it checked.
     if (Dialogs::exec(entry) != QDialog::Accepted || !entry.Confirmed) return;
-    const bool grouped = entry.ComboBox1->currentIndex() == 0;
-    std::vector<int64_t> numbers;
-    std::string list = entry.Edit1->text().toStdString();
-    list.erase(std::remove(list.begin(), list.end(), ' '), list.end());
-    size_t from = 0;
-    while (from <= list.size()) {
-        const size_t comma = std::min(list.find(',', from), list.size());
-        const int64_t n = StrToInt(list.substr(from, comma - from));
-        if (!grouped) grid->AppendRows({Row(fn, IntToStr(n), name)});  // rows before a bad number stay
-        numbers.push_back(n);
-        from = comma + 1;
+    if (!entry.Grouped) {
+        TControlValues::TRows rows;
+        for (uint16_t n : entry.Points) rows.push_back(Row(fn, IntToStr(n), name));
+        grid->AppendRows(rows);
+        return;
     }
-    if (!grouped) return;
-    for (int64_t n : numbers)
-        // A grouped row keeps the points 1-2040: DA2 holds the groups 1-255.
-        ShowCheckError(n < 1 || !PnListRange().HoldsWhole(n), QStringLiteral("组帧的点号范围为1~%1").arg(PnLastNamed));
     // One row per group of eight points: its points, DA1 their bits, DA2 the group.
-    std::vector<std::vector<int64_t>> buckets(256);
-    for (int64_t n : numbers) buckets[static_cast<size_t>((n - 1) / 8)].push_back(n);
+    std::vector<std::vector<int>> buckets(256);
+    for (const int n : entry.Points) buckets[static_cast<size_t>((n - 1) / 8)].push_back(n);
+    TControlValues::TRows rows;
     for (size_t b = 0; b < buckets.size(); ++b) {
         if (buckets[b].empty()) continue;
         uint8_t mask = 0;
         std::string pns;
-        for (int64_t n : buckets[b]) {
+        for (const int n : buckets[b]) {
             mask = static_cast<uint8_t>(mask | (1u << ((n - 1) % 8)));
             pns += (pns.empty() ? "" : ",") + IntToStr(n);
         }
         auto row = Row(fn, pns, name);
         row["DA1"] = IntToStr(mask);
         row["DA2"] = IntToStr(static_cast<int64_t>(b + 1));
-        grid->AppendRows({row});
+        rows.push_back(std::move(row));
     }
+    grid->AppendRows(rows);
 }
 
 TA4F65SetForm::TA4F65SetForm(QWidget* owner)

@@ -48,7 +48,10 @@ void SendA5F9(TA5F9SetForm& form, TSendTarget& target) {
     for (const auto& [da1, da2] : groups) {
         TSendFrameStream stream;
         WriteUnit(*unit, stream);
-        if (EditorHost().SendFrameDAFor) EditorHost().SendFrameDAFor(stream, 0x05, 9, da1, da2, target);
+        if (!EditorHost().SendFrameDAFor) return;
+        EditorHost().SendFrameDAFor(stream, 0x05, 9, da1, da2, target);
+        // A group whose frame did not go ends the command there: its send said why, once.
+        if (EditorHost().Outcome && !EditorHost().Outcome().Left()) return;
     }
 }
 

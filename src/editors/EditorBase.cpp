@@ -63,6 +63,9 @@ public:
     bool SendRequestFor(uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target) override {
         return EditorHost().SendRequestFor && EditorHost().SendRequestFor(Afn, Fn, Pn, Target);
     }
+    TSendOutcome Outcome() override {
+        return EditorHost().Outcome ? EditorHost().Outcome() : TSendOutcome::NotSent("报文未发出");
+    }
     bool SendFrameTo(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To) override {
         return EditorHost().SendFrameTo && EditorHost().SendFrameTo(Stream, Afn, Fn, Pn, To);
     }
@@ -115,6 +118,7 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
     h.SendRequestFor = [e](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& target) {
         return e->SendRequestFor(afn, fn, pn, target);
     };
+    h.Outcome = [e] { return e->Outcome(); };
     h.SendFrameTo = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender& to) {
         return e->SendFrameTo(s, afn, fn, pn, to);
     };

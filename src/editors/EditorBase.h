@@ -75,6 +75,8 @@ struct TEditorHost {
                        TSendTarget& Target)>
         SendFrameDAFor;
     std::function<bool(uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target)> SendRequestFor;
+    // What became of the frame of the last send.
+    std::function<TSendOutcome()> Outcome;
     // A frame that a received frame calls for, to that frame's sender.
     std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To)>
         SendFrameTo;

@@ -103,6 +103,7 @@ void TGetFrm::FieldChange() {
 }
 
 void TGetFrm::Button1Click() {
+    if (Check) Check(Numbers());
     if (cbRec->isChecked()) {
         PnBeg = IntOr(txtStart, 1);
         PnEnd = IntOr(Cnt, 0);
@@ -161,6 +162,8 @@ void CountedTableQuery(uint16_t fn, QWidget* owner) {
     // is open select.
     TSendTarget target = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
     std::unique_ptr<TGetFrm> form(new TGetFrm(owner));
+    const int width = CountedQueryWidth(fn);
+    form->Check = [width](const std::vector<int64_t>& numbers) { CountedQueryUnit(numbers, width); };
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
     const std::vector<uint8_t> unit = CountedQueryUnit(form->Numbers(), CountedQueryWidth(fn));
     TSendFrameStream stream;

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -30,7 +31,8 @@ public:
 
     // The remembered range into the fields while "记录上次" is ticked, else 1 and 0.
     void FormShow();
-    // Remembers the range (1 and 0 with "记录上次" unticked) and closes with Accepted.
+    // Runs Check on the numbers listed, then remembers the range (1 and 0 with "记录上次"
+    // unticked) and closes with Accepted.
     void Button1Click();
     void Button2Click();
     // Refills the list after a change of either field; an empty field or one that is not a
@@ -40,6 +42,11 @@ public:
 
     // The numbers of the list, in order.
     std::vector<int64_t> Numbers() const;
+
+    // The caller's check of what it will send of the numbers, run as OK is pressed: a refusal
+    // (a message and SilentAbort, or an error) keeps the dialog open with the range as typed and
+    // remembers nothing.
+    std::function<void(const std::vector<int64_t>& numbers)> Check;
 
     QLineEdit* txtStart;
     QLineEdit* Cnt;
@@ -67,7 +74,7 @@ int CountedQueryWidth(uint16_t fn);
 std::vector<uint8_t> CountedQueryUnit(const std::vector<int64_t>& numbers, int width);
 
 // The counted query of fn: F10 sets CurArgQueryFn to 10 and F84 to 84 (so that the answer is
-// read with a two-byte count), then TGetFrm (created with owner) asks for the numbers; on OK
-// the request is sent with Pn 0, without link check. Cancelled or refused, nothing is sent
-// and CurArgQueryFn is 0 again.
+// read with a two-byte count), then TGetFrm (created with owner) asks for the numbers, refusing
+// on OK those CountedQueryUnit refuses; on OK the request is sent with Pn 0, without link check.
+// Cancelled, nothing is sent and CurArgQueryFn is 0 again.
 void CountedTableQuery(uint16_t fn, QWidget* owner);

@@ -16,6 +16,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Frame/PubFrmDef.h"
+#include "console/PnList.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/TypedFields.h"
@@ -140,8 +141,13 @@ int TInputPnForm::SendMode() const { return cbb1->currentIndex(); }
 
 void TInputPnForm::edtStartChange() {
     if (edtStart->text().isEmpty() || edtEnd->text().isEmpty()) return;
-    const int64_t s = ToInt(edtStart->text());
-    const int64_t e = ToInt(edtEnd->text());
+    // The ends are points a list takes: a far end would fill millions of numbers that OK
+    // refuses anyway.
+    const auto end = [](const char* label, const QLineEdit* edit) {
+        return NamedField(label, [&] { return TypedWhole(PnListRange(), edit->text().toStdString()); });
+    };
+    const int64_t s = end("从", edtStart);
+    const int64_t e = end("到", edtEnd);
     if (s < e) {
         QString list;
         for (int64_t i = s; i <= e; ++i) {
@@ -157,12 +163,17 @@ void TInputPnForm::edtStartChange() {
 void TInputPnForm::BtnOKClick() {
     const PnKindText* k = FindPnKind(Kind);
     const std::string text = Trim(EdtPN->text().toStdString());
-    const bool list = k && k->list && !OneNumber;
-    // One number is the single Pn, one that DA names: another, or a text that is no number, is
-    // refused by the dialog's caption, the dialog left open with what was typed.
-    if (!list || text.find(',') == std::string::npos)
-        Pn = static_cast<uint16_t>(NamedField(windowTitle().toStdString(), [&] { return TypedWhole(PnRange(), text); }));
-    if (list) PnList = text;
+    const std::string label = windowTitle().toStdString();
+    // What the caller reads is checked here by the rule it reads by, and refused by the
+    // dialog's caption with the dialog left open and the text kept: a list as the send engine
+    // reads it, or the single Pn, which DA names (all points included).
+    if (k && k->list && !OneNumber) {
+        const std::vector<uint16_t> pns = ReadPnList(text, label);
+        if (pns.size() == 1) Pn = pns.front();
+        PnList = text;
+    } else {
+        Pn = static_cast<uint16_t>(NamedField(label, [&] { return TypedWhole(PnRange(), text); }));
+    }
     accept();
 }
 
@@ -265,7 +276,9 @@ void TInputDataForm::BtnOKClick() {
         Density = 255;
     else
         Density = uint8_t(CmbP->currentIndex());
-    Points = uint8_t(ToInt(EdtPoint->text()));
+    // A count past a byte is refused, never sent as its low byte.
+    Points = static_cast<uint8_t>(
+        NamedField("点数", [&] { return TypedWhole(TFieldRange::OfBytes(1), EdtPoint->text().toStdString()); }));
     accept();
 }
 

@@ -6,9 +6,9 @@
 // fields after OK and frees it. OK stores the fields and closes with Accepted; every cancel
 // button closes with Rejected.
 //
-// A number field that holds no whole number raises ConversionError in the range fill, in
-// TSetEmIdForm's OK and in TInputDataForm's OK (reported by the slot guard; the dialog stays
-// open); TInputPnForm's OK ignores it.
+// A number field that holds no whole number, or one its field cannot take, raises
+// ConversionError in the range fill, in TSetEmIdForm's OK, in TInputDataForm's OK and in
+// TInputPnForm's OK (reported by the slot guard; the dialog stays open with what was typed).
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
@@ -36,6 +36,9 @@ public:
     uint8_t Kind = 0;
     // Set by a caller that reads the single Pn of a list kind: a list is refused then.
     bool OneNumber = false;
+    // OK checks what its caller reads: the list of a list kind by ReadPnList (console/PnList.h),
+    // the rule the send engine reads it by (0~2040; a single entry is Pn too), else the single
+    // Pn within PnRange (0~2040 or 65535). A refusal names the caption; the dialog stays open.
     uint16_t Pn = 0;
     // The trimmed text of EdtPN for the list kinds 1, 2, 3 and 5; callers split it at commas.
     std::string PnList;
@@ -44,7 +47,8 @@ public:
 
     void BtnOKClick();
     void BtnCancelClick();
-    // Range fill: both range edits set give EdtPN every number from start to end.
+    // Range fill: both range edits set give EdtPN every number from start to end; an end that
+    // is no point of a list (0~2040) is refused naming its edit ("从", "到").
     void edtStartChange();
     void edtEndChange() { edtStartChange(); }
 

@@ -16,6 +16,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Frame/PubFrmDef.h"
 #include "editors/EditorEntry.h"
 #include "editors/GetParam.h"
 #include "editors/TableCells.h"
@@ -23,6 +24,7 @@
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
 #include "platform/TableFile.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "platform/TreeList.h"
 #include "platform/WaitLoop.h"
@@ -198,12 +200,15 @@ void TFZhuangZhiCanShu::CheckFields() {
 }
 
 void TFZhuangZhiCanShu::btnBatchAddClick() {
-    // Read only to be checked: a count that is no integer raises ConversionError, which names
-    // it in an error box and keeps the dialog open, before the fields are checked.
-    StrToInt(Trim(edit("edtBatchCount")->text().toStdString()));
+    // The count first, then the fields; a refusal names what it refused and keeps the dialog
+    // open.
+    TypedBatchCount();
     CheckFields();
+    Commit();
     accept();
 }
+
+void TFZhuangZhiCanShu::Commit() { Added = BatchRows(); }
 
 void TFZhuangZhiCanShu::SetBatchAllowed(bool allowed) {
     auto* box = findChild<QCheckBox*>(QStringLiteral("cbBatchAdd"));
@@ -211,9 +216,34 @@ void TFZhuangZhiCanShu::SetBatchAllowed(bool allowed) {
     box->setVisible(allowed);
 }
 
+int TFZhuangZhiCanShu::TypedBatchCount() const {
+    // As many rows as a table has meter numbers: a far count would add rows for minutes.
+    return static_cast<int>(EditWhole(*edit("edtBatchCount"), TFieldRange::Whole(1, PnLastNamed)));
+}
+
 int TFZhuangZhiCanShu::BatchCount() const {
     if (!findChild<QCheckBox*>(QStringLiteral("cbBatchAdd"))->isChecked()) return 1;
-    return static_cast<int>(StrToInt(Trim(edit("edtBatchCount")->text().toStdString())));
+    return TypedBatchCount();
+}
+
+TControlValues::TRows TFZhuangZhiCanShu::BatchRows() const {
+    TControlValues::TRow row = NewRow();
+    TControlValues::TRows rows{row};
+    const int count = BatchCount();
+    for (int k = 1; k < count; ++k) {
+        if (Increments("cbXuHao")) row[kXuHao] = IntToStr(StrToInt(Trim(row[kXuHao])) + 1);
+        if (Increments("cbCeLiangDianHao"))
+            row[kCeLiangDianHao] = IntToStr(StrToInt(Trim(row[kCeLiangDianHao])) + 1);
+        if (Increments("cbTongXunDiZhi")) {
+            const auto next = NextAddress(row[kDiZhi]);
+            if (!next) ShowCheckError(true, QStringLiteral("请确认通讯地址为BCD码!"), edit("tbTongXunDiZhi"));
+            row[kDiZhi] = next.value_or(std::string());
+        }
+        if (Increments("cbTongXunMiMa")) row[kMiMa] = NamedField("通讯密码", [&] { return Next32(row[kMiMa]); });
+        if (Increments("cbCJQDiZhi")) row[kCJQ] = NamedField("采集器地址", [&] { return Next32(row[kCJQ]); });
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 bool TFZhuangZhiCanShu::Increments(const char* box) const {
@@ -384,27 +414,9 @@ void TFA4F10_HexwellJiZhongQi::AppendAnswer(const TAFN4_F10_HXJZQ_Class& unit) {
 void TFA4F10_HexwellJiZhongQi::BtnAddClick() {
     std::unique_ptr<TFZhuangZhiCanShu> dialog(new TFZhuangZhiCanShu(this));
     FZhuangZhiCanShu = dialog.get();
+    // The dialog's OK made and checked the rows of the batch.
     if (Dialogs::exec(*dialog) != QDialog::Accepted) return;
-    TControlValues::TRow row = dialog->NewRow();
-    const int count = dialog->BatchCount();
-    AppendRows({row});
-    for (int k = 1; k < count; ++k) {
-        // The copy joins the table only once every increment has worked.
-        if (dialog->Increments("cbXuHao")) row[kXuHao] = IntToStr(StrToInt(Trim(row[kXuHao])) + 1);
-        if (dialog->Increments("cbCeLiangDianHao"))
-            row[kCeLiangDianHao] = IntToStr(StrToInt(Trim(row[kCeLiangDianHao])) + 1);
-        if (dialog->Increments("cbTongXunDiZhi")) {
-            const auto next = NextAddress(row[kDiZhi]);
-            if (!next) {
-                Prompt().Message(QStringLiteral("请确认通讯地址为BCD码!"));
-                return;
-            }
-            row[kDiZhi] = *next;
-        }
-        if (dialog->Increments("cbTongXunMiMa")) row[kMiMa] = Next32(row[kMiMa]);
-        if (dialog->Increments("cbCJQDiZhi")) row[kCJQ] = Next32(row[kCJQ]);
-        AppendRows({row});
-    }
+    AppendRows(dialog->Added);
     TableSaved = 0;
     TickAll();
 }
@@ -563,9 +575,24 @@ void TFA4F10_HexwellJiZhongQi::QueryButtonClick() {
     GroupSize = IntField("edtSingleNum");
     int& queryFn = Globals().CurArgQueryFn;
     queryFn = 10;
+    // The numbers in frames of GroupSize; a size of 0 has no grouping: all numbers in one
+    // frame, as a negative size.
+    const auto groupsOf = [size = GroupSize](const std::vector<int64_t>& numbers) {
+        const size_t n = numbers.size();
+        const size_t step = size <= 0 || static_cast<size_t>(size) >= n ? std::max<size_t>(n, 1) : static_cast<size_t>(size);
+        std::vector<std::vector<int64_t>> groups;
+        for (size_t at = 0; at == 0 || at < n; at += step)
+            groups.emplace_back(numbers.begin() + static_cast<long>(at),
+                                numbers.begin() + static_cast<long>(std::min(n, at + step)));
+        return groups;
+    };
     std::vector<int64_t> numbers;
     {
         std::unique_ptr<TGetFrm> dialog(new TGetFrm(this));
+        // Each frame's count and numbers are checked before the dialog closes.
+        dialog->Check = [&groupsOf](const std::vector<int64_t>& listed) {
+            for (const auto& part : groupsOf(listed)) CountedQueryUnit(part, 2);
+        };
         if (Dialogs::exec(*dialog) != QDialog::Accepted) {
             queryFn = 0;
             return;
@@ -578,19 +605,14 @@ void TFA4F10_HexwellJiZhongQi::QueryButtonClick() {
         stream.Write(bytes.data(), bytes.size());
         return stream;
     };
-    const size_t n = numbers.size();
-    // A size of 0 has no grouping: all numbers in one frame, as a negative size.
-    if (GroupSize <= 0 || static_cast<size_t>(GroupSize) >= n) {
-        TSendFrameStream stream = frameOf(numbers);
+    const std::vector<std::vector<int64_t>> groups = groupsOf(numbers);
+    if (groups.size() == 1) {
+        TSendFrameStream stream = frameOf(groups.front());
         EditorHostInterface().SendFrameFor(stream, 0x0A, 10, 0, target);
         return;
     }
     std::vector<TSendFrameStream> frames;
-    for (size_t at = 0; at < n; at += static_cast<size_t>(GroupSize)) {
-        const size_t end = std::min(n, at + static_cast<size_t>(GroupSize));
-        frames.push_back(frameOf(std::vector<int64_t>(numbers.begin() + static_cast<long>(at),
-                                                      numbers.begin() + static_cast<long>(end))));
-    }
+    for (const auto& part : groups) frames.push_back(frameOf(part));
     StopFlag = 0;
     TConfirmedSender sender(EditorHostInterface(), 0x0A, 10, target, "电能表配置查询");
     Prepare(sender);

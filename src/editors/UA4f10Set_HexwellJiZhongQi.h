@@ -27,7 +27,7 @@ class TFZhuangZhiCanShu : public TEditorForm {
 public:
     explicit TFZhuangZhiCanShu(QWidget* owner = nullptr);
 
-    // Converts edtBatchCount, runs the checks and closes with OK.
+    // Reads edtBatchCount, then checks as OK does and closes with OK.
     void btnBatchAddClick();
     // The checks of the fields in order; each failure shows its message and abandons.
     void CheckFields();
@@ -42,12 +42,26 @@ public:
     void FillFrom(const TControlValues::TRow& row);
     void WriteBack(TControlValues::TRow& row) const;
 
-    // The batch: count N of edtBatchCount when "批量增加" is ticked, else 1.
+    // The batch: count N of edtBatchCount when "批量增加" is ticked, else 1. A count that is no
+    // whole number or past 2040 (a table has no more meter numbers) is refused naming
+    // "增加个数".
     int BatchCount() const;
     bool Increments(const char* box) const;
+    // The rows the dialog adds: NewRow, then N − 1 copies, each from the one before it with the
+    // columns of the ticked "自增" boxes one more (序号, 测量点号, 通讯地址, 通讯密码, 采集器地址).
+    // An address that is no decimal number of up to 12 digits ("请确认通讯地址为BCD码!"), or a
+    // password or collector address no 32-bit number holds (named by its label), is refused.
+    TControlValues::TRows BatchRows() const;
+    // What OK checked and the table adds: BatchRows as OK (or "批量增加") was pressed; a
+    // refusal leaves the dialog open with what was typed.
+    TControlValues::TRows Added;
+
+protected:
+    void Commit() override;
 
 private:
     QLineEdit* edit(const char* name) const;
+    int TypedBatchCount() const;
 };
 
 extern QPointer<TFZhuangZhiCanShu> FZhuangZhiCanShu;

@@ -9,6 +9,7 @@ public:
 
     // Whatever a slot, timer, posted call or event handler lets escape ends here: it is told
     // as RunGuarded tells it (a SilentAbort quietly), the event counts as not handled, and
-    // the program goes on.
+    // the program goes on. Qt's own state is not mended here (a socket whose read slot threw
+    // stops signalling its reads), so socket, serial and HTTP read slots keep their own guard.
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/EditorHost.h"
+#include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
 TConfirmedSender::TConfirmedSender(IEditorHost& host, uint8_t answerAfn, int answerFn, TSendTarget target,
@@ -29,9 +30,14 @@ TConfirmedSender::TResult TConfirmedSender::Run(const std::vector<TSendFrameStre
         for (try_ = 0; try_ <= Resends && !confirmed; ++try_) {
             // The send completes the stream it is given; the kept original serves the resends.
             TSendFrameStream copy = frames[i];
-            host_.SendFrameFor(copy, afn, fn, pn, target_);
-            if (!host_.Listed(target_)) {
-                result.Stopped = result.Gone = true;
+            // The run stops at its first frame that did not go, told once: no resend, nothing
+            // more sent.
+            const TSendOutcome outcome =
+                SendCommandFrame(host_, [&] { host_.SendFrameFor(copy, afn, fn, pn, target_); }, what_);
+            if (!outcome.Left()) {
+                result.Stopped = true;
+                result.Gone = !host_.Listed(target_);
+                result.NotSent = outcome.Why;
                 return result;
             }
             confirmed = WaitFlag(confirmed_, WaitMs, what_) == 0;
@@ -53,4 +59,30 @@ TConfirmedSender::TResult TConfirmedSender::Run(const std::vector<TSendFrameStre
 void TConfirmedSender::Stop() {
     stopped_ = true;
     confirmed_ = 1;
+}
+
+TSendOutcome SendCommandFrame(IEditorHost& host, const std::function<void()>& send, const char* what,
+                              const std::function<void(const QString& stopped)>& tell) {
+    TSendOutcome outcome;
+    {
+        TToldHold hold;
+        send();
+        outcome = host.Outcome();
+        if (outcome.Left()) return outcome;
+        if (outcome.Why.empty()) {
+            const QStringList held = hold.Texts();
+            outcome.Why = held.isEmpty() ? std::string("报文未发出") : held.back().toStdString();
+        }
+        hold.Clear();
+    }
+    const QString stopped = StoppedText(outcome.Why, QString::fromUtf8(what));
+    if (tell) {
+        tell(stopped);
+    } else {
+        // As every command that stops on its own: the notice's, never a box, about the terminal.
+        const THandlerScope told;
+        const TToldAbout about({.Terminal = QString::fromStdString(outcome.Terminal), .Tool = QString::fromUtf8(what)});
+        Prompt().Message(stopped);
+    }
+    return outcome;
 }

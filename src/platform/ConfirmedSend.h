@@ -4,17 +4,31 @@
 // unconfirmed is sent again from a kept copy of its stream, a given number of times. The waits
 // keep the message loop running (WaitFlag), so the answer, a progress display and the stop
 // button all work meanwhile. An answer of another terminal confirms nothing. A run whose
-// terminal has left the list ends at the send that said so: nothing more is sent or resent.
+// terminal has left the list ends at the send that said so; a run ends at its first frame that
+// did not go (the terminal offline, the link down, the port not open: the send's outcome),
+// told once ("<why>，<what>已停止。"): nothing more is sent or resent.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
+#include "platform/SendOutcome.h"
 #include "platform/SendTarget.h"
 
 class IEditorHost;
+class QString;
+
+// One frame of a command that a form runs over time, sent by send (one of host's sends to the
+// command's terminal); its outcome (IEditorHost::Outcome). A frame that did not go ends the
+// command there: what the send told is held back, and the command's stop is told once by tell
+// ("<why>，<what>已停止。"; when tell is empty, in the notice about the command and the terminal
+// whose frame it was, as a command over time says its stop).
+// What send raises passes.
+TSendOutcome SendCommandFrame(IEditorHost& host, const std::function<void()>& send, const char* what,
+                              const std::function<void(const QString& stopped)>& tell = {});
 
 class TConfirmedSender {
 public:
@@ -31,8 +45,9 @@ public:
 
     struct TResult {
         size_t Confirmed = 0;  // frames confirmed, from the first on
-        bool Stopped = false;  // Stop() ended the run, or its terminal left the list (Gone)
+        bool Stopped = false;  // Stop() ended the run, its terminal left the list (Gone), or a frame did not go
         bool Gone = false;     // its terminal left the list (the refused send told the operator)
+        std::string NotSent;   // why a frame did not go (told once as the run's stop)
         bool Ok() const { return !Stopped && Failed < 0; }
         long Failed = -1;  // index of the frame that stayed unconfirmed; -1 none
     };

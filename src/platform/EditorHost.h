@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/SendOutcome.h"
 #include "platform/SendTarget.h"
 
 class TSendFrameStream;
@@ -43,6 +44,9 @@ public:
     virtual bool SendFrameDAFor(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint8_t DA1, uint8_t DA2,
                                 TSendTarget& Target) = 0;
     virtual bool SendRequestFor(uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target) = 0;
+    // What became of the frame of the last send: went, queued, or not sent and why
+    // (platform/SendOutcome.h).
+    virtual TSendOutcome Outcome() = 0;
     // A frame that a received frame calls for, to that frame's sender (its address, and on the
     // terminal server the connection it came on), whatever is selected.
     virtual bool SendFrameTo(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To) = 0;

@@ -239,6 +239,78 @@ bool IsGbkSymbol(char32_t c) {
     return after != std::begin(kGbkSymbols) && c <= after[-1].second;
 }
 
+// The length of the character of text that starts at i in UTF-8, or 0: a character that text
+// is written with, so none of the C1 controls (C2 80-9F), private use (EE, EF 80-A3) or
+// characters past the BMP (F0-F4).
+size_t TextCharLength(std::string_view s, size_t i) {
+    const size_t n = Utf8CharLength(s, i);
+    if (n < 2) return n;
+    const auto lead = static_cast<unsigned char>(s[i]), second = static_cast<unsigned char>(s[i + 1]);
+    if (n == 4 || lead == 0xEE || (lead == 0xC2 && second < 0xA0) || (lead == 0xEF && second < 0xA4)) return 0;
+    return n;
+}
+
+bool IsTextUtf8(std::string_view s) {
+    for (size_t k = 0; k < s.size();) {
+        const size_t n = TextCharLength(s, k);
+        if (n == 0) return false;
+        k += n;
+    }
+    return true;
+}
+
+// Whether the word is UTF-8 text damaged in one place at most: one byte taken out, put in or
+// changed makes it UTF-8 of characters of text (see TextCharLength). A damaged character leaves
+// its bytes and the one put in it (a cut 号 E5 8F, 25<90 B0>C, 10<97 C2 B5>s, E5 8F F0 B7); a
+// word of GBK name characters that is no UTF-8 mostly needs more (李堃 C0 EE 88 D2, 張偉 8F 88
+// 82 A5), or it reads as characters of no text (侯嫴 BA EE 8B B2: a stray byte and private use).
+bool MendsInOnePlace(std::string_view word) {
+    constexpr size_t kNone = std::string_view::npos;
+    size_t first = kNone, last = 0;  // the first and last byte that starts no character of text
+    for (size_t k = 0; k < word.size();) {
+        const size_t n = TextCharLength(word, k);
+        if (n == 0) {
+            if (first == kNone) first = k;
+            last = k++;
+        } else {
+            k += n;
+        }
+    }
+    if (first == kNone) return true;
+    // One change reaches the character it is in and the one after it: no further apart.
+    if (last - first > 8) return false;
+    const auto isTrail = [word](size_t k) { return (static_cast<unsigned char>(word[k]) & 0xC0) == 0x80; };
+    // The change lies between the start of a character of text before the first and the start of
+    // one after the byte after the last; the bytes outside are characters of text as they are.
+    size_t from = first >= 3 ? first - 3 : 0;
+    while (from > 0 && isTrail(from)) --from;
+    size_t to = std::min(last + 2, word.size());
+    while (to < word.size() && isTrail(to)) ++to;
+    const std::string_view window = word.substr(from, to - from);  // at most 18 bytes
+    char buf[32];
+    if (window.size() >= sizeof buf) return false;
+    // A byte of each kind UTF-8 text tells apart: ASCII, trail bytes 80-9F, A0-A3 and A4-BF, the
+    // lead bytes C2, C3-DF, E0, E1-EC, ED and EF.
+    static constexpr unsigned char kKinds[] = {0x41, 0x80, 0xA0, 0xA4, 0xC2, 0xC3, 0xE0, 0xE1, 0xED, 0xEF};
+    const auto mends = [&](size_t at, int drop, int put) {  // put: a byte, or -1 for none
+        size_t n = 0;
+        for (size_t k = 0; k < window.size(); ++k) {
+            if (k == at && put >= 0) buf[n++] = static_cast<char>(put);
+            if (k == at && drop) continue;
+            buf[n++] = window[k];
+        }
+        if (at == window.size() && put >= 0) buf[n++] = static_cast<char>(put);
+        return IsTextUtf8(std::string_view(buf, n));
+    };
+    for (size_t at = 0; at <= window.size(); ++at) {
+        const bool inside = at < window.size();
+        if (inside && mends(at, 1, -1)) return true;
+        for (unsigned char kind : kKinds)
+            if (mends(at, 0, kind) || (inside && mends(at, 1, kind))) return true;
+    }
+    return false;
+}
+
 // A word of the file: a run of non-ASCII bytes read as GBK characters (a lead byte 81-FE with a
 // trail byte 40-7E or 80-FE), a character's ASCII trail byte included (婧祎 E6 BA B5 74: cut at
 // the "t", its first three bytes would read as a UTF-8 character), and what it tells of the
@@ -331,11 +403,13 @@ Word ReadWord(std::string_view bytes, size_t start, bool gbkSeen) {
     // A word of GBK name characters is told by its UTF-8 reading: with no Chinese character in
     // it, its bytes are GBK text (郑皓喆 D6 A3 F0 A9 86 B4 reads in UTF-8 as a Hebrew accent and
     // an ideograph no GBK text has, 順德區 ED 98 B5 C2 85 5E as a Hangul syllable and a control
-    // character); with a character of no Chinese text, it is no word of UTF-8. Nor is it a word
-    // of GBK only: a damaged UTF-8 character among ASCII reads the same way (10<97 C2 B5>s), and
+    // character); with a character of no Chinese text, it is no word of UTF-8. It is a word of
+    // GBK only when it is no UTF-8 and no UTF-8 text damaged in one place either (李堃, 張偉,
+    // 梁暐力): a damaged UTF-8 character among ASCII reads as such a word too (10<97 C2 B5>s), and
     // beside the file's Chinese it would make a UTF-8 file mixed.
     if (!text && names && !chinese) {
         w.namesText = high - w.gbkText;
+        w.gbkOnly = !utf8 && !gbkSeen && !MendsInOnePlace(word);
         return w;
     }
     w.utf8Only = utf8 && threeBytes && !text && !(names && other);

@@ -20,8 +20,10 @@
 // be missed and written a second time), is left alone like one that is no text. A word is a run
 // of non-ASCII bytes read as GBK characters, their ASCII trail bytes (40-7E) included; UTF-8 is
 // read strictly. A word of GBK name and address characters whose UTF-8 reading holds no Chinese
-// character counts as GBK text in a file with no word of UTF-8 only, and is no word of GBK only;
-// GBK's symbols are Chinese text in a word of two Chinese characters of three bytes.
+// character counts as GBK text in a file with no word of UTF-8 only; it is a word of GBK only
+// when it is no UTF-8 and no byte taken out, put in or changed makes it UTF-8 text (李堃 C0 EE
+// 88 D2; a damaged UTF-8 character among ASCII is mended so). GBK's symbols are Chinese text in
+// a word of two Chinese characters of three bytes.
 // A high byte alone among ASCII bytes (a damaged key), or two that read as neither GBK text nor a
 // UTF-8 character (a damaged one), count for neither encoding. A byte that decodes to no
 // character reads as '?', and a section or key name holding one answers to no name:

@@ -18,6 +18,10 @@
 
 class IniFile;
 
+// A TCP port the program listens on or connects to, in every settings file and every dialog
+// that takes one: 0 would connect nowhere, or listen where no terminal knows to dial.
+inline TFieldRange PortRange() { return TFieldRange::Whole(1, 65535); }
+
 // A key and what its value holds: a whole number of a range (written in decimal, or in
 // hexadecimal after "$" or "0x", as IniFile::ReadInteger reads it), or one of a few texts.
 struct TSettingKey {

@@ -260,6 +260,12 @@ TToldHold::~TToldHold() {
     }
 }
 
+QStringList TToldHold::Texts() const {
+    QStringList texts;
+    for (const THeld& h : held_) texts << h.Text;
+    return texts;
+}
+
 TToldHold* TToldHold::Here() { return g_hold && g_hold->level_ == LoopLevel() ? g_hold : nullptr; }
 
 void TToldHold::Forget(const QString& text) {

@@ -124,6 +124,10 @@ public:
     // The innermost hold of this loop level forgets the texts equal to text, for what says them
     // instead.
     static void Forget(const QString& text);
+    // The texts this hold keeps, in the order told; Clear forgets them all (what failed says
+    // them in one entry of its own).
+    QStringList Texts() const;
+    void Clear() { held_.clear(); }
     // The innermost hold of this loop level, if any, becomes one for the notice, about about;
     // text, unless it is held already, is told there too, never in a box (a failure whose step
     // told nothing of it).

@@ -77,7 +77,9 @@ void AFNFFN001Click(TMainForm& window) {
 
 // ---------------------------------------------------------------- the form
 
-TAFF1SetForm::TAFF1SetForm(QWidget* owner) : QDialog(owner) {
+TAFF1SetForm::TAFF1SetForm(QWidget* owner)
+    : QDialog(owner),
+      rounds_(this, [this] { return TickBlocked(); }, [this] { Round(); }, [this] { EndIfNothingResumes(); }) {
     setObjectName(QStringLiteral("TAFF1SetForm"));
     setWindowTitle(QStringLiteral("文件传输"));
     resize(560, 520);
@@ -285,7 +287,6 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
         int& n;
         ~TEnd() { --n; }
     } end{calls_};
-    window->CheckFrontLink();
     TFileRows rows = Rows();
     lastId_ = static_cast<uint8_t>(ComboBox1->currentIndex());
     const int64_t total = StrToInt(rows.Text(Row, SendFile::Segments));
@@ -300,50 +301,38 @@ void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
         SegmentUnit({lastId_, *attribute, lastOrder_, static_cast<uint16_t>(total), static_cast<uint32_t>(Number)}, data);
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
-    const int answered = answers_;
-    // A web-service call that fails is a failed send of this segment while the transfer is on it.
-    const TWebCallWatch watch(window->SendEngine(),
-                              SegmentCallEnd(
-                                  this, [this, Row, serial = serial_] { return serial_ == serial && run_.Row == Row; },
-                                  [this](const std::string& why) { NotSent(why); }, About()));
-    // What a send that fails tells goes to the notice, about the transfer.
-    const TToldTexts told;
-    const TToldHold hold;
-    // On the web-service channel a send gives false though its frame has left.
-    if (!window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_) && !window->FrameLeft()) {
-        // The timer as after a send: stopped by the last segment, else started, so that its
-        // next tick goes on (retry rounds, or the group way's next segment).
-        if (*attribute == 1)
-            Timer2->stop();
-        else
-            Timer2->start();
-        NotSent(window->SendEngine().WhyNotSent(told));
-        return;
-    }
-    stopped_.clear();
-    if (*attribute == 1) {
+    // The timer as after a send, whether the segment goes or not: stopped by the last segment,
+    // else started, so that its next tick goes on (retry rounds, or the group way's next
+    // segment). An answer that comes while the frame is sent stops it.
+    if (*attribute == 1)
         Timer2->stop();
-        if (rows.Valid(run_.Row)) rows.SetState(run_.Row, TRowState::Done);
-    } else if (answers_ == answered) {
-        // Not when the answer came while the frame was sent: nothing waits for it then.
+    else
         Timer2->start();
-    }
+    // A segment that did not go (a link that is down, the terminal offline, its call failed
+    // later) stops the transfer (NotSent), told about the transfer.
+    const bool sent = watch_
+                          .Send([&] {
+                              window->CheckFrontLink();
+                              window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_);
+                          })
+                          .Left();
+    if (!sent) return;
+    stopped_.clear();
+    if (*attribute == 1 && rows.Valid(run_.Row)) rows.SetState(run_.Row, TRowState::Done);
 }
 
-void TAFF1SetForm::NotSent(const std::string& why) {
+bool TAFF1SetForm::NotSent(const TSendOutcome& why) {
     ++serial_;
     run_.CloseFile();
     if (Rows().Valid(run_.Row)) Rows().SetState(run_.Row, TRowState::Idle);
     run_.Row = -1;
-    stopped_ = why;
-    if (Timer2->isActive() || retry_ > 0)
-        watch_.Failed(why);
-    else
-        watch_.Stop(why);
+    stopped_ = why.Why;
+    // The tick or a round still to come goes on.
+    return Timer2->isActive() || rounds_.Running();
 }
 
 void TAFF1SetForm::EndIfNothingResumes() {
-    if (run_.Row == -1 && !Timer2->isActive() && retry_ <= 0 && !stopped_.empty()) watch_.Stop(stopped_);
+    if (run_.Row == -1 && !Timer2->isActive() && !rounds_.Running() && !stopped_.empty()) watch_.Stop(stopped_);
 }
 
 void TAFF1SetForm::Later(const std::function<void()>& step) {
@@ -368,11 +357,14 @@ void TAFF1SetForm::TakeTarget() {
         // Every way the transfer ends on its own (its terminal gone, a segment that failed with
         // no tick or round left to go on) ends here and is told once by the watch; a stop after
         // a failed send is one when nothing resumes it.
-        watch_.Arm(window->SendEngine(), {target_}, "文件传输", [this](const std::string&) {
-            const bool stopped = !stopped_.empty();
-            stopped_.clear();
-            return EndRun() || stopped;
-        });
+        watch_.Arm(
+            window->SendEngine(), {target_}, "文件传输",
+            [this](const TSendOutcome&) {
+                const bool stopped = !stopped_.empty();
+                stopped_.clear();
+                return EndRun() || stopped;
+            },
+            [this](const TSendOutcome& why) { return NotSent(why); });
     }
 }
 
@@ -380,13 +372,12 @@ bool TAFF1SetForm::EndRun() {
     TFileRows rows = Rows();
     // A group transfer whose last segment went is done, though its row stays the running one.
     const bool done = rows.Valid(run_.Row) && rows.State(run_.Row) == TRowState::Done;
-    const bool running = (run_.File.isOpen() && !done) || Timer2->isActive() || retry_ > 0 ||
+    const bool running = (run_.File.isOpen() && !done) || Timer2->isActive() || rounds_.Running() ||
                          (groupStart_ && run_.Row != -1);
     groupStart_ = false;
     Timer2->stop();
     ++serial_;
-    ++retryRun_;
-    retry_ = 0;
+    rounds_.Cancel();
     if (rows.Valid(run_.Row) && !done) rows.SetState(run_.Row, TRowState::Idle);
     run_.Row = -1;
     run_.CloseFile();
@@ -450,8 +441,9 @@ void TAFF1SetForm::Send(bool takeTarget) {
         if (id == 0) {
             send(ClearUnit(0, static_cast<uint8_t>(order)));
         } else if (order == kGroupOrder && !CheckBox4->isChecked()) {
-            send(SegmentUnit({id, 0, kGroupOrder, 1, 0}, {}));
-            groupStart_ = true;
+            // The group transfer's first frame: one that did not go (or whose call fails) ends
+            // it, told once.
+            groupStart_ = watch_.Send([&] { send(SegmentUnit({id, 0, kGroupOrder, 1, 0}, {})); }).Left();
         } else {
             if (Rows().Selected() < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
             StartRow(false);
@@ -465,6 +457,13 @@ void TAFF1SetForm::Send(bool takeTarget) {
 
 void TAFF1SetForm::btnCancelClick() {
     if (ComboBox3->currentIndex() == kFtpOrder) return reject();
+    // The operator's stop: what the transfer still has queued does not go.
+    rounds_.Cancel();
+    watch_.Disarm();
+    CancelRow();
+}
+
+void TAFF1SetForm::CancelRow() {
     Timer2->stop();
     stopped_.clear();
     groupStart_ = false;
@@ -489,8 +488,9 @@ void TAFF1SetForm::Resume(bool takeTarget) {
 }
 
 void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
-    ++answers_;
     Timer2->stop();
+    // The terminal answered: no round of a tick without answer is needed any more.
+    rounds_.Cancel();
     TFileRows rows = Rows();
     if (run_.Row == -1 || lastId_ == 0 || watch_.Gone()) return;
     if (lastOrder_ == kGroupOrder && !CheckBox4->isChecked() && ComboBox1->currentIndex() != 0) {
@@ -514,9 +514,10 @@ void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
 void TAFF1SetForm::Timer2Timer() {
     // A tick of a transfer whose terminal has gone ends it (once).
     if (watch_.Gone()) return;
-    // A tick inside a call (the form's own, or another wait its send would be refused by) is
-    // skipped: no segment counted, nothing shown, and the timer goes on.
-    if (TickBlocked()) return;
+    // A tick inside a call (the form's own, or another wait its send would be refused by), or
+    // while the rounds of a tick before run, is skipped: no segment counted, nothing shown, and
+    // the timer goes on.
+    if (TickBlocked() || rounds_.Running()) return;
     const TToldAbout about(About());
     try {
         if (CheckBox4->isChecked()) {
@@ -553,43 +554,27 @@ void TAFF1SetForm::Timer2Timer() {
         // No answer within the time: three rounds of stop and resume, a second apart. They run
         // from the message loop (the first once what waits there is handled), never inside
         // this tick.
-        retry_ = 3;
-        const int run = ++retryRun_;
-        QTimer::singleShot(0, this, guarded([this, run] { RetryRound(run); }));
+        rounds_.Start(3);
     } catch (...) {
         Timer2->stop();
         throw;
     }
 }
 
-void TAFF1SetForm::RetryRound(int run) {
-    if (run != retryRun_ || retry_ <= 0 || watch_.Gone()) return;
-    // Inside a call the round waits for the next second; it is not used up.
-    if (TickBlocked()) {
-        QTimer::singleShot(ClockInterval(1000), this, guarded([this, run] { RetryRound(run); }));
-        return;
-    }
+void TAFF1SetForm::Round() {
+    if (watch_.Gone()) return rounds_.Cancel();
     const TToldAbout about(About());
-    {
-        // What a round tells (its stop's "^_^还没开始下传文件^_^" when a failed send had
-        // stopped the transfer, a send that fails again) is the notice's, about the transfer;
-        // a repeat counts on its entry.
-        const TToldHold notice(About());
-        try {
-            btnCancelClick();
-            Resume(false);  // to the transfer's terminal
-        } catch (...) {
-            retry_ = 0;
-            Timer2->stop();
-            throw;
-        }
+    // What a round tells (its stop's "^_^还没开始下传文件^_^" when a failed send had stopped the
+    // transfer, a send that fails again) is the notice's, about the transfer; a repeat counts
+    // on its entry.
+    const TToldHold notice(About());
+    try {
+        CancelRow();
+        Resume(false);  // to the transfer's terminal
+    } catch (...) {
+        Timer2->stop();
+        throw;
     }
-    if (--retry_ > 0) {
-        QTimer::singleShot(ClockInterval(1000), this, guarded([this, run] { RetryRound(run); }));
-        return;
-    }
-    // The last round: a transfer that does not run and that no tick resumes has ended.
-    EndIfNothingResumes();
 }
 
 namespace {

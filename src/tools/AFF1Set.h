@@ -13,9 +13,10 @@
 // next tick goes on: three rounds of stop and resume when answers are awaited (every 30 s for as
 // long as the sends fail), the next segment in the group way. Each failure is told in the
 // notice, about the transfer and its terminal (a repeat counts on its entry); a transfer that
-// stopped so and that no tick or round resumes has ended, told once. A transfer whose terminal
-// leaves the list ends at once: its timer and retry rounds stop, nothing more is sent (the group
-// way's remaining segments neither), and the operator is told once, in the notice.
+// stopped so and that no tick or round resumes has ended, told once. An answer ends the rounds.
+// A transfer whose terminal leaves the list ends at once: its timer and retry rounds stop,
+// nothing more is sent (the group way's remaining segments neither), and the operator is told
+// once, in the notice. "取消/停止" drops the segment's call still queued.
 //
 // While the form exists, AFN 0FH F1 answers are not explained in the uplink pane; they reach
 // the form unless the file-download window exists or "终端无应答" is ticked.
@@ -111,15 +112,18 @@ private:
     void Later(const std::function<void()>& step);
     void Step(int serial, const std::function<void()>& step);
     void TickLogs();
-    // One round of stop and resume after a tick without answer; the next a second later.
-    void RetryRound(int run);
+    // One round of stop and resume after a tick without answer (the next a second later).
+    void Round();
+    // "取消/停止" without the operator (a round's): the timer and the row stop.
+    void CancelRow();
     // The transfer stops: its timer, retry rounds and posted steps with it. Whether one was
     // under way.
     bool EndRun();
     // The segment did not go (its send, or its web-service call, failed): the transfer stops,
-    // the row stopped and the file closed, and the failure is told in the notice; the timer
-    // runs on as the send left it. With no tick or round to resume it, it has ended.
-    void NotSent(const std::string& why);
+    // the row stopped and the file closed, the timer running on as the send left it. Whether
+    // the tick or a round will resume it: then the watch tells the failure in the notice, else
+    // the transfer has ended, told once.
+    bool NotSent(const TSendOutcome& why);
     // A transfer stopped on its own that no tick or round resumes has ended: told once.
     void EndIfNothingResumes();
     // A send of a tick now would fall inside a send of the form's own, behind a web-service
@@ -138,12 +142,10 @@ private:
     TCommandWatch watch_;  // ends the transfer when it stops on its own, and says so
     // Counts starts, stops and sends: a posted step is taken only when none of them came since.
     int serial_ = 0;
-    int answers_ = 0;     // answers handled: one that came while a send ran needs no timer
     bool groupStart_ = false;  // a group start was sent and its answer not taken yet
     uint8_t lastId_ = 0;
     uint8_t lastOrder_ = 0;
-    int retry_ = 0;
-    int retryRun_ = 0;  // the rounds of the latest tick; older ones stop
+    TRetryRounds rounds_;
     // Why the transfer stopped on its own (a segment that did not go, a round's start that
     // failed), while a tick or round may resume it; cleared by a send that goes and by the
     // operator's start and stop.

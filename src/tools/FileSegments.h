@@ -1,8 +1,8 @@
 #pragma once
 // What the file-download list (TFFileDownload) and the file-transfer form (TAFF1SetForm)
 // share: the AFN 0FH F1 segment unit (11-byte header, then the data), the segment count of a
-// file, the largest segment one frame carries, the read of one segment, and their lists of
-// files whose rows show a state picture.
+// file, the largest segment one frame carries, the read of one segment, their lists of files
+// whose rows show a state picture, and the retry rounds after a tick without answer.
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QObject;
 class QTreeWidgetItem;
 struct TReplyEvent;
 class TTreeList;
@@ -113,4 +114,33 @@ struct TSegmentRun {
     // stopped; any other number sends the current segment again.
     void OnAnswer(TFileRows& rows, int32_t confirmed, const QString& refusedAtStart,
                   const std::function<void(int64_t segment)>& send, const std::function<void()>& afterRefusal = {});
+};
+
+// The retry rounds of a transfer after a tick without answer: count rounds of the transfer's
+// stop and resume (round), a second apart on the wait clock. They run from the message loop,
+// never inside the tick, so the calls and answers of one round are handled before the next;
+// a round that would fall inside a call (blocked: a web-service call under way or queued, a
+// wait its send would be refused by) waits for the next second and is not used up. over runs
+// after the last round. A round that raises ends the rounds.
+class TRetryRounds {
+public:
+    TRetryRounds(QObject* owner, std::function<bool()> blocked, std::function<void()> round,
+                 std::function<void()> over);
+    // Rounds anew, replacing those still to come.
+    void Start(int count);
+    void Cancel();
+    bool Running() const { return left_ > 0; }
+    // Rounds that will still start: inside a round, those after it.
+    int ToCome() const { return inRound_ ? left_ - 1 : left_; }
+
+private:
+    void Next(int run, int delayMs);
+    void Round(int run);
+    QObject* owner_;
+    std::function<bool()> blocked_;
+    std::function<void()> round_;
+    std::function<void()> over_;
+    int left_ = 0;
+    bool inRound_ = false;
+    int run_ = 0;  // counts starts and cancels: a round still posted of an earlier one is dropped
 };

@@ -78,7 +78,7 @@ void TSelfDefForm::FormCreate() {
     tmr1->stop();
 }
 
-void TSelfDefForm::Send() {
+void TSelfDefForm::SendStep() {
     TMainForm* window = MainForm.data();
     if (!window) return;
     inCall_ = true;
@@ -94,30 +94,18 @@ void TSelfDefForm::Send() {
     input.SendNumber = FSendNumber;
     input.SetEdt1 = [this](const std::string& text) { edt1->setText(QString::fromStdString(text)); };
     input.Targets = &targets_;
-    // A web-service call that fails later is a failed send: it stops the cycle.
-    const TWebCallWatch watch(window->SendEngine(), [form = QPointer<TSelfDefForm>(this), run = run_](const TWsResult& r) {
-        if (form && !r.Ok && run == form->run_) form->watch_.Stop(r.Why);
-    });
-    SendRawFrame(window->SendEngine(), input);
-}
-
-void TSelfDefForm::SendStep() {
-    // What the failing send tells is said once, by the period send's stop.
-    const TToldTexts told;
-    const TToldHold hold;
-    try {
-        Send();
-    } catch (const std::exception& e) {
-        std::string why;
-        if (!told.Texts().isEmpty())
-            why = told.Texts().back().toStdString();
-        else if (const auto* raw = dynamic_cast<const TRawFrameError*>(&e))
-            why = raw->Why;
-        else
-            why = e.what();
-        // A single send (no period) stops nothing: the pane said why.
-        if (!watch_.Stop(why)) StopSending();
+    TSendEngine& engine = window->SendEngine();
+    if (!tmr1->isActive()) {
+        // A single send: what did not go the pane says, and its call is the operator's.
+        try {
+            SendRawFrame(engine, input);
+        } catch (const std::exception&) {
+        }
+        return;
     }
+    // A frame of the period send that did not go, or whose call fails later, stops it: the
+    // watch says why, once, about the terminal whose frame it was.
+    watch_.Send([&] { SendRawFrame(engine, input); });
 }
 
 void TSelfDefForm::StopSending() {
@@ -128,14 +116,14 @@ void TSelfDefForm::StopSending() {
 void TSelfDefForm::TakeTargets() {
     TMainForm* window = MainForm.data();
     if (!window) return;
-    ++run_;
     targets_ = window->SendEngine().TakeTargets();
     // Every way the period send stops on its own (a terminal gone, a send or a call that
     // failed) ends here and is told once by the watch.
-    watch_.Arm(window->SendEngine(), targets_, "自定义报文", [this](const std::string& why) {
-        if (!tmr1->isActive()) return false;
+    watch_.Arm(window->SendEngine(), targets_, "自定义报文", [this](const TSendOutcome& why) {
+        // A period send that has ended ends again only by a call of its own that failed.
+        if (!tmr1->isActive() && why.Call == 0) return false;
         StopSending();
-        lblState->setText(QStringLiteral("已停止：") + QString::fromStdString(why));
+        lblState->setText(QStringLiteral("已停止：") + QString::fromStdString(why.Why));
         // Hidden: the menu shows this window again rather than a new one.
         if (!isVisible()) stoppedUnseen_ = true;
         return true;
@@ -211,7 +199,11 @@ void TSelfDefForm::Radio1Click() {
 
 void TSelfDefForm::Radio2Click() { DataL->setText(QStringLiteral("部分自定义报文")); }
 
-void TSelfDefForm::btnStopClick() { tmr1->stop(); }
+void TSelfDefForm::btnStopClick() {
+    tmr1->stop();
+    // What the period send still has queued does not go.
+    watch_.Disarm();
+}
 
 void TSelfDefForm::btnCancelClick() { hide(); }
 

@@ -71,9 +71,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // One frame through the console; raises its error.
-    void Send();
-    // Send, and a failure stops a period send (told once, the failing send's words with it).
+    // One frame through the console; one of a period send that did not go stops it (told once,
+    // the failing send's words with it).
     void SendStep();
     void StopSending();
     // A send now would fall inside a send of the tool's own, or behind a web-service call.
@@ -86,7 +85,6 @@ private:
     int32_t FSendNumber = 0;
     bool inCall_ = false;  // a send of this tool runs
     std::vector<TSendTarget> targets_;
-    TCommandWatch watch_;  // ends the sending when one of targets_ leaves the list
-    uint64_t run_ = 0;    // counts the sendings started: a late call answers its own only
+    TCommandWatch watch_;  // sends the period send's frames, ends it when it stops on its own
     bool stoppedUnseen_ = false;  // the period send stopped on its own while hidden
 };

@@ -102,7 +102,9 @@ void TFaddDownFile::btnOKClick() {
 
 // ---------------------------------------------------------------- the download list
 
-TFFileDownload::TFFileDownload(QWidget* owner) : QDialog(owner) {
+TFFileDownload::TFFileDownload(QWidget* owner)
+    : QDialog(owner),
+      rounds_(this, [this] { return TickBlocked(); }, [this] { Round(); }, [this] { RoundsOver(); }) {
     setObjectName(QStringLiteral("TFFileDownload"));
     setWindowTitle(QStringLiteral("文件下装"));
     resize(820, 420);
@@ -238,23 +240,23 @@ int TFFileDownload::SaveFileList() {
     return rows.Count();
 }
 
-TWsDone SegmentCallEnd(QObject* form, std::function<bool()> stillOn,
-                       std::function<void(const std::string& why)> notSent, const TAbout& about) {
-    return [alive = QPointer<QObject>(form), stillOn = std::move(stillOn), notSent = std::move(notSent),
-            about](const TWsResult& r) {
-        if (r.Ok) return;
-        if (alive && stillOn())
-            notSent(r.Why);
-        else
-            TToldHold::ToNotice(about, QString::fromStdString(r.Why));
-    };
+bool TFFileDownload::TickBlocked() const {
+    if (sending_ > 0) return true;
+    TMainForm* window = MainForm.data();
+    return window &&
+           (window->SendEngine().WebCallBusy() || (WaitRunning() && window->SendEngine().RequestWaits()));
 }
 
 void TFFileDownload::SendSegment(int Row, int64_t Number) {
     TMainForm* window = MainForm.data();
     if (!window || watch_.Gone()) return;
     ++serial_;  // a segment still posted is not sent after this one
-    window->CheckFrontLink();
+    // A tick while this send runs gives way.
+    ++sending_;
+    struct TEnd {
+        int& n;
+        ~TEnd() { --n; }
+    } end{sending_};
     TFileRows rows = Rows();
     const int64_t id = StrToInt(rows.Text(Row, DownFile::Id));
     const int64_t total = StrToInt(rows.Text(Row, DownFile::Segments));
@@ -277,40 +279,32 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
     TSendEngine& engine = window->SendEngine();
-    const int answered = answers_;
-    // A web-service call that fails is a failed send of this segment while the transfer is on it.
-    const TWebCallWatch watch(engine,
-                              SegmentCallEnd(
-                                  this, [this, Row, serial = serial_] { return serial_ == serial && run_.Row == Row; },
-                                  [this](const std::string& why) { NotSent(why); }, About()));
-    // What a send that fails tells goes to the notice, about the transfer.
-    const TToldTexts told;
-    const TToldHold hold;
-    // On the web-service channel a send gives false though its frame has left.
-    const bool sent = (cbNoPass->isChecked() ? engine.SendDownloadFrameFor(stream, 0x0F, 1, 0, target_)
-                                             : engine.SendFrameFor(stream, 0x0F, 1, 0, target_)) ||
-                      window->FrameLeft();
-    if (!sent) {
-        // The timer starts all the same: its tick's retry rounds try again.
-        Timer2->start(ClockInterval(kNoAnswerMs));
-        NotSent(engine.WhyNotSent(told));
-        return;
-    }
-    stopped_.clear();
-    // The answer came while the frame was sent: nothing waits for it any more.
-    if (answers_ == answered) Timer2->start(ClockInterval(kNoAnswerMs));
+    // The timer runs whether the segment goes or not: its tick's retry rounds try again. An
+    // answer that comes while the frame is sent stops it.
+    Timer2->start(ClockInterval(kNoAnswerMs));
+    // A segment that did not go (a link that is down, the terminal offline, its call failed
+    // later) stops the transfer (NotSent), told about the transfer.
+    const bool sent = watch_
+                          .Send([&] {
+                              window->CheckFrontLink();
+                              if (cbNoPass->isChecked())
+                                  engine.SendDownloadFrameFor(stream, 0x0F, 1, 0, target_);
+                              else
+                                  engine.SendFrameFor(stream, 0x0F, 1, 0, target_);
+                          })
+                          .Left();
+    if (sent) stopped_.clear();
 }
 
-void TFFileDownload::NotSent(const std::string& why) {
+bool TFFileDownload::NotSent(const TSendOutcome& why) {
     ++serial_;
     if (Rows().Valid(run_.Row)) Rows().SetState(run_.Row, TRowState::Idle);
     run_.Row = -1;
     run_.CloseFile();
-    stopped_ = why;
-    if (Timer2->isActive() || retry_ > 0)
-        watch_.Failed(why);
-    else
-        watch_.Stop(why);
+    stopped_ = why.Why;
+    // A round still to come tries again; the last round's failure is the end, as the timer
+    // stops with it. Outside the rounds, the timer's tick tries again.
+    return rounds_.Running() ? rounds_.ToCome() > 0 : Timer2->isActive();
 }
 
 void TFFileDownload::SendLater(int64_t segment) {
@@ -332,8 +326,9 @@ void TFFileDownload::SendNext(int serial, int64_t segment) {
 }
 
 void TFFileDownload::HandleSegmentReply(int32_t Confirmed) {
-    ++answers_;
     Timer2->stop();
+    // The terminal answered: no round of a tick without answer is needed any more.
+    rounds_.Cancel();
     TFileRows rows = Rows();
     if (!rows.Valid(run_.Row)) return;
     // After a refusal the row stays the running one, its file open, until "停止下传". The next
@@ -358,11 +353,15 @@ void TFFileDownload::StartRow(bool resume, bool round) {
         // Every way the transfer ends on its own (its terminal gone, its sends failed with no
         // round left to try again) ends here and is told once by the watch; a stop after a
         // failed send is one when nothing resumes it.
-        watch_.Arm(window->SendEngine(), {target_}, "文件下装", [this](const std::string&) {
-            const bool stopped = !stopped_.empty();
-            stopped_.clear();
-            return EndRun() || stopped;
-        });
+        watch_.Arm(
+            window->SendEngine(), {target_}, "文件下装",
+            [this](const TSendOutcome&) {
+                const bool stopped = !stopped_.empty() || rounds_.Running();
+                stopped_.clear();
+                rounds_.Cancel();
+                return EndRun() || stopped;
+            },
+            [this](const TSendOutcome& why) { return NotSent(why); });
     }
     // A retry round of a transfer whose terminal has gone does not start.
     if (watch_.Gone()) return;
@@ -392,6 +391,13 @@ void TFFileDownload::btnDownAllClick() { StartRow(false); }
 void TFFileDownload::btnDownContinueClick() { StartRow(true); }
 
 void TFFileDownload::btnStopClick() {
+    // The operator's stop: what the transfer still has queued does not go.
+    rounds_.Cancel();
+    watch_.Disarm();
+    StopRow();
+}
+
+void TFFileDownload::StopRow() {
     Timer2->stop();
     stopped_.clear();
     if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
@@ -448,31 +454,32 @@ void TFFileDownload::btnVelmarClick() {
 }
 
 void TFFileDownload::Timer2Timer() {
-    // The rounds run from the message loop once what waits there is handled, not inside the
-    // tick.
-    QTimer::singleShot(0, this, guarded([this] { RetryRounds(); }));
+    // A tick of a transfer whose terminal has gone ends it (once).
+    if (watch_.Gone()) return;
+    // A tick inside a call (the segment's own, still under way or queued, or another wait its
+    // send would be refused by), or while the rounds of a tick before run, gives way: the timer
+    // goes on.
+    if (TickBlocked() || rounds_.Running()) return;
+    // No answer within the time: three rounds of stop and resume, a second apart, from the
+    // message loop; the resume goes to the transfer's terminal, as long as it is listed.
+    rounds_.Start(3);
 }
 
-void TFFileDownload::RetryRounds() {
-    // Three rounds of stop and resume, the window blocked for a second after each; the resume
-    // goes to the transfer's terminal, as long as it is listed.
+void TFFileDownload::Round() {
+    if (watch_.Gone()) return rounds_.Cancel();
     const TToldAbout about(About());
-    retry_ = 3;
-    while (retry_ > 0 && !watch_.Gone()) {
-        {
-            // What a round tells (its stop's "^_^还没开始下传文件^_^" when a failed send had
-            // stopped the transfer, a send that fails again) is the notice's, about the
-            // transfer: the window is blocked, and a repeat counts on its entry.
-            const TToldHold notice(About());
-            btnStopClick();
-            StartRow(true, true);
-        }
-        --retry_;
-        if (!watch_.Gone()) BlockingSleep(1000);
-    }
-    retry_ = 0;
+    // What a round tells (its stop's "^_^还没开始下传文件^_^" when a failed send had stopped the
+    // transfer, a send that fails again) is the notice's, about the transfer; a repeat counts
+    // on its entry.
+    const TToldHold notice(About());
+    StopRow();
+    StartRow(true, true);
+}
+
+void TFFileDownload::RoundsOver() {
     Timer2->stop();
-    // The rounds are over and the transfer does not run: it has ended on its own.
+    // The rounds are over and the transfer does not run: it has ended on its own. A last round
+    // whose call is still under way ends it when that call fails.
     if (run_.Row == -1 && !stopped_.empty()) watch_.Stop(stopped_);
 }
 

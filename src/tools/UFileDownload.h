@@ -9,12 +9,15 @@
 // resend and retry round of it, whatever the list selects meanwhile; only that terminal's
 // answer sends the next segment, which leaves from the message loop. A web-service call of a
 // segment that failed is a failed send. The no-answer timer runs while a segment is unanswered
-// and after a segment that did not go. A segment that did not go stops the transfer (the row
-// stopped, the file closed) and the timer's tick retries it as it does an unanswered one: each
-// failure is told in the notice, about the transfer and its terminal (a repeat counts on its
-// entry), and once the rounds are over with nothing running the transfer has ended, told once.
-// A transfer whose terminal leaves the list ends at once: its timer and retry rounds stop,
-// nothing more is sent, and the operator is told once, in the notice.
+// and after a segment that did not go; its tick gives way to a call under way. A segment that
+// did not go stops the transfer (the row stopped, the file closed) and the timer's tick retries
+// it as it does an unanswered one, in three rounds a second apart that run from the message
+// loop (each round's call ends before the next round): each failure is told in the notice,
+// about the transfer and its terminal (a repeat counts on its entry), and once the rounds are
+// over with nothing running the transfer has ended, told once. An answer ends the rounds. A
+// transfer whose terminal leaves the list ends at once: its timer and retry rounds stop,
+// nothing more is sent, and the operator is told once, in the notice. "停止下传" drops the
+// segment's call still queued.
 //
 // While the window exists it takes every AFN 0FH F1 answer (before the file-transfer form);
 // such answers are not explained in the uplink pane.
@@ -53,13 +56,6 @@ inline constexpr const char* Segments = kSegmentsField;
 inline constexpr const char* SegSize = "segSize";
 inline constexpr const char* CurSeg = kCurSegField;
 }  // namespace DownFile
-
-// What a file transfer's segment call does when it ends on the web service: a failure is the
-// transfer's failed send (notSent) while form lives and the transfer is still on that segment
-// (stillOn), else it is told in the notice, about the transfer, all the same. Both transfers
-// (this list and TAFF1SetForm) watch their calls so.
-TWsDone SegmentCallEnd(QObject* form, std::function<bool()> stillOn,
-                       std::function<void(const std::string& why)> notSent, const TAbout& about);
 
 // "添加下装文件": a file, its identifier and instruction and the segment size.
 class TFaddDownFile : public QDialog {
@@ -104,6 +100,10 @@ public:
     void btnVelmarClick();        // the channel request to the provincial front-end processor
     // No answer within 5 s: three rounds of stop and resume.
     void Timer2Timer();
+    // The tick would fall inside a send of the transfer's own, behind a web-service call under
+    // way or queued, or inside another wait that refuses its send (a front-end link that is
+    // down).
+    bool TickBlocked() const;
 
     int RunningRow() const { return run_.Row; }
     int64_t CurrentSegment() const { return run_.Current; }
@@ -121,11 +121,16 @@ private:
     // "重新下传" and "续传" (resume: from the row's curSeg); a retry round keeps the transfer's
     // terminal, the operator's press takes the selected one.
     void StartRow(bool resume, bool round = false);
-    void RetryRounds();
+    // One retry round: "停止下传" and "续传" as if clicked, to the transfer's terminal.
+    void Round();
+    void RoundsOver();
+    // "停止下传" without the operator (a round's): the timer and the row stop.
+    void StopRow();
     // The segment did not go (its send, or its web-service call, failed): the transfer stops,
-    // the row stopped and the file closed, and the failure is told in the notice; the timer
-    // runs on as the send left it. With no tick or round to resume it, it has ended.
-    void NotSent(const std::string& why);
+    // the row stopped and the file closed, the timer running on as the send left it. Whether
+    // the tick or a round will resume it: then the watch tells the failure in the notice, else
+    // the transfer has ended, told once.
+    bool NotSent(const TSendOutcome& why);
     // The running transfer stops: the timer and posted segments with it. Whether one was
     // under way.
     bool EndRun();
@@ -142,8 +147,8 @@ private:
     TCommandWatch watch_;  // ends the transfer when it stops on its own, and says so
     // Counts starts, stops and sends: a posted segment goes only when none of them came since.
     int serial_ = 0;
-    int answers_ = 0;     // answers handled: one that came while a send ran needs no timer
-    int retry_ = 0;
+    int sending_ = 0;  // sends of segments running
+    TRetryRounds rounds_;
     // Why the transfer stopped on its own (a segment that did not go, a round's start that
     // failed), while a tick or round may resume it; cleared by a send that goes and by the
     // operator's start and stop.

@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "PubDef/AFN0C/PubACFrmG1.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
@@ -26,8 +25,6 @@ void SetQueryTimer(QTimer& timer, bool on, int interval = 0) {
     timer.setInterval(interval);
     if (interval > 0) timer.start();
 }
-
-void Increment(QLineEdit& edit) { edit.setText(QString::number(StrToInt(edit.text().toStdString()) + 1)); }
 
 // The main window's record of the cycle's last run, for a window opened later.
 TMainForm::TQueryF1Run* LastRun() {
@@ -66,21 +63,13 @@ TFQueryF1::TFQueryF1(QWidget* owner) : QDialog(owner) {
     connect(btnStart, &QPushButton::clicked, this, guarded([this] { btnStartClick(); }));
     connect(btnStop, &QPushButton::clicked, this, guarded([this] { btnStopClick(); }));
     ShowLastRun();
-
-    // Only the answers of the terminal the cycle queries count.
-    if (TMainForm* window = MainForm.data())
-        clockReplies_ = window->ReplyDispatch().Replies().Subscribe(
-            0x0C, 2, Typed<TAFNC_F2_Class>([this](const TAFNC_F2_Class&, const TReplyEvent& event) {
-                if (const TMainForm* w = MainForm.data(); w && w->QueryF1Target().Answered(event)) CountReceived();
-            }));
 }
 
 void TFQueryF1::ShowLastRun() {
     const TMainForm* window = MainForm.data();
     const TMainForm::TQueryF1Run* last = LastRun();
     if (!window || !last) return;
-    EdtSend->setText(last->Sent);
-    EdtRec->setText(last->Received);
+    ShowCounters();
     if (QueryTimerEnabled(*window->tmrQueryF1)) {
         btnStart->setEnabled(false);
     } else if (!last->Stopped.isEmpty()) {
@@ -89,10 +78,10 @@ void TFQueryF1::ShowLastRun() {
     }
 }
 
-void TFQueryF1::KeepCounters() {
-    if (TMainForm::TQueryF1Run* last = LastRun()) {
-        last->Sent = EdtSend->text();
-        last->Received = EdtRec->text();
+void TFQueryF1::ShowCounters() {
+    if (const TMainForm::TQueryF1Run* last = LastRun()) {
+        EdtSend->setText(QString::number(last->Sent));
+        EdtRec->setText(QString::number(last->Received));
     }
 }
 
@@ -106,10 +95,8 @@ void TFQueryF1::btnStartClick() {
     btnStart->setEnabled(false);
     btnStop->setEnabled(true);
     lblState->clear();
-    EdtSend->setText(QStringLiteral("0"));
-    EdtRec->setText(QStringLiteral("0"));
-    KeepCounters();
-    if (TMainForm::TQueryF1Run* last = LastRun()) last->Stopped.clear();
+    if (TMainForm::TQueryF1Run* last = LastRun()) *last = {};
+    ShowCounters();
     // A text that is no number raises here, with the buttons already switched.
     const int interval = StrToInt(edtsec->text().toStdString());
     window->TakeQueryF1Target();
@@ -117,24 +104,19 @@ void TFQueryF1::btnStartClick() {
 }
 
 void TFQueryF1::btnStopClick() {
-    if (TMainForm* window = MainForm.data()) SetQueryTimer(*window->tmrQueryF1, false);
+    if (TMainForm* window = MainForm.data()) {
+        SetQueryTimer(*window->tmrQueryF1, false);
+        window->StopQueryF1ByOperator();
+    }
     btnStart->setEnabled(true);
     btnStop->setEnabled(false);
 }
 
-void TFQueryF1::CountSent() {
-    Increment(*EdtSend);
-    KeepCounters();
-}
-
 void TFQueryF1::StopQuery(const QString& why) {
-    btnStopClick();
+    if (TMainForm* window = MainForm.data()) SetQueryTimer(*window->tmrQueryF1, false);
+    btnStart->setEnabled(true);
+    btnStop->setEnabled(false);
     lblState->setText(QStringLiteral("已停止：") + why);
-}
-
-void TFQueryF1::CountReceived() {
-    Increment(*EdtRec);
-    KeepCounters();
 }
 
 namespace {

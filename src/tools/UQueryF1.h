@@ -1,12 +1,11 @@
 #pragma once
 // "定时查询日历时钟": starts and stops the console's cyclic clock query (tmrQueryF1, AFN 0CH
-// F2) and counts the requests sent and the answers received while the window exists. A window
-// opened again shows the last run: its counters, whether it runs, and why it stopped on its
-// own (the notice said so too, window or not).
+// F2) and shows the requests sent and the answers of its terminal received (the main window
+// counts them, whether the window exists or not). A window opened again shows the last run:
+// its counters, whether it runs, and why it stopped on its own (the notice said so too,
+// window or not).
 #include <QDialog>
 #include <QPointer>
-
-#include "PubDef/Receive/ReplySubscriptions.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,12 +22,10 @@ public:
     void btnStartClick();
     // "停止": the timer off, "开始" on, "停止" off.
     void btnStopClick();
-    // The console's tick: one request sent, or its send failed (why: what was told of it, shown
-    // in lblState until the next "开始").
-    Q_INVOKABLE void CountSent();
+    // The counters of the run (the main window counts them, whether this window exists or not).
+    Q_INVOKABLE void ShowCounters();
+    // The cycle stopped on its own, for why.
     Q_INVOKABLE void StopQuery(const QString& why);
-    // One AFN 0CH F2 answer of the cycle's terminal.
-    void CountReceived();
 
     QLineEdit* edtsec;
     QPushButton* btnStart;
@@ -41,10 +38,6 @@ private:
     // A window opened after a run shows that run: its counters, its buttons as it left them,
     // and why it stopped on its own.
     void ShowLastRun();
-    // The counters into the main window's record of the run.
-    void KeepCounters();
-
-    TReplySubscription clockReplies_;
 };
 
 extern QPointer<TFQueryF1> FQueryF1;

@@ -34,7 +34,8 @@ TFormMultiDataId::TFormMultiDataId(QWidget* owner) : QDialog(owner) {
                               {kMultiIdAfn, QStringLiteral("AFN")},
                               {kMultiIdFn, QStringLiteral("FN")},
                               {kMultiIdPn, QStringLiteral("PN")},
-                              {kMultiIdData, QStringLiteral("数据内容")}}),
+                              {kMultiIdData, QStringLiteral("数据内容")}},
+                             false, true),  // cells edited in place: a refused one is put right there
                    Ctl::Group(QStringLiteral("数据项"), 2),
                    Ctl::Edit("EdtFN", QStringLiteral("FN")),
                    Ctl::Edit("EdtPN", QStringLiteral("PN")),
@@ -58,7 +59,7 @@ TFormMultiDataId::TFormMultiDataId(QWidget* owner) : QDialog(owner) {
 
     connect(BtnDeal, &QPushButton::clicked, this, guarded([this] { BtnDealClick(); }));
     connect(BtnAdd, &QPushButton::clicked, this, guarded([this] { BtnAddClick(); }));
-    connect(BtnSearch, &QPushButton::clicked, this, guarded([this] { accept(); }));
+    connect(BtnSearch, &QPushButton::clicked, this, guarded([this] { BtnSearchClick(); }));
     connect(BtnClose, &QPushButton::clicked, this, guarded([this] { reject(); }));
     connect(CbAFNType, &QComboBox::currentIndexChanged, this, guarded([this] { CbAFNTypeChange(); }));
 }
@@ -73,6 +74,19 @@ void TFormMultiDataId::BtnAddClick() {
                     {kMultiIdData, data.toStdString()}});
     CTItem->SetRows(rows);
     LbDNum->setText(QString::number(LbDNum->text().toLongLong() + data.size() / 2));
+}
+
+void TFormMultiDataId::BtnSearchClick() {
+    std::vector<TMultiDataIdRow> rows;
+    for (const TControlValues::TRow& r : CTItem->Rows()) {
+        const auto field = [&r](const char* name) {
+            auto it = r.find(name);
+            return it == r.end() ? std::string() : it->second;
+        };
+        rows.push_back({field(kMultiIdFn), field(kMultiIdPn), field(kMultiIdData)});
+    }
+    Frame = MultiDataIdFrame(CbAFNType->currentText().toStdString(), rows);
+    accept();
 }
 
 void TFormMultiDataId::BtnDealClick() {

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "console/ToolOpeners.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -11,10 +13,14 @@ class QPlainTextEdit;
 class QPushButton;
 class TTreeList;
 
-class TFormMultiDataId : public QDialog {
+class TFormMultiDataId : public QDialog, public TMultiDataIdChecked {
     Q_OBJECT
 public:
     explicit TFormMultiDataId(QWidget* owner = nullptr);
+
+    // "发送(&S)": the rows checked and made into the frame (Frame), then closed with OK; a
+    // cell refused names its row and column, and the form stays open with every row.
+    void BtnSearchClick();
 
     // "(+)添加项(&A)": a row from the AFN choice, FN, PN and data text; the byte count grows
     // by the data text's length div 2.

@@ -16,6 +16,7 @@
 #include "PubDef/AFN04/TAFN4_F201_Class.h"
 #include "PubDef/AFN04/TAFN4_F240_Class.h"
 #include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
@@ -25,6 +26,7 @@
 #include "console/ToolOpeners.h"
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
+#include "platform/ConfirmedSend.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
@@ -243,7 +245,15 @@ void TProduceForm::SendUnit(uint8_t afn, uint16_t fn, const std::function<void(T
     // A single frame goes to the terminal selected as it is sent; either way that terminal is
     // the one asked, before the frame leaves (a web-service call brings its answer in the call).
     if (!inSequence_) asked_ = SelectedTerminal();
-    if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, afn, fn, 0, asked_);
+    if (!EditorHost().SendFrameFor) return;
+    if (!inSequence_) {
+        EditorHost().SendFrameFor(stream, afn, fn, 0, asked_);
+        return;
+    }
+    // A frame of a sequence that did not go ends the sequence there, told once.
+    const TSendOutcome sent = SendCommandFrame(
+        EditorHostInterface(), [&] { EditorHost().SendFrameFor(stream, afn, fn, 0, asked_); }, "生产调试");
+    if (!sent.Left()) throw SilentAbort();
 }
 
 void TProduceForm::Query(uint8_t afn, uint16_t fn) {

@@ -107,6 +107,12 @@ void TFormScheme::SetStatus(size_t row, const char* text) {
     cxTreeList->SetRows(rows);
 }
 
+void TFormScheme::UnmarkCalls(uint64_t failed) {
+    const std::vector<uint64_t> queued = watch_.Queued();
+    for (const auto& [call, row] : rowCalls_)
+        if (call == failed || std::find(queued.begin(), queued.end(), call) != queued.end()) SetStatus(row, kNotSent);
+}
+
 void TFormScheme::BtnSendClick() {
     // The scheme waits between its rows: while a wait runs (this scheme's own among them) it is
     // refused before a status changes or a row goes out.
@@ -118,43 +124,35 @@ void TFormScheme::BtnSendClick() {
     TSendEngine& engine = window->SendEngine();
     // Every row goes to the terminal selected now, whatever frames select during the pauses.
     TSendTarget target = engine.TakeTarget();
-    // Every way the scheme stops on its own (its terminal gone, a row or its call that failed)
-    // ends here and is told once by the watch; the row that did not go stays "未发送".
-    const uint64_t run = ++run_;
+    // Every way the scheme stops on its own (its terminal gone, a row that did not go or whose
+    // call failed, before or after the last row was queued) ends here and is told once by the
+    // watch, which drops the rows still queued: the row that did not go and those are "未发送".
     running_ = true;
-    watch_.Arm(engine, {target}, "测试方案", [this](const std::string&) {
-        const bool running = running_;
-        running_ = false;
-        return running;
+    rowCalls_.clear();
+    watch_.Arm(engine, {target}, "测试方案", [this](const TSendOutcome& why) {
+        UnmarkCalls(why.Call);
+        return std::exchange(running_, false);
     });
     // A window closed during the run stops it after the current item.
     const QPointer<TFormScheme> self(this);
-    for (size_t i = 0; i < items_.size() && running_ && !watch_.Gone(); ++i) {
-        bool sent = false;
-        {
-            // A row whose web-service call failed did not go: it is "未发送" again.
-            const TWebCallWatch calls(engine, [self, run, i](const TWsResult& r) {
-                if (!self || r.Ok || run != self->run_ || !self->running_) return;
-                self->SetStatus(i, kNotSent);
-                self->watch_.Stop(r.Why);
-            });
-            // What a row that fails tells is said once, by the scheme's stop.
-            const TToldTexts told;
-            const TToldHold hold;
-            TSendFrameStream stream;
-            sent = engine.SendFrameFor(stream, items_[i].Afn, static_cast<uint16_t>(items_[i].Fn), items_[i].Pn,
-                                       target) ||
-                   window->FrameLeft();
-            if (!sent) watch_.Stop(engine.WhyNotSent(told));
-        }
-        if (!sent) break;
+    for (size_t i = 0; i < items_.size() && running_; ++i) {
+        TSendFrameStream stream;
+        const TSendOutcome sent = watch_.Send([&] {
+            engine.SendFrameFor(stream, items_[i].Afn, static_cast<uint16_t>(items_[i].Fn), items_[i].Pn, target);
+        });
+        if (!sent.Left()) break;
+        if (sent.Call != 0) rowCalls_.emplace_back(sent.Call, i);
         SetStatus(i, kSent);
         Delay(pause > 0 ? static_cast<unsigned>(pause) : 0, "测试方案");
         if (!self) return;
-        if (!isVisible()) break;
+        if (!isVisible()) {
+            // Stopped by the operator: the rows still queued do not go.
+            UnmarkCalls(0);
+            watch_.Disarm();
+            break;
+        }
     }
     running_ = false;
-    watch_.Disarm();
 }
 
 namespace {

@@ -2,7 +2,9 @@
 // "测试方案": a list of data requests (AFN, Fn, Pn) sent one after the other with a pause,
 // each row marked when it went out; every row to the terminal selected when "下发(&C)" was
 // pressed. A scheme whose terminal leaves the list, or one of whose rows did not go (its send,
-// or its web-service call, failed), stops there and says why once in the notice.
+// or its web-service call, failed, also after the last row was queued), stops there and says
+// why once in the notice; its rows still queued do not go, and every row that did not go is
+// "未发送".
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
@@ -71,10 +73,14 @@ protected:
 
 private:
     void SetStatus(size_t row, const char* text);
+    // The rows whose calls did not go (the one that failed, and those still queued, which the
+    // stop drops) are "未发送" again.
+    void UnmarkCalls(uint64_t failed);
     std::vector<TSendItem> items_;
-    TCommandWatch watch_;  // ends the run when it stops on its own, and says so
+    TCommandWatch watch_;  // sends the rows, ends the run when it stops on its own, and says so
     bool running_ = false;
-    uint64_t run_ = 0;  // counts the runs: a late call answers its own only
+    // The web-service call of each row that went as one, and its row.
+    std::vector<std::pair<uint64_t, size_t>> rowCalls_;
 };
 
 extern QPointer<TFormScheme> FormScheme;

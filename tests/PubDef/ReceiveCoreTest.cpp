@@ -196,17 +196,51 @@ TEST_F(ReceiveCoreTest, LinkFramesOfTheVavodoEditionGetTheAfn00F3Answer) {
     EXPECT_THAT(down, Contains("主站否认!"));
 }
 
-// The answer names the link frame's point again: a DA that decodes past every point the coding
-// names (DA2 00H with a point's bit) is not answered, as its answer would name another point.
-TEST_F(ReceiveCoreTest, AVavodoLinkFrameWhoseDaNamesNoPointIsShownButNotAnswered) {
+// The answer names the link frame's DA and DT again, encoded from the numbers they decode to: a
+// DA or DT that names no single point or Fn would come back as another, so such a frame is shown
+// but not answered, and the frames after it in the read go on.
+TEST_F(ReceiveCoreTest, AVavodoLinkFrameIsAnsweredOnlyWhenItsDaAndDtComeBackAsTheyCame) {
+    struct Case {
+        uint8_t da1, da2, dt1, dt2;
+        const char* refusal;  // null: answered
+    };
+    const Case cases[] = {
+        {0x00, 0x00, 0x01, 0x00, nullptr},
+        {0x01, 0x01, 0x01, 0x00, nullptr},
+        {0x80, 0xFF, 0x01, 0x00, nullptr},
+        {0x01, 0x00, 0x01, 0x00, "信息点DA=01 00不合法,不予确认"},
+        {0x40, 0x00, 0x01, 0x00, "信息点DA=40 00不合法,不予确认"},  // decodes to all points, FF 00
+        {0x80, 0x00, 0x01, 0x00, "信息点DA=80 00不合法,不予确认"},  // decodes to point 0, 00 00
+        {0xFF, 0x00, 0x01, 0x00, "信息点DA=FF 00不合法,不予确认"},
+        {0x03, 0x01, 0x01, 0x00, "信息点DA=03 01不合法,不予确认"},
+        {0x00, 0x01, 0x01, 0x00, "信息点DA=00 01不合法,不予确认"},
+        {0x00, 0x00, 0x03, 0x00, "信息类DT=03 00不合法,不予确认"},
+        {0x00, 0x00, 0x00, 0x01, "信息类DT=00 01不合法,不予确认"},
+    };
     Globals().CurTermType = 1;
-    std::vector<uint8_t> odd = Uplink(0x02, {{0, 1, {}}});
-    odd[14] = 0x01;  // DA 01 00
-    odd[odd.size() - 2] = TBasciFrameStream::CalcCS(odd.data() + 6, odd.size() - 8);
-    Parse(odd + Uplink(0x02, {{0, 2, {}}}));
-    EXPECT_EQ(Count("信息点DA=01 00不合法,不予确认"), 1u);
-    EXPECT_EQ(Count("终端1登录."), 1u);
-    EXPECT_THAT(sent, ElementsAre("frame 00 F3 P0 020000020000"));
+    for (const Case& c : cases) {
+        const std::string da = Format("%.2X %.2X %.2X %.2X", c.da1, c.da2, c.dt1, c.dt2);
+        SCOPED_TRACE(da);
+        std::vector<uint8_t> frame = Uplink(0x02, {{0, 1, {}}});
+        frame[14] = c.da1;
+        frame[15] = c.da2;
+        frame[16] = c.dt1;
+        frame[17] = c.dt2;
+        frame[frame.size() - 2] = TBasciFrameStream::CalcCS(frame.data() + 6, frame.size() - 8);
+        up.clear();
+        sent.clear();
+        Parse(frame + Uplink(0x02, {{0, 2, {}}}));
+        EXPECT_EQ(Count("Rece Frame (2025-01-02 03:04:05.006)"), 2u);
+        const std::string logout = "frame 00 F3 P0 020000020000";
+        if (c.refusal) {
+            EXPECT_EQ(Count(c.refusal), 1u);
+            EXPECT_THAT(sent, ElementsAre(logout));
+        } else {
+            EXPECT_EQ(Count("终端1登录."), 1u);
+            const std::string same = Format("frame 00 F3 P0 02%.2X%.2X%.2X%.2X00", c.da1, c.da2, c.dt1, c.dt2);
+            EXPECT_THAT(sent, ElementsAre(same, logout));
+        }
+    }
 }
 
 TEST_F(ReceiveCoreTest, EveryAnswerGoesToTheTerminalAndConnectionOfTheFrameItAnswers) {

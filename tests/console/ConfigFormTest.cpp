@@ -119,6 +119,24 @@ TEST_F(ConfigFormTest, DenialAndNoAnswerBoxesFollowRanAFN02) {
     }
 }
 
+// FCV and the time label are on for any value but 0, as frames carry them: shown "有效" and
+// ticked, and kept on (as 1) when the dialog is confirmed.
+TEST_F(ConfigFormTest, FcvAndTimeLabelShowEveryValueButZeroAsOn) {
+    for (const int value : {0, 1, 2, -1}) {
+        SCOPED_TRACE(value);
+        TMainStationConfigRecord c;
+        c.FCV = value;
+        c.TP = value;
+        TConfigForm form(nullptr, c);
+        EXPECT_EQ(Get<QComboBox>(form, "cbFCV")->currentText(), value != 0 ? "有效" : "无效");
+        EXPECT_EQ(Checked(form, "ckTP"), value != 0);
+        TMainStationConfigRecord r;
+        form.GetConfig(r);
+        EXPECT_EQ(r.FCV, value != 0 ? 1 : 0);
+        EXPECT_EQ(r.TP, value != 0 ? 1 : 0);
+    }
+}
+
 TEST_F(ConfigFormTest, OkStoresTheSettings) {
     TMainForm main;
     DialogScript script;

@@ -6,6 +6,7 @@
 
 #include "PubDef/Common/Encoding.h"
 #include "console/Config.h"
+#include "fakes/ConsoleRig.h"
 #include "fakes/IniReports.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -231,9 +232,9 @@ TEST_F(ConfigTest, LoadLimitsTakeTheirDefaultsForMissingOrUnusableValues) {
 TEST_F(ConfigTest, ValuesPastTheirFieldGiveTheDefaultAndAreToldOnce) {
     const std::string text =
         "[Config]\nIs16BytePW=0\nPW1=256\nPW2=-1\nAFN00Flag=2\nESAMEncrypt=5\nESAMPort=10\nA2=65536\nA11=256\n"
-        "A12=abc\nA3=2\nAFN06PW=2\nRanAFN02=256\nMSA=200\nTP=2\nFCV=2\nAddrType=2\n"
-        "[Server]\nServerPort=65536\nPort=70000\nChannelType=1\nComid=0\nComParity=3\nBaudRare=49\n"
-        "[UpdateProject]\nUpdateFilesPort=-5\n[FTPServer]\nPort=65536\n";
+        "A12=abc\nA3=2\nAFN06PW=2\nRanAFN02=256\nMSA=200\nTP=2\nFCV=-1\nAddrType=2\n"
+        "[Server]\nServerPort=0\nPort=70000\nChannelType=1\nComid=0\nComParity=3\nBaudRare=49\n"
+        "[UpdateProject]\nUpdateFilesPort=-5\n[FTPServer]\nPort=0\n";
     {
         std::ofstream out(ConfigFileName(), std::ios::binary);
         out << text;
@@ -247,19 +248,21 @@ TEST_F(ConfigTest, ValuesPastTheirFieldGiveTheDefaultAndAreToldOnce) {
     EXPECT_EQ(ReadAddrType(), 0);
     EXPECT_EQ(ReadFtpSettings().Port, 21);
     const std::vector<std::string> expected = {
-        "[Config] PW1=256 -> 0",           "[Config] PW2=-1 -> 0",           "[Config] AFN00Flag=2 -> 0",
-        "[Config] ESAMEncrypt=5 -> 0",     "[Config] ESAMPort=10 -> 1",      "[Config] A2=65536 -> 0",
-        "[Config] A11=256 -> 0",           "[Config] A12=abc -> 0",          "[Config] A3=2 -> 0",
-        "[Config] AFN06PW=2 -> 0",         "[Config] RanAFN02=256 -> 0",     "[Config] MSA=200 -> 0",
-        "[Config] TP=2 -> 0",              "[Config] FCV=2 -> 0",            "[Server] ServerPort=65536 -> 8602",
-        "[Server] Port=70000 -> 8601",     "[Server] Comid=0 -> 1",          "[Server] ComParity=3 -> 0",
-        "[Server] BaudRare=49 -> 9600",    "[UpdateProject] UpdateFilesPort=-5 -> 9444",
-        "[Config] AddrType=2 -> 0",        "[FTPServer] Port=65536 -> 21"};
+        "[Config] PW1=256 -> 0",         "[Config] PW2=-1 -> 0",         "[Config] AFN00Flag=2 -> 0",
+        "[Config] ESAMEncrypt=5 -> 0",   "[Config] ESAMPort=10 -> 1",    "[Config] A2=65536 -> 0",
+        "[Config] A11=256 -> 0",         "[Config] A12=abc -> 0",        "[Config] A3=2 -> 0",
+        "[Config] AFN06PW=2 -> 0",       "[Config] RanAFN02=256 -> 0",   "[Config] MSA=200 -> 0",
+        "[Server] ServerPort=0 -> 8602", "[Server] Port=70000 -> 8601",  "[Server] Comid=0 -> 1",
+        "[Server] ComParity=3 -> 0",     "[Server] BaudRare=49 -> 9600", "[UpdateProject] UpdateFilesPort=-5 -> 9444",
+        "[Config] AddrType=2 -> 0",      "[FTPServer] Port=0 -> 21"};
     EXPECT_EQ(refused.Said(), expected);
     for (const TRefusedSetting& r : refused.told) EXPECT_EQ(r.File, ConfigFileName());
-    for (int v : {c.PW1, c.PW2, c.AFN00Flag, c.ESAMEncrypt, c.A2, c.A11, c.A12, c.AFN06PW, c.MSA, c.TP, c.FCV,
-                  int{c.A3}, int{c.RanAFN02}})
+    for (int v :
+         {c.PW1, c.PW2, c.AFN00Flag, c.ESAMEncrypt, c.A2, c.A11, c.A12, c.AFN06PW, c.MSA, int{c.A3}, int{c.RanAFN02}})
         EXPECT_EQ(v, 0);
+    // The time label and FCV flags are on for every value but 0: taken as they are.
+    EXPECT_EQ(c.TP, 2);
+    EXPECT_EQ(c.FCV, -1);
     EXPECT_EQ(ESAMPort, 1);
     EXPECT_EQ(ch.FServerPort, 8602);
     EXPECT_EQ(ch.FListenPort, 8601);
@@ -300,7 +303,7 @@ TEST_F(ConfigTest, ValuesWithinTheirFieldAreTakenAndARefusalIsToldAgainAfterAFix
         ini.WriteString("Config", "A2", "65535");
         ini.WriteString("Config", "RanAFN02", "0x81");
         ini.WriteString("Config", "ESAMPort", "9");
-        ini.WriteString("Server", "Port", "0");  // any free port
+        ini.WriteString("Server", "Port", "1");
         ini.WriteString("Server", "ServerPort", "65535");
         ini.WriteString("Server", "BaudRare", "4000000");
         batch.Commit();
@@ -311,7 +314,7 @@ TEST_F(ConfigTest, ValuesWithinTheirFieldAreTakenAndARefusalIsToldAgainAfterAFix
     EXPECT_EQ(c.A2, 65535);
     EXPECT_EQ(c.RanAFN02, 0x81);
     EXPECT_EQ(ESAMPort, 9);
-    EXPECT_EQ(ch.FListenPort, 0);
+    EXPECT_EQ(ch.FListenPort, 1);
     EXPECT_EQ(ch.FServerPort, 65535);
     EXPECT_EQ(ch.FBaudRate, 4000000);
     EXPECT_EQ(refused.Said(), std::vector<std::string>{"[Config] PW4=300 -> 0"});
@@ -325,4 +328,33 @@ TEST_F(ConfigTest, ValuesWithinTheirFieldAreTakenAndARefusalIsToldAgainAfterAFix
     EXPECT_EQ(read("0x80"), 0);
     EXPECT_EQ(refused.Said(),
               (std::vector<std::string>{"[Config] MSA=0x80 -> 0", "[Config] MSA=300 -> 0", "[Config] MSA=0x80 -> 0"}));
+}
+
+// TP and FCV are read as the send engine tests them: 0 off, any other whole number on, taken
+// without a word.
+TEST_F(ConfigTest, TimeLabelAndFcvAreOnForEveryValueButZero) {
+    for (const char* value : {"0", "1", "2", "-1", "255"}) {
+        SCOPED_TRACE(value);
+        {
+            IniFile ini = Ini();
+            IniFile::Batch batch(ini);
+            ini.WriteString("Config", "MSA", "1");
+            ini.WriteString("Config", "TP", value);
+            ini.WriteString("Config", "FCV", value);
+            batch.Commit();
+        }
+        RefusedSettings refused;
+        ConsoleRig rig(0);
+        ReadConfig(rig.config, rig.settings);
+        EXPECT_TRUE(refused.told.empty());
+        rig.terms->Add("1234-0001");
+        rig.terms->SetSelected(1, true);
+        rig.engine->SendRequest(0x0C, 2, 0);
+        ASSERT_EQ(rig.written.size(), 1u);
+        const std::vector<uint8_t>& frame = rig.written[0];
+        const bool on = std::string(value) != "0";
+        ASSERT_EQ(frame.size(), on ? 26u : 20u);  // the six bytes of the time label
+        EXPECT_EQ((frame[13] & 0x80) != 0, on);   // TpV
+        EXPECT_EQ((frame[6] & 0x10) != 0, on);    // FCV
+    }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/UnitMain.h"
+#include "fakes/LoopbackPeers.h"
 #include "fakes/MainFormEnv.h"
 #include "platform/FtpServer.h"
 #include "platform/IniFile.h"
@@ -73,7 +74,7 @@ TEST(FtpService, RealClientSession) {
     }
     {
         IniFile ini(env.File("Config.INI"));
-        ini.WriteInteger("FTPServer", "Port", 0);
+        ini.WriteInteger("FTPServer", "Port", ClosedLoopbackPort());
         ini.WriteString("FTPServer", "Home", home.toStdString());
     }
     TMainForm form;

@@ -38,6 +38,13 @@ protected:
 
     QTemporaryDir dir_;
 };
+
+// Settings text in UTF-8 and one line more, that line in GBK when gbkLine (a file edited with
+// two editors).
+std::string WithLine(const std::string& line, bool gbkLine) {
+    return "[Config]\r\n名称=采集终端\r\n地址=4101-0A0B\r\n说明=通讯参数设置\r\n" + (gbkLine ? Utf8ToGbk(line) : line) +
+           "\r\n";
+}
 }  // namespace
 
 TEST_F(IniFileTest, MissingFileGivesDefaultsAndFirstWriteCreatesIt) {
@@ -160,7 +167,8 @@ TEST_F(IniFileTest, WritesKeepTheEncodingAndEveryUntouchedByte) {
 // section, in the file's encoding, and every other byte.
 TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
     const std::string stray = "K=\xFF\xFE\x80\x81\r\n";
-    const std::string damagedChars = "Temp=25\x90\xB0" "C\r\nRange=\x85\xB1" "5%\r\nDelay=10\x97\xC2\xB5s\r\nUnit=\xE5\x8F\r\n";
+    const std::string damagedChars = "Temp=25\x90\xB0" "C\r\nRange=\x85\xB1" "5%\r\nDelay=10\x97\xC2\xB5s\r\nUnit=\xE5\x8F\r\n"
+                                     "No=12\xE5\x8F\xF0\xB7\r\n";
     const std::string damagedKeys = "Al\x8Dph=1\r\nChan\xE9"
                                     "elType=2\r\n";
     const std::string head = "[终端]\r\n名称=采集终端\r\n地址=4101-0A0B\r\n", tail = "说明=通讯参数\r\n";
@@ -184,7 +192,8 @@ TEST_F(IniFileTest, TheEncodingIsTheOneThatExplainsTheBytes) {
         {"no character but the stray ones: GBK, as any file that is not valid UTF-8", "[S]\r\n" + stray,
          IniFile::TWriteEncoding::Gbk, "[S]\r\n" + stray},
         // A damaged two-byte character among ASCII pairs up as a GBK character of names (90 B0, 85
-        // B1), with a stray byte before it too (97 C2), as does a Chinese character cut to two bytes.
+        // B1), with a stray byte before it too (97 C2), as does a Chinese character cut to two bytes
+        // or with a byte put in (号 E5 8F F0 B7: four bytes that start no character).
         {"UTF-8 with a damaged character among ASCII", head + damagedChars + tail, IniFile::TWriteEncoding::Utf8,
          changedHead + damagedChars + tail + added},
         // Read as GBK, 8B C3 is a character of names; beside a character of UTF-8 only it is none.
@@ -416,6 +425,13 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
         {"one-utf8-circled-number.ini", gbkWithUtf8Line("Name=营业厅①"), IniFile::TProblem::Undecided},
         {"one-utf8-greek-letter.ini", gbkWithUtf8Line("Name=电阻Ω"), IniFile::TProblem::Undecided},
         {"one-utf8-numero.ini", gbkWithUtf8Line("Name=1号主变№2"), IniFile::TProblem::Undecided},
+        // A line of GBK names in a UTF-8 file: no UTF-8, nor UTF-8 damaged in one place (李堃 C0 EE
+        // 88 D2, 張偉 8F 88 82 A5), or only into a character of no text (侯嫴: a stray byte and
+        // private use).
+        {"one-gbk-name-li.ini", WithLine("Name=李堃", true), IniFile::TProblem::Undecided},
+        {"one-gbk-name-zhang.ini", WithLine("Name=張偉", true), IniFile::TProblem::Undecided},
+        {"one-gbk-name-liang.ini", WithLine("Name=梁暐力", true), IniFile::TProblem::Undecided},
+        {"one-gbk-name-hou.ini", WithLine("Name=侯嫴", true), IniFile::TProblem::Undecided},
     };
     IniReports reports;
     auto& told = reports.told;
@@ -460,6 +476,23 @@ TEST_F(IniFileTest, FilesThatAreNoTextAreReportedOnceAndNeverWritten) {
     EXPECT_EQ(IniFile(mixed).Problem(), IniFile::TProblem::Undecided);
     EXPECT_EQ(told.size(), std::size(cases) + 1);
     EXPECT_EQ(told.back(), std::make_pair(mixed, IniFile::TProblem::Undecided));
+}
+
+// The files of the GBK name lines that make a UTF-8 file mixed, whole in one encoding, read as
+// written.
+TEST_F(IniFileTest, NamesThatMakeAUtf8FileMixedReadInAFileOfOneEncoding) {
+    for (const std::string name : {"李堃", "張偉", "梁暐力", "侯嫴"}) {
+        const std::string text = WithLine("Name=" + name, false);
+        for (const auto encoding : {IniFile::TWriteEncoding::Utf8, IniFile::TWriteEncoding::Gbk}) {
+            SCOPED_TRACE(name + (encoding == IniFile::TWriteEncoding::Gbk ? " in GBK" : " in UTF-8"));
+            WriteRaw("n.ini", encoding == IniFile::TWriteEncoding::Gbk ? Utf8ToGbk(text) : text);
+            IniFile ini(Path("n.ini"));
+            EXPECT_EQ(ini.Problem(), IniFile::TProblem::None);
+            EXPECT_EQ(ini.Encoding(), encoding);
+            EXPECT_EQ(ini.ReadString("Config", "Name", ""), name);
+            EXPECT_EQ(ini.ReadString("Config", "说明", ""), "通讯参数设置");
+        }
+    }
 }
 
 // A file left alone: writing a key the value its reads gave (the program writing back a

@@ -95,19 +95,37 @@ TEST(InputPnForm, RangeFillsTheList) {
     form.edtStart->setText("1");
     EXPECT_EQ(form.EdtPN->text(), "8,9");
 
-    // A long range is kept whole.
-    form.edtEnd->setText("9000");
-    EXPECT_EQ(form.EdtPN->text().count(','), 8999);
-    EXPECT_TRUE(form.EdtPN->text().endsWith(",8999,9000"));
+    // The longest range a list takes is kept whole.
+    form.edtStart->setText("0");
+    form.edtEnd->setText("2040");
+    EXPECT_EQ(form.EdtPN->text().count(','), 2040);
+    EXPECT_TRUE(form.EdtPN->text().startsWith("0,1,2,"));
+    EXPECT_TRUE(form.EdtPN->text().endsWith(",2039,2040"));
 }
 
-TEST(InputPnForm, RangeWithoutANumberRaisesTheConversionError) {
-    RecordingPrompt prompt;
-    TInputPnForm form(nullptr, 1);
-    form.edtStart->setText("x");
-    EXPECT_EQ(prompt.onlyText(), "'x' 不是有效的整数值");
-    EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Error);
-    EXPECT_EQ(form.EdtPN->text(), "1");
+// An end that is no number, or no point a list takes, raises the conversion error naming its
+// edit and leaves the list as it was (an end of 2000000000 once filled the list for minutes).
+TEST(InputPnForm, RangeEndsOutsideAListAreRefused) {
+    struct Case {
+        const char* edit;
+        QString text;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"edtStart", "x", "从：'x' 不是有效的整数值"},
+        {"edtEnd", "2041", "到：数值范围为0~2040"},
+        {"edtEnd", "2000000000", "到：数值范围为0~2040"},
+        {"edtStart", "-3", "从：数值范围为0~2040"},
+    };
+    for (const Case& c : cases) {
+        RecordingPrompt prompt;
+        TInputPnForm form(nullptr, 1);
+        SetControl(form, c.edit, c.text);
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        ASSERT_FALSE(prompt.calls.empty());
+        EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Error);
+        EXPECT_EQ(form.EdtPN->text(), "1");
+    }
 }
 
 TEST(InputPnForm, OkReadsAListOrOneNumberByKind) {
@@ -117,20 +135,24 @@ TEST(InputPnForm, OkReadsAListOrOneNumberByKind) {
         QString text;
         std::string list;
         uint16_t pn;
+        bool oneNumber = false;  // the caller reads the single Pn of a list kind
     };
     const Case cases[] = {
         {2, "0,9,10", "0,9,10", 0},  // a list: Pn untouched
         {2, " 7 ", "7", 7},          // one number: both
         {1, "12", "12", 12},
         {3, "4", "4", 4},
+        {5, "2040, 0 ,1", "2040, 0 ,1", 0},  // the last point a list takes; blanks around entries
         {4, "3", "", 3},  // no list for the other kinds
         {6, "65535", "", 65535},  // all points
         {7, "2040", "", 2040},    // the last point DA names
+        {3, "65535", "", 65535, true},  // all points, where the caller reads one number
     };
     for (const Case& c : cases) {
         DialogScript script;
         script.Then("TInputPnForm", {{"EdtPN", c.text}}, "BtnOK");
         TInputPnForm form(nullptr, c.kind);
+        form.OneNumber = c.oneNumber;
         EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
         EXPECT_EQ(form.PnList, c.list) << c.text.toStdString();
         EXPECT_EQ(form.Pn, c.pn) << c.text.toStdString();
@@ -140,10 +162,12 @@ TEST(InputPnForm, OkReadsAListOrOneNumberByKind) {
     EXPECT_TRUE(prompt.calls.empty());
 }
 
-// A single Pn that is no number, or one DA cannot name, is refused by the caption: the dialog stays
-// open with the text and its Pn is not taken (65537 once went out as 1, 2041 as DA 01 00, 3000 as
-// P952).
-TEST(InputPnForm, OkRefusesASinglePnDaCannotName) {
+// What the caller would read and could not send is refused by the caption: the dialog stays open
+// with the text and neither Pn nor the list is taken. A single Pn DA cannot name (65537 once went
+// out as 1, 2041 as DA 01 00, 3000 as P952); a list with an entry no group of eight holds, checked
+// by the rule the send engine reads it by ("1,3000" and "65535" passed the dialog and were refused
+// once it had closed).
+TEST(InputPnForm, OkRefusesWhatItsCallerCannotSend) {
     struct Case {
         uint8_t kind;
         QString text;
@@ -152,7 +176,13 @@ TEST(InputPnForm, OkRefusesASinglePnDaCannotName) {
     };
     const Case cases[] = {
         {6, "65536", "测量点号：数值范围为0~2040或65535"},
-        {2, "65537", "测量点号：数值范围为0~2040或65535"},
+        {2, "65537", "测量点号：数值范围为0~2040或65535", true},
+        {2, "1,3000", "测量点号：'3000' 数值范围为0~2040"},
+        {2, "65535", "测量点号：'65535' 数值范围为0~2040"},
+        {1, "1,,2", "总加组号：'' 不是有效的整数值"},
+        {1, "3,", "总加组号：'' 不是有效的整数值"},
+        {5, "4,x", "任务号：'x' 不是有效的整数值"},
+        {3, "2041", "直流模拟量点号：'2041' 数值范围为0~2040"},
         {3, "2041", "直流模拟量点号：数值范围为0~2040或65535", true},
         {4, "3000", "控制轮次：数值范围为0~2040或65535"},
         {5, "65534", "任务号：数值范围为0~2040或65535", true},
@@ -290,12 +320,17 @@ TEST(InputDataForm, OkGivesTheCurveTagAndRefusesABadCount) {
         SetControl(d, "EdtPoint", "9x");
         Press(d, "BtnOK");
         openAfterError = d.isVisible();
+        SetControl(d, "EdtPoint", "300");  // once sent as 44 points
+        Press(d, "BtnOK");
+        openAfterError = openAfterError && d.isVisible();
         SetControl(d, "EdtPoint", "12");
         Press(d, "BtnOK");
     });
     ASSERT_EQ(Dialogs::exec(form), QDialog::Accepted);
     EXPECT_TRUE(openAfterError);
-    EXPECT_EQ(prompt.onlyText(), "'9x' 不是有效的整数值");
+    ASSERT_EQ(prompt.calls.size(), 2u);
+    EXPECT_EQ(prompt.calls[0].text, "点数：'9x' 不是有效的整数值");
+    EXPECT_EQ(prompt.calls[1].text, "点数：数值范围为0~255");
     EXPECT_EQ(B(form.StartTime), (Bytes{0x15, 0x08, 0x29, 0x02, 0x24}));
     EXPECT_EQ(form.Density, 1);
     EXPECT_EQ(form.Points, 12);

@@ -21,6 +21,7 @@
 #include "console/TermList.h"
 #include "fakes/HexText.h"
 #include "fakes/LoopbackPeers.h"
+#include "fakes/PtyPair.h"
 #include "fakes/RecordingPrompt.h"
 
 namespace send_engine_test {
@@ -78,6 +79,7 @@ protected:
         };
     }
     void TearDown() override {
+        if (pty) ch->FCommer.ClosePort();
         ConsoleFixture::TearDown();
         TSendFrameStream::SetClockHook(nullptr);
         RestoreSecurityGlobals();
@@ -95,6 +97,16 @@ protected:
 
     void Select(int item) {
         for (int i = 0; i < terms->Count(); ++i) terms->SetSelected(i, i == item);
+    }
+
+    // The serial channel on a pty, so that frames go out.
+    void OpenSerial() {
+        pty = std::make_unique<PtyPair>();
+        ASSERT_TRUE(pty->ok());
+        settings.FChannelType = 0;
+        ch->FCommer.SetCommPort(pty->slavePath());
+        ASSERT_EQ(ch->FCommer.OpenPort(), 0);
+        pty->CloseSlave();
     }
 
     // The front-end channel on a loopback processor, its link up on both ends.
@@ -128,6 +140,7 @@ protected:
     size_t CountLine(const std::string& s) const { return std::count(lines.begin(), lines.end(), s); }
 
     RecordingPrompt prompt;
+    std::unique_ptr<PtyPair> pty;
     std::map<int, TermConnId> conns;
     std::vector<std::string> lines;
     std::vector<std::pair<int, std::vector<uint8_t>>> writes;

@@ -167,7 +167,7 @@ protected:
     void Queue(TSendTarget& target, uint8_t data) {
         TSendFrameStream s = WithData({data});
         EXPECT_FALSE(engine->SendDownloadFrameFor(s, 0x0F, 1, 0, target));
-        EXPECT_TRUE(engine->FrameLeft);  // its random-number request went out
+        EXPECT_TRUE(engine->Outcome().Left());  // its random-number request went out
     }
     // The A2 and the first data byte of every AFN 0FH frame written.
     std::vector<std::pair<int, int>> Segments() const {
@@ -263,7 +263,7 @@ TEST_F(SendEngineMacTest, AFrameWhoseRandomNumberRequestDidNotGoOutIsNotQueued) 
         TSendTarget a = engine->TakeTarget();
         TSendFrameStream s = WithData({0xAA});
         RunGuarded([&] { EXPECT_FALSE(engine->SendDownloadFrameFor(s, 0x0F, 1, 0, a)); });
-        EXPECT_FALSE(engine->FrameLeft);
+        EXPECT_FALSE(engine->Outcome().Left());
         EXPECT_TRUE(engine->FMacQueue.empty());
     }
 }
@@ -402,7 +402,7 @@ TEST_F(SendEngineMacTest, OnTheWebServiceChannelAProtectedFrameLeaves) {
     TSendTarget a = engine->TakeTarget();
     TSendFrameStream s = WithData({0xAA, 0xBB});
     EXPECT_FALSE(engine->SendDownloadFrameFor(s, 0x0F, 1, 0, a));
-    EXPECT_TRUE(engine->FrameLeft);
+    EXPECT_TRUE(engine->Outcome().Left());
     ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 2 && engine->FMacQueue.empty(); }, kWaitMs));
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"CalMAC1(2, 1112131415161718, 0102030405060708, 06, 0F7000000100AABB)"}));

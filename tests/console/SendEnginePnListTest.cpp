@@ -5,13 +5,13 @@
 
 #include "SendEngineFixture.h"
 
-#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "platform/WaitLoop.h"
 
 using namespace send_engine_test;
 
 TEST_F(SendEngineTest, GroupedPnListGoesOutAsThePartsSequencePacedBy500ms) {
+    OpenSerial();
     Select(1);
     int asked = -1;
     bool oneNumber = true;
@@ -38,9 +38,10 @@ TEST_F(SendEngineTest, GroupedPnListGoesOutAsThePartsSequencePacedBy500ms) {
 }
 
 TEST_F(SendEngineTest, SplitPnListSendsOneFramePerPnInListOrder) {
+    OpenSerial();
     Select(1);
     engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{"9,1,2040", 0, 1}); };
-    EXPECT_TRUE(engine->QueryFn(0x0C, 25, 1) == false);  // channel 0 without an open port writes nothing
+    EXPECT_TRUE(engine->QueryFn(0x0C, 25, 1));
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(events, (std::vector<std::string>{"frame", "delay 500", "frame", "delay 500", "frame", "delay 500"}));
     std::vector<std::string> das;
@@ -51,9 +52,10 @@ TEST_F(SendEngineTest, SplitPnListSendsOneFramePerPnInListOrder) {
     EXPECT_EQ(seqs, (std::vector<int>{0, 1, 2}));
 }
 
-// A list whose terminal leaves during a pause ends at the send refused for it, and a list
+// A list whose terminal leaves during a pause ends there, told once in the notice, and a list
 // started with nothing selected at its first warning: one message, nothing more sent.
 TEST_F(SendEngineTest, APointListEndsAtTheFirstSendItsTerminalCannotGet) {
+    OpenSerial();
     const struct {
         const char* name;
         int mode;
@@ -61,8 +63,8 @@ TEST_F(SendEngineTest, APointListEndsAtTheFirstSendItsTerminalCannotGet) {
         size_t frames;
         const char* told;
     } cases[] = {
-        {"分帧下发, deleted", 1, true, 1, "终端1234-0001已不在列表中，报文未发送。"},
-        {"组帧下发, deleted", 0, true, 1, "终端1234-0001已不在列表中，报文未发送。"},
+        {"分帧下发, deleted", 1, true, 1, "终端1234-0001已不在列表中，分帧下发已停止。"},
+        {"组帧下发, deleted", 0, true, 1, "终端1234-0001已不在列表中，组帧下发已停止。"},
         {"nothing selected", 1, false, 0, "请选择终端!!!"},
     };
     for (const auto& c : cases) {
@@ -85,6 +87,7 @@ TEST_F(SendEngineTest, APointListEndsAtTheFirstSendItsTerminalCannotGet) {
 }
 
 TEST_F(SendEngineTest, PacingRunsOnTheWaitLoopClock) {
+    OpenSerial();
     Select(1);
     engine->Hooks.Delay = nullptr;
     SetWaitClockSpeed(1000);
@@ -94,18 +97,32 @@ TEST_F(SendEngineTest, PacingRunsOnTheWaitLoopClock) {
     EXPECT_EQ(writes.size(), 2u);
 }
 
+// A list the point dialog did not check (another caller's) is refused by the dialog's rule, in
+// every query that reads one, before anything goes out.
 TEST_F(SendEngineTest, PnListOutsideTheGroupsIsRefusedBeforeTheFirstFrame) {
     Select(1);
-    for (const char* list : {"1,2041", "0,2048", "65535"}) {
-        prompt.calls.clear();
-        engine->Hooks.InputPn = [&](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{list, 0, 0}); };
-        EXPECT_FALSE(engine->QueryFn(0x0C, 25, 2)) << list;
-        ASSERT_EQ(prompt.calls.size(), 1u) << list;
+    engine->Hooks.InputTimeTag = [](uint8_t) { return std::optional<std::vector<uint8_t>>(std::vector<uint8_t>{5, 24}); };
+    engine->Hooks.InputCurveTag = [] { return std::optional<std::array<uint8_t, 7>>(std::array<uint8_t, 7>{}); };
+    const struct {
+        const char* list;
+        const char* refusal;
+    } cases[] = {
+        {"1,2041", "点号：'2041' 数值范围为0~2040"},
+        {"0,2048", "点号：'2048' 数值范围为0~2040"},
+        {"65535", "点号：'65535' 数值范围为0~2040"},
+        {"1,x", "点号：'x' 不是有效的整数值"},
+    };
+    const std::function<void()> queries[] = {[&] { engine->QueryFn(0x0C, 25, 2); },
+                                             [&] { engine->QueryHistory(0x0D, 21, 2, 2); },
+                                             [&] { engine->QueryCurve(0x0D, 81, 2); }};
+    for (const auto& c : cases) {
+        engine->Hooks.InputPn = [&](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{c.list, 0, 0}); };
+        for (const auto& query : queries) {
+            prompt.calls.clear();
+            query();
+            EXPECT_EQ(prompt.onlyText(), c.refusal);
+        }
     }
-    EXPECT_EQ(prompt.calls[0].text, "点号65535超出范围(0-2040)！");
-    // Not a number: the conversion error, before anything went out.
-    engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{"1,x", 0, 1}); };
-    EXPECT_THROW(engine->QueryFn(0x0C, 25, 2), ConversionError);
     // Cancel sends nothing.
     engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(); };
     EXPECT_FALSE(engine->QueryFn(0x0C, 25, 2));
@@ -213,6 +230,7 @@ TEST_F(SendEngineTest, QueriesWithADialogAreRefusedBeforeItWhenNoTerminalIsSelec
 }
 
 TEST_F(SendEngineTest, QueryCurveSendsTheSevenByteTagPerPn) {
+    OpenSerial();
     Select(1);
     engine->Hooks.InputPn = [](uint8_t, bool) { return std::optional<TPnInput>(TPnInput{"1,2", 0, 1}); };
     engine->Hooks.InputCurveTag = [] {

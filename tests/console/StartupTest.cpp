@@ -30,6 +30,7 @@
 #include "console/TermType.h"
 #include "console/UnitMain.h"
 #include "fakes/IniReports.h"
+#include "fakes/LoopbackPeers.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
@@ -201,7 +202,7 @@ TEST_F(Startup, ASettingPastItsFieldIsToldAtStartAndNeverSentCut) {
         SetProgramDir(own.path().toStdString() + "/");
         const bool bad = c.sent != 127;
         const std::string config = std::string("[Config]\nMSA=") + c.msa + "\nTermType=" + (bad ? "3" : "0") +
-                                   "\n[Server]\nChannelType=2\nPort=0\n";
+                                   "\n[Server]\nChannelType=2\nPort=" + std::to_string(ClosedLoopbackPort()) + "\n";
         const std::string com =
             bad ? "[串口]\n校验位=无效\n[WebService]\nWebService延时=0\n" : "[串口]\n校验位=偶校验\n";
         WriteAll(File("Config.INI"), config);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +21,14 @@
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "fakes/HexText.h"
+#include "fakes/LoopbackPeers.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/IniFile.h"
+#include "platform/TreeList.h"
 #include "tools/frmMultDataId.h"
 
 namespace {
@@ -41,7 +44,7 @@ public:
         ++alive;
     }
     ~StandInTool() override { --alive; }
-    Q_INVOKABLE void CountSent() { ++sent; }
+    Q_INVOKABLE void ShowCounters() { ++sent; }
     Q_INVOKABLE void StopQuery(const QString& why) {
         ++stopped;
         reason = why.toStdString();
@@ -117,16 +120,17 @@ TEST(MultiDataIdFrame, RowsBecomeOneDataArea) {
         EXPECT_EQ(Hex(frame->Data), c.data);
     }
     EXPECT_FALSE(MultiDataIdFrame("04-设置参数", {}));
-    EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"x", "0", ""}}), ConversionError);
-    EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"1", "0", ""}, {"1", "p", ""}}), ConversionError);
-    EXPECT_THROW(MultiDataIdFrame("04-设置参数", {{"1", "0", "1G"}}), ConversionError);
-    // A Pn or Fn that DA or DT cannot name is refused naming its cell, never sent as another
-    // (Pn 2041 went out as DA 01 00, Fn 2049 as F1); the last ones they name and all points go.
+    // A cell that is no number or no hex, or a Pn or Fn that DA or DT cannot name, is refused
+    // naming its cell, never sent as another (Pn 2041 went out as DA 01 00, Fn 2049 as F1); the
+    // last ones they name and all points go.
     struct Refused {
         std::vector<TMultiDataIdRow> rows;
         const char* refusal;
     };
-    for (const Refused& r : {Refused{{{"1", "0", ""}, {"1", "2041", ""}}, "第2行“PN”：数值范围为0~2040或65535"},
+    for (const Refused& r : {Refused{{{"x", "0", ""}}, "第1行“FN”：'x' 不是有效的整数值"},
+                             Refused{{{"1", "0", ""}, {"1", "p", ""}}, "第2行“PN”：'p' 不是有效的整数值"},
+                             Refused{{{"1", "0", ""}, {"1", "0", "AA1G"}}, "第2行“数据内容”：'1G' 不是有效的整数值"},
+                             Refused{{{"1", "0", ""}, {"1", "2041", ""}}, "第2行“PN”：数值范围为0~2040或65535"},
                              Refused{{{"1", "65536", ""}}, "第1行“PN”：数值范围为0~2040或65535"},
                              Refused{{{"1", "0", ""}, {"2049", "1", ""}}, "第2行“FN”：数值范围为0~2048"},
                              Refused{{{"2049", "0", ""}}, "第1行“FN”：数值范围为0~2048"}}) {
@@ -167,42 +171,74 @@ TEST(MultiDataIdForm, RowsAndByteCount) {
     EXPECT_EQ(f.LbDNum->text(), "0");
 }
 
-TEST_F(ToolWindowTest, MultiDataIdQuerySendsOneFrame) {
+// OK checks the rows before the form closes: a cell refused is named, and the form stays open
+// with every row, so the cell is put right in place and OK sends the frame it checked. A table
+// left with a bad cell, an empty one and Cancel send nothing.
+TEST_F(ToolWindowTest, MultiDataIdQuerySendsTheFrameItsOkChecked) {
     Select(true);
-    const auto fill = [](std::vector<std::array<const char*, 3>> rows) {
-        return [rows](QDialog& d) {
-            auto& f = static_cast<TFormMultiDataId&>(d);
-            EXPECT_EQ(f.CbAFNType->count(), 7);
-            EXPECT_EQ(f.CbAFNType->currentText(), "04-设置参数");
-            SetControl(f, "CbAFNType", QStringLiteral("0A-查询参数"));
-            for (const auto& r : rows) {
-                SetControl(f, "EdtFN", QString::fromUtf8(r[0]));
-                SetControl(f, "EdtPN", QString::fromUtf8(r[1]));
-                SetControl(f, "MemoData", QString::fromUtf8(r[2]));
-                Press(f, "BtnAdd");
-            }
-            Press(f, "BtnSearch");
-        };
+    using Rows = std::vector<std::array<const char*, 3>>;
+    const auto add = [](TFormMultiDataId& f, const char* afn, const Rows& rows) {
+        EXPECT_EQ(f.CbAFNType->count(), 7);
+        EXPECT_EQ(f.CbAFNType->currentText(), "04-设置参数");
+        SetControl(f, "CbAFNType", QString::fromUtf8(afn));
+        for (const auto& r : rows) {
+            SetControl(f, "EdtFN", QString::fromUtf8(r[0]));
+            SetControl(f, "EdtPN", QString::fromUtf8(r[1]));
+            SetControl(f, "MemoData", QString::fromUtf8(r[2]));
+            Press(f, "BtnAdd");
+        }
     };
+    bool openAfterRefusal = false;
+    TControlValues::TRows keptRows;
     DialogScript script;
-    script.Then("TFormMultiDataId", fill({{"2", "0", "1122"}, {"3", "1", "33"}}))
-        .Then("TFormMultiDataId", fill({{"x", "0", ""}}))
-        .Then("TFormMultiDataId", fill({}))
-        .Then("TFormMultiDataId", [](QDialog& d) { Press(d, "BtnClose"); });
-    for (int i = 0; i < 4; ++i) {
+    script
+        .Then("TFormMultiDataId",
+              [&](QDialog& d) {
+                  auto& f = static_cast<TFormMultiDataId&>(d);
+                  add(f, "0A-查询参数", {{"2", "0", "1122"}, {"2049", "1", "33"}});
+                  Press(f, "BtnSearch");
+                  openAfterRefusal = f.isVisible();
+                  keptRows = ReadControls(f).Rows("CTItem");
+                  QTreeWidgetItem* row2 = f.CTItem->topLevelItem(1);
+                  ASSERT_TRUE(row2->flags() & Qt::ItemIsEditable);
+                  row2->setText(2, QStringLiteral("3"));  // the FN cell, as typed in place
+                  Press(f, "BtnSearch");
+              })
+        .Then("TFormMultiDataId",
+              [&](QDialog& d) {
+                  auto& f = static_cast<TFormMultiDataId&>(d);
+                  add(f, "0A-查询参数", {{"x", "0", ""}});
+                  Press(f, "BtnSearch");
+                  Press(f, "BtnClose");
+              })
+        .Then("TFormMultiDataId", [&](QDialog& d) { Press(d, "BtnSearch"); })  // no rows
+        .Then("TFormMultiDataId", [](QDialog& d) { Press(d, "BtnClose"); })
+        .Then("TFormMultiDataId", [&](QDialog& d) {
+            add(static_cast<TFormMultiDataId&>(d), "0C-请求1类数据", {{"2", "0", ""}});
+            Press(d, "BtnSearch");
+        });
+    for (int i = 0; i < 5; ++i) {
         form->MenuItem("N13")->trigger();  // as clicked: errors end in a box
         EXPECT_TRUE(FormMultiDataId.isNull());
     }
     EXPECT_TRUE(script.AllRun());
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x0A).empty(); }));
-    QTest::qWait(200);
+    EXPECT_TRUE(script.leftOpen.isEmpty());
+    EXPECT_TRUE(openAfterRefusal);
+    ASSERT_EQ(keptRows.size(), 2u);
+    EXPECT_EQ(keptRows[1].at(kMultiIdFn), "2049");
+    EXPECT_EQ(keptRows[1].at(kMultiIdData), "33");
+    ASSERT_EQ(prompt.calls.size(), 2u);
+    EXPECT_EQ(prompt.calls[0].text, "第2行“FN”：数值范围为0~2048");
+    EXPECT_EQ(prompt.calls[1].text, "第1行“FN”：'x' 不是有效的整数值");
+
+    // The last opening's frame comes last on the link: what came before it is all that was sent.
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x0C).empty(); }));
     const auto frames = sim.ReceivedOf(0x0A);
-    ASSERT_EQ(frames.size(), 1u);  // FN "x", no rows and Cancel send nothing
+    ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].Fn, 2);
     EXPECT_EQ(frames[0].Pn, 0);
-    ASSERT_EQ(frames[0].Data.size(), 7u);
     EXPECT_EQ(Hex(Bytes(frames[0].Data.begin(), frames[0].Data.end())), "11 22 01 01 04 00 33");
-    ASSERT_EQ(prompt.calls.size(), 1u);  // the conversion error of FN "x"
+    EXPECT_EQ(sim.ReceivedOf(0x0C).size(), 1u);
 }
 
 // ---------------------------------------------------------------- cyclic clock query
@@ -251,7 +287,7 @@ TEST(ClockQueryOnTheServer, AnOfflineTerminalStopsTheCycleAndTheFormAndTheNotice
     {
         IniFile ini(env.File("Config.INI"));
         ini.WriteInteger("Server", "ChannelType", 2);
-        ini.WriteInteger("Server", "Port", 0);
+        ini.WriteInteger("Server", "Port", ClosedLoopbackPort());
     }
     TMainForm form;
     form.TermList().Add("1234-0001");

@@ -9,6 +9,7 @@
 
 #include "fakes/HeldUpgradeClock.h"
 #include "fakes/LoopbackConsole.h"
+#include "fakes/LoopbackPeers.h"
 #include "platform/ProgramDir.h"
 #include "platform/WaitLoop.h"
 #include "tools/UnitUpdate.h"
@@ -21,7 +22,7 @@ namespace {
 class UpdateConsoleMenu : public LoopbackConsoleTest {
 protected:
     void Configure(IniFile& ini) override {
-        ini.WriteInteger("UPDATE_PARA", "SRV_PORT", 0);
+        ini.WriteInteger("UPDATE_PARA", "SRV_PORT", ClosedLoopbackPort());
         ini.WriteInteger("UPDATE_PARA", "Login_Delay", 1);
         ini.WriteBool("UPDATEINFO", "TurnAfter", false);
         ini.WriteBool("UPDATEINFO", "Compress", false);

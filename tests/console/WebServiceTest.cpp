@@ -80,7 +80,10 @@ protected:
     // bound only keeps a broken call from hanging the suite).
     TWsResult SendAndWait(TWsSendKind kind, const std::string& caption = "*1234-0001") {
         std::optional<TWsResult> result;
-        ch->WebServiceSend(caption, StreamOf(kFrame), kind, [&result](const TWsResult& r) { result = r; });
+        ch->WebServiceSend(caption, StreamOf(kFrame), kind, [&result](const TWsResult& r) {
+            result = r;
+            return false;
+        });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 600000));
         return result.value_or(TWsResult{});
     }
@@ -267,7 +270,10 @@ TEST_F(WebServiceTest, SilentEndpointTimesOut) {
 TEST_F(WebServiceTest, ASendDuringACallIsPostedOnceItEndedAndNothingWaits) {
     std::vector<std::string> ended;
     const auto done = [&](const char* which) {
-        return [&ended, which](const TWsResult& r) { ended.push_back(std::string(which) + (r.Ok ? " ok" : " " + r.Why)); };
+        return [&ended, which](const TWsResult& r) {
+            ended.push_back(std::string(which) + (r.Ok ? " ok" : " " + r.Why));
+            return false;
+        };
     };
     const std::string reply = "<frameContent>" + std::string(kFrameHex) + "</frameContent>";
     ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame, done("A"));
@@ -298,7 +304,9 @@ TEST_F(WebServiceTest, AChannelSwitchDropsTheQueuedCallsWithOneMessagePerTermina
     const auto done = [&](const char* which, bool says) {
         return [&ended, which, says](const TWsResult& r) {
             ended.push_back(std::string(which) + (r.Ok ? " ok" : " " + r.Why));
+            // A command that stops on it takes the call's end: it says so itself.
             if (says) Prompt().Message(QStringLiteral("自定义报文已停止。"));
+            return says;
         };
     };
     ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame, done("under way", false));

@@ -60,15 +60,25 @@ TControlValues::TRow Row(int no) {
 
 TEST_F(ConcentratorTableEndToEnd, GroupedSetThenGroupedQueryFillsTheTable) {
     TControlValues::TRows answered;
+    bool refusedOpen = false;
     script.Then("TFA4F10_HexwellJiZhongQi", [&](QDialog& d) {
         TControlValues v;
         v.Table("lvPeiZhiCanShu") = {Row(1), Row(2), Row(3), Row(4), Row(5)};
         WriteControls(d, v);
         SetControl(d, "edtSingleNum", QStringLiteral("2"));
         Press(d, "BtnOK");
-        // The query clears the list first, then asks for 1..5 in groups of two.
+        // The query clears the list first, then asks for 1..5 in groups of two. A number no
+        // two bytes hold is refused before the dialog closes, the dialog kept open.
         prompt.answers.push_back(UiPrompt::Answer::Ok);
-        script.Then("TGetFrm", {{"txtStart", "1"}, {"Cnt", "5"}}, "Button1");
+        script.Then("TGetFrm", [&](QDialog& g) {
+            SetControl(g, "txtStart", "65534");
+            SetControl(g, "Cnt", "65536");
+            Press(g, "Button1");
+            refusedOpen = g.isVisible();
+            SetControl(g, "Cnt", "5");
+            SetControl(g, "txtStart", "1");
+            Press(g, "Button1");
+        });
         Press(d, "btnQuery");
         answered = ReadControls(d).Rows("lvPeiZhiCanShu");
         Press(d, "BtnCancel");
@@ -94,7 +104,9 @@ TEST_F(ConcentratorTableEndToEnd, GroupedSetThenGroupedQueryFillsTheTable) {
         expected[kRowChecked] = "0";
         EXPECT_EQ(answered[static_cast<size_t>(no - 1)], expected) << no;
     }
-    EXPECT_TRUE(prompt.calls.size() == 1u) << "only the question to clear the list";
+    EXPECT_TRUE(refusedOpen);
+    ASSERT_EQ(prompt.calls.size(), 2u) << "the question to clear the list and the refusal";
+    EXPECT_EQ(prompt.calls[1].text, "序号个数和序号不能超过65535!");
 }
 
 TEST_F(ConcentratorTableEndToEnd, ResidentMeterRangeQuery) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -420,14 +421,63 @@ TEST_F(ConcentratorTable, BatchAddIncrementsTheTickedColumns) {
     EXPECT_EQ(Boxes().back(), "你做的修改还没保存到配置文件中，确定关闭吗？");
 }
 
-TEST_F(ConcentratorTable, BatchAddStopsAtAnAddressThatIsNotDecimal) {
-    script.Then("TFZhuangZhiCanShu",
-                {{"tbTongXunDiZhi", "12AB"}, {"cbBatchAdd", true}, {"edtBatchCount", "3"}, {"cbTongXunDiZhi", true}},
-                "btnBatchAdd");
-    Press("BtnAdd");
-    EXPECT_EQ(Rows().size(), 1u);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"请确认通讯地址为BCD码!"});
-    EXPECT_EQ(form->TableSaved, 1);
+// The batch is made and checked as OK is pressed: a count that is no number or past the meter
+// numbers (one that is no number lost all that was typed; 2000000000 added rows for minutes), or
+// an increment that fails (the address added a row, then stopped), is refused with the dialog open
+// and what was typed kept, and no row is added; put right, the batch joins the table.
+TEST_F(ConcentratorTable, BatchAddIsCheckedBeforeTheDialogCloses) {
+    struct TCase {
+        std::vector<std::pair<QString, QVariant>> fills;
+        const char* button;
+        const char* refusal;
+        const char* edit;  // the field put right, and its text
+        const char* corrected;
+        std::vector<std::string> addresses;  // of the rows added
+    };
+    const TCase cases[] = {
+        {{{"edtBatchCount", "x"}}, "BtnOK", "增加个数：'x' 不是有效的整数值", "edtBatchCount", "2", {"1", "1"}},
+        {{{"edtBatchCount", "2000000000"}}, "btnBatchAdd", "增加个数：数值范围为1~2040", "edtBatchCount", "2", {"1", "1"}},
+        {{{"edtBatchCount", "3"}, {"tbTongXunDiZhi", "12AB"}, {"cbTongXunDiZhi", true}},
+         "btnBatchAdd",
+         "请确认通讯地址为BCD码!",
+         "tbTongXunDiZhi",
+         "12",
+         {"12", "13", "14"}},
+        {{{"edtBatchCount", "2"}, {"tbTongXunMiMa", "99999999999"}, {"cbTongXunMiMa", true}},
+         "BtnOK",
+         "通讯密码：'99999999999' 不是有效的整数值",
+         "tbTongXunMiMa",
+         "5",
+         {"1", "1"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        prompt.calls.clear();
+        SetRows({});
+        bool open = false;
+        QString typed, kept;
+        size_t rowsMeanwhile = 1;
+        script.Then("TFZhuangZhiCanShu", [&](QDialog& d) {
+            SetControl(d, "cbBatchAdd", true);
+            for (const auto& [name, value] : c.fills) SetControl(d, name, value);
+            typed = d.findChild<QLineEdit*>(c.edit)->text();
+            ::Press(d, c.button);
+            open = d.isVisible();
+            kept = d.findChild<QLineEdit*>(c.edit)->text();
+            rowsMeanwhile = Rows().size();
+            SetControl(d, c.edit, QString::fromUtf8(c.corrected));
+            ::Press(d, c.button);
+        });
+        Press("BtnAdd");
+        EXPECT_TRUE(open);
+        EXPECT_EQ(kept, typed);
+        EXPECT_EQ(rowsMeanwhile, 0u);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.refusal});
+        std::vector<std::string> addresses;
+        for (const TRow& r : Rows()) addresses.push_back(r.at("TongXunDiZhi"));
+        EXPECT_EQ(addresses, c.addresses);
+        EXPECT_TRUE(sent.empty());
+    }
 }
 
 TEST_F(ConcentratorTable, EditKeepsATypedProtocolCodeAndMapsTheEntries) {

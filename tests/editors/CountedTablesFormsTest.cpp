@@ -114,16 +114,44 @@ TEST_F(CountedTablesForms, CountedQueriesSendTheirNumbersOrNothing) {
     Query(84);
     EXPECT_EQ(Globals().CurArgQueryFn, 84);
     Globals().CurArgQueryFn = 0;
-    range("1", "256");
-    Query(13);
     EXPECT_TRUE(script.AllRun());
     EXPECT_EQ(sent, (std::vector<TSent>{{0x0A, 11, 0, "03 01 02 03"},
                                         {0x0A, 10, 0, "02 00 01 00 02 00"},
                                         {0x0A, 34, 0, "00"},
                                         {0x0A, 84, 0, "01 00 01 00"}}));
-    ASSERT_EQ(prompt.calls.size(), 1u);
-    EXPECT_EQ(prompt.calls[0].text, "序号个数和序号不能超过255!");
+    EXPECT_TRUE(prompt.calls.empty());
     EXPECT_EQ(linkChecks, 0);
+}
+
+// What the count cannot carry is refused as OK is pressed (it once closed the dialog and lost
+// the range): the dialog stays open with the range, nothing is remembered or sent, and the
+// range put right there goes out.
+TEST_F(CountedTablesForms, ARangeTheCountCannotCarryIsRefusedBeforeTheDialogCloses) {
+    IniFile ini(dir.path().toStdString() + "/Config.INI");
+    bool open = false;
+    std::string kept, remembered;
+    DialogScript script;
+    script.Then("TGetFrm", [&](QDialog& d) {
+        SetControl(d, "Cnt", "256");
+        SetControl(d, "txtStart", "1");
+        Press(d, "Button1");
+        open = d.isVisible();
+        kept = d.findChild<QLineEdit*>("txtStart")->text().toStdString() + ".." +
+               d.findChild<QLineEdit*>("Cnt")->text().toStdString();
+        remembered = ini.ReadString("Config", "pnend", "none");
+        SetControl(d, "Cnt", "255");
+        Press(d, "Button1");
+    });
+    Query(13);
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(open);
+    EXPECT_EQ(kept, "1..256");
+    EXPECT_EQ(remembered, "none");
+    EXPECT_EQ(prompt.onlyText(), "序号个数和序号不能超过255!");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Fn, 13);
+    EXPECT_EQ(sent[0].Data.substr(0, 8), "FF 01 02");
+    EXPECT_EQ(ini.ReadInteger("Config", "pnend", -1), 255);
 }
 
 TEST_F(CountedTablesForms, F11EditorSendsItsRowsAndItsQueryAnswerRebuildsThem) {

@@ -361,19 +361,6 @@ TEST_F(LoadTaskCapacitorForms, F66GroupedRangeAndRefusals) {
         EXPECT_EQ(rows[0].at("PN"), "1,2");
         EXPECT_EQ(rows[0].at("DA1"), "3");
         EXPECT_EQ(rows[1].at("DA2"), "2");
-        // 0 and points beyond the 255 groups are refused; nothing is added.
-        for (const char* list : {"0,1", "2041"}) {
-            prompt.calls.clear();
-            script.Then("TPArgEntryForm", {{"Edit1", list}, {"ComboBox1", 0}}, "OKButton");
-            f1->trigger();
-            EXPECT_EQ(prompt.onlyText(), "组帧的点号范围为1~2040");
-        }
-        // A bad number keeps the rows before it.
-        prompt.calls.clear();
-        script.Then("TPArgEntryForm", {{"Edit1", "5,x"}}, "OKButton");
-        f1->trigger();
-        EXPECT_EQ(prompt.onlyText(), "'x' 不是有效的整数值");
-        EXPECT_EQ(f.Values().Rows("Task2SetClientDataSet").size(), 3u);
         // A period of 64 does not fit the six bits.
         SetControl(d, "CycleValueEdit", "64");
         prompt.calls.clear();
@@ -387,8 +374,97 @@ TEST_F(LoadTaskCapacitorForms, F66GroupedRangeAndRefusals) {
     EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Data.substr(0, 2), "4F");
-    EXPECT_EQ(sent[0].Data.substr(21), "02 02 13 01 01 00 02 02 01 00");
+    EXPECT_EQ(sent[0].Data.substr(21), "02 02 03 01 01 00 02 02 01 00");
 }
+
+// The range dialog checks on OK the list its caller adds, by the points a row takes: a list
+// with an entry past them (2041 once went into a row the commit refused; "5,x" added 5 and lost
+// the rest; "1 2" went in as 12) is refused naming the field, the dialog stays open with the
+// text and no row is added; the list put right there is what goes out.
+TEST_F(LoadTaskCapacitorForms, TheRangeDialogRefusesOnOkAnEntryItsRowsCannotTake) {
+    struct Case {
+        int mode;  // ComboBox1: 0 "组帧", 1 "单帧"
+        const char* typed;
+        const char* refusal;
+        const char* corrected;
+        const char* identifiers;  // the count and identifiers sent
+    };
+    const Case cases[] = {
+        {1, "2040,2041", "测量点号：'2041' 数值范围为0~2040或65535", "2040", "01 80 FF 01 03"},
+        {1, "5,x", "测量点号：'x' 不是有效的整数值", "5", "01 10 01 01 03"},
+        {1, "1 2", "测量点号：'1 2' 不是有效的整数值", "1, 2", "02 01 01 01 03 02 01 01 03"},
+        {1, "3,", "测量点号：'' 不是有效的整数值", "65535", "01 FF 00 01 03"},
+        {0, "0,1", "测量点号：'0' 数值范围为1~2040", "1,2", "01 03 01 01 03"},
+        {0, "2041", "测量点号：'2041' 数值范围为1~2040", "2040", "01 80 FF 01 03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompt.calls.clear();
+        sent.clear();
+        bool open = false;
+        QString kept;
+        size_t rowsMeanwhile = 1;
+        std::string refusal;
+        DialogScript script;
+        script.Then("TA4F65SetForm", [&](QDialog& d) {
+            auto& f = static_cast<TA4F65SetForm&>(d);
+            script.Then("TPArgEntryForm", [&](QDialog& e) {
+                SetControl(e, "ComboBox1", c.mode);
+                SetControl(e, "Edit1", QString::fromUtf8(c.typed));
+                Press(e, "OKButton");
+                open = e.isVisible();
+                kept = Text(e, "Edit1");
+                refusal = prompt.onlyText();
+                rowsMeanwhile = f.Values().Rows("Task1SetClientDataSet").size();
+                SetControl(e, "Edit1", QString::fromUtf8(c.corrected));
+                Press(e, "OKButton");
+            });
+            MenuItem(f, 25)->trigger();
+            Press(d, "CommitButton");
+        });
+        Run("AFN4FN065");
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(script.leftOpen.isEmpty());
+        EXPECT_TRUE(open);
+        EXPECT_EQ(kept, QString::fromUtf8(c.typed));
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(rowsMeanwhile, 0u);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].Data.substr(8 * 3), c.identifiers);
+    }
+}
+
+// The range fill takes ends a list holds: an end that is no such point is refused naming its
+// edit and the list is left as it was (an end of 2000000000 once filled the list for minutes).
+TEST_F(LoadTaskCapacitorForms, TheRangeFillRefusesEndsNoListHolds) {
+    struct Case {
+        const char* edit;
+        const char* text;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"edtEnd", "2000000000", "到：数值范围为0~2040"},
+        {"edtEnd", "2041", "到：数值范围为0~2040"},
+        {"edtStart", "-3", "从：数值范围为0~2040"},
+        {"edtStart", "x", "从：'x' 不是有效的整数值"},
+    };
+    for (const Case& c : cases) {
+        prompt.calls.clear();
+        TPArgEntryForm form;
+        form.SetKind(2);
+        SetControl(form, c.edit, QString::fromUtf8(c.text));
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        EXPECT_EQ(form.Edit1->text(), "1");
+    }
+    prompt.calls.clear();
+    TPArgEntryForm form;
+    SetControl(form, "edtStart", "0");
+    SetControl(form, "edtEnd", "2040");
+    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(form.Edit1->text().count(','), 2040);
+    EXPECT_TRUE(form.Edit1->text().endsWith(",2039,2040"));
+}
+
 
 // A row's PN and FN go out as the DA and DT that name them, or are refused by their cell with the
 // form open and nothing sent (point 2041 went out as DA 01 00, Fn 2049 as F1).
@@ -396,9 +472,6 @@ TEST_F(LoadTaskCapacitorForms, TaskRowsTakeThePointsAndFnDaAndDtName) {
     DialogScript script;
     script.Then("TA4F65SetForm", [&](QDialog& d) {
         auto& f = static_cast<TA4F65SetForm&>(d);
-        // Single rows from the range dialog, the second past the last point.
-        script.Then("TPArgEntryForm", {{"Edit1", "2040,2041"}}, "OKButton");
-        MenuItem(f, 25)->trigger();
         const auto refused = [&](const char* refusal) {
             prompt.calls.clear();
             Press(d, "CommitButton");
@@ -406,12 +479,13 @@ TEST_F(LoadTaskCapacitorForms, TaskRowsTakeThePointsAndFnDaAndDtName) {
             EXPECT_TRUE(d.isVisible());
             EXPECT_TRUE(sent.empty());
         };
-        refused("第2行“PN”：数值范围为0~2040或65535");
         const auto rows = [&](TControlValues::TRows r) {
             TControlValues v;
             v.Table("Task1SetClientDataSet") = std::move(r);
             f.SetValues(v);
         };
+        rows({{{"FN", "25"}, {"PN", "2040"}}, {{"FN", "25"}, {"PN", "2041"}}});
+        refused("第2行“PN”：数值范围为0~2040或65535");
         rows({{{"FN", "1"}, {"PN", "1"}}, {{"FN", "1"}, {"PN", "3000"}}});
         refused("第2行“PN”：数值范围为0~2040或65535");
         rows({{{"FN", "2049"}, {"PN", "1"}}});

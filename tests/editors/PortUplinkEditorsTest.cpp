@@ -339,6 +339,71 @@ TEST_F(PortUplinkEditors, DataConfigurationRefusesEmptyAndIncompleteGroups) {
     EXPECT_TRUE(sent.empty());
 }
 
+// What the picked flags are written with is checked before the check list opens (the ticks were
+// made, then refused and lost): the editor names what it refuses, stays open with what was typed,
+// shows no check list and sends nothing; put right, the items ticked go out.
+TEST_F(PortUplinkEditors, DataConfigurationChecksTheRowBeforeTheCheckListOpens) {
+    struct Case {
+        const char* typeNob;
+        const char* grpCnt;
+        const char* sub;
+        const char* flags;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"", "1", "3", "", "输入用户分类号和组数！"},
+        {"0", " ", "3", "", "输入用户分类号和组数！"},
+        {"0", "1", "", "", "第1行“用户小类号”：输入电表分类号和信息组数！"},
+        {"0", "1", "3", "0G", "第1行“信息标志”：'0G' 不是有效的整数值"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        prompt.calls.clear();
+        sent.clear();
+        bool open = false;
+        TControlValues kept;
+        std::string refusal;
+        QStringList shownMeanwhile;
+        DialogScript script;
+        script
+            .Then("TA4F38SetFrm",
+                  [&](QDialog& d) {
+                      auto& f = static_cast<TA4F38SetFrm&>(d);
+                      const auto fill = [&](const char* typeNob, const char* grpCnt, const char* sub, const char* flags) {
+                          TControlValues v;
+                          v.Set("TypeNob", typeNob).Set("GrpCnt", grpCnt);
+                          v.Table("List") = {{{"No", "1"}, {"Sub", sub}, {"Count", "1"}, {"Flags", flags}}};
+                          f.SetValues(v);
+                          f.List()->setCurrentItem(f.List()->topLevelItem(0));
+                      };
+                      fill(c.typeNob, c.grpCnt, c.sub, c.flags);
+                      Press(d, "FlagButton");
+                      open = d.isVisible();
+                      refusal = prompt.onlyText();
+                      shownMeanwhile = script.shown;
+                      kept = ReadControls(d);
+                      fill("0", "1", "3", "");
+                      Press(d, "FlagButton");
+                      Press(d, "ss");
+                  })
+            .Then("TFlagFrm", [&](QDialog& d) {
+                Tick(*static_cast<TFlagFrm&>(d).ListVw, {"001", "009"});
+                Press(d, "Button1");
+            });
+        Run("AFN4FN038");
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(open);
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(shownMeanwhile, QStringList{"TA4F38SetFrm"});
+        EXPECT_EQ(kept.Text("TypeNob"), c.typeNob);
+        EXPECT_EQ(kept.Text("GrpCnt"), c.grpCnt);
+        ASSERT_EQ(kept.Rows("List").size(), 1u);
+        EXPECT_EQ(kept.Rows("List")[0].at("Sub"), c.sub);
+        EXPECT_EQ(kept.Rows("List")[0].at("Flags"), c.flags);
+        EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 38, 0, "00 01 03 02 01 01"}}));
+    }
+}
+
 TEST_F(PortUplinkEditors, DataConfigurationQueriesCarryTheSubclasses) {
     TMenuHandlers handlers;
     RegisterDataConfigCommands(handlers);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTimeEdit>
 #include <map>
 #include <set>
@@ -252,6 +253,44 @@ TEST_F(QueryCommandsEndToEnd, ASinglePointGoesOutAsItsDaOrIsRefusedByTheDialog) 
         action->setVisible(wasVisible);
     }
     EXPECT_TRUE(script.AllRun());
+}
+
+// A point list is checked by the dialog before it closes, by the rule the send engine reads it
+// by: an entry no group of eight holds ("1,3000" lost the list, "65535" passed the dialog and was
+// refused after it) is refused by the dialog's caption, the dialog left open with the text, and
+// the list put right there goes out, in every query that reads a list.
+TEST_F(QueryCommandsEndToEnd, APointListIsRefusedByTheDialogWithTheTextKept) {
+    for (const char* item : {"AFNAFN025", "AFNDFN005", "AFNDFN081"}) {
+        SCOPED_TRACE(item);
+        const TMenuRow& row = *FindMenuRow(item);
+        for (const auto& [typed, entry] : {std::pair{"1,3000", "3000"}, std::pair{"65535", "65535"}}) {
+            prompt.calls.clear();
+            bool open = false;
+            QString kept;
+            std::string caption;
+            script.Then("TInputPnForm", [&](QDialog& d) {
+                caption = d.windowTitle().toStdString();
+                SetControl(d, "EdtPN", QString::fromLatin1(typed));
+                Press(d, "BtnOK");
+                open = d.isVisible();
+                kept = d.findChild<QLineEdit*>("EdtPN")->text();
+                SetControl(d, "EdtPN", "1,9");
+                Press(d, "BtnOK");
+            });
+            if (row.Kind == TMenuKind::QueryHistory) AnswerDate();
+            if (row.Kind == TMenuKind::QueryCurve) AnswerCurve();
+            const auto frames = Send(item, 2);
+            EXPECT_TRUE(open) << typed;
+            EXPECT_EQ(kept, QString::fromLatin1(typed));
+            EXPECT_EQ(prompt.onlyText(), caption + "：'" + entry + "' 数值范围为0~2040");
+            // Only the list put right went out: points 1 and 9, one frame per group.
+            ASSERT_EQ(frames.size(), 2u) << typed;
+            EXPECT_EQ(Bytes(frames[0].Raw.begin() + 14, frames[0].Raw.begin() + 16), (Bytes{0x01, 0x01}));
+            EXPECT_EQ(Bytes(frames[1].Raw.begin() + 14, frames[1].Raw.begin() + 16), (Bytes{0x01, 0x02}));
+            EXPECT_TRUE(script.AllRun());
+        }
+    }
+    EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(",").toStdString();
 }
 
 TEST_F(QueryCommandsEndToEnd, PointListsInOneFrameGroupGoOutPacedPerGroup) {

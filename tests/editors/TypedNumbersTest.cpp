@@ -120,6 +120,10 @@ const std::vector<TCase>& Cases() {
         // F33: the item dialog's broadcast clock, a time of day in A.18 (hour 24 went out as 24).
         {"AFN4FN033", "TA4F33SetForm", "btnSet", Into("medtJiaoShi"), "23:59", {0x04, 33, 0, "01 01 00 00 00 00 00 00 00 00 01 59 23 01 00"}, "24:00",
          "广播校时定时时间（时:分）：'24:00' 不是有效的时间", "btnAdd", "TFA4F33SetItemFrom", "btnOK", [](QDialog&) {}},
+        // F33: the item dialog's reading time in A.19, checked as OK is pressed (it was refused
+        // once the dialog had closed, and what was typed was gone).
+        {"AFN4FN033", "TA4F33SetForm", "btnSet", Into("medtTime"), "23:59", {0x04, 33, 0, "01 01 00 00 00 00 00 00 59 23 01 00 00 01 00"}, "24:00",
+         "抄表日-时间：'24:00' 不是有效的时间", "btnAdd", "TFA4F33SetItemFrom", "btnOK", [](QDialog&) {}},
         // F241: the alarm interval, its typed digits read as hexadecimal.
         {"AFN4FN241", "TA4F241SetForm", "BtnSet", Into("EdtIntervalMinute"),
          "FF", {0x04, 241, 0, "00 00 04 05 FF"}, "100", "报警误差间隔分钟：数值范围为00~FF"},

@@ -44,11 +44,19 @@ public:
         // A terminal that has left the list gets nothing, as from the send engine.
         if (!listed) {
             ++refused;
+            outcome = TSendOutcome::NotSent("终端" + to.Address + "已不在列表中", to.Address);
             return false;
         }
         sentTo.push_back(to);
+        outcome = {goes ? TSendOutcome::TKind::Went : TSendOutcome::TKind::NotSent, goes ? "" : notSentWhy, to.Address};
+        if (!goes) return false;
         return SendFrame(s, afn, fn, pn);
     }
+    // Whether a frame to a command's terminal goes; why one that does not.
+    bool goes = true;
+    std::string notSentWhy = "报文未发出：串口未打开";
+    TSendOutcome outcome;
+    TSendOutcome Outcome() override { return outcome; }
     // Whether the command's terminal is still listed, and the sends refused since it is not.
     bool listed = true;
     int refused = 0;

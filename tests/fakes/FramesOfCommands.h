@@ -3,6 +3,8 @@
 // address bytes, always listed) and send through the host's SendFrame, SendFrameDA and
 // SendRequest, as does a frame to a received frame's sender, so the test records their frames
 // as it records any other.
+#include <memory>
+
 #include "editors/EditorBase.h"
 #include "platform/SendTarget.h"
 
@@ -12,15 +14,22 @@ inline void SendCommandsThroughSendFrame(TEditorHost& h) {
         t.Entry = 1;
         return t;
     };
-    h.SendFrameFor = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget&) {
-        return EditorHost().SendFrame(s, afn, fn, pn);
+    // A frame goes when the host's SendFrame, SendFrameDA or SendRequest takes it (a test that
+    // binds its own send leaves every frame gone).
+    const auto outcome = std::make_shared<TSendOutcome>(TSendOutcome{TSendOutcome::TKind::Went});
+    const auto note = [outcome](bool went, const TSendTarget& to) {
+        *outcome = went ? TSendOutcome{TSendOutcome::TKind::Went, {}, to.Address} : TSendOutcome::NotSent({}, to.Address);
+        return went;
+    };
+    h.Outcome = [outcome] { return *outcome; };
+    h.SendFrameFor = [note](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
+        return note(EditorHost().SendFrame(s, afn, fn, pn), to);
     };
     h.Listed = [](const TSendTarget&) { return true; };  // terminal 1 stays listed
-    h.SendFrameDAFor = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t da1, uint8_t da2, TSendTarget&) {
-        return EditorHost().SendFrameDA(s, afn, fn, da1, da2);
-    };
-    h.SendRequestFor = [](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget&) {
-        return EditorHost().SendRequest(afn, fn, pn);
+    h.SendFrameDAFor = [note](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint8_t da1, uint8_t da2,
+                              TSendTarget& to) { return note(EditorHost().SendFrameDA(s, afn, fn, da1, da2), to); };
+    h.SendRequestFor = [note](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
+        return note(EditorHost().SendRequest(afn, fn, pn), to);
     };
     h.SendFrameTo = [](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender&) {
         return EditorHost().SendFrame(s, afn, fn, pn);

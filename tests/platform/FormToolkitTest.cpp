@@ -819,8 +819,9 @@ TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
 }
 
 // A run whose terminal has left the list ends at the send that was refused for it: no wait, no
-// resend, no further frame, and the form says nothing of its own (the refusal told why).
+// resend, no further frame, and one message says why the run stopped.
 TEST_F(ConfirmedSend, ARunWhoseTerminalHasLeftTheListEndsAtItsRefusedSend) {
+    RecordingPrompt prompt;
     TConfirmedSender sender = Sender();
     sender.WaitMs = 1000;  // a wait in vain would end, then resend
     // The first frame is confirmed; then the terminal leaves the list.
@@ -833,6 +834,30 @@ TEST_F(ConfirmedSend, ARunWhoseTerminalHasLeftTheListEndsAtItsRefusedSend) {
     EXPECT_EQ(r.Confirmed, 1u);
     EXPECT_EQ(SentMarks(), (std::vector<int>{1}));
     EXPECT_EQ(host.refused, 1);
+    EXPECT_EQ(prompt.onlyText(), "终端1234-0001已不在列表中，下发已停止。");
+}
+
+// A run ends at its first frame that did not go (the terminal offline, the port not open): no
+// wait and no resend of it, nothing after it, and one message naming why and the run in place of
+// what the send told.
+TEST_F(ConfirmedSend, ARunEndsAtItsFirstFrameThatDidNotGoToldOnce) {
+    RecordingPrompt prompt;
+    TConfirmedSender sender = Sender();
+    sender.WaitMs = 1000;  // a wait in vain would end, then resend
+    // The first frame is confirmed; then the terminal goes offline.
+    ConfirmAtOnce([](size_t n) { return n == 1; });
+    sender.Progress = [&](size_t, size_t) {
+        host.goes = false;
+        host.notSentWhy = "终端不在线！！！";
+    };
+    const auto r = sender.Run(Frames(3), 0x04, 10, 0);
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_FALSE(r.Gone);
+    EXPECT_EQ(r.NotSent, "终端不在线！！！");
+    EXPECT_EQ(r.Confirmed, 1u);
+    EXPECT_EQ(SentMarks(), (std::vector<int>{1}));
+    EXPECT_EQ(host.sentTo.size(), 2u);  // the first frame, and the second that did not go
+    EXPECT_EQ(prompt.onlyText(), "终端不在线，下发已停止。");
 }
 
 // Only the answer of the terminal the command took confirms a frame: another address, or its

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -28,6 +29,7 @@
 #include "fakes/HexText.h"
 #include "fakes/HttpEndpoint.h"
 #include "fakes/LoopbackConsole.h"
+#include "fakes/LoopbackPeers.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
@@ -93,7 +95,7 @@ protected:
         {
             IniFile ini(env.File("Config.INI"));
             ini.WriteInteger("Server", "ChannelType", channel);
-            ini.WriteInteger("Server", "Port", 0);  // the terminal server on a free port
+            ini.WriteInteger("Server", "Port", ClosedLoopbackPort());  // the terminal server on a free port
             ini.WriteInteger("Config", "MSA", 1);
         }
         if (configure) {
@@ -684,6 +686,69 @@ TEST_F(CommandTargetTest, ATransferForAListedTerminalThatIsOfflineKeepsItsRounds
     }
 }
 
+// A command over time started for A while A is offline on the terminal server stops at its
+// first frame: nothing goes out, and the notice says why once, about A and the command, never
+// in a box (not one per frame of a point list).
+TEST_F(CommandTargetTest, ACommandOverTimeForAnOfflineTerminalStopsAtItsFirstFrameToldOnce) {
+    a.Close();
+    ASSERT_TRUE(TerminalSim::WaitFor(
+        [&] { return ItemOf("1234-0001") >= 1 && !window->TermList().IsOnline(ItemOf("1234-0001")); }, kSafetyMs));
+    window->SendEngine().Hooks.Delay = [](unsigned) {};  // a point list's pacing
+    afn_ = 0x0C;
+    fn_ = 0;
+    struct Case {
+        const char* tool;
+        std::function<void()> run;
+    };
+    const auto cycle = [&](bool clock) {
+        RunCycle(clock, [&](TCycleRun& run) {
+            run.Start();
+            EXPECT_FALSE(run.Running());
+            EXPECT_EQ(run.State(), QStringLiteral("已停止：终端不在线！！！"));
+        });
+    };
+    const Case cases[] = {
+        {"定时查询日历时钟", [&] { cycle(true); }},
+        {"自定义报文", [&] { cycle(false); }},
+        {"分帧下发",
+         [&] {
+             script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
+             window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
+             EXPECT_TRUE(script.AllRun());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        NextCase();
+        c.run();
+        EXPECT_EQ(Told(c.tool), std::vector<std::string>{std::string("终端不在线，") + c.tool + "已停止。"});
+        EXPECT_TRUE(b.ReceivedOf(0x0C).empty());
+    }
+    // Nothing of a command reached the channel but the self-defined frame's one try.
+    EXPECT_EQ(written_, 1);
+}
+
+// A period send of a frame to A and B, B offline: A gets the frame, and the stop names B, whose
+// frame did not go.
+TEST_F(CommandTargetTest, APeriodSendToTwoTerminalsNamesTheOneWhoseFrameDidNotGo) {
+    b.Close();
+    ASSERT_TRUE(TerminalSim::WaitFor(
+        [&] { return ItemOf("1234-0002") >= 1 && !window->TermList().IsOnline(ItemOf("1234-0002")); }, kSafetyMs));
+    NextCase();
+    window->TermList().SetSelected(ItemOf("1234-0002"), true);
+    RunCycle(false, [&](TCycleRun& run) {
+        run.Start();
+        EXPECT_FALSE(run.Running());
+        EXPECT_EQ(run.State(), QStringLiteral("已停止：终端不在线！！！"));
+    });
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0C, 2).size() == 1; }, kSafetyMs));
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"终端不在线，自定义报文已停止。"});
+    const std::vector<RecordingPrompt::Call> notices = prompt.Of(RecordingPrompt::Kind::Notice);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].about.Terminal, QStringLiteral("1234-0002"));
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+}
+
 // A command that asks through a dialog before it sends (the point dialog, the date dialog, the
 // counted-table query, the meter range, an editor's OK) is chosen with A selected; B beats while
 // the dialog is open, so the selection follows B: the frame goes to A alone.
@@ -894,6 +959,54 @@ TEST_F(WebTransferTest, EveryFrameOfACommandNamesItsTerminal) {
     EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
 }
 
+// ---------------------------------------------------------------- the front-end link down
+
+// The front-end channel with no processor listening: the cycles stop at their first frame, told
+// once in the notice; a point list is refused before its first frame, with the one box of a
+// link that is down.
+class LinkDownTest : public CommandWindow {
+protected:
+    void SetUp() override {
+        // A port no processor listens on.
+        int port = 0;
+        {
+            QTcpServer closed;
+            ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+            port = closed.serverPort();
+        }
+        {
+            IniFile ini(env.File("Config.INI"));
+            ini.WriteString("Server", "ServerAddress", "127.0.0.1");
+            ini.WriteInteger("Server", "ServerPort", port);
+        }
+        Start(1);
+        if (HasFatalFailure()) return;
+        window->TermList().Add("1234-0001");
+        SelectOnly("1234-0001");
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return !window->Channels().ClientSocket1.Active(); }, kSafetyMs));
+    }
+};
+
+TEST_F(LinkDownTest, ACommandOverTimeStopsAtItsFirstFrameToldOnce) {
+    const std::string why = "报文未发出：与前置机连接已断开";
+    for (const bool clock : {true, false}) {
+        const char* tool = clock ? "定时查询日历时钟" : "自定义报文";
+        SCOPED_TRACE(tool);
+        prompt.calls.clear();
+        RunCycle(clock, [&](TCycleRun& run) {
+            run.Start();
+            EXPECT_FALSE(run.Running());
+            EXPECT_EQ(run.State(), QStringLiteral("已停止：") + QString::fromStdString(why));
+        });
+        EXPECT_EQ(Told(tool), std::vector<std::string>{why + "，" + tool + "已停止。"});
+    }
+    prompt.calls.clear();
+    script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
+    window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(prompt.onlyText(), "与前置机连接已断开.");
+}
+
 // ---------------------------------------------------------------- a send that fails
 
 // On a serial channel whose port did not open, no frame leaves: every command that sends over
@@ -940,6 +1053,23 @@ TEST_F(FailedSendTest, ACycleOrASchemeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
              for (const auto& row : ReadControls(scheme).Rows("cxTreeList")) EXPECT_EQ(row.at(kSchemeStatus), "未发送");
              scheme.close();
          }},
+        {"分帧下发",
+         [&] {
+             script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
+             window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
+         }},
+        {"文件传输",
+         [&] {
+             // The group way's start, its answer awaited.
+             script.Then("TAFF1SetForm", [](QDialog& d) {
+                 SetControl(d, "ComboBox3", 2);
+                 SetControl(d, "CheckBox4", false);
+                 Press(d, "btnOK");
+                 EXPECT_FALSE(AFF1SetForm->Timer2->isActive());
+                 d.reject();
+             });
+             window->MenuItem("AFNFFN001")->trigger();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
@@ -975,10 +1105,11 @@ TEST_F(FailedSendTest, ATransferWhoseSegmentsDoNotGoIsTriedAgainByItsTimerUntilN
             stopped(t);
             EXPECT_TRUE(t.Timer->isActive());
             EXPECT_EQ(Told(t.Tool), Texts{why});
-            TickRounds(t, [&] { return prompt.Notices().size() == 8; });
+            // The last round's failure is the stop.
+            TickRounds(t, [&] { return prompt.Notices().size() == 7; });
             stopped(t);
             EXPECT_FALSE(t.Timer->isActive());
-            EXPECT_EQ(Told(t.Tool), (Texts{why, kNothingRuns, why, kNothingRuns, why, kNothingRuns, why,
+            EXPECT_EQ(Told(t.Tool), (Texts{why, kNothingRuns, why, kNothingRuns, why, kNothingRuns,
                                            why + "，文件下装已停止。"}));
         });
     }

@@ -15,6 +15,7 @@
 #include "console/UnitMain.h"
 #include "editors/EditorBase.h"
 #include "fakes/LoopbackConsole.h"
+#include "fakes/LoopbackPeers.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/NoticeWindow.h"
 #include "fakes/RecordingPrompt.h"
@@ -90,7 +91,7 @@ protected:
         {
             IniFile ini(env.File("Config.INI"));
             ini.WriteInteger("Server", "ChannelType", 2);
-            ini.WriteInteger("Server", "Port", 0);
+            ini.WriteInteger("Server", "Port", ClosedLoopbackPort());
         }
         StartMainWindow(script, window);
         if (HasFatalFailure()) return;

@@ -334,6 +334,41 @@ protected:
         return QTest::qWaitFor(
             [&] { return http.requests.size() == calls && window->Channels().WebCallsPending() == 0; }, 600000);
     }
+    // Nothing times out and the no-answer timers never tick by themselves: the test ticks them,
+    // and speeds the clock up while the rounds of a tick run.
+    struct TTickedClock {
+        TTickedClock() {
+            HoldWaitClock(true);
+            SetWaitClockSpeed(0.001);
+        }
+        ~TTickedClock() {
+            SetWaitClockSpeed(1);
+            HoldWaitClock(false);
+        }
+    };
+    // A new 测试方案 of 1类数据 F1 for P1, P2 and P3, with its pause.
+    TFormScheme& OpenScheme(const char* pauseMs) {
+        window->MenuItem(QStringLiteral("NScheme"))->trigger();
+        TFormScheme& form = *window->findChildren<TFormScheme*>().back();
+        for (const char* pn : {"1", "2", "3"}) {
+            SetControl(form, "edt1", QString::fromLatin1(pn));
+            Press(form, "BtnAdd");
+        }
+        SetControl(form, "EdtInterval", QString::fromLatin1(pauseMs));
+        return form;
+    }
+    // 文件下装 of a 9-byte file in three segments, shown, its row selected.
+    static void PrepareDownload(TFFileDownload& form, const std::string& file) {
+        form.show();
+        form.Rows().Add({{DownFile::Name, file},
+                         {DownFile::Id, "1"},
+                         {DownFile::Order, "0"},
+                         {DownFile::Size, "9"},
+                         {DownFile::Segments, "3"},
+                         {DownFile::SegSize, "3"},
+                         {DownFile::CurSeg, "0"}});
+        form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+    }
     // The group transfer of a 9-byte file in three segments, shown; its ticks come from the test.
     void PrepareGroupTransfer(TAFF1SetForm& form) {
         const std::string file = env.File("g.bin");
@@ -565,13 +600,7 @@ TEST_F(WebChannelTest, EveryCommandWhoseCallFailsStopsAndSaysSoOnce) {
     });
     pause.start(1);
     const auto scheme = [&](const std::string& told, bool gone) {
-        window->MenuItem(QStringLiteral("NScheme"))->trigger();
-        TFormScheme& form = *window->findChildren<TFormScheme*>().back();
-        for (const char* pn : {"1", "2", "3"}) {
-            SetControl(form, "edt1", QString::fromLatin1(pn));
-            Press(form, "BtnAdd");
-        }
-        SetControl(form, "EdtInterval", QStringLiteral("600000"));
+        TFormScheme& form = OpenScheme("600000");
         if (gone)
             http.responder = [this](const HttpEndpoint::Request&) {
                 window->TermList().DelMenu1();
@@ -623,6 +652,171 @@ TEST_F(WebChannelTest, EveryCommandWhoseCallFailsStopsAndSaysSoOnce) {
         EXPECT_EQ(http.requests.size(), 1u);
     }
     HoldWaitClock(false);
+}
+
+// The service holds every call until the test answers it.
+std::optional<HttpEndpoint::Response> Held(const HttpEndpoint::Request&) { return std::nullopt; }
+
+// A scheme or a point list faster than the service: its frames are queued behind the first
+// one's call. That call failing ends the command, told once; the frames still queued never
+// reach the service, and no scheme row that did not go reads "已发送".
+TEST_F(WebChannelTest, ACommandBehindASlowServiceEndsAtItsFirstFailedCallAndDropsWhatItQueued) {
+    window->SendEngine().Hooks.Delay = [](unsigned) {};  // the list's pacing
+    TFormScheme* scheme = nullptr;
+    struct Case {
+        const char* tool;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"测试方案",
+         [&] {
+             scheme = &OpenScheme("1");
+             Press(*scheme, "BtnSend");
+             EXPECT_EQ(Statuses(*scheme), std::vector<std::string>(3, "已发送"));
+         }},
+        {"分帧下发",
+         [&] {
+             scheme = nullptr;
+             script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
+             window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
+             EXPECT_TRUE(script.AllRun());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        http.requests.clear();
+        prompt.calls.clear();
+        http.responder = Held;
+        c.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+        EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
+        ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
+        ASSERT_TRUE(CallsEnded(1));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(http.requests.size(), 1u);
+        ExpectToldOnce(prompt, std::string("WebService回复异常：终端不在线，") + c.tool + "已停止。", c.tool);
+        if (scheme) {
+            EXPECT_EQ(Statuses(*scheme), std::vector<std::string>(3, "未发送"));
+            scheme->close();
+        }
+    }
+}
+
+// 通讯方式 confirmed on the web service it was on, its time-out raised: the calls queued behind
+// a slow one stay and go out, with the time-out of when each is posted; nothing is told. With
+// another address they are dropped as by a switch.
+TEST_F(WebChannelTest, TheChannelDialogConfirmedOnTheSameWebServiceKeepsTheQueuedCalls) {
+    http.responder = Held;
+    TSendEngine& engine = window->SendEngine();
+    engine.SendRequest(0x0C, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    engine.SendRequest(0x0C, 3, 0);
+    engine.SendRequest(0x0C, 4, 0);
+    EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
+    script.Then("TSetServerForm", {{"edt2", "700"}}, "BtnOK");
+    window->MenuItem(QStringLiteral("BtnServer"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(window->FChannelType, 3);
+    EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(Answer()); };
+    ASSERT_TRUE(http.Answer(0, Answer()));
+    ASSERT_TRUE(CallsEnded(3));
+    EXPECT_NE(FrameOfCall(http.requests[1]).find("00 00 04 00"), std::string::npos);  // 0CH F3
+    EXPECT_NE(http.requests[2].body.find("700000"), std::string::npos);
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+
+    // Another address is another service: the calls waiting are dropped, told per terminal.
+    http.requests.clear();
+    http.responder = Held;
+    engine.SendRequest(0x0C, 2, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    engine.SendRequest(0x0C, 3, 0);
+    script.Then("TSetServerForm", {{"edt1", QString::fromStdString(http.Url("/other"))}}, "BtnOK");
+    window->MenuItem(QStringLiteral("BtnServer"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(window->Channels().WebCallsPending(), 1u);
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"通讯方式已切换，终端1234-0001等待WebService调用的1帧报文已丢弃。"});
+    ASSERT_TRUE(http.Answer(0, Answer()));
+    ASSERT_TRUE(CallsEnded(1));
+}
+
+// The clock query run with its form closed: the form opened again shows the requests sent and
+// the answers received meanwhile, and why the run stopped.
+TEST_F(WebChannelTest, TheClockFormOpenedAgainShowsTheRunCountedWhileItWasClosed) {
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(Answer()); };
+    script.Then("TFQueryF1", [&](QDialog& d) {
+        SetControl(d, "edtsec", QStringLiteral("600000"));
+        Press(d, "btnStart");
+        d.reject();
+    });
+    window->MenuItem(QStringLiteral("mniN6"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    for (size_t n = 1; n <= 3; ++n) {
+        window->tmrQueryF1Timer();
+        ASSERT_TRUE(CallsEnded(n));
+    }
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(ExceptionAnswer()); };
+    window->tmrQueryF1Timer();
+    ASSERT_TRUE(CallsEnded(4));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QueryTimerEnabled(*window->tmrQueryF1));
+    script.Then("TFQueryF1", [&](QDialog& d) {
+        auto& q = static_cast<TFQueryF1&>(d);
+        EXPECT_EQ(q.EdtSend->text(), QStringLiteral("4"));
+        EXPECT_EQ(q.EdtRec->text(), QStringLiteral("3"));
+        EXPECT_EQ(q.lblState->text(), QStringLiteral("已停止：WebService回复异常：终端不在线"));
+        d.reject();
+    });
+    window->MenuItem(QStringLiteral("mniN6"))->trigger();
+    EXPECT_TRUE(script.AllRun());
+    ExpectToldOnce(prompt, "WebService回复异常：终端不在线，定时查询日历时钟已停止。", "定时查询日历时钟");
+}
+
+// 文件下装 behind a service slower than its no-answer tick: a tick while the segment's call is
+// under way gives way, and each round of a tick sends the segment once, after the call of the
+// round before has ended.
+TEST_F(WebChannelTest, ADownloadBehindAServiceSlowerThanItsTickSendsEachSegmentOncePerRound) {
+    // The rounds pause a millisecond, not a second.
+    const TTickedClock clock;
+    const std::string file = env.File("slow.bin");
+    std::ofstream(file) << "123456789";
+    http.responder = Held;
+    const std::string why = "WebService回复异常：终端不在线";
+    const std::string nothingRuns = "^_^还没开始下传文件^_^";
+    TFFileDownload form(window.get());
+    PrepareDownload(form, file);
+    Press(form, "btnDownAll");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    // Ticks inside the call give way.
+    for (int i = 0; i < 3; ++i) {
+        form.Timer2Timer();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(http.requests.size(), 1u);
+    EXPECT_TRUE(prompt.calls.empty());
+    ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.Notices().size() == 1; }, 600000));
+    // The tick's three rounds: each waits for the call of the one before, and a tick meanwhile
+    // starts none.
+    SetWaitClockSpeed(1000);
+    form.Timer2Timer();
+    for (size_t round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == round + 1; }, 600000));
+        for (int i = 0; i < 3; ++i) {
+            form.Timer2Timer();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(http.requests.size(), round + 1);
+        ASSERT_TRUE(http.Answer(round, ExceptionAnswer()));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompt.Notices().size() == 7; }, 600000));
+    SetWaitClockSpeed(0.001);
+    EXPECT_EQ(http.requests.size(), 4u);
+    EXPECT_FALSE(form.Timer2->isActive());
+    ExpectTold(prompt, {why, nothingRuns, why, nothingRuns, why, nothingRuns, why + "，文件下装已停止。"}, "文件下装");
+    // Segment 0 of the file each time.
+    for (const auto& r : http.requests) EXPECT_NE(FrameOfCall(r).find("31 32 33"), std::string::npos);
 }
 
 // Calls queued behind a slow service when the operator switches to another channel: none goes
@@ -766,22 +960,11 @@ TEST_F(WebChannelTest, TheGroupTransferSkipsATickInsideItsOwnCall) {
 }
 
 // A transfer whose call fails stops (the row stopped, the file closed) with its timer on, and
-// the failure is the notice's, about the transfer. Its tick's rounds call again, each call
-// failing: 文件下装 has ended after its three rounds (the last call's failure ends it, told
-// once; the earlier calls were left behind by the next round, their failures still the
-// transfer's); 文件传输 in messages goes on with its 30-s cycle.
+// the failure is the notice's, about the transfer. Its tick's rounds call again, each after the
+// call of the round before has failed: 文件下装 has ended after its three rounds (the last
+// call's failure ends it, told once); 文件传输 in messages goes on with its 30-s cycle.
 TEST_F(WebChannelTest, ATransferWhoseCallFailsStopsAndItsTickCallsAgain) {
-    // Nothing times out; the timers tick when the test says.
-    struct TClock {
-        TClock() {
-            HoldWaitClock(true);
-            SetWaitClockSpeed(0.001);
-        }
-        ~TClock() {
-            SetWaitClockSpeed(1);
-            HoldWaitClock(false);
-        }
-    } clock;
+    const TTickedClock clock;
     const std::string file = env.File("t.bin");
     std::ofstream(file) << "123456789";
     http.responder = [](const HttpEndpoint::Request&) {
@@ -807,25 +990,19 @@ TEST_F(WebChannelTest, ATransferWhoseCallFailsStopsAndItsTickCallsAgain) {
     {
         SCOPED_TRACE("文件下装");
         TFFileDownload form(window.get());
-        form.show();
-        form.Rows().Add({{DownFile::Name, file},
-                         {DownFile::Id, "1"},
-                         {DownFile::Order, "0"},
-                         {DownFile::Size, "9"},
-                         {DownFile::Segments, "3"},
-                         {DownFile::SegSize, "3"},
-                         {DownFile::CurSeg, "0"}});
-        form.tlDownFiles->setCurrentItem(form.tlDownFiles->topLevelItem(0));
+        PrepareDownload(form, file);
         Press(form, "btnDownAll");
         ASSERT_TRUE(settled(1, 1));
         EXPECT_EQ(form.RunningRow(), -1);
         EXPECT_EQ(form.Rows().State(0), TRowState::Idle);
         EXPECT_TRUE(form.Timer2->isActive());
         ExpectTold(prompt, {why}, "文件下装");
-        tick([&] { form.Timer2Timer(); }, 4, 5);
+        // Each round's call reaches the service and ends before the next round; the last
+        // round's failure is the stop.
+        tick([&] { form.Timer2Timer(); }, 4, 7);
         EXPECT_EQ(form.RunningRow(), -1);
         EXPECT_FALSE(form.Timer2->isActive());
-        ExpectTold(prompt, {why, nothingRuns, why, why, why + "，文件下装已停止。"}, "文件下装");
+        ExpectTold(prompt, {why, nothingRuns, why, nothingRuns, why, nothingRuns, why + "，文件下装已停止。"}, "文件下装");
     }
     {
         SCOPED_TRACE("文件传输");

@@ -153,6 +153,17 @@ TEST_F(ProduceFormTest, UserNameOfAnotherLengthStopsAfterTheGroupsBeforeIt) {
     EXPECT_EQ(sent[0].data, (std::vector<uint8_t>{50, 1, 0x05, 0x30, 0x07, 15}));
 }
 
+// A sequence whose frame did not go (its terminal offline) ends there: nothing after it, and
+// one notice names why and the sequence.
+TEST_F(ProduceFormTest, ASequenceEndsAtItsFirstFrameThatDidNotGoToldOnce) {
+    EditorHost().Outcome = [] { return TSendOutcome::NotSent("终端不在线！！！", "1234-0001"); };
+    for (const char* g : {"CBF1", "CBF3", "CBF4"}) Set(g, true);
+    Press(Form(), "BtnCommParamGet");
+    EXPECT_THAT(SentFns(), ElementsAre(1));
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"终端不在线，生产调试已停止。"});
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+}
+
 TEST_F(ProduceFormTest, NothingTickedOrABadAddressSendsNothing) {
     Press(Form(), "BtnCommParamSet");
     EXPECT_EQ(prompt.onlyText(), "请至少选择一个参数！！");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fakes/HeldUpgradeClock.h"
+#include "fakes/LoopbackPeers.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
 #include "platform/IniFile.h"
@@ -46,7 +47,7 @@ protected:
         clock.BytesRead = [this] { return BytesRead(); };
         clock.Hold(speed);
         IniFile ini(ProgramFile("Config.INI"));
-        ini.WriteInteger("UPDATE_PARA", "SRV_PORT", 0);
+        ini.WriteInteger("UPDATE_PARA", "SRV_PORT", ClosedLoopbackPort());
         ini.WriteInteger("UPDATE_PARA", "Login_Delay", 1);
         ini.WriteBool("UPDATEINFO", "TurnAfter", false);
         ini.WriteBool("UPDATEINFO", "AutoUpdate", false);

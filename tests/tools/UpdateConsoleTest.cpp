@@ -124,12 +124,13 @@ TEST_F(UpgradeFileLoad, SettingsRoundTripAndKeepDefaults) {
 }
 
 // The keys whose values open the server or travel in the upgrade's frames, holding values past
-// their fields: each gives its default and is told once; the others are read as they are.
+// their fields: each gives its default and is told once; the others are read as they are. The
+// server listens on a port of 1~65535; a switch port of 0 (no address set) travels as it is.
 TEST_F(UpgradeFileLoad, SettingsPastTheirFieldGiveTheirDefaultsAndAreTold) {
     const std::string ini = Path("Config.INI");
     {
         std::ofstream out(ini, std::ios::binary);
-        out << "[UPDATE_PARA]\nSRV_PORT=70000\nFMPort=65536\nFBPort=-1\nMainPort=7000\n"
+        out << "[UPDATE_PARA]\nSRV_PORT=0\nFMPort=0\nFBPort=65536\nMainPort=7000\n"
                "[UPDATEINFO]\nFileKind=256\nRebootTimes=300\nTermOper=abc\nBlockSize=1024\n";
     }
     RefusedSettings refused;
@@ -146,10 +147,10 @@ TEST_F(UpgradeFileLoad, SettingsPastTheirFieldGiveTheirDefaultsAndAreTold) {
     EXPECT_EQ(f.RebootTimes, 30);
     EXPECT_EQ(f.TermOper, 0);
     EXPECT_EQ(f.BlockSize, 1024);
-    EXPECT_EQ(refused.Said(), (std::vector<std::string>{
-                                  "[UPDATE_PARA] SRV_PORT=70000 -> 9001", "[UPDATE_PARA] FMPort=65536 -> 0",
-                                  "[UPDATE_PARA] FBPort=-1 -> 0", "[UPDATEINFO] FileKind=256 -> 1",
-                                  "[UPDATEINFO] RebootTimes=300 -> 30", "[UPDATEINFO] TermOper=abc -> 0"}));
+    EXPECT_EQ(refused.Said(),
+              (std::vector<std::string>{"[UPDATE_PARA] SRV_PORT=0 -> 9001", "[UPDATE_PARA] FBPort=65536 -> 0",
+                                        "[UPDATEINFO] FileKind=256 -> 1", "[UPDATEINFO] RebootTimes=300 -> 30",
+                                        "[UPDATEINFO] TermOper=abc -> 0"}));
 }
 
 // ---- the window and its server ------------------------------------------------------------

@@ -83,11 +83,12 @@ TEST_F(SysParaDialog, GroupFollowsTheServerAndSaveWritesEveryKey) {
     EXPECT_EQ(groupEnabled, (std::vector<bool>{false, true}));
 
     const IniFile ini(ProgramFile("Config.INI"));
+    const std::string srvPort = std::to_string(form->UpdatePara.SrvPort);
     const std::vector<std::pair<const char*, std::string>> expected = {
-        {"SRV_PORT", "0"},        {"MAX_CONNNUM", "20"},     {"COLLDATA_DELAY", "3"},  {"TERMHB_DELAY", "30"},
-        {"MAX_THREADCACH", "7"},  {"CheckoutPacks", "12"},   {"Login_Delay", "4"},     {"FMIP", "10.0.0.1"},
-        {"FMPort", "9100"},       {"FBIP", "10.0.0.2"},      {"FBPort", "9200"},       {"FAPN", "ABCDEFGHIJKLMNOP"},
-        {"Max_Task", "25"},       {"MainIP", "192.0.2.7"},   {"MainPort", "7000"},     {"APN", "CMNET"}};
+        {"SRV_PORT", srvPort},   {"MAX_CONNNUM", "20"},   {"COLLDATA_DELAY", "3"}, {"TERMHB_DELAY", "30"},
+        {"MAX_THREADCACH", "7"}, {"CheckoutPacks", "12"}, {"Login_Delay", "4"},    {"FMIP", "10.0.0.1"},
+        {"FMPort", "9100"},      {"FBIP", "10.0.0.2"},    {"FBPort", "9200"},      {"FAPN", "ABCDEFGHIJKLMNOP"},
+        {"Max_Task", "25"},      {"MainIP", "192.0.2.7"}, {"MainPort", "7000"},    {"APN", "CMNET"}};
     for (const auto& [key, value] : expected) EXPECT_EQ(ini.ReadString("UPDATE_PARA", key, "?"), value) << key;
     EXPECT_EQ(form->UpdatePara.MaxTask, 25);
 }
@@ -102,15 +103,20 @@ TEST_F(SysParaDialog, StartSavesAndOpensTheServerABadPortSavesNothing) {
     Press(d, QStringLiteral("butDefault"));
     EXPECT_EQ(BoxTexts(prompt).size(), 1u);
     EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FMPort", "?"), "?");
-    // The server's port past two bytes would listen on its low bits (70000 on 4464).
+    // The server's port past two bytes would listen on its low bits (70000 on 4464), and on 0
+    // where no terminal knows to dial.
+    const QString srvPort = QString::number(form->UpdatePara.SrvPort);
     SetControl(d, QStringLiteral("MastPortEdit"), QStringLiteral("9100"));
-    SetControl(d, QStringLiteral("rznedtServerPort"), QStringLiteral("70000"));
-    Press(d, QStringLiteral("butDefault"));
-    ASSERT_EQ(BoxTexts(prompt).size(), 2u);
-    EXPECT_EQ(BoxTexts(prompt)[1], "网络服务端口：数值范围为0~65535");
-    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "SRV_PORT", "?"), "0");
-    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FMPort", "?"), "?");
-    SetControl(d, QStringLiteral("rznedtServerPort"), QStringLiteral("0"));
+    for (const char* port : {"70000", "0"}) {
+        SCOPED_TRACE(port);
+        SetControl(d, QStringLiteral("rznedtServerPort"), QString::fromLatin1(port));
+        Press(d, QStringLiteral("butDefault"));
+        EXPECT_EQ(BoxTexts(prompt).back(), "网络服务端口：数值范围为1~65535");
+        EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "SRV_PORT", "?"), srvPort.toStdString());
+        EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FMPort", "?"), "?");
+    }
+    EXPECT_EQ(BoxTexts(prompt).size(), 3u);
+    SetControl(d, QStringLiteral("rznedtServerPort"), srvPort);
 
     SetControl(d, QStringLiteral("MastPortEdit"), QStringLiteral("9100"));
     SetControl(d, QStringLiteral("edtLogin_Delay"), 9);

@@ -435,6 +435,19 @@ TEST_F(VerifyMeter, InsideAnotherWaitNeitherRaiseNorRunStarts) {
 }
 
 // A denial ends the run where it stands, and the window says why: nothing more is sent.
+// A frame of the run that did not go (its terminal offline) ends the run there: its log says
+// why once, nothing more is sent, and no box opens.
+TEST_F(VerifyMeter, AFrameThatDidNotGoEndsTheRunAndItsLogSaysWhy) {
+    TickFirst(2);
+    EditorHost().Outcome = [] { return TSendOutcome::NotSent("终端不在线！！！", "1234-0001"); };
+    prompt.answers.push_back(UiPrompt::Answer::Yes);
+    Form().butVerifyClick();
+    EXPECT_THAT(LogLines(), ElementsAre("升源成功", "第1表位下初始化命令！", "终端不在线！！！", "自动校表已停止！"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].fn, 201);
+    EXPECT_EQ(prompt.calls.size(), 1u);  // the question that started the run
+}
+
 TEST_F(VerifyMeter, ADenialEndsTheRunAndTheWindowSaysWhy) {
     TickFirst(2);
     EditorHost().SendFrame = [this](TSendFrameStream&, uint8_t afn, uint16_t fn, uint16_t pn) {

@@ -234,6 +234,14 @@ inline uint16_t DecodePn(uint8_t da1, uint8_t da2) {
 }
 // index(DT1) + DT2 x 8.
 inline uint16_t DecodeFn(uint8_t dt1, uint8_t dt2) { return static_cast<uint16_t>(BitToIndex(dt1) + dt2 * 8); }
+// Whether a received DA names one point as EncodePnDA writes it: DA 00 00 (point 0) or a DA2
+// of 01H-FFH with one bit of DA1 (points 1-2040). Any other DA (DA2 00H with DA1 other than
+// 00H, a DA1 empty or with several bits) decodes to a number whose encoding is another DA.
+inline bool DANamesOnePoint(uint8_t da1, uint8_t da2) {
+    return (da1 == 0 && da2 == 0) || (da2 != 0 && BitToIndex(da1) != 0);
+}
+// The same for a received DT: DT 00 00 (Fn 0) or one bit of DT1 (Fn 1-2048).
+inline bool DTNamesOneFn(uint8_t dt1, uint8_t dt2) { return (dt1 == 0 && dt2 == 0) || BitToIndex(dt1) != 0; }
 inline uint16_t PnOfDADT(const uint8_t* dadt) { return DecodePn(dadt[0], dadt[1]); }
 inline uint16_t FnOfDADT(const uint8_t* dadt) { return DecodeFn(dadt[2], dadt[3]); }
 void AnswerCodeText(int code, std::string& text);

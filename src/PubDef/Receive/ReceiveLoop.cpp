@@ -128,14 +128,16 @@ void TReceiveLoop::Answer(const TReceiveFrameStream& Frame, uint8_t Afn, uint64_
         FDispatch.Settings.AddrType = Settings.AddrType;
         FDispatch.NoteLinkFrame(Frame, to);
         if (Globals().CurTermType == 1) {
-            // The answer names the frame's point again: a DA that decodes past what the coding
-            // names (DA2 00H with a point's bit) would come back as another point.
-            const uint16_t pn = Frame.GetPn();
-            if (PnRange().HoldsWhole(pn))
-                ReturnAFN02(static_cast<uint8_t>(Frame.GetFn()), pn, to);
-            else if (UpShown()) {
-                const auto at = [&Frame](size_t i) { return i < Frame.Size() ? Frame.Memory()[i] : uint8_t{0}; };
-                Up(Format("信息点DA=%.2X %.2X不合法,不予确认", at(14), at(15)));
+            // The answer names the frame's point and Fn again, encoded from their numbers: a DA
+            // or DT that names no single one (DA2 00H with a DA1 other than 00H, several bits)
+            // would come back as another, so it is shown and not answered.
+            const auto at = [&Frame](size_t i) { return i < Frame.Size() ? Frame.Memory()[i] : uint8_t{0}; };
+            if (!DANamesOnePoint(at(14), at(15))) {
+                if (UpShown()) Up(Format("信息点DA=%.2X %.2X不合法,不予确认", at(14), at(15)));
+            } else if (!DTNamesOneFn(at(16), at(17))) {
+                if (UpShown()) Up(Format("信息类DT=%.2X %.2X不合法,不予确认", at(16), at(17)));
+            } else {
+                ReturnAFN02(Frame.GetFn(), Frame.GetPn(), to);
             }
         } else if (Hooks.SendRequest)
             Hooks.SendRequest(0x00, 1, 0, to);
@@ -287,7 +289,7 @@ void TReceiveLoop::ParseInBuf2(const uint8_t* Buf, int Len, uint64_t Socket) {
     ShowAndDispatch(frame, frame.GetAFN(), Socket, true);
 }
 
-std::vector<uint8_t> TReceiveLoop::Afn02AnswerUnit(uint8_t Fn, uint16_t Pn, uint8_t RanAFN02) {
+std::vector<uint8_t> TReceiveLoop::Afn02AnswerUnit(uint16_t Fn, uint16_t Pn, uint8_t RanAFN02) {
     std::vector<uint8_t> unit(6);
     unit[0] = 0x02;
     uint8_t dadt[4] = {};
@@ -298,7 +300,7 @@ std::vector<uint8_t> TReceiveLoop::Afn02AnswerUnit(uint8_t Fn, uint16_t Pn, uint
     return unit;
 }
 
-void TReceiveLoop::ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To) {
+void TReceiveLoop::ReturnAFN02(uint16_t Fn, uint16_t Pn, const TFrameSender& To) {
     if (Hooks.SendFrame && Hooks.SendFrame(Afn02AnswerUnit(Fn, Pn, Settings.RanAFN02), 0x00, 3, 0, To) && DownShown())
         Down(Settings.RanAFN02 != 0 ? "主站否认!" : "主站确认!");
 }

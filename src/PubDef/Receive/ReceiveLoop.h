@@ -68,12 +68,12 @@ public:
     void ParseInBuf2(const uint8_t* Buf, int Len, uint64_t Socket);
     // The AFN 00H F3 answer to an AFN 02H frame of To (deny or confirm by RanAFN02 bit 0); its
     // line only when the answer left.
-    void ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To);
+    void ReturnAFN02(uint16_t Fn, uint16_t Pn, const TFrameSender& To);
 
     // The line of a front-end processor reply code ("0001" ...); "" for other codes.
     static std::string FrontReplyText(const std::string& Code);
     // The 6-byte data unit of ReturnAFN02.
-    static std::vector<uint8_t> Afn02AnswerUnit(uint8_t Fn, uint16_t Pn, uint8_t RanAFN02);
+    static std::vector<uint8_t> Afn02AnswerUnit(uint16_t Fn, uint16_t Pn, uint8_t RanAFN02);
 
 private:
     void Up(const std::string& Text) const;

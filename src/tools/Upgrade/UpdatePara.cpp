@@ -36,12 +36,13 @@ std::string TxSocketPara::JoinedAddrList() const {
 
 const TUpdateParaKeys& UpdateParaKeys() {
     static const TUpdateParaKeys keys = [] {
-        const TFieldRange port = TFieldRange::OfBytes(2);
+        // The switch ports are two bytes of a frame's data unit, 0 where no address is set.
+        const TFieldRange switchPort = TFieldRange::OfBytes(2);
         const TFieldRange byte = TFieldRange::OfBytes(1);
         TUpdateParaKeys k;
-        k.SrvPort = TSettingKey::Number(kPara, "SRV_PORT", port);
-        k.FMPort = TSettingKey::Number(kPara, "FMPort", port);
-        k.FBPort = TSettingKey::Number(kPara, "FBPort", port);
+        k.SrvPort = TSettingKey::Number(kPara, "SRV_PORT", PortRange());
+        k.FMPort = TSettingKey::Number(kPara, "FMPort", switchPort);
+        k.FBPort = TSettingKey::Number(kPara, "FBPort", switchPort);
         k.FileKind = TSettingKey::Number(kInfo, "FileKind", byte);
         k.RebootTimes = TSettingKey::Number(kInfo, "RebootTimes", byte);
         k.TermOper = TSettingKey::Number(kInfo, "TermOper", byte);

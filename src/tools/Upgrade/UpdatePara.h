@@ -15,8 +15,8 @@
 // byte of the upgrade file's head). The loaders read them through these (a value past its field
 // is told and its default runs), and the dialogs check the same ranges.
 struct TUpdateParaKeys {
-    TSettingKey SrvPort;  // two bytes (0: any free port)
-    TSettingKey FMPort;   // two bytes
+    TSettingKey SrvPort;  // PortRange: the port the console listens on
+    TSettingKey FMPort;   // two bytes of the switch parameters (0: no address set)
     TSettingKey FBPort;
     TSettingKey FileKind;     // a byte
     TSettingKey RebootTimes;  // a byte
