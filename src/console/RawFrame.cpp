@@ -55,7 +55,7 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
         if (!Form.Targets && (channel == 2 || channel == 3)) selectedNow = engine.TakeTargets();
         std::vector<TSendTarget>& targets = Form.Targets ? *Form.Targets : selectedNow;
         if (!targets.empty()) terminal = targets.front().Address;
-        TSendOutcome outcome{TSendOutcome::TKind::Went, {}, terminal, 0};
+        TSendOutcome outcome = TSendOutcome::Went(terminal);
         bool written = true;
         switch (channel) {
             case 0:

@@ -399,13 +399,7 @@ std::vector<uint64_t> TCommandWatch::Queued() const {
     return queued;
 }
 
-bool TCommandWatch::Stop(const TSendOutcome& why) { return End(state_, why); }
-
 bool TCommandWatch::Stop(const std::string& why) { return End(state_, TSendOutcome::NotSent(why)); }
-
-void TCommandWatch::Failed(const TSendOutcome& why) const {
-    TToldHold::ToNotice(state_->About(why.Terminal), QString::fromStdString(why.Why));
-}
 
 TSendOutcome TCommandWatch::Send(const std::function<void()>& send) {
     const std::shared_ptr<TState> state = state_;
@@ -444,11 +438,7 @@ TSendOutcome TCommandWatch::Send(const std::function<void()>& send) {
         if (outcome.Call != 0 && state->generation == generation) state->calls.push_back(outcome.Call);
         return outcome;
     }
-    if (outcome.Why.empty()) {
-        const QStringList held = hold.Texts();
-        outcome.Why = !held.isEmpty() ? held.back().toStdString() : !raised.empty() ? raised : "报文未发出";
-    }
-    hold.Clear();
+    outcome.Why = NotSentWhy(outcome, hold, raised.empty() ? "报文未发出" : raised);
     NotSent(state, outcome);
     return outcome;
 }
@@ -459,7 +449,9 @@ void TCommandWatch::NotSent(const std::shared_ptr<TState>& state, const TSendOut
         // The step's own stop first: whether a tick or round resumes the command.
         const TGoesOn goesOn = state->goesOn;
         if (goesOn(why)) {
-            if (state->armed && !state->ended) TToldHold::ToNotice(state->About(why.Terminal), QString::fromStdString(why.Why));
+            // A failure the tick or a round will try again: the notice's, counted when it repeats.
+            if (state->armed && !state->ended)
+                TToldHold::ToNotice(state->About(why.Terminal), QString::fromStdString(why.Why));
             return;
         }
     }
@@ -650,6 +642,8 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
 
 bool TSendEngine::WebCallBusy() const { return settings_.FChannelType == 3 && channels_.WebCallsPending() > 0; }
 
+bool TSendEngine::TickGivesWay() const { return WebCallBusy() || (WaitRunning() && RequestWaits()); }
+
 bool TSendEngine::RequestWaits() const {
     return settings_.FChannelType == 1 && !channels_.ClientSocket1.Connected() && !InHandler();
 }
@@ -762,7 +756,7 @@ void TSendEngine::SendStream(TSendFrameStream& Stream, const std::string& addres
         case 1:
         case 2:
             if (WriteFrame(channel, Stream, TargetConnection(Stream)))
-                outcome_ = {TSendOutcome::TKind::Went, {}, address, 0};
+                outcome_ = TSendOutcome::Went(address);
             else
                 NotSent(channel);
             break;

@@ -106,8 +106,8 @@ struct TSendHooks {
 //
 // A command that goes on after a frame that did not go (a transfer: its timer and retry rounds
 // try again) gives goesOn: its own stop of that step, which answers whether a tick or round
-// will resume it. If so the failure is told with Failed, in the notice about the command and
-// its terminal (a repeat counts on its entry), and the command is not ended.
+// will resume it. If so the failure is told in the notice about the command and its terminal (a
+// repeat counts on its entry), and the command is not ended.
 class TCommandWatch {
 public:
     using TEnd = std::function<bool(const TSendOutcome& why)>;
@@ -132,12 +132,7 @@ public:
     // The command stops on its own for why (the terminal named, else its first): ended and
     // told as above, once. False when the watch is not armed, has ended the command already,
     // or the end found nothing under way.
-    bool Stop(const TSendOutcome& why);
     bool Stop(const std::string& why);
-    // A step of the command failed for why and the command goes on (its timer or retry rounds
-    // try again): told in the notice about the command and the terminal, never in a box. A
-    // failure told again counts on its entry.
-    void Failed(const TSendOutcome& why) const;
     // The command's web-service calls queued or under way, oldest first; those still queued
     // (the end drops them).
     std::vector<uint64_t> Calls() const;
@@ -320,6 +315,9 @@ public:
     // On the web-service channel, a call is under way or queued (a cycle's own, a transfer's,
     // the operator's): a cycle's tick gives way, skipped and uncounted.
     bool WebCallBusy() const;
+    // A send of a timer's tick now would fall behind a web-service call, or inside another wait
+    // that refuses it (a front-end link that is down): the tick gives way.
+    bool TickGivesWay() const;
     // Whether a request sent now waits in the message loop: the connect of a front-end link
     // that is down (outside a handler).
     bool RequestWaits() const;

@@ -69,11 +69,7 @@ TSendOutcome SendCommandFrame(IEditorHost& host, const std::function<void()>& se
         send();
         outcome = host.Outcome();
         if (outcome.Left()) return outcome;
-        if (outcome.Why.empty()) {
-            const QStringList held = hold.Texts();
-            outcome.Why = held.isEmpty() ? std::string("报文未发出") : held.back().toStdString();
-        }
-        hold.Clear();
+        outcome.Why = NotSentWhy(outcome, hold);
     }
     const QString stopped = StoppedText(outcome.Why, QString::fromUtf8(what));
     if (tell) {

@@ -8,6 +8,7 @@
 #include <string>
 
 class QString;
+class TToldHold;
 
 struct TSendOutcome {
     enum class TKind { NotSent, Went, Queued };
@@ -24,7 +25,12 @@ struct TSendOutcome {
     static TSendOutcome NotSent(std::string why, std::string terminal = {}, uint64_t call = 0) {
         return {TKind::NotSent, std::move(why), std::move(terminal), call};
     }
+    static TSendOutcome Went(std::string terminal = {}) { return {TKind::Went, {}, std::move(terminal), 0}; }
 };
+
+// Why a send that did not go did not: its outcome's why, else the last text it told (held back by
+// hold), else fallback. What hold keeps is forgotten: the one message of the command's stop says it.
+std::string NotSentWhy(const TSendOutcome& outcome, TToldHold& hold, const std::string& fallback = "报文未发出");
 
 // How a command that stops at a frame that did not go says so: the why without its own closing
 // marks ("终端不在线！！！"), then "，<what>已停止。".

@@ -269,8 +269,7 @@ void TAFF1SetForm::btnDelFileClick() {
 bool TAFF1SetForm::TickBlocked() const {
     if (calls_ > 0) return true;
     TMainForm* window = MainForm.data();
-    return window &&
-           (window->SendEngine().WebCallBusy() || (WaitRunning() && window->SendEngine().RequestWaits()));
+    return window && window->SendEngine().TickGivesWay();
 }
 
 void TAFF1SetForm::RefuseIfSendWaits() const {

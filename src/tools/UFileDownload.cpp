@@ -243,8 +243,7 @@ int TFFileDownload::SaveFileList() {
 bool TFFileDownload::TickBlocked() const {
     if (sending_ > 0) return true;
     TMainForm* window = MainForm.data();
-    return window &&
-           (window->SendEngine().WebCallBusy() || (WaitRunning() && window->SendEngine().RequestWaits()));
+    return window && window->SendEngine().TickGivesWay();
 }
 
 void TFFileDownload::SendSegment(int Row, int64_t Number) {

@@ -48,7 +48,7 @@ public:
             return false;
         }
         sentTo.push_back(to);
-        outcome = {goes ? TSendOutcome::TKind::Went : TSendOutcome::TKind::NotSent, goes ? "" : notSentWhy, to.Address};
+        outcome = goes ? TSendOutcome::Went(to.Address) : TSendOutcome::NotSent(notSentWhy, to.Address);
         if (!goes) return false;
         return SendFrame(s, afn, fn, pn);
     }

@@ -16,9 +16,9 @@ inline void SendCommandsThroughSendFrame(TEditorHost& h) {
     };
     // A frame goes when the host's SendFrame, SendFrameDA or SendRequest takes it (a test that
     // binds its own send leaves every frame gone).
-    const auto outcome = std::make_shared<TSendOutcome>(TSendOutcome{TSendOutcome::TKind::Went});
+    const auto outcome = std::make_shared<TSendOutcome>(TSendOutcome::Went());
     const auto note = [outcome](bool went, const TSendTarget& to) {
-        *outcome = went ? TSendOutcome{TSendOutcome::TKind::Went, {}, to.Address} : TSendOutcome::NotSent({}, to.Address);
+        *outcome = went ? TSendOutcome::Went(to.Address) : TSendOutcome::NotSent({}, to.Address);
         return went;
     };
     h.Outcome = [outcome] { return *outcome; };
