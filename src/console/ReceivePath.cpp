@@ -133,11 +133,6 @@ void TReceivePath::ParseInBuf2(const uint8_t* Buf, int Len, TermConnId Socket) {
     Core.ParseInBuf2(Buf, Len, Socket);
 }
 
-void TReceivePath::ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To) {
-    RefreshSettings();
-    Core.ReturnAFN02(Fn, Pn, To);
-}
-
 bool TReceivePath::Answered(const std::function<void()>& Send) {
     try {
         Send();

@@ -111,7 +111,6 @@ public:
     // One read handed in directly (tools and tests), joined to nothing.
     void ParseInBuf(const uint8_t* Buf, int Len, TermConnId Socket);
     void ParseInBuf2(const uint8_t* Buf, int Len, TermConnId Socket);
-    void ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To);
     // Marks (or adds and stores) the terminal of Address online, bound to Socket (without one,
     // to the source of the read under way). The selection follows it, unless "固定选择终端地址"
     // keeps the operator's choice.

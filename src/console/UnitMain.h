@@ -210,7 +210,6 @@ public:
     bool dealRcvObj(TBasciFrameStream& Frame, TermConnId Socket, int& DataLen, int Index) {
         return FReplyDispatch.dealRcvObj(Frame, Socket, DataLen, Index);
     }
-    void ReturnAFN02(uint8_t Fn, uint16_t Pn, const TFrameSender& To) { FReceivePath.ReturnAFN02(Fn, Pn, To); }
     void MarkTerminalOnline(const std::string& Address, TermConnId Socket) {
         FReceivePath.MarkTerminalOnline(Address, Socket);
     }
