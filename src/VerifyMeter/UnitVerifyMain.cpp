@@ -21,7 +21,6 @@
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "editors/EditorBase.h"
-#include "platform/ConfirmedSend.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
@@ -228,6 +227,15 @@ void TfrmVerifyMain::butVerifyClick() {
     if (auto* main = qobject_cast<TMainForm*>(EditorHost().MainWindow.data())) main->BtnClearClick();
     FRunning = true;
     FTarget = target;
+    // A frame of the run that did not go, or whose call failed, ends the run: its log says
+    // why and how it ended, and the notice once.
+    if (ICommandSends* engine = EditorHostInterface().Commands())
+        FWatch.Arm(*engine, {FTarget}, "自动校表", [this](const TSendOutcome& why) {
+            if (!FRunning) return false;
+            Log(why.Why);
+            Stop();
+            return true;
+        });
     // Every end of a run logs how it ended and gives the buttons back: "校表完毕！" only after
     // the whole sequence, any other end (a stop, a denial, a bench that did not rise, an
     // error) says the run stopped.
@@ -235,6 +243,7 @@ void TfrmVerifyMain::butVerifyClick() {
         TfrmVerifyMain* f;
         bool completed = false;
         ~TFinish() {
+            f->FWatch.Disarm();
             f->FRunning = false;
             f->Log(completed ? "校表完毕！" : "自动校表已停止！");
             f->butSource->setEnabled(true);
@@ -270,9 +279,8 @@ bool TfrmVerifyMain::RunAutoCalibration() {
     }
     Log("升源成功");
     const auto send = [this](uint8_t afn, uint16_t fn, uint16_t pn) {
-        if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
         TSendFrameStream stream;
-        SendToTarget(stream, afn, fn, pn);
+        SendToTarget(stream, afn, fn, pn, true);
     };
     for (int p = 1; p <= kPositions; ++p) {
         if (!Ticked(p)) continue;
@@ -337,15 +345,19 @@ void TfrmVerifyMain::SendError(uint16_t fn, double error) {
     SendToTarget(stream, 0x05, fn, 0);
 }
 
-void TfrmVerifyMain::SendToTarget(TSendFrameStream& stream, uint8_t afn, uint16_t fn, uint16_t pn) {
+void TfrmVerifyMain::SendToTarget(TSendFrameStream& stream, uint8_t afn, uint16_t fn, uint16_t pn, bool linkCheck) {
     if (!EditorHost().SendFrameFor) return;
-    // A frame of the run that did not go ends the run: its log says why, once, and how it ended.
-    const TSendOutcome sent = SendCommandFrame(
-        EditorHostInterface(), [&] { EditorHost().SendFrameFor(stream, afn, fn, pn, FTarget); }, "自动校表",
-        [](const QString&) {});
-    if (sent.Left() || !FRunning) return;
-    Log(sent.Why);
-    Stop();
+    const auto send = [&] {
+        if (linkCheck && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+        EditorHost().SendFrameFor(stream, afn, fn, pn, FTarget);
+    };
+    // Outside a run (a step tried alone) there is nothing to end.
+    if (!FRunning) {
+        send();
+        return;
+    }
+    // A link that stays down is a frame that did not go, as any other.
+    FWatch.Send(send);
     ThrowIfStopped();
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/CommandWatch.h"
 #include "platform/SendTarget.h"
 
 class QCheckBox;
@@ -75,8 +76,9 @@ private:
     bool RunsTerminal(const TReplyEvent& event) const;
     void Stop();
     void SendError(uint16_t fn, double error);
-    // A frame of the run, to its terminal.
-    void SendToTarget(TSendFrameStream& stream, uint8_t afn, uint16_t fn, uint16_t pn);
+    // A frame of the run, to its terminal, through the run's watch.
+    // linkCheck: the front-end link is opened first when it is down.
+    void SendToTarget(TSendFrameStream& stream, uint8_t afn, uint16_t fn, uint16_t pn, bool linkCheck = false);
     bool TryRaise();
 
     THP8320* FBench;
@@ -98,6 +100,9 @@ private:
     int FWake = 0;
     uint8_t FF25Result = 0;
     TSendTarget FTarget;  // the terminal of the run
+    // Sends the run's frames; ends the run at its first that did not go (its call's failure
+    // too), told once, and its log says why.
+    TCommandWatch FWatch;
     std::array<bool, kPositions> FSuccess{};
 };
 

@@ -23,6 +23,7 @@
 #include "console/SCommer.h"
 #include "PubDef/Frame/MemoryStream.h"
 #include "console/WebService.h"
+#include "platform/SendOutcome.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -130,18 +131,6 @@ private:
     std::vector<QPointer<QTcpSocket>> retired_;  // left while events ran
 };
 
-// How a web-service call of the channel ended. Told: its pane lines said why it failed (the
-// service's exception answer, no service object, a reply that is no frame).
-struct TWsResult {
-    bool Ok = false;
-    bool Told = false;
-    std::string Why;
-    uint64_t Call = 0;     // the call's id
-    std::string Terminal;  // the terminal it named, without the list's marks
-};
-// Hears how a call ended; true when its owner took the ending (said what there was to say, or
-// the command it belonged to has ended and it does nothing), so the channel tells nothing of it.
-using TWsDone = std::function<bool(const TWsResult&)>;
 
 // What the channels need of the main window.
 struct TChannelHooks {

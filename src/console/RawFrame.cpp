@@ -69,7 +69,7 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
                 for (TSendTarget& target : targets) {
                     const int item = engine.TargetItem(target);
                     if (item < 1) {
-                        why = TSendEngine::NotListedText(target);
+                        why = NotListedText(target);
                         terminal = target.Address;
                         throw std::runtime_error("数据错误");
                     }
@@ -96,7 +96,7 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
             }
             case 3:
                 if (!targets.empty() && engine.TargetItem(targets.front()) < 1) {
-                    why = TSendEngine::NotListedText(targets.front());
+                    why = NotListedText(targets.front());
                     throw std::runtime_error("数据错误");
                 }
                 outcome.Kind = TSendOutcome::TKind::Queued;

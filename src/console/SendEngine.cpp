@@ -65,7 +65,7 @@ TSendEngine::TSendEngine(TMainStationConfigRecord& config, TChannelSettings& set
 TSendEngine::~TSendEngine() {
     // The lists' watches drop nothing through an engine that is going.
     life_.reset();
-    lists_.clear();
+    lists_ = {};
 }
 
 // ---------------------------------------------------------------- small services
@@ -219,12 +219,15 @@ bool TSendEngine::Address(TSendFrameStream& s, const TAddressee& to, uint8_t AFN
         caption = to.To->Address;
     } else if (TSendTarget* t = to.For) {
         // The command's terminal: its entry wherever it is in the list now, the address taken
-        // when the command started, the connection it is bound to now.
+        // when the command started, the connection it is bound to now. Its answers are known on
+        // the channel its frames now go out on: the terminal server's connection, none on the
+        // others (a channel switched mid-command keeps them its own).
         const int item = TargetItem(*t);
         if (item < 1) {
             outcome_.Why = NotListedText(*t);
             return false;
         }
+        t->Connection = kNoConnection;
         if (server) {
             const TermConnId conn = ConnectionOf(item);
             SetTargetConnection(s, conn);
@@ -296,7 +299,13 @@ bool TSendEngine::Listed(const TSendTarget& Target) const {
     return terms_.Listed(Target.Entry, Target.Address);
 }
 
-std::string TSendEngine::NotListedText(const TSendTarget& Target) { return "终端" + Target.Address + "已不在列表中"; }
+std::shared_ptr<void> TSendEngine::WhenGone(std::function<void(const std::vector<uint64_t>& entries)> gone) {
+    return terms_.WhenGone(std::move(gone));
+}
+
+void TSendEngine::DropCalls(const std::vector<uint64_t>& ids) { channels_.DropWebCalls(ids); }
+
+bool TSendEngine::CallQueued(uint64_t id) const { return channels_.WebCallQueued(id); }
 
 int TSendEngine::TargetItem(const TSendTarget& Target) const {
     const int item = terms_.EntryIndex(Target.Entry, Target.Address);
@@ -306,184 +315,6 @@ int TSendEngine::TargetItem(const TSendTarget& Target) const {
 
 TermConnId TSendEngine::ConnectionOf(int Item) const {
     return Hooks.TermConnection ? Hooks.TermConnection(Item) : kNoConnection;
-}
-
-struct TCommandWatch::TState {
-    TSendEngine* engine = nullptr;
-    std::weak_ptr<void> engineLife;  // the engine is gone once this expires
-    std::vector<TSendTarget> targets;
-    const char* what = "";
-    TEnd end;
-    TGoesOn goesOn;
-    std::shared_ptr<TTermList::TGoneHandler> gone;
-    bool armed = false;
-    bool ended = false;
-    // Counts armings and ends: a call of an earlier one does nothing when it ends.
-    uint64_t generation = 0;
-    std::vector<uint64_t> calls;  // queued or under way, oldest first
-
-    // What the command's messages are about: the terminal named, else its first, and the tool.
-    TAbout About(const std::string& terminal) const {
-        const std::string t = !terminal.empty() ? terminal : targets.empty() ? std::string() : targets.front().Address;
-        return {.Terminal = QString::fromStdString(t), .Tool = QString::fromUtf8(what)};
-    }
-};
-
-TCommandWatch::TCommandWatch() : state_(std::make_shared<TState>()) {}
-
-TCommandWatch::~TCommandWatch() { Disarm(); }
-
-void TCommandWatch::Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end,
-                        TGoesOn goesOn) {
-    // A command started again is a new one: what the last still had queued does not go.
-    Disarm();
-    TState& s = *state_;
-    s.engine = &engine;
-    s.engineLife = engine.life_;
-    std::erase_if(targets, [](const TSendTarget& t) { return t.Empty(); });
-    s.targets = std::move(targets);
-    s.what = what;
-    s.end = std::move(end);
-    s.goesOn = std::move(goesOn);
-    s.armed = true;
-    s.ended = false;
-    if (s.targets.empty()) return;
-    s.gone = engine.Terms().WhenGone([weak = std::weak_ptr<TState>(state_)](const std::vector<uint64_t>& ids) {
-        const std::shared_ptr<TState> state = weak.lock();
-        if (!state) return;
-        for (const TSendTarget& t : state->targets)
-            if (std::find(ids.begin(), ids.end(), t.Entry) != ids.end()) {
-                End(state, TSendOutcome::NotSent(TSendEngine::NotListedText(t), t.Address));
-                return;
-            }
-    });
-}
-
-void TCommandWatch::Disarm() {
-    TState& s = *state_;
-    DropCalls(s);
-    s.gone.reset();
-    s.targets.clear();
-    s.end = nullptr;
-    s.goesOn = nullptr;
-    s.armed = false;
-    s.ended = false;
-}
-
-void TCommandWatch::DropCalls(TState& s) {
-    ++s.generation;
-    const std::vector<uint64_t> calls = std::exchange(s.calls, {});
-    if (!calls.empty() && !s.engineLife.expired() && s.engine) s.engine->Channels().DropWebCalls(calls);
-}
-
-bool TCommandWatch::Gone() {
-    TState& s = *state_;
-    if (s.ended) return true;
-    if (!s.engine || !s.armed || s.engineLife.expired()) return false;
-    for (const TSendTarget& t : s.targets)
-        if (!s.engine->Listed(t)) {
-            End(state_, TSendOutcome::NotSent(TSendEngine::NotListedText(t), t.Address));
-            return true;
-        }
-    return false;
-}
-
-std::vector<uint64_t> TCommandWatch::Calls() const { return state_->calls; }
-
-std::vector<uint64_t> TCommandWatch::Queued() const {
-    const TState& s = *state_;
-    std::vector<uint64_t> queued;
-    if (!s.engine || s.engineLife.expired()) return queued;
-    for (uint64_t call : s.calls)
-        if (s.engine->Channels().WebCallQueued(call)) queued.push_back(call);
-    return queued;
-}
-
-bool TCommandWatch::Stop(const std::string& why) { return End(state_, TSendOutcome::NotSent(why)); }
-
-TSendOutcome TCommandWatch::Send(const std::function<void()>& send) {
-    const std::shared_ptr<TState> state = state_;
-    if (!state->engine || state->engineLife.expired() || Gone()) return TSendOutcome::NotSent("报文未发出");
-    TSendEngine& engine = *state->engine;
-    // What the send tells of a failure is said once, by the command's stop or failure.
-    TToldHold hold;
-    // The call the send queues is the command's, of this arming.
-    const uint64_t generation = state->generation;
-    const TWsDone outerDone = std::exchange(
-        engine.webDone_, [weak = std::weak_ptr<TState>(state), generation](const TWsResult& r) {
-            const std::shared_ptr<TState> s = weak.lock();
-            // Its command has ended, was stopped or started again: the call does nothing.
-            if (!s || s->generation != generation || !s->armed || s->ended) return true;
-            std::erase(s->calls, r.Call);
-            if (!r.Ok) NotSent(s, TSendOutcome::NotSent(r.Why, r.Terminal, r.Call));
-            return true;
-        });
-    struct TRestore {
-        TSendEngine& e;
-        const TWsDone& outer;
-        ~TRestore() { e.webDone_ = outer; }
-    } restore{engine, outerDone};
-    engine.outcome_ = TSendOutcome::NotSent({});
-    std::string raised;
-    try {
-        send();
-    } catch (const SilentAbort&) {
-        // A link that is down or a refusal: told, and the outcome or the held text says why.
-    } catch (const std::exception& e) {
-        raised = e.what();
-    }
-    TSendOutcome outcome = engine.outcome_;
-    if (!raised.empty() && outcome.Left()) outcome = TSendOutcome::NotSent(raised);
-    if (outcome.Left()) {
-        if (outcome.Call != 0 && state->generation == generation) state->calls.push_back(outcome.Call);
-        return outcome;
-    }
-    outcome.Why = NotSentWhy(outcome, hold, raised.empty() ? "报文未发出" : raised);
-    NotSent(state, outcome);
-    return outcome;
-}
-
-void TCommandWatch::NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why) {
-    if (!state->armed || state->ended) return;
-    if (state->goesOn) {
-        // The step's own stop first: whether a tick or round resumes the command.
-        const TGoesOn goesOn = state->goesOn;
-        if (goesOn(why)) {
-            // A failure the tick or a round will try again: the notice's, counted when it repeats.
-            if (state->armed && !state->ended)
-                TToldHold::ToNotice(state->About(why.Terminal), QString::fromStdString(why.Why));
-            return;
-        }
-    }
-    End(state, why);
-}
-
-bool TCommandWatch::End(const std::shared_ptr<TState>& state, const TSendOutcome& whyGiven) {
-    TState& s = *state;
-    if (!s.armed || s.ended) return false;
-    s.ended = true;
-    // The end may disarm or arm this watch again, or clear what why refers to: it runs on
-    // copies.
-    const TSendOutcome why = whyGiven;
-    const TAbout about = s.About(why.Terminal);
-    const QString what = QString::fromUtf8(s.what);
-    const TEnd end = s.end;
-    const uint64_t generation = s.generation;
-    // A command with calls of its own queued or under way is under way.
-    const bool calls = why.Call != 0 || !s.calls.empty();
-    const bool underWay = end ? end(why) : false;
-    // The end dropped what it still had queued, unless it armed the watch again meanwhile.
-    if (s.generation == generation) DropCalls(s);
-    if (!underWay && !calls) return false;
-    const QString text = StoppedText(why.Why, what);
-    // This entry says what the failing step told of it.
-    TToldHold::Forget(QString::fromStdString(why.Why));
-    // From inside the list's change, a tick or a call's end: the notice's, never a box, about
-    // the terminal whose frame did not go and the command.
-    const THandlerScope told;
-    const TToldAbout aboutScope(about);
-    Prompt().Message(text);
-    return true;
 }
 
 void TSendEngine::Number(TSendFrameStream& s, bool server, std::optional<uint8_t> seq) {
@@ -949,23 +780,24 @@ bool TSendEngine::SendPnList(const std::vector<uint16_t>& pns, int mode, uint8_t
     // terminal leaves the list.
     // Each list has a watch of its own, kept while calls of it may end: a list sent while
     // another's calls wait leaves those to their own list.
-    std::erase_if(lists_, [](const std::unique_ptr<TPnListRun>& l) { return !l->Running && l->Watch.Calls().empty(); });
-    lists_.push_back(std::make_unique<TPnListRun>());
-    TPnListRun& list = *lists_.back();
-    list.Watch.Arm(*this, {target}, mode == 1 ? "分帧下发" : "组帧下发",
-                   [&list](const TSendOutcome&) { return std::exchange(list.Running, false); });
+    TCommandWatch& watch = lists_.Start();
+    // Whether the list's loop runs: its end, once the loop has returned, finds nothing under way
+    // but the calls it still had.
+    const auto running = std::make_shared<bool>(true);
+    watch.Arm(*this, {target}, mode == 1 ? "分帧下发" : "组帧下发",
+              [running](const TSendOutcome&) { return std::exchange(*running, false); });
     struct TOver {
         bool& running;
         ~TOver() { running = false; }
-    } over{list.Running};
+    } over{*running};
     bool result = false;
     // One frame of the list; false once the list has ended.
     const auto frame = [&](const std::function<bool()>& send) {
-        if (!list.Running) return false;
-        const TSendOutcome outcome = list.Watch.Send([&] { result = send(); });
-        if (!outcome.Left() || !list.Running) return false;
+        if (!watch.Running()) return false;
+        const TSendOutcome outcome = watch.Send([&] { result = send(); });
+        if (!outcome.Left() || !watch.Running()) return false;
         Pace(mode);
-        return list.Running;
+        return watch.Running();
     };
     if (mode == 1) {
         for (uint16_t pn : pns)

@@ -17,7 +17,7 @@
 // send on the web-service channel waits for nothing: its call is queued behind the calls under
 // way (console/Channels.h). Every send routine leaves one outcome (Outcome: went, queued with
 // its call, or not sent and why, platform/SendOutcome.h); a command that sends over time sends
-// each frame through its TCommandWatch (below), which reads that outcome, owns the calls the
+// each frame through its TCommandWatch (platform/CommandWatch.h), which reads that outcome, owns the calls the
 // command queued and hears how they end. A frame shown as sent that its channel did not take
 // gets a line saying so.
 //
@@ -37,6 +37,7 @@
 #include "PubDef/Receive/ReplyDispatcher.h"
 #include "console/Channels.h"
 #include "console/Config.h"
+#include "platform/CommandWatch.h"
 #include "platform/SendOutcome.h"
 #include "platform/SendTarget.h"
 #include "platform/WaitLoop.h"
@@ -84,75 +85,11 @@ struct TSendHooks {
     std::function<void(int channel, const std::vector<uint8_t>& bytes)> OnWrite;
 };
 
-// The one place where a command that sends over time (a file transfer, a cycle, a period
-// send, a test scheme, a paced point list) sends its frames, ends on its own and says so. Armed
-// when the command takes its terminals, the watch sends each frame of the command (Send) and
-// reads the send's one outcome (TSendOutcome). It owns the web-service calls the command queued
-// and hears how each ends. The command ends once: when one of its terminals leaves the list (at
-// once, through TTermList::WhenGone, or when Gone() finds it gone before a send or a tick), and
-// at its first frame that did not go, whatever the channel and the reason (the terminal
-// offline, the link down, a refused send, a call that failed or was dropped), told once about
-// the terminal whose frame it was. The end is given that outcome, for the form's own state
-// line; it stops the command's timers, retry rounds and posted steps, and answers whether the
-// command was under way (a command with calls of its own queued or under way is). If so the
-// operator is told once, in the notice whether the command's form is open or not, naming the
-// tool, the terminal and why: "<why>，<what>已停止。" ("终端<address>已不在列表中，…" for a
-// terminal gone); what the failing send told meanwhile is said by that one entry. The end drops
-// the calls the command still has queued (none goes out), and a call of it that ends after the
-// end, after Disarm or after the watch is armed again does nothing. Gone() stays true until the
-// watch is armed again, so nothing of the command starts again. A terminal that is listed but
-// offline ends nothing by itself; a command without terminal (none was selected) is never gone:
-// its sends say so.
-//
-// A command that goes on after a frame that did not go (a transfer: its timer and retry rounds
-// try again) gives goesOn: its own stop of that step, which answers whether a tick or round
-// will resume it. If so the failure is told in the notice about the command and its terminal (a
-// repeat counts on its entry), and the command is not ended.
-class TCommandWatch {
-public:
-    using TEnd = std::function<bool(const TSendOutcome& why)>;
-    using TGoesOn = std::function<bool(const TSendOutcome& why)>;
-    TCommandWatch();
-    ~TCommandWatch();
-    TCommandWatch(const TCommandWatch&) = delete;  // the list's handler and the calls hold it
-    TCommandWatch& operator=(const TCommandWatch&) = delete;
-    void Arm(TSendEngine& engine, std::vector<TSendTarget> targets, const char* what, TEnd end, TGoesOn goesOn = {});
-    // The command has been stopped by the operator, or ended: its calls still queued are
-    // dropped, and nothing of it is watched any more.
-    void Disarm();
-    // Whether the command has ended since it was armed: one of its terminals has left the list
-    // (the command is ended now, once, if it just went), or it stopped on its own.
-    bool Gone();
-    // One frame of the command: send runs one send routine of the engine to the command's
-    // terminal (or SendRawFrame). Its outcome, read from the engine: a call it queued is the
-    // command's; a frame that did not go (a send that raised included: a SilentAbort of a link
-    // that is down or a refusal, any other error told as its text) ends the command as above,
-    // or with goesOn is told as a failure. Nothing is sent once the command has ended.
-    TSendOutcome Send(const std::function<void()>& send);
-    // The command stops on its own for why (the terminal named, else its first): ended and
-    // told as above, once. False when the watch is not armed, has ended the command already,
-    // or the end found nothing under way.
-    bool Stop(const std::string& why);
-    // The command's web-service calls queued or under way, oldest first; those still queued
-    // (the end drops them).
-    std::vector<uint64_t> Calls() const;
-    std::vector<uint64_t> Queued() const;
-
-private:
-    struct TState;
-    // A frame of the command did not go: goesOn, or the end.
-    static void NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why);
-    static bool End(const std::shared_ptr<TState>& state, const TSendOutcome& why);
-    // Drops the calls still queued; those under way end unheard.
-    static void DropCalls(TState& state);
-    std::shared_ptr<TState> state_;
-};
-
-class TSendEngine {
+class TSendEngine : public ICommandSends {
 public:
     // channels.FChannelType of settings chooses the channel of each send.
     TSendEngine(TMainStationConfigRecord& config, TChannelSettings& settings, TChannels& channels, TTermList& terms);
-    ~TSendEngine();
+    ~TSendEngine() override;
     TSendEngine(const TSendEngine&) = delete;
     TSendEngine& operator=(const TSendEngine&) = delete;
 
@@ -187,9 +124,9 @@ public:
     // serial, front-end or server channel; handed to a web-service call (whose routine gives
     // false: its reply is handled when it comes); queued for its MAC with the terminal's random
     // number asked for; or not sent, and why, about which terminal.
-    const TSendOutcome& Outcome() const { return outcome_; }
+    const TSendOutcome& Outcome() const override { return outcome_; }
     // A send outside the routines (the self-defined frame tool) leaves its outcome here.
-    void SetOutcome(TSendOutcome outcome) { outcome_ = std::move(outcome); }
+    void SetOutcome(TSendOutcome outcome) override { outcome_ = std::move(outcome); }
 
     // Time-tag expectation of a class-2 request, read by the reply check.
     int CheckTagKind = 0;  // 5, 3 or 2
@@ -228,10 +165,8 @@ public:
     // Every terminal selected now, in list order (a command that sends to each of them).
     std::vector<TSendTarget> TakeTargets() const;
     // Whether a command's terminal is still listed; one that is not ends (its timers stop,
-    // nothing more is sent, the operator is told once: TCommandWatch, above).
-    bool Listed(const TSendTarget& Target) const;
-    // "终端<address>已不在列表中": why a command whose terminal has gone ends.
-    static std::string NotListedText(const TSendTarget& Target);
+    // nothing more is sent, the operator is told once: TCommandWatch, platform/CommandWatch.h).
+    bool Listed(const TSendTarget& Target) const override;
     // The list item of a command's terminal now; -1 when its entry has gone, and the operator
     // is told that the frame was not sent.
     int TargetItem(const TSendTarget& Target) const;
@@ -325,8 +260,14 @@ public:
     // while another wait runs.
     void RefuseRequestWhileWaiting() const;
 
+    // What a command's watch needs besides (platform/CommandWatch.h).
+    std::shared_ptr<void> WhenGone(std::function<void(const std::vector<uint64_t>& entries)> gone) override;
+    TWsDone ExchangeCallDone(TWsDone done) override { return std::exchange(webDone_, std::move(done)); }
+    void DropCalls(const std::vector<uint64_t>& ids) override;
+    bool CallQueued(uint64_t id) const override;
+    std::weak_ptr<void> Life() const override { return life_; }
+
 private:
-    friend class TCommandWatch;
     // Steps shared by the send routines.
     void FirstSendClear();
     static void SelectKeyGroup(uint8_t AFN);
@@ -422,11 +363,7 @@ private:
     TWsDone webDone_;
     // The paced point lists under way or whose calls are: each ends at its first frame that did
     // not go.
-    struct TPnListRun {
-        TCommandWatch Watch;
-        bool Running = true;
-    };
-    std::vector<std::unique_ptr<TPnListRun>> lists_;
+    TCommandRuns lists_;
 };
 
 // TargetSocket of a frame stream carries the connection id of the server channel.

@@ -13,6 +13,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/A5ControlForms.h"
 #include "editors/EditorEntry.h"
+#include "platform/CommandWatch.h"
 
 namespace {
 
@@ -42,16 +43,20 @@ TA5F9Frames A5F9Frames(TA5F9SetForm& form) {
 }
 
 // Every group's frame to the command's terminal: on the web-service channel each call runs
-// the message loop, where a frame that comes may select another.
+// the message loop, where a frame that comes may select another. The groups are a command over
+// time: it ends at its first frame that did not go, or whose call failed (what it still had
+// queued does not go), told once.
 void SendA5F9(TA5F9SetForm& form, TSendTarget& target) {
+    static TCommandRuns runs;
     const auto [groups, unit] = A5F9Frames(form);
+    if (!EditorHost().SendFrameDAFor) return;
+    IEditorHost& host = EditorHostInterface();
+    TCommandWatch& watch = runs.Start();
+    watch.Arm(*host.Commands(), {target}, "时段功控投入", [](const TSendOutcome&) { return true; });
     for (const auto& [da1, da2] : groups) {
         TSendFrameStream stream;
         WriteUnit(*unit, stream);
-        if (!EditorHost().SendFrameDAFor) return;
-        EditorHost().SendFrameDAFor(stream, 0x05, 9, da1, da2, target);
-        // A group whose frame did not go ends the command there: its send said why, once.
-        if (EditorHost().Outcome && !EditorHost().Outcome().Left()) return;
+        if (!watch.Send([&] { host.SendFrameDAFor(stream, 0x05, 9, da1, da2, target); }).Left()) return;
     }
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
@@ -20,6 +22,7 @@
 #include "editors/GetParam.h"
 #include "platform/InputChecks.h"
 #include "platform/TypedFields.h"
+#include "platform/CommandWatch.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/UiPrompt.h"
@@ -32,6 +35,30 @@ TEditorHost& EditorHost() {
 }
 
 namespace {
+// What a command's watch reads when no engine is bound (a host bound by hand): the host's own
+// sends, their outcome and list check, without web-service calls.
+class THostSends : public ICommandSends {
+public:
+    bool Listed(const TSendTarget& Target) const override { return !EditorHost().Listed || EditorHost().Listed(Target); }
+    std::shared_ptr<void> WhenGone(std::function<void(const std::vector<uint64_t>&)>) override {
+        return std::make_shared<int>(0);
+    }
+    const TSendOutcome& Outcome() const override {
+        last_ = EditorHost().Outcome ? EditorHost().Outcome() : TSendOutcome::NotSent("报文未发出");
+        return last_;
+    }
+    void SetOutcome(TSendOutcome) override {}
+    TWsDone ExchangeCallDone(TWsDone done) override { return std::exchange(done_, std::move(done)); }
+    void DropCalls(const std::vector<uint64_t>&) override {}
+    bool CallQueued(uint64_t) const override { return false; }
+    std::weak_ptr<void> Life() const override { return life_; }
+
+private:
+    mutable TSendOutcome last_;
+    TWsDone done_;
+    std::shared_ptr<void> life_ = std::make_shared<int>(0);
+};
+
 // The interface over the host's bound operations; an unbound one does nothing.
 class TBoundEditorHost : public IEditorHost {
 public:
@@ -65,6 +92,10 @@ public:
     }
     TSendOutcome Outcome() override {
         return EditorHost().Outcome ? EditorHost().Outcome() : TSendOutcome::NotSent("报文未发出");
+    }
+    ICommandSends* Commands() override {
+        static THostSends own;
+        return EditorHost().Commands ? EditorHost().Commands : &own;
     }
     bool SendFrameTo(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To) override {
         return EditorHost().SendFrameTo && EditorHost().SendFrameTo(Stream, Afn, Fn, Pn, To);
@@ -119,6 +150,7 @@ void BindEditorHost(TConsole& console, QWidget* mainWindow) {
         return e->SendRequestFor(afn, fn, pn, target);
     };
     h.Outcome = [e] { return e->Outcome(); };
+    h.Commands = e;
     h.SendFrameTo = [e](TSendFrameStream& s, uint8_t afn, uint16_t fn, uint16_t pn, const TFrameSender& to) {
         return e->SendFrameTo(s, afn, fn, pn, to);
     };

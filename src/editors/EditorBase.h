@@ -77,6 +77,8 @@ struct TEditorHost {
     std::function<bool(uint8_t Afn, uint16_t Fn, uint16_t Pn, TSendTarget& Target)> SendRequestFor;
     // What became of the frame of the last send.
     std::function<TSendOutcome()> Outcome;
+    // The engine a command over time sends through, by its watch.
+    ICommandSends* Commands = nullptr;
     // A frame that a received frame calls for, to that frame's sender.
     std::function<bool(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To)>
         SendFrameTo;

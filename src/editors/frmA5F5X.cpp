@@ -1,5 +1,6 @@
 #include "editors/frmA5F5X.h"
 
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,11 +125,23 @@ void TA5F5XForm::BtnCaliCVClick() {
     Hint("提示：发送校准电压电流命令...");
     LHint->repaint();
     BtnClearClick();
-    if (EditorHost().SendRequestFor) EditorHost().SendRequestFor(0x05, 202, 0, target);
+    if (!EditorHost().SendRequestFor) return;
+    // A command over time: it stops at its first frame that did not go, told once, and a call
+    // of F202 that fails later drops the F25 request queued behind it.
+    IEditorHost& host = EditorHostInterface();
+    if (ICommandSends* engine = host.Commands())
+        watch_.Arm(*engine, {target}, "手动校表", [](const TSendOutcome&) { return true; });
+    if (!watch_.Send([&] { host.SendRequestFor(0x05, 202, 0, target); }).Left()) return;
     // Without running the message loop: the F202 answer is handled only after the F25
     // request has gone out.
     BlockingSleep(kCaliPauseMs);
-    if (EditorHost().SendRequestFor) EditorHost().SendRequestFor(0x0C, 25, 1, target);
+    watch_.Send([&] { host.SendRequestFor(0x0C, 25, 1, target); });
+}
+
+void TA5F5XForm::hideEvent(QHideEvent* event) {
+    // Minimized is not closed.
+    if (!event->spontaneous()) watch_.Disarm();
+    QDialog::hideEvent(event);
 }
 
 void TA5F5XForm::BtnClearAllClick() {

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <cstdint>
 
+#include "platform/CommandWatch.h"
+
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -25,9 +27,14 @@ public:
     // The pause between the F202 command and the F25 request; nothing is processed meanwhile.
     static constexpr unsigned kCaliPauseMs = 4000;
 
+protected:
+    // Closing the window is the operator's stop of its command: what it queued does not go.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void Hint(const char* text);
     void SubscribeAnswers();
+    TCommandWatch watch_;  // sends 校电压电流's two frames: the second only after the first went
 };
 
 // The form variable; the opener frees the form when it closes with Cancel.

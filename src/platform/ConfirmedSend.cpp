@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/EditorHost.h"
-#include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
 TConfirmedSender::TConfirmedSender(IEditorHost& host, uint8_t answerAfn, int answerFn, TSendTarget target,
@@ -16,31 +15,47 @@ TConfirmedSender::TResult TConfirmedSender::Run(const std::vector<TSendFrameStre
     TResult result;
     stopped_ = false;
     confirmed_ = 0;
+    ended_.reset();
     // Heard while the run lasts; an answer that came before it is not this run's.
     if (TReplySubscriptions* replies = host_.Replies())
         answers_ = replies->Subscribe(answerAfn_, answerFn_, [this](const TReplyEvent& event) {
             if (target_.Answered(event)) confirmed_ = 1;
         });
+    // The run's frames go through its watch: its end (the terminal gone, a frame or call that
+    // did not go) ends the wait under way and is told once; the run over, what it still had
+    // queued is dropped.
+    if (ICommandSends* engine = host_.Commands())
+        watch_.Arm(*engine, {target_}, what_, [this](const TSendOutcome& why) {
+            ended_ = why;
+            confirmed_ = 1;
+            return true;
+        });
     struct TEnd {
         TReplySubscription& s;
-        ~TEnd() { s.Reset(); }
-    } end{answers_};
+        TCommandWatch& w;
+        ~TEnd() {
+            s.Reset();
+            w.Disarm();
+        }
+    } end{answers_, watch_};
+    const auto endedOnItsOwn = [&] {
+        result.Stopped = true;
+        result.Gone = !host_.Listed(target_);
+        result.NotSent = ended_ ? ended_->Why : "报文未发出";
+        return result;
+    };
     for (size_t i = 0; i < frames.size(); ++i) {
         bool confirmed = false;
         for (try_ = 0; try_ <= Resends && !confirmed; ++try_) {
             // The send completes the stream it is given; the kept original serves the resends.
             TSendFrameStream copy = frames[i];
-            // The run stops at its first frame that did not go, told once: no resend, nothing
-            // more sent.
-            const TSendOutcome outcome =
-                SendCommandFrame(host_, [&] { host_.SendFrameFor(copy, afn, fn, pn, target_); }, what_);
+            const TSendOutcome outcome = watch_.Send([&] { host_.SendFrameFor(copy, afn, fn, pn, target_); });
             if (!outcome.Left()) {
-                result.Stopped = true;
-                result.Gone = !host_.Listed(target_);
-                result.NotSent = outcome.Why;
-                return result;
+                if (!ended_) ended_ = outcome;
+                return endedOnItsOwn();
             }
             confirmed = WaitFlag(confirmed_, WaitMs, what_) == 0;
+            if (ended_) return endedOnItsOwn();
             if (stopped_) {
                 result.Stopped = true;
                 return result;
@@ -59,26 +74,5 @@ TConfirmedSender::TResult TConfirmedSender::Run(const std::vector<TSendFrameStre
 void TConfirmedSender::Stop() {
     stopped_ = true;
     confirmed_ = 1;
-}
-
-TSendOutcome SendCommandFrame(IEditorHost& host, const std::function<void()>& send, const char* what,
-                              const std::function<void(const QString& stopped)>& tell) {
-    TSendOutcome outcome;
-    {
-        TToldHold hold;
-        send();
-        outcome = host.Outcome();
-        if (outcome.Left()) return outcome;
-        outcome.Why = NotSentWhy(outcome, hold);
-    }
-    const QString stopped = StoppedText(outcome.Why, QString::fromUtf8(what));
-    if (tell) {
-        tell(stopped);
-    } else {
-        // As every command that stops on its own: the notice's, never a box, about the terminal.
-        const THandlerScope told;
-        const TToldAbout about({.Terminal = QString::fromStdString(outcome.Terminal), .Tool = QString::fromUtf8(what)});
-        Prompt().Message(stopped);
-    }
-    return outcome;
+    watch_.Disarm();
 }

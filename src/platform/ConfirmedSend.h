@@ -3,32 +3,27 @@
 // started for, each after that terminal confirmed the one before. A frame that stays
 // unconfirmed is sent again from a kept copy of its stream, a given number of times. The waits
 // keep the message loop running (WaitFlag), so the answer, a progress display and the stop
-// button all work meanwhile. An answer of another terminal confirms nothing. A run whose
-// terminal has left the list ends at the send that said so; a run ends at its first frame that
-// did not go (the terminal offline, the link down, the port not open: the send's outcome),
-// told once ("<why>，<what>已停止。"): nothing more is sent or resent.
+// button all work meanwhile. An answer of another terminal confirms nothing. Every frame goes
+// through the run's command watch (platform/CommandWatch.h): a run whose terminal leaves the
+// list ends at once; a run ends at its first frame that did not go (the terminal offline, the
+// link down, the port not open, its web-service call failed or was dropped), told once
+// ("<why>，<what>已停止。"): nothing more is sent or resent, and what it still had queued is
+// dropped, as by its stop.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
+#include "platform/CommandWatch.h"
 #include "platform/SendOutcome.h"
 #include "platform/SendTarget.h"
 
 class IEditorHost;
 class QString;
-
-// One frame of a command that a form runs over time, sent by send (one of host's sends to the
-// command's terminal); its outcome (IEditorHost::Outcome). A frame that did not go ends the
-// command there: what the send told is held back, and the command's stop is told once by tell
-// ("<why>，<what>已停止。"; when tell is empty, in the notice about the command and the terminal
-// whose frame it was, as a command over time says its stop).
-// What send raises passes.
-TSendOutcome SendCommandFrame(IEditorHost& host, const std::function<void()>& send, const char* what,
-                              const std::function<void(const QString& stopped)>& tell = {});
 
 class TConfirmedSender {
 public:
@@ -57,7 +52,8 @@ public:
     // runs it is refused (RefuseWhileWaiting) before the first frame.
     TResult Run(const std::vector<TSendFrameStream>& frames, uint8_t afn, uint16_t fn, uint16_t pn);
 
-    // Ends the running wait as confirmed and sends nothing more.
+    // Ends the running wait as confirmed and sends nothing more: the operator's stop, which
+    // drops the run's calls still queued.
     void Stop();
     bool Stopped() const { return stopped_; }
     // The try of the frame in progress (0 first send, then 1 .. Resends).
@@ -72,6 +68,9 @@ private:
     const char* what_;
     int confirmed_ = 0;  // set by the target's answer
     bool stopped_ = false;
+    // Why the run ended on its own (its watch's end), while it runs.
+    std::optional<TSendOutcome> ended_;
     int try_ = 0;
     TReplySubscription answers_;
+    TCommandWatch watch_;
 };

@@ -9,6 +9,7 @@
 #include "platform/SendOutcome.h"
 #include "platform/SendTarget.h"
 
+class ICommandSends;
 class TSendFrameStream;
 class TReplySubscriptions;
 struct TFrameSender;
@@ -47,6 +48,9 @@ public:
     // What became of the frame of the last send: went, queued, or not sent and why
     // (platform/SendOutcome.h).
     virtual TSendOutcome Outcome() = 0;
+    // The engine a form's command over time sends through, by its watch (platform/CommandWatch.h);
+    // null: nothing can be sent.
+    virtual ICommandSends* Commands() = 0;
     // A frame that a received frame calls for, to that frame's sender (its address, and on the
     // terminal server the connection it came on), whatever is selected.
     virtual bool SendFrameTo(TSendFrameStream& Stream, uint8_t Afn, uint16_t Fn, uint16_t Pn, const TFrameSender& To) = 0;

@@ -5,6 +5,7 @@
 // The send engine gives the outcome of its last send (TSendEngine::Outcome, IEditorHost::Outcome),
 // and a command that sends over time reads it there, and only there.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QString;
@@ -27,6 +28,19 @@ struct TSendOutcome {
     }
     static TSendOutcome Went(std::string terminal = {}) { return {TKind::Went, {}, std::move(terminal), 0}; }
 };
+
+// How a web-service call ended. Told: its pane lines said why it failed (the
+// service's exception answer, no service object, a reply that is no frame).
+struct TWsResult {
+    bool Ok = false;
+    bool Told = false;
+    std::string Why;
+    uint64_t Call = 0;     // the call's id
+    std::string Terminal;  // the terminal it named, without the list's marks
+};
+// Hears how a call ended; true when its owner took the ending (said what there was to say, or
+// the command it belonged to has ended and it does nothing), so the channel tells nothing of it.
+using TWsDone = std::function<bool(const TWsResult&)>;
 
 // Why a send that did not go did not: its outcome's why, else the last text it told (held back by
 // hold), else fallback. What hold keeps is forgotten: the one message of the command's stop says it.

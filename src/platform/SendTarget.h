@@ -40,3 +40,6 @@ struct TSendTarget {
     // The same for an answer as the reply dispatch hands it over.
     bool Answered(const TReplyEvent& event) const;
 };
+
+// "终端<address>已不在列表中": why a command whose terminal has gone ends.
+std::string NotListedText(const TSendTarget& Target);

@@ -109,7 +109,7 @@ private:
 // Holds back the texts told while it lives, at its own loop level (what a loop run inside the
 // scope handles is told as ever), and tells them when it ends as they would have been told
 // then: a command's step whose failure stops the command says that failure once, as the
-// command's stop (TCommandWatch, console/SendEngine.h), which forgets the held text it says.
+// command's stop (TCommandWatch, platform/CommandWatch.h), which forgets the held text it says.
 // A hold for the notice tells them there instead, never in a box, about what it names (a
 // handler's text keeps its pane line): the steps of a command that fail and are tried again.
 // TToldTexts hears the held texts when they are told, as ever.

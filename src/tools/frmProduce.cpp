@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,7 +27,6 @@
 #include "console/ToolOpeners.h"
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
-#include "platform/ConfirmedSend.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
@@ -237,29 +237,39 @@ TSendTarget SelectedTerminal() { return EditorHost().TakeTarget ? EditorHost().T
 TProduceForm::TSequence::TSequence(TProduceForm& form) : form_(form) {
     form_.asked_ = SelectedTerminal();
     form_.inSequence_ = true;
+    // A sequence ends at its first frame that did not go, told once; a call of it that fails
+    // later drops what it still had queued.
+    if (ICommandSends* engine = EditorHostInterface().Commands())
+        form_.run_.Arm(*engine, {form_.asked_}, "生产调试", [](const TSendOutcome&) { return true; });
 }
 
-void TProduceForm::SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write) {
+void TProduceForm::hideEvent(QHideEvent* event) {
+    // Minimized is not closed.
+    if (!event->spontaneous()) run_.Disarm();
+    QDialog::hideEvent(event);
+}
+
+void TProduceForm::SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write,
+                            bool linkCheck) {
     TSendFrameStream stream;
     write(stream);
     // A single frame goes to the terminal selected as it is sent; either way that terminal is
     // the one asked, before the frame leaves (a web-service call brings its answer in the call).
     if (!inSequence_) asked_ = SelectedTerminal();
-    if (!EditorHost().SendFrameFor) return;
+    const auto send = [&] {
+        if (linkCheck && EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
+        if (EditorHost().SendFrameFor) EditorHost().SendFrameFor(stream, afn, fn, 0, asked_);
+    };
     if (!inSequence_) {
-        EditorHost().SendFrameFor(stream, afn, fn, 0, asked_);
+        send();
         return;
     }
-    // A frame of a sequence that did not go ends the sequence there, told once.
-    const TSendOutcome sent = SendCommandFrame(
-        EditorHostInterface(), [&] { EditorHost().SendFrameFor(stream, afn, fn, 0, asked_); }, "生产调试");
-    if (!sent.Left()) throw SilentAbort();
+    // A frame of a sequence that did not go (its link down too) ends the sequence there, told
+    // once.
+    if (!run_.Send(send).Left()) throw SilentAbort();
 }
 
-void TProduceForm::Query(uint8_t afn, uint16_t fn) {
-    if (EditorHost().CheckFrontLink) EditorHost().CheckFrontLink();
-    SendUnit(afn, fn, [](TSendFrameStream&) {});
-}
+void TProduceForm::Query(uint8_t afn, uint16_t fn) { SendUnit(afn, fn, [](TSendFrameStream&) {}, true); }
 
 bool TProduceForm::FromAsked(const TReplyEvent& event) const { return asked_.Answered(event); }
 

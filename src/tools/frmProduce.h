@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/CommandWatch.h"
 #include "platform/SendTarget.h"
 
 class QTimer;
@@ -53,16 +54,20 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing the window is the operator's stop of its sequence: what it queued does not go.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void Info(const std::string& line);
     void ClearInfo();
     // To the selected terminal, or inside a sequence to the terminal it started for; that
-    // terminal is the one asked.
-    void SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write);
+    // terminal is the one asked. linkCheck: the front-end link is opened first when it is down.
+    void SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write,
+                  bool linkCheck = false);
     void Query(uint8_t afn, uint16_t fn);
     // A command of several frames with pauses between takes the selected terminal while the
-    // object lives: each of its frames goes there, whatever frames select meanwhile.
+    // object lives: each of its frames goes there, whatever frames select meanwhile, through
+    // the form's watch (run_), kept after the sequence while its calls may end.
     class TSequence {
     public:
         explicit TSequence(TProduceForm& form);
@@ -73,6 +78,9 @@ private:
     private:
         TProduceForm& form_;
     };
+    // The pause between the frames of a sequence; a sequence that ended meanwhile (a call of
+    // it failed) goes no further.
+    void Pause(unsigned ms);
     // A single request whose send would wait: refused while another wait runs, before the
     // message pane changes.
     void RefuseIfRequestWaits();
@@ -89,6 +97,7 @@ private:
     // before the first.
     TSendTarget asked_;
     bool inSequence_ = false;
+    TCommandWatch run_;  // sends a sequence's frames, ends it at its first that did not go
 };
 
 extern QPointer<TProduceForm> ProduceForm;

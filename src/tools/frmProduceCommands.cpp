@@ -20,6 +20,7 @@
 #include "PubDef/AFN04/TAFN4_F240_Class.h"
 #include "PubDef/AFN05/TAFN5_Basic_Class.h"
 #include "PubDef/AFN0C/PubACFrmG1.h"
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
@@ -111,6 +112,11 @@ constexpr const char* kWaitName = "生产调试";
 
 }  // namespace
 
+void TProduceForm::Pause(unsigned ms) {
+    Delay(ms, kWaitName);
+    if (run_.Gone()) throw SilentAbort();
+}
+
 // ---- communication parameters --------------------------------------------------------------
 
 void TProduceForm::BtnCommParamSetClick() {
@@ -140,7 +146,7 @@ void TProduceForm::BtnCommParamSetClick() {
         SendUnit(0x04, 1, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
         ClearInfo();
         Info("发送：设置通讯参数F1...");
-        Delay(100, kWaitName);
+        Pause(100);
     }
     if (box("CBF3")) {
         int32_t n = 0;
@@ -158,7 +164,7 @@ void TProduceForm::BtnCommParamSetClick() {
         TextToField(Str(edit("APNEdit")->text()), unit->Rec.MutablePtr("Apn"), 16);
         SendUnit(0x04, 3, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
         Info("发送：设置通讯参数F3...");
-        Delay(100, kWaitName);
+        Pause(100);
     }
     if (box("CBF7")) {
         TIPAddress ip;
@@ -181,7 +187,7 @@ void TProduceForm::BtnCommParamSetClick() {
         BuildA4F7(ReadControls(*this), *unit);
         SendUnit(0x04, 7, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
         Info("发送：设置通讯参数F7...");
-        Delay(100, kWaitName);
+        Pause(100);
     }
     if (box("CBF4")) {
         auto unit = NewUnit<TAFN4_F4_Class>();
@@ -204,12 +210,12 @@ void TProduceForm::BtnCommParamGetClick() {
     if (box("CBF1")) {
         clear("HeartCycleEdit");
         Query(0x0A, 1);
-        Delay(100, kWaitName);
+        Pause(100);
     }
     if (box("CBF3")) {
         for (const char* e : kF3Edits) clear(e);
         Query(0x0A, 3);
-        Delay(100, kWaitName);
+        Pause(100);
     }
     if (box("CBF4")) {
         for (const char* e : kF4Edits) clear(e);
@@ -364,7 +370,7 @@ void TProduceForm::BtnResetClick() {
     Info("发送：复位命令...");
     const TSequence sequence(*this);
     Query(0x01, 2);
-    Delay(500, kWaitName);
+    Pause(500);
     Query(0x01, 10);
 }
 

@@ -94,13 +94,16 @@ TEST_F(ControlForms, F9SendsOneFramePerGroupOfEightAndRefusesGroupsOutOfRange) {
     Run("AFN5FN009");
     EXPECT_EQ(sent, (std::vector<TSent>{{0x05, 9, 0xFF80, "00 FF"}}));
 
-    // A group whose frame did not go ends the command there: no frame for the groups after it.
+    // A group whose frame did not go ends the command there: no frame for the groups after it,
+    // and the notice says so once.
     sent.clear();
     const auto outcome = std::exchange(EditorHost().Outcome, [] { return TSendOutcome::NotSent("终端不在线！！！"); });
     script.Then("TA5F9SetForm", {{"ControlEdit", "1,9"}, {"StyleEdit", "2"}}, "CommitButton");
     Run("AFN5FN009");
     EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"终端不在线，时段功控投入已停止。"});
     EditorHost().Outcome = outcome;
+    prompt.calls.clear();
 
     // One number past 2040 stops the command before the first frame, with the form open.
     sent.clear();

@@ -52,6 +52,7 @@ protected:
             sent.push_back({"request", afn, fn, pn, {}, to.A2});
             return true;
         };
+        h.Outcome = [] { return TSendOutcome::Went(); };  // every send goes
         h.QueryHistory = [this](uint8_t afn, uint16_t fn, uint8_t tag, uint8_t kind) {
             sent.push_back({"history", afn, fn, tag * 10 + kind, {}});
         };

@@ -1,11 +1,14 @@
 #pragma once
 // An editor host that records what forms send, for tests without a console.
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PubDef/Frame/PubFrmDef.h"
 #include "PubDef/Receive/ReplySubscriptions.h"
+#include "platform/CommandWatch.h"
 #include "platform/EditorHost.h"
 #include "platform/SecLibs.h"
 
@@ -57,6 +60,28 @@ public:
     std::string notSentWhy = "报文未发出：串口未打开";
     TSendOutcome outcome;
     TSendOutcome Outcome() override { return outcome; }
+    // The engine a form's run sends through: the sends above, without web-service calls.
+    class Engine : public ICommandSends {
+    public:
+        explicit Engine(FakeEditorHost& host) : host_(host) {}
+        bool Listed(const TSendTarget&) const override { return host_.listed; }
+        std::shared_ptr<void> WhenGone(std::function<void(const std::vector<uint64_t>&)>) override {
+            return std::make_shared<int>(0);
+        }
+        const TSendOutcome& Outcome() const override { return host_.outcome; }
+        void SetOutcome(TSendOutcome o) override { host_.outcome = std::move(o); }
+        TWsDone ExchangeCallDone(TWsDone done) override { return std::exchange(done_, std::move(done)); }
+        void DropCalls(const std::vector<uint64_t>&) override {}
+        bool CallQueued(uint64_t) const override { return false; }
+        std::weak_ptr<void> Life() const override { return life_; }
+
+    private:
+        FakeEditorHost& host_;
+        TWsDone done_;
+        std::shared_ptr<void> life_ = std::make_shared<int>(0);
+    };
+    Engine engine{*this};
+    ICommandSends* Commands() override { return &engine; }
     // Whether the command's terminal is still listed, and the sends refused since it is not.
     bool listed = true;
     int refused = 0;

@@ -121,3 +121,26 @@ inline std::string SoapReturn(const std::string& value) {
            QString::fromStdString(value).toHtmlEscaped().toStdString() +
            "</ns:return></ns:sendSourceFrameByRtuAddressResponse></soapenv:Body></soapenv:Envelope>";
 }
+
+// The service's exception answer.
+inline HttpEndpoint::Response ExceptionAnswer() {
+    HttpEndpoint::Response r;
+    r.body = SoapReturn("<result><exception><exceptionContent>终端不在线</exceptionContent></exception></result>");
+    return r;
+}
+
+// The ways a call of the service fails: no answer within its time-out, an HTTP error, the
+// service's exception answer (none: silent until the test lets its time-out pass).
+struct TCallFailure {
+    std::optional<HttpEndpoint::Response> answer;
+    const char* why;
+};
+inline std::vector<TCallFailure> CallFailures() {
+    HttpEndpoint::Response httpError;
+    httpError.status = 500;
+    httpError.contentType = "text/plain";
+    httpError.body = "Internal Server Error";
+    return {{std::nullopt, "WebService请求超时(600000毫秒)"},
+            {httpError, "WebService调用失败：HTTP状态500"},
+            {ExceptionAnswer(), "WebService回复异常：终端不在线"}};
+}

@@ -818,9 +818,9 @@ TEST_F(ConfirmedSend, AFormShowsTheRunOnItsBarAndItsStopButtonEndsIt) {
     EXPECT_EQ(bar->maximum(), 3);
 }
 
-// A run whose terminal has left the list ends at the send that was refused for it: no wait, no
-// resend, no further frame, and one message says why the run stopped.
-TEST_F(ConfirmedSend, ARunWhoseTerminalHasLeftTheListEndsAtItsRefusedSend) {
+// A run whose terminal has left the list ends before its next frame: no wait, no resend, no
+// further frame, and one message says why the run stopped.
+TEST_F(ConfirmedSend, ARunWhoseTerminalHasLeftTheListEndsBeforeItsNextFrame) {
     RecordingPrompt prompt;
     TConfirmedSender sender = Sender();
     sender.WaitMs = 1000;  // a wait in vain would end, then resend
@@ -833,7 +833,7 @@ TEST_F(ConfirmedSend, ARunWhoseTerminalHasLeftTheListEndsAtItsRefusedSend) {
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(r.Confirmed, 1u);
     EXPECT_EQ(SentMarks(), (std::vector<int>{1}));
-    EXPECT_EQ(host.refused, 1);
+    EXPECT_EQ(host.refused, 0);
     EXPECT_EQ(prompt.onlyText(), "终端1234-0001已不在列表中，下发已停止。");
 }
 

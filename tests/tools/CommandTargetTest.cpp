@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -19,8 +20,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "VerifyMeter/BenchSource.h"
+#include "VerifyMeter/UnitHPU.h"
 #include "console/TermType.h"
 #include "console/UnitMain.h"
 #include "editors/EditorBase.h"
@@ -33,6 +37,7 @@
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
+#include "fakes/benchlib/FakeBenchLib.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
@@ -86,6 +91,17 @@ Bytes Counting(int n) {
 void SelectRow(QDialog& d, int row) {
     auto* list = d.findChild<QTreeWidget*>("tlDownFiles");
     list->setCurrentItem(list->topLevelItem(row));
+}
+
+// A concentrator table row of meter no, ticked.
+TControlValues::TRow Meter(int no) {
+    const std::vector<std::string> cells = {std::to_string(no), std::to_string(no), "3", "2", "30", "000000000009",
+                                            "123456", "4", "6", "2", "123", "1", "2"};
+    TControlValues::TRow r;
+    const auto& fields = TFA4F10_HexwellJiZhongQi::Fields();
+    for (size_t c = 0; c < cells.size(); ++c) r[fields[c]] = cells[c];
+    r[kRowChecked] = "1";
+    return r;
 }
 
 // The main window started on a channel; terminal type 0 (so F10 is the concentrator's table).
@@ -256,13 +272,100 @@ protected:
         EXPECT_TRUE(TerminalSim::WaitFor(over, kSafetyMs));
         SetWaitClockSpeed(0.001);
     }
+    // The commands over time that forms run for the terminal selected, each from its form
+    // opened by its menu item, until it ended: 电能表配置设置 (three meters, one a frame, each
+    // confirmed), 生产调试's 读取 (F1, F3 and F4 with pauses), 自动校表 (positions 1 and 2 on the
+    // fake bench) and 手动校表's 校电压电流 (F202, then F25). The wait clock moves on only while
+    // no web-service call is under way or queued, so a call ends before the next step.
+    struct TFormRun {
+        const char* Tool;
+        std::function<void()> Run;
+    };
+    std::vector<TFormRun> FormRuns() {
+        IniFile(env.File("Config.INI")).WriteString(BenchLib::kSection, BenchLib::kKey, FakeBenchLib::Path());
+        BenchLib::Disconnect();
+        THP8320::PortLister = [] { return QStringList{QStringLiteral("COM1"), QStringLiteral("COM3")}; };
+        const auto driven = [this](const std::function<void()>& run) {
+            QTimer clock;
+            QObject::connect(&clock, &QTimer::timeout, [this] {
+                if (window->Channels().WebCallsPending() == 0) AdvanceWaitClock(100);
+            });
+            clock.start(1);
+            run();
+        };
+        return {
+            {"电能表配置设置",
+             [this, driven] {
+                 driven([this] {
+                     script.Then("TFA4F10_HexwellJiZhongQi", [](QDialog& d) {
+                         auto& form = dynamic_cast<TFA4F10_HexwellJiZhongQi&>(d);
+                         TControlValues v;
+                         v.Table("lvPeiZhiCanShu") = {Meter(1), Meter(2), Meter(3)};
+                         WriteControls(form, v);
+                         SetControl(form, "edtSingleNum", "1");
+                         Press(form, "BtnOK");
+                         form.TableSaved = 1;
+                         d.reject();
+                     });
+                     window->MenuItem("AFN4FN010")->trigger();
+                 });
+             }},
+            {"生产调试",
+             [this, driven] {
+                 driven([this] {
+                     script.Then("TProduceForm", [](QDialog& d) {
+                         for (const char* g : {"CBF1", "CBF3", "CBF4"}) SetControl(d, g, true);
+                         Press(d, "BtnCommParamGet");
+                         d.reject();
+                     });
+                     window->MenuItem("P1")->trigger();
+                 });
+             }},
+            {"自动校表",
+             [this, driven] {
+                 driven([this] {
+                     prompt.answers.push_back(UiPrompt::Answer::Yes);
+                     script.Then("TfrmVerifyMain", [](QDialog& d) {
+                         SetControl(d, "cb3", false);
+                         SetControl(d, "cb4", false);
+                         Press(d, "butVerify");
+                         const QStringList log = d.findChild<QPlainTextEdit*>("memoLog")->toPlainText().split('\n');
+                         EXPECT_TRUE(log.back().endsWith(QStringLiteral("自动校表已停止！"))) << log.back().toStdString();
+                         d.reject();
+                     });
+                     window->MenuItem("N3")->trigger();
+                 });
+                 // The question that started the run.
+                 std::erase_if(prompt.calls, [](const RecordingPrompt::Call& c) {
+                     return c.text.rfind("确认是", 0) == 0;
+                 });
+             }},
+            {"手动校表",
+             [this] {
+                 // Its pause keeps the message loop from running: the clock runs fast meanwhile.
+                 SetWaitClockSpeed(1000);
+                 HoldWaitClock(false);
+                 script.Then("TA5F5XForm", [this](QDialog& d) {
+                     Press(d, "BtnCaliCV");
+                     // Closing the form is the operator's stop: it waits for the command's calls.
+                     EXPECT_TRUE(TerminalSim::WaitFor([this] { return window->Channels().WebCallsPending() == 0; },
+                                                      kSafetyMs));
+                     d.reject();
+                 });
+                 window->MenuItem("N6")->trigger();
+                 HoldWaitClock(true);
+                 SetWaitClockSpeed(0.001);
+             }},
+        };
+    }
+
     // The notice's texts; each about the tool and 1234-0001, and no box.
     std::vector<std::string> Told(const char* tool) {
         for (const RecordingPrompt::Call& n : prompt.Of(RecordingPrompt::Kind::Notice)) {
             EXPECT_EQ(n.about.Terminal, QStringLiteral("1234-0001")) << n.text;
             EXPECT_EQ(n.about.Tool, QString::fromUtf8(tool)) << n.text;
         }
-        EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+        EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty()) << prompt.Of(RecordingPrompt::Kind::Box)[0].text;
         return prompt.Notices();
     }
 
@@ -356,17 +459,6 @@ protected:
     std::optional<Frame> frame_;
     int beats_ = 0;
 };
-
-// A concentrator table row of meter no, ticked.
-TControlValues::TRow Meter(int no) {
-    const std::vector<std::string> cells = {std::to_string(no), std::to_string(no), "3", "2", "30", "000000000009",
-                                            "123456", "4", "6", "2", "123", "1", "2"};
-    TControlValues::TRow r;
-    const auto& fields = TFA4F10_HexwellJiZhongQi::Fields();
-    for (size_t c = 0; c < cells.size(); ++c) r[fields[c]] = cells[c];
-    r[kRowChecked] = "1";
-    return r;
-}
 
 // Whatever the selection does meanwhile, every frame of a command started for A goes to A on
 // A's connection, with A's address, none to B; B's answers move none of them on.
@@ -707,7 +799,7 @@ TEST_F(CommandTargetTest, ACommandOverTimeForAnOfflineTerminalStopsAtItsFirstFra
             EXPECT_EQ(run.State(), QStringLiteral("已停止：终端不在线！！！"));
         });
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"定时查询日历时钟", [&] { cycle(true); }},
         {"自定义报文", [&] { cycle(false); }},
         {"分帧下发",
@@ -717,6 +809,15 @@ TEST_F(CommandTargetTest, ACommandOverTimeForAnOfflineTerminalStopsAtItsFirstFra
              EXPECT_TRUE(script.AllRun());
          }},
     };
+    // The forms' commands: nothing of them is written.
+    for (const TFormRun& run : FormRuns())
+        cases.push_back({run.Tool, [&, run] {
+                             auto& onWrite = window->SendEngine().Hooks.OnWrite;
+                             const auto kept = std::exchange(onWrite, [](int, const Bytes&) { ADD_FAILURE(); });
+                             run.Run();
+                             onWrite = kept;
+                             EXPECT_TRUE(script.AllRun());
+                         }});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
         NextCase();
@@ -959,6 +1060,104 @@ TEST_F(WebTransferTest, EveryFrameOfACommandNamesItsTerminal) {
     EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
 }
 
+// A form's command over time whose first call fails (no answer within its time-out, an HTTP
+// error, the service's exception answer): that call is the only one, what the command queued
+// behind it never reaches the service, the command stops, and the notice says so once about the
+// command and its terminal.
+TEST_F(WebTransferTest, AFormsCommandWhoseCallFailsStopsThereToldOnce) {
+    for (const TCallFailure& failure : CallFailures())
+        for (const TFormRun& run : FormRuns()) {
+            SCOPED_TRACE(std::string(run.Tool) + " " + failure.why);
+            http.requests.clear();
+            prompt.calls.clear();
+            http.responder = [&failure](const HttpEndpoint::Request&) {
+                if (!failure.answer) AdvanceWaitClock(600000);
+                return failure.answer;
+            };
+            run.Run();
+            EXPECT_TRUE(script.AllRun());
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return window->Channels().WebCallsPending() == 0; }, kSafetyMs));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(http.requests.size(), 1u);
+            EXPECT_EQ(Told(run.Tool), std::vector<std::string>{std::string(failure.why) + "，" + run.Tool + "已停止。"});
+        }
+}
+
+// ---------------------------------------------------------------- a channel switched mid-command
+
+// The clock query started on the terminal server for A, then the channel switched to the
+// front-end processor, the web service and the terminal server again, a tick on each: every
+// answer of A, whichever channel brought it, counts as the cycle's.
+class ChannelSwitchTest : public CommandWindow {
+protected:
+    void SetUp() override {
+        Start(2);
+        if (HasFatalFailure()) return;
+        serverPort = static_cast<quint16>(window->Channels().SvrSocket.ListeningPort());
+        DialIn();
+        // A behind the front-end processor, and in the service's replies.
+        frontPort = front.ListenAsFrontEnd();
+        http.responder = [this](const HttpEndpoint::Request& r) {
+            const std::string xml = SourceXml(r.body);
+            Bytes bytes = HexBytes(Between(xml, "<frameContent>", "</frameContent>"));
+            const std::vector<Frame> frames = TerminalSim::Parse(bytes);
+            if (frames.size() != 1) return std::optional<HttpEndpoint::Response>();
+            TerminalSim::Uplink u;
+            u.Afn = 0x0C;
+            u.Fn = 2;
+            u.Seq = frames[0].Seq & 0x0F;
+            u.Data.assign(a.Clock.begin(), a.Clock.end());
+            return std::optional<HttpEndpoint::Response>(
+                {200, "text/xml", SoapReturn("<frameContent>" + Hex(a.Build(u)) + "</frameContent>")});
+        };
+    }
+    void DialIn() {
+        a.DialServer(serverPort);
+        ASSERT_TRUE(TerminalSim::WaitFor([this] { return a.Connected(); }, kSafetyMs));
+        a.Login();
+        ASSERT_TRUE(TerminalSim::WaitFor([this] { return ItemOf("1234-0001") >= 1 &&
+                                                         window->TermList().IsOnline(ItemOf("1234-0001")); },
+                                         kSafetyMs));
+        SelectOnly("1234-0001");
+    }
+    void Switch(const DialogScript::Fills& values) {
+        script.Then("TSetServerForm", values, "BtnOK");
+        window->MenuItem(QStringLiteral("BtnServer"))->trigger();
+        EXPECT_TRUE(script.AllRun());
+    }
+
+    quint16 serverPort = 0, frontPort = 0;
+    TerminalSim a, front;
+    HttpEndpoint http;
+};
+
+TEST_F(ChannelSwitchTest, ACommandsTerminalKeepsItsAnswersOnEveryChannelItsFramesGoOn) {
+    RunCycle(true, [&](TCycleRun& run) {
+        const auto answered = [&](int n) {
+            EXPECT_TRUE(TerminalSim::WaitFor([&] { return run.Received() == QString::number(n); }, kSafetyMs))
+                << run.Received().toStdString();
+        };
+        run.Start();
+        answered(1);
+        Switch({{"RBTcpip", true}, {"EdtAddress", "127.0.0.1"}, {"EdtPort", QString::number(frontPort)}});
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return window->Channels().ClientSocket1.Connected(); }, kSafetyMs));
+        run.Tick();
+        answered(2);
+        Switch({{"rb1", true}, {"edt1", QString::fromStdString(http.Url("/axis2/services/PolderDelegator"))}});
+        run.Tick();
+        answered(3);
+        Switch({{"RBTcpipServer", true}, {"EdtServerPort", QString::number(serverPort)}});
+        a.Close();
+        DialIn();
+        run.Tick();
+        answered(4);
+        EXPECT_TRUE(run.Running());
+    });
+    EXPECT_EQ(window->QueryF1Last.Sent, 4);
+    EXPECT_EQ(window->QueryF1Last.Received, 4);
+    EXPECT_TRUE(prompt.Notices().empty()) << prompt.Notices()[0];
+}
+
 // ---------------------------------------------------------------- the front-end link down
 
 // The front-end channel with no processor listening: the cycles stop at their first frame, told
@@ -1000,6 +1199,15 @@ TEST_F(LinkDownTest, ACommandOverTimeStopsAtItsFirstFrameToldOnce) {
         });
         EXPECT_EQ(Told(tool), std::vector<std::string>{why + "，" + tool + "已停止。"});
     }
+    for (const TFormRun& run : FormRuns()) {
+        // The table's editor checks the link before it shows: it does not open.
+        if (run.Tool == std::string("电能表配置设置")) continue;
+        SCOPED_TRACE(run.Tool);
+        prompt.calls.clear();
+        run.Run();
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_EQ(Told(run.Tool), std::vector<std::string>{why + "，" + run.Tool + "已停止。"});
+    }
     prompt.calls.clear();
     script.Then("TInputPnForm", {{"EdtPN", "1,2,3"}, {"cbb1", 1}}, "BtnOK");
     window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
@@ -1030,7 +1238,7 @@ TEST_F(FailedSendTest, ACycleOrASchemeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
         const char* tool;
         std::function<void()> run;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"定时查询日历时钟", [&] { RunCycle(true, [&](TCycleRun& run) {
              run.Start();
              EXPECT_FALSE(run.Running());
@@ -1071,6 +1279,7 @@ TEST_F(FailedSendTest, ACycleOrASchemeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
              window->MenuItem("AFNFFN001")->trigger();
          }},
     };
+    for (const TFormRun& run : FormRuns()) cases.push_back({run.Tool, run.Run});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
         prompt.calls.clear();

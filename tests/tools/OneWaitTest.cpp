@@ -389,12 +389,6 @@ protected:
     std::unique_ptr<TMainForm> window;
 };
 
-// The service's exception answer.
-HttpEndpoint::Response ExceptionAnswer() {
-    HttpEndpoint::Response r;
-    r.body = SoapReturn("<result><exception><exceptionContent>终端不在线</exceptionContent></exception></result>");
-    return r;
-}
 
 // The frame text of a posted call.
 std::string FrameOfCall(const HttpEndpoint::Request& r) {
@@ -441,22 +435,6 @@ TEST_F(WebChannelTest, TheOperatorsCommandsDuringTheClockQuerysCallAreDoneOnce) 
     EXPECT_TRUE(prompt.Notices().empty());
     ASSERT_EQ(prompt.Of(RecordingPrompt::Kind::Box).size(), 1u);  // the question of 删除
     EXPECT_EQ(prompt.calls[0].text, "是否确定删除所选终端！！！");
-}
-
-// The ways a call of the service fails: no answer within its time-out, an HTTP error, the
-// service's exception answer (none: silent until the test lets its time-out pass).
-struct TCallFailure {
-    std::optional<HttpEndpoint::Response> answer;
-    const char* why;
-};
-std::vector<TCallFailure> CallFailures() {
-    HttpEndpoint::Response httpError;
-    httpError.status = 500;
-    httpError.contentType = "text/plain";
-    httpError.body = "Internal Server Error";
-    return {{std::nullopt, "WebService请求超时(600000毫秒)"},
-            {httpError, "WebService调用失败：HTTP状态500"},
-            {ExceptionAnswer(), "WebService回复异常：终端不在线"}};
 }
 
 // The notices of a command: their texts, each naming the terminal and the tool; no box.

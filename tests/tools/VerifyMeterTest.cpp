@@ -436,7 +436,7 @@ TEST_F(VerifyMeter, InsideAnotherWaitNeitherRaiseNorRunStarts) {
 
 // A denial ends the run where it stands, and the window says why: nothing more is sent.
 // A frame of the run that did not go (its terminal offline) ends the run there: its log says
-// why once, nothing more is sent, and no box opens.
+// why once, nothing more is sent, no box opens and the notice says so once.
 TEST_F(VerifyMeter, AFrameThatDidNotGoEndsTheRunAndItsLogSaysWhy) {
     TickFirst(2);
     EditorHost().Outcome = [] { return TSendOutcome::NotSent("终端不在线！！！", "1234-0001"); };
@@ -445,7 +445,8 @@ TEST_F(VerifyMeter, AFrameThatDidNotGoEndsTheRunAndItsLogSaysWhy) {
     EXPECT_THAT(LogLines(), ElementsAre("升源成功", "第1表位下初始化命令！", "终端不在线！！！", "自动校表已停止！"));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].fn, 201);
-    EXPECT_EQ(prompt.calls.size(), 1u);  // the question that started the run
+    ASSERT_EQ(prompt.calls.size(), 2u);  // the question that started the run, and the notice
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"终端不在线，自动校表已停止。"});
 }
 
 TEST_F(VerifyMeter, ADenialEndsTheRunAndTheWindowSaysWhy) {
