@@ -343,6 +343,7 @@ protected:
             {"手动校表",
              [this] {
                  // Its pause keeps the message loop from running: the clock runs fast meanwhile.
+                 const double speed = WaitClockSpeed();
                  SetWaitClockSpeed(1000);
                  HoldWaitClock(false);
                  script.Then("TA5F5XForm", [this](QDialog& d) {
@@ -354,7 +355,7 @@ protected:
                  });
                  window->MenuItem("N6")->trigger();
                  HoldWaitClock(true);
-                 SetWaitClockSpeed(0.001);
+                 SetWaitClockSpeed(speed);
              }},
         };
     }
@@ -1065,6 +1066,9 @@ TEST_F(WebTransferTest, EveryFrameOfACommandNamesItsTerminal) {
 // behind it never reaches the service, the command stops, and the notice says so once about the
 // command and its terminal.
 TEST_F(WebTransferTest, AFormsCommandWhoseCallFailsStopsThereToldOnce) {
+    // The held clock at its own pace: a call's deadline is looked at as often as it is
+    // passed; no timer here ticks by itself.
+    SetWaitClockSpeed(1);
     for (const TCallFailure& failure : CallFailures())
         for (const TFormRun& run : FormRuns()) {
             SCOPED_TRACE(std::string(run.Tool) + " " + failure.why);
