@@ -109,6 +109,8 @@ protected:
     // "设置所选": the grouped set pass.
     void Commit() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closing the window is the operator's stop of a pass under way.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void AppendRows(const TControlValues::TRows& rows);

@@ -109,7 +109,8 @@ bool TCommandWatch::Stop(const std::string& why) { return End(state_, TSendOutco
 TSendOutcome TCommandWatch::Send(const std::function<void()>& send) {
     const std::shared_ptr<TState> state = state_;
     ICommandSends* engine = state->Engine();
-    if (!engine || Gone()) return TSendOutcome::NotSent("报文未发出");
+    // Before it was armed, once it was stopped or has ended: nothing of the command goes.
+    if (!engine || !state->armed || Gone()) return TSendOutcome::NotSent("报文未发出");
     // What the send tells of a failure is said once, by the command's stop or failure.
     TToldHold hold;
     // The call the send queues is the command's, of this arming.

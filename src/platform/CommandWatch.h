@@ -80,7 +80,8 @@ public:
     // terminal. Its outcome, read from the engine: a call it queued is the command's; a frame
     // that did not go (a send that raised included: a SilentAbort of a link that is down or a
     // refusal, any other error told as its text) ends the command as above, or with goesOn is
-    // told as a failure. Nothing is sent once the command has ended.
+    // told as a failure. Nothing is sent before the watch is armed, after Disarm or once the
+    // command has ended.
     TSendOutcome Send(const std::function<void()>& send);
     // The command stops on its own for why: ended and told as above, once, about its first
     // terminal. False when the watch is not armed, has ended the command already,

@@ -79,7 +79,7 @@ private:
         TProduceForm& form_;
     };
     // The pause between the frames of a sequence; a sequence that ended meanwhile (a call of
-    // it failed) goes no further.
+    // it failed, the window closed) goes no further, at once.
     void Pause(unsigned ms);
     // A single request whose send would wait: refused while another wait runs, before the
     // message pane changes.

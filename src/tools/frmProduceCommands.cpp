@@ -113,8 +113,9 @@ constexpr const char* kWaitName = "生产调试";
 }  // namespace
 
 void TProduceForm::Pause(unsigned ms) {
-    Delay(ms, kWaitName);
-    if (run_.Gone()) throw SilentAbort();
+    // Ends early when the sequence ends on its own (told) or is stopped by the window's closing.
+    WaitUntil([this] { return !run_.Running(); }, static_cast<int>(ms), kWaitName);
+    if (!run_.Running()) throw SilentAbort();
 }
 
 // ---- communication parameters --------------------------------------------------------------

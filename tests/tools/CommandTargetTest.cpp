@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -1085,6 +1086,77 @@ TEST_F(WebTransferTest, AFormsCommandWhoseCallFailsStopsThereToldOnce) {
             EXPECT_EQ(http.requests.size(), 1u);
             EXPECT_EQ(Told(run.Tool), std::vector<std::string>{std::string(failure.why) + "，" + run.Tool + "已停止。"});
         }
+}
+
+// A form closed while its run waits on its first call: the close is the operator's stop, so
+// nothing the run had still to send reaches the service, and the end of that call (it fails)
+// tells nothing.
+TEST_F(WebTransferTest, AFormClosedWhileItsRunWaitsOnItsCallSendsNothingMore) {
+    SetWaitClockSpeed(1);
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    IniFile(env.File("Config.INI")).WriteString(BenchLib::kSection, BenchLib::kKey, FakeBenchLib::Path());
+    BenchLib::Disconnect();
+    THP8320::PortLister = [] { return QStringList{QStringLiteral("COM1"), QStringLiteral("COM3")}; };
+    struct Case {
+        const char* form;
+        const char* item;
+        std::function<void(QDialog&)> start;  // returns once the run has ended
+    };
+    const Case cases[] = {
+        {"TFA4F10_HexwellJiZhongQi", "AFN4FN010",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TFA4F10_HexwellJiZhongQi&>(d);
+             TControlValues v;
+             v.Table("lvPeiZhiCanShu") = {Meter(1), Meter(2), Meter(3)};
+             WriteControls(form, v);
+             SetControl(form, "edtSingleNum", "1");
+             form.TableSaved = 1;
+             Press(form, "BtnOK");
+         }},
+        {"TProduceForm", "P1",
+         [](QDialog& d) {
+             for (const char* g : {"CBF1", "CBF3", "CBF4"}) SetControl(d, g, true);
+             Press(d, "BtnCommParamGet");
+         }},
+        {"TfrmVerifyMain", "N3",
+         [this](QDialog& d) {
+             prompt.answers.push_back(UiPrompt::Answer::Yes);
+             SetControl(d, "cb3", false);
+             SetControl(d, "cb4", false);
+             Press(d, "butVerify");
+         }},
+        {"TA5F5XForm", "N6", [](QDialog& d) { Press(d, "BtnCaliCV"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        http.requests.clear();
+        prompt.calls.clear();
+        // The clock moves on while no call is under way; the form closes once its first call is.
+        QPointer<QDialog> shown;
+        QTimer drive;
+        QObject::connect(&drive, &QTimer::timeout, [&] {
+            if (window->Channels().WebCallsPending() == 0) AdvanceWaitClock(100);
+            if (shown && shown->isVisible() && http.requests.size() == 1) shown->reject();
+        });
+        drive.start(1);
+        script.Then(c.form, [&](QDialog& d) {
+            shown = &d;
+            c.start(d);
+            EXPECT_TRUE(TerminalSim::WaitFor([&] { return http.requests.size() == 1; }, kSafetyMs));
+            if (d.isVisible()) d.reject();
+        });
+        // 手动校表's pause keeps the loop from running: the clock runs fast meanwhile.
+        const double speed = WaitClockSpeed();
+        if (c.item == std::string("N6")) SetWaitClockSpeed(1000);
+        window->MenuItem(c.item)->trigger();
+        SetWaitClockSpeed(speed);
+        EXPECT_TRUE(script.AllRun());
+        ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return window->Channels().WebCallsPending() == 0; }, kSafetyMs));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(http.requests.size(), 1u);
+        EXPECT_TRUE(prompt.Notices().empty()) << prompt.Notices()[0];
+    }
 }
 
 // ---------------------------------------------------------------- a channel switched mid-command
