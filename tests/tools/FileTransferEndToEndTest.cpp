@@ -69,6 +69,15 @@ protected:
         }
         return rows;
     }
+    // ff01.xml with one row: file, of size bytes in segments of 10, from segment curSeg.
+    void ListOne(const std::string& file, int size, int curSeg) {
+        QFile xml(QString::fromStdString(Path("ff01.xml")));
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write(QByteArray::fromStdString(
+            "<l><downFile fileName=\"" + file + "\" fileID=\"1\" fileOrder=\"0\" fileSize=\"" + std::to_string(size) +
+            "\" fileSeg=\"" + std::to_string((size + 9) / 10) + "\" segSize=\"10\" curSeg=\"" + std::to_string(curSeg) +
+            "\"/></l>"));
+    }
     static Bytes Counting(int n, int from = 1) {
         Bytes b;
         for (int i = 0; i < n; ++i) b.push_back(static_cast<uint8_t>(from + i));
@@ -289,13 +298,7 @@ TEST(FileSegments, ASegmentIsReadOnlyWithinTheFileAndOneFrame) {
 
 TEST_F(FileTransferEndToEnd, DownloadWithoutAnswerResumesThreeTimesThenWaits) {
     const std::string file = Write("a.bin", Counting(20));
-    {
-        QFile xml(QString::fromStdString(Path("ff01.xml")));
-        xml.open(QIODevice::WriteOnly);
-        xml.write(QByteArray::fromStdString("<l><downFile fileName=\"" + file +
-                                            "\" fileID=\"1\" fileOrder=\"0\" fileSize=\"20\" fileSeg=\"2\" "
-                                            "segSize=\"10\" curSeg=\"1\"/></l>"));
-    }
+    ListOne(file, 20, 1);
     sim.File.Answer = false;
     SetWaitClockSpeed(50);
     script.Then("TFFileDownload", [&](QDialog& d) {
@@ -462,13 +465,7 @@ TEST_F(FileTransferEndToEnd, GroupUpgradeSendsOneSegmentPerDelay) {
 // same again for an answer that confirms another number; never the stopped run's next segment.
 TEST_F(FileTransferEndToEnd, AStepPostedBeforeAStopAndANewStartIsDropped) {
     const std::string file = Write("p.bin", Counting(30));
-    {
-        QFile xml(QString::fromStdString(Path("ff01.xml")));
-        xml.open(QIODevice::WriteOnly);
-        xml.write(QByteArray::fromStdString("<l><downFile fileName=\"" + file +
-                                            "\" fileID=\"1\" fileOrder=\"0\" fileSize=\"30\" fileSeg=\"3\" "
-                                            "segSize=\"10\" curSeg=\"0\"/></l>"));
-    }
+    ListOne(file, 30, 0);
     sim.File.Answer = false;
     struct Way {
         const char* form;
