@@ -79,7 +79,16 @@ void AFNFFN001Click(TMainForm& window) {
 
 TAFF1SetForm::TAFF1SetForm(QWidget* owner)
     : QDialog(owner),
-      rounds_(this, [this] { return TickBlocked(); }, [this] { Round(); }, [this] { EndIfNothingResumes(); }) {
+      // Row 0 running from the start: the answer to a group-address start is taken before any
+      // transfer has ended.
+      run_(*this, {.What = "文件传输", .LastEndsWait = true, .FirstRow = 0},
+           {.Rows = [this] { return Rows(); },
+            .FileOf = [this](int) { return edtfileName->text().trimmed(); },
+            .Unit = [this](int row, int64_t number) { return Unit(row, number); },
+            .Resume = [this] { Resume(false); },
+            .Answer = [this](int32_t confirmed) { HandleSegmentReply(confirmed); },
+            // The download window answers first; the group way awaits no answer.
+            .Takes = [this] { return !FFileDownload && !CheckBox4->isChecked(); }}) {
     setObjectName(QStringLiteral("TAFF1SetForm"));
     setWindowTitle(QStringLiteral("文件传输"));
     resize(560, 520);
@@ -148,14 +157,10 @@ TAFF1SetForm::TAFF1SetForm(QWidget* owner)
     child(gbFtp_, "gbFtp");
     child(gbMessages_, "gbMessages");
     tlDownFiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Row 0 running from the start: the answer to a group-address start is taken before any
-    // transfer has ended.
-    run_.Row = 0;
     edtPWD->setEchoMode(QLineEdit::Password);
     gbNoAnswer_->setVisible(false);
     gbMessages_->setVisible(false);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2 = run_.Timer();
     Timer2->setInterval(ClockInterval(kNoAnswerMs));
 
     const auto button = [this](const char* name, void (TAFF1SetForm::*click)()) {
@@ -179,25 +184,6 @@ TAFF1SetForm::TAFF1SetForm(QWidget* owner)
         if (!comma) CheckBox3->setChecked(false);
         CheckBox3->setEnabled(comma);
     });
-
-    if (TMainForm* window = MainForm.data())
-        replies_ = window->ReplyDispatch().Replies().Subscribe(0x0F, 1, [this](const TReplyEvent& event) {
-            // Not explained while the form exists; the download window answers first.
-            event.Taken = true;
-            if (FFileDownload || CheckBox4->isChecked()) return;
-            // Only the answer of the transfer's terminal moves it on.
-            if (!target_.Answered(event)) return;
-            const TToldAbout about(About());
-            if (const auto confirmed = ConfirmedSegment(event)) RunGuarded([&] { HandleSegmentReply(*confirmed); });
-        });
-}
-
-TAbout TAFF1SetForm::About() const { return {Q(target_.Address), windowTitle()}; }
-
-TAFF1SetForm::~TAFF1SetForm() {
-    replies_.Reset();
-    Timer2->stop();
-    run_.CloseFile();
 }
 
 void TAFF1SetForm::TickLogs() {
@@ -259,163 +245,33 @@ void TAFF1SetForm::btnDelFileClick() {
     TFileRows rows = Rows();
     const int row = rows.Selected();
     if (row < 0) return;
-    if (row == run_.Row && run_.File.isOpen()) return Prompt().Message(QStringLiteral("正在下传该文件，不能删除！"));
+    if (run_.Sends(row)) return Prompt().Message(QStringLiteral("正在下传该文件，不能删除！"));
     if (Prompt().Question(QStringLiteral("确定要删除所选文件"), {}, UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok)
         return;
     rows.Remove(row);
-    if (run_.Row > row) --run_.Row;
-}
-
-bool TAFF1SetForm::TickBlocked() const {
-    if (calls_ > 0) return true;
-    TMainForm* window = MainForm.data();
-    return window && window->SendEngine().TickGivesWay();
+    run_.Removed(row);
 }
 
 void TAFF1SetForm::RefuseIfSendWaits() const {
     if (TMainForm* window = MainForm.data()) window->SendEngine().RefuseRequestWhileWaiting();
 }
 
-void TAFF1SetForm::SendSegment(int Row, int64_t Number) {
-    TMainForm* window = MainForm.data();
-    if (!window || watch_.Gone()) return;
-    // A tick while this send runs is skipped. A step still posted is not taken after it.
-    ++calls_;
-    ++serial_;
-    struct TEnd {
-        int& n;
-        ~TEnd() { --n; }
-    } end{calls_};
+std::optional<TSegmentTransfer::TUnit> TAFF1SetForm::Unit(int Row, int64_t Number) {
     TFileRows rows = Rows();
     lastId_ = static_cast<uint8_t>(ComboBox1->currentIndex());
     const int64_t total = StrToInt(rows.Text(Row, SendFile::Segments));
     const std::optional<uint8_t> attribute = SegmentAttribute(Number, total);
-    if (!attribute) return Prompt().Message(Q(SegmentErrorText(Number)));
+    if (!attribute) {
+        Prompt().Message(Q(SegmentErrorText(Number)));
+        return std::nullopt;
+    }
     ComboBox2->setCurrentIndex(*attribute);
     lastOrder_ = static_cast<uint8_t>(ComboBox3->currentIndex());
-
-    std::vector<uint8_t> data = ReadSegment(run_.File, Number, StrToInt(rows.Text(Row, SendFile::SegSize)));
+    std::vector<uint8_t> data = ReadSegment(run_.File(), Number, StrToInt(rows.Text(Row, SendFile::SegSize)));
     if (CheckBox5->isChecked()) std::reverse(data.begin(), data.end());
-    const std::vector<uint8_t> unit =
-        SegmentUnit({lastId_, *attribute, lastOrder_, static_cast<uint16_t>(total), static_cast<uint32_t>(Number)}, data);
-    TSendFrameStream stream;
-    stream.Write(unit.data(), unit.size());
-    // The timer as after a send, whether the segment goes or not: stopped by the last segment,
-    // else started, so that its next tick goes on (retry rounds, or the group way's next
-    // segment). An answer that comes while the frame is sent stops it.
-    if (*attribute == 1)
-        Timer2->stop();
-    else
-        Timer2->start();
-    // A segment that did not go (a link that is down, the terminal offline, its call failed
-    // later) stops the transfer (NotSent), told about the transfer.
-    const bool sent = watch_
-                          .Send([&] {
-                              window->CheckFrontLink();
-                              window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_);
-                          })
-                          .Left();
-    if (!sent) return;
-    stopped_.clear();
-    if (*attribute == 1 && rows.Valid(run_.Row)) rows.SetState(run_.Row, TRowState::Done);
-}
-
-bool TAFF1SetForm::NotSent(const TSendOutcome& why) {
-    ++serial_;
-    run_.CloseFile();
-    if (Rows().Valid(run_.Row)) Rows().SetState(run_.Row, TRowState::Idle);
-    run_.Row = -1;
-    stopped_ = why.Why;
-    // The tick or a round still to come goes on.
-    return Timer2->isActive() || rounds_.Running();
-}
-
-void TAFF1SetForm::EndIfNothingResumes() {
-    if (run_.Row == -1 && !Timer2->isActive() && !rounds_.Running() && !stopped_.empty()) watch_.Stop(stopped_);
-}
-
-void TAFF1SetForm::Later(const std::function<void()>& step) {
-    const int serial = serial_;
-    QTimer::singleShot(0, this, guarded([this, serial, step] { Step(serial, step); }));
-}
-
-void TAFF1SetForm::Step(int serial, const std::function<void()>& step) {
-    if (serial != serial_) return;
-    const TToldAbout about(About());
-    // Inside a call its send would be refused: it goes once that call has ended.
-    if (TickBlocked()) {
-        QTimer::singleShot(ClockInterval(100), this, guarded([this, serial, step] { Step(serial, step); }));
-        return;
-    }
-    step();
-}
-
-void TAFF1SetForm::TakeTarget() {
-    if (TMainForm* window = MainForm.data()) {
-        target_ = window->SendEngine().TakeTarget();
-        // Every way the transfer ends on its own (its terminal gone, a segment that failed with
-        // no tick or round left to go on) ends here and is told once by the watch; a stop after
-        // a failed send is one when nothing resumes it.
-        watch_.Arm(
-            window->SendEngine(), {target_}, "文件传输",
-            [this](const TSendOutcome&) {
-                const bool stopped = !stopped_.empty();
-                stopped_.clear();
-                return EndRun() || stopped;
-            },
-            [this](const TSendOutcome& why) { return NotSent(why); });
-    }
-}
-
-bool TAFF1SetForm::EndRun() {
-    TFileRows rows = Rows();
-    // A group transfer whose last segment went is done, though its row stays the running one.
-    const bool done = rows.Valid(run_.Row) && rows.State(run_.Row) == TRowState::Done;
-    const bool running = (run_.File.isOpen() && !done) || Timer2->isActive() || rounds_.Running() ||
-                         (groupStart_ && run_.Row != -1);
-    groupStart_ = false;
-    Timer2->stop();
-    ++serial_;
-    rounds_.Cancel();
-    if (rows.Valid(run_.Row) && !done) rows.SetState(run_.Row, TRowState::Idle);
-    run_.Row = -1;
-    run_.CloseFile();
-    return running;
-}
-
-void TAFF1SetForm::StartRow(bool resume, bool round) {
-    TFileRows rows = Rows();
-    const int row = rows.Selected();
-    const QString choose = QStringLiteral("请先选择要下传的文件！");
-    if (row < 0) {
-        if (round) stopped_ = choose.toStdString();
-        return Prompt().Message(choose);
-    }
-    // A retry round or the group transfer of a terminal that has gone does not start.
-    if (watch_.Gone()) return;
-    // A transfer still running is replaced: its file goes first.
-    run_.CloseFile();
-    ++serial_;
-    rows.SetState(row, TRowState::Sending);
-    run_.Row = row;
-    // A round keeps why the start failed, for the stop.
-    const TToldTexts told;
-    std::string why;
-    try {
-        run_.Current = resume ? StrToInt(rows.Text(row, SendFile::CurSeg)) : 0;
-        const QString name = edtfileName->text().trimmed();
-        if (!OpenForReading(run_.File, name)) {
-            why = CannotOpenText(name).toStdString();
-            throw SilentAbort();
-        }
-        SendSegment(row, run_.Current);
-    } catch (...) {
-        ++serial_;
-        run_.CloseFile();
-        run_.Row = -1;
-        rows.SetState(row, TRowState::Idle);
-        if (round) stopped_ = StartFailureText(why, told.Texts());
-    }
+    const TSegmentHeader header{lastId_, *attribute, lastOrder_, static_cast<uint16_t>(total),
+                                static_cast<uint32_t>(Number)};
+    return TSegmentTransfer::TUnit{.Bytes = SegmentUnit(header, data), .Last = *attribute == 1, .NoPassword = false};
 }
 
 void TAFF1SetForm::btnOKClick() { Send(true); }
@@ -424,28 +280,21 @@ void TAFF1SetForm::Send(bool takeTarget) {
     const int order = ComboBox3->currentIndex();
     // A send that would wait while another wait runs: refused before anything changes.
     if (order != kFtpOrder) RefuseIfSendWaits();
-    if (takeTarget) stopped_.clear();
     TickLogs();
     if (order != kFtpOrder) {
-        if (takeTarget) TakeTarget();
+        if (takeTarget) run_.Arm();
         const auto id = static_cast<uint8_t>(ComboBox1->currentIndex());
-        TMainForm* window = MainForm.data();
-        const auto send = [&](const std::vector<uint8_t>& unit) {
+        if (id == 0 || (order == kGroupOrder && !CheckBox4->isChecked())) {
             lastId_ = id;
             lastOrder_ = static_cast<uint8_t>(order);
-            TSendFrameStream stream;
-            stream.Write(unit.data(), unit.size());
-            if (window) window->SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target_);
-        };
+        }
         if (id == 0) {
-            send(ClearUnit(0, static_cast<uint8_t>(order)));
+            run_.SendAlone(ClearUnit(0, static_cast<uint8_t>(order)));
         } else if (order == kGroupOrder && !CheckBox4->isChecked()) {
-            // The group transfer's first frame: one that did not go (or whose call fails) ends
-            // it, told once.
-            groupStart_ = watch_.Send([&] { send(SegmentUnit({id, 0, kGroupOrder, 1, 0}, {})); }).Left();
+            run_.SendStart(SegmentUnit({id, 0, kGroupOrder, 1, 0}, {}));
         } else {
             if (Rows().Selected() < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
-            StartRow(false);
+            run_.Start(false, false, false);
         }
     }
     if (edtMainDir->text().trimmed().isEmpty())
@@ -457,20 +306,7 @@ void TAFF1SetForm::Send(bool takeTarget) {
 void TAFF1SetForm::btnCancelClick() {
     if (ComboBox3->currentIndex() == kFtpOrder) return reject();
     // The operator's stop: what the transfer still has queued does not go.
-    rounds_.Cancel();
-    watch_.Disarm();
-    CancelRow();
-}
-
-void TAFF1SetForm::CancelRow() {
-    Timer2->stop();
-    stopped_.clear();
-    groupStart_ = false;
-    if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
-    ++serial_;
-    Rows().SetState(run_.Row, TRowState::Idle);
-    run_.Row = -1;
-    run_.CloseFile();
+    run_.Stop();
 }
 
 void TAFF1SetForm::RzBitBtn2Click() { Resume(true); }
@@ -478,102 +314,32 @@ void TAFF1SetForm::RzBitBtn2Click() { Resume(true); }
 void TAFF1SetForm::Resume(bool takeTarget) {
     RefuseIfSendWaits();
     TickLogs();
-    if (takeTarget) {
-        stopped_.clear();
-        TakeTarget();
-    }
+    if (takeTarget) run_.Arm();
     // Without the operator: a retry round.
-    StartRow(true, !takeTarget);
+    run_.Start(true, !takeTarget, false);
 }
 
 void TAFF1SetForm::HandleSegmentReply(int32_t Confirmed) {
-    Timer2->stop();
-    // The terminal answered: no round of a tick without answer is needed any more.
-    rounds_.Cancel();
-    TFileRows rows = Rows();
-    if (run_.Row == -1 || lastId_ == 0 || watch_.Gone()) return;
+    if (!run_.TakeAnswer() || lastId_ == 0) return;
     if (lastOrder_ == kGroupOrder && !CheckBox4->isChecked() && ComboBox1->currentIndex() != 0) {
         // The terminal took the group start: the file follows without answers, to the same
         // terminal, once this answer's handler has returned.
-        groupStart_ = false;
+        run_.StartAnswered();
         CheckBox4->setChecked(true);
-        Later([this] { Send(false); });
+        run_.Later([this] { Send(false); });
         return;
     }
-    if (!rows.Valid(run_.Row)) return;
-    // The next segment (or the same again) leaves once this answer's handler has returned.
-    run_.OnAnswer(rows, Confirmed, QStringLiteral("检查发现文件错误！请核对文件信息后再下传！"),
-                  [this](int64_t segment) {
-                      Later([this, segment] {
-                          if (run_.Row != -1) SendSegment(run_.Row, segment);
-                      });
-                  });
+    run_.Confirmed(Confirmed, QStringLiteral("检查发现文件错误！请核对文件信息后再下传！"));
 }
 
 void TAFF1SetForm::Timer2Timer() {
-    // A tick of a transfer whose terminal has gone ends it (once).
-    if (watch_.Gone()) return;
-    // A tick inside a call (the form's own, or another wait its send would be refused by), or
-    // while the rounds of a tick before run, is skipped: no segment counted, nothing shown, and
-    // the timer goes on.
-    if (TickBlocked() || rounds_.Running()) return;
-    const TToldAbout about(About());
-    try {
-        if (CheckBox4->isChecked()) {
-            // The group transfer: the next segment each tick, no answer awaited.
-            TFileRows rows = Rows();
-            const int row = rows.Selected();
-            if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
-            run_.Row = row;
-            if (run_.Current != StrToInt(rows.Text(row, SendFile::Segments)) - 1) {
-                // After a segment that did not go (its file closed) the transfer goes on with
-                // the next: the file is opened again, as a start opens it.
-                if (!run_.File.isOpen()) {
-                    const QString name = edtfileName->text().trimmed();
-                    if (!OpenForReading(run_.File, name)) {
-                        run_.Row = -1;
-                        Timer2->stop();
-                        stopped_ = CannotOpenText(name).toStdString();
-                        return EndIfNothingResumes();
-                    }
-                    rows.SetState(row, TRowState::Sending);
-                }
-                ++run_.Current;
-                rows.SetText(row, SendFile::CurSeg, std::to_string(run_.Current));
-                SendSegment(row, run_.Current);
-            } else {
-                rows.SetState(row, TRowState::Done);
-                run_.Row = -1;
-                run_.Current = 0;
-                run_.CloseFile();
-                Timer2->stop();
-            }
-            return;
-        }
-        // No answer within the time: three rounds of stop and resume, a second apart. They run
-        // from the message loop (the first once what waits there is handled), never inside
-        // this tick.
-        rounds_.Start(3);
-    } catch (...) {
-        Timer2->stop();
-        throw;
-    }
-}
-
-void TAFF1SetForm::Round() {
-    if (watch_.Gone()) return rounds_.Cancel();
-    const TToldAbout about(About());
-    // What a round tells (its stop's "^_^还没开始下传文件^_^" when a failed send had stopped the
-    // transfer, a send that fails again) is the notice's, about the transfer; a repeat counts
-    // on its entry.
-    const TToldHold notice(About());
-    try {
-        CancelRow();
-        Resume(false);  // to the transfer's terminal
-    } catch (...) {
-        Timer2->stop();
-        throw;
-    }
+    if (!CheckBox4->isChecked()) return run_.Tick();
+    // The group transfer: the next segment each tick, no answer awaited.
+    run_.Tick([this] {
+        const int row = Rows().Selected();
+        if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件！"));
+        run_.NextUnanswered(row);
+    });
 }
 
 namespace {

@@ -21,18 +21,14 @@
 // While the form exists, AFN 0FH F1 answers are not explained in the uplink pane; they reach
 // the form unless the file-download window exists or "终端无应答" is ticked.
 #include <QDialog>
-#include <QFile>
 #include <QPointer>
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "PubDef/Receive/ReplySubscriptions.h"
-#include "console/SendEngine.h"
-#include "platform/SendTarget.h"
-#include "platform/UiPrompt.h"
 #include "tools/FileSegments.h"
+#include "tools/SegmentTransfer.h"
 
 class QCheckBox;
 class QComboBox;
@@ -56,10 +52,9 @@ class TAFF1SetForm : public QDialog {
     Q_OBJECT
 public:
     explicit TAFF1SetForm(QWidget* owner = nullptr);
-    ~TAFF1SetForm() override;
 
     // Builds and sends one segment of the row from the open file.
-    void SendSegment(int Row, int64_t Number);
+    void SendSegment(int Row, int64_t Number) { run_.SendSegment(Row, Number); }
     // An AFN 0FH F1 answer: the confirmed segment number (-1 the terminal's error).
     void HandleSegmentReply(int32_t Confirmed);
 
@@ -70,8 +65,8 @@ public:
     void btnDelFileClick(); // "删除文件"
     void Timer2Timer();
 
-    int RunningRow() const { return run_.Row; }
-    int64_t CurrentSegment() const { return run_.Current; }
+    int RunningRow() const { return run_.Row(); }
+    int64_t CurrentSegment() const { return run_.Current(); }
     TFileRows Rows() { return TFileRows(*tlDownFiles); }
 
     QComboBox* ComboBox1;
@@ -92,66 +87,28 @@ public:
     QTimer* Timer2;
 
 private:
-    // What a message of the transfer is about, for the notice: this window and its terminal.
-    TAbout About() const;
     void edtfileNameChange();
     void edtSegSizeChange();
     void ComboBox3Change();
     void CheckBox4Click();
-    // "确定/下发" and "续传" on the selected row from segment 0 or (resume) its 当前段标识; a
-    // retry round's start keeps why it failed.
-    void StartRow(bool resume, bool round = false);
     // "确定/下发" and "续传", the operator's (the selected terminal taken) or the form's own (the
-    // transfer's terminal kept).
+    // transfer's terminal kept: the group way after its start, a retry round).
     void Send(bool takeTarget);
     void Resume(bool takeTarget);
-    void TakeTarget();
-    // The next step of the running transfer (its next segment, the group transfer after the
-    // start), from the message loop; dropped when the transfer was stopped or started anew
-    // meanwhile.
-    void Later(const std::function<void()>& step);
-    void Step(int serial, const std::function<void()>& step);
+    // A segment of the row: identifier and instruction as the combo boxes show them (文件属性
+    // set to the segment's), total and size from the row, the data reversed when "倒序" is
+    // ticked.
+    std::optional<TSegmentTransfer::TUnit> Unit(int row, int64_t number);
     void TickLogs();
-    // One round of stop and resume after a tick without answer (the next a second later).
-    void Round();
-    // "取消/停止" without the operator (a round's): the timer and the row stop.
-    void CancelRow();
-    // The transfer stops: its timer, retry rounds and posted steps with it. Whether one was
-    // under way.
-    bool EndRun();
-    // The segment did not go (its send, or its web-service call, failed): the transfer stops,
-    // the row stopped and the file closed, the timer running on as the send left it. Whether
-    // the tick or a round will resume it: then the watch tells the failure in the notice, else
-    // the transfer has ended, told once.
-    bool NotSent(const TSendOutcome& why);
-    // A transfer stopped on its own that no tick or round resumes has ended: told once.
-    void EndIfNothingResumes();
-    // A send of a tick now would fall inside a send of the form's own, behind a web-service
-    // call under way or queued, or inside another wait that refuses it (a front-end link that
-    // is down).
-    bool TickBlocked() const;
     // The operator's send while another wait runs, when it would wait: refused.
     void RefuseIfSendWaits() const;
 
     QGroupBox* gbNoAnswer_;
     QGroupBox* gbFtp_;
     QGroupBox* gbMessages_;
-    // Starts with row 0 running (see the constructor).
-    TSegmentRun run_;
-    TSendTarget target_;  // the terminal of the transfer
-    TCommandWatch watch_;  // ends the transfer when it stops on its own, and says so
-    // Counts starts, stops and sends: a posted step is taken only when none of them came since.
-    int serial_ = 0;
-    bool groupStart_ = false;  // a group start was sent and its answer not taken yet
     uint8_t lastId_ = 0;
     uint8_t lastOrder_ = 0;
-    TRetryRounds rounds_;
-    // Why the transfer stopped on its own (a segment that did not go, a round's start that
-    // failed), while a tick or round may resume it; cleared by a send that goes and by the
-    // operator's start and stop.
-    std::string stopped_;
-    int calls_ = 0;     // sends of segments under way
-    TReplySubscription replies_;
+    TSegmentTransfer run_;  // the transfer the form drives; row 0 runs from the start
 };
 
 extern QPointer<TAFF1SetForm> AFF1SetForm;

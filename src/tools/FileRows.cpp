@@ -1,18 +1,13 @@
-// The lists of files of the download list and the file-transfer form, the run of one row and
-// the retry rounds (the reads and units they send: FileSegments.cpp).
+// The lists of files of the download list and the file-transfer form (the reads and units they
+// send: FileSegments.cpp; the run of a transfer: SegmentTransfer.cpp).
 #include "tools/FileSegments.h"
 
 #include <QApplication>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeWidgetItem>
 
-#include "PubDef/Common/SysUtils.h"
 #include "platform/FormBuilder.h"
-#include "platform/Guarded.h"
-#include "platform/UiPrompt.h"
 #include "platform/TreeList.h"
-#include "platform/WaitLoop.h"
 
 // ---------------------------------------------------------------- the lists of files
 
@@ -82,69 +77,3 @@ void TFileRows::Add(const std::vector<std::pair<const char*, std::string>>& fiel
 }
 
 void TFileRows::Remove(int row) { delete Item(row); }
-
-// ---------------------------------------------------------------- the run of one row
-
-void TSegmentRun::OnAnswer(TFileRows& rows, int32_t confirmed, const QString& refusedAtStart,
-                           const std::function<void(int64_t)>& send, const std::function<void()>& afterRefusal) {
-    if (confirmed == Current) {
-        if (Current == StrToInt(rows.Text(Row, kSegmentsField)) - 1) {
-            rows.SetState(Row, TRowState::Done);
-            Row = -1;
-            Current = 0;
-            CloseFile();
-        } else {
-            ++Current;
-            rows.SetText(Row, kCurSegField, std::to_string(Current));
-            send(Current);
-        }
-    } else if (confirmed == -1) {
-        if (Current == 0) {
-            Prompt().Message(refusedAtStart);
-        } else {
-            rows.SetText(Row, kCurSegField, std::to_string(Current + 1));
-            if (afterRefusal) afterRefusal();
-            rows.SetState(Row, TRowState::Idle);
-        }
-    } else {
-        send(Current);
-    }
-}
-
-// ---------------------------------------------------------------- retry rounds
-
-TRetryRounds::TRetryRounds(QObject* owner, std::function<bool()> blocked, std::function<void()> round,
-                           std::function<void()> over)
-    : owner_(owner), blocked_(std::move(blocked)), round_(std::move(round)), over_(std::move(over)) {}
-
-void TRetryRounds::Start(int count) {
-    left_ = count;
-    Next(++run_, 0);
-}
-
-void TRetryRounds::Cancel() {
-    left_ = 0;
-    ++run_;
-}
-
-void TRetryRounds::Next(int run, int delayMs) {
-    QTimer::singleShot(delayMs > 0 ? ClockInterval(delayMs) : 0, owner_, guarded([this, run] { Round(run); }));
-}
-
-void TRetryRounds::Round(int run) {
-    if (run != run_ || left_ <= 0) return;
-    if (blocked_ && blocked_()) return Next(run, 1000);
-    inRound_ = true;
-    try {
-        round_();
-    } catch (...) {
-        inRound_ = false;
-        Cancel();
-        throw;
-    }
-    inRound_ = false;
-    // The round ended the rounds (a stop, the transfer gone).
-    if (run != run_) return;
-    if (--left_ > 0) return Next(run, 1000);
-    if (over_) over_();
-}

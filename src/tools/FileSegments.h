@@ -1,19 +1,17 @@
 #pragma once
 // What the file-download list (TFFileDownload) and the file-transfer form (TAFF1SetForm)
 // share: the AFN 0FH F1 segment unit (11-byte header, then the data), the segment count of a
-// file, the largest segment one frame carries, the read of one segment, their lists of files
-// whose rows show a state picture, and the retry rounds after a tick without answer.
+// file, the largest segment one frame carries, the read of one segment and their lists of files
+// whose rows show a state picture. The run of a transfer that both drive: SegmentTransfer.h.
 #include <QFile>
 #include <QString>
 #include <QStringList>
 #include <exception>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QObject;
 class QTreeWidgetItem;
 struct TReplyEvent;
 class TTreeList;
@@ -96,51 +94,3 @@ QString CannotOpenText(const QString& name);
 // error's own text ("'abc' 不是有效的整数值"), and for an abort that told nothing "报文未发出".
 // Called inside the catch block of the start's error.
 std::string StartFailureText(const std::string& why, const QStringList& told);
-
-// The transfer of one row: the running row (-1 none), the segment last sent and not yet
-// confirmed, and the row's open file.
-struct TSegmentRun {
-    int Row = -1;
-    int64_t Current = 0;
-    QFile File;
-
-    void CloseFile() {
-        if (File.isOpen()) File.close();
-    }
-    // The answer of the terminal for the running row (Row valid): the last segment confirmed
-    // ends the run (row done, file closed); another confirmed steps to the next segment
-    // (curSeg := it) and sends it; -1 at segment 0 shows refusedAtStart, later it sets curSeg
-    // to the next segment, runs afterRefusal and shows the row stopped, the run kept until
-    // stopped; any other number sends the current segment again.
-    void OnAnswer(TFileRows& rows, int32_t confirmed, const QString& refusedAtStart,
-                  const std::function<void(int64_t segment)>& send, const std::function<void()>& afterRefusal = {});
-};
-
-// The retry rounds of a transfer after a tick without answer: count rounds of the transfer's
-// stop and resume (round), a second apart on the wait clock. They run from the message loop,
-// never inside the tick, so the calls and answers of one round are handled before the next;
-// a round that would fall inside a call (blocked: a web-service call under way or queued, a
-// wait its send would be refused by) waits for the next second and is not used up. over runs
-// after the last round. A round that raises ends the rounds.
-class TRetryRounds {
-public:
-    TRetryRounds(QObject* owner, std::function<bool()> blocked, std::function<void()> round,
-                 std::function<void()> over);
-    // Rounds anew, replacing those still to come.
-    void Start(int count);
-    void Cancel();
-    bool Running() const { return left_ > 0; }
-    // Rounds that will still start: inside a round, those after it.
-    int ToCome() const { return inRound_ ? left_ - 1 : left_; }
-
-private:
-    void Next(int run, int delayMs);
-    void Round(int run);
-    QObject* owner_;
-    std::function<bool()> blocked_;
-    std::function<void()> round_;
-    std::function<void()> over_;
-    int left_ = 0;
-    bool inRound_ = false;
-    int run_ = 0;  // counts starts and cancels: a round still posted of an earlier one is dropped
-};

@@ -1,7 +1,6 @@
 #include "tools/UFileDownload.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,8 +8,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
-#include "PubDef/AFN0F/TAFNF_Base_Class.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/SendEngine.h"
@@ -22,7 +21,6 @@
 #include "platform/ProgramDir.h"
 #include "platform/TableFile.h"
 #include "platform/UiPrompt.h"
-#include "platform/WaitLoop.h"
 #include "tools/Upgrade/UpgradeWorker.h"
 #include "platform/TreeList.h"
 #include "platform/TypedFields.h"
@@ -104,7 +102,13 @@ void TFaddDownFile::btnOKClick() {
 
 TFFileDownload::TFFileDownload(QWidget* owner)
     : QDialog(owner),
-      rounds_(this, [this] { return TickBlocked(); }, [this] { Round(); }, [this] { RoundsOver(); }) {
+      run_(*this, {.What = "文件下装", .NoAnswerMs = kNoAnswerMs, .RoundsOnce = true},
+           {.Rows = [this] { return Rows(); },
+            .FileOf = [this](int row) { return Q(Rows().Text(row, DownFile::Name)); },
+            .Unit = [this](int row, int64_t number) { return Unit(row, number); },
+            .Resume = [this] { StartRow(true, true); },
+            .Answer = [this](int32_t confirmed) { HandleSegmentReply(confirmed); },
+            .Takes = {}}) {
     setObjectName(QStringLiteral("TFFileDownload"));
     setWindowTitle(QStringLiteral("文件下装"));
     resize(820, 420);
@@ -134,8 +138,7 @@ TFFileDownload::TFFileDownload(QWidget* owner)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     layout->addWidget(StatusBar1);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2 = run_.Timer();
 
     const auto button = [this](const char* name, void (TFFileDownload::*click)()) {
         connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this,
@@ -154,30 +157,12 @@ TFFileDownload::TFFileDownload(QWidget* owner)
                 StatusBar1->showMessage(QStringLiteral("下装文件: ") + Q(Rows().Text(row, DownFile::Name)));
             }));
 
-    // The form exists for one showing; the answers reach it while it does.
-    if (TMainForm* window = MainForm.data())
-        replies_ = window->ReplyDispatch().Replies().Subscribe(0x0F, 1, [this](const TReplyEvent& event) {
-            event.Taken = true;
-            // Only the answer of the transfer's terminal moves it on.
-            if (!target_.Answered(event)) return;
-            const TToldAbout about(About());
-            if (const auto confirmed = ConfirmedSegment(event)) RunGuarded([&] { HandleSegmentReply(*confirmed); });
-        });
-
     // A front-end link that stays down is reported; the list opens all the same.
     try {
         if (TMainForm* window = MainForm.data()) window->CheckFrontLink();
     } catch (const SilentAbort&) {
     }
     LoadFileList();
-}
-
-TAbout TFFileDownload::About() const { return {Q(target_.Address), windowTitle()}; }
-
-TFFileDownload::~TFFileDownload() {
-    replies_.Reset();
-    Timer2->stop();
-    run_.CloseFile();
 }
 
 void TFFileDownload::LoadFileList() {
@@ -240,22 +225,11 @@ int TFFileDownload::SaveFileList() {
     return rows.Count();
 }
 
-bool TFFileDownload::TickBlocked() const {
-    if (sending_ > 0) return true;
-    TMainForm* window = MainForm.data();
-    return window && window->SendEngine().TickGivesWay();
-}
-
-void TFFileDownload::SendSegment(int Row, int64_t Number) {
-    TMainForm* window = MainForm.data();
-    if (!window || watch_.Gone()) return;
-    ++serial_;  // a segment still posted is not sent after this one
-    // A tick while this send runs gives way.
-    ++sending_;
-    struct TEnd {
-        int& n;
-        ~TEnd() { --n; }
-    } end{sending_};
+std::optional<TSegmentTransfer::TUnit> TFFileDownload::Unit(int Row, int64_t Number) {
+    const auto refuse = [](const QString& text) {
+        Prompt().Message(text);
+        return std::nullopt;
+    };
     TFileRows rows = Rows();
     const int64_t id = StrToInt(rows.Text(Row, DownFile::Id));
     const int64_t total = StrToInt(rows.Text(Row, DownFile::Segments));
@@ -263,155 +237,39 @@ void TFFileDownload::SendSegment(int Row, int64_t Number) {
     // The list file may hold any number: one past its byte is refused, not cut.
     const TFieldRange byte = TFieldRange::OfBytes(1);
     for (const auto& [value, label] : {std::pair{id, "文件标识"}, std::pair{order, "文件指令"}})
-        if (!byte.Holds(static_cast<double>(value))) return Prompt().Message(Q(FieldRefusal(label, RangeRefusal(byte))));
+        if (!byte.Holds(static_cast<double>(value))) return refuse(Q(FieldRefusal(label, RangeRefusal(byte))));
     const int64_t segSize = StrToInt(rows.Text(Row, DownFile::SegSize));
     const std::optional<uint8_t> attribute = SegmentAttribute(Number, total);
-    if (!attribute) return Prompt().Message(Q(SegmentErrorText(Number)));
+    if (!attribute) return refuse(Q(SegmentErrorText(Number)));
     // The list file may hold any size: one frame carries a segment of at most kMaxSegmentSize.
-    if (segSize < 1) return Prompt().Message(QStringLiteral("请填写段大小！"));
-    if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());
-
-    const std::vector<uint8_t> data = ReadSegment(run_.File, Number, segSize);
-    const std::vector<uint8_t> unit = SegmentUnit({static_cast<uint8_t>(id), *attribute, static_cast<uint8_t>(order),
-                                                   static_cast<uint16_t>(total), static_cast<uint32_t>(Number)},
-                                                  data);
-    TSendFrameStream stream;
-    stream.Write(unit.data(), unit.size());
-    TSendEngine& engine = window->SendEngine();
-    // The timer runs whether the segment goes or not: its tick's retry rounds try again. An
-    // answer that comes while the frame is sent stops it.
-    Timer2->start(ClockInterval(kNoAnswerMs));
-    // A segment that did not go (a link that is down, the terminal offline, its call failed
-    // later) stops the transfer (NotSent), told about the transfer.
-    const bool sent = watch_
-                          .Send([&] {
-                              window->CheckFrontLink();
-                              if (cbNoPass->isChecked())
-                                  engine.SendDownloadFrameFor(stream, 0x0F, 1, 0, target_);
-                              else
-                                  engine.SendFrameFor(stream, 0x0F, 1, 0, target_);
-                          })
-                          .Left();
-    if (sent) stopped_.clear();
-}
-
-bool TFFileDownload::NotSent(const TSendOutcome& why) {
-    ++serial_;
-    if (Rows().Valid(run_.Row)) Rows().SetState(run_.Row, TRowState::Idle);
-    run_.Row = -1;
-    run_.CloseFile();
-    stopped_ = why.Why;
-    // A round still to come tries again; the last round's failure is the end, as the timer
-    // stops with it. Outside the rounds, the timer's tick tries again.
-    return rounds_.Running() ? rounds_.ToCome() > 0 : Timer2->isActive();
-}
-
-void TFFileDownload::SendLater(int64_t segment) {
-    const int serial = serial_;
-    QTimer::singleShot(0, this, guarded([this, serial, segment] { SendNext(serial, segment); }));
-}
-
-void TFFileDownload::SendNext(int serial, int64_t segment) {
-    if (serial != serial_ || run_.Row == -1) return;
-    const TToldAbout about(About());
-    // Inside another wait the send would be refused (a front-end link's connect): it goes once
-    // that wait has ended.
-    TMainForm* window = MainForm.data();
-    if (window && WaitRunning() && window->SendEngine().RequestWaits()) {
-        QTimer::singleShot(ClockInterval(100), this, guarded([this, serial, segment] { SendNext(serial, segment); }));
-        return;
-    }
-    SendSegment(run_.Row, segment);
+    if (segSize < 1) return refuse(QStringLiteral("请填写段大小！"));
+    if (segSize > kMaxSegmentSize) return refuse(SegmentSizeTooLargeText());
+    const TSegmentHeader header{static_cast<uint8_t>(id), *attribute, static_cast<uint8_t>(order),
+                                static_cast<uint16_t>(total), static_cast<uint32_t>(Number)};
+    return TSegmentTransfer::TUnit{.Bytes = SegmentUnit(header, ReadSegment(run_.File(), Number, segSize)),
+                                   .Last = *attribute == 1,
+                                   .NoPassword = cbNoPass->isChecked()};
 }
 
 void TFFileDownload::HandleSegmentReply(int32_t Confirmed) {
-    Timer2->stop();
-    // The terminal answered: no round of a tick without answer is needed any more.
-    rounds_.Cancel();
-    TFileRows rows = Rows();
-    if (!rows.Valid(run_.Row)) return;
-    // After a refusal the row stays the running one, its file open, until "停止下传". The next
-    // segment (or the same again) leaves once this answer's handler has returned.
-    run_.OnAnswer(rows, Confirmed, QStringLiteral("文件版本信息不对！请核对文件版本信息后在下传！"),
-                  [this](int64_t segment) { SendLater(segment); }, [this] { SaveFileList(); });
+    // After a refusal the row stays the running one, its file open, until "停止下传".
+    if (run_.TakeAnswer())
+        run_.Confirmed(Confirmed, QStringLiteral("文件版本信息不对！请核对文件版本信息后在下传！"),
+                       [this] { SaveFileList(); });
 }
 
 void TFFileDownload::StartRow(bool resume, bool round) {
-    if (run_.Row != -1)
+    if (run_.Row() != -1)
         return Prompt().Message(QStringLiteral("正在下传文件，一次只能下传一个文件，请等待..."));
-    TFileRows rows = Rows();
-    const int row = rows.Selected();
-    const QString choose = QStringLiteral("请先选择要下传的文件！");
-    if (row < 0) {
-        if (round) stopped_ = choose.toStdString();
-        return Prompt().Message(choose);
-    }
-    TMainForm* window = MainForm.data();
-    if (!round && window) {
-        target_ = window->SendEngine().TakeTarget();
-        // Every way the transfer ends on its own (its terminal gone, its sends failed with no
-        // round left to try again) ends here and is told once by the watch; a stop after a
-        // failed send is one when nothing resumes it.
-        watch_.Arm(
-            window->SendEngine(), {target_}, "文件下装",
-            [this](const TSendOutcome&) {
-                const bool stopped = !stopped_.empty() || rounds_.Running();
-                stopped_.clear();
-                rounds_.Cancel();
-                return EndRun() || stopped;
-            },
-            [this](const TSendOutcome& why) { return NotSent(why); });
-    }
-    // A retry round of a transfer whose terminal has gone does not start.
-    if (watch_.Gone()) return;
-    ++serial_;
-    rows.SetState(row, TRowState::Sending);
-    run_.Row = row;
-    // A file that cannot be opened, a text that is no number or a send that raises ends the
-    // start without a message of the window's own; a round keeps why, for the stop.
-    const TToldTexts told;
-    std::string why;
-    try {
-        run_.Current = resume ? StrToInt(rows.Text(row, DownFile::CurSeg)) : 0;
-        const QString name = Q(rows.Text(row, DownFile::Name));
-        if (!OpenForReading(run_.File, name)) {
-            why = CannotOpenText(name).toStdString();
-            throw SilentAbort();
-        }
-        SendSegment(row, run_.Current);
-    } catch (...) {
-        EndRun();
-        if (round) stopped_ = StartFailureText(why, told.Texts());
-    }
+    run_.Start(resume, round, !round);
 }
 
 void TFFileDownload::btnDownAllClick() { StartRow(false); }
 
 void TFFileDownload::btnDownContinueClick() { StartRow(true); }
 
-void TFFileDownload::btnStopClick() {
-    // The operator's stop: what the transfer still has queued does not go.
-    rounds_.Cancel();
-    watch_.Disarm();
-    StopRow();
-}
-
-void TFFileDownload::StopRow() {
-    Timer2->stop();
-    stopped_.clear();
-    if (run_.Row == -1) return Prompt().Message(QStringLiteral("^_^还没开始下传文件^_^"));
-    EndRun();
-}
-
-bool TFFileDownload::EndRun() {
-    const bool running = run_.Row != -1 || Timer2->isActive();
-    Timer2->stop();
-    ++serial_;
-    if (Rows().Valid(run_.Row)) Rows().SetState(run_.Row, TRowState::Idle);
-    run_.Row = -1;
-    run_.CloseFile();
-    return running;
-}
+// The operator's stop: what the transfer still has queued does not go.
+void TFFileDownload::btnStopClick() { run_.Stop(); }
 
 void TFFileDownload::RzBitBtn3Click() {
     std::unique_ptr<TFaddDownFile> dialog(new TFaddDownFile(this));
@@ -432,11 +290,11 @@ void TFFileDownload::btndelClick() {
     TFileRows rows = Rows();
     const int row = rows.Selected();
     if (row < 0) return;
-    if (row == run_.Row) return Prompt().Message(QStringLiteral("正在下传该文件，不能删除！"));
+    if (run_.Sends(row)) return Prompt().Message(QStringLiteral("正在下传该文件，不能删除！"));
     const QString text = QStringLiteral("确定要删除 ") + Q(rows.Text(row, DownFile::Name)) + QStringLiteral(" 吗？");
     if (Prompt().Question(text, {}, UiPrompt::Buttons::OkCancel) != UiPrompt::Answer::Ok) return;
     rows.Remove(row);
-    if (run_.Row > row) --run_.Row;
+    run_.Removed(row);
 }
 
 void TFFileDownload::btnVelmarClick() {
@@ -450,36 +308,6 @@ void TFFileDownload::btnVelmarClick() {
         TSendEngine::CleanCaption(window->TermList().Caption(term), window->FChannelType == 2));
     window->Channels().ClientSocket1.SendBuf(reinterpret_cast<const uint8_t*>(request.data()), request.size());
     window->OutputMessage("下发请求连接命令：" + request, 0);
-}
-
-void TFFileDownload::Timer2Timer() {
-    // A tick of a transfer whose terminal has gone ends it (once).
-    if (watch_.Gone()) return;
-    // A tick inside a call (the segment's own, still under way or queued, or another wait its
-    // send would be refused by), or while the rounds of a tick before run, gives way: the timer
-    // goes on.
-    if (TickBlocked() || rounds_.Running()) return;
-    // No answer within the time: three rounds of stop and resume, a second apart, from the
-    // message loop; the resume goes to the transfer's terminal, as long as it is listed.
-    rounds_.Start(3);
-}
-
-void TFFileDownload::Round() {
-    if (watch_.Gone()) return rounds_.Cancel();
-    const TToldAbout about(About());
-    // What a round tells (its stop's "^_^还没开始下传文件^_^" when a failed send had stopped the
-    // transfer, a send that fails again) is the notice's, about the transfer; a repeat counts
-    // on its entry.
-    const TToldHold notice(About());
-    StopRow();
-    StartRow(true, true);
-}
-
-void TFFileDownload::RoundsOver() {
-    Timer2->stop();
-    // The rounds are over and the transfer does not run: it has ended on its own. A last round
-    // whose call is still under way ends it when that call fails.
-    if (run_.Row == -1 && !stopped_.empty()) watch_.Stop(stopped_);
 }
 
 namespace {

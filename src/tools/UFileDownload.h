@@ -26,17 +26,13 @@
 #include <QFile>
 #include <QPointer>
 #include <cstdint>
-#include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "PubDef/Receive/ReplySubscriptions.h"
-#include "console/SendEngine.h"
-#include "platform/SendTarget.h"
-#include "platform/UiPrompt.h"
 #include "tools/FileSegments.h"
+#include "tools/SegmentTransfer.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -81,10 +77,9 @@ class TFFileDownload : public QDialog {
     Q_OBJECT
 public:
     explicit TFFileDownload(QWidget* owner = nullptr);
-    ~TFFileDownload() override;
 
     // Builds and sends one segment of the row's open file.
-    void SendSegment(int Row, int64_t Number);
+    void SendSegment(int Row, int64_t Number) { run_.SendSegment(Row, Number); }
     // An AFN 0FH F1 answer: the confirmed segment number (-1 the terminal's error).
     void HandleSegmentReply(int32_t Confirmed);
     // The rows into ff01.xml (made when missing); the number of rows, or -1 when the file was
@@ -99,14 +94,10 @@ public:
     void btndelClick();           // "删除所选"
     void btnVelmarClick();        // the channel request to the provincial front-end processor
     // No answer within 5 s: three rounds of stop and resume.
-    void Timer2Timer();
-    // The tick would fall inside a send of the transfer's own, behind a web-service call under
-    // way or queued, or inside another wait that refuses its send (a front-end link that is
-    // down).
-    bool TickBlocked() const;
+    void Timer2Timer() { run_.Tick(); }
 
-    int RunningRow() const { return run_.Row; }
-    int64_t CurrentSegment() const { return run_.Current; }
+    int RunningRow() const { return run_.Row(); }
+    int64_t CurrentSegment() const { return run_.Current(); }
     TFileRows Rows() { return TFileRows(*tlDownFiles); }
 
     TTreeList* tlDownFiles;
@@ -115,45 +106,18 @@ public:
     QTimer* Timer2;
 
 private:
-    // What a message of the transfer is about, for the notice: this window and its terminal.
-    TAbout About() const;
     void LoadFileList();
     // "重新下传" and "续传" (resume: from the row's curSeg); a retry round keeps the transfer's
     // terminal, the operator's press takes the selected one.
     void StartRow(bool resume, bool round = false);
-    // One retry round: "停止下传" and "续传" as if clicked, to the transfer's terminal.
-    void Round();
-    void RoundsOver();
-    // "停止下传" without the operator (a round's): the timer and the row stop.
-    void StopRow();
-    // The segment did not go (its send, or its web-service call, failed): the transfer stops,
-    // the row stopped and the file closed, the timer running on as the send left it. Whether
-    // the tick or a round will resume it: then the watch tells the failure in the notice, else
-    // the transfer has ended, told once.
-    bool NotSent(const TSendOutcome& why);
-    // The running transfer stops: the timer and posted segments with it. Whether one was
-    // under way.
-    bool EndRun();
-    // The next segment of the running transfer, from the message loop; dropped when the
-    // transfer was stopped or started anew meanwhile.
-    void SendLater(int64_t segment);
-    void SendNext(int serial, int64_t segment);
+    // A segment of the row: its identifier, instruction, total and size from the row, each
+    // refused when no frame can carry it.
+    std::optional<TSegmentTransfer::TUnit> Unit(int row, int64_t number);
 
     QDomDocument doc_;
     QString declaration_;
     bool listRefused_ = false;  // the file exists and was refused: never written over
-    TSegmentRun run_;
-    TSendTarget target_;  // the terminal of the transfer
-    TCommandWatch watch_;  // ends the transfer when it stops on its own, and says so
-    // Counts starts, stops and sends: a posted segment goes only when none of them came since.
-    int serial_ = 0;
-    int sending_ = 0;  // sends of segments running
-    TRetryRounds rounds_;
-    // Why the transfer stopped on its own (a segment that did not go, a round's start that
-    // failed), while a tick or round may resume it; cleared by a send that goes and by the
-    // operator's start and stop.
-    std::string stopped_;
-    TReplySubscription replies_;
+    TSegmentTransfer run_;  // the transfer the form drives
 };
 
 extern QPointer<TFFileDownload> FFileDownload;

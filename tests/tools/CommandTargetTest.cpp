@@ -1437,6 +1437,31 @@ TEST_F(FailedSendTest, ATransferWhoseSegmentsDoNotGoIsTriedAgainByItsTimerUntilN
     }
 }
 
+// A transfer stopped by a segment that did not go, resumed by the operator on a file that does
+// not open: the start ends without a message of its own, and the timer of the run before stops
+// with it, so no tick resumes either.
+TEST_F(FailedSendTest, AResumeWhoseFileDoesNotOpenLeavesNoTickToResumeIt) {
+    const std::string file = WriteFile("s.bin", Counting(40));
+    const QString away = QString::fromStdString(file) + QStringLiteral(".away");
+    for (const TWay way : {TWay::Download, TWay::Messages}) {
+        SCOPED_TRACE(way == TWay::Download ? "文件下装" : "文件传输");
+        prompt.calls.clear();
+        RunTransfer(way, file, [&](TTransfer& t) {
+            ASSERT_TRUE(t.Timer->isActive());
+            ASSERT_TRUE(QFile::rename(QString::fromStdString(file), away));
+            if (way == TWay::Download)
+                Press(*FFileDownload, "btnDownContinue");
+            else
+                Press(*AFF1SetForm, "RzBitBtn2");
+            EXPECT_FALSE(t.Timer->isActive());
+            EXPECT_EQ(t.Running(), -1);
+            EXPECT_EQ(t.Rows().State(0), TRowState::Idle);
+            EXPECT_EQ(Told(t.Tool), std::vector<std::string>{"报文未发出：串口未打开"});
+            ASSERT_TRUE(QFile::rename(away, QString::fromStdString(file)));
+        });
+    }
+}
+
 // A transfer stopped by a segment that did not go, whose terminal then leaves the list, ends
 // at once, told once: its timer is off, and a tick that was due starts no round.
 TEST_F(FailedSendTest, ATransferStoppedSoWhoseTerminalLeavesTheListEndsWithoutRounds) {

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +68,15 @@ protected:
             rows.push_back(row);
         }
         return rows;
+    }
+    // ff01.xml with one row: file, of size bytes in segments of 10, from segment curSeg.
+    void ListOne(const std::string& file, int size, int curSeg) {
+        QFile xml(QString::fromStdString(Path("ff01.xml")));
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write(QByteArray::fromStdString(
+            "<l><downFile fileName=\"" + file + "\" fileID=\"1\" fileOrder=\"0\" fileSize=\"" + std::to_string(size) +
+            "\" fileSeg=\"" + std::to_string((size + 9) / 10) + "\" segSize=\"10\" curSeg=\"" + std::to_string(curSeg) +
+            "\"/></l>"));
     }
     static Bytes Counting(int n, int from = 1) {
         Bytes b;
@@ -287,13 +298,7 @@ TEST(FileSegments, ASegmentIsReadOnlyWithinTheFileAndOneFrame) {
 
 TEST_F(FileTransferEndToEnd, DownloadWithoutAnswerResumesThreeTimesThenWaits) {
     const std::string file = Write("a.bin", Counting(20));
-    {
-        QFile xml(QString::fromStdString(Path("ff01.xml")));
-        xml.open(QIODevice::WriteOnly);
-        xml.write(QByteArray::fromStdString("<l><downFile fileName=\"" + file +
-                                            "\" fileID=\"1\" fileOrder=\"0\" fileSize=\"20\" fileSeg=\"2\" "
-                                            "segSize=\"10\" curSeg=\"1\"/></l>"));
-    }
+    ListOne(file, 20, 1);
     sim.File.Answer = false;
     SetWaitClockSpeed(50);
     script.Then("TFFileDownload", [&](QDialog& d) {
@@ -453,6 +458,57 @@ TEST_F(FileTransferEndToEnd, GroupUpgradeSendsOneSegmentPerDelay) {
     // After the first segment, one per tick of the 2 s delay, no answer awaited; the last
     // stops the ticks.
     EXPECT_EQ(perTick, (std::vector<std::string>{"1", "2"}));
+}
+
+// A confirmation steps a transfer on from the message loop. Stopped and started anew before
+// that step runs, the transfer sends only what the new start sends: its segment 0, and the
+// same again for an answer that confirms another number; never the stopped run's next segment.
+TEST_F(FileTransferEndToEnd, AStepPostedBeforeAStopAndANewStartIsDropped) {
+    const std::string file = Write("p.bin", Counting(30));
+    ListOne(file, 30, 0);
+    sim.File.Answer = false;
+    struct Way {
+        const char* form;
+        const char* item;
+        const char* start;
+        const char* stop;
+        std::function<void(QDialog&)> prepare;
+        std::function<void(int32_t)> answer;  // as the receive dispatcher hands it over
+    };
+    const Way ways[] = {
+        {"TFFileDownload", "mniN5", "btnDownAll", "btnStop", [](QDialog& d) { Select(d, 0); },
+         [](int32_t confirmed) { FFileDownload->HandleSegmentReply(confirmed); }},
+        {"TAFF1SetForm", "AFNFFN001", "btnOK", "btnCancel",
+         [&](QDialog& d) {
+             SetControl(d, "ComboBox3", 0);
+             SetControl(d, "edtfileName", QString::fromStdString(file));
+             Select(d, 0);
+             SetControl(d, "edtSegSize", 10);
+         },
+         [](int32_t confirmed) { AFF1SetForm->HandleSegmentReply(confirmed); }},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.form);
+        sim.File.Segments.clear();
+        script.Then(w.form, [&](QDialog& d) {
+            w.prepare(d);
+            Press(d, w.start);
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.File.Segments.size() == 1; }));
+            w.answer(0);  // segment 1 posted
+            Press(d, w.stop);
+            Press(d, w.start);
+            QCoreApplication::processEvents();
+            w.answer(7);  // segment 0 again, posted
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.File.Segments.size() == 3; }));
+            Press(d, w.stop);
+            d.reject();
+        });
+        Trigger(w.item);
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_EQ(sim.File.Segments, (std::vector<uint32_t>{0, 0, 0}));
+    }
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
 }
 
 TEST_F(FileTransferEndToEnd, FtpModeIsSentByTheMenuCommandAfterOk) {
