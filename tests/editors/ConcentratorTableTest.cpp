@@ -480,6 +480,58 @@ TEST_F(ConcentratorTable, BatchAddIsCheckedBeforeTheDialogCloses) {
     }
 }
 
+// A batch whose 序号 or 测量点号 counts past 2040 is refused as that number typed would be, with
+// the dialog open and no row added (序号 2039 with 3 rows once added 2041, which the set pass sent
+// as device F9 07); the batch ending at 2040 is added.
+TEST_F(ConcentratorTable, ABatchCountingPastTheLastNumberIsRefused) {
+    struct TCase {
+        const char* edit;
+        const char* box;
+        const char* field;
+        const char* refusal;
+    };
+    const TCase cases[] = {{"tbXuHao", "cbXuHao", "XuHao", "序号值超出范围！"},
+                           {"tbCeLiangDianHao", "cbCeLiangDianHao", "CeLiangDianHao", "测量点号超出范围！"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        prompt.calls.clear();
+        SetRows({});
+        bool open = false;
+        size_t rowsMeanwhile = 1;
+        script.Then("TFZhuangZhiCanShu", [&](QDialog& d) {
+            SetControl(d, "cbBatchAdd", true);
+            SetControl(d, c.edit, "2039");
+            SetControl(d, c.box, true);
+            SetControl(d, "edtBatchCount", "3");
+            ::Press(d, "btnBatchAdd");
+            open = d.isVisible();
+            rowsMeanwhile = Rows().size();
+            SetControl(d, "edtBatchCount", "2");
+            ::Press(d, "BtnOK");
+        });
+        Press("BtnAdd");
+        EXPECT_TRUE(open);
+        EXPECT_EQ(rowsMeanwhile, 0u);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.refusal});
+        std::vector<std::string> numbers;
+        for (const TRow& r : Rows()) numbers.push_back(r.at(c.field));
+        EXPECT_EQ(numbers, (std::vector<std::string>{"2039", "2040"}));
+    }
+
+    // A row from a file or a cell edited past them is named before anything goes out.
+    TRow device = Meter(1), point = Meter(2);
+    device["XuHao"] = "2041";
+    point["CeLiangDianHao"] = "2041";
+    for (const auto& [row, refusal] : {std::pair{device, "第1行“序号”：数值范围为1~2040"},
+                                       std::pair{point, "第1行“测量点号”：数值范围为0~2040"}}) {
+        prompt.calls.clear();
+        SetRows({row});
+        RunGuarded([&] { Press("BtnOK"); });
+        EXPECT_EQ(prompt.onlyText(), refusal);
+    }
+    EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(ConcentratorTable, EditKeepsATypedProtocolCodeAndMapsTheEntries) {
     SetRows({Row({"1", "1", "3", "2", "45", "9", "0", "4", "6", "2", "0", "0", "0"}),
              Row({"2", "1", "3", "2", "21", "9", "0", "4", "6", "2", "0", "0", "0"})});
