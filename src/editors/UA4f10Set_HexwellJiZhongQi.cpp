@@ -205,7 +205,14 @@ const TItemCheck& ItemCheck(const char* field) {
 void TFZhuangZhiCanShu::CheckFields() {
     for (const TItemCheck& c : kItemChecks) {
         QLineEdit* e = edit(c.Edit);
-        const int64_t v = StrToInt(Trim(e->text().toStdString()));
+        // No number at all is named by the field's label, as its range is by its message.
+        int64_t v = 0;
+        try {
+            v = NamedField(EditLabel(*this, c.Edit), [e] { return StrToInt(Trim(e->text().toStdString())); });
+        } catch (const ConversionError&) {
+            e->setFocus();
+            throw;
+        }
         ShowCheckError(v < c.Min || v > c.Max, QString::fromUtf8(c.Message), e);
     }
 }
@@ -407,7 +414,8 @@ void TFA4F10_HexwellJiZhongQi::UpdateCount() {
 }
 
 int TFA4F10_HexwellJiZhongQi::IntField(const char* name) const {
-    return static_cast<int>(StrToInt(Trim(EditNamed(QString::fromLatin1(name))->text().toStdString())));
+    // Refused by its label, never wrapped into another number.
+    return static_cast<int>(EditWhole(*EditNamed(QString::fromLatin1(name)), TFieldRange::Whole(INT_MIN, INT_MAX)));
 }
 
 void TFA4F10_HexwellJiZhongQi::AppendRows(const TControlValues::TRows& rows) {

@@ -29,7 +29,8 @@ public:
 
     // Reads edtBatchCount, then checks as OK does and closes with OK.
     void btnBatchAddClick();
-    // The checks of the fields in order; each failure shows its message and abandons.
+    // The checks of the fields in order; each failure shows its message and abandons (a field
+    // that is no number is refused naming its label: "端口号：'x' 不是有效的整数值").
     void CheckFields();
     // Shows or hides "批量增加" and its options (hidden when a row is edited).
     void SetBatchAllowed(bool allowed);
@@ -116,7 +117,8 @@ private:
     void AppendRows(const TControlValues::TRows& rows);
     void TickAll();
     void UpdateCount();
-    // Edit fields that are numbers (ConversionError otherwise).
+    // Edit fields that are whole numbers an int holds (ConversionError naming the field's label
+    // otherwise: "一次下发个数：'x' 不是有效的整数值").
     int IntField(const char* name) const;
     // A wait of edtDelay seconds for a group's confirmation or answer.
     void Prepare(TConfirmedSender& sender) const;

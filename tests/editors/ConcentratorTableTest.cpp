@@ -142,6 +142,33 @@ TEST_F(ConcentratorTable, SetPassEndsAtAGroupLeftUnconfirmedAfterTwoResends) {
     }
 }
 
+// The group size and the delay are refused by their labels, never wrapped into another number.
+TEST_F(ConcentratorTable, ANumberEntryThatIsNoIntIsRefusedByItsLabel) {
+    SetRows({Meter(1)});
+    const struct {
+        const char* edit;
+        const char* text;
+        const char* button;
+        const char* refusal;
+    } cases[] = {
+        {"edtSingleNum", "4294967298", "BtnOK", "一次下发个数：数值范围为-2147483648~2147483647"},
+        {"edtSingleNum", "x", "btnQuery", "一次下发个数：'x' 不是有效的整数值"},
+        {"edtDelay", "", "BtnOK", "间隔延迟：'' 不是有效的整数值"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        prompt.calls.clear();
+        Set("edtSingleNum", "2");
+        Set("edtDelay", "5");
+        Set(c.edit, c.text);
+        prompt.answers = {UiPrompt::Answer::Cancel};  // the query's question: the list stays
+        RunGuarded([&] { Press(c.button); });
+        EXPECT_EQ(Boxes().back(), c.refusal);
+        EXPECT_EQ(Rows().size(), 1u);
+    }
+    EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(ConcentratorTable, SetPassGroupSizesAndStop) {
     // Negative: everything ticked in one frame without waiting, also nothing; 0: nothing at all.
     SetRows({Meter(1, false)});
@@ -372,7 +399,9 @@ TEST_F(ConcentratorTable, ItemDialogChecksItsFieldsInOrder) {
                            {"tbCeLiangDianHao", "2041", "测量点号超出范围！"}, {"tbDuanKouHao", "32", "端口号超出范围！"},
                            {"tbFeiLvGeShu", "49", "费率个数超出范围！"}, {"tbZhengShuGeShu", "3", "整数个数超出范围！"},
                            {"tbXiaoShuGeShu", "5", "小数个数超出范围！"}, {"tbDaLeiHao", "16", "大类号超出范围！"},
-                           {"tbXiaoLeiHao", "16", "小类号超出范围！"}};
+                           {"tbXiaoLeiHao", "16", "小类号超出范围！"},
+                           // no number at all: named by the field's label
+                           {"tbDuanKouHao", "x", "端口号：'x' 不是有效的整数值"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.message);
         prompt.calls.clear();
