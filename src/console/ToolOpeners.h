@@ -92,9 +92,9 @@ struct TMultiDataIdFrame {
     std::vector<uint8_t> Data;
 };
 // The frame of the rows: the data of row 1, then for each further row its DA, DT and data
-// (hex text, an odd last character ignored). No rows: nothing. A FN or PN that is no number or
-// one DT or DA cannot name, or data that is no hex, raises ConversionError naming the cell
-// ("第2行“FN”：数值范围为0~2048").
+// (hex text, two digits a byte). No rows: nothing. A FN or PN that is no number or one DT or DA
+// cannot name, or data that is no hex or has a last digit without its pair, raises
+// ConversionError naming the cell ("第2行“FN”：数值范围为0~2048").
 std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText,
                                                   const std::vector<TMultiDataIdRow>& rows);
 

@@ -23,6 +23,7 @@
 #include "PubDef/Frame/PubFrmDef.h"
 #include "console/PnList.h"
 #include "editors/EditorEntry.h"
+#include "editors/QueryInput.h"
 #include "editors/TableCells.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -141,6 +142,8 @@ void TPArgEntryForm::SetKind(int kind) {
 
 void TPArgEntryForm::OKButtonClick() {
     const bool grouped = ComboBox1->currentIndex() == 0;
+    // A range end the fill could not take is refused by its edit before the list it left.
+    CheckPointRangeEnds(*edtStart, *edtEnd);
     // A grouped row is one group of eight, its DA2 the group 1-255: no point 0, none past 2040.
     const TFieldRange range = grouped ? TFieldRange::Whole(1, PnLastNamed) : PnRange();
     const QString label = Label1->text().isEmpty() ? windowTitle() : Label1->text();
@@ -151,18 +154,10 @@ void TPArgEntryForm::OKButtonClick() {
 }
 
 void TPArgEntryForm::RangeChange() {
-    if (edtStart->text().isEmpty() || edtEnd->text().isEmpty()) return;
-    // The ends are points a list takes: a far end would fill millions of numbers that OK
-    // refuses anyway.
-    const auto end = [](const char* label, const QLineEdit* edit) {
-        return NamedField(label, [&] { return TypedWhole(PnListRange(), edit->text().toStdString()); });
-    };
-    const int64_t start = end("从", edtStart);
-    const int64_t last = end("到", edtEnd);
-    if (start >= last) return;
-    std::string list;
-    for (int64_t n = start; n <= last; ++n) list += (n > start ? "," : "") + IntToStr(n);
-    Edit1->setText(QString::fromStdString(list));
+    // Silent while the operator types: only a range of two points fills the list, and start
+    // equal to end leaves it as it is.
+    if (const auto range = TypedPointRange(*edtStart, *edtEnd); range && range->Start < range->End)
+        Edit1->setText(range->List());
 }
 
 // ---- the task forms --------------------------------------------------------------------------

@@ -29,18 +29,19 @@ public:
     uint8_t Kind = 0;
     bool Confirmed = false;
 
-    // OK: Edit1 read as the caller adds it (ReadPnList, console/PnList.h: comma-separated,
-    // blanks around an entry ignored), each entry a point a row takes: with "单帧" a point DA
-    // names (PnRange: 0~2040 or 65535), with "组帧" one of the groups of eight (1~2040). A
-    // refusal names the field as Label1 reads ("测量点号：'3000' 数值范围为0~2040或65535"), and
-    // the dialog stays open with the text; else Points and Grouped keep what was checked, and
-    // the dialog closes with Confirmed set.
+    // OK: the range ends first (CheckPointRangeEnds, editors/QueryInput.h: an end the fill could
+    // not take is refused naming "从" or "到"), then Edit1 read as the caller adds it (ReadPnList,
+    // console/PnList.h: comma-separated, blanks around an entry ignored), each entry a point a row
+    // takes: with "单帧" a point DA names (PnRange: 0~2040 or 65535), with "组帧" one of the groups
+    // of eight (1~2040). A refusal names the field as Label1 reads ("测量点号：'3000' 数值范围为
+    // 0~2040或65535"), and the dialog stays open with the text; else Points and Grouped keep what
+    // was checked, and the dialog closes with Confirmed set.
     void OKButtonClick();
     std::vector<uint16_t> Points;
     bool Grouped = false;
 
-    // Both ends set and start below end: Edit1 lists start to end. An end that is no point of a
-    // list (0~2040) is refused naming its edit ("从", "到") and Edit1 is left as it is.
+    // Both ends points of a list (TypedPointRange) and start below end: Edit1 lists start to end;
+    // else Edit1 is left as it is. Nothing is refused while the operator types.
     void RangeChange();
 
     QLabel* Label1;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/Globals.h"
@@ -14,7 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
-#include "platform/UiPrompt.h"
+#include "platform/TypedFields.h"
 #include "platform/TreeList.h"
 
 int PnBeg = 1;
@@ -23,13 +24,17 @@ int PnEnd = 0;
 namespace {
 constexpr const char* kList = "IdxList";
 constexpr const char* kNumber = "IDX";
-// More numbers than any count can carry: a longer range is listed this far and refused on
-// sending, instead of filling the list for minutes.
-constexpr int64_t kMaxListed = 65536;
+// The numbers the fields take: what a two-byte number holds (so the list never runs longer
+// than any count carries).
+const TFieldRange kRecordNumbers = TFieldRange::OfBytes(2);
 
-int IntOr(const QLineEdit* edit, int def) {
-    const auto v = TryStrToInt(Trim(edit->text().toStdString()));
-    return v ? static_cast<int>(*v) : def;
+// The number a field holds as OK reads it, or nothing.
+std::optional<int64_t> Typed(const QLineEdit& edit) {
+    try {
+        return TypedWhole(kRecordNumbers, edit.text().toStdString());
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
 }
 }  // namespace
 
@@ -75,38 +80,42 @@ void TGetFrm::FormShow() {
     Cnt->setText(remembered ? QString::number(PnEnd) : QStringLiteral("0"));
 }
 
-TGetFrm::TFill TGetFrm::Fill() {
-    IdxList->SetRows({});
-    const std::string start = Trim(txtStart->text().toStdString());
-    const std::string end = Trim(Cnt->text().toStdString());
-    if (start.empty() || end.empty()) return TFill::Empty;
-    const auto first = TryStrToInt(start);
-    const auto last = TryStrToInt(end);
-    if (!first || !last) return TFill::NotANumber;
-    if (*last < *first || *first == 0) return TFill::Ok;
-    TControlValues::TRows rows;
-    for (int64_t n = *first; n <= *last && n - *first < kMaxListed; ++n) rows.push_back({{kNumber, IntToStr(n)}});
-    IdxList->SetRows(rows);
-    return TFill::Ok;
-}
-
 void TGetFrm::FieldChange() {
-    if (changing_) return;
-    changing_ = true;
-    struct TDone {
-        bool& flag;
-        ~TDone() { flag = false; }
-    } done{changing_};
-    if (Fill() == TFill::Ok) return;
-    Cnt->setText(QStringLiteral("0"));
-    if (Fill() == TFill::NotANumber) StrToInt(Trim(txtStart->text().toStdString()));  // its conversion error
+    // While the operator types the list follows the two fields, and says nothing: a field that is
+    // no number OK takes (yet) leaves the list empty and is named on OK, as typed.
+    IdxList->SetRows({});
+    const std::optional<int64_t> first = Typed(*txtStart);
+    const std::optional<int64_t> last = Typed(*Cnt);
+    if (!first || !last || *last < *first || *first == 0) return;
+    TControlValues::TRows rows;
+    for (int64_t n = *first; n <= *last; ++n) rows.push_back({{kNumber, IntToStr(n)}});
+    IdxList->SetRows(rows);
 }
 
 void TGetFrm::Button1Click() {
-    if (Check) Check(Numbers());
+    // The fields as they show, each named by its label; the list was filled from them.
+    const auto field = [](QLineEdit& edit) {
+        try {
+            return EditWhole(edit, kRecordNumbers);
+        } catch (const ConversionError&) {
+            edit.setFocus();
+            throw;
+        }
+    };
+    const int64_t first = field(*txtStart);
+    const int64_t last = field(*Cnt);
+    // The list runs from the start to the end: what the caller cannot send of it is the end's.
+    if (Check) {
+        try {
+            NamedField(EditLabel(*this, "Cnt"), [this] { Check(Numbers()); });
+        } catch (const ConversionError&) {
+            Cnt->setFocus();
+            throw;
+        }
+    }
     if (cbRec->isChecked()) {
-        PnBeg = IntOr(txtStart, 1);
-        PnEnd = IntOr(Cnt, 0);
+        PnBeg = static_cast<int>(first);
+        PnEnd = static_cast<int>(last);
     } else {
         PnBeg = 1;
         PnEnd = 0;
@@ -131,10 +140,7 @@ std::vector<uint8_t> CountedQueryUnit(const std::vector<int64_t>& numbers, int w
     const int64_t max = width == 2 ? 0xFFFF : 0xFF;
     bool fits = static_cast<int64_t>(numbers.size()) <= max;
     for (int64_t n : numbers) fits = fits && n >= 0 && n <= max;
-    if (!fits) {
-        Prompt().Information(QString::fromStdString(Format("序号个数和序号不能超过%d!", static_cast<int>(max))));
-        throw SilentAbort();
-    }
+    if (!fits) throw ConversionError(Format("序号个数和序号不能超过%d!", static_cast<int>(max)));
     std::vector<uint8_t> unit;
     auto put = [&](int64_t v) {
         unit.push_back(static_cast<uint8_t>(v & 0xFF));

@@ -31,21 +31,23 @@ public:
 
     // The remembered range into the fields while "记录上次" is ticked, else 1 and 0.
     void FormShow();
-    // Runs Check on the numbers listed, then remembers the range (1 and 0 with "记录上次"
-    // unticked) and closes with Accepted.
+    // Reads the two fields as they show, each a number of 0~65535 or refused naming it by its
+    // label ("起始", "结束"); runs Check on the numbers listed; then remembers the range (1 and 0
+    // with "记录上次" unticked) and closes with Accepted. A refusal focuses its field and keeps
+    // the dialog open with what was typed.
     void Button1Click();
     void Button2Click();
-    // Refills the list after a change of either field; an empty field or one that is not a
-    // number sets Cnt to "0" and fills again (a start that is still not a number raises
-    // ConversionError).
+    // Refills the list after a change of either field: start to end when both are numbers, end
+    // not below start and start not 0; else the list stays empty. Nothing is refused or
+    // rewritten while the operator types.
     void FieldChange();
 
     // The numbers of the list, in order.
     std::vector<int64_t> Numbers() const;
 
     // The caller's check of what it will send of the numbers, run as OK is pressed: a refusal
-    // (a message and SilentAbort, or an error) keeps the dialog open with the range as typed and
-    // remembers nothing.
+    // keeps the dialog open with the range as typed and remembers nothing. A ConversionError it
+    // raises is named by "结束", the field the list runs to ("结束：序号个数和序号不能超过255!").
     std::function<void(const std::vector<int64_t>& numbers)> Check;
 
     QLineEdit* txtStart;
@@ -57,11 +59,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    enum class TFill { Ok, Empty, NotANumber };
-    TFill Fill();
-    bool changing_ = false;
 };
 
 // The width in bytes of the count and of each number of the Fn's counted query: 2 for F10,
@@ -69,8 +66,8 @@ private:
 int CountedQueryWidth(uint16_t fn);
 
 // The data unit of a counted query: the count, then the numbers, in width bytes each. A count
-// or a number that does not fit the width (or is negative) gives the message "序号个数和序号
-// 不能超过N!" and SilentAbort: it would wrap into a request for other records.
+// or a number that does not fit the width (or is negative) raises ConversionError "序号个数和
+// 序号不能超过N!": it would wrap into a request for other records.
 std::vector<uint8_t> CountedQueryUnit(const std::vector<int64_t>& numbers, int width);
 
 // The counted query of fn: F10 sets CurArgQueryFn to 10 and F84 to 84 (so that the answer is

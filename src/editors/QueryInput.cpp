@@ -12,6 +12,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
@@ -68,6 +70,17 @@ std::array<uint8_t, 5> A15(const QDate& d, const QTime& t) {
 
 int64_t ToInt(const QString& s) { return StrToInt(s.toStdString()); }
 
+// The result of read(); the edit it reads takes the focus when it is refused.
+template <class TRead>
+auto FocusRefused(QLineEdit& edit, TRead&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const ConversionError&) {
+        edit.setFocus();
+        throw;
+    }
+}
+
 }  // namespace
 
 // ---- TInputPnForm -----------------------------------------------------------------------------
@@ -112,10 +125,12 @@ TInputPnForm::TInputPnForm(QWidget* owner, uint8_t kind) : QDialog(owner), Kind(
     BtnCancel = Button(QStringLiteral("取 消"), "BtnCancel");
 
     auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("从")));
-    range->addWidget(edtStart);
-    range->addWidget(new QLabel(QStringLiteral("到")));
-    range->addWidget(edtEnd);
+    for (auto [caption, edit] : {std::pair{"从", edtStart}, std::pair{"到", edtEnd}}) {
+        auto* label = new QLabel(QString::fromUtf8(caption));
+        label->setBuddy(edit);  // a refusal names the edit by it
+        range->addWidget(label);
+        range->addWidget(edit);
+    }
     auto* l = new QVBoxLayout(this);
     l->addWidget(EdtPN);
     l->addLayout(range);
@@ -139,29 +154,52 @@ TInputPnForm::TInputPnForm(QWidget* owner, uint8_t kind) : QDialog(owner), Kind(
 
 int TInputPnForm::SendMode() const { return cbb1->currentIndex(); }
 
-void TInputPnForm::edtStartChange() {
-    if (edtStart->text().isEmpty() || edtEnd->text().isEmpty()) return;
-    // The ends are points a list takes: a far end would fill millions of numbers that OK
-    // refuses anyway.
-    const auto end = [](const char* label, const QLineEdit* edit) {
-        return NamedField(label, [&] { return TypedWhole(PnListRange(), edit->text().toStdString()); });
-    };
-    const int64_t s = end("从", edtStart);
-    const int64_t e = end("到", edtEnd);
-    if (s < e) {
-        QString list;
-        for (int64_t i = s; i <= e; ++i) {
-            if (i > s) list += QLatin1Char(',');
-            list += QString::number(i);
-        }
-        EdtPN->setText(list);
-    } else if (s == e) {
-        EdtPN->setText(QString::number(e));
+// ---- the range of "从" and "到" ------------------------------------------------------------------
+
+namespace {
+std::optional<int64_t> RangeEnd(const QLineEdit& edit) {
+    try {
+        return TypedWhole(PnListRange(), edit.text().toStdString());
+    } catch (const ConversionError&) {
+        return std::nullopt;
     }
+}
+}  // namespace
+
+std::optional<TPointRange> TypedPointRange(const QLineEdit& start, const QLineEdit& end) {
+    const std::optional<int64_t> s = RangeEnd(start);
+    const std::optional<int64_t> e = RangeEnd(end);
+    if (!s || !e) return std::nullopt;
+    return TPointRange{*s, *e};
+}
+
+QString TPointRange::List() const {
+    QString list;
+    for (int64_t i = Start; i <= End; ++i) {
+        if (i > Start) list += QLatin1Char(',');
+        list += QString::number(i);
+    }
+    return list;
+}
+
+void CheckPointRangeEnds(QLineEdit& start, QLineEdit& end) {
+    for (QLineEdit* edit : {&start, &end}) {
+        if (!edit->text().trimmed().isEmpty()) FocusRefused(*edit, [edit] { return EditWhole(*edit, PnListRange()); });
+    }
+}
+
+void TInputPnForm::edtStartChange() {
+    // While the operator types, the list follows the ends once both are points; an end that is
+    // no point (yet) changes nothing and says nothing: OK names it.
+    if (const auto range = TypedPointRange(*edtStart, *edtEnd); range && range->Start <= range->End)
+        EdtPN->setText(range->List());
 }
 
 void TInputPnForm::BtnOKClick() {
     const PnKindText* k = FindPnKind(Kind);
+    // A range end the fill could not take leaves the list as it was: refused by its edit, so the
+    // list is never sent while the range shows something else.
+    CheckPointRangeEnds(*edtStart, *edtEnd);
     const std::string text = Trim(EdtPN->text().toStdString());
     const std::string label = windowTitle().toStdString();
     // What the caller reads is checked here by the rule it reads by, and refused by the
@@ -243,11 +281,15 @@ TInputDataForm::TInputDataForm(QWidget* owner) : QDialog(owner) {
     BtnOK = Button(QStringLiteral("确 定"), "BtnOK");
     BtnCancel = Button(QStringLiteral("取 消"), "BtnCancel");
 
+    auto* points = new QLabel(QStringLiteral("点数"));
+    points->setBuddy(EdtPoint);  // a refusal names the count by it
+
     auto* grid = new QGridLayout;
     grid->addWidget(BeginDate, 0, 0);
-    grid->addWidget(BeginTime, 0, 1);
+    grid->addWidget(BeginTime, 0, 1, 1, 2);
     grid->addWidget(CmbP, 1, 0);
-    grid->addWidget(EdtPoint, 1, 1);
+    grid->addWidget(points, 1, 1);
+    grid->addWidget(EdtPoint, 1, 2);
     auto* l = new QVBoxLayout(this);
     l->addLayout(grid);
     l->addLayout(ButtonRow(BtnOK, BtnCancel));
@@ -276,9 +318,8 @@ void TInputDataForm::BtnOKClick() {
         Density = 255;
     else
         Density = uint8_t(CmbP->currentIndex());
-    // A count past a byte is refused, never sent as its low byte.
-    Points = static_cast<uint8_t>(
-        NamedField("点数", [&] { return TypedWhole(TFieldRange::OfBytes(1), EdtPoint->text().toStdString()); }));
+    // A count past a byte is refused by its label, never sent as its low byte.
+    Points = static_cast<uint8_t>(FocusRefused(*EdtPoint, [this] { return EditWhole(*EdtPoint, TFieldRange::OfBytes(1)); }));
     accept();
 }
 
@@ -356,8 +397,11 @@ TSetEmIdForm::TSetEmIdForm(QWidget* owner) : QDialog(owner) {
 void TSetEmIdForm::BtnOKClick() {
     // Built afresh, so an OK retried after a bad number does not list meters twice.
     QStringList list;
-    for (QLineEdit* e : Edits)
-        if (ToInt(e->text()) != 0) list << e->text();
+    for (QLineEdit* e : Edits) {
+        // The edits share the group's caption: the refusal names it, the focus shows which one.
+        const int64_t index = FocusRefused(*e, [e] { return NamedField("表序号", [e] { return ToInt(e->text()); }); });
+        if (index != 0) list << e->text();
+    }
     IndexList = list;
     accept();
 }

@@ -7,13 +7,15 @@
 // button closes with Rejected.
 //
 // A number field that holds no whole number, or one its field cannot take, raises
-// ConversionError in the range fill, in TSetEmIdForm's OK, in TInputDataForm's OK and in
+// ConversionError naming the field in TSetEmIdForm's OK, in TInputDataForm's OK and in
 // TInputPnForm's OK (reported by the slot guard; the dialog stays open with what was typed).
+// Nothing is checked while the operator types: the range fill takes what it can and says nothing.
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +26,21 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
+
+// A range of points typed into "从" (start) and "到" (end), as the point dialogs fill their list
+// from it while the operator types.
+struct TPointRange {
+    int64_t Start = 0, End = 0;
+    // Every number from Start to End, comma-joined ("3,4,5"; End alone when they are equal).
+    QString List() const;
+};
+// The range the two edits hold; nothing while an end is empty, no number or no point of a list
+// (0~2040), so that no far end fills the list for minutes.
+std::optional<TPointRange> TypedPointRange(const QLineEdit& start, const QLineEdit& end);
+// The range's ends as OK reads them: an end that holds text and is no point of a list is refused
+// naming its edit by the label beside it ("到：数值范围为0~2040", ConversionError), and focused.
+// The fill took no such end, so the list was not made from what the range shows.
+void CheckPointRangeEnds(QLineEdit& start, QLineEdit& end);
 
 // Point numbers of a request (module frmInputPn).
 class TInputPnForm : public QDialog {
@@ -36,9 +53,10 @@ public:
     uint8_t Kind = 0;
     // Set by a caller that reads the single Pn of a list kind: a list is refused then.
     bool OneNumber = false;
-    // OK checks what its caller reads: the list of a list kind by ReadPnList (console/PnList.h),
-    // the rule the send engine reads it by (0~2040; a single entry is Pn too), else the single
-    // Pn within PnRange (0~2040 or 65535). A refusal names the caption; the dialog stays open.
+    // OK checks the range ends (CheckPointRangeEnds), then what its caller reads: the list of a
+    // list kind by ReadPnList (console/PnList.h), the rule the send engine reads it by (0~2040; a
+    // single entry is Pn too), else the single Pn within PnRange (0~2040 or 65535). A refusal
+    // names the range end or the caption; the dialog stays open.
     uint16_t Pn = 0;
     // The trimmed text of EdtPN for the list kinds 1, 2, 3 and 5; callers split it at commas.
     std::string PnList;
@@ -47,8 +65,9 @@ public:
 
     void BtnOKClick();
     void BtnCancelClick();
-    // Range fill: both range edits set give EdtPN every number from start to end; an end that
-    // is no point of a list (0~2040) is refused naming its edit ("从", "到").
+    // Range fill, on every change of either end: with a TypedPointRange whose start is not above
+    // its end, EdtPN becomes its List; else it stays as it is, and no box comes while the
+    // operator types.
     void edtStartChange();
     void edtEndChange() { edtStartChange(); }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <string_view>
 
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
@@ -179,24 +180,41 @@ TFZhuangZhiCanShu::TFZhuangZhiCanShu(QWidget* owner)
 
 QLineEdit* TFZhuangZhiCanShu::edit(const char* name) const { return EditNamed(QString::fromLatin1(name)); }
 
+namespace {
+// The item dialog's checks, in order: the edit, its row field, its range and message.
+struct TItemCheck {
+    const char* Edit;
+    const char* Field;
+    int Min, Max;
+    const char* Message;
+};
+const TItemCheck kItemChecks[] = {{"tbXuHao", kXuHao, 1, 2040, "序号值超出范围！"},
+                                  {"tbCeLiangDianHao", kCeLiangDianHao, 0, 2040, "测量点号超出范围！"},
+                                  {"tbDuanKouHao", kDuanKou, 1, 31, "端口号超出范围！"},
+                                  {"tbFeiLvGeShu", kFeiLv, 1, 48, "费率个数超出范围！"},
+                                  {"tbZhengShuGeShu", kZhengShu, 4, 7, "整数个数超出范围！"},
+                                  {"tbXiaoShuGeShu", kXiaoShu, 1, 4, "小数个数超出范围！"},
+                                  {"tbDaLeiHao", kDaLei, 0, 15, "大类号超出范围！"},
+                                  {"tbXiaoLeiHao", kXiaoLei, 0, 15, "小类号超出范围！"}};
+const TItemCheck& ItemCheck(const char* field) {
+    for (const TItemCheck& c : kItemChecks)
+        if (std::string_view(c.Field) == field) return c;
+    AssertFail(std::string("no check for ") + field, __FILE__, __LINE__);
+}
+}  // namespace
+
 void TFZhuangZhiCanShu::CheckFields() {
-    struct TRange {
-        const char* Edit;
-        int Min, Max;
-        const char* Message;
-    };
-    static const TRange ranges[] = {{"tbXuHao", 1, 2040, "序号值超出范围！"},
-                                    {"tbCeLiangDianHao", 0, 2040, "测量点号超出范围！"},
-                                    {"tbDuanKouHao", 1, 31, "端口号超出范围！"},
-                                    {"tbFeiLvGeShu", 1, 48, "费率个数超出范围！"},
-                                    {"tbZhengShuGeShu", 4, 7, "整数个数超出范围！"},
-                                    {"tbXiaoShuGeShu", 1, 4, "小数个数超出范围！"},
-                                    {"tbDaLeiHao", 0, 15, "大类号超出范围！"},
-                                    {"tbXiaoLeiHao", 0, 15, "小类号超出范围！"}};
-    for (const TRange& r : ranges) {
-        QLineEdit* e = edit(r.Edit);
-        const int64_t v = StrToInt(Trim(e->text().toStdString()));
-        ShowCheckError(v < r.Min || v > r.Max, QString::fromUtf8(r.Message), e);
+    for (const TItemCheck& c : kItemChecks) {
+        QLineEdit* e = edit(c.Edit);
+        // No number at all is named by the field's label, as its range is by its message.
+        int64_t v = 0;
+        try {
+            v = NamedField(EditLabel(*this, c.Edit), [e] { return StrToInt(Trim(e->text().toStdString())); });
+        } catch (const ConversionError&) {
+            e->setFocus();
+            throw;
+        }
+        ShowCheckError(v < c.Min || v > c.Max, QString::fromUtf8(c.Message), e);
     }
 }
 
@@ -231,10 +249,17 @@ TControlValues::TRows TFZhuangZhiCanShu::BatchRows() const {
     TControlValues::TRow row = NewRow();
     TControlValues::TRows rows{row};
     const int count = BatchCount();
+    // A numbered column counted past its range (序号 2039 with 3 rows) refuses the batch as the
+    // field would refuse that number typed: with its message, no row added.
+    const auto increment = [this, &row](const char* field) {
+        const TItemCheck& c = ItemCheck(field);
+        const int64_t v = StrToInt(Trim(row[field])) + 1;
+        ShowCheckError(v > c.Max, QString::fromUtf8(c.Message), edit(c.Edit));
+        row[field] = IntToStr(v);
+    };
     for (int k = 1; k < count; ++k) {
-        if (Increments("cbXuHao")) row[kXuHao] = IntToStr(StrToInt(Trim(row[kXuHao])) + 1);
-        if (Increments("cbCeLiangDianHao"))
-            row[kCeLiangDianHao] = IntToStr(StrToInt(Trim(row[kCeLiangDianHao])) + 1);
+        if (Increments("cbXuHao")) increment(kXuHao);
+        if (Increments("cbCeLiangDianHao")) increment(kCeLiangDianHao);
         if (Increments("cbTongXunDiZhi")) {
             const auto next = NextAddress(row[kDiZhi]);
             if (!next) ShowCheckError(true, QStringLiteral("请确认通讯地址为BCD码!"), edit("tbTongXunDiZhi"));
@@ -285,8 +310,10 @@ void TFZhuangZhiCanShu::WriteBack(TControlValues::TRow& row) const {
 
 std::unique_ptr<TAFN4_F10Item_HXJZQ_Class> F10RecordFromRow(const TTableRow& row) {
     auto r = TAFN4_ArgGrpItem_Class::Create<TAFN4_F10Item_HXJZQ_Class>();
-    r->SetNo(static_cast<uint16_t>(row.Int(kXuHao, 0, MaxOfBytes(2))));
-    r->SetPn(static_cast<uint16_t>(row.Int(kCeLiangDianHao, 0, MaxOfBytes(2))));
+    // The numbers the item dialog takes: a device of 1~2040 on a point of 0~2040.
+    r->SetNo(static_cast<uint16_t>(row.Int(kXuHao, ItemCheck(kXuHao).Min, ItemCheck(kXuHao).Max)));
+    r->SetPn(static_cast<uint16_t>(
+        row.Int(kCeLiangDianHao, ItemCheck(kCeLiangDianHao).Min, ItemCheck(kCeLiangDianHao).Max)));
     r->SetBaudCode(static_cast<int>(row.Int(kSuLv, 0, 7)));
     r->SetPort(static_cast<int>(row.Int(kDuanKou, 0, 31)));
     r->SetProtocol(static_cast<uint8_t>(row.Int(kXieYi, 0, MaxOfBytes(1))));
@@ -394,7 +421,8 @@ void TFA4F10_HexwellJiZhongQi::UpdateCount() {
 }
 
 int TFA4F10_HexwellJiZhongQi::IntField(const char* name) const {
-    return static_cast<int>(StrToInt(Trim(EditNamed(QString::fromLatin1(name))->text().toStdString())));
+    // Refused by its label, never wrapped into another number.
+    return static_cast<int>(EditWhole(*EditNamed(QString::fromLatin1(name)), TFieldRange::Whole(INT_MIN, INT_MAX)));
 }
 
 void TFA4F10_HexwellJiZhongQi::AppendRows(const TControlValues::TRows& rows) {

@@ -29,7 +29,8 @@ public:
 
     // Reads edtBatchCount, then checks as OK does and closes with OK.
     void btnBatchAddClick();
-    // The checks of the fields in order; each failure shows its message and abandons.
+    // The checks of the fields in order; each failure shows its message and abandons (a field
+    // that is no number is refused naming its label: "端口号：'x' 不是有效的整数值").
     void CheckFields();
     // Shows or hides "批量增加" and its options (hidden when a row is edited).
     void SetBatchAllowed(bool allowed);
@@ -49,8 +50,10 @@ public:
     bool Increments(const char* box) const;
     // The rows the dialog adds: NewRow, then N − 1 copies, each from the one before it with the
     // columns of the ticked "自增" boxes one more (序号, 测量点号, 通讯地址, 通讯密码, 采集器地址).
-    // An address that is no decimal number of up to 12 digits ("请确认通讯地址为BCD码!"), or a
-    // password or collector address no 32-bit number holds (named by its label), is refused.
+    // A 序号 or 测量点号 counted past 2040 is refused with the field's own message ("序号值超出
+    // 范围！", "测量点号超出范围！"), an address that is no decimal number of up to 12 digits
+    // ("请确认通讯地址为BCD码!"), or a password or collector address no 32-bit number holds
+    // (named by its label): no row of the batch is added.
     TControlValues::TRows BatchRows() const;
     // What OK checked and the table adds: BatchRows as OK (or "批量增加") was pressed; a
     // refusal leaves the dialog open with what was typed.
@@ -116,7 +119,8 @@ private:
     void AppendRows(const TControlValues::TRows& rows);
     void TickAll();
     void UpdateCount();
-    // Edit fields that are numbers (ConversionError otherwise).
+    // Edit fields that are whole numbers an int holds (ConversionError naming the field's label
+    // otherwise: "一次下发个数：'x' 不是有效的整数值").
     int IntField(const char* name) const;
     // A wait of edtDelay seconds for a group's confirmation or answer.
     void Prepare(TConfirmedSender& sender) const;
@@ -126,7 +130,8 @@ private:
 extern QPointer<TFA4F10_HexwellJiZhongQi> FA4F10_HexwellJiZhongQi;
 
 // A table row as the F10 record of the set pass; a cell that is not a number (an empty one
-// too), or one its field cannot hold, raises ConversionError naming the cell.
+// too), or one its field cannot hold (序号 1~2040 and 测量点号 0~2040, as the item dialog takes
+// them), raises ConversionError naming the cell.
 std::unique_ptr<TAFN4_F10Item_HXJZQ_Class> F10RecordFromRow(const TTableRow& row);
 // A record of an answer as a table row: numbers in decimal, the two addresses as the
 // hexadecimal text of their bytes (the BCD digits as typed, without leading zeros).

@@ -46,7 +46,7 @@ TFormMultiDataId::TFormMultiDataId(QWidget* owner) : QDialog(owner) {
     layout->addWidget(MemoData);
     BuildControls(*this, *layout,
                   {Ctl::Button("BtnDeal", QStringLiteral("处理(&D)")), Ctl::Button("BtnAdd", QStringLiteral("(+)添加项(&A)")),
-                   Ctl::Button("BtnSearch", QStringLiteral("发送(&S)")), Ctl::Button("BtnClose", QStringLiteral("关闭(&C)"))});
+                   Ctl::Button("BtnDel", QStringLiteral("(-)删除项(&R)")), Ctl::Button("BtnSearch", QStringLiteral("发送(&S)")), Ctl::Button("BtnClose", QStringLiteral("关闭(&C)"))});
     CbAFNType = Child<QComboBox>(*this, "CbAFNType");
     LbDNum = Child<QLabel>(*this, "LbDNum");
     CTItem = Child<TTreeList>(*this, "CTItem");
@@ -54,11 +54,15 @@ TFormMultiDataId::TFormMultiDataId(QWidget* owner) : QDialog(owner) {
     EdtPN = Child<QLineEdit>(*this, "EdtPN");
     BtnDeal = Child<QPushButton>(*this, "BtnDeal");
     BtnAdd = Child<QPushButton>(*this, "BtnAdd");
+    BtnDel = Child<QPushButton>(*this, "BtnDel");
     BtnSearch = Child<QPushButton>(*this, "BtnSearch");
     BtnClose = Child<QPushButton>(*this, "BtnClose");
 
     connect(BtnDeal, &QPushButton::clicked, this, guarded([this] { BtnDealClick(); }));
     connect(BtnAdd, &QPushButton::clicked, this, guarded([this] { BtnAddClick(); }));
+    connect(BtnDel, &QPushButton::clicked, this, guarded([this] { BtnDelClick(); }));
+    // A data cell edited in place changes the count too.
+    connect(CTItem, &QTreeWidget::itemChanged, this, guarded([this] { ShowByteCount(); }));
     connect(BtnSearch, &QPushButton::clicked, this, guarded([this] { BtnSearchClick(); }));
     connect(BtnClose, &QPushButton::clicked, this, guarded([this] { reject(); }));
     connect(CbAFNType, &QComboBox::currentIndexChanged, this, guarded([this] { CbAFNTypeChange(); }));
@@ -73,7 +77,26 @@ void TFormMultiDataId::BtnAddClick() {
                     {kMultiIdPn, EdtPN->text().toStdString()},
                     {kMultiIdData, data.toStdString()}});
     CTItem->SetRows(rows);
-    LbDNum->setText(QString::number(LbDNum->text().toLongLong() + data.size() / 2));
+    ShowByteCount();
+}
+
+void TFormMultiDataId::BtnDelClick() {
+    QList<QTreeWidgetItem*> chosen = CTItem->selectedItems();
+    if (chosen.isEmpty() && CTItem->currentItem()) chosen = {CTItem->currentItem()};
+    if (chosen.isEmpty()) return;
+    qDeleteAll(chosen);
+    // The rows keep counting from 1, so a row added next is numbered after the last.
+    TControlValues::TRows rows = CTItem->Rows();
+    for (size_t i = 0; i < rows.size(); ++i) rows[i][kMultiIdNo] = std::to_string(i + 1);
+    CTItem->SetRows(rows);
+    ShowByteCount();
+}
+
+void TFormMultiDataId::ShowByteCount() {
+    qsizetype bytes = 0;
+    for (const TControlValues::TRow& r : CTItem->Rows())
+        if (auto it = r.find(kMultiIdData); it != r.end()) bytes += QString::fromStdString(it->second).size() / 2;
+    LbDNum->setText(QString::number(bytes));
 }
 
 void TFormMultiDataId::BtnSearchClick() {

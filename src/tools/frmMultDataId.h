@@ -25,6 +25,12 @@ public:
     // "(+)添加项(&A)": a row from the AFN choice, FN, PN and data text; the byte count grows
     // by the data text's length div 2.
     void BtnAddClick();
+    // "(-)删除项(&R)": the chosen rows go (a row added by mistake, empty, would else block
+    // "发送(&S)"), the others are numbered again from 1.
+    void BtnDelClick();
+    // LbDNum: the data text's length div 2 summed over the rows, as they stand after an add, a
+    // delete or a cell edited in place.
+    void ShowByteCount();
     // "处理(&D)": blanks, "-" and line breaks out of the data text.
     void BtnDealClick();
     // Another AFN: the table emptied, the byte count "0".
@@ -38,6 +44,7 @@ public:
     QPlainTextEdit* MemoData;
     QPushButton* BtnDeal;
     QPushButton* BtnAdd;
+    QPushButton* BtnDel;
     QPushButton* BtnSearch;
     QPushButton* BtnClose;
 };

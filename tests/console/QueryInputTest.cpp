@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 #include <array>
 #include <vector>
@@ -103,29 +104,62 @@ TEST(InputPnForm, RangeFillsTheList) {
     EXPECT_TRUE(form.EdtPN->text().endsWith(",2039,2040"));
 }
 
-// An end that is no number, or no point a list takes, raises the conversion error naming its
-// edit and leaves the list as it was (an end of 2000000000 once filled the list for minutes).
-TEST(InputPnForm, RangeEndsOutsideAListAreRefused) {
+// No box comes while the operator types an end: each key lands in the edit, and an end that is no
+// point of a list (yet) leaves the list as it was (a box came mid-typing and swallowed the next
+// keys). OK then refuses that end by its edit, the dialog open and the text kept, rather than
+// send the last list that passed; the end put right fills the list, and OK sends what it shows.
+TEST(InputPnForm, RangeEndsAreCheckedOnOkNotWhileTyping) {
     struct Case {
         const char* edit;
-        QString text;
+        const char* typed;
         std::string refusal;
+        const char* corrected;
+        std::string sent;
     };
     const Case cases[] = {
-        {"edtStart", "x", "从：'x' 不是有效的整数值"},
-        {"edtEnd", "2041", "到：数值范围为0~2040"},
-        {"edtEnd", "2000000000", "到：数值范围为0~2040"},
-        {"edtStart", "-3", "从：数值范围为0~2040"},
+        {"edtEnd", "3000", "到：数值范围为0~2040", "6", "1,2,3,4,5,6"},
+        {"edtEnd", "2000000000", "到：数值范围为0~2040", "4", "1,2,3,4"},
+        {"edtStart", "x", "从：'x' 不是有效的整数值", "3", "3,4"},
+        {"edtStart", "-3", "从：数值范围为0~2040", "0", "0,1,2,3,4"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         RecordingPrompt prompt;
-        TInputPnForm form(nullptr, 1);
-        SetControl(form, c.edit, c.text);
+        bool quietWhileTyping = false, open = false;
+        QString typed, kept;
+        DialogScript script;
+        script.Then("TInputPnForm", [&](QDialog& d) {
+            auto& f = static_cast<TInputPnForm&>(d);
+            SetControl(d, "edtEnd", "4");
+            QLineEdit* edit = Child<QLineEdit>(d, c.edit);
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+            quietWhileTyping = prompt.calls.empty();
+            typed = edit->text();
+            Press(d, "BtnOK");
+            open = d.isVisible();
+            kept = edit->text();
+            EXPECT_TRUE(f.PnList.empty());
+            SetControl(d, c.edit, QString::fromUtf8(c.corrected));
+            Press(d, "BtnOK");
+        });
+        TInputPnForm form(nullptr, 2);
+        EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
+        EXPECT_TRUE(quietWhileTyping);
+        EXPECT_EQ(typed, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(open);
+        EXPECT_EQ(kept, typed);
         EXPECT_EQ(prompt.onlyText(), c.refusal);
-        ASSERT_FALSE(prompt.calls.empty());
-        EXPECT_EQ(prompt.calls[0].icon, UiPrompt::Icon::Error);
-        EXPECT_EQ(form.EdtPN->text(), "1");
+        EXPECT_EQ(form.PnList, c.sent);
     }
+    // An empty end is no range: the list stays, and OK takes it as it shows.
+    RecordingPrompt prompt;
+    DialogScript script;
+    script.Then("TInputPnForm", {{"edtEnd", ""}, {"EdtPN", "7,9"}, {"edtStart", "3"}}, "BtnOK");
+    TInputPnForm form(nullptr, 2);
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
+    EXPECT_EQ(form.PnList, "7,9");
+    EXPECT_TRUE(prompt.calls.empty());
 }
 
 TEST(InputPnForm, OkReadsAListOrOneNumberByKind) {
@@ -309,9 +343,15 @@ TEST(InputDataForm, DensityAndPoints) {
     }
 }
 
+// The count is refused by the label the operator reads beside it.
 TEST(InputDataForm, OkGivesTheCurveTagAndRefusesABadCount) {
     RecordingPrompt prompt;
     TInputDataForm form;
+    const QLabel* label = nullptr;
+    for (const QLabel* l : form.findChildren<QLabel*>())
+        if (l->buddy() == form.EdtPoint) label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "点数");
     DialogScript script;
     bool openAfterError = false;
     script.Then("TInputDataForm", [&](QDialog& d) {
@@ -360,7 +400,7 @@ TEST(SetEmIdForm, ListsTheEditsThatAreNotZero) {
     });
     ASSERT_EQ(Dialogs::exec(form), QDialog::Accepted);
     EXPECT_TRUE(openAfterError);
-    EXPECT_EQ(prompt.onlyText(), "'x' 不是有效的整数值");
+    EXPECT_EQ(prompt.onlyText(), "表序号：'x' 不是有效的整数值");
     // The retried OK lists each meter once.
     EXPECT_EQ(form.IndexList, (QStringList{"7", "3"}));
 }

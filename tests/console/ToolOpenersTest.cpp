@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,7 +107,6 @@ TEST(MultiDataIdFrame, RowsBecomeOneDataArea) {
     const Case cases[] = {
         {"one row, no data", {{"1", "0", ""}}, 1, 0, ""},
         {"two rows", {{"2", "0", "1122"}, {"3", "1", "33"}}, 2, 0, "11 22 01 01 04 00 33"},
-        {"odd text", {{"2", "0", "11223"}}, 2, 0, "11 22"},
         {"2, 0 and 1 bytes", {{"1", "1", "AABB"}, {"9", "8", ""}, {"25", "9", "CC"}}, 1, 1,
          "AA BB 80 01 01 01 01 02 01 03 CC"},
     };
@@ -130,6 +130,8 @@ TEST(MultiDataIdFrame, RowsBecomeOneDataArea) {
     for (const Refused& r : {Refused{{{"x", "0", ""}}, "第1行“FN”：'x' 不是有效的整数值"},
                              Refused{{{"1", "0", ""}, {"1", "p", ""}}, "第2行“PN”：'p' 不是有效的整数值"},
                              Refused{{{"1", "0", ""}, {"1", "0", "AA1G"}}, "第2行“数据内容”：'1G' 不是有效的整数值"},
+                             // a last digit without its pair once went out dropped ("ABC" as AB)
+                             Refused{{{"2", "0", "11223"}}, "第1行“数据内容”：'11223' 不是成对的十六进制数字"},
                              Refused{{{"1", "0", ""}, {"1", "2041", ""}}, "第2行“PN”：数值范围为0~2040或65535"},
                              Refused{{{"1", "65536", ""}}, "第1行“PN”：数值范围为0~2040或65535"},
                              Refused{{{"1", "0", ""}, {"2049", "1", ""}}, "第2行“FN”：数值范围为0~2048"},
@@ -169,6 +171,52 @@ TEST(MultiDataIdForm, RowsAndByteCount) {
     f.CbAFNType->setCurrentIndex(1);
     EXPECT_TRUE(ReadControls(f).Rows("CTItem").empty());
     EXPECT_EQ(f.LbDNum->text(), "0");
+}
+
+// A row added by mistake (empty: its FN refused by every OK) is deleted, and the rows left are
+// numbered again; a data text with a digit short is refused naming its cell, the form open; the
+// byte count follows the rows as they stand, a cell put right in place too.
+TEST(MultiDataIdForm, ARowIsDeletedAndAnOddDataTextIsRefusedNamingItsCell) {
+    RecordingPrompt prompt;
+    TFormMultiDataId f;
+    f.CbAFNType->addItems({"0C-请求1类数据"});
+    bool open = false;
+    std::string countAfterDelete;
+    TControlValues::TRows kept;
+    DialogScript script;
+    script.Then("TFormMultiDataId", [&](QDialog&) {
+        using TRow = std::array<const char*, 3>;
+        for (const auto& [fn, pn, data] : std::vector<TRow>{{"1", "0", "AABB"}, {"", "", ""}, {"3", "0", "ABC"}}) {
+            SetControl(f, "EdtFN", QString::fromUtf8(fn));
+            SetControl(f, "EdtPN", QString::fromUtf8(pn));
+            SetControl(f, "MemoData", QString::fromUtf8(data));
+            Press(f, "BtnAdd");
+        }
+        Press(f, "BtnSearch");
+        f.CTItem->setCurrentItem(f.CTItem->topLevelItem(1));
+        Press(f, "BtnDel");
+        countAfterDelete = f.LbDNum->text().toStdString();
+        Press(f, "BtnSearch");
+        open = f.isVisible();
+        kept = ReadControls(f).Rows("CTItem");
+        f.CTItem->topLevelItem(1)->setText(4, QStringLiteral("ABCD"));  // the data cell, typed in place
+        Press(f, "BtnSearch");
+    });
+    ASSERT_EQ(Dialogs::exec(f), QDialog::Accepted);
+    EXPECT_TRUE(script.AllRun());
+    ASSERT_EQ(prompt.calls.size(), 2u);
+    EXPECT_EQ(prompt.calls[0].text, "第2行“FN”：'' 不是有效的整数值");
+    EXPECT_EQ(prompt.calls[1].text, "第2行“数据内容”：'ABC' 不是成对的十六进制数字");
+    EXPECT_TRUE(open);
+    EXPECT_EQ(countAfterDelete, "3");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1].at(kMultiIdNo), "2");
+    EXPECT_EQ(kept[1].at(kMultiIdFn), "3");
+    EXPECT_EQ(kept[1].at(kMultiIdData), "ABC");
+    EXPECT_EQ(f.LbDNum->text(), "4");
+    ASSERT_TRUE(f.Frame);
+    EXPECT_EQ(f.Frame->Fn, 1);
+    EXPECT_EQ(Hex(f.Frame->Data), "AA BB 00 00 04 00 AB CD");
 }
 
 // OK checks the rows before the form closes: a cell refused is named, and the form stays open

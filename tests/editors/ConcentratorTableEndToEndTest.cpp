@@ -106,7 +106,7 @@ TEST_F(ConcentratorTableEndToEnd, GroupedSetThenGroupedQueryFillsTheTable) {
     }
     EXPECT_TRUE(refusedOpen);
     ASSERT_EQ(prompt.calls.size(), 2u) << "the question to clear the list and the refusal";
-    EXPECT_EQ(prompt.calls[1].text, "序号个数和序号不能超过65535!");
+    EXPECT_EQ(prompt.calls[1].text, "结束：数值范围为0~65535");
 }
 
 TEST_F(ConcentratorTableEndToEnd, ResidentMeterRangeQuery) {

@@ -142,6 +142,33 @@ TEST_F(ConcentratorTable, SetPassEndsAtAGroupLeftUnconfirmedAfterTwoResends) {
     }
 }
 
+// The group size and the delay are refused by their labels, never wrapped into another number.
+TEST_F(ConcentratorTable, ANumberEntryThatIsNoIntIsRefusedByItsLabel) {
+    SetRows({Meter(1)});
+    const struct {
+        const char* edit;
+        const char* text;
+        const char* button;
+        const char* refusal;
+    } cases[] = {
+        {"edtSingleNum", "4294967298", "BtnOK", "一次下发个数：数值范围为-2147483648~2147483647"},
+        {"edtSingleNum", "x", "btnQuery", "一次下发个数：'x' 不是有效的整数值"},
+        {"edtDelay", "", "BtnOK", "间隔延迟：'' 不是有效的整数值"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        prompt.calls.clear();
+        Set("edtSingleNum", "2");
+        Set("edtDelay", "5");
+        Set(c.edit, c.text);
+        prompt.answers = {UiPrompt::Answer::Cancel};  // the query's question: the list stays
+        RunGuarded([&] { Press(c.button); });
+        EXPECT_EQ(Boxes().back(), c.refusal);
+        EXPECT_EQ(Rows().size(), 1u);
+    }
+    EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(ConcentratorTable, SetPassGroupSizesAndStop) {
     // Negative: everything ticked in one frame without waiting, also nothing; 0: nothing at all.
     SetRows({Meter(1, false)});
@@ -372,7 +399,9 @@ TEST_F(ConcentratorTable, ItemDialogChecksItsFieldsInOrder) {
                            {"tbCeLiangDianHao", "2041", "测量点号超出范围！"}, {"tbDuanKouHao", "32", "端口号超出范围！"},
                            {"tbFeiLvGeShu", "49", "费率个数超出范围！"}, {"tbZhengShuGeShu", "3", "整数个数超出范围！"},
                            {"tbXiaoShuGeShu", "5", "小数个数超出范围！"}, {"tbDaLeiHao", "16", "大类号超出范围！"},
-                           {"tbXiaoLeiHao", "16", "小类号超出范围！"}};
+                           {"tbXiaoLeiHao", "16", "小类号超出范围！"},
+                           // no number at all: named by the field's label
+                           {"tbDuanKouHao", "x", "端口号：'x' 不是有效的整数值"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.message);
         prompt.calls.clear();
@@ -478,6 +507,58 @@ TEST_F(ConcentratorTable, BatchAddIsCheckedBeforeTheDialogCloses) {
         EXPECT_EQ(addresses, c.addresses);
         EXPECT_TRUE(sent.empty());
     }
+}
+
+// A batch whose 序号 or 测量点号 counts past 2040 is refused as that number typed would be, with
+// the dialog open and no row added (序号 2039 with 3 rows once added 2041, which the set pass sent
+// as device F9 07); the batch ending at 2040 is added.
+TEST_F(ConcentratorTable, ABatchCountingPastTheLastNumberIsRefused) {
+    struct TCase {
+        const char* edit;
+        const char* box;
+        const char* field;
+        const char* refusal;
+    };
+    const TCase cases[] = {{"tbXuHao", "cbXuHao", "XuHao", "序号值超出范围！"},
+                           {"tbCeLiangDianHao", "cbCeLiangDianHao", "CeLiangDianHao", "测量点号超出范围！"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        prompt.calls.clear();
+        SetRows({});
+        bool open = false;
+        size_t rowsMeanwhile = 1;
+        script.Then("TFZhuangZhiCanShu", [&](QDialog& d) {
+            SetControl(d, "cbBatchAdd", true);
+            SetControl(d, c.edit, "2039");
+            SetControl(d, c.box, true);
+            SetControl(d, "edtBatchCount", "3");
+            ::Press(d, "btnBatchAdd");
+            open = d.isVisible();
+            rowsMeanwhile = Rows().size();
+            SetControl(d, "edtBatchCount", "2");
+            ::Press(d, "BtnOK");
+        });
+        Press("BtnAdd");
+        EXPECT_TRUE(open);
+        EXPECT_EQ(rowsMeanwhile, 0u);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.refusal});
+        std::vector<std::string> numbers;
+        for (const TRow& r : Rows()) numbers.push_back(r.at(c.field));
+        EXPECT_EQ(numbers, (std::vector<std::string>{"2039", "2040"}));
+    }
+
+    // A row from a file or a cell edited past them is named before anything goes out.
+    TRow device = Meter(1), point = Meter(2);
+    device["XuHao"] = "2041";
+    point["CeLiangDianHao"] = "2041";
+    for (const auto& [row, refusal] : {std::pair{device, "第1行“序号”：数值范围为1~2040"},
+                                       std::pair{point, "第1行“测量点号”：数值范围为0~2040"}}) {
+        prompt.calls.clear();
+        SetRows({row});
+        RunGuarded([&] { Press("BtnOK"); });
+        EXPECT_EQ(prompt.onlyText(), refusal);
+    }
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(ConcentratorTable, EditKeepsATypedProtocolCodeAndMapsTheEntries) {

@@ -31,37 +31,80 @@ protected:
 
 }  // namespace
 
-TEST_F(CountedTablesForms, TheListFollowsTheRangeAndABadFieldResetsTheEnd) {
+// The list follows the two fields while the operator types, and nothing else happens there: no
+// box, and no field rewritten (a field that was no number once put "0" into "结束" and a box up).
+TEST_F(CountedTablesForms, TheListFollowsTheRangeWithoutAWordWhileTyping) {
     struct {
         const char* start;
         const char* end;
         std::vector<std::string> listed;
-        const char* endAfter;
-        bool message;
     } const cases[] = {
-        {"5", "5", {"5"}, "5", false},
-        {"3", "6", {"3", "4", "5", "6"}, "6", false},
-        {"1", "0", {}, "0", false},
-        {"4", "2", {}, "2", false},
-        {"0", "3", {}, "3", false},
-        {"1", "", {}, "0", false},
-        {"1", "x", {}, "0", false},
-        {" ", "3", {}, "0", false},
-        {"a", "3", {}, "0", true},
+        {"5", "5", {"5"}}, {"3", "6", {"3", "4", "5", "6"}}, {"1", "0", {}}, {"4", "2", {}}, {"0", "3", {}},
+        {"1", "", {}},     {"1", "x", {}},                    {" ", "3", {}}, {"a", "3", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.start) + ".." + c.end);
         TGetFrm f;
         f.show();
         prompt.calls.clear();
-        // The end first, so that the start's change is the last fill.
         SetControl(f, "Cnt", QString::fromUtf8(c.end));
-        prompt.calls.clear();
         SetControl(f, "txtStart", QString::fromUtf8(c.start));
-        if (std::string(c.end).empty() || std::string(c.end) == "x") SetControl(f, "Cnt", QString::fromUtf8(c.end));
         EXPECT_EQ(Listed(f), c.listed);
-        EXPECT_EQ(f.Cnt->text().toStdString(), c.endAfter);
-        EXPECT_EQ(!prompt.calls.empty(), c.message);
+        EXPECT_EQ(f.txtStart->text().toStdString(), c.start);
+        EXPECT_EQ(f.Cnt->text().toStdString(), c.end);
+        EXPECT_TRUE(prompt.calls.empty());
+    }
+}
+
+// OK reads the fields as they show: one that is no number, or none the numbers take, is refused
+// naming it; what the caller cannot send of the list is refused by "结束", the field it runs
+// to. The dialog stays open with the range as typed, nothing is remembered or sent, and the
+// range put right there goes out.
+TEST_F(CountedTablesForms, OkRefusesARangeNamingItsFieldAndKeepsIt) {
+    IniFile ini(dir.path().toStdString() + "/Config.INI");
+    struct {
+        const char* start;
+        const char* end;
+        const char* refusal;
+        const char* field;  // put right
+        const char* corrected;
+        const char* data;
+    } const cases[] = {
+        {"1", "256", "结束：序号个数和序号不能超过255!", "Cnt", "255", "FF 01 02"},
+        {"1", "", "结束：'' 不是有效的整数值", "Cnt", "2", "02 01 02"},
+        {"1", "2x", "结束：'2x' 不是有效的整数值", "Cnt", "2", "02 01 02"},
+        {"a", "3", "起始：'a' 不是有效的整数值", "txtStart", "3", "01 03"},
+        {"-1", "3", "起始：数值范围为0~65535", "txtStart", "2", "02 02 03"},
+        {"1", "70000", "结束：数值范围为0~65535", "Cnt", "1", "01 01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        prompt.calls.clear();
+        sent.clear();
+        ini.DeleteKey("Config", "pnend");
+        bool open = false;
+        std::string kept, remembered;
+        DialogScript script;
+        script.Then("TGetFrm", [&](QDialog& d) {
+            SetControl(d, "Cnt", QString::fromUtf8(c.end));
+            SetControl(d, "txtStart", QString::fromUtf8(c.start));
+            Press(d, "Button1");
+            open = d.isVisible();
+            kept = d.findChild<QLineEdit*>("txtStart")->text().toStdString() + ".." +
+                   d.findChild<QLineEdit*>("Cnt")->text().toStdString();
+            remembered = ini.ReadString("Config", "pnend", "none");
+            SetControl(d, c.field, QString::fromUtf8(c.corrected));
+            Press(d, "Button1");
+        });
+        Query(13);
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(open);
+        EXPECT_EQ(kept, std::string(c.start) + ".." + c.end);
+        EXPECT_EQ(remembered, "none");
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].Fn, 13);
+        EXPECT_EQ(sent[0].Data.substr(0, std::string(c.data).size()), c.data);
     }
 }
 
@@ -121,37 +164,6 @@ TEST_F(CountedTablesForms, CountedQueriesSendTheirNumbersOrNothing) {
                                         {0x0A, 84, 0, "01 00 01 00"}}));
     EXPECT_TRUE(prompt.calls.empty());
     EXPECT_EQ(linkChecks, 0);
-}
-
-// What the count cannot carry is refused as OK is pressed (it once closed the dialog and lost
-// the range): the dialog stays open with the range, nothing is remembered or sent, and the
-// range put right there goes out.
-TEST_F(CountedTablesForms, ARangeTheCountCannotCarryIsRefusedBeforeTheDialogCloses) {
-    IniFile ini(dir.path().toStdString() + "/Config.INI");
-    bool open = false;
-    std::string kept, remembered;
-    DialogScript script;
-    script.Then("TGetFrm", [&](QDialog& d) {
-        SetControl(d, "Cnt", "256");
-        SetControl(d, "txtStart", "1");
-        Press(d, "Button1");
-        open = d.isVisible();
-        kept = d.findChild<QLineEdit*>("txtStart")->text().toStdString() + ".." +
-               d.findChild<QLineEdit*>("Cnt")->text().toStdString();
-        remembered = ini.ReadString("Config", "pnend", "none");
-        SetControl(d, "Cnt", "255");
-        Press(d, "Button1");
-    });
-    Query(13);
-    EXPECT_TRUE(script.AllRun());
-    EXPECT_TRUE(open);
-    EXPECT_EQ(kept, "1..256");
-    EXPECT_EQ(remembered, "none");
-    EXPECT_EQ(prompt.onlyText(), "序号个数和序号不能超过255!");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].Fn, 13);
-    EXPECT_EQ(sent[0].Data.substr(0, 8), "FF 01 02");
-    EXPECT_EQ(ini.ReadInteger("Config", "pnend", -1), 255);
 }
 
 TEST_F(CountedTablesForms, F11EditorSendsItsRowsAndItsQueryAnswerRebuildsThem) {

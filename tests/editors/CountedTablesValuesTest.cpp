@@ -76,15 +76,18 @@ TEST_F(CountedTablesValues, CountedQueryUnitsByWidthAndTheRefusalOfWhatWouldWrap
     std::vector<int64_t> rows256(256);
     for (int i = 0; i < 256; ++i) rows256[i] = i + 1;
     const std::vector<std::vector<int64_t>> refused = {rows256, {256}, {-1}};
-    for (const auto& numbers : refused) {
-        prompt.calls.clear();
-        EXPECT_THROW(CountedQueryUnit(numbers, 1), SilentAbort);
-        ASSERT_EQ(prompt.calls.size(), 1u);
-        EXPECT_EQ(prompt.calls[0].text, "序号个数和序号不能超过255!");
-    }
-    prompt.calls.clear();
-    EXPECT_THROW(CountedQueryUnit({65536}, 2), SilentAbort);
-    EXPECT_EQ(prompt.calls.at(0).text, "序号个数和序号不能超过65535!");
+    // Refused for the caller to name (the query dialog names its end).
+    const auto refusal = [](const std::vector<int64_t>& numbers, int width) -> std::string {
+        try {
+            CountedQueryUnit(numbers, width);
+        } catch (const ConversionError& e) {
+            return e.what();
+        }
+        return "sent";
+    };
+    for (const auto& numbers : refused) EXPECT_EQ(refusal(numbers, 1), "序号个数和序号不能超过255!");
+    EXPECT_EQ(refusal({65536}, 2), "序号个数和序号不能超过65535!");
+    EXPECT_TRUE(prompt.calls.empty());
     EXPECT_EQ(Hex(CountedQueryUnit(rows256, 2)).substr(0, 11), "00 01 01 00");
 }
 

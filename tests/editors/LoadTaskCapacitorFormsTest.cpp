@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeEdit>
 #include <string>
 #include <vector>
@@ -434,28 +435,54 @@ TEST_F(LoadTaskCapacitorForms, TheRangeDialogRefusesOnOkAnEntryItsRowsCannotTake
     }
 }
 
-// The range fill takes ends a list holds: an end that is no such point is refused naming its
-// edit and the list is left as it was (an end of 2000000000 once filled the list for minutes).
-TEST_F(LoadTaskCapacitorForms, TheRangeFillRefusesEndsNoListHolds) {
+// No box comes while the operator types a range end: every key lands, and an end that is no
+// point of a list (yet) leaves the list as it was. OK refuses that end by its edit with the
+// dialog open and the text kept, instead of adding the last list that passed; put right, the
+// range fills the list and OK takes what it shows.
+TEST_F(LoadTaskCapacitorForms, TheRangeDialogChecksItsEndsOnOkNotWhileTyping) {
     struct Case {
         const char* edit;
-        const char* text;
+        const char* typed;
         const char* refusal;
+        const char* corrected;
+        std::vector<uint16_t> points;
     };
     const Case cases[] = {
-        {"edtEnd", "2000000000", "到：数值范围为0~2040"},
-        {"edtEnd", "2041", "到：数值范围为0~2040"},
-        {"edtStart", "-3", "从：数值范围为0~2040"},
-        {"edtStart", "x", "从：'x' 不是有效的整数值"},
+        {"edtEnd", "3000", "到：数值范围为0~2040", "5", {1, 2, 3, 4, 5}},
+        {"edtEnd", "2000000000", "到：数值范围为0~2040", "3", {1, 2, 3}},
+        {"edtStart", "-3", "从：数值范围为0~2040", "2", {2, 3, 4}},
+        {"edtStart", "x", "从：'x' 不是有效的整数值", "3", {3, 4}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         prompt.calls.clear();
+        bool quietWhileTyping = false, open = false;
+        QString typed, kept;
+        DialogScript script;
+        script.Then("TPArgEntryForm", [&](QDialog& e) {
+            SetControl(e, "edtEnd", "4");
+            auto* edit = Named<QLineEdit>(e, c.edit);
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+            quietWhileTyping = prompt.calls.empty();
+            typed = edit->text();
+            Press(e, "OKButton");
+            open = e.isVisible();
+            kept = edit->text();
+            SetControl(e, c.edit, QString::fromUtf8(c.corrected));
+            Press(e, "OKButton");
+        });
         TPArgEntryForm form;
         form.SetKind(2);
-        SetControl(form, c.edit, QString::fromUtf8(c.text));
+        EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
+        EXPECT_TRUE(quietWhileTyping);
+        EXPECT_EQ(typed, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(open);
+        EXPECT_EQ(kept, typed);
         EXPECT_EQ(prompt.onlyText(), c.refusal);
-        EXPECT_EQ(form.Edit1->text(), "1");
+        EXPECT_EQ(form.Points, c.points);
     }
+    // The longest range a list takes fills it whole, without a word.
     prompt.calls.clear();
     TPArgEntryForm form;
     SetControl(form, "edtStart", "0");
