@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/PubFrmDef.h"
@@ -13,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ScreenFit.h"
 #include "platform/TypedFields.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 // How an opener treats its form.
@@ -64,16 +67,50 @@ std::map<std::string, TToolForm>& Forms() {
 
 bool Serves(const TMenuRow& row) { return FindRow(row.Name) && FindToolForm(row.Name); }
 
-// A form left hidden by an earlier opening goes before the next one is made.
+// ---- freeing a form only where nothing of it runs
+
+// A form closed while a wait runs may be closed from inside that wait, its own (a production
+// sequence, a calibration run): freed there, the wait would return into a form that has gone.
+// Such a form is freed at the next opening outside a wait.
+std::vector<QPointer<QDialog>>& ClosedInWaits() {
+    static std::vector<QPointer<QDialog>> forms;
+    return forms;
+}
+
+void FreeClosedInWaits() {
+    if (WaitRunning()) return;
+    for (const QPointer<QDialog>& form : std::exchange(ClosedInWaits(), {}))
+        if (form && !form->isVisible()) delete form.data();
+}
+
+// What becomes of a form that is to be freed as it closes: freed now, or once no wait runs.
+Dialogs::TAfter FreeOnceNoWaitRuns(QDialog& form) {
+    if (!WaitRunning()) return Dialogs::TAfter::Free;
+    ClosedInWaits().emplace_back(&form);
+    return Dialogs::TAfter::Keep;
+}
+
+// Marks a form its opener kept hidden once its run through Dialogs::Run has returned.
+const char* const kKeptHidden = "termbenchKeptHidden";
+
+// A form left hidden by an earlier opening goes before the next one is made; while a wait runs
+// (its own, maybe) it goes at a later opening. One still in its modal run (closed inside a wait
+// of its own) is freed as that run returns, a newer one having taken its place.
 void FreeKept(const TToolForm& tool) {
-    if (QDialog* kept = tool.Current(); kept && !kept->isVisible()) delete kept;
+    QDialog* kept = tool.Current();
+    if (!kept || kept->isVisible() || !kept->property(kKeptHidden).toBool()) return;
+    if (WaitRunning())
+        ClosedInWaits().emplace_back(kept);
+    else
+        delete kept;
 }
 
 // Every opening runs its form through Dialogs::Run: modal as ever, but while a wait runs the
 // form shows without a loop of its own and what follows its closing runs then.
 void RunThenFree(QDialog* form) {
-    Dialogs::Run(form, [](QDialog&, int) { return Dialogs::TAfter::Free; });
+    Dialogs::Run(form, [](QDialog& f, int) { return FreeOnceNoWaitRuns(f); });
 }
+
 }  // namespace
 
 bool RegisterToolForm(const std::string& item, TToolForm form, const char* file) {
@@ -103,6 +140,7 @@ void OpenTool(TMainForm& window, const std::string& item) {
     const TToolForm* tool = FindToolForm(item);
     if (!row || !tool) return;
     QWidget* owner = &window;
+    FreeClosedInWaits();
     switch (row->Life) {
         case TLife::Modal:
             RunThenFree(tool->Create(owner));
@@ -111,8 +149,11 @@ void OpenTool(TMainForm& window, const std::string& item) {
         case TLife::FreedOnCancel: {
             FreeKept(*tool);
             const int freeing = row->Life == TLife::FreedOnOk ? QDialog::Accepted : QDialog::Rejected;
-            Dialogs::Run(tool->Create(owner), [freeing](QDialog&, int result) {
-                return result == freeing ? Dialogs::TAfter::Free : Dialogs::TAfter::Keep;
+            // Kept hidden, unless a newer one was opened while it ran.
+            Dialogs::Run(tool->Create(owner), [freeing, tool](QDialog& form, int result) {
+                if (result == freeing || tool->Current() != &form) return FreeOnceNoWaitRuns(form);
+                form.setProperty(kKeptHidden, true);
+                return Dialogs::TAfter::Keep;
             });
             break;
         }
