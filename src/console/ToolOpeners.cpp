@@ -1,6 +1,7 @@
 #include "console/ToolOpeners.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <map>
 #include <memory>
 #include <utility>
@@ -111,7 +112,41 @@ void RunThenFree(QDialog* form) {
     Dialogs::Run(form, [](QDialog& f, int) { return FreeOnceNoWaitRuns(f); });
 }
 
+// ---- modeless windows
+
+const char* const kFreedWhenClosed = "termbenchFreedWhenClosed";
+
+bool RunGoesOn(const QDialog& form) {
+    const auto* run = dynamic_cast<const TToolRun*>(&form);
+    return run && run->RunGoesOn();
+}
+
+// Frees a modeless tool's window once it is closed and nothing of it runs.
+class TClosedToolFreer : public QObject {
+public:
+    explicit TClosedToolFreer(QDialog& form) : QObject(&form), form_(form) { form.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &form_ && event->type() == QEvent::Hide && !event->spontaneous()) ToolRunEnded(form_);
+        return false;
+    }
+
+private:
+    QDialog& form_;
+};
+
+void FreeWhenClosed(QDialog& form) {
+    // A window shown again (a period send that runs unseen) has its freer.
+    if (form.property(kFreedWhenClosed).toBool()) return;
+    form.setProperty(kFreedWhenClosed, true);
+    new TClosedToolFreer(form);
+}
 }  // namespace
+
+bool ToolRunEnded(QDialog& form) {
+    if (!form.property(kFreedWhenClosed).toBool() || form.isVisible() || RunGoesOn(form)) return false;
+    form.deleteLater();
+    return true;
+}
 
 bool RegisterToolForm(const std::string& item, TToolForm form, const char* file) {
     if (!form.SourceFile) form.SourceFile = file;
@@ -187,6 +222,7 @@ void OpenTool(TMainForm& window, const std::string& item) {
         case TLife::Modeless: {
             QDialog* form = tool->Create(owner);
             form->setModal(false);
+            FreeWhenClosed(*form);
             FitToScreen(*form);
             form->show();
             break;
