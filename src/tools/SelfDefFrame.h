@@ -46,7 +46,7 @@ public:
     void tmr1Timer();
     // "停止发送": the timer off; the button stays.
     void btnStopClick();
-    // "取消": the window hidden.
+    // "取消": the window closed (a period send goes on; the window is freed once it has ended).
     void btnCancelClick();
 
     QPlainTextEdit* Frame;
