@@ -26,7 +26,8 @@ enum class TLife {
     FreedOnCancel,     // freed when closed with Cancel; otherwise kept hidden until the next opening
     WhenEmpty,         // created only when its form variable is empty; freed after
     SendOnOk,          // modal; OK: link check and its data unit sent with Pn 0; freed after
-    Modeless,          // a new instance each time, shown modeless, owned by the main window
+    Modeless,          // a new instance each time, shown modeless, owned by the main window, freed
+                       // once closed and its run has ended (TToolRun)
     MultiDataId,       // the multi data-identifier query
 };
 
