@@ -1,8 +1,11 @@
 #include "console/ToolOpeners.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/PubFrmDef.h"
@@ -13,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ScreenFit.h"
 #include "platform/TypedFields.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 // How an opener treats its form.
@@ -22,7 +26,8 @@ enum class TLife {
     FreedOnCancel,     // freed when closed with Cancel; otherwise kept hidden until the next opening
     WhenEmpty,         // created only when its form variable is empty; freed after
     SendOnOk,          // modal; OK: link check and its data unit sent with Pn 0; freed after
-    Modeless,          // a new instance each time, shown modeless, owned by the main window
+    Modeless,          // a new instance each time, shown modeless, owned by the main window, freed
+                       // once closed and its run has ended (TToolRun)
     MultiDataId,       // the multi data-identifier query
 };
 
@@ -64,17 +69,85 @@ std::map<std::string, TToolForm>& Forms() {
 
 bool Serves(const TMenuRow& row) { return FindRow(row.Name) && FindToolForm(row.Name); }
 
-// A form left hidden by an earlier opening goes before the next one is made.
+// ---- freeing a form only where nothing of it runs
+
+// A form closed while a wait runs may be closed from inside that wait, its own (a production
+// sequence, a calibration run): freed there, the wait would return into a form that has gone.
+// Such a form is freed at the next opening outside a wait.
+std::vector<QPointer<QDialog>>& ClosedInWaits() {
+    static std::vector<QPointer<QDialog>> forms;
+    return forms;
+}
+
+void FreeClosedInWaits() {
+    if (WaitRunning()) return;
+    for (const QPointer<QDialog>& form : std::exchange(ClosedInWaits(), {}))
+        if (form && !form->isVisible()) delete form.data();
+}
+
+// What becomes of a form that is to be freed as it closes: freed now, or once no wait runs.
+Dialogs::TAfter FreeOnceNoWaitRuns(QDialog& form) {
+    if (!WaitRunning()) return Dialogs::TAfter::Free;
+    ClosedInWaits().emplace_back(&form);
+    return Dialogs::TAfter::Keep;
+}
+
+// Marks a form its opener kept hidden once its run through Dialogs::Run has returned.
+const char* const kKeptHidden = "termbenchKeptHidden";
+
+// A form left hidden by an earlier opening goes before the next one is made; while a wait runs
+// (its own, maybe) it goes at a later opening. One still in its modal run (closed inside a wait
+// of its own) is freed as that run returns, a newer one having taken its place.
 void FreeKept(const TToolForm& tool) {
-    if (QDialog* kept = tool.Current(); kept && !kept->isVisible()) delete kept;
+    QDialog* kept = tool.Current();
+    if (!kept || kept->isVisible() || !kept->property(kKeptHidden).toBool()) return;
+    if (WaitRunning())
+        ClosedInWaits().emplace_back(kept);
+    else
+        delete kept;
 }
 
 // Every opening runs its form through Dialogs::Run: modal as ever, but while a wait runs the
 // form shows without a loop of its own and what follows its closing runs then.
 void RunThenFree(QDialog* form) {
-    Dialogs::Run(form, [](QDialog&, int) { return Dialogs::TAfter::Free; });
+    Dialogs::Run(form, [](QDialog& f, int) { return FreeOnceNoWaitRuns(f); });
+}
+
+// ---- modeless windows
+
+const char* const kFreedWhenClosed = "termbenchFreedWhenClosed";
+
+bool RunGoesOn(const QDialog& form) {
+    const auto* run = dynamic_cast<const TToolRun*>(&form);
+    return run && run->RunGoesOn();
+}
+
+// Frees a modeless tool's window once it is closed and nothing of it runs.
+class TClosedToolFreer : public QObject {
+public:
+    explicit TClosedToolFreer(QDialog& form) : QObject(&form), form_(form) { form.installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &form_ && event->type() == QEvent::Hide && !event->spontaneous()) ToolRunEnded(form_);
+        return false;
+    }
+
+private:
+    QDialog& form_;
+};
+
+void FreeWhenClosed(QDialog& form) {
+    // A window shown again (a period send that runs unseen) has its freer.
+    if (form.property(kFreedWhenClosed).toBool()) return;
+    form.setProperty(kFreedWhenClosed, true);
+    new TClosedToolFreer(form);
 }
 }  // namespace
+
+bool ToolRunEnded(QDialog& form) {
+    if (!form.property(kFreedWhenClosed).toBool() || form.isVisible() || RunGoesOn(form)) return false;
+    form.deleteLater();
+    return true;
+}
 
 bool RegisterToolForm(const std::string& item, TToolForm form, const char* file) {
     if (!form.SourceFile) form.SourceFile = file;
@@ -103,6 +176,7 @@ void OpenTool(TMainForm& window, const std::string& item) {
     const TToolForm* tool = FindToolForm(item);
     if (!row || !tool) return;
     QWidget* owner = &window;
+    FreeClosedInWaits();
     switch (row->Life) {
         case TLife::Modal:
             RunThenFree(tool->Create(owner));
@@ -111,8 +185,11 @@ void OpenTool(TMainForm& window, const std::string& item) {
         case TLife::FreedOnCancel: {
             FreeKept(*tool);
             const int freeing = row->Life == TLife::FreedOnOk ? QDialog::Accepted : QDialog::Rejected;
-            Dialogs::Run(tool->Create(owner), [freeing](QDialog&, int result) {
-                return result == freeing ? Dialogs::TAfter::Free : Dialogs::TAfter::Keep;
+            // Kept hidden, unless a newer one was opened while it ran.
+            Dialogs::Run(tool->Create(owner), [freeing, tool](QDialog& form, int result) {
+                if (result == freeing || tool->Current() != &form) return FreeOnceNoWaitRuns(form);
+                form.setProperty(kKeptHidden, true);
+                return Dialogs::TAfter::Keep;
             });
             break;
         }
@@ -146,6 +223,7 @@ void OpenTool(TMainForm& window, const std::string& item) {
         case TLife::Modeless: {
             QDialog* form = tool->Create(owner);
             form->setModal(false);
+            FreeWhenClosed(*form);
             FitToScreen(*form);
             form->show();
             break;

@@ -71,6 +71,23 @@ void CreateStartupToolForms(TMainForm& window);
 // Runs the opener of a tool item (nothing when its form is not registered).
 void OpenTool(TMainForm& window, const std::string& item);
 
+// A modeless tool's window is freed once it is closed and its run has ended: at once when
+// nothing of it runs, else when the form says its run has ended (ToolRunEnded). A form whose
+// run goes on after its window closed (a period send), or that runs a message loop inside a
+// handler of its own (a scheme's pause, a question), is a TToolRun, so it is never freed under
+// its own run.
+class TToolRun {
+public:
+    // The run goes on, or a handler of the form is under way.
+    virtual bool RunGoesOn() const = 0;
+
+protected:
+    ~TToolRun() = default;
+};
+// The run of form has ended: a modeless tool's window that is closed is freed once the caller
+// has returned to the message loop (true). Any other form is left as it is.
+bool ToolRunEnded(QDialog& form);
+
 // ---- multi data-identifier query ----------------------------------------------------------
 
 // The fields of the rows of CTItem.

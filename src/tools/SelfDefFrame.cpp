@@ -10,7 +10,9 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/RawFrame.h"
@@ -22,7 +24,31 @@
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
-TSelfDefForm::TSelfDefForm(QWidget* owner) : QDialog(owner) {
+namespace {
+uint64_t g_windows = 0;
+
+// What a window whose period send stopped on its own while it was closed showed: kept by its
+// owner once the window is freed, for the next opening.
+struct TUnseenRun {
+    uint64_t Window = 0;
+    TControlValues Controls;
+    int32_t SendLimit = 0;
+    int32_t SentCount = 0;
+    int32_t SendNumber = 0;
+};
+class TUnseenRuns : public QObject {
+public:
+    using QObject::QObject;
+    std::vector<TUnseenRun> Runs;
+};
+TUnseenRuns& UnseenRuns(QWidget& owner) {
+    for (QObject* child : owner.children())
+        if (auto* runs = dynamic_cast<TUnseenRuns*>(child)) return *runs;
+    return *new TUnseenRuns(&owner);
+}
+}  // namespace
+
+TSelfDefForm::TSelfDefForm(QWidget* owner) : QDialog(owner), serial_(++g_windows) {
     setObjectName(QStringLiteral("TSelfDefForm"));
     setWindowTitle(QStringLiteral("自定义报文"));
     auto* layout = new QVBoxLayout(this);
@@ -81,11 +107,19 @@ void TSelfDefForm::FormCreate() {
 void TSelfDefForm::SendStep() {
     TMainForm* window = MainForm.data();
     if (!window) return;
-    inCall_ = true;
-    struct TEnd {
-        bool& f;
-        ~TEnd() { f = false; }
-    } end{inCall_};
+    {
+        inCall_ = true;
+        struct TEnd {
+            bool& f;
+            ~TEnd() { f = false; }
+        } end{inCall_};
+        SendOnce(*window);
+    }
+    // Closed meanwhile, or stopped closed by this send.
+    FreeIfEnded();
+}
+
+void TSelfDefForm::SendOnce(TMainForm& window) {
     TRawFrameInput input;
     for (const QString& line : Frame->toPlainText().split('\n')) input.Frame.push_back(line.toStdString());
     input.Radio1 = Radio1->isChecked();
@@ -94,7 +128,7 @@ void TSelfDefForm::SendStep() {
     input.SendNumber = FSendNumber;
     input.SetEdt1 = [this](const std::string& text) { edt1->setText(QString::fromStdString(text)); };
     input.Targets = &targets_;
-    TSendEngine& engine = window->SendEngine();
+    TSendEngine& engine = window.SendEngine();
     if (!tmr1->isActive()) {
         // A single send: what did not go the pane says, and its call is the operator's.
         try {
@@ -111,6 +145,20 @@ void TSelfDefForm::SendStep() {
 void TSelfDefForm::StopSending() {
     tmr1->stop();
     btnStop->hide();
+    FreeIfEnded();
+}
+
+bool TSelfDefForm::RunGoesOn() const { return inCall_ || tmr1->isActive(); }
+
+void TSelfDefForm::FreeIfEnded() {
+    if (!ToolRunEnded(*this) || !std::exchange(stoppedUnseen_, false) || !parentWidget()) return;
+    TUnseenRun run{.Window = serial_,
+                   .Controls = ReadControls(*this),
+                   .SendLimit = FSendLimit,
+                   .SentCount = FSentCount,
+                   .SendNumber = FSendNumber};
+    run.Controls.Set("DataL", DataL->text().toStdString()).Set("lblState", lblState->text().toStdString());
+    UnseenRuns(*parentWidget()).Runs.push_back(std::move(run));
 }
 
 void TSelfDefForm::TakeTargets() {
@@ -122,10 +170,10 @@ void TSelfDefForm::TakeTargets() {
     watch_.Arm(window->SendEngine(), targets_, "自定义报文", [this](const TSendOutcome& why) {
         // A period send that has ended ends again only by a call of its own that failed.
         if (!tmr1->isActive() && why.Call == 0) return false;
-        StopSending();
         lblState->setText(QStringLiteral("已停止：") + QString::fromStdString(why.Why));
-        // Hidden: the menu shows this window again rather than a new one.
+        // Closed: the menu shows this run again rather than a new window.
         if (!isVisible()) stoppedUnseen_ = true;
+        StopSending();
         return true;
     });
 }
@@ -186,11 +234,23 @@ void TSelfDefForm::showEvent(QShowEvent* event) {
     stoppedUnseen_ = false;
 }
 
-TSelfDefForm* TSelfDefForm::Unseen(QWidget& owner) {
-    const QList<TSelfDefForm*> forms = owner.findChildren<TSelfDefForm*>(Qt::FindDirectChildrenOnly);
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-        if (!(*it)->isVisible() && ((*it)->tmr1->isActive() || (*it)->stoppedUnseen_)) return *it;
-    return nullptr;
+TSelfDefForm* TSelfDefForm::OpenAgain(QWidget& owner) {
+    TSelfDefForm* running = nullptr;
+    for (TSelfDefForm* form : owner.findChildren<TSelfDefForm*>(Qt::FindDirectChildrenOnly))
+        if (!form->isVisible() && form->tmr1->isActive() && (!running || form->serial_ > running->serial_))
+            running = form;
+    std::vector<TUnseenRun>& runs = UnseenRuns(owner).Runs;
+    const auto last = std::max_element(runs.begin(), runs.end(),
+                                       [](const TUnseenRun& a, const TUnseenRun& b) { return a.Window < b.Window; });
+    if (last == runs.end() || (running && running->serial_ > last->Window)) return running;
+    auto* form = new TSelfDefForm(&owner);
+    form->serial_ = last->Window;
+    WriteControls(*form, last->Controls);
+    form->FSendLimit = last->SendLimit;
+    form->FSentCount = last->SentCount;
+    form->FSendNumber = last->SendNumber;
+    runs.erase(last);
+    return form;
 }
 
 void TSelfDefForm::Radio1Click() {
@@ -203,19 +263,21 @@ void TSelfDefForm::btnStopClick() {
     tmr1->stop();
     // What the period send still has queued does not go.
     watch_.Disarm();
+    FreeIfEnded();
 }
 
 void TSelfDefForm::btnCancelClick() { hide(); }
 
 namespace {
-// Modeless and kept by no variable: each window lives until the program ends. A new window for
-// each choice, unless a hidden one has a period send that runs or stopped on its own unseen.
+// Modeless and kept by no variable: a closed window is freed once its period send has ended. A
+// new window for each choice, unless a closed one's period send runs or stopped on its own
+// unseen.
 [[maybe_unused]] const bool registered = [] {
     RegisterToolForm<TSelfDefForm>("N4", static_cast<QPointer<TSelfDefForm>*>(nullptr));
     TToolForm tool = *FindToolForm("N4");
     tool.Create = [](QWidget* owner) -> QDialog* {
         if (owner)
-            if (TSelfDefForm* kept = TSelfDefForm::Unseen(*owner)) return kept;
+            if (TSelfDefForm* again = TSelfDefForm::OpenAgain(*owner)) return again;
         return new TSelfDefForm(owner);
     };
     return RegisterToolForm("N4", std::move(tool));

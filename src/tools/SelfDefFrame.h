@@ -1,8 +1,11 @@
 #pragma once
 // "自定义报文": a whole or partial frame typed in hex, sent by the console once, a given
-// number of times or until stopped. A period send that stops on its own (its terminal gone, a
-// send or a web-service call that failed) says why in lblState and, once, in the notice, shown
-// or hidden; the menu shows a hidden window whose period send runs, or stopped unseen, again.
+// number of times or until stopped. A period send goes on while its window is closed; one
+// that stops on its own (its terminal gone, a send or a web-service call that failed) says why
+// in lblState and, once, in the notice, shown or closed. A closed window is freed once its
+// period send has ended; the menu shows a closed window whose period send runs again, or a
+// new one showing the last run of one freed after its period send stopped on its own unseen
+// (its counters, its inputs and why it stopped, kept by the main window meanwhile).
 #include <QDialog>
 #include <cstdint>
 #include <memory>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "console/SendEngine.h"
+#include "console/ToolOpeners.h"
 #include "platform/SendTarget.h"
 
 class QComboBox;
@@ -19,8 +23,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
+class TMainForm;
 
-class TSelfDefForm : public QDialog {
+class TSelfDefForm : public QDialog, public TToolRun {
     Q_OBJECT
 public:
     explicit TSelfDefForm(QWidget* owner = nullptr);
@@ -41,7 +46,7 @@ public:
     void tmr1Timer();
     // "停止发送": the timer off; the button stays.
     void btnStopClick();
-    // "取消": the window hidden.
+    // "取消": the window closed (a period send goes on; the window is freed once it has ended).
     void btnCancelClick();
 
     QPlainTextEdit* Frame;
@@ -59,9 +64,13 @@ public:
     QLabel* lblState;  // why the period send stopped on its own
     QTimer* tmr1;
 
-    // The newest hidden window of owner whose period send runs or stopped while it was
-    // hidden; null when none.
-    static TSelfDefForm* Unseen(QWidget& owner);
+    // What the menu shows for owner rather than a new window: the newest of the closed windows
+    // whose period send runs and of the runs that stopped on their own unseen (a new window
+    // showing that run); null when there is none.
+    static TSelfDefForm* OpenAgain(QWidget& owner);
+
+    // The period send runs, or a send of the tool is under way.
+    bool RunGoesOn() const override;
 
     int32_t SendLimit() const { return FSendLimit; }
     int32_t SentCount() const { return FSentCount; }
@@ -74,7 +83,11 @@ private:
     // One frame through the console; one of a period send that did not go stops it (told once,
     // the failing send's words with it).
     void SendStep();
+    void SendOnce(TMainForm& window);
     void StopSending();
+    // Closed and nothing of it runs: freed; a period send that stopped on its own unseen is
+    // kept by the owner for the next opening.
+    void FreeIfEnded();
     // A send now would fall inside a send of the tool's own, or behind a web-service call.
     bool TickBlocked() const;
     // The terminals of a sending that starts now, watched until the next.
@@ -87,4 +100,6 @@ private:
     std::vector<TSendTarget> targets_;
     TCommandWatch watch_;  // sends the period send's frames, ends it when it stops on its own
     bool stoppedUnseen_ = false;  // the period send stopped on its own while hidden
+    // The windows in the order they were made, for OpenAgain.
+    uint64_t serial_;
 };

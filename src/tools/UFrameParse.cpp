@@ -38,6 +38,19 @@ TFFrameParse::TFFrameParse(QWidget* owner) : QDialog(owner) {
 }
 
 void TFFrameParse::btnParseClick() {
+    // Closed meanwhile: freed once nothing of it runs.
+    struct TEnd {
+        TFFrameParse& form;
+        ~TEnd() {
+            form.parsing_ = false;
+            ToolRunEnded(form);
+        }
+    } const end{*this};
+    parsing_ = true;
+    Parse();
+}
+
+void TFFrameParse::Parse() {
     const QString text = mmoFrame->toPlainText();
     if (text.isEmpty()) {
         Prompt().Message(QStringLiteral("请填写报文！！"));

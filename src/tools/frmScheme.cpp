@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -65,6 +66,16 @@ TFormScheme::TFormScheme(QWidget* owner) : QDialog(owner) {
 void TFormScheme::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) RunGuarded([this] { FormShow(); });
+}
+
+void TFormScheme::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (event->spontaneous() || isVisible()) return;
+    // The rows still queued do not go; the row under way has reached the service.
+    UnmarkCalls(0);
+    rowCalls_.clear();
+    watch_.Disarm();
+    running_ = false;
 }
 
 void TFormScheme::FormShow() {
@@ -133,26 +144,33 @@ void TFormScheme::BtnSendClick() {
         UnmarkCalls(why.Call);
         return std::exchange(running_, false);
     });
-    // A window closed during the run stops it after the current item.
-    const QPointer<TFormScheme> self(this);
+    // A window closed during the run (hideEvent) stops it at once; it is freed once this
+    // returns, never inside its own pause.
+    struct TRun {
+        QPointer<TFormScheme> self;
+        explicit TRun(TFormScheme& form) : self(&form) { form.sending_ = true; }
+        ~TRun() {
+            if (!self) return;
+            self->running_ = self->sending_ = false;
+            ToolRunEnded(*self);
+        }
+    } const run(*this);
+    const QPointer<TFormScheme>& self = run.self;
     for (size_t i = 0; i < items_.size() && running_; ++i) {
         TSendFrameStream stream;
         const TSendOutcome sent = watch_.Send([&] {
             engine.SendFrameFor(stream, items_[i].Afn, static_cast<uint16_t>(items_[i].Fn), items_[i].Pn, target);
         });
+        if (!self) return;
         if (!sent.Left()) break;
         if (sent.Call != 0) rowCalls_.emplace_back(sent.Call, i);
         SetStatus(i, kSent);
-        Delay(pause > 0 ? static_cast<unsigned>(pause) : 0, "测试方案");
+        if (!running_) break;  // stopped while the row went
+        // The pause ends with the scheme's stop.
+        const TWaitDeadline paused(pause > 0 ? pause : 0);
+        WaitUntil([&] { return !self || !running_ || paused.Passed(); }, -1, "测试方案");
         if (!self) return;
-        if (!isVisible()) {
-            // Stopped by the operator: the rows still queued do not go.
-            UnmarkCalls(0);
-            watch_.Disarm();
-            break;
-        }
     }
-    running_ = false;
 }
 
 namespace {

@@ -4,7 +4,9 @@
 // pressed. A scheme whose terminal leaves the list, or one of whose rows did not go (its send,
 // or its web-service call, failed, also after the last row was queued), stops there and says
 // why once in the notice; its rows still queued do not go, and every row that did not go is
-// "未发送".
+// "未发送". Closing the window is the operator's stop, during the run or after its last row
+// was queued: the rows still queued do not go and read "未发送", and the window is freed once
+// its run has returned.
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "console/SendEngine.h"
+#include "console/ToolOpeners.h"
 
 class QComboBox;
 class QLineEdit;
@@ -40,7 +43,7 @@ inline constexpr const char* kSchemeFn = "FN";
 inline constexpr const char* kSchemeStatus = "STATUS";
 inline constexpr const char* kSchemePn = "PN";
 
-class TFormScheme : public QDialog {
+class TFormScheme : public QDialog, public TToolRun {
     Q_OBJECT
 public:
     explicit TFormScheme(QWidget* owner = nullptr);
@@ -49,15 +52,18 @@ public:
     // "添加(&A)": an item from the AFN name, FN and PN; a FN or PN that is no number raises
     // ConversionError after the item's number is taken.
     void BtnAddClick();
-    // "下发(&C)": every row sent in order with the pause between; stops after the current
-    // row when the window is closed, and on its own (told once) as above. Refused while a wait
-    // runs (the scheme's own run too).
+    // "下发(&C)": every row sent in order with the pause between; stops when the window is
+    // closed, and on its own (told once) as above, the pause ending there. Refused while a
+    // wait runs (the scheme's own run too).
     void BtnSendClick();
     // The code of the AFN name; 17 for a name not in the list.
     static uint8_t AfnCodeOfName(const std::string& name);
 
     // The items of the rows, in row order.
     const std::vector<TSendItem>& Items() const { return items_; }
+
+    // "下发(&C)" runs (its pauses run the message loop).
+    bool RunGoesOn() const override { return sending_; }
 
     QComboBox* CbAFN;
     QLineEdit* EdtFN;
@@ -70,6 +76,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closed: the operator's stop.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void SetStatus(size_t row, const char* text);
@@ -78,7 +86,9 @@ private:
     void UnmarkCalls(uint64_t failed);
     std::vector<TSendItem> items_;
     TCommandWatch watch_;  // sends the rows, ends the run when it stops on its own, and says so
+    // The rows go on; BtnSendClick runs.
     bool running_ = false;
+    bool sending_ = false;
     // The web-service call of each row that went as one, and its row.
     std::vector<std::pair<uint64_t, size_t>> rowCalls_;
 };

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -30,6 +31,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/IniFile.h"
 #include "platform/TreeList.h"
+#include "platform/WaitLoop.h"
 #include "tools/frmMultDataId.h"
 
 namespace {
@@ -411,6 +413,35 @@ TEST_F(ToolWindowTest, ModalToolsLiveAsTheirRowsSay) {
         EXPECT_EQ(StandInTool::alive, c.aliveAfter);
         EXPECT_TRUE(script.AllRun());
     }
+}
+
+// A tool opened while a wait runs shows without a loop of its own; closed inside a wait (its
+// own, as a calibration run's), it is not freed there, where the wait would return into it, but
+// at the next opening outside a wait.
+TEST_F(ToolWindowTest, AFormClosedInsideAWaitIsFreedAtTheNextOpeningOutsideOne) {
+    StandInFor tool("N3");
+    QTimer::singleShot(0, [&] { form->MenuClick("N3"); });
+    WaitUntil([&] { return !StandIn.isNull(); }, -1, "外部等待");
+    const QPointer<StandInTool> opened = StandIn;
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isVisible());
+    bool closed = false, keptInside = false;
+    QTimer::singleShot(0, opened.data(), [&] {
+        opened->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        keptInside = opened && !opened->isVisible();
+        closed = true;
+    });
+    WaitUntil([&] { return closed; }, -1, "自动校表");
+    EXPECT_TRUE(keptInside);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(opened);
+    DialogScript script;
+    script.Then("StandInTool", [](QDialog& d) { d.reject(); });
+    form->MenuClick("N3");
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(opened.isNull());
+    EXPECT_EQ(StandInTool::alive, 0);
 }
 
 TEST_F(ToolWindowTest, FtpUpgradeSendsItsDataUnitOnOk) {

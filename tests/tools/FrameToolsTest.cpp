@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -345,20 +347,78 @@ TEST_F(FrameToolsTest, SchemeRowsTakeWhatDaAndDtName) {
     EXPECT_EQ(Bytes(frames[1].Raw.begin() + 14, frames[1].Raw.begin() + 18), (Bytes{0xFF, 0x00, 0x01, 0x00}));
 }
 
-TEST_F(FrameToolsTest, SchemeRunStopsWhenItsWindowCloses) {
+// Closing the window during the run is the operator's stop: its pause ends there and no
+// further row goes. The window is kept while the run is under way (also when deferred
+// deletions are pressed inside its pause) and freed once the run has returned.
+TEST_F(FrameToolsTest, SchemeClosedDuringItsRunStopsAndIsFreedOnceTheRunHasReturned) {
     Select(true);
-    TFormScheme& scheme = Open<TFormScheme>("NScheme");
-    for (int i = 0; i < 3; ++i) Press(scheme, "BtnAdd");
-    SetControl(scheme, "EdtInterval", QStringLiteral("200"));
-    QTimer::singleShot(50, &scheme, [&] { scheme.close(); });
-    Press(scheme, "BtnSend");
-    const auto rows = ReadControls(scheme).Rows("cxTreeList");
+    QPointer<TFormScheme> scheme = &Open<TFormScheme>("NScheme");
+    for (int i = 0; i < 3; ++i) Press(*scheme, "BtnAdd");
+    // The wait clock held: only the close ends the first pause. Should it not, the pause is
+    // ended after a minute, and the test fails rather than hangs.
+    HoldWaitClock(true);
+    SetControl(*scheme, "EdtInterval", QStringLiteral("1000"));
+    bool keptInside = false, rescued = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        rescued = true;
+        AdvanceWaitClock(1000);
+    });
+    QTimer::singleShot(0, scheme.data(), [&] {
+        ASSERT_TRUE(WaitRunning());
+        scheme->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        keptInside = scheme && !scheme->isVisible();
+        rescue.start(60000);
+    });
+    Press(*scheme, "BtnSend");
+    HoldWaitClock(false);
+    EXPECT_FALSE(rescued);
+    EXPECT_TRUE(keptInside);
+    ASSERT_TRUE(scheme);
+    const auto rows = ReadControls(*scheme).Rows("cxTreeList");
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].at(kSchemeStatus), "已发送");
     EXPECT_EQ(rows[1].at(kSchemeStatus), "未发送");
-    // Shown again: the table is kept, the numbering starts anew.
-    scheme.show();
-    EXPECT_EQ(ReadControls(scheme).Rows("cxTreeList").size(), 3u);
-    EXPECT_EQ(NextSchemeItemId, 0);
+    EXPECT_EQ(rows[2].at(kSchemeStatus), "未发送");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scheme.isNull(); }));
+    // A request sent after the close arrives after every row that went.
+    window->SendEngine().SendRequest(0x0C, 2, 0);
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x0C, 2).size() == 1; }));
+    EXPECT_EQ(sim.ReceivedOf(0x0C, 1).size(), 1u);
+    EXPECT_TRUE(prompt.calls.empty());
+}
+
+// Every modeless tool's window (the "Modeless" rows of the openers), closed however the
+// operator closes it while nothing of it runs, is freed; the scheme's start-up instance, never
+// shown, stays.
+TEST_F(FrameToolsTest, EveryModelessToolWindowIsFreedOnceClosed) {
+    const QPointer<TFormScheme> startup = FormScheme;
+    struct Case {
+        const char* item;
+        std::function<void(QDialog&)> close;
+    };
+    const Case cases[] = {
+        {"N4", [](QDialog& d) { d.close(); }},
+        {"N4", [](QDialog& d) { Press(d, "btnCancel"); }},
+        {"mniN7", [](QDialog& d) { d.close(); }},
+        {"mniN7", [](QDialog& d) { d.reject(); }},  // Esc
+        {"NScheme", [](QDialog& d) { d.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const QList<QDialog*> before = window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+        window->MenuItem(c.item)->trigger();
+        QPointer<QDialog> form;
+        for (QDialog* d : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+            if (!before.contains(d)) form = d;
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->isVisible());
+        c.close(*form);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }));
+    }
+    EXPECT_TRUE(startup);
 }
 
 // ---------------------------------------------------------------- self-defined frames
@@ -460,10 +520,40 @@ TEST_F(FrameToolsTest, SelfDefinedFrameModes) {
     Press(self, "Button1");
     EXPECT_EQ(prompt.onlyText(), "输入不能为空!");
 
-    // "取消" hides the window; it lives on.
+    // "取消" closes the window; nothing of it runs, so it is freed.
+    const QPointer<TSelfDefForm> closed = &self;
     Press(self, "btnCancel");
-    EXPECT_FALSE(self.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+    EXPECT_TRUE(window->findChildren<TSelfDefForm*>().isEmpty());
+}
+
+// A period send goes on while its window is closed, which is kept meanwhile (the menu shows it
+// again) and freed once the send has ended; the next choice makes a new window.
+TEST_F(FrameToolsTest, AClosedSelfDefinedWindowIsFreedOnceItsPeriodSendHasEnded) {
+    QPointer<TSelfDefForm> self = &Open<TSelfDefForm>("N4");
+    SetControl(*self, "Frame", QString::fromLatin1(kWholeFrame));
+    SetControl(*self, "edttime", QStringLiteral("600000"));
+    SetControl(*self, "edtSendCount", QStringLiteral("3"));
+    Press(*self, "Button1");
+    Press(*self, "btnCancel");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(self);
+    self->tmr1Timer();
+    EXPECT_EQ(self->SentCount(), 2);
+    // While it runs, the menu shows the closed window again.
+    EXPECT_EQ(&Open<TSelfDefForm>("N4"), self.data());
+    EXPECT_TRUE(self->isVisible());
+    self->close();
+    self->tmr1Timer();
+    ASSERT_TRUE(self);
+    self->tmr1Timer();  // the limit: the period send ends
+    EXPECT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Received.size() == 3; }));
+    TSelfDefForm& fresh = Open<TSelfDefForm>("N4");
     EXPECT_EQ(window->findChildren<TSelfDefForm*>().size(), 1);
+    EXPECT_TRUE(fresh.edt1->text().isEmpty());
+    EXPECT_TRUE(fresh.Frame->toPlainText().isEmpty());
+    fresh.close();
 }
 
 }  // namespace

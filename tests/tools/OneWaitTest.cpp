@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -292,6 +293,40 @@ TEST_F(InsideASchemeTest, TheRowsKeepTheirPeriodWhileFormsOpenedInsideTheSchemeS
     EXPECT_TRUE(FA4F10_HexwellJiZhongQi.isNull());
 }
 
+// 生产调试 closed inside a sequence of its own and chosen again meanwhile: the new one shows at
+// once; the old one runs its sequence to its end and is freed as its run returns, never inside
+// its wait.
+TEST_F(InsideASchemeTest, AProductionFormClosedInsideItsOwnSequenceIsFreedOnceItReturns) {
+    HoldWaitClock(true);
+    QPointer<QDialog> first, second;
+    bool keptInside = false;
+    script.Then("TProduceForm", [&](QDialog& d) {
+        first = &d;
+        QTimer::singleShot(0, &d, [&] {
+            ASSERT_TRUE(WaitRunning());
+            first->reject();
+            Trigger("P1");
+            second = ProduceForm.data();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            keptInside = first && !first->isVisible() && second && second != first && second->isVisible();
+            AdvanceWaitClock(500);
+        });
+        Press(d, "BtnReset");
+    });
+    Trigger("P1");
+    HoldWaitClock(false);
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(ProduceForm.data(), second.data());
+    // The sequence went to its end: its second frame followed the pause.
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x01).size() == 2; }));
+    EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
+    second->accept();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }));
+}
+
 // ---------------------------------------------------------------- the web-service channel
 
 // The terminal's clock answer (AFN 0CH F2), without a request for confirmation.
@@ -499,7 +534,7 @@ TEST_F(WebChannelTest, ACycleThatStopsWhileItsFormIsClosedIsToldOnceAndItsFormSh
             prompt.calls.clear();
             const QString stopped = QStringLiteral("已停止：") + QString::fromUtf8(c.why);
             // Started with its form open, its first frame's call under way when the form closes.
-            TSelfDefForm* self = nullptr;
+            QPointer<TSelfDefForm> self;
             if (clock) {
                 script.Then("TFQueryF1", [&](QDialog& d) {
                     SetControl(d, "edtsec", QStringLiteral("600000"));
@@ -542,21 +577,32 @@ TEST_F(WebChannelTest, ACycleThatStopsWhileItsFormIsClosedIsToldOnceAndItsFormSh
                 window->MenuItem(QStringLiteral("mniN6"))->trigger();
                 EXPECT_TRUE(script.AllRun());
             } else {
-                EXPECT_FALSE(self->tmr1->isActive());
-                // The menu shows the hidden window again, not a new one.
-                const qsizetype windows = window->findChildren<TSelfDefForm*>().size();
+                // Its run has ended: the closed window is freed, and the menu shows that run in
+                // its place.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }));
                 window->MenuItem(QStringLiteral("N4"))->trigger();
-                EXPECT_EQ(window->findChildren<TSelfDefForm*>().size(), windows);
-                EXPECT_TRUE(self->isVisible());
-                EXPECT_EQ(self->lblState->text(), stopped);
-                EXPECT_EQ(self->edt1->text(), QStringLiteral("1"));
-                EXPECT_EQ(self->SentCount(), 1);
-                // Seen: the next choice of the menu makes a new window.
-                Press(*self, "btnCancel");
+                ASSERT_EQ(window->findChildren<TSelfDefForm*>().size(), 1);
+                TSelfDefForm& again = *window->findChildren<TSelfDefForm*>().back();
+                EXPECT_TRUE(again.isVisible());
+                EXPECT_FALSE(again.tmr1->isActive());
+                EXPECT_EQ(again.lblState->text(), stopped);
+                EXPECT_EQ(again.edt1->text(), QStringLiteral("1"));
+                EXPECT_EQ(again.SentCount(), 1);
+                EXPECT_EQ(again.SendNumber(), 1);
+                EXPECT_EQ(again.Frame->toPlainText(), QString::fromLatin1(kWholeFrame));
+                EXPECT_EQ(again.edttime->text(), QStringLiteral("600000"));
+                // Seen: closed, it goes, and the next choice of the menu makes a new window.
+                self = &again;
+                Press(again, "btnCancel");
+                ASSERT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }));
                 window->MenuItem(QStringLiteral("N4"))->trigger();
-                EXPECT_EQ(window->findChildren<TSelfDefForm*>().size(), windows + 1);
-                EXPECT_FALSE(self->isVisible());
-                window->findChildren<TSelfDefForm*>().back()->hide();
+                ASSERT_EQ(window->findChildren<TSelfDefForm*>().size(), 1);
+                TSelfDefForm& fresh = *window->findChildren<TSelfDefForm*>().back();
+                EXPECT_TRUE(fresh.lblState->text().isEmpty());
+                EXPECT_TRUE(fresh.edt1->text().isEmpty());
+                self = &fresh;
+                fresh.close();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }));
             }
             EXPECT_EQ(http.requests.size(), 1u);
             EXPECT_EQ(prompt.Notices().size(), 1u);
@@ -678,6 +724,72 @@ TEST_F(WebChannelTest, ACommandBehindASlowServiceEndsAtItsFirstFailedCallAndDrop
             scheme->close();
         }
     }
+}
+
+// A scheme closed behind a slow service, after its last row was queued or during its run: the
+// close is the operator's stop. No call reaches the service after it, the rows whose calls were
+// still queued read "未发送" (the one under way had reached the service), nothing is told, and
+// the window is freed once its run has returned, never inside its own pause.
+TEST_F(WebChannelTest, AClosedSchemeSendsNothingItQueuedAndIsFreedOnceItsRunHasReturned) {
+    http.responder = Held;
+    HoldWaitClock(true);
+    for (const bool duringTheRun : {false, true}) {
+        SCOPED_TRACE(duringTheRun ? "during the run" : "after its last row was queued");
+        http.requests.clear();
+        prompt.calls.clear();
+        QPointer<TFormScheme> form = &OpenScheme(duringTheRun ? "1000" : "0");
+        // During the run: the first pause passes once row 1's call is under way (the clock moved
+        // once, far within the call's time-out); the close comes in the second pause, row 2
+        // queued behind that call.
+        bool keptInside = false;
+        bool paused = false;
+        // Should the close not end the second pause, it is ended after a minute, and the test
+        // fails rather than hangs.
+        bool rescued = false;
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            rescued = true;
+            AdvanceWaitClock(1000);
+        });
+        QTimer drive;
+        QObject::connect(&drive, &QTimer::timeout, [&] {
+            if (!duringTheRun || !form || !form->isVisible() || http.requests.size() != 1) return;
+            const size_t pending = window->Channels().WebCallsPending();
+            if (pending == 1 && !paused) {
+                paused = true;
+                AdvanceWaitClock(1000);
+            } else if (pending == 2) {
+                ASSERT_TRUE(WaitRunning());
+                form->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                keptInside = form && !form->isVisible();
+                rescue.start(60000);
+            }
+        });
+        drive.start(0);
+        Press(*form, "BtnSend");
+        drive.stop();
+        EXPECT_FALSE(rescued);
+        ASSERT_TRUE(form);
+        if (duringTheRun) {
+            EXPECT_TRUE(keptInside);
+        } else {
+            EXPECT_EQ(Statuses(*form), std::vector<std::string>(3, "已发送"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+            EXPECT_EQ(window->Channels().WebCallsPending(), 3u);
+            form->close();
+        }
+        EXPECT_EQ(Statuses(*form), (std::vector<std::string>{"已发送", "未发送", "未发送"}));
+        EXPECT_EQ(window->Channels().WebCallsPending(), 1u);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }));
+        ASSERT_TRUE(http.Answer(0, Answer()));
+        ASSERT_TRUE(CallsEnded(1));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(http.requests.size(), 1u);
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+    HoldWaitClock(false);
 }
 
 // 通讯方式 confirmed on the web service it was on, its time-out raised: the calls queued behind
