@@ -13,6 +13,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/A5ControlForms.h"
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void BuildA5F32(TA5F32SetForm& form, TAFN5_F32_Class& unit) {
     const TControlValues v = form.Values();
     unit.SetMessageKind(static_cast<int>(v.Int("MesKindEdit")));
     unit.SetMessageNo(static_cast<int>(v.Int("MesCodeEdit")));
-    unit.SetText(form.Memo1->toPlainText().toStdString());
+    NamedField("信息内容", [&] { unit.SetText(form.Memo1->toPlainText().toStdString()); });
 }
 
 void BuildCapacitor(const TControlValues& v, TAFN5_Capacitor_Class& unit) {
