@@ -29,7 +29,7 @@ TA4F162SetForm::TA4F162SetForm(QWidget* owner) : TEditorForm(owner, "TA4F162SetF
            EndGroup()});
 }
 
-void TA4F162SetForm::Commit() { TextToField(Values().Text("edt1"), DeviceNo.data(), DeviceNo.size()); }
+void TA4F162SetForm::Commit() { EditToField(Values(), "edt1", "设备编号", DeviceNo.data(), DeviceNo.size()); }
 
 void BuildA4F162(const TControlValues& v, const std::array<uint8_t, 8>& deviceNo, TAFN4_F162_Class& unit) {
     auto& r = unit.Rec;

@@ -14,7 +14,7 @@ TA4F197SetForm::TA4F197SetForm(QWidget* owner)
 
 void BuildA4F197(const TControlValues& v, TSendFrameStream& stream) {
     uint8_t name[30];
-    TextToField(v.Text("xzqhEdit"), name, sizeof name);
+    EditToField(v, "xzqhEdit", "终端名称", name, sizeof name);
     std::reverse(name, name + sizeof name);
     stream.Write(name, sizeof name);
 }

@@ -23,10 +23,11 @@ void PutWord(std::vector<uint8_t>& out, int64_t v) {
     out.push_back(static_cast<uint8_t>(v & 0xFF));
     out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
 }
-// The text zero-filled to 16 bytes, last byte first: terminals keep these fields reversed.
-void PutReversed(std::vector<uint8_t>& out, const std::string& text) {
+// The cell's text zero-filled to 16 bytes, last byte first: terminals keep these fields
+// reversed. A text the field cannot hold is refused naming the cell.
+void PutReversed(std::vector<uint8_t>& out, const TTableRow& row, const char* cell) {
     uint8_t field[TextSize];
-    TextToField(text, field, TextSize);
+    row.Convert(cell, [&field](const std::string& text) { TextToField(text, field, TextSize); });
     std::reverse(field, field + TextSize);
     out.insert(out.end(), field, field + TextSize);
 }
@@ -68,8 +69,8 @@ std::vector<uint8_t> A4F204GUnit(const TControlValues& v) {
         out.push_back(static_cast<uint8_t>(row.Int("COMMDataBits", 0, MaxOfBytes(1))));
         out.push_back(static_cast<uint8_t>(row.FirstDigit("COMMParity")));
         out.push_back(static_cast<uint8_t>(row.FirstDigit("COMMStopBits")));
-        PutReversed(out, row.Text("COMMUser"));
-        PutReversed(out, row.Text("UerPwd"));
+        PutReversed(out, row, "COMMUser");
+        PutReversed(out, row, "UerPwd");
         out.push_back(static_cast<uint8_t>(row.Int("Closingday", 0, MaxOfBytes(1))));
     }
     return out;

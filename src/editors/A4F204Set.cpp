@@ -38,8 +38,8 @@ void BuildA4F204(const TControlValues& v, TAFN4_F204_Class& unit) {
     unit.Rec.SetUint("DataBits", static_cast<uint8_t>(v.Index("CbDataBits") + 5));
     unit.Rec.SetUint("Parity", static_cast<uint8_t>(v.Index("CbParity")));
     unit.Rec.SetUint("StopBits", static_cast<uint8_t>(v.Index("CbStopBits")));
-    TextToField(v.Text("EdtUserName"), unit.Rec.MutablePtr("UserName"), 16);
-    TextToField(v.Text("EdtUserPwd"), unit.Rec.MutablePtr("Password"), 16);
+    EditToField(v, "EdtUserName", "电能表通讯用户名", unit.Rec.MutablePtr("UserName"), 16);
+    EditToField(v, "EdtUserPwd", "电能表通讯密码", unit.Rec.MutablePtr("Password"), 16);
     PutEdit(unit.Rec, "SettleDay", v, "EdtMonCountDay", "月结算日电能表结算日");
     unit.Rec.SetUint("Valid", v.Checked("RbTrue") ? 1 : 0);
 }

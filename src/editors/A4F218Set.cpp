@@ -2,10 +2,13 @@
 
 #include <QLineEdit>
 #include <algorithm>
+#include <limits>
 
 #include "PubDef/AFN04/PubA4Texts.h"
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TFlatForm<TAFN4_F218_Class>> A4F218SetForm;
@@ -15,10 +18,11 @@ namespace {
 using U = TAFN4_F218_Class;
 constexpr size_t kNameBytes = 21;
 
-// A name of 21 bytes or more does not fit its field: the message, the field focused.
+// A name of 21 bytes or more does not fit its field: the message, the field focused. A
+// character GBK lacks is refused naming the field.
 void CheckNameLength(QWidget& form, const char* edit, const QString& message) {
     auto* e = form.findChild<QLineEdit*>(QString::fromUtf8(edit));
-    if (WireText(e->text().toStdString()).size() < kNameBytes) return;
+    if (EditGbk(*e, std::numeric_limits<size_t>::max()).size() < kNameBytes) return;
     Prompt().Box(UiPrompt::Icon::Error, QStringLiteral("注意"), message, UiPrompt::Buttons::Ok);
     e->setFocus();
     throw SilentAbort();
@@ -35,9 +39,8 @@ TFieldAccess<U, std::string> Name(TName field, TName next) {
                 return NonZeroBytesToStr(bytes, kNameBytes);
             },
             [field, next](U& unit, const std::string& text) {
-                std::string bytes = WireText(text);
-                bytes.resize(std::max(bytes.size(), kNameBytes), ' ');
-                bytes.resize(kNameBytes);
+                std::string bytes = TypedGbk(text, kNameBytes - 1);
+                bytes.resize(kNameBytes, ' ');
                 std::replace(bytes.begin(), bytes.end(), ' ', '\0');
                 unit.Rec.SetBytes(field, bytes.data(), kNameBytes - 1);
                 unit.Rec.MutablePtr(next)[0] = static_cast<uint8_t>(bytes[kNameBytes - 1]);

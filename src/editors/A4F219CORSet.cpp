@@ -7,7 +7,8 @@
 namespace {
 using U = TAFN4_F219COR_Class;
 
-// The password without the blanks around it, its bytes into 8, the rest zero.
+// The password without the blanks around it, its GBK bytes into 8, the rest zero (refused when
+// they do not fit).
 TFieldAccess<U, std::string> Password() {
     return {[](const U& u) { return NonZeroBytesToStr(u.Rec.Ptr("LcdPassword"), 8); },
             [](U& u, const std::string& text) { TextToField(Trim(text), u.Rec.MutablePtr("LcdPassword"), 8); }};

@@ -19,7 +19,7 @@ TA4F219SetForm::TA4F219SetForm(QWidget* owner)
 }
 
 void BuildA4F219(const TControlValues& v, TAFN4_F219_Class& unit) {
-    TextToField(v.Text("edtData"), unit.Rec.MutablePtr("AssetNo"), 32);
+    EditToField(v, "edtData", "资产表号", unit.Rec.MutablePtr("AssetNo"), 32);
 }
 
 void TA4F219SetForm::Commit() {

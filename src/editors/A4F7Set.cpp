@@ -2,9 +2,12 @@
 
 #include <QLineEdit>
 #include <cstring>
+#include <limits>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 
 namespace {
 using U = TAFN4_F7_Class;
@@ -18,8 +21,8 @@ TFieldAccess<U, TIPAddress> Ip(TFieldName<Afn4F7Layout> field) {
             [field](U& u, TIPAddress a) { u.Rec.SetBytes(field, a.data(), a.size()); }};
 }
 
-// A text after its length byte: the length as typed, then the text's GBK bytes cut or padded
-// to it (the form has checked that the two agree).
+// A text after its length byte: the length as typed, then the text's GBK bytes padded to it
+// (the form has checked that the two agree; a text longer than the length is refused).
 TFieldAccess<U, int64_t> TextLength(TFieldName<Afn4F7Layout> len, TFieldName<Afn4F7Layout> text) {
     return {[len](const U& u) { return u.Rec.Int(len); },
             [len, text](U& u, int64_t n) { u.SetText(len, text, static_cast<uint8_t>(n), {}); }};
@@ -27,16 +30,19 @@ TFieldAccess<U, int64_t> TextLength(TFieldName<Afn4F7Layout> len, TFieldName<Afn
 TFieldAccess<U, std::string> Text(TFieldName<Afn4F7Layout> len, TFieldName<Afn4F7Layout> text) {
     return {[text](const U& u) { return u.TextOf(text); },
             [len, text](U& u, const std::string& t) {
-                u.SetText(len, text, static_cast<uint8_t>(u.Rec.Uint(len)), WireText(t));
+                const auto n = static_cast<uint8_t>(u.Rec.Uint(len));
+                u.SetText(len, text, n, TypedGbk(t, n));
             }};
 }
 
-// The text's length (in wire bytes) must be the one its length field gives.
+// The text's length (in wire bytes) must be the one its length field gives; a character GBK
+// lacks is refused naming the text's field.
 std::function<void(QWidget&)> LengthCheck(const char* lenEdit, const char* textEdit, const QString& msg) {
     return [=](QWidget& f) {
         const int64_t len = StrToInt(f.findChild<QLineEdit*>(QString::fromUtf8(lenEdit))->text().toStdString());
         auto* text = f.findChild<QLineEdit*>(QString::fromUtf8(textEdit));
-        ShowCheckError(static_cast<int64_t>(WireText(text->text().toStdString()).size()) != len, msg, text);
+        const std::string gbk = EditGbk(*text, std::numeric_limits<uint8_t>::max());
+        ShowCheckError(static_cast<int64_t>(gbk.size()) != len, msg, text);
     };
 }
 

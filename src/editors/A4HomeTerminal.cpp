@@ -29,17 +29,6 @@ namespace {
 constexpr const char* kDateFormat = "yyyy-MM-dd";
 
 
-// The first count bytes of a GBK text, cut before a two-byte character that would not fit.
-std::string WholeCharacters(const std::string& gbk, size_t count) {
-    size_t n = 0;
-    while (n < gbk.size()) {
-        const size_t len = static_cast<uint8_t>(gbk[n]) >= 0x81 ? 2 : 1;
-        if (n + len > count) break;
-        n += len;
-    }
-    return gbk.substr(0, std::min(n, gbk.size()));
-}
-
 // Count bytes of a counted text field into the record, its length field first.
 template <class TRec>
 void SetText(TRec& rec, typename TRec::TName lengthField, typename TRec::TName textField, const std::string& bytes) {
@@ -126,10 +115,12 @@ TTwoTextsForm::TTwoTextsForm(QWidget* owner, const char* className, const QStrin
 
 template <class TUnit>
 void BuildTwoTexts(const TControlValues& v, TUnit& unit) {
-    // The length byte says how many bytes go out: the text is cut to it or filled with zeros.
+    // The length byte says how many bytes go out: the text is filled with zeros to it, or
+    // refused when it is longer.
     const auto text = [&v](const char* lengthEdit, const char* textEdit, const std::string& label) {
-        std::string bytes = WireText(TrimmedText(v, textEdit));
-        bytes.resize(static_cast<size_t>(EditWhole(v, lengthEdit, TFieldRange::OfBytes(1), label + "长度")), '\0');
+        const auto length = static_cast<size_t>(EditWhole(v, lengthEdit, TFieldRange::OfBytes(1), label + "长度"));
+        std::string bytes = NamedField(label, [&] { return TypedGbk(TrimmedText(v, textEdit), length); });
+        bytes.resize(length, '\0');
         return bytes;
     };
     const auto [label1, label2] = TwoTextLabels(static_cast<uint16_t>(TUnit::Key));
@@ -248,8 +239,8 @@ void BuildA4F95(const TControlValues& v, TAFN4_F95_Class& unit) {
     const TFieldRange nibble = TFieldRange::Whole(0, 15);
     unit.SetMessageLevel(static_cast<int>(EditWhole(v, "MesKindEdit", nibble, "中文信息级别")));
     unit.SetMessageNo(static_cast<int>(EditWhole(v, "MesCodeEdit", nibble, "中文信息编号")));
-    // The unit holds 100 bytes of text: a longer one is cut at a whole character.
-    SetText(unit.Rec, "Length", "Text", WholeCharacters(WireText(v.Text("Memo1")), 100));
+    // The unit holds 100 bytes of text: a longer one is refused.
+    SetText(unit.Rec, "Length", "Text", EditGbk(v, "Memo1", 100, "汉字信息"));
 }
 
 TControlValues A4F95Values(const TAFN4_F95_Class& unit, uint16_t pn) {

@@ -169,7 +169,8 @@ TFormBindings<TAFN4_F26Item_Class> F26Fields() {
 
 namespace {
 using U29 = TAFN4_F29_Class;
-// The display number as its text up to the first zero byte; typed text cut to twelve bytes.
+// The display number as its text up to the first zero byte; typed text as its GBK bytes in the
+// twelve of the field, refused when they do not hold it.
 const TFieldAccess<U29, std::string> displayNo = {
     [](const U29& u) { return u.Rec.Text("DisplayNo"); },
     [](U29& u, const std::string& text) { TextToField(text, u.Rec.MutablePtr("DisplayNo"), 12); }};

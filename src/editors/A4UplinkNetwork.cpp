@@ -75,10 +75,10 @@ void TA4F227CORSetForm::QueryButtonClick() {
 void BuildA4F227COR(const TControlValues& v, TAFN4_F227COR_Class& unit) {
     PutEdit(unit.Rec, "RedialMode", v, "AddrEdit", "重播等待模式");
     PutEdit(unit.Rec, "PppoeMode", v, "Edit1", "PPPoE模式");
-    // Each text is cut at the last whole character that fits its field.
-    TextToField(v.Text("EdtUser"), unit.Rec.MutablePtr("UserName"), 32);
-    TextToField(v.Text("EdtPassword"), unit.Rec.MutablePtr("Password"), 32);
-    TextToField(v.Text("Edit2"), unit.Rec.MutablePtr("Extra"), 20);
+    // Each text as its GBK bytes, or refused when its field cannot hold it.
+    EditToField(v, "EdtUser", "虚拟专网用户名", unit.Rec.MutablePtr("UserName"), 32);
+    EditToField(v, "EdtPassword", "虚拟专网密码", unit.Rec.MutablePtr("Password"), 32);
+    EditToField(v, "Edit2", "备用", unit.Rec.MutablePtr("Extra"), 20);
 }
 
 TControlValues A4F227CORValues(const TAFN4_F227COR_Class& unit) {

@@ -14,6 +14,7 @@
 #include "editors/A5ControlForms.h"
 #include "editors/EditorEntry.h"
 #include "platform/CommandWatch.h"
+#include "platform/TypedFields.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void BuildA5F32(TA5F32SetForm& form, TAFN5_F32_Class& unit) {
     const TControlValues v = form.Values();
     unit.SetMessageKind(static_cast<int>(v.Int("MesKindEdit")));
     unit.SetMessageNo(static_cast<int>(v.Int("MesCodeEdit")));
-    unit.SetText(form.Memo1->toPlainText().toStdString());
+    NamedField("信息内容", [&] { unit.SetText(form.Memo1->toPlainText().toStdString()); });
 }
 
 void BuildCapacitor(const TControlValues& v, TAFN5_Capacitor_Class& unit) {

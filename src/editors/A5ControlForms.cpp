@@ -46,16 +46,14 @@ TButtonNames NoQuery() {
     return b;
 }
 
-// A memo with its caption, added below the form's controls.
-QPlainTextEdit* AddMemo(QWidget& form, QVBoxLayout& body, const QString& caption, int maxLength = 0) {
-    body.addWidget(new QLabel(caption, &form));
+// A memo with its caption, added below the form's controls. It takes whatever is typed: a text
+// its field cannot hold is refused on OK, never cut as it is typed.
+QPlainTextEdit* AddMemo(QWidget& form, QVBoxLayout& body, const QString& caption) {
+    auto* label = new QLabel(caption, &form);
+    body.addWidget(label);
     auto* memo = new QPlainTextEdit(&form);
     memo->setObjectName(QStringLiteral("Memo1"));
-    if (maxLength > 0)
-        QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
-            const QString t = memo->toPlainText();
-            if (t.size() > maxLength) memo->setPlainText(t.left(maxLength));
-        });
+    label->setBuddy(memo);
     body.addWidget(memo);
     return memo;
 }
@@ -197,7 +195,7 @@ TA5F32SetForm::TA5F32SetForm(QWidget* owner)
     : TEditorForm(owner, "TA5F32SetForm", QStringLiteral("中文信息"), 32, NoQuery()) {
     Build({Ctl::Edit("MesKindEdit", QStringLiteral("中文信息种类"), QStringLiteral("0")),
            Ctl::Edit("MesCodeEdit", QStringLiteral("中文信息编号"), QStringLiteral("0"))});
-    Memo1 = AddMemo(*this, *Body, QStringLiteral("信息内容"), static_cast<int>(TAFN5_F32_Class::MaxText));
+    Memo1 = AddMemo(*this, *Body, QStringLiteral("信息内容"));
     Checks = {ControlRangeCheck("MesKindEdit", 0, 7, QStringLiteral("中文信息种类范围为0~7")),
               ControlRangeCheck("MesCodeEdit", 0, 7, QStringLiteral("中文信息种类编号为0~7"))};
 }

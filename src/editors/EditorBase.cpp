@@ -402,19 +402,15 @@ std::string HexDigits(const uint8_t* data, size_t size) {
     return s;
 }
 
-std::string WireText(const std::string& text) { return Utf8ToGbk(text); }
-
-void TextToField(const std::string& text, uint8_t* field, size_t size) {
-    const std::string gbk = WireText(text);
-    // Cut before a two-byte character that would not fit whole.
-    size_t n = 0;
-    while (n < gbk.size()) {
-        const size_t len = static_cast<uint8_t>(gbk[n]) >= 0x81 ? 2 : 1;
-        if (n + len > size) break;
-        n += len;
-    }
+void TextToField(std::string_view text, uint8_t* field, size_t size) {
+    const std::string gbk = TypedGbk(text, size);
     std::memset(field, 0, size);
-    std::memcpy(field, gbk.data(), std::min(n, gbk.size()));
+    std::memcpy(field, gbk.data(), gbk.size());
+}
+
+void EditToField(const TControlValues& v, const std::string& edit, std::string_view label, uint8_t* field,
+                 size_t size) {
+    NamedField(label, [&] { TextToField(v.Text(edit), field, size); });
 }
 
 std::string DottedIp(const uint8_t* ip) { return Format("%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]); }

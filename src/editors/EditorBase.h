@@ -287,11 +287,14 @@ uint16_t EditPn(const QLineEdit& edit);
 
 // ---- texts of the wire --------------------------------------------------------------------
 
-// The text's GBK bytes into a field of size bytes from its first byte, the rest zero; a
-// longer text is cut at the last whole character that fits.
-void TextToField(const std::string& text, uint8_t* field, size_t size);
-// The GBK bytes of a text.
-std::string WireText(const std::string& text);
+// Typed text as its GBK bytes into a field of size bytes from its first byte, the rest zero.
+// A text the field cannot hold (TypedGbk: a character GBK lacks, more bytes than the field)
+// raises ConversionError saying why, for the caller to name the field, and the field is left
+// as it was.
+void TextToField(std::string_view text, uint8_t* field, size_t size);
+// An edit's text into a GBK field so, refused naming the field as label reads.
+void EditToField(const TControlValues& v, const std::string& edit, std::string_view label, uint8_t* field,
+                 size_t size);
 // The first count pairs of hexadecimal digits of text as bytes, first pair first
 // (ConversionError for a pair that is not hexadecimal).
 std::vector<uint8_t> HexPairs(const std::string& text, size_t count);

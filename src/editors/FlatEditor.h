@@ -73,7 +73,7 @@ struct TFlatEditor {
 };
 
 // A text field of size bytes (element i) as its GBK text up to the first zero byte; the text
-// back into it cut to whole characters, the rest zero (TextToField).
+// back into it, the rest zero, or refused naming the field when it does not fit (TextToField).
 TAnyAccess<std::string> GbkAccess(TLayoutField field, size_t size);
 template <class TUnit>
 TFieldAccess<TUnit, std::string> FieldGbk(TFieldNameOf_t<TUnit> name, size_t size, size_t i = 0) {

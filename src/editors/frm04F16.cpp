@@ -20,8 +20,8 @@ void TVLanUserForm::Commit() { Account = A4F16Account(Values()); }
 
 std::array<uint8_t, 64> A4F16Account(const TControlValues& v) {
     std::array<uint8_t, 64> a{};
-    TextToField(v.Text("EdtUser"), a.data(), 32);
-    TextToField(v.Text("EdtPassword"), a.data() + 32, 32);
+    EditToField(v, "EdtUser", "虚拟专网用户名", a.data(), 32);
+    EditToField(v, "EdtPassword", "虚拟专网密码", a.data() + 32, 32);
     return a;
 }
 

@@ -137,6 +137,8 @@ void TAnyFormBindings::Text(const char* edit, TAnyAccess<std::string> field) {
     const std::string n = edit;
     Add([n, get = field.Get](const void* r, TControlValues& v) { v.Set(n, get(r)); },
         [n, set = field.Set](const TControlValues& v, void* r) { set(r, v.Text(n)); }, nullptr);
+    // A text its field refuses (a GBK text that does not fit) is named as a typed number is.
+    entries_.back().Edit = n;
 }
 
 void TAnyFormBindings::Ip(const char* edit, TAnyAccess<TIPAddress> field) {
@@ -261,7 +263,7 @@ void TAnyFormBindings::Build(const TControlValues& v, void* r) const {
         if (e.Typed) NamedField(LabelOf(e.Label, e.Edit, nullptr), [&] { TypedValue(*e.Typed, v.Text(e.Edit)); });
     for (const TEntry& e : entries_) {
         if (!e.Build) continue;
-        if (e.Typed)
+        if (!e.Edit.empty())
             NamedField(LabelOf(e.Label, e.Edit, nullptr), [&] { e.Build(checked, r); });
         else
             e.Build(checked, r);

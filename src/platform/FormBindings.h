@@ -247,8 +247,8 @@ private:
         bool ValidateOnBuild = false;
         // The control whose text the check takes without blanks (an integer edit).
         std::string Trimmed = {};
-        // A typed number: its edit, the numbers it takes, the label its refusals name, and
-        // whether the form's check reads it (OnBuildOnly: only the build).
+        // A typed number or text: its edit, the numbers it takes, the label its refusals name,
+        // and whether the form's check reads it (OnBuildOnly: only the build).
         std::string Edit = {};
         std::optional<TFieldRange> Typed = {};
         std::string Label = {};
@@ -307,7 +307,9 @@ public:
         any_.NumberText(edit, std::move(field), range, name);
         return *this;
     }
-    // An edit of a text, as it stands (a number is bound with Number, which checks it).
+    // An edit of a text, as it stands (a number is bound with Number, which checks it). A text
+    // its field refuses (a ConversionError of its setter: a GBK field, FieldGbk) is refused on
+    // build naming the field as its label reads.
     TFormBindings& Text(const char* edit, TText field) {
         any_.Text(edit, std::move(field));
         return *this;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
 
 std::string FieldLabel(std::string_view caption) {
@@ -57,4 +58,13 @@ std::string EditLabel(const QWidget& form, std::string_view edit) {
 int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r) {
     const std::string name = edit.objectName().toStdString();
     return NamedField(EditLabel(*edit.window(), name), [&] { return TypedInteger(r, edit.text().toStdString()); });
+}
+
+std::string EditGbk(const TControlValues& v, const std::string& edit, size_t maxBytes, std::string_view label) {
+    return NamedField(label, [&] { return TypedGbk(v.Text(edit), maxBytes); });
+}
+
+std::string EditGbk(const QLineEdit& edit, size_t maxBytes) {
+    const std::string name = edit.objectName().toStdString();
+    return NamedField(EditLabel(*edit.window(), name), [&] { return TypedGbk(edit.text().toStdString(), maxBytes); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Typed text read as a number its field takes (TFieldRange, PubDef/DataFormat/FormatValue.h): sent
 // as typed, rounded as the field's format keeps it, or refused naming the field as its label
-// reads: "电控告警时间：数值范围为0~255". The bindings of a flat form (FormBindings.h) check their
+// reads: "电控告警时间：数值范围为0~255"; typed text that travels as GBK goes out whole or is
+// refused the same way (EditGbk, TypedGbk of PubDef/Common/Encoding.h). The bindings of a flat form (FormBindings.h) check their
 // edits so; a build written by hand reads its edits through these, and a table's cells through
 // TTableRow (editors/TableCells.h). A build runs as the form's check (TEditorForm::accept), so a
 // refused value keeps the form open with what was typed.
@@ -22,13 +23,16 @@ std::string FieldLabel(std::string_view caption);
 // The refusal of a field named by its label: label + "：" + why (why alone without a label).
 std::string FieldRefusal(std::string_view label, std::string_view why);
 
-// The result of convert(); a ConversionError it raises is raised again naming the field.
+// The result of convert(); a ConversionError it raises is raised again naming the field, unless
+// it names the field already (a setter that names its own, inside a binding that names it).
 template <class TConvert>
 auto NamedField(std::string_view label, TConvert&& convert) -> decltype(convert()) {
     try {
         return convert();
     } catch (const ConversionError& e) {
-        throw ConversionError(FieldRefusal(label, e.what()));
+        const std::string_view why = e.what();
+        if (!label.empty() && why.starts_with(FieldRefusal(label, ""))) throw;
+        throw ConversionError(FieldRefusal(label, why));
     }
 }
 
@@ -52,6 +56,13 @@ int64_t EditWhole(const TControlValues& v, const std::string& edit, const TField
 // The whole number typed into an edit of a form (a point number a query sends), refused naming the
 // edit by the label beside it.
 int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r);
+
+// Typed text as the GBK bytes it goes out as in a field of at most maxBytes bytes (TypedGbk):
+// a character GBK cannot hold or bytes past the field are refused naming the field
+// ("信息内容：长度为243字节，最多200字节"). Every text that travels as GBK is read so.
+std::string EditGbk(const TControlValues& v, const std::string& edit, size_t maxBytes, std::string_view label);
+// The same for a form's own edit, named by the label beside it.
+std::string EditGbk(const QLineEdit& edit, size_t maxBytes);
 
 // The edit's text into field F (element I) of a record, with the field's range (TRecord::SetText),
 // refused naming the field; the record is left as it was.

@@ -20,6 +20,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 #include "tools/UFileDownload.h"
@@ -37,14 +38,20 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // ---------------------------------------------------------------- the data units
 
-std::string FtpText(const TControlValues& v) {
-    std::string text = Trim(v.Text("edtMainDir"));
+std::string FtpBytes(const TControlValues& v) {
+    std::string bytes;
+    // Each part goes as typed or is refused naming its field: a character GBK lacks, or more
+    // bytes than the segment has room for.
+    const auto add = [&bytes](std::string_view label, const std::string& part) {
+        const size_t room = static_cast<size_t>(kMaxSegmentSize) - std::min<size_t>(bytes.size(), kMaxSegmentSize);
+        bytes += NamedField(label, [&] { return TypedGbk(part, room); });
+    };
+    add("服务器程序文件路径", Trim(v.Text("edtMainDir")));
     if (v.Checked("CheckBox2")) {
-        text += "," + Trim(v.Text("edtUserName"));
-        if (v.Checked("CheckBox3")) text += "/";
-        text += Trim(v.Text("edtPWD"));
+        add("用户名", "," + Trim(v.Text("edtUserName")));
+        add("密码", (v.Checked("CheckBox3") ? "/" : "") + Trim(v.Text("edtPWD")));
     }
-    return text;
+    return bytes;
 }
 
 std::vector<uint8_t> FileTransferUnit(const TControlValues& v) {
@@ -54,7 +61,7 @@ std::vector<uint8_t> FileTransferUnit(const TControlValues& v) {
     if (order != kGroupOrder && id == 0) return ClearUnit(attribute, order);
     std::vector<uint8_t> data;
     if (order == kFtpOrder) {
-        const std::string gbk = Utf8ToGbk(FtpText(v));
+        const std::string gbk = FtpBytes(v);
         data.assign(gbk.begin(), gbk.end());
     }
     return SegmentUnit({id, attribute, order, 1, 0}, data);
@@ -297,10 +304,13 @@ void TAFF1SetForm::Send(bool takeTarget) {
             run_.Start(false, false, false);
         }
     }
-    if (edtMainDir->text().trimmed().isEmpty())
+    if (edtMainDir->text().trimmed().isEmpty()) {
         Prompt().Information(QStringLiteral("请输入程序文件路径！"));
-    else if (order == kFtpOrder)
+    } else if (order == kFtpOrder) {
+        // What OK sends is checked while the form is open: a text it refuses keeps it open.
+        FileTransferUnit(ReadControls(*this));
         accept();
+    }
 }
 
 void TAFF1SetForm::btnCancelClick() {

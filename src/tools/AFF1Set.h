@@ -113,10 +113,11 @@ private:
 
 extern QPointer<TAFF1SetForm> AFF1SetForm;
 
-// The FTP text of the form's values: the trimmed path; with 是否带逗号 ticked "," and the
-// trimmed user name, "/" when 是否带'/' is ticked, and the trimmed password.
-std::string FtpText(const TControlValues& v);
-// The data unit " 001 文件传输方式1" sends after OK, from the form's values.
+// The FTP text of the form's values as its GBK bytes: the trimmed path; with 是否带逗号 ticked ","
+// and the trimmed user name, "/" when 是否带'/' is ticked, and the trimmed password. A part with
+// a character GBK lacks, or past the room of a segment, is refused naming its field.
+std::string FtpBytes(const TControlValues& v);
+// The data unit " 001 文件传输方式1" sends after OK, from the form's values (refused as FtpBytes).
 std::vector<uint8_t> FileTransferUnit(const TControlValues& v);
 // " 001 文件传输方式1": the form shown modally; OK sends its data unit as AFN 0FH F1, Pn 0.
 void AFNFFN001Click(TMainForm& window);

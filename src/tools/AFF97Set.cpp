@@ -118,9 +118,10 @@ void TAFF97SetForm::btnOKClick() {
     unit->Rec.SetUint("MainPort", port("edtMainPort"));
     unit->Rec.SetBytes("BackupIp", minorIp.data(), 4);
     unit->Rec.SetUint("BackupPort", port("edtMinorPort"));
-    // Texts as typed, cut at their field.
+    // Texts as typed, the rest of each field zero; a text its field cannot hold is refused
+    // naming the field, and the form stays open.
     const auto text = [&](TFieldName<AfnfF97Layout> field, const char* edit, size_t i = 0) {
-        unit->SetText(field, Utf8ToGbk(Edit(*this, edit)->text().toStdString()), i);
+        unit->SetText(field, EditGbk(*Edit(*this, edit), AfnfF97Layout.Fields[field.Index()].Size), i);
     };
     text("User", "edtUserName");
     text("Password", "edtPWD");

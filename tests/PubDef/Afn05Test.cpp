@@ -76,9 +76,14 @@ TEST_F(Afn05, RecordsAreWrittenInWireOrder) {
 }
 
 TEST_F(Afn05, TextLengthsAreBounded) {
+    // A text of more bytes than the message holds is refused, never cut.
     auto f32 = TAFN5_Basic_Class::Create<TAFN5_F32_Class>();
-    f32->SetText(std::string(300, 'A'));
+    f32->SetText(std::string(200, 'A'));
     EXPECT_EQ(f32->GetDataLength(), 202);
+    EXPECT_THROW(f32->SetText("B" + std::string(200, 'A')), ConversionError);
+    Bytes kept{0x00, 200};
+    kept.resize(202, 'A');
+    EXPECT_EQ(Written(*f32), kept);
 
     // A received message longer than 200 bytes shows 200 of them.
     Bytes data{0x11, 250};
@@ -102,10 +107,11 @@ TEST_F(Afn05, AtCommandGoesThroughEncodeDataUnit) {
     f88->EncodeDataUnit(s);
     EXPECT_EQ(s.Bytes(), (Bytes{6, 'A', 'T', '+', 'C', 'S', 'Q'}));
 
-    f88->SetText(std::string(400, 'x'));
+    f88->SetText(std::string(255, 'x'));
     TMemoryStream s2;
     f88->EncodeDataUnit(s2);
     EXPECT_EQ(s2.Size(), 256u);
+    EXPECT_THROW(f88->SetText(std::string(256, 'x')), ConversionError);
 }
 
 TEST_F(Afn05, TheCalibrationUnitTitleNeedsNoCatalogueEntry) {

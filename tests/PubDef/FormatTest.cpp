@@ -95,6 +95,92 @@ TEST(Encoding, GbkRoundTrip) {
     EXPECT_FALSE(IsValidUtf8("\xD6\xD0"));
 }
 
+// Typed text goes out as the bytes it always went as, or is refused saying why: never a '?', never
+// half a character, never cut to its field.
+TEST(Encoding, TypedGbkSendsTheTextWholeOrRefusesIt) {
+    const struct {
+        const char* text;
+        const char* gbk;
+    } whole[] = {
+        {"李堃", "\xC0\xEE\x88\xD2"},
+        {"喆", "\x86\xB4"},
+        {"镕", "\xE9\x46"},  // a trail byte in ASCII
+        {"€", "\x80"},
+        {"é", "\xA8\xA6"},
+        {"a\r\n中?", "a\r\n\xD6\xD0?"},
+        {"", ""},
+    };
+    for (const auto& c : whole) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TypedGbk(c.text, 200), c.gbk);
+        EXPECT_EQ(TypedGbk(c.text, 200), Utf8ToGbk(c.text));  // as files keep it
+    }
+
+    const auto refusal = [](const std::string& text, size_t maxBytes) {
+        try {
+            const std::string sent = TypedGbk(text, maxBytes);
+            return "sent " + std::to_string(sent.size()) + " bytes";
+        } catch (const ConversionError& e) {
+            return std::string(e.what());
+        }
+    };
+    std::string a120;  // 'a' and 120 times 中: 241 bytes
+    std::string zhong100;
+    for (int i = 0; i < 120; ++i) a120 += "中";
+    for (int i = 0; i < 100; ++i) zhong100 += "中";
+    a120 = "a" + a120;
+    const struct {
+        std::string text;
+        size_t maxBytes;
+        const char* why;
+    } refused[] = {
+        {"a😀b", 200, "字符“😀”(U+1F600)不能用GBK编码发送"},
+        {"𠀀", 200, "字符“𠀀”(U+20000)不能用GBK编码发送"},
+        {"李한국", 200, "字符“한”(U+D55C)不能用GBK编码发送"},
+        {"١٢٣", 200, "字符“١”(U+0661)不能用GBK编码发送"},
+        {"Termbench™", 200, "字符“™”(U+2122)不能用GBK编码发送"},
+        {"a\xFF", 200, "字节FFH不是UTF-8字符"},
+        {a120, 200, "长度为241字节，最多200字节"},
+        {"a" + zhong100, 200, "长度为201字节，最多200字节"},  // the last character would straddle the end
+        {std::string(256, 'x'), 255, "长度为256字节，最多255字节"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text.substr(0, 12));
+        EXPECT_EQ(refusal(c.text, c.maxBytes), c.why);
+    }
+    EXPECT_EQ(refusal(zhong100, 200), "sent 200 bytes");  // a field filled to its last byte
+    EXPECT_EQ(refusal(std::string(255, 'x'), 255), "sent 255 bytes");
+}
+
+// Every character of the BMP, and a sample past it: one GBK holds goes as the bytes it always went
+// as (Utf8ToGbk), and one refused is one that went as '?'.
+TEST(Encoding, TypedGbkRefusesExactlyWhatWentAsQuestionMarks) {
+    int held = 0;
+    for (uint32_t cp = 0x80; cp <= 0x10FFFF; cp += cp < 0x10000 ? 1 : 0x3FF) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        std::string c;
+        if (cp < 0x800) {
+            c = {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
+        } else if (cp < 0x10000) {
+            c = {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
+                 static_cast<char>(0x80 | (cp & 0x3F))};
+        } else {
+            c = {static_cast<char>(0xF0 | cp >> 18), static_cast<char>(0x80 | (cp >> 12 & 0x3F)),
+                 static_cast<char>(0x80 | (cp >> 6 & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+        }
+        const std::string old = Utf8ToGbk(c);
+        try {
+            const std::string sent = TypedGbk(c, 4);
+            ++held;
+            ASSERT_EQ(sent, old) << std::hex << cp;
+            ASSERT_NE(old, "?") << std::hex << cp;
+        } catch (const ConversionError&) {
+            ASSERT_EQ(old, "?") << std::hex << cp;
+        }
+    }
+    EXPECT_GT(held, 21000);  // the hanzi of GBK and its symbols
+}
+
 // UTF-8 is read strictly: a character is well formed only as the shortest form of a code point
 // that is no surrogate and no later than U+10FFFF; each length is tried at the edges of its range.
 TEST(Encoding, Utf8CharactersAreWellFormedOnly) {

@@ -101,12 +101,12 @@ TEST_F(CentralReadingMetering, EachEditorSendsItsFieldsByteForByte) {
          {4, 98, 0, "01 00 03 00 05 00 1E 00 00 06 50 06 03"}},
         {"AFN4FN090HT", "TA4F90SetForm", fills({{"edtMP", "0012"}, {"edtAddr", "000000123456"}, {"edtPn", "2"}}),
          "CommitButton", {4, 90, 2, "12 00 56 34 12 00 00 00"}},
-        // A length above the text pads with zero bytes; below it cuts.
+        // A length above the text pads with zero bytes (below it refuses: TypedTextsTest).
         {"AFN4FN091HT", "TA4F91SetForm",
-         fills({{"edtUserIDLen", "5"}, {"edtUserID", " ab "}, {"edtUserNameLen", "2"}, {"edtUserName", "中文"}}),
+         fills({{"edtUserIDLen", "5"}, {"edtUserID", " ab "}, {"edtUserNameLen", "2"}, {"edtUserName", "中"}}),
          "CommitButton", {4, 91, 0, "05 61 62 00 00 00 02 D6 D0"}},
         {"AFN4FN092", "TA4F92SetForm",
-         fills({{"edtPn", "4"}, {"edtUserIDLen", "1"}, {"edtUserID", "Li"}, {"edtUserNameLen", "3"}, {"edtUserName", "110"}}),
+         fills({{"edtPn", "4"}, {"edtUserIDLen", "1"}, {"edtUserID", "L"}, {"edtUserNameLen", "3"}, {"edtUserName", "110"}}),
          "CommitButton", {4, 92, 4, "01 4C 03 31 31 30"}},
         {"AFN4FN094", "TA4F94SetForm",
          fills({{"edtPn", "3"}, {"dtTd_d", "2024-03-05"}, {"cbFlag", "电费"}, {"edtResidue", "1234"}}), "CommitButton",

@@ -98,7 +98,7 @@ TEST_F(CountedTablesValues, F10RowsGoOutWithTheProtocolNumberBeforeTheColon) {
                                                               {"Commbuta", "6：9600"},
                                                               {"PROTTYPE", "30：DL/T645-2007"},
                                                               {"COMMADDR", "123456789012"},
-                                                              {"COMMPSWD", "1234567"},
+                                                              {"COMMPSWD", "123456"},
                                                               {"D0D1", "1:2位小数"},
                                                               {"D2D3", "2:6位整数"},
                                                               {"D4D7", "4"},

@@ -208,7 +208,7 @@ TEST_F(EditorValues, F12SendsAccessAndAttributeButNotTheAlarmBoxes) {
     EXPECT_FALSE(shown.Has("CheckBox17"));
 }
 
-TEST_F(EditorValues, F16CutsEachTextAtItsThirtyTwoBytes) {
+TEST_F(EditorValues, F16SendsEachTextInItsThirtyTwoBytesOrRefusesIt) {
     auto wire = [](const TControlValues& v) {
         auto unit = TAFN4_ItemBasic_Class::Create<TAFN4_F16_Class>();
         BuildA4F16(A4F16Account(v), *unit);
@@ -216,14 +216,18 @@ TEST_F(EditorValues, F16CutsEachTextAtItsThirtyTwoBytes) {
         unit->WriteToStream(s, 0);
         return s.Bytes();
     };
-    const std::vector<uint8_t> b = wire(Values({{"EdtUser", "用户"}, {"EdtPassword", std::string(40, 'p').c_str()}}));
+    const std::vector<uint8_t> b = wire(Values({{"EdtUser", "用户"}, {"EdtPassword", std::string(32, 'p').c_str()}}));
     ASSERT_EQ(b.size(), 64u);
     EXPECT_EQ(Hex({b.begin(), b.begin() + 5}), "D3 C3 BB A7 00");  // GBK on the wire
     EXPECT_EQ(std::string(b.begin() + 32, b.end()), std::string(32, 'p'));
 
-    // A two-byte character that does not fit whole is left out.
-    const std::vector<uint8_t> cut = wire(Values({{"EdtUser", (std::string(31, 'a') + "用").c_str()}}));
-    EXPECT_EQ(cut[31], 0);
+    // A two-byte character that does not fit whole refuses the text, naming its field.
+    try {
+        wire(Values({{"EdtUser", (std::string(31, 'a') + "用").c_str()}}));
+        ADD_FAILURE() << "sent";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "虚拟专网用户名：长度为33字节，最多32字节");
+    }
 
     std::string hex = Hex(b);
     const TControlValues shown = Shown(A4F16Values, 16, hex);

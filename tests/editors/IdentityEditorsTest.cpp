@@ -41,18 +41,17 @@ class IdentityEditors : public RecordingEditorTest {};
 }  // namespace
 
 TEST_F(IdentityEditors, EachEditorSendsItsFieldsByteForByte) {
-    const std::string name31 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01234";
+    const std::string name30 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
     std::string name30Reversed;
-    for (int i = 29; i >= 0; --i) name30Reversed += (name30Reversed.empty() ? "" : " ") + Format("%.2X", name31[i]);
+    for (int i = 29; i >= 0; --i) name30Reversed += (name30Reversed.empty() ? "" : " ") + Format("%.2X", name30[i]);
     const std::vector<TSendCase> cases = {
         {"AFN4FN088", "TA4F88SetForm", {{"edtData", "0102"}, {"edtControlEdit", "5"}}, "btnSet",
          {4, 88, 5, "02 01 " + Times("FF", 13)}},
         {"N1971", "TA4F197SetForm", {{"xzqhEdit", "AB"}}, "CommitButton", {4, 197, 0, Times("00", 28) + " 42 41"}},
-        // Longer texts are cut to their field.
-        {"N1971", "TA4F197SetForm", {{"xzqhEdit", QString::fromStdString(name31)}}, "CommitButton",
+        // Texts that fill their field (longer ones are refused: TypedTextsTest).
+        {"N1971", "TA4F197SetForm", {{"xzqhEdit", QString::fromStdString(name30)}}, "CommitButton",
          {4, 197, 0, name30Reversed}},
-        // "A" and eight two-byte characters: the eighth would straddle the end of the 16 bytes.
-        {"N199APN1", "TA4F199SetForm", {{"xzqhEdit", "A中中中中中中中中"}, {"edt2", "cmnet"}}, "CommitButton",
+        {"N199APN1", "TA4F199SetForm", {{"xzqhEdit", "A中中中中中中中"}, {"edt2", "cmnet"}}, "CommitButton",
          {4, 199, 0,
           "41 " + Times("D6 D0", 7) + " 00 " + Times("00", 32) + " 63 6D 6E 65 74 " + Times("00", 11)}},
         {"N1981", "TA4F198SetForm", {{"xzqhEdit", "R1"}}, "CommitButton", {4, 198, 0, "52 31 " + Times("00", 18)}},

@@ -96,14 +96,14 @@ TEST_F(PortUplinkEditors, EachEditorSendsItsFieldsByteForByte) {
         {"AFN4FN077", "TA4F77SetForm", {{"NeedQZCheckEdit", "0"}}, "CommitButton", {4, 77, 0, "00"}},
         {"AFN4FN078", "TA4F78SetForm", {}, "CommitButton", {4, 78, 0, "01"}},
         {"AFN4FN079", "TA4F79SetForm", {{"RadioUnNeed", true}}, "CommitButton", {4, 79, 0, "00"}},
-        // A text longer than its field is cut at the last whole character: 31 letters and a
-        // two-byte character leave the last byte of the user name zero.
+        // A text that fills its field to the last byte, a two-byte character last (a longer one
+        // is refused: TypedTextsTest).
         {"AFN4FN227COR", "TA4F227CORSetForm",
-         {{"AddrEdit", " 1 "}, {"Edit1", "2"}, {"EdtUser", QString(31, 'u') + QStringLiteral("中")}, {"EdtPassword", "pw"},
+         {{"AddrEdit", " 1 "}, {"Edit1", "2"}, {"EdtUser", QString(30, 'u') + QStringLiteral("中")}, {"EdtPassword", "pw"},
           {"Edit2", QStringLiteral("备用")}},
          "CommitButton",
          {4, 227, 0,
-          "01 02 " + Times("75", 31) + " 00 70 77 " + Times("00", 30) + " B1 B8 D3 C3 " + Times("00", 16)}},
+          "01 02 " + Times("75", 30) + " D6 D0 70 77 " + Times("00", 30) + " B1 B8 D3 C3 " + Times("00", 16)}},
     };
     RunSendCases(cases);
     // F224 and F227 go without the link check.

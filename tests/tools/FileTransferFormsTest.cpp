@@ -20,6 +20,7 @@
 #include "platform/IniFile.h"
 #include "tools/AFF1Set.h"
 #include "tools/AFF97Set.h"
+#include "tools/FileSegments.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -62,6 +63,57 @@ TEST(FileTransferUnit, FtpTextAndHeaderByMode) {
     }
 }
 
+// Each part of the FTP text goes as typed or is refused naming its field: a character GBK lacks,
+// or more bytes than a segment has room for. What GBK holds goes as it always did.
+TEST(FileTransferUnit, AnFtpTextIsSentWholeOrRefusedNamingItsPart) {
+    const auto refusal = [](const TControlValues& v) {
+        try {
+            return "sent " + Hex(FileTransferUnit(v));
+        } catch (const ConversionError& e) {
+            return std::string(e.what());
+        }
+    };
+    const std::string longest(kMaxSegmentSize, 'a');
+    const struct {
+        const char* what;
+        TControlValues values;
+        std::string result;
+    } cases[] = {
+        {"the path", TransferValues(1, 1, "ftp://10.0.0.1/😀", false, false),
+         "服务器程序文件路径：字符“😀”(U+1F600)不能用GBK编码发送"},
+        {"the user", TransferValues(1, 1, "ftp://x", true, true).Set("edtUserName", "用户™"),
+         "用户名：字符“™”(U+2122)不能用GBK编码发送"},
+        {"the password", TransferValues(1, 1, "ftp://x", true, false).Set("edtPWD", "𠀀"),
+         "密码：字符“𠀀”(U+20000)不能用GBK编码发送"},
+        {"a path that fills the segment: no room for the user", TransferValues(1, 1, longest.c_str(), true, true),
+         "用户名：长度为7字节，最多0字节"},
+        {"李堃€ whole", TransferValues(1, 1, "李堃€", false, false), "sent 01 00 01 01 00 00 00 00 00 05 00 C0 EE 88 D2 80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal(c.values), c.result);
+    }
+    EXPECT_EQ(FileTransferUnit(TransferValues(1, 1, longest.c_str(), false, false)).size(), 11u + kMaxSegmentSize);
+}
+
+TEST(FileTransferForm, AnFtpTextItRefusesKeepsTheFormOpen) {
+    MainFormEnv env;
+    RecordingPrompt prompt;
+    TAFF1SetForm form;
+    DialogScript script;
+    bool open = false;
+    script.Then("TAFF1SetForm", [&](QDialog& d) {
+        SetControl(d, "edtPWD", QStringLiteral("pw😀"));
+        Press(d, "btnOK");
+        open = d.isVisible();
+        EXPECT_EQ(d.findChild<QLineEdit*>("edtPWD")->text(), QStringLiteral("pw😀"));
+        if (open) d.reject();
+    });
+    EXPECT_EQ(Dialogs::exec(form), QDialog::Rejected);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(prompt.onlyText(), "密码：字符“😀”(U+1F600)不能用GBK编码发送");
+}
+
 // ---------------------------------------------------------------- F97
 
 class FtpUpgradeFormTest : public ::testing::Test {
@@ -80,12 +132,12 @@ protected:
     RecordingPrompt prompt;
 };
 
-TEST_F(FtpUpgradeFormTest, FieldsAreCutOrPaddedToTheirWidth) {
+TEST_F(FtpUpgradeFormTest, FieldsArePaddedToTheirWidth) {
     const auto unit = Set({{"ipedtMainIP", "10.1.2.3"},
                            {"edtMainPort", " 21 "},
                            {"ipedtMinorIP", "192.168.0.9"},
                            {"edtMinorPort", "2121"},
-                           {"edtUserName", "abcdefghijkl"},
+                           {"edtUserName", "abcdefghij"},
                            {"edtPWD", "pwd"},
                            {"edtMainDir", "D:\\upgrade\\files\\v12"},
                            {"edtMinorDir", "/srv"},
@@ -93,20 +145,58 @@ TEST_F(FtpUpgradeFormTest, FieldsAreCutOrPaddedToTheirWidth) {
                            {"edtFileName1", "app.bin"},
                            {"edtFileName2", ""},
                            {"edtFileName3", ""},
-                           {"edtFileName4", "0123456789X"}});
+                           {"edtFileName4", QStringLiteral("升级012345")}});
     ASSERT_TRUE(unit);
     ASSERT_EQ(unit->size(), 126u);
     const Bytes& b = *unit;
     EXPECT_EQ(Hex(Bytes(b.begin(), b.begin() + 16)), "0A 01 02 03 00 00 15 00 C0 A8 00 09 00 00 49 08");
-    EXPECT_EQ(Text(b, 16, 10), "abcdefghij");  // 12 characters: the first 10
+    EXPECT_EQ(Text(b, 16, 10), "abcdefghij");  // 10 characters fill the field
     EXPECT_EQ(Hex(Bytes(b.begin() + 26, b.begin() + 36)), "70 77 64 00 00 00 00 00 00 00");
     EXPECT_EQ(Text(b, 36, 20), "D:\\upgrade\\files\\v12");  // 20 characters fill the field
     EXPECT_EQ(b[56], '/');
     EXPECT_EQ(Text(b, 76, 7), "cfg.ini");
     EXPECT_EQ(Text(b, 86, 7), "app.bin");
     EXPECT_EQ(Bytes(b.begin() + 96, b.begin() + 116), Bytes(20, 0));  // empty names
-    EXPECT_EQ(Text(b, 116, 10), "0123456789");
+    EXPECT_EQ(Hex(Bytes(b.begin() + 116, b.end())), "C9 FD BC B6 30 31 32 33 34 35");  // GBK, the last byte a digit
     EXPECT_TRUE(prompt.calls.empty());
+}
+
+// A text its field cannot hold whole (more bytes than the field, a character GBK lacks) is
+// refused naming the field, and the form stays open: every text of the unit.
+TEST_F(FtpUpgradeFormTest, ATextItsFieldCannotHoldKeepsTheFormOpen) {
+    const struct {
+        const char* edit;
+        QString text;
+        const char* refusal;
+    } cases[] = {
+        {"edtUserName", QStringLiteral("abcdefghijk"), "用户名：长度为11字节，最多10字节"},
+        {"edtPWD", QStringLiteral("p😀"), "密码：字符“😀”(U+1F600)不能用GBK编码发送"},
+        {"edtMainDir", QStringLiteral("D:\\升级\\1终端程序文件"), "服务器程序文件路径：长度为21字节，最多20字节"},
+        {"edtMinorDir", QStringLiteral("/srv/𠀀"), "备用服务器文件路径：字符“𠀀”(U+20000)不能用GBK编码发送"},
+        {"edtIniFileName", QStringLiteral("配置文件.ini"), "配置文件名：长度为12字节，最多10字节"},
+        {"edtFileName1", QStringLiteral("한국.bin"), "程序文件名1：字符“한”(U+D55C)不能用GBK编码发送"},
+        {"edtFileName2", QStringLiteral("a中中中中中"), "程序文件名2：长度为11字节，最多10字节"},
+        {"edtFileName3", QStringLiteral("١.bin"), "程序文件名3：字符“١”(U+0661)不能用GBK编码发送"},
+        {"edtFileName4", QStringLiteral("app™.bin"), "程序文件名4：字符“™”(U+2122)不能用GBK编码发送"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        prompt.calls.clear();
+        TAFF97SetForm form;
+        DialogScript script;
+        bool open = false;
+        script.Then("TAFF97SetForm", [&](QDialog& d) {
+            SetControl(d, c.edit, c.text);
+            Press(d, "btnOK");
+            open = d.isVisible();
+            EXPECT_EQ(d.findChild<QLineEdit*>(c.edit)->text(), c.text);
+            if (open) d.reject();
+        });
+        EXPECT_EQ(Dialogs::exec(form), QDialog::Rejected);
+        EXPECT_TRUE(open);
+        EXPECT_FALSE(form.FDataUnit);
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+    }
 }
 
 TEST_F(FtpUpgradeFormTest, DefaultsComeFromTheFtpServiceSettings) {

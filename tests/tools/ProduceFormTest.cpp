@@ -153,6 +153,39 @@ TEST_F(ProduceFormTest, UserNameOfAnotherLengthStopsAfterTheGroupsBeforeIt) {
     EXPECT_EQ(sent[0].data, (std::vector<uint8_t>{50, 1, 0x05, 0x30, 0x07, 15}));
 }
 
+// A text the frame cannot carry whole is refused naming its field before its group is sent;
+// what GBK holds goes as typed.
+TEST_F(ProduceFormTest, ATextItsFieldCannotHoldIsRefusedNamingTheField) {
+    Set("CBLock", false);
+    Set("CBF3", true);
+    for (const auto& [apn, refusal] : {std::pair{QStringLiteral("a中中中中中中中中"), "APN：长度为17字节，最多16字节"},
+                                       std::pair{QStringLiteral("cm😀"), "APN：字符“😀”(U+1F600)不能用GBK编码发送"}}) {
+        prompt.calls.clear();
+        Set("APNEdit", apn);
+        Press(Form(), "BtnCommParamSet");
+        EXPECT_EQ(prompt.onlyText(), refusal);
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(Form().findChild<QLineEdit*>("APNEdit")->text(), apn);
+    }
+    Set("APNEdit", QStringLiteral("李堃"));
+    Press(Form(), "BtnCommParamSet");
+    ASSERT_EQ(sent.size(), 1u);
+    const std::vector<uint8_t>& f3 = sent[0].data;
+    ASSERT_GE(f3.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(f3.end() - 16, f3.end()),
+              (std::vector<uint8_t>{0xC0, 0xEE, 0x88, 0xD2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    sent.clear();
+    prompt.calls.clear();
+    Set("CBF3", false);
+    Set("CBF7", true);
+    Set("edtUserNameLen", "3");
+    Set("edtUserName", QStringLiteral("u™"));
+    Press(Form(), "BtnCommParamSet");
+    EXPECT_EQ(prompt.onlyText(), "用户名：字符“™”(U+2122)不能用GBK编码发送");
+    EXPECT_TRUE(sent.empty());
+}
+
 // A sequence whose frame did not go (its terminal offline) ends there: nothing after it, and
 // one notice names why and the sequence.
 TEST_F(ProduceFormTest, ASequenceEndsAtItsFirstFrameThatDidNotGoToldOnce) {

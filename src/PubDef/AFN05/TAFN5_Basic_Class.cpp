@@ -86,8 +86,7 @@ void TAFN5_F32_Class::Display() {
 }
 
 void TAFN5_F32_Class::SetText(const std::string& Utf8) {
-    std::string gbk = Utf8ToGbk(Utf8);
-    if (gbk.size() > MaxText) gbk.resize(MaxText);
+    const std::string gbk = TypedGbk(Utf8, MaxText);
     Rec.SetUint("Length", gbk.size());
     if (!gbk.empty()) std::copy(gbk.begin(), gbk.end(), Rec.MutablePtr("Text"));
 }
@@ -124,8 +123,7 @@ void TAFN5_F88_Class::EncodeDataUnit(TMemoryStream& Stream) const {
 }
 
 void TAFN5_F88_Class::SetText(const std::string& Utf8) {
-    std::string gbk = Utf8ToGbk(Utf8);
-    if (gbk.size() > 255) gbk.resize(255);
+    const std::string gbk = TypedGbk(Utf8, MaxText);
     Clear();
     Rec.SetUint("Length", gbk.size());
     std::copy(gbk.begin(), gbk.end(), Rec.MutablePtr("Text"));

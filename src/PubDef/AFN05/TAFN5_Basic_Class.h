@@ -175,7 +175,8 @@ public:
     int GetMessageNo() const { return Rec.Int("KindNo") & 0x0F; }
     void SetMessageKind(int V) { Rec.SetUint("KindNo", ((V << 4) & 0xF0) | GetMessageNo()); }
     void SetMessageNo(int V) { Rec.SetUint("KindNo", (GetMessageKind() << 4) | (V & 0x0F)); }
-    // The text (UTF-8), as GBK bytes, cut at MaxText bytes.
+    // The text (UTF-8) as its GBK bytes; a text of more than MaxText bytes, or with a character
+    // GBK lacks, raises ConversionError saying why (TypedGbk) and the unit stays as it was.
     void SetText(const std::string& Utf8);
 };
 
@@ -327,7 +328,11 @@ public:
     void Display() override { BeginDisplay(); }
     // The length byte, then that many bytes of the text.
     void EncodeDataUnit(TMemoryStream& Stream) const;
-    // The text (UTF-8), as GBK bytes, cut at 255 bytes; sets the length byte.
+    // The most text bytes the length byte counts.
+    static constexpr size_t MaxText = 255;
+    // The text (UTF-8) as its GBK bytes, and its length byte; a text of more than MaxText bytes,
+    // or with a character GBK lacks, raises ConversionError saying why (TypedGbk) and the unit
+    // stays as it was.
     void SetText(const std::string& Utf8);
 };
 

@@ -60,11 +60,13 @@ public:
     int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
     void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override { LoadRecord(Rec, Stream, DataLen); }
-    // Copies Text into a text field, cut at the field's size (a full field has no terminator).
-    void SetText(TFieldName<L> Field, std::string_view Text, size_t I = 0) {
-        uint8_t* p = Rec.MutablePtr(Field, I);
+    // Copies the bytes of a text into a text field, the rest zero (a full field has no
+    // terminator); the caller has refused a text of more bytes than the field (TypedGbk).
+    void SetText(TFieldName<L> Field, std::string_view Bytes, size_t I = 0) {
         const size_t size = L.Fields[Field.Index()].Size;
-        for (size_t k = 0; k < size; ++k) p[k] = k < Text.size() ? static_cast<uint8_t>(Text[k]) : 0;
+        TB_ASSERT(Bytes.size() <= size, std::string("no room for field ") + Field.Name());
+        uint8_t* p = Rec.MutablePtr(Field, I);
+        for (size_t k = 0; k < size; ++k) p[k] = k < Bytes.size() ? static_cast<uint8_t>(Bytes[k]) : 0;
     }
 };
 
@@ -78,7 +80,7 @@ class TAFNF_F1_Class : public TAFNF_Layout_Class<AfnfF1Layout> {
 };
 
 // F97, FTP upgrade: main and backup server (address, port), user, password, the two paths, the
-// configuration file and four file names, ASCII and zero-padded.
+// configuration file and four file names, zero-padded (a full field has no terminator).
 inline constexpr auto AfnfF97Layout =
     MakeLayout(Raw("MainIp", 4), Bin("MainZero", 2), Bin("MainPort", 2), Raw("BackupIp", 4), Bin("BackupZero", 2),
                Bin("BackupPort", 2), Text("User", 10), Text("Password", 10), Text("MainPath", 20),

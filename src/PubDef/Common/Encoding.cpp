@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <iconv.h>
+
+#include "PubDef/Common/Errors.h"
 
 namespace {
 // Length of the UTF-8 sequence a lead byte starts (1 for a stray byte).
@@ -86,6 +90,44 @@ std::string GbkToUtf8(std::string_view gbk) {
 }
 std::string Utf8ToGbk(std::string_view utf8) {
     return IsAscii(utf8) ? std::string(utf8) : ConvertEncoding(utf8, "UTF-8", "GBK");
+}
+
+namespace {
+// Why the character at the start of Rest cannot go as GBK: the character and its code point, or
+// the byte that starts no UTF-8 character.
+std::string UnconvertibleText(std::string_view Rest) {
+    char buf[64];
+    const size_t n = Utf8CharLength(Rest, 0);
+    if (n == 0) {
+        std::snprintf(buf, sizeof buf, "字节%.2XH不是UTF-8字符", static_cast<unsigned char>(Rest[0]));
+        return buf;
+    }
+    const auto lead = static_cast<unsigned char>(Rest[0]);
+    uint32_t cp = n == 1 ? lead : n == 2 ? lead & 0x1Fu : n == 3 ? lead & 0x0Fu : lead & 0x07u;
+    for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(Rest[k]) & 0x3Fu);
+    std::snprintf(buf, sizeof buf, "(U+%.4X)", cp);
+    return "字符“" + std::string(Rest.substr(0, n)) + "”" + buf + "不能用GBK编码发送";
+}
+}  // namespace
+
+std::string TypedGbk(std::string_view Utf8, size_t MaxBytes) {
+    std::string out;
+    if (IsAscii(Utf8)) {
+        out.assign(Utf8);
+    } else {
+        TTextConverter cv("UTF-8", "GBK");
+        TB_ASSERT(cv.IsOpen(), "no GBK converter");
+        std::string why;
+        out.reserve(Utf8.size());
+        cv.Convert(Utf8, out, [&why](std::string_view rest, bool, std::string&) -> size_t {
+            why = UnconvertibleText(rest);
+            return 0;
+        });
+        if (!why.empty()) throw ConversionError(why);
+    }
+    if (out.size() > MaxBytes)
+        throw ConversionError("长度为" + std::to_string(out.size()) + "字节，最多" + std::to_string(MaxBytes) + "字节");
+    return out;
 }
 
 bool IsValidUtf8(std::string_view s) {

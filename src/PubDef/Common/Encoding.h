@@ -36,7 +36,15 @@ private:
 std::string ConvertEncoding(std::string_view text, const char* from, const char* to);
 
 std::string GbkToUtf8(std::string_view gbk);
+// Text as GBK where a '?' for a character GBK lacks does no harm (files kept in GBK); text that
+// goes out in a frame takes TypedGbk.
 std::string Utf8ToGbk(std::string_view utf8);
+
+// Typed (UTF-8) text as the GBK bytes it goes out as in a field of at most MaxBytes bytes: the
+// bytes of every character, whole, or a ConversionError saying why, for the caller to name the
+// field (NamedField): a character GBK cannot hold ("字符“😀”(U+1F600)不能用GBK编码发送") or a
+// text whose bytes pass the field ("长度为243字节，最多200字节"). Never a '?' and never a cut.
+std::string TypedGbk(std::string_view Utf8, size_t MaxBytes);
 bool IsValidUtf8(std::string_view s);
 // The length of the UTF-8 character that starts at s[i] (1 for ASCII), or 0 when no
 // well-formed one does: a stray byte, a character cut off by the end of s, an overlong form, a
