@@ -343,11 +343,25 @@ private:
         QDateTime Last;
     };
 
+    // Whether text names the terminal ("终端1234-0001"), not one whose address goes on
+    // ("终端1234-00012").
+    static bool NamesTerminal(const QString& text, const QString& terminal) {
+        for (qsizetype at = text.indexOf(terminal); at >= 0; at = text.indexOf(terminal, at + 1)) {
+            const qsizetype next = at + terminal.size();
+            if (next == text.size() || text[next].unicode() > 0x7f || !text[next].isLetterOrNumber()) return true;
+        }
+        return false;
+    }
+
+    // What the text names itself is not named again before it: a command's stop names its tool
+    // ("…，文件下装已停止。"), a terminal gone from the list names the terminal.
     static QString Line(const TEntry& e) {
-        QString about = e.About.Tool;
-        if (!e.About.Terminal.isEmpty()) {
+        const QString terminal = QStringLiteral("终端") + e.About.Terminal;
+        QString about;
+        if (!e.About.Tool.isEmpty() && !e.Text.contains(e.About.Tool)) about = e.About.Tool;
+        if (!e.About.Terminal.isEmpty() && !NamesTerminal(e.Text, terminal)) {
             if (!about.isEmpty()) about += QStringLiteral("，");
-            about += QStringLiteral("终端") + e.About.Terminal;
+            about += terminal;
         }
         QString line = e.Last.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ");
         if (!about.isEmpty()) line += about + QStringLiteral("：");

@@ -22,8 +22,9 @@
 #include "platform/UiPrompt.h"
 
 // Adds an entry, or counts a repeat of one (the same text, icon, terminal and tool) on its own
-// line, and brings the notice into view: shown, or restored and raised where it is under other
-// windows or minimized, without taking the focus.
+// line (naming before the text the tool and the terminal the text does not name itself), and
+// brings the notice into view: shown, or restored and raised where it is under other windows or
+// minimized, without taking the focus.
 void AddNoticeEntry(UiPrompt::Icon icon, const QString& text, const TAbout& about);
 
 // The rectangle a window of (frame) size `size` goes to: inside `screen`, apart from every

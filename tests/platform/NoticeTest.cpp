@@ -22,6 +22,7 @@
 #include "fakes/XDesktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Notice.h"
+#include "platform/SendOutcome.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
@@ -87,6 +88,34 @@ TEST_F(NoticeTest, AnEntryShowsItsLastTimeWhatItIsAboutItsIconAndItsCount) {
     EXPECT_TRUE(SameIcon(list.item(0)->icon(), QStyle::SP_MessageBoxWarning));
     EXPECT_TRUE(SameIcon(list.item(2)->icon(), QStyle::SP_MessageBoxInformation));
     EXPECT_TRUE(list.item(3)->icon().isNull());
+}
+
+// A stop names its tool in its text ("<why>，<tool>已停止。"), a terminal gone from the list names
+// the terminal: what the text names is not named again before it.
+TEST_F(NoticeTest, WhatTheTextNamesItselfIsNotNamedAgainBeforeIt) {
+    const TAbout clock{.Terminal = QStringLiteral("1234-0003"), .Tool = QStringLiteral("定时查询日历时钟")};
+    const TAbout scheme{.Terminal = QStringLiteral("1234-0003"), .Tool = QStringLiteral("测试方案")};
+    const struct {
+        TAbout about;
+        QString text;
+        QString line;
+    } cases[] = {
+        {clock, StoppedText("终端不在线！！！", clock.Tool),
+         QStringLiteral("终端1234-0003：终端不在线，定时查询日历时钟已停止。")},
+        {scheme, StoppedText("终端1234-0003已不在列表中", scheme.Tool),
+         QStringLiteral("终端1234-0003已不在列表中，测试方案已停止。")},
+        // Another terminal whose address begins with this one's is no name of it.
+        {scheme, StoppedText("终端1234-00031已不在列表中", scheme.Tool),
+         QStringLiteral("终端1234-0003：终端1234-00031已不在列表中，测试方案已停止。")},
+        {scheme, QStringLiteral("终端不在线！！！"), QStringLiteral("测试方案，终端1234-0003：终端不在线！！！")},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        const TToldAbout about(c.about);
+        TellFromAHandler(c.text);
+        expected << QStringLiteral("10:00:01  ") + c.line;
+    }
+    EXPECT_EQ(NoticeLines(), expected);
 }
 
 // A scope names what is told in its own code, not what a loop it runs handles meanwhile (another
