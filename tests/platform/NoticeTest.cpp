@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -294,6 +295,8 @@ TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsC
 
     QTimer::singleShot(0, &table, [&] {
         QTimer::singleShot(0, &add, [&] {
+            // The forms close whatever an assertion ends.
+            const auto closeAdd = qScopeGuard([&] { add.reject(); });
             ASSERT_TRUE(QTest::qWaitForWindowActive(&add));
             field->setFocus();
             TellFromAHandler(QStringLiteral("终端不在线！！！"));
@@ -311,7 +314,6 @@ TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsC
             EXPECT_EQ(XInputFocus(), add.winId());
             QTest::keyClicks(field, QStringLiteral("7"));
             EXPECT_EQ(field->text(), QStringLiteral("7"));
-            add.reject();
         });
         add.exec();
         table.reject();
@@ -383,6 +385,53 @@ TEST_F(NoticeTest, UnderAWindowManagerAFormOpenedWhileItShowsLeavesItAboveTheMai
     EXPECT_TRUE(shown);
     EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home); }));
     EXPECT_TRUE(notice.isVisible());
+}
+
+// Under a window manager that holds another parent for the notice than the window it follows (as
+// when the manager missed a change) and raises the window followed over it, the maximized main
+// window and then a form: the notice is back above it at once, the manager told its parent
+// again, the keyboard staying where it was.
+TEST_F(NoticeTest, UnderAWindowManagerARestackThatPutsItUnderTheWindowItFollowsIsUndone) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen nothing stacks: run under X with a window manager";
+    QMainWindow home;
+    QLineEdit* typing = ShowMaximized(home);
+    ASSERT_TRUE(typing);
+    // A window of its own beside the main window (a tool shown without blocking).
+    QWidget tool;
+    tool.resize(300, 200);
+    tool.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tool));
+    ASSERT_TRUE(ClickWithTheMouse(*typing));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == home.winId(); }));
+    TellFromAHandler(QStringLiteral("终端不在线！！！"));
+    ASSERT_TRUE(NoticeShown());
+    QDialog& notice = *NoticeWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice) && StackedAbove(notice, home); }));
+
+    TellTransientFor(notice, tool);
+    ASSERT_TRUE(RaiseWithTheWindowManager(home));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home) && XTransientFor(notice) == home.winId(); }));
+    EXPECT_EQ(XInputFocus(), home.winId());
+
+    QDialog form(&home);
+    form.setObjectName(QStringLiteral("StandInForm"));
+    form.resize(320, 200);
+    bool checked = false;
+    QTimer::singleShot(0, &form, [&] {
+        const auto close = qScopeGuard([&] { form.reject(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == form.winId(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return StackedAbove(notice, form) && XTransientFor(notice) == form.winId(); }));
+        TellTransientFor(notice, home);
+        ASSERT_TRUE(RaiseWithTheWindowManager(form));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return StackedAbove(notice, form) && XTransientFor(notice) == form.winId(); }));
+        EXPECT_TRUE(StackedAbove(notice, home));
+        EXPECT_EQ(XInputFocus(), form.winId());
+        checked = true;
+    });
+    form.exec();
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace
