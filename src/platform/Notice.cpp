@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <utility>
 #if QT_CONFIG(xcb)
@@ -151,26 +152,74 @@ void TellTransientParent(QWindow& window, const QWindow* parent) {
 }
 
 #if QT_CONFIG(xcb)
-// Calls back when the window manager has put the window on the screen (its MapNotify): a restack
-// asked for before may be lost, and a window fully under another hears of no exposure.
-class TMappedWatch final : public QAbstractNativeEventFilter {
+xcb_window_t XRoot(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The window manager's stacking order of the windows it manages, bottom to top
+// (_NET_CLIENT_LIST_STACKING on the root window, which it rewrites at every restack); empty
+// where it keeps none.
+std::vector<xcb_window_t> XStacking(xcb_connection_t* connection, xcb_atom_t stacking) {
+    if (stacking == XCB_ATOM_NONE) return {};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, XRoot(connection), stacking, XCB_ATOM_WINDOW, 0, 8192), nullptr);
+    if (!reply) return {};
+    std::vector<xcb_window_t> order;
+    if (reply->format == 32) {
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        order.assign(ids, ids + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return order;
+}
+
+// The X events the notice keeps its place by: its own window put on the screen by the window
+// manager (its MapNotify: a restack asked for before may be lost) or taken off it, and every
+// change of the manager's stacking order, which may put a form or the main window over the
+// notice after it was raised (a window manager tells a client nothing else of that).
+class TXEvents final : public QAbstractNativeEventFilter {
 public:
-    TMappedWatch(const QWidget* own, std::function<void()> mapped) : own_(own), mapped_(std::move(mapped)) {}
+    TXEvents(const QWidget* own, xcb_window_t root, xcb_atom_t stacking, std::function<void()> mapped,
+             std::function<void()> restacked)
+        : own_(own), root_(root), stacking_(stacking), mapped_(std::move(mapped)), restacked_(std::move(restacked)) {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         // The window's own id now: the window system may give a window a new one when it shows
         // again.
-        if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY &&
-            reinterpret_cast<const xcb_map_notify_event_t*>(e)->window == own_->internalWinId())
-            mapped_();
+        switch (e->response_type & 0x7f) {
+            case XCB_MAP_NOTIFY:
+                if (reinterpret_cast<const xcb_map_notify_event_t*>(e)->window == own_->internalWinId()) {
+                    onScreen_ = true;
+                    mapped_();
+                }
+                break;
+            case XCB_UNMAP_NOTIFY:
+                if (reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window == own_->internalWinId())
+                    onScreen_ = false;
+                break;
+            case XCB_PROPERTY_NOTIFY: {
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                if (p->window == root_ && p->atom == stacking_ && stacking_ != XCB_ATOM_NONE) restacked_();
+                break;
+            }
+            default:
+                break;
+        }
         return false;
     }
 
+    // Mapped: neither hidden nor minimized (a window manager unmaps what it minimizes).
+    bool OnScreen() const { return onScreen_; }
+
 private:
     const QWidget* own_;
+    xcb_window_t root_;
+    xcb_atom_t stacking_;
     std::function<void()> mapped_;
+    std::function<void()> restacked_;
+    bool onScreen_ = false;
 };
 #endif
 
@@ -237,25 +286,47 @@ public:
         resize(kSize);
         watch_ = new TWindowWatch(this, [this] { QueuePlaceIfCovering(); });
 #if QT_CONFIG(xcb)
-        // A window manager stacks a window that does not take the focus under the window that
-        // has it (at times under the whole application): raised once it is on the screen, the
-        // focus staying where it is.
-        if (XConnection()) {
-            mapped_ = std::make_unique<TMappedWatch>(this, [this] {
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        if (isVisible()) raise();
-                    },
-                    Qt::QueuedConnection);
-            });
-            qApp->installNativeEventFilter(mapped_.get());
+        if (xcb_connection_t* connection = XConnection()) {
+            static const char kStacking[] = "_NET_CLIENT_LIST_STACKING";
+            const xcb_window_t root = XRoot(connection);
+            xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, sizeof kStacking - 1, kStacking), nullptr);
+            stacking_ = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+            std::free(atom);
+            // The root window's property changes are heard (added to what the application
+            // hears of the root already).
+            if (xcb_get_window_attributes_reply_t* rootAttributes =
+                    xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root), nullptr)) {
+                const uint32_t mask = rootAttributes->your_event_mask;
+                std::free(rootAttributes);
+                if (!(mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+                    const uint32_t wanted = mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+                    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &wanted);
+                    xcb_flush(connection);
+                }
+            }
+            // A window manager stacks a window that does not take the focus under the window
+            // that has it (at times under the whole application): raised the moment it is on
+            // the screen, the focus staying where it is. Raised from the map event itself, not
+            // later from the message loop, the raise goes before whatever is asked of the window
+            // manager once the notice is seen drawn.
+            xEvents_ = std::make_unique<TXEvents>(
+                this, root, stacking_,
+                [this] {
+                    if (!isVisible()) return;
+                    raises_ = 0;
+                    raise();
+                },
+                [this] { QueueKeepAbove(); });
+            qApp->installNativeEventFilter(xEvents_.get());
         }
 #endif
     }
 
     ~TNotice() override {
-        if (mapped_ && QCoreApplication::instance()) qApp->removeNativeEventFilter(mapped_.get());
+#if QT_CONFIG(xcb)
+        if (xEvents_ && QCoreApplication::instance()) qApp->removeNativeEventFilter(xEvents_.get());
+#endif
     }
 
     void Add(UiPrompt::Icon icon, const QString& text, const TAbout& about) {
@@ -289,7 +360,10 @@ public:
         // from the forms open now.
         if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
         PlaceIfCovering();
-        if (StacksWindows()) raise();
+        if (StacksWindows()) {
+            raises_ = 0;
+            raise();
+        }
     }
 
 protected:
@@ -317,20 +391,6 @@ protected:
         // The window followed closed (it has left the modal windows by now): the next one down,
         // or the main window, is followed.
         if (watched == over_ && e->type() == QEvent::Hide) Follow();
-        // A form followed while it was still being mapped is now on the screen. The window
-        // manager, which raised its parent (the main window) over the notice as it mapped it,
-        // learns the notice's parent again and the notice goes above both, once.
-        if (watched == over_ && e->type() == QEvent::Expose && raiseOverPending_ && over_->isExposed()) {
-            raiseOverPending_ = false;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (!isVisible() || !over_) return;
-                    TellTransientParent(*windowHandle(), over_);
-                    raise();
-                },
-                Qt::QueuedConnection);
-        }
         return QDialog::eventFilter(watched, e);
     }
 
@@ -343,11 +403,25 @@ private:
         QDateTime Last;
     };
 
+    // Whether text names the terminal ("终端1234-0001"), not one whose address goes on
+    // ("终端1234-00012").
+    static bool NamesTerminal(const QString& text, const QString& terminal) {
+        for (qsizetype at = text.indexOf(terminal); at >= 0; at = text.indexOf(terminal, at + 1)) {
+            const qsizetype next = at + terminal.size();
+            if (next == text.size() || text[next].unicode() > 0x7f || !text[next].isLetterOrNumber()) return true;
+        }
+        return false;
+    }
+
+    // What the text names itself is not named again before it: a command's stop names its tool
+    // ("…，文件下装已停止。"), a terminal gone from the list names the terminal.
     static QString Line(const TEntry& e) {
-        QString about = e.About.Tool;
-        if (!e.About.Terminal.isEmpty()) {
+        const QString terminal = QStringLiteral("终端") + e.About.Terminal;
+        QString about;
+        if (!e.About.Tool.isEmpty() && !e.Text.contains(e.About.Tool)) about = e.About.Tool;
+        if (!e.About.Terminal.isEmpty() && !NamesTerminal(e.Text, terminal)) {
             if (!about.isEmpty()) about += QStringLiteral("，");
-            about += QStringLiteral("终端") + e.About.Terminal;
+            about += terminal;
         }
         QString line = e.Last.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ");
         if (!about.isEmpty()) line += about + QStringLiteral("：");
@@ -378,12 +452,55 @@ private:
         }
         windowHandle()->setTransientParent(parent);
         TellTransientParent(*windowHandle(), parent);
-        // Shown already: stacked anew once the window followed is on the screen.
-        raiseOverPending_ = StacksWindows() && isVisible() && parent;
-        if (raiseOverPending_ && parent->isExposed()) {
-            raiseOverPending_ = false;
-            raise();
+        // Shown already: above the window followed, now or once the window manager has put it
+        // on the screen (and stacked it, over the notice at times).
+        raises_ = 0;
+        QueueKeepAbove();
+    }
+
+    // Once for all the restacks meanwhile.
+    void QueueKeepAbove() {
+        if (keepAboveQueued_ || !isVisible() || !StacksWindows()) return;
+        keepAboveQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                keepAboveQueued_ = false;
+                KeepAbove();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Shown and on the screen, the notice stands above the window it follows and the main
+    // window in the window manager's stacking. Under one of them (the manager raised a form it
+    // framed after the notice, or lost the notice's parent while that form was being mapped), the
+    // manager learns the notice's parent again and the notice is raised. A manager that keeps
+    // restacking over it is not fought for ever: a few raises, until it stands above again or the
+    // window followed changes.
+    void KeepAbove() {
+#if QT_CONFIG(xcb)
+        xcb_connection_t* connection = XConnection();
+        if (!connection || !xEvents_ || !isVisible() || isMinimized() || !xEvents_->OnScreen()) return;
+        const std::vector<xcb_window_t> order = XStacking(connection, stacking_);
+        const auto at = [&](const QWindow* w) -> std::ptrdiff_t {
+            if (!w || !w->handle()) return -1;
+            const auto found = std::find(order.begin(), order.end(), static_cast<xcb_window_t>(w->winId()));
+            return found == order.end() ? -1 : found - order.begin();
+        };
+        const std::ptrdiff_t own = at(windowHandle());
+        // Not managed yet: the manager's next restack, which lists it, is heard.
+        if (own < 0) return;
+        const QWidget* home = Home();
+        const bool under = at(over_) > own || (home && at(home->windowHandle()) > own);
+        if (!under) {
+            raises_ = 0;
+            return;
         }
+        if (raises_ >= kMostRaises) return;
+        ++raises_;
+        TellTransientParent(*windowHandle(), over_);
+        raise();
+#endif
     }
 
     // The other windows shown, which the notice stays apart from.
@@ -449,8 +566,14 @@ private:
     QListWidget* list_;
     TWindowWatch* watch_;
     bool placeQueued_ = false;
-    bool raiseOverPending_ = false;
-    std::unique_ptr<QAbstractNativeEventFilter> mapped_;
+    bool keepAboveQueued_ = false;
+    // Raises since the notice last stood above the windows it stays above.
+    int raises_ = 0;
+    static constexpr int kMostRaises = 8;
+#if QT_CONFIG(xcb)
+    xcb_atom_t stacking_ = XCB_ATOM_NONE;
+    std::unique_ptr<TXEvents> xEvents_;
+#endif
     std::vector<TEntry> entries_;
     QPointer<QWindow> over_;
     QMetaObject::Connection overGone_;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -26,6 +27,8 @@ inline xcb_connection_t* XDesktop() {
 template <class T>
 using XReply = std::unique_ptr<T, decltype(&std::free)>;
 
+inline xcb_window_t XRootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
 // The managed windows from bottom to top, as the window manager stacks them
 // (_NET_CLIENT_LIST_STACKING on the root window).
 inline std::vector<xcb_window_t> XStackingOrder() {
@@ -35,9 +38,9 @@ inline std::vector<xcb_window_t> XStackingOrder() {
     const XReply<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr), &std::free);
     if (!atom || atom->atom == XCB_ATOM_NONE) return {};
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     const XReply<xcb_get_property_reply_t> list(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1024), nullptr),
+        xcb_get_property_reply(c, xcb_get_property(c, 0, XRootWindow(c), atom->atom, XCB_ATOM_WINDOW, 0, 1024),
+                               nullptr),
         &std::free);
     if (!list || list->format != 32) return {};
     const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
@@ -64,10 +67,53 @@ inline xcb_window_t XInputFocus() {
 // Mapped by the window manager and drawn: framed, placed and stacked.
 inline bool OnTheDesktop(const QWidget& w) { return w.windowHandle() && w.windowHandle()->isExposed(); }
 
-// A left click at the widget's middle as the operator's mouse gives it: through the X server,
-// to whatever window is there on the screen.
+// The window on the root that holds x (its frame under a reparenting window manager).
+inline xcb_window_t XTopLevelOf(xcb_window_t x) {
+    xcb_connection_t* c = XDesktop();
+    if (!c) return xcb_window_t{XCB_WINDOW_NONE};
+    const xcb_window_t root = XRootWindow(c);
+    for (;;) {
+        const XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, x), nullptr), &std::free);
+        if (!tree) return xcb_window_t{XCB_WINDOW_NONE};
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE) return x;
+        x = tree->parent;
+    }
+}
+
+// Whether the X server shows w's window at the point of the screen (a click there reaches it),
+// not another window over it or one still leaving the screen.
+inline bool ShownAt(const QWidget& w, QPoint at) {
+    xcb_connection_t* c = XDesktop();
+    if (!c || !w.window()->windowHandle() || !w.window()->windowHandle()->handle()) return false;
+    const xcb_window_t root = XRootWindow(c);
+    const XReply<xcb_translate_coordinates_reply_t> there(
+        xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, root, root, static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y())),
+            nullptr),
+        &std::free);
+    return there && there->child != XCB_WINDOW_NONE &&
+           there->child == XTopLevelOf(static_cast<xcb_window_t>(w.window()->winId()));
+}
+
+// The window manager's parent of a window (WM_TRANSIENT_FOR), none when it names none.
+inline xcb_window_t XTransientFor(const QWidget& w) {
+    xcb_connection_t* c = XDesktop();
+    if (!c) return xcb_window_t{XCB_WINDOW_NONE};
+    const XReply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, static_cast<xcb_window_t>(w.winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                                                XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!p || p->format != 32 || xcb_get_property_value_length(p.get()) < 4) return xcb_window_t{XCB_WINDOW_NONE};
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(p.get()));
+}
+
+// A left click at the widget's middle as the operator's mouse gives it: through the X server, once
+// the widget's window is what the screen shows there (false when it never is).
 inline bool ClickWithTheMouse(const QWidget& w) {
     const QPoint at = w.mapToGlobal(w.rect().center());
+    if (!QTest::qWaitFor([&] { return ShownAt(w, at); })) return false;
     return QProcess::execute(QStringLiteral("xdotool"),
                              {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                               QStringLiteral("click"), QStringLiteral("1")}) == 0;
@@ -77,4 +123,23 @@ inline bool ClickWithTheMouse(const QWidget& w) {
 inline bool MinimizeWithTheWindowManager(const QWidget& w) {
     return QProcess::execute(QStringLiteral("xdotool"),
                              {QStringLiteral("windowminimize"), QString::number(w.winId())}) == 0;
+}
+
+// Raised as the operator raises a window (xdotool's windowraise): the window manager is asked to.
+inline bool RaiseWithTheWindowManager(const QWidget& w) {
+    const QStringList raise{QStringLiteral("windowraise"), QString::number(w.winId())};
+    return QProcess::execute(QStringLiteral("xdotool"), raise) == 0;
+}
+
+// Names w's parent for the window manager (WM_TRANSIENT_FOR) behind the application's back: the
+// parent the manager holds when it missed a change. Returns once the X server holds it, so that
+// the manager hears of it before whatever the test asks of it next (xdotool's requests come on
+// a connection of their own).
+inline void TellTransientFor(const QWidget& w, const QWidget& parent) {
+    xcb_connection_t* c = XDesktop();
+    if (!c) return;
+    const auto id = static_cast<xcb_window_t>(parent.winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(w.winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &id);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "fakes/XDesktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Notice.h"
+#include "platform/SendOutcome.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
@@ -87,6 +89,34 @@ TEST_F(NoticeTest, AnEntryShowsItsLastTimeWhatItIsAboutItsIconAndItsCount) {
     EXPECT_TRUE(SameIcon(list.item(0)->icon(), QStyle::SP_MessageBoxWarning));
     EXPECT_TRUE(SameIcon(list.item(2)->icon(), QStyle::SP_MessageBoxInformation));
     EXPECT_TRUE(list.item(3)->icon().isNull());
+}
+
+// A stop names its tool in its text ("<why>，<tool>已停止。"), a terminal gone from the list names
+// the terminal: what the text names is not named again before it.
+TEST_F(NoticeTest, WhatTheTextNamesItselfIsNotNamedAgainBeforeIt) {
+    const TAbout clock{.Terminal = QStringLiteral("1234-0003"), .Tool = QStringLiteral("定时查询日历时钟")};
+    const TAbout scheme{.Terminal = QStringLiteral("1234-0003"), .Tool = QStringLiteral("测试方案")};
+    const struct {
+        TAbout about;
+        QString text;
+        QString line;
+    } cases[] = {
+        {clock, StoppedText("终端不在线！！！", clock.Tool),
+         QStringLiteral("终端1234-0003：终端不在线，定时查询日历时钟已停止。")},
+        {scheme, StoppedText("终端1234-0003已不在列表中", scheme.Tool),
+         QStringLiteral("终端1234-0003已不在列表中，测试方案已停止。")},
+        // Another terminal whose address begins with this one's is no name of it.
+        {scheme, StoppedText("终端1234-00031已不在列表中", scheme.Tool),
+         QStringLiteral("终端1234-0003：终端1234-00031已不在列表中，测试方案已停止。")},
+        {scheme, QStringLiteral("终端不在线！！！"), QStringLiteral("测试方案，终端1234-0003：终端不在线！！！")},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        const TToldAbout about(c.about);
+        TellFromAHandler(c.text);
+        expected << QStringLiteral("10:00:01  ") + c.line;
+    }
+    EXPECT_EQ(NoticeLines(), expected);
 }
 
 // A scope names what is told in its own code, not what a loop it runs handles meanwhile (another
@@ -265,6 +295,8 @@ TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsC
 
     QTimer::singleShot(0, &table, [&] {
         QTimer::singleShot(0, &add, [&] {
+            // The forms close whatever an assertion ends.
+            const auto closeAdd = qScopeGuard([&] { add.reject(); });
             ASSERT_TRUE(QTest::qWaitForWindowActive(&add));
             field->setFocus();
             TellFromAHandler(QStringLiteral("终端不在线！！！"));
@@ -282,7 +314,6 @@ TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsC
             EXPECT_EQ(XInputFocus(), add.winId());
             QTest::keyClicks(field, QStringLiteral("7"));
             EXPECT_EQ(field->text(), QStringLiteral("7"));
-            add.reject();
         });
         add.exec();
         table.reject();
@@ -354,6 +385,53 @@ TEST_F(NoticeTest, UnderAWindowManagerAFormOpenedWhileItShowsLeavesItAboveTheMai
     EXPECT_TRUE(shown);
     EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home); }));
     EXPECT_TRUE(notice.isVisible());
+}
+
+// Under a window manager that holds another parent for the notice than the window it follows (as
+// when the manager missed a change) and raises the window followed over it, the maximized main
+// window and then a form: the notice is back above it at once, the manager told its parent
+// again, the keyboard staying where it was.
+TEST_F(NoticeTest, UnderAWindowManagerARestackThatPutsItUnderTheWindowItFollowsIsUndone) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen nothing stacks: run under X with a window manager";
+    QMainWindow home;
+    QLineEdit* typing = ShowMaximized(home);
+    ASSERT_TRUE(typing);
+    // A window of its own beside the main window (a tool shown without blocking).
+    QWidget tool;
+    tool.resize(300, 200);
+    tool.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tool));
+    ASSERT_TRUE(ClickWithTheMouse(*typing));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == home.winId(); }));
+    TellFromAHandler(QStringLiteral("终端不在线！！！"));
+    ASSERT_TRUE(NoticeShown());
+    QDialog& notice = *NoticeWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice) && StackedAbove(notice, home); }));
+
+    TellTransientFor(notice, tool);
+    ASSERT_TRUE(RaiseWithTheWindowManager(home));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home) && XTransientFor(notice) == home.winId(); }));
+    EXPECT_EQ(XInputFocus(), home.winId());
+
+    QDialog form(&home);
+    form.setObjectName(QStringLiteral("StandInForm"));
+    form.resize(320, 200);
+    bool checked = false;
+    QTimer::singleShot(0, &form, [&] {
+        const auto close = qScopeGuard([&] { form.reject(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == form.winId(); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return StackedAbove(notice, form) && XTransientFor(notice) == form.winId(); }));
+        TellTransientFor(notice, home);
+        ASSERT_TRUE(RaiseWithTheWindowManager(form));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return StackedAbove(notice, form) && XTransientFor(notice) == form.winId(); }));
+        EXPECT_TRUE(StackedAbove(notice, home));
+        EXPECT_EQ(XInputFocus(), form.winId());
+        checked = true;
+    });
+    form.exec();
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

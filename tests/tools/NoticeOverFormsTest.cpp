@@ -125,7 +125,7 @@ TEST_F(NoticeOverAnEditor, TheClockQuerysNoticeNamesItsTerminalAndLeavesTheEdito
         QDialog& notice = *NoticeWindow();
         ASSERT_EQ(NoticeLines().size(), 1);
         EXPECT_TRUE(NoticeLines()[0].endsWith(
-            QStringLiteral("  定时查询日历时钟，终端1234-0001：终端不在线，定时查询日历时钟已停止。")));
+            QStringLiteral("  终端1234-0001：终端不在线，定时查询日历时钟已停止。")));
         EXPECT_TRUE(ApartOnScreen(notice, editor));
         ClickAsTheOperator(NoticeOk());
         EXPECT_FALSE(notice.isVisible());
