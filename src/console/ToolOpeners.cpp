@@ -71,46 +71,25 @@ bool Serves(const TMenuRow& row) { return FindRow(row.Name) && FindToolForm(row.
 
 // ---- freeing a form only where nothing of it runs
 
-// A form closed while a wait runs may be closed from inside that wait, its own (a production
-// sequence, a calibration run): freed there, the wait would return into a form that has gone.
-// Such a form is freed at the next opening outside a wait.
-std::vector<QPointer<QDialog>>& ClosedInWaits() {
-    static std::vector<QPointer<QDialog>> forms;
-    return forms;
-}
-
-void FreeClosedInWaits() {
-    if (WaitRunning()) return;
-    for (const QPointer<QDialog>& form : std::exchange(ClosedInWaits(), {}))
-        if (form && !form->isVisible()) delete form.data();
-}
-
-// What becomes of a form that is to be freed as it closes: freed now, or once no wait runs.
-Dialogs::TAfter FreeOnceNoWaitRuns(QDialog& form) {
-    if (!WaitRunning()) return Dialogs::TAfter::Free;
-    ClosedInWaits().emplace_back(&form);
-    return Dialogs::TAfter::Keep;
-}
-
 // Marks a form its opener kept hidden once its run through Dialogs::Run has returned.
 const char* const kKeptHidden = "termbenchKeptHidden";
 
-// A form left hidden by an earlier opening goes before the next one is made; while a wait runs
-// (its own, maybe) it goes at a later opening. One still in its modal run (closed inside a wait
-// of its own) is freed as that run returns, a newer one having taken its place.
+// A form left hidden by an earlier opening goes before the next one is made, once no wait runs
+// (its own, maybe: it would return into a form that has gone). One still in its modal run
+// (closed inside a wait of its own) is freed as that run returns, a newer one having taken its
+// place.
 void FreeKept(const TToolForm& tool) {
     QDialog* kept = tool.Current();
     if (!kept || kept->isVisible() || !kept->property(kKeptHidden).toBool()) return;
-    if (WaitRunning())
-        ClosedInWaits().emplace_back(kept);
-    else
-        delete kept;
+    WhenNoWaitRuns([kept = QPointer<QDialog>(kept)] {
+        if (kept && !kept->isVisible()) delete kept.data();
+    });
 }
 
 // Every opening runs its form through Dialogs::Run: modal as ever, but while a wait runs the
 // form shows without a loop of its own and what follows its closing runs then.
 void RunThenFree(QDialog* form) {
-    Dialogs::Run(form, [](QDialog& f, int) { return FreeOnceNoWaitRuns(f); });
+    Dialogs::Run(form, [](QDialog&, int) { return Dialogs::TAfter::Free; });
 }
 
 // ---- modeless windows
@@ -176,7 +155,6 @@ void OpenTool(TMainForm& window, const std::string& item) {
     const TToolForm* tool = FindToolForm(item);
     if (!row || !tool) return;
     QWidget* owner = &window;
-    FreeClosedInWaits();
     switch (row->Life) {
         case TLife::Modal:
             RunThenFree(tool->Create(owner));
@@ -187,7 +165,7 @@ void OpenTool(TMainForm& window, const std::string& item) {
             const int freeing = row->Life == TLife::FreedOnOk ? QDialog::Accepted : QDialog::Rejected;
             // Kept hidden, unless a newer one was opened while it ran.
             Dialogs::Run(tool->Create(owner), [freeing, tool](QDialog& form, int result) {
-                if (result == freeing || tool->Current() != &form) return FreeOnceNoWaitRuns(form);
+                if (result == freeing || tool->Current() != &form) return Dialogs::TAfter::Free;
                 form.setProperty(kKeptHidden, true);
                 return Dialogs::TAfter::Keep;
             });

@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -62,8 +63,12 @@ void Dialogs::Run(QDialog* form, std::function<TAfter(QDialog& form, int result)
             RunGuarded([&] {
                 if (then) after = then(*form, result);
             });
-            // The form is the sender: freed once the signal has returned.
-            if (after == TAfter::Free) form->deleteLater();
+            // The form is the sender: freed once the signal has returned, and never under a
+            // handler that waits (its own run, maybe), only once no wait runs.
+            if (after == TAfter::Free)
+                WhenNoWaitRuns([form = QPointer<QDialog>(form)] {
+                    if (form) form->deleteLater();
+                });
         },
         Qt::SingleShotConnection);
     form->open();

@@ -12,9 +12,12 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "PubDef/Common/Errors.h"
 #include "platform/ActionName.h"
+#include "platform/Guarded.h"
 #include "platform/UiPrompt.h"
 
 namespace {
@@ -52,6 +55,16 @@ std::atomic<double> g_speed{1.0};
 // Per thread: the wait whose message loop runs (its name) and the handlers that run.
 thread_local const char* t_running = nullptr;
 thread_local int t_handlers = 0;
+// What is to run once no wait runs (WhenNoWaitRuns).
+thread_local std::vector<std::function<void()>> t_afterWaits;
+
+// Posted when a wait ends: runs what waited for none, unless another wait runs by then.
+void RunAfterWaits() {
+    QTimer::singleShot(0, [] {
+        if (WaitRunning()) return;  // that wait posts again when it ends
+        for (const std::function<void()>& after : std::exchange(t_afterWaits, {})) RunGuarded(after);
+    });
+}
 
 class WaitClock {
 public:
@@ -77,6 +90,14 @@ QString RefusalText(const QString& refused, const char* what) {
 }
 
 bool WaitRunning() { return t_running != nullptr; }
+
+void WhenNoWaitRuns(std::function<void()> after) {
+    if (!WaitRunning()) {
+        after();
+        return;
+    }
+    t_afterWaits.push_back(std::move(after));
+}
 
 void RefuseWhileWaiting() {
     if (WaitRunning()) Refuse({});
@@ -121,6 +142,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs, const char* wha
         ~TRunning() {
             t_running = nullptr;
             t_handlers = handlers;
+            if (!t_afterWaits.empty()) RunAfterWaits();
         }
         int handlers;
     } running(what);

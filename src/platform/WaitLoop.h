@@ -47,6 +47,10 @@ void Delay(unsigned ms, const char* what);
 
 // Whether a wait runs its message loop now (in this thread).
 bool WaitRunning();
+// Runs after from the message loop once no wait runs: at once when none does, else after the
+// wait that runs has returned to its caller. A form closed inside a wait (its own, maybe) is
+// freed so, never under the handler that waits.
+void WhenNoWaitRuns(std::function<void()> after);
 // When a wait runs: its message (the notice's, none inside a handler) and SilentAbort. The
 // message names what the operator did (CurrentAction), else refused: what the refused thing
 // would do (a question's words, a form's or file dialog's title).

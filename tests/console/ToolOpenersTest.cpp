@@ -417,8 +417,8 @@ TEST_F(ToolWindowTest, ModalToolsLiveAsTheirRowsSay) {
 
 // A tool opened while a wait runs shows without a loop of its own; closed inside a wait (its
 // own, as a calibration run's), it is not freed there, where the wait would return into it, but
-// at the next opening outside a wait.
-TEST_F(ToolWindowTest, AFormClosedInsideAWaitIsFreedAtTheNextOpeningOutsideOne) {
+// from the message loop once the wait has returned.
+TEST_F(ToolWindowTest, AFormClosedInsideAWaitIsFreedOnceTheWaitHasReturned) {
     StandInFor tool("N3");
     QTimer::singleShot(0, [&] { form->MenuClick("N3"); });
     WaitUntil([&] { return !StandIn.isNull(); }, -1, "外部等待");
@@ -434,13 +434,8 @@ TEST_F(ToolWindowTest, AFormClosedInsideAWaitIsFreedAtTheNextOpeningOutsideOne) 
     });
     WaitUntil([&] { return closed; }, -1, "自动校表");
     EXPECT_TRUE(keptInside);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(opened);
-    DialogScript script;
-    script.Then("StandInTool", [](QDialog& d) { d.reject(); });
-    form->MenuClick("N3");
-    EXPECT_TRUE(script.AllRun());
-    EXPECT_TRUE(opened.isNull());
+    // Freed from the message loop once the wait has returned.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.isNull(); }));
     EXPECT_EQ(StandInTool::alive, 0);
 }
 

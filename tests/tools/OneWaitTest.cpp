@@ -294,10 +294,16 @@ TEST_F(InsideASchemeTest, TheRowsKeepTheirPeriodWhileFormsOpenedInsideTheSchemeS
 }
 
 // 生产调试 closed inside a sequence of its own and chosen again meanwhile: the new one shows at
-// once; the old one runs its sequence to its end and is freed as its run returns, never inside
-// its wait.
-TEST_F(InsideASchemeTest, AProductionFormClosedInsideItsOwnSequenceIsFreedOnceItReturns) {
+// once; the close is the old one's stop, its sequence goes no further, and it is freed as its
+// run returns, never inside its wait.
+TEST_F(InsideASchemeTest, AProductionFormClosedInsideItsOwnSequenceStopsItAndIsFreedOnceItReturns) {
     HoldWaitClock(true);
+    int resets = 0;  // the sequence's frames handed to the channel
+    window->SendEngine().Hooks.OnWrite = [&](int, const Bytes& b) {
+        Bytes copy = b;
+        for (const TerminalSim::Frame& f : TerminalSim::Parse(copy))
+            if (f.Afn == 0x01) ++resets;
+    };
     QPointer<QDialog> first, second;
     bool keptInside = false;
     script.Then("TProduceForm", [&](QDialog& d) {
@@ -320,8 +326,9 @@ TEST_F(InsideASchemeTest, AProductionFormClosedInsideItsOwnSequenceIsFreedOnceIt
     EXPECT_TRUE(first.isNull());
     ASSERT_TRUE(second);
     EXPECT_EQ(ProduceForm.data(), second.data());
-    // The sequence went to its end: its second frame followed the pause.
-    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x01).size() == 2; }));
+    // The sequence ended at the close: its second frame, after the pause, did not go.
+    EXPECT_EQ(resets, 1);
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x01).size() == 1; }));
     EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
     second->accept();
     EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }));
