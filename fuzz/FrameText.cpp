@@ -1,8 +1,9 @@
 // Arbitrary bytes as the hex text typed or pasted into the frame parser ("报文解析") and the
 // self-defined frame tool ("自定义报文"), read as each reads it. The parser gives a byte for each
 // pair of digits left once blanks, "-" and line breaks are out, or the first pair that is no
-// hex number; the tool gives the pairs of its text, or raises ConversionError, and wraps user
-// data into a frame with its length, checksum and end.
+// hex number; the tool gives the pairs of its text, or raises ConversionError (a pair that is no
+// hex number, a last digit without its pair), and wraps user data into a frame with its
+// length, checksum and end.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -51,6 +52,8 @@ void Tool(const std::string& text, uint8_t ctl) {
     } catch (const ConversionError&) {
         return;
     }
+    // Every digit goes out: a text with a digit without its pair is refused.
+    FuzzCheck(typed.size() % 2 == 0);
     const size_t n = typed.size() / 2;
     if (!form.Radio2 || form.Radio1 || form.Radio3) {
         FuzzCheck(bytes.size() == n);

@@ -28,9 +28,9 @@ struct TRawFrameInput {
 // The typed text without separators: lines trimmed and joined by blanks, every "*", "-" and
 // blank removed.
 std::string RawFrameText(const std::vector<std::string>& lines);
-// The bytes that go out: the hex pairs (an odd last digit dropped), wrapped as
+// The bytes that go out: the hex pairs of the text (TypedHex), wrapped as
 // 68H L L 68H ... CS 16H with L = n x 4 + 2 when Radio2 is on. Raises ConversionError for a
-// pair that is no hex number.
+// pair that is no hex number or a last digit without its pair (never dropped).
 std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form);
 
 // What SendRawFrame raises: "数据错误", with why the frame did not go (for the tool's stop).

@@ -19,9 +19,8 @@ std::string RawFrameText(const std::vector<std::string>& lines) {
 }
 
 std::vector<uint8_t> RawFrameBytes(const TRawFrameInput& Form) {
-    const std::string text = RawFrameText(Form.Frame);
-    const size_t n = text.size() / 2;
-    std::vector<uint8_t> bytes = HexToBytes(text, n);
+    const std::vector<uint8_t> bytes = TypedHex(RawFrameText(Form.Frame));
+    const size_t n = bytes.size();
     if (!Form.Radio2 || Form.Radio1 || Form.Radio3) return bytes;
     const uint16_t l = static_cast<uint16_t>(n * 4 + 2);
     std::vector<uint8_t> frame = {0x68,

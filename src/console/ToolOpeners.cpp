@@ -244,11 +244,8 @@ std::optional<TMultiDataIdFrame> MultiDataIdFrame(const std::string& afnText, co
             FnToDT(id[2], id[3], fn);
             frame.Data.insert(frame.Data.end(), id, id + 4);
         }
-        const std::vector<uint8_t> data = NamedField("第" + std::to_string(i + 1) + "行“数据内容”", [&] {
-            // Every typed digit goes out: a last digit without its pair is refused, never dropped.
-            if (rows[i].Data.size() % 2 != 0) throw ConversionError("'" + rows[i].Data + "' 不是成对的十六进制数字");
-            return HexToBytes(rows[i].Data, rows[i].Data.size() / 2);
-        });
+        const std::vector<uint8_t> data =
+            NamedField("第" + std::to_string(i + 1) + "行“数据内容”", [&] { return TypedHex(rows[i].Data); });
         frame.Data.insert(frame.Data.end(), data.begin(), data.end());
     }
     return frame;

@@ -57,11 +57,16 @@ private:
     bool open_ = true;
 };
 
-// The bytes of a library output, when there are exactly count of them (any count for 0).
+// The bytes of a library output, when it is hex pairs, every digit paired, exactly count of
+// them (any count but none for 0).
 std::optional<std::vector<uint8_t>> OutputBytes(const std::string& out, size_t count) {
-    auto bytes = HexTextBytes(out);
-    if (!bytes || (count && bytes->size() != count) || (!count && bytes->empty())) return std::nullopt;
-    return bytes;
+    try {
+        std::vector<uint8_t> bytes = count ? TypedHex(out, count) : TypedHex(out);
+        if (bytes.empty()) return std::nullopt;
+        return bytes;
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -218,8 +223,8 @@ std::optional<TA10F12Commit> CommitA10F12(TControlValues& v, IStationSec& lib,
         const int code = lib.MACVerify(Format("%.2d", std::max(v.Index("ComboBox2"), 0)),
                                        0x20 + std::max(v.Index("ComboBox3"), 0), v.Text("Edit2"), m, out);
         reader.Now();
-        const auto mac = code == SecLibs::kStationSecOk ? HexTextBytes(out.substr(0, 8)) : std::nullopt;
-        if (!mac || mac->size() < 4) {
+        const auto mac = code == SecLibs::kStationSecOk ? OutputBytes(out.substr(0, 8), 4) : std::nullopt;
+        if (!mac) {
             line(SecLibs::ErrorLine("MACVerify", code));
             return std::nullopt;
         }

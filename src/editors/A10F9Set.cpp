@@ -1,5 +1,7 @@
 #include "editors/A10F9Set.h"
 
+#include <algorithm>
+
 #include "PubDef/Share/PubShare.h"
 #include "editors/A10Relays.h"
 #include "editors/EditorEntry.h"
@@ -30,8 +32,9 @@ void TA10F9SetForm::Commit() {
 void BuildA10F9(const TControlValues& v, TAFN10_F9_Class& unit) {
     BuildRelayHead(v, unit.Req);
     unit.Req.SetUint("DataIdType", static_cast<uint64_t>(v.Index("cbDataIDType")));
-    const std::vector<uint8_t> id =
-        NamedField("数据标识", [&] { return HexToBytes(ReverseHexPairs(v.Text("medtDataID")), 4); });
+    // Eight digits, the last pair first: every digit goes out or the identifier is refused.
+    std::vector<uint8_t> id = NamedField("数据标识", [&] { return TypedHex(Trim(v.Text("medtDataID")), 4); });
+    std::reverse(id.begin(), id.end());
     unit.Req.SetBytes("DataId", id.data(), id.size());
 }
 

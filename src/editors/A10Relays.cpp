@@ -6,23 +6,6 @@
 #include "platform/Guarded.h"
 #include "platform/TreeList.h"
 
-std::optional<std::vector<uint8_t>> HexTextBytes(const std::string& text) {
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        return -1;
-    };
-    std::vector<uint8_t> bytes;
-    bytes.reserve(text.size() / 2);
-    for (size_t i = 0; i + 1 < text.size(); i += 2) {
-        const int hi = digit(text[i]), lo = digit(text[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
-    }
-    return bytes;
-}
-
 TButtonNames ForwardButtons() {
     TButtonNames b;
     b.Query = "";

@@ -15,10 +15,6 @@
 #include "editors/TableCells.h"
 #include "platform/TypedFields.h"
 
-// One byte per pair of characters of text, in order (an odd last character is ignored);
-// nothing when a pair is not hexadecimal.
-std::optional<std::vector<uint8_t>> HexTextBytes(const std::string& text);
-
 // "确定(&O)" and "取消(&C)"; no query button.
 TButtonNames ForwardButtons();
 

@@ -57,7 +57,10 @@ public:
 class TA4F97CORSetForm : public TEditorForm {
 public:
     explicit TA4F97CORSetForm(QWidget* owner = nullptr);
-    // "从" s and "到" e, both numbers: the points s..e into EdtPN.
+    // On every change of "从" or "到": with both ends points the list holds and s not above e, the
+    // points s..e into EdtPN (TypedPointRange); else EdtPN stays, without a word. OK refuses an
+    // end the fill could not take, naming it ("到：数值范围为0~65535", CheckPointRangeEnds), so
+    // the list is never sent while the range shows something else.
     void RangeChanged();
 };
 

@@ -13,6 +13,7 @@
 #include "editors/EditorEntry.h"
 #include "editors/EditorLists.h"
 #include "editors/FlatEditor.h"
+#include "editors/QueryInput.h"
 #include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
@@ -98,17 +99,18 @@ TA4F97CORSetForm::TA4F97CORSetForm(QWidget* owner)
            Edit("EdtPN", QStringLiteral("测量点"), QStringLiteral("1"))});
     for (const char* name : {"edtStart", "edtEnd"})
         connect(EditNamed(QString::fromUtf8(name)), &QLineEdit::textChanged, this, guarded([this] { RangeChanged(); }));
+    // A range end the fill could not take is refused by its label before the list it left goes.
+    Checks = {CustomCheck([](TEditorForm& f) {
+        CheckPointRangeEnds(*f.EditNamed(QStringLiteral("edtStart")), *f.EditNamed(QStringLiteral("edtEnd")),
+                            TRecord<Afn4F97CORLayout>::Range("Point"));
+    })};
 }
 
 void TA4F97CORSetForm::RangeChanged() {
-    const auto s = TryStrToInt(Trim(EditNamed(QStringLiteral("edtStart"))->text().toStdString()));
-    const auto e = TryStrToInt(Trim(EditNamed(QStringLiteral("edtEnd"))->text().toStdString()));
     // Only points the unit's point field holds: a range past it would build a list without end.
-    const TFieldRange point = TRecord<Afn4F97CORLayout>::Range("Point");
-    if (!s || !e || *s > *e || !point.HoldsWhole(*s) || !point.HoldsWhole(*e)) return;
-    std::string points;
-    for (int64_t p = *s; p <= *e; ++p) points += (p == *s ? "" : ",") + std::to_string(p);
-    EditNamed(QStringLiteral("EdtPN"))->setText(QString::fromStdString(points));
+    const auto range = TypedPointRange(*EditNamed(QStringLiteral("edtStart")), *EditNamed(QStringLiteral("edtEnd")),
+                                       TRecord<Afn4F97CORLayout>::Range("Point"));
+    if (range && range->Start <= range->End) EditNamed(QStringLiteral("EdtPN"))->setText(range->List());
 }
 
 void BuildA4F97COR(const TControlValues& v, TAFN4_F97COR_Class& unit) {

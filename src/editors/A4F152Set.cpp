@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PubDef/Share/PubShare.h"
 #include "platform/TypedFields.h"
 
 std::array<uint8_t, 8> SimNumberBytes(const std::string& text) {
@@ -9,7 +10,7 @@ std::array<uint8_t, 8> SimNumberBytes(const std::string& text) {
         // Sixteen digits fill the field: a longer number is refused rather than cut to its last sixteen.
         if (text.size() > 16) throw ConversionError("至多16位");
         const std::string digits = std::string(16 - text.size(), '0') + text;
-        const std::vector<uint8_t> pairs = HexPairs(digits, 8);
+        const std::vector<uint8_t> pairs = TypedHex(digits, 8);
         std::array<uint8_t, 8> out{};
         std::copy(pairs.begin(), pairs.end(), out.begin());
         return out;

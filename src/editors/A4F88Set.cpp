@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Share/PubShare.h"
 #include "editors/EditorEntry.h"
 #include "platform/TypedFields.h"
 
@@ -37,8 +38,11 @@ void BuildA4F88(const TControlValues& v, TAFN4_F88_Class& unit) {
     uint8_t* asset = unit.Rec.MutablePtr("AssetNo");
     std::memset(asset, 0xFF, 15);
     const std::string text = v.Text("edtData");
-    const std::vector<uint8_t> pairs =
-        NamedField("电能表资产编号", [&] { return HexPairs(text, std::min<size_t>(text.size() / 2, 15)); });
+    const std::vector<uint8_t> pairs = NamedField("电能表资产编号", [&] {
+        std::vector<uint8_t> bytes = TypedHex(text);
+        if (bytes.size() > 15) throw ConversionError("长度为" + std::to_string(bytes.size()) + "字节，最多15字节");
+        return bytes;
+    });
     std::copy(pairs.begin(), pairs.end(), asset);
     std::reverse(asset, asset + pairs.size());
 }

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,9 +29,41 @@ QPointer<TA4F107SetForm> A4F107SetForm;
 
 namespace {
 
-// Typed digits taken as BCD ("12" is 12H): at most two of them, a third refused naming the field.
-uint64_t BcdByte(const TControlValues& v, const char* name, std::string_view label) {
-    return static_cast<uint64_t>(EditWhole(v, name, TFieldRange::OfHexDigits(2), label));
+// A field whose typed decimal number travels as BCD ("23" is 23H), within its range: two digits
+// at most.
+struct TBcdField {
+    const char* Edit;
+    const char* Label;  // as the label beside the edit reads
+    int64_t Min, Max;
+    const char* Field;  // of the data unit
+};
+
+// The fields of F241 for a frequency: the start day only weekly (1~7) or monthly (1~31).
+std::vector<TBcdField> F241Fields(int frequency) {
+    std::vector<TBcdField> fields;
+    if (frequency == 1 || frequency == 2)
+        fields.push_back({"EdtBegin", "对时开始时间", 1, frequency == 1 ? 7 : 31, "Day"});
+    fields.push_back({"EdtBegHour", "对时开始小时", 0, 23, "Hour"});
+    fields.push_back({"EdtBegMinute", "对时开始分钟", 0, 59, "Minute"});
+    fields.push_back({"EdtIntervalMinute", "报警误差间隔分钟", 1, 99, "AlarmMinutes"});
+    return fields;
+}
+const TBcdField kF242Delay = {"EdtDelayMinute", "抄表延时分钟数", 1, 60, "DelayMinutes"};
+
+// OK's check of the fields: each within its range, else refused naming it, the edit focused.
+TFieldCheck BcdCheck(std::vector<TBcdField> (*fields)(const TEditorForm&)) {
+    return CustomCheck([fields](TEditorForm& form) {
+        for (const TBcdField& f : fields(form)) {
+            QLineEdit* edit = form.EditNamed(QString::fromUtf8(f.Edit));
+            FocusRefused(*edit, [&] { return EditWhole(*edit, TFieldRange::Whole(f.Min, f.Max)); });
+        }
+    });
+}
+
+// The field's number as its BCD byte, refused naming the field outside its range.
+uint64_t BcdByte(const TControlValues& v, const TBcdField& f) {
+    const int64_t n = EditWhole(v, f.Edit, TFieldRange::Whole(f.Min, f.Max), f.Label);
+    return static_cast<uint64_t>(n / 10 * 16 + n % 10);
 }
 // A BCD byte as the digits it holds, so that it is sent again as it came.
 std::string BcdText(uint64_t b) { return Format("%X", static_cast<unsigned>(b)); }
@@ -41,22 +72,6 @@ std::string BcdText(uint64_t b) { return Format("%X", static_cast<unsigned>(b));
 void RequestForEdit(TEditorForm& f, const char* edit) {
     const uint16_t pn = EditPn(*f.EditNamed(QString::fromUtf8(edit)));
     if (EditorHost().SendRequest) EditorHost().SendRequest(0x0A, f.Fn, pn);
-}
-
-// A field left with a value outside its range: the message and the focus back. Focus lost to a
-// message box or another window checks nothing.
-bool LeaveCheck(QLineEdit& edit, int64_t min, int64_t max, const QString& message) {
-    if (!edit.isEnabled()) return true;
-    const auto value = TryStrToInt(Trim(edit.text().toStdString()));
-    if (value && *value >= min && *value <= max) return true;
-    Prompt().Information(message);
-    edit.setFocus();
-    return false;
-}
-bool IsLeaving(QEvent* event) {
-    if (event->type() != QEvent::FocusOut) return false;
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
 TButtonNames F241Buttons() {
@@ -79,12 +94,14 @@ TA4F241SetForm::TA4F241SetForm(QWidget* owner)
            Edit("EdtBegMinute", QStringLiteral("对时开始分钟"), QStringLiteral("5")),
            Label("", QStringLiteral("请输入0~59之间的数字")),
            Edit("EdtIntervalMinute", QStringLiteral("报警误差间隔分钟"), QStringLiteral("3")),
-           Label("", QStringLiteral("请输入1~255之间的数字"))});
+           // Its digits travel as BCD: a byte holds two of them.
+           Label("", QStringLiteral("请输入1~99之间的数字"))});
     EditNamed(QStringLiteral("EdtBegin"))->setEnabled(false);
     connect(findChild<QComboBox*>(QStringLiteral("CbFrequency")), &QComboBox::currentIndexChanged, this,
             [this](int i) { FrequencyChanged(i); });
-    for (const char* name : {"EdtBegin", "EdtBegHour", "EdtBegMinute", "EdtIntervalMinute"})
-        EditNamed(QString::fromUtf8(name))->installEventFilter(this);
+    Checks = {BcdCheck([](const TEditorForm& f) {
+        return F241Fields(f.findChild<QComboBox*>(QStringLiteral("CbFrequency"))->currentIndex());
+    })};
 }
 
 void TA4F241SetForm::FrequencyChanged(int index) {
@@ -97,32 +114,14 @@ void TA4F241SetForm::FrequencyChanged(int index) {
                                : QString());
 }
 
-bool TA4F241SetForm::LeaveField(QLineEdit& edit) {
-    const QString name = edit.objectName();
-    int64_t min = 0, max = 0;
-    if (name == "EdtBegHour")
-        max = 23;
-    else if (name == "EdtBegMinute")
-        max = 59;
-    else if (name == "EdtIntervalMinute")
-        min = 1, max = 255;
-    else
-        min = 1, max = findChild<QComboBox*>(QStringLiteral("CbFrequency"))->currentIndex() == 2 ? 31 : 7;
-    return LeaveCheck(edit, min, max, QStringLiteral("超出范围"));
-}
-
-bool TA4F241SetForm::eventFilter(QObject* watched, QEvent* event) {
-    if (IsLeaving(event))
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) LeaveField(*edit);
-    return TEditorForm::eventFilter(watched, event);
-}
-
 void BuildA4F241(const TControlValues& v, TAFN4_F241_Class& unit) {
-    unit.Rec.SetUint("Frequency", static_cast<uint8_t>(v.Index("CbFrequency")));
-    unit.Rec.SetUint("Day", BcdByte(v, "EdtBegin", "对时开始时间"));
-    unit.Rec.SetUint("Hour", BcdByte(v, "EdtBegHour", "对时开始小时"));
-    unit.Rec.SetUint("Minute", BcdByte(v, "EdtBegMinute", "对时开始分钟"));
-    unit.Rec.SetUint("AlarmMinutes", BcdByte(v, "EdtIntervalMinute", "报警误差间隔分钟"));
+    const int frequency = v.Index("CbFrequency");
+    unit.Rec.SetUint("Frequency", static_cast<uint8_t>(frequency));
+    // Daily, the start day is no field of the operator's (disabled): it goes as it shows, the
+    // answer's byte or 0.
+    if (frequency != 1 && frequency != 2)
+        unit.Rec.SetUint("Day", static_cast<uint64_t>(EditWhole(v, "EdtBegin", TFieldRange::OfHexDigits(2), "对时开始时间")));
+    for (const TBcdField& f : F241Fields(frequency)) unit.Rec.SetUint(unit.Rec.Field(f.Field), BcdByte(v, f));
 }
 
 // ---- F242 ----------------------------------------------------------------------------------
@@ -132,19 +131,11 @@ TA4F242SetForm::TA4F242SetForm(QWidget* owner)
     using namespace Ctl;
     Build({Edit("EdtDelayMinute", QStringLiteral("抄表延时分钟数"), QStringLiteral("5")),
            Label("", QStringLiteral("请输入1~60之间的数字"))});
-    EditNamed(QStringLiteral("EdtDelayMinute"))->installEventFilter(this);
-}
-
-bool TA4F242SetForm::LeaveField(QLineEdit& edit) { return LeaveCheck(edit, 1, 60, QStringLiteral("超过范围")); }
-
-bool TA4F242SetForm::eventFilter(QObject* watched, QEvent* event) {
-    if (IsLeaving(event))
-        if (auto* edit = qobject_cast<QLineEdit*>(watched)) LeaveField(*edit);
-    return TEditorForm::eventFilter(watched, event);
+    Checks = {BcdCheck([](const TEditorForm&) { return std::vector<TBcdField>{kF242Delay}; })};
 }
 
 void BuildA4F242(const TControlValues& v, TAFN4_F242_Class& unit) {
-    unit.Rec.SetUint("DelayMinutes", BcdByte(v, "EdtDelayMinute", "抄表延时分钟数"));
+    unit.Rec.SetUint(unit.Rec.Field(kF242Delay.Field), BcdByte(v, kF242Delay));
 }
 
 // ---- F64 -----------------------------------------------------------------------------------

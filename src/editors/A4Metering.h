@@ -16,27 +16,19 @@
 #include "editors/EditorBase.h"
 #include "editors/FlatEditor.h"
 
-class QLineEdit;
-
+// F241 and F242 check their fields as OK is pressed, not while the operator types or leaves a
+// field: a field outside its range is refused naming it by its label ("对时开始小时：数值范围为
+// 0~23"), focused, the form open with what was typed. Their digits travel as BCD.
 class TA4F241SetForm : public TEditorForm {
 public:
     explicit TA4F241SetForm(QWidget* owner = nullptr);
     // The start-day field by the frequency: daily disabled and "0", weekly 1-7, monthly 1-31.
     void FrequencyChanged(int index);
-    // The check made when the operator leaves a field: "超出范围", focus back; false then.
-    bool LeaveField(QLineEdit& edit);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class TA4F242SetForm : public TEditorForm {
 public:
     explicit TA4F242SetForm(QWidget* owner = nullptr);
-    bool LeaveField(QLineEdit& edit);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class TSetBeginTimeForm : public TEditorForm {

@@ -14,6 +14,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/FormatValue.h"
+#include "PubDef/Share/PubShare.h"
 #include "editors/EditorEntry.h"
 #include "editors/FlatEditor.h"
 #include "platform/Guarded.h"
@@ -210,6 +211,16 @@ std::string FailEdit(size_t i) {
     return i == 0 ? "EdtFatherFailNum" : Indexed("EdtChild", static_cast<int>(i), "FailNum");
 }
 
+// A state's text as its count bytes: every digit of the pairs, no more and no fewer (a ninth
+// digit was dropped), else the text is no state.
+std::vector<uint8_t> StateBytes(const std::string& text, size_t count) {
+    try {
+        return TypedHex(text, count);
+    } catch (const ConversionError&) {
+        throw InvalidValue(text, TValueKind::State);
+    }
+}
+
 // A state of its two edits: the valid flag (one bit) and the failure count (three bits), each
 // refused past its bits naming its edit.
 T_DataIdState StateOf(TEditorForm& form, const std::string& valid, const std::string& failures) {
@@ -223,8 +234,7 @@ T_DataIdState StateOf(TEditorForm& form, const std::string& valid, const std::st
 }  // namespace
 
 T_DataIdMStateRec MainStateOfText(const std::string& hex) {
-    const std::vector<uint8_t> b = HexPairs(hex, 4);
-    if (b.size() != 4) throw InvalidValue(hex, TValueKind::State);
+    const std::vector<uint8_t> b = StateBytes(hex, 4);
     return T_DataIdMStateClass::DecodeState(static_cast<uint32_t>(b[0] | b[1] << 8 | b[2] << 16) |
                                             static_cast<uint32_t>(b[3]) << 24);
 }
@@ -302,8 +312,7 @@ void TA4F220SetForm::EditSubRow(int row) {
     QTreeWidgetItem* item = Tree(*this, kSub)->topLevelItem(row);
     if (!item) return;
     findChild<QLabel*>(QStringLiteral("LBN2"))->setText(item->text(0));
-    const std::vector<uint8_t> b = HexPairs(item->text(2).toStdString(), 1);
-    if (b.empty()) throw InvalidValue(item->text(2).toStdString(), TValueKind::State);
+    const std::vector<uint8_t> b = StateBytes(item->text(2).toStdString(), 1);
     const T_DataIdState s = T_DataIdSStateClass::DecodeState(b[0]);
     SetEdit(*this, "EdtFatherIsVaildS", s.Valid);
     SetEdit(*this, "EdtFatherFailNumS", s.Failures);
@@ -349,15 +358,13 @@ void BuildA4F220(const TControlValues& v, TAFN4_F220_Class& unit) {
     const auto& main = v.Rows(kMain);
     for (size_t i = 0; i < main.size() && i < kMainRows; ++i) {
         const std::string text = main[i].count("MValue") ? main[i].at("MValue") : std::string();
-        const std::vector<uint8_t> b = HexPairs(Trim(text), 4);
-        if (b.size() != 4) throw InvalidValue(text, TValueKind::State);
+        const std::vector<uint8_t> b = StateBytes(Trim(text), 4);
         unit.Rec.SetBytes("Main", b.data(), 4, i);
     }
     const auto& sub = v.Rows(kSub);
     for (size_t i = 0; i < sub.size() && i < kSubRows; ++i) {
         const std::string text = sub[i].count("NValue") ? sub[i].at("NValue") : std::string();
-        const std::vector<uint8_t> b = HexPairs(Trim(text), 1);
-        if (b.size() != 1) throw InvalidValue(text, TValueKind::State);
+        const std::vector<uint8_t> b = StateBytes(Trim(text), 1);
         unit.Rec.SetUint("Sub", b[0], i);
     }
 }

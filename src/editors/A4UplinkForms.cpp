@@ -15,8 +15,7 @@
 #include "console/ReplyDispatch.h"
 #include "editors/FlatEditor.h"
 #include "platform/Guarded.h"
-#include "platform/InputChecks.h"
-#include "platform/UiPrompt.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F64GSetForm> A4F64GSetForm;
 QPointer<TA4F70SetForm> A4F70SetForm;
@@ -33,7 +32,8 @@ TSwitchForm::TSwitchForm(QWidget* owner, const char* className, const QString& c
     Build({Ctl::Edit(spec.Edit, spec.EditCaption, QString::number(spec.Initial)),
            Ctl::Radio(spec.Radio0, spec.Caption0, spec.Initial == 0),
            Ctl::Radio(spec.Radio1, spec.Caption1, spec.Initial == 1)});
-    Checks = {IntCheck(spec.Edit, 0, 1)};
+    // OK checks what the edit shows, naming it; nothing is checked while the operator types.
+    Checks = {CustomCheck([](TEditorForm& f) { static_cast<TSwitchForm&>(f).Value(); })};
     for (int value : {0, 1}) {
         auto* radio = findChild<QRadioButton*>(QString::fromUtf8(value ? spec.Radio1 : spec.Radio0));
         connect(radio, &QRadioButton::clicked, this, [this, value] { EditNamed(spec_.Edit)->setText(QString::number(value)); });
@@ -43,16 +43,14 @@ TSwitchForm::TSwitchForm(QWidget* owner, const char* className, const QString& c
 
 void TSwitchForm::EditChanged() {
     if (filling_) return;
-    QLineEdit* edit = EditNamed(spec_.Edit);
-    const QString text = edit->text();
-    if (text == "0" || text == "1") {
+    const QString text = EditNamed(spec_.Edit)->text();
+    if (text == "0" || text == "1")
         findChild<QRadioButton*>(QString::fromUtf8(text == "1" ? spec_.Radio1 : spec_.Radio0))->setChecked(true);
-        return;
-    }
-    // An empty edit is the operator on the way to another digit.
-    if (spec_.Reset < 0 || text.isEmpty()) return;
-    Prompt().Information(QStringLiteral("数据不合法！"));
-    edit->setText(QString::number(spec_.Reset));
+}
+
+uint8_t TSwitchForm::Value() {
+    QLineEdit* edit = EditNamed(spec_.Edit);
+    return static_cast<uint8_t>(FocusRefused(*edit, [edit] { return EditWhole(*edit, TFieldRange::Whole(0, 1)); }));
 }
 
 void TSwitchForm::ShowValue(uint64_t value) {
@@ -79,32 +77,32 @@ const QString kNoNeed = QStringLiteral("不需要");
 
 TA4F64GSetForm::TA4F64GSetForm(QWidget* owner)
     : TSwitchForm(owner, "TA4F64GSetForm", QStringLiteral("TCP/UDP通讯方式"), 64,
-                  {"TUEdit", QStringLiteral("TCP/UDP"), "TCPRadio", "TCP", "UDPRadio", "UDP", 1, -1, true}) {}
+                  {"TUEdit", QStringLiteral("TCP/UDP"), "TCPRadio", "TCP", "UDPRadio", "UDP", 1, true}) {}
 
 TA4F70SetForm::TA4F70SetForm(QWidget* owner)
     : TSwitchForm(owner, "TA4F70SetForm", QStringLiteral("SMS模式"), 70,
                   {"SMSModalEdit", QStringLiteral("SMS模式"), "RadioPDU", QStringLiteral("PDU方式"), "RadioText",
-                   QStringLiteral("TEXT方式"), 0, -1, false}) {}
+                   QStringLiteral("TEXT方式"), 0, false}) {}
 
 TA4F71SetForm::TA4F71SetForm(QWidget* owner)
     : TSwitchForm(owner, "TA4F71SetForm", QStringLiteral("是否需要短信主动上送"), 71,
                   {"NeedSendMessageEdit", QStringLiteral("是否需要短信主动上送"), "RadioUnNeed", kNoNeed, "RadioNeed",
-                   kNeed, 1, 0, false}) {}
+                   kNeed, 1, false}) {}
 
 TA4F77SetForm::TA4F77SetForm(QWidget* owner)
     : TSwitchForm(owner, "TA4F77SetForm", QStringLiteral("是否需要Dorvan密码校验"), 77,
                   {"NeedQZCheckEdit", QStringLiteral("是否需要Dorvan密码校验"), "RadioUnNeed", kNoNeed, "RadioNeed",
-                   kNeed, 1, 0, true}) {}
+                   kNeed, 1, true}) {}
 
 TA4F78SetForm::TA4F78SetForm(QWidget* owner)
     : TSwitchForm(owner, "TA4F78SetForm", QStringLiteral("是否需要Flash文件"), 78,
                   {"NeedFlashEdit", QStringLiteral("是否需要Flash文件"), "RadioUnNeed", kNoNeed, "RadioNeed", kNeed, 1,
-                   0, false}) {}
+                   false}) {}
 
 TA4F79SetForm::TA4F79SetForm(QWidget* owner)
     : TSwitchForm(owner, "TA4F79SetForm", QStringLiteral("调试模式/非调试模式设置"), 79,
                   {"NeedSetEdit", QStringLiteral("调试模式/非调试模式设置"), "RadioUnNeed", kNoNeed, "RadioNeed", kNeed,
-                   1, 1, false}) {}
+                   1, false}) {}
 
 // ---- the entries ---------------------------------------------------------------------------
 
@@ -112,16 +110,15 @@ namespace {
 
 // A switch editor of one byte: the byte is the edit's number; the answer shows it.
 template <class TForm, class TUnit>
-bool RegisterSwitchEditor(const char* item, uint16_t fn, QPointer<TForm>* var, const char* edit,
-                          TFieldNameOf_t<TUnit> field) {
+bool RegisterSwitchEditor(const char* item, uint16_t fn, QPointer<TForm>* var, TFieldNameOf_t<TUnit> field) {
     return RegisterEditor<TForm, TUnit>({
         .MenuItems = {item},
         .Fn = fn,
         .Form = var,
         .Build =
-            [edit, field](TForm& f, TSendFrameStream& s) {
+            [field](TForm& f, TSendFrameStream& s) {
                 auto unit = NewUnit<TUnit>();
-                unit->Rec.SetUint(field, static_cast<uint64_t>(StrToInt(Trim(f.EditNamed(edit)->text().toStdString()))));
+                unit->Rec.SetUint(field, f.Value());
                 WriteUnit(*unit, s);
             },
         .Fill = [field](TForm& f, const TUnit& u) { f.ShowValue(u.Rec.Uint(field)); },
@@ -129,7 +126,7 @@ bool RegisterSwitchEditor(const char* item, uint16_t fn, QPointer<TForm>* var, c
 }
 
 [[maybe_unused]] const bool registered64 =
-    RegisterSwitchEditor<TA4F64GSetForm, TAFN4_F64GItem_Class>("AFN4FN064G", 64, &A4F64GSetForm, "TUEdit", "Mode");
+    RegisterSwitchEditor<TA4F64GSetForm, TAFN4_F64GItem_Class>("AFN4FN064G", 64, &A4F64GSetForm, "Mode");
 
 [[maybe_unused]] const bool registered69 = RegisterFlatEditor<TAFN4_F69Item_Class>({
     .Form = "TTA4F69SetForm",
@@ -138,14 +135,14 @@ bool RegisterSwitchEditor(const char* item, uint16_t fn, QPointer<TForm>* var, c
     .Fields = TFormBindings<TAFN4_F69Item_Class>().Int("RetialNumberEdit", "Redials", 0, 255),
 });
 [[maybe_unused]] const bool registered70 =
-    RegisterSwitchEditor<TA4F70SetForm, TAFN4_F70Item_Class>("AFN4FN070", 70, &A4F70SetForm, "SMSModalEdit", "Mode");
+    RegisterSwitchEditor<TA4F70SetForm, TAFN4_F70Item_Class>("AFN4FN070", 70, &A4F70SetForm, "Mode");
 [[maybe_unused]] const bool registered71 = RegisterSwitchEditor<TA4F71SetForm, TAFN4_F71Item_Class>(
-    "AFN4FN071", 71, &A4F71SetForm, "NeedSendMessageEdit", "Report");
+    "AFN4FN071", 71, &A4F71SetForm, "Report");
 [[maybe_unused]] const bool registered77 =
-    RegisterSwitchEditor<TA4F77SetForm, TAFN4_F77_Class>("AFN4FN077", 77, &A4F77SetForm, "NeedQZCheckEdit", "Switch");
+    RegisterSwitchEditor<TA4F77SetForm, TAFN4_F77_Class>("AFN4FN077", 77, &A4F77SetForm, "Switch");
 [[maybe_unused]] const bool registered78 =
-    RegisterSwitchEditor<TA4F78SetForm, TAFN4_F78_Class>("AFN4FN078", 78, &A4F78SetForm, "NeedFlashEdit", "Switch");
+    RegisterSwitchEditor<TA4F78SetForm, TAFN4_F78_Class>("AFN4FN078", 78, &A4F78SetForm, "Switch");
 [[maybe_unused]] const bool registered79 =
-    RegisterSwitchEditor<TA4F79SetForm, TAFN4_F79_Class>("AFN4FN079", 79, &A4F79SetForm, "NeedSetEdit", "Switch");
+    RegisterSwitchEditor<TA4F79SetForm, TAFN4_F79_Class>("AFN4FN079", 79, &A4F79SetForm, "Switch");
 
 }  // namespace

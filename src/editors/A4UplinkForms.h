@@ -18,16 +18,20 @@ struct TSwitchSpec {
     const char* Radio1;  // the button of the value 1
     QString Caption1;
     int Initial;         // the value the form starts with
-    int Reset;           // other text typed: "数据不合法！" and this value; -1: left alone
     bool ClearForOther;  // an answered value other than 0 and 1 ticks neither button
 };
 
-// An edit of 0 or 1 and its two radio buttons, mirroring each other.
+// An edit of 0 or 1 and its two radio buttons, mirroring each other: a button clicked writes its
+// value, "0" or "1" typed ticks its button, and any other text leaves the buttons as they are,
+// without a word while the operator types. OK sends the edit's number (Value).
 class TSwitchForm : public TEditorForm {
 public:
     TSwitchForm(QWidget* owner, const char* className, const QString& caption, uint16_t fn, const TSwitchSpec& spec);
     // An answered value into the edit and the buttons.
     void ShowValue(uint64_t value);
+    // The edit's number as OK takes it: a text that is no number of 0~1 is refused naming the
+    // edit by its label ("是否需要短信主动上送：数值范围为0~1"), and the edit takes the focus.
+    uint8_t Value();
 
 private:
     void EditChanged();

@@ -2,9 +2,11 @@
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 #include "PubDef/AFN05/TAFN5_Basic_Class.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Share/PubShare.h"
 #include "editors/EditorEntry.h"
 #include "platform/InputChecks.h"
 #include "platform/TypedFields.h"
@@ -85,12 +87,9 @@ TFA5F90::TFA5F90(QWidget* owner) : TEditorForm(owner, "TFA5F90", QStringLiteral(
 }
 
 std::array<uint8_t, 4> MeterSwitchPassword(const std::string& text) {
-    const std::string t = Trim(text);
+    const std::vector<uint8_t> bytes = NamedField("密码", [&] { return TypedHex(Trim(text), 4); });
     std::array<uint8_t, 4> pw{};
-    for (size_t i = 0; i < 4; ++i) {
-        const std::string pair = i * 2 < t.size() ? t.substr(i * 2, 2) : std::string();
-        pw[i] = static_cast<uint8_t>(StrToInt("$" + pair));
-    }
+    std::copy(bytes.begin(), bytes.end(), pw.begin());
     return pw;
 }
 

@@ -49,7 +49,8 @@ extern QPointer<TFA5F90> FA5F90;
 bool CalibrationTextValid(const QString& text);
 
 // The F40 password: the four hexadecimal digit pairs of the trimmed text, first pair first
-// (ConversionError for fewer than eight digits).
+// (TypedHex); any other text raises ConversionError naming "密码": a digit without its pair is
+// never read as a byte of its own.
 std::array<uint8_t, 4> MeterSwitchPassword(const std::string& text);
 
 // Config.INI: the password F40 starts with (empty unless set).

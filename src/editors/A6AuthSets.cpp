@@ -136,11 +136,11 @@ void TFA6F21Set::btnOKClick() {
     int r = 0;
     A6::StationStep({.FailOnOne = false}, [&] { r = EditorHost().StationSec().ChangeDataAuthorize(random, out); });
     if (r != SecLibs::kStationSecOk) return A6::Down(SecLibs::ErrorLine("ChangeDataAuthorize", r));
-    const std::vector<uint8_t> bytes = A6::OutBytes(out);
-    A6::Down("----------ChangeDataAuthorize len=" + Len(bytes.size()));
-    if (bytes.size() < 4) return A6::Down(SecLibs::ErrorLine("ChangeDataAuthorize", r));
+    const std::optional<std::vector<uint8_t>> bytes = A6::OutBytes(out);
+    A6::Down("----------ChangeDataAuthorize len=" + Len(bytes ? bytes->size() : 0));
+    if (!bytes || bytes->size() < 4) return A6::Down(SecLibs::ErrorLine("ChangeDataAuthorize", r));
     std::vector<uint8_t> block = randomBytes;
-    block.insert(block.end(), bytes.begin(), bytes.begin() + 4);
+    block.insert(block.end(), bytes->begin(), bytes->begin() + 4);
     ReverseBytes(block);
     SendBytes(21, block);
 }
@@ -212,9 +212,10 @@ void TFA6F12Set::SendKeyConsult() {
         const int r = EditorHost().StationSec().SessionKeyConsult(serial_, A6::TwoDigits(Index("ComboBox1")),
                                                                   Text("edtSignData"), out);
         if (r != SecLibs::kStationSecOk) return A6::Down("SessionKeyConsult error" + IntToStr(r));
-        const std::vector<uint8_t> all = A6::OutBytes(out);
-        if (all.size() < 181) return A6::Down("SessionKeyConsult error" + IntToStr(r));
-        std::vector<uint8_t> bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(all.size(), 0xFFFF)));
+        const std::optional<std::vector<uint8_t>> all = A6::OutBytes(out);
+        if (!all || all->size() < 181) return A6::Down("SessionKeyConsult error" + IntToStr(r));
+        std::vector<uint8_t> bytes(all->begin(),
+                                   all->begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(all->size(), 0xFFFF)));
         A6::ReverseF13Block(bytes);
         SendBytes(13, A6::WithLength(bytes));
     });
@@ -258,10 +259,11 @@ void TFA6F12SetNEW::SendSessionInit(const TReplyEvent& f11) {
     SetText("edtSignData", text);
     A6::Down("Terminal_Formal_SessionInitRec return len1=" + Len(text.size()));
     A6::Down("----Terminal_Formal_SessionInitRec return text------" + text);
-    const std::vector<uint8_t> bytes = A6::OutBytes(text);
-    A6::Down("111111datalen = " + Len(bytes.size()));
+    const std::optional<std::vector<uint8_t>> bytes = A6::OutBytes(text);
+    if (!bytes) return A6::Down(SecLibs::ErrorLine("Terminal_Formal_SessionInitRec", r));
+    A6::Down("111111datalen = " + Len(bytes->size()));
     std::vector<uint8_t> block = {0x01, static_cast<uint8_t>(Index("cbType"))};
-    block.insert(block.end(), bytes.begin(), bytes.end());
+    block.insert(block.end(), bytes->begin(), bytes->end());
     A6::Down("22222datalen = " + Len(block.size()));
     if (block.size() < 86 || block.size() > 0xFFFF)
         return A6::Down(SecLibs::ErrorLine("Terminal_Formal_SessionInitRec", r));

@@ -10,6 +10,7 @@
 #include "console/Config.h"
 #include "console/SecPolicy.h"
 #include "editors/EditorBase.h"
+#include "platform/TypedFields.h"
 
 QPointer<TFPubKeyCheck> FPubKeyCheck;
 QPointer<TFA6F8N1Set> FA6F8N1Set;
@@ -36,6 +37,12 @@ void SendF7(TA6Form& form, uint8_t type) {
     form.Send(7, [&unit](TMemoryStream& s) { unit->WriteToStream(s); });
 }
 
+// The master random number typed for a frame, its eight bytes: every digit goes, or it is refused
+// naming the field before anything is asked or sent (a seventeenth digit was dropped).
+std::vector<uint8_t> MasterRandom(const std::string& text) {
+    return NamedField("主站随机数", [&] { return TypedHex(text, 8); });
+}
+
 // The random-number row of the master random number box.
 std::vector<TControlDef> MasterRandomRow(const char* edit) {
     return {Ctl::Edit(edit, QStringLiteral("主站随机数"), kZeroRandom), Ctl::Button("btnRandom", QStringLiteral("生成随机数"))};
@@ -57,7 +64,8 @@ TFPubKeyCheck::TFPubKeyCheck(QWidget* owner) : TA6Form(owner, "TFPubKeyCheck", Q
 void TFPubKeyCheck::btnVerifyClick() {
     if (Text("edtRandomNum").empty()) SetText("edtRandomNum", kZeroRandom.toStdString());
     const std::string random = Text("edtRandomNum");
-    HexToBytes(random, Buffer.data(), 8);
+    const std::vector<uint8_t> bytes = MasterRandom(random);
+    std::copy(bytes.begin(), bytes.end(), Buffer.begin());
     std::vector<uint8_t> out;
     const int r = EditorHost().GridSec().VerifyPublicKey(ESAMPort, 20 + Index("cbPubKeyType"), random, out);
     if (r == SecLibs::kGridSecOk) {
@@ -151,6 +159,7 @@ TFA6F9Set::TFA6F9Set(QWidget* owner) : TA6Form(owner, "TFA6F9Set", QStringLitera
 }
 
 void TFA6F9Set::btnRegisterClick() {
+    MasterRandom(Text("edtZZRandomNum"));
     StartSequence();
     KeyKind = static_cast<uint8_t>(Index("cbType") + 3);
     SendF7(*this, static_cast<uint8_t>(Index("cbType") + 4));
@@ -189,6 +198,7 @@ TFA6F10Set::TFA6F10Set(QWidget* owner) : TA6Form(owner, "TFA6F10Set", QStringLit
 }
 
 void TFA6F10Set::btnUpdateClick() {
+    MasterRandom(Text("edtZZRandomNum"));
     StartSequence();
     KeyKind = static_cast<uint8_t>(Index("cbType") + 5);
     SendF7(*this, static_cast<uint8_t>(Index("cbType") + 6));
@@ -283,9 +293,10 @@ void TFA6F16Set::SendF16() {
         const int r = EditorHost().StationSec().CACertificateUpdate(
             A6::TwoDigits(Index("ComboBox1")), A6::TwoDigits(Index("ComboBox2")), Text("Edit2"), Text("Edit3"), out);
         if (r != SecLibs::kStationSecOk) return A6::Down(SecLibs::ErrorLine("CACertificateUpdate", r));
-        std::vector<uint8_t> bytes = A6::OutBytes(out);
-        bytes.resize(std::min<size_t>(bytes.size(), 0xFFFF));  // the count is 16 bits
-        ReverseBytes(bytes);
-        SendBytes(16, A6::WithLength(bytes));
+        std::optional<std::vector<uint8_t>> bytes = A6::OutBytes(out);
+        if (!bytes) return A6::Down(SecLibs::ErrorLine("CACertificateUpdate", r));
+        bytes->resize(std::min<size_t>(bytes->size(), 0xFFFF));  // the count is 16 bits
+        ReverseBytes(*bytes);
+        SendBytes(16, A6::WithLength(*bytes));
     });
 }

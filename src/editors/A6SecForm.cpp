@@ -110,12 +110,18 @@ void Down(const std::string& text) {
 
 void Message(const std::string& text) { Prompt().Message(QString::fromStdString(text)); }
 
-std::vector<uint8_t> OutBytes(const std::string& hex) { return HexToBytes(hex, hex.size() / 2); }
+std::optional<std::vector<uint8_t>> OutBytes(const std::string& hex) {
+    try {
+        return TypedHex(hex);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
+}
 
 std::optional<std::vector<uint8_t>> NeedBytes(const std::string& operation, int result, const std::string& hex,
                                               size_t need) {
-    std::vector<uint8_t> b = OutBytes(hex);
-    if (b.size() < need) {
+    std::optional<std::vector<uint8_t>> b = OutBytes(hex);
+    if (!b || b->size() < need) {
         Down(SecLibs::ErrorLine(operation, result));
         return std::nullopt;
     }

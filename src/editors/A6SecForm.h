@@ -80,11 +80,11 @@ void Down(const std::string& text);
 // A message box.
 void Message(const std::string& text);
 
-// The bytes of a library's hex text (half its length; a text that is no hex raises
-// ConversionError).
-std::vector<uint8_t> OutBytes(const std::string& hex);
-// The bytes of an output when it holds at least need bytes; else the operation's error line
-// (with the result it gave) and nothing.
+// The bytes of a library's hex text (TypedHex: every digit paired); nothing for a text that is
+// no hex pairs, whose last digit would else be lost.
+std::optional<std::vector<uint8_t>> OutBytes(const std::string& hex);
+// The bytes of an output when it is hex pairs and holds at least need bytes; else the
+// operation's error line (with the result it gave) and nothing.
 std::optional<std::vector<uint8_t>> NeedBytes(const std::string& operation, int result, const std::string& hex,
                                               size_t need);
 

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -384,17 +383,6 @@ int32_t OpenerIntCheck(const TControlValues& values, const std::string& name, in
 }
 
 // ---- texts ---------------------------------------------------------------------------------
-
-std::vector<uint8_t> HexPairs(const std::string& text, size_t count) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i < count && 2 * i + 1 < text.size(); ++i) {
-        const std::string pair = text.substr(2 * i, 2);
-        if (!std::isxdigit(static_cast<unsigned char>(pair[0])) || !std::isxdigit(static_cast<unsigned char>(pair[1])))
-            throw InvalidValue("$" + pair, TValueKind::Integer);
-        out.push_back(static_cast<uint8_t>(std::stoi(pair, nullptr, 16)));
-    }
-    return out;
-}
 
 std::string HexDigits(const uint8_t* data, size_t size) {
     std::string s;

@@ -295,9 +295,6 @@ void TextToField(std::string_view text, uint8_t* field, size_t size);
 // An edit's text into a GBK field so, refused naming the field as label reads.
 void EditToField(const TControlValues& v, const std::string& edit, std::string_view label, uint8_t* field,
                  size_t size);
-// The first count pairs of hexadecimal digits of text as bytes, first pair first
-// (ConversionError for a pair that is not hexadecimal).
-std::vector<uint8_t> HexPairs(const std::string& text, size_t count);
 // Bytes as upper-case hexadecimal pairs, in order.
 std::string HexDigits(const uint8_t* data, size_t size);
 // Four octets as "%d.%d.%d.%d".

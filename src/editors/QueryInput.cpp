@@ -70,17 +70,6 @@ std::array<uint8_t, 5> A15(const QDate& d, const QTime& t) {
 
 int64_t ToInt(const QString& s) { return StrToInt(s.toStdString()); }
 
-// The result of read(); the edit it reads takes the focus when it is refused.
-template <class TRead>
-auto FocusRefused(QLineEdit& edit, TRead&& read) -> decltype(read()) {
-    try {
-        return read();
-    } catch (const ConversionError&) {
-        edit.setFocus();
-        throw;
-    }
-}
-
 }  // namespace
 
 // ---- TInputPnForm -----------------------------------------------------------------------------
@@ -157,9 +146,9 @@ int TInputPnForm::SendMode() const { return cbb1->currentIndex(); }
 // ---- the range of "从" and "到" ------------------------------------------------------------------
 
 namespace {
-std::optional<int64_t> RangeEnd(const QLineEdit& edit) {
+std::optional<int64_t> RangeEnd(const QLineEdit& edit, const TFieldRange& points) {
     try {
-        return TypedWhole(PnListRange(), edit.text().toStdString());
+        return TypedWhole(points, edit.text().toStdString());
     } catch (const ConversionError&) {
         return std::nullopt;
     }
@@ -167,8 +156,12 @@ std::optional<int64_t> RangeEnd(const QLineEdit& edit) {
 }  // namespace
 
 std::optional<TPointRange> TypedPointRange(const QLineEdit& start, const QLineEdit& end) {
-    const std::optional<int64_t> s = RangeEnd(start);
-    const std::optional<int64_t> e = RangeEnd(end);
+    return TypedPointRange(start, end, PnListRange());
+}
+
+std::optional<TPointRange> TypedPointRange(const QLineEdit& start, const QLineEdit& end, const TFieldRange& points) {
+    const std::optional<int64_t> s = RangeEnd(start, points);
+    const std::optional<int64_t> e = RangeEnd(end, points);
     if (!s || !e) return std::nullopt;
     return TPointRange{*s, *e};
 }
@@ -182,9 +175,11 @@ QString TPointRange::List() const {
     return list;
 }
 
-void CheckPointRangeEnds(QLineEdit& start, QLineEdit& end) {
+void CheckPointRangeEnds(QLineEdit& start, QLineEdit& end) { CheckPointRangeEnds(start, end, PnListRange()); }
+
+void CheckPointRangeEnds(QLineEdit& start, QLineEdit& end, const TFieldRange& points) {
     for (QLineEdit* edit : {&start, &end}) {
-        if (!edit->text().trimmed().isEmpty()) FocusRefused(*edit, [edit] { return EditWhole(*edit, PnListRange()); });
+        if (!edit->text().trimmed().isEmpty()) FocusRefused(*edit, [&] { return EditWhole(*edit, points); });
     }
 }
 

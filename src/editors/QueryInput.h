@@ -24,6 +24,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+struct TFieldRange;
 class QPushButton;
 class QTimeEdit;
 
@@ -35,12 +36,14 @@ struct TPointRange {
     QString List() const;
 };
 // The range the two edits hold; nothing while an end is empty, no number or no point of a list
-// (0~2040), so that no far end fills the list for minutes.
+// (0~2040, or the points a form's list holds), so that no far end fills the list for minutes.
 std::optional<TPointRange> TypedPointRange(const QLineEdit& start, const QLineEdit& end);
+std::optional<TPointRange> TypedPointRange(const QLineEdit& start, const QLineEdit& end, const TFieldRange& points);
 // The range's ends as OK reads them: an end that holds text and is no point of a list is refused
 // naming its edit by the label beside it ("到：数值范围为0~2040", ConversionError), and focused.
 // The fill took no such end, so the list was not made from what the range shows.
 void CheckPointRangeEnds(QLineEdit& start, QLineEdit& end);
+void CheckPointRangeEnds(QLineEdit& start, QLineEdit& end, const TFieldRange& points);
 
 // Point numbers of a request (module frmInputPn).
 class TInputPnForm : public QDialog {

@@ -5,6 +5,7 @@
 
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Share/PubShare.h"
 #include "editors/A10Relays.h"
 #include "editors/EditorEntry.h"
 #include "platform/UiPrompt.h"
@@ -28,7 +29,7 @@ TTSendForm::TTSendForm(QWidget* owner)
         Combo("cbRecTimeUnit", QString(), {"10ms", "1s"}),
         Edit("ZJEdit", QStringLiteral("透明转发接收等待字节超时时间"), QStringLiteral("200")),
         Label("", QStringLiteral("10ms")),
-        Memo("Memo1", QStringLiteral("转发内容:")),
+        Memo("Memo1", QString::fromUtf8(kForwardLabel) + QLatin1Char(':')),
     });
     Checks = {IntCheck("BWEdit", 0, 127), IntCheck("ZJEdit", 0, 255), IntCheck("PortEdit", 1, 31)};
     SendsItself = true;
@@ -66,7 +67,14 @@ std::optional<std::vector<uint8_t>> ForwardContent(const std::string& memo) {
     std::string hex;
     for (char c : Trim(joined))
         if (c != ' ') hex += c;
-    return HexTextBytes(hex);
+    // A digit without its pair is refused first, naming the field; a pair that is no hex
+    // number is the form's own word.
+    if (hex.size() % 2 != 0) return NamedField(kForwardLabel, [&] { return TypedHex(hex); });
+    try {
+        return TypedHex(hex);
+    } catch (const ConversionError&) {
+        return std::nullopt;
+    }
 }
 
 void BuildTSendHead(const TControlValues& v, TAFN10_F1_Class& unit) {

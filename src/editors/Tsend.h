@@ -27,9 +27,13 @@ extern QPointer<TTSendForm> TSendForm;
 // The most bytes one frame forwards.
 inline constexpr size_t kMaxForwardBytes = 1024;
 
+// The label of the memo, by which a refusal of its text names it.
+inline constexpr const char* kForwardLabel = "转发内容";
+
 // The bytes of the memo's hex text: each line trimmed, the lines joined, the blanks removed,
-// then one byte per pair of characters in order (an odd last character is ignored); nothing
-// when a pair is not hexadecimal.
+// then one byte per pair of characters in order (TypedHex). A last character without its pair
+// raises ConversionError naming the memo ("转发内容：'ABC' 不是成对的十六进制数字"), never
+// dropped; nothing when a pair is not hexadecimal.
 std::optional<std::vector<uint8_t>> ForwardContent(const std::string& memo);
 // Port, control word and the two time-outs from the form's values.
 void BuildTSendHead(const TControlValues& v, TAFN10_F1_Class& unit);

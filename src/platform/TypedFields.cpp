@@ -60,6 +60,13 @@ int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r) {
     return NamedField(EditLabel(*edit.window(), name), [&] { return TypedInteger(r, edit.text().toStdString()); });
 }
 
+void FocusField(QWidget& field) { field.setFocus(); }
+
+void RefuseField(QWidget& field, std::string_view label, std::string_view why) {
+    FocusField(field);
+    throw ConversionError(FieldRefusal(label, why));
+}
+
 std::string EditGbk(const TControlValues& v, const std::string& edit, size_t maxBytes, std::string_view label) {
     return NamedField(label, [&] { return TypedGbk(v.Text(edit), maxBytes); });
 }

@@ -57,6 +57,26 @@ int64_t EditWhole(const TControlValues& v, const std::string& edit, const TField
 // edit by the label beside it.
 int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r);
 
+// Puts the focus on a field (QWidget::setFocus, kept out of this header).
+void FocusField(QWidget& field);
+// The result of read(); the field it reads takes the focus when it is refused (ConversionError),
+// so that OK's refusal shows which field to put right.
+//
+//   const int64_t hour = FocusRefused(*edit, [&] { return EditWhole(*edit, TFieldRange::Whole(0, 23)); });
+template <class TRead>
+auto FocusRefused(QWidget& field, TRead&& read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const ConversionError&) {
+        FocusField(field);
+        throw;
+    }
+}
+
+// A field refused by a check of its own: focused, and ConversionError naming it by its label
+// ("长度：请填写每段大小！").
+[[noreturn]] void RefuseField(QWidget& field, std::string_view label, std::string_view why);
+
 // Typed text as the GBK bytes it goes out as in a field of at most maxBytes bytes (TypedGbk):
 // a character GBK cannot hold or bytes past the field are refused naming the field
 // ("信息内容：长度为243字节，最多200字节"). Every text that travels as GBK is read so.

@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
@@ -32,8 +34,13 @@ namespace {
 constexpr int kNoAnswerMs = 30000;
 constexpr int kFtpOrder = 1;
 constexpr int kGroupOrder = 2;
+// The seconds between the group way's segments: as many as a timer holds in milliseconds.
+const TFieldRange kDelaySeconds = TFieldRange::Whole(1, std::numeric_limits<int>::max() / 1000);
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A segment size a row takes: one segment fits in a frame.
+bool SegmentSizeTaken(int size) { return size >= 1 && size <= kMaxSegmentSize; }
 }  // namespace
 
 // ---------------------------------------------------------------- the data units
@@ -208,20 +215,33 @@ void TAFF1SetForm::ComboBox3Change() {
 }
 
 void TAFF1SetForm::CheckBox4Click() {
-    Timer2->setInterval(ClockInterval(CheckBox4->isChecked() ? static_cast<int>(StrToInt(Edit1->text().toStdString())) * 1000
-                                                             : kNoAnswerMs));
+    int ms = kNoAnswerMs;
+    if (CheckBox4->isChecked()) {
+        // Read as the box is ticked: a "延时秒" typed since the group way started, and no delay,
+        // keeps the one its start checked.
+        const std::optional<int64_t> seconds = TryStrToInt(Trim(Edit1->text().toStdString()));
+        ms = seconds && kDelaySeconds.HoldsWhole(*seconds) ? static_cast<int>(*seconds) * 1000 : groupDelayMs_;
+    }
+    Timer2->setInterval(ClockInterval(ms));
 }
 
 void TAFF1SetForm::edtfileNameChange() {
+    pendingFile_.clear();
     const QString name = edtfileName->text().trimmed();
     if (name.isEmpty()) return;
-    const int segSize = edtSegSize->value();
-    if (segSize == 0) return Prompt().Message(QStringLiteral("请填写每段大小！"));
-    if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());
-    // A text that names no readable file (yet) adds nothing.
+    // Silent while the operator types: a text that names no readable file (yet) adds nothing, and
+    // a file named while 长度 is no size a row takes waits for one.
     QFile file;
     if (!OpenForReading(file, name)) return;
-    const int64_t size = file.size();
+    if (!SegmentSizeTaken(edtSegSize->value())) {
+        pendingFile_ = name;
+        return;
+    }
+    AddFileRow(file.size());
+}
+
+void TAFF1SetForm::AddFileRow(int64_t size) {
+    const int segSize = edtSegSize->value();
     Rows().Add({{SendFile::Segments, std::to_string(SegmentCount(size, segSize))},
                 {SendFile::CurSeg, "0"},
                 {SendFile::SegSize, std::to_string(segSize)},
@@ -229,16 +249,35 @@ void TAFF1SetForm::edtfileNameChange() {
 }
 
 void TAFF1SetForm::edtSegSizeChange() {
+    // Silent while the operator types: a size no row takes (0 on the way to another, one past a
+    // frame) changes nothing; the start refuses it.
+    const int segSize = edtSegSize->value();
+    if (!SegmentSizeTaken(segSize)) return;
+    // The file named while 长度 took no row has its row now.
+    if (!pendingFile_.isEmpty()) {
+        QFile file;
+        if (OpenForReading(file, std::exchange(pendingFile_, QString()))) AddFileRow(file.size());
+        return;
+    }
     TFileRows rows = Rows();
     const int row = rows.Selected();
-    if (row < 0) return Prompt().Message(QStringLiteral("请先选择要下传的文件,再修改每段大小！"));
-    const int segSize = edtSegSize->value();
-    // 0 while the size is typed anew leaves the row as it is.
-    if (segSize == 0) return;
-    if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());
+    if (row < 0) return;
     rows.SetText(row, SendFile::SegSize, std::to_string(segSize));
     rows.SetText(row, SendFile::Segments,
                  std::to_string(SegmentCount(StrToInt(rows.Text(row, SendFile::Size)), segSize)));
+}
+
+void TAFF1SetForm::CheckFileFields(bool start, bool group) {
+    if (group)
+        groupDelayMs_ = static_cast<int>(FocusRefused(*Edit1, [this] { return EditWhole(*Edit1, kDelaySeconds); })) * 1000;
+    const QString name = edtfileName->text().trimmed();
+    QFile file;
+    if (start && name.isEmpty()) RefuseField(*edtfileName, "文件地址", "请选择要下传的文件！");
+    if (start && !OpenForReading(file, name)) RefuseField(*edtfileName, "文件地址", CannotOpenText(name).toStdString());
+    // 长度 as it shows: a size the rows could not take is refused, not left behind the row's.
+    const int segSize = edtSegSize->value();
+    if (segSize == 0) RefuseField(*edtSegSize, "长度", "请填写每段大小！");
+    if (!SegmentSizeTaken(segSize)) RefuseField(*edtSegSize, "长度", SegmentSizeTooLargeText().toStdString());
 }
 
 void TAFF1SetForm::btnOpenClick() {
@@ -285,12 +324,14 @@ void TAFF1SetForm::btnOKClick() { Send(true); }
 
 void TAFF1SetForm::Send(bool takeTarget) {
     const int order = ComboBox3->currentIndex();
+    const auto id = static_cast<uint8_t>(ComboBox1->currentIndex());
     // A send that would wait while another wait runs: refused before anything changes.
     if (order != kFtpOrder) RefuseIfSendWaits();
+    // The operator's start of a file's way: the fields it reads are checked before anything goes.
+    if (takeTarget && order != kFtpOrder && id != 0) CheckFileFields(true, order == kGroupOrder);
     TickLogs();
     if (order != kFtpOrder) {
         if (takeTarget) run_.Arm();
-        const auto id = static_cast<uint8_t>(ComboBox1->currentIndex());
         if (id == 0 || (order == kGroupOrder && !CheckBox4->isChecked())) {
             lastId_ = id;
             lastOrder_ = static_cast<uint8_t>(order);
@@ -323,6 +364,8 @@ void TAFF1SetForm::RzBitBtn2Click() { Resume(true); }
 
 void TAFF1SetForm::Resume(bool takeTarget) {
     RefuseIfSendWaits();
+    // A resume whose file no longer opens is the run's to end, as a retry round's is.
+    if (takeTarget) CheckFileFields(false, false);
     TickLogs();
     if (takeTarget) run_.Arm();
     // Without the operator: a retry round.

@@ -87,8 +87,20 @@ public:
     QTimer* Timer2;
 
 private:
+    // While the operator types 文件地址 or 长度, nothing is checked: a readable file named with a
+    // size a row takes (1 to kMaxSegmentSize) adds its row, one named while 长度 takes none waits
+    // for a size that does, and a size a row takes goes into the selected row; anything else
+    // changes nothing, without a word.
     void edtfileNameChange();
     void edtSegSizeChange();
+    void AddFileRow(int64_t size);
+    // The operator's start of a way that sends a file ("确定/下发" for 00H and 02H with an
+    // identifier other than 00H; "续传" checks 长度 alone), in the order of the fields: for the
+    // group way "延时秒" a whole number of seconds ("延时秒：数值范围为1~2147483"), 文件地址 a
+    // readable file ("文件地址：无法打开文件：…"), 长度 a size a row takes ("长度：请填写每段大小！",
+    // "长度：每段大小不能超过…字节！"); a refusal names and focuses the field before anything is
+    // sent, the form as it was.
+    void CheckFileFields(bool start, bool group);
     void ComboBox3Change();
     void CheckBox4Click();
     // "确定/下发" and "续传", the operator's (the selected terminal taken) or the form's own (the
@@ -108,6 +120,8 @@ private:
     QGroupBox* gbMessages_;
     uint8_t lastId_ = 0;
     uint8_t lastOrder_ = 0;
+    QString pendingFile_;        // named while 长度 took no row
+    int groupDelayMs_ = 1000;    // the group way's delay its start checked
     TSegmentTransfer run_;  // the transfer the form drives; row 0 runs from the start
 };
 

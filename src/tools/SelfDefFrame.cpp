@@ -15,12 +15,14 @@
 #include <utility>
 
 #include "PubDef/Common/SysUtils.h"
+#include "PubDef/Share/PubShare.h"
 #include "console/RawFrame.h"
 #include "console/SendEngine.h"
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
@@ -73,6 +75,7 @@ TSelfDefForm::TSelfDefForm(QWidget* owner) : QDialog(owner), serial_(++g_windows
                    Ctl::Button("btnCancel", QStringLiteral("取消")),
                    Ctl::Label("lblState", {})});
     DataL = findChild<QLabel*>(QStringLiteral("DataL"));
+    DataL->setBuddy(Frame);  // a refusal of the text names it by the label
     Radio1 = findChild<QRadioButton*>(QStringLiteral("Radio1"));
     Radio2 = findChild<QRadioButton*>(QStringLiteral("Radio2"));
     Radio3 = findChild<QRadioButton*>(QStringLiteral("Radio3"));
@@ -121,7 +124,7 @@ void TSelfDefForm::SendStep() {
 
 void TSelfDefForm::SendOnce(TMainForm& window) {
     TRawFrameInput input;
-    for (const QString& line : Frame->toPlainText().split('\n')) input.Frame.push_back(line.toStdString());
+    input.Frame = FrameLines();
     input.Radio1 = Radio1->isChecked();
     input.Radio2 = Radio2->isChecked();
     input.Radio3 = Radio3->isChecked();
@@ -184,11 +187,20 @@ bool TSelfDefForm::TickBlocked() const {
     return window && window->SendEngine().WebCallBusy();
 }
 
+std::vector<std::string> TSelfDefForm::FrameLines() const {
+    std::vector<std::string> lines;
+    for (const QString& line : Frame->toPlainText().split('\n')) lines.push_back(line.toStdString());
+    return lines;
+}
+
 void TSelfDefForm::Button1Click() {
     if (Frame->toPlainText().trimmed().isEmpty()) {
         Prompt().Message(QStringLiteral("输入不能为空!"));
         return;
     }
+    // The typed text is judged as the operator starts, before anything goes or a period starts:
+    // every digit goes out, or the text is refused naming it by its label, the window as it was.
+    NamedField(FieldLabel(DataL->text().toStdString()), [this] { return TypedHex(RawFrameText(FrameLines())); });
     // Errors stop the sending without a message of the window's own; the console has put
     // its line into the downlink pane.
     try {

@@ -31,8 +31,10 @@ public:
     explicit TSelfDefForm(QWidget* owner = nullptr);
 
     void FormCreate();
-    // "确定": the count restarts; period 0 sends once, a positive period sends now and on
-    // every tick; any error stops the timer and hides "停止发送", a web-service call that failed
+    // "确定": a text that is no hex pairs (a pair that is no hex number, a last digit without its
+    // pair) is refused naming it by DataL, and nothing starts or changes; else the count
+    // restarts; period 0 sends once, a positive period sends now and on every tick; any error
+    // stops the timer and hides "停止发送", a web-service call that failed
     // (its time-out, an HTTP error, the service's exception answer) too. The frames go to the
     // terminals selected now, whatever is selected later; when one of them leaves the list the
     // sending stops. A period send that stops on its own says why in lblState and the notice.
@@ -83,6 +85,8 @@ private:
     // One frame through the console; one of a period send that did not go stops it (told once,
     // the failing send's words with it).
     void SendStep();
+    // The lines of the text as typed.
+    std::vector<std::string> FrameLines() const;
     void SendOnce(TMainForm& window);
     void StopSending();
     // Closed and nothing of it runs: freed; a period send that stopped on its own unseen is

@@ -100,6 +100,37 @@ TEST(PubShare, HexToBytes) {
     EXPECT_TRUE(HexToBytes("", 0).empty());
 }
 
+// Typed hex goes out whole or is refused saying why: no digit is dropped ("ABC" once went out as
+// ABH), and a field of a fixed width takes exactly its pairs.
+TEST(PubShare, TypedHexSendsEveryDigitOrRefusesTheText) {
+    struct Case {
+        const char* text;
+        size_t count;  // 0: any number of pairs
+        std::vector<uint8_t> bytes;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"", 0, {}, ""},
+        {"0aFF1c", 0, {0x0A, 0xFF, 0x1C}, ""},
+        {"ABC", 0, {}, "'ABC' 不是成对的十六进制数字"},
+        {"A", 0, {}, "'A' 不是成对的十六进制数字"},
+        {"AA1G", 0, {}, "'1G' 不是有效的整数值"},
+        {"12345678", 4, {0x12, 0x34, 0x56, 0x78}, ""},
+        {"123456789", 4, {}, "'123456789' 不是成对的十六进制数字"},
+        {"1234567890", 4, {}, "长度为5字节，应为4字节"},
+        {"123456", 4, {}, "长度为3字节，应为4字节"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            EXPECT_EQ(c.count ? TypedHex(c.text, c.count) : TypedHex(c.text), c.bytes);
+            EXPECT_EQ(c.refusal, "");
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.what(), c.refusal);
+        }
+    }
+}
+
 TEST(PubShare, ConversionErrors) {
     auto expectError = [](auto fn, const std::string& message) {
         try {

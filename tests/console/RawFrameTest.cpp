@@ -58,13 +58,21 @@ protected:
 };
 }  // namespace
 
-TEST(RawFrameBytes, TextCleaningOddDigitAndUserDataWrapping) {
+TEST(RawFrameBytes, TextCleaningOddDigitRefusedAndUserDataWrapping) {
     EXPECT_EQ(RawFrameText({"  68 32-00 ", "*32 00 6 "}),
               "6832003200"
               "6");
     TRawFrameInput whole;
+    whole.Frame = {"68 32 00 32 00"};
+    EXPECT_EQ(Hex(RawFrameBytes(whole)), "68 32 00 32 00");
+    // A last digit without its pair is refused, never dropped.
     whole.Frame = {"68 32 00 32 00 6"};
-    EXPECT_EQ(Hex(RawFrameBytes(whole)), "68 32 00 32 00");  // the odd last digit is dropped
+    try {
+        RawFrameBytes(whole);
+        ADD_FAILURE() << "the odd digit went out";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'68320032006' 不是成对的十六进制数字");
+    }
 
     // User data of n bytes: n + 8 bytes, L = n x 4 + 2 twice, the checksum of the n bytes.
     TRawFrameInput part;

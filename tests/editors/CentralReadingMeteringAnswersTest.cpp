@@ -2,6 +2,8 @@
 // clock fields, and the answers that fill the open editor.
 #include "editors/CentralReadingMeteringFixture.h"
 
+#include <QTest>
+
 using namespace central_reading_metering_test;
 
 // The queries of the editors whose Pn is a field: checked where the field is, sent with its Pn.
@@ -42,52 +44,93 @@ TEST_F(CentralReadingMetering, QueriesAskForTheFieldsPn) {
     }
 }
 
-TEST_F(CentralReadingMetering, LeavingAClockFieldOutOfRangeSaysSoAndKeepsTheFocus) {
-    auto leave = [](QLineEdit* e) {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(e, &out);
-    };
+// The start day follows the frequency: daily disabled and 0, weekly and monthly with their hints.
+TEST_F(CentralReadingMetering, TheStartDayFollowsTheFrequency) {
     WhileOpen("AFN4FN241", "TA4F241SetForm", [&](QDialog& d) {
-        auto* form = static_cast<TA4F241SetForm*>(&d);
         QLineEdit* begin = Named<QLineEdit>(d, "EdtBegin");
         EXPECT_FALSE(begin->isEnabled());
         SetControl(d, "CbFrequency", "1-每周对时一次");
         EXPECT_TRUE(begin->isEnabled());
         EXPECT_EQ(begin->text(), "1");
         EXPECT_EQ(Named<QLabel>(d, "LbBegin")->text(), "请输入1~7之间的数字");
-        struct Leave {
-            const char* field;
-            const char* text;
-            bool ok;
-        };
-        for (const Leave& l : {Leave{"EdtBegHour", "24", false}, Leave{"EdtBegHour", "23", true},
-                               Leave{"EdtBegMinute", "60", false}, Leave{"EdtIntervalMinute", "0", false},
-                               Leave{"EdtIntervalMinute", "255", true}, Leave{"EdtBegin", "8", false},
-                               Leave{"EdtBegin", "7", true}}) {
-            prompt.calls.clear();
-            QLineEdit* e = Named<QLineEdit>(d, l.field);
-            e->setText(l.text);
-            leave(e);
-            EXPECT_EQ(prompt.calls.empty(), l.ok) << l.field << " " << l.text;
-            if (!l.ok) {
-                EXPECT_EQ(prompt.onlyText(), "超出范围");
-            }
-        }
         SetControl(d, "CbFrequency", "2-每月对时一次");
-        begin->setText("31");
-        EXPECT_TRUE(form->LeaveField(*begin));
+        EXPECT_EQ(Named<QLabel>(d, "LbBegin")->text(), "请输入1~31之间的数字");
         SetControl(d, "CbFrequency", "0-每日对时一次");
         EXPECT_FALSE(begin->isEnabled());
         EXPECT_EQ(begin->text(), "0");
         EXPECT_EQ(Named<QLabel>(d, "LbBegin")->text(), "");
     });
-    WhileOpen("AFN4FN242", "TA4F242SetForm", [&](QDialog& d) {
+}
+
+// F241 and F242 check their fields on OK, not as the operator leaves one: a field typed and left
+// out of range says nothing and the focus goes where the operator puts it (a box came and the
+// focus was forced back); OK refuses the field by its label, focused, the form open with the text
+// kept, and sends its digits as BCD once put right.
+TEST_F(CentralReadingMetering, ClockFieldsAreCheckedOnOkNotOnLeaving) {
+    struct Case {
+        const char* item;
+        const char* form;
+        const char* commit;
+        const char* frequency;  // nullptr: as the form opens (daily)
+        const char* edit;
+        const char* typed;
+        std::string refusal;
+        const char* corrected;
+        TSent sent;
+    };
+    const Case cases[] = {
+        {"AFN4FN241", "TA4F241SetForm", "BtnSet", nullptr, "EdtBegHour", "24", "对时开始小时：数值范围为0~23", "23",
+         {4, 241, 0, "00 00 23 05 03"}},
+        {"AFN4FN241", "TA4F241SetForm", "BtnSet", nullptr, "EdtBegHour", "1A", "对时开始小时：'1A' 不是有效的整数值", "12",
+         {4, 241, 0, "00 00 12 05 03"}},
+        {"AFN4FN241", "TA4F241SetForm", "BtnSet", nullptr, "EdtBegMinute", "60", "对时开始分钟：数值范围为0~59", "59",
+         {4, 241, 0, "00 00 04 59 03"}},
+        {"AFN4FN241", "TA4F241SetForm", "BtnSet", nullptr, "EdtIntervalMinute", "0", "报警误差间隔分钟：数值范围为1~99",
+         "99", {4, 241, 0, "00 00 04 05 99"}},
+        // A third digit has no room in the BCD byte (255 went out as 55H).
+        {"AFN4FN241", "TA4F241SetForm", "BtnSet", nullptr, "EdtIntervalMinute", "255", "报警误差间隔分钟：数值范围为1~99",
+         "10", {4, 241, 0, "00 00 04 05 10"}},
+        {"AFN4FN241", "TA4F241SetForm", "BtnSet", "1-每周对时一次", "EdtBegin", "8", "对时开始时间：数值范围为1~7", "7",
+         {4, 241, 0, "01 07 04 05 03"}},
+        {"AFN4FN241", "TA4F241SetForm", "BtnSet", "2-每月对时一次", "EdtBegin", "32", "对时开始时间：数值范围为1~31", "31",
+         {4, 241, 0, "02 31 04 05 03"}},
+        {"AFN4FN242", "TA4F242SetForm", "CommitButton", nullptr, "EdtDelayMinute", "61", "抄表延时分钟数：数值范围为1~60",
+         "60", {4, 242, 0, "60"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
         prompt.calls.clear();
-        QLineEdit* e = Named<QLineEdit>(d, "EdtDelayMinute");
-        e->setText("61");
-        leave(e);
-        EXPECT_EQ(prompt.onlyText(), "超过范围");
-    });
+        sent.clear();
+        bool quietOnLeaving = false, open = false, focused = false;
+        QString typed, kept;
+        DialogScript script;
+        script.Then(c.form, [&](QDialog& d) {
+            if (c.frequency) SetControl(d, "CbFrequency", QString::fromUtf8(c.frequency));
+            QLineEdit* edit = Named<QLineEdit>(d, c.edit);
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(edit, &out);
+            quietOnLeaving = prompt.calls.empty();
+            typed = edit->text();
+            Press(d, c.commit);
+            open = d.isVisible();
+            kept = edit->text();
+            focused = d.focusWidget() == edit;
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.corrected));
+            Press(d, c.commit);
+        });
+        Run(c.item);
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(quietOnLeaving);
+        EXPECT_EQ(typed, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(open);
+        EXPECT_EQ(kept, typed);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        EXPECT_EQ(sent, std::vector<TSent>{c.sent});
+    }
 }
 
 // Answers fill the open editor.

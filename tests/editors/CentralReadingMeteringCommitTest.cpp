@@ -2,6 +2,8 @@
 // commits send byte for byte, and the checks that keep a commit from sending.
 #include "editors/CentralReadingMeteringFixture.h"
 
+#include <QTest>
+
 using namespace central_reading_metering_test;
 
 
@@ -246,4 +248,56 @@ TEST_F(CentralReadingMetering, OutagePointsFollowFromAndTo) {
         SetControl(d, "edtEnd", "65535");
         EXPECT_EQ(points->text(), "65535");
     });
+}
+
+// No box comes while the operator types a range end, and an end the list cannot take leaves the
+// list as it was. OK then refuses that end by its label, focused, the form open with the text
+// kept, instead of sending the last list that passed while "从" or "到" shows another range; the
+// end put right fills the list, and OK sends the points it shows.
+TEST_F(CentralReadingMetering, OutageRangeEndsAreCheckedOnOkNotWhileTyping) {
+    struct Case {
+        const char* edit;
+        const char* typed;
+        std::string refusal;
+        const char* corrected;
+        std::string points;  // as sent: the count, then each point
+    };
+    const Case cases[] = {
+        {"edtEnd", "70000", "到：数值范围为0~65535", "5", "03 00 03 00 04 00 05 00"},
+        {"edtStart", "x", "从：'x' 不是有效的整数值", "4", "02 00 04 00 05 00"},
+        {"edtStart", "-3", "从：数值范围为0~65535", "5", "01 00 05 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompt.calls.clear();
+        sent.clear();
+        bool quietWhileTyping = false, open = false, focused = false;
+        QString typed, kept;
+        DialogScript script;
+        script.Then("TA4F97CORSetForm", [&](QDialog& d) {
+            SetControl(d, "edtStart", "3");
+            SetControl(d, "edtEnd", "5");
+            QLineEdit* edit = Named<QLineEdit>(d, c.edit);
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+            quietWhileTyping = prompt.calls.empty();
+            typed = edit->text();
+            Press(d, "CommitButton");
+            open = d.isVisible();
+            kept = edit->text();
+            focused = d.focusWidget() == edit;
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.corrected));
+            Press(d, "CommitButton");
+        });
+        Run("AFN4FN97COR");
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(quietWhileTyping);
+        EXPECT_EQ(typed, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(open);
+        EXPECT_EQ(kept, typed);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        EXPECT_EQ(sent, (std::vector<TSent>{{4, 97, 0, "00 01 01 " + c.points}}));
+    }
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -277,9 +278,30 @@ TEST_F(ControlForms, MeterSwitchPasswordComesFromTheSetting) {
     });
     Run("AFN5FN040");
     EXPECT_EQ(sent, (std::vector<TSent>{{0x05, 40, 0, "01 00 00 00 11 22 33"}}));
-    // Too few digits: the conversion error, nothing sent.
-    sent.clear();
-    script.Then("TA5F40Form", {{"PW", "123"}}, "CommitButton");
-    Run("AFN5FN040");
-    EXPECT_TRUE(sent.empty());
+    // Other than four pairs is refused naming the field, the form open with the text: a last
+    // digit without its pair went out as a byte of its own ("1234567" as 12 34 56 07).
+    for (const auto& [typed, refusal] : {std::pair{"1234567", "密码：'1234567' 不是成对的十六进制数字"},
+                                         std::pair{"123", "密码：'123' 不是成对的十六进制数字"},
+                                         std::pair{"123456", "密码：长度为3字节，应为4字节"}}) {
+        SCOPED_TRACE(typed);
+        sent.clear();
+        prompt.calls.clear();
+        bool open = false;
+        QString kept;
+        script.Then("TA5F40Form", [&, typed = typed](QDialog& d) {
+            auto* pw = d.findChild<QLineEdit*>("PW");
+            pw->clear();
+            QTest::keyClicks(pw, QString::fromLatin1(typed));
+            Press(d, "CommitButton");
+            open = d.isVisible();
+            kept = pw->text();
+            SetControl(d, "PW", "12345678");
+            Press(d, "CommitButton");
+        });
+        Run("AFN5FN040");
+        EXPECT_TRUE(open);
+        EXPECT_EQ(kept, QString::fromLatin1(typed));
+        EXPECT_EQ(prompt.onlyText(), refusal);
+        EXPECT_EQ(sent, (std::vector<TSent>{{0x05, 40, 0, "01 00 00 12 34 56 78"}}));
+    }
 }

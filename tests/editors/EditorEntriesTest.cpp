@@ -141,6 +141,8 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
         f21.push_back(4);
         samples[{0x04, 21}] = f21;
         samples[{0x04, 24}] = {5};
+        samples[{0x04, 241}] = {0x01, 0x07, 0x04, 0x05, 0x10};  // an alarm interval of 1~99
+        samples[{0x04, 242}] = {0x05};                          // a reading delay of 1~60
         // One device of the concentrator table (its answers append rows).
         std::vector<uint8_t> f10 = {0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x62, 0x1E};
         f10.resize(2 + 27, 0);

@@ -3,6 +3,8 @@
 // fake security library.
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <functional>
 
 #include "console/Config.h"
@@ -62,7 +64,8 @@ TEST_F(ForwardForms, TransparentForwardingBuildsEachFrameFromTheFormAndRefusesBa
     const TCase cases[] = {
         {"initial settings, two lines", {{"Memo1", "68\n AA "}}, {{0x10, 1, 0, "02 6B 7F C8 02 00 68 AA"}}, {}},
         {"1s with 10, empty memo", {{"cbRecTimeUnit", "1s"}, {"BWEdit", "10"}}, {{0x10, 1, 0, "02 6B 8A C8 00 00"}}, {}},
-        {"odd last character", {{"Memo1", "12 345"}}, {{0x10, 1, 0, "02 6B 7F C8 02 00 12 34"}}, {}},
+        // A last character without its pair went out dropped ("12 345" as 12 34).
+        {"odd last character", {{"Memo1", "12 345"}}, {}, {"转发内容：'12345' 不是成对的十六进制数字"}},
         {"control word",
          {{"PortEdit", "31"},
           {"BandBox", "9600"},
@@ -87,6 +90,29 @@ TEST_F(ForwardForms, TransparentForwardingBuildsEachFrameFromTheFormAndRefusesBa
         EXPECT_EQ(Texts(), c.prompts);
         EXPECT_TRUE(TSendForm.isNull());
     }
+}
+
+// The content refused for a digit without its pair keeps the form open with the text as typed;
+// the digit's pair typed, the next press sends every byte the memo shows.
+TEST_F(ForwardForms, TransparentForwardingRefusesADigitWithoutItsPairAndSendsItOnceCorrected) {
+    bool open = false;
+    QString kept;
+    Run("AFN10F001", "TTSendForm", [&](QDialog& d) {
+        auto* memo = d.findChild<QPlainTextEdit*>("Memo1");
+        QTest::keyClicks(memo, QStringLiteral("68 AA"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("1"));
+        Press(d, "CommitButton");
+        open = d.isVisible();
+        kept = memo->toPlainText();
+        QTest::keyClicks(memo, QStringLiteral("6"));
+        Press(d, "CommitButton");
+        Press(d, "CloseButton");
+    });
+    EXPECT_TRUE(open);
+    EXPECT_EQ(kept, QStringLiteral("68 AA\n1"));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"转发内容：'68AA1' 不是成对的十六进制数字"});
+    EXPECT_EQ(sent, (std::vector<TSent>{{0x10, 1, 0, "02 6B 7F C8 03 00 68 AA 16"}}));
 }
 
 TEST_F(ForwardForms, TransparentForwardingStaysOpenAndSendsOnEveryPressUpTo1024Bytes) {
@@ -288,6 +314,8 @@ TEST_F(ForwardForms, BatchTaskLibraryFailuresAndShortOutputsEndWithTheirLineAndT
         {"GetCipherMeterKey", 0, kKey.substr(2) + "0G", "----------GetCipherMeterKey error0"},
         {"GenerateTimeTask", 7, "0A0B", "----------GenerateTimeTask error7"},
         {"GenerateTimeTask", 0, "", "----------GenerateTimeTask error0"},
+        // A digit without its pair is no output: it went into the task dropped.
+        {"GenerateTimeTask", 0, "0A0B0", "----------GenerateTimeTask error0"},
         {"MACVerify", 5, "01020304", "----------MACVerify error5"},
         {"MACVerify", 0, "0102", "----------MACVerify error0"},
     };

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 #include <string>
 #include <vector>
@@ -127,8 +128,6 @@ TEST_F(PortUplinkEditors, ChecksRefuseWithTheirMessagesAndSendNothing) {
         {"AFN4FN008", "TAF_8SetFrm", {{"RcInt", "65536"}}, "CommitButton", "数值范围为0~65535"},
         {"AFN4FN090COR", "TA4F90CORSetForm", {{"xzqhEdit", "256"}}, "CommitButton", "数值范围为0~255"},
         {"AFN4FN069", "TTA4F69SetForm", {{"RetialNumberEdit", "256"}}, "CommitButton", "数值范围为0~255"},
-        // Typing anything else than 0 or 1 into F71 resets it.
-        {"AFN4FN071", "TA4F71SetForm", {{"NeedSendMessageEdit", "2"}}, "", "数据不合法！"},
     };
     for (const Case& c : cases) {
         prompt.calls.clear();
@@ -136,17 +135,76 @@ TEST_F(PortUplinkEditors, ChecksRefuseWithTheirMessagesAndSendNothing) {
         DialogScript script;
         script.Then(c.form, [&](QDialog& d) {
             for (const auto& [name, value] : c.fills) SetControl(d, name, value);
-            if (*c.commit) Press(d, c.commit);
-            if (std::string(c.item) == "AFN4FN071") {
-                EXPECT_EQ(Named<QLineEdit>(d, "NeedSendMessageEdit")->text(), "0");
-                EXPECT_TRUE(Named<QRadioButton>(d, "RadioUnNeed")->isChecked());
-            }
+            Press(d, c.commit);
             if (d.isVisible()) d.reject();
         });
         Run(c.item);
         EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join("; ").toStdString();
         EXPECT_EQ(prompt.onlyText(), c.message) << c.item;
         EXPECT_TRUE(sent.empty()) << c.item;
+    }
+}
+
+// The switch editors check what the edit shows on OK, not while the operator types: every key
+// lands (a box came on the first key that was not 0 or 1, and the edit was reset under the
+// operator's hands), "0" or "1" typed ticks its button, OK refuses any other text naming the
+// edit, focused, with the form open and the text kept, and sends the digit once put right.
+TEST_F(PortUplinkEditors, SwitchEditorsCheckTheirEditOnOkNotWhileTyping) {
+    struct Case {
+        const char* item;
+        const char* form;
+        const char* edit;
+        const char* typed;
+        std::string refusal;
+        const char* corrected;
+        const char* button;  // the radio button the corrected digit ticks
+        TSent sent;
+    };
+    const Case cases[] = {
+        {"AFN4FN071", "TA4F71SetForm", "NeedSendMessageEdit", "2", "是否需要短信主动上送：数值范围为0~1", "0",
+         "RadioUnNeed", {4, 71, 0, "00"}},
+        {"AFN4FN077", "TA4F77SetForm", "NeedQZCheckEdit", "1x", "是否需要Dorvan密码校验：'1x' 不是有效的整数值", "0",
+         "RadioUnNeed", {4, 77, 0, "00"}},
+        {"AFN4FN078", "TA4F78SetForm", "NeedFlashEdit", "10", "是否需要Flash文件：数值范围为0~1", "0", "RadioUnNeed",
+         {4, 78, 0, "00"}},
+        {"AFN4FN079", "TA4F79SetForm", "NeedSetEdit", "", "调试模式/非调试模式设置：'' 不是有效的整数值", "0",
+         "RadioUnNeed", {4, 79, 0, "00"}},
+        {"AFN4FN064G", "TA4F64GSetForm", "TUEdit", "7", "TCP/UDP：数值范围为0~1", "0", "TCPRadio", {4, 64, 0, "00"}},
+        {"AFN4FN070", "TA4F70SetForm", "SMSModalEdit", "-1", "SMS模式：数值范围为0~1", "1", "RadioText",
+         {4, 70, 0, "01"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        prompt.calls.clear();
+        sent.clear();
+        bool quietWhileTyping = false, open = false, focused = false, ticked = false;
+        QString typed, kept;
+        DialogScript script;
+        script.Then(c.form, [&](QDialog& d) {
+            auto* edit = Named<QLineEdit>(d, c.edit);
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+            quietWhileTyping = prompt.calls.empty();
+            typed = edit->text();
+            Press(d, "CommitButton");
+            open = d.isVisible();
+            kept = edit->text();
+            focused = d.focusWidget() == edit;
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromUtf8(c.corrected));
+            ticked = Named<QRadioButton>(d, c.button)->isChecked();
+            Press(d, "CommitButton");
+        });
+        Run(c.item);
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(quietWhileTyping);
+        EXPECT_EQ(typed, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(open);
+        EXPECT_EQ(kept, typed);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        EXPECT_TRUE(ticked);
+        EXPECT_EQ(sent, std::vector<TSent>{c.sent});
     }
 }
 

@@ -339,6 +339,11 @@ TEST_F(TariffPointForms, F220EditsAStateThroughItsDetailsAndSavesItBack) {
 
     main->topLevelItem(2)->setText(2, "0000zz00");
     EXPECT_THROW(form.EditMainRow(2), ConversionError);
+    // A state with a digit more or less is no state: a ninth digit went out dropped.
+    for (const char* typed : {"000000531", "0000005", "0000000053"}) {
+        main->topLevelItem(2)->setText(2, QString::fromLatin1(typed));
+        EXPECT_THROW(BuildA4F220(ReadControls(form), *unit), ConversionError) << typed;
+    }
 }
 
 TEST_F(TariffPointForms, F221StartsWithEveryFlagSetAndShowsTheAnsweredFlags) {

@@ -124,9 +124,9 @@ const std::vector<TCase>& Cases() {
         // once the dialog had closed, and what was typed was gone).
         {"AFN4FN033", "TA4F33SetForm", "btnSet", Into("medtTime"), "23:59", {0x04, 33, 0, "01 01 00 00 00 00 00 00 59 23 01 00 00 01 00"}, "24:00",
          "抄表日-时间：'24:00' 不是有效的时间", "btnAdd", "TFA4F33SetItemFrom", "btnOK", [](QDialog&) {}},
-        // F241: the alarm interval, its typed digits read as hexadecimal.
+        // F241: the alarm interval, its typed digits sent as BCD: two of them.
         {"AFN4FN241", "TA4F241SetForm", "BtnSet", Into("EdtIntervalMinute"),
-         "FF", {0x04, 241, 0, "00 00 04 05 FF"}, "100", "报警误差间隔分钟：数值范围为00~FF"},
+         "99", {0x04, 241, 0, "00 00 04 05 99"}, "100", "报警误差间隔分钟：数值范围为1~99"},
         // F62: the redial interval, a word.
         {"AFN4FN062V", "TVLanWorkForm", "CommitButton", Into("EdtStep"),
          "65535", {0x04, 62, 0, "01 FF FF 00 00"}, "65536", "永久在线模式重拨间隔：数值范围为0~65535"},

@@ -1345,9 +1345,11 @@ TEST_F(FailedSendTest, ACycleOrASchemeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
         {"文件传输",
          [&] {
              // The group way's start, its answer awaited.
-             script.Then("TAFF1SetForm", [](QDialog& d) {
+             const std::string file = WriteFile("g.bin", Counting(40));
+             script.Then("TAFF1SetForm", [file](QDialog& d) {
                  SetControl(d, "ComboBox3", 2);
                  SetControl(d, "CheckBox4", false);
+                 SetControl(d, "edtfileName", QString::fromStdString(file));
                  Press(d, "btnOK");
                  EXPECT_FALSE(AFF1SetForm->Timer2->isActive());
                  d.reject();

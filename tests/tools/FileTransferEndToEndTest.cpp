@@ -11,7 +11,10 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <map>
@@ -406,8 +409,6 @@ TEST_F(FileTransferEndToEnd, TransferInMessagesAfterTheDownloadWindowClosed) {
         SetControl(d, "edtSegSize", 3);
         SetControl(d, "edtfileName", QString::fromStdString(file));
         Select(d, 0);
-        SetControl(d, "edtSegSize", 20000);
-        EXPECT_EQ(AFF1SetForm->Rows().Text(0, SendFile::SegSize), "3");
         Press(d, "btnOK");
         TerminalSim::WaitFor([&] { return AFF1SetForm->Rows().State(0) == TRowState::Done && AFF1SetForm->RunningRow() == -1; });
         d.reject();
@@ -422,8 +423,104 @@ TEST_F(FileTransferEndToEnd, TransferInMessagesAfterTheDownloadWindowClosed) {
     EXPECT_EQ(s[2].Header, "01 01 00 03 00 02 00 00 00 01 00");
     EXPECT_EQ(Hex(s[2].Data), "07");
     EXPECT_TRUE(window->cbLogDown->isChecked() && window->cbLogUp->isChecked());
-    // 长度 changed before any row was there, then beyond one frame.
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"请先选择要下传的文件,再修改每段大小！", "每段大小不能超过16338字节！"}));
+    // 长度 changed before any row was there says nothing.
+    EXPECT_TRUE(Boxes().empty());
+}
+
+// 文件地址 and 长度 are checked as the operator starts the transfer, not while they are typed:
+// every key lands without a box (a box came on each key of a file name typed while 长度 was 0,
+// and on each key of 长度 with no row chosen or past a frame), a size or a name the rows could
+// not take is refused naming its field, focused, with the form as it was and nothing sent, and
+// once put right the start sends the file in the segments the row shows.
+TEST_F(FileTransferEndToEnd, TransferFieldsAreCheckedAtTheStartNotWhileTyping) {
+    const QString file = QString::fromStdString(Write("k.bin", Counting(5)));
+    const auto typeInto = [](QWidget* field, const QString& text) {
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(QDialog&)> type;  // as the operator types, before the start
+        const char* field;                   // the one refused
+        std::string refusal;
+        std::function<void(QDialog&)> correct;
+    };
+    const Case cases[] = {
+        {"长度 past a frame, the row chosen",
+         [&](QDialog& d) {
+             typeInto(d.findChild<QWidget*>("edtfileName"), file);
+             Select(d, 0);
+             typeInto(d.findChild<QWidget*>("edtSegSize"), "20000");
+         },
+         "edtSegSize", "长度：每段大小不能超过16338字节！",
+         [&](QDialog& d) { typeInto(d.findChild<QWidget*>("edtSegSize"), "2"); }},
+        {"文件地址 typed while 长度 was 0",
+         [&](QDialog& d) {
+             typeInto(d.findChild<QWidget*>("edtSegSize"), "0");
+             typeInto(d.findChild<QWidget*>("edtfileName"), file);
+         },
+         "edtSegSize", "长度：请填写每段大小！",
+         [&](QDialog& d) {
+             // The file named waits for a size: its row comes with it.
+             typeInto(d.findChild<QWidget*>("edtSegSize"), "2");
+             Select(d, 0);
+         }},
+        {"文件地址 that names no file",
+         [&](QDialog& d) {
+             typeInto(d.findChild<QWidget*>("edtSegSize"), "2");
+             typeInto(d.findChild<QWidget*>("edtfileName"), file);
+             Select(d, 0);
+             QTest::keyClicks(d.findChild<QWidget*>("edtfileName"), "x");
+         },
+         "edtfileName", "文件地址：无法打开文件：" + file.toStdString() + "x",
+         [&](QDialog& d) { QTest::keyClick(d.findChild<QWidget*>("edtfileName"), Qt::Key_Backspace); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.calls.clear();
+        sim.File.Segments.clear();
+        const size_t before = sim.ReceivedOf(0x0F, 1).size();
+        std::vector<std::string> whileTyping;
+        bool open = false, kept = false, focused = false;
+        size_t sentAtRefusal = 0;
+        script.Then("TAFF1SetForm", [&](QDialog& d) {
+            SetControl(d, "ComboBox3", 0);
+            c.type(d);
+            whileTyping = Boxes();
+            const auto shown = [&d] {
+                return d.findChild<QLineEdit*>("edtfileName")->text() + "|" + d.findChild<QSpinBox*>("edtSegSize")->text();
+            };
+            const QString typed = shown();
+            Press(d, "btnOK");
+            QCoreApplication::processEvents();
+            sentAtRefusal = sim.ReceivedOf(0x0F, 1).size() - before;
+            open = d.isVisible();
+            kept = shown() == typed;
+            const QWidget* field = d.findChild<QWidget*>(c.field);
+            focused = d.focusWidget() && (d.focusWidget() == field || d.focusWidget()->parentWidget() == field);
+            c.correct(d);
+            Press(d, "btnOK");
+            // Until the last segment's answer is in: a late one would be the next case's.
+            TerminalSim::WaitFor([&] { return AFF1SetForm->Rows().State(0) == TRowState::Done && AFF1SetForm->RunningRow() == -1; });
+            d.reject();
+        });
+        Trigger("AFNFFN001");
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(whileTyping.empty()) << (whileTyping.empty() ? "" : whileTyping[0]);
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(kept);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(sentAtRefusal, 0u);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{c.refusal});
+        // Put right, the start sends the file in segments of 2, "倒序" reversing each.
+        std::vector<Segment> s = Segments();
+        s.erase(s.begin(), s.begin() + static_cast<long>(std::min(before, s.size())));
+        ASSERT_EQ(s.size(), 3u);
+        EXPECT_EQ(s[0].Header, "01 00 00 03 00 00 00 00 00 02 00");
+        EXPECT_EQ(Hex(s[0].Data), "02 01");
+        EXPECT_EQ(Hex(s[2].Data), "05");
+    }
 }
 
 TEST_F(FileTransferEndToEnd, GroupUpgradeSendsOneSegmentPerDelay) {

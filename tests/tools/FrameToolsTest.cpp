@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "PubDef/Common/SysUtils.h"
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "editors/EditorBase.h"
@@ -525,6 +526,67 @@ TEST_F(FrameToolsTest, SelfDefinedFrameModes) {
     Press(self, "btnCancel");
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
     EXPECT_TRUE(window->findChildren<TSelfDefForm*>().isEmpty());
+}
+
+// The typed text is judged as the operator starts the send: a last digit without its pair (it
+// went out dropped) or a pair that is no hex number is refused naming the text by its label,
+// before anything goes and before a period starts, the window as it was; the text put right,
+// "确定" sends the frame it shows.
+TEST_F(FrameToolsTest, SelfDefinedFrameRefusesATextThatIsNoHexPairsAtTheStart) {
+    struct Case {
+        const char* what;
+        const char* radio;  // nullptr: as the window opens
+        std::string typed;
+        std::string refusal;
+        const char* completion;  // typed at the end to put it right
+    };
+    const std::string whole(kWholeFrame), user(kUserData);
+    const Case cases[] = {
+        {"whole frame, a digit short", nullptr, whole.substr(0, whole.size() - 1),
+         "数据域：'" + RemoveChars(whole, " ").substr(0, 39) + "' 不是成对的十六进制数字", "6"},
+        {"user data, a digit short", "Radio2", user.substr(0, user.size() - 1),
+         "部分自定义报文：'" + RemoveChars(user, " ").substr(0, 23) + "' 不是成对的十六进制数字", "0"},
+        {"a pair that is no hex number", "Radio2", user + " 1G", "部分自定义报文：'1G' 不是有效的整数值", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSelfDefForm& self = Open<TSelfDefForm>("N4");
+        prompt.calls.clear();
+        if (c.radio) SetControl(self, c.radio, true);
+        SetControl(self, "edttime", QStringLiteral("500"));
+        SetControl(self, "edtSendCount", QStringLiteral("3"));
+        QTest::keyClicks(self.Frame, QString::fromStdString(c.typed));
+        const size_t before = sim.Received.size();
+        const auto invalidLines = [&] {
+            const std::string pane = window->RichEdit1->Text();
+            size_t n = 0;
+            for (size_t at = pane.find("自定义报文不合法"); at != std::string::npos; at = pane.find("自定义报文不合法", at + 1)) ++n;
+            return n;
+        };
+        const size_t invalidBefore = invalidLines();
+        Press(self, "Button1");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        EXPECT_TRUE(self.isVisible());
+        EXPECT_EQ(self.Frame->toPlainText().toStdString(), c.typed);
+        EXPECT_FALSE(self.tmr1->isActive());
+        EXPECT_FALSE(self.btnStop->isVisible());
+        EXPECT_EQ(self.SendNumber(), 0);
+        EXPECT_EQ(invalidLines(), invalidBefore);  // nothing was tried
+        EXPECT_EQ(sim.Received.size(), before);
+        if (c.completion) {
+            // Put right and sent once.
+            self.Frame->moveCursor(QTextCursor::End);
+            QTest::keyClicks(self.Frame, QString::fromLatin1(c.completion));
+            SetControl(self, "edttime", QStringLiteral("0"));
+            Press(self, "Button1");
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Received.size() == before + 1; }));
+            EXPECT_EQ(Hex(sim.Received.back().Raw), kWholeFrame);
+        }
+        const QPointer<TSelfDefForm> closed = &self;
+        Press(self, "btnCancel");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+    }
 }
 
 // A period send goes on while its window is closed, which is kept meanwhile (the menu shows it

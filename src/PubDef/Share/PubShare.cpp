@@ -143,6 +143,18 @@ std::vector<uint8_t> HexToBytes(std::string_view text, size_t count) {
     return bytes;
 }
 
+std::vector<uint8_t> TypedHex(std::string_view text) {
+    if (text.size() % 2 != 0) throw ConversionError("'" + std::string(text) + "' 不是成对的十六进制数字");
+    return HexToBytes(text, text.size() / 2);
+}
+
+std::vector<uint8_t> TypedHex(std::string_view text, size_t count) {
+    std::vector<uint8_t> bytes = TypedHex(text);
+    if (bytes.size() != count)
+        throw ConversionError("长度为" + std::to_string(bytes.size()) + "字节，应为" + std::to_string(count) + "字节");
+    return bytes;
+}
+
 std::string HexToBinStr(std::string_view s) {
     std::string out;
     out.reserve(s.size() * 4);

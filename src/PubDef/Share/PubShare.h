@@ -35,6 +35,16 @@ std::string PadLeftZero(std::string_view s, int n);
 void HexToBytes(std::string_view text, uint8_t* buf, size_t count);
 std::vector<uint8_t> HexToBytes(std::string_view text, size_t count);
 
+// Typed hexadecimal text as the bytes it goes out as, two digits a byte, the first pair first
+// ("ABCD" is ABH CDH, "" no byte): every digit goes out, or the text is refused with a
+// ConversionError saying why, for the caller to name the field (NamedField): a last digit
+// without its pair ("'ABC' 不是成对的十六进制数字"), a pair that is no hex number ("'1G' 不是有效的整数值").
+// Every reader of typed hex pairs that go into a frame reads them so.
+std::vector<uint8_t> TypedHex(std::string_view text);
+// The same for a field of exactly count bytes: another number of pairs is refused too
+// ("长度为3字节，应为4字节").
+std::vector<uint8_t> TypedHex(std::string_view text, size_t count);
+
 // Every hex character becomes four base-2 digits ("A5" gives "10100101").
 // A non-hex character raises ConversionError.
 std::string HexToBinStr(std::string_view s);
