@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTimeEdit>
 #include <array>
 #include <vector>
 
 #include "editors/QueryInput.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/TypedOnOk.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -125,30 +125,19 @@ TEST(InputPnForm, RangeEndsAreCheckedOnOkNotWhileTyping) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         RecordingPrompt prompt;
-        bool quietWhileTyping = false, open = false;
-        QString typed, kept;
+        TTypedOnOk typed;
         DialogScript script;
         script.Then("TInputPnForm", [&](QDialog& d) {
             auto& f = static_cast<TInputPnForm&>(d);
             SetControl(d, "edtEnd", "4");
-            QLineEdit* edit = Child<QLineEdit>(d, c.edit);
-            edit->clear();
-            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
-            quietWhileTyping = prompt.calls.empty();
-            typed = edit->text();
-            Press(d, "BtnOK");
-            open = d.isVisible();
-            kept = edit->text();
+            typed = TypeAndPress(d, *Child<QLineEdit>(d, c.edit), QString::fromUtf8(c.typed), "BtnOK", prompt);
             EXPECT_TRUE(f.PnList.empty());
             SetControl(d, c.edit, QString::fromUtf8(c.corrected));
             Press(d, "BtnOK");
         });
         TInputPnForm form(nullptr, 2);
         EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
-        EXPECT_TRUE(quietWhileTyping);
-        EXPECT_EQ(typed, QString::fromUtf8(c.typed));
-        EXPECT_TRUE(open);
-        EXPECT_EQ(kept, typed);
+        ExpectRefusedAndKept(typed, QString::fromUtf8(c.typed));
         EXPECT_EQ(prompt.onlyText(), c.refusal);
         EXPECT_EQ(form.PnList, c.sent);
     }

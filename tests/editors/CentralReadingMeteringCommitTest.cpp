@@ -1,8 +1,7 @@
 // The centralised-reading, home-terminal and metering editors, offscreen: the frames their
 // commits send byte for byte, and the checks that keep a commit from sending.
 #include "editors/CentralReadingMeteringFixture.h"
-
-#include <QTest>
+#include "fakes/TypedOnOk.h"
 
 using namespace central_reading_metering_test;
 
@@ -271,32 +270,19 @@ TEST_F(CentralReadingMetering, OutageRangeEndsAreCheckedOnOkNotWhileTyping) {
         SCOPED_TRACE(c.typed);
         prompt.calls.clear();
         sent.clear();
-        bool quietWhileTyping = false, open = false, focused = false;
-        QString typed, kept;
+        TTypedOnOk typed;
         DialogScript script;
         script.Then("TA4F97CORSetForm", [&](QDialog& d) {
             SetControl(d, "edtStart", "3");
             SetControl(d, "edtEnd", "5");
             QLineEdit* edit = Named<QLineEdit>(d, c.edit);
-            edit->clear();
-            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
-            quietWhileTyping = prompt.calls.empty();
-            typed = edit->text();
-            Press(d, "CommitButton");
-            open = d.isVisible();
-            kept = edit->text();
-            focused = d.focusWidget() == edit;
-            edit->clear();
-            QTest::keyClicks(edit, QString::fromUtf8(c.corrected));
+            typed = TypeAndPress(d, *edit, QString::fromUtf8(c.typed), "CommitButton", prompt);
+            Retype(*edit, QString::fromUtf8(c.corrected));
             Press(d, "CommitButton");
         });
         Run("AFN4FN97COR");
         EXPECT_TRUE(script.AllRun());
-        EXPECT_TRUE(quietWhileTyping);
-        EXPECT_EQ(typed, QString::fromUtf8(c.typed));
-        EXPECT_TRUE(open);
-        EXPECT_EQ(kept, typed);
-        EXPECT_TRUE(focused);
+        ExpectRefusedAndKept(typed, QString::fromUtf8(c.typed));
         EXPECT_EQ(prompt.onlyText(), c.refusal);
         EXPECT_EQ(sent, (std::vector<TSent>{{4, 97, 0, "00 01 01 " + c.points}}));
     }

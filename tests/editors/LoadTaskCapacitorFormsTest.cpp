@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimeEdit>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "editors/frm04Capacitor.h"
 #include "fakes/RecordingEditorHost.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/TypedOnOk.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
@@ -456,29 +456,18 @@ TEST_F(LoadTaskCapacitorForms, TheRangeDialogChecksItsEndsOnOkNotWhileTyping) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         prompt.calls.clear();
-        bool quietWhileTyping = false, open = false;
-        QString typed, kept;
+        TTypedOnOk typed;
         DialogScript script;
         script.Then("TPArgEntryForm", [&](QDialog& e) {
             SetControl(e, "edtEnd", "4");
-            auto* edit = Named<QLineEdit>(e, c.edit);
-            edit->clear();
-            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
-            quietWhileTyping = prompt.calls.empty();
-            typed = edit->text();
-            Press(e, "OKButton");
-            open = e.isVisible();
-            kept = edit->text();
+            typed = TypeAndPress(e, *Named<QLineEdit>(e, c.edit), QString::fromUtf8(c.typed), "OKButton", prompt);
             SetControl(e, c.edit, QString::fromUtf8(c.corrected));
             Press(e, "OKButton");
         });
         TPArgEntryForm form;
         form.SetKind(2);
         EXPECT_EQ(Dialogs::exec(form), QDialog::Accepted);
-        EXPECT_TRUE(quietWhileTyping);
-        EXPECT_EQ(typed, QString::fromUtf8(c.typed));
-        EXPECT_TRUE(open);
-        EXPECT_EQ(kept, typed);
+        ExpectRefusedAndKept(typed, QString::fromUtf8(c.typed));
         EXPECT_EQ(prompt.onlyText(), c.refusal);
         EXPECT_EQ(form.Points, c.points);
     }

@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QVBoxLayout>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "editors/Get_F38Frm.h"
 #include "fakes/RecordingEditorHost.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/TypedOnOk.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
@@ -177,31 +177,19 @@ TEST_F(PortUplinkEditors, SwitchEditorsCheckTheirEditOnOkNotWhileTyping) {
         SCOPED_TRACE(c.item);
         prompt.calls.clear();
         sent.clear();
-        bool quietWhileTyping = false, open = false, focused = false, ticked = false;
-        QString typed, kept;
+        bool ticked = false;
+        TTypedOnOk typed;
         DialogScript script;
         script.Then(c.form, [&](QDialog& d) {
             auto* edit = Named<QLineEdit>(d, c.edit);
-            edit->clear();
-            QTest::keyClicks(edit, QString::fromUtf8(c.typed));
-            quietWhileTyping = prompt.calls.empty();
-            typed = edit->text();
-            Press(d, "CommitButton");
-            open = d.isVisible();
-            kept = edit->text();
-            focused = d.focusWidget() == edit;
-            edit->clear();
-            QTest::keyClicks(edit, QString::fromUtf8(c.corrected));
+            typed = TypeAndPress(d, *edit, QString::fromUtf8(c.typed), "CommitButton", prompt);
+            Retype(*edit, QString::fromUtf8(c.corrected));
             ticked = Named<QRadioButton>(d, c.button)->isChecked();
             Press(d, "CommitButton");
         });
         Run(c.item);
         EXPECT_TRUE(script.AllRun());
-        EXPECT_TRUE(quietWhileTyping);
-        EXPECT_EQ(typed, QString::fromUtf8(c.typed));
-        EXPECT_TRUE(open);
-        EXPECT_EQ(kept, typed);
-        EXPECT_TRUE(focused);
+        ExpectRefusedAndKept(typed, QString::fromUtf8(c.typed));
         EXPECT_EQ(prompt.onlyText(), c.refusal);
         EXPECT_TRUE(ticked);
         EXPECT_EQ(sent, std::vector<TSent>{c.sent});
