@@ -137,8 +137,16 @@ void TSendEngine::CheckFrontLink() {
     } catch (const std::invalid_argument&) {
         // No address or no valid port: the link stays down.
     }
+    // A command stopped while its frame waits for the connect (the operator's stop, its window
+    // closed, its terminal gone) sends nothing after, and the link is not its to report.
+    const auto wanted = [this] { return !wanted_ || wanted_(); };
     if (link.Active() && !handler)
-        WaitUntil([&link] { return link.Connected() || !link.Active(); }, kFrontConnectTimeoutMs, "连接前置机");
+        WaitUntil([&link, &wanted] { return link.Connected() || !link.Active() || !wanted(); }, kFrontConnectTimeoutMs,
+                  "连接前置机");
+    if (!wanted()) {
+        outcome_ = TSendOutcome::NotSent("报文未发出：命令已停止");
+        throw SilentAbort();
+    }
     if (link.Connected()) return;
     outcome_ = TSendOutcome::NotSent("报文未发出：与前置机连接已断开");
     Line("与前置机连接已断开.请求未发送。");

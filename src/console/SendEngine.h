@@ -263,6 +263,9 @@ public:
     // What a command's watch needs besides (platform/CommandWatch.h).
     std::shared_ptr<void> WhenGone(std::function<void(const std::vector<uint64_t>& entries)> gone) override;
     TWsDone ExchangeCallDone(TWsDone done) override { return std::exchange(webDone_, std::move(done)); }
+    std::function<bool()> ExchangeWanted(std::function<bool()> wanted) override {
+        return std::exchange(wanted_, std::move(wanted));
+    }
     void DropCalls(const std::vector<uint64_t>& ids) override;
     bool CallQueued(uint64_t id) const override;
     std::weak_ptr<void> Life() const override { return life_; }
@@ -361,6 +364,7 @@ private:
     // Where the call of the next web-service send reports how it ended: the TCommandWatch
     // sending it, if any.
     TWsDone webDone_;
+    std::function<bool()> wanted_;  // of the command whose frame is being sent, if any
     // The paced point lists under way or whose calls are: each ends at its first frame that did
     // not go.
     TCommandRuns lists_;

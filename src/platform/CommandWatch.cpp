@@ -124,11 +124,21 @@ TSendOutcome TCommandWatch::Send(const std::function<void()>& send) {
             if (!r.Ok) NotSent(s, TSendOutcome::NotSent(r.Why, r.Terminal, r.Call));
             return true;
         });
+    // A send that waits asks whether the frame is still the command's to send.
+    std::function<bool()> outerWanted =
+        engine->ExchangeWanted([weak = std::weak_ptr<TState>(state), generation] {
+            const std::shared_ptr<TState> s = weak.lock();
+            return s && s->generation == generation && s->armed && !s->ended;
+        });
     struct TRestore {
         ICommandSends& e;
         const TWsDone& outer;
-        ~TRestore() { e.ExchangeCallDone(outer); }
-    } restore{*engine, outerDone};
+        std::function<bool()>& outerWanted;
+        ~TRestore() {
+            e.ExchangeCallDone(outer);
+            e.ExchangeWanted(std::move(outerWanted));
+        }
+    } restore{*engine, outerDone, outerWanted};
     engine->SetOutcome(TSendOutcome::NotSent({}));
     std::string raised;
     try {

@@ -56,6 +56,10 @@ public:
     virtual bool CallQueued(uint64_t id) const = 0;
     // Expires with the engine: a watch that outlives it drops nothing through it.
     virtual std::weak_ptr<void> Life() const = 0;
+    // Whether the frame being sent is still wanted, asked by a send routine that waits (the
+    // connect of a link that is down), so that a command stopped meanwhile sends nothing after;
+    // the one replaced. An engine whose sends never wait may ignore it.
+    virtual std::function<bool()> ExchangeWanted(std::function<bool()> wanted) { return wanted; }
 };
 
 class TCommandWatch {

@@ -17,6 +17,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -190,6 +194,7 @@ protected:
         std::function<bool()> Running;      // its timer
         std::function<QString()> State;     // the form's state line
         std::function<QString()> Received;  // the clock query's "收到"
+        std::function<void()> Stop;         // the operator's stop
     };
     void RunCycle(bool clock, const std::function<void(TCycleRun&)>& body) {
         if (clock) {
@@ -201,7 +206,8 @@ protected:
                                   window->tmrQueryF1Timer();
                               },
                               [&] { window->tmrQueryF1Timer(); }, [&] { return window->tmrQueryF1->isActive(); },
-                              [&] { return q.lblState->text(); }, [&] { return q.EdtRec->text(); }};
+                              [&] { return q.lblState->text(); }, [&] { return q.EdtRec->text(); },
+                              [&] { Press(q, "btnStop"); }};
                 body(run);
                 Press(q, "btnStop");
                 d.reject();
@@ -216,7 +222,7 @@ protected:
         SetControl(self, "edttime", QStringLiteral("600000"));
         TCycleRun run{[&] { Press(self, "Button1"); }, [&] { self.tmr1Timer(); },
                       [&] { return self.tmr1->isActive(); }, [&] { return self.lblState->text(); },
-                      [] { return QString(); }};
+                      [] { return QString(); }, [&] { Press(self, "btnStop"); }};
         body(run);
         Press(self, "btnStop");
         self.close();
@@ -544,7 +550,7 @@ TEST_F(CommandTargetTest, EveryFrameOfACommandGoesToTheTerminalItWasStartedFor) 
         // The selection did follow B meanwhile.
         EXPECT_TRUE(window->TermList().Selected(ItemOf("1234-0002")));
         EXPECT_FALSE(window->TermList().Selected(ItemOf("1234-0001")));
-        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+        EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
     }
 }
 
@@ -1289,6 +1295,68 @@ TEST_F(LinkDownTest, ACommandOverTimeStopsAtItsFirstFrameToldOnce) {
     window->MenuItem(QStringLiteral("AFNCF137"))->trigger();
     EXPECT_TRUE(script.AllRun());
     EXPECT_EQ(prompt.onlyText(), "与前置机连接已断开.");
+}
+
+// The front-end link still connecting (a processor whose queue of connections is full answers
+// no connect): an operator's command waits for the connect before its first frame. Its stop
+// meanwhile (its form closed) ends that wait at once: the frame is not sent after it (it went
+// once the link came up), and the link is not reported down to a command that was stopped.
+class LinkConnectingTest : public CommandWindow {
+protected:
+    void SetUp() override {
+        // Linux keeps one connection in the queue of a listener of backlog 0 and leaves the next
+        // connect unanswered.
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(listener_, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        ASSERT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&a), len), 0);
+        ASSERT_EQ(::listen(listener_, 0), 0);
+        ASSERT_EQ(::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len), 0);
+        filler_.connectToHost(QHostAddress::LocalHost, ntohs(a.sin_port));
+        ASSERT_TRUE(filler_.waitForConnected(kSafetyMs));
+        {
+            IniFile ini(env.File("Config.INI"));
+            ini.WriteString("Server", "ServerAddress", "127.0.0.1");
+            ini.WriteInteger("Server", "ServerPort", ntohs(a.sin_port));
+        }
+        Start(1);
+        if (HasFatalFailure()) return;
+        window->TermList().Add("1234-0001");
+        SelectOnly("1234-0001");
+    }
+    void TearDown() override {
+        CommandWindow::TearDown();
+        if (listener_ >= 0) ::close(listener_);
+    }
+    int listener_ = -1;
+    QTcpSocket filler_;
+};
+
+TEST_F(LinkConnectingTest, AFormClosedWhileItsFirstFrameWaitsForTheLinkEndsTheWaitAndSendsNothing) {
+    TClientSocket& link = window->Channels().ClientSocket1;
+    ASSERT_TRUE(link.Active() && !link.Connected());
+    bool closed = false, connecting = false;
+    script.Then("TProduceForm", [&](QDialog& d) {
+        for (const char* g : {"CBF1", "CBF3", "CBF4"}) SetControl(d, g, true);
+        // The operator closes the form while 读取's first frame waits for the connect.
+        QTimer::singleShot(0, &d, [&] {
+            EXPECT_TRUE(WaitRunning());
+            d.reject();
+            closed = true;
+        });
+        Press(d, "BtnCommParamGet");
+        // The wait ended at the close, not at the connect nor at its time-out.
+        connecting = link.Active() && !link.Connected();
+    });
+    window->MenuItem("P1")->trigger();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(connecting);
+    // Nothing said: the command was the operator's to stop, and the link is not its to report.
+    EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
 }
 
 // ---------------------------------------------------------------- a send that fails
