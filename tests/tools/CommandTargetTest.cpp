@@ -349,10 +349,10 @@ protected:
              }},
             {"手动校表",
              [this] {
-                 // Its pause keeps the message loop from running: the clock runs fast meanwhile.
+                 // Its pause keeps the message loop from running: it passes fast. The wait clock
+                 // stays held, so a call's deadline passes only as the test lets it.
                  const double speed = WaitClockSpeed();
                  SetWaitClockSpeed(1000);
-                 HoldWaitClock(false);
                  script.Then("TA5F5XForm", [this](QDialog& d) {
                      Press(d, "BtnCaliCV");
                      // Closing the form is the operator's stop: it waits for the command's calls.
@@ -361,7 +361,6 @@ protected:
                      d.reject();
                  });
                  window->MenuItem("N6")->trigger();
-                 HoldWaitClock(true);
                  SetWaitClockSpeed(speed);
              }},
         };
