@@ -131,6 +131,22 @@ TEST(PubShare, TypedHexSendsEveryDigitOrRefusesTheText) {
     }
 }
 
+// On every text the old readers served (whole pairs of hex digits, either case), the bytes are
+// the ones they sent: HexToBytes over half the text's length.
+TEST(PubShare, TypedHexSendsWhatTheOldReadersSentOnWholePairs) {
+    const std::string digits = "0123456789abcdefABCDEF";
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const size_t pairs = next() % 24;
+        for (size_t i = 0; i < 2 * pairs; ++i) text += digits[(next() >> 16) % digits.size()];
+        SCOPED_TRACE(text);
+        EXPECT_EQ(TypedHex(text), HexToBytes(text, pairs));
+        EXPECT_EQ(TypedHex(text, pairs), HexToBytes(text, pairs));
+    }
+}
+
 TEST(PubShare, ConversionErrors) {
     auto expectError = [](auto fn, const std::string& message) {
         try {
