@@ -612,6 +612,72 @@ TEST_F(IniFileTest, ALineBreakOrControlByteWrittenBecomesASpace) {
     EXPECT_EQ(again.ReadString("S", "name", ""), "one  Injected=1  \tend");
 }
 
+// Text a GBK file has no code for is refused naming its field, never written as "?": the file
+// stays byte for byte as it was, a batch's earlier writes dropped with it. A UTF-8 file, or a
+// new one that takes UTF-8, holds the same text.
+TEST_F(IniFileTest, TextAGbkFileCannotHoldIsRefusedAndNothingIsWritten) {
+    const std::string before = Utf8ToGbk("[网络]\r\nAPN=中国移动专网\r\n");
+    struct Case {
+        const char* name;
+        std::function<void(IniFile&)> write;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"a value, named by the caller's label", [](IniFile& i) { i.WriteString("网络", "APN", "cmnet😀", "接入点名称"); },
+         "接入点名称：字符“😀”(U+1F600)不能用GBK编码保存到g.ini"},
+        {"a value, named by its key", [](IniFile& i) { i.WriteString("网络", " APN ", "•"); },
+         "APN：字符“•”(U+2022)不能用GBK编码保存到g.ini"},
+        {"a new key's name", [](IniFile& i) { i.WriteString("网络", "名称🙂", "1"); },
+         "名称🙂：字符“🙂”(U+1F642)不能用GBK编码保存到g.ini"},
+        {"a new section's name", [](IniFile& i) { i.WriteString("区₩", "k", "1"); },
+         "k：字符“₩”(U+20A9)不能用GBK编码保存到g.ini"},
+        {"a byte that is no UTF-8", [](IniFile& i) { i.WriteString("网络", "APN", "a\xFF"); },
+         "APN：字节FFH不是UTF-8字符，不能保存到g.ini"},
+        {"a batch: its earlier writes go with it",
+         [](IniFile& i) {
+             IniFile::Batch batch(i);
+             i.WriteString("网络", "APN", "3gnet");
+             i.WriteString("新节", "k", "v");
+             i.WriteString("网络", "用户", "张三😀");
+         },
+         "用户：字符“😀”(U+1F600)不能用GBK编码保存到g.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw("g.ini", before);
+        IniFile ini(Path("g.ini"), IniFile::TWriteEncoding::Utf8);
+        ASSERT_EQ(ini.Encoding(), IniFile::TWriteEncoding::Gbk);
+        try {
+            c.write(ini);
+            ADD_FAILURE() << "not refused";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), c.refusal);
+        }
+        EXPECT_EQ(ReadRaw("g.ini"), before);
+        EXPECT_EQ(ini.ReadString("网络", "APN", ""), "中国移动专网");
+        EXPECT_FALSE(ini.SectionExists("新节"));
+        // What comes next is written as usual, in GBK.
+        ini.WriteString("网络", "APN", "专网");
+        EXPECT_EQ(ReadRaw("g.ini"), Utf8ToGbk("[网络]\r\nAPN=专网\r\n"));
+    }
+    // A batch refused commits nothing, and its handle goes on.
+    WriteRaw("g.ini", before);
+    {
+        IniFile ini(Path("g.ini"));
+        IniFile::Batch batch(ini);
+        ini.WriteString("网络", "APN", "3gnet");
+        EXPECT_THROW(ini.WriteString("网络", "APN", "😀"), IniFile::Unencodable);
+        batch.Commit();
+        EXPECT_EQ(ReadRaw("g.ini"), before);
+    }
+    // UTF-8 holds it all.
+    WriteRaw("u.ini", "[网络]\nAPN=中国移动专网\n");
+    IniFile(Path("u.ini")).WriteString("网络", "APN", "cmnet😀€");
+    EXPECT_EQ(ReadRaw("u.ini"), "[网络]\nAPN=cmnet😀€\n");
+    IniFile(Path("new.ini")).WriteString("网络", "APN", "😀");
+    EXPECT_EQ(ReadRaw("new.ini"), "[网络]\nAPN=😀\n");
+}
+
 // A GBK file with stray bytes is taken while most of its non-ASCII bytes are GBK text; a
 // write that would leave the strays in the majority would make the file refused next time.
 TEST_F(IniFileTest, AWriteThatWouldMakeTheFileUnreadableFailsAndLeavesIt) {
