@@ -678,6 +678,38 @@ TEST_F(IniFileTest, TextAGbkFileCannotHoldIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(ReadRaw("new.ini"), "[网络]\nAPN=😀\n");
 }
 
+// Old rule against new: on every text the old write served soundly (GBK holds each character, so
+// its bytes read back as the text), a GBK file gets the bytes it got before; every other text,
+// which went as '?' before, is refused and the file keeps its bytes.
+TEST_F(IniFileTest, AGbkFileGetsTheOldBytesWhereverTheOldWriteWasSound) {
+    const std::vector<std::string> chars = {"a", "Z", "7", " ", "?", "=", "中", "网", "喆", "堃", "順", "①", "Ⅱ", "€",
+                                            "℃", "é", "·", "—", "😀", "•", "₩", "ß", "ก", "\xFF"};
+    uint32_t seed = 2024;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    const std::string head = Utf8ToGbk("[网络]\nAPN=中国移动\n");
+    WriteRaw("g.ini", head);
+    IniFile ini(Path("g.ini"));
+    int sound = 0, refused = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::string text;
+        for (size_t n = (next() >> 16) % 8 + 1; n > 0; --n) text += chars[(next() >> 16) % chars.size()];
+        SCOPED_TRACE(text);
+        const std::string before = ReadRaw("g.ini");
+        const std::string old = Utf8ToGbk(text);
+        if (IsValidUtf8(text) && GbkToUtf8(old) == text) {
+            ++sound;
+            ini.WriteString("网络", "APN", text);
+            EXPECT_EQ(ReadRaw("g.ini"), Utf8ToGbk("[网络]\nAPN=") + old + "\n");
+        } else {
+            ++refused;
+            EXPECT_THROW(ini.WriteString("网络", "APN", text), IniFile::Unencodable);
+            EXPECT_EQ(ReadRaw("g.ini"), before);
+        }
+    }
+    EXPECT_GT(sound, 50);
+    EXPECT_GT(refused, 50);
+}
+
 // A GBK file with stray bytes is taken while most of its non-ASCII bytes are GBK text; a
 // write that would leave the strays in the majority would make the file refused next time.
 TEST_F(IniFileTest, AWriteThatWouldMakeTheFileUnreadableFailsAndLeavesIt) {
