@@ -8,7 +8,6 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "platform/IniFile.h"
-#include "platform/TypedFields.h"
 
 namespace ParamFile {
 
@@ -243,6 +242,12 @@ std::string After(const std::string& text, const std::string& from) {
     return a == std::string::npos ? std::string() : text.substr(a + from.size());
 }
 
+// A key as it names its field: without the colon some keys end in ("测量点1-电压合格上限:").
+std::string KeyLabel(std::string key) {
+    if (!key.empty() && key.back() == ':') key.pop_back();
+    return key;
+}
+
 std::string ItemText(const QStringList& items, int index) {
     return index >= 0 && index < items.size() ? S(items[index]) : std::string();
 }
@@ -322,7 +327,7 @@ public:
     // column); the form's batch drops the page's earlier writes with it.
     void Put(const char* section, const std::string& key, const std::string& value, const std::string& field = {},
              const std::string& edit = {}) {
-        const std::string label = std::string(section) + "的" + (field.empty() ? "“" + FieldLabel(key) + "”" : field);
+        const std::string label = std::string(section) + "的" + (field.empty() ? "“" + KeyLabel(key) + "”" : field);
         try {
             ini_.WriteString(section, key, value, label);
         } catch (const IniFile::Unencodable& e) {
