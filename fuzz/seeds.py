@@ -241,7 +241,7 @@ def ini_seeds():
     seeds = []
     for i, f in enumerate(INI_FILES):
         for section, key, value in ((b"Config", b"Alpha", b"7"), (b"A", b"New", b" 3"), (b"S", b"k", b""), (b"Z", b"z", b"v")):
-            for ctl in (0, 1 | 16, 2, 4 | 8):
+            for ctl in (0, 1 | 16, 2, 4 | 8, 1 | 32):
                 seeds.append(bytes([ctl, len(section), len(key), len(value)]) + section + key + value + f)
     return seeds
 

@@ -18,6 +18,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "console/Config.h"
 #include "platform/Guarded.h"
+#include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
@@ -199,7 +200,10 @@ void TFUpdateFiles::btnUpdateClick() {
     // The port as UpdateFilesPort is read back at start.
     const int port =
         static_cast<int>(NamedField("端口", [&] { return TypedWhole(PortRange(), edtPort->text().toStdString()); }));
-    UpdateFilesIP = edtServerIP->text().toStdString();
+    const std::string ip = edtServerIP->text().toStdString();
+    // Config.INI keeps it with every later save: a text the file cannot hold is refused here.
+    IniFile(ConfigFileName()).CheckString("UpdateProject", "UpdateFilesIP", ip, "服务器IP");
+    UpdateFilesIP = ip;
     UpdateFilesPort = port;
     accept();
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "PubDef/Common/SysUtils.h"
+#include "console/Config.h"
 #include "console/SCommer.h"
 #include "console/WebService.h"
 #include "platform/FormBuilder.h"
@@ -279,16 +280,21 @@ void TSetServerForm::BtnOKClick() {
         int32_t n = 0;
         CheckNamedIntEdit(f.Edit, n, f.Min, f.Max, f.Name);
     }
+    // A text a file cannot hold (a GBK file and "😀") is refused naming its field before either
+    // file changes: the address and the device go into Config.INI after the dialog closes.
+    const IniFile config(ConfigFileName());
+    config.CheckString("Server", "ServerAddress", S(EdtAddress->text()), "IP地址");
+    config.CheckString("Server", "ComDevice", ComDevice(), "串口号");
     IniFile ini(ComConfigFileName());
     IniFile::Batch batch(ini);
-    ini.WriteString(kSecCom, "串口选择", S(CBComid->currentText()));
+    ini.WriteString(kSecCom, "串口选择", S(CBComid->currentText()), "串口号");
     ini.WriteString(kSecCom, "校验位", S(CBParity->currentText()));
     ini.WriteString(kSecCom, "波特率", S(CBBaudRate->currentText()));
     ini.WriteString(kSecClient, "IP地址", S(EdtAddress->text()));
-    ini.WriteString(kSecClient, "端口", S(EdtPort->text()));
-    ini.WriteString(kSecServer, "端口", S(EdtServerPort->text()));
-    ini.WriteString(kSecWeb, "WebService地址", S(edt1->text()));
-    ini.WriteString(kSecWeb, "WebService延时", S(edt2->text()));
+    ini.WriteString(kSecClient, "端口", S(EdtPort->text()), "前置机端口");
+    ini.WriteString(kSecServer, "端口", S(EdtServerPort->text()), "服务器端口");
+    ini.WriteString(kSecWeb, "WebService地址", S(edt1->text()), "Web地址");
+    ini.WriteString(kSecWeb, "WebService延时", S(edt2->text()), "帧调试超时时间");
     batch.Commit();
     accept();
 }

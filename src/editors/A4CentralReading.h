@@ -57,10 +57,12 @@ public:
 class TA4F97CORSetForm : public TEditorForm {
 public:
     explicit TA4F97CORSetForm(QWidget* owner = nullptr);
-    // On every change of "从" or "到": with both ends points the list holds and s not above e, the
-    // points s..e into EdtPN (TypedPointRange); else EdtPN stays, without a word. OK refuses an
-    // end the fill could not take, naming it ("到：数值范围为0~65535", CheckPointRangeEnds), so
-    // the list is never sent while the range shows something else.
+    // On every change of "从" or "到": with both ends points the list holds, s not above e and no
+    // more points than one frame carries (8172), the points s..e into EdtPN (TypedPointRange);
+    // else EdtPN stays, without a word. OK refuses an end the fill could not take, naming it
+    // ("到：数值范围为0~65535", CheckPointRangeEnds; "到：从3到9000共8998个测量点，一帧最多8172个"),
+    // so the list is never sent while the range shows something else; a list typed longer than a
+    // frame carries is refused by "测量点". Every point of the list goes, in one frame.
     void RangeChanged();
 };
 

@@ -88,6 +88,20 @@ void BuildA4F97GB(const TControlValues& v, TAFN4_F97GB_Class& unit) { unit.Rec.S
 
 // ---- F97 COR -------------------------------------------------------------------------------
 
+namespace {
+// The most points one frame carries: its user data holds 3FFFH bytes, of which control, address,
+// AFN, SEQ and DA/DT take 12, the 16-byte password and the time tag 22 at most, the unit's header
+// 5 and each point 2. A list that goes is sent whole or not at all.
+constexpr size_t kMostOutagePoints = (0x3FFF - 12 - 22 - 5) / 2;
+
+std::string TooManyPoints(size_t points) {
+    return "共" + std::to_string(points) + "个测量点，一帧最多" + std::to_string(kMostOutagePoints) + "个";
+}
+
+// Random points send no list, so no list has to fit.
+bool RandomPoints(const TControlValues& v) { return v.Checked("chk1"); }
+}  // namespace
+
 TA4F97CORSetForm::TA4F97CORSetForm(QWidget* owner)
     : TEditorForm(owner, "TA4F97CORSetForm", QStringLiteral("停电数据采集配置参数"), 97) {
     using namespace Ctl;
@@ -99,18 +113,27 @@ TA4F97CORSetForm::TA4F97CORSetForm(QWidget* owner)
            Edit("EdtPN", QStringLiteral("测量点"), QStringLiteral("1"))});
     for (const char* name : {"edtStart", "edtEnd"})
         connect(EditNamed(QString::fromUtf8(name)), &QLineEdit::textChanged, this, guarded([this] { RangeChanged(); }));
-    // A range end the fill could not take is refused by its label before the list it left goes.
+    // A range end the fill could not take is refused by its label before the list it left goes: a
+    // point the unit's field does not hold, or an end past the points one frame carries.
     Checks = {CustomCheck([](TEditorForm& f) {
-        CheckPointRangeEnds(*f.EditNamed(QStringLiteral("edtStart")), *f.EditNamed(QStringLiteral("edtEnd")),
-                            TRecord<Afn4F97CORLayout>::Range("Point"));
+        QLineEdit& start = *f.EditNamed(QStringLiteral("edtStart"));
+        QLineEdit& end = *f.EditNamed(QStringLiteral("edtEnd"));
+        CheckPointRangeEnds(start, end, TRecord<Afn4F97CORLayout>::Range("Point"));
+        if (RandomPoints(f.Values())) return;
+        const auto range = TypedPointRange(start, end, TRecord<Afn4F97CORLayout>::Range("Point"));
+        if (range && range->Start <= range->End && range->Count() > kMostOutagePoints)
+            RefuseField(end, EditLabel(f, "edtEnd"),
+                        "从" + std::to_string(range->Start) + "到" + std::to_string(range->End) + TooManyPoints(range->Count()));
     })};
 }
 
 void TA4F97CORSetForm::RangeChanged() {
-    // Only points the unit's point field holds: a range past it would build a list without end.
+    // Only points the unit's point field holds, and no more than a frame carries: a range past
+    // either leaves the list, and OK refuses it by its end.
     const auto range = TypedPointRange(*EditNamed(QStringLiteral("edtStart")), *EditNamed(QStringLiteral("edtEnd")),
                                        TRecord<Afn4F97CORLayout>::Range("Point"));
-    if (range && range->Start <= range->End) EditNamed(QStringLiteral("EdtPN"))->setText(range->List());
+    if (range && range->Start <= range->End && range->Count() <= kMostOutagePoints)
+        EditNamed(QStringLiteral("EdtPN"))->setText(range->List());
 }
 
 void BuildA4F97COR(const TControlValues& v, TAFN4_F97COR_Class& unit) {
@@ -129,6 +152,9 @@ void BuildA4F97COR(const TControlValues& v, TAFN4_F97COR_Class& unit) {
             start = comma + 1;
         }
     }
+    // Sent, the list goes whole in one frame or is refused.
+    if (!RandomPoints(v) && points.size() > kMostOutagePoints)
+        throw ConversionError(FieldRefusal("测量点", TooManyPoints(points.size())));
     unit.Rec.SetUint("MeterCount", points.size());
     for (size_t i = 0; i < points.size(); ++i) unit.Rec.SetUint("Point", static_cast<uint64_t>(points[i]), i);
 }

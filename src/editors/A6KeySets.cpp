@@ -25,8 +25,12 @@ QPointer<TFA6F16Set> FA6F16Set;
 namespace {
 const QString kZeroRandom = QStringLiteral("0000000000000000");
 
-// The bytes of a box: exactly count bytes from its first 2 * count digits.
-std::vector<uint8_t> Box(const TA6Form& f, const char* name, size_t count) { return HexToBytes(f.Text(name), count); }
+// The bytes of a box of count bytes, read as every hex field is (TypedHex): every digit goes, or
+// the box is refused naming it by its label ("签名数据：长度为129字节，应为128字节"), a digit past
+// the count included, and the step sends nothing.
+std::vector<uint8_t> Box(const TA6Form& f, const char* name, size_t count) {
+    return NamedField(EditLabel(f, name), [&] { return TypedHex(f.Text(name), count); });
+}
 
 void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
 
@@ -126,7 +130,9 @@ void TFA6F8Set::SendF8() {
         Append(data, Box(*this, "edtPubKeyM", 144));
     } else {
         Append(data, Box(*this, "edtSessionKey", 128));
-        Append(data, Box(*this, "edtDownKey", 32 * static_cast<size_t>(DownloadKeyCount())));
+        // Without download keys ("01") the box is left out, whatever it shows.
+        if (const int keys = DownloadKeyCount(); keys > 0)
+            Append(data, Box(*this, "edtDownKey", 32 * static_cast<size_t>(keys)));
     }
     Append(data, Box(*this, "edtTRandomNum", 8));
     Append(data, Box(*this, "edtSignData", 128));

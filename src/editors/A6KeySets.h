@@ -2,6 +2,12 @@
 // The key forms of AFN 06H: the public-key check (F6), the key-update requests and key
 // updates (F7, F8), the terminal's asymmetric key registration and update (F9, F10), the
 // symmetric key update (F14) and the CA certificate update (F15, F16).
+//
+// A step reads its hex boxes as every hex field is read (TypedHex): each box of its byte count
+// exactly, every digit, or refused naming the box by its label ("签名数据：长度为129字节，应为128
+// 字节"), and the step sends nothing. The master random number, the one box typed for a frame,
+// is checked before the first request goes; the others hold what the answer and the security
+// library gave just before the step that reads them.
 #include <QPointer>
 #include <array>
 #include <cstdint>

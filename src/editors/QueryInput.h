@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,8 @@ struct TPointRange {
     int64_t Start = 0, End = 0;
     // Every number from Start to End, comma-joined ("3,4,5"; End alone when they are equal).
     QString List() const;
+    // How many numbers List holds.
+    size_t Count() const { return End < Start ? 0 : static_cast<size_t>(End - Start + 1); }
 };
 // The range the two edits hold; nothing while an end is empty, no number or no point of a list
 // (0~2040, or the points a form's list holds), so that no far end fills the list for minutes.

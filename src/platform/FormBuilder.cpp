@@ -1,6 +1,7 @@
 #include "platform/FormBuilder.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -373,7 +374,8 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
             case TControlKind::Edit: {
                 auto* e = new QLineEdit(d.Text, &form);
                 e->setObjectName(d.Name);
-                if (d.MaxLength > 0) e->setMaxLength(d.MaxLength);
+                // No length given is none: Qt's own limit (32767) would cut a long text without a word.
+                e->setMaxLength(d.MaxLength > 0 ? d.MaxLength : std::numeric_limits<int>::max());
                 e->setReadOnly(d.ReadOnly);
                 e->setToolTip(d.Hint);
                 place.Add(e, d.Caption);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -155,6 +156,41 @@ std::string OneLine(std::string_view text) {
 
 using TProblem = IniFile::TProblem;
 using TEncoding = IniFile::TWriteEncoding;
+
+// What stops text from going into a GBK file, to be followed by the verb: the character at the
+// start of rest GBK has no code for ("字符“😀”(U+1F600)不能用GBK编码"), or the byte there that
+// starts no UTF-8 character.
+std::string NoGbkText(std::string_view rest) {
+    char buf[64];
+    const size_t n = Utf8CharLength(rest, 0);
+    if (n == 0) {
+        std::snprintf(buf, sizeof buf, "字节%.2XH不是UTF-8字符，不能", static_cast<unsigned char>(rest[0]));
+        return buf;
+    }
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    uint32_t cp = n == 1 ? lead : n == 2 ? lead & 0x1Fu : n == 3 ? lead & 0x0Fu : lead & 0x07u;
+    for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(rest[k]) & 0x3Fu);
+    std::snprintf(buf, sizeof buf, "(U+%.4X)", cp);
+    return "字符“" + std::string(rest.substr(0, n)) + "”" + buf + "不能用GBK编码";
+}
+
+// Text as the GBK bytes of every character, whole; nothing when a character has none, and then
+// what stops it in *why (NoGbkText). Never a '?'.
+std::optional<std::string> ToGbk(std::string_view utf8, std::string* why = nullptr) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    TTextConverter cv("UTF-8", "GBK");
+    TB_ASSERT(cv.IsOpen(), "no GBK converter");
+    std::string out;
+    out.reserve(utf8.size());
+    std::string stop;
+    if (cv.Convert(utf8, out, [&stop](std::string_view rest, bool, std::string&) -> size_t {
+            stop = NoGbkText(rest);
+            return 0;
+        }))
+        return out;
+    if (why) *why = stop.empty() ? "不能用GBK编码" : stop;
+    return std::nullopt;
+}
 
 // Control bytes that no settings text holds: a file with one is binary (or UTF-16 without a
 // byte-order mark).
@@ -729,9 +765,29 @@ struct IniFile::Doc {
 
     // ---- changing
 
+    // Refuses, before anything changes, a write whose text the file's encoding cannot hold.
+    // Within a batch what the batch wrote before is dropped with it (as what was not written
+    // yet), so the file stays as it was: kept, it would go with the next write, half a save.
+    void RefuseUnencodable(std::string_view section, std::string_view key, std::string_view value,
+                           std::string_view field, bool writing = true) {
+        if (encoding != TEncoding::Gbk) return;
+        // The texts as Write writes them.
+        for (const std::string& text : {Shown(OneLine(section)), Shown(OneLine(key)), OneLine(value)}) {
+            std::string why;
+            if (ToGbk(text, &why)) continue;
+            if (writing && batches > 0) Load();
+            const size_t slash = path.find_last_of('/');
+            const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+            throw IniFile::Unencodable(std::string(TrimBlanks(field)), why + "保存到" + name);
+        }
+    }
+
     std::string Encoded(std::string_view utf8) const {
-        if (encoding == TEncoding::Utf8 || IsAscii(utf8)) return std::string(utf8);
-        return Utf8ToGbk(utf8);
+        if (encoding == TEncoding::Utf8) return std::string(utf8);
+        std::optional<std::string> gbk = ToGbk(utf8);
+        // Refused before (RefuseUnencodable): no text is written as another.
+        TB_ASSERT(gbk, "text without GBK written to a GBK file");
+        return std::move(*gbk);
     }
 
     Line NewLine(std::string text) const {
@@ -1076,6 +1132,9 @@ std::string IniFile::UnsavedText(const std::string& fileName, TProblem problem) 
     return "此次修改未保存：文件 " + fileName + " 未被使用（" + ProblemText(problem) + "），程序不改写该文件。";
 }
 
+IniFile::Unencodable::Unencodable(std::string field, std::string why)
+    : ConversionError(field.empty() ? why : field + "：" + why), field_(std::move(field)), why_(std::move(why)) {}
+
 IniFile::WriteError::WriteError(std::string fileName, TProblem problem)
     : fileName_(std::move(fileName)), problem_(problem), text_(ReportText(fileName_, problem)) {}
 
@@ -1151,13 +1210,22 @@ bool IniFile::KeyExists(std::string_view section, std::string_view key) const {
     return doc_->FindKey(section, key) != nullptr;
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value,
+                          std::string_view label) {
     Doc& d = *doc_;
     Changing(d, [&] {
         d.RefreshIfChanged();
+        d.RefuseUnencodable(section, key, value, label.empty() ? key : label);
         d.Write(section, key, value);
         return d.batches == 0 && d.Save();
     });
+}
+
+void IniFile::CheckString(std::string_view section, std::string_view key, std::string_view value,
+                          std::string_view label) const {
+    std::lock_guard lock(doc_->mutex);
+    doc_->RefreshIfChanged();
+    doc_->RefuseUnencodable(section, key, value, label.empty() ? key : label, false);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

@@ -35,6 +35,11 @@
 // (again when it was taken meanwhile), and of every save that changed it. One that exists but
 // cannot be opened (a folder, no permission) gives defaults too, and its writes fail.
 //
+// A write of text the file's encoding cannot hold (a GBK file and "😀", in a value or a name)
+// is refused before anything changes, never written as '?': it raises Unencodable, a
+// ConversionError naming the field (the key, or the label the caller gives). Inside a batch the
+// batch's earlier writes are dropped with it, so the file stays byte for byte as it was.
+//
 // A write that fails (a full disk, a folder that cannot be written) raises WriteError, after
 // the reporter heard of it: once per failure episode of the file, which ends with the next
 // write of it that succeeds. What was written stays in memory while a handle of the file is
@@ -82,6 +87,21 @@ public:
     };
     static constexpr int64_t kMaxFileSize = 64ll * 1024 * 1024;
 
+    // Raised by a write of text the file's encoding cannot hold, before anything changes (within
+    // a batch, the batch's earlier writes are dropped too): "APN：字符“😀”(U+1F600)不能用GBK编码保存到
+    // CanShuConfig.ini". The refusal of a typed value, which the slot guard shows as it is.
+    class Unencodable : public ConversionError {
+    public:
+        Unencodable(std::string field, std::string why);
+        // The field as the refusal names it, and why alone.
+        const std::string& Field() const { return field_; }
+        const std::string& Why() const { return why_; }
+
+    private:
+        std::string field_;
+        std::string why_;
+    };
+
     // Encoding: the one a new or ASCII-only file is written in.
     explicit IniFile(std::string fileName, TWriteEncoding encoding = TWriteEncoding::Utf8);
 
@@ -103,8 +123,14 @@ public:
     bool KeyExists(std::string_view section, std::string_view key) const;
 
     // Outside a batch each of these writes the file; they raise WriteError when it cannot be
-    // written.
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // written, and Unencodable when the file's encoding cannot hold the text, naming the field
+    // by label (a form's caption for a typed value), or by the key when label is empty.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value,
+                     std::string_view label = {});
+    // Raises the Unencodable a WriteString of the same would, and writes nothing: a form checks
+    // so, before it closes, a value that others write into the file after it.
+    void CheckString(std::string_view section, std::string_view key, std::string_view value,
+                     std::string_view label = {}) const;
     void WriteInteger(std::string_view section, std::string_view key, int value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
     void DeleteKey(std::string_view section, std::string_view key);

@@ -242,6 +242,12 @@ std::string After(const std::string& text, const std::string& from) {
     return a == std::string::npos ? std::string() : text.substr(a + from.size());
 }
 
+// A key as it names its field: without the colon some keys end in ("测量点1-电压合格上限:").
+std::string KeyLabel(std::string key) {
+    if (!key.empty() && key.back() == ':') key.pop_back();
+    return key;
+}
+
 std::string ItemText(const QStringList& items, int index) {
     return index >= 0 && index < items.size() ? S(items[index]) : std::string();
 }
@@ -316,11 +322,20 @@ class TWriter {
 public:
     TWriter(IniFile& ini, const TControlValues& v, const TPageState& state) : ini_(ini), v_(v), s_(state) {}
 
-    void Put(const char* section, const std::string& key, const std::string& value) {
-        ini_.WriteString(section, key, value);
+    // One profile write. A text the file cannot hold is refused naming its field by its section
+    // and key ("F16 虚拟专网用户名、密码的“虚拟专网用户名”"), or by field (a table's row and
+    // column); the form's batch drops the page's earlier writes with it.
+    void Put(const char* section, const std::string& key, const std::string& value, const std::string& field = {},
+             const std::string& edit = {}) {
+        const std::string label = std::string(section) + "的" + (field.empty() ? "“" + KeyLabel(key) + "”" : field);
+        try {
+            ini_.WriteString(section, key, value, label);
+        } catch (const IniFile::Unencodable& e) {
+            throw TRefusedValue(e.what(), edit);
+        }
     }
     void Edit(const char* section, const std::string& key, const std::string& control) {
-        Put(section, key, v_.Text(control));
+        Put(section, key, v_.Text(control), {}, control);
     }
     void Combo(const char* section, const std::string& key, const std::string& control, const QStringList& items,
                int /*otherwise: the reader's*/ = -1) {
@@ -332,12 +347,15 @@ public:
             ++r;
             for (const TColumn& c : t.Columns) {
                 const auto it = row.find(c.Field);
-                Put(t.Section, c.Key + IntToStr(r), it == row.end() ? std::string() : it->second);
+                Put(t.Section, c.Key + IntToStr(r), it == row.end() ? std::string() : it->second,
+                    "第" + IntToStr(r) + "行“" + c.Key + "”");
             }
         }
     }
     std::string N(const std::string& base) const { return Sub(base, s_.SubPage); }
     std::string Num() const { return IntToStr(s_.SubPage); }
+    // An entry made of a table row's cells, named by its row.
+    static std::string RowField(size_t row) { return "第" + IntToStr(static_cast<int64_t>(row)) + "行"; }
 
     void Page0() {
         for (const TKey& k : kF1Keys) Edit(kF1, k.Key, k.Control);
@@ -388,7 +406,7 @@ public:
             const auto& row = rates[k];
             const auto f = [&row](const char* field) { return row.count(field) ? row.at(field) : std::string(); };
             Put(kF22, "各费率" + IntToStr(static_cast<int64_t>(k + 1)),
-                "序号" + f("EXP") + ",费率:" + f("IDX") + ",单位:" + f("PRCUNIT"));
+                "序号" + f("EXP") + ",费率:" + f("IDX") + ",单位:" + f("PRCUNIT"), RowField(k + 1));
         }
         std::string hours;
         for (int h = 0; h < 24; ++h)
@@ -403,7 +421,9 @@ public:
         int k = 0;
         for (const auto& row : v_.Rows("PNFrzClientDataSet")) {
             const auto f = [&row](const char* field) { return row.count(field) ? row.at(field) : std::string(); };
-            Put(kF27, p + "冻结参数" + IntToStr(++k), "FN:" + f("FN") + ",冻结密度:" + f("FRZ") + ",说明:" + f("FNEXP"));
+            ++k;
+            Put(kF27, p + "冻结参数" + IntToStr(k), "FN:" + f("FN") + ",冻结密度:" + f("FRZ") + ",说明:" + f("FNEXP"),
+                RowField(static_cast<size_t>(k)));
         }
         F28(*this);
     }
@@ -442,7 +462,7 @@ public:
             const auto& row = caps[k];
             const auto f = [&row](const char* field) { return row.count(field) ? row.at(field) : std::string(); };
             Put(kF73, "测量点" + num + "参数值" + IntToStr(static_cast<int64_t>(k + 1)),
-                f("Dxp") + ",补偿方式:" + f("LookVal") + ",补偿数值:" + f("Val"));
+                f("Dxp") + ",补偿方式:" + f("LookVal") + ",补偿数值:" + f("Val"), RowField(k + 1));
         }
         F74F75(*this);
         std::string mode;

@@ -7,9 +7,11 @@
 // edit of measuring point 3); the names are listed in frmParam.cpp, which builds them.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QStringList>
 
+#include "PubDef/Common/Errors.h"
 #include "platform/ControlValues.h"
 
 class IniFile;
@@ -46,8 +48,19 @@ struct TPageState {
     std::optional<std::string> F14Group;  // IDX of the selected F14 group row, none when no row
 };
 
+// A value of a page the file cannot hold (IniFile::Unencodable: a GBK file and "😀"), refused
+// naming its field: "F3 主站IP地址和端口的“APN”：字符“😀”(U+1F600)不能用GBK编码保存到CanShuConfig.ini",
+// a table's cell by its row and column ("…的第2行“通信密码”"), an entry made of a row by its row.
+// Edit names the edit it was typed into, empty for a cell or a value made of several controls.
+class TRefusedValue : public ConversionError {
+public:
+    TRefusedValue(const std::string& refusal, std::string edit) : ConversionError(refusal), Edit(std::move(edit)) {}
+    std::string Edit;
+};
+
 // Writes the keys of a stored page, one profile write per key (a failed write raises and
-// leaves the keys written before). Other pages: nothing.
+// leaves the keys written before; the form writes a page in one batch, so that a value refused
+// (TRefusedValue) leaves the file as it was). Other pages: nothing.
 void WritePage(IniFile& ini, int page, const TControlValues& controls, const TPageState& state);
 
 // Reads a stored page into the values: changed fields, and tables with their rows as they

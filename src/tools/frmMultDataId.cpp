@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "PubDef/Share/PubShare.h"
 #include "console/ToolOpeners.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/TreeList.h"
+#include "platform/TypedFields.h"
 
 QPointer<TFormMultiDataId> FormMultiDataId;
 
@@ -93,10 +95,24 @@ void TFormMultiDataId::BtnDelClick() {
 }
 
 void TFormMultiDataId::ShowByteCount() {
-    qsizetype bytes = 0;
-    for (const TControlValues::TRow& r : CTItem->Rows())
-        if (auto it = r.find(kMultiIdData); it != r.end()) bytes += QString::fromStdString(it->second).size() / 2;
+    // The bytes "发送(&S)" reads (TypedHex), or the first data cell it would refuse.
+    size_t bytes = 0;
+    size_t row = 0;
+    for (const TControlValues::TRow& r : CTItem->Rows()) {
+        ++row;
+        const auto it = r.find(kMultiIdData);
+        if (it == r.end()) continue;
+        try {
+            bytes += TypedHex(it->second).size();
+        } catch (const ConversionError& e) {
+            const std::string cell = "第" + std::to_string(row) + "行“数据内容”";
+            LbDNum->setText(QString::fromStdString(cell + "有误"));
+            LbDNum->setToolTip(QString::fromStdString(FieldRefusal(cell, e.what())));
+            return;
+        }
+    }
     LbDNum->setText(QString::number(bytes));
+    LbDNum->setToolTip({});
 }
 
 void TFormMultiDataId::BtnSearchClick() {

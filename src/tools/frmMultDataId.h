@@ -22,14 +22,15 @@ public:
     // cell refused names its row and column, and the form stays open with every row.
     void BtnSearchClick();
 
-    // "(+)添加项(&A)": a row from the AFN choice, FN, PN and data text; the byte count grows
-    // by the data text's length div 2.
+    // "(+)添加项(&A)": a row from the AFN choice, FN, PN and data text; the byte count follows.
     void BtnAddClick();
     // "(-)删除项(&R)": the chosen rows go (a row added by mistake, empty, would else block
     // "发送(&S)"), the others are numbered again from 1.
     void BtnDelClick();
-    // LbDNum: the data text's length div 2 summed over the rows, as they stand after an add, a
-    // delete or a cell edited in place.
+    // LbDNum: the bytes of the rows' data texts as "发送(&S)" reads them (TypedHex), as they stand
+    // after an add, a delete or a cell edited in place; a text it would refuse ("ABC": a digit
+    // without its pair) is counted as nothing: the label names its cell ("第2行“数据内容”有误",
+    // the refusal in its tool tip) until it is put right or deleted.
     void ShowByteCount();
     // "处理(&D)": blanks, "-" and line breaks out of the data text.
     void BtnDealClick();

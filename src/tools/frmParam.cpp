@@ -22,6 +22,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
+#include "platform/TypedFields.h"
 #include "tools/ParamFile.h"
 #include "platform/DataSetGrid.h"
 
@@ -535,8 +536,14 @@ void TParamForm::Button1Click() {
         state.F14Group = idx ? idx->text().toStdString() : std::string();
     }
     IniFile ini(kFileName, IniFile::TWriteEncoding::Gbk);
+    // One batch: a value refused drops what the page wrote before it, and the file stays as it was.
     IniFile::Batch batch(ini);
-    WritePage(ini, page, ReadControls(*this), state);
+    try {
+        WritePage(ini, page, ReadControls(*this), state);
+    } catch (const TRefusedValue& e) {
+        if (auto* edit = e.Edit.empty() ? nullptr : Child<QWidget>(*this, e.Edit)) FocusField(*edit);
+        throw;
+    }
     batch.Commit();
 }
 

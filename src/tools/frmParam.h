@@ -19,7 +19,8 @@ public:
 
     // The Fn menu, the capacitor groups, the compensation modes and the rate rows.
     void FormCreate();
-    // "导入": the page shown into the file.
+    // "导入": the page shown into the file, in one batch. A text the file cannot hold (GBK) is
+    // refused naming its field, its edit focused, and nothing of the page is written.
     void Button1Click();
     // "导出": the file into the page shown; a conversion error stops it, what was read stays.
     void Button3Click();

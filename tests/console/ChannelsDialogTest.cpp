@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "PubDef/Common/Encoding.h"
+#include "console/Config.h"
 #include "console/FUpdateFiles2.h"
 #include "console/frmServer.h"
 #include "fakes/HttpEndpoint.h"
@@ -206,6 +208,51 @@ TEST_F(ChannelsTest, DialogOkWritesAllEightKeysAndSwitchesChannel) {
     EXPECT_EQ(std::to_string(ch->SvrSocket.ListeningPort()), listenPort);
     EXPECT_NE(ch->FWebService, nullptr);
     EXPECT_EQ(lines, std::vector<std::string>{"服务端口打开成功!"});
+}
+
+// A text that Config.INI or COMconfig.ini, kept in GBK, cannot hold is refused on OK naming its
+// field, the dialog open: neither file changes, nor the channel (the address and the device go
+// into Config.INI after the dialog closes, so they are checked against it before).
+TEST_F(ChannelsTest, DialogRefusesATextItsFilesCannotHoldAndChangesNothing) {
+    RecordingPrompt prompt;
+    settings.FChannelType = 2;
+    settings.FListenPort = ClosedLoopbackPort();
+    WriteConfig(config, settings);
+    const auto gbk = [](const std::string& file) {
+        QFile f(QString::fromStdString(file));
+        EXPECT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray::fromStdString(Utf8ToGbk("[说明]\r\n名称=主站\r\n")));
+        f.close();
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray configBefore = gbk(ConfigFileName()), comBefore = gbk(ComConfigFileName());
+    struct Case {
+        const char* channel;  // the one whose field it is
+        const char* control;
+        const char* typed;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"RBTcpip", "EdtAddress", "主站😀", "IP地址：字符“😀”(U+1F600)不能用GBK编码保存到Config.INI"},
+        {"RBCom", "CBComid", "/dev/tty•", "串口号：字符“•”(U+2022)不能用GBK编码保存到Config.INI"},
+        {"rb1", "edt1", "http://主站😀/ws", "Web地址：字符“😀”(U+1F600)不能用GBK编码保存到COMconfig.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        prompt.calls.clear();
+        DialogScript script;
+        script.Then("TSetServerForm", {{c.channel, true}, {c.control, QString::fromUtf8(c.typed)}}, "BtnOK");
+        ch->BtnServerClick();
+        EXPECT_EQ(script.leftOpen, QStringList{"TSetServerForm"});
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        for (const auto& [file, before] : {std::pair{ConfigFileName(), configBefore}, std::pair{ComConfigFileName(), comBefore}}) {
+            QFile f(QString::fromStdString(file));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before) << file;
+        }
+        EXPECT_EQ(settings.FChannelType, 2);
+    }
 }
 
 // The web service has no settings in Config.INI: the dialog confirmed on another channel writes

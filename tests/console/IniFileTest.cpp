@@ -612,6 +612,104 @@ TEST_F(IniFileTest, ALineBreakOrControlByteWrittenBecomesASpace) {
     EXPECT_EQ(again.ReadString("S", "name", ""), "one  Injected=1  \tend");
 }
 
+// Text a GBK file has no code for is refused naming its field, never written as "?": the file
+// stays byte for byte as it was, a batch's earlier writes dropped with it. A UTF-8 file, or a
+// new one that takes UTF-8, holds the same text.
+TEST_F(IniFileTest, TextAGbkFileCannotHoldIsRefusedAndNothingIsWritten) {
+    const std::string before = Utf8ToGbk("[网络]\r\nAPN=中国移动专网\r\n");
+    struct Case {
+        const char* name;
+        std::function<void(IniFile&)> write;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"a value, named by the caller's label", [](IniFile& i) { i.WriteString("网络", "APN", "cmnet😀", "接入点名称"); },
+         "接入点名称：字符“😀”(U+1F600)不能用GBK编码保存到g.ini"},
+        {"a value, named by its key", [](IniFile& i) { i.WriteString("网络", " APN ", "•"); },
+         "APN：字符“•”(U+2022)不能用GBK编码保存到g.ini"},
+        {"a new key's name", [](IniFile& i) { i.WriteString("网络", "名称🙂", "1"); },
+         "名称🙂：字符“🙂”(U+1F642)不能用GBK编码保存到g.ini"},
+        {"a new section's name", [](IniFile& i) { i.WriteString("区₩", "k", "1"); },
+         "k：字符“₩”(U+20A9)不能用GBK编码保存到g.ini"},
+        {"a byte that is no UTF-8", [](IniFile& i) { i.WriteString("网络", "APN", "a\xFF"); },
+         "APN：字节FFH不是UTF-8字符，不能保存到g.ini"},
+        {"a batch: its earlier writes go with it",
+         [](IniFile& i) {
+             IniFile::Batch batch(i);
+             i.WriteString("网络", "APN", "3gnet");
+             i.WriteString("新节", "k", "v");
+             i.WriteString("网络", "用户", "张三😀");
+         },
+         "用户：字符“😀”(U+1F600)不能用GBK编码保存到g.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRaw("g.ini", before);
+        IniFile ini(Path("g.ini"), IniFile::TWriteEncoding::Utf8);
+        ASSERT_EQ(ini.Encoding(), IniFile::TWriteEncoding::Gbk);
+        try {
+            c.write(ini);
+            ADD_FAILURE() << "not refused";
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(std::string(e.what()), c.refusal);
+        }
+        EXPECT_EQ(ReadRaw("g.ini"), before);
+        EXPECT_EQ(ini.ReadString("网络", "APN", ""), "中国移动专网");
+        EXPECT_FALSE(ini.SectionExists("新节"));
+        // What comes next is written as usual, in GBK.
+        ini.WriteString("网络", "APN", "专网");
+        EXPECT_EQ(ReadRaw("g.ini"), Utf8ToGbk("[网络]\r\nAPN=专网\r\n"));
+    }
+    // A batch refused commits nothing, and its handle goes on.
+    WriteRaw("g.ini", before);
+    {
+        IniFile ini(Path("g.ini"));
+        IniFile::Batch batch(ini);
+        ini.WriteString("网络", "APN", "3gnet");
+        EXPECT_THROW(ini.WriteString("网络", "APN", "😀"), IniFile::Unencodable);
+        batch.Commit();
+        EXPECT_EQ(ReadRaw("g.ini"), before);
+    }
+    // UTF-8 holds it all.
+    WriteRaw("u.ini", "[网络]\nAPN=中国移动专网\n");
+    IniFile(Path("u.ini")).WriteString("网络", "APN", "cmnet😀€");
+    EXPECT_EQ(ReadRaw("u.ini"), "[网络]\nAPN=cmnet😀€\n");
+    IniFile(Path("new.ini")).WriteString("网络", "APN", "😀");
+    EXPECT_EQ(ReadRaw("new.ini"), "[网络]\nAPN=😀\n");
+}
+
+// Old rule against new: on every text the old write served soundly (GBK holds each character, so
+// its bytes read back as the text), a GBK file gets the bytes it got before; every other text,
+// which went as '?' before, is refused and the file keeps its bytes.
+TEST_F(IniFileTest, AGbkFileGetsTheOldBytesWhereverTheOldWriteWasSound) {
+    const std::vector<std::string> chars = {"a", "Z", "7", " ", "?", "=", "中", "网", "喆", "堃", "順", "①", "Ⅱ", "€",
+                                            "℃", "é", "·", "—", "😀", "•", "₩", "ß", "ก", "\xFF"};
+    uint32_t seed = 2024;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    const std::string head = Utf8ToGbk("[网络]\nAPN=中国移动\n");
+    WriteRaw("g.ini", head);
+    IniFile ini(Path("g.ini"));
+    int sound = 0, refused = 0;
+    for (int round = 0; round < 600; ++round) {
+        std::string text;
+        for (size_t n = (next() >> 16) % 8 + 1; n > 0; --n) text += chars[(next() >> 16) % chars.size()];
+        SCOPED_TRACE(text);
+        const std::string before = ReadRaw("g.ini");
+        const std::string old = Utf8ToGbk(text);
+        if (IsValidUtf8(text) && GbkToUtf8(old) == text) {
+            ++sound;
+            ini.WriteString("网络", "APN", text);
+            EXPECT_EQ(ReadRaw("g.ini"), Utf8ToGbk("[网络]\nAPN=") + old + "\n");
+        } else {
+            ++refused;
+            EXPECT_THROW(ini.WriteString("网络", "APN", text), IniFile::Unencodable);
+            EXPECT_EQ(ReadRaw("g.ini"), before);
+        }
+    }
+    EXPECT_GT(sound, 50);
+    EXPECT_GT(refused, 50);
+}
+
 // A GBK file with stray bytes is taken while most of its non-ASCII bytes are GBK text; a
 // write that would leave the strays in the majority would make the file refused next time.
 TEST_F(IniFileTest, AWriteThatWouldMakeTheFileUnreadableFailsAndLeavesIt) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PubDef/Common/Encoding.h"
 #include "console/Config.h"
 #include "console/SelfUpdate.h"
 #include "console/UnitMain.h"
@@ -227,20 +228,32 @@ TEST(SelfUpdateWindow, DialogConnectsAndATickDuringADownloadDoesNotReconnect) {
 }
 
 // A port that is no number, or none the connection carries, keeps the dialog open and the port
-// in use (70000 would connect to 4464).
+// in use (70000 would connect to 4464); so does an address a GBK Config.INI cannot keep, which
+// every later save of the file would refuse.
 TEST(SelfUpdateWindow, PortThatIsNoNumberOrPastTwoBytesKeepsTheDialogOpen) {
     MainFormEnv env;
-    for (const char* typed : {"9x", "70000", "0"}) {
+    {
+        QFile config(QString::fromStdString(ConfigFileName()));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(QByteArray::fromStdString(Utf8ToGbk("[说明]\r\n名称=主站\r\n")));
+    }
+    const std::string ipBefore = UpdateFilesIP;
+    const int portBefore = UpdateFilesPort;
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"edtPort", "9x"}, {"edtPort", "70000"}, {"edtPort", "0"}, {"edtServerIP", "主站😀"}};
+    for (const auto& [edit, typed] : cases) {
         SCOPED_TRACE(typed);
         RecordingPrompt prompt;
         TFUpdateFiles form;
-        form.edtPort->setText(typed);
+        form.findChild<QLineEdit*>(edit)->setText(QString::fromUtf8(typed));
         form.show();
         Press(form, "btnUpdate");
         EXPECT_TRUE(form.isVisible());
         ASSERT_EQ(prompt.calls.size(), 1u);
-        EXPECT_EQ(prompt.calls[0].text.rfind("端口：", 0), 0u) << prompt.calls[0].text;
-        EXPECT_EQ(UpdateFilesPort, 9444);
+        EXPECT_EQ(prompt.calls[0].text.rfind(std::string(edit) == "edtPort" ? "端口：" : "服务器IP：字符“😀”", 0), 0u)
+            << prompt.calls[0].text;
+        EXPECT_EQ(UpdateFilesPort, portBefore);
+        EXPECT_EQ(UpdateFilesIP, ipBefore);
     }
 }
 }  // namespace

@@ -177,13 +177,14 @@ TEST(MultiDataIdForm, RowsAndByteCount) {
 
 // A row added by mistake (empty: its FN refused by every OK) is deleted, and the rows left are
 // numbered again; a data text with a digit short is refused naming its cell, the form open; the
-// byte count follows the rows as they stand, a cell put right in place too.
+// byte count follows the rows as they stand, a cell put right in place too, and counts no byte
+// of a text "发送(&S)" refuses: it names that cell instead.
 TEST(MultiDataIdForm, ARowIsDeletedAndAnOddDataTextIsRefusedNamingItsCell) {
     RecordingPrompt prompt;
     TFormMultiDataId f;
     f.CbAFNType->addItems({"0C-请求1类数据"});
     bool open = false;
-    std::string countAfterDelete;
+    std::string countAfterDelete, tipAfterDelete;
     TControlValues::TRows kept;
     DialogScript script;
     script.Then("TFormMultiDataId", [&](QDialog&) {
@@ -198,6 +199,7 @@ TEST(MultiDataIdForm, ARowIsDeletedAndAnOddDataTextIsRefusedNamingItsCell) {
         f.CTItem->setCurrentItem(f.CTItem->topLevelItem(1));
         Press(f, "BtnDel");
         countAfterDelete = f.LbDNum->text().toStdString();
+        tipAfterDelete = f.LbDNum->toolTip().toStdString();
         Press(f, "BtnSearch");
         open = f.isVisible();
         kept = ReadControls(f).Rows("CTItem");
@@ -210,7 +212,8 @@ TEST(MultiDataIdForm, ARowIsDeletedAndAnOddDataTextIsRefusedNamingItsCell) {
     EXPECT_EQ(prompt.calls[0].text, "第2行“FN”：'' 不是有效的整数值");
     EXPECT_EQ(prompt.calls[1].text, "第2行“数据内容”：'ABC' 不是成对的十六进制数字");
     EXPECT_TRUE(open);
-    EXPECT_EQ(countAfterDelete, "3");
+    EXPECT_EQ(countAfterDelete, "第2行“数据内容”有误");
+    EXPECT_EQ(tipAfterDelete, "第2行“数据内容”：'ABC' 不是成对的十六进制数字");
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[1].at(kMultiIdNo), "2");
     EXPECT_EQ(kept[1].at(kMultiIdFn), "3");

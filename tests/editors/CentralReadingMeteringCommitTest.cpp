@@ -287,3 +287,68 @@ TEST_F(CentralReadingMetering, OutageRangeEndsAreCheckedOnOkNotWhileTyping) {
         EXPECT_EQ(sent, (std::vector<TSent>{{4, 97, 0, "00 01 01 " + c.points}}));
     }
 }
+
+// Every point of the list goes, in one frame: "从" 3 "到" 8174 fills the 8172 points a frame
+// carries (a list longer than Qt's 32767 characters of an edit) and sends them all. A range or a
+// typed list of more points than a frame carries is refused on OK, by "到" or by "测量点", the
+// form open, nothing sent; random points send no list, so any range goes with them.
+TEST_F(CentralReadingMetering, OutagePointsGoWholeOrAreRefusedOnOk) {
+    const auto unit = [](const char* flags, int64_t first, int64_t last) {
+        std::string hex = std::string(flags) + " 01 01 " + Format("%.2X %.2X", (last - first + 1) & 0xFF, (last - first + 1) >> 8);
+        for (int64_t p = first; p <= last; ++p) hex += Format(" %.2X %.2X", p & 0xFF, p >> 8);
+        return hex;
+    };
+    std::string typedList;
+    for (int p = 1; p <= 8173; ++p) typedList += (p > 1 ? "," : "") + std::to_string(p);
+    struct Case {
+        const char* start;
+        const char* end;
+        std::string list;  // typed into the list after the range, when not empty
+        bool random;
+        std::string refusal;  // none: sent
+        std::string data;
+    };
+    const Case cases[] = {
+        {"3", "8174", "", false, "", unit("00", 3, 8174)},
+        {"3", "8175", "", false, "到：从3到8175共8173个测量点，一帧最多8172个", ""},
+        {"3", "9000", "", false, "到：从3到9000共8998个测量点，一帧最多8172个", ""},
+        {"1", "65535", "", false, "到：从1到65535共65535个测量点，一帧最多8172个", ""},
+        {"", "", typedList, false, "测量点：共8173个测量点，一帧最多8172个", ""},
+        {"3", "9000", "", true, "", "02 01 01 01 00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.end + (c.random ? " random" : ""));
+        prompt.calls.clear();
+        sent.clear();
+        bool open = false;
+        int listLength = 0;
+        DialogScript script;
+        script.Then("TA4F97CORSetForm", [&](QDialog& d) {
+            SetControl(d, "chk1", c.random);
+            SetControl(d, "edtStart", c.start);
+            SetControl(d, "edtEnd", c.end);
+            if (!c.list.empty()) SetControl(d, "EdtPN", QString::fromStdString(c.list));
+            listLength = static_cast<int>(Named<QLineEdit>(d, "EdtPN")->text().size());
+            Press(d, "CommitButton");
+            open = d.isVisible();
+            if (open) d.reject();
+        });
+        Run("AFN4FN97COR");
+        EXPECT_TRUE(script.AllRun());
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(prompt.calls.empty());
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].Fn, 97);
+            // Compared whole, but not printed: thousands of points.
+            EXPECT_EQ(sent[0].Data.size(), c.data.size());
+            EXPECT_TRUE(sent[0].Data == c.data);
+            continue;
+        }
+        EXPECT_EQ(prompt.onlyText(), c.refusal);
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(sent.empty());
+        if (!c.list.empty()) {
+            EXPECT_EQ(listLength, static_cast<int>(c.list.size()));  // not cut at 32767
+        }
+    }
+}

@@ -245,6 +245,39 @@ TEST_F(SecurityForms, RegistrationAnswerSendsF9FromTheBoxes) {
     EXPECT_EQ(sent[1].Data, f9);
 }
 
+// A step reads every digit of its boxes, each of its byte count exactly: a library output a byte
+// long or short, or a master random number typed longer after the request went, is refused
+// naming the box, and the step sends nothing (a digit past the count went unseen before).
+TEST_F(SecurityForms, AStepSendsItsBoxesWholeOrIsRefusedNamingOne) {
+    struct Case {
+        const char* what;
+        std::string random;
+        size_t signBytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a signature a byte long", "1122334455667788", 129, "签名数据：长度为129字节，应为128字节"},
+        {"a signature a byte short", "1122334455667788", 127, "签名数据：长度为127字节，应为128字节"},
+        {"a random number a byte long", "112233445566778899", 128, "主站随机数：长度为9字节，应为8字节"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TFA6F9Set> form(new TFA6F9Set);
+        FA6F9Set = form.get();
+        Press(*form, "btnRegister");
+        sent.clear();
+        prompt.calls.clear();
+        form->SetText("edtZZRandomNum", c.random);
+        fake.SetOutput("TerminalRegister1", 0, HexOf(Seq(c.signBytes, 0x80)));
+        std::vector<uint8_t> a = Seq(17, 0x20);
+        a[0] = 4;
+        Answer(7, a);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(sent.empty());
+        FA6F9Set = nullptr;
+    }
+}
+
 TEST_F(SecurityForms, SymmetricKeyUpdateCountsDistinctDownloadKeys) {
     std::unique_ptr<TFA6F8N8Set> form(new TFA6F8N8Set);
     FA6F8N8Set = form.get();

@@ -464,6 +464,69 @@ TEST_F(ParamFormTest, MissingGroupStopsAtItsStartTime) {
     EXPECT_EQ(v.Text("F42Limit_1"), "");
 }
 
+// A text the GBK file has no code for, typed anywhere on a page, is refused naming its field (an
+// edit focused): nothing of the page is written, the file stays byte for byte as it was, and the
+// page is saved once it is put right.
+TEST_F(ParamFormTest, ATextTheFileCannotHoldIsRefusedAndTheFileStaysAsItWas) {
+    const std::string tail = "：字符“😀”(U+1F600)不能用GBK编码保存到CanShuConfig.ini";
+    struct Case {
+        const char* what;
+        int page, sub;
+        std::function<void(TParamForm&, const char*)> type;  // the text into the field
+        std::string refusal;
+        const char* focused;  // the edit, or null
+    };
+    const auto edit = [](const char* name) {
+        return [name](TParamForm& f, const char* text) { SetControl(f, name, QString::fromUtf8(text)); };
+    };
+    const auto cell = [](const char* dataSet, size_t row, const char* field) {
+        return [=](TParamForm& f, const char* text) {
+            TControlValues v = Values(f);
+            auto& rows = v.Table(dataSet);
+            rows.resize(std::max(rows.size(), row + 1));
+            rows[row][field] = text;
+            WriteControls(f, v);
+        };
+    };
+    const Case cases[] = {
+        {"an edit of a page", 0, 0, edit("F3APN"), "F3 主站IP地址和端口的“APN”" + tail, "F3APN"},
+        {"a text stored as typed", 1, 0, edit("F16User"), "F16 虚拟专网用户名、密码的“虚拟专网用户名”" + tail, "F16User"},
+        {"a table's cell", 1, 0, cell("F10ClientDataSet", 1, "COMMPSWD"),
+         "F10 终端电能表/交流采样装置配置参数的第2行“通信密码”" + tail, nullptr},
+        {"an edit of a measuring point", 3, 2, edit("F26Edit1_3"), "F26 测量点限值参数的“测量点3-电压合格上限”" + tail,
+         "F26Edit1_3"},
+        {"an entry made of a row", 9, 0, cell("ClientDataSet1", 0, "Dxp"), "F73 电容器参数的第1行" + tail, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(kFile);
+        auto f = Form(c.page, c.sub);
+        c.type(*f, "中文");
+        Press(*f, "Button1");  // a first save: the file in GBK
+        QFile file(kFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        prompt.calls.clear();
+        c.type(*f, "中文😀");
+        Press(*f, "Button1");
+        ASSERT_EQ(prompt.calls.size(), 1u);
+        EXPECT_EQ(prompt.calls[0].text, c.refusal);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+        if (c.focused) {
+            EXPECT_EQ(f->focusWidget(), f->findChild<QWidget*>(c.focused));
+        }
+        // Put right, the page goes.
+        c.type(*f, "中文二");
+        Press(*f, "Button1");
+        EXPECT_EQ(prompt.calls.size(), 1u);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_NE(file.readAll(), before);
+    }
+}
+
 // The ini layer tells of the failure, once, with the file's path; the form adds no message of
 // its own.
 TEST_F(ParamFormTest, FailedWriteIsReported) {
