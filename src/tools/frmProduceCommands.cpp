@@ -157,14 +157,14 @@ void TProduceForm::BtnCommParamSetClick() {
         if (!ReadIpEdit(edit("MastIPEdit"), main) || !ReadIpEdit(edit("BackIPEdit"), backup) ||
             !ReadIpEdit(edit("GateWayIPEdit"), gateway) || !ReadIpEdit(edit("ProxyIPEdit"), proxy))
             return;
-        uint8_t apn[16];
-        NamedField(EditLabel(*this, "APNEdit"), [&] { TextToField(Str(edit("APNEdit")->text()), apn, sizeof apn); });
+        QLineEdit* apnEdit = edit("APNEdit");
+        const TGbkText apn = FocusRefused(*apnEdit, [&] { return EditGbk(*apnEdit, 16); });
         auto unit = NewUnit<TAFN4_F3_Class>();
         unit->Rec.SetBytes("MainIp", main, 4);
         unit->Rec.SetUint("MainPort", static_cast<uint64_t>(StrToInt(Str(edit("MastPortEdit")->text()))));
         unit->Rec.SetBytes("BackupIp", backup, 4);
         unit->Rec.SetUint("BackupPort", static_cast<uint64_t>(StrToInt(Str(edit("BackPortEdit")->text()))));
-        unit->Rec.SetBytes("Apn", apn, sizeof apn);
+        unit->Rec.SetGbk("Apn", apn);
         SendUnit(0x04, 3, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
         Info("发送：设置通讯参数F3...");
         Pause(100);
@@ -181,7 +181,7 @@ void TProduceForm::BtnCommParamSetClick() {
             int32_t len = 0;
             CheckIntEdit(edit(lenEdit), len, 0, 20, {}, false);
             QLineEdit* text = edit(textEdit);
-            const std::string gbk = EditGbk(*text, std::numeric_limits<uint8_t>::max());
+            const TGbkText gbk = EditGbk(*text, std::numeric_limits<uint8_t>::max());
             ShowCheckError(static_cast<int32_t>(gbk.size()) != len, QString::fromUtf8(msg), text);
         };
         length("edtUserNameLen", "edtUserName", "输入的用户名和定义的长度不一致");
