@@ -19,7 +19,8 @@ uint8_t FrameChecksum(const uint8_t* data, int n);
 void PnToDA(uint8_t& DA1, uint8_t& DA2, uint16_t Pn);
 void FnToDT(uint8_t& DT1, uint8_t& DT2, uint16_t Fn);
 
-// The edit's dotted IPv4 text into ip (ip[0] the first number); an empty edit gives 0.0.0.0.
-// Anything else than four numbers 0-255 (and 255.255.255.255) shows "IP地址设置不正确", puts
-// the focus on the edit while it is shown and abandons the calling handler (SilentAbort).
+// The edit's dotted IPv4 text into ip (ip[0] the first number) by the one address reader
+// (ValidateIPEdit); an empty edit gives 0.0.0.0. Anything else than four decimal numbers 0-255
+// (and 255.255.255.255) shows "IP地址设置不正确", puts the focus on the edit while it is shown
+// and abandons the calling handler (SilentAbort).
 bool ReadIpEdit(QLineEdit* edit, uint8_t* ip);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
@@ -61,7 +62,8 @@ void BuildA4F10(const TControlValues& v, TAFN4_F10_Class& unit) {
         r.SetUint("Protocol", static_cast<uint64_t>(row.Code("PROTTYPE", 0, MaxOfBytes(1))));
         r.Encode<TDataFormat12Class>("Address", static_cast<uint64_t>(row.Int("COMMADDR", 0, MaxOfDigits(12))));
         uint8_t password[6] = {};
-        row.Convert("COMMPSWD", [&](const std::string& text) { TextToField(text, password, sizeof password); });
+        row.Convert("COMMPSWD",
+                    [&](const std::string& text) { TextToField(TypedGbk(text, sizeof password), password, sizeof password); });
         r.SetBytes("Password", password, sizeof password);
         item->SetDecimalDigitsCode(row.FirstDigit("D0D1"));
         item->SetIntegerDigitsCode(row.FirstDigit("D2D3"));

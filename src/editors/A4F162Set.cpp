@@ -29,9 +29,9 @@ TA4F162SetForm::TA4F162SetForm(QWidget* owner) : TEditorForm(owner, "TA4F162SetF
            EndGroup()});
 }
 
-void TA4F162SetForm::Commit() { EditToField(Values(), "edt1", "设备编号", DeviceNo.data(), DeviceNo.size()); }
+void TA4F162SetForm::Commit() { DeviceNo = EditGbk(Values(), "edt1", 8, "设备编号"); }
 
-void BuildA4F162(const TControlValues& v, const std::array<uint8_t, 8>& deviceNo, TAFN4_F162_Class& unit) {
+void BuildA4F162(const TControlValues& v, const TGbkText& deviceNo, TAFN4_F162_Class& unit) {
     auto& r = unit.Rec;
     uint16_t flags = 0;
     for (int n = 1; n <= 16; ++n)
@@ -46,7 +46,7 @@ void BuildA4F162(const TControlValues& v, const std::array<uint8_t, 8>& deviceNo
     r.SetUint("Enable", flags);
     r.SetUint("Division", a1);
     r.SetUint("Address", a2);
-    r.SetBytes("DeviceNo", deviceNo.data(), deviceNo.size());
+    r.SetGbk("DeviceNo", deviceNo);
     r.SetUint("CommType", commType);
     r.SetUint("Rs232Control", rs232);
     r.SetUint("RsCommType", rsType);
@@ -56,7 +56,7 @@ void BuildA4F162(const TControlValues& v, const std::array<uint8_t, 8>& deviceNo
     const uint8_t spare[4] = {};
     r.SetBytes("Spare", spare, sizeof spare);
     unsigned sum = (flags & 0xFFu) + (a1 & 0xFFu) + (a2 & 0xFFu) + commType + rs232 + rsType + area;
-    for (uint8_t b : deviceNo) sum += b;
+    for (const char b : deviceNo.Bytes()) sum += static_cast<uint8_t>(b);
     r.SetUint("Checksum", sum & 0xFF);
 }
 

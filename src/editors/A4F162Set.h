@@ -2,7 +2,6 @@
 // F162, change of the terminal's identity: region code A1, address A2, device number and the
 // communication settings, each with a box that marks it as changed.
 #include <QPointer>
-#include <array>
 
 #include "PubDef/AFN04/TAFN4_F100_Class.h"
 #include "editors/EditorBase.h"
@@ -11,8 +10,8 @@ class TA4F162SetForm : public TEditorForm {
 public:
     explicit TA4F162SetForm(QWidget* owner = nullptr);
 
-    // The device number of edt1, zero-filled, taken on commit.
-    std::array<uint8_t, 8> DeviceNo{};
+    // The device number of edt1 as it goes out (at most 8 bytes of GBK), taken on commit.
+    TGbkText DeviceNo{};
 
 protected:
     void Commit() override;
@@ -24,5 +23,5 @@ extern QPointer<TA4F162SetForm> A4F162SetForm;
 // communication type, RS232 control byte, RS type (index of cbb1), area; the vendor and
 // reserved fields 0; the checksum over the low bytes of flags, A1 and A2, the device number
 // and the four single bytes.
-void BuildA4F162(const TControlValues& v, const std::array<uint8_t, 8>& deviceNo, TAFN4_F162_Class& unit);
+void BuildA4F162(const TControlValues& v, const TGbkText& deviceNo, TAFN4_F162_Class& unit);
 TControlValues A4F162Values(const TAFN4_F162_Class& unit);

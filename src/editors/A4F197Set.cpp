@@ -4,6 +4,7 @@
 
 #include "PubDef/AFN04/PubA4Texts.h"
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F197SetForm> A4F197SetForm;
 
@@ -14,7 +15,7 @@ TA4F197SetForm::TA4F197SetForm(QWidget* owner)
 
 void BuildA4F197(const TControlValues& v, TSendFrameStream& stream) {
     uint8_t name[30];
-    EditToField(v, "xzqhEdit", "终端名称", name, sizeof name);
+    TextToField(EditGbk(v, "xzqhEdit", sizeof name, "终端名称"), name, sizeof name);
     std::reverse(name, name + sizeof name);
     stream.Write(name, sizeof name);
 }

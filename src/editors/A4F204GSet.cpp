@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PubDef/Common/Encoding.h"
 #include "editors/EditorEntry.h"
 #include "editors/GetParam.h"
 #include "editors/TableCells.h"
@@ -27,7 +28,7 @@ void PutWord(std::vector<uint8_t>& out, int64_t v) {
 // reversed. A text the field cannot hold is refused naming the cell.
 void PutReversed(std::vector<uint8_t>& out, const TTableRow& row, const char* cell) {
     uint8_t field[TextSize];
-    row.Convert(cell, [&field](const std::string& text) { TextToField(text, field, TextSize); });
+    row.Convert(cell, [&field](const std::string& text) { TextToField(TypedGbk(text, TextSize), field, TextSize); });
     std::reverse(field, field + TextSize);
     out.insert(out.end(), field, field + TextSize);
 }

@@ -38,8 +38,8 @@ void BuildA4F204(const TControlValues& v, TAFN4_F204_Class& unit) {
     unit.Rec.SetUint("DataBits", static_cast<uint8_t>(v.Index("CbDataBits") + 5));
     unit.Rec.SetUint("Parity", static_cast<uint8_t>(v.Index("CbParity")));
     unit.Rec.SetUint("StopBits", static_cast<uint8_t>(v.Index("CbStopBits")));
-    EditToField(v, "EdtUserName", "电能表通讯用户名", unit.Rec.MutablePtr("UserName"), 16);
-    EditToField(v, "EdtUserPwd", "电能表通讯密码", unit.Rec.MutablePtr("Password"), 16);
+    unit.Rec.SetGbk("UserName", EditGbk(v, "EdtUserName", 16, "电能表通讯用户名"));
+    unit.Rec.SetGbk("Password", EditGbk(v, "EdtUserPwd", 16, "电能表通讯密码"));
     PutEdit(unit.Rec, "SettleDay", v, "EdtMonCountDay", "月结算日电能表结算日");
     unit.Rec.SetUint("Valid", v.Checked("RbTrue") ? 1 : 0);
 }

@@ -28,22 +28,13 @@ void CheckNameLength(QWidget& form, const char* edit, const QString& message) {
     throw SilentAbort();
 }
 
-using TName = TFieldName<Afn4F218Layout>;
-
-// Bytes 4-24 and 25-45 of the unit, across the fields that hold them.
-TFieldAccess<U, std::string> Name(TName field, TName next) {
-    return {[field, next](const U& unit) {
-                uint8_t bytes[kNameBytes];
-                std::copy_n(unit.Rec.Ptr(field), kNameBytes - 1, bytes);
-                bytes[kNameBytes - 1] = unit.Rec.Ptr(next)[0];
-                return NonZeroBytesToStr(bytes, kNameBytes);
-            },
-            [field, next](U& unit, const std::string& text) {
-                std::string bytes = TypedGbk(text, kNameBytes - 1);
-                bytes.resize(kNameBytes, ' ');
-                std::replace(bytes.begin(), bytes.end(), ' ', '\0');
-                unit.Rec.SetBytes(field, bytes.data(), kNameBytes - 1);
-                unit.Rec.MutablePtr(next)[0] = static_cast<uint8_t>(bytes[kNameBytes - 1]);
+// Bytes 4-24 or 25-45 of the unit: at most 20 bytes of text, every blank sent as a zero byte,
+// the rest zero.
+TFieldAccess<U, std::string> Name(TTextFieldName<Afn4F218Layout> field) {
+    return {[field](const U& unit) { return NonZeroBytesToStr(unit.Rec.Ptr(field), kNameBytes); },
+            [field](U& unit, std::string text) {
+                std::replace(text.begin(), text.end(), ' ', '\0');
+                unit.Rec.SetGbk(field, TypedGbk(text, kNameBytes - 1));
             }};
 }
 
@@ -66,8 +57,8 @@ TFieldAccess<U, std::string> Name(TName field, TName next) {
                       .Enum("cbFormat2Proc", FieldNumber<U>("Format2"))
                       .Enum("cbRs232defFun", FieldNumber<U>("Rs232Default"))
                       .Enum("cbFormalVer", FieldNumber<U>("Release"))
-                      .Text("EdtmanufactoryName", Name("Manufacturer", "Spare"))
-                      .Text("EdtproductName", Name("Product", "Rest"))
+                      .Text("EdtmanufactoryName", Name("Manufacturer"))
+                      .Text("EdtproductName", Name("Product"))
                       .Custom([](QWidget& f) {
                           CheckNameLength(f, "EdtmanufactoryName", QStringLiteral("厂家名称超过指定长度!"));
                           CheckNameLength(f, "EdtproductName", QStringLiteral("产品名称超过指定长度!"));

@@ -1,6 +1,7 @@
 // F219 of the Vavodo edition, the LCD settings (menu "219 LCD参数信息(Vavodo)").
 #include "PubDef/AFN04/PubA4Texts.h"
 #include "PubDef/AFN04/TAFN4_F219_Class.h"
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
 #include "editors/FlatEditor.h"
 
@@ -11,7 +12,7 @@ using U = TAFN4_F219COR_Class;
 // they do not fit).
 TFieldAccess<U, std::string> Password() {
     return {[](const U& u) { return NonZeroBytesToStr(u.Rec.Ptr("LcdPassword"), 8); },
-            [](U& u, const std::string& text) { TextToField(Trim(text), u.Rec.MutablePtr("LcdPassword"), 8); }};
+            [](U& u, const std::string& text) { u.Rec.SetGbk("LcdPassword", TypedGbk(Trim(text), 8)); }};
 }
 
 [[maybe_unused]] const bool registered = RegisterFlatEditor<U>({

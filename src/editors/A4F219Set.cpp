@@ -2,6 +2,7 @@
 
 #include "PubDef/AFN04/PubA4Texts.h"
 #include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F219SetForm> A4F219SetForm;
 
@@ -19,7 +20,7 @@ TA4F219SetForm::TA4F219SetForm(QWidget* owner)
 }
 
 void BuildA4F219(const TControlValues& v, TAFN4_F219_Class& unit) {
-    EditToField(v, "edtData", "资产表号", unit.Rec.MutablePtr("AssetNo"), 32);
+    unit.Rec.SetGbk("AssetNo", EditGbk(v, "edtData", 32, "资产表号"));
 }
 
 void TA4F219SetForm::Commit() {

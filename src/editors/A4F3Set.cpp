@@ -10,7 +10,7 @@ using U = TAFN4_F3_Class;
 
 // An address as its dotted text, four zero bytes as an empty edit; the text back as the
 // check read it.
-TFieldAccess<U, std::string> IpText(TFieldName<Afn4F3Layout> field) {
+TFieldAccess<U, std::string> IpText(TBytesFieldName<Afn4F3Layout> field) {
     return {[field](const U& u) {
                 const uint8_t* b = u.Rec.Ptr(field);
                 return std::all_of(b, b + 4, [](uint8_t x) { return x == 0; }) ? std::string() : DottedIp(b);

@@ -12,7 +12,7 @@
 namespace {
 using U = TAFN4_F7_Class;
 
-TFieldAccess<U, TIPAddress> Ip(TFieldName<Afn4F7Layout> field) {
+TFieldAccess<U, TIPAddress> Ip(TBytesFieldName<Afn4F7Layout> field) {
     return {[field](const U& u) {
                 TIPAddress a{};
                 std::memcpy(a.data(), u.Rec.Ptr(field), a.size());
@@ -23,11 +23,11 @@ TFieldAccess<U, TIPAddress> Ip(TFieldName<Afn4F7Layout> field) {
 
 // A text after its length byte: the length as typed, then the text's GBK bytes padded to it
 // (the form has checked that the two agree; a text longer than the length is refused).
-TFieldAccess<U, int64_t> TextLength(TFieldName<Afn4F7Layout> len, TFieldName<Afn4F7Layout> text) {
+TFieldAccess<U, int64_t> TextLength(TFieldName<Afn4F7Layout> len, TTextFieldName<Afn4F7Layout> text) {
     return {[len](const U& u) { return u.Rec.Int(len); },
             [len, text](U& u, int64_t n) { u.SetText(len, text, static_cast<uint8_t>(n), {}); }};
 }
-TFieldAccess<U, std::string> Text(TFieldName<Afn4F7Layout> len, TFieldName<Afn4F7Layout> text) {
+TFieldAccess<U, std::string> Text(TFieldName<Afn4F7Layout> len, TTextFieldName<Afn4F7Layout> text) {
     return {[text](const U& u) { return u.TextOf(text); },
             [len, text](U& u, const std::string& t) {
                 const auto n = static_cast<uint8_t>(u.Rec.Uint(len));
@@ -41,7 +41,7 @@ std::function<void(QWidget&)> LengthCheck(const char* lenEdit, const char* textE
     return [=](QWidget& f) {
         const int64_t len = StrToInt(f.findChild<QLineEdit*>(QString::fromUtf8(lenEdit))->text().toStdString());
         auto* text = f.findChild<QLineEdit*>(QString::fromUtf8(textEdit));
-        const std::string gbk = EditGbk(*text, std::numeric_limits<uint8_t>::max());
+        const TGbkText gbk = EditGbk(*text, std::numeric_limits<uint8_t>::max());
         ShowCheckError(static_cast<int64_t>(gbk.size()) != len, msg, text);
     };
 }

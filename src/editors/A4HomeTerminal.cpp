@@ -29,11 +29,13 @@ namespace {
 constexpr const char* kDateFormat = "yyyy-MM-dd";
 
 
-// Count bytes of a counted text field into the record, its length field first.
+// A counted text field of length bytes into the record, its length field first; the text's
+// bytes from the first, the rest zero.
 template <class TRec>
-void SetText(TRec& rec, typename TRec::TName lengthField, typename TRec::TName textField, const std::string& bytes) {
-    rec.SetUint(lengthField, bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) rec.SetUint(textField, static_cast<uint8_t>(bytes[i]), i);
+void SetText(TRec& rec, typename TRec::TName lengthField, typename TRec::TTextName textField, size_t length,
+             const TGbkText& text) {
+    rec.SetUint(lengthField, length);
+    rec.SetGbk(textField, text);
 }
 
 // The text of a counted field, up to its first zero byte.
@@ -119,15 +121,13 @@ void BuildTwoTexts(const TControlValues& v, TUnit& unit) {
     // refused when it is longer.
     const auto text = [&v](const char* lengthEdit, const char* textEdit, const std::string& label) {
         const auto length = static_cast<size_t>(EditWhole(v, lengthEdit, TFieldRange::OfBytes(1), label + "长度"));
-        std::string bytes = NamedField(label, [&] { return TypedGbk(TrimmedText(v, textEdit), length); });
-        bytes.resize(length, '\0');
-        return bytes;
+        return std::pair{length, NamedField(label, [&] { return TypedGbk(TrimmedText(v, textEdit), length); })};
     };
     const auto [label1, label2] = TwoTextLabels(static_cast<uint16_t>(TUnit::Key));
-    const std::string first = text("edtUserIDLen", "edtUserID", label1);
-    const std::string second = text("edtUserNameLen", "edtUserName", label2);
-    SetText(unit.Rec, "Length1", "Text1", first);
-    SetText(unit.Rec, "Length2", "Text2", second);
+    const auto [length1, first] = text("edtUserIDLen", "edtUserID", label1);
+    const auto [length2, second] = text("edtUserNameLen", "edtUserName", label2);
+    SetText(unit.Rec, "Length1", "Text1", length1, first);
+    SetText(unit.Rec, "Length2", "Text2", length2, second);
 }
 
 template <class TUnit>
@@ -240,7 +240,8 @@ void BuildA4F95(const TControlValues& v, TAFN4_F95_Class& unit) {
     unit.SetMessageLevel(static_cast<int>(EditWhole(v, "MesKindEdit", nibble, "中文信息级别")));
     unit.SetMessageNo(static_cast<int>(EditWhole(v, "MesCodeEdit", nibble, "中文信息编号")));
     // The unit holds 100 bytes of text: a longer one is refused.
-    SetText(unit.Rec, "Length", "Text", EditGbk(v, "Memo1", 100, "汉字信息"));
+    const TGbkText text = EditGbk(v, "Memo1", 100, "汉字信息");
+    SetText(unit.Rec, "Length", "Text", text.size(), text);
 }
 
 TControlValues A4F95Values(const TAFN4_F95_Class& unit, uint16_t pn) {

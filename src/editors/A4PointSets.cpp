@@ -174,7 +174,7 @@ using U29 = TAFN4_F29_Class;
 // twelve of the field, refused when they do not hold it.
 const TFieldAccess<U29, std::string> displayNo = {
     [](const U29& u) { return u.Rec.Text("DisplayNo"); },
-    [](U29& u, const std::string& text) { TextToField(text, u.Rec.MutablePtr("DisplayNo"), 12); }};
+    [](U29& u, const std::string& text) { u.Rec.SetGbk("DisplayNo", TypedGbk(text, 12)); }};
 
 [[maybe_unused]] const bool registered29 = RegisterFlatEditor<U29>({
     .Form = "TA4F29SetForm",

@@ -76,9 +76,9 @@ void BuildA4F227COR(const TControlValues& v, TAFN4_F227COR_Class& unit) {
     PutEdit(unit.Rec, "RedialMode", v, "AddrEdit", "重播等待模式");
     PutEdit(unit.Rec, "PppoeMode", v, "Edit1", "PPPoE模式");
     // Each text as its GBK bytes, or refused when its field cannot hold it.
-    EditToField(v, "EdtUser", "虚拟专网用户名", unit.Rec.MutablePtr("UserName"), 32);
-    EditToField(v, "EdtPassword", "虚拟专网密码", unit.Rec.MutablePtr("Password"), 32);
-    EditToField(v, "Edit2", "备用", unit.Rec.MutablePtr("Extra"), 20);
+    unit.Rec.SetGbk("UserName", EditGbk(v, "EdtUser", 32, "虚拟专网用户名"));
+    unit.Rec.SetGbk("Password", EditGbk(v, "EdtPassword", 32, "虚拟专网密码"));
+    unit.Rec.SetGbk("Extra", EditGbk(v, "Edit2", 20, "备用"));
 }
 
 TControlValues A4F227CORValues(const TAFN4_F227COR_Class& unit) {

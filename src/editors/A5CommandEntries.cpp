@@ -35,7 +35,7 @@ void BuildA5F88(TA5F88SetForm& form, TSendFrameStream& stream) {
     for (const QString& line : form.Memo1->toPlainText().split(QLatin1Char('\n')))
         text += line.trimmed().toStdString();
     auto unit = NewUnit<TAFN5_F88_Class>();
-    NamedField("AT指令", [&] { unit->SetText(Trim(text)); });
+    unit->SetText(NamedField("AT指令", [&] { return TypedGbk(Trim(text), TAFN5_F88_Class::MaxText); }));
     unit->EncodeDataUnit(stream);
 }
 

@@ -91,7 +91,8 @@ void BuildA5F32(TA5F32SetForm& form, TAFN5_F32_Class& unit) {
     const TControlValues v = form.Values();
     unit.SetMessageKind(static_cast<int>(v.Int("MesKindEdit")));
     unit.SetMessageNo(static_cast<int>(v.Int("MesCodeEdit")));
-    NamedField("信息内容", [&] { unit.SetText(form.Memo1->toPlainText().toStdString()); });
+    const std::string text = form.Memo1->toPlainText().toStdString();
+    unit.SetText(NamedField("信息内容", [&] { return TypedGbk(text, TAFN5_F32_Class::MaxText); }));
 }
 
 void BuildCapacitor(const TControlValues& v, TAFN5_Capacitor_Class& unit) {

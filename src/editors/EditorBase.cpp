@@ -390,16 +390,7 @@ std::string HexDigits(const uint8_t* data, size_t size) {
     return s;
 }
 
-void TextToField(std::string_view text, uint8_t* field, size_t size) {
-    const std::string gbk = TypedGbk(text, size);
-    std::memset(field, 0, size);
-    std::memcpy(field, gbk.data(), gbk.size());
-}
-
-void EditToField(const TControlValues& v, const std::string& edit, std::string_view label, uint8_t* field,
-                 size_t size) {
-    NamedField(label, [&] { TextToField(v.Text(edit), field, size); });
-}
+void TextToField(const TGbkText& text, uint8_t* field, size_t size) { text.Fill(field, size); }
 
 std::string DottedIp(const uint8_t* ip) { return Format("%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]); }
 

@@ -287,14 +287,9 @@ uint16_t EditPn(const QLineEdit& edit);
 
 // ---- texts of the wire --------------------------------------------------------------------
 
-// Typed text as its GBK bytes into a field of size bytes from its first byte, the rest zero.
-// A text the field cannot hold (TypedGbk: a character GBK lacks, more bytes than the field)
-// raises ConversionError saying why, for the caller to name the field, and the field is left
-// as it was.
-void TextToField(std::string_view text, uint8_t* field, size_t size);
-// An edit's text into a GBK field so, refused naming the field as label reads.
-void EditToField(const TControlValues& v, const std::string& edit, std::string_view label, uint8_t* field,
-                 size_t size);
+// Typed text's GBK bytes (TypedGbk, EditGbk) into a field of size bytes of a frame built without a
+// record, from its first byte, the rest zero. A record's text field takes them with SetGbk.
+void TextToField(const TGbkText& text, uint8_t* field, size_t size);
 // Bytes as upper-case hexadecimal pairs, in order.
 std::string HexDigits(const uint8_t* data, size_t size);
 // Four octets as "%d.%d.%d.%d".

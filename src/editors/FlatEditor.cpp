@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Format.h"
 #include "platform/InputChecks.h"
 
@@ -43,7 +44,7 @@ std::string FlatMenuItem(uint8_t afn, uint16_t fn) {
 
 TAnyAccess<std::string> GbkAccess(TLayoutField f, size_t size) {
     return {[f, size](const void* u) { return NonZeroBytesToStr(f.Ops->Ptr(u, f.Index, f.Element), size); },
-            [f, size](void* u, std::string text) { TextToField(text, f.Ops->MutablePtr(u, f.Index, f.Element), size); }};
+            [f, size](void* u, std::string text) { f.Ops->SetGbk(u, f.Index, TypedGbk(text, size), f.Element); }};
 }
 
 bool RegisterAnyFlatEditor(const TAnyFlatEditor& d, const TFlatTypes& types, const char* file) {

@@ -72,11 +72,16 @@ struct TFlatEditor {
     TProduceAction<TUnit> Produce = {};
 };
 
-// A text field of size bytes (element i) as its GBK text up to the first zero byte; the text
-// back into it, the rest zero, or refused naming the field when it does not fit (TextToField).
+// The name of a text field of the unit (a literal is checked when compiled).
+template <class U>
+using TTextNameOf_t = typename std::remove_cvref_t<decltype(std::declval<U&>().Rec)>::TTextName;
+
+// A text field of size bytes (element i) as its GBK text up to the first zero byte; typed text
+// back into it as its GBK bytes (TypedGbk), the rest zero, or refused naming the field when it
+// does not fit.
 TAnyAccess<std::string> GbkAccess(TLayoutField field, size_t size);
 template <class TUnit>
-TFieldAccess<TUnit, std::string> FieldGbk(TFieldNameOf_t<TUnit> name, size_t size, size_t i = 0) {
+TFieldAccess<TUnit, std::string> FieldGbk(TTextNameOf_t<TUnit> name, size_t size, size_t i = 0) {
     return TFieldAccess<TUnit, std::string>(GbkAccess(LayoutField<TUnit>(name, i), size));
 }
 

@@ -1,9 +1,8 @@
 #include "editors/frm04F16.h"
 
-#include "editors/EditorEntry.h"
-
-
 #include "PubDef/AFN04/PubA4Texts.h"
+#include "editors/EditorEntry.h"
+#include "platform/TypedFields.h"
 
 QPointer<TVLanUserForm> VLanUserForm;
 
@@ -18,16 +17,13 @@ TVLanUserForm::TVLanUserForm(QWidget* owner)
 
 void TVLanUserForm::Commit() { Account = A4F16Account(Values()); }
 
-std::array<uint8_t, 64> A4F16Account(const TControlValues& v) {
-    std::array<uint8_t, 64> a{};
-    EditToField(v, "EdtUser", "虚拟专网用户名", a.data(), 32);
-    EditToField(v, "EdtPassword", "虚拟专网密码", a.data() + 32, 32);
-    return a;
+TA4F16Account A4F16Account(const TControlValues& v) {
+    return {EditGbk(v, "EdtUser", 32, "虚拟专网用户名"), EditGbk(v, "EdtPassword", 32, "虚拟专网密码")};
 }
 
-void BuildA4F16(const std::array<uint8_t, 64>& account, TAFN4_F16_Class& unit) {
-    unit.Rec.SetBytes("UserName", account.data(), 32);
-    unit.Rec.SetBytes("Password", account.data() + 32, 32);
+void BuildA4F16(const TA4F16Account& account, TAFN4_F16_Class& unit) {
+    unit.Rec.SetGbk("UserName", account.User);
+    unit.Rec.SetGbk("Password", account.Password);
 }
 
 TControlValues A4F16Values(const TAFN4_F16_Class& unit) {

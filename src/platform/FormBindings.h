@@ -40,6 +40,7 @@
 #include <optional>
 
 #include "PubDef/Checks/PubCheck.h"
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/DataFormat/FormatValue.h"
 #include "platform/ControlValues.h"
 
@@ -112,7 +113,8 @@ struct TRecordOps {
     void (*SetBit)(void* rec, size_t f, unsigned bit, bool on);
     const uint8_t* (*Ptr)(const void* rec, size_t f, size_t i);
     bool (*IsEE)(const void* rec, size_t f, size_t i);
-    uint8_t* (*MutablePtr)(void* rec, size_t f, size_t i);
+    // A text field (its name checked when the binding was made) takes typed text's GBK bytes.
+    void (*SetGbk)(void* rec, size_t f, const TGbkText& text, size_t i);
 };
 
 // Element Element of field Index of a record with the functions Ops.
@@ -156,7 +158,9 @@ const TRecordOps* RecordOpsOf() {
         [](void* r, size_t f, unsigned bit, bool on) { RecOf<TRec>(r).SetBit(NameAt<R>(f), bit, on); },
         [](const void* r, size_t f, size_t i) { return RecOf<TRec>(r).Ptr(NameAt<R>(f), i); },
         [](const void* r, size_t f, size_t i) { return RecOf<TRec>(r).IsEE(NameAt<R>(f), i); },
-        [](void* r, size_t f, size_t i) { return RecOf<TRec>(r).MutablePtr(NameAt<R>(f), i); },
+        [](void* r, size_t f, const TGbkText& t, size_t i) {
+            RecOf<TRec>(r).SetGbk(R::TTextName::Checked(NameAt<R>(f)), t, i);
+        },
     };
     return &ops;
 }

@@ -67,11 +67,22 @@ void RefuseField(QWidget& field, std::string_view label, std::string_view why) {
     throw ConversionError(FieldRefusal(label, why));
 }
 
-std::string EditGbk(const TControlValues& v, const std::string& edit, size_t maxBytes, std::string_view label) {
+TGbkText EditGbk(const TControlValues& v, const std::string& edit, size_t maxBytes, std::string_view label) {
     return NamedField(label, [&] { return TypedGbk(v.Text(edit), maxBytes); });
 }
 
-std::string EditGbk(const QLineEdit& edit, size_t maxBytes) {
+TGbkText EditGbk(const QLineEdit& edit, size_t maxBytes) {
     const std::string name = edit.objectName().toStdString();
     return NamedField(EditLabel(*edit.window(), name), [&] { return TypedGbk(edit.text().toStdString(), maxBytes); });
+}
+
+TIPAddress TypedIp(std::string_view text) {
+    TIPAddress a{};
+    const TCheckResult r = ValidateIPEdit(text, a);
+    if (!r.Ok) throw ConversionError(r.Msg);
+    return a;
+}
+
+TIPAddress EditIp(const TControlValues& v, const std::string& edit, std::string_view label) {
+    return NamedField(label, [&] { return TypedIp(v.Text(edit)); });
 }

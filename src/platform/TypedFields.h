@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "PubDef/Checks/PubCheck.h"
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/DataFormat/FormatValue.h"
 #include "platform/ControlValues.h"
@@ -79,10 +81,17 @@ auto FocusRefused(QWidget& field, TRead&& read) -> decltype(read()) {
 
 // Typed text as the GBK bytes it goes out as in a field of at most maxBytes bytes (TypedGbk):
 // a character GBK cannot hold or bytes past the field are refused naming the field
-// ("信息内容：长度为243字节，最多200字节"). Every text that travels as GBK is read so.
-std::string EditGbk(const TControlValues& v, const std::string& edit, size_t maxBytes, std::string_view label);
+// ("信息内容：长度为243字节，最多200字节"). Every text that travels as GBK is read so: a record's
+// text field takes only the TGbkText this gives (TRecord::SetGbk).
+TGbkText EditGbk(const TControlValues& v, const std::string& edit, size_t maxBytes, std::string_view label);
 // The same for a form's own edit, named by the label beside it.
-std::string EditGbk(const QLineEdit& edit, size_t maxBytes);
+TGbkText EditGbk(const QLineEdit& edit, size_t maxBytes);
+
+// A typed IPv4 address as the one address reader takes it (ValidateIPEdit: four decimal parts
+// 0~255, empty text 0.0.0.0), or ConversionError "IP地址设置不正确" for the caller to name the
+// field; EditIp names it by label ("主用IP地址：IP地址设置不正确").
+TIPAddress TypedIp(std::string_view text);
+TIPAddress EditIp(const TControlValues& v, const std::string& edit, std::string_view label);
 
 // The edit's text into field F (element I) of a record, with the field's range (TRecord::SetText),
 // refused naming the field; the record is left as it was.

@@ -51,7 +51,7 @@ std::string FtpBytes(const TControlValues& v) {
     // bytes than the segment has room for.
     const auto add = [&bytes](std::string_view label, const std::string& part) {
         const size_t room = static_cast<size_t>(kMaxSegmentSize) - std::min<size_t>(bytes.size(), kMaxSegmentSize);
-        bytes += NamedField(label, [&] { return TypedGbk(part, room); });
+        bytes += NamedField(label, [&] { return TypedGbk(part, room); }).Bytes();
     };
     add("服务器程序文件路径", Trim(v.Text("edtMainDir")));
     if (v.Checked("CheckBox2")) {

@@ -120,7 +120,7 @@ void TAFF97SetForm::btnOKClick() {
     unit->Rec.SetUint("BackupPort", port("edtMinorPort"));
     // Texts as typed, the rest of each field zero; a text its field cannot hold is refused
     // naming the field, and the form stays open.
-    const auto text = [&](TFieldName<AfnfF97Layout> field, const char* edit, size_t i = 0) {
+    const auto text = [&](TTextFieldName<AfnfF97Layout> field, const char* edit, size_t i = 0) {
         unit->SetText(field, EditGbk(*Edit(*this, edit), AfnfF97Layout.Fields[field.Index()].Size), i);
     };
     text("User", "edtUserName");

@@ -279,7 +279,7 @@ bool TfrmUpdate::LoadUpgradeFile() {
 
 void TfrmUpdate::ShowFileInfo() {
     const TxUpdateFile& f = File();
-    rzgstFileInfo->setText(Q("Name: " + f.Image.FileName + "  Ver: " + f.FileVer + "  Size: " +
+    rzgstFileInfo->setText(Q("Name: " + f.Image.FileName.Utf8() + "  Ver: " + f.FileVer + "  Size: " +
                              std::to_string(f.Image.FileSize) + "  Block: " + std::to_string(f.BlockSize)));
 }
 
@@ -598,7 +598,7 @@ std::vector<uint8_t> TfrmUpdate::ReadUpgradeSegment(int Index, bool& Last) {
     return file_.ReadUpgradeSegment(Index, Last);
 }
 
-std::vector<uint8_t> TfrmUpdate::BuildSwitchParams() { return ::BuildSwitchParams(UpdatePara); }
+std::vector<uint8_t> TfrmUpdate::BuildSwitchParams() { return SwitchParamsToSend(UpdatePara); }
 
 void TfrmUpdate::LogSwitchDone(TUpgradeLink& Worker) {
     QTreeWidgetItem* row = RowOf(Worker);

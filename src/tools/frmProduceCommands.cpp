@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <memory>
 #include <limits>
 
 #include "PubDef/AFN04/PubA4FrmG1.h"
@@ -129,7 +130,12 @@ void TProduceForm::BtnCommParamSetClick() {
         Prompt().Message(QStringLiteral("请至少选择一个参数！！"));
         return;
     }
-    const TSequence sequence(*this);
+    // Every ticked group's fields are checked and its data unit built before the first frame
+    // goes: a field refused in any group sends nothing.
+    std::unique_ptr<TAFN4_F1_Class> f1;
+    std::unique_ptr<TAFN4_F3_Class> f3;
+    std::unique_ptr<TAFN4_F7_Class> f7;
+    std::unique_ptr<TAFN4_F4_Class> f4;
     if (box("CBF1")) {
         int32_t n = 0;
         CheckIntEdit(edit("RTSEdit"), n, 0, 255, {}, false);
@@ -139,35 +145,30 @@ void TProduceForm::BtnCommParamSetClick() {
         CheckIntEdit(edit("HeartCycleEdit"), n, 0, 255, {}, false);
         const TControlValues v = ReadControls(*this);
         // The F1 editor's build names the confirmation boxes cb1type ... cb3type.
-        TControlValues f1 = v;
+        TControlValues values = v;
         for (const char* k : {"1", "2", "3"})
-            f1.SetChecked(std::string("cb") + k + "type", v.Checked(std::string("cb") + k + "Type"));
-        auto unit = NewUnit<TAFN4_F1_Class>();
-        BuildA4F1(f1, *unit);
-        SendUnit(0x04, 1, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
-        ClearInfo();
-        Info("发送：设置通讯参数F1...");
-        Pause(100);
+            values.SetChecked(std::string("cb") + k + "type", v.Checked(std::string("cb") + k + "Type"));
+        f1 = NewUnit<TAFN4_F1_Class>();
+        BuildA4F1(values, *f1);
     }
     if (box("CBF3")) {
-        int32_t n = 0;
-        for (const char* p : {"MastPortEdit", "BackPortEdit", "GateWayPortEdit", "ProxyPortEdit"})
-            CheckIntEdit(edit(p), n, 0, 65535, {}, false);
+        int32_t mainPort = 0, backupPort = 0, n = 0;
+        CheckIntEdit(edit("MastPortEdit"), mainPort, 0, 65535, {}, false);
+        CheckIntEdit(edit("BackPortEdit"), backupPort, 0, 65535, {}, false);
+        CheckIntEdit(edit("GateWayPortEdit"), n, 0, 65535, {}, false);
+        CheckIntEdit(edit("ProxyPortEdit"), n, 0, 65535, {}, false);
         uint8_t main[4], backup[4], gateway[4], proxy[4];
         if (!ReadIpEdit(edit("MastIPEdit"), main) || !ReadIpEdit(edit("BackIPEdit"), backup) ||
             !ReadIpEdit(edit("GateWayIPEdit"), gateway) || !ReadIpEdit(edit("ProxyIPEdit"), proxy))
             return;
-        uint8_t apn[16];
-        NamedField(EditLabel(*this, "APNEdit"), [&] { TextToField(Str(edit("APNEdit")->text()), apn, sizeof apn); });
-        auto unit = NewUnit<TAFN4_F3_Class>();
-        unit->Rec.SetBytes("MainIp", main, 4);
-        unit->Rec.SetUint("MainPort", static_cast<uint64_t>(StrToInt(Str(edit("MastPortEdit")->text()))));
-        unit->Rec.SetBytes("BackupIp", backup, 4);
-        unit->Rec.SetUint("BackupPort", static_cast<uint64_t>(StrToInt(Str(edit("BackPortEdit")->text()))));
-        unit->Rec.SetBytes("Apn", apn, sizeof apn);
-        SendUnit(0x04, 3, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
-        Info("发送：设置通讯参数F3...");
-        Pause(100);
+        QLineEdit* apnEdit = edit("APNEdit");
+        const TGbkText apn = FocusRefused(*apnEdit, [&] { return EditGbk(*apnEdit, 16); });
+        f3 = NewUnit<TAFN4_F3_Class>();
+        f3->Rec.SetBytes("MainIp", main, 4);
+        f3->Rec.SetUint("MainPort", static_cast<uint64_t>(mainPort));
+        f3->Rec.SetBytes("BackupIp", backup, 4);
+        f3->Rec.SetUint("BackupPort", static_cast<uint64_t>(backupPort));
+        f3->Rec.SetGbk("Apn", apn);
     }
     if (box("CBF7")) {
         TIPAddress ip;
@@ -181,22 +182,39 @@ void TProduceForm::BtnCommParamSetClick() {
             int32_t len = 0;
             CheckIntEdit(edit(lenEdit), len, 0, 20, {}, false);
             QLineEdit* text = edit(textEdit);
-            const std::string gbk = EditGbk(*text, std::numeric_limits<uint8_t>::max());
+            const TGbkText gbk = EditGbk(*text, std::numeric_limits<uint8_t>::max());
             ShowCheckError(static_cast<int32_t>(gbk.size()) != len, QString::fromUtf8(msg), text);
         };
         length("edtUserNameLen", "edtUserName", "输入的用户名和定义的长度不一致");
         length("edtPWDLen", "edtPWD", "输入的密码和定义的长度不一致");
         CheckIntEdit(edit("edtListeningPort"), n, 0, 65535, {}, false);
-        auto unit = NewUnit<TAFN4_F7_Class>();
-        BuildA4F7(ReadControls(*this), *unit);
-        SendUnit(0x04, 7, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
+        f7 = NewUnit<TAFN4_F7_Class>();
+        BuildA4F7(ReadControls(*this), *f7);
+    }
+    if (box("CBF4")) {
+        f4 = NewUnit<TAFN4_F4_Class>();
+        BuildA4F4(ReadControls(*this), *f4);
+    }
+
+    const TSequence sequence(*this);
+    if (f1) {
+        SendUnit(0x04, 1, [&](TSendFrameStream& s) { WriteUnit(*f1, s); });
+        ClearInfo();
+        Info("发送：设置通讯参数F1...");
+        Pause(100);
+    }
+    if (f3) {
+        SendUnit(0x04, 3, [&](TSendFrameStream& s) { WriteUnit(*f3, s); });
+        Info("发送：设置通讯参数F3...");
+        Pause(100);
+    }
+    if (f7) {
+        SendUnit(0x04, 7, [&](TSendFrameStream& s) { WriteUnit(*f7, s); });
         Info("发送：设置通讯参数F7...");
         Pause(100);
     }
-    if (box("CBF4")) {
-        auto unit = NewUnit<TAFN4_F4_Class>();
-        BuildA4F4(ReadControls(*this), *unit);
-        SendUnit(0x04, 4, [&](TSendFrameStream& s) { WriteUnit(*unit, s); });
+    if (f4) {
+        SendUnit(0x04, 4, [&](TSendFrameStream& s) { WriteUnit(*f4, s); });
         Info("发送：设置通讯参数F4...");
     }
 }

@@ -38,7 +38,7 @@ TEST_F(Afn05, NibbleAccessorsKeepTheOtherNibble) {
     auto f32 = TAFN5_Basic_Class::Create<TAFN5_F32_Class>();
     f32->SetMessageKind(2);
     f32->SetMessageNo(3);
-    f32->SetText("中文");
+    f32->SetText(TypedGbk("中文", TAFN5_F32_Class::MaxText));
     EXPECT_EQ(Written(*f32), (Bytes{0x23, 0x04, 0xD6, 0xD0, 0xCE, 0xC4}));
     EXPECT_EQ(f32->GetDataLength(), 6);
 }
@@ -76,11 +76,13 @@ TEST_F(Afn05, RecordsAreWrittenInWireOrder) {
 }
 
 TEST_F(Afn05, TextLengthsAreBounded) {
-    // A text of more bytes than the message holds is refused, never cut.
+    // A text of more bytes than the message holds is refused, never cut: typed, by the one
+    // conversion given the room; handed over longer, by the unit, which stays as it was.
     auto f32 = TAFN5_Basic_Class::Create<TAFN5_F32_Class>();
-    f32->SetText(std::string(200, 'A'));
+    f32->SetText(TypedGbk(std::string(200, 'A'), TAFN5_F32_Class::MaxText));
     EXPECT_EQ(f32->GetDataLength(), 202);
-    EXPECT_THROW(f32->SetText("B" + std::string(200, 'A')), ConversionError);
+    EXPECT_THROW(TypedGbk("B" + std::string(200, 'A'), TAFN5_F32_Class::MaxText), ConversionError);
+    EXPECT_THROW(f32->SetText(TypedGbk("B" + std::string(200, 'A'), 201)), EAssertionFailed);
     Bytes kept{0x00, 200};
     kept.resize(202, 'A');
     EXPECT_EQ(Written(*f32), kept);
@@ -100,18 +102,21 @@ TEST_F(Afn05, TextLengthsAreBounded) {
 
 TEST_F(Afn05, AtCommandGoesThroughEncodeDataUnit) {
     auto f88 = TAFN5_Basic_Class::Create<TAFN5_F88_Class>();
-    f88->SetText("AT+CSQ");
+    f88->SetText(TypedGbk("AT+CSQ", TAFN5_F88_Class::MaxText));
     EXPECT_TRUE(Written(*f88).empty());
     EXPECT_EQ(f88->GetDataLength(), 1025);
     TMemoryStream s;
     f88->EncodeDataUnit(s);
     EXPECT_EQ(s.Bytes(), (Bytes{6, 'A', 'T', '+', 'C', 'S', 'Q'}));
 
-    f88->SetText(std::string(255, 'x'));
+    f88->SetText(TypedGbk(std::string(255, 'x'), TAFN5_F88_Class::MaxText));
     TMemoryStream s2;
     f88->EncodeDataUnit(s2);
     EXPECT_EQ(s2.Size(), 256u);
-    EXPECT_THROW(f88->SetText(std::string(256, 'x')), ConversionError);
+    EXPECT_THROW(f88->SetText(TypedGbk(std::string(256, 'x'), 256)), EAssertionFailed);
+    TMemoryStream s3;
+    f88->EncodeDataUnit(s3);
+    EXPECT_EQ(s3.Bytes(), s2.Bytes());
 }
 
 TEST_F(Afn05, TheCalibrationUnitTitleNeedsNoCatalogueEntry) {

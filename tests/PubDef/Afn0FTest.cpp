@@ -28,9 +28,9 @@ TEST(Afn0F, FtpUpgradeRecord) {
     const uint8_t ip[] = {1, 2, 3, 4};
     f97->Rec.SetBytes("MainIp", ip, 4);
     f97->Rec.SetUint("MainPort", 21);
-    f97->SetText("User", "0123456789");  // the field full, no terminator
-    f97->SetText("File", "app.bin", 3);
-    EXPECT_THROW(f97->SetText("Password", "0123456789A"), EAssertionFailed);  // never cut
+    f97->SetText("User", TypedGbk("0123456789", 10));  // the field full, no terminator
+    f97->SetText("File", TypedGbk("app.bin", 10), 3);
+    EXPECT_THROW(f97->SetText("Password", TypedGbk("0123456789A", 11)), EAssertionFailed);  // never cut
     const Bytes b = Written(*f97);
     ASSERT_EQ(b.size(), 126u);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 8), (Bytes{1, 2, 3, 4, 0, 0, 0x15, 0}));

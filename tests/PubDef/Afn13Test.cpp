@@ -4,21 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "PubDef/AFN13/Afn13Records.h"
+#include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/Errors.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 TEST(Afn13Records, StartRecordPadsTheNameAndWritesEveryField) {
     TUpgradeStartRecord r;
-    r.FileName = "a-name-longer-than-twenty-five.bin";
+    r.FileName = TypedGbkPrefix("a-name-longer-than-twenty-five.bin", TUpgradeStartRecord::NameBytes);
     r.FileKind = 6;
     r.FileSize = 0x01020304;
     r.CompressedSize = 0x0A0B;
     r.Compressed = true;
-    r.Version = "2.10b";
+    r.Version = TypedGbk("2.10", TUpgradeStartRecord::VersionBytes);
     r.Md5.fill(0x5A);
     r.Reboot = false;
     r.RebootDelay = 7;
@@ -32,12 +35,20 @@ TEST(Afn13Records, StartRecordPadsTheNameAndWritesEveryField) {
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 39, b.begin() + 55), std::vector<uint8_t>(16, 0x5A));
     EXPECT_THAT(std::vector<uint8_t>(b.begin() + 55, b.end()), ElementsAre(0x00, 0x07, 0x34, 0x12, 0xF4, 0x01));
 
-    TUpgradeStartRecord shortName;
-    shortName.FileName = "x";
-    shortName.Version = "1";
-    const std::vector<uint8_t> s = shortName.Bytes();
-    EXPECT_EQ(std::vector<uint8_t>(s.begin() + 1, s.begin() + 25), std::vector<uint8_t>(24, 0));
-    EXPECT_THAT(std::vector<uint8_t>(s.begin() + 35, s.begin() + 39), ElementsAre('1', 0, 0, 0));
+    // A name and a version in GBK, zero-padded: 升级 is C9 FD BC B6, 版本 B0 E6 B1 BE.
+    TUpgradeStartRecord gbk;
+    gbk.FileName = TypedGbkPrefix("升级.out", TUpgradeStartRecord::NameBytes);
+    gbk.Version = TypedGbk("版本", TUpgradeStartRecord::VersionBytes);
+    const std::vector<uint8_t> s = gbk.Bytes();
+    std::vector<uint8_t> name = {0xC9, 0xFD, 0xBC, 0xB6, '.', 'o', 'u', 't'};
+    name.resize(25, 0);
+    EXPECT_EQ(std::vector<uint8_t>(s.begin(), s.begin() + 25), name);
+    EXPECT_THAT(std::vector<uint8_t>(s.begin() + 35, s.begin() + 39), ElementsAre(0xB0, 0xE6, 0xB1, 0xBE));
+
+    // Handed more bytes than the field holds, the record refuses to be built rather than cut.
+    TUpgradeStartRecord longVersion;
+    longVersion.Version = TypedGbk("2.10b", 5);
+    EXPECT_THROW(longVersion.Bytes(), EAssertionFailed);
 }
 
 TEST(Afn13Records, SegmentRecordAndStatusRequest) {
@@ -102,11 +113,11 @@ TEST(Afn13Records, ErrorTexts) {
 
 TEST(Afn13Records, SwitchParamsAreTheTwentyEightBytesOfTheAddresses) {
     TUpgradeSwitchParams p;
-    p.MainIp = "10.0.0.1";
+    p.MainIp = {10, 0, 0, 1};
     p.MainPort = 9001;
-    p.BackupIp = "192.168.1.254";
+    p.BackupIp = {192, 168, 1, 254};
     p.BackupPort = 8603;
-    p.Apn = "VAZEV";
+    p.Apn = TypedGbk("VAZEV", TUpgradeSwitchParams::ApnBytes);
     const std::vector<uint8_t> b = p.Bytes();
     ASSERT_EQ(b.size(), 28u);
     EXPECT_THAT(std::vector<uint8_t>(b.begin(), b.begin() + 12),
@@ -114,9 +125,12 @@ TEST(Afn13Records, SwitchParamsAreTheTwentyEightBytesOfTheAddresses) {
     EXPECT_EQ(std::string(b.begin() + 12, b.begin() + 17), "VAZEV");
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + 17, b.end()), std::vector<uint8_t>(11, 0));
 
-    EXPECT_THAT(TUpgradeSwitchParams::IpBytes(""), ElementsAre(0, 0, 0, 0));
-    EXPECT_THAT(TUpgradeSwitchParams::IpBytes("1.x.300.4.5"), ElementsAre(1, 0, 0, 4));
-    p.Apn = "an-apn-of-twenty-chars";
-    const std::vector<uint8_t> cut = p.Bytes();
-    EXPECT_EQ(std::string(cut.begin() + 12, cut.end()), "an-apn-of-twenty");
+    // The private network's name in GBK, whole: 12 bytes of the 16.
+    p.Apn = TypedGbk("中国移动专网", TUpgradeSwitchParams::ApnBytes);
+    const std::vector<uint8_t> gbk = p.Bytes();
+    EXPECT_THAT(std::vector<uint8_t>(gbk.begin() + 12, gbk.end()),
+                ElementsAre(0xD6, 0xD0, 0xB9, 0xFA, 0xD2, 0xC6, 0xB6, 0xAF, 0xD7, 0xA8, 0xCD, 0xF8, 0, 0, 0, 0));
+    // Handed an APN past its 16 bytes, nothing is built.
+    p.Apn = TypedGbk("an-apn-of-twenty-chars", 22);
+    EXPECT_THROW(p.Bytes(), EAssertionFailed);
 }

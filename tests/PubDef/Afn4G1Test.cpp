@@ -257,13 +257,15 @@ TEST_F(Afn4G1, F7TakesTheLengthsItCarriesAndNeverReadsPastTheData) {
     EXPECT_EQ(a.Shown[11], "用户名             = " + longName);
     EXPECT_EQ(a.Written, F7Unit(longName, "pw"));
 
-    // The editor's texts: cut or padded with zeros to their length bytes.
+    // The editor's texts: padded with zeros to their length bytes, never cut (a text longer
+    // than its length is refused and leaves the unit as it was).
     auto edited = TAFN4_ItemBasic_Class::Create<TAFN4_F7_Class>();
-    edited->SetText("UserLen", "UserName", 4, "abcdef");
-    edited->SetText("PasswordLen", "Password", 3, "x");
+    edited->SetText("UserLen", "UserName", 4, TypedGbk("abcd", 4));
+    edited->SetText("PasswordLen", "Password", 3, TypedGbk("x", 3));
     const Bytes wire = Write(*edited);
     EXPECT_EQ(Bytes(wire.begin() + 20, wire.end()), (Bytes{4, 'a', 'b', 'c', 'd', 3, 'x', 0, 0, 0, 0}));
     EXPECT_EQ(edited->GetDataLength(), 31);
+    EXPECT_THROW(edited->SetText("PasswordLen", "Password", 3, TypedGbk("abcdef", 6)), EAssertionFailed);
 
     // A name length beyond the data: short, nothing read past it.
     Bytes cut = F7Unit("abc", "");

@@ -112,13 +112,14 @@ TEST(Encoding, TypedGbkSendsTheTextWholeOrRefusesIt) {
     };
     for (const auto& c : whole) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(TypedGbk(c.text, 200), c.gbk);
-        EXPECT_EQ(TypedGbk(c.text, 200), Utf8ToGbk(c.text));  // as files keep it
+        EXPECT_EQ(TypedGbk(c.text, 200).Bytes(), c.gbk);
+        EXPECT_EQ(TypedGbk(c.text, 200).Bytes(), Utf8ToGbk(c.text));  // as files keep it
+        EXPECT_EQ(TypedGbk(c.text, 200).Utf8(), c.text);
     }
 
     const auto refusal = [](const std::string& text, size_t maxBytes) {
         try {
-            const std::string sent = TypedGbk(text, maxBytes);
+            const TGbkText sent = TypedGbk(text, maxBytes);
             return "sent " + std::to_string(sent.size()) + " bytes";
         } catch (const ConversionError& e) {
             return std::string(e.what());
@@ -152,6 +153,41 @@ TEST(Encoding, TypedGbkSendsTheTextWholeOrRefusesIt) {
     EXPECT_EQ(refusal(std::string(255, 'x'), 255), "sent 255 bytes");
 }
 
+// A text its field holds as far as it goes (a file's name) keeps the characters that fit whole:
+// the cut falls at a character's edge, also where a trail byte looks like ASCII; a character GBK
+// cannot hold anywhere in the text is refused as TypedGbk refuses it.
+TEST(Encoding, TypedGbkPrefixCutsAtACharactersEdge) {
+    const std::string thirteen = "一二三四五六七八九十一二三";  // 26 bytes
+    const std::string twelve = "一二三四五六七八九十一二";
+    const struct {
+        std::string text;
+        std::string kept;  // UTF-8, or the refusal
+    } cases[] = {
+        {"a-name-longer-than-twenty-five.bin", "a-name-longer-than-twenty"},
+        {"九个汉字升级文件名.out", "九个汉字升级文件名.out"},  // 22 bytes, whole (31 of UTF-8)
+        {thirteen, twelve},                                          // 24 bytes: no half of 三
+        {"a" + thirteen, "a" + twelve},                              // 25 bytes
+        {std::string(24, 'a') + "镕", std::string(24, 'a')},        // E9 46 would straddle the end
+        {std::string(24, 'a') + "€", std::string(24, 'a') + "€"},  // one byte, 80H
+        {"x😀.out", "字符“😀”(U+1F600)不能用GBK编码发送"},
+        {std::string(30, 'b') + "😀", "字符“😀”(U+1F600)不能用GBK编码发送"},  // past the cut: still no name GBK holds
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string kept;
+        try {
+            const TGbkText t = TypedGbkPrefix(c.text, 25);
+            EXPECT_LE(t.size(), 25u);
+            EXPECT_EQ(t.Bytes(), Utf8ToGbk(t.Utf8()));
+            kept = t.Utf8();
+        } catch (const ConversionError& e) {
+            kept = e.what();
+        }
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
 // Every character of the BMP, and a sample past it: one GBK holds goes as the bytes it always went
 // as (Utf8ToGbk), and one refused is one that went as '?'.
 TEST(Encoding, TypedGbkRefusesExactlyWhatWentAsQuestionMarks) {
@@ -170,7 +206,7 @@ TEST(Encoding, TypedGbkRefusesExactlyWhatWentAsQuestionMarks) {
         }
         const std::string old = Utf8ToGbk(c);
         try {
-            const std::string sent = TypedGbk(c, 4);
+            const std::string sent(TypedGbk(c, 4).Bytes());
             ++held;
             ASSERT_EQ(sent, old) << std::hex << cp;
             ASSERT_NE(old, "?") << std::hex << cp;

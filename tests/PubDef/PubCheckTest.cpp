@@ -1,6 +1,10 @@
 #include "PubDef/Checks/PubCheck.h"
 
+#include <arpa/inet.h>
+
 #include <cstdint>
+#include <random>
+#include <regex>
 #include <limits>
 #include <string>
 #include <vector>
@@ -122,6 +126,8 @@ TEST(PubCheck, FloatEditTable) {
     }
 }
 
+// The one reader of a typed address: four decimal parts 0~255, or refused; a shorthand or
+// another base that would read as another address is refused, never sent as that address.
 TEST(PubCheck, IPEditTable) {
     struct Case {
         std::string text;
@@ -135,30 +141,30 @@ TEST(PubCheck, IPEditTable) {
         {" 10.0.0.254 ", true, {10, 0, 0, 254}},
         {"0.0.0.0", true, {0, 0, 0, 0}},
         {"255.255.255.254", true, {255, 255, 255, 254}},
-        // inet_addr's shorter forms and C bases.
-        {"10.1", true, {10, 0, 0, 1}},
-        {"10.1.258", true, {10, 1, 1, 2}},
-        {"16909060", true, {1, 2, 3, 4}},
-        {"0x7F.1", true, {127, 0, 0, 1}},
-        {"010.0.0.1", true, {8, 0, 0, 1}},
-        // The failure value itself, in any spelling.
+        {"192.168.001.020", true, {192, 168, 1, 20}},  // leading zeros are decimal
+        {"010.0.0.1", true, {10, 0, 0, 1}},
+        // Fewer parts, other bases: what inet_addr read as another address.
+        {"1.2.3", false, {}},
+        {"10.1", false, {}},
+        {"16909060", false, {}},
+        {"0x7F.0.0.1", false, {}},
+        {"a.b.c.d", false, {}},
+        // No address at all.
         {"255.255.255.255", false, {}},
-        {"4294967295", false, {}},
-        {"0xFFFFFFFF", false, {}},
+        {"192.168.1.300", false, {}},
         {"256.0.0.1", false, {}},
         {"1.2.3.256", false, {}},
-        {"1.2.65536", false, {}},
         {"1.2.3.4.5", false, {}},
         {"1.2.3.", false, {}},
         {"1..2.3", false, {}},
         {".1.2.3", false, {}},
-        {"08.0.0.1", false, {}},
+        {"0001.2.3.4", false, {}},
         {"1.2.3.4a", false, {}},
-        {"a.b.c.d", false, {}},
-        {"0x.1.2.3", false, {}},
+        {"1. 2.3.4", false, {}},
         {"1.2.3.4 5", false, {}},
-        {"4294967296", false, {}},
         {"-1.2.3.4", false, {}},
+        {"+1.2.3.4", false, {}},
+        {"１.2.3.4", false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("text '" + c.text + "'");
@@ -172,6 +178,56 @@ TEST(PubCheck, IPEditTable) {
             EXPECT_EQ(addr, (TIPAddress{9, 9, 9, 9}));
         }
     }
+}
+
+// The reader against the address conversion the edits used before (the C library's inet_aton,
+// less its all-ones address): on every text it reads, it gives the address inet_aton gave, or,
+// where a part has a leading zero, that part in decimal rather than octal; what inet_aton read and
+// it refuses is no text of four decimal parts (a shorthand, a base, a blank and what follows).
+TEST(PubCheck, IPReaderGivesWhatTheOldConversionGaveForFourDecimalParts) {
+    const std::regex fourParts("(0|[1-9][0-9]{0,2})(\\.(0|[1-9][0-9]{0,2})){3}");
+    std::mt19937 random(20260101);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 30000; ++i) {
+        std::string t;
+        for (int n = 1 + pick(16); n > 0; --n) t += "0123456789..x "[pick(14)];
+        texts.push_back(t);
+        // An address of four parts, each now and then with leading zeros or past 255.
+        std::string a;
+        for (int k = 0; k < 4; ++k) {
+            if (k) a += '.';
+            a += std::string(pick(8) == 0 ? 1 + pick(2) : 0, '0') + std::to_string(pick(10) == 0 ? 256 + pick(100) : pick(256));
+        }
+        texts.push_back(a);
+    }
+    int read = 0, refused = 0;
+    for (const std::string& t : texts) {
+        SCOPED_TRACE("text '" + t + "'");
+        in_addr old{};
+        const bool oldRead = inet_aton(t.c_str(), &old) != 0 && old.s_addr != 0xFFFFFFFFu;
+        const auto oldBytes = reinterpret_cast<const uint8_t*>(&old.s_addr);
+        TIPAddress a{};
+        if (ParseDottedIp(t, a)) {
+            ++read;
+            // Leading zeros dropped, the text is one inet_aton reads as typed, to this address.
+            const std::string typed = std::regex_replace(t, std::regex("(^|\\.)0+([0-9])"), "$1$2");
+            ASSERT_TRUE(std::regex_match(typed, fourParts));
+            in_addr decimal{};
+            ASSERT_NE(inet_aton(typed.c_str(), &decimal), 0);
+            const auto bytes = reinterpret_cast<const uint8_t*>(&decimal.s_addr);
+            ASSERT_EQ(a, (TIPAddress{bytes[0], bytes[1], bytes[2], bytes[3]}));
+            if (typed == t) {
+                ASSERT_TRUE(oldRead);
+                ASSERT_EQ(a, (TIPAddress{oldBytes[0], oldBytes[1], oldBytes[2], oldBytes[3]}));
+            }
+        } else if (oldRead) {
+            ++refused;
+            ASSERT_FALSE(std::regex_match(t, fourParts));
+        }
+    }
+    EXPECT_GT(read, 10000);
+    EXPECT_GT(refused, 300);
 }
 
 TEST(PubCheck, CheckErrorPassesMessageThrough) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/DataFormat/FormatValue.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
@@ -229,6 +230,32 @@ TEST(RecordLayout, SettingACountRecountsAndWritesTheNewElements) {
     EXPECT_EQ(p.Uint(p.Field(std::string("B") + "cd")), 1234u);
     EXPECT_EQ(p.Field("Raw").Index(), TRecord<Plain>::Idx("Raw"));
     EXPECT_THROW(TRecord<Plain>::Field(std::string("Missing")), EAssertionFailed);
+}
+
+// A text field takes the GBK bytes of typed text, zero-padded: an element of its own size, or the
+// run a count gives one-byte elements. More bytes than the room are refused, nothing written; a
+// name handed on at run time for a raw write of a text field is refused too.
+inline constexpr auto TextKinds =
+    MakeLayout(Text("Apn", 4).Times(2), Bin("Len", 1), Text("User", 1).CountBy("Len"), Bin("Tail", 1));
+TEST(RecordLayout, TextFieldsTakeTheBytesOfTypedTextWhole) {
+    TRecord<TextKinds> r;
+    r.SetGbk("Apn", TypedGbk("中", 4), 1);
+    r.SetUint("Len", 3);
+    r.SetGbk("User", TypedGbk("ab", 3));
+    r.SetUint("Tail", 7);
+    EXPECT_EQ(WriteBack(r), (Bytes{0, 0, 0, 0, 0xD6, 0xD0, 0, 0, 3, 'a', 'b', 0, 7}));
+    EXPECT_EQ(r.TextSize("Apn"), 4u);
+    EXPECT_EQ(r.TextSize("User"), 3u);
+
+    EXPECT_THROW(r.SetGbk("Apn", TypedGbk("abcde", 5)), EAssertionFailed);
+    EXPECT_THROW(r.SetGbk("User", TypedGbk("abcd", 4)), EAssertionFailed);
+    EXPECT_EQ(WriteBack(r), (Bytes{0, 0, 0, 0, 0xD6, 0xD0, 0, 0, 3, 'a', 'b', 0, 7}));
+
+    const uint8_t raw[4] = {'x', 'y', 'z', 'w'};
+    const TRecord<TextKinds>::TName apn = TRecord<TextKinds>::Field("Apn");
+    EXPECT_THROW(r.SetBytes(apn, raw, 4), EAssertionFailed);
+    EXPECT_THROW(r.SetUint(TRecord<TextKinds>::Field("User"), 0x41), EAssertionFailed);
+    EXPECT_EQ(WriteBack(r), (Bytes{0, 0, 0, 0, 0xD6, 0xD0, 0, 0, 3, 'a', 'b', 0, 7}));
 }
 
 // One field of each number format, and a counted one.

@@ -208,7 +208,7 @@ TEST_F(CountedTablesValues, F162ReadsA1AndA2AsHexAndSumsTheLowBytes) {
     v.SetChecked("CheckBox1", true).SetChecked("CheckBox3", true).SetChecked("CheckBox10", true);
     v.Set("xzqhEdit", "1234").Set("AddrEdit", "00AB").Set("edt2", "2").Set("edt3", "3").SetIndex("cbb1", 2);
     v.Set("edt5", "5").Set("edt6", "9").Set("edt7", "9").Set("edt8", "0");
-    const std::array<uint8_t, 8> device{'T', 'B', '1', 0, 0, 0, 0, 0};
+    const TGbkText device = TypedGbk("TB1", 8);
     auto unit = TAFN4_ItemBasic_Class::Create<TAFN4_F162_Class>();
     BuildA4F162(v, device, *unit);
     TMemoryStream s;

@@ -20,6 +20,7 @@ public:
 
     TUpgradeFileImage Image;
     TUpgradeSwitchParams Switch;
+    bool SwitchRefused = false;  // the settings cannot go: no switch bytes
     TUpgradeWorker* Worker = nullptr;  // set to start the upgrade on a version report
     bool RowPresent = true;
 
@@ -33,11 +34,11 @@ public:
     std::vector<std::string> FrontEndRows;
 
     FakeUpgradeConsole() {
-        Switch.MainIp = "10.0.0.1";
+        Switch.MainIp = {10, 0, 0, 1};
         Switch.MainPort = 9001;
-        Switch.BackupIp = "10.0.0.2";
+        Switch.BackupIp = {10, 0, 0, 2};
         Switch.BackupPort = 9002;
-        Switch.Apn = "VAZEV";
+        Switch.Apn = TypedGbk("VAZEV", TUpgradeSwitchParams::ApnBytes);
     }
 
     // A file of n bytes (i mod 251) in blocks, sent uncompressed.
@@ -46,8 +47,8 @@ public:
         for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i % 251);
         Image.Compress = false;
         Image.BlockSize = block;
-        Image.FileVer = "1.00";
-        Image.Load(std::move(bytes), "/opt/upgrade/app.out");
+        Image.Version = TypedGbk("1.00", TUpgradeStartRecord::VersionBytes);
+        Image.Load(std::move(bytes), UpgradeFileName("/opt/upgrade/app.out"));
     }
     bool Completed() const { return !Progress.empty() && Progress.back() == 0; }
 
@@ -72,7 +73,9 @@ public:
     std::vector<uint8_t> ReadUpgradeSegment(int index, bool& last) override {
         return Image.ReadUpgradeSegment(index, last);
     }
-    std::vector<uint8_t> BuildSwitchParams() override { return Switch.Bytes(); }
+    std::vector<uint8_t> BuildSwitchParams() override {
+        return SwitchRefused ? std::vector<uint8_t>{} : Switch.Bytes();
+    }
     void LogSwitchDone() override { ++SwitchLogged; }
     void AddLogLine(const std::string& text) override { LogLines.push_back(text); }
 };

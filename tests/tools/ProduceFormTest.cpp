@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,18 +138,55 @@ TEST_F(ProduceFormTest, MasterNumberIsPaddedWithFillerDigits) {
     EXPECT_THAT(Memo(), ElementsAre("发送：设置通讯参数F4..."));
 }
 
-TEST_F(ProduceFormTest, UserNameOfAnotherLengthStopsAfterTheGroupsBeforeIt) {
+// Every ticked group's fields are checked before the first frame goes: a field refused in any
+// group, the last one's too, sends nothing (not even the groups before it) and empties no pane.
+TEST_F(ProduceFormTest, AFieldRefusedInAnyGroupSendsNothing) {
     Set("CBLock", false);
-    for (const char* g : {"CBF1", "CBF3", "CBF7"}) Set(g, true);
+    struct Case {
+        std::vector<const char*> Groups;
+        const char* Edit;
+        QString Text;
+        std::string Refusal;
+        const char* Focus;  // the edit the refusal focuses, if any
+    };
+    const Case cases[] = {
+        {{"CBF1", "CBF3"}, "APNEdit", QStringLiteral("cm😀"), "APN：字符“😀”(U+1F600)不能用GBK编码发送", "APNEdit"},
+        {{"CBF1", "CBF3"}, "APNEdit", QStringLiteral("a中中中中中中中中"), "APN：长度为17字节，最多16字节", "APNEdit"},
+        {{"CBF1", "CBF3"}, "BackIPEdit", QStringLiteral("192.168.1.300"), "IP地址设置不正确", nullptr},
+        {{"CBF1", "CBF3", "CBF7"}, "edtUserName", QStringLiteral("abcd"), "输入的用户名和定义的长度不一致",
+         "edtUserName"},
+        {{"CBF1", "CBF3", "CBF7", "CBF4"}, "ZEdit", QStringLiteral("12a"), "主站手机号码：", nullptr},
+    };
     Set("edtUserNameLen", "3");
-    Set("edtUserName", "abcd");
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Edit);
+        for (const char* g : {"CBF1", "CBF3", "CBF4", "CBF7"}) Set(g, false);
+        for (const char* g : c.Groups) Set(g, true);
+        Set("APNEdit", QStringLiteral("cmnet"));
+        Set("BackIPEdit", QStringLiteral("10.0.0.2"));
+        Set("edtUserName", QStringLiteral("abc"));
+        Set("ZEdit", QStringLiteral("123"));
+        Set(c.Edit, c.Text);
+        prompt.calls.clear();
+        Press(Form(), "BtnCommParamSet");
+        ASSERT_EQ(prompt.calls.size(), 1u);
+        EXPECT_THAT(prompt.calls.back().text, ::testing::StartsWith(c.Refusal));
+        if (c.Focus) {
+            EXPECT_EQ(prompt.calls.back().focus, Form().findChild<QLineEdit*>(c.Focus));
+        }
+        EXPECT_TRUE(sent.empty());
+        EXPECT_TRUE(Memo().empty());
+    }
+    // Put right, every group goes; the pane is emptied by the F1 step only, so all lines stay.
+    Set("ZEdit", QStringLiteral("123"));
+    prompt.calls.clear();
     Press(Form(), "BtnCommParamSet");
-    EXPECT_THAT(SentFns(), ElementsAre(1, 3));
-    ASSERT_FALSE(prompt.calls.empty());
-    EXPECT_EQ(prompt.calls.back().text, "输入的用户名和定义的长度不一致");
-    EXPECT_EQ(prompt.calls.back().focus, Form().findChild<QLineEdit*>("edtUserName"));
-    // The pane is emptied by the F1 step only: both lines stay.
-    EXPECT_THAT(Memo(), ElementsAre("发送：设置通讯参数F1...", "发送：设置通讯参数F3..."));
+    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_THAT(SentFns(), ElementsAre(1, 3, 7, 4));
+    EXPECT_THAT(Memo(), ElementsAre("发送：设置通讯参数F1...", "发送：设置通讯参数F3...", "发送：设置通讯参数F7...",
+                                    "发送：设置通讯参数F4..."));
     // The default plan's F1: RTS 50, delay 1, time-out 5 with 3 retries, all confirmed, heartbeat 15.
     EXPECT_EQ(sent[0].data, (std::vector<uint8_t>{50, 1, 0x05, 0x30, 0x07, 15}));
 }

@@ -56,7 +56,7 @@ TEST_P(UpgradeFileLoad, CutsTheFileIntoSegments) {
         if (!seg.empty()) sizes.push_back(seg.size());
     }
     EXPECT_EQ(sizes, c.Segments);
-    EXPECT_EQ(f.Image.FileName, "app.out");
+    EXPECT_EQ(f.Image.FileName.Utf8(), "app.out");
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, UpgradeFileLoad,
@@ -105,6 +105,94 @@ TEST_F(UpgradeFileLoad, RefusesWhatCannotBeSent) {
         EXPECT_FALSE(f.Loaded());
         EXPECT_EQ(message, b.Message);
         EXPECT_TRUE(f.Image.BuildStartRecord().empty());
+    }
+}
+
+// The file's name and version go into the start record in GBK as they stand: the name cut to its
+// 25 bytes at a character's edge, the version whole in its 4; a name GBK cannot hold, a version
+// past its field or with a character GBK lacks leave the file unloaded, naming the field.
+TEST_F(UpgradeFileLoad, NameAndVersionGoInGbkWholeOrCutAtACharacterOrAreRefused) {
+    struct Case {
+        const char* Name;
+        std::string Version;
+        std::string NameHex;  // the 25 bytes, or the refusal
+        std::string VersionHex;
+    };
+    const Case cases[] = {
+        // Nine characters and ".out": 22 bytes of GBK (31 of UTF-8, which the field cut inside 件).
+        {"九个汉字升级文件名.out", "1.00",
+         "BE C5 B8 F6 BA BA D7 D6 C9 FD BC B6 CE C4 BC FE C3 FB 2E 6F 75 74 00 00 00", "31 2E 30 30"},
+        // Thirteen characters: twelve go, never half of the thirteenth.
+        {"一二三四五六七八九十一二三", "版本",
+         "D2 BB B6 FE C8 FD CB C4 CE E5 C1 F9 C6 DF B0 CB BE C5 CA AE D2 BB B6 FE 00", "B0 E6 B1 BE"},
+        {"app.out", "2.1", "61 70 70 2E 6F 75 74 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+         "32 2E 31 00"},
+        {"升级😀.out", "1.00", "文件路径：字符“😀”(U+1F600)不能用GBK编码发送", ""},
+        {"app.out", "1.001", "文件版本：长度为5字节，最多4字节", ""},
+        {"app.out", "版本号", "文件版本：长度为6字节，最多4字节", ""},
+        {"app.out", "v™", "文件版本：字符“™”(U+2122)不能用GBK编码发送", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " " + c.Version);
+        const std::string path = dir.filePath(QString::fromUtf8(c.Name)).toStdString();
+        WriteFile(path, 100);
+        TxUpdateFile f;
+        f.FilePath = path;
+        f.Compress = false;
+        f.FileVer = c.Version;
+        std::string message;
+        const bool loaded = LoadUpgradeFile(f, message);
+        if (c.VersionHex.empty()) {
+            EXPECT_FALSE(loaded);
+            EXPECT_FALSE(f.Loaded());
+            EXPECT_EQ(message, c.NameHex);
+            EXPECT_TRUE(f.Image.BuildStartRecord().empty());
+            continue;
+        }
+        ASSERT_TRUE(loaded) << message;
+        const std::vector<uint8_t> r = f.Image.BuildStartRecord();
+        ASSERT_EQ(r.size(), 61u);
+        EXPECT_EQ(Hex(std::vector<uint8_t>(r.begin(), r.begin() + 25)), c.NameHex);
+        EXPECT_EQ(Hex(std::vector<uint8_t>(r.begin() + 35, r.begin() + 39)), c.VersionHex);
+    }
+}
+
+// The switch parameters as the settings hold them: each as it stands, or refused naming its field
+// as "系统参数" labels it.
+TEST(SwitchParams, GoAsStoredOrAreRefusedNamingTheField) {
+    struct Case {
+        std::string MainIp, BackupIp, Apn;
+        std::string Bytes;  // hex of the 28 bytes, or the refusal
+    };
+    const Case cases[] = {
+        {"192.168.1.30", "", "中国移动专网",
+         "C0 A8 01 1E 8C 23 00 00 00 00 F0 23 D6 D0 B9 FA D2 C6 B6 AF D7 A8 CD F8 00 00 00 00"},
+        {"010.000.001.002", "10.0.0.2", "cmnet",
+         "0A 00 01 02 8C 23 0A 00 00 02 F0 23 63 6D 6E 65 74 00 00 00 00 00 00 00 00 00 00 00"},
+        {"1.2.3.4", "10.0.0.2", "中国移动专网中国",  // 16 bytes: the field full
+         "01 02 03 04 8C 23 0A 00 00 02 F0 23 D6 D0 B9 FA D2 C6 B6 AF D7 A8 CD F8 D6 D0 B9 FA"},
+        {"192.168.1.300", "10.0.0.2", "cmnet", "主用IP地址：IP地址设置不正确"},
+        {"1.2.3", "10.0.0.2", "cmnet", "主用IP地址：IP地址设置不正确"},
+        {"a.b.c.d", "10.0.0.2", "cmnet", "主用IP地址：IP地址设置不正确"},
+        {"10.0.0.1", "10.0.0.256", "cmnet", "备用IP地址：IP地址设置不正确"},
+        {"10.0.0.1", "10.0.0.2", "中国移动专网中国a", "APN：长度为17字节，最多16字节"},
+        {"10.0.0.1", "10.0.0.2", "cm😀", "APN：字符“😀”(U+1F600)不能用GBK编码发送"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.MainIp + " " + c.BackupIp + " " + c.Apn);
+        TxSocketPara p;
+        p.FMIP = c.MainIp;
+        p.FMPort = 9100;
+        p.FBIP = c.BackupIp;
+        p.FBPort = 9200;
+        p.FAPN = c.Apn;
+        std::string got;
+        try {
+            got = Hex(BuildSwitchParams(p));
+        } catch (const ConversionError& e) {
+            got = e.what();
+        }
+        EXPECT_EQ(got, c.Bytes);
     }
 }
 
@@ -215,6 +303,43 @@ TEST_F(UpdateConsole, ADeniedStartShowsItsWholeReasonAsTooltipAndLogsIt) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0], ::testing::StartsWith("终端地址9101-00AC,时间"));
     EXPECT_THAT(lines[0], ::testing::EndsWith(",错误: 检查MD5出错"));
+}
+
+// A terminal that reports the file's version is switched to the addresses the settings hold, as
+// they stand; settings stored where they cannot go are told in the notice, naming the field and
+// the tool, and nothing is sent.
+class SwitchConsole : public UpdateConsole {
+    void Configure(IniFile& ini) override {
+        ini.WriteBool("UPDATEINFO", "TurnAfter", true);
+        ini.WriteString("UPDATEINFO", "FileVer", "1.02");  // the terminal's
+        ini.WriteString("UPDATE_PARA", "FMIP", "192.168.1.300");
+        ini.WriteInteger("UPDATE_PARA", "FMPort", 9100);
+        ini.WriteString("UPDATE_PARA", "FBIP", "10.0.0.2");
+        ini.WriteInteger("UPDATE_PARA", "FBPort", 9200);
+        ini.WriteString("UPDATE_PARA", "FAPN", "中国移动专网");
+    }
+};
+
+TEST_F(SwitchConsole, TheSwitchGoesAsStoredOrIsToldAndSendsNothing) {
+    Open();
+    TerminalSim& refused = Dial(0x91, 0x01, 0x0001);
+    ASSERT_NE(Known(refused, QStringLiteral("9101-0001")), nullptr);
+    ASSERT_TRUE(clock.Settle());
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"切换主站地址未下发：主用IP地址：IP地址设置不正确"});
+    ASSERT_EQ(prompt.Of(RecordingPrompt::Kind::Notice).size(), 1u);
+    EXPECT_EQ(prompt.Of(RecordingPrompt::Kind::Notice)[0].about.Tool, QStringLiteral("终端升级程序"));
+    EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
+    EXPECT_TRUE(refused.ReceivedOf(0x04, 3).empty());
+    EXPECT_TRUE(Log("ok_KICKBACK_").empty());
+
+    prompt.calls.clear();
+    form->UpdatePara.FMIP = "192.168.1.30";
+    TerminalSim& moved = Dial(0x91, 0x01, 0x0002);
+    ASSERT_NE(Known(moved, QStringLiteral("9101-0002")), nullptr);
+    ASSERT_TRUE(clock.StepUntil([&] { return Log("ok_KICKBACK_").size() == 1; }));
+    EXPECT_TRUE(prompt.Notices().empty());
+    EXPECT_EQ(Hex(moved.Upgrade.SwitchParams),
+              "C0 A8 01 1E 8C 23 0A 00 00 02 F0 23 D6 D0 B9 FA D2 C6 B6 AF D7 A8 CD F8 00 00 00 00");
 }
 
 TEST_F(UpdateConsole, ASecondConnectionOfATerminalReplacesTheFirst) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QComboBox>
@@ -125,6 +126,50 @@ TEST_F(SysParaDialog, StartSavesAndOpensTheServerABadPortSavesNothing) {
     EXPECT_FALSE(form->FrontEndMode());
     EXPECT_FALSE(d.findChild<QGroupBox*>(QStringLiteral("gbPara"))->isEnabled());
     EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadInteger("UPDATE_PARA", "Login_Delay", 0), 9);
+}
+
+// The switch parameters go to the terminals as they stand: an address that is not four decimal
+// parts 0~255, an APN GBK cannot hold or past its 16 bytes is refused naming the field, nothing
+// saved, the dialog open with what was typed; what can go is saved as typed.
+TEST_F(SysParaDialog, SwitchFieldsThatCannotGoAreRefusedByTheirLabel) {
+    Open();
+    form->SetFrontEndMode(true);
+    Tfrm_SysPara d(*form);
+    d.show();
+    const struct {
+        const char* Edit;
+        QString Text;
+        std::string Refusal;
+    } cases[] = {
+        {"MastIPEdit", QStringLiteral("192.168.1.300"), "主用IP地址：IP地址设置不正确"},
+        {"MastIPEdit", QStringLiteral("1.2.3"), "主用IP地址：IP地址设置不正确"},
+        {"MastIPEdit", QStringLiteral("a.b.c.d"), "主用IP地址：IP地址设置不正确"},
+        {"BackIPEdit", QStringLiteral("10.0.0.2.1"), "备用IP地址：IP地址设置不正确"},
+        {"APNEdit", QStringLiteral("中国移动专网中国a"), "APN：长度为17字节，最多16字节"},
+        {"APNEdit", QStringLiteral("cm😀"), "APN：字符“😀”(U+1F600)不能用GBK编码发送"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Edit + (" " + c.Text.toStdString()));
+        SetControl(d, QStringLiteral("MastIPEdit"), QStringLiteral("10.0.0.1"));
+        SetControl(d, QStringLiteral("BackIPEdit"), QStringLiteral("10.0.0.2"));
+        SetControl(d, QStringLiteral("APNEdit"), QStringLiteral("cmnet"));
+        SetControl(d, QString::fromLatin1(c.Edit), c.Text);
+        prompt.calls.clear();
+        Press(d, QStringLiteral("butDefault"));
+        EXPECT_EQ(prompt.onlyText(), c.Refusal);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.findChild<QLineEdit*>(QString::fromLatin1(c.Edit))->text(), c.Text);
+        EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FMIP", "?"), "?");
+    }
+    SetControl(d, QStringLiteral("MastIPEdit"), QStringLiteral("192.168.1.30"));
+    SetControl(d, QStringLiteral("BackIPEdit"), QStringLiteral("10.0.0.2"));
+    SetControl(d, QStringLiteral("APNEdit"), QStringLiteral("中国移动专网中国"));
+    prompt.calls.clear();
+    Press(d, QStringLiteral("butDefault"));
+    EXPECT_TRUE(prompt.calls.empty());
+    const IniFile ini(ProgramFile("Config.INI"));
+    EXPECT_EQ(ini.ReadString("UPDATE_PARA", "FMIP", "?"), "192.168.1.30");
+    EXPECT_EQ(ini.ReadString("UPDATE_PARA", "FAPN", "?"), "中国移动专网中国");
 }
 
 // ---- address list ----------------------------------------------------------------------------
@@ -303,7 +348,7 @@ TEST_F(FilePropDialog, OtherKindIsSixAndTheCompressorLeavesItsSize) {
     EXPECT_EQ(d.Props.BlockSize, 700);
     EXPECT_EQ(d.FileSize, 3000u);
     EXPECT_EQ(d.CompressedSize, 100u);
-    EXPECT_EQ(d.FileName, std::string("app.out") + std::string(18, '\0'));
+    EXPECT_EQ(d.FileName.Utf8(), "app.out");
 
     Tfrm_FileProp again(d.Props);
     again.show();
@@ -332,6 +377,46 @@ TEST_F(FilePropDialog, FailuresKeepTheDialogOpen) {
         EXPECT_EQ(prompt.calls.front().title, "系统提示");
         EXPECT_TRUE(d.isVisible()) << c.path;
     }
+}
+
+// The name and the version go into the start record in GBK: a name GBK cannot hold or a version
+// past its 4 bytes is refused naming the field before the compressor runs; the dialog stays open.
+TEST_F(FilePropDialog, ANameOrVersionThatCannotGoIsRefusedBeforeTheCompressorRuns) {
+    WriteScript(ProgramFile("fakez"), "touch \"$2.ran\"; head -c 10 \"$2\" > \"$2.Z\"");
+    const struct {
+        const char* Name;
+        QString Version;
+        std::string Refusal;
+    } cases[] = {
+        {"升级😀.out", QStringLiteral("1.00"), "文件路径：字符“😀”(U+1F600)不能用GBK编码发送"},
+        {"app.out", QStringLiteral("版本号"), "文件版本：长度为6字节，最多4字节"},
+        {"app.out", QStringLiteral("v™"), "文件版本：字符“™”(U+2122)不能用GBK编码发送"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name + (" " + c.Version.toStdString()));
+        const std::string path = ProgramFile(c.Name);
+        WriteFile(path, 100);
+        prompt.calls.clear();
+        Tfrm_FileProp d{TxUpdateFile{}};
+        d.show();
+        SetControl(d, QStringLiteral("edtFileVer"), c.Version);
+        Confirm(d, path, 0, "512", true);
+        EXPECT_EQ(prompt.onlyText(), c.Refusal);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".ran")));
+    }
+    // Nine characters go whole, the version in its four bytes.
+    const std::string path = ProgramFile("九个汉字升级文件名.out");
+    WriteFile(path, 100);
+    prompt.calls.clear();
+    Tfrm_FileProp d{TxUpdateFile{}};
+    d.show();
+    SetControl(d, QStringLiteral("edtFileVer"), QStringLiteral("版本"));
+    Confirm(d, path, 0, "512", true);
+    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.FileName.Utf8(), "九个汉字升级文件名.out");
+    EXPECT_EQ(d.Props.FileVer, "版本");
 }
 
 TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {

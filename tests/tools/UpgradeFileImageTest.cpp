@@ -25,12 +25,12 @@ std::vector<uint8_t> Part(const std::vector<uint8_t>& b, size_t from, size_t to)
 TEST(UpgradeFileImage, StartRecordOfAnUncompressedFile) {
     TUpgradeFileImage img;
     img.FileKind = 0;
-    img.FileVer = "1.00";
+    img.Version = TypedGbk("1.00", 4);
     img.Compress = false;
     img.BlockSize = 1000;
     img.Reboot = true;
     img.RebootTimes = 30;
-    img.Load(Pattern(2500, 1, 251), "/srv/files/app.out");
+    img.Load(Pattern(2500, 1, 251), UpgradeFileName("/srv/files/app.out"));
     ASSERT_TRUE(img.Loaded);
     EXPECT_EQ(img.SegmentCount, 3);
 
@@ -47,13 +47,13 @@ TEST(UpgradeFileImage, CompressedFileSendsTheDigestAndSizeOfTheCompressedBytes) 
     TUpgradeFileImage img;
     img.Compress = true;
     img.FileKind = 1;
-    img.FileVer = "2.01.7";
+    img.Version = TypedGbk("2.01", 4);
     img.BlockSize = 500;
     img.Reboot = false;
-    img.Load(Pattern(1234, 7, 256), "C:\\upgrade\\a-very-long-library-file-name.so", 4000);
+    img.Load(Pattern(1234, 7, 256), UpgradeFileName("C:\\upgrade\\a-very-long-library-file-name.so"), 4000);
     const std::vector<uint8_t> r = img.BuildStartRecord();
     EXPECT_EQ(std::string(r.begin(), r.begin() + 25), "a-very-long-library-file-");
-    // kind 1, size 4000, compressed 1234, flag 1, version cut to four characters
+    // kind 1, size 4000, compressed 1234, flag 1, version
     EXPECT_EQ(Hex(Part(r, 25, 39)), "01 A0 0F 00 00 D2 04 00 00 01 32 2E 30 31");
     EXPECT_EQ(Hex(Part(r, 39, 55)), "31 60 DD CA 3C C7 E9 2C 4A 69 90 70 F4 29 44 0C");
     EXPECT_EQ(Hex(Part(r, 55, 61)), "00 1E 03 00 F4 01");
@@ -71,7 +71,7 @@ TEST(UpgradeFileImage, SegmentReads) {
         img.Compress = false;
         img.BlockSize = c.Block;
         const std::vector<uint8_t> file = Pattern(c.Size, 3, 256);
-        img.Load(file, "f");
+        img.Load(file, UpgradeFileName("f"));
         ASSERT_EQ(img.SegmentCount, static_cast<int>(c.Lengths.size()));
         std::vector<uint8_t> joined;
         for (size_t i = 0; i < c.Lengths.size(); ++i) {

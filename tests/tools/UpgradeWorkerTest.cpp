@@ -559,6 +559,15 @@ TEST_F(UpgradeWorkerTest, AddressSwitchWithTheConsolePasswordAndTheCheck) {
     EXPECT_EQ(reset[0].Data.size(), 2u);
 }
 
+TEST_F(UpgradeWorkerTest, ASwitchWhoseSettingsCannotGoSendsNothingAndStaysIdle) {
+    console.SwitchRefused = true;
+    IdleAt(100);
+    EXPECT_FALSE(w->StartAddressSwitch());
+    EXPECT_EQ(w->State(), S::Idle);
+    EXPECT_TRUE(TakeQueued().empty());
+    EXPECT_TRUE(At(101).empty());
+}
+
 TEST_F(UpgradeWorkerTest, FrontEndWorkerAsksForItsChannelFirst) {
     Make(100, TUpgradeVariant::FrontEnd);
     ASSERT_TRUE(w->SetFrontEnd("9101-00AB", true));

@@ -94,7 +94,7 @@ int TAFN4_F4_Class::GetDigit(TFieldName<Afn4F4Layout> Number, int i) const {
     return i % 2 == 0 ? b >> 4 : b & 0x0F;
 }
 
-void TAFN4_F4_Class::SetDigit(TFieldName<Afn4F4Layout> Number, int i, int Digit) {
+void TAFN4_F4_Class::SetDigit(TBytesFieldName<Afn4F4Layout> Number, int i, int Digit) {
     uint8_t& b = Rec.MutablePtr(Number)[(i / 2) & 7];
     if (i % 2 == 0)
         b = static_cast<uint8_t>((b & 0x0F) | ((Digit & 0x0F) << 4));
@@ -145,13 +145,10 @@ std::string TAFN4_F7_Class::TextOf(TFieldName<Afn4F7Layout> Field) const {
     return p ? ZeroTermBytesToStr(p, Rec.Count(Field)) : std::string();
 }
 
-void TAFN4_F7_Class::SetText(TFieldName<Afn4F7Layout> LenField, TFieldName<Afn4F7Layout> Field, uint8_t Len,
-                             std::string_view Wire) {
+void TAFN4_F7_Class::SetText(TFieldName<Afn4F7Layout> LenField, TTextFieldName<Afn4F7Layout> Field, uint8_t Len,
+                             const TGbkText& Text) {
     Rec.SetUint(LenField, Len);
-    if (Len == 0) return;
-    uint8_t* p = Rec.MutablePtr(Field);
-    std::fill_n(p, Len, uint8_t{0});
-    std::copy_n(Wire.data(), std::min<size_t>(Len, Wire.size()), p);
+    Rec.SetGbk(Field, Text);
 }
 
 void TAFN4_F7_Class::Display(int) {

@@ -81,7 +81,7 @@ public:
 
 private:
     int GetDigit(TFieldName<Afn4F4Layout> Number, int i) const;
-    void SetDigit(TFieldName<Afn4F4Layout> Number, int i, int Digit);
+    void SetDigit(TBytesFieldName<Afn4F4Layout> Number, int i, int Digit);
 };
 
 // Scheme 0 none, 255 dedicated hardware.
@@ -117,8 +117,9 @@ public:
     void Display(int ItemNo) override;
     // "UserName" or "Password" as text, up to its first zero byte.
     std::string TextOf(TFieldName<Afn4F7Layout> Field) const;
-    // Sets a length byte and the text after it: the wire bytes, cut or padded with zeros to Len.
-    void SetText(TFieldName<Afn4F7Layout> LenField, TFieldName<Afn4F7Layout> Field, uint8_t Len, std::string_view Wire);
+    // Sets a length byte and the text after it, padded with zeros to Len; a text longer than Len
+    // raises EAssertionFailed (the conversion was given Len).
+    void SetText(TFieldName<Afn4F7Layout> LenField, TTextFieldName<Afn4F7Layout> Field, uint8_t Len, const TGbkText& Text);
 };
 
 // F8: the mode byte (bit 7 UDP, bits 5-4 mixed/client/server, bits 1-0 online mode), the redial

@@ -92,7 +92,7 @@ public:
 
 // Reserved is a signed 32-bit number; Spare is not shown.
 inline constexpr auto Afn4F162Layout =
-    MakeLayout(Bin("Enable", 2), Bin("Division", 2), Bin("Address", 2), Raw("DeviceNo", 8), Bin("CommType", 1),
+    MakeLayout(Bin("Enable", 2), Bin("Division", 2), Bin("Address", 2), Text("DeviceNo", 8), Bin("CommType", 1),
                Bin("Rs232Control", 1), Bin("RsCommType", 1), Bin("Region", 1), Bin("Manufacturer", 1),
                Bin("Reserved", 4), Raw("Spare", 4), Bin("Checksum", 1));
 class TAFN4_F162_Class : public TAFN4_KeptLayout_Class<Afn4F162Layout> {
@@ -112,14 +112,14 @@ public:
     void Display(int ItemNo) override;
 };
 
-inline constexpr auto Afn4F198Layout = MakeLayout(Raw("RunId", 20));
+inline constexpr auto Afn4F198Layout = MakeLayout(Text("RunId", 20));
 class TAFN4_F198_Class : public TAFN4_KeptLayout_Class<Afn4F198Layout> {
     TB_UNIT(TAFN4_F198_Class, 198)
 public:
     void Display(int ItemNo) override;
 };
 
-inline constexpr auto Afn4F199Layout = MakeLayout(Raw("Apn", 16).Times(4));
+inline constexpr auto Afn4F199Layout = MakeLayout(Text("Apn", 16).Times(4));
 class TAFN4_F199_Class : public TAFN4_KeptLayout_Class<Afn4F199Layout> {
     TB_UNIT(TAFN4_F199_Class, 199)
 public:

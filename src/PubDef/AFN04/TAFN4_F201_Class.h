@@ -205,10 +205,11 @@ public:
 
 // Password length; data format 2 handling (0 standard, 1 test bench); the RS-232 port's function
 // after start (0 debugging, 1 communication); official release; manufacturer and product
-// names. Byte 24 and the bytes after the product name are carried unchanged.
+// names of 21 bytes each (at most 20 of text, a blank sent as a zero byte); the bytes after the
+// product name are carried unchanged.
 inline constexpr auto Afn4F218Layout =
     MakeLayout(Bin("PasswordLength", 1), Bin("Format2", 1), Bin("Rs232Default", 1), Bin("Release", 1),
-               Raw("Manufacturer", 20), Raw("Spare", 1), Raw("Product", 20), Raw("Rest", 259));
+               Text("Manufacturer", 21), Text("Product", 21), Raw("Rest", 258));
 class TAFN4_F218_Class : public TAFN4_KeptLayout_Class<Afn4F218Layout> {
     TB_UNIT(TAFN4_F218_Class, 218)
 public:

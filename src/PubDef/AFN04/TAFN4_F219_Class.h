@@ -53,7 +53,7 @@ public:
 };
 
 inline constexpr auto Afn4F219CORLayout =
-    MakeLayout(Raw("LcdPassword", 8), Bin("Backlight", 1), Bin("RotationInterval", 1), Bin("KeyRecovery", 1),
+    MakeLayout(Text("LcdPassword", 8), Bin("Backlight", 1), Bin("RotationInterval", 1), Bin("KeyRecovery", 1),
                Bin("RotationPages", 1), Bin("PasswordValidity", 2), Bin("PtCtRatio", 1), Bin("RotationPoint", 2));
 class TAFN4_F219COR_Class : public TAFN4_KeptLayout_Class<Afn4F219CORLayout> {
     TB_UNIT(TAFN4_F219COR_Class, 219)
@@ -154,8 +154,8 @@ public:
 };
 
 // The private-network account; the last 20 bytes are shown with the password's label.
-inline constexpr auto Afn4F227CORLayout = MakeLayout(Bin("RedialMode", 1), Bin("PppoeMode", 1), Raw("UserName", 32),
-                                                     Raw("Password", 32), Raw("Extra", 20));
+inline constexpr auto Afn4F227CORLayout = MakeLayout(Bin("RedialMode", 1), Bin("PppoeMode", 1), Text("UserName", 32),
+                                                     Text("Password", 32), Text("Extra", 20));
 class TAFN4_F227COR_Class : public TAFN4_KeptLayout_Class<Afn4F227CORLayout> {
     TB_UNIT(TAFN4_F227COR_Class, 227)
 public:

@@ -28,8 +28,8 @@ public:
 // ---- F92, F93 -----------------------------------------------------------------------------
 
 // Two texts, each after its length byte (so at most 255 bytes each).
-inline constexpr auto Afn4TwoTextsLayout = MakeLayout(Bin("Length1", 1), Raw("Text1", 1).CountBy("Length1"),
-                                                      Bin("Length2", 1), Raw("Text2", 1).CountBy("Length2"));
+inline constexpr auto Afn4TwoTextsLayout = MakeLayout(Bin("Length1", 1), Text("Text1", 1).CountBy("Length1"),
+                                                      Bin("Length2", 1), Text("Text2", 1).CountBy("Length2"));
 
 // Contact name and telephone.
 class TAFN4_F92_Class : public TAFN4_KeptLayout_Class<Afn4TwoTextsLayout> {
@@ -57,7 +57,7 @@ public:
 
 // Level (bits 7-4) and number (bits 3-0), then n text bytes of which the record keeps 100.
 inline constexpr auto Afn4F95Layout =
-    MakeLayout(Bin("LevelNo", 1), Bin("Length", 1), Raw("Text", 1).CountBy("Length", CountAtMost<100>));
+    MakeLayout(Bin("LevelNo", 1), Bin("Length", 1), Text("Text", 1).CountBy("Length", CountAtMost<100>));
 class TAFN4_F95_Class : public TAFN4_KeptLayout_Class<Afn4F95Layout> {
     TB_UNIT(TAFN4_F95_Class, 95)
 public:

@@ -85,10 +85,10 @@ void TAFN5_F32_Class::Display() {
     OutputFormat(0, "汉字信息     = %s", ZeroTermBytesToStr(Rec.Ptr("Text"), shown).c_str());
 }
 
-void TAFN5_F32_Class::SetText(const std::string& Utf8) {
-    const std::string gbk = TypedGbk(Utf8, MaxText);
-    Rec.SetUint("Length", gbk.size());
-    if (!gbk.empty()) std::copy(gbk.begin(), gbk.end(), Rec.MutablePtr("Text"));
+void TAFN5_F32_Class::SetText(const TGbkText& Text) {
+    TB_ASSERT(Text.size() <= MaxText, "no room for field Text");
+    Rec.SetUint("Length", Text.size());
+    Rec.SetGbk("Text", Text);
 }
 
 void TAFN5_Capacitor_Class::Display() {
@@ -114,7 +114,7 @@ void TAFN5_F63_Class::Display() {
     OutputParts(0, "终端通讯端口号：", Rec.Text("Port"));
 }
 
-void TAFN5_F88_Class::Clear() { std::fill_n(Rec.MutablePtr("Text"), Rec.Length() - 1, uint8_t{0}); }
+void TAFN5_F88_Class::Clear() { Rec.SetGbk("Text", {}); }
 
 void TAFN5_F88_Class::EncodeDataUnit(TMemoryStream& Stream) const {
     const uint8_t length = static_cast<uint8_t>(Rec.Uint("Length"));
@@ -122,11 +122,10 @@ void TAFN5_F88_Class::EncodeDataUnit(TMemoryStream& Stream) const {
     Stream.Write(Rec.Ptr("Text"), length);
 }
 
-void TAFN5_F88_Class::SetText(const std::string& Utf8) {
-    const std::string gbk = TypedGbk(Utf8, MaxText);
-    Clear();
-    Rec.SetUint("Length", gbk.size());
-    std::copy(gbk.begin(), gbk.end(), Rec.MutablePtr("Text"));
+void TAFN5_F88_Class::SetText(const TGbkText& Text) {
+    TB_ASSERT(Text.size() <= MaxText, "no room for field Text");
+    Rec.SetGbk("Text", Text);
+    Rec.SetUint("Length", Text.size());
 }
 
 void TAFN5_F90_Class::Clear() {

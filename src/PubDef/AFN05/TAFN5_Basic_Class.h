@@ -163,7 +163,7 @@ public:
 };
 
 // Chinese message: kind (bits 7-4) and number (bits 3-0), text length n, n GBK bytes.
-inline constexpr auto Afn5F32Layout = MakeLayout(Bin("KindNo", 1), Bin("Length", 1), Raw("Text", 1).CountBy("Length"));
+inline constexpr auto Afn5F32Layout = MakeLayout(Bin("KindNo", 1), Bin("Length", 1), Text("Text", 1).CountBy("Length"));
 class TAFN5_F32_Class : public TAFN5_Layout_Class<Afn5F32Layout> {
     TB_UNIT(TAFN5_F32_Class, 32)
 public:
@@ -175,9 +175,8 @@ public:
     int GetMessageNo() const { return Rec.Int("KindNo") & 0x0F; }
     void SetMessageKind(int V) { Rec.SetUint("KindNo", ((V << 4) & 0xF0) | GetMessageNo()); }
     void SetMessageNo(int V) { Rec.SetUint("KindNo", (GetMessageKind() << 4) | (V & 0x0F)); }
-    // The text (UTF-8) as its GBK bytes; a text of more than MaxText bytes, or with a character
-    // GBK lacks, raises ConversionError saying why (TypedGbk) and the unit stays as it was.
-    void SetText(const std::string& Utf8);
+    // The text's GBK bytes (TypedGbk with MaxText) and its length byte.
+    void SetText(const TGbkText& Text);
 };
 
 class TAFN5_F33_Class : public TAFN5_NoData_Class<0> {
@@ -315,7 +314,7 @@ public:
 };
 
 // AT command: length byte and the text area.
-inline constexpr auto Afn5F88Layout = MakeLayout(Bin("Length", 1), Raw("Text", 1024));
+inline constexpr auto Afn5F88Layout = MakeLayout(Bin("Length", 1), Text("Text", 1024));
 class TAFN5_F88_Class : public TAFN5_Layout_Class<Afn5F88Layout, 2> {
     TB_UNIT(TAFN5_F88_Class, 88)
 public:
@@ -330,10 +329,8 @@ public:
     void EncodeDataUnit(TMemoryStream& Stream) const;
     // The most text bytes the length byte counts.
     static constexpr size_t MaxText = 255;
-    // The text (UTF-8) as its GBK bytes, and its length byte; a text of more than MaxText bytes,
-    // or with a character GBK lacks, raises ConversionError saying why (TypedGbk) and the unit
-    // stays as it was.
-    void SetText(const std::string& Utf8);
+    // The text's GBK bytes (TypedGbk with MaxText) and its length byte.
+    void SetText(const TGbkText& Text);
 };
 
 // Additional information of the communication test (A.27).

@@ -60,14 +60,8 @@ public:
     int GetDataLength() const override { return static_cast<int>(Rec.Length()); }
     void WriteToStream(TMemoryStream& Stream) const override { Rec.Write(Stream); }
     void LoadFromFrame(const TBasciFrameStream& Stream, size_t DataLen) override { LoadRecord(Rec, Stream, DataLen); }
-    // Copies the bytes of a text into a text field, the rest zero (a full field has no
-    // terminator); the caller has refused a text of more bytes than the field (TypedGbk).
-    void SetText(TFieldName<L> Field, std::string_view Bytes, size_t I = 0) {
-        const size_t size = L.Fields[Field.Index()].Size;
-        TB_ASSERT(Bytes.size() <= size, std::string("no room for field ") + Field.Name());
-        uint8_t* p = Rec.MutablePtr(Field, I);
-        for (size_t k = 0; k < size; ++k) p[k] = k < Bytes.size() ? static_cast<uint8_t>(Bytes[k]) : 0;
-    }
+    // A text into a text field, the rest zero (a full field has no terminator).
+    void SetText(TTextFieldName<L> Field, const TGbkText& Text, size_t I = 0) { Rec.SetGbk(Field, Text, I); }
 };
 
 // F1, file transfer mode 1: the header written in front of a segment. File identifier, file

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "PubDef/Common/SysUtils.h"
+#include "PubDef/AFN04/PubA4FrmG1.h"
 #include "PubDef/Frame/PubFrmDef.h"
 
 namespace {
@@ -12,26 +12,16 @@ void PutWord(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-// The text's first Room bytes, zero-padded.
-template <size_t Room>
-std::array<uint8_t, Room> Padded(std::string_view text) {
-    std::array<uint8_t, Room> out{};
-    std::copy_n(text.begin(), std::min(text.size(), Room), out.begin());
-    return out;
-}
-
 }  // namespace
 
 std::vector<uint8_t> TUpgradeStartRecord::Bytes() const {
     TRecord<Afn13StartLayout> rec;
-    const auto name = Padded<25>(FileName);
-    rec.SetBytes("FileName", name.data(), name.size());
+    rec.SetGbk("FileName", FileName);
     rec.SetUint("FileKind", FileKind);
     rec.SetUint("FileSize", FileSize);
     rec.SetUint("CompressedSize", CompressedSize);
     rec.SetUint("Compressed", Compressed ? 1 : 0);
-    const auto ver = Padded<4>(Version);
-    rec.SetBytes("Version", ver.data(), ver.size());
+    rec.SetGbk("Version", Version);
     rec.SetBytes("Md5", Md5.data(), Md5.size());
     rec.SetUint("Reboot", Reboot ? 1 : 0);
     rec.SetUint("RebootDelay", RebootDelay);
@@ -107,27 +97,13 @@ std::string UpgradeErrorText(int Code) {
     return UpgradeErrorTexts[static_cast<size_t>(Code)];
 }
 
-std::array<uint8_t, 4> TUpgradeSwitchParams::IpBytes(std::string_view Text) {
-    std::array<uint8_t, 4> out{};
-    size_t part = 0;
-    size_t start = 0;
-    while (part < out.size() && start <= Text.size()) {
-        size_t dot = Text.find('.', start);
-        if (dot == std::string_view::npos) dot = Text.size();
-        const auto v = TryStrToInt(Text.substr(start, dot - start));
-        out[part++] = v && *v >= 0 && *v <= 255 ? static_cast<uint8_t>(*v) : 0;
-        start = dot + 1;
-    }
-    return out;
-}
-
 std::vector<uint8_t> TUpgradeSwitchParams::Bytes() const {
-    std::vector<uint8_t> out;
-    out.reserve(Size);
-    for (uint8_t b : IpBytes(MainIp)) out.push_back(b);
-    PutWord(out, MainPort);
-    for (uint8_t b : IpBytes(BackupIp)) out.push_back(b);
-    PutWord(out, BackupPort);
-    for (uint8_t b : Padded<16>(Apn)) out.push_back(b);
-    return out;
+    static_assert(Afn4F3Layout.FixedSize == Size);
+    TRecord<Afn4F3Layout> rec;
+    rec.SetBytes("MainIp", MainIp.data(), MainIp.size());
+    rec.SetUint("MainPort", MainPort);
+    rec.SetBytes("BackupIp", BackupIp.data(), BackupIp.size());
+    rec.SetUint("BackupPort", BackupPort);
+    rec.SetGbk("Apn", Apn);
+    return std::vector<uint8_t>(rec.Data(), rec.Data() + rec.Length());
 }

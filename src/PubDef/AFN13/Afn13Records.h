@@ -12,26 +12,31 @@
 #include <string_view>
 #include <vector>
 
+#include "PubDef/Checks/PubCheck.h"
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Registry/RecordLayout.h"
 
 inline constexpr uint8_t Afn13 = 0x13;
 
 // F1 start record, 61 bytes.
 inline constexpr auto Afn13StartLayout =
-    MakeLayout(Raw("FileName", 25), Bin("FileKind", 1), Bin("FileSize", 4), Bin("CompressedSize", 4),
-               Bin("Compressed", 1), Raw("Version", 4), Raw("Md5", 16), Bin("Reboot", 1), Bin("RebootDelay", 1),
+    MakeLayout(Text("FileName", 25), Bin("FileKind", 1), Bin("FileSize", 4), Bin("CompressedSize", 4),
+               Bin("Compressed", 1), Text("Version", 4), Raw("Md5", 16), Bin("Reboot", 1), Bin("RebootDelay", 1),
                Bin("SegmentCount", 2), Bin("SegmentSize", 2));
 
 class TUpgradeStartRecord {
 public:
     static constexpr size_t Size = 61;
 
-    std::string FileName;  // without folder; cut to 25 bytes, zero-padded
+    static constexpr size_t NameBytes = 25;
+    static constexpr size_t VersionBytes = 4;
+
+    TGbkText FileName;  // without folder, cut at a character's edge (TypedGbkPrefix), zero-padded
     uint8_t FileKind = 0;  // 0 main program, 1 protocol library, 2 font file, 6 other
     uint32_t FileSize = 0;
     uint32_t CompressedSize = 0;  // 0 when sent uncompressed
     bool Compressed = false;
-    std::string Version;  // its first four characters, zero-padded
+    TGbkText Version;  // at most VersionBytes (TypedGbk), zero-padded
     std::array<uint8_t, 16> Md5{};
     bool Reboot = false;
     uint8_t RebootDelay = 0;  // seconds
@@ -93,14 +98,13 @@ std::string UpgradeErrorText(int Code);
 class TUpgradeSwitchParams {
 public:
     static constexpr size_t Size = 28;
+    static constexpr size_t ApnBytes = 16;
 
-    std::string MainIp;  // dotted text; each part a decimal number (a bad part gives 0)
+    TIPAddress MainIp{};  // first octet first, as the one address reader gave it (ValidateIPEdit)
     uint16_t MainPort = 0;
-    std::string BackupIp;
+    TIPAddress BackupIp{};
     uint16_t BackupPort = 0;
-    std::string Apn;  // cut to 16 characters, zero-padded
+    TGbkText Apn;  // at most ApnBytes (TypedGbk), zero-padded
 
     std::vector<uint8_t> Bytes() const;
-    // The four bytes of a dotted text.
-    static std::array<uint8_t, 4> IpBytes(std::string_view Text);
 };

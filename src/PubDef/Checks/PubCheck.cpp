@@ -46,18 +46,6 @@ TCheckResult RangeFailure(const std::string& min, const std::string& max) {
 
 TCheckResult BadRangeText() { return TCheckResult::Fail(kBadRangeText, TCheckBox::Plain, TCheckFocus::None); }
 
-bool IsDigitIn(char c, unsigned base) {
-    if (base == 16) return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-    if (base == 8) return c >= '0' && c <= '7';
-    return c >= '0' && c <= '9';
-}
-
-unsigned DigitValue(char c) {
-    if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-    return static_cast<unsigned>(c - 'A' + 10);
-}
-
 }  // namespace
 
 TCheckResult ValidateIntEdit(std::string_view text, int32_t& value, int32_t min, int32_t max, std::string_view name,
@@ -96,47 +84,22 @@ TCheckResult ValidateFloatEdit(std::string_view text, bool allowEmpty, bool allo
     return TCheckResult::Pass();
 }
 
-bool ParseInetAddr(std::string_view text, TIPAddress& address) {
-    // Up to four parts; every part starts with a digit and takes C notation for its base.
-    uint64_t parts[4] = {};
-    int count = 0;
+bool ParseDottedIp(std::string_view text, TIPAddress& address) {
+    TIPAddress a{};
     size_t i = 0;
-    for (;;) {
-        if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-        unsigned base = 10;
-        if (text[i] == '0') {
-            base = 8;
-            ++i;
-            if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
-                base = 16;
-                ++i;
-            }
-        }
-        if (base == 16 && (i >= text.size() || !IsDigitIn(text[i], 16))) return false;
-        uint64_t v = 0;
-        while (i < text.size() && std::isalnum(static_cast<unsigned char>(text[i]))) {
-            if (!IsDigitIn(text[i], base)) return false;
-            v = v * base + DigitValue(text[i]);
-            if (v > 0xFFFFFFFFu) return false;
+    for (size_t part = 0; part < a.size(); ++part) {
+        if (part > 0) {
+            if (i >= text.size() || text[i] != '.') return false;
             ++i;
         }
-        parts[count++] = v;
-        if (i == text.size()) break;
-        // Anything but a dot between parts, or a fifth part, is no address. (The C library
-        // also ignores whatever follows a blank; a trimmed edit has no reason to hold one.)
-        if (text[i] != '.' || count == 4) return false;
-        ++i;
+        const size_t start = i;
+        unsigned v = 0;
+        while (i < text.size() && i - start < 3 && text[i] >= '0' && text[i] <= '9') v = v * 10 + unsigned(text[i++] - '0');
+        if (i == start || v > 255) return false;
+        a[part] = static_cast<uint8_t>(v);
     }
-    // Every part but the last is one byte; the last fills the bytes that remain.
-    for (int k = 0; k + 1 < count; ++k)
-        if (parts[k] > 0xFF) return false;
-    static const uint64_t kLastMax[4] = {0xFFFFFFFFu, 0xFFFFFFu, 0xFFFFu, 0xFFu};
-    if (parts[count - 1] > kLastMax[count - 1]) return false;
-    uint32_t a = static_cast<uint32_t>(parts[count - 1]);
-    for (int k = 0; k + 1 < count; ++k) a |= static_cast<uint32_t>(parts[k]) << (24 - 8 * k);
-    if (a == 0xFFFFFFFFu) return false;  // INADDR_NONE: the failure value itself
-    address = {static_cast<uint8_t>(a >> 24), static_cast<uint8_t>(a >> 16), static_cast<uint8_t>(a >> 8),
-               static_cast<uint8_t>(a)};
+    if (i != text.size() || a == TIPAddress{0xFF, 0xFF, 0xFF, 0xFF}) return false;
+    address = a;
     return true;
 }
 
@@ -146,7 +109,7 @@ TCheckResult ValidateIPEdit(std::string_view text, TIPAddress& address) {
         address = {0, 0, 0, 0};
         return TCheckResult::Pass();
     }
-    if (!ParseInetAddr(s, address)) return TCheckResult::Fail(kBadIP, TCheckBox::Information, TCheckFocus::After);
+    if (!ParseDottedIp(s, address)) return TCheckResult::Fail(kBadIP, TCheckBox::Information, TCheckFocus::After);
     return TCheckResult::Pass();
 }
 

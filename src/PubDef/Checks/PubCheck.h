@@ -46,13 +46,16 @@ TCheckResult NamedRefusal(TCheckResult result, std::string_view name);
 // Float edit (trimmed here too): only validates.
 TCheckResult ValidateFloatEdit(std::string_view text, bool allowEmpty, bool allowNegative);
 
-// Dotted IPv4 address with the rules of BSD inet_addr (1 to 4 parts, each decimal, octal with
-// a leading 0 or hexadecimal with 0x; the last part fills the remaining bytes). Empty text is
-// 0.0.0.0; surrounding blanks are trimmed. The all-ones address is what inet_addr reports as
-// failure, so it is refused too. Address is written only when the text passes.
+// The one reader of a typed IPv4 address (every address edit, the bindings' Ip, the main
+// window's ReadIpEdit, the upgrade console's switch addresses): four decimal parts 0~255 of one
+// to three digits joined by dots ("192.168.001.020" is 192.168.1.20), first octet in byte 0;
+// anything else (fewer or more parts, a sign, a blank inside, a hexadecimal or octal form) is
+// refused rather than read as another address. Empty text is 0.0.0.0; surrounding blanks are
+// trimmed. 255.255.255.255 counts as no address and is refused too. Address is written only
+// when the text passes.
 TCheckResult ValidateIPEdit(std::string_view text, TIPAddress& address);
 // The bare conversion (no trimming, empty text fails), for callers that report on their own.
-bool ParseInetAddr(std::string_view text, TIPAddress& address);
+bool ParseDottedIp(std::string_view text, TIPAddress& address);
 
 // A condition the form tests itself.
 TCheckResult ValidateCheckError(bool failed, std::string_view msg);

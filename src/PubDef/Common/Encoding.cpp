@@ -110,24 +110,56 @@ std::string UnconvertibleText(std::string_view Rest) {
 }
 }  // namespace
 
-std::string TypedGbk(std::string_view Utf8, size_t MaxBytes) {
+namespace {
+// Every character of Utf8 as GBK, or a ConversionError naming the first one GBK cannot hold.
+std::string WholeGbk(std::string_view Utf8) {
+    if (IsAscii(Utf8)) return std::string(Utf8);
+    TTextConverter cv("UTF-8", "GBK");
+    TB_ASSERT(cv.IsOpen(), "no GBK converter");
     std::string out;
-    if (IsAscii(Utf8)) {
-        out.assign(Utf8);
-    } else {
-        TTextConverter cv("UTF-8", "GBK");
-        TB_ASSERT(cv.IsOpen(), "no GBK converter");
-        std::string why;
-        out.reserve(Utf8.size());
-        cv.Convert(Utf8, out, [&why](std::string_view rest, bool, std::string&) -> size_t {
-            why = UnconvertibleText(rest);
-            return 0;
-        });
-        if (!why.empty()) throw ConversionError(why);
-    }
+    std::string why;
+    out.reserve(Utf8.size());
+    cv.Convert(Utf8, out, [&why](std::string_view rest, bool, std::string&) -> size_t {
+        why = UnconvertibleText(rest);
+        return 0;
+    });
+    if (!why.empty()) throw ConversionError(why);
+    return out;
+}
+
+// The length of the GBK character that starts at s[i]: two bytes after a lead byte 81H-FEH,
+// one otherwise (GBK as iconv writes it has no four-byte forms).
+size_t GbkCharLength(std::string_view s, size_t i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    return c >= 0x81 && c <= 0xFE && i + 1 < s.size() ? 2 : 1;
+}
+}  // namespace
+
+TGbkText TypedGbk(std::string_view Utf8, size_t MaxBytes) {
+    std::string out = WholeGbk(Utf8);
     if (out.size() > MaxBytes)
         throw ConversionError("长度为" + std::to_string(out.size()) + "字节，最多" + std::to_string(MaxBytes) + "字节");
-    return out;
+    return TGbkText(std::move(out));
+}
+
+TGbkText TypedGbkPrefix(std::string_view Utf8, size_t MaxBytes) {
+    std::string out = WholeGbk(Utf8);
+    size_t kept = 0;
+    while (kept < out.size()) {
+        const size_t n = GbkCharLength(out, kept);
+        if (kept + n > MaxBytes) break;
+        kept += n;
+    }
+    out.resize(kept);
+    return TGbkText(std::move(out));
+}
+
+std::string TGbkText::Utf8() const { return GbkToUtf8(FBytes); }
+
+void TGbkText::Fill(uint8_t* Field, size_t Size) const {
+    TB_ASSERT(FBytes.size() <= Size, "a text of " + std::to_string(FBytes.size()) + " bytes for a field of " +
+                                         std::to_string(Size));
+    std::fill_n(std::copy(FBytes.begin(), FBytes.end(), Field), Size - FBytes.size(), uint8_t{0});
 }
 
 bool IsValidUtf8(std::string_view s) {

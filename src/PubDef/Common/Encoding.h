@@ -1,5 +1,6 @@
 #pragma once
 // Text encodings: everything inside the program is UTF-8; text on the wire is GBK.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,15 +37,46 @@ private:
 std::string ConvertEncoding(std::string_view text, const char* from, const char* to);
 
 std::string GbkToUtf8(std::string_view gbk);
-// Text as GBK where a '?' for a character GBK lacks does no harm (files kept in GBK); text that
-// goes out in a frame takes TypedGbk.
+// Text as GBK where a '?' for a character GBK lacks does no harm (decoded data exported, a reply
+// shown again); typed text takes TypedGbk, and a GBK settings file refuses what GBK cannot hold.
 std::string Utf8ToGbk(std::string_view utf8);
+
+class TGbkText;
 
 // Typed (UTF-8) text as the GBK bytes it goes out as in a field of at most MaxBytes bytes: the
 // bytes of every character, whole, or a ConversionError saying why, for the caller to name the
 // field (NamedField): a character GBK cannot hold ("字符“😀”(U+1F600)不能用GBK编码发送") or a
 // text whose bytes pass the field ("长度为243字节，最多200字节"). Never a '?' and never a cut.
-std::string TypedGbk(std::string_view Utf8, size_t MaxBytes);
+TGbkText TypedGbk(std::string_view Utf8, size_t MaxBytes);
+// The same for a text the field holds as far as it goes (a file's name in the upgrade's start
+// record): the characters that fit MaxBytes whole, the rest dropped at a character's edge, never
+// inside one; a character GBK cannot hold anywhere in the text is refused as TypedGbk refuses it.
+TGbkText TypedGbkPrefix(std::string_view Utf8, size_t MaxBytes);
+
+// The GBK bytes of a typed text, as TypedGbk gave them: the only thing a text field of a frame
+// takes (TRecord::SetGbk, the records' text members), so that a builder that would write raw
+// text into a frame does not compile. Empty: no text (a field of zero bytes).
+class TGbkText {
+public:
+    TGbkText() = default;
+    std::string_view Bytes() const { return FBytes; }
+    size_t size() const { return FBytes.size(); }
+    bool empty() const { return FBytes.empty(); }
+    // The text again, as the program shows it.
+    std::string Utf8() const;
+    // The bytes into a field of Size bytes from its first byte, the rest zero; a text longer
+    // than the field raises EAssertionFailed and writes nothing (the conversion was given a
+    // smaller room).
+    void Fill(uint8_t* Field, size_t Size) const;
+    bool operator==(const TGbkText&) const = default;
+
+private:
+    friend TGbkText TypedGbk(std::string_view, size_t);
+    friend TGbkText TypedGbkPrefix(std::string_view, size_t);
+    explicit TGbkText(std::string Gbk) : FBytes(std::move(Gbk)) {}
+    std::string FBytes;
+};
+
 bool IsValidUtf8(std::string_view s);
 // The length of the UTF-8 character that starts at s[i] (1 for ASCII), or 0 when no
 // well-formed one does: a stray byte, a character cut off by the end of s, an overlong form, a

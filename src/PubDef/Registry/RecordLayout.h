@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/DataFormat/FormatValue.h"
@@ -358,6 +359,8 @@ constexpr bool Fits(const TField& f, uint64_t v) {
 void the_layout_has_no_field_of_this_name();
 // Called only when the layout declares the named field in another format than the one named.
 void the_layout_declares_another_format_for_this_field();
+void a_text_field_takes_only_the_gbk_bytes_of_typed_text_use_SetGbk();
+void SetGbk_writes_only_a_text_field();
 // The value a format's Encode writes (its second parameter).
 template <class F>
 struct TEncodeArg;
@@ -371,6 +374,10 @@ template <const auto& L>
 class TRecord;
 template <const auto& L, class TFormat>
 class TFormatFieldName;
+template <const auto& L>
+class TBytesFieldName;
+template <const auto& L>
+class TTextFieldName;
 
 // An appendix-A format class that knows its number (TDataFormat03Class::No is 3).
 template <class TFormat>
@@ -395,6 +402,8 @@ private:
     friend class TRecord<L>;
     template <const auto&, class>
     friend class TFormatFieldName;
+    friend class TBytesFieldName<L>;
+    friend class TTextFieldName<L>;
     struct TAt {};
     constexpr TFieldName(TAt, size_t I) : FIndex(I) {}
     static consteval size_t Resolve(std::string_view Name) {
@@ -436,6 +445,74 @@ private:
         const int i = L.IndexOf(Name);
         if (i < 0) layout_detail::the_layout_has_no_field_of_this_name();
         if (!Declared(Name)) layout_detail::the_layout_declares_another_format_for_this_field();
+        return static_cast<size_t>(i);
+    }
+
+    size_t FIndex;
+};
+
+// A field name of layout L for a write of raw bytes (SetBytes, SetUint, MutablePtr, MutableRun),
+// checked when compiled as TFieldName is, and refused for a text field: a text field takes only
+// the GBK bytes of typed text (SetGbk, TGbkText), so a literal naming one does not compile. A
+// name passed on as a TFieldName (a table's, a helper's) is checked when run (EAssertionFailed);
+// a helper that writes bytes takes a TBytesFieldName, so its callers' literals are checked.
+template <const auto& L>
+class TBytesFieldName {
+public:
+    template <class T>
+        requires std::convertible_to<const T&, std::string_view>
+    consteval TBytesFieldName(const T& Name) : FIndex(Resolve(Name)) {}  // NOLINT: a literal converts
+    TBytesFieldName(TFieldName<L> F) : FIndex(F.Index()) {  // NOLINT: checked when run
+        TB_ASSERT(L.Fields[FIndex].Kind != TFieldKind::Text,
+                  std::string("a text field takes the GBK bytes of typed text: ") + L.Fields[FIndex].Name);
+    }
+
+    constexpr size_t Index() const { return FIndex; }
+    constexpr const char* Name() const { return L.Fields[FIndex].Name; }
+    constexpr operator TFieldName<L>() const {  // NOLINT: it is one
+        return TFieldName<L>(typename TFieldName<L>::TAt{}, FIndex);
+    }
+
+private:
+    friend class TRecord<L>;
+    constexpr TBytesFieldName(size_t I, int) : FIndex(I) {}
+    static consteval size_t Resolve(std::string_view Name) {
+        const int i = L.IndexOf(Name);
+        if (i < 0) layout_detail::the_layout_has_no_field_of_this_name();
+        if (L.Fields[static_cast<size_t>(i)].Kind == TFieldKind::Text)
+            layout_detail::a_text_field_takes_only_the_gbk_bytes_of_typed_text_use_SetGbk();
+        return static_cast<size_t>(i);
+    }
+
+    size_t FIndex;
+};
+
+// A field name of layout L that names a text field (SetGbk), checked when compiled.
+template <const auto& L>
+class TTextFieldName {
+public:
+    template <class T>
+        requires std::convertible_to<const T&, std::string_view>
+    consteval TTextFieldName(const T& Name) : FIndex(Resolve(Name)) {}  // NOLINT: a literal converts
+
+    constexpr size_t Index() const { return FIndex; }
+    constexpr const char* Name() const { return L.Fields[FIndex].Name; }
+    constexpr operator TFieldName<L>() const {  // NOLINT: it is one
+        return TFieldName<L>(typename TFieldName<L>::TAt{}, FIndex);
+    }
+    // A name known only at run time (a binding's).
+    static TTextFieldName Checked(TFieldName<L> F) {
+        TB_ASSERT(L.Fields[F.Index()].Kind == TFieldKind::Text, std::string("no text field: ") + L.Fields[F.Index()].Name);
+        return TTextFieldName(F.Index(), 0);
+    }
+
+private:
+    friend class TRecord<L>;
+    constexpr TTextFieldName(size_t I, int) : FIndex(I) {}
+    static consteval size_t Resolve(std::string_view Name) {
+        const int i = L.IndexOf(Name);
+        if (i < 0) layout_detail::the_layout_has_no_field_of_this_name();
+        if (L.Fields[static_cast<size_t>(i)].Kind != TFieldKind::Text) layout_detail::SetGbk_writes_only_a_text_field();
         return static_cast<size_t>(i);
     }
 
@@ -521,6 +598,9 @@ public:
     // A name checked against the format the layout declares (Decode, Encode).
     template <NumberedFormat TFormat>
     using TFormatName = TFormatFieldName<L, TFormat>;
+    // A name for a raw write (no text field), and one of a text field.
+    using TBytesName = TBytesFieldName<L>;
+    using TTextName = TTextFieldName<L>;
     static TName Field(std::string_view Name) {
         const int i = L.IndexOf(Name);
         TB_ASSERT(i >= 0, "no field " + std::string(Name));
@@ -632,11 +712,11 @@ public:
     // The pointer is into the record's own bytes (an invalid record's too), or nullptr past the
     // counts. A short record never grows: it lends an element past the bytes that came as a
     // zeroed scratch element whose changes are dropped, and the setters refuse such an element.
-    uint8_t* MutablePtr(TName F, size_t I = 0, size_t Sub = 0) { return Writable(F.Index(), I, Sub); }
+    uint8_t* MutablePtr(TBytesName F, size_t I = 0, size_t Sub = 0) { return Writable(F.Index(), I, Sub); }
     // The elements of a field outside groups as one run of bytes in the record's own bytes, for a
     // change in place across them: all of them, or in a short record those the bytes that came
     // reach.
-    std::span<uint8_t> MutableRun(TName F) {
+    std::span<uint8_t> MutableRun(TBytesName F) {
         const size_t f = F.Index();
         TB_ASSERT(L.Fields[f].Parent < 0, std::string("a group member is no run: ") + F.Name());
         Own();
@@ -647,18 +727,43 @@ public:
         if (end <= from) return {};
         return {const_cast<uint8_t*>(v.Bytes) + from, end - from};
     }
-    void SetBytes(TName F, const void* Src, size_t Count, size_t I = 0, size_t Sub = 0) {
+    void SetBytes(TBytesName F, const void* Src, size_t Count, size_t I = 0, size_t Sub = 0) {
         const size_t f = F.Index();
         uint8_t* p = Held(f, I, Sub);
         TB_ASSERT(p != nullptr && Count <= L.Fields[f].Size, std::string("no room for field ") + F.Name());
         std::copy_n(static_cast<const uint8_t*>(Src), Count, p);
         AfterSet(f);
     }
+    // A text field's GBK bytes as the one conversion of typed text gave them (TypedGbk), the rest
+    // of the field zero: element I of a field of several bytes, or the whole run of a field of
+    // one-byte elements counted by an earlier field (set the count first). A text longer than
+    // the room raises EAssertionFailed naming the field and writes nothing: the conversion was
+    // given the field's size (TextSize), which refuses it naming what the operator typed.
+    void SetGbk(TTextName F, const TGbkText& T, size_t I = 0) {
+        const size_t f = F.Index();
+        const TField& d = L.Fields[f];
+        if (d.Size == 1 && d.Parent < 0) {
+            const std::span<uint8_t> run = MutableRun(TBytesName(f, 0));
+            TB_ASSERT(run.size() == size_t{View().Count(f)} && T.size() <= run.size(),
+                      std::string("no room for field ") + d.Name);
+            T.Fill(run.data(), run.size());
+        } else {
+            uint8_t* p = Held(f, I, 0);
+            TB_ASSERT(p != nullptr && T.size() <= d.Size, std::string("no room for field ") + d.Name);
+            T.Fill(p, d.Size);
+        }
+        AfterSet(f);
+    }
+    // The bytes a text field holds: its size, or for a run of one-byte elements their count.
+    size_t TextSize(TTextName F, size_t I = 0) const {
+        const TField& d = L.Fields[F.Index()];
+        return d.Size == 1 && d.Parent < 0 ? size_t{View().Count(F.Index())} : (View().Ptr(F.Index(), I) ? d.Size : 0);
+    }
     // A number into a field: a Bcd field its decimal digits, any other field its bytes in binary,
     // little-endian. A number with more digits or bytes than the field raises EAssertionFailed
     // naming the field, and nothing is written; where only the low bits are meant, the caller
     // masks them.
-    void SetUint(TName F, uint64_t Value, size_t I = 0, size_t Sub = 0) {
+    void SetUint(TBytesName F, uint64_t Value, size_t I = 0, size_t Sub = 0) {
         const size_t f = F.Index();
         const TField& d = L.Fields[f];
         if (!layout_detail::Fits(d, Value)) layout_detail::RefuseUint(d, Value);

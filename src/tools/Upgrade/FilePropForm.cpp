@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <fstream>
 
+#include "PubDef/AFN13/Afn13Records.h"
 #include "PubDef/Common/SysUtils.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
@@ -134,7 +135,14 @@ void Tfrm_FileProp::rzbbtnAddClick() {
         Prompt().Error(QStringLiteral("没有选择文件！"), kTitle);
         return;
     }
-    // Conversions first, so a bad number changes nothing.
+    // Conversions first, so a bad value changes nothing. The name and the version go into the
+    // start record as they stand: a name GBK cannot hold, a version past its 4 bytes are refused
+    // naming the field.
+    auto* pathEdit = findChild<QLineEdit*>(QStringLiteral("rzedtAddFile"));
+    const TGbkText name = FocusRefused(
+        *pathEdit, [&] { return NamedField(EditLabel(*this, "rzedtAddFile"), [&] { return UpgradeFileName(path); }); });
+    auto* verEdit = findChild<QLineEdit*>(QStringLiteral("edtFileVer"));
+    FocusRefused(*verEdit, [&] { return EditGbk(*verEdit, TUpgradeStartRecord::VersionBytes); });
     const int block = static_cast<int>(StrToInt(findChild<QComboBox*>(QStringLiteral("cbxBlockSize"))->currentText().toStdString()));
     // One byte of the upgrade file's head: a larger interval is refused, not cut.
     const auto rebootTimes =
@@ -142,8 +150,6 @@ void Tfrm_FileProp::rzbbtnAddClick() {
 
     TxUpdateFile p = Props;
     p.FilePath = path;
-    std::string name = QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    name.resize(25, '\0');
     p.FileVer = v.Text("edtFileVer");
     const int kind = v.Index("rgFileKind");
     p.FileKind = static_cast<uint8_t>(kind == 3 ? kOtherKind : std::max(kind, 0));

@@ -23,11 +23,12 @@ public:
     void rzbbtnAddClick();  // "确  认"
     void rzbbtnFileClick();
 
-    // The properties after "确  认", with the sizes and the 25-byte name found then.
+    // The properties after "确  认", with the sizes and the name found then (as the start
+    // record carries it: UpgradeFileName).
     TxUpdateFile Props;
     uint32_t FileSize = 0;
     uint32_t CompressedSize = 0;
-    std::string FileName;
+    TGbkText FileName;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "PubDef/AFN13/Afn13Records.h"
 #include "PubDef/Common/SysUtils.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
@@ -76,8 +77,9 @@ TxSocketPara Tfrm_SysPara::Collect(const TxSocketPara& Base) const {
     const TControlValues v = ReadControls(*this);
     TxSocketPara p = Base;
     const TUpdateParaKeys& k = UpdateParaKeys();
-    // The port the server listens on, and those that go to the terminals in the switch
-    // parameters: past two bytes they are refused, not cut.
+    // The port the server listens on, and the switch parameters that go to the terminals as
+    // they stand: a port past two bytes, an address the one address reader refuses, an APN GBK
+    // cannot hold or longer than its 16 bytes are refused naming the field, nothing saved.
     p.SrvPort = static_cast<int>(EditWhole(v, "rznedtServerPort", k.SrvPort.Range, "网络服务端口"));
     p.MaxConnNum = static_cast<int>(v.Int("rznedtMaxSession"));
     p.CollDataDelay = static_cast<int>(v.Int("rznedtCollData_Delay"));
@@ -86,10 +88,13 @@ TxSocketPara Tfrm_SysPara::Collect(const TxSocketPara& Base) const {
     p.CheckoutPacks = static_cast<int>(v.Int("edtCheckoutPacks"));
     p.LoginDelay = static_cast<int>(v.Int("edtLogin_Delay"));
     p.FMIP = v.Text("MastIPEdit");
+    EditIp(v, "MastIPEdit", "主用IP地址");
     p.FMPort = static_cast<int>(EditWhole(v, "MastPortEdit", k.FMPort.Range, "主用IP地址端口"));
     p.FBIP = v.Text("BackIPEdit");
+    EditIp(v, "BackIPEdit", "备用IP地址");
     p.FBPort = static_cast<int>(EditWhole(v, "BackPortEdit", k.FBPort.Range, "备用IP地址端口"));
     p.FAPN = v.Text("APNEdit");
+    EditGbk(v, "APNEdit", TUpgradeSwitchParams::ApnBytes, "APN");
     p.MaxTask = static_cast<int>(v.Int("spedtMax_Task"));
     return p;
 }

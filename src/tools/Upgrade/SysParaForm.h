@@ -21,7 +21,8 @@ public:
     void rzbbtnStopClick();
 
     // The controls' values into a settings record; the address lists and front-end keys are
-    // those of Base. Raises ConversionError for a port that is no integer.
+    // those of Base. Raises ConversionError naming the field for a port that is no integer or
+    // past two bytes, a switch address or APN that cannot go as typed.
     TxSocketPara Collect(const TxSocketPara& Base) const;
 
 protected:

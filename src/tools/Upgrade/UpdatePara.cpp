@@ -7,6 +7,9 @@
 #include "PubDef/AFN13/Afn13Records.h"
 #include "PubDef/Common/Format.h"
 #include "platform/IniFile.h"
+#include "platform/TypedFields.h"
+#include "platform/UiPrompt.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 constexpr const char* kPara = "UPDATE_PARA";
@@ -105,14 +108,32 @@ TxSocketPara SaveUpdatePara(const std::string& iniFile, const TxSocketPara& p) {
     return LoadUpdatePara(iniFile);
 }
 
+namespace {
+uint16_t SwitchPort(int port, const TSettingKey& key, std::string_view label) {
+    return static_cast<uint16_t>(NamedField(label, [&] { return TypedInteger(key.Range, std::to_string(port)); }));
+}
+}  // namespace
+
 std::vector<uint8_t> BuildSwitchParams(const TxSocketPara& p) {
+    const TUpdateParaKeys& k = UpdateParaKeys();
     TUpgradeSwitchParams s;
-    s.MainIp = p.FMIP;
-    s.MainPort = static_cast<uint16_t>(p.FMPort);
-    s.BackupIp = p.FBIP;
-    s.BackupPort = static_cast<uint16_t>(p.FBPort);
-    s.Apn = p.FAPN;
+    s.MainIp = NamedField("主用IP地址", [&] { return TypedIp(p.FMIP); });
+    s.MainPort = SwitchPort(p.FMPort, k.FMPort, "主用IP地址端口");
+    s.BackupIp = NamedField("备用IP地址", [&] { return TypedIp(p.FBIP); });
+    s.BackupPort = SwitchPort(p.FBPort, k.FBPort, "备用IP地址端口");
+    s.Apn = NamedField("APN", [&] { return TypedGbk(p.FAPN, TUpgradeSwitchParams::ApnBytes); });
     return s.Bytes();
+}
+
+std::vector<uint8_t> SwitchParamsToSend(const TxSocketPara& p) {
+    try {
+        return BuildSwitchParams(p);
+    } catch (const ConversionError& e) {
+        const THandlerScope told;
+        const TToldAbout about({.Tool = QStringLiteral("终端升级程序")});
+        Prompt().Warning(QStringLiteral("切换主站地址未下发：") + QString::fromUtf8(e.what()), QStringLiteral("系统提示"));
+        return {};
+    }
 }
 
 void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& f) {
@@ -152,6 +173,15 @@ bool LoadUpgradeFile(TxUpdateFile& f, std::string& Message) {
     f.Image.Loaded = false;
     const std::string path = Trim(f.FilePath);
     const std::string sentPath = f.Compress ? path + ".Z" : path;
+    // What the start record carries of the file's properties, checked before it is read.
+    TGbkText name, version;
+    try {
+        name = NamedField("文件路径", [&] { return UpgradeFileName(path); });
+        version = NamedField("文件版本", [&] { return TypedGbk(f.FileVer, TUpgradeStartRecord::VersionBytes); });
+    } catch (const ConversionError& e) {
+        Message = e.what();
+        return false;
+    }
     std::vector<uint8_t> sent;
     if (path.empty() || !ReadWhole(sentPath, sent)) {
         Message = "打开" + sentPath + "文件异常！";
@@ -176,11 +206,11 @@ bool LoadUpgradeFile(TxUpdateFile& f, std::string& Message) {
         return false;
     }
     f.Image.FileKind = f.FileKind;
-    f.Image.FileVer = f.FileVer;
+    f.Image.Version = version;
     f.Image.Compress = f.Compress;
     f.Image.BlockSize = f.BlockSize;
     f.Image.Reboot = f.Reboot;
     f.Image.RebootTimes = f.RebootTimes;
-    f.Image.Load(std::move(sent), path, fileSize);
+    f.Image.Load(std::move(sent), name, fileSize);
     return f.Image.Loaded;
 }

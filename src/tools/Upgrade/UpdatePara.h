@@ -57,8 +57,15 @@ TxSocketPara LoadUpdatePara(const std::string& iniFile);
 // Writes every key of Para, then reads the file back.
 TxSocketPara SaveUpdatePara(const std::string& iniFile, const TxSocketPara& Para);
 
-// The 28 switch bytes of FMIP, FMPort, FBIP, FBPort, FAPN.
+// The 28 switch bytes of FMIP, FMPort, FBIP, FBPort, FAPN, each as it stands or refused: an
+// address the one address reader refuses (not four decimal parts 0~255), a port past two bytes,
+// an APN GBK cannot hold or longer than 16 bytes raise ConversionError naming the field as
+// "系统参数" labels it ("主用IP地址：IP地址设置不正确"), and nothing is built.
 std::vector<uint8_t> BuildSwitchParams(const TxSocketPara& Para);
+// The switch bytes when a switch would go: a stored value BuildSwitchParams refuses is told in
+// the notice (never a box: a worker's hand-over asks), naming the field, and the answer is
+// empty, so that nothing is sent.
+std::vector<uint8_t> SwitchParamsToSend(const TxSocketPara& Para);
 
 // The upgrade file record: the properties kept in [UPDATEINFO] and, once loaded, the bytes sent.
 struct TxUpdateFile {
@@ -89,7 +96,9 @@ void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& File);
 void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& File);
 
 // Reads the file to send (FilePath + ".Z" when compressed) into File.Image. False with the
-// message to show when it cannot be loaded; the image then stays unloaded.
+// message to show when it cannot be loaded; the image then stays unloaded. The file's name and
+// version go into the start record as they stand (UpgradeFileName, at most 4 bytes of GBK) or
+// the file is not loaded, the message naming the field ("文件版本：长度为5字节，最多4字节").
 bool LoadUpgradeFile(TxUpdateFile& File, std::string& Message);
 
 // The image under the console's file lock: segment reads come from worker hand-overs while a

@@ -6,7 +6,12 @@
 
 #include "PubDef/AFN13/Afn13Records.h"
 
-void TUpgradeFileImage::Load(std::vector<uint8_t> Sent, const std::string& FilePath, uint32_t UncompressedSize) {
+TGbkText UpgradeFileName(const std::string& FilePath) {
+    const size_t slash = FilePath.find_last_of("/\\");
+    return TypedGbkPrefix(FilePath.substr(slash == std::string::npos ? 0 : slash + 1), TUpgradeStartRecord::NameBytes);
+}
+
+void TUpgradeFileImage::Load(std::vector<uint8_t> Sent, const TGbkText& Name, uint32_t UncompressedSize) {
     Loaded = false;
     if (BlockSize < 1) return;
     FBuffer = std::move(Sent);
@@ -24,8 +29,7 @@ void TUpgradeFileImage::Load(std::vector<uint8_t> Sent, const std::string& FileP
     const size_t total = FBuffer.size();
     const size_t block = static_cast<size_t>(BlockSize);
     SegmentCount = static_cast<int>(total / block + (total % block != 0 ? 1 : 0));
-    const size_t slash = FilePath.find_last_of("/\\");
-    FileName = FilePath.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 25);
+    FileName = Name;
     Loaded = true;
 }
 
@@ -37,7 +41,7 @@ std::vector<uint8_t> TUpgradeFileImage::BuildStartRecord() const {
     r.FileSize = FileSize;
     r.CompressedSize = CompressedSize;
     r.Compressed = Compress;
-    r.Version = FileVer;
+    r.Version = Version;
     r.Md5 = Md5;
     r.Reboot = Reboot;
     r.RebootDelay = RebootTimes;

@@ -550,8 +550,12 @@ void TUpgradeWorker::RequestReset() {
 
 bool TUpgradeWorker::StartAddressSwitch() {
     if (FState != TUpgradeState::Idle) return false;
+    // Settings that cannot go as they stand give no bytes (the console has told why): nothing
+    // is sent and the worker stays Idle.
+    const std::vector<uint8_t> params = FConsole.BuildSwitchParams();
+    if (params.size() != TUpgradeSwitchParams::Size) return false;
     FState = TUpgradeState::Switching;
-    Send(ConsoleFrame(0x04, 3, FConsole.BuildSwitchParams()));
+    Send(ConsoleFrame(0x04, 3, params));
     return true;
 }
 

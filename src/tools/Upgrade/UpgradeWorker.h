@@ -101,7 +101,8 @@ public:
     virtual std::vector<uint8_t> BuildStartRecord() = 0;
     // The bytes of segment Index (from 0); empty with Last set past the last segment.
     virtual std::vector<uint8_t> ReadUpgradeSegment(int Index, bool& Last) = 0;
-    // The 28 switch bytes.
+    // The 28 switch bytes; empty when the settings cannot go as they stand (the console tells
+    // why), and the switch sends nothing.
     virtual std::vector<uint8_t> BuildSwitchParams() = 0;
     virtual void LogSwitchDone() = 0;
     // A line for the log pane (front-end channel messages).
@@ -151,7 +152,7 @@ public:
     bool StartUpgrade();               // Idle -> Starting, start record sent
     void PauseWorker(bool Pause);      // pause: state saved, Idle; resume: saved state back
     void RequestReset();               // Idle -> Resetting
-    bool StartAddressSwitch();         // Idle -> Switching, switch parameters sent
+    bool StartAddressSwitch();         // Idle -> Switching, switch parameters sent (none: stays Idle)
     void SendCancel();                 // AFN 13H F2, current segment 0, Idle; any state
     std::vector<std::vector<uint8_t>> TakeFrames();
 
