@@ -203,6 +203,8 @@ bool TCommandWatch::End(const std::shared_ptr<TState>& state, const TSendOutcome
 }
 
 TCommandWatch& TCommandRuns::Start() {
+    // A watch without calls is let go though it may still be armed: its command has returned,
+    // as no two commands of these runs run at once (see the header).
     std::erase_if(watches_, [](const std::unique_ptr<TCommandWatch>& w) { return !w->Running() || w->Calls().empty(); });
     return *watches_.emplace_back(std::make_unique<TCommandWatch>());
 }
