@@ -98,8 +98,9 @@ public:
 
 private:
     struct TState;
-    // A frame of the command did not go: goesOn, or the end.
-    static void NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why);
+    // A frame of the command did not go: goesOn, or the end. Whether it was said (false: the
+    // command had nothing under way, and the caller tells it).
+    static bool NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why);
     static bool End(const std::shared_ptr<TState>& state, const TSendOutcome& why);
     // Drops the calls still queued; those under way end unheard.
     static void DropCalls(TState& state);
