@@ -562,8 +562,12 @@ bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uin
         // comes inside the request's call.
         Stream.SetPosition(0);
         // The command sending it, if any, hears how it ends.
-        const TMacQueued queued{
-            .Frame = Stream, .Address = start->caption, .Entry = entry, .Id = ++macIds_, .Done = webDone_, .Wanted = wanted_};
+        const TMacQueued queued{.Frame = Stream,
+                                .Address = start->caption,
+                                .Entry = entry,
+                                .Id = ++macIds_,
+                                .Done = webDone_,
+                                .Wanted = wanted_};
         FMacQueue.push_back(queued);
         if (!macTimer_->isActive()) macTimer_->start();
         // A frame whose request did not go out (or raised) is not left waiting.
@@ -752,7 +756,8 @@ void TSendEngine::DropQueued(const std::function<bool(const TMacQueued&)>& which
     std::vector<std::pair<std::string, int>> dropped;
     for (const TMacQueued& q : gone) {
         if (NotSentToItsCommand(q, why(q.Address))) continue;
-        const auto d = std::find_if(dropped.begin(), dropped.end(), [&](const auto& p) { return p.first == q.Address; });
+        const auto d =
+            std::find_if(dropped.begin(), dropped.end(), [&](const auto& p) { return p.first == q.Address; });
         if (d == dropped.end())
             dropped.emplace_back(q.Address, 1);
         else
@@ -778,8 +783,8 @@ void TSendEngine::ChannelsClosed(bool switched) {
     const QString how = switched ? QStringLiteral("通讯方式已切换") : QStringLiteral("通讯方式已重新打开");
     DropQueued([](const TMacQueued&) { return true; }, [&how](const std::string&) { return how.toStdString(); },
                [&how](const QString& address, int frames) {
-        return QStringLiteral("%1，终端%2等待随机数的%3帧报文已丢弃。").arg(how, address).arg(frames);
-    });
+                   return QStringLiteral("%1，终端%2等待随机数的%3帧报文已丢弃。").arg(how, address).arg(frames);
+               });
 }
 
 // ---------------------------------------------------------------- requests

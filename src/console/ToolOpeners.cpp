@@ -193,17 +193,17 @@ void OpenTool(TMainForm& window, const std::string& item) {
             window.SendEngine().RefuseRequestWhileWaiting();
             // The frame goes to the terminal selected now, whatever the form's time selects.
             QPointer<TMainForm> main(&window);
-            Dialogs::Run(tool->Create(owner), [main, build = tool->Build, forget = tool->Forget, row,
-                                               target = window.SendEngine().TakeTarget()](QDialog& form,
-                                                                                          int result) mutable {
-                Freed(forget, form);
-                if (result != QDialog::Accepted || !main) return Dialogs::TAfter::Free;
-                main->CheckFrontLink();
-                TSendFrameStream stream;
-                if (build) build(form, stream);
-                main->SendEngine().SendFrameFor(stream, row->Afn, row->Fn, 0, target);
-                return Dialogs::TAfter::Free;
-            });
+            Dialogs::Run(tool->Create(owner),
+                         [main, build = tool->Build, forget = tool->Forget, row,
+                          target = window.SendEngine().TakeTarget()](QDialog& form, int result) mutable {
+                             Freed(forget, form);
+                             if (result != QDialog::Accepted || !main) return Dialogs::TAfter::Free;
+                             main->CheckFrontLink();
+                             TSendFrameStream stream;
+                             if (build) build(form, stream);
+                             main->SendEngine().SendFrameFor(stream, row->Afn, row->Fn, 0, target);
+                             return Dialogs::TAfter::Free;
+                         });
             break;
         }
         case TLife::Modeless: {
@@ -292,8 +292,8 @@ void N13Click(TMainForm& window) {
     }
     QPointer<TMainForm> main(&window);
     // The frame goes to the terminal selected now, whatever the form's time selects.
-    Dialogs::Run(form.release(), [main, forget = tool->Forget,
-                                  target = window.SendEngine().TakeTarget()](QDialog& form, int result) mutable {
+    Dialogs::Run(form.release(), [main, forget = tool->Forget, target = window.SendEngine().TakeTarget()](
+                                     QDialog& form, int result) mutable {
         Freed(forget, form);
         if (result == QDialog::Accepted && main) SendMultiDataId(*main, form, target);
         return Dialogs::TAfter::Free;

@@ -259,7 +259,8 @@ TEST_F(MacQueueTest, AFrameOfACommandDroppedFromTheQueueStopsTheCommandToldOnce)
     returned.Send([&] { engine->SendDownloadFrameFor(r, 0x0F, 1, 0, a); });
     AdvanceWaitClock(TSendEngine::kMacWaitMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->FMacQueue.empty(); }, kWaitMs));
-    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"终端1234-0001在30秒内未回复随机数，等待随机数的1帧报文已丢弃。"});
+    EXPECT_EQ(prompt.Notices(),
+              std::vector<std::string>{"终端1234-0001在30秒内未回复随机数，等待随机数的1帧报文已丢弃。"});
 
     // Stopped while its frame waits: its random number sends nothing, and a drop is untold.
     prompt.calls.clear();

@@ -450,8 +450,8 @@ TEST_F(ToolWindowTest, AToolClosedInsideAWaitAndChosenAgainThereIsANewWindowThat
         bool ok;
     };
     std::vector<Case> cases;
-    for (const char* item : {"P1", "N5", "FTP1", "N3", "N6", "C1", "mniN5", "mniN6", "N13", "mniN18", "AFN10F001",
-                             "AFN10F009"})
+    for (const char* item :
+         {"P1", "N5", "FTP1", "N3", "N6", "C1", "mniN5", "mniN6", "N13", "mniN18", "AFN10F001", "AFN10F009"})
         cases.push_back({item, false});
     for (const char* kept : {"P1", "N6", "mniN18"}) cases.push_back({kept, true});
     for (const Case& c : cases) {

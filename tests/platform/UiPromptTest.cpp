@@ -365,7 +365,10 @@ TEST(DialogsTest, EveryCloseOfAFormReachesEachOfItsRunsOnce) {
         const TOnClose a(form, [&] { ++first; });
         const TOnClose raising(form, [] { throw std::runtime_error("坏了"); });
         const TOnClose b(form, [&] { ++second; });
-        { const TOnClose dropped(form, [&] { ++gone; }); }
+        {
+            // A run that has gone before the close.
+            const TOnClose dropped(form, [&] { ++gone; });
+        }
         form.show();
         EXPECT_FALSE(Dialogs::Closed(form));
         if (c.inWait)

@@ -653,17 +653,19 @@ TEST_F(CommandTargetTest, ATransferClosedInsideAnotherCommandsWaitSendsNothingMo
         NextCase();
         written_ = 0;
         confirming = false;
-        const int afterClose = CloseInsideAWait(download, file, [&] { return written_; }, [&] {
-            ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0F, 1).size() == 1; }, kSafetyMs));
-            a.Send(AnswerTo(a.ReceivedOf(0x0F, 1)[0]));
-            // Handled, and what it posted run, once the window has confirmed two heartbeats after it.
-            for (int beat = 0; beat < 2; ++beat) {
-                const size_t n = a.ReceivedOf(0x00, 1).size();
-                a.Heartbeat();
-                ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x00, 1).size() > n; }, kSafetyMs));
-            }
-            confirming = true;
-        });
+        const int afterClose = CloseInsideAWait(
+            download, file, [&] { return written_; },
+            [&] {
+                ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0F, 1).size() == 1; }, kSafetyMs));
+                a.Send(AnswerTo(a.ReceivedOf(0x0F, 1)[0]));
+                // Handled, and what it posted run, once the window has confirmed two heartbeats after it.
+                for (int beat = 0; beat < 2; ++beat) {
+                    const size_t n = a.ReceivedOf(0x00, 1).size();
+                    a.Heartbeat();
+                    ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x00, 1).size() > n; }, kSafetyMs));
+                }
+                confirming = true;
+            });
         EXPECT_EQ(afterClose, 1);
         std::vector<uint32_t> segments;
         for (const Frame& f : a.ReceivedOf(0x0F, 1)) segments.push_back(SegmentOf(f));
@@ -690,7 +692,8 @@ TEST_F(CommandTargetTest, ManualCalibrationSendsF25FourSecondsAfterF202Went) {
         at.clear();
         if (!online) {
             a.Close();
-            ASSERT_TRUE(TerminalSim::WaitFor([&] { return !window->TermList().IsOnline(ItemOf("1234-0001")); }, kSafetyMs));
+            ASSERT_TRUE(
+                TerminalSim::WaitFor([&] { return !window->TermList().IsOnline(ItemOf("1234-0001")); }, kSafetyMs));
         }
         clicked = WaitClockNowMs();
         CalibrateVoltageAndCurrent();
