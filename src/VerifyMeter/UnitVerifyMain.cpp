@@ -146,12 +146,6 @@ TfrmVerifyMain::~TfrmVerifyMain() {
     BenchLib::Disconnect();
 }
 
-void TfrmVerifyMain::done(int result) {
-    // A run in progress ends at its next wait.
-    Stop();
-    QDialog::done(result);
-}
-
 void TfrmVerifyMain::Log(const std::string& line) {
     memoLog->appendPlainText(QTime::currentTime().toString(QStringLiteral("[hh:mm:ss]: ")) + QString::fromStdString(line));
 }

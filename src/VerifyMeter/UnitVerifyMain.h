@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/CommandWatch.h"
+#include "platform/Dialogs.h"
 #include "platform/SendTarget.h"
 
 class QCheckBox;
@@ -63,8 +64,6 @@ public:
     bool Marked(int position) const;
     bool Succeeded(int position) const { return FSuccess[static_cast<size_t>(position - 1)]; }
 
-    void done(int result) override;
-
 private:
     struct TStopped {};
     bool FourWire() const;
@@ -104,6 +103,12 @@ private:
     // too), told once, and its log says why.
     TCommandWatch FWatch;
     std::array<bool, kPositions> FSuccess{};
+    // Closing the window is the operator's stop: a run in progress ends at once (its wait, or a
+    // frame's wait for the link), and what it queued does not go.
+    TOnClose FClosed{*this, [this] {
+                         Stop();
+                         FWatch.Disarm();
+                     }};
 };
 
 // The form variable: set while the window exists.

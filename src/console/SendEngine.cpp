@@ -56,6 +56,7 @@ TSendEngine::TSendEngine(TMainStationConfigRecord& config, TChannelSettings& set
     QObject::connect(macTimer_.get(), &QTimer::timeout, macTimer_.get(), guarded([this] { MacTimeouts(); }));
     macGone_ = terms_.WhenGone([this](const std::vector<uint64_t>& ids) {
         DropQueued([&ids](const TMacQueued& q) { return std::find(ids.begin(), ids.end(), q.Entry) != ids.end(); },
+                   [](const std::string& address) { return "终端" + address + "已不在列表中"; },
                    [](const QString& address, int frames) {
                        return QStringLiteral("终端%1已不在列表中，等待随机数的%2帧报文已丢弃。").arg(address).arg(frames);
                    });
@@ -560,8 +561,13 @@ bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uin
         // Queued before its random number is asked for: on the web-service channel the answer
         // comes inside the request's call.
         Stream.SetPosition(0);
-        TMacQueued queued{Stream, start->caption, entry};
-        queued.Id = ++macIds_;
+        // The command sending it, if any, hears how it ends.
+        const TMacQueued queued{.Frame = Stream,
+                                .Address = start->caption,
+                                .Entry = entry,
+                                .Id = ++macIds_,
+                                .Done = webDone_,
+                                .Wanted = wanted_};
         FMacQueue.push_back(queued);
         if (!macTimer_->isActive()) macTimer_->start();
         // A frame whose request did not go out (or raised) is not left waiting.
@@ -686,8 +692,17 @@ void TSendEngine::MacAfterRandom(const TBasciFrameStream& Reply, uint64_t Socket
         default:
             return;  // a code the engine does not know: the frame stays queued
     }
+    const TMacQueued dropped = std::move(*it);
     FMacQueue.erase(it);
-    Prompt().Message(QString::fromUtf8(failed));
+    if (!NotSentToItsCommand(dropped, failed)) Prompt().Message(QString::fromUtf8(failed));
+}
+
+bool TSendEngine::NotSentToItsCommand(const TMacQueued& q, const std::string& why) {
+    if (!q.Done) return false;
+    const TToldAbout about({.Terminal = QString::fromStdString(q.Address)});
+    bool taken = false;
+    RunGuarded([&] { taken = q.Done(TWsResult{false, false, why, 0, q.Address}); });
+    return taken;
 }
 
 void TSendEngine::SendReady(uint64_t id) {
@@ -700,37 +715,62 @@ void TSendEngine::SendReady(uint64_t id) {
         QTimer::singleShot(ms, macTimer_.get(), [this, id] { RunGuarded([&] { SendReady(id); }); });
     };
     if (settings_.FChannelType == 3 && (InHandler() || WaitRunning())) return later(InHandler() ? 0 : ClockInterval(100));
-    TSendFrameStream ready = it->Frame;
-    const std::string address = it->Address;
+    const TMacQueued queued = std::move(*it);
     FMacQueue.erase(it);
+    // Its command was stopped meanwhile: it does not go.
+    if (queued.Wanted && !queued.Wanted()) return;
+    TSendFrameStream ready = queued.Frame;
     ready.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
-    SendStream(ready, address);
+    // The frame is its command's: the end of its call reaches the command, and so does a frame
+    // that did not go, said once by the command (what the send told is kept back for it).
+    const TWsDone outer = std::exchange(webDone_, queued.Done);
+    struct TRestore {
+        TWsDone& done;
+        const TWsDone& outer;
+        ~TRestore() { done = outer; }
+    } const restore{webDone_, outer};
+    TToldHold hold;
+    SendStream(ready, queued.Address);
+    if (!outcome_.Left() && queued.Done) {
+        const std::string why = NotSentWhy(outcome_, hold);
+        if (!NotSentToItsCommand(queued, why)) Prompt().Message(QString::fromStdString(why));
+    }
 }
 
 void TSendEngine::DropQueued(const std::function<bool(const TMacQueued&)>& which,
+                             const std::function<std::string(const std::string& address)>& why,
                              const std::function<QString(const QString& address, int frames)>& text) {
-    // Per terminal, in queue order: how many of its frames went.
-    std::vector<std::pair<std::string, int>> dropped;
+    std::vector<TMacQueued> gone;
     for (auto it = FMacQueue.begin(); it != FMacQueue.end();) {
         if (!which(*it)) {
             ++it;
             continue;
         }
-        const auto d = std::find_if(dropped.begin(), dropped.end(), [&](const auto& p) { return p.first == it->Address; });
-        if (d == dropped.end())
-            dropped.emplace_back(it->Address, 1);
-        else
-            ++d->second;
+        gone.push_back(std::move(*it));
         it = FMacQueue.erase(it);
     }
     if (FMacQueue.empty()) macTimer_->stop();
     // Told from the list's change, a tick or a channel switch: the notice's, never a box.
     const THandlerScope told;
+    // Per terminal, in queue order: how many of its frames no command took.
+    std::vector<std::pair<std::string, int>> dropped;
+    for (const TMacQueued& q : gone) {
+        if (NotSentToItsCommand(q, why(q.Address))) continue;
+        const auto d =
+            std::find_if(dropped.begin(), dropped.end(), [&](const auto& p) { return p.first == q.Address; });
+        if (d == dropped.end())
+            dropped.emplace_back(q.Address, 1);
+        else
+            ++d->second;
+    }
     for (const auto& [address, frames] : dropped) Prompt().Message(text(QString::fromStdString(address), frames));
 }
 
 void TSendEngine::MacTimeouts() {
     DropQueued([](const TMacQueued& q) { return !q.Ready && q.Deadline.Passed(); },
+               [](const std::string& address) {
+                   return "终端" + address + "在" + std::to_string(kMacWaitMs / 1000) + "秒内未回复随机数";
+               },
                [](const QString& address, int frames) {
                    return QStringLiteral("终端%1在%2秒内未回复随机数，等待随机数的%3帧报文已丢弃。")
                        .arg(address)
@@ -741,9 +781,10 @@ void TSendEngine::MacTimeouts() {
 
 void TSendEngine::ChannelsClosed(bool switched) {
     const QString how = switched ? QStringLiteral("通讯方式已切换") : QStringLiteral("通讯方式已重新打开");
-    DropQueued([](const TMacQueued&) { return true; }, [&how](const QString& address, int frames) {
-        return QStringLiteral("%1，终端%2等待随机数的%3帧报文已丢弃。").arg(how, address).arg(frames);
-    });
+    DropQueued([](const TMacQueued&) { return true; }, [&how](const std::string&) { return how.toStdString(); },
+               [&how](const QString& address, int frames) {
+                   return QStringLiteral("%1，终端%2等待随机数的%3帧报文已丢弃。").arg(how, address).arg(frames);
+               });
 }
 
 // ---------------------------------------------------------------- requests

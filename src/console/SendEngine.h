@@ -46,7 +46,6 @@ class QString;
 class QTimer;
 class TSendEngine;
 class TTermList;
-class TToldTexts;
 struct TAbout;
 
 // The four bytes AFN 10H F12 frames carry first in their password (reversed); written by the
@@ -104,8 +103,11 @@ public:
     TSendFrameStream FLastFrame;
     // Frames waiting for a MAC that needs their terminal's random number. Each leaves on its
     // own terminal's answer, whatever stands before it; one is dropped, with a message, when no
-    // random number came within kMacWaitMs of the wait clock, when its terminal leaves the list
-    // and when the channel is switched.
+    // random number came within kMacWaitMs of the wait clock, when its terminal leaves the list,
+    // when the channel is switched and when its MAC fails. A frame of a command that sends over
+    // time is its command's: a drop reaches the command's watch as a frame that did not go (the
+    // command says it, once), a frame whose command stopped meanwhile does not go, and the end of
+    // its own call reaches the watch as a call of the command's does.
     static constexpr int kMacWaitMs = 30000;
     struct TMacQueued {
         TSendFrameStream Frame;
@@ -116,6 +118,10 @@ public:
         // Its MAC is in and it goes from the message loop (the web-service channel, where the
         // random number came inside a call).
         bool Ready = false;
+        // Of the command whose frame it is (ExchangeCallDone, ExchangeWanted when it was queued):
+        // hears its end, true when it said what there was to say; whether it is still wanted.
+        TWsDone Done;
+        std::function<bool()> Wanted;
     };
     std::deque<TMacQueued> FMacQueue;
     // 0 until the first send has cleared the downlink pane.
@@ -341,10 +347,14 @@ private:
     bool SendWithData(uint8_t AFN, uint16_t Fn, uint16_t Pn, const std::vector<uint8_t>& data,
                       TSendTarget* For = nullptr);
 
-    // The MAC queue: drops the frames for which `which` holds, with one message per terminal
-    // (text of its address and the number of its frames dropped).
+    // The MAC queue: drops the frames for which `which` holds. Each is a frame that did not go,
+    // for why (of its address), to the command it belongs to; of the others, one message per
+    // terminal (text of its address and the number of its frames dropped).
     void DropQueued(const std::function<bool(const TMacQueued&)>& which,
+                    const std::function<std::string(const std::string& address)>& why,
                     const std::function<QString(const QString& address, int frames)>& text);
+    // A frame that left the queue without going: whether its command took why (and said it).
+    static bool NotSentToItsCommand(const TMacQueued& q, const std::string& why);
     // Drops the waiting frames whose random number did not come in time.
     void MacTimeouts();
     // A frame whose MAC is in: sent now, or on the web-service channel from the message loop.

@@ -1,7 +1,6 @@
 #include "console/ToolOpeners.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <map>
 #include <memory>
 #include <utility>
@@ -24,7 +23,8 @@ enum class TLife {
     Modal,             // a new instance shown modally, freed after
     FreedOnOk,         // freed when closed with OK; otherwise kept hidden until the next opening
     FreedOnCancel,     // freed when closed with Cancel; otherwise kept hidden until the next opening
-    WhenEmpty,         // created only when its form variable is empty; freed after
+    WhenEmpty,         // created only when its form variable is empty (cleared as it closes); freed
+                       // after
     SendOnOk,          // modal; OK: link check and its data unit sent with Pn 0; freed after
     Modeless,          // a new instance each time, shown modeless, owned by the main window, freed
                        // once closed and its run has ended (TToolRun)
@@ -81,15 +81,23 @@ const char* const kKeptHidden = "termbenchKeptHidden";
 void FreeKept(const TToolForm& tool) {
     QDialog* kept = tool.Current();
     if (!kept || kept->isVisible() || !kept->property(kKeptHidden).toBool()) return;
-    WhenNoWaitRuns([kept = QPointer<QDialog>(kept)] {
-        if (kept && !kept->isVisible()) delete kept.data();
-    });
+    if (WaitRunning())
+        Dialogs::FreeClosed(*kept);
+    else
+        delete kept;
+}
+
+// A form closed for good: gone for the operator at once, its variable cleared, so that the
+// next choice makes a new one whatever frees this one later.
+Dialogs::TAfter Freed(const std::function<void(QDialog&)>& forget, QDialog& form) {
+    if (forget) forget(form);
+    return Dialogs::TAfter::Free;
 }
 
 // Every opening runs its form through Dialogs::Run: modal as ever, but while a wait runs the
 // form shows without a loop of its own and what follows its closing runs then.
-void RunThenFree(QDialog* form) {
-    Dialogs::Run(form, [](QDialog&, int) { return Dialogs::TAfter::Free; });
+void RunThenFree(const TToolForm& tool, QDialog* form) {
+    Dialogs::Run(form, [forget = tool.Forget](QDialog& f, int) { return Freed(forget, f); });
 }
 
 // ---- modeless windows
@@ -101,17 +109,14 @@ bool RunGoesOn(const QDialog& form) {
     return run && run->RunGoesOn();
 }
 
-// Frees a modeless tool's window once it is closed and nothing of it runs.
+// Frees a modeless tool's window once it is closed and nothing of it runs: it hears the close
+// as the form's own run does, after it.
 class TClosedToolFreer : public QObject {
 public:
-    explicit TClosedToolFreer(QDialog& form) : QObject(&form), form_(form) { form.installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &form_ && event->type() == QEvent::Hide && !event->spontaneous()) ToolRunEnded(form_);
-        return false;
-    }
+    explicit TClosedToolFreer(QDialog& form) : QObject(&form), closed_(form, [&form] { ToolRunEnded(form); }) {}
 
 private:
-    QDialog& form_;
+    TOnClose closed_;
 };
 
 void FreeWhenClosed(QDialog& form) {
@@ -124,7 +129,7 @@ void FreeWhenClosed(QDialog& form) {
 
 bool ToolRunEnded(QDialog& form) {
     if (!form.property(kFreedWhenClosed).toBool() || form.isVisible() || RunGoesOn(form)) return false;
-    form.deleteLater();
+    Dialogs::FreeClosed(form);
     return true;
 }
 
@@ -157,7 +162,7 @@ void OpenTool(TMainForm& window, const std::string& item) {
     QWidget* owner = &window;
     switch (row->Life) {
         case TLife::Modal:
-            RunThenFree(tool->Create(owner));
+            RunThenFree(*tool, tool->Create(owner));
             break;
         case TLife::FreedOnOk:
         case TLife::FreedOnCancel: {
@@ -165,7 +170,7 @@ void OpenTool(TMainForm& window, const std::string& item) {
             const int freeing = row->Life == TLife::FreedOnOk ? QDialog::Accepted : QDialog::Rejected;
             // Kept hidden, unless a newer one was opened while it ran.
             Dialogs::Run(tool->Create(owner), [freeing, tool](QDialog& form, int result) {
-                if (result == freeing || tool->Current() != &form) return Dialogs::TAfter::Free;
+                if (result == freeing || tool->Current() != &form) return Freed(tool->Forget, form);
                 form.setProperty(kKeptHidden, true);
                 return Dialogs::TAfter::Keep;
             });
@@ -173,12 +178,14 @@ void OpenTool(TMainForm& window, const std::string& item) {
         }
         case TLife::WhenEmpty: {
             QDialog* form = tool->Current();
+            // One closed is gone, whatever frees it later: a new one takes its place.
+            if (form && Dialogs::Closed(*form)) form = nullptr;
             // Shown already (opened while a wait ran): it stays the one.
             if (form && form->isVisible()) {
                 form->raise();
                 break;
             }
-            RunThenFree(form ? form : tool->Create(owner));
+            RunThenFree(*tool, form ? form : tool->Create(owner));
             break;
         }
         case TLife::SendOnOk: {
@@ -186,16 +193,17 @@ void OpenTool(TMainForm& window, const std::string& item) {
             window.SendEngine().RefuseRequestWhileWaiting();
             // The frame goes to the terminal selected now, whatever the form's time selects.
             QPointer<TMainForm> main(&window);
-            Dialogs::Run(tool->Create(owner), [main, build = tool->Build, row,
-                                               target = window.SendEngine().TakeTarget()](QDialog& form,
-                                                                                          int result) mutable {
-                if (result != QDialog::Accepted || !main) return Dialogs::TAfter::Free;
-                main->CheckFrontLink();
-                TSendFrameStream stream;
-                if (build) build(form, stream);
-                main->SendEngine().SendFrameFor(stream, row->Afn, row->Fn, 0, target);
-                return Dialogs::TAfter::Free;
-            });
+            Dialogs::Run(tool->Create(owner),
+                         [main, build = tool->Build, forget = tool->Forget, row,
+                          target = window.SendEngine().TakeTarget()](QDialog& form, int result) mutable {
+                             Freed(forget, form);
+                             if (result != QDialog::Accepted || !main) return Dialogs::TAfter::Free;
+                             main->CheckFrontLink();
+                             TSendFrameStream stream;
+                             if (build) build(form, stream);
+                             main->SendEngine().SendFrameFor(stream, row->Afn, row->Fn, 0, target);
+                             return Dialogs::TAfter::Free;
+                         });
             break;
         }
         case TLife::Modeless: {
@@ -268,8 +276,8 @@ void N13Click(TMainForm& window) {
     if (!tool) return;
     window.SendEngine().RefuseRequestWhileWaiting();
     // The first click frees the instance made at start-up; one shown already (opened while a
-    // wait ran) stays the one.
-    if (QDialog* old = tool->Current()) {
+    // wait ran) stays the one; one closed goes as its close freed it.
+    if (QDialog* old = tool->Current(); old && !Dialogs::Closed(*old)) {
         if (old->isVisible()) {
             old->raise();
             return;
@@ -284,7 +292,9 @@ void N13Click(TMainForm& window) {
     }
     QPointer<TMainForm> main(&window);
     // The frame goes to the terminal selected now, whatever the form's time selects.
-    Dialogs::Run(form.release(), [main, target = window.SendEngine().TakeTarget()](QDialog& form, int result) mutable {
+    Dialogs::Run(form.release(), [main, forget = tool->Forget, target = window.SendEngine().TakeTarget()](
+                                     QDialog& form, int result) mutable {
+        Freed(forget, form);
         if (result == QDialog::Accepted && main) SendMultiDataId(*main, form, target);
         return Dialogs::TAfter::Free;
     });

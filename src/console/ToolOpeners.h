@@ -30,6 +30,9 @@ struct TToolForm {
     std::function<QDialog*(QWidget* owner)> Create;
     // The instance the form variable holds, or null.
     std::function<QDialog*()> Current;
+    // Clears the form variable when it holds form: a form closed for good is gone for the
+    // operator at once, whenever it is freed, so the next choice makes a new one.
+    std::function<void(QDialog& form)> Forget;
     // The data unit of a form closed with OK, for the items that send it (FTP1, AFN10F009).
     std::function<void(QDialog&, TSendFrameStream&)> Build;
     // One hidden instance is made at start-up (CreateStartupToolForms).
@@ -57,6 +60,9 @@ bool RegisterToolForm(const std::string& item, QPointer<TForm>* var,
         return form;
     };
     t.Current = [var]() -> QDialog* { return var ? var->data() : nullptr; };
+    t.Forget = [var](QDialog& form) {
+        if (var && var->data() == &form) *var = nullptr;
+    };
     if (build) t.Build = [build](QDialog& f, TSendFrameStream& s) { build(static_cast<TForm&>(f), s); };
     return RegisterToolForm(item, std::move(t));
 }
@@ -71,11 +77,11 @@ void CreateStartupToolForms(TMainForm& window);
 // Runs the opener of a tool item (nothing when its form is not registered).
 void OpenTool(TMainForm& window, const std::string& item);
 
-// A modeless tool's window is freed once it is closed and its run has ended: at once when
-// nothing of it runs, else when the form says its run has ended (ToolRunEnded). A form whose
-// run goes on after its window closed (a period send), or that runs a message loop inside a
-// handler of its own (a scheme's pause, a question), is a TToolRun, so it is never freed under
-// its own run.
+// A modeless tool's window is freed once it is closed (TOnClose) and its run has ended: when
+// nothing of it runs once no wait runs, else when the form says its run has ended
+// (ToolRunEnded). A form whose run goes on after its window closed (a period send), or that runs
+// a message loop inside a handler of its own (a scheme's pause, a question), is a TToolRun, so
+// it is never freed under its own run.
 class TToolRun {
 public:
     // The run goes on, or a handler of the form is under way.
@@ -84,8 +90,9 @@ public:
 protected:
     ~TToolRun() = default;
 };
-// The run of form has ended: a modeless tool's window that is closed is freed once the caller
-// has returned to the message loop (true). Any other form is left as it is.
+// The run of form has ended: a modeless tool's window that is closed is freed from the message
+// loop once no wait runs, if it is still closed then (Dialogs::FreeClosed; true). Any other
+// form is left as it is.
 bool ToolRunEnded(QDialog& form);
 
 // ---- multi data-identifier query ----------------------------------------------------------

@@ -43,10 +43,9 @@ TA5F9Frames A5F9Frames(TA5F9SetForm& form) {
     return f;
 }
 
-// Every group's frame to the command's terminal: on the web-service channel each call runs
-// the message loop, where a frame that comes may select another. The groups are a command over
-// time: it ends at its first frame that did not go, or whose call failed (what it still had
-// queued does not go), told once.
+// Every group's frame to the command's terminal, whatever a frame that comes before its call
+// goes out selects. The groups are a command over time: it ends at its first frame that did not
+// go, or whose call failed (what it still had queued does not go), told once.
 void SendA5F9(TA5F9SetForm& form, TSendTarget& target) {
     static TCommandRuns runs;
     const auto [groups, unit] = A5F9Frames(form);

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -399,12 +398,6 @@ TFA4F10_HexwellJiZhongQi::TFA4F10_HexwellJiZhongQi(QWidget* owner)
 
 TFA4F10_HexwellJiZhongQi::~TFA4F10_HexwellJiZhongQi() {
     if (sender_) sender_->Stop();
-}
-
-void TFA4F10_HexwellJiZhongQi::hideEvent(QHideEvent* event) {
-    // Minimized is not closed.
-    if (!event->spontaneous() && sender_) BitBtn1Click();
-    TEditorForm::hideEvent(event);
 }
 
 const std::vector<std::string>& TFA4F10_HexwellJiZhongQi::Fields() {

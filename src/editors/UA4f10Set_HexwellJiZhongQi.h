@@ -10,6 +10,7 @@
 
 #include "PubDef/AFN04/PubA4FrmG2.h"
 #include "editors/EditorBase.h"
+#include "platform/Dialogs.h"
 
 class QLabel;
 class QLineEdit;
@@ -112,8 +113,6 @@ protected:
     // "设置所选": the grouped set pass.
     void Commit() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Closing the window is the operator's stop of a pass under way.
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void AppendRows(const TControlValues::TRows& rows);
@@ -125,6 +124,10 @@ private:
     // A wait of edtDelay seconds for a group's confirmation or answer.
     void Prepare(TConfirmedSender& sender) const;
     TConfirmedSender* sender_ = nullptr;
+    // Closing the window is the operator's stop of a pass under way.
+    TOnClose closed_{*this, [this] {
+                         if (sender_) BitBtn1Click();
+                     }};
 };
 
 extern QPointer<TFA4F10_HexwellJiZhongQi> FA4F10_HexwellJiZhongQi;

@@ -1,13 +1,14 @@
 #include "editors/frmA5F5X.h"
 
-#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "PubDef/AFN05/TAFN5_Basic_Class.h"
 #include "PubDef/AFN0C/PubACFrmG4.h"
@@ -118,30 +119,38 @@ void TA5F5XForm::BtnCaliClick() {
 }
 
 void TA5F5XForm::BtnCaliCVClick() {
-    if (EditorHost().RefuseRequestWhileWaiting) EditorHost().RefuseRequestWhileWaiting();
-    // Both requests go to the terminal selected now: on the web-service channel the first call
-    // runs the message loop, where a frame that comes may select another.
+    // The command may wait for its first frame's call: while another wait runs it is refused
+    // before anything shows or goes.
+    RefuseWhileWaiting();
+    // Both requests go to the terminal selected now, whatever frames that come while the first
+    // call runs select.
     TSendTarget target = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
     Hint("提示：发送校准电压电流命令...");
     LHint->repaint();
     BtnClearClick();
     if (!EditorHost().SendRequestFor) return;
-    // A command over time: it stops at its first frame that did not go, told once, and a call
-    // of F202 that fails later drops the F25 request queued behind it.
+    // A command over time: it stops at its first frame that did not go, or whose call failed,
+    // told once; closing the window stops it.
     IEditorHost& host = EditorHostInterface();
     if (ICommandSends* engine = host.Commands())
         watch_.Arm(*engine, {target}, "手动校表", [](const TSendOutcome&) { return true; });
-    if (!watch_.Send([&] { host.SendRequestFor(0x05, 202, 0, target); }).Left()) return;
-    // Without running the message loop: the F202 answer is handled only after the F25
-    // request has gone out.
+    const TSendOutcome f202 = watch_.Send([&] { host.SendRequestFor(0x05, 202, 0, target); });
+    if (!f202.Left()) return;
+    // The pause starts once F202 has gone: a web-service call is only queued by its send, and
+    // goes out from the message loop, so it is waited for to its end (which ends the command
+    // when it failed).
+    if (f202.Call != 0)
+        WaitUntil(
+            [this, call = f202.Call] {
+                const std::vector<uint64_t> calls = watch_.Calls();
+                return !watch_.Running() || std::find(calls.begin(), calls.end(), call) == calls.end();
+            },
+            -1, "手动校表");
+    if (!watch_.Running()) return;
+    // Without running the message loop: an answer that comes meanwhile is handled only after
+    // the F25 request has gone out.
     BlockingSleep(kCaliPauseMs);
     watch_.Send([&] { host.SendRequestFor(0x0C, 25, 1, target); });
-}
-
-void TA5F5XForm::hideEvent(QHideEvent* event) {
-    // Minimized is not closed.
-    if (!event->spontaneous()) watch_.Disarm();
-    QDialog::hideEvent(event);
 }
 
 void TA5F5XForm::BtnClearAllClick() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/CommandWatch.h"
+#include "platform/Dialogs.h"
 
 class QLabel;
 class QLineEdit;
@@ -24,17 +25,16 @@ public:
     void BtnClearAllClick();
     void BtnClearClick();
 
-    // The pause between the F202 command and the F25 request; nothing is processed meanwhile.
+    // The pause between the F202 command and the F25 request, once F202 has gone; nothing is
+    // processed meanwhile.
     static constexpr unsigned kCaliPauseMs = 4000;
-
-protected:
-    // Closing the window is the operator's stop of its command: what it queued does not go.
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void Hint(const char* text);
     void SubscribeAnswers();
     TCommandWatch watch_;  // sends 校电压电流's two frames: the second only after the first went
+    // Closing the window is the operator's stop of its command: what it queued does not go.
+    TOnClose closed_{*this, [this] { watch_.Disarm(); }};
 };
 
 // The form variable; the opener frees the form when it closes with Cancel.

@@ -121,8 +121,10 @@ TSendOutcome TCommandWatch::Send(const std::function<void()>& send) {
             // Its command has ended, was stopped or started again: the call does nothing.
             if (!s || s->generation != generation || !s->armed || s->ended) return true;
             std::erase(s->calls, r.Call);
-            if (!r.Ok) NotSent(s, TSendOutcome::NotSent(r.Why, r.Terminal, r.Call));
-            return true;
+            if (r.Ok) return true;
+            // Said as the command's failure or stop; a frame that waited for no call of its own
+            // (one queued for its MAC) of a command with nothing under way is the engine's to tell.
+            return NotSent(s, TSendOutcome::NotSent(r.Why, r.Terminal, r.Call));
         });
     // A send that waits asks whether the frame is still the command's to send.
     std::function<bool()> outerWanted =
@@ -159,8 +161,8 @@ TSendOutcome TCommandWatch::Send(const std::function<void()>& send) {
     return outcome;
 }
 
-void TCommandWatch::NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why) {
-    if (!state->armed || state->ended) return;
+bool TCommandWatch::NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why) {
+    if (!state->armed || state->ended) return true;
     if (state->goesOn) {
         // The step's own stop first: whether a tick or round resumes the command.
         const TGoesOn goesOn = state->goesOn;
@@ -168,10 +170,10 @@ void TCommandWatch::NotSent(const std::shared_ptr<TState>& state, const TSendOut
             // A failure the tick or a round will try again: the notice's, counted when it repeats.
             if (state->armed && !state->ended)
                 TToldHold::ToNotice(state->About(why.Terminal), QString::fromStdString(why.Why));
-            return;
+            return true;
         }
     }
-    End(state, why);
+    return End(state, why);
 }
 
 bool TCommandWatch::End(const std::shared_ptr<TState>& state, const TSendOutcome& whyGiven) {
@@ -203,6 +205,8 @@ bool TCommandWatch::End(const std::shared_ptr<TState>& state, const TSendOutcome
 }
 
 TCommandWatch& TCommandRuns::Start() {
+    // A watch without calls is let go though it may still be armed: its command has returned,
+    // as no two commands of these runs run at once (see the header).
     std::erase_if(watches_, [](const std::unique_ptr<TCommandWatch>& w) { return !w->Running() || w->Calls().empty(); });
     return *watches_.emplace_back(std::make_unique<TCommandWatch>());
 }

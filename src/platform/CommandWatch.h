@@ -19,8 +19,8 @@
 // nothing of the command starts again. A terminal that is listed but offline ends nothing by
 // itself; a command without terminal (none was selected) is never gone: its sends say so.
 //
-// The operator's stop and a closed window are Disarm: the calls still queued are dropped and
-// nothing of the command is heard any more.
+// The operator's stop and a closed window (the form's TOnClose, platform/Dialogs.h) are Disarm:
+// the calls still queued are dropped and nothing of the command is heard any more.
 //
 // A command that goes on after a frame that did not go (a transfer: its timer and retry rounds
 // try again) gives goesOn: its own stop of that step, which answers whether a tick or round
@@ -98,8 +98,9 @@ public:
 
 private:
     struct TState;
-    // A frame of the command did not go: goesOn, or the end.
-    static void NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why);
+    // A frame of the command did not go: goesOn, or the end. Whether it was said (false: the
+    // command had nothing under way, and the caller tells it).
+    static bool NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why);
     static bool End(const std::shared_ptr<TState>& state, const TSendOutcome& why);
     // Drops the calls still queued; those under way end unheard.
     static void DropCalls(TState& state);
@@ -111,7 +112,12 @@ private:
 // of its calls is queued or under way, so a later command never drops another's calls.
 class TCommandRuns {
 public:
-    // A new watch, to arm; those done are let go.
+    // A new watch, to arm; those done are let go: ended, or without a call queued or under way.
+    // A watch whose command still runs has no call between its frames on most channels, so this
+    // is safe only while no two commands of one TCommandRuns run at once. They do not: such a
+    // command either returns without running the message loop, or runs it only in waits (a paced
+    // point list's pauses, a frame's wait for the front-end link to connect) that refuse a second
+    // one before it starts a watch (platform/WaitLoop.h).
     TCommandWatch& Start();
 
 private:

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,6 +22,64 @@
 
 namespace {
 Dialogs::Runner g_runner;
+
+// Hears a form's shows and closes, for TOnClose and Dialogs::Closed: one per form, its child,
+// found by its name.
+const char* const kCloseHubName = "termbenchCloseHub";
+
+class TCloseHub : public QObject {
+public:
+    explicit TCloseHub(QWidget& form) : QObject(&form), form_(form) {
+        setObjectName(QString::fromLatin1(kCloseHubName));
+        form.installEventFilter(this);
+    }
+    static TCloseHub* Find(const QWidget& form) {
+        return static_cast<TCloseHub*>(
+            form.findChild<QObject*>(QString::fromLatin1(kCloseHubName), Qt::FindDirectChildrenOnly));
+    }
+    static TCloseHub& Of(QWidget& form) {
+        TCloseHub* hub = Find(form);
+        return hub ? *hub : *new TCloseHub(form);
+    }
+
+    void Add(const std::shared_ptr<std::function<void()>>& stop) {
+        std::erase_if(stops_, [](const auto& s) { return s.expired(); });
+        stops_.push_back(stop);
+    }
+    bool Closed() const { return closed_; }
+    uint64_t Closes() const { return closes_; }
+    // A hidden form to be freed whose close was not heard (its hub made after it was hidden)
+    // counts as closed from now on.
+    void MarkClosed() {
+        if (closed_) return;
+        closed_ = true;
+        ++closes_;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &form_ || event->spontaneous()) return false;
+        if (event->type() == QEvent::Show)
+            closed_ = false;
+        else if (event->type() == QEvent::Hide && !form_.isVisible())
+            Close();
+        return false;
+    }
+
+private:
+    void Close() {
+        closed_ = true;
+        ++closes_;
+        // A stop may add or drop stops: those of the close's moment run, each once.
+        const auto stops = stops_;
+        for (const auto& weak : stops)
+            if (const auto stop = weak.lock()) RunGuarded([&] { (*stop)(); });
+    }
+
+    QWidget& form_;
+    std::vector<std::weak_ptr<std::function<void()>>> stops_;
+    bool closed_ = false;
+    uint64_t closes_ = 0;
+};
 
 [[noreturn]] void Fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
@@ -42,7 +101,36 @@ int Dialogs::exec(QDialog& form) {
     return g_runner ? g_runner(form) : form.exec();
 }
 
+TOnClose::TOnClose(QWidget& form, std::function<void()> stop)
+    : stop_(std::make_shared<std::function<void()>>(std::move(stop))) {
+    TCloseHub::Of(form).Add(stop_);
+}
+
+bool Dialogs::Closed(const QWidget& form) {
+    const TCloseHub* hub = TCloseHub::Find(form);
+    return hub && hub->Closed();
+}
+
+void Dialogs::FreeClosed(QWidget& form) {
+    TCloseHub& hub = TCloseHub::Of(form);
+    if (!form.isVisible()) hub.MarkClosed();
+    WhenNoWaitRuns([form = QPointer<QWidget>(&form), closes = hub.Closes()] {
+        // Shown again since, or closed again (that close frees it): not this close's to free.
+        const TCloseHub* h = form ? TCloseHub::Find(*form) : nullptr;
+        if (!h || !h->Closed() || h->Closes() != closes || form->isVisible()) return;
+        form->deleteLater();
+    });
+}
+
 void Dialogs::Run(QDialog* form, std::function<TAfter(QDialog& form, int result)> then) {
+    // A closed form is gone for the operator: an opener that shows one again has lost a new
+    // window's place to it.
+    if (Closed(*form)) {
+        delete form;
+        TB_ASSERT(false, "a closed form is shown again");
+    }
+    // Its closes are heard from its first showing on.
+    TCloseHub::Of(*form);
     if (!WaitRunning()) {
         TAfter after = TAfter::Free;
         try {
@@ -65,10 +153,7 @@ void Dialogs::Run(QDialog* form, std::function<TAfter(QDialog& form, int result)
             });
             // The form is the sender: freed once the signal has returned, and never under a
             // handler that waits (its own run, maybe), only once no wait runs.
-            if (after == TAfter::Free)
-                WhenNoWaitRuns([form = QPointer<QDialog>(form)] {
-                    if (form) form->deleteLater();
-                });
+            if (after == TAfter::Free) Dialogs::FreeClosed(*form);
         },
         Qt::SingleShotConnection);
     form->open();

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,13 +26,42 @@ enum class TAfter { Keep, Free };
 // raises. Outside a wait it runs as exec does and `then` runs before Run returns. While a wait
 // runs its message loop the form is shown window-modal without a loop of its own, and `then`
 // runs when it closes (an error it raises is reported as a slot's is), so the wait ends at
-// its own time. The menus' tools and editors open so.
+// its own time; it is freed by FreeClosed. The menus' tools and editors open so. A form that
+// was closed is never run again (EAssertionFailed): the opener makes a new one.
 void Run(QDialog* form, std::function<TAfter(QDialog& form, int result)> then);
+
+// Whether form is closed (TOnClose): hidden by a close and not shown since.
+bool Closed(const QWidget& form);
+// Frees a closed form from the message loop once no wait runs (at once when none does), and
+// only if it is still the window that was closed: not shown, nor closed again, since. A form
+// closed inside a wait (its own, maybe) is freed so, never under that wait.
+void FreeClosed(QWidget& form);
 
 using Runner = std::function<int(QDialog&)>;
 // Replaces the modal run; an empty runner restores the real one.
 void SetRunner(Runner runner);
 }  // namespace Dialogs
+
+// A form's close: its window hidden by the program or the operator (OK, Cancel, its X, hide());
+// a window minimized is not closed. It is the one event through which every form with a run
+// stops it, whatever wait runs: the run (or the form) holds a TOnClose on its form, and its stop
+// runs at each close, before the form's result is handled. A closed form is gone for the
+// operator: no opener shows it again (Dialogs::Run refuses it), and what frees it later checks
+// that it is still the window that was closed (Dialogs::FreeClosed).
+class TOnClose {
+public:
+    TOnClose() = default;
+    // stop runs at every close of form while this lives: a member of the run or of the form, so
+    // that it goes before the form's window does. A stop that raises is reported as a slot's is.
+    TOnClose(QWidget& form, std::function<void()> stop);
+    TOnClose(TOnClose&&) noexcept = default;
+    TOnClose& operator=(TOnClose&&) noexcept = default;
+    TOnClose(const TOnClose&) = delete;
+    TOnClose& operator=(const TOnClose&) = delete;
+
+private:
+    std::shared_ptr<std::function<void()>> stop_;
+};
 
 // Sets the control named name under root as a user would: QLineEdit, QPlainTextEdit and
 // QTextEdit take a text; check boxes and radio buttons a bool (clicked when it changes);

@@ -106,7 +106,6 @@ QtPrompt g_qtPrompt;
 UiPrompt* g_prompt = nullptr;
 const void* g_sinkOwner = nullptr;
 std::function<void(const QString&)> g_handlerSink;
-TToldTexts* g_told = nullptr;
 TToldAbout* g_about = nullptr;
 TToldHold* g_hold = nullptr;
 
@@ -188,7 +187,6 @@ void UiPrompt::ShowNotice(Icon icon, const QString&, const QString& text, const 
 }
 
 void UiPrompt::Tell(Icon icon, const QString& title, const QString& text) {
-    if (g_told) g_told->texts_ << text;
     Say(icon, title, text, InHandler(), WaitRunning(), TToldAbout::Current());
 }
 
@@ -232,10 +230,6 @@ void ClearHandlerSink(const void* owner) {
     g_sinkOwner = nullptr;
     g_handlerSink = nullptr;
 }
-
-TToldTexts::TToldTexts() : outer_(g_told) { g_told = this; }
-
-TToldTexts::~TToldTexts() { g_told = outer_; }
 
 TToldHold::TToldHold() : outer_(g_hold), level_(LoopLevel()) { g_hold = this; }
 

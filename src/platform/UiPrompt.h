@@ -90,29 +90,12 @@ void SetHandlerSink(const void* owner, std::function<void(const QString& text)> 
 // Removes the sink, if owner installed it.
 void ClearHandlerSink(const void* owner);
 
-// Hears the texts told (Tell, wherever they go) while it lives, the innermost of several: a
-// timer's tick that failed names why in its form.
-class TToldTexts {
-public:
-    TToldTexts();
-    ~TToldTexts();
-    TToldTexts(const TToldTexts&) = delete;
-    TToldTexts& operator=(const TToldTexts&) = delete;
-    const QStringList& Texts() const { return texts_; }
-
-private:
-    friend class UiPrompt;
-    QStringList texts_;
-    TToldTexts* outer_;
-};
-
 // Holds back the texts told while it lives, at its own loop level (what a loop run inside the
 // scope handles is told as ever), and tells them when it ends as they would have been told
 // then: a command's step whose failure stops the command says that failure once, as the
 // command's stop (TCommandWatch, platform/CommandWatch.h), which forgets the held text it says.
 // A hold for the notice tells them there instead, never in a box, about what it names (a
 // handler's text keeps its pane line): the steps of a command that fail and are tried again.
-// TToldTexts hears the held texts when they are told, as ever.
 class TToldHold {
 public:
     TToldHold();

@@ -172,6 +172,16 @@ void Delay(unsigned ms, const char* what) {
 int ClockInterval(int ms) { return std::max(1, static_cast<int>(std::lround(ms / g_speed.load()))); }
 
 void BlockingSleep(unsigned ms) {
+    {
+        // Held, the clock moves on by the pause at once: what follows it reads ms later, as it
+        // does on a clock that runs.
+        TClockState& c = Clock();
+        std::lock_guard lock(c.mutex);
+        if (c.held) {
+            c.baseMs += ms;
+            return;
+        }
+    }
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms / g_speed.load()));
 }
 

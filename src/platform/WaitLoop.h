@@ -79,7 +79,8 @@ bool InHandler();
 // least 1).
 int ClockInterval(int ms);
 
-// Blocks the thread for ms milliseconds of the wait clock; no message is handled meanwhile.
+// Blocks the thread for ms milliseconds of the wait clock; no message is handled meanwhile. A
+// held clock (tests) is moved on by ms at once, without blocking.
 void BlockingSleep(unsigned ms);
 
 // A point ms milliseconds ahead on the wait clock (ms < 0: never), for a time-out that must
@@ -105,6 +106,7 @@ void SetWaitClockSpeed(double factor);
 double WaitClockSpeed();
 // Tests: a held wait clock stands still but for AdvanceWaitClock, so the waits and deadlines
 // that read it end at the test's event, never on a busy machine's delays. Timer intervals
-// (ClockInterval) and BlockingSleep keep the speed. Releasing it lets it run on from there.
+// (ClockInterval) keep the speed; a BlockingSleep moves it on by its pause. Releasing it lets
+// it run on from there.
 void HoldWaitClock(bool held);
 void AdvanceWaitClock(int ms);

@@ -16,10 +16,11 @@
 // stopped so and that no tick or round resumes has ended, told once. An answer ends the rounds.
 // A transfer whose terminal leaves the list ends at once: its timer and retry rounds stop,
 // nothing more is sent (the group way's remaining segments neither), and the operator is told
-// once, in the notice. "取消/停止" drops the segment's call still queued.
+// once, in the notice. "取消/停止" drops the segment's call still queued. Closing the form ends
+// the transfer at once, whatever wait runs: nothing of it goes after, and its file is closed.
 //
-// While the form exists, AFN 0FH F1 answers are not explained in the uplink pane; they reach
-// the form unless the file-download window exists or "终端无应答" is ticked.
+// Until the form closes, AFN 0FH F1 answers are not explained in the uplink pane; they reach
+// the form unless a file-download window is open or "终端无应答" is ticked.
 #include <QDialog>
 #include <QPointer>
 #include <cstdint>

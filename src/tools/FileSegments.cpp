@@ -71,9 +71,8 @@ std::optional<int32_t> ConfirmedSegment(const TReplyEvent& event) {
 
 QString CannotOpenText(const QString& name) { return QStringLiteral("无法打开文件：") + name; }
 
-std::string StartFailureText(const std::string& why, const QStringList& told) {
+std::string StartFailureText(const std::string& why) {
     if (!why.empty()) return why;
-    if (!told.isEmpty()) return told.back().toStdString();
     try {
         throw;
     } catch (const SilentAbort&) {

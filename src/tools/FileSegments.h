@@ -5,7 +5,6 @@
 // whose rows show a state picture. The run of a transfer that both drive: SegmentTransfer.h.
 #include <QFile>
 #include <QString>
-#include <QStringList>
 #include <exception>
 #include <cstdint>
 #include <optional>
@@ -90,7 +89,6 @@ bool OpenForReading(QFile& file, const QString& name);
 // "无法打开文件：" + name.
 QString CannotOpenText(const QString& name);
 // Why a start of a transfer that raised did not run, for the stop a retry round reports: why
-// when the start knew it (the file that did not open), else what it told last, else the
-// error's own text ("'abc' 不是有效的整数值"), and for an abort that told nothing "报文未发出".
-// Called inside the catch block of the start's error.
-std::string StartFailureText(const std::string& why, const QStringList& told);
+// when the start knew it (the file that did not open), else the error's own text ("'abc' 不是有效
+// 的整数值"), and for an abort "报文未发出". Called inside the catch block of the start's error.
+std::string StartFailureText(const std::string& why);

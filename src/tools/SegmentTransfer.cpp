@@ -60,9 +60,10 @@ TSegmentTransfer::TSegmentTransfer(QWidget& form, TWay way, TDriver driver)
       driver_(std::move(driver)),
       timer_(new QTimer(&form)),
       row_(way.FirstRow),
-      rounds_(&form, [this] { return TickBlocked(); }, [this] { Round(); }, [this] { RoundsOver(); }) {
+      rounds_(&form, [this] { return TickBlocked(); }, [this] { Round(); }, [this] { RoundsOver(); }),
+      closed_(form, [this] { Close(); }) {
     timer_->setObjectName(QStringLiteral("Timer2"));
-    // The run exists for its form's one showing; the answers reach it while it does.
+    // The run exists for its form's one showing; the answers reach it until the form closes.
     if (TMainForm* window = MainForm.data())
         replies_ = window->ReplyDispatch().Replies().Subscribe(0x0F, 1, [this](const TReplyEvent& event) {
             event.Taken = true;
@@ -78,6 +79,23 @@ TSegmentTransfer::~TSegmentTransfer() {
     replies_.Reset();
     timer_->stop();
     CloseFile();
+}
+
+void TSegmentTransfer::Close() {
+    // Whatever wait runs, nothing of the run goes after its window closed: what it queued is
+    // dropped, its timer, rounds and posted steps end, its file is closed, and later answers no
+    // longer reach it. Nothing is told: the operator closed it.
+    rounds_.Cancel();
+    watch_.Disarm();
+    timer_->stop();
+    ++serial_;
+    startSent_ = false;
+    why_.clear();
+    TFileRows rows = driver_.Rows();
+    if (rows.Valid(row_) && rows.State(row_) == TRowState::Sending) rows.SetState(row_, TRowState::Idle);
+    row_ = -1;
+    CloseFile();
+    replies_.Reset();
 }
 
 TAbout TSegmentTransfer::About() const { return {QString::fromStdString(target_.Address), form_->windowTitle()}; }
@@ -170,7 +188,6 @@ void TSegmentTransfer::Start(bool resume, bool round, bool arm) {
     ++serial_;
     rows.SetState(row, TRowState::Sending);
     row_ = row;
-    const TToldTexts told;
     std::string why;
     try {
         current_ = resume ? StrToInt(rows.Text(row, kCurSegField)) : 0;
@@ -182,7 +199,7 @@ void TSegmentTransfer::Start(bool resume, bool round, bool arm) {
         SendSegment(row, current_);
     } catch (...) {
         Abandon(row);
-        if (round) why_ = StartFailureText(why, told.Texts());
+        if (round) why_ = StartFailureText(why);
     }
 }
 

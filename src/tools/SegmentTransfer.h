@@ -5,12 +5,12 @@
 //
 // The run holds what a transfer is: the running row and its open file, the segment last sent
 // and not yet confirmed, the terminal it goes to and the watch every frame of it goes through
-// (TCommandWatch: an answer, the operator's stop, a closed window, a channel switch and a
-// terminal that leaves the list reach it as they reach every command over time), the no-answer
-// timer, the steps it posts to the message loop, its sends under way, its retry rounds and why
-// it stopped on its own while a tick or round may resume it. The form drives it: it says which
-// row and file start, builds each segment's unit from its rows and file, and handles what its
-// controls show.
+// (TCommandWatch: an answer, the operator's stop, a channel switch and a terminal that leaves
+// the list reach it as they reach every command over time), the no-answer timer, the steps it
+// posts to the message loop, its sends under way, its retry rounds and why it stopped on its own
+// while a tick or round may resume it. Its form's close (TOnClose) ends it for good, whatever
+// wait runs. The form drives it: it says which row and file start, builds each segment's unit
+// from its rows and file, and handles what its controls show.
 #include <QFile>
 #include <QString>
 #include <cstdint>
@@ -21,6 +21,7 @@
 
 #include "PubDef/Receive/ReplySubscriptions.h"
 #include "console/SendEngine.h"
+#include "platform/Dialogs.h"
 #include "platform/SendTarget.h"
 #include "platform/UiPrompt.h"
 #include "tools/FileSegments.h"
@@ -99,8 +100,8 @@ public:
         std::function<bool()> Takes;
     };
 
-    // The timer ("Timer2") is the form's child; AFN 0FH F1 answers are the run's while it exists
-    // (none is explained in the uplink pane).
+    // The timer ("Timer2") is the form's child; AFN 0FH F1 answers are the run's until the form
+    // closes (none is explained in the uplink pane).
     TSegmentTransfer(QWidget& form, TWay way, TDriver driver);
     ~TSegmentTransfer();
     TSegmentTransfer(const TSegmentTransfer&) = delete;
@@ -164,6 +165,8 @@ public:
     void StopRow();
 
 private:
+    // The form closed: the run ends for good, untold.
+    void Close();
     // What a message of the run is about: the form and the run's terminal.
     TAbout About() const;
     // The watch's end: everything of the run stops. Whether it was under way.
@@ -202,4 +205,5 @@ private:
     // start and stop.
     std::string why_;
     TReplySubscription replies_;
+    TOnClose closed_;
 };

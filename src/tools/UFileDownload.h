@@ -17,9 +17,10 @@
 // over with nothing running the transfer has ended, told once. An answer ends the rounds. A
 // transfer whose terminal leaves the list ends at once: its timer and retry rounds stop,
 // nothing more is sent, and the operator is told once, in the notice. "停止下传" drops the
-// segment's call still queued.
+// segment's call still queued. Closing the window ends the transfer at once, whatever wait runs:
+// nothing of it goes after, its file is closed, and later answers no longer reach it.
 //
-// While the window exists it takes every AFN 0FH F1 answer (before the file-transfer form);
+// Until the window closes it takes every AFN 0FH F1 answer (before the file-transfer form);
 // such answers are not explained in the uplink pane.
 #include <QDialog>
 #include <QDomDocument>

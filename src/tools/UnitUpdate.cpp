@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -221,16 +220,6 @@ void TfrmUpdate::Shutdown() {
     if (server_) server_->Close();
     // Every worker is stopped; their hand-overs are refused until the last has ended.
     hub_->Close();
-}
-
-void TfrmUpdate::done(int r) {
-    RunGuarded([this] { Shutdown(); });
-    QDialog::done(r);
-}
-
-void TfrmUpdate::closeEvent(QCloseEvent* e) {
-    RunGuarded([this] { Shutdown(); });
-    QDialog::closeEvent(e);
 }
 
 void TfrmUpdate::showEvent(QShowEvent* e) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Dialogs.h"
 #include "tools/Upgrade/UpdatePara.h"
 #include "tools/Upgrade/UpgradeLink.h"
 
@@ -121,11 +122,8 @@ public:
     static constexpr const char* kErrorLog = "err_Upload_";
     static std::string LogFileName(const std::string& Prefix);
 
-    void done(int r) override;
-
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void ClientUpdateToggled();
@@ -161,6 +159,9 @@ private:
     int running_ = 0;
     int connections_ = 0;
     bool shutDown_ = false;
+    // Closing the window shuts the console down for good: no connection is taken and every
+    // worker and timer stops; the next choice of the menu makes a new console.
+    TOnClose closed_{*this, [this] { Shutdown(); }};
 };
 
 extern QPointer<TfrmUpdate> frmUpdate;

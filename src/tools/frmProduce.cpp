@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QHideEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -241,12 +240,6 @@ TProduceForm::TSequence::TSequence(TProduceForm& form) : form_(form) {
     // later drops what it still had queued.
     if (ICommandSends* engine = EditorHostInterface().Commands())
         form_.run_.Arm(*engine, {form_.asked_}, "生产调试", [](const TSendOutcome&) { return true; });
-}
-
-void TProduceForm::hideEvent(QHideEvent* event) {
-    // Minimized is not closed.
-    if (!event->spontaneous()) run_.Disarm();
-    QDialog::hideEvent(event);
 }
 
 void TProduceForm::SendUnit(uint8_t afn, uint16_t fn, const std::function<void(TSendFrameStream&)>& write,

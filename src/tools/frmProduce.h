@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/CommandWatch.h"
+#include "platform/Dialogs.h"
 #include "platform/SendTarget.h"
 
 class QTimer;
@@ -54,8 +55,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Closing the window is the operator's stop of its sequence: what it queued does not go.
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void Info(const std::string& line);
@@ -98,6 +97,8 @@ private:
     TSendTarget asked_;
     bool inSequence_ = false;
     TCommandWatch run_;  // sends a sequence's frames, ends it at its first that did not go
+    // Closing the window is the operator's stop of its sequence: what it queued does not go.
+    TOnClose closed_{*this, [this] { run_.Disarm(); }};
 };
 
 extern QPointer<TProduceForm> ProduceForm;

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -68,10 +67,7 @@ void TFormScheme::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) RunGuarded([this] { FormShow(); });
 }
 
-void TFormScheme::hideEvent(QHideEvent* event) {
-    QDialog::hideEvent(event);
-    if (event->spontaneous() || isVisible()) return;
-    // The rows still queued do not go; the row under way has reached the service.
+void TFormScheme::Closed() {
     UnmarkCalls(0);
     rowCalls_.clear();
     watch_.Disarm();
@@ -144,8 +140,8 @@ void TFormScheme::BtnSendClick() {
         UnmarkCalls(why.Call);
         return std::exchange(running_, false);
     });
-    // A window closed during the run (hideEvent) stops it at once; it is freed once this
-    // returns, never inside its own pause.
+    // A window closed during the run (Closed) stops it at once; it is freed once this returns,
+    // never inside its own pause.
     struct TRun {
         QPointer<TFormScheme> self;
         explicit TRun(TFormScheme& form) : self(&form) { form.sending_ = true; }

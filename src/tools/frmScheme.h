@@ -16,6 +16,7 @@
 
 #include "console/SendEngine.h"
 #include "console/ToolOpeners.h"
+#include "platform/Dialogs.h"
 
 class QComboBox;
 class QLineEdit;
@@ -76,10 +77,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Closed: the operator's stop.
-    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Closed: the operator's stop. The rows still queued do not go and read "未发送"; the row
+    // under way has reached the service.
+    void Closed();
     void SetStatus(size_t row, const char* text);
     // The rows whose calls did not go (the one that failed, and those still queued, which the
     // stop drops) are "未发送" again.
@@ -91,6 +93,7 @@ private:
     bool sending_ = false;
     // The web-service call of each row that went as one, and its row.
     std::vector<std::pair<uint64_t, size_t>> rowCalls_;
+    TOnClose closed_{*this, [this] { Closed(); }};
 };
 
 extern QPointer<TFormScheme> FormScheme;

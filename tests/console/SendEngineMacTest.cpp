@@ -243,6 +243,88 @@ TEST_F(MacQueueTest, AWaitingFrameIsDroppedWithAMessage) {
     }
 }
 
+// A frame of a command over time that is dropped while it waits for its random number (its
+// time-out, its terminal deleted, the channel switched, its MAC failed) is a frame of that
+// command that did not go: the command stops at once, told once as its stop, and the engine
+// tells nothing of it. A command with nothing under way any more leaves the drop to the engine's
+// message; one stopped meanwhile drops it untold, and its frame does not go when the random
+// number comes.
+TEST_F(MacQueueTest, AFrameOfACommandDroppedFromTheQueueStopsTheCommandToldOnce) {
+    HoldWaitClock(true);
+    TSendTarget a = Target("1234-0001");
+    // Nothing under way any more (a list that has returned): the engine's message.
+    TCommandWatch returned;
+    returned.Arm(*engine, {a}, "分帧下发", [](const TSendOutcome&) { return false; });
+    TSendFrameStream r = WithData({0xA2});
+    returned.Send([&] { engine->SendDownloadFrameFor(r, 0x0F, 1, 0, a); });
+    AdvanceWaitClock(TSendEngine::kMacWaitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->FMacQueue.empty(); }, kWaitMs));
+    EXPECT_EQ(prompt.Notices(),
+              std::vector<std::string>{"终端1234-0001在30秒内未回复随机数，等待随机数的1帧报文已丢弃。"});
+
+    // Stopped while its frame waits: its random number sends nothing, and a drop is untold.
+    prompt.calls.clear();
+    writes.clear();
+    TCommandWatch stopped;
+    for (const bool answered : {true, false}) {
+        stopped.Arm(*engine, {a}, "文件下装", [](const TSendOutcome&) { return true; });
+        TSendFrameStream t = WithData({0xA3});
+        stopped.Send([&] { engine->SendDownloadFrameFor(t, 0x0F, 1, 0, a); });
+        stopped.Disarm();
+        if (answered)
+            engine->MacAfterRandom(RandomAnswer(1));
+        else
+            AdvanceWaitClock(TSendEngine::kMacWaitMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine->FMacQueue.empty(); }, kWaitMs));
+    }
+    EXPECT_TRUE(Segments().empty());
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+
+    struct Case {
+        const char* name;
+        std::function<void()> drop;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"time-out", [&] { AdvanceWaitClock(TSendEngine::kMacWaitMs); },
+         "终端1234-0001在30秒内未回复随机数，文件下装已停止。"},
+        {"its MAC failed",
+         [&] {
+             fake->SetResult("CalMAC1", 102);
+             const THandlerScope handler;
+             engine->MacAfterRandom(RandomAnswer(1));
+         },
+         "签名失败，文件下装已停止。"},
+        {"deleted",
+         [&] {
+             Select(ItemOf("1234-0001"));
+             terms->DelMenu1();
+         },
+         "终端1234-0001已不在列表中，文件下装已停止。"},
+        {"channel switch", [&] { ch->OpenChannel(); }, "通讯方式已切换，文件下装已停止。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (ItemOf("1234-0001") < 0) terms->Add("1234-0001");
+        prompt.calls.clear();
+        a = Target("1234-0001");
+        int ends = 0;
+        TCommandWatch watch;
+        watch.Arm(*engine, {a}, "文件下装", [&](const TSendOutcome&) {
+            ++ends;
+            return true;
+        });
+        TSendFrameStream s = WithData({0xA1});
+        EXPECT_TRUE(watch.Send([&] { engine->SendDownloadFrameFor(s, 0x0F, 1, 0, a); }).Left());
+        ASSERT_EQ(engine->FMacQueue.size(), 1u);
+        c.drop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine->FMacQueue.empty(); }, kWaitMs));
+        EXPECT_EQ(ends, 1);
+        EXPECT_FALSE(watch.Running());
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{c.told});
+    }
+}
+
 // A frame whose random-number request did not go out (or raised) is not queued.
 TEST_F(SendEngineMacTest, AFrameWhoseRandomNumberRequestDidNotGoOutIsNotQueued) {
     const struct {

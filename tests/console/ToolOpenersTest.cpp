@@ -442,6 +442,54 @@ TEST_F(ToolWindowTest, AFormClosedInsideAWaitIsFreedOnceTheWaitHasReturned) {
     EXPECT_EQ(StandInTool::alive, 0);
 }
 
+// Every row whose opener runs its form through Dialogs::Run, its window closed inside a wait and
+// chosen again in it, with the result that frees it and, for the rows that keep a form, with the
+// one that keeps it: the window chosen again is a new one, which stays after the wait as its
+// form variable's; the closed one is never shown again and is freed once the wait has returned.
+TEST_F(ToolWindowTest, AToolClosedInsideAWaitAndChosenAgainThereIsANewWindowThatStays) {
+    Select(true);
+    struct Case {
+        const char* item;
+        bool ok;
+    };
+    std::vector<Case> cases;
+    for (const char* item :
+         {"P1", "N5", "FTP1", "N3", "N6", "C1", "mniN5", "mniN6", "N13", "mniN18", "AFN10F001", "AFN10F009"})
+        cases.push_back({item, false});
+    for (const char* kept : {"P1", "N6", "mniN18"}) cases.push_back({kept, true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.ok ? " OK" : " Cancel"));
+        StandInFor tool(c.item);
+        QPointer<StandInTool> first, second;
+        bool shownAgain = false, inside = false;
+        QTimer::singleShot(0, [&] {
+            const struct TInside {
+                bool& inside;
+                ~TInside() { inside = true; }
+            } mark{inside};
+            form->MenuClick(c.item);
+            first = StandIn;
+            ASSERT_TRUE(first && first->isVisible());
+            c.ok ? first->accept() : first->reject();
+            form->MenuClick(c.item);
+            second = StandIn;
+            shownAgain = first && first->isVisible();
+        });
+        ASSERT_TRUE(WaitUntil([&] { return inside; }, -1, "测试方案"));
+        EXPECT_FALSE(shownAgain);
+        ASSERT_TRUE(second);
+        EXPECT_NE(second.data(), first.data());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(second);
+        EXPECT_TRUE(second->isVisible());
+        EXPECT_EQ(StandIn.data(), second.data());
+        EXPECT_EQ(StandInTool::alive, 1);
+        second->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ToolWindowTest, FtpUpgradeSendsItsDataUnitOnOk) {
     Select(true);
     StandInFor tool("FTP1", [](StandInTool&, TSendFrameStream& s) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QTreeWidget>
 #include <fstream>
 
@@ -87,6 +90,45 @@ TEST_F(UpdateConsoleMenu, UpgradesATerminalThatDialsTheServer) {
     EXPECT_THAT(line, StartsWith("终端地址9101-00AB,升级开始时间" +
                                  QDateTime::currentDateTime().toString("yyyy-MM-dd").toStdString()));
     EXPECT_THAT(line, ::testing::EndsWith(",版本1.00\r"));
+}
+
+// "升级终端" closed inside a wait and chosen again in it: the console chosen again is a new one,
+// which stays once the wait has returned, listens, runs its task timer and takes a terminal
+// that dials it; the closed one, shut down at its close, is freed once no wait runs.
+TEST_F(UpdateConsoleMenu, AConsoleClosedInsideAWaitAndChosenAgainIsANewOneThatStaysAndWorks) {
+    QPointer<TfrmUpdate> first, second;
+    bool firstShutDown = false, inside = false;
+    QTimer::singleShot(0, [&] {
+        const struct TInside {
+            bool& inside;
+            ~TInside() { inside = true; }
+        } mark{inside};
+        Trigger("N5");
+        first = frmUpdate;
+        ASSERT_TRUE(first && first->isVisible() && first->ServerActive());
+        first->reject();
+        firstShutDown = !first->ServerActive() && !first->Timer_Tasks->isActive();
+        Trigger("N5");
+        second = frmUpdate;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return inside; }, -1, "测试方案"));
+    EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
+    EXPECT_TRUE(firstShutDown);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.data(), first.data());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(frmUpdate.data(), second.data());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->ServerActive());
+    EXPECT_TRUE(second->Timer_Tasks->isActive());
+    TerminalSim term;
+    term.DialServer(second->ServerPort());
+    EXPECT_TRUE(TerminalSim::WaitFor([&] { return term.Connected() && second->ConnectionCount() == 1; }));
+    second->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }));
+    EXPECT_TRUE(frmUpdate.isNull());
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST_F(ManualCalibration, PlainCommandsAndTheVoltageCurrentSequence) {
     EXPECT_EQ(form->LHint->text().toStdString(), "提示：发送初始化命令...");
     Press(*form, "BtnClearAll");
     EXPECT_EQ(form->LHint->text().toStdString(), "提示：发送总清命令...");
-    // A frame handled during the first request's call (the web service runs the message loop)
-    // selects terminal 2: the second request still goes to terminal 1.
+    // A frame handled while the first request goes (an answer that comes meanwhile) selects
+    // terminal 2: the second request still goes to terminal 1.
     const auto request = EditorHost().SendRequestFor;
     EditorHost().SendRequestFor = [this, request](uint8_t afn, uint16_t fn, uint16_t pn, TSendTarget& to) {
         const bool sent = request(afn, fn, pn, to);

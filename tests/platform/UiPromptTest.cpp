@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "PubDef/Common/Errors.h"
 #include "fakes/NoticeWindow.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/ActionName.h"
@@ -156,26 +158,11 @@ TEST(UiPromptTest, TheNoticeCountsARepeatOnItsEntryAndNeverRunsALoop) {
     SetNoticeClock({});
 }
 
-TEST(UiPromptTest, TheTextsToldWhileAListenerLivesAreItsInnermostOnes) {
-    RecordingPrompt prompt;
-    TToldTexts outer;
-    Prompt().Message(QStringLiteral("A"));
-    {
-        const TToldTexts inner;
-        const THandlerScope handler;
-        Prompt().Warning(QStringLiteral("B"));
-        EXPECT_EQ(inner.Texts(), QStringList{QStringLiteral("B")});
-    }
-    Prompt().Error(QStringLiteral("C"));
-    EXPECT_EQ(outer.Texts(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
-}
-
 // A hold keeps back what is told at its own loop level and tells it when it ends, as it would
 // have been told then (a box outside, the notice inside a handler, about what it named); a text
 // it forgot is not told; what a loop inside it handles is told at once.
 TEST(UiPromptTest, AHoldTellsWhatItKeptWhenItEndsButWhatItForgot) {
     RecordingPrompt prompt;
-    const TToldTexts heard;
     {
         const TToldHold hold;
         Prompt().Message(QStringLiteral("box"));
@@ -197,7 +184,6 @@ TEST(UiPromptTest, AHoldTellsWhatItKeptWhenItEndsButWhatItForgot) {
     EXPECT_EQ(prompt.calls[2].text, "notice");
     EXPECT_EQ(prompt.calls[2].about.Tool, QStringLiteral("自定义报文"));
     EXPECT_EQ(prompt.calls[2].about.Terminal, QStringLiteral("1234-0001"));
-    EXPECT_EQ(heard.Texts().size(), 4);
 }
 
 // A step of a command that failed and will be tried again: what its hold kept is told, when
@@ -352,6 +338,82 @@ TEST(DialogsTest, RunIsModalOutsideAWaitAndInsideOneShowsTheFormWithoutHoldingTh
     EXPECT_EQ(results, std::vector<int>{QDialog::Accepted});
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }));
     EXPECT_TRUE(prompt.calls.empty());
+}
+
+// Every way a form's window closes is one close that each of its runs hears once, inside a wait
+// too; a run whose handle has gone hears nothing, and a stop that raises is reported without
+// keeping the others from theirs. The form is closed until it is shown again.
+TEST(DialogsTest, EveryCloseOfAFormReachesEachOfItsRunsOnce) {
+    RecordingPrompt prompt;
+    struct Case {
+        const char* how;
+        std::function<void(QDialog&)> close;
+        bool inWait;
+    };
+    const Case cases[] = {
+        {"OK", [](QDialog& d) { d.accept(); }, false},
+        {"Cancel", [](QDialog& d) { d.reject(); }, false},
+        {"its X", [](QDialog& d) { d.close(); }, false},
+        {"hidden by the program", [](QDialog& d) { d.hide(); }, false},
+        {"Cancel inside a wait", [](QDialog& d) { d.reject(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        prompt.calls.clear();
+        StandInForm form;
+        int first = 0, second = 0, gone = 0;
+        const TOnClose a(form, [&] { ++first; });
+        const TOnClose raising(form, [] { throw std::runtime_error("坏了"); });
+        const TOnClose b(form, [&] { ++second; });
+        {
+            // A run that has gone before the close.
+            const TOnClose dropped(form, [&] { ++gone; });
+        }
+        form.show();
+        EXPECT_FALSE(Dialogs::Closed(form));
+        if (c.inWait)
+            InsideAWait([&] { c.close(form); });
+        else
+            c.close(form);
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 1);
+        EXPECT_EQ(gone, 0);
+        EXPECT_TRUE(Dialogs::Closed(form));
+        EXPECT_EQ(prompt.onlyText(), "坏了");
+        // Shown again (no opener does so): no longer closed; its next close is heard again.
+        form.show();
+        EXPECT_FALSE(Dialogs::Closed(form));
+        form.hide();
+        EXPECT_EQ(first, 2);
+    }
+}
+
+// A form closed inside a wait is freed once no wait runs, and only if it is still the window
+// that was closed: one shown again meanwhile stays. A closed form is never run again.
+TEST(DialogsTest, AClosedFormIsFreedOnceNoWaitRunsIfStillClosedAndNeverRunAgain) {
+    RecordingPrompt prompt;
+    QPointer<QDialog> closed = new StandInForm, shownAgain = new StandInForm;
+    bool keptInside = false;
+    InsideAWait([&] {
+        for (QDialog* d : {closed.data(), shownAgain.data()}) {
+            d->show();
+            d->reject();
+            Dialogs::FreeClosed(*d);
+        }
+        shownAgain->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        keptInside = closed && !closed->isVisible();
+    });
+    EXPECT_TRUE(keptInside);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(shownAgain);
+    EXPECT_TRUE(shownAgain->isVisible());
+
+    shownAgain->reject();
+    EXPECT_THROW(Dialogs::Run(shownAgain, [](QDialog&, int) { return Dialogs::TAfter::Free; }), EAssertionFailed);
+    EXPECT_TRUE(shownAgain.isNull());
+    EXPECT_EQ(StandInForm::alive, 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The wait clock a test holds and moves: a wait ends on the move that covers its length.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/WaitLoop.h"
 
 namespace {
@@ -23,6 +25,18 @@ TEST(WaitClock, AHeldClockMovedByAWaitsLengthEndsIt) {
         EXPECT_FALSE(ended) << "a wait of " << ms << " ms went on after the clock moved by as much";
     }
     HoldWaitClock(false);
+}
+
+// A blocking pause on a held clock moves it on by the pause at once, whatever its speed: what
+// follows the pause reads its length later, as on a clock that runs.
+TEST(WaitClock, ABlockingPauseMovesAHeldClockByItsLength) {
+    SetWaitClockSpeed(0.001);
+    HoldWaitClock(true);
+    const int64_t before = WaitClockNowMs();
+    BlockingSleep(4000);
+    EXPECT_EQ(WaitClockNowMs() - before, 4000);
+    HoldWaitClock(false);
+    SetWaitClockSpeed(1);
 }
 
 }  // namespace

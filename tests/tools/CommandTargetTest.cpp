@@ -271,6 +271,82 @@ protected:
         }
         EXPECT_TRUE(script.AllRun());
     }
+    // Starts the transfer of the tool's form for the terminal selected: 文件下装 of the listed
+    // file's row, 文件传输 of file in messages of 10 bytes.
+    static void StartTransfer(QDialog& d, bool download, const std::string& file) {
+        if (!download) {
+            SetControl(d, "ComboBox3", 0);
+            SetControl(d, "edtfileName", QString::fromStdString(file));
+        }
+        SelectRow(d, 0);
+        if (!download) SetControl(d, "edtSegSize", 10);
+        Press(d, download ? "btnDownAll" : "btnOK");
+    }
+    // The tool's transfer has ended: its row done and nothing running.
+    static bool TransferDone(bool download) {
+        if (download) return FFileDownload && FFileDownload->Rows().State(0) == TRowState::Done;
+        return AFF1SetForm && AFF1SetForm->Rows().State(0) == TRowState::Done && AFF1SetForm->RunningRow() == -1;
+    }
+    // 文件下装 or 文件传输 of file (three segments) started for A and closed inside another
+    // command's wait (a test scheme's pause) once its first segment went; closed() runs there
+    // after the close: the channel's confirmation of that segment, handled. The same tool chosen
+    // again (文件下装 inside the wait, where it shows without a loop of its own; 文件传输 after it,
+    // as it is refused inside one) runs a new transfer to its end, its segments confirmed. sent()
+    // counts the segments the channel carried; its count once closed() has returned is returned.
+    int CloseInsideAWait(bool download, const std::string& file, const std::function<int()>& sent,
+                         const std::function<void()>& closed) {
+        int afterClose = -1;
+        QPointer<QDialog> first;
+        const auto closeInside = [&](QDialog& d) {
+            EXPECT_TRUE(TerminalSim::WaitFor([&] { return sent() == 1; }, kSafetyMs));
+            EXPECT_TRUE(WaitRunning());
+            first = &d;
+            d.reject();
+            closed();
+            afterClose = sent();
+        };
+        const auto again = [&](QDialog& d) {
+            SelectOnly("1234-0001");
+            StartTransfer(d, download, file);
+            EXPECT_TRUE(TerminalSim::WaitFor([&] { return TransferDone(download); }, kSafetyMs));
+            d.reject();
+        };
+        bool ran = false;
+        struct TRan {
+            bool& ran;
+            ~TRan() { ran = true; }
+        };
+        if (download) {
+            DownloadList(file, 3);
+            QTimer::singleShot(0, [&] {
+                const TRan mark{ran};
+                window->MenuItem("mniN5")->trigger();
+                if (!FFileDownload) return ADD_FAILURE() << "not shown";
+                StartTransfer(*FFileDownload, true, file);
+                closeInside(*FFileDownload);
+                window->MenuItem("mniN5")->trigger();
+                if (!FFileDownload || FFileDownload.data() == first) return ADD_FAILURE() << "no new window";
+                again(*FFileDownload);
+            });
+            WaitUntil([&] { return ran; }, -1, "测试方案");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+        } else {
+            script.Then("TAFF1SetForm", [&](QDialog& d) {
+                StartTransfer(d, false, file);
+                QTimer::singleShot(0, &d, [&] {
+                    const TRan mark{ran};
+                    closeInside(d);
+                });
+                WaitUntil([&] { return ran; }, -1, "测试方案");
+            });
+            window->MenuItem("AFNFFN001")->trigger();
+            EXPECT_TRUE(first.isNull());
+            script.Then("TAFF1SetForm", again);
+            window->MenuItem("AFNFFN001")->trigger();
+        }
+        EXPECT_TRUE(script.AllRun());
+        return afterClose;
+    }
     // A tick of the transfer's timer whose retry rounds pause a millisecond, not a second,
     // until over.
     void TickRounds(TTransfer& t, const std::function<bool()>& over) {
@@ -349,10 +425,8 @@ protected:
              }},
             {"手动校表",
              [this] {
-                 // Its pause keeps the message loop from running: it passes fast. The wait clock
-                 // stays held, so a call's deadline passes only as the test lets it.
-                 const double speed = WaitClockSpeed();
-                 SetWaitClockSpeed(1000);
+                 // Its blocking pause moves the held clock on by itself; a call's deadline passes
+                 // only as the test lets it.
                  script.Then("TA5F5XForm", [this](QDialog& d) {
                      Press(d, "BtnCaliCV");
                      // Closing the form is the operator's stop: it waits for the command's calls.
@@ -361,10 +435,20 @@ protected:
                      d.reject();
                  });
                  window->MenuItem("N6")->trigger();
-                 SetWaitClockSpeed(speed);
              }},
         };
     }
+
+    // 手动校表's 校电压电流, pressed in its form opened from the menu, which is closed after.
+    void CalibrateVoltageAndCurrent() {
+        script.Then("TA5F5XForm", [](QDialog& d) {
+            Press(d, "BtnCaliCV");
+            d.reject();
+        });
+        window->MenuItem("N6")->trigger();
+        EXPECT_TRUE(script.AllRun());
+    }
+    using TFramesAt = std::vector<std::pair<uint16_t, int64_t>>;  // Fn, and the wait clock then
 
     // The notice's texts; each about the tool and 1234-0001, and no box.
     std::vector<std::string> Told(const char* tool) {
@@ -550,6 +634,76 @@ TEST_F(CommandTargetTest, EveryFrameOfACommandGoesToTheTerminalItWasStartedFor) 
         EXPECT_TRUE(window->TermList().Selected(ItemOf("1234-0002")));
         EXPECT_FALSE(window->TermList().Selected(ItemOf("1234-0001")));
         EXPECT_TRUE(prompt.calls.empty()) << (prompt.calls.empty() ? "" : prompt.calls[0].text);
+    }
+}
+
+// 文件下装 and 文件传输 closed inside another command's wait once their first segment went: the
+// terminal's confirmation of that segment, handled inside the wait, sends no segment more; the
+// tool chosen again runs a transfer of its own, from segment 0 to its end.
+TEST_F(CommandTargetTest, ATransferClosedInsideAnotherCommandsWaitSendsNothingMore) {
+    const std::string file = WriteFile("c.bin", Counting(30));
+    afn_ = 0x0F;
+    fn_ = 1;
+    bool confirming = false;  // the new transfer's segments: A confirms each
+    a.OnFrame = [&](const Frame& f) {
+        if (confirming && f.Afn == 0x0F) a.Send(AnswerTo(f));
+    };
+    for (const bool download : {true, false}) {
+        SCOPED_TRACE(download ? "文件下装" : "文件传输");
+        NextCase();
+        written_ = 0;
+        confirming = false;
+        const int afterClose = CloseInsideAWait(
+            download, file, [&] { return written_; },
+            [&] {
+                ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x0F, 1).size() == 1; }, kSafetyMs));
+                a.Send(AnswerTo(a.ReceivedOf(0x0F, 1)[0]));
+                // Handled, and what it posted run, once the window has confirmed two heartbeats after it.
+                for (int beat = 0; beat < 2; ++beat) {
+                    const size_t n = a.ReceivedOf(0x00, 1).size();
+                    a.Heartbeat();
+                    ASSERT_TRUE(TerminalSim::WaitFor([&] { return a.ReceivedOf(0x00, 1).size() > n; }, kSafetyMs));
+                }
+                confirming = true;
+            });
+        EXPECT_EQ(afterClose, 1);
+        std::vector<uint32_t> segments;
+        for (const Frame& f : a.ReceivedOf(0x0F, 1)) segments.push_back(SegmentOf(f));
+        EXPECT_EQ(segments, (std::vector<uint32_t>{0, 0, 1, 2}));
+        EXPECT_EQ(written_, 4);
+        EXPECT_TRUE(b.ReceivedOf(0x0F).empty());
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+}
+
+// 手动校表's 校电压电流: F202 goes at the click and F25 four seconds of the wait clock after it went;
+// a F202 that does not go (its terminal offline) stops the command there, told once.
+TEST_F(CommandTargetTest, ManualCalibrationSendsF25FourSecondsAfterF202Went) {
+    TFramesAt at;
+    int64_t clicked = 0;
+    window->SendEngine().Hooks.OnWrite = [&](int, const Bytes& bytes) {
+        Bytes copy = bytes;
+        for (const Frame& f : TerminalSim::Parse(copy))
+            if (f.Afn == 0x05 || f.Afn == 0x0C) at.emplace_back(f.Fn, WaitClockNowMs() - clicked);
+    };
+    for (const bool online : {true, false}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        NextCase();
+        at.clear();
+        if (!online) {
+            a.Close();
+            ASSERT_TRUE(
+                TerminalSim::WaitFor([&] { return !window->TermList().IsOnline(ItemOf("1234-0001")); }, kSafetyMs));
+        }
+        clicked = WaitClockNowMs();
+        CalibrateVoltageAndCurrent();
+        if (online) {
+            EXPECT_EQ(at, (TFramesAt{{202, 0}, {25, 4000}}));
+            EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+        } else {
+            EXPECT_TRUE(at.empty());
+            EXPECT_EQ(Told("手动校表"), std::vector<std::string>{"终端不在线，手动校表已停止。"});
+        }
     }
 }
 
@@ -980,6 +1134,77 @@ protected:
     std::vector<uint32_t> segments;
 };
 
+// 手动校表's 校电压电流 over the web service: F202's call reaches the service at the click, and F25's
+// four seconds of the wait clock after it ended; a F202 whose call fails stops the command
+// there, told once.
+TEST_F(WebTransferTest, ManualCalibrationCallsF25FourSecondsAfterF202Went) {
+    // The held clock at its own pace: a call's deadline is looked at as often as it is passed.
+    SetWaitClockSpeed(1);
+    const HttpEndpoint::Responder answer = http.responder;
+    std::vector<std::optional<TCallFailure>> cases = {std::nullopt};
+    for (const TCallFailure& failure : CallFailures()) cases.emplace_back(failure);
+    for (const std::optional<TCallFailure>& failure : cases) {
+        SCOPED_TRACE(failure ? failure->why : "answered");
+        http.requests.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        TFramesAt at;
+        const int64_t clicked = WaitClockNowMs();
+        http.responder = [&](const HttpEndpoint::Request& r) {
+            Bytes bytes = HexBytes(Between(SourceXml(r.body), "<frameContent>", "</frameContent>"));
+            for (const Frame& f : TerminalSim::Parse(bytes)) at.emplace_back(f.Fn, WaitClockNowMs() - clicked);
+            if (!failure) return answer(r);
+            if (!failure->answer) AdvanceWaitClock(600000);
+            return failure->answer;
+        };
+        CalibrateVoltageAndCurrent();
+        ASSERT_TRUE(TerminalSim::WaitFor([&] { return window->Channels().WebCallsPending() == 0; }, kSafetyMs));
+        QCoreApplication::processEvents();
+        if (!failure) {
+            EXPECT_EQ(at, (TFramesAt{{202, 0}, {25, 4000}}));
+            EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+        } else {
+            ASSERT_EQ(at.size(), 1u);
+            EXPECT_EQ(at[0].first, 202);
+            EXPECT_EQ(Told("手动校表"), std::vector<std::string>{std::string(failure->why) + "，手动校表已停止。"});
+        }
+    }
+    http.responder = answer;
+}
+
+// The same over the web service: the first segment's call is under way when the window closes,
+// and its reply, which confirms that segment, comes inside the wait; no call follows it, and the
+// tool chosen again runs a transfer of its own to its end.
+TEST_F(WebTransferTest, ATransferClosedInsideAnotherCommandsWaitCallsNothingMore) {
+    const std::string file = WriteFile("c.bin", Counting(30));
+    const HttpEndpoint::Responder answer = http.responder;
+    for (const bool download : {true, false}) {
+        SCOPED_TRACE(download ? "文件下装" : "文件传输");
+        segments.clear();
+        http.requests.clear();
+        prompt.calls.clear();
+        SelectOnly("1234-0001");
+        // The first call's reply is held until the window has closed.
+        std::optional<HttpEndpoint::Response> held;
+        http.responder = [&](const HttpEndpoint::Request& r) {
+            if (http.requests.size() > 1) return answer(r);
+            held = answer(r);
+            return std::optional<HttpEndpoint::Response>();
+        };
+        const int afterClose = CloseInsideAWait(
+            download, file, [&] { return static_cast<int>(http.requests.size()); },
+            [&] {
+                ASSERT_TRUE(held && http.Answer(0, *held));
+                ASSERT_TRUE(TerminalSim::WaitFor([&] { return window->Channels().WebCallsPending() == 0; }, kSafetyMs));
+                QCoreApplication::processEvents();
+            });
+        EXPECT_EQ(afterClose, 1);
+        EXPECT_EQ(segments, (std::vector<uint32_t>{0, 0, 1, 2}));
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+    http.responder = answer;
+}
+
 // Five segments over the web service, each confirmed inside its own call: after the last, the
 // form is idle (no timer that could send again or show a box, however far the clock moves);
 // every segment went to A once, in order, though the selection was B's.
@@ -1150,11 +1375,7 @@ TEST_F(WebTransferTest, AFormClosedWhileItsRunWaitsOnItsCallSendsNothingMore) {
             EXPECT_TRUE(TerminalSim::WaitFor([&] { return http.requests.size() == 1; }, kSafetyMs));
             if (d.isVisible()) d.reject();
         });
-        // 手动校表's pause keeps the loop from running: the clock runs fast meanwhile.
-        const double speed = WaitClockSpeed();
-        if (c.item == std::string("N6")) SetWaitClockSpeed(1000);
         window->MenuItem(c.item)->trigger();
-        SetWaitClockSpeed(speed);
         EXPECT_TRUE(script.AllRun());
         ASSERT_TRUE(http.Answer(0, ExceptionAnswer()));
         ASSERT_TRUE(TerminalSim::WaitFor([&] { return window->Channels().WebCallsPending() == 0; }, kSafetyMs));
