@@ -20,11 +20,6 @@ std::string FieldLabel(std::string_view caption) {
     return label;
 }
 
-std::string FieldRefusal(std::string_view label, std::string_view why) {
-    if (label.empty()) return std::string(why);
-    return std::string(label) + "：" + std::string(why);
-}
-
 double EditValue(const TControlValues& v, const std::string& edit, const TFieldRange& r, std::string_view label) {
     return NamedField(label, [&] { return TypedValue(r, v.Text(edit)); });
 }

@@ -22,21 +22,7 @@ class QWidget;
 // A caption as it names its field in a refusal: without surrounding blanks and a closing colon
 // ("测量点：" is "测量点").
 std::string FieldLabel(std::string_view caption);
-// The refusal of a field named by its label: label + "：" + why (why alone without a label).
-std::string FieldRefusal(std::string_view label, std::string_view why);
-
-// The result of convert(); a ConversionError it raises is raised again naming the field, unless
-// it names the field already (a setter that names its own, inside a binding that names it).
-template <class TConvert>
-auto NamedField(std::string_view label, TConvert&& convert) -> decltype(convert()) {
-    try {
-        return convert();
-    } catch (const ConversionError& e) {
-        const std::string_view why = e.what();
-        if (!label.empty() && why.starts_with(FieldRefusal(label, ""))) throw;
-        throw ConversionError(FieldRefusal(label, why));
-    }
-}
+// FieldRefusal and NamedField, the refusal that names a field: PubDef/Common/Errors.h.
 
 // A whole number typed for a field of range r (TypedWhole); for a format field an integer the
 // format holds, decimals refused ("'1.5' 不是有效的整数值").

@@ -32,3 +32,8 @@ ConversionError InvalidValue(std::string_view text, TValueKind kind) {
     }
     return ConversionError("'" + std::string(text) + "' 不是有效的" + what);
 }
+
+std::string FieldRefusal(std::string_view label, std::string_view why) {
+    if (label.empty()) return std::string(why);
+    return std::string(label) + "：" + std::string(why);
+}

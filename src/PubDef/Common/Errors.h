@@ -25,6 +25,22 @@ public:
     explicit ConversionError(const std::string& msg) : std::runtime_error(msg) {}
 };
 
+// The refusal of a field named by its label: label + "：" + why (why alone without a label).
+std::string FieldRefusal(std::string_view label, std::string_view why);
+
+// The result of convert(); a ConversionError it raises is raised again naming the field, unless
+// it names the field already (a setter that names its own, inside a binding that names it).
+template <class TConvert>
+auto NamedField(std::string_view label, TConvert&& convert) -> decltype(convert()) {
+    try {
+        return convert();
+    } catch (const ConversionError& e) {
+        const std::string_view why = e.what();
+        if (!label.empty() && why.starts_with(FieldRefusal(label, ""))) throw;
+        throw ConversionError(FieldRefusal(label, why));
+    }
+}
+
 // What a text failed to be.
 enum class TValueKind { Integer, Float, Date, Time, DateTime, State };
 // The conversion error of a text that is not a value of the kind, in the words the operator

@@ -5,11 +5,10 @@
 #include <iterator>
 
 #include "PubDef/AFN13/Afn13Records.h"
+#include "PubDef/Common/Encoding.h"
+#include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "platform/IniFile.h"
-#include "platform/TypedFields.h"
-#include "platform/UiPrompt.h"
-#include "platform/WaitLoop.h"
 
 namespace {
 constexpr const char* kPara = "UPDATE_PARA";
@@ -97,43 +96,15 @@ TxSocketPara SaveUpdatePara(const std::string& iniFile, const TxSocketPara& p) {
     ini.WriteString(kPara, "StandbyIP", p.StandbyIP);
     ini.WriteInteger(kPara, "StandbyPort", p.StandbyPort);
     ini.WriteString(kPara, "APN", p.APN);
-    ini.WriteString(kPara, "FMIP", p.FMIP);
+    ini.WriteString(kPara, "FMIP", p.FMIP, "主用IP地址");
     ini.WriteInteger(kPara, "FMPort", p.FMPort);
-    ini.WriteString(kPara, "FBIP", p.FBIP);
+    ini.WriteString(kPara, "FBIP", p.FBIP, "备用IP地址");
     ini.WriteInteger(kPara, "FBPort", p.FBPort);
-    ini.WriteString(kPara, "FAPN", p.FAPN);
+    ini.WriteString(kPara, "FAPN", p.FAPN, "APN");
     for (size_t i = 0; i < p.TermAddrList.size(); ++i)
         ini.WriteString(kAddr, "TermAddrList" + std::to_string(i + 1), p.TermAddrList[i]);
     batch.Commit();
     return LoadUpdatePara(iniFile);
-}
-
-namespace {
-uint16_t SwitchPort(int port, const TSettingKey& key, std::string_view label) {
-    return static_cast<uint16_t>(NamedField(label, [&] { return TypedInteger(key.Range, std::to_string(port)); }));
-}
-}  // namespace
-
-std::vector<uint8_t> BuildSwitchParams(const TxSocketPara& p) {
-    const TUpdateParaKeys& k = UpdateParaKeys();
-    TUpgradeSwitchParams s;
-    s.MainIp = NamedField("主用IP地址", [&] { return TypedIp(p.FMIP); });
-    s.MainPort = SwitchPort(p.FMPort, k.FMPort, "主用IP地址端口");
-    s.BackupIp = NamedField("备用IP地址", [&] { return TypedIp(p.FBIP); });
-    s.BackupPort = SwitchPort(p.FBPort, k.FBPort, "备用IP地址端口");
-    s.Apn = NamedField("APN", [&] { return TypedGbk(p.FAPN, TUpgradeSwitchParams::ApnBytes); });
-    return s.Bytes();
-}
-
-std::vector<uint8_t> SwitchParamsToSend(const TxSocketPara& p) {
-    try {
-        return BuildSwitchParams(p);
-    } catch (const ConversionError& e) {
-        const THandlerScope told;
-        const TToldAbout about({.Tool = QStringLiteral("终端升级程序")});
-        Prompt().Warning(QStringLiteral("切换主站地址未下发：") + QString::fromUtf8(e.what()), QStringLiteral("系统提示"));
-        return {};
-    }
 }
 
 void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& f) {
@@ -155,9 +126,9 @@ void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& f) {
 void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& f) {
     IniFile ini(iniFile);
     IniFile::Batch batch(ini);
-    ini.WriteString(kInfo, "FilePath", f.FilePath);
+    ini.WriteString(kInfo, "FilePath", f.FilePath, "文件路径");
     ini.WriteInteger(kInfo, "FileKind", f.FileKind);
-    ini.WriteString(kInfo, "FileVer", f.FileVer);
+    ini.WriteString(kInfo, "FileVer", f.FileVer, "文件版本");
     ini.WriteBool(kInfo, "Compress", f.Compress);
     ini.WriteInteger(kInfo, "BlockSize", f.BlockSize);
     ini.WriteBool(kInfo, "Reboot", f.Reboot);
