@@ -23,6 +23,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Format.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
@@ -51,13 +52,18 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 QString NowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
-// A text field of the worker record, up to its first zero byte.
+// A text field of the worker record, up to its first zero byte: GBK, as every text of a frame,
+// shown as the program shows text.
 template <size_t N>
 std::string FieldText(const std::array<char, N>& a) {
     size_t n = 0;
     while (n < N && a[n] != '\0') ++n;
-    return std::string(a.data(), n);
+    return GbkToUtf8(std::string_view(a.data(), n));
 }
+
+// The file's version as its start record carries it, and so as a terminal it upgraded reports
+// it: the whole version (a longer one is never loaded), read as FieldText reads a report.
+std::string SentVersion(const TxUpdateFile& f) { return f.Loaded() ? f.Image.Version.Utf8() : f.FileVer; }
 
 const char* MarkName(TfrmUpdate::TMark m) {
     switch (m) {
@@ -512,7 +518,7 @@ bool TfrmUpdate::ShowWorkerState(TUpgradeLink& Worker, const TxSession& Session,
     row->setText(colVendor, Q(FieldText(Session.VendorCode)));
     row->setText(colModel, Q(FieldText(Session.DeviceNo)));
     row->setText(colVersion, Q(version));
-    const std::string fileVer = File().FileVer.substr(0, 4);
+    const std::string fileVer = SentVersion(File());
     if (!version.empty() && version != fileVer) {
         if (AutoUpdate->isChecked() && Mark(*row) == TMark::Ready && running_ < UpdatePara.MaxTask &&
             Worker.Kind() == TUpgradeLink::TKind::FrontEnd && Worker.StartUpgrade()) {
@@ -831,7 +837,7 @@ void TfrmUpdate::Timer_TasksTimer() {
         running_ >= UpdatePara.MaxTask)
         return;
     Timer_Tasks->stop();
-    const QString fileVer = Q(File().FileVer.substr(0, 4));
+    const QString fileVer = Q(SentVersion(File()));
     for (int i = 0; i < rlvWaitTerm->topLevelItemCount() && !FrontEndMode(); ++i) {
         QTreeWidgetItem* row = rlvWaitTerm->topLevelItem(i);
         const QString ver = row->text(colVersion);

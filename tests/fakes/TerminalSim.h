@@ -100,6 +100,8 @@ public:
     int Msa = 1;
     // ss mm hh DD (weekday|MM) YY: 2025-01-02 03:04:05, Thursday.
     std::array<uint8_t, 6> Clock{0x05, 0x04, 0x03, 0x02, 0x81, 0x25};
+    // The 4 bytes of its software version in its configuration (AFN 09H F1), GBK as every text.
+    std::string SoftVersion = "1.02";
     bool AnswerRequests = true;
     // Answers chosen by the test, by the request's (AFN, Fn): the data unit after DA/DT.
     std::map<std::pair<uint8_t, uint16_t>, std::vector<uint8_t>> Canned;
@@ -458,7 +460,7 @@ private:
             u.Data = {0x0A, 0x05, 0x1E, 0x30, 0x07, 0x0F};
         } else if (req.Afn == 0x09 && req.Fn == 1) {
             u.Afn = 0x09;
-            const std::string text = std::string("TBSM") + "00000001" + "1.02";
+            const std::string text = std::string("TBSM") + "00000001" + SoftVersion;
             u.Data.assign(text.begin(), text.end());
             for (uint8_t b : {0x09, 0x12, 0x23}) u.Data.push_back(b);
             for (int i = 0; i < 11; ++i) u.Data.push_back('C');

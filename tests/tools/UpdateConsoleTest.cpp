@@ -241,6 +241,28 @@ TEST_F(UpgradeFileLoad, SettingsPastTheirFieldGiveTheirDefaultsAndAreTold) {
                                         "[UPDATEINFO] TermOper=abc -> 0"}));
 }
 
+// A text the console's GBK settings file cannot hold is refused naming its field as the forms
+// label it, and nothing of the save is written.
+TEST_F(UpgradeFileLoad, ATextAGbkSettingsFileCannotHoldIsRefusedByItsLabel) {
+    const std::string ini = Path("Config.INI");
+    const std::string before = "[UPDATEINFO]\nFileVer=1.00\n; \xB0\xE6\xB1\xBE\n";  // GBK
+    {
+        std::ofstream out(ini, std::ios::binary);
+        out << before;
+    }
+    TxUpdateFile f;
+    f.FilePath = "/tmp/\xF0\x9F\x98\x80/app.out";
+    f.FileVer = "1.01";
+    try {
+        SaveUpdateInfo(ini, f);
+        ADD_FAILURE() << "saved";
+    } catch (const IniFile::Unencodable& e) {
+        EXPECT_EQ(e.Field(), "文件路径");
+    }
+    std::ifstream in(ini, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
+
 // ---- the window and its server ------------------------------------------------------------
 
 TEST_F(UpdateConsole, StartsAnUpgradeByHandAndLogsIt) {
@@ -340,6 +362,29 @@ TEST_F(SwitchConsole, TheSwitchGoesAsStoredOrIsToldAndSendsNothing) {
     EXPECT_TRUE(prompt.Notices().empty());
     EXPECT_EQ(Hex(moved.Upgrade.SwitchParams),
               "C0 A8 01 1E 8C 23 0A 00 00 02 F0 23 D6 D0 B9 FA D2 C6 B6 AF D7 A8 CD F8 00 00 00 00");
+}
+
+// A version is GBK in both directions: the file's goes out so in the start record, and a
+// terminal's report is read so. The one reported back is the file's, and a terminal that runs it
+// is switched, not upgraded again.
+class ChineseVersionConsole : public UpdateConsole {
+    void Configure(IniFile& ini) override {
+        ini.WriteBool("UPDATEINFO", "TurnAfter", true);
+        ini.WriteString("UPDATEINFO", "FileVer", "版本");
+        ini.WriteString("UPDATE_PARA", "FMIP", "192.168.1.30");
+        ini.WriteInteger("UPDATE_PARA", "FMPort", 9100);
+    }
+};
+
+TEST_F(ChineseVersionConsole, ATerminalReportingTheFilesVersionInGbkRunsItAndIsSwitched) {
+    Open();
+    TerminalSim& t = Dial(0x91, 0x01, 0x0003);
+    t.SoftVersion = "\xB0\xE6\xB1\xBE";  // 版本
+    QTreeWidgetItem* row = Known(t, QStringLiteral("9101-0003"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Text(row, TfrmUpdate::colVersion), QStringLiteral("版本"));
+    ASSERT_TRUE(clock.StepUntil([&] { return Log("ok_KICKBACK_").size() == 1; }));
+    EXPECT_TRUE(prompt.Notices().empty());
 }
 
 TEST_F(UpdateConsole, ASecondConnectionOfATerminalReplacesTheFirst) {
