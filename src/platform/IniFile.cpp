@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -157,25 +156,8 @@ std::string OneLine(std::string_view text) {
 using TProblem = IniFile::TProblem;
 using TEncoding = IniFile::TWriteEncoding;
 
-// What stops text from going into a GBK file, to be followed by the verb: the character at the
-// start of rest GBK has no code for ("字符“😀”(U+1F600)不能用GBK编码"), or the byte there that
-// starts no UTF-8 character.
-std::string NoGbkText(std::string_view rest) {
-    char buf[64];
-    const size_t n = Utf8CharLength(rest, 0);
-    if (n == 0) {
-        std::snprintf(buf, sizeof buf, "字节%.2XH不是UTF-8字符，不能", static_cast<unsigned char>(rest[0]));
-        return buf;
-    }
-    const auto lead = static_cast<unsigned char>(rest[0]);
-    uint32_t cp = n == 1 ? lead : n == 2 ? lead & 0x1Fu : n == 3 ? lead & 0x0Fu : lead & 0x07u;
-    for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(rest[k]) & 0x3Fu);
-    std::snprintf(buf, sizeof buf, "(U+%.4X)", cp);
-    return "字符“" + std::string(rest.substr(0, n)) + "”" + buf + "不能用GBK编码";
-}
-
 // Text as the GBK bytes of every character, whole; nothing when a character has none, and then
-// what stops it in *why (NoGbkText). Never a '?'.
+// what stops it in *why (NoGbkText, where it would go left to follow). Never a '?'.
 std::optional<std::string> ToGbk(std::string_view utf8, std::string* why = nullptr) {
     if (IsAscii(utf8)) return std::string(utf8);
     TTextConverter cv("UTF-8", "GBK");
@@ -184,7 +166,7 @@ std::optional<std::string> ToGbk(std::string_view utf8, std::string* why = nullp
     out.reserve(utf8.size());
     std::string stop;
     if (cv.Convert(utf8, out, [&stop](std::string_view rest, bool, std::string&) -> size_t {
-            stop = NoGbkText(rest);
+            stop = NoGbkText(rest, "");  // where it would go follows
             return 0;
         }))
         return out;

@@ -140,7 +140,7 @@ TEST(Encoding, TypedGbkSendsTheTextWholeOrRefusesIt) {
         {"李한국", 200, "字符“한”(U+D55C)不能用GBK编码发送"},
         {"١٢٣", 200, "字符“١”(U+0661)不能用GBK编码发送"},
         {"Termbench™", 200, "字符“™”(U+2122)不能用GBK编码发送"},
-        {"a\xFF", 200, "字节FFH不是UTF-8字符"},
+        {"a\xFF", 200, "字节FFH不是UTF-8字符，不能发送"},
         {a120, 200, "长度为241字节，最多200字节"},
         {"a" + zhong100, 200, "长度为201字节，最多200字节"},  // the last character would straddle the end
         {std::string(256, 'x'), 255, "长度为256字节，最多255字节"},

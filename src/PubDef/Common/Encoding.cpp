@@ -92,23 +92,19 @@ std::string Utf8ToGbk(std::string_view utf8) {
     return IsAscii(utf8) ? std::string(utf8) : ConvertEncoding(utf8, "UTF-8", "GBK");
 }
 
-namespace {
-// Why the character at the start of Rest cannot go as GBK: the character and its code point, or
-// the byte that starts no UTF-8 character.
-std::string UnconvertibleText(std::string_view Rest) {
+std::string NoGbkText(std::string_view Rest, std::string_view Going) {
     char buf[64];
     const size_t n = Utf8CharLength(Rest, 0);
     if (n == 0) {
-        std::snprintf(buf, sizeof buf, "字节%.2XH不是UTF-8字符", static_cast<unsigned char>(Rest[0]));
-        return buf;
+        std::snprintf(buf, sizeof buf, "字节%.2XH不是UTF-8字符，不能", static_cast<unsigned char>(Rest[0]));
+        return buf + std::string(Going);
     }
     const auto lead = static_cast<unsigned char>(Rest[0]);
     uint32_t cp = n == 1 ? lead : n == 2 ? lead & 0x1Fu : n == 3 ? lead & 0x0Fu : lead & 0x07u;
     for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(Rest[k]) & 0x3Fu);
     std::snprintf(buf, sizeof buf, "(U+%.4X)", cp);
-    return "字符“" + std::string(Rest.substr(0, n)) + "”" + buf + "不能用GBK编码发送";
+    return "字符“" + std::string(Rest.substr(0, n)) + "”" + buf + "不能用GBK编码" + std::string(Going);
 }
-}  // namespace
 
 namespace {
 // Every character of Utf8 as GBK, or a ConversionError naming the first one GBK cannot hold.
@@ -120,7 +116,7 @@ std::string WholeGbk(std::string_view Utf8) {
     std::string why;
     out.reserve(Utf8.size());
     cv.Convert(Utf8, out, [&why](std::string_view rest, bool, std::string&) -> size_t {
-        why = UnconvertibleText(rest);
+        why = NoGbkText(rest, "发送");
         return 0;
     });
     if (!why.empty()) throw ConversionError(why);

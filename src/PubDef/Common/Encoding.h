@@ -43,6 +43,11 @@ std::string Utf8ToGbk(std::string_view utf8);
 
 class TGbkText;
 
+// Why the character at the start of Rest cannot go as GBK, followed by where it would go
+// (Going: "发送", "保存到Config.INI"): "字符“😀”(U+1F600)不能用GBK编码发送"; a byte that starts
+// no UTF-8 character gives "字节FFH不是UTF-8字符，不能发送".
+std::string NoGbkText(std::string_view Rest, std::string_view Going);
+
 // Typed (UTF-8) text as the GBK bytes it goes out as in a field of at most MaxBytes bytes: the
 // bytes of every character, whole, or a ConversionError saying why, for the caller to name the
 // field (NamedField): a character GBK cannot hold ("字符“😀”(U+1F600)不能用GBK编码发送") or a
