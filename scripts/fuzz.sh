@@ -13,7 +13,8 @@
 # inputs in fuzz/regressions/<Target>/ (faults found and mended) run in every run.
 # JOBS sets how many targets run at once (default: the number of cores), BUILD_JOBS the build's
 # parallelism. The figures of every target are printed at the end; the exit status is 1 when a
-# target found something.
+# target found something. The tree holds the core alone, unless FUZZ_CORE_ONLY=OFF: then it
+# may hold the whole program and its tests under the same instrumentation (CI's sanitizer tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build-fuzz}
@@ -32,14 +33,15 @@ elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   shift
 fi
 
-BUILD_DIR=$BUILD_DIR bash scripts/build.sh -DTERMBENCH_CORE_ONLY=ON -DTERMBENCH_BENCH=OFF -DTERMBENCH_FUZZ=ON \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
-[ "$build_only" -eq 1 ] && exit 0
-
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in fuzz/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
+
+BUILD_DIR=$BUILD_DIR BUILD_TARGETS="${targets[*]/#/fuzz_} fuzz_seeds" bash scripts/build.sh \
+  -DTERMBENCH_CORE_ONLY="${FUZZ_CORE_ONLY:-ON}" -DTERMBENCH_BENCH=OFF -DTERMBENCH_FUZZ=ON \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+[ "$build_only" -eq 1 ] && exit 0
 
 findings=$BUILD_DIR/findings
 mkdir -p "$findings"

@@ -99,7 +99,8 @@ inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<
 // A unit of a registry family not built yet: a fixed length, lines that show what it saw.
 class TFakeUnit : public TReplyUnit, public TDebugOuputObject {
 public:
-    TFakeUnit(int Fn, int Len, TDebugOuputEvent Out) : FFn(Fn), FLen(Len), FOut(std::move(Out)) {}
+    // The Fn it stands for is the registry's key; the unit itself needs only its length.
+    TFakeUnit(int, int Len, TDebugOuputEvent Out) : FLen(Len), FOut(std::move(Out)) {}
     void Load(const TBasciFrameStream& Frame, size_t DataLen) override {
         FSeen = Format("load F%d PN%d left %d first %.2x", Frame.GetFn(), Frame.GetPn(), static_cast<int>(DataLen),
                        DataLen ? Frame.GetDataArea()[0] : 0);
@@ -109,7 +110,7 @@ public:
     const TDebugOuputObject* Object() const override { return this; }
 
 private:
-    int FFn, FLen;
+    int FLen;
     TDebugOuputEvent FOut;
     std::string FSeen;
 };
