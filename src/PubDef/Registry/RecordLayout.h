@@ -374,10 +374,13 @@ template <const auto& L>
 class TRecord;
 template <const auto& L, class TFormat>
 class TFormatFieldName;
+template <const auto& L, bool Text>
+class TKindFieldName;
+// A name for a raw write, and one for a text field's GBK bytes.
 template <const auto& L>
-class TBytesFieldName;
+using TBytesFieldName = TKindFieldName<L, false>;
 template <const auto& L>
-class TTextFieldName;
+using TTextFieldName = TKindFieldName<L, true>;
 
 // An appendix-A format class that knows its number (TDataFormat03Class::No is 3).
 template <class TFormat>
@@ -402,8 +405,8 @@ private:
     friend class TRecord<L>;
     template <const auto&, class>
     friend class TFormatFieldName;
-    friend class TBytesFieldName<L>;
-    friend class TTextFieldName<L>;
+    template <const auto&, bool>
+    friend class TKindFieldName;
     struct TAt {};
     constexpr TFieldName(TAt, size_t I) : FIndex(I) {}
     static consteval size_t Resolve(std::string_view Name) {
@@ -451,68 +454,47 @@ private:
     size_t FIndex;
 };
 
-// A field name of layout L for a write of raw bytes (SetBytes, SetUint, MutablePtr, MutableRun),
-// checked when compiled as TFieldName is, and refused for a text field: a text field takes only
-// the GBK bytes of typed text (SetGbk, TGbkText), so a literal naming one does not compile. A
-// name passed on as a TFieldName (a table's, a helper's) is checked when run (EAssertionFailed);
-// a helper that writes bytes takes a TBytesFieldName, so its callers' literals are checked.
-template <const auto& L>
-class TBytesFieldName {
+// A field name of layout L for one kind of write, checked when compiled as TFieldName is. A raw
+// write (SetBytes, SetUint, MutablePtr, MutableRun) takes a TBytesFieldName, which refuses a text
+// field: a text field takes only the GBK bytes of typed text (SetGbk, TGbkText) through a
+// TTextFieldName, which names nothing else. So a literal naming a field of the other kind does
+// not compile. A name passed on as a TFieldName (a table's, a helper's, a binding's) is checked
+// when run (EAssertionFailed): as it converts for a raw write, through Checked for text. A helper
+// that writes takes the kind's name, so its callers' literals are checked.
+template <const auto& L, bool Text>
+class TKindFieldName {
 public:
     template <class T>
         requires std::convertible_to<const T&, std::string_view>
-    consteval TBytesFieldName(const T& Name) : FIndex(Resolve(Name)) {}  // NOLINT: a literal converts
-    TBytesFieldName(TFieldName<L> F) : FIndex(F.Index()) {  // NOLINT: checked when run
-        TB_ASSERT(L.Fields[FIndex].Kind != TFieldKind::Text,
-                  std::string("a text field takes the GBK bytes of typed text: ") + L.Fields[FIndex].Name);
-    }
+    consteval TKindFieldName(const T& Name) : FIndex(Resolve(Name)) {}  // NOLINT: a literal converts
+    TKindFieldName(TFieldName<L> F)  // NOLINT: checked when run
+        requires(!Text)
+        : TKindFieldName(Checked(F)) {}
 
     constexpr size_t Index() const { return FIndex; }
     constexpr const char* Name() const { return L.Fields[FIndex].Name; }
     constexpr operator TFieldName<L>() const {  // NOLINT: it is one
         return TFieldName<L>(typename TFieldName<L>::TAt{}, FIndex);
     }
-
-private:
-    friend class TRecord<L>;
-    constexpr TBytesFieldName(size_t I, int) : FIndex(I) {}
-    static consteval size_t Resolve(std::string_view Name) {
-        const int i = L.IndexOf(Name);
-        if (i < 0) layout_detail::the_layout_has_no_field_of_this_name();
-        if (L.Fields[static_cast<size_t>(i)].Kind == TFieldKind::Text)
-            layout_detail::a_text_field_takes_only_the_gbk_bytes_of_typed_text_use_SetGbk();
-        return static_cast<size_t>(i);
-    }
-
-    size_t FIndex;
-};
-
-// A field name of layout L that names a text field (SetGbk), checked when compiled.
-template <const auto& L>
-class TTextFieldName {
-public:
-    template <class T>
-        requires std::convertible_to<const T&, std::string_view>
-    consteval TTextFieldName(const T& Name) : FIndex(Resolve(Name)) {}  // NOLINT: a literal converts
-
-    constexpr size_t Index() const { return FIndex; }
-    constexpr const char* Name() const { return L.Fields[FIndex].Name; }
-    constexpr operator TFieldName<L>() const {  // NOLINT: it is one
-        return TFieldName<L>(typename TFieldName<L>::TAt{}, FIndex);
-    }
-    // A name known only at run time (a binding's).
-    static TTextFieldName Checked(TFieldName<L> F) {
-        TB_ASSERT(L.Fields[F.Index()].Kind == TFieldKind::Text, std::string("no text field: ") + L.Fields[F.Index()].Name);
-        return TTextFieldName(F.Index(), 0);
+    static TKindFieldName Checked(TFieldName<L> F) {
+        TB_ASSERT(IsText(F.Index()) == Text,
+                  std::string(Text ? "no text field: " : "a text field takes the GBK bytes of typed text: ") + F.Name());
+        return TKindFieldName(F.Index(), 0);
     }
 
 private:
     friend class TRecord<L>;
-    constexpr TTextFieldName(size_t I, int) : FIndex(I) {}
+    constexpr TKindFieldName(size_t I, int) : FIndex(I) {}
+    static constexpr bool IsText(size_t I) { return L.Fields[I].Kind == TFieldKind::Text; }
     static consteval size_t Resolve(std::string_view Name) {
         const int i = L.IndexOf(Name);
         if (i < 0) layout_detail::the_layout_has_no_field_of_this_name();
-        if (L.Fields[static_cast<size_t>(i)].Kind != TFieldKind::Text) layout_detail::SetGbk_writes_only_a_text_field();
+        if (IsText(static_cast<size_t>(i)) != Text) {
+            if constexpr (Text)
+                layout_detail::SetGbk_writes_only_a_text_field();
+            else
+                layout_detail::a_text_field_takes_only_the_gbk_bytes_of_typed_text_use_SetGbk();
+        }
         return static_cast<size_t>(i);
     }
 
