@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include "PubDef/Common/Errors.h"
 #include "fakes/NoticeWindow.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/XDesktop.h"
 #include "platform/ActionName.h"
 #include "platform/Dialogs.h"
 #include "platform/Notice.h"
@@ -414,6 +417,57 @@ TEST(DialogsTest, AClosedFormIsFreedOnceNoWaitRunsIfStillClosedAndNeverRunAgain)
     EXPECT_THROW(Dialogs::Run(shownAgain, [](QDialog&, int) { return Dialogs::TAfter::Free; }), EAssertionFailed);
     EXPECT_TRUE(shownAgain.isNull());
     EXPECT_EQ(StandInForm::alive, 0);
+}
+
+// Under a window manager, as the operator does it: a form a wait shows is closed with the mouse
+// on its Cancel button while the wait runs; its run hears the close once, inside the wait, and
+// the form is freed once the wait has ended. A form the window manager minimizes is not closed.
+TEST(DesktopCloseTest, AFormAWaitShowsClosedWithTheMouseIsHeardOnceAndFreedAfterTheWait) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen there is no mouse: run under X with a window manager";
+    RecordingPrompt prompt;
+    QMainWindow home;
+    home.resize(700, 500);
+    home.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+    auto* made = new StandInForm;
+    made->setParent(&home, Qt::Dialog);
+    made->resize(300, 200);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), made);
+    QObject::connect(cancel, &QPushButton::clicked, made, &QDialog::reject);
+    QPointer<QDialog> form = made;
+    int heard = 0;
+    const TOnClose run(*form, [&] { ++heard; });
+    bool clicked = false, closedInside = false;
+    QTimer::singleShot(0, [&] { Dialogs::Run(form, [](QDialog&, int) { return Dialogs::TAfter::Free; }); });
+    // The click comes from another process, as the operator's does, once the button is what the
+    // screen shows there; the wait runs on until the close is heard.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QPoint at = cancel->mapToGlobal(cancel->rect().center());
+            if (!clicked && form->isVisible() && ShownAt(*cancel, at))
+                clicked = QProcess::startDetached(QStringLiteral("xdotool"),
+                                                  {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                   QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+            closedInside = heard > 0 && form && Dialogs::Closed(*form);
+            return heard > 0;
+        },
+        -1, "测试方案"));
+    EXPECT_TRUE(closedInside);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }));
+    EXPECT_EQ(heard, 1);
+
+    StandInForm other;
+    other.resize(300, 200);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    int otherHeard = 0;
+    const TOnClose otherRun(other, [&] { ++otherHeard; });
+    ASSERT_TRUE(MinimizeWithTheWindowManager(other));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isMinimized(); }));
+    EXPECT_EQ(otherHeard, 0);
+    EXPECT_FALSE(Dialogs::Closed(other));
+    other.reject();
+    EXPECT_EQ(otherHeard, 1);
 }
 
 }  // namespace
