@@ -624,12 +624,21 @@ void TSendEngine::SendStream(TSendFrameStream& Stream, const std::string& addres
 }
 
 void TSendEngine::F41Click() {
+    const int channel = settings_.FChannelType;
+    outcome_ = TSendOutcome::NotSent("报文未发出");
+    // Only the serial port and the front-end processor resend: on the others nothing goes, so
+    // nothing is shown as sent.
+    if (channel != 0 && channel != 1) {
+        const QString why = channel == 2   ? QStringLiteral("TCP/IP(服务端)通讯方式不重发报文")
+                            : channel == 3 ? QStringLiteral("WebService通讯方式不重发报文")
+                                           : QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel);
+        outcome_.Why = why.toStdString();
+        Prompt().Message(QStringLiteral("重发上次命令未执行：%1，仅串口和TCP/IP(客户端)重发上次报文。").arg(why));
+        return;
+    }
     TSendFrameStream copy = FLastFrame;
     copy.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
     Show(copy, true);
-    const int channel = settings_.FChannelType;
-    outcome_ = TSendOutcome::NotSent("报文未发出");
-    if (channel != 0 && channel != 1) return;
     if (WriteFrame(channel, copy, kNoConnection))
         outcome_.Kind = TSendOutcome::TKind::Went;
     else

@@ -216,7 +216,8 @@ public:
     void CheckFrontLink();
     // False with "请选择终端!!!" when no terminal (item after the heading) is selected.
     bool CheckTermSelected();
-    // "重发上次命令" (F4): the last frame again on the serial or front-end channel.
+    // "重发上次命令" (F4): the last frame again on the serial or front-end channel; on another
+    // nothing is shown or sent, and the refusal is told.
     void F41Click();
     // An AFN 06H F5 answer: the first queued frame of the terminal that sent it (its address,
     // on the connection the frame goes to) gets its MAC from GridSec and is sent; the frames of

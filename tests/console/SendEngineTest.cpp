@@ -190,11 +190,28 @@ TEST_F(SendEngineTest, DisplayCountersLastFrameAndResend) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return peer.received.size() >= all.size(); }, kWaitMs));
     EXPECT_EQ(peer.received, all);
 
-    // The server and web-service channels do not resend.
-    settings.FChannelType = 2;
-    const size_t n = writes.size();
-    engine->F41Click();
-    EXPECT_EQ(writes.size(), n);
+    // The server and web-service channels do not resend: nothing shows as sent, and the
+    // refusal is told once.
+    const struct {
+        int channel;
+        const char* told;
+    } refused[] = {
+        {2, "重发上次命令未执行：TCP/IP(服务端)通讯方式不重发报文，仅串口和TCP/IP(客户端)重发上次报文。"},
+        {3, "重发上次命令未执行：WebService通讯方式不重发报文，仅串口和TCP/IP(客户端)重发上次报文。"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.channel);
+        settings.FChannelType = c.channel;
+        const size_t n = writes.size();
+        lines.clear();
+        prompt.calls.clear();
+        engine->F41Click();
+        EXPECT_EQ(writes.size(), n);
+        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(prompt.onlyText(), c.told);
+        EXPECT_EQ(engine->Outcome().Kind, TSendOutcome::TKind::NotSent);
+        EXPECT_EQ(ch->WebCallsPending(), 0u);
+    }
 }
 
 TEST_F(SendEngineTest, PsEqWrapsThroughItsLowBits) {
