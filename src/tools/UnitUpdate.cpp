@@ -527,13 +527,20 @@ bool TfrmUpdate::ShowWorkerState(TUpgradeLink& Worker, const TxSession& Session,
         }
     } else if (!version.empty() && File().TurnAfter) {
         const std::string rowAddr = S(row->text(colAddr));
+        // The pane says what became of the switch: it went, or why not (the settings' refusal,
+        // told once in the notice by the switch's own bytes, or a worker that is not idle).
+        std::string outcome = "切换主站地址未下发：终端不在空闲状态";
         if (State == TUpgradeState::Idle) {
             WriteLog("state_CHECK_", "终端地址" + rowAddr + ",时间" + S(NowText()) + ",厂商编号" +
                                          S(row->text(colVendor)) + ",终端型号" + S(row->text(colModel)) +
                                          ",版本号" + S(row->text(colVersion)));
-            Worker.StartAddressSwitch();
+            if (Worker.StartAddressSwitch()) {
+                outcome = "下发切换主站地址命令";
+            } else if (const std::string refused = SwitchRefusal(UpdatePara); !refused.empty()) {
+                outcome = "切换主站地址未下发：" + refused;
+            }
         }
-        LogPane(S(NowText()) + ">>[" + rowAddr + "]下发切换主站地址命令");
+        LogPane(S(NowText()) + ">>[" + rowAddr + "]" + outcome);
     }
     if (Mark(*row) == TMark::New) {
         SetMark(*row, TMark::Ready);
@@ -752,7 +759,7 @@ void TfrmUpdate::AddUpdateTermClick() {
 }
 
 void TfrmUpdate::N15Click() {
-    Tfrm_FileProp dialog(File(), this);
+    Tfrm_FileProp dialog(File(), UpdatePara, this);
     if (Dialogs::exec(dialog) == QDialog::Accepted) {
         std::lock_guard<std::mutex> g(file_.Lock());
         TxUpdateFile& f = File();

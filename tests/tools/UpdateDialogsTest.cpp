@@ -128,6 +128,40 @@ TEST_F(SysParaDialog, StartSavesAndOpensTheServerABadPortSavesNothing) {
     EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadInteger("UPDATE_PARA", "Login_Delay", 0), 9);
 }
 
+// Started with the switch after the upgrade ticked and no main address or port to switch to,
+// the server runs and the operator is told, here, where the address is set.
+TEST_F(SysParaDialog, StartingWithASwitchThatWouldNotGoWarnsAndStartsAllTheSame) {
+    Open();
+    const std::string warning = "升级后切换主站地址不会下发：主用IP地址：未设置。请在“系统参数”中设置切换参数。";
+    const std::string portWarning = "升级后切换主站地址不会下发：主用IP地址端口：未设置。请在“系统参数”中设置切换参数。";
+    const struct {
+        bool TurnAfter;
+        QString Ip, Port;
+        std::vector<std::string> Told;
+    } cases[] = {
+        {true, QString(), QStringLiteral("0"), {warning}},
+        {true, QStringLiteral("0.0.0.0"), QStringLiteral("9100"), {warning}},
+        {true, QStringLiteral("10.0.0.1"), QStringLiteral("0"), {portWarning}},
+        {true, QStringLiteral("10.0.0.1"), QStringLiteral("9100"), {}},
+        {false, QString(), QStringLiteral("0"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ip.toStdString() + ":" + c.Port.toStdString() + (c.TurnAfter ? " switched" : ""));
+        form->SetFrontEndMode(true);
+        ASSERT_FALSE(form->ServerActive());
+        form->File().TurnAfter = c.TurnAfter;
+        Tfrm_SysPara d(*form);
+        d.show();
+        SetControl(d, QStringLiteral("MastIPEdit"), c.Ip);
+        SetControl(d, QStringLiteral("MastPortEdit"), c.Port);
+        prompt.calls.clear();
+        Press(d, QStringLiteral("rzbbtnStart"));
+        EXPECT_TRUE(form->ServerActive());
+        EXPECT_EQ(BoxTexts(prompt), c.Told);
+        EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FMIP", "?"), c.Ip.toStdString());
+    }
+}
+
 // The switch parameters go to the terminals as they stand: an address that is not four decimal
 // parts 0~255, an APN GBK cannot hold or past its 16 bytes is refused naming the field, nothing
 // saved, the dialog open with what was typed; what can go is saved as typed.
@@ -325,6 +359,14 @@ protected:
         // Only a safety net: a compressor that works is waited for until it ends.
         ini.WriteInteger("UPDATEINFO", "CompressTimeOut", 3600);
     }
+    // Switch settings that go: a switch after the upgrade is not warned of.
+    static TxSocketPara SwitchSet() {
+        TxSocketPara p;
+        p.FMIP = "10.0.0.1";
+        p.FMPort = 9100;
+        return p;
+    }
+    const TxSocketPara switchSet = SwitchSet();
     // The dialog filled and confirmed.
     void Confirm(Tfrm_FileProp& d, const std::string& path, int kind, const char* block, bool compress) {
         d.show();
@@ -340,7 +382,7 @@ TEST_F(FilePropDialog, OtherKindIsSixAndTheCompressorLeavesItsSize) {
     WriteFile(ProgramFile("app.out"), 3000);
     WriteScript(ProgramFile("fakez"), "[ \"$1\" = d ] && head -c 100 \"$2\" > \"$2.Z\"");
     TxUpdateFile props;
-    Tfrm_FileProp d(props);
+    Tfrm_FileProp d(props, switchSet);
     Confirm(d, ProgramFile("app.out"), 3, "700", true);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(prompt.calls.empty());
@@ -350,7 +392,7 @@ TEST_F(FilePropDialog, OtherKindIsSixAndTheCompressorLeavesItsSize) {
     EXPECT_EQ(d.CompressedSize, 100u);
     EXPECT_EQ(d.FileName.Utf8(), "app.out");
 
-    Tfrm_FileProp again(d.Props);
+    Tfrm_FileProp again(d.Props, switchSet);
     again.show();
     const TControlValues v = ReadControls(again);
     EXPECT_EQ(v.Index("rgFileKind"), 3);
@@ -371,7 +413,7 @@ TEST_F(FilePropDialog, FailuresKeepTheDialogOpen) {
                  {ProgramFile("app.out"), true, "打开.Z文件异常！"}};
     for (const auto& c : cases) {
         prompt.calls.clear();
-        Tfrm_FileProp d{TxUpdateFile{}};
+        Tfrm_FileProp d{TxUpdateFile{}, switchSet};
         Confirm(d, c.path, 0, "512", c.compress);
         EXPECT_EQ(prompt.onlyText(), c.message) << c.path;
         EXPECT_EQ(prompt.calls.front().title, "系统提示");
@@ -397,7 +439,7 @@ TEST_F(FilePropDialog, ANameOrVersionThatCannotGoIsRefusedBeforeTheCompressorRun
         const std::string path = ProgramFile(c.Name);
         WriteFile(path, 100);
         prompt.calls.clear();
-        Tfrm_FileProp d{TxUpdateFile{}};
+        Tfrm_FileProp d{TxUpdateFile{}, switchSet};
         d.show();
         SetControl(d, QStringLiteral("edtFileVer"), c.Version);
         Confirm(d, path, 0, "512", true);
@@ -409,7 +451,7 @@ TEST_F(FilePropDialog, ANameOrVersionThatCannotGoIsRefusedBeforeTheCompressorRun
     const std::string path = ProgramFile("九个汉字升级文件名.out");
     WriteFile(path, 100);
     prompt.calls.clear();
-    Tfrm_FileProp d{TxUpdateFile{}};
+    Tfrm_FileProp d{TxUpdateFile{}, switchSet};
     d.show();
     SetControl(d, QStringLiteral("edtFileVer"), QStringLiteral("版本"));
     Confirm(d, path, 0, "512", true);
@@ -424,7 +466,7 @@ TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {
     WriteFile(ProgramFile("app.out"), 10);
     const QString started = QString::fromStdString(ProgramFile("started"));
     WriteScript(ProgramFile("fakez"), "touch '" + started.toStdString() + "'\nexec sleep 30");
-    Tfrm_FileProp d{TxUpdateFile{}};
+    Tfrm_FileProp d{TxUpdateFile{}, switchSet};
     // A timer of the window moves the held clock once the compressor runs: to a millisecond
     // short of the limit, then, the wait still running, onto it.
     int stage = 0;
@@ -449,7 +491,7 @@ TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {
 TEST_F(FilePropDialog, TheBuiltCompressorWritesAZlibStream) {
     IniFile(ProgramFile("Config.INI")).WriteString("UPDATEINFO", "Compressor", ZLIB_COMPRESSOR_PATH);
     WriteFile(ProgramFile("app.out"), 5000);
-    Tfrm_FileProp d{TxUpdateFile{}};
+    Tfrm_FileProp d{TxUpdateFile{}, switchSet};
     Confirm(d, ProgramFile("app.out"), 0, "512", true);
     ASSERT_EQ(d.result(), QDialog::Accepted);
     QFile z(QString::fromStdString(ProgramFile("app.out.Z")));
@@ -461,6 +503,35 @@ TEST_F(FilePropDialog, TheBuiltCompressorWritesAZlibStream) {
     // qUncompress takes the length (big-endian) before the zlib stream.
     const QByteArray sized = QByteArray("\x00\x00\x13\x88", 4) + stream;
     EXPECT_EQ(qUncompress(sized), raw.readAll());
+}
+
+// A switch after the upgrade confirmed with no main address or port to switch to is told before
+// the dialog closes; the properties are taken all the same.
+TEST_F(FilePropDialog, ASwitchThatWouldNotGoIsWarnedOfAndTheDialogCloses) {
+    WriteFile(ProgramFile("app.out"), 100);
+    TxSocketPara noPort = switchSet;
+    noPort.FMPort = 0;
+    const struct {
+        TxSocketPara Switch;
+        bool TurnAfter;
+        std::vector<std::string> Told;
+    } cases[] = {
+        {TxSocketPara{}, true, {"升级后切换主站地址不会下发：主用IP地址：未设置。请在“系统参数”中设置切换参数。"}},
+        {noPort, true, {"升级后切换主站地址不会下发：主用IP地址端口：未设置。请在“系统参数”中设置切换参数。"}},
+        {TxSocketPara{}, false, {}},
+        {switchSet, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Switch.FMIP + ":" + std::to_string(c.Switch.FMPort) + (c.TurnAfter ? " switched" : ""));
+        prompt.calls.clear();
+        Tfrm_FileProp d{TxUpdateFile{}, c.Switch};
+        d.show();
+        SetControl(d, QStringLiteral("cbTurnAfter"), c.TurnAfter);
+        Confirm(d, ProgramFile("app.out"), 0, "512", false);
+        EXPECT_EQ(BoxTexts(prompt), c.Told);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.Props.TurnAfter, c.TurnAfter);
+    }
 }
 
 TEST_F(FilePropDialog, ConsoleTakesTheConfirmedPropertiesAndLoadsTheFile) {

@@ -38,7 +38,8 @@ std::string Trim(const std::string& s) {
 }
 }  // namespace
 
-Tfrm_FileProp::Tfrm_FileProp(const TxUpdateFile& props, QWidget* parent) : QDialog(parent), Props(props) {
+Tfrm_FileProp::Tfrm_FileProp(const TxUpdateFile& props, const TxSocketPara& sw, QWidget* parent)
+    : QDialog(parent), Props(props), switch_(sw) {
     setObjectName(QStringLiteral("frm_FileProp"));
     setWindowTitle(QStringLiteral("文件属性设置"));
     auto* layout = new QVBoxLayout(this);
@@ -181,6 +182,12 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     p.TurnAfter = v.Checked("cbTurnAfter");
     p.TermOper = static_cast<uint8_t>(std::max(v.Index("rgTermOper"), 0));
 
+    // A switch after the upgrade that would not go is told while the operator can still set
+    // it; the properties are taken all the same (the address may be set after).
+    if (p.TurnAfter) {
+        const std::string warning = SwitchWarning(switch_);
+        if (!warning.empty()) Prompt().Warning(QString::fromStdString(warning), kTitle);
+    }
     Props = p;
     FileName = name;
     FileSize = static_cast<uint32_t>(size);
