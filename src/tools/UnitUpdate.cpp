@@ -265,6 +265,8 @@ bool TfrmUpdate::LoadUpgradeFile() {
         ok = ::LoadUpgradeFile(File(), message);
     }
     if (!ok) {
+        // No file is shown that is not loaded.
+        rzgstFileInfo->clear();
         Prompt().Error(Q(message), kTitle);
         return false;
     }
@@ -761,19 +763,31 @@ void TfrmUpdate::AddUpdateTermClick() {
 void TfrmUpdate::N15Click() {
     Tfrm_FileProp dialog(File(), UpdatePara, this);
     if (Dialogs::exec(dialog) == QDialog::Accepted) {
-        std::lock_guard<std::mutex> g(file_.Lock());
-        TxUpdateFile& f = File();
         const TxUpdateFile& p = dialog.Props;
-        f.FilePath = p.FilePath;
-        f.FileKind = p.FileKind;
-        f.FileVer = p.FileVer;
-        f.Compress = p.Compress;
-        f.BlockSize = p.BlockSize;
-        f.Reboot = p.Reboot;
-        f.TurnAfter = p.TurnAfter;
-        f.RebootTimes = p.RebootTimes;
-        f.TermOper = p.TermOper;
+        TxUpdateFile taken;
+        taken.FilePath = p.FilePath;
+        taken.FileKind = p.FileKind;
+        taken.FileVer = p.FileVer;
+        taken.Compress = p.Compress;
+        taken.BlockSize = p.BlockSize;
+        taken.Reboot = p.Reboot;
+        taken.TurnAfter = p.TurnAfter;
+        taken.RebootTimes = p.RebootTimes;
+        taken.TermOper = p.TermOper;
+        taken.AutoUpdate = AutoUpdate->isChecked();
+        taken.ClientUpdate = ClientUpdate->isChecked();
+        // Config.INI first: a save that is refused or fails raises here, and the console keeps
+        // the file it has, as Config.INI does.
+        ::SaveUpdateInfo(IniName(), taken);
+        {
+            std::lock_guard<std::mutex> g(file_.Lock());
+            taken.Image = std::move(File().Image);
+            File() = std::move(taken);
+        }
+        LoadUpgradeFile();
+        return;
     }
+    // A cancel reloads the file with the properties it has.
     LoadUpgradeFile();
     SaveUpdateInfo();
 }

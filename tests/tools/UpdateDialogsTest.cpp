@@ -1,5 +1,8 @@
 // The upgrade console's settings dialogs, offscreen, on real files in a temporary program folder.
+#include <gmock/gmock.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +15,7 @@
 #include <QTimer>
 
 #include "UpdateConsoleRig.h"
+#include "fakes/IniReports.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/Spreadsheet.h"
@@ -534,6 +538,80 @@ TEST_F(FilePropDialog, ASwitchThatWouldNotGoIsWarnedOfAndTheDialogCloses) {
     }
 }
 
+// Config.INI keeps the file's properties once the dialog has closed. A path a GBK Config.INI
+// cannot hold is refused on OK naming its field, before the compressor runs, and a save that
+// fails after a good OK takes nothing either: the console goes on with the file, the image and
+// the Config.INI it had.
+TEST_F(FilePropDialog, TheConsoleKeepsItsFileWhenTheNewOneCannotBeSaved) {
+    std::ofstream(ProgramFile("Config.INI"), std::ios::app) << "; \xB0\xE6\xB1\xBE\n";  // GBK
+    WriteScript(ProgramFile("fakez"), "touch \"$2.ran\"; head -c 10 \"$2\" > \"$2.Z\"");
+    Open();
+    LoadFile();
+    form->SaveUpdateInfo();
+    const auto configBytes = [&] {
+        std::ifstream in(ProgramFile("Config.INI"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string config = configBytes();
+    ASSERT_NE(config.find("FilePath=" + ProgramFile("app.out")), std::string::npos);
+    const QString info = form->rzgstFileInfo->text();
+    const auto kept = [&] {
+        const TxUpdateFile& f = form->File();
+        EXPECT_EQ(f.FilePath, ProgramFile("app.out"));
+        EXPECT_EQ(f.FileVer, "1.00");
+        EXPECT_EQ(f.BlockSize, 1000);
+        EXPECT_TRUE(f.Loaded());
+        EXPECT_EQ(f.Image.FileName.Utf8(), "app.out");
+        EXPECT_EQ(f.Image.SegmentCount, 3);
+        EXPECT_EQ(form->rzgstFileInfo->text(), info);
+        EXPECT_EQ(configBytes(), config);
+    };
+    const auto choose = [](const std::string& path, bool compress) {
+        return DialogScript::Fills{{QStringLiteral("rzedtAddFile"), QString::fromStdString(path)},
+                                   {QStringLiteral("edtFileVer"), QStringLiteral("2.01")},
+                                   {QStringLiteral("cbxBlockSize"), QStringLiteral("512")},
+                                   {QStringLiteral("cbCompress"), compress}};
+    };
+
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ProgramFile("升级😀"))));
+    const std::string unsaved = ProgramFile("升级😀/new.out");
+    WriteFile(unsaved, 5000);
+    {
+        QString focused;
+        DialogScript script;
+        script.Then(QStringLiteral("frm_FileProp"), [&](QDialog& d) {
+            for (const auto& [control, value] : choose(unsaved, true)) SetControl(d, control, value);
+            Press(d, QStringLiteral("rzbbtnAdd"));
+            if (d.focusWidget()) focused = d.focusWidget()->objectName();
+        });
+        form->N15Click();
+        // Refused with the dialog open on the field; the operator can only cancel it.
+        EXPECT_EQ(script.leftOpen, QStringList{QStringLiteral("frm_FileProp")});
+        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join(';').toStdString();
+        EXPECT_EQ(focused, QStringLiteral("rzedtAddFile"));
+    }
+    EXPECT_EQ(BoxTexts(prompt),
+              std::vector<std::string>{"文件路径：字符“😀”(U+1F600)不能用GBK编码保存到Config.INI"});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(unsaved + ".ran")));
+    kept();
+
+    // A good OK, and Config.INI cannot be written.
+    const std::string other = ProgramFile("new.out");
+    WriteFile(other, 5000);
+    prompt.calls.clear();
+    {
+        DialogScript script;
+        script.Then(QStringLiteral("frm_FileProp"), choose(other, false), QStringLiteral("rzbbtnAdd"));
+        const FullDisk disk(16);
+        ASSERT_TRUE(disk.ok());
+        EXPECT_THROW(form->N15Click(), IniFile::WriteError);
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(script.leftOpen.isEmpty());
+    }
+    EXPECT_TRUE(prompt.calls.empty());
+    kept();
+}
+
 TEST_F(FilePropDialog, ConsoleTakesTheConfirmedPropertiesAndLoadsTheFile) {
     Open();
     WriteFile(ProgramFile("app.out"), 2500);
@@ -549,7 +627,23 @@ TEST_F(FilePropDialog, ConsoleTakesTheConfirmedPropertiesAndLoadsTheFile) {
     EXPECT_TRUE(form->File().Loaded());
     EXPECT_EQ(form->File().Image.SegmentCount, 3);
     EXPECT_EQ(form->File().FileKind, 6);
-    const IniFile ini(ProgramFile("Config.INI"));
-    EXPECT_EQ(ini.ReadString("UPDATEINFO", "FileVer", ""), "2.01");
-    EXPECT_EQ(ini.ReadInteger("UPDATEINFO", "FileKind", 0), 6);
+    {
+        const IniFile ini(ProgramFile("Config.INI"));
+        EXPECT_EQ(ini.ReadString("UPDATEINFO", "FileVer", ""), "2.01");
+        EXPECT_EQ(ini.ReadInteger("UPDATEINFO", "FileKind", 0), 6);
+    }
+    EXPECT_THAT(form->rzgstFileInfo->text().toStdString(), ::testing::StartsWith("Name: app.out  Ver: 2.01"));
+
+    // Properties that cannot be sent are kept as Config.INI keeps them, and no file is shown.
+    DialogScript tooLarge;
+    tooLarge.Then(QStringLiteral("frm_FileProp"), {{QStringLiteral("cbxBlockSize"), QStringLiteral("3000")}},
+                  QStringLiteral("rzbbtnAdd"));
+    prompt.calls.clear();
+    form->N15Click();
+    EXPECT_TRUE(tooLarge.errors.isEmpty()) << tooLarge.errors.join(';').toStdString();
+    EXPECT_EQ(BoxTexts(prompt), std::vector<std::string>{"文件块大小必须在1到2995字节之间，且分段数不超过32767！"});
+    EXPECT_FALSE(form->File().Loaded());
+    EXPECT_EQ(form->File().BlockSize, 3000);
+    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadInteger("UPDATEINFO", "BlockSize", 0), 3000);
+    EXPECT_EQ(form->rzgstFileInfo->text(), QString());
 }

@@ -154,6 +154,15 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     p.FileVer = v.Text("edtFileVer");
     const int kind = v.Index("rgFileKind");
     p.FileKind = static_cast<uint8_t>(kind == 3 ? kOtherKind : std::max(kind, 0));
+    // The console keeps the path and the version in Config.INI once the dialog has closed: a
+    // text that file cannot hold (a GBK file and "😀") is refused here, naming its field.
+    try {
+        CheckUpdateInfo(ProgramFile("Config.INI"), p);
+    } catch (const IniFile::Unencodable& e) {
+        for (QLineEdit* edit : {pathEdit, verEdit})
+            if (EditLabel(*this, edit->objectName().toStdString()) == e.Field()) FocusField(*edit);
+        throw;
+    }
 
     const int64_t size = OpenedSize(path);
     if (size < 0) {

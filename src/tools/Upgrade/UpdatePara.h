@@ -105,6 +105,9 @@ struct TxUpdateFile {
 // [UPDATEINFO] into the record's properties (the image stays as it is) and back.
 void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& File);
 void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& File);
+// Raises the IniFile::Unencodable a SaveUpdateInfo of File would (a text the file's encoding
+// cannot hold, named by the file dialog's label), and writes nothing.
+void CheckUpdateInfo(const std::string& iniFile, const TxUpdateFile& File);
 
 // Reads the file to send (FilePath + ".Z" when compressed) into File.Image. False with the
 // message to show when it cannot be loaded; the image then stays unloaded. The file's name and
