@@ -265,6 +265,8 @@ bool TfrmUpdate::LoadUpgradeFile() {
         ok = ::LoadUpgradeFile(File(), message);
     }
     if (!ok) {
+        // No file is shown that is not loaded.
+        rzgstFileInfo->clear();
         Prompt().Error(Q(message), kTitle);
         return false;
     }
@@ -527,13 +529,20 @@ bool TfrmUpdate::ShowWorkerState(TUpgradeLink& Worker, const TxSession& Session,
         }
     } else if (!version.empty() && File().TurnAfter) {
         const std::string rowAddr = S(row->text(colAddr));
+        // The pane says what became of the switch: it went, or why not (the settings' refusal,
+        // told once in the notice by the switch's own bytes, or a worker that is not idle).
+        std::string outcome = "切换主站地址未下发：终端不在空闲状态";
         if (State == TUpgradeState::Idle) {
             WriteLog("state_CHECK_", "终端地址" + rowAddr + ",时间" + S(NowText()) + ",厂商编号" +
                                          S(row->text(colVendor)) + ",终端型号" + S(row->text(colModel)) +
                                          ",版本号" + S(row->text(colVersion)));
-            Worker.StartAddressSwitch();
+            if (Worker.StartAddressSwitch()) {
+                outcome = "下发切换主站地址命令";
+            } else if (const std::string refused = SwitchRefusal(UpdatePara); !refused.empty()) {
+                outcome = "切换主站地址未下发：" + refused;
+            }
         }
-        LogPane(S(NowText()) + ">>[" + rowAddr + "]下发切换主站地址命令");
+        LogPane(S(NowText()) + ">>[" + rowAddr + "]" + outcome);
     }
     if (Mark(*row) == TMark::New) {
         SetMark(*row, TMark::Ready);
@@ -752,21 +761,33 @@ void TfrmUpdate::AddUpdateTermClick() {
 }
 
 void TfrmUpdate::N15Click() {
-    Tfrm_FileProp dialog(File(), this);
+    Tfrm_FileProp dialog(File(), UpdatePara, this);
     if (Dialogs::exec(dialog) == QDialog::Accepted) {
-        std::lock_guard<std::mutex> g(file_.Lock());
-        TxUpdateFile& f = File();
         const TxUpdateFile& p = dialog.Props;
-        f.FilePath = p.FilePath;
-        f.FileKind = p.FileKind;
-        f.FileVer = p.FileVer;
-        f.Compress = p.Compress;
-        f.BlockSize = p.BlockSize;
-        f.Reboot = p.Reboot;
-        f.TurnAfter = p.TurnAfter;
-        f.RebootTimes = p.RebootTimes;
-        f.TermOper = p.TermOper;
+        TxUpdateFile taken;
+        taken.FilePath = p.FilePath;
+        taken.FileKind = p.FileKind;
+        taken.FileVer = p.FileVer;
+        taken.Compress = p.Compress;
+        taken.BlockSize = p.BlockSize;
+        taken.Reboot = p.Reboot;
+        taken.TurnAfter = p.TurnAfter;
+        taken.RebootTimes = p.RebootTimes;
+        taken.TermOper = p.TermOper;
+        taken.AutoUpdate = AutoUpdate->isChecked();
+        taken.ClientUpdate = ClientUpdate->isChecked();
+        // Config.INI first: a save that is refused or fails raises here, and the console keeps
+        // the file it has, as Config.INI does.
+        ::SaveUpdateInfo(IniName(), taken);
+        {
+            std::lock_guard<std::mutex> g(file_.Lock());
+            taken.Image = std::move(File().Image);
+            File() = std::move(taken);
+        }
+        LoadUpgradeFile();
+        return;
     }
+    // A cancel reloads the file with the properties it has.
     LoadUpgradeFile();
     SaveUpdateInfo();
 }

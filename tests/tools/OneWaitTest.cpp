@@ -106,7 +106,7 @@ TEST_F(InsideASchemeTest, EveryCommandThatWaitsIsRefusedWholeWithTheSchemesName)
     std::ofstream(compressor) << "#!/bin/sh\ntouch '" << mark << "'\n";
     QFile::setPermissions(QString::fromStdString(compressor), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     IniFile(env.File("Config.INI")).WriteString("UPDATEINFO", "Compressor", compressor);
-    Tfrm_FileProp props{TxUpdateFile{}};
+    Tfrm_FileProp props{TxUpdateFile{}, TxSocketPara{}};
     props.show();
     SetControl(props, "rzedtAddFile", QString::fromStdString(file));
     SetControl(props, "cbCompress", true);

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <fstream>
@@ -158,11 +159,13 @@ TEST_F(UpgradeFileLoad, NameAndVersionGoInGbkWholeOrCutAtACharacterOrAreRefused)
 }
 
 // The switch parameters as the settings hold them: each as it stands, or refused naming its field
-// as "系统参数" labels it.
+// as "系统参数" labels it. A main address or port not set is no address: refused; an empty
+// backup address goes as zeros.
 TEST(SwitchParams, GoAsStoredOrAreRefusedNamingTheField) {
     struct Case {
         std::string MainIp, BackupIp, Apn;
         std::string Bytes;  // hex of the 28 bytes, or the refusal
+        int MainPort = 9100;
     };
     const Case cases[] = {
         {"192.168.1.30", "", "中国移动专网",
@@ -177,12 +180,20 @@ TEST(SwitchParams, GoAsStoredOrAreRefusedNamingTheField) {
         {"10.0.0.1", "10.0.0.256", "cmnet", "备用IP地址：IP地址设置不正确"},
         {"10.0.0.1", "10.0.0.2", "中国移动专网中国a", "APN：长度为17字节，最多16字节"},
         {"10.0.0.1", "10.0.0.2", "cm😀", "APN：字符“😀”(U+1F600)不能用GBK编码发送"},
+        {"", "10.0.0.2", "cmnet", "主用IP地址：未设置"},
+        {" ", "10.0.0.2", "cmnet", "主用IP地址：未设置"},
+        {"0.0.0.0", "10.0.0.2", "cmnet", "主用IP地址：未设置"},
+        {"000.000.000.000", "10.0.0.2", "cmnet", "主用IP地址：未设置"},
+        {"", "10.0.0.2", "cmnet", "主用IP地址：未设置", 0},
+        {"10.0.0.1", "10.0.0.2", "cmnet", "主用IP地址端口：未设置", 0},
+        {"0.0.0.1", "0.0.0.0", "cmnet",
+         "00 00 00 01 8C 23 00 00 00 00 F0 23 63 6D 6E 65 74 00 00 00 00 00 00 00 00 00 00 00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.MainIp + " " + c.BackupIp + " " + c.Apn);
         TxSocketPara p;
         p.FMIP = c.MainIp;
-        p.FMPort = 9100;
+        p.FMPort = c.MainPort;
         p.FBIP = c.BackupIp;
         p.FBPort = 9200;
         p.FAPN = c.Apn;
@@ -193,6 +204,8 @@ TEST(SwitchParams, GoAsStoredOrAreRefusedNamingTheField) {
             got = e.what();
         }
         EXPECT_EQ(got, c.Bytes);
+        const bool refused = c.Bytes.find("：") != std::string::npos;
+        EXPECT_EQ(SwitchRefusal(p), refused ? c.Bytes : "");
     }
 }
 
@@ -362,6 +375,69 @@ TEST_F(SwitchConsole, TheSwitchGoesAsStoredOrIsToldAndSendsNothing) {
     EXPECT_TRUE(prompt.Notices().empty());
     EXPECT_EQ(Hex(moved.Upgrade.SwitchParams),
               "C0 A8 01 1E 8C 23 0A 00 00 02 F0 23 D6 D0 B9 FA D2 C6 B6 AF D7 A8 CD F8 00 00 00 00");
+}
+
+// The console as it comes, with no switch address set and the switch after the upgrade ticked,
+// and terminals that report the file's version: a switch with no main address or port sends
+// nothing, told once in the notice naming the field, and the pane says it did not go; with an
+// address set it goes as stored.
+class DefaultSwitchConsole : public UpdateConsole {
+    void Configure(IniFile& ini) override {
+        ini.DeleteKey("UPDATEINFO", "TurnAfter");
+        ini.WriteString("UPDATEINFO", "FileVer", "1.02");  // the terminal's
+    }
+};
+
+TEST_F(DefaultSwitchConsole, NoSwitchGoesWithoutAMainAddressAndPort) {
+    Open();
+    ASSERT_TRUE(form->File().TurnAfter);
+    ASSERT_EQ(form->UpdatePara.FMIP, "");
+    ASSERT_EQ(form->UpdatePara.FMPort, 0);
+    const struct {
+        const char* Ip;  // nullptr: as the settings come
+        int Port;
+        std::string Refusal;  // empty: the switch goes
+    } cases[] = {
+        {nullptr, 0, "主用IP地址：未设置"},
+        {"0.0.0.0", 9100, "主用IP地址：未设置"},
+        {"192.168.1.30", 0, "主用IP地址端口：未设置"},
+        {"192.168.1.30", 9100, ""},
+    };
+    uint16_t a2 = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Ip ? c.Ip : "(default)") + ":" + std::to_string(c.Port));
+        if (c.Ip) {
+            form->UpdatePara.FMIP = c.Ip;
+            form->UpdatePara.FMPort = c.Port;
+        }
+        prompt.calls.clear();
+        form->rzredtLog->clear();
+        TerminalSim& t = Dial(0x91, 0x01, ++a2);
+        const std::string address = "9101-000" + std::to_string(a2);
+        ASSERT_NE(Known(t, QString::fromStdString(address)), nullptr);
+        if (c.Refusal.empty()) {
+            ASSERT_TRUE(clock.StepUntil([&] { return Log("ok_KICKBACK_").size() == 1; }));
+            EXPECT_TRUE(prompt.calls.empty());
+            EXPECT_EQ(Hex(t.Upgrade.SwitchParams),
+                      "C0 A8 01 1E 8C 23 00 00 00 00 00 00 56 41 5A 45 56 00 00 00 00 00 00 00 00 00 00 00");
+        } else {
+            ASSERT_TRUE(clock.Settle());
+            EXPECT_TRUE(t.ReceivedOf(0x04, 3).empty());
+            EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"切换主站地址未下发：" + c.Refusal});
+            ASSERT_EQ(prompt.calls.size(), 1u);
+            EXPECT_EQ(prompt.calls[0].about.Tool, QStringLiteral("终端升级程序"));
+            EXPECT_TRUE(Log("ok_KICKBACK_").empty());
+        }
+        // The pane says what became of the switch, once.
+        const QString pane = form->rzredtLog->toPlainText();
+        const QString said = QString::fromStdString(
+            ">>[" + address + "]" + (c.Refusal.empty() ? "下发切换主站地址命令" : "切换主站地址未下发：" + c.Refusal));
+        EXPECT_EQ(pane.count(QStringLiteral(">>[") + QString::fromStdString(address) + QStringLiteral("]切换")) +
+                      pane.count(QStringLiteral(">>[") + QString::fromStdString(address) + QStringLiteral("]下发")),
+                  1)
+            << pane.toStdString();
+        EXPECT_TRUE(pane.contains(said)) << pane.toStdString();
+    }
 }
 
 // A version is GBK in both directions: the file's goes out so in the start record, and a

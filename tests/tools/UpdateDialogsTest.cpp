@@ -1,5 +1,8 @@
 // The upgrade console's settings dialogs, offscreen, on real files in a temporary program folder.
+#include <gmock/gmock.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +15,7 @@
 #include <QTimer>
 
 #include "UpdateConsoleRig.h"
+#include "fakes/IniReports.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/Spreadsheet.h"
@@ -126,6 +130,40 @@ TEST_F(SysParaDialog, StartSavesAndOpensTheServerABadPortSavesNothing) {
     EXPECT_FALSE(form->FrontEndMode());
     EXPECT_FALSE(d.findChild<QGroupBox*>(QStringLiteral("gbPara"))->isEnabled());
     EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadInteger("UPDATE_PARA", "Login_Delay", 0), 9);
+}
+
+// Started with the switch after the upgrade ticked and no main address or port to switch to,
+// the server runs and the operator is told, here, where the address is set.
+TEST_F(SysParaDialog, StartingWithASwitchThatWouldNotGoWarnsAndStartsAllTheSame) {
+    Open();
+    const std::string warning = "升级后切换主站地址不会下发：主用IP地址：未设置。请在“系统参数”中设置切换参数。";
+    const std::string portWarning = "升级后切换主站地址不会下发：主用IP地址端口：未设置。请在“系统参数”中设置切换参数。";
+    const struct {
+        bool TurnAfter;
+        QString Ip, Port;
+        std::vector<std::string> Told;
+    } cases[] = {
+        {true, QString(), QStringLiteral("0"), {warning}},
+        {true, QStringLiteral("0.0.0.0"), QStringLiteral("9100"), {warning}},
+        {true, QStringLiteral("10.0.0.1"), QStringLiteral("0"), {portWarning}},
+        {true, QStringLiteral("10.0.0.1"), QStringLiteral("9100"), {}},
+        {false, QString(), QStringLiteral("0"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ip.toStdString() + ":" + c.Port.toStdString() + (c.TurnAfter ? " switched" : ""));
+        form->SetFrontEndMode(true);
+        ASSERT_FALSE(form->ServerActive());
+        form->File().TurnAfter = c.TurnAfter;
+        Tfrm_SysPara d(*form);
+        d.show();
+        SetControl(d, QStringLiteral("MastIPEdit"), c.Ip);
+        SetControl(d, QStringLiteral("MastPortEdit"), c.Port);
+        prompt.calls.clear();
+        Press(d, QStringLiteral("rzbbtnStart"));
+        EXPECT_TRUE(form->ServerActive());
+        EXPECT_EQ(BoxTexts(prompt), c.Told);
+        EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FMIP", "?"), c.Ip.toStdString());
+    }
 }
 
 // The switch parameters go to the terminals as they stand: an address that is not four decimal
@@ -325,6 +363,14 @@ protected:
         // Only a safety net: a compressor that works is waited for until it ends.
         ini.WriteInteger("UPDATEINFO", "CompressTimeOut", 3600);
     }
+    // Switch settings that go: a switch after the upgrade is not warned of.
+    static TxSocketPara SwitchSet() {
+        TxSocketPara p;
+        p.FMIP = "10.0.0.1";
+        p.FMPort = 9100;
+        return p;
+    }
+    const TxSocketPara switchSet = SwitchSet();
     // The dialog filled and confirmed.
     void Confirm(Tfrm_FileProp& d, const std::string& path, int kind, const char* block, bool compress) {
         d.show();
@@ -340,7 +386,7 @@ TEST_F(FilePropDialog, OtherKindIsSixAndTheCompressorLeavesItsSize) {
     WriteFile(ProgramFile("app.out"), 3000);
     WriteScript(ProgramFile("fakez"), "[ \"$1\" = d ] && head -c 100 \"$2\" > \"$2.Z\"");
     TxUpdateFile props;
-    Tfrm_FileProp d(props);
+    Tfrm_FileProp d(props, switchSet);
     Confirm(d, ProgramFile("app.out"), 3, "700", true);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(prompt.calls.empty());
@@ -350,7 +396,7 @@ TEST_F(FilePropDialog, OtherKindIsSixAndTheCompressorLeavesItsSize) {
     EXPECT_EQ(d.CompressedSize, 100u);
     EXPECT_EQ(d.FileName.Utf8(), "app.out");
 
-    Tfrm_FileProp again(d.Props);
+    Tfrm_FileProp again(d.Props, switchSet);
     again.show();
     const TControlValues v = ReadControls(again);
     EXPECT_EQ(v.Index("rgFileKind"), 3);
@@ -371,7 +417,7 @@ TEST_F(FilePropDialog, FailuresKeepTheDialogOpen) {
                  {ProgramFile("app.out"), true, "打开.Z文件异常！"}};
     for (const auto& c : cases) {
         prompt.calls.clear();
-        Tfrm_FileProp d{TxUpdateFile{}};
+        Tfrm_FileProp d{TxUpdateFile{}, switchSet};
         Confirm(d, c.path, 0, "512", c.compress);
         EXPECT_EQ(prompt.onlyText(), c.message) << c.path;
         EXPECT_EQ(prompt.calls.front().title, "系统提示");
@@ -397,7 +443,7 @@ TEST_F(FilePropDialog, ANameOrVersionThatCannotGoIsRefusedBeforeTheCompressorRun
         const std::string path = ProgramFile(c.Name);
         WriteFile(path, 100);
         prompt.calls.clear();
-        Tfrm_FileProp d{TxUpdateFile{}};
+        Tfrm_FileProp d{TxUpdateFile{}, switchSet};
         d.show();
         SetControl(d, QStringLiteral("edtFileVer"), c.Version);
         Confirm(d, path, 0, "512", true);
@@ -409,7 +455,7 @@ TEST_F(FilePropDialog, ANameOrVersionThatCannotGoIsRefusedBeforeTheCompressorRun
     const std::string path = ProgramFile("九个汉字升级文件名.out");
     WriteFile(path, 100);
     prompt.calls.clear();
-    Tfrm_FileProp d{TxUpdateFile{}};
+    Tfrm_FileProp d{TxUpdateFile{}, switchSet};
     d.show();
     SetControl(d, QStringLiteral("edtFileVer"), QStringLiteral("版本"));
     Confirm(d, path, 0, "512", true);
@@ -424,7 +470,7 @@ TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {
     WriteFile(ProgramFile("app.out"), 10);
     const QString started = QString::fromStdString(ProgramFile("started"));
     WriteScript(ProgramFile("fakez"), "touch '" + started.toStdString() + "'\nexec sleep 30");
-    Tfrm_FileProp d{TxUpdateFile{}};
+    Tfrm_FileProp d{TxUpdateFile{}, switchSet};
     // A timer of the window moves the held clock once the compressor runs: to a millisecond
     // short of the limit, then, the wait still running, onto it.
     int stage = 0;
@@ -449,7 +495,7 @@ TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {
 TEST_F(FilePropDialog, TheBuiltCompressorWritesAZlibStream) {
     IniFile(ProgramFile("Config.INI")).WriteString("UPDATEINFO", "Compressor", ZLIB_COMPRESSOR_PATH);
     WriteFile(ProgramFile("app.out"), 5000);
-    Tfrm_FileProp d{TxUpdateFile{}};
+    Tfrm_FileProp d{TxUpdateFile{}, switchSet};
     Confirm(d, ProgramFile("app.out"), 0, "512", true);
     ASSERT_EQ(d.result(), QDialog::Accepted);
     QFile z(QString::fromStdString(ProgramFile("app.out.Z")));
@@ -461,6 +507,109 @@ TEST_F(FilePropDialog, TheBuiltCompressorWritesAZlibStream) {
     // qUncompress takes the length (big-endian) before the zlib stream.
     const QByteArray sized = QByteArray("\x00\x00\x13\x88", 4) + stream;
     EXPECT_EQ(qUncompress(sized), raw.readAll());
+}
+
+// A switch after the upgrade confirmed with no main address or port to switch to is told before
+// the dialog closes; the properties are taken all the same.
+TEST_F(FilePropDialog, ASwitchThatWouldNotGoIsWarnedOfAndTheDialogCloses) {
+    WriteFile(ProgramFile("app.out"), 100);
+    TxSocketPara noPort = switchSet;
+    noPort.FMPort = 0;
+    const struct {
+        TxSocketPara Switch;
+        bool TurnAfter;
+        std::vector<std::string> Told;
+    } cases[] = {
+        {TxSocketPara{}, true, {"升级后切换主站地址不会下发：主用IP地址：未设置。请在“系统参数”中设置切换参数。"}},
+        {noPort, true, {"升级后切换主站地址不会下发：主用IP地址端口：未设置。请在“系统参数”中设置切换参数。"}},
+        {TxSocketPara{}, false, {}},
+        {switchSet, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Switch.FMIP + ":" + std::to_string(c.Switch.FMPort) + (c.TurnAfter ? " switched" : ""));
+        prompt.calls.clear();
+        Tfrm_FileProp d{TxUpdateFile{}, c.Switch};
+        d.show();
+        SetControl(d, QStringLiteral("cbTurnAfter"), c.TurnAfter);
+        Confirm(d, ProgramFile("app.out"), 0, "512", false);
+        EXPECT_EQ(BoxTexts(prompt), c.Told);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.Props.TurnAfter, c.TurnAfter);
+    }
+}
+
+// Config.INI keeps the file's properties once the dialog has closed. A path a GBK Config.INI
+// cannot hold is refused on OK naming its field, before the compressor runs, and a save that
+// fails after a good OK takes nothing either: the console goes on with the file, the image and
+// the Config.INI it had.
+TEST_F(FilePropDialog, TheConsoleKeepsItsFileWhenTheNewOneCannotBeSaved) {
+    std::ofstream(ProgramFile("Config.INI"), std::ios::app) << "; \xB0\xE6\xB1\xBE\n";  // GBK
+    WriteScript(ProgramFile("fakez"), "touch \"$2.ran\"; head -c 10 \"$2\" > \"$2.Z\"");
+    Open();
+    LoadFile();
+    form->SaveUpdateInfo();
+    const auto configBytes = [&] {
+        std::ifstream in(ProgramFile("Config.INI"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string config = configBytes();
+    ASSERT_NE(config.find("FilePath=" + ProgramFile("app.out")), std::string::npos);
+    const QString info = form->rzgstFileInfo->text();
+    const auto kept = [&] {
+        const TxUpdateFile& f = form->File();
+        EXPECT_EQ(f.FilePath, ProgramFile("app.out"));
+        EXPECT_EQ(f.FileVer, "1.00");
+        EXPECT_EQ(f.BlockSize, 1000);
+        EXPECT_TRUE(f.Loaded());
+        EXPECT_EQ(f.Image.FileName.Utf8(), "app.out");
+        EXPECT_EQ(f.Image.SegmentCount, 3);
+        EXPECT_EQ(form->rzgstFileInfo->text(), info);
+        EXPECT_EQ(configBytes(), config);
+    };
+    const auto choose = [](const std::string& path, bool compress) {
+        return DialogScript::Fills{{QStringLiteral("rzedtAddFile"), QString::fromStdString(path)},
+                                   {QStringLiteral("edtFileVer"), QStringLiteral("2.01")},
+                                   {QStringLiteral("cbxBlockSize"), QStringLiteral("512")},
+                                   {QStringLiteral("cbCompress"), compress}};
+    };
+
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ProgramFile("升级😀"))));
+    const std::string unsaved = ProgramFile("升级😀/new.out");
+    WriteFile(unsaved, 5000);
+    {
+        QString focused;
+        DialogScript script;
+        script.Then(QStringLiteral("frm_FileProp"), [&](QDialog& d) {
+            for (const auto& [control, value] : choose(unsaved, true)) SetControl(d, control, value);
+            Press(d, QStringLiteral("rzbbtnAdd"));
+            if (d.focusWidget()) focused = d.focusWidget()->objectName();
+        });
+        form->N15Click();
+        // Refused with the dialog open on the field; the operator can only cancel it.
+        EXPECT_EQ(script.leftOpen, QStringList{QStringLiteral("frm_FileProp")});
+        EXPECT_TRUE(script.errors.isEmpty()) << script.errors.join(';').toStdString();
+        EXPECT_EQ(focused, QStringLiteral("rzedtAddFile"));
+    }
+    EXPECT_EQ(BoxTexts(prompt),
+              std::vector<std::string>{"文件路径：字符“😀”(U+1F600)不能用GBK编码保存到Config.INI"});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(unsaved + ".ran")));
+    kept();
+
+    // A good OK, and Config.INI cannot be written.
+    const std::string other = ProgramFile("new.out");
+    WriteFile(other, 5000);
+    prompt.calls.clear();
+    {
+        DialogScript script;
+        script.Then(QStringLiteral("frm_FileProp"), choose(other, false), QStringLiteral("rzbbtnAdd"));
+        const FullDisk disk(16);
+        ASSERT_TRUE(disk.ok());
+        EXPECT_THROW(form->N15Click(), IniFile::WriteError);
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(script.leftOpen.isEmpty());
+    }
+    EXPECT_TRUE(prompt.calls.empty());
+    kept();
 }
 
 TEST_F(FilePropDialog, ConsoleTakesTheConfirmedPropertiesAndLoadsTheFile) {
@@ -478,7 +627,23 @@ TEST_F(FilePropDialog, ConsoleTakesTheConfirmedPropertiesAndLoadsTheFile) {
     EXPECT_TRUE(form->File().Loaded());
     EXPECT_EQ(form->File().Image.SegmentCount, 3);
     EXPECT_EQ(form->File().FileKind, 6);
-    const IniFile ini(ProgramFile("Config.INI"));
-    EXPECT_EQ(ini.ReadString("UPDATEINFO", "FileVer", ""), "2.01");
-    EXPECT_EQ(ini.ReadInteger("UPDATEINFO", "FileKind", 0), 6);
+    {
+        const IniFile ini(ProgramFile("Config.INI"));
+        EXPECT_EQ(ini.ReadString("UPDATEINFO", "FileVer", ""), "2.01");
+        EXPECT_EQ(ini.ReadInteger("UPDATEINFO", "FileKind", 0), 6);
+    }
+    EXPECT_THAT(form->rzgstFileInfo->text().toStdString(), ::testing::StartsWith("Name: app.out  Ver: 2.01"));
+
+    // Properties that cannot be sent are kept as Config.INI keeps them, and no file is shown.
+    DialogScript tooLarge;
+    tooLarge.Then(QStringLiteral("frm_FileProp"), {{QStringLiteral("cbxBlockSize"), QStringLiteral("3000")}},
+                  QStringLiteral("rzbbtnAdd"));
+    prompt.calls.clear();
+    form->N15Click();
+    EXPECT_TRUE(tooLarge.errors.isEmpty()) << tooLarge.errors.join(';').toStdString();
+    EXPECT_EQ(BoxTexts(prompt), std::vector<std::string>{"文件块大小必须在1到2995字节之间，且分段数不超过32767！"});
+    EXPECT_FALSE(form->File().Loaded());
+    EXPECT_EQ(form->File().BlockSize, 3000);
+    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadInteger("UPDATEINFO", "BlockSize", 0), 3000);
+    EXPECT_EQ(form->rzgstFileInfo->text(), QString());
 }

@@ -127,4 +127,40 @@ TEST_F(UpdateFrontEnd, AnUnresolvableHostEndsTheWorkerAtOnce) {
     EXPECT_EQ(TfrmUpdate::Mark(*form->RowOf("9101-0001")), TfrmUpdate::TMark::New);
 }
 
+// Through the front-end processor the switch goes by the same rule: with the settings as they
+// come nothing goes, told once; a login is answered with the version query first; once the
+// address is set the next report of the file's version switches the terminal.
+class UpdateFrontEndSwitch : public UpdateFrontEnd {
+    void Configure(IniFile& ini) override {
+        UpdateFrontEnd::Configure(ini);
+        ini.DeleteKey("UPDATEINFO", "TurnAfter");
+    }
+};
+
+TEST_F(UpdateFrontEndSwitch, NoSwitchGoesWithoutAMainAddressThenTheSetOneGoes) {
+    OpenFrontEnd(false);
+    LoadFile();
+    fep.Term.SoftVersion = "1.00";  // the file's
+    Start("9101-0001");
+    const auto said = [&](const QString& what) {
+        return LogPane().filter(QStringLiteral(">>[9101-0001]") + what).size();
+    };
+    const QString refused = QStringLiteral("切换主站地址未下发：主用IP地址：未设置");
+    ASSERT_TRUE(clock.StepUntil([&] { return said(refused) == 1; })) << LogPane().join('\n').toStdString();
+    ASSERT_TRUE(clock.Settle());
+    EXPECT_TRUE(fep.Term.ReceivedOf(0x04, 3).empty());
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{refused.toStdString()});
+
+    prompt.calls.clear();
+    form->UpdatePara.FMIP = "192.168.1.30";
+    form->UpdatePara.FMPort = 9100;
+    fep.Term.Login();
+    ASSERT_TRUE(clock.StepUntil([&] { return Log("ok_KICKBACK_").size() == 1; })) << LogPane().join('\n').toStdString();
+    EXPECT_EQ(said(QStringLiteral("切换主站地址未下发：终端不在空闲状态")), 1);
+    EXPECT_EQ(said(QStringLiteral("下发切换主站地址命令")), 1);
+    EXPECT_EQ(said(refused), 1);
+    EXPECT_EQ(fep.Term.ReceivedOf(0x04, 3).size(), 1u);
+    EXPECT_TRUE(prompt.calls.empty());
+}
+
 }  // namespace

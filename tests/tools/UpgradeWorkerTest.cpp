@@ -548,7 +548,12 @@ TEST_F(UpgradeWorkerTest, AddressSwitchWithTheConsolePasswordAndTheCheck) {
     const std::vector<uint8_t> wanted = console.Switch.Bytes();
     Feed(Up(0x0A, 3, std::vector<uint8_t>(wanted.begin(), wanted.begin() + 20)));
     EXPECT_EQ(console.SwitchLogged, 0);
-    Feed(Up(0x0A, 3, console.Switch.Bytes()));
+    // The settings that went are checked, whatever the console's are now: a refusal of them is
+    // not told of a switch that went.
+    const std::vector<uint8_t> sentBytes = console.Switch.Bytes();
+    console.SwitchRefused = true;
+    console.Switch.MainPort = 9003;
+    Feed(Up(0x0A, 3, sentBytes));
     EXPECT_EQ(console.SwitchLogged, 1);
     EXPECT_EQ(w->State(), S::Idle);
 

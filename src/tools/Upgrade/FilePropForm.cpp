@@ -38,7 +38,8 @@ std::string Trim(const std::string& s) {
 }
 }  // namespace
 
-Tfrm_FileProp::Tfrm_FileProp(const TxUpdateFile& props, QWidget* parent) : QDialog(parent), Props(props) {
+Tfrm_FileProp::Tfrm_FileProp(const TxUpdateFile& props, const TxSocketPara& sw, QWidget* parent)
+    : QDialog(parent), Props(props), switch_(sw) {
     setObjectName(QStringLiteral("frm_FileProp"));
     setWindowTitle(QStringLiteral("文件属性设置"));
     auto* layout = new QVBoxLayout(this);
@@ -153,6 +154,15 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     p.FileVer = v.Text("edtFileVer");
     const int kind = v.Index("rgFileKind");
     p.FileKind = static_cast<uint8_t>(kind == 3 ? kOtherKind : std::max(kind, 0));
+    // The console keeps the path and the version in Config.INI once the dialog has closed: a
+    // text that file cannot hold (a GBK file and "😀") is refused here, naming its field.
+    try {
+        CheckUpdateInfo(ProgramFile("Config.INI"), p);
+    } catch (const IniFile::Unencodable& e) {
+        for (QLineEdit* edit : {pathEdit, verEdit})
+            if (EditLabel(*this, edit->objectName().toStdString()) == e.Field()) FocusField(*edit);
+        throw;
+    }
 
     const int64_t size = OpenedSize(path);
     if (size < 0) {
@@ -181,6 +191,12 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     p.TurnAfter = v.Checked("cbTurnAfter");
     p.TermOper = static_cast<uint8_t>(std::max(v.Index("rgTermOper"), 0));
 
+    // A switch after the upgrade that would not go is told while the operator can still set
+    // it; the properties are taken all the same (the address may be set after).
+    if (p.TurnAfter) {
+        const std::string warning = SwitchWarning(switch_);
+        if (!warning.empty()) Prompt().Warning(QString::fromStdString(warning), kTitle);
+    }
     Props = p;
     FileName = name;
     FileSize = static_cast<uint32_t>(size);

@@ -17,7 +17,8 @@ public:
     static constexpr int kDefaultCompressTimeOut = 120;  // seconds
 
     // Props: the dialog's copy of the file record's properties (the image is not used).
-    explicit Tfrm_FileProp(const TxUpdateFile& Props, QWidget* parent = nullptr);
+    // Switch: the console's settings, which a switch after the upgrade would send.
+    Tfrm_FileProp(const TxUpdateFile& Props, const TxSocketPara& Switch, QWidget* parent = nullptr);
 
     void FormShow();
     void rzbbtnAddClick();  // "确  认"
@@ -36,4 +37,6 @@ protected:
 private:
     // Runs the compressor on Path; false when it had to be killed after TimeOutSeconds.
     bool RunCompressor(const std::string& Path, int TimeOutSeconds);
+
+    TxSocketPara switch_;
 };

@@ -22,6 +22,15 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
+// The texts of [UPDATEINFO] under the labels of "文件属性设置": the one list a save writes and a
+// check reads, so the dialog refuses on its OK every text the save would (the other keys are
+// numbers, which any file holds).
+template <class TEach>
+void EachInfoText(const TxUpdateFile& f, TEach&& each) {
+    each("FilePath", f.FilePath, "文件路径");
+    each("FileVer", f.FileVer, "文件版本");
+}
+
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -126,9 +135,10 @@ void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& f) {
 void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& f) {
     IniFile ini(iniFile);
     IniFile::Batch batch(ini);
-    ini.WriteString(kInfo, "FilePath", f.FilePath, "文件路径");
+    EachInfoText(f, [&](const char* key, const std::string& value, const char* label) {
+        ini.WriteString(kInfo, key, value, label);
+    });
     ini.WriteInteger(kInfo, "FileKind", f.FileKind);
-    ini.WriteString(kInfo, "FileVer", f.FileVer, "文件版本");
     ini.WriteBool(kInfo, "Compress", f.Compress);
     ini.WriteInteger(kInfo, "BlockSize", f.BlockSize);
     ini.WriteBool(kInfo, "Reboot", f.Reboot);
@@ -138,6 +148,13 @@ void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& f) {
     ini.WriteBool(kInfo, "AutoUpdate", f.AutoUpdate);
     ini.WriteBool(kInfo, "ClientUpdate", f.ClientUpdate);
     batch.Commit();
+}
+
+void CheckUpdateInfo(const std::string& iniFile, const TxUpdateFile& f) {
+    const IniFile ini(iniFile);
+    EachInfoText(f, [&](const char* key, const std::string& value, const char* label) {
+        ini.CheckString(kInfo, key, value, label);
+    });
 }
 
 bool LoadUpgradeFile(TxUpdateFile& f, std::string& Message) {

@@ -57,15 +57,26 @@ TxSocketPara LoadUpdatePara(const std::string& iniFile);
 // Writes every key of Para, then reads the file back.
 TxSocketPara SaveUpdatePara(const std::string& iniFile, const TxSocketPara& Para);
 
+// The address switch's parameters. They live in SwitchParams.cpp, not in UpdatePara.cpp beside
+// the settings file's reader: they read the settings as the forms read typed values and tell in
+// the notice, while the fuzz targets take the reader with QtCore alone.
+//
 // The 28 switch bytes of FMIP, FMPort, FBIP, FBPort, FAPN, each as it stands or refused: an
 // address the one address reader refuses (not four decimal parts 0~255), a port past two bytes,
 // an APN GBK cannot hold or longer than 16 bytes raise ConversionError naming the field as
-// "系统参数" labels it ("主用IP地址：IP地址设置不正确"), and nothing is built.
+// "系统参数" labels it ("主用IP地址：IP地址设置不正确"), and nothing is built. So does a main
+// address that is not set (empty or 0.0.0.0, "主用IP地址：未设置") or a main port of 0: a
+// terminal switched there would call nowhere. An empty backup address goes as 0.0.0.0.
 std::vector<uint8_t> BuildSwitchParams(const TxSocketPara& Para);
-// The switch bytes when a switch would go: a stored value BuildSwitchParams refuses is told in
-// the notice (never a box: a worker's hand-over asks), naming the field, and the answer is
-// empty, so that nothing is sent.
+// Why BuildSwitchParams refuses Para, or empty when the switch can go.
+std::string SwitchRefusal(const TxSocketPara& Para);
+// The switch bytes when a switch would go, the one way a switch gets its bytes: settings
+// BuildSwitchParams refuses are told in the notice (never a box: a worker's hand-over asks),
+// naming the field, and the answer is empty, so that nothing is sent.
 std::vector<uint8_t> SwitchParamsToSend(const TxSocketPara& Para);
+// What the settings dialogs tell where the operator can still set the switch (the switch after
+// the upgrade confirmed, the server started) when it would not go; empty when it would.
+std::string SwitchWarning(const TxSocketPara& Para);
 
 // The upgrade file record: the properties kept in [UPDATEINFO] and, once loaded, the bytes sent.
 struct TxUpdateFile {
@@ -94,6 +105,9 @@ struct TxUpdateFile {
 // [UPDATEINFO] into the record's properties (the image stays as it is) and back.
 void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& File);
 void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& File);
+// Raises the IniFile::Unencodable a SaveUpdateInfo of File would (a text the file's encoding
+// cannot hold, named by the file dialog's label), and writes nothing.
+void CheckUpdateInfo(const std::string& iniFile, const TxUpdateFile& File);
 
 // Reads the file to send (FilePath + ".Z" when compressed) into File.Image. False with the
 // message to show when it cannot be loaded; the image then stays unloaded. The file's name and

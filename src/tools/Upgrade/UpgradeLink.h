@@ -39,6 +39,8 @@ public:
     virtual void ShowTaskFailed(TUpgradeLink& Worker) = 0;
     virtual std::vector<uint8_t> BuildStartRecord() = 0;
     virtual std::vector<uint8_t> ReadUpgradeSegment(int Index, bool& Last) = 0;
+    // Every switch of either kind of worker asks here for its bytes (TUpgradeWorker's
+    // StartAddressSwitch, the one sender of AFN 04H F3): the console answers SwitchParamsToSend.
     virtual std::vector<uint8_t> BuildSwitchParams() = 0;
     virtual void LogSwitchDone(TUpgradeLink& Worker) = 0;
     virtual void AddLogLine(const std::string& Text) = 0;

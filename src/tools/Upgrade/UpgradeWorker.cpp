@@ -416,7 +416,9 @@ void TUpgradeWorker::HandleDeny(const uint8_t* Data, size_t Size) {
 }
 
 void TUpgradeWorker::HandleSwitchCheck(const uint8_t* Data, size_t Size) {
-    const std::vector<uint8_t> wanted = FConsole.BuildSwitchParams();
+    // Compared with the bytes sent, not asked of the console again: settings changed meanwhile
+    // are not what the terminal holds, and a refusal would be told of a switch that went.
+    const std::vector<uint8_t>& wanted = FSwitchSent;
     if (Size < TUpgradeSwitchParams::Size || wanted.size() != TUpgradeSwitchParams::Size) return;
     static_assert(Afn4F3Layout.FixedSize == TUpgradeSwitchParams::Size);
     auto unit = TAFN4_ItemBasic_Class::Create<TAFN4_F3_Class>();
@@ -555,6 +557,7 @@ bool TUpgradeWorker::StartAddressSwitch() {
     const std::vector<uint8_t> params = FConsole.BuildSwitchParams();
     if (params.size() != TUpgradeSwitchParams::Size) return false;
     FState = TUpgradeState::Switching;
+    FSwitchSent = params;
     Send(ConsoleFrame(0x04, 3, params));
     return true;
 }

@@ -102,7 +102,7 @@ public:
     // The bytes of segment Index (from 0); empty with Last set past the last segment.
     virtual std::vector<uint8_t> ReadUpgradeSegment(int Index, bool& Last) = 0;
     // The 28 switch bytes; empty when the settings cannot go as they stand (the console tells
-    // why), and the switch sends nothing.
+    // why), and the switch sends nothing. Asked once per switch, when it is to go.
     virtual std::vector<uint8_t> BuildSwitchParams() = 0;
     virtual void LogSwitchDone() = 0;
     // A line for the log pane (front-end channel messages).
@@ -214,6 +214,8 @@ private:
     bool FEnded = false;
     bool FClose = false;
     bool FSwitchChecked = false;
+    // The switch bytes last sent: the check answer is compared with what the terminal was told.
+    std::vector<uint8_t> FSwitchSent;
     // Front-end workers.
     std::string FAddressText;
     bool FProvincial = false;
