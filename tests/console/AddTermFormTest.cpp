@@ -10,6 +10,7 @@
 #include "console/MeterForm.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
+#include "platform/TypedFields.h"
 
 namespace {
 
@@ -36,13 +37,13 @@ TEST(AddTermForm, ControlsAndLengthLimitSetAtEveryShow) {
 
     form.Label2->setText(QStringLiteral("1"));
     form.show();
-    EXPECT_EQ(form.TermEdit->maxLength(), 8);
+    EXPECT_EQ(FieldLength(*form.TermEdit), 8);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("增加终端"));
     form.hide();
     config.AddrType = 1;
     form.Label2->setText(QStringLiteral("2"));
     form.show();
-    EXPECT_EQ(form.TermEdit->maxLength(), 9);
+    EXPECT_EQ(FieldLength(*form.TermEdit), 9);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("修改终端"));
     form.hide();
 
@@ -134,9 +135,9 @@ TEST(MeterForm, ControlsAndKeyFilter) {
     EXPECT_EQ(form.objectName(), QStringLiteral("TMeterForm"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("表数量和表序号"));
     EXPECT_EQ(form.MeterCount->text(), QStringLiteral("1"));
-    EXPECT_EQ(form.MeterCount->maxLength(), 3);
+    EXPECT_EQ(FieldLength(*form.MeterCount), 3);
     EXPECT_EQ(form.MeterIndex->text(), QStringLiteral("1"));
-    EXPECT_EQ(form.MeterIndex->maxLength(), 5);
+    EXPECT_EQ(FieldLength(*form.MeterIndex), 5);
     EXPECT_EQ(form.Yes->text(), QStringLiteral("确定"));
     EXPECT_EQ(form.No->text(), QStringLiteral("取消"));
     ShowActive(form);

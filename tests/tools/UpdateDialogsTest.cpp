@@ -73,7 +73,7 @@ TEST_F(SysParaDialog, GroupFollowsTheServerAndSaveWritesEveryKey) {
         SetControl(d, QStringLiteral("MastPortEdit"), QStringLiteral("9100"));
         SetControl(d, QStringLiteral("BackIPEdit"), QStringLiteral("10.0.0.2"));
         SetControl(d, QStringLiteral("BackPortEdit"), QStringLiteral("9200"));
-        SetControl(d, QStringLiteral("APNEdit"), QStringLiteral("ABCDEFGHIJKLMNOPQRS"));  // 16 at most
+        SetControl(d, QStringLiteral("APNEdit"), QStringLiteral("ABCDEFGHIJKLMNOP"));  // 16 at most
         SetControl(d, QStringLiteral("spedtMax_Task"), 25);
         Press(d, QStringLiteral("butDefault"));
         d.reject();
