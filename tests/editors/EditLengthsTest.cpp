@@ -181,8 +181,7 @@ protected:
         PressOk(form, edit);
         const std::string refusal =
             label + "：长度为" + std::to_string(length + 1) + "个字符，最多" + std::to_string(length) + "个字符";
-        ASSERT_FALSE(prompt.calls.empty()) << "not refused";
-        EXPECT_EQ(prompt.calls.back().text, refusal);
+        EXPECT_EQ(prompt.onlyText(), refusal);
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(edit.text(), past);
         EXPECT_EQ(written, sent);
@@ -202,7 +201,6 @@ protected:
     // dialogs its "添加" buttons open and its own menus' forms visited too.
     void Visit(QWidget& form) {
         if (!visited.insert(form.objectName()).second) return;
-        if (getenv("DBG")) fprintf(stderr, "visit %s via %s\n", form.objectName().toStdString().c_str(), via.c_str());
         SCOPED_TRACE(via + " " + form.objectName().toStdString());
         const bool shown = form.isVisible();
         form.show();
@@ -284,8 +282,8 @@ TEST_F(EditLengthsTest, EveryEditWithALengthKeepsWhatIsPastedAndItsFormsOkRefuse
     }
     Dialogs::SetRunner({});
 
-    // Every edit the control tables give a length was reached, and the forms the issue's
-    // operator met among them.
+    // Every edit the control tables give a length was reached, and the edits made by hand and
+    // those whose cut text went out or was saved among them.
     for (const std::string& name : EditsGivenALength()) EXPECT_TRUE(tested.count(name)) << name << " not reached";
     for (const char* name : {"TA4F3SetForm/APNEdit", "TProduceForm/APNEdit", "frm_SysPara/APNEdit",
                              "frm_FileProp/edtFileVer", "TA4F84ItemSetForm/tbTongXunDiZhi", "TAddTermForm/TermEdit",
