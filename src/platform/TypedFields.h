@@ -49,6 +49,14 @@ std::string EditLabel(const QLineEdit& edit);
 // "APN：长度为17个字符，最多16个字符". Every reader of an edit does so: ReadControls (FormBuilder.h),
 // EditText, the readers of an edit below (EditWhole, EditGbk); the form's OK checks every edit
 // first (CheckFieldLengths: TEditorForm, the bindings' Check). 0: any length.
+//
+// Edits made by hand take their length here too (the address dialog's TermEdit, the meter range
+// dialog's edits, each checked on its own OK), and so do those with none (the point dialogs, the
+// point field of an editor, the self-update dialogs). Code that reads an edit with a length by
+// itself goes through EditText or CheckFieldLengths before it: the upgrade address list, the manual
+// calibration's errors, the file download's identifier and command (EditWhole), the calibration
+// run's limits (at its start); the openers of the address and meter range dialogs read them once
+// their OK has checked them.
 void SetFieldLength(QLineEdit& edit, int characters);
 int FieldLength(const QLineEdit& edit);
 // The edit's text, refused naming the field when it is longer than its field's length.

@@ -383,7 +383,8 @@ TEST(EditLength, CellsAndEditableBoxesAreNotCutAtQtsLimit) {
 }
 
 // No code gives an edit a Qt length or a mask, which cut what is pasted: a field's length is
-// the toolkit's (SetFieldLength).
+// the toolkit's (SetFieldLength), and an edit or editable box made by hand is given its length
+// (none, or its field's) there too, never left with Qt's 32767.
 TEST(EditLength, OnlyTheToolkitSetsAnEditsQtLengthAndNoneMasksAnEdit) {
     int files = 0;
     QDirIterator it(QStringLiteral(TERMBENCH_SOURCE_DIR "/src"), {"*.h", "*.cpp"}, QDir::Files,
@@ -397,6 +398,12 @@ TEST(EditLength, OnlyTheToolkitSetsAnEditsQtLengthAndNoneMasksAnEdit) {
         EXPECT_FALSE(text.contains("setInputMask(")) << path.toStdString();
         if (!path.endsWith("/src/platform/TypedFields.cpp")) {
             EXPECT_FALSE(text.contains("setMaxLength(")) << path.toStdString();
+        }
+        if (!path.endsWith("/src/platform/FormBuilder.cpp")) {
+            EXPECT_FALSE(text.contains("setEditable(")) << path.toStdString() << ": Ctl::Combo(...).AsEditable()";
+            if (text.contains("new QLineEdit")) {
+                EXPECT_TRUE(text.contains("SetFieldLength(")) << path.toStdString();
+            }
         }
     }
     EXPECT_GT(files, 100);
