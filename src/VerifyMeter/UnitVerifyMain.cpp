@@ -23,6 +23,7 @@
 #include "editors/EditorBase.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
 
@@ -206,6 +207,8 @@ void TfrmVerifyMain::WaitProcessing(unsigned ms) {
 void TfrmVerifyMain::butVerifyClick() {
     // The run waits between its steps: while another wait runs nothing is asked or started.
     RefuseWhileWaiting();
+    // A limit the run compares with, past its edit's length, is refused before anything starts.
+    CheckFieldLengths(*this);
     // The run's terminal is the one selected when the operator pressed the button: a frame that
     // comes while the question is open may select another.
     const TSendTarget target = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "PubDef/Common/Errors.h"
 #include "platform/Guarded.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TAddTermForm> AddTermForm;
@@ -23,7 +25,9 @@ TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& confi
     Label2->hide();
     TermEdit = new QLineEdit(this);
     TermEdit->setObjectName(QStringLiteral("TermEdit"));
-    TermEdit->setMaxLength(8);
+    SetFieldLength(*TermEdit, 8);
+    // A refusal names the address as this label reads.
+    Label1->setBuddy(TermEdit);
     TermEdit->installEventFilter(this);
     LblRule = new QLabel(this);
     LblRule->setObjectName(QStringLiteral("LblRule"));
@@ -54,7 +58,7 @@ TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& confi
 }
 
 void TAddTermForm::FormShow() {
-    TermEdit->setMaxLength(config_.AddrType != 0 ? 9 : 8);
+    SetFieldLength(*TermEdit, config_.AddrType != 0 ? 9 : 8);
     const QString mode = Label2->text();
     setWindowTitle(mode == u"1"   ? QStringLiteral("增加终端")
                    : mode == u"2" ? QStringLiteral("修改终端")
@@ -75,7 +79,7 @@ bool TAddTermForm::TermEditKeyPress(QChar key) {
 
 bool TAddTermForm::TermEditTaken() const {
     const QString text = TermEdit->text();
-    return Check ? Check(text).isEmpty() : text.size() == TermEdit->maxLength();
+    return Check ? Check(text).isEmpty() : text.size() == FieldLength(*TermEdit);
 }
 
 void TAddTermForm::TermEditChange() {
@@ -86,7 +90,7 @@ void TAddTermForm::TermEditChange() {
         LblHint->clear();
     }
     if (Label2->text() != u"1") return;
-    if (TermEdit->text().trimmed().size() == TermEdit->maxLength()) SureButton->setFocus();
+    if (TermEdit->text().trimmed().size() == FieldLength(*TermEdit)) SureButton->setFocus();
 }
 
 void TAddTermForm::ShowDropped(QChar c) {
@@ -102,7 +106,15 @@ void TAddTermForm::ShowDropped(QChar c) {
 }
 
 void TAddTermForm::SureButtonClick() {
-    const QString refusal = Check ? Check(TermEdit->text()) : QString();
+    // An address pasted past the edit's length is refused whole: cut, it would name another
+    // terminal.
+    QString refusal;
+    try {
+        EditText(*TermEdit);
+    } catch (const ConversionError& e) {
+        refusal = QString::fromStdString(e.what());
+    }
+    if (refusal.isEmpty() && Check) refusal = Check(TermEdit->text());
     if (refusal.isEmpty()) {
         accept();
         return;

@@ -17,7 +17,7 @@ class QPushButton;
 class TAddTermForm : public QDialog {
     Q_OBJECT
 public:
-    // config.AddrType sets the length limit each time the form is shown.
+    // config.AddrType sets the address's length each time the form is shown.
     TAddTermForm(QWidget* owner, const TMainStationConfigRecord& config);
 
     // 8 characters, or 9 in the decimal address mode.
@@ -29,7 +29,8 @@ public:
     void TermEditChange();
     // Whether the edit holds an address that is taken: Check's verdict, or (no Check) a complete one.
     bool TermEditTaken() const;
-    // OK: the text is checked (Check); a refusal is shown and the dialog stays open.
+    // OK: the text is checked (its length, 8 or 9 characters as shown, then Check); a refusal is
+    // shown and the dialog stays open.
     void SureButtonClick();
 
     // The refusal of a text ("" when it is taken); none: every text is taken.

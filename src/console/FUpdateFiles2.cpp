@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "platform/Guarded.h"
+#include "platform/TypedFields.h"
 
 QPointer<TFUpdateFiles2> FUpdateFiles2;
 
@@ -18,6 +19,8 @@ TFUpdateFiles2::TFUpdateFiles2(QWidget* owner) : QDialog(owner) {
     edtPort->setObjectName(QStringLiteral("edtPort"));
     Edit1 = new QLineEdit(QStringLiteral("10"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    // No edit cuts what is pasted (Qt's default would at 32767 characters).
+    for (QLineEdit* e : {edtServerIP, edtPort, Edit1}) SetFieldLength(*e, 0);
     btnUpdate = new QPushButton(QStringLiteral("确定"));
     btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
     btnUpdate->setDefault(true);

@@ -9,6 +9,7 @@
 
 #include "platform/InputChecks.h"
 #include "platform/Guarded.h"
+#include "platform/TypedFields.h"
 
 QPointer<TMeterForm> MeterForm;
 
@@ -16,10 +17,10 @@ TMeterForm::TMeterForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TMeterForm"));
     setWindowTitle(QStringLiteral("表数量和表序号"));
 
-    auto edit = [this](const char* name, int maxLength) {
+    auto edit = [this](const char* name, int length) {
         auto* e = new QLineEdit(QStringLiteral("1"), this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(maxLength);
+        SetFieldLength(*e, length);
         e->installEventFilter(this);
         return e;
     };
@@ -31,9 +32,15 @@ TMeterForm::TMeterForm(QWidget* owner) : QDialog(owner) {
     No->setObjectName(QStringLiteral("No"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("表数量"), this), 0, 0);
+    // Each label names its edit in a refusal.
+    auto label = [this](const QString& text, QLineEdit* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    grid->addWidget(label(QStringLiteral("表数量"), MeterCount), 0, 0);
     grid->addWidget(MeterCount, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("表序号"), this), 1, 0);
+    grid->addWidget(label(QStringLiteral("表序号"), MeterIndex), 1, 0);
     grid->addWidget(MeterIndex, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -51,6 +58,8 @@ bool TMeterForm::MeterCountKeyPress(QChar key) {
 }
 
 void TMeterForm::YesClick() {
+    // A number pasted past its edit's length is refused whole, never read as its first digits.
+    CheckFieldLengths(*this);
     int32_t count = 0;
     int32_t first = 0;
     CheckIntEdit(MeterCount, count, 0, 255, QString(), false);

@@ -16,7 +16,8 @@ public:
 
     // The key filter of both edits: digits and backspace only.
     static bool MeterCountKeyPress(QChar key);
-    // Checks the count (0 to 255) and the first number (0 to 65535), then OK.
+    // Checks the count (0 to 255, 3 characters at most) and the first number (0 to 65535, 5
+    // characters at most), then OK.
     void YesClick();
 
     QLineEdit* MeterCount;

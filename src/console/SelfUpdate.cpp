@@ -183,6 +183,8 @@ TFUpdateFiles::TFUpdateFiles(QWidget* owner) : QDialog(owner) {
     edtServerIP->setObjectName(QStringLiteral("edtServerIP"));
     edtPort = new QLineEdit(QString::number(UpdateFilesPort));
     edtPort->setObjectName(QStringLiteral("edtPort"));
+    // Neither edit cuts what is pasted (Qt's default would at 32767 characters).
+    for (QLineEdit* e : {edtServerIP, edtPort}) SetFieldLength(*e, 0);
     btnUpdate = new QPushButton(QStringLiteral("升级"));
     btnUpdate->setObjectName(QStringLiteral("btnUpdate"));
     btnUpdate->setDefault(true);

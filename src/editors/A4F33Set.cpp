@@ -205,9 +205,9 @@ TFA4F33SetItemFrom::TFA4F33SetItemFrom(QWidget* owner)
     defs.push_back(Ctl::Edit("edtDay", QStringLiteral("广播校时定时时间"), QStringLiteral("1"), 2));
     defs.push_back(Ctl::Edit("medtJiaoShi", QStringLiteral("日"), QStringLiteral("00:00")));
     for (TControlDef& d : PeriodList(QStringLiteral("允许抄表时段(时:分)"))) defs.push_back(std::move(d));
+    // The times take what is typed or pasted, whole (a mask would drop what passes "hh:mm"); OK
+    // refuses a text that is no time of day.
     Build(defs);
-    for (const char* mask : {"medtTime", "medtJiaoShi"})
-        Child<QLineEdit>(*this, mask)->setInputMask(QStringLiteral("99:99"));
     // The two buttons of a pair exclude each other, and only each other.
     for (int n = 0; n < 6; ++n) {
         auto* pair = new QButtonGroup(this);

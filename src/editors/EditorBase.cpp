@@ -296,6 +296,7 @@ void TEditorForm::AddPointField(const QString& label, int32_t min, int32_t max, 
     row->addWidget(caption);
     ControlEdit = new QLineEdit(QStringLiteral("1"), this);
     ControlEdit->setObjectName(QStringLiteral("ControlEdit"));
+    SetFieldLength(*ControlEdit, 0);
     // A refusal of the point names it as this label reads.
     caption->setBuddy(ControlEdit);
     row->addWidget(ControlEdit);
@@ -329,6 +330,8 @@ void TEditorForm::RunCheck(const TFieldCheck& c) {
 void TEditorForm::CheckPoint() { RunCheck(point_); }
 
 void TEditorForm::CommitButtonClick() {
+    // A text past its field's length is named before any check reads what is left of it.
+    CheckFieldLengths(*this);
     for (const TFieldCheck& c : Checks) RunCheck(c);
     Commit();
     if (!SendsItself) accept();

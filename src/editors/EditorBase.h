@@ -195,9 +195,10 @@ public:
     QLineEdit* ControlEdit = nullptr;
     QCheckBox* AllPointsBox = nullptr;
 
-    // Runs the checks in order; the first failing one shows its message, focuses its field
-    // and abandons the commit (the form stays open). Then Commit, then Accepted, unless the
-    // form sends by itself (SendsItself: it stays open for the next send).
+    // Runs the checks in order, after the lengths of the form's edits (CheckFieldLengths); the
+    // first failing one shows its message, focuses its field and abandons the commit (the form
+    // stays open). Then Commit, then Accepted, unless the form sends by itself (SendsItself: it
+    // stays open for the next send).
     void CommitButtonClick();
     // Runs EntryCheck first: a failing check has shown its message and the form stays open
     // with what was typed.

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-#include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "PubDef/Common/SysUtils.h"
@@ -31,6 +31,8 @@ namespace {
 template <class W>
 W* Named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
+    // An edit takes what is typed or pasted whole: a filled range can be long, and none is cut.
+    if constexpr (std::is_base_of_v<QLineEdit, W>) SetFieldLength(*w, 0);
     return w;
 }
 
@@ -101,8 +103,6 @@ TInputPnForm::TInputPnForm(QWidget* owner, uint8_t kind) : QDialog(owner), Kind(
     setWindowTitle(QStringLiteral("测量点号"));
 
     EdtPN = Named(new QLineEdit(QStringLiteral("1")), "EdtPN");
-    // A filled range can be long; the edit must not cut it.
-    EdtPN->setMaxLength(std::numeric_limits<int>::max());
     edtStart = Named(new QLineEdit(QStringLiteral("1")), "edtStart");
     edtEnd = Named(new QLineEdit(QStringLiteral("1")), "edtEnd");
     lgroup = Named(new QLabel, "lgroup");
@@ -378,6 +378,7 @@ TSetEmIdForm::TSetEmIdForm(QWidget* owner) : QDialog(owner) {
     for (size_t i = 0; i < Edits.size(); ++i) {
         Edits[i] = new QLineEdit(QStringLiteral("0"));
         Edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        SetFieldLength(*Edits[i], 0);
         grid->addWidget(Edits[i], int(i / 5), int(i % 5));
     }
     BtnOK = Button(QStringLiteral("确 定"), "BtnOK");

@@ -104,6 +104,8 @@ void TA5F5XForm::BtnCaliClick() {
         auto* radio = Child<QRadioButton>(*this, c.Radio);
         if (!radio->isChecked()) continue;
         QLineEdit* edit = Child<QLineEdit>(*this, c.Edit);
+        // Past the edit's length the value is refused naming the choice, before it is read.
+        EditText(*edit);
         CheckFloatEdit(edit, false, true);
         // A.25 as typed, rounded to three decimals, or refused naming the choice.
         const double error = NamedField(radio->text().toStdString(), [&] {

@@ -271,6 +271,8 @@ void TAnyFormBindings::Build(const TControlValues& v, void* r) const {
 }
 
 void TAnyFormBindings::Check(QWidget& form) const {
+    // A text past its field's length is named before a check reads it as a number.
+    CheckFieldLengths(form);
     for (const TEntry& e : entries_) {
         if (e.Typed && e.TypedOnForm) {
             QLineEdit* edit = EditOf(form, e.Edit);

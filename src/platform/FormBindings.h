@@ -367,8 +367,9 @@ public:
     // The bindings marked OnBuild check their values first, in binding order; an integer they
     // checked is built from its text without blanks, as the form's check leaves it.
     void Build(const TControlValues& v, TRec& r) const { any_.Build(v, &r); }
-    // The checks in binding order: the first that fails shows its message, focuses its control
-    // and abandons the handler (SilentAbort).
+    // The checks in binding order, after the lengths of the form's edits (CheckFieldLengths): the
+    // first that fails shows its message, focuses its control and abandons the handler
+    // (SilentAbort, or the ConversionError of a length).
     void Check(QWidget& form) const { any_.Check(form); }
     void Fill(QWidget& form, const TRec& r) const { any_.Fill(form, &r); }
     void Commit(QWidget& form, TRec& r) const { any_.Commit(form, &r); }

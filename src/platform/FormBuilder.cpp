@@ -1,7 +1,6 @@
 #include "platform/FormBuilder.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -32,6 +31,7 @@
 #include "platform/DataSetGrid.h"
 #include "platform/RadioGroupBox.h"
 #include "platform/TreeList.h"
+#include "platform/TypedFields.h"
 
 std::string CountLabel(size_t count) { return "共" + IntToStr(static_cast<int64_t>(count)) + "条"; }
 
@@ -58,7 +58,7 @@ TControlValues ReadControls(const QWidget& root) {
         if (!OwnName(w)) continue;
         const std::string name = w->objectName().toStdString();
         if (auto* e = qobject_cast<const QLineEdit*>(w)) {
-            v.Set(name, e->text().toStdString());
+            v.Set(name, EditText(*e));
         } else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
             v.Set(name, p->toPlainText().toStdString());
         } else if (auto* t = qobject_cast<const QTextEdit*>(w)) {
@@ -133,10 +133,10 @@ TControlDef Def(TControlKind kind, const char* name, const QString& caption = {}
 }
 }  // namespace
 
-TControlDef Edit(const char* name, const QString& caption, const QString& text, int maxLength) {
+TControlDef Edit(const char* name, const QString& caption, const QString& text, int length) {
     TControlDef d = Def(TControlKind::Edit, name, caption);
     d.Text = text;
-    d.MaxLength = maxLength;
+    d.Length = length;
     return d;
 }
 
@@ -369,13 +369,19 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
     TPlacer place(form, layout);
     std::vector<std::pair<TDataSetGrid*, const TControlDef*>> details;
     std::vector<std::pair<QWidget*, const TControlDef*>> navigators;
+    const TControlDef* before = nullptr;
     for (const TControlDef& d : defs) {
+        const TControlDef* box = before && (before->Kind == TControlKind::Check || before->Kind == TControlKind::Radio)
+                                     ? before
+                                     : nullptr;
+        before = &d;
         switch (d.Kind) {
             case TControlKind::Edit: {
                 auto* e = new QLineEdit(d.Text, &form);
                 e->setObjectName(d.Name);
-                // No length given is none: Qt's own limit (32767) would cut a long text without a word.
-                e->setMaxLength(d.MaxLength > 0 ? d.MaxLength : std::numeric_limits<int>::max());
+                SetFieldLength(*e, d.Length);
+                // A value beside a box ("设备编号" [edit]) is named as the box reads.
+                if (d.Caption.isEmpty() && box) e->setAccessibleName(box->Caption);
                 e->setReadOnly(d.ReadOnly);
                 e->setToolTip(d.Hint);
                 place.Add(e, d.Caption);
@@ -412,6 +418,7 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
                 auto* c = new QComboBox(&form);
                 c->setObjectName(d.Name);
                 c->setEditable(d.Editable);
+                if (QLineEdit* text = c->lineEdit()) SetFieldLength(*text, 0);
                 c->addItems(d.Items);
                 c->setCurrentIndex(d.Index < c->count() ? d.Index : -1);
                 c->setToolTip(d.Hint);
@@ -584,6 +591,19 @@ private:
     QStringList items_;
 };
 
+// A cell of text is edited in a line edit that takes whatever is typed or pasted into it, whole
+// (Qt's would cut it at 32767 characters): what a cell holds is checked where the table is read
+// for a commit (TTableRow).
+class TCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* e = qobject_cast<QLineEdit*>(editor)) SetFieldLength(*e, 0);
+        return editor;
+    }
+};
+
 QList<QStandardItem*> RowItems(const std::vector<std::string>& names, const TControlValues::TRow& row) {
     QList<QStandardItem*> items;
     for (const std::string& n : names) {
@@ -611,6 +631,7 @@ TDataSetGrid::TDataSetGrid(QWidget& form, const QString& name, const QString& da
         }
     }
     setModel(model_);
+    setItemDelegate(new TCellDelegate(this));
     horizontalHeader()->setStretchLastSection(true);
     FitColumnsToTitles(*this);
     for (const TGridField& f : fields)
@@ -774,6 +795,7 @@ TTreeList::TTreeList(QWidget& form, const QString& name, const std::vector<TGrid
     setColumnCount(static_cast<int>(columns.size()));
     setHeaderLabels(titles);
     FitColumnsToTitles(*this);
+    setItemDelegate(new TCellDelegate(this));
     if (editable) setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
 }
 

@@ -36,7 +36,8 @@ class QWidget;
 
 // Every named line edit, text edit, check box, radio button and combo box under root, every
 // table of a TDataSetGrid and every TTreeList. Names that begin with "qt_" belong to Qt and
-// are skipped.
+// are skipped. An edit's text past its field's length is refused naming the field (EditText,
+// platform/TypedFields.h): no value is read as another.
 TControlValues ReadControls(const QWidget& root);
 
 // How the rows of a table reach its grid or list: in place of the rows it holds, or after
@@ -86,7 +87,7 @@ struct TControlDef {
     QString Text;       // initial text of an edit
     QStringList Items;  // items of a combo box
     int Index = 0;      // initial item of a combo box
-    int MaxLength = 0;  // of an edit; 0 for no limit
+    int Length = 0;     // of an edit: the characters its field takes (SetFieldLength); 0 for any
     int Min = 0, Max = 0, Value = 0;  // of a spin edit
     bool Checked = false;
     int Columns = 1;                 // group: controls laid out in this many columns
@@ -111,7 +112,11 @@ struct TControlDef {
 };
 
 namespace Ctl {
-TControlDef Edit(const char* name, const QString& caption, const QString& text = {}, int maxLength = 0);
+// A line edit. A field of length characters (0: any) takes whatever is typed, pasted or dropped
+// into it, whole; a longer text is refused naming the field when the form is read for its commit
+// (SetFieldLength, platform/TypedFields.h). An edit without a caption is named, in its refusals,
+// by the check box or radio button before it in the table.
+TControlDef Edit(const char* name, const QString& caption, const QString& text = {}, int length = 0);
 // A multi-line text edit.
 TControlDef Memo(const char* name, const QString& caption, const QString& text = {});
 // A spin edit of whole numbers from min to max; its value reads as decimal text.

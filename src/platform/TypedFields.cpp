@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "PubDef/Common/Encoding.h"
@@ -47,12 +48,59 @@ std::string EditLabel(const QWidget& form, std::string_view edit) {
     const QString name = QString::fromUtf8(edit.data(), static_cast<qsizetype>(edit.size()));
     for (const QLabel* l : form.findChildren<QLabel*>())
         if (l->buddy() && l->buddy()->objectName() == name) return FieldLabel(l->text().toStdString());
+    if (const QWidget* w = form.findChild<QWidget*>(name); w && !w->accessibleName().isEmpty())
+        return FieldLabel(w->accessibleName().toStdString());
     return std::string(edit);
 }
 
+std::string EditLabel(const QLineEdit& edit) {
+    for (const QLabel* l : edit.window()->findChildren<QLabel*>())
+        if (l->buddy() == &edit) return FieldLabel(l->text().toStdString());
+    if (!edit.accessibleName().isEmpty()) return FieldLabel(edit.accessibleName().toStdString());
+    return edit.objectName().toStdString();
+}
+
+// ---- lengths -------------------------------------------------------------------------------
+
+namespace {
+// The property an edit keeps its field's length in.
+constexpr const char* kFieldLength = "fieldLength";
+
+// Characters as the operator counts them: a character outside the BMP is one.
+qsizetype Characters(const QString& text) {
+    qsizetype n = 0;
+    for (const QChar c : text)
+        if (!c.isLowSurrogate()) ++n;
+    return n;
+}
+}  // namespace
+
+void SetFieldLength(QLineEdit& edit, int characters) {
+    // Nothing the edit holds is cut: the length is the commit's to check.
+    edit.setMaxLength(std::numeric_limits<int>::max());
+    edit.setProperty(kFieldLength, characters > 0 ? characters : 0);
+}
+
+int FieldLength(const QLineEdit& edit) { return edit.property(kFieldLength).toInt(); }
+
+std::string EditText(const QLineEdit& edit) {
+    const QString text = edit.text();
+    const int length = FieldLength(edit);
+    if (length > 0 && Characters(text) > length)
+        // Focusing the field is no change of what it holds.
+        RefuseField(const_cast<QLineEdit&>(edit), EditLabel(edit),
+                    "长度为" + std::to_string(Characters(text)) + "个字符，最多" + std::to_string(length) + "个字符");
+    return text.toStdString();
+}
+
+void CheckFieldLengths(const QWidget& form) {
+    for (const QLineEdit* e : form.findChildren<QLineEdit*>())
+        if (FieldLength(*e) > 0) EditText(*e);
+}
+
 int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r) {
-    const std::string name = edit.objectName().toStdString();
-    return NamedField(EditLabel(*edit.window(), name), [&] { return TypedInteger(r, edit.text().toStdString()); });
+    const std::string text = EditText(edit);
+    return NamedField(EditLabel(edit), [&] { return TypedInteger(r, text); });
 }
 
 void FocusField(QWidget& field) { field.setFocus(); }
@@ -67,8 +115,8 @@ TGbkText EditGbk(const TControlValues& v, const std::string& edit, size_t maxByt
 }
 
 TGbkText EditGbk(const QLineEdit& edit, size_t maxBytes) {
-    const std::string name = edit.objectName().toStdString();
-    return NamedField(EditLabel(*edit.window(), name), [&] { return TypedGbk(edit.text().toStdString(), maxBytes); });
+    const std::string text = EditText(edit);
+    return NamedField(EditLabel(edit), [&] { return TypedGbk(text, maxBytes); });
 }
 
 TIPAddress TypedIp(std::string_view text) {

@@ -33,8 +33,37 @@ int64_t TypedInteger(const TFieldRange& r, std::string_view text);
 float TypedSingle(std::string_view text);
 
 // The label of an edit on a form as a refusal names it: the caption of the label beside it (whose
-// buddy it is), else the edit's name.
+// buddy it is), else the name the form gives it (its accessible name: an edit without a caption
+// of its own is named by the check box or radio button before it in the control table), else the
+// edit's object name.
 std::string EditLabel(const QWidget& form, std::string_view edit);
+std::string EditLabel(const QLineEdit& edit);
+
+// ---- an edit's length ----
+//
+// The characters a field takes, kept on its edit, and the one way an edit is given a length (the
+// control table's Ctl::Edit and the edits made by hand call it): the edit itself takes whatever
+// is typed, pasted or dropped into it, whole (no Qt max length, which cuts a longer text without
+// a word, and none of Qt's default 32767 either), and a text past the length is refused when the
+// edit is read for a commit, naming the field, with the edit focused and its text kept:
+// "APN：长度为17个字符，最多16个字符". Every reader of an edit does so: ReadControls (FormBuilder.h),
+// EditText, the readers of an edit below (EditWhole, EditGbk); the form's OK checks every edit
+// first (CheckFieldLengths: TEditorForm, the bindings' Check). 0: any length.
+//
+// Edits made by hand take their length here too (the address dialog's TermEdit, the meter range
+// dialog's edits, each checked on its own OK), and so do those with none (the point dialogs, the
+// point field of an editor, the self-update dialogs). Code that reads an edit with a length by
+// itself goes through EditText or CheckFieldLengths before it: the upgrade address list, the manual
+// calibration's errors, the file download's identifier and command (EditWhole), the calibration
+// run's limits (at its start); the openers of the address and meter range dialogs read them once
+// their OK has checked them.
+void SetFieldLength(QLineEdit& edit, int characters);
+int FieldLength(const QLineEdit& edit);
+// The edit's text, refused naming the field when it is longer than its field's length.
+std::string EditText(const QLineEdit& edit);
+// Every edit under form within its field's length; the first that is not is refused as EditText
+// refuses it.
+void CheckFieldLengths(const QWidget& form);
 
 // The number an edit's text gives a field of range r (TypedValue), refused naming the field.
 double EditValue(const TControlValues& v, const std::string& edit, const TFieldRange& r, std::string_view label);
@@ -42,7 +71,7 @@ double EditValue(const TControlValues& v, const std::string& edit, const TFieldR
 // as whole numbers (an A.2 limit typed as an integer) takes an integer its format holds.
 int64_t EditWhole(const TControlValues& v, const std::string& edit, const TFieldRange& r, std::string_view label);
 // The whole number typed into an edit of a form (a point number a query sends), refused naming the
-// edit by the label beside it.
+// edit by the label beside it (a text past the edit's length too).
 int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r);
 
 // Puts the focus on a field (QWidget::setFocus, kept out of this header).
@@ -70,7 +99,7 @@ auto FocusRefused(QWidget& field, TRead&& read) -> decltype(read()) {
 // ("信息内容：长度为243字节，最多200字节"). Every text that travels as GBK is read so: a record's
 // text field takes only the TGbkText this gives (TRecord::SetGbk).
 TGbkText EditGbk(const TControlValues& v, const std::string& edit, size_t maxBytes, std::string_view label);
-// The same for a form's own edit, named by the label beside it.
+// The same for a form's own edit, named by the label beside it (a text past the edit's length too).
 TGbkText EditGbk(const QLineEdit& edit, size_t maxBytes);
 
 // A typed IPv4 address as the one address reader takes it (ValidateIPEdit: four decimal parts

@@ -33,7 +33,7 @@ TFormScheme::TFormScheme(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     BuildControls(*this, *layout,
                   {Ctl::Group(QStringLiteral("功能项"), 2),
-                   Ctl::Combo("CbAFN", QStringLiteral("AFN"), {}),
+                   Ctl::Combo("CbAFN", QStringLiteral("AFN"), {}).AsEditable(),
                    Ctl::Edit("EdtFN", QStringLiteral("FN"), QStringLiteral("1"), 3),
                    Ctl::Edit("edt1", QStringLiteral("PN"), QStringLiteral("1"), 3),
                    Ctl::Button("BtnAdd", QStringLiteral("添加(&A)")),
@@ -50,7 +50,6 @@ TFormScheme::TFormScheme(QWidget* owner) : QDialog(owner) {
                    Ctl::Button("BtnSend", QStringLiteral("下发(&C)")),
                    Ctl::Button("BtnSave", QStringLiteral("保存(&S)"))});
     CbAFN = findChild<QComboBox*>(QStringLiteral("CbAFN"));
-    CbAFN->setEditable(true);
     EdtFN = findChild<QLineEdit*>(QStringLiteral("EdtFN"));
     edt1 = findChild<QLineEdit*>(QStringLiteral("edt1"));
     BtnAdd = findChild<QPushButton*>(QStringLiteral("BtnAdd"));

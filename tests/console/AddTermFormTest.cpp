@@ -4,12 +4,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "console/AddTermForm.h"
 #include "console/MeterForm.h"
+#include "console/TermList.h"
+#include "fakes/Clipboard.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
+#include "platform/ProgramDir.h"
+#include "platform/TypedFields.h"
 
 namespace {
 
@@ -36,13 +41,13 @@ TEST(AddTermForm, ControlsAndLengthLimitSetAtEveryShow) {
 
     form.Label2->setText(QStringLiteral("1"));
     form.show();
-    EXPECT_EQ(form.TermEdit->maxLength(), 8);
+    EXPECT_EQ(FieldLength(*form.TermEdit), 8);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("增加终端"));
     form.hide();
     config.AddrType = 1;
     form.Label2->setText(QStringLiteral("2"));
     form.show();
-    EXPECT_EQ(form.TermEdit->maxLength(), 9);
+    EXPECT_EQ(FieldLength(*form.TermEdit), 9);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("修改终端"));
     form.hide();
 
@@ -129,14 +134,66 @@ TEST(AddTermForm, CompleteAddressMovesFocusToOkWhenAdding) {
     }
 }
 
+// An address pasted into the dialog (the key filter does not see a paste) stays whole: past its
+// 8 characters (9 in the decimal address mode) OK refuses it naming the field and the list adds
+// nothing (cut, it would add another terminal); at its length it is added as pasted.
+TEST(AddTermForm, AnAddressPastedPastItsLengthAddsNoTerminal) {
+    QTemporaryDir dir;
+    SetProgramDir(dir.path().toStdString() + "/");
+    RecordingPrompt prompt;
+    const struct {
+        int AddrType;
+        const char* Pasted;
+        std::string Refusal;  // none: added as Added
+        const char* Added;
+    } cases[] = {{0, "123400001", "终端地址：长度为9个字符，最多8个字符", nullptr},
+                 {0, "12340001", "", "1234-0001"},
+                 {1, "1234000012", "终端地址：长度为10个字符，最多9个字符", nullptr},
+                 {1, "123400012", "", "1234-00012"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted);
+        TMainStationConfigRecord config;
+        config.AddrType = c.AddrType;
+        TTermList list(config);
+        list.LoadTermList(0);
+        QString kept;
+        int result = -1;
+        DialogScript script;
+        script.Then(QStringLiteral("TAddTermForm"), [&](QDialog& f) {
+            auto* edit = f.findChild<QLineEdit*>(QStringLiteral("TermEdit"));
+            PasteOver(*edit, QString::fromLatin1(c.Pasted));
+            Press(f, QStringLiteral("SureButton"));
+            kept = edit->text();
+            result = f.result();
+        });
+        prompt.calls.clear();
+        prompt.answers = {UiPrompt::Answer::Ok};  // "是否确定增加该终端！！！"
+        list.AddMenuClick();
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_EQ(kept, QString::fromLatin1(c.Pasted));
+        std::vector<std::string> captions;
+        for (int i = 1; i < list.Count(); ++i) captions.push_back(list.Caption(i));
+        if (c.Added) {
+            EXPECT_EQ(result, QDialog::Accepted);
+            EXPECT_EQ(captions, std::vector<std::string>{c.Added});
+        } else {
+            EXPECT_NE(result, QDialog::Accepted);
+            ASSERT_FALSE(prompt.calls.empty());
+            EXPECT_EQ(prompt.calls.front().text, c.Refusal);
+            EXPECT_TRUE(captions.empty());
+        }
+    }
+    SetProgramDir("");
+}
+
 TEST(MeterForm, ControlsAndKeyFilter) {
     TMeterForm form;
     EXPECT_EQ(form.objectName(), QStringLiteral("TMeterForm"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("表数量和表序号"));
     EXPECT_EQ(form.MeterCount->text(), QStringLiteral("1"));
-    EXPECT_EQ(form.MeterCount->maxLength(), 3);
+    EXPECT_EQ(FieldLength(*form.MeterCount), 3);
     EXPECT_EQ(form.MeterIndex->text(), QStringLiteral("1"));
-    EXPECT_EQ(form.MeterIndex->maxLength(), 5);
+    EXPECT_EQ(FieldLength(*form.MeterIndex), 5);
     EXPECT_EQ(form.Yes->text(), QStringLiteral("确定"));
     EXPECT_EQ(form.No->text(), QStringLiteral("取消"));
     ShowActive(form);

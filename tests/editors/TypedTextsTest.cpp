@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/Clipboard.h"
 #include "fakes/RecordingEditorHost.h"
 
 namespace {
@@ -104,6 +105,49 @@ TEST_F(TypedTexts, EveryGbkTextFieldRefusesWhatItCannotSendWholeNamingTheField) 
             EXPECT_EQ(prompt.onlyText(), refusal);
             EXPECT_TRUE(open);
             EXPECT_EQ(kept, text);
+            EXPECT_TRUE(sent.empty());
+        }
+    }
+}
+
+// An APN pasted into F3's editor, as the operator pastes it, stays whole in its edit: past its 16
+// characters OK refuses it naming APN, the form open with what was pasted, and no AFN 04H F3 goes
+// (cut, it would switch the terminal to an APN nobody typed); at 16 it goes exactly.
+TEST_F(TypedTexts, AnApnPastedIntoF3GoesWholeOrNotAtAll) {
+    const std::string apn16 = "cmnet.sgcc.gd.ap";
+    std::vector<uint8_t> unit = {0, 0, 0, 0, 21, 0, 0, 0, 0, 0, 21, 0};
+    unit.insert(unit.end(), apn16.begin(), apn16.end());
+    const struct {
+        QString Pasted;
+        std::string Refusal;  // none: it goes
+    } cases[] = {{QStringLiteral("cmnet.sgcc.gd.apn"), "APN：长度为17个字符，最多16个字符"},
+                 {QString::fromStdString(apn16), ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pasted.toStdString());
+        sent.clear();
+        prompt.calls.clear();
+        bool open = false;
+        QString kept;
+        DialogScript steps;
+        steps.Then("TA4F3SetForm", [&](QDialog& d) {
+            SetControl(d, "MastPortEdit", "21");
+            SetControl(d, "BackPortEdit", "21");
+            auto* edit = d.findChild<QLineEdit*>("APNEdit");
+            PasteOver(*edit, c.Pasted);
+            Press(d, "CommitButton");
+            open = d.isVisible();
+            kept = edit->text();
+            if (open) d.reject();
+        });
+        Run("AFN4FN003");
+        EXPECT_TRUE(steps.AllRun());
+        EXPECT_EQ(kept, c.Pasted);
+        if (c.Refusal.empty()) {
+            EXPECT_TRUE(prompt.calls.empty());
+            EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 3, 0, Hex(unit)}}));
+        } else {
+            EXPECT_EQ(prompt.onlyText(), c.Refusal);
+            EXPECT_TRUE(open);
             EXPECT_TRUE(sent.empty());
         }
     }

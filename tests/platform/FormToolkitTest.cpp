@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +23,7 @@
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Registry/RecordLayout.h"
+#include "fakes/Clipboard.h"
 #include "fakes/FakeEditorHost.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/ConfirmedSend.h"
@@ -33,6 +36,7 @@
 #include "platform/DataSetGrid.h"
 #include "platform/RadioGroupBox.h"
 #include "platform/TreeList.h"
+#include "platform/TypedFields.h"
 
 namespace {
 
@@ -295,6 +299,114 @@ TEST(FormBindings, ALayoutFieldWithAFormatIsShownAndBuiltByItsFormat) {
     EXPECT_THROW(b.Build(v.Set("CoefEdit", "799.96"), r), ConversionError);
     b.Build(v.Set("CoefEdit", "-799.94"), r);
     EXPECT_EQ(b.Show(r).Text("CoefEdit"), "-799.9");
+}
+
+// ---- an edit's length ----------------------------------------------------------------------
+
+// What is pasted or typed into an edit of the table stays whole, whatever its field's length;
+// the reading for a commit refuses a longer text naming the field, the edit focused and its text
+// kept, and reads a text at the length exactly.
+TEST(EditLength, WhatIsPastedOrTypedStaysWholeAndIsRefusedPastTheLengthNamingTheField) {
+    Form f({Ctl::Edit("APNEdit", "APN", {}, 16), Ctl::Group({}, 2), Ctl::Check("CheckBox3", "设备编号"),
+            Ctl::Edit("edt1", {}, {}, 8), Ctl::EndGroup(), Ctl::Edit("Note", "备注")});
+    f.dialog.show();
+    QApplication::setActiveWindow(&f.dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+    const struct {
+        const char* Edit;
+        QString Text;
+        std::string Refusal;  // none: read as it stands
+    } cases[] = {
+        {"APNEdit", "cmnet.sgcc.gd.apn", "APN：长度为17个字符，最多16个字符"},
+        {"APNEdit", "cmnet.sgcc.gd.ap", ""},
+        {"APNEdit", QString("中").repeated(17), "APN：长度为17个字符，最多16个字符"},
+        {"APNEdit", QString("😀").repeated(16), ""},  // a character outside the BMP counts once
+        {"edt1", "123456789", "设备编号：长度为9个字符，最多8个字符"},  // named by its box
+        {"Note", QString("1").repeated(40000), ""},  // no length, and no cut at Qt's 32767
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Edit) + " " + c.Text.left(20).toStdString());
+        for (QLineEdit* e : f.dialog.findChildren<QLineEdit*>()) e->clear();
+        QLineEdit* edit = f.Named<QLineEdit>(c.Edit);
+        PasteOver(*edit, c.Text);
+        EXPECT_EQ(edit->text(), c.Text);
+        f.Named<QLineEdit>("Note")->setFocus();
+        if (c.Refusal.empty()) {
+            EXPECT_EQ(ReadControls(f.dialog).Text(c.Edit), c.Text.toStdString());
+            EXPECT_EQ(EditText(*edit), c.Text.toStdString());
+            continue;
+        }
+        // Every reader of the edit for a commit refuses it alike.
+        const std::vector<std::function<void()>> reads = {[&] { ReadControls(f.dialog); },
+                                                          [&] { CheckFieldLengths(f.dialog); },
+                                                          [&] { EditText(*edit); },
+                                                          [&] { EditGbk(*edit, 64); },
+                                                          [&] { EditWhole(*edit, TFieldRange::Whole(0, 9)); }};
+        for (const auto& read : reads) {
+            try {
+                read();
+                ADD_FAILURE() << "read past the length";
+            } catch (const ConversionError& e) {
+                EXPECT_EQ(std::string(e.what()), c.Refusal);
+            }
+            EXPECT_EQ(QApplication::focusWidget(), edit);
+            EXPECT_EQ(edit->text(), c.Text);
+        }
+    }
+    // Typed past the length, the keys stay too.
+    QLineEdit* apn = f.Named<QLineEdit>("APNEdit");
+    apn->clear();
+    QTest::keyClicks(apn, "cmnet.sgcc.gd.apn");
+    EXPECT_EQ(apn->text(), "cmnet.sgcc.gd.apn");
+    EXPECT_THROW(ReadControls(f.dialog), ConversionError);
+}
+
+// The edits Qt makes for a cell of a grid or list and for an editable box take any length too.
+TEST(EditLength, CellsAndEditableBoxesAreNotCutAtQtsLimit) {
+    Form f({Ctl::Grid("Grid", "Rows", {{"A", "甲"}}), Ctl::Tree("List", {{"B", "乙"}}, false, true),
+            Ctl::Combo("Box", "块", {"256"}).AsEditable()});
+    auto* grid = f.Named<TDataSetGrid>("Grid");
+    grid->SetRows({{{"A", "1"}}});
+    auto* list = f.Named<TTreeList>("List");
+    list->SetRows({{{"B", "1"}}});
+    std::vector<QLineEdit*> edits{f.Named<QComboBox>("Box")->lineEdit()};
+    for (QAbstractItemView* view : std::initializer_list<QAbstractItemView*>{grid, list}) {
+        const QModelIndex cell = view->model()->index(0, 0);
+        QWidget* editor = view->itemDelegateForIndex(cell)->createEditor(view->viewport(), {}, cell);
+        edits.push_back(qobject_cast<QLineEdit*>(editor));
+    }
+    for (QLineEdit* e : edits) {
+        ASSERT_NE(e, nullptr);
+        PasteOver(*e, QString("1").repeated(40000));
+        EXPECT_EQ(e->text().size(), 40000);
+    }
+}
+
+// No code gives an edit a Qt length or a mask, which cut what is pasted: a field's length is
+// the toolkit's (SetFieldLength), and an edit or editable box made by hand is given its length
+// (none, or its field's) there too, never left with Qt's 32767.
+TEST(EditLength, OnlyTheToolkitSetsAnEditsQtLengthAndNoneMasksAnEdit) {
+    int files = 0;
+    QDirIterator it(QStringLiteral(TERMBENCH_SOURCE_DIR "/src"), {"*.h", "*.cpp"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        ++files;
+        EXPECT_FALSE(text.contains("setInputMask(")) << path.toStdString();
+        if (!path.endsWith("/src/platform/TypedFields.cpp")) {
+            EXPECT_FALSE(text.contains("setMaxLength(")) << path.toStdString();
+        }
+        if (!path.endsWith("/src/platform/FormBuilder.cpp")) {
+            EXPECT_FALSE(text.contains("setEditable(")) << path.toStdString() << ": Ctl::Combo(...).AsEditable()";
+            if (text.contains("new QLineEdit")) {
+                EXPECT_TRUE(text.contains("SetFieldLength(")) << path.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(files, 100);
 }
 
 // ---- grids ---------------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/IniFile.h"
+#include "platform/TypedFields.h"
 #include "platform/WaitLoop.h"
 #include "tools/SelfDefFrame.h"
 #include "tools/UFrameParse.h"
@@ -317,8 +318,8 @@ TEST_F(FrameToolsTest, SchemeSendsItsRowsWithThePause) {
 TEST_F(FrameToolsTest, SchemeRowsTakeWhatDaAndDtName) {
     Select(true);
     TFormScheme& scheme = Open<TFormScheme>("NScheme");
-    scheme.EdtFN->setMaxLength(8);
-    scheme.edt1->setMaxLength(8);
+    SetFieldLength(*scheme.EdtFN, 8);
+    SetFieldLength(*scheme.edt1, 8);
     SetControl(scheme, "EdtInterval", QStringLiteral("0"));
     struct Case {
         const char* fn;

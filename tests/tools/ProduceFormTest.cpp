@@ -24,6 +24,7 @@
 #include "PubDef/Receive/ReceiveLoop.h"
 #include "editors/EditorBase.h"
 #include "editors/EditorEntry.h"
+#include "fakes/Clipboard.h"
 #include "fakes/FramesOfCommands.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/SimTarget.h"
@@ -191,15 +192,16 @@ TEST_F(ProduceFormTest, AFieldRefusedInAnyGroupSendsNothing) {
     EXPECT_EQ(sent[0].data, (std::vector<uint8_t>{50, 1, 0x05, 0x30, 0x07, 15}));
 }
 
-// A text the frame cannot carry whole is refused naming its field before its group is sent;
-// what GBK holds goes as typed.
+// A text the frame cannot carry whole is refused naming its field before its group is sent,
+// pasted past the edit's 16 characters too (the edit keeps it whole); what GBK holds goes as typed.
 TEST_F(ProduceFormTest, ATextItsFieldCannotHoldIsRefusedNamingTheField) {
     Set("CBLock", false);
     Set("CBF3", true);
     for (const auto& [apn, refusal] : {std::pair{QStringLiteral("a中中中中中中中中"), "APN：长度为17字节，最多16字节"},
-                                       std::pair{QStringLiteral("cm😀"), "APN：字符“😀”(U+1F600)不能用GBK编码发送"}}) {
+                                       std::pair{QStringLiteral("cm😀"), "APN：字符“😀”(U+1F600)不能用GBK编码发送"},
+                                       std::pair{QStringLiteral("cmnet.sgcc.gd.apn"), "APN：长度为17个字符，最多16个字符"}}) {
         prompt.calls.clear();
-        Set("APNEdit", apn);
+        PasteOver(*Form().findChild<QLineEdit*>("APNEdit"), apn);
         Press(Form(), "BtnCommParamSet");
         EXPECT_EQ(prompt.onlyText(), refusal);
         EXPECT_TRUE(sent.empty());

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,7 +16,9 @@
 #include <QTimer>
 
 #include "UpdateConsoleRig.h"
+#include "fakes/Clipboard.h"
 #include "fakes/IniReports.h"
+#include "fakes/XDesktop.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/Spreadsheet.h"
@@ -77,7 +80,7 @@ TEST_F(SysParaDialog, GroupFollowsTheServerAndSaveWritesEveryKey) {
         SetControl(d, QStringLiteral("MastPortEdit"), QStringLiteral("9100"));
         SetControl(d, QStringLiteral("BackIPEdit"), QStringLiteral("10.0.0.2"));
         SetControl(d, QStringLiteral("BackPortEdit"), QStringLiteral("9200"));
-        SetControl(d, QStringLiteral("APNEdit"), QStringLiteral("ABCDEFGHIJKLMNOPQRS"));  // 16 at most
+        SetControl(d, QStringLiteral("APNEdit"), QStringLiteral("ABCDEFGHIJKLMNOP"));  // 16 at most
         SetControl(d, QStringLiteral("spedtMax_Task"), 25);
         Press(d, QStringLiteral("butDefault"));
         d.reject();
@@ -210,6 +213,81 @@ TEST_F(SysParaDialog, SwitchFieldsThatCannotGoAreRefusedByTheirLabel) {
     EXPECT_EQ(ini.ReadString("UPDATE_PARA", "FAPN", "?"), "中国移动专网中国");
 }
 
+// The APN pasted, as the operator pastes it, stays whole in its edit: past its 16 characters 保存
+// refuses it naming APN, the dialog open with what was pasted and Config.INI byte for byte as it
+// was (cut, it would switch every terminal to an APN nobody typed); at 16 it is saved as pasted.
+TEST_F(SysParaDialog, AnApnPastedPastItsLengthIsRefusedAndNothingIsSaved) {
+    Open();
+    form->SetFrontEndMode(true);
+    Tfrm_SysPara d(*form);
+    d.show();
+    SetControl(d, QStringLiteral("MastIPEdit"), QStringLiteral("10.0.0.1"));
+    SetControl(d, QStringLiteral("BackIPEdit"), QStringLiteral("10.0.0.2"));
+    auto* apn = d.findChild<QLineEdit*>(QStringLiteral("APNEdit"));
+    const auto config = [] {
+        QFile f(QString::fromStdString(ProgramFile("Config.INI")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = config();
+    for (const QString& pasted : {QStringLiteral("cmnet.sgcc.gd.apn"), QString(17, QChar(u'网'))}) {
+        SCOPED_TRACE(pasted.toStdString());
+        PasteOver(*apn, pasted);
+        EXPECT_EQ(apn->text(), pasted);
+        prompt.calls.clear();
+        Press(d, QStringLiteral("butDefault"));
+        EXPECT_EQ(prompt.onlyText(), "APN：长度为17个字符，最多16个字符");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(apn->text(), pasted);
+        EXPECT_EQ(config(), before);
+    }
+    PasteOver(*apn, QStringLiteral("cmnet.sgcc.gd.cn"));
+    prompt.calls.clear();
+    Press(d, QStringLiteral("butDefault"));
+    EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FAPN", "?"), "cmnet.sgcc.gd.cn");
+}
+
+// As the engineer sees the dialog on a desktop with a window manager (offscreen the layout is the
+// same): under the separator each address stands on a row of its own, its label before it and
+// its own port after it, with the port's label between them (the ports stood on the row of the
+// next address, so the backup's row held the main port); then APN.
+class SysParaOnDesktop : public SysParaDialog {};
+
+TEST_F(SysParaOnDesktop, EachAddressStandsOnOneRowWithItsOwnPort) {
+    Open();
+    Tfrm_SysPara d(*form);
+    d.show();
+    if (XDesktop()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(d); }));
+    }
+    const auto at = [&](const QWidget* w) { return QRect(w->mapTo(&d, QPoint(0, 0)), w->size()); };
+    const auto box = [&](const char* name) { return at(d.findChild<QWidget*>(QString::fromLatin1(name))); };
+    const auto labelOf = [&](const char* edit) {
+        for (const QLabel* l : d.findChildren<QLabel*>())
+            if (l->buddy() && l->buddy()->objectName() == QLatin1String(edit)) return at(l);
+        ADD_FAILURE() << "no label for " << edit;
+        return QRect();
+    };
+    const auto sameRow = [](const QRect& a, const QRect& b) { return a.top() < b.bottom() && b.top() < a.bottom(); };
+    for (const auto& [address, port] : {std::pair{"MastIPEdit", "MastPortEdit"}, std::pair{"BackIPEdit", "BackPortEdit"}}) {
+        SCOPED_TRACE(address);
+        const QRect a = box(address), p = box(port), la = labelOf(address), lp = labelOf(port);
+        EXPECT_TRUE(sameRow(a, p));
+        EXPECT_TRUE(sameRow(la, a));
+        EXPECT_TRUE(sameRow(lp, p));
+        EXPECT_LT(la.right(), a.left());
+        EXPECT_LT(a.right(), lp.left());
+        EXPECT_LT(lp.right(), p.left());
+    }
+    EXPECT_LT(box("MastPortEdit").bottom(), box("BackIPEdit").top());
+    EXPECT_LT(box("BackPortEdit").bottom(), box("APNEdit").top());
+    for (const QLabel* l : d.findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral("以下为跳转参数"))) {
+            EXPECT_LT(at(l).bottom(), box("MastIPEdit").top());
+            EXPECT_LT(at(l).bottom(), box("MastPortEdit").top());
+        }
+}
+
 // ---- address list ----------------------------------------------------------------------------
 
 class SetTaskDialog : public UpdateConsole {
@@ -256,6 +334,37 @@ TEST_F(SetTaskDialog, BatchSingleAndDuplicates) {
     EXPECT_EQ(list->Entries().size(), 17u);
     EXPECT_EQ(list->Entries().back(), QStringLiteral("0091-1"));
     EXPECT_EQ(list->findChild<TTreeList*>(QStringLiteral("ListView_Task"))->topLevelItemCount(), 17);
+}
+
+// A code or an address pasted past its 4 characters stays whole and is refused naming it, no
+// entry added (cut, it would name another terminal); at 4 it is added as pasted.
+TEST_F(SetTaskDialog, ACodeOrAddressPastedPastItsLengthAddsNoEntry) {
+    OpenList();
+    const struct {
+        const char* Edit;
+        const char* Pasted;
+        bool Batch;
+        std::string Refusal;
+    } cases[] = {{"Code", "91011", false, "行政区码：长度为5个字符，最多4个字符"},
+                 {"edtTermAddr", "00012", false, "终端地址：长度为5个字符，最多4个字符"},
+                 {"edtTermAddr1", "00102", true, "终端地址：长度为5个字符，最多4个字符"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Edit);
+        SetControl(*list, QStringLiteral("Code"), QStringLiteral("9101"));
+        SetControl(*list, QStringLiteral("edtTermAddr"), QStringLiteral("0001"));
+        SetControl(*list, QStringLiteral("cbBatch"), c.Batch);
+        auto* edit = list->findChild<QLineEdit*>(QString::fromLatin1(c.Edit));
+        PasteOver(*edit, QString::fromLatin1(c.Pasted));
+        prompt.calls.clear();
+        Press(*list, QStringLiteral("butAdd"));
+        EXPECT_EQ(prompt.onlyText(), c.Refusal);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.Pasted));
+        EXPECT_TRUE(list->Entries().empty());
+    }
+    SetControl(*list, QStringLiteral("cbBatch"), false);
+    PasteOver(*list->findChild<QLineEdit*>(QStringLiteral("edtTermAddr")), QStringLiteral("0012"));
+    Press(*list, QStringLiteral("butAdd"));
+    EXPECT_EQ(list->Entries(), std::vector<QString>{QStringLiteral("9101-0012")});
 }
 
 TEST_F(SetTaskDialog, BackspaceDeletesTheFocusedEntryAndClearEmpties) {
@@ -426,7 +535,8 @@ TEST_F(FilePropDialog, FailuresKeepTheDialogOpen) {
 }
 
 // The name and the version go into the start record in GBK: a name GBK cannot hold or a version
-// past its 4 bytes is refused naming the field before the compressor runs; the dialog stays open.
+// past its 4 bytes or characters is refused naming the field before the compressor runs; the
+// dialog stays open. The version is pasted, as the operator pastes it: the edit keeps it whole.
 TEST_F(FilePropDialog, ANameOrVersionThatCannotGoIsRefusedBeforeTheCompressorRuns) {
     WriteScript(ProgramFile("fakez"), "touch \"$2.ran\"; head -c 10 \"$2\" > \"$2.Z\"");
     const struct {
@@ -437,6 +547,7 @@ TEST_F(FilePropDialog, ANameOrVersionThatCannotGoIsRefusedBeforeTheCompressorRun
         {"升级😀.out", QStringLiteral("1.00"), "文件路径：字符“😀”(U+1F600)不能用GBK编码发送"},
         {"app.out", QStringLiteral("版本号"), "文件版本：长度为6字节，最多4字节"},
         {"app.out", QStringLiteral("v™"), "文件版本：字符“™”(U+2122)不能用GBK编码发送"},
+        {"app.out", QStringLiteral("2.345"), "文件版本：长度为5个字符，最多4个字符"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name + (" " + c.Version.toStdString()));
@@ -445,24 +556,27 @@ TEST_F(FilePropDialog, ANameOrVersionThatCannotGoIsRefusedBeforeTheCompressorRun
         prompt.calls.clear();
         Tfrm_FileProp d{TxUpdateFile{}, switchSet};
         d.show();
-        SetControl(d, QStringLiteral("edtFileVer"), c.Version);
+        PasteOver(*d.findChild<QLineEdit*>(QStringLiteral("edtFileVer")), c.Version);
         Confirm(d, path, 0, "512", true);
         EXPECT_EQ(prompt.onlyText(), c.Refusal);
         EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("edtFileVer"))->text(), c.Version);
         EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".ran")));
     }
-    // Nine characters go whole, the version in its four bytes.
-    const std::string path = ProgramFile("九个汉字升级文件名.out");
-    WriteFile(path, 100);
-    prompt.calls.clear();
-    Tfrm_FileProp d{TxUpdateFile{}, switchSet};
-    d.show();
-    SetControl(d, QStringLiteral("edtFileVer"), QStringLiteral("版本"));
-    Confirm(d, path, 0, "512", true);
-    EXPECT_TRUE(prompt.calls.empty());
-    EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(d.FileName.Utf8(), "九个汉字升级文件名.out");
-    EXPECT_EQ(d.Props.FileVer, "版本");
+    // Nine characters go whole, the version in its four bytes or characters.
+    for (const QString& version : {QStringLiteral("版本"), QStringLiteral("2.34")}) {
+        const std::string path = ProgramFile("九个汉字升级文件名.out");
+        WriteFile(path, 100);
+        prompt.calls.clear();
+        Tfrm_FileProp d{TxUpdateFile{}, switchSet};
+        d.show();
+        PasteOver(*d.findChild<QLineEdit*>(QStringLiteral("edtFileVer")), version);
+        Confirm(d, path, 0, "512", true);
+        EXPECT_TRUE(prompt.calls.empty());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.FileName.Utf8(), "九个汉字升级文件名.out");
+        EXPECT_EQ(d.Props.FileVer, version.toStdString());
+    }
 }
 
 TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {

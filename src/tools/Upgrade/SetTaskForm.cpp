@@ -14,6 +14,7 @@
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
 #include "platform/Spreadsheet.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "tools/UnitUpdate.h"
 #include "platform/TreeList.h"
@@ -123,13 +124,18 @@ void Tfrm_SetTask::ShowEntries() {
     list_->SetRows(rows);
 }
 
-QString Tfrm_SetTask::AreaCode() const { return code_->text().rightJustified(4, QLatin1Char('0')); }
+// The edits are read through EditText: a code or an address pasted past its 4 characters is
+// refused naming it, never cut to another terminal's.
+QString Tfrm_SetTask::AreaCode() const {
+    return QString::fromStdString(EditText(*code_)).rightJustified(4, QLatin1Char('0'));
+}
 
 void Tfrm_SetTask::butAddClick() {
     const QString area = AreaCode();
+    const QString address = QString::fromStdString(EditText(*addr_));
     if (batch_->isChecked()) {
-        const int first = HexNumber(addr_->text());
-        const int last = HexNumber(addr1_->text());
+        const int first = HexNumber(address);
+        const int last = HexNumber(QString::fromStdString(EditText(*addr1_)));
         if (last - first <= 0) {
             Prompt().Information(QStringLiteral("要添加的终端数量不对！"), QStringLiteral("提示信息"));
             return;
@@ -137,7 +143,7 @@ void Tfrm_SetTask::butAddClick() {
         for (int a = first; a <= last && entries_.size() < kMaxEntries; ++a)
             AddEntry(area + QLatin1Char('-') + QStringLiteral("%1").arg(a, 4, 16, QLatin1Char('0')).toUpper());
     } else {
-        AddEntry(area + QLatin1Char('-') + addr_->text());
+        AddEntry(area + QLatin1Char('-') + address);
     }
     ShowEntries();
 }

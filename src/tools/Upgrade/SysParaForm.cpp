@@ -25,6 +25,10 @@ Tfrm_SysPara::Tfrm_SysPara(TfrmUpdate& console, QWidget* parent) : QDialog(paren
                    Ctl::Spin("rznedtThreadCach", QStringLiteral("线程最大缓存数(个)："), 1, 100, 1),
                    Ctl::Spin("edtCheckoutPacks", QStringLiteral("进行校验的数据包数量："), 1, 100, 1),
                    Ctl::Spin("edtLogin_Delay", QStringLiteral("发送登录包后延时(秒)："), 1, 100, 1),
+                   // The switch fields stand under the separator, each address on a row of its
+                   // own with its port beside it: a blank cell ends the row of the last setting,
+                   // another the separator's.
+                   Ctl::Label("", {}),
                    Ctl::Label("", QStringLiteral("==============以下为跳转参数=================")),
                    Ctl::Label("", {}),
                    Ctl::Edit("MastIPEdit", QStringLiteral("主用IP地址")),
