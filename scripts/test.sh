@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: offscreen, and the notice's suites and
 # the forms' closes once more on an X desktop with a window manager (scripts/xdesktop.sh), as
-# offscreen nothing stacks and no mouse clicks.
+# offscreen nothing stacks, no mouse clicks and no window system queues input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,7 +12,7 @@ echo "== the notice's suites and the forms' closes under Xvfb with openbox"
 bash scripts/xdesktop.sh timeout 600 sh -c '
   status=0
   ./build/test_platform --gtest_filter="Notice*:Desktop*:DialogsTest.*" --gtest_brief=1 || status=1
-  ./build/test_tools --gtest_filter="Notice*" --gtest_brief=1 || status=1
+  ./build/test_tools --gtest_filter="Notice*:Desktop*" --gtest_brief=1 || status=1
   ./build/test_console --gtest_filter="ToolWindowTest.*:UpdateConsoleMenu.*" --gtest_brief=1 || status=1
   exit $status' || desktop=$?
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300

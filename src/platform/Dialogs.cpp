@@ -77,12 +77,13 @@ bool IsInput(QEvent::Type type) {
 // it.
 class TClosedInput final : public QObject {
 public:
-    static void Closed(const QObject& form) {
+    // form is closed from now on; Remove: no longer (shown again, or freed).
+    static void Add(const QObject& form) {
         TClosedInput& f = Filter();
         f.forms_.push_back(&form);
         if (f.forms_.size() == 1 && qApp) qApp->installEventFilter(&f);
     }
-    static void Reopened(const QObject& form) {
+    static void Remove(const QObject& form) {
         TClosedInput& f = Filter();
         std::erase(f.forms_, &form);
         if (f.forms_.empty() && qApp) qApp->removeEventFilter(&f);
@@ -168,9 +169,9 @@ private:
         if (closed_ == closed) return;
         closed_ = closed;
         if (closed)
-            TClosedInput::Closed(form_);
+            TClosedInput::Add(form_);
         else
-            TClosedInput::Reopened(form_);
+            TClosedInput::Remove(form_);
     }
 
     void Close() {

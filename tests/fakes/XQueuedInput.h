@@ -4,10 +4,15 @@
 // the program runs its message loop again.
 #include <xcb/xcb.h>
 
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 
@@ -62,9 +67,23 @@ inline QStringList XClickSteps(const QWidget& w) {
             QStringLiteral("1")};
 }
 
+// Whether the X server holds every mouse button up: each click given so far has reached the
+// window it was for. The window manager takes each press on a window first and passes it on
+// (openbox's click to focus); until it has, the press holds the pointer and the button is down.
+inline bool XButtonsUp() {
+    xcb_connection_t* c = XDesktop();
+    if (!c) return false;
+    const XReply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, XRootWindow(c)), nullptr), &std::free);
+    constexpr uint16_t kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3 |
+                                  XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
+    return pointer && (pointer->mask & kButtons) == 0;
+}
+
 // Queues, without handling anything meanwhile, the form's close as the operator gives it and then
 // a click on target: both reach the program's X connection in that order and wait there until
-// it runs its message loop. Escape goes to the window that has the keyboard: the form.
+// it runs its message loop. Escape goes to the window that has the keyboard: the form. Returns
+// once the X server has given the program all of it.
 inline bool QueueCloseThenClick(const QWidget& form, TQueuedClose how, const QWidget& cancel, const QWidget& target) {
     QStringList steps;
     switch (how) {
@@ -79,5 +98,29 @@ inline bool QueueCloseThenClick(const QWidget& form, TQueuedClose how, const QWi
             break;
     }
     steps << XClickSteps(target);
-    return QProcess::execute(QStringLiteral("xdotool"), steps) == 0;
+    if (QProcess::execute(QStringLiteral("xdotool"), steps) != 0) return false;
+    // Only a safety net: the window manager passes the clicks on whenever it runs.
+    const QDeadlineTimer safety(120000);
+    while (!XButtonsUp())
+        if (safety.hasExpired()) return false;
+    return true;
 }
+
+// Counts the events of a type that Qt gives w's window from the window system: the queued input
+// handled so far, whatever the window's controls made of it.
+class TWindowEvents : public QObject {
+public:
+    TWindowEvents(const QWidget& w, QEvent::Type type) : window_(w.windowHandle()), type_(type) {
+        qApp->installEventFilter(this);
+    }
+    ~TWindowEvents() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (receiver == window_ && event->type() == type_) ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QPointer<QWindow> window_;
+    QEvent::Type type_;
+};

@@ -10,16 +10,13 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "fakes/XDesktop.h"
@@ -27,6 +24,9 @@
 #include "platform/Dialogs.h"
 
 namespace {
+
+// Only a safety net: every wait here ends on its event, also on a busy machine.
+constexpr int kSafetyMs = 120000;
 
 // A form with a control for each kind of input, counting what each ran.
 class InputForm : public QDialog {
@@ -64,11 +64,10 @@ public:
     QLineEdit* edit;
     QSpinBox* spin;
     std::map<std::string, int> ran;
-    int closes = 0;
 
 private:
-    // Its run: every form that has one hears its close so.
-    TOnClose closed_{*this, [this] { ++closes; }};
+    // A form with a run hears its closes so.
+    TOnClose closed_{*this, [] {}};
 };
 
 QPoint Middle(const QWidget& w) { return w.rect().center(); }
@@ -110,24 +109,6 @@ const TInput kInputs[] = {
      }},
 };
 
-// The number of input events Qt delivered to window since this began.
-class TDelivered : public QObject {
-public:
-    TDelivered(const QWidget& form, QEvent::Type type) : window_(form.windowHandle()), type_(type) {
-        qApp->installEventFilter(this);
-    }
-    ~TDelivered() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (receiver == window_ && event->type() == type_) ++count;
-        return false;
-    }
-    int count = 0;
-
-private:
-    QPointer<QWindow> window_;
-    QEvent::Type type_;
-};
-
 // Every kind of input: taken while the form is open, none run once it is closed (Cancel, its X,
 // hidden by the program), taken again once it is shown again.
 TEST(DialogsTest, AClosedFormTakesNoInputUntilItIsShownAgain) {
@@ -154,7 +135,7 @@ TEST(DialogsTest, AClosedFormTakesNoInputUntilItIsShownAgain) {
         ASSERT_TRUE(Dialogs::Closed(form));
         for (const TInput& input : kInputs) input.give(form);
         for (const TInput& input : kInputs) EXPECT_EQ(form.ran[input.name], 0) << "closed: " << input.name;
-        EXPECT_TRUE(form.edit->text() == QStringLiteral("7")) << form.edit->text().toStdString();
+        EXPECT_EQ(form.edit->text().toStdString(), "7");
 
         // Shown again (the self-defined frame tool shows its closed window so): it takes input.
         showAndGiveAll();
@@ -233,18 +214,18 @@ TEST(DesktopClosedInputTest, AClickQueuedBehindAFormsCloseRunsNothing) {
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == form.winId(); }));
-        const TDelivered releases(form, QEvent::MouseButtonRelease);
+        const TWindowEvents releases(form, QEvent::MouseButtonRelease);
         // Queued without the loop running between: the close, then the click.
         ASSERT_TRUE(QueueCloseThenClick(form, how, *form.cancel, *form.send));
         const int clicks = how == TQueuedClose::CancelButton ? 2 : 1;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return releases.count == clicks; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return releases.count == clicks; }, kSafetyMs));
         EXPECT_TRUE(Dialogs::Closed(form));
         EXPECT_EQ(form.ran["button"], 0);
 
         form.ran.clear();
         form.show();
         ASSERT_TRUE(ClickWithTheMouse(*form.send));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.ran["button"] == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.ran["button"] == 1; }, kSafetyMs));
     }
 }
 
