@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -23,8 +25,103 @@
 namespace {
 Dialogs::Runner g_runner;
 
-// Hears a form's shows and closes, for TOnClose and Dialogs::Closed: one per form, its child,
-// found by its name.
+bool Under(const QObject* object, const QObject& form) {
+    for (const QObject* o = object; o; o = o->parent())
+        if (o == &form) return true;
+    return false;
+}
+
+// The operator's input: whatever of it a form would act on (a button, a key, a wheel, a shortcut
+// of its own or a QAction's, a context menu, a touch, a drop).
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::NativeGesture:
+        case QEvent::Gesture:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A closed form takes no input, whatever was queued for it before its close was handled (a
+// click, a key or the window manager's events during a blocking pause): while a closed form is
+// alive, every event of the application passes this filter, which drops the input meant for a
+// closed form or anything it owns (its controls, its QActions and QShortcuts, its menus). A
+// window shown over a closed form that owns it (a form or box opened from it) is the operator's.
+// Without a closed form alive the filter is not installed: the ordinary event flow does not pass
+// it.
+class TClosedInput final : public QObject {
+public:
+    // form is closed from now on; Remove: no longer (shown again, or freed).
+    static void Add(const QObject& form) {
+        TClosedInput& f = Filter();
+        f.forms_.push_back(&form);
+        if (f.forms_.size() == 1 && qApp) qApp->installEventFilter(&f);
+    }
+    static void Remove(const QObject& form) {
+        TClosedInput& f = Filter();
+        std::erase(f.forms_, &form);
+        if (f.forms_.empty() && qApp) qApp->removeEventFilter(&f);
+    }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (!IsInput(event->type()) || !ForClosedForm(receiver)) return false;
+        // Taken, so that nothing else is made of it (no shortcut of a key, no click of a touch);
+        // a drop is refused.
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)
+            event->ignore();
+        else
+            event->accept();
+        return true;
+    }
+
+private:
+    static TClosedInput& Filter() {
+        static TClosedInput filter;
+        return filter;
+    }
+
+    bool ForClosedForm(const QObject* receiver) const {
+        for (const QObject* o = receiver; o; o = o->parent()) {
+            if (std::find(forms_.begin(), forms_.end(), o) != forms_.end()) return true;
+            if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow() &&
+                static_cast<const QWidget*>(o)->isVisible())
+                return false;
+        }
+        return false;
+    }
+
+    std::vector<const QObject*> forms_;  // closed, alive: a few at most
+};
+
+// Hears a form's shows and closes, for TOnClose, Dialogs::Closed and the closed forms' input:
+// one per form, its child, found by its name. Every form run by Dialogs::exec or Dialogs::Run,
+// and every form a run holds a TOnClose on, has one from its first showing on.
 const char* const kCloseHubName = "termbenchCloseHub";
 
 class TCloseHub : public QObject {
@@ -33,6 +130,8 @@ public:
         setObjectName(QString::fromLatin1(kCloseHubName));
         form.installEventFilter(this);
     }
+    // A form freed closed is no longer one.
+    ~TCloseHub() override { SetClosed(false); }
     static TCloseHub* Find(const QWidget& form) {
         return static_cast<TCloseHub*>(
             form.findChild<QObject*>(QString::fromLatin1(kCloseHubName), Qt::FindDirectChildrenOnly));
@@ -52,23 +151,38 @@ public:
     // counts as closed from now on.
     void MarkClosed() {
         if (closed_) return;
-        closed_ = true;
+        SetClosed(true);
         ++closes_;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &form_ || event->spontaneous()) return false;
         if (event->type() == QEvent::Show)
-            closed_ = false;
+            SetClosed(false);
         else if (event->type() == QEvent::Hide && !form_.isVisible())
             Close();
         return false;
     }
 
 private:
+    void SetClosed(bool closed) {
+        if (closed_ == closed) return;
+        closed_ = closed;
+        if (closed)
+            TClosedInput::Add(form_);
+        else
+            TClosedInput::Remove(form_);
+    }
+
     void Close() {
-        closed_ = true;
+        SetClosed(true);
         ++closes_;
+        // A menu of the form left open goes with it: nothing in it is chosen.
+        while (QWidget* popup = QApplication::activePopupWidget()) {
+            if (!Under(popup, form_)) break;
+            popup->close();
+            if (QApplication::activePopupWidget() == popup) break;
+        }
         // A stop may add or drop stops: those of the close's moment run, each once.
         const auto stops = stops_;
         for (const auto& weak : stops)
@@ -96,6 +210,8 @@ int Dialogs::exec(QDialog& form) {
         } catch (const SilentAbort&) {}
         return QDialog::Rejected;
     }
+    // Its closes are heard from its first showing on.
+    TCloseHub::Of(form);
     FitToScreen(form);
     const TActionLoop names;
     return g_runner ? g_runner(form) : form.exec();

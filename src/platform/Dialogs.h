@@ -23,11 +23,14 @@ int exec(QDialog& form);
 // What becomes of a form once it closed.
 enum class TAfter { Keep, Free };
 // Runs a form, then `then` with its result; the form is freed after when `then` says so, or
-// raises. Outside a wait it runs as exec does and `then` runs before Run returns. While a wait
-// runs its message loop the form is shown window-modal without a loop of its own, and `then`
-// runs when it closes (an error it raises is reported as a slot's is), so the wait ends at
-// its own time; it is freed by FreeClosed. The menus' tools and editors open so. A form that
-// was closed is never run again (EAssertionFailed): the opener makes a new one.
+// raises. Outside a wait it runs as exec does, and `then` runs before Run returns, whatever
+// ended the run: a hide() alone ends it too, with Rejected. While a wait runs its message loop
+// the form is shown window-modal without a loop of its own, and `then` runs when the form
+// finishes (OK, Cancel, its X: QDialog::finished; an error it raises is reported as a slot's
+// is), so the wait ends at its own time; it is freed by FreeClosed. A form hidden there with
+// hide() alone is closed (TOnClose: its runs stop, it takes no input) but does not finish:
+// `then` does not run and Run does not free it. The menus' tools and editors open so. A form
+// that was closed is never run again (EAssertionFailed): the opener makes a new one.
 void Run(QDialog* form, std::function<TAfter(QDialog& form, int result)> then);
 
 // Whether form is closed (TOnClose): hidden by a close and not shown since.
@@ -47,7 +50,11 @@ void SetRunner(Runner runner);
 // stops it, whatever wait runs: the run (or the form) holds a TOnClose on its form, and its stop
 // runs at each close, before the form's result is handled. A closed form is gone for the
 // operator: no opener shows it again (Dialogs::Run refuses it), and what frees it later checks
-// that it is still the window that was closed (Dialogs::FreeClosed).
+// that it is still the window that was closed (Dialogs::FreeClosed). It takes no input until it
+// is shown again, whatever was queued for it before its close was handled: no button, key,
+// wheel, shortcut, context menu or touch of it runs, and a menu of it left open closes with it.
+// That holds for every form run by Dialogs::exec or Dialogs::Run and every form a TOnClose is
+// held on; its controls are still read and set by the program (Press, an opener's reads).
 class TOnClose {
 public:
     TOnClose() = default;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +43,8 @@
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TerminalSim.h"
+#include "fakes/XDesktop.h"
+#include "fakes/XQueuedInput.h"
 #include "fakes/benchlib/FakeBenchLib.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
@@ -704,6 +707,52 @@ TEST_F(CommandTargetTest, ManualCalibrationSendsF25FourSecondsAfterF202Went) {
             EXPECT_TRUE(at.empty());
             EXPECT_EQ(Told("手动校表"), std::vector<std::string>{"终端不在线，手动校表已停止。"});
         }
+    }
+}
+
+// On the X desktop, as the operator does it: 手动校表 closed during the pause of 校电压电流 (its X,
+// 取消 or Escape) and, as nothing seems to happen, 校电压电流 clicked again. Both wait in the X
+// server's queue until the pause ends and are handled in order: the close, then the click, which
+// reaches a closed form and runs nothing. One F202 and one F25 in all.
+class DesktopManualCalibration : public CommandTargetTest {};
+
+TEST_F(DesktopManualCalibration, ClosedDuringItsPauseWithAClickQueuedBehindSendsF202Once) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen nothing is queued by a window system: run under X";
+    std::vector<uint16_t> sent;  // the Fn of each frame of the form written
+    std::function<void()> inThePause;
+    window->SendEngine().Hooks.OnWrite = [&](int, const Bytes& bytes) {
+        Bytes copy = bytes;
+        for (const Frame& f : TerminalSim::Parse(copy)) {
+            if (f.Afn != 0x05 && f.Afn != 0x0C) continue;
+            sent.push_back(f.Fn);
+            // F202 has gone: the pause follows at once, without the message loop.
+            if (f.Fn == 202 && inThePause) std::exchange(inThePause, {})();
+        }
+    };
+    for (const TQueuedClose how : kQueuedCloses) {
+        SCOPED_TRACE(QueuedCloseName(how));
+        NextCase();
+        sent.clear();
+        bool queued = false;
+        script.Then("TA5F5XForm", [&](QDialog& d) {
+            auto* calibrate = d.findChild<QPushButton*>(QStringLiteral("BtnCaliCV"));
+            auto* cancel = d.findChild<QPushButton*>(QStringLiteral("BtnCancel"));
+            // Escape goes to the window that has the keyboard.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == d.winId(); }, kSafetyMs));
+            const TWindowEvents releases(d, QEvent::MouseButtonRelease);
+            inThePause = [&] { queued = QueueCloseThenClick(d, how, *cancel, *calibrate); };
+            ASSERT_TRUE(ClickWithTheMouse(*calibrate));
+            // The first click, then what was queued in its pause: all handled.
+            const int clicks = how == TQueuedClose::CancelButton ? 3 : 2;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return releases.count == clicks; }, kSafetyMs));
+        });
+        window->MenuItem("N6")->trigger();
+        EXPECT_TRUE(script.AllRun());
+        EXPECT_TRUE(script.leftOpen.isEmpty());
+        EXPECT_TRUE(queued);
+        EXPECT_EQ(sent, (std::vector<uint16_t>{202, 25}));
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
     }
 }
 

@@ -1,0 +1,126 @@
+#pragma once
+// The operator's input queued on the X desktop while the program handles none (a blocking pause):
+// the X server holds it for the program in the order given, and Qt handles it, in that order, once
+// the program runs its message loop again.
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+
+#include "fakes/XDesktop.h"
+
+// How the operator closes a form: its X (the window manager asks the program to close it),
+// its 取消 button, or Escape.
+enum class TQueuedClose { TheX, CancelButton, Escape };
+inline constexpr TQueuedClose kQueuedCloses[] = {TQueuedClose::TheX, TQueuedClose::CancelButton,
+                                                 TQueuedClose::Escape};
+inline const char* QueuedCloseName(TQueuedClose how) {
+    switch (how) {
+        case TQueuedClose::TheX:
+            return "its X";
+        case TQueuedClose::CancelButton:
+            return "取消";
+        case TQueuedClose::Escape:
+            return "Escape";
+    }
+    return "";
+}
+
+inline xcb_atom_t XAtom(xcb_connection_t* c, const char* name) {
+    const XReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
+        &std::free);
+    return atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// The window manager's request to close w, as its X sends it (WM_DELETE_WINDOW). Returns once the
+// X server has queued it for the program, before anything asked for after.
+inline bool QueueCloseByTheX(const QWidget& w) {
+    xcb_connection_t* c = XDesktop();
+    if (!c) return false;
+    xcb_client_message_event_t close{};
+    close.response_type = XCB_CLIENT_MESSAGE;
+    close.format = 32;
+    close.window = static_cast<xcb_window_t>(w.winId());
+    close.type = XAtom(c, "WM_PROTOCOLS");
+    close.data.data32[0] = XAtom(c, "WM_DELETE_WINDOW");
+    close.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, close.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&close));
+    // A round trip: the server has handled the request once it answers the next.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return true;
+}
+
+// xdotool's steps for a left click at the middle of w, as the operator's mouse gives it.
+inline QStringList XClickSteps(const QWidget& w) {
+    const QPoint at = w.mapToGlobal(w.rect().center());
+    return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+            QStringLiteral("1")};
+}
+
+// Whether the X server holds every mouse button up: each click given so far has reached the
+// window it was for. The window manager takes each press on a window first and passes it on
+// (openbox's click to focus); until it has, the press holds the pointer and the button is down.
+inline bool XButtonsUp() {
+    xcb_connection_t* c = XDesktop();
+    if (!c) return false;
+    const XReply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, XRootWindow(c)), nullptr), &std::free);
+    constexpr uint16_t kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3 |
+                                  XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
+    return pointer && (pointer->mask & kButtons) == 0;
+}
+
+// Queues, without handling anything meanwhile, the form's close as the operator gives it and then
+// a click on target: both reach the program's X connection in that order and wait there until
+// it runs its message loop. Escape goes to the window that has the keyboard: the form. Returns
+// once the X server has given the program all of it.
+inline bool QueueCloseThenClick(const QWidget& form, TQueuedClose how, const QWidget& cancel, const QWidget& target) {
+    QStringList steps;
+    switch (how) {
+        case TQueuedClose::TheX:
+            if (!QueueCloseByTheX(form)) return false;
+            break;
+        case TQueuedClose::CancelButton:
+            steps << XClickSteps(cancel);
+            break;
+        case TQueuedClose::Escape:
+            steps << QStringLiteral("key") << QStringLiteral("Escape");
+            break;
+    }
+    steps << XClickSteps(target);
+    if (QProcess::execute(QStringLiteral("xdotool"), steps) != 0) return false;
+    // Only a safety net: the window manager passes the clicks on whenever it runs.
+    const QDeadlineTimer safety(120000);
+    while (!XButtonsUp())
+        if (safety.hasExpired()) return false;
+    return true;
+}
+
+// Counts the events of a type that Qt gives w's window from the window system: the queued input
+// handled so far, whatever the window's controls made of it.
+class TWindowEvents : public QObject {
+public:
+    TWindowEvents(const QWidget& w, QEvent::Type type) : window_(w.windowHandle()), type_(type) {
+        qApp->installEventFilter(this);
+    }
+    ~TWindowEvents() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (receiver == window_ && event->type() == type_) ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QPointer<QWindow> window_;
+    QEvent::Type type_;
+};
