@@ -485,7 +485,7 @@ protected:
         d.show();
         SetControl(d, QStringLiteral("rzedtAddFile"), QString::fromStdString(path));
         SetControl(d, QStringLiteral("rgFileKindItem") + QString::number(kind), true);
-        SetControl(d, QStringLiteral("cbxBlockSize"), QString::fromLatin1(block));
+        SetControl(d, QStringLiteral("cbxBlockSize"), QString::fromUtf8(block));
         SetControl(d, QStringLiteral("cbCompress"), compress);
         Press(d, QStringLiteral("rzbbtnAdd"));
     }
@@ -531,6 +531,45 @@ TEST_F(FilePropDialog, FailuresKeepTheDialogOpen) {
         EXPECT_EQ(prompt.onlyText(), c.message) << c.path;
         EXPECT_EQ(prompt.calls.front().title, "系统提示");
         EXPECT_TRUE(d.isVisible()) << c.path;
+    }
+}
+
+// A block size the file cannot be sent in is refused naming the field before the compressor
+// runs, not after the console took the file; the largest block and segment count go.
+TEST_F(FilePropDialog, ABlockSizeTheFileCannotGoInIsRefusedOnOk) {
+    WriteScript(ProgramFile("fakez"), "touch \"$2.ran\"; head -c 10 \"$2\" > \"$2.Z\"");
+    const struct {
+        const char* Block;
+        size_t FileBytes;
+        bool Compress;
+        std::string Refusal;  // empty: accepted
+    } cases[] = {
+        {"0", 100, true, "文件块大小(Byte)：数值范围为1~2995"},
+        {"2996", 100, true, "文件块大小(Byte)：数值范围为1~2995"},
+        {"五百", 100, true, "文件块大小(Byte)：'五百' 不是有效的整数值"},
+        {"2995", 100, true, ""},
+        {"1", 32768, false, "文件块大小(Byte)：文件分为32768段，最多32767段"},
+        {"1", 32767, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Block) + " " + std::to_string(c.FileBytes));
+        const std::string path = ProgramFile("block.out");
+        WriteFile(path, c.FileBytes);
+        QFile::remove(QString::fromStdString(path + ".ran"));
+        prompt.calls.clear();
+        Tfrm_FileProp d{TxUpdateFile{}, switchSet};
+        Confirm(d, path, 0, c.Block, c.Compress);
+        if (c.Refusal.empty()) {
+            EXPECT_TRUE(prompt.calls.empty());
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            EXPECT_EQ(d.Props.BlockSize, std::stoi(c.Block));
+            continue;
+        }
+        EXPECT_EQ(prompt.onlyText(), c.Refusal);
+        EXPECT_TRUE(d.isVisible());
+        if (c.Compress) {
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".ran")));
+        }
     }
 }
 
@@ -748,16 +787,26 @@ TEST_F(FilePropDialog, ConsoleTakesTheConfirmedPropertiesAndLoadsTheFile) {
     }
     EXPECT_THAT(form->rzgstFileInfo->text().toStdString(), ::testing::StartsWith("Name: app.out  Ver: 2.01"));
 
-    // Properties that cannot be sent are kept as Config.INI keeps them, and no file is shown.
+    // A block the file cannot go in is refused in the dialog: the console keeps its file.
     DialogScript tooLarge;
     tooLarge.Then(QStringLiteral("frm_FileProp"), {{QStringLiteral("cbxBlockSize"), QStringLiteral("3000")}},
                   QStringLiteral("rzbbtnAdd"));
     prompt.calls.clear();
     form->N15Click();
     EXPECT_TRUE(tooLarge.errors.isEmpty()) << tooLarge.errors.join(';').toStdString();
-    EXPECT_EQ(BoxTexts(prompt), std::vector<std::string>{"文件块大小必须在1到2995字节之间，且分段数不超过32767！"});
+    EXPECT_EQ(tooLarge.leftOpen, QStringList{QStringLiteral("frm_FileProp")});
+    EXPECT_EQ(BoxTexts(prompt), std::vector<std::string>{"文件块大小(Byte)：数值范围为1~2995"});
+    EXPECT_TRUE(form->File().Loaded());
+    EXPECT_EQ(form->File().BlockSize, 1000);
+    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadInteger("UPDATEINFO", "BlockSize", 0), 1000);
+
+    // A file that can no longer be loaded is not shown.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(ProgramFile("app.out"))));
+    DialogScript cancelled;
+    cancelled.Then(QStringLiteral("frm_FileProp"), {}, QStringLiteral("Button1"));
+    prompt.calls.clear();
+    form->N15Click();
+    EXPECT_EQ(prompt.calls.size(), 1u);
     EXPECT_FALSE(form->File().Loaded());
-    EXPECT_EQ(form->File().BlockSize, 3000);
-    EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadInteger("UPDATEINFO", "BlockSize", 0), 3000);
     EXPECT_EQ(form->rzgstFileInfo->text(), QString());
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <fstream>
+#include <string>
 
 #include "PubDef/AFN13/Afn13Records.h"
 #include "PubDef/Common/SysUtils.h"
@@ -144,7 +145,16 @@ void Tfrm_FileProp::rzbbtnAddClick() {
         *pathEdit, [&] { return NamedField(EditLabel(*this, "rzedtAddFile"), [&] { return UpgradeFileName(path); }); });
     auto* verEdit = findChild<QLineEdit*>(QStringLiteral("edtFileVer"));
     FocusRefused(*verEdit, [&] { return EditGbk(*verEdit, TUpgradeStartRecord::VersionBytes); });
-    const int block = static_cast<int>(StrToInt(findChild<QComboBox*>(QStringLiteral("cbxBlockSize"))->currentText().toStdString()));
+    // A block of 0 divides the file by nothing, and one past the largest is never sent: refused
+    // here, not after the file was taken.
+    auto* blockBox = findChild<QComboBox*>(QStringLiteral("cbxBlockSize"));
+    const std::string blockText = blockBox->currentText().toStdString();
+    const std::string blockLabel = EditLabel(*this, "cbxBlockSize");
+    const auto block = static_cast<int>(FocusRefused(*blockBox, [&] {
+        return NamedField(blockLabel, [&] {
+            return TypedInteger(TFieldRange::Whole(1, TxUpdateFile::MaxBlockSize), blockText);
+        });
+    }));
     // One byte of the upgrade file's head: a larger interval is refused, not cut.
     const auto rebootTimes =
         static_cast<uint8_t>(EditWhole(v, "EditReboot", UpdateParaKeys().RebootTimes.Range, "重启间隔时间(S)"));
@@ -184,6 +194,13 @@ void Tfrm_FileProp::rzbbtnAddClick() {
             return;
         }
         compressed = static_cast<uint32_t>(z);
+    }
+    // The segment number has 15 bits: a file of more blocks cannot be sent.
+    const int64_t segments = ((p.Compress ? compressed : size) + block - 1) / block;
+    if (segments > TxUpdateFile::MaxSegments) {
+        FocusField(*blockBox);
+        throw ConversionError(FieldRefusal(
+            blockLabel, "文件分为" + std::to_string(segments) + "段，最多" + std::to_string(TxUpdateFile::MaxSegments) + "段"));
     }
     p.BlockSize = block;
     p.Reboot = v.Checked("cbReboot");
