@@ -229,8 +229,8 @@ public:
     // a handler's notice, unless done took it (the command it belongs to, TCommandWatch). A
     // channel switch drops the calls still queued (OpenChannel). wanted, when given, says
     // whether the run that sent the frame still wants it (DropWebCalls).
-    uint64_t WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
-                            TWsDone done = {}, std::function<bool()> wanted = {});
+    uint64_t WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind, TWsDone done = {},
+                            std::function<bool()> wanted = {});
     // A run has stopped: its calls (those of ids, and every call whose run no longer wants it)
     // go unheard and untold (the run has ended and said so). Those still queued are dropped;
     // the one under way is abandoned when its request has not been written yet, so nothing of

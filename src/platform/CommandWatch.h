@@ -16,9 +16,10 @@
 // send told meanwhile is said by that one entry. The end drops the calls the command still has
 // queued (none goes out) and abandons its call under way whose request has not been written yet
 // (nothing of it reaches the service); a call of it that ends after the end, after Disarm or
-// after the watch is armed again (one written before) does nothing. Gone() stays true until the watch is armed again, so
-// nothing of the command starts again. A terminal that is listed but offline ends nothing by
-// itself; a command without terminal (none was selected) is never gone: its sends say so.
+// after the watch is armed again (one written before) does nothing. Gone() stays true until the
+// watch is armed again, so nothing of the command starts again. A terminal that is listed but
+// offline ends nothing by itself; a command without terminal (none was selected) is never gone:
+// its sends say so.
 //
 // The operator's stop and a closed window (the form's TOnClose, platform/Dialogs.h) are Disarm:
 // the calls still queued are dropped, the one under way is abandoned unless written, and

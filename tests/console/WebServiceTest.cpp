@@ -373,7 +373,8 @@ TEST_F(WebServiceTest, AStoppedRunsCallUnderWayIsAbandonedUntilItsRequestLeft) {
         const uint64_t run = ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame, done("run"),
                                                 [&wanted] { return wanted; });
         ch->WebServiceSend("*1234-0002", StreamOf(kFrame), TWsSendKind::Frame, done("operator"));
-        ch->WebServiceSend("*1234-0003", StreamOf(kFrame), TWsSendKind::Frame, done("another run"), [] { return true; });
+        ch->WebServiceSend("*1234-0003", StreamOf(kFrame), TWsSendKind::Frame, done("another run"),
+                           [] { return true; });
         if (c.written) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
         }

@@ -444,8 +444,7 @@ protected:
     void CalibrateVoltageAndCurrent() {
         script.Then("TA5F5XForm", [this](QDialog& d) {
             Press(d, "BtnCaliCV");
-            EXPECT_TRUE(
-                TerminalSim::WaitFor([this] { return window->Channels().WebCallsPending() == 0; }, kSafetyMs));
+            EXPECT_TRUE(TerminalSim::WaitFor([this] { return window->Channels().WebCallsPending() == 0; }, kSafetyMs));
             d.reject();
         });
         window->MenuItem("N6")->trigger();
@@ -1252,7 +1251,8 @@ TEST_F(WebTransferTest, ATransferClosedWhileItsNextSegmentsCallIsUnderWaySendsNo
             // message loop before anything else happens there.
             output = [&](const std::string& line) {
                 shown(line);
-                if (!written && segmentIn(line) == 1) QMetaObject::invokeMethod(window.get(), closeBehind, Qt::QueuedConnection);
+                if (!written && segmentIn(line) == 1)
+                    QMetaObject::invokeMethod(window.get(), closeBehind, Qt::QueuedConnection);
             };
             script.Then(download ? "TFFileDownload" : "TAFF1SetForm", [&](QDialog& d) {
                 form = &d;
