@@ -6,9 +6,11 @@
 #include <QRadioButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <utility>
 
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
@@ -280,7 +282,7 @@ TChannels::~TChannels() {
     ClientSocket1.OnDisconnect = nullptr;
     SvrSocket.OnClientDisconnect = nullptr;
     webQueue_.clear();
-    if (const TWsCancel cancel = std::move(webCancel_)) cancel();
+    if (const TWsCall call = std::exchange(webCall_, {}); call.Cancel) call.Cancel();
 }
 
 void TChannels::Line(const std::string& s) {
@@ -560,9 +562,9 @@ void TChannels::SetWebService(const std::string& address) {
 }
 
 uint64_t TChannels::WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
-                                   TWsDone done) {
+                                   TWsDone done, std::function<bool()> wanted) {
     const uint64_t id = ++webIds_;
-    webQueue_.push_back({id, caption, frame, kind, std::move(done)});
+    webQueue_.push_back({id, caption, frame, kind, std::move(done), std::move(wanted)});
     StartWebCalls();
     return id;
 }
@@ -572,9 +574,21 @@ bool TChannels::WebCallQueued(uint64_t id) const {
 }
 
 size_t TChannels::DropWebCalls(const std::vector<uint64_t>& ids) {
-    return std::erase_if(webQueue_, [&ids](const TWebCall& call) {
-        return std::find(ids.begin(), ids.end(), call.Id) != ids.end();
-    });
+    const auto stopped = [&ids](const TWebCall& call) {
+        return std::find(ids.begin(), ids.end(), call.Id) != ids.end() || (call.Wanted && !call.Wanted());
+    };
+    size_t dropped = std::erase_if(webQueue_, stopped);
+    // Between its reply and the next call's start there is no call under way to abandon.
+    if (!webCurrent_ || !webCall_.Cancel || !stopped(*webCurrent_) || webCall_.Written()) return dropped;
+    // Its request has not left: ended here, nothing of it reaches the service. Its lines showed
+    // its request; the pane says it did not go.
+    std::exchange(webCall_, {}).Cancel();
+    webCurrent_.reset();
+    webBusy_ = false;
+    Line(kWebCallAbandonedText);
+    // The next queued call goes from the message loop, not from inside the stop.
+    QTimer::singleShot(0, this, [this] { StartWebCalls(); });
+    return dropped + 1;
 }
 
 TWsSink TChannels::WebSink() {
@@ -609,8 +623,10 @@ void TChannels::StartWebCalls() {
         service->SetTimeoutMs(WsTimeoutMs(settings.timeoutText));
         webBusy_ = true;
         auto shared = std::make_shared<TWebCall>(std::move(call));
-        webCancel_ = service->sendSourceFrameByRtuAddressAsync(request, [this, shared](const TWsReply& reply) {
-            webCancel_ = nullptr;
+        webCurrent_ = shared;
+        webCall_ = service->sendSourceFrameByRtuAddressAsync(request, [this, shared](const TWsReply& reply) {
+            webCall_ = {};
+            webCurrent_.reset();
             const QPointer<TChannels> alive(this);
             WebCallEnded(*shared, reply);
             if (!alive) return;  // what the reply did closed the window

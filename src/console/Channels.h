@@ -227,11 +227,16 @@ public:
     // its reply's frame goes to the receive path, from the message loop (a handler), and done
     // hears how it ended. A failure its lines did not say (a time-out, an HTTP error) is told,
     // a handler's notice, unless done took it (the command it belongs to, TCommandWatch). A
-    // channel switch drops the calls still queued (OpenChannel).
-    uint64_t WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
-                            TWsDone done = {});
-    // Drops the calls of ids that are still queued, unheard and untold (the command they
-    // belonged to has ended and said so); the number dropped.
+    // channel switch drops the calls still queued (OpenChannel). wanted, when given, says
+    // whether the run that sent the frame still wants it (DropWebCalls).
+    uint64_t WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind, TWsDone done = {},
+                            std::function<bool()> wanted = {});
+    // A run has stopped: its calls (those of ids, and every call whose run no longer wants it)
+    // go unheard and untold (the run has ended and said so). Those still queued are dropped;
+    // the one under way is abandoned when its request has not been written yet, so nothing of
+    // it reaches the service, and the next queued call goes (from the message loop); one
+    // already written goes on, and its done hears its end (the stopped run does nothing with
+    // it). The number dropped or abandoned.
     size_t DropWebCalls(const std::vector<uint64_t>& ids);
     // Web-service calls under way or queued.
     size_t WebCallsPending() const { return webQueue_.size() + (webBusy_ ? 1 : 0); }
@@ -239,6 +244,8 @@ public:
     bool WebCallQueued(uint64_t id) const;
     // Why a queued call that a channel switch dropped failed.
     static constexpr const char* kWebCallDroppedText = "通讯方式已切换，报文未发出";
+    // The line of a call under way that its stopped run abandoned before its request left.
+    static constexpr const char* kWebCallAbandonedText = "命令已停止，WebService调用已放弃，报文未发出";
 
 private:
     void Line(const std::string& s);
@@ -249,6 +256,7 @@ private:
         TMemoryStream Frame;
         TWsSendKind Kind = TWsSendKind::Frame;
         TWsDone Done;
+        std::function<bool()> Wanted;  // empty: always (the operator's own)
     };
     // Posts the queued calls while none is under way.
     void StartWebCalls();
@@ -269,5 +277,7 @@ private:
     // The channel OpenChannel opened last; -1 before the first. The web service's address.
     int openedType_ = -1;
     std::string webAddress_;
-    TWsCancel webCancel_;  // the call under way
+    // The call under way (until it ended or was abandoned).
+    std::shared_ptr<const TWebCall> webCurrent_;
+    TWsCall webCall_;
 };

@@ -411,7 +411,7 @@ bool TSendEngine::WriteBytes(int channel, const uint8_t* data, size_t len, TermC
 
 uint64_t TSendEngine::WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind) {
     if (Hooks.OnWrite) Hooks.OnWrite(3, BytesOf(frame));
-    return channels_.WebServiceSend(caption, frame, kind, webDone_);
+    return channels_.WebServiceSend(caption, frame, kind, webDone_, wanted_);
 }
 
 bool TSendEngine::WriteFrame(int channel, TSendFrameStream& s, TermConnId target) {
@@ -731,13 +731,20 @@ void TSendEngine::SendReady(uint64_t id) {
     TSendFrameStream ready = queued.Frame;
     ready.OnOutput = [this](const std::string& text, uint8_t level) { Line(text, level); };
     // The frame is its command's: the end of its call reaches the command, and so does a frame
-    // that did not go, said once by the command (what the send told is kept back for it).
+    // that did not go, said once by the command (what the send told is kept back for it); the
+    // command's stop drops its call.
     const TWsDone outer = std::exchange(webDone_, queued.Done);
+    std::function<bool()> outerWanted = std::exchange(wanted_, queued.Wanted);
     struct TRestore {
         TWsDone& done;
         const TWsDone& outer;
-        ~TRestore() { done = outer; }
-    } const restore{webDone_, outer};
+        std::function<bool()>& wanted;
+        std::function<bool()>& outerWanted;
+        ~TRestore() {
+            done = outer;
+            wanted = std::move(outerWanted);
+        }
+    } const restore{webDone_, outer, wanted_, outerWanted};
     TToldHold hold;
     SendStream(ready, queued.Address);
     if (!outcome_.Left() && queued.Done) {

@@ -237,8 +237,8 @@ public:
     // nothing was written or the channel writes no bytes. The tap sees them first.
     bool WriteBytes(int channel, const uint8_t* data, size_t len, TermConnId target);
     // The web-service send of a frame to the terminal of caption: queued (the reply is handled
-    // when it comes); the call's id. The TCommandWatch sending it, if any, owns the call and
-    // hears how it ended.
+    // when it comes); the call's id. The TCommandWatch sending it, if any, owns the call, hears
+    // how it ended, and its stop drops it (ExchangeWanted).
     uint64_t WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind);
     // A downlink pane line.
     void Line(const std::string& text, uint8_t level = 0) const;

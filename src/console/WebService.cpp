@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +37,39 @@ struct HttpResult {
     std::string failure;
 };
 
+// A posted request's body. The connection, which runs in a thread of its own, takes it from
+// here, in this thread, only as it sends it, once it is open: until the last byte was taken the
+// request has not left whole, and an exchange ended then never reaches the server as a request,
+// whatever the connection's thread was doing meanwhile (opening, or waiting for the rest of a
+// body taken in parts).
+class TRequestBody final : public QIODevice {
+public:
+    explicit TRequestBody(QByteArray bytes) : bytes_(std::move(bytes)) { open(ReadOnly | Unbuffered); }
+    // Every byte has been handed to the connection (a request sent again after that, on a
+    // connection that closed, is one that had left).
+    bool Taken() const { return taken_; }
+    // The exchange has ended: nothing more is handed out, whatever the connection asks still.
+    void Drop() { dropped_ = true; }
+    // Random access: the connection reads it as it sends, rather than all of it at the post.
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        if (dropped_) return 0;
+        const qint64 n = std::clamp<qint64>(bytes_.size() - pos(), 0, max);
+        std::memcpy(data, bytes_.constData() + pos(), static_cast<size_t>(n));
+        if (pos() + n == bytes_.size()) taken_ = true;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    bool taken_ = false;
+    bool dropped_ = false;
+};
+
 // One exchange without a wait: fetches url (GET) or posts body to it, and runs done once from
 // the message loop with what came. Its time-out passes on the wait clock, also while something
 // else runs a loop of its own, and ends the request, so an answer that comes later is never
@@ -44,7 +79,15 @@ public:
     static QPointer<THttpCall> Start(QNetworkAccessManager& nam, const QNetworkRequest& request,
                                      const QByteArray* body, int timeoutMs, std::function<void(HttpResult)> done) {
         auto* call = new THttpCall(timeoutMs, std::move(done));
-        call->reply_ = body ? nam.post(request, *body) : nam.get(request);
+        if (body) {
+            auto* device = new TRequestBody(*body);
+            call->body_ = device;
+            call->reply_ = nam.post(request, device);
+            // Read until the reply has finished: it goes with the reply.
+            device->setParent(call->reply_.data());
+        } else {
+            call->reply_ = nam.get(request);
+        }
         QNetworkReply* raw = call->reply_.data();
         // The reply holds no more than the limit and one byte: a longer one stops there.
         raw->setReadBufferSize(kMaxWsReplyBytes + 1);
@@ -63,6 +106,10 @@ public:
         done_ = nullptr;
         End({});
     }
+
+    // The body posted has been handed to the connection whole (an exchange that has ended
+    // counts as one whose request left).
+    bool Written() const { return ended_ || (body_ && body_->Taken()); }
 
 private:
     THttpCall(int timeoutMs, std::function<void(HttpResult)> done)
@@ -93,6 +140,7 @@ private:
         if (ended_) return;
         ended_ = true;
         poll_.stop();
+        if (body_) body_->Drop();
         if (reply_) {
             QObject::disconnect(reply_, nullptr, this, nullptr);
             if (!reply_->isFinished()) reply_->abort();
@@ -103,6 +151,7 @@ private:
     }
 
     QPointer<QNetworkReply> reply_;
+    QPointer<TRequestBody> body_;
     QTimer poll_;
     TWaitDeadline deadline_;
     int timeoutMs_;
@@ -225,7 +274,7 @@ public:
         for (const std::string& p : part1) params.emplace_back("part1", p);
         Call("main", params);
     }
-    TWsCancel sendSourceFrameByRtuAddressAsync(const std::string& sourceXml, TWsReplyDone done) override {
+    TWsCall sendSourceFrameByRtuAddressAsync(const std::string& sourceXml, TWsReplyDone done) override {
         return CallAsync("sendSourceFrameByRtuAddress", {{"sourceXml", sourceXml}}, std::move(done));
     }
     void SetTimeoutMs(int ms) override { timeoutMs_ = ms > 0 ? ms : 10000; }
@@ -234,6 +283,7 @@ private:
     // A call under way: the exchange that runs now (the description's, then the call's).
     struct TCallState {
         QPointer<THttpCall> http;
+        bool posted = false;  // http is the call's own
         bool dropped = false;
     };
     using TEndpointDone = std::function<void(const std::string& endpoint, const std::string& why)>;
@@ -284,8 +334,8 @@ private:
 
     // One call without a wait; the answer is the text of the first element inside the
     // response element. The service object lives while its call runs.
-    TWsCancel CallAsync(const char* operation, const std::vector<std::pair<std::string, std::string>>& params,
-                        TWsReplyDone done) {
+    TWsCall CallAsync(const char* operation, const std::vector<std::pair<std::string, std::string>>& params,
+                      TWsReplyDone done) {
         auto state = std::make_shared<TCallState>();
         const QByteArray envelope = Envelope(operation, params);
         const QByteArray action = QByteArray("\"urn:") + operation + "\"";
@@ -296,13 +346,16 @@ private:
             QNetworkRequest req(QUrl(QString::fromStdString(endpoint)));
             req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
             req.setRawHeader("SOAPAction", action);
+            state->posted = true;
             state->http = THttpCall::Start(self->Nam(), req, &envelope, self->timeoutMs_,
                                            [self, done](const HttpResult& r) { done(ReplyOf(r)); });
         });
-        return [state] {
-            state->dropped = true;
-            if (state->http) state->http->Cancel();
-        };
+        // Still reading the description, the call has written nothing.
+        return {[state] { return state->posted && (!state->http || state->http->Written()); },
+                [state] {
+                    state->dropped = true;
+                    if (state->http) state->http->Cancel();
+                }};
     }
 
     // The call as an operator's wait.

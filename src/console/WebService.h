@@ -33,8 +33,14 @@ struct TWsReply {
     std::string Why;
 };
 using TWsReplyDone = std::function<void(const TWsReply&)>;
-// Drops a call under way: its request ends and its done is not called.
-using TWsCancel = std::function<void()>;
+// A call under way, as its caller holds it.
+struct TWsCall {
+    // Whether the call's request has left for the service: every byte of it handed to its
+    // connection. Until then the service has no whole request of it, and a Cancel keeps it so.
+    std::function<bool()> Written;
+    // Drops the call: its request ends and its done is not called.
+    std::function<void()> Cancel;
+};
 
 // The service's port type. A failed call of the plain operations raises std::runtime_error
 // with its reason.
@@ -46,7 +52,7 @@ public:
     virtual void main(const std::vector<std::string>& part1) = 0;
     // The call of sendSourceFrameByRtuAddress without a wait: done runs once, from the message
     // loop (never before this returns), when the reply came or the call failed.
-    virtual TWsCancel sendSourceFrameByRtuAddressAsync(const std::string& sourceXml, TWsReplyDone done) = 0;
+    virtual TWsCall sendSourceFrameByRtuAddressAsync(const std::string& sourceXml, TWsReplyDone done) = 0;
     // How long one call may wait for its reply.
     virtual void SetTimeoutMs(int ms) = 0;
 };

@@ -73,9 +73,11 @@ void TCommandWatch::Disarm() {
 }
 
 void TCommandWatch::DropCalls(TState& s) {
+    // Its calls are no longer wanted from here: also those the watch never counted (a frame's
+    // that waited for its MAC) go with the ones it did.
     ++s.generation;
     const std::vector<uint64_t> calls = std::exchange(s.calls, {});
-    if (ICommandSends* engine = s.Engine(); engine && !calls.empty()) engine->DropCalls(calls);
+    if (ICommandSends* engine = s.Engine()) engine->DropCalls(calls);
 }
 
 bool TCommandWatch::Running() const { return state_->armed && !state_->ended; }

@@ -14,13 +14,16 @@
 // the notice whether the command's form is open or not, about the command and the terminal:
 // "<why>，<what>已停止。" ("终端<address>已不在列表中，…" for a terminal gone); what the failing
 // send told meanwhile is said by that one entry. The end drops the calls the command still has
-// queued (none goes out), and a call of it that ends after the end, after Disarm or after the
-// watch is armed again does nothing. Gone() stays true until the watch is armed again, so
-// nothing of the command starts again. A terminal that is listed but offline ends nothing by
-// itself; a command without terminal (none was selected) is never gone: its sends say so.
+// queued (none goes out) and abandons its call under way whose request has not been written yet
+// (nothing of it reaches the service); a call of it that ends after the end, after Disarm or
+// after the watch is armed again (one written before) does nothing. Gone() stays true until the
+// watch is armed again, so nothing of the command starts again. A terminal that is listed but
+// offline ends nothing by itself; a command without terminal (none was selected) is never gone:
+// its sends say so.
 //
 // The operator's stop and a closed window (the form's TOnClose, platform/Dialogs.h) are Disarm:
-// the calls still queued are dropped and nothing of the command is heard any more.
+// the calls still queued are dropped, the one under way is abandoned unless written, and
+// nothing of the command is heard any more.
 //
 // A command that goes on after a frame that did not go (a transfer: its timer and retry rounds
 // try again) gives goesOn: its own stop of that step, which answers whether a tick or round
@@ -50,7 +53,9 @@ public:
     virtual void SetOutcome(TSendOutcome outcome) = 0;
     // Where the call of the next web-service send reports how it ended; the one replaced.
     virtual TWsDone ExchangeCallDone(TWsDone done) = 0;
-    // Drops the calls of ids still queued, unheard and untold.
+    // The command has stopped (its sends' ExchangeWanted answers false from now): its calls,
+    // those of ids and any other, go unheard and untold; those still queued are dropped, and
+    // the one under way is abandoned when its request has not been written yet.
     virtual void DropCalls(const std::vector<uint64_t>& ids) = 0;
     // Whether a call is still queued, not yet posted.
     virtual bool CallQueued(uint64_t id) const = 0;
@@ -73,7 +78,7 @@ public:
     void Arm(ICommandSends& engine, std::vector<TSendTarget> targets, const char* what, TEnd end,
              TGoesOn goesOn = {});
     // The command has been stopped by the operator, or ended: its calls still queued are
-    // dropped, and nothing of it is watched any more.
+    // dropped, the one under way abandoned unless written, and nothing of it is watched any more.
     void Disarm();
     // Whether the watch is armed and the command has not ended.
     bool Running() const;
@@ -102,7 +107,8 @@ private:
     // command had nothing under way, and the caller tells it).
     static bool NotSent(const std::shared_ptr<TState>& state, const TSendOutcome& why);
     static bool End(const std::shared_ptr<TState>& state, const TSendOutcome& why);
-    // Drops the calls still queued; those under way end unheard.
+    // Drops the calls still queued and abandons the one under way unless written; those
+    // written end unheard.
     static void DropCalls(TState& state);
     std::shared_ptr<TState> state_;
 };

@@ -451,36 +451,43 @@ TEST_F(SendEngineTest, DownloadFrameWithoutEsamGoesOutWithoutPassword) {
     EXPECT_EQ(engine->SendCounter, 1);
 }
 
-// On the web-service channel the random number comes inside the call that asked for it: the
-// frame, queued before, gets its MAC and leaves in a call of its own once that call has ended.
-TEST_F(SendEngineMacTest, OnTheWebServiceChannelAProtectedFrameLeaves) {
-    HttpEndpoint http;
-    const std::string url = http.Url("/axis2/services/PolderDelegator");
-    {
-        IniFile com(ComConfigFileName());
-        com.WriteString("WebService", "WebService地址", url);
-        com.WriteString("WebService", "WebService延时", "600");  // the held clock never reaches it
+// On the web-service channel, against a small HTTP endpoint: the terminal's random number
+// answers the first call; a frame's call gets no frame back.
+class WebMacTest : public SendEngineMacTest {
+protected:
+    void SetUp() override {
+        SendEngineMacTest::SetUp();
+        const std::string url = http.Url("/axis2/services/PolderDelegator");
+        {
+            IniFile com(ComConfigFileName());
+            com.WriteString("WebService", "WebService地址", url);
+            com.WriteString("WebService", "WebService延时", "600");  // the held clock never reaches it
+        }
+        HoldWaitClock(true);
+        settings.FChannelType = 3;
+        ESAMPort = 2;
+        WriteConfig(config, settings);  // what each call reads again
+        ch->SetWebService(url);
+        console->Dispatch.Core.Registries.Manager06 = ReplyUnitSource(m06);
+        fake->SetOutput("CalMAC1", 0, "99887766");
+        random.Afn = 0x06;
+        random.Fn = 5;
+        random.Data = {1, 2, 3, 4, 5, 6, 7, 8, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18};
+        http.responder = [this](const HttpEndpoint::Request&) {
+            const std::string frame = http.requests.size() == 1 ? Hex(terminal.Build(random)) : "";
+            return std::optional<HttpEndpoint::Response>(
+                {200, "text/xml", SoapReturn("<frameContent>" + frame + "</frameContent>")});
+        };
     }
-    HoldWaitClock(true);
-    settings.FChannelType = 3;
-    ESAMPort = 2;
-    WriteConfig(config, settings);  // what each call reads again
-    ch->SetWebService(url);
+    HttpEndpoint http;
     const TClassManager06 m06;
-    console->Dispatch.Core.Registries.Manager06 = ReplyUnitSource(m06);
-    fake->SetOutput("CalMAC1", 0, "99887766");
-    // The terminal's random number answers the first call; the frame's call gets no frame back.
     TerminalSim terminal;
     TerminalSim::Uplink random;
-    random.Afn = 0x06;
-    random.Fn = 5;
-    random.Data = {1, 2, 3, 4, 5, 6, 7, 8, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18};
-    http.responder = [&](const HttpEndpoint::Request&) {
-        const std::string frame = http.requests.size() == 1 ? Hex(terminal.Build(random)) : "";
-        return std::optional<HttpEndpoint::Response>(
-            {200, "text/xml", SoapReturn("<frameContent>" + frame + "</frameContent>")});
-    };
+};
 
+// The random number comes inside the call that asked for it: the frame, queued before, gets
+// its MAC and leaves in a call of its own once that call has ended.
+TEST_F(WebMacTest, AProtectedFrameLeaves) {
     TSendTarget a = engine->TakeTarget();
     TSendFrameStream s = WithData({0xAA, 0xBB});
     EXPECT_FALSE(engine->SendDownloadFrameFor(s, 0x0F, 1, 0, a));
@@ -491,4 +498,33 @@ TEST_F(SendEngineMacTest, OnTheWebServiceChannelAProtectedFrameLeaves) {
     EXPECT_NE(http.requests[1].body.find("68 3A 00 3A 00 68 4A 34 12 01 00 02 0F 70 00 00 01 00 AA BB 78 16"),
               std::string::npos);
     EXPECT_TRUE(prompt.calls.empty());
+}
+
+// A command stopped once its protected frame's own call has been posted, before that call's
+// request left: the call is its command's though the command never counted it, so it is
+// abandoned and nothing of it reaches the service; the operator's call queued behind it goes.
+TEST_F(WebMacTest, AStoppedCommandsProtectedFrameDoesNotLeave) {
+    TSendTarget a = engine->TakeTarget();
+    TCommandWatch watch;
+    watch.Arm(*engine, {a}, "文件下装", [](const TSendOutcome&) { return true; });
+    // The frame's own call is posted right after its write: the command stops from the message
+    // loop before anything else happens there.
+    int written = 0;
+    engine->Hooks.OnWrite = [&](int, const std::vector<uint8_t>&) {
+        if (++written != 2) return;
+        QMetaObject::invokeMethod(
+            ch,
+            [&] {
+                engine->SendRequest(0x0C, 2, 0);
+                watch.Disarm();
+            },
+            Qt::QueuedConnection);
+    };
+    TSendFrameStream s = WithData({0xAA, 0xBB});
+    EXPECT_TRUE(watch.Send([&] { engine->SendDownloadFrameFor(s, 0x0F, 1, 0, a); }).Left());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written == 3 && ch->WebCallsPending() == 0; }, kWaitMs));
+    // The random number's call, then the operator's AFN 0CH.
+    ASSERT_EQ(http.requests.size(), 2u);
+    EXPECT_NE(http.requests[1].body.find("34 12 01 00 02 0C"), std::string::npos);
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
 }

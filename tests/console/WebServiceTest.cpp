@@ -339,6 +339,66 @@ TEST_F(WebServiceTest, AChannelSwitchDropsTheQueuedCallsWithOneMessagePerTermina
     EXPECT_EQ(ch->WebCallsPending(), 0u);
 }
 
+// A run stopped while its call is under way (its id dropped, or the call no longer wanted): the
+// call is abandoned while its request has not left, so nothing of it reaches the service, its
+// done hears nothing, the pane says it did not go, and the calls queued behind it go (the
+// operator's and another run's); a call whose request has left goes on.
+TEST_F(WebServiceTest, AStoppedRunsCallUnderWayIsAbandonedUntilItsRequestLeft) {
+    const HttpEndpoint::Response answer{200, "text/xml",
+                                        SoapReturn("<frameContent>" + std::string(kFrameHex) + "</frameContent>")};
+    struct Case {
+        const char* name;
+        bool byId;     // else: no longer wanted
+        bool written;  // the stop comes once the service has the request
+    } const cases[] = {{"dropped", true, false}, {"no longer wanted", false, false}, {"written", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        http.requests.clear();
+        lines.clear();
+        std::vector<std::string> addresses;
+        std::vector<std::string> ended;
+        const auto done = [&ended](const char* which) {
+            return [&ended, which](const TWsResult& r) {
+                ended.push_back(std::string(which) + (r.Ok ? " ok" : " " + r.Why));
+                return true;
+            };
+        };
+        // The run's call is held until the test answers it.
+        http.responder = [&](const HttpEndpoint::Request& r) {
+            const std::string xml = PostedCall(r.body).second;
+            addresses.push_back(xml.substr(xml.find("<rtuAddress>") + 12, 8));
+            return addresses.back() == "12340001" ? std::optional<HttpEndpoint::Response>() : answer;
+        };
+        bool wanted = true;
+        const uint64_t run = ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame, done("run"),
+                                                [&wanted] { return wanted; });
+        ch->WebServiceSend("*1234-0002", StreamOf(kFrame), TWsSendKind::Frame, done("operator"));
+        ch->WebServiceSend("*1234-0003", StreamOf(kFrame), TWsSendKind::Frame, done("another run"),
+                           [] { return true; });
+        if (c.written) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+        }
+        wanted = c.byId;
+        EXPECT_EQ(ch->DropWebCalls(c.byId ? std::vector<uint64_t>{run} : std::vector<uint64_t>{}), c.written ? 0u : 1u);
+        EXPECT_EQ(ch->WebCallsPending(), c.written ? 3u : 2u);
+        if (c.written) {
+            ASSERT_TRUE(http.Answer(0, answer));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ch->WebCallsPending() == 0; }, 600000));
+        if (c.written) {
+            EXPECT_EQ(addresses, (std::vector<std::string>{"12340001", "12340002", "12340003"}));
+            EXPECT_EQ(ended, (std::vector<std::string>{"run ok", "operator ok", "another run ok"}));
+        } else {
+            EXPECT_EQ(addresses, (std::vector<std::string>{"12340002", "12340003"}));
+            EXPECT_EQ(ended, (std::vector<std::string>{"operator ok", "another run ok"}));
+            ASSERT_GE(lines.size(), 3u);
+            EXPECT_EQ(lines[1], "发送开始2.");
+            EXPECT_EQ(lines[2], TChannels::kWebCallAbandonedText);
+        }
+        EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    }
+}
+
 TEST_F(WebServiceTest, RawAndStreamFlowsAndAMissingService) {
     std::string reply = "<frameContent>68-32 00 16</frameContent>";
     http.responder = [&](const HttpEndpoint::Request&) {

@@ -442,10 +442,12 @@ protected:
         };
     }
 
-    // 手动校表's 校电压电流, pressed in its form opened from the menu, which is closed after.
+    // 手动校表's 校电压电流, pressed in its form opened from the menu, which is closed once the
+    // command's calls have ended (the close is the operator's stop).
     void CalibrateVoltageAndCurrent() {
-        script.Then("TA5F5XForm", [](QDialog& d) {
+        script.Then("TA5F5XForm", [this](QDialog& d) {
             Press(d, "BtnCaliCV");
+            EXPECT_TRUE(TerminalSim::WaitFor([this] { return window->Channels().WebCallsPending() == 0; }, kSafetyMs));
             d.reject();
         });
         window->MenuItem("N6")->trigger();
@@ -1251,6 +1253,75 @@ TEST_F(WebTransferTest, ATransferClosedInsideAnotherCommandsWaitCallsNothingMore
         EXPECT_EQ(segments, (std::vector<uint32_t>{0, 0, 1, 2}));
         EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
     }
+    http.responder = answer;
+}
+
+// 文件下装 and 文件传输 closed while the call of their next segment (posted from the reply to the
+// one before) is under way, with the operator's own call queued behind it: a call whose request
+// has not left yet is abandoned, and nothing of it reaches the service; one whose request the
+// service has goes on, and its reply, which confirms it, moves nothing. The operator's call goes
+// next either way (a call of the transfer would have reached the service before it), and
+// nothing is told.
+TEST_F(WebTransferTest, ATransferClosedWhileItsNextSegmentsCallIsUnderWaySendsNothingAfter) {
+    const std::string file = WriteFile("n.bin", Counting(30));
+    const HttpEndpoint::Responder answer = http.responder;
+    std::function<void(const std::string&)>& output = window->Channels().Hooks.OutputMessage;
+    const std::function<void(const std::string&)> shown = output;
+    // The segment of a frame text (a request line, a posted call), or -1 for any other frame.
+    const auto segmentIn = [](const std::string& text) {
+        Bytes bytes = HexBytes(Between(text, "<frameContent>", "</frameContent>"));
+        const std::vector<Frame> frames = TerminalSim::Parse(bytes);
+        return frames.size() == 1 && frames[0].Afn == 0x0F ? static_cast<int64_t>(SegmentOf(frames[0])) : -1;
+    };
+    for (const bool download : {true, false})
+        for (const bool written : {false, true}) {
+            SCOPED_TRACE(std::string(download ? "文件下装" : "文件传输") + (written ? ", written" : ", not written"));
+            http.requests.clear();
+            prompt.calls.clear();
+            SelectOnly("1234-0001");
+            if (download) DownloadList(file, 3);
+            // What reached the service: segments, and -1 for the operator's call.
+            std::vector<int64_t> called;
+            std::optional<HttpEndpoint::Response> held;
+            http.responder = [&](const HttpEndpoint::Request& r) {
+                called.push_back(segmentIn(SourceXml(r.body)));
+                std::optional<HttpEndpoint::Response> reply = answer(r);
+                if (!written || called.back() != 1) return reply;
+                held = reply;
+                return std::optional<HttpEndpoint::Response>();
+            };
+            QPointer<QDialog> form;
+            const auto closeBehind = [&] {
+                window->SendEngine().SendRequest(0x0C, 2, 0);
+                EXPECT_EQ(window->Channels().WebCallsPending(), 2u);
+                form->reject();
+            };
+            // Segment 1's call is posted right after its request line: the form closes from the
+            // message loop before anything else happens there.
+            output = [&](const std::string& line) {
+                shown(line);
+                if (!written && segmentIn(line) == 1)
+                    QMetaObject::invokeMethod(window.get(), closeBehind, Qt::QueuedConnection);
+            };
+            script.Then(download ? "TFFileDownload" : "TAFF1SetForm", [&](QDialog& d) {
+                form = &d;
+                StartTransfer(d, download, file);
+                if (written) {
+                    ASSERT_TRUE(TerminalSim::WaitFor([&] { return held.has_value(); }, kSafetyMs));
+                    closeBehind();
+                    ASSERT_TRUE(http.Answer(1, *held));
+                }
+                EXPECT_TRUE(TerminalSim::WaitFor([&] { return !called.empty() && called.back() == -1; }, kSafetyMs));
+            });
+            window->MenuItem(download ? "mniN5" : "AFNFFN001")->trigger();
+            EXPECT_TRUE(script.AllRun());
+            EXPECT_TRUE(form.isNull() || !form->isVisible());
+            ASSERT_TRUE(TerminalSim::WaitFor([&] { return window->Channels().WebCallsPending() == 0; }, kSafetyMs));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(called, (written ? std::vector<int64_t>{0, 1, -1} : std::vector<int64_t>{0, -1}));
+            EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+        }
+    output = shown;
     http.responder = answer;
 }
 
