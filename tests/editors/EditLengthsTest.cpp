@@ -32,6 +32,7 @@
 #include "PubDef/Common/Globals.h"
 #include "console/MenuTable.h"
 #include "editors/EditorEntry.h"
+#include "EveryEntry.h"
 #include "fakes/Clipboard.h"
 #include "fakes/LoopbackConsole.h"
 #include "fakes/LoopbackPeers.h"
@@ -255,14 +256,7 @@ TEST_F(EditLengthsTest, EveryEditWithALengthKeepsWhatIsPastedAndItsFormsOkRefuse
     prompt.files.assign(20, QString());  // file dialogs cancelled
     // Questions answered no (the terminal list's "删除": a terminal is selected).
     prompt.answers.assign(50, UiPrompt::Answer::Cancel);
-    for (const TEditorEntry* e : EditorEntries()) {
-        int type = 0;
-        while (!e->Serves(type)) ++type;
-        Globals().CurTermType = type;
-        via = e->MenuItems.front();
-        e->Run();
-    }
-    Globals().CurTermType = 0;
+    RunEveryEntry([&](const TEditorEntry& e) { via = e.MenuItems.front(); });
     for (QAction* a : window->findChildren<QAction*>()) {
         const std::string name = a->objectName().toStdString();
         const TMenuRow* row = FindMenuRow(name);

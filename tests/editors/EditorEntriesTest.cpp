@@ -28,6 +28,7 @@
 #include "console/MenuTable.h"
 #include "console/UnitMain.h"
 #include "editors/EditorEntry.h"
+#include "EveryEntry.h"
 #include "editors/WireEditors.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
@@ -284,14 +285,7 @@ TEST_F(EditorEntriesTest, EveryFormFitsTheScreenShowsItsColumnTitlesAndHasACapti
         return static_cast<int>(QDialog::Rejected);
     });
     prompt.files.assign(10, QString());  // file dialogs (the list's import and export) cancelled
-    for (const TEditorEntry* e : EditorEntries()) {
-        int type = 0;
-        while (!e->Serves(type)) ++type;
-        Globals().CurTermType = type;
-        via = e->MenuItems.front();
-        e->Run();
-    }
-    Globals().CurTermType = 0;
+    RunEveryEntry([&](const TEditorEntry& e) { via = e.MenuItems.front(); });
     for (QAction* a : window->findChildren<QAction*>()) {
         const std::string name = a->objectName().toStdString();
         const TMenuRow* row = FindMenuRow(name);
