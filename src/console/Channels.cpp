@@ -578,13 +578,8 @@ size_t TChannels::DropWebCalls(const std::vector<uint64_t>& ids) {
         return std::find(ids.begin(), ids.end(), call.Id) != ids.end() || (call.Wanted && !call.Wanted());
     };
     size_t dropped = std::erase_if(webQueue_, stopped);
-    // Between its reply and the next call's start there is no call under way to abandon.
-    if (!webCurrent_ || !webCall_.Cancel || !stopped(*webCurrent_) || webCall_.Written()) return dropped;
-    // Its request has not left: ended here, nothing of it reaches the service. Its lines showed
-    // its request; the pane says it did not go.
-    std::exchange(webCall_, {}).Cancel();
-    webCurrent_.reset();
-    webBusy_ = false;
+    if (!webCurrent_ || !stopped(*webCurrent_) || !AbandonUnwrittenCall()) return dropped;
+    // Its lines showed its request; the pane says it did not go.
     Line(kWebCallAbandonedText);
     // The next queued call goes from the message loop, not from inside the stop.
     QTimer::singleShot(0, this, [this] { StartWebCalls(); });
@@ -641,10 +636,22 @@ QString TChannels::CallTerminal(const TWebCall& call) {
     return terminal.remove(QLatin1Char('*')).remove(QLatin1Char('#'));
 }
 
+std::shared_ptr<const TChannels::TWebCall> TChannels::AbandonUnwrittenCall() {
+    // Between its reply and the next call's start there is no call under way to abandon.
+    if (!webCurrent_ || !webCall_.Cancel || webCall_.Written()) return nullptr;
+    std::exchange(webCall_, {}).Cancel();
+    webBusy_ = false;
+    return std::exchange(webCurrent_, nullptr);
+}
+
 void TChannels::DropWebCalls() {
-    if (webQueue_.empty()) return;
     std::deque<TWebCall> dropped;
-    dropped.swap(webQueue_);
+    // The call under way whose request has not left goes with the queued ones: after the switch
+    // nothing of it reaches the service.
+    if (const auto current = AbandonUnwrittenCall()) dropped.push_back(*current);
+    for (TWebCall& call : webQueue_) dropped.push_back(std::move(call));
+    webQueue_.clear();
+    if (dropped.empty()) return;
     // Told from the switch: the notice's, never a box.
     const THandlerScope told;
     // Per terminal, in queue order: the calls that went without a command saying so.

@@ -260,10 +260,14 @@ private:
     };
     // Posts the queued calls while none is under way.
     void StartWebCalls();
-    // The channel is switched: the queued calls go, none is posted. Each is a failed send to
-    // whoever waits on it (done); those done did not take are told in one message per
-    // terminal. The call under way ends as it will.
+    // The channel is switched: the queued calls go, none is posted, and so does the call under
+    // way whose request has not left yet. Each is a failed send to whoever waits on it (done);
+    // those done did not take are told in one message per terminal. A call whose request left
+    // ends as it will.
     void DropWebCalls();
+    // Ends the call under way when its request has not been written yet, so that nothing of it
+    // reaches the service, and frees the channel for the next; the call, or none.
+    std::shared_ptr<const TWebCall> AbandonUnwrittenCall();
     // The terminal a call names, without the list's marks.
     static QString CallTerminal(const TWebCall& call);
     void WebCallEnded(const TWebCall& call, const TWsReply& reply);

@@ -339,6 +339,35 @@ TEST_F(WebServiceTest, AChannelSwitchDropsTheQueuedCallsWithOneMessagePerTermina
     EXPECT_EQ(ch->WebCallsPending(), 0u);
 }
 
+// A switch drops the call under way too while its request has not left: after the switch
+// nothing of it reaches the service, and it counts with the queued ones.
+TEST_F(WebServiceTest, AChannelSwitchDropsTheCallUnderWayWhoseRequestHasNotLeft) {
+    std::vector<std::string> ended;
+    ch->WebServiceSend("1234-0001#", StreamOf(kFrame), TWsSendKind::Frame, [&ended](const TWsResult& r) {
+        ended.push_back(r.Ok ? "ok" : r.Why);
+        Prompt().Message(QStringLiteral("自定义报文已停止。"));
+        return true;
+    });
+    ch->WebServiceSend("*1234-0002", StreamOf(kFrame), TWsSendKind::Frame);
+    EXPECT_EQ(ch->WebCallsPending(), 2u);
+
+    settings.FChannelType = 0;
+    ch->OpenChannel();
+    EXPECT_EQ(ch->WebCallsPending(), 0u);
+    EXPECT_EQ(ended, std::vector<std::string>{TChannels::kWebCallDroppedText});
+    EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{"自定义报文已停止。",
+                                                          "通讯方式已切换，终端1234-0002等待WebService调用的1帧报文已丢弃。"}));
+
+    // Back on the web service, the next call is the first the service gets.
+    settings.FChannelType = 3;
+    ch->OpenChannel();
+    ch->WebServiceSend("*1234-0003", StreamOf(kFrame), TWsSendKind::Frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !http.requests.empty(); }, 600000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(http.requests.size(), 1u);
+    EXPECT_NE(PostedCall(http.requests[0].body).second.find("<rtuAddress>12340003</rtuAddress>"), std::string::npos);
+}
+
 // A run stopped while its call is under way (its id dropped, or the call no longer wanted): the
 // call is abandoned while its request has not left, so nothing of it reaches the service, its
 // done hears nothing, the pane says it did not go, and the calls queued behind it go (the
