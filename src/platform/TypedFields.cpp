@@ -44,20 +44,16 @@ int64_t EditWhole(const TControlValues& v, const std::string& edit, const TField
     return NamedField(label, [&] { return TypedInteger(r, v.Text(edit)); });
 }
 
-std::string EditLabel(const QWidget& form, std::string_view edit) {
-    const QString name = QString::fromUtf8(edit.data(), static_cast<qsizetype>(edit.size()));
-    for (const QLabel* l : form.findChildren<QLabel*>())
-        if (l->buddy() && l->buddy()->objectName() == name) return FieldLabel(l->text().toStdString());
-    if (const QWidget* w = form.findChild<QWidget*>(name); w && !w->accessibleName().isEmpty())
-        return FieldLabel(w->accessibleName().toStdString());
-    return std::string(edit);
+std::string EditLabel(const QWidget& field) {
+    for (const QLabel* l : field.window()->findChildren<QLabel*>())
+        if (l->buddy() == &field) return FieldLabel(l->text().toStdString());
+    if (!field.accessibleName().isEmpty()) return FieldLabel(field.accessibleName().toStdString());
+    return field.objectName().toStdString();
 }
 
-std::string EditLabel(const QLineEdit& edit) {
-    for (const QLabel* l : edit.window()->findChildren<QLabel*>())
-        if (l->buddy() == &edit) return FieldLabel(l->text().toStdString());
-    if (!edit.accessibleName().isEmpty()) return FieldLabel(edit.accessibleName().toStdString());
-    return edit.objectName().toStdString();
+std::string EditLabel(const QWidget& form, std::string_view edit) {
+    const QWidget* field = form.findChild<QWidget*>(QString::fromUtf8(edit.data(), static_cast<qsizetype>(edit.size())));
+    return field ? EditLabel(*field) : std::string(edit);
 }
 
 // ---- lengths -------------------------------------------------------------------------------

@@ -32,12 +32,13 @@ int64_t TypedInteger(const TFieldRange& r, std::string_view text);
 // number no single holds is refused ("数值范围为-3.4E38~3.4E38").
 float TypedSingle(std::string_view text);
 
-// The label of an edit on a form as a refusal names it: the caption of the label beside it (whose
-// buddy it is), else the name the form gives it (its accessible name: an edit without a caption
-// of its own is named by the check box or radio button before it in the control table), else the
-// edit's object name.
+// The label of a field (an edit, a box) as a refusal names it: the caption of the label beside it
+// (whose buddy it is), else the name the form gives it (its accessible name: an edit without a
+// caption of its own is named by the check box or radio button before it in the control table),
+// else its object name.
+std::string EditLabel(const QWidget& field);
+// The same for the field named edit on a form; the name when the form has none of that name.
 std::string EditLabel(const QWidget& form, std::string_view edit);
-std::string EditLabel(const QLineEdit& edit);
 
 // ---- an edit's length ----
 //

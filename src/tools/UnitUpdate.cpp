@@ -763,17 +763,8 @@ void TfrmUpdate::AddUpdateTermClick() {
 void TfrmUpdate::N15Click() {
     Tfrm_FileProp dialog(File(), UpdatePara, this);
     if (Dialogs::exec(dialog) == QDialog::Accepted) {
-        const TxUpdateFile& p = dialog.Props;
-        TxUpdateFile taken;
-        taken.FilePath = p.FilePath;
-        taken.FileKind = p.FileKind;
-        taken.FileVer = p.FileVer;
-        taken.Compress = p.Compress;
-        taken.BlockSize = p.BlockSize;
-        taken.Reboot = p.Reboot;
-        taken.TurnAfter = p.TurnAfter;
-        taken.RebootTimes = p.RebootTimes;
-        taken.TermOper = p.TermOper;
+        // The dialog's properties; the console's actions; the image follows below.
+        TxUpdateFile taken = std::move(dialog.Props);
         taken.AutoUpdate = AutoUpdate->isChecked();
         taken.ClientUpdate = ClientUpdate->isChecked();
         // Config.INI first: a save that is refused or fails raises here, and the console keeps

@@ -105,8 +105,7 @@ constexpr const char* kProduction = "Production";
 // The decimal number typed into an edit as the single-precision float the calibration commands
 // send, rounded to the nearest one; a number no float holds is refused naming the edit.
 float SingleOf(const QLineEdit& edit) {
-    return NamedField(EditLabel(*edit.window(), edit.objectName().toStdString()),
-                      [&] { return TypedSingle(Str(edit.text())); });
+    return NamedField(EditLabel(edit), [&] { return TypedSingle(Str(edit.text())); });
 }
 // The name of the form's waits between its frames, in the message that refuses another.
 constexpr const char* kWaitName = "生产调试";

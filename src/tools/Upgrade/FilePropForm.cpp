@@ -210,10 +210,7 @@ void Tfrm_FileProp::rzbbtnAddClick() {
 
     // A switch after the upgrade that would not go is told while the operator can still set
     // it; the properties are taken all the same (the address may be set after).
-    if (p.TurnAfter) {
-        const std::string warning = SwitchWarning(switch_);
-        if (!warning.empty()) Prompt().Warning(QString::fromStdString(warning), kTitle);
-    }
+    WarnOfUnsentSwitch(switch_, p.TurnAfter);
     Props = p;
     FileName = name;
     FileSize = static_cast<uint32_t>(size);

@@ -51,8 +51,10 @@ std::vector<uint8_t> SwitchParamsToSend(const TxSocketPara& p) {
     }
 }
 
-std::string SwitchWarning(const TxSocketPara& p) {
+void WarnOfUnsentSwitch(const TxSocketPara& p, bool turnAfter) {
+    if (!turnAfter) return;
     const std::string refused = SwitchRefusal(p);
-    if (refused.empty()) return {};
-    return "升级后切换主站地址不会下发：" + refused + "。请在“系统参数”中设置切换参数。";
+    if (refused.empty()) return;
+    Prompt().Warning(QString::fromStdString("升级后切换主站地址不会下发：" + refused + "。请在“系统参数”中设置切换参数。"),
+                     QStringLiteral("系统提示"));
 }

@@ -9,7 +9,6 @@
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/TypedFields.h"
-#include "platform/UiPrompt.h"
 #include "tools/UnitUpdate.h"
 
 Tfrm_SysPara::Tfrm_SysPara(TfrmUpdate& console, QWidget* parent) : QDialog(parent), console_(console) {
@@ -116,10 +115,7 @@ void Tfrm_SysPara::rzbbtnStartClick() {
     FormShow();
     // Terminals may now report the file's version: a switch after the upgrade that would not go
     // is told while the operator can still set it, and the server runs all the same.
-    if (console_.File().TurnAfter) {
-        const std::string warning = SwitchWarning(console_.UpdatePara);
-        if (!warning.empty()) Prompt().Warning(QString::fromStdString(warning), QStringLiteral("系统提示"));
-    }
+    WarnOfUnsentSwitch(console_.UpdatePara, console_.File().TurnAfter);
 }
 
 void Tfrm_SysPara::rzbbtnStopClick() {

@@ -74,9 +74,9 @@ std::string SwitchRefusal(const TxSocketPara& Para);
 // BuildSwitchParams refuses are told in the notice (never a box: a worker's hand-over asks),
 // naming the field, and the answer is empty, so that nothing is sent.
 std::vector<uint8_t> SwitchParamsToSend(const TxSocketPara& Para);
-// What the settings dialogs tell where the operator can still set the switch (the switch after
-// the upgrade confirmed, the server started) when it would not go; empty when it would.
-std::string SwitchWarning(const TxSocketPara& Para);
+// Where the operator can still set the switch (the switch after the upgrade confirmed, the server
+// started): with TurnAfter, a switch that would not go is told in a warning, which stops nothing.
+void WarnOfUnsentSwitch(const TxSocketPara& Para, bool TurnAfter);
 
 // The upgrade file record: the properties kept in [UPDATEINFO] and, once loaded, the bytes sent.
 struct TxUpdateFile {
