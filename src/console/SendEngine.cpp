@@ -460,6 +460,7 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
     s.SetPosition(0);
     ++Counter(start.server);
     FLastFrame = s;
+    FLastFrameKept = true;
     if (start.channel >= 0 && start.channel <= 2) {
         if (WriteFrame(start.channel, s, TargetConnection(s))) {
             outcome_.Kind = TSendOutcome::TKind::Went;
@@ -594,6 +595,7 @@ bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uin
 void TSendEngine::SendStream(TSendFrameStream& Stream, const std::string& address) {
     Show(Stream, true);
     FLastFrame = Stream;
+    FLastFrameKept = true;
     outcome_ = TSendOutcome::NotSent("报文未发出", address);
     const int channel = settings_.FChannelType;
     switch (channel) {
@@ -628,12 +630,18 @@ void TSendEngine::F41Click() {
     outcome_ = TSendOutcome::NotSent("报文未发出");
     // Only the serial port and the front-end processor resend: on the others nothing goes, so
     // nothing is shown as sent.
-    if (channel != 0 && channel != 1) {
-        const QString why = channel == 2   ? QStringLiteral("TCP/IP(服务端)通讯方式不重发报文")
-                            : channel == 3 ? QStringLiteral("WebService通讯方式不重发报文")
-                                           : QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel);
+    // Before the first frame there is no last command: the blank frame is nobody's.
+    const QString why = !FLastFrameKept ? QStringLiteral("还没有发送过报文")
+                        : channel == 2  ? QStringLiteral("TCP/IP(服务端)通讯方式不重发报文")
+                        : channel == 3  ? QStringLiteral("WebService通讯方式不重发报文")
+                        : channel != 0 && channel != 1
+                            ? QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel)
+                            : QString();
+    if (!why.isEmpty()) {
         outcome_.Why = why.toStdString();
-        Prompt().Message(QStringLiteral("重发上次命令未执行：%1，仅串口和TCP/IP(客户端)重发上次报文。").arg(why));
+        Prompt().Message(FLastFrameKept
+                             ? QStringLiteral("重发上次命令未执行：%1，仅串口和TCP/IP(客户端)重发上次报文。").arg(why)
+                             : QStringLiteral("重发上次命令未执行：%1。").arg(why));
         return;
     }
     TSendFrameStream copy = FLastFrame;

@@ -99,8 +99,9 @@ public:
     // PSEQ counter of the server channel; the receive path also stores the SEQ of every
     // AFN 02H frame into it.
     int FLinkSeq = 0;
-    // Copy of the last frame sent, for F4.
+    // Copy of the last frame sent, for F4 (a blank frame before the first; FLastFrameKept).
     TSendFrameStream FLastFrame;
+    bool FLastFrameKept = false;
     // Frames waiting for a MAC that needs their terminal's random number. Each leaves on its
     // own terminal's answer, whatever stands before it; one is dropped, with a message, when no
     // random number came within kMacWaitMs of the wait clock, when its terminal leaves the list,

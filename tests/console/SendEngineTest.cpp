@@ -159,6 +159,13 @@ TEST_F(SendEngineTest, DisplayCountersLastFrameAndResend) {
     ASSERT_TRUE(ConnectFrontEnd(peer));
     lines.clear();
 
+    // Before the first frame there is nothing to resend: the blank frame does not go.
+    engine->F41Click();
+    EXPECT_TRUE(writes.empty());
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(prompt.onlyText(), "重发上次命令未执行：还没有发送过报文。");
+    prompt.calls.clear();
+
     EXPECT_TRUE(engine->SendRequest(0x0C, 2, 0));
     EXPECT_EQ(paneCleared, 1);  // the first send removes the banner, once
     ASSERT_GE(lines.size(), 2u);
