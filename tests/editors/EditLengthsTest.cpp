@@ -98,33 +98,17 @@ protected:
     // What makes an edit's value count on a form that is no editor form, and its OK: the
     // button that saves, sends or adds what the form holds.
     void PressOk(QWidget& form, QLineEdit& edit) {
-        const QString name = form.objectName();
-        if (auto* editor = qobject_cast<TEditorForm*>(&form)) {
-            Press(form, editor->CommitButton->objectName());
-        } else if (name == "frm_SysPara") {
-            Press(form, "butDefault");
-        } else if (name == "frm_FileProp") {
-            Press(form, "rzbbtnAdd");
-        } else if (name == "frm_SetTask") {
-            Press(form, "butAdd");
-        } else if (name == "TFaddDownFile") {
-            Press(form, "btnOK");
-        } else if (name == "TFormScheme") {
-            Press(form, "BtnAdd");
-        } else if (name == "TfrmVerifyMain") {
-            Press(form, "butVerify");
-        } else if (name == "TA5F5XForm") {
-            Press(form, "BtnCali");
-        } else if (name == "TProduceForm") {
-            Press(form, "BtnCommParamSet");
-        } else if (name == "TAddTermForm") {
-            Press(form, "SureButton");
-        } else if (name == "TMeterForm") {
-            Press(form, "Yes");
-        } else {
-            ADD_FAILURE() << "no OK known for " << name.toStdString() << ", whose edit "
-                          << edit.objectName().toStdString() << " has a length";
-        }
+        if (auto* editor = qobject_cast<TEditorForm*>(&form)) return Press(form, editor->CommitButton->objectName());
+        // The forms that are no editor form: the button that reads their edits.
+        static const std::map<QString, QString> okOf = {
+            {"frm_SysPara", "butDefault"},   {"frm_FileProp", "rzbbtnAdd"},   {"frm_SetTask", "butAdd"},
+            {"TFaddDownFile", "btnOK"},      {"TFormScheme", "BtnAdd"},       {"TfrmVerifyMain", "butVerify"},
+            {"TA5F5XForm", "BtnCali"},       {"TProduceForm", "BtnCommParamSet"}, {"TAddTermForm", "SureButton"},
+            {"TMeterForm", "Yes"}};
+        const auto ok = okOf.find(form.objectName());
+        if (ok != okOf.end()) return Press(form, ok->second);
+        ADD_FAILURE() << "no OK known for " << form.objectName().toStdString() << ", whose edit "
+                      << edit.objectName().toStdString() << " has a length";
     }
     // Before the paste: the edit made one the operator can paste into and whose value the OK
     // reads (the box it is sent by, a file to add).

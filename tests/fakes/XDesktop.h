@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -29,17 +30,24 @@ using XReply = std::unique_ptr<T, decltype(&std::free)>;
 
 inline xcb_window_t XRootWindow(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
+// The atom of name; with onlyIfExists, none when no client made it yet.
+inline xcb_atom_t XAtom(xcb_connection_t* c, const char* name, bool onlyIfExists = false) {
+    const XReply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, onlyIfExists, static_cast<uint16_t>(std::strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
 // The managed windows from bottom to top, as the window manager stacks them
 // (_NET_CLIENT_LIST_STACKING on the root window).
 inline std::vector<xcb_window_t> XStackingOrder() {
     xcb_connection_t* c = XDesktop();
     if (!c) return {};
-    static const char kName[] = "_NET_CLIENT_LIST_STACKING";
-    const XReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kName - 1, kName), nullptr), &std::free);
-    if (!atom || atom->atom == XCB_ATOM_NONE) return {};
+    const xcb_atom_t atom = XAtom(c, "_NET_CLIENT_LIST_STACKING", true);
+    if (atom == XCB_ATOM_NONE) return {};
     const XReply<xcb_get_property_reply_t> list(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, XRootWindow(c), atom->atom, XCB_ATOM_WINDOW, 0, 1024),
+        xcb_get_property_reply(c, xcb_get_property(c, 0, XRootWindow(c), atom, XCB_ATOM_WINDOW, 0, 1024),
                                nullptr),
         &std::free);
     if (!list || list->format != 32) return {};

@@ -35,13 +35,6 @@ inline const char* QueuedCloseName(TQueuedClose how) {
     return "";
 }
 
-inline xcb_atom_t XAtom(xcb_connection_t* c, const char* name) {
-    const XReply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-        &std::free);
-    return atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 // The window manager's request to close w, as its X sends it (WM_DELETE_WINDOW). Returns once the
 // X server has queued it for the program, before anything asked for after.
 inline bool QueueCloseByTheX(const QWidget& w) {
