@@ -16,6 +16,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/MemoryStream.h"
+#include "PubDef/Frame/PubFrmDef.h"
 #include "console/frmServer.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
@@ -577,13 +578,30 @@ size_t TChannels::DropWebCalls(const std::vector<uint64_t>& ids) {
     const auto stopped = [&ids](const TWebCall& call) {
         return std::find(ids.begin(), ids.end(), call.Id) != ids.end() || (call.Wanted && !call.Wanted());
     };
-    size_t dropped = std::erase_if(webQueue_, stopped);
-    if (!webCurrent_ || !stopped(*webCurrent_) || !AbandonUnwrittenCall()) return dropped;
-    // Its lines showed its request; the pane says it did not go.
-    Line(kWebCallAbandonedText);
+    size_t dropped = 0;
+    for (auto it = webQueue_.begin(); it != webQueue_.end();) {
+        if (!stopped(*it)) {
+            ++it;
+            continue;
+        }
+        // The pane showed its frame as sent: it says it did not go.
+        NotSentLine(kWebCallUnpostedText, *it);
+        it = webQueue_.erase(it);
+        ++dropped;
+    }
+    if (!webCurrent_ || !stopped(*webCurrent_)) return dropped;
+    const auto abandoned = AbandonUnwrittenCall();
+    if (!abandoned) return dropped;
+    NotSentLine(kWebCallAbandonedText, *abandoned);
     // The next queued call goes from the message loop, not from inside the stop.
     QTimer::singleShot(0, this, [this] { StartWebCalls(); });
     return dropped + 1;
+}
+
+void TChannels::NotSentLine(const char* why, const TWebCall& call) {
+    std::string hex;
+    StreamToHex(call.Frame, hex);
+    Line(std::string(why) + "：" + Trim(hex));
 }
 
 TWsSink TChannels::WebSink() {
@@ -647,9 +665,15 @@ std::shared_ptr<const TChannels::TWebCall> TChannels::AbandonUnwrittenCall() {
 void TChannels::DropWebCalls() {
     std::deque<TWebCall> dropped;
     // The call under way whose request has not left goes with the queued ones: after the switch
-    // nothing of it reaches the service.
-    if (const auto current = AbandonUnwrittenCall()) dropped.push_back(*current);
-    for (TWebCall& call : webQueue_) dropped.push_back(std::move(call));
+    // nothing of it reaches the service. The pane showed each frame as sent: it says it did not go.
+    if (const auto current = AbandonUnwrittenCall()) {
+        NotSentLine(kWebCallSwitchAbandonedText, *current);
+        dropped.push_back(*current);
+    }
+    for (TWebCall& call : webQueue_) {
+        NotSentLine(kWebCallSwitchUnpostedText, call);
+        dropped.push_back(std::move(call));
+    }
     webQueue_.clear();
     if (dropped.empty()) return;
     // Told from the switch: the notice's, never a box.

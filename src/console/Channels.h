@@ -226,26 +226,35 @@ public:
     // settings of when it is posted. Its lines show when it is posted and when it ended; then
     // its reply's frame goes to the receive path, from the message loop (a handler), and done
     // hears how it ended. A failure its lines did not say (a time-out, an HTTP error) is told,
-    // a handler's notice, unless done took it (the command it belongs to, TCommandWatch). A
-    // channel switch drops the calls still queued (OpenChannel). wanted, when given, says
-    // whether the run that sent the frame still wants it (DropWebCalls).
+    // a handler's notice, unless done took it (the command it belongs to, TCommandWatch). A call
+    // reaches the service at most once: a request that has left is never sent again (a service
+    // that closes the connection without answering fails the call). A channel switch drops the
+    // calls still queued and abandons the one under way whose request has not left
+    // (OpenChannel). wanted, when given, says whether the run that sent the frame still wants it
+    // (DropWebCalls).
     uint64_t WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind, TWsDone done = {},
                             std::function<bool()> wanted = {});
     // A run has stopped: its calls (those of ids, and every call whose run no longer wants it)
     // go unheard and untold (the run has ended and said so). Those still queued are dropped;
     // the one under way is abandoned when its request has not been written yet, so nothing of
-    // it reaches the service, and the next queued call goes (from the message loop); one
-    // already written goes on, and its done hears its end (the stopped run does nothing with
-    // it). The number dropped or abandoned.
+    // it reaches the service, and the next queued call goes (from the message loop); each of
+    // them is followed in the pane by the line that its frame did not go. One already written
+    // goes on, and its done hears its end (the stopped run does nothing with it). The number
+    // dropped or abandoned.
     size_t DropWebCalls(const std::vector<uint64_t>& ids);
     // Web-service calls under way or queued.
     size_t WebCallsPending() const { return webQueue_.size() + (webBusy_ ? 1 : 0); }
     // Whether the call is queued, not yet posted.
     bool WebCallQueued(uint64_t id) const;
-    // Why a queued call that a channel switch dropped failed.
+    // Why a call that a channel switch dropped failed.
     static constexpr const char* kWebCallDroppedText = "通讯方式已切换，报文未发出";
-    // The line of a call under way that its stopped run abandoned before its request left.
+    // The pane line that follows a frame shown as sent whose call was dropped, with the frame:
+    // the call queued, or under way and abandoned before its request left, of a stopped run or
+    // at a channel switch.
+    static constexpr const char* kWebCallUnpostedText = "命令已停止，排队的WebService调用已丢弃，报文未发出";
     static constexpr const char* kWebCallAbandonedText = "命令已停止，WebService调用已放弃，报文未发出";
+    static constexpr const char* kWebCallSwitchUnpostedText = "通讯方式已切换，排队的WebService调用已丢弃，报文未发出";
+    static constexpr const char* kWebCallSwitchAbandonedText = "通讯方式已切换，WebService调用已放弃，报文未发出";
 
 private:
     void Line(const std::string& s);
@@ -261,10 +270,12 @@ private:
     // Posts the queued calls while none is under way.
     void StartWebCalls();
     // The channel is switched: the queued calls go, none is posted, and so does the call under
-    // way whose request has not left yet. Each is a failed send to whoever waits on it (done);
-    // those done did not take are told in one message per terminal. A call whose request left
-    // ends as it will.
+    // way whose request has not left yet. Each is followed in the pane by the line that its frame
+    // did not go, and is a failed send to whoever waits on it (done); those done did not take are
+    // told in one message per terminal. A call whose request left ends as it will.
     void DropWebCalls();
+    // The pane line why + the frame that follows a frame shown as sent whose call did not go.
+    void NotSentLine(const char* why, const TWebCall& call);
     // Ends the call under way when its request has not been written yet, so that nothing of it
     // reaches the service, and frees the channel for the next; the call, or none.
     std::shared_ptr<const TWebCall> AbandonUnwrittenCall();

@@ -33,6 +33,7 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
     // otherwise.
     std::string why = "自定义报文不合法";
     std::string terminal;
+    bool shown = false;
     try {
         const std::vector<uint8_t> bytes = RawFrameBytes(Form);
         if (!Form.Radio3 && !CheckFrame(bytes.data(), static_cast<int>(bytes.size())))
@@ -48,6 +49,7 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
             stream.DumpRawFrame("Send Frame (" + TSendEngine::NowText() + ")");
             stream.AnalyzeFrame(nullptr, true);
         }
+        shown = true;
 
         const int channel = engine.Settings().FChannelType;
         // The frame carries its own address; the terminals only say where it goes.
@@ -113,6 +115,8 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
         engine.SetOutcome(outcome);
     } catch (const std::exception&) {
         engine.SetOutcome(TSendOutcome::NotSent(why, terminal));
+        // The pane showed it as sent: it says it did not go, and why.
+        if (shown) engine.Line(why.rfind("报文未发出", 0) == 0 ? "以上" + why + "。" : "以上报文未发出：" + why);
         engine.Line("周期发送：自定义报文不合法！");
         throw TRawFrameError(why);
     }

@@ -477,6 +477,7 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
     }
     const QString channel = QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(start.channel);
     outcome_.Why = channel.toStdString();
+    Line("以上报文未发出：" + outcome_.Why);
     if (complain) Prompt().Message(channel);
     return false;
 }
@@ -619,6 +620,7 @@ void TSendEngine::SendStream(TSendFrameStream& Stream, const std::string& addres
         default: {
             const QString text = QStringLiteral("连接类型出现异常！ERRORCODE=") + QString::number(channel);
             outcome_.Why = text.toStdString();
+            Line("以上报文未发出：" + outcome_.Why);
             Prompt().Message(text);
             break;
         }

@@ -42,17 +42,23 @@ struct HttpResult {
 // request has not left whole, and an exchange ended then never reaches the server as a request,
 // whatever the connection's thread was doing meanwhile (opening, or waiting for the rest of a
 // body taken in parts).
+//
+// Once taken whole it cannot be read again. The HTTP stack sends a request again, on a new
+// connection, when the server closed the one it went on without answering; the server may have
+// handed it to the terminal already, and a command given once must not reach it twice. Refused
+// the second read, the stack ends the exchange with ContentReSendError, a failed call.
 class TRequestBody final : public QIODevice {
 public:
     explicit TRequestBody(QByteArray bytes) : bytes_(std::move(bytes)) { open(ReadOnly | Unbuffered); }
-    // Every byte has been handed to the connection (a request sent again after that, on a
-    // connection that closed, is one that had left).
+    // Every byte has been handed to the connection.
     bool Taken() const { return taken_; }
     // The exchange has ended: nothing more is handed out, whatever the connection asks still.
     void Drop() { dropped_ = true; }
     // Random access: the connection reads it as it sends, rather than all of it at the post.
     bool isSequential() const override { return false; }
     qint64 size() const override { return bytes_.size(); }
+    bool seek(qint64 pos) override { return !taken_ && QIODevice::seek(pos); }
+    bool reset() override { return seek(0); }
 
 protected:
     qint64 readData(char* data, qint64 max) override {
@@ -178,8 +184,12 @@ std::string FailureText(const HttpResult& r) {
     switch (r.error) {
         case QNetworkReply::ConnectionRefusedError:
             return "WebService调用失败：连接被拒绝";
+        // The server closed the connection before its answer came, after the request had
+        // gone (the stack was refused a second send of it, ContentReSendError): the call is not
+        // made again, and whether the terminal got the frame is not known.
         case QNetworkReply::RemoteHostClosedError:
-            return "WebService调用失败：服务器关闭了连接";
+        case QNetworkReply::ContentReSendError:
+            return "WebService调用失败：服务器未回复就关闭了连接，调用未重发，终端是否收到报文未知";
         case QNetworkReply::HostNotFoundError:
             return "WebService调用失败：找不到服务器";
         case QNetworkReply::TimeoutError:

@@ -39,8 +39,9 @@ protected:
         engine->Hooks.OnWrite = [this](int c, const std::vector<uint8_t>& b) { writes.push_back({c, b}); };
     }
 
-    // Sends and expects the tool's failure: the line, then "数据错误".
-    void ExpectRefused(const TRawFrameInput& in) {
+    // Sends and expects the tool's failure: the line, then "数据错误". A frame the pane showed
+    // is followed by the line notSent first; one refused before it showed by none.
+    void ExpectRefused(const TRawFrameInput& in, const char* notSent = nullptr) {
         lines.clear();
         try {
             SendRawFrame(*engine, in);
@@ -50,6 +51,12 @@ protected:
         }
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "周期发送：自定义报文不合法！");
+        if (notSent) {
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines[lines.size() - 2], notSent);
+        } else {
+            EXPECT_EQ(lines.size(), 1u);
+        }
     }
 
     RecordingPrompt prompt;
@@ -111,7 +118,7 @@ TEST_F(RawFrameTest, WholeFrameGoesToThePtyAsTypedWithoutCounting) {
     ch->FCommer.ClosePort();
 
     // The port closed: the channel takes nothing, which the tool hears as a failure.
-    ExpectRefused(in);
+    ExpectRefused(in, "以上报文未发出：串口未打开。");
 }
 
 TEST_F(RawFrameTest, UserDataIsWrappedForTheFrontEndProcessor) {
@@ -161,7 +168,7 @@ TEST_F(RawFrameTest, ATerminalThatLeftTheListGetsNothing) {
         SCOPED_TRACE(channel);
         settings.FChannelType = channel;
         prompt.calls.clear();
-        ExpectRefused(in);
+        ExpectRefused(in, "以上报文未发出：终端1234-0001已不在列表中");
         EXPECT_EQ(prompt.onlyText(), "终端1234-0001已不在列表中，报文未发送。");
     }
     EXPECT_TRUE(writes.empty());
@@ -177,7 +184,6 @@ TEST_F(RawFrameTest, BadTextOrFailedCheckIsRefusedAndNothingGoesOut) {
     in.SetEdt1 = [&edt1](const std::string& text) { edt1 = text; };
     ExpectRefused(in);
     EXPECT_EQ(edt1, "7");
-    EXPECT_EQ(lines.size(), 1u);
     in.Frame = {"68 ZZ"};
     ExpectRefused(in);
     in.Frame = {};
@@ -188,5 +194,5 @@ TEST_F(RawFrameTest, BadTextOrFailedCheckIsRefusedAndNothingGoesOut) {
     // A channel the tool cannot use.
     settings.FChannelType = 9;
     in.Frame = {kFrame};
-    ExpectRefused(in);
+    ExpectRefused(in, "以上报文未发出。");
 }

@@ -282,13 +282,17 @@ TEST_F(SendEngineTest, UnknownChannelsAnswerFalse) {
     settings.FChannelType = 7;
     EXPECT_FALSE(engine->SendRequest(0x0C, 2, 0));
     EXPECT_EQ(prompt.onlyText(), "通讯方式出现异常！ERRORCODE=7");
+    // Each frame shown is followed by the line that it did not go.
+    EXPECT_EQ(CountLine("以上报文未发出：通讯方式出现异常！ERRORCODE=7"), 1u);
     prompt.calls.clear();
     TSendFrameStream d;
     EXPECT_FALSE(engine->SendFrameDA(d, 0x0C, 2, 1, 1));
     EXPECT_TRUE(prompt.calls.empty());
+    EXPECT_EQ(CountLine("以上报文未发出：通讯方式出现异常！ERRORCODE=7"), 2u);
     TSendFrameStream s = engine->FLastFrame;
     engine->SendStream(s);
     EXPECT_EQ(prompt.onlyText(), "连接类型出现异常！ERRORCODE=7");
+    EXPECT_EQ(CountLine("以上报文未发出：连接类型出现异常！ERRORCODE=7"), 1u);
     EXPECT_TRUE(writes.empty());
 
     // Web service: the frame goes to the call (no service here), the answer is false.

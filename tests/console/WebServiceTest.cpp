@@ -25,6 +25,9 @@ const std::vector<uint8_t> kFrame = {0x68, 0x32, 0x00, 0x32, 0x00, 0x68, 0x4B, 0
                                      0x00, 0x02, 0x0C, 0x60, 0x00, 0x00, 0x02, 0x00, 0xE1, 0x16};
 const char* const kFrameHex = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 60 00 00 02 00 E1 16";
 
+// The pane line that follows the frame shown as sent when its call did not go.
+std::string NotSentLine(const char* why) { return std::string(why) + "：" + kFrameHex; }
+
 TMemoryStream StreamOf(const std::vector<uint8_t>& bytes) {
     TMemoryStream s;
     s.Assign(bytes.data(), bytes.size());
@@ -318,8 +321,13 @@ TEST_F(WebServiceTest, AChannelSwitchDropsTheQueuedCallsWithOneMessagePerTermina
     EXPECT_EQ(ch->WebCallsPending(), 5u);
 
     settings.FChannelType = 0;
+    lines.clear();
     ch->OpenChannel();
     EXPECT_EQ(ch->WebCallsPending(), 1u);
+    // Each frame the pane showed as sent is followed by the line that it did not go.
+    // (then the serial port's lines)
+    lines.resize(std::min<size_t>(lines.size(), 4));
+    EXPECT_EQ(lines, std::vector<std::string>(4, NotSentLine(TChannels::kWebCallSwitchUnpostedText)));
     EXPECT_EQ(ended, (std::vector<std::string>{"heard 通讯方式已切换，报文未发出", "stopped 通讯方式已切换，报文未发出"}));
     EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{"自定义报文已停止。",
                                                           "通讯方式已切换，终端1234-0001等待WebService调用的2帧报文已丢弃。",
@@ -352,8 +360,12 @@ TEST_F(WebServiceTest, AChannelSwitchDropsTheCallUnderWayWhoseRequestHasNotLeft)
     EXPECT_EQ(ch->WebCallsPending(), 2u);
 
     settings.FChannelType = 0;
+    lines.clear();
     ch->OpenChannel();
     EXPECT_EQ(ch->WebCallsPending(), 0u);
+    lines.resize(std::min<size_t>(lines.size(), 2));
+    EXPECT_EQ(lines, (std::vector<std::string>{NotSentLine(TChannels::kWebCallSwitchAbandonedText),
+                                               NotSentLine(TChannels::kWebCallSwitchUnpostedText)}));
     EXPECT_EQ(ended, std::vector<std::string>{TChannels::kWebCallDroppedText});
     EXPECT_EQ(prompt.Notices(), (std::vector<std::string>{"自定义报文已停止。",
                                                           "通讯方式已切换，终端1234-0002等待WebService调用的1帧报文已丢弃。"}));
@@ -422,10 +434,108 @@ TEST_F(WebServiceTest, AStoppedRunsCallUnderWayIsAbandonedUntilItsRequestLeft) {
             EXPECT_EQ(ended, (std::vector<std::string>{"operator ok", "another run ok"}));
             ASSERT_GE(lines.size(), 3u);
             EXPECT_EQ(lines[1], "发送开始2.");
-            EXPECT_EQ(lines[2], TChannels::kWebCallAbandonedText);
+            EXPECT_EQ(lines[2], NotSentLine(TChannels::kWebCallAbandonedText));
         }
         EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
     }
+}
+
+// A stopped run's calls still queued are dropped, each followed in the pane by the line that its
+// frame did not go; the call under way, the operator's, goes on, and so do the calls behind.
+TEST_F(WebServiceTest, AStoppedRunsQueuedCallsAreFollowedByTheLineThatTheyDidNotGo) {
+    const HttpEndpoint::Response answer{200, "text/xml",
+                                        SoapReturn("<frameContent>" + std::string(kFrameHex) + "</frameContent>")};
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    std::vector<uint64_t> run;
+    for (const TWsSendKind kind : {TWsSendKind::Frame, TWsSendKind::Stream, TWsSendKind::Raw})
+        run.push_back(ch->WebServiceSend("*1234-0002", StreamOf(kFrame), kind));
+    ch->WebServiceSend("*1234-0003", StreamOf(kFrame), TWsSendKind::Frame);
+    lines.clear();
+    EXPECT_EQ(ch->DropWebCalls(run), 3u);
+    EXPECT_EQ(lines, std::vector<std::string>(3, NotSentLine(TChannels::kWebCallUnpostedText)));
+    EXPECT_EQ(ch->WebCallsPending(), 2u);
+
+    http.responder = [&answer](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(answer); };
+    ASSERT_TRUE(http.Answer(0, answer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ch->WebCallsPending() == 0; }, 600000));
+    ASSERT_EQ(http.requests.size(), 2u);
+    EXPECT_NE(PostedCall(http.requests[1].body).second.find("<rtuAddress>12340003</rtuAddress>"), std::string::npos);
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+}
+
+// A service that reads a request and closes the connection without answering, on a connection of
+// its own or on one kept alive from the call before: the call reaches it once (the HTTP stack
+// does not send it again), fails, and is told once. The calls after it go as before.
+TEST_F(WebServiceTest, ACallTheServiceClosesUnansweredReachesItOnceAndFailsToldOnce) {
+    const HttpEndpoint::Response answer{200, "text/xml",
+                                        SoapReturn("<frameContent>" + std::string(kFrameHex) + "</frameContent>")};
+    const char* const why = "WebService调用失败：服务器未回复就关闭了连接，调用未重发，终端是否收到报文未知";
+    struct Case {
+        const char* name;
+        bool keepAlive;  // the service answers the first call and keeps its connection
+    } const cases[] = {{"a connection of its own", false}, {"a kept-alive connection", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        http.requests.clear();
+        prompt.calls.clear();
+        http.keepAlive = c.keepAlive;
+        // Call 1 answered on a kept-alive connection; then each call closed unanswered, until the
+        // last, which shows that nothing came between.
+        bool closing = true;
+        http.responder = [&](const HttpEndpoint::Request&) {
+            if (c.keepAlive && http.requests.size() == 1) return std::optional<HttpEndpoint::Response>(answer);
+            return std::optional<HttpEndpoint::Response>(closing ? HttpEndpoint::CloseWithoutAnswer() : answer);
+        };
+        if (c.keepAlive) {
+            EXPECT_TRUE(SendAndWait(TWsSendKind::Frame).Ok);
+        }
+        const size_t before = http.requests.size();
+        for (int i = 0; i < 2; ++i) {
+            const TWsResult closed = SendAndWait(TWsSendKind::Frame);
+            EXPECT_FALSE(closed.Ok);
+            EXPECT_EQ(closed.Why, why);
+            EXPECT_EQ(http.requests.size(), before + i + 1);
+        }
+        EXPECT_EQ(prompt.Notices(), std::vector<std::string>(2, why));
+        closing = false;
+        EXPECT_TRUE(SendAndWait(TWsSendKind::Frame).Ok);
+        EXPECT_EQ(http.requests.size(), before + 3);
+    }
+}
+
+// A run stopped once its call has reached the service, which then closes the connection without
+// answering: nothing of the call reaches the service again, and its failure tells nothing (the
+// run has ended and said so).
+TEST_F(WebServiceTest, AStoppedRunsCallTheServiceClosesUnansweredNeverArrivesAgain) {
+    http.responder = [](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(); };
+    std::vector<std::string> ended;
+    bool wanted = true;
+    const uint64_t run = ch->WebServiceSend(
+        "*1234-0001", StreamOf(kFrame), TWsSendKind::Frame,
+        [&ended](const TWsResult& r) {
+            ended.push_back(r.Ok ? "ok" : r.Why);
+            return true;
+        },
+        [&wanted] { return wanted; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return http.requests.size() == 1; }, 600000));
+    wanted = false;
+    EXPECT_EQ(ch->DropWebCalls({run}), 0u);  // written: it goes on
+    // From now on the service answers: a request sent again would end the call as answered.
+    http.responder = [](const HttpEndpoint::Request&) {
+        return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn("<frameContent>68 16</frameContent>")});
+    };
+    ASSERT_TRUE(http.Close(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ch->WebCallsPending() == 0; }, 600000));
+    EXPECT_EQ(ended, std::vector<std::string>{
+                         "WebService调用失败：服务器未回复就关闭了连接，调用未重发，终端是否收到报文未知"});
+
+    // The next call is the next the service gets.
+    EXPECT_TRUE(SendAndWait(TWsSendKind::Frame, "*1234-0002").Ok);
+    ASSERT_EQ(http.requests.size(), 2u);
+    EXPECT_NE(PostedCall(http.requests[1].body).second.find("<rtuAddress>12340002</rtuAddress>"), std::string::npos);
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
 }
 
 TEST_F(WebServiceTest, RawAndStreamFlowsAndAMissingService) {

@@ -2,7 +2,8 @@
 // A small HTTP/1.1 endpoint on the loopback interface standing in for the web service:
 // it records every request and answers what the test's responder returns, or nothing (a
 // silent service) when the responder gives no answer; a request left unanswered can be
-// answered later, when the test lets it (Answer).
+// answered later, when the test lets it (Answer), or its connection closed without an answer
+// (Close). An answer closes its connection, unless the endpoint keeps connections alive.
 #include <QByteArray>
 #include <QString>
 #include <QHostAddress>
@@ -27,7 +28,14 @@ public:
         int status = 200;
         std::string contentType = "text/xml; charset=utf-8";
         std::string body;
+        bool close = false;  // no answer: the connection is closed once the request is read
     };
+    // A service that reads the request and closes the connection without answering.
+    static Response CloseWithoutAnswer() {
+        Response r;
+        r.close = true;
+        return r;
+    }
     using Responder = std::function<std::optional<Response>(const Request&)>;
 
     HttpEndpoint() {
@@ -54,6 +62,7 @@ public:
     Responder responder;
     std::vector<Request> requests;
     int openConnections = 0;  // connections the client has not closed yet
+    bool keepAlive = false;   // an answer leaves its connection open for the next request
 
     // Answers request i (an index of requests) that the responder left unanswered; false when
     // it was answered or its client has gone.
@@ -66,16 +75,23 @@ public:
         Write(*s, answer);
         return true;
     }
+    // Closes the connection of request i without answering it; false when it was answered or
+    // its client has gone.
+    bool Close(size_t i) { return Answer(i, CloseWithoutAnswer()); }
 
 private:
-    static void Write(QTcpSocket& s, const Response& answer) {
+    void Write(QTcpSocket& s, const Response& answer) const {
+        if (answer.close) {
+            s.disconnectFromHost();
+            return;
+        }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n";
         out += "Content-Type: " + QByteArray::fromStdString(answer.contentType) + "\r\n";
         out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(answer.body.size())) + "\r\n";
-        out += "Connection: close\r\n\r\n";
+        out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
         out += QByteArray::fromStdString(answer.body);
         s.write(out);
-        s.disconnectFromHost();
+        if (!keepAlive) s.disconnectFromHost();
     }
 
     void Serve(QTcpSocket* s, QByteArray& buffer) {
@@ -105,7 +121,7 @@ private:
                 continue;
             }
             Write(*s, *answer);
-            return;
+            if (answer->close || !keepAlive) return;
         }
     }
 

@@ -1223,6 +1223,55 @@ TEST_F(WebTransferTest, ManualCalibrationCallsF25FourSecondsAfterF202Went) {
     http.responder = answer;
 }
 
+// 手动校表 closed while its F202 waits queued behind the operator's call: F202 never reaches the
+// service, and the pane's F202 is followed by the line that it did not go.
+TEST_F(WebTransferTest, ManualCalibrationClosedWhileItsF202WaitsQueuedSendsNothingAndSaysSo) {
+    const HttpEndpoint::Responder answer = http.responder;
+    std::vector<uint16_t> called;  // the Fn of each frame that reached the service
+    std::optional<HttpEndpoint::Response> held;
+    http.responder = [&](const HttpEndpoint::Request& r) {
+        Bytes bytes = HexBytes(Between(SourceXml(r.body), "<frameContent>", "</frameContent>"));
+        for (const Frame& f : TerminalSim::Parse(bytes)) called.push_back(f.Fn);
+        if (called.size() > 1) return answer(r);
+        held = answer(r);  // the operator's call is held until the form has closed
+        return std::optional<HttpEndpoint::Response>();
+    };
+    window->SendEngine().SendRequest(0x0C, 2, 0);
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return held.has_value(); }, kSafetyMs));
+    // The run waits on F202's call; the form closes once that call is queued.
+    QPointer<QDialog> shown;
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        if (shown && shown->isVisible() && window->Channels().WebCallsPending() == 2) shown->reject();
+    });
+    close.start(1);
+    script.Then("TA5F5XForm", [&](QDialog& d) {
+        shown = &d;
+        Press(d, "BtnCaliCV");
+        EXPECT_FALSE(d.isVisible());
+    });
+    window->MenuItem("N6")->trigger();
+    EXPECT_TRUE(script.AllRun());
+    ASSERT_TRUE(http.Answer(0, *held));
+    ASSERT_TRUE(TerminalSim::WaitFor([&] { return window->Channels().WebCallsPending() == 0; }, kSafetyMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(called, std::vector<uint16_t>{2});
+
+    // The F202 shown, and after it the line with that frame.
+    const std::string pane = window->RichEdit1->Text();
+    const std::string notSent = std::string(TChannels::kWebCallUnpostedText) + "：";
+    const size_t line = pane.find(notSent);
+    ASSERT_NE(line, std::string::npos) << pane;
+    Bytes dropped = HexBytes(pane.substr(line + notSent.size(), pane.find('\n', line) - line - notSent.size()));
+    const std::vector<Frame> frames = TerminalSim::Parse(dropped);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].Fn, 202);
+    EXPECT_LT(pane.rfind("Send Frame (", line), line);
+    EXPECT_EQ(pane.find(notSent, line + 1), std::string::npos);
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+    http.responder = answer;
+}
+
 // The same over the web service: the first segment's call is under way when the window closes,
 // and its reply, which confirms that segment, comes inside the wait; no call follows it, and the
 // tool chosen again runs a transfer of its own to its end.
