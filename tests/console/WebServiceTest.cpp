@@ -524,7 +524,8 @@ TEST_F(WebServiceTest, AStoppedRunsCallTheServiceClosesUnansweredNeverArrivesAga
     EXPECT_EQ(ch->DropWebCalls({run}), 0u);  // written: it goes on
     // From now on the service answers: a request sent again would end the call as answered.
     http.responder = [](const HttpEndpoint::Request&) {
-        return std::optional<HttpEndpoint::Response>({200, "text/xml", SoapReturn("<frameContent>68 16</frameContent>")});
+        return std::optional<HttpEndpoint::Response>(
+            {200, "text/xml", SoapReturn("<frameContent>68 16</frameContent>")});
     };
     ASSERT_TRUE(http.Close(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ch->WebCallsPending() == 0; }, 600000));
