@@ -92,8 +92,8 @@ inline bool QueueCloseThenClick(const QWidget& form, TQueuedClose how, const QWi
     }
     steps << XClickSteps(target);
     if (QProcess::execute(QStringLiteral("xdotool"), steps) != 0) return false;
-    // Only a safety net: the window manager passes the clicks on whenever it runs.
-    const QDeadlineTimer safety(120000);
+    // The window manager passes the clicks on whenever it runs.
+    const QDeadlineTimer safety(kDesktopSafetyMs);
     while (!XButtonsUp())
         if (safety.hasExpired()) return false;
     return true;
