@@ -73,30 +73,38 @@ inline bool XButtonsUp() {
     return pointer && (pointer->mask & kButtons) == 0;
 }
 
-// Queues, without handling anything meanwhile, the form's close as the operator gives it and then
-// a click on target: both reach the program's X connection in that order and wait there until
-// it runs its message loop. Escape goes to the window that has the keyboard: the form. Returns
-// once the X server has given the program all of it.
-inline bool QueueCloseThenClick(const QWidget& form, TQueuedClose how, const QWidget& cancel, const QWidget& target) {
-    QStringList steps;
-    switch (how) {
-        case TQueuedClose::TheX:
-            if (!QueueCloseByTheX(form)) return false;
-            break;
-        case TQueuedClose::CancelButton:
-            steps << XClickSteps(cancel);
-            break;
-        case TQueuedClose::Escape:
-            steps << QStringLiteral("key") << QStringLiteral("Escape");
-            break;
-    }
-    steps << XClickSteps(target);
+// Gives xdotool's steps and returns once the X server has handled them, the last click released
+// where it was given (false when xdotool fails). A press the window manager takes first (openbox's
+// click to focus) holds the pointer until it passes the press on, and a move given meanwhile would
+// already have moved the pointer when the release comes: a click would be released at the place
+// of the next, so each run's clicks are released before the next run's steps are given.
+inline bool XStepsHandled(const QStringList& steps) {
     if (QProcess::execute(QStringLiteral("xdotool"), steps) != 0) return false;
     // The window manager passes the clicks on whenever it runs.
     const QDeadlineTimer safety(kDesktopSafetyMs);
     while (!XButtonsUp())
         if (safety.hasExpired()) return false;
     return true;
+}
+
+// Queues, without handling anything meanwhile, the form's close as the operator gives it and then
+// a click on target: both reach the program's X connection in that order and wait there until
+// it runs its message loop. Escape goes to the window that has the keyboard: the form. Returns
+// once the X server has given the program all of it.
+inline bool QueueCloseThenClick(const QWidget& form, TQueuedClose how, const QWidget& cancel, const QWidget& target) {
+    bool closed = false;
+    switch (how) {
+        case TQueuedClose::TheX:
+            closed = QueueCloseByTheX(form);
+            break;
+        case TQueuedClose::CancelButton:
+            closed = XStepsHandled(XClickSteps(cancel));
+            break;
+        case TQueuedClose::Escape:
+            closed = XStepsHandled({QStringLiteral("key"), QStringLiteral("Escape")});
+            break;
+    }
+    return closed && XStepsHandled(XClickSteps(target));
 }
 
 // Counts the events of a type that Qt gives w's window from the window system: the queued input
