@@ -73,16 +73,34 @@ inline bool XButtonsUp() {
     return pointer && (pointer->mask & kButtons) == 0;
 }
 
-// Gives xdotool's steps and returns once the X server has handled them, the last click released
-// where it was given (false when xdotool fails). A press the window manager takes first (openbox's
-// click to focus) holds the pointer until it passes the press on, and a move given meanwhile would
-// already have moved the pointer when the release comes: a click would be released at the place
-// of the next, so each run's clicks are released before the next run's steps are given.
-inline bool XStepsHandled(const QStringList& steps) {
+// The pointer's place on the screen as the X server holds it.
+inline QPoint XPointer() {
+    xcb_connection_t* c = XDesktop();
+    if (!c) return {};
+    const XReply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, XRootWindow(c)), nullptr), &std::free);
+    return pointer ? QPoint(pointer->root_x, pointer->root_y) : QPoint();
+}
+
+// Gives xdotool's steps and returns once the X server has handled them, every click released
+// where it was given (false when xdotool fails). The steps end by moving the pointer one pixel
+// aside, to a point it is not at: the server handles the input of the steps in order, so once the
+// pointer stands there every press before has been handled, and once every button is up too, so
+// has every release. A press the window manager takes first (openbox's click to focus) holds the
+// pointer's buttons until it passes the press on, while a move given meanwhile moves the pointer at
+// once: a click would be released at the place of the next, so the steps of the next call are
+// given only once this call's clicks are released.
+inline bool XStepsHandled(QStringList steps) {
+    const QPoint before = XPointer();
+    QPoint last = before;
+    for (qsizetype i = 0; i + 2 < steps.size(); ++i)
+        if (steps[i] == QStringLiteral("mousemove")) last = QPoint(steps[i + 1].toInt(), steps[i + 2].toInt());
+    const QPoint aside = last + QPoint(last + QPoint(1, 0) == before ? -1 : 1, 0);
+    steps << QStringLiteral("mousemove") << QString::number(aside.x()) << QString::number(aside.y());
     if (QProcess::execute(QStringLiteral("xdotool"), steps) != 0) return false;
     // The window manager passes the clicks on whenever it runs.
     const QDeadlineTimer safety(kDesktopSafetyMs);
-    while (!XButtonsUp())
+    while (XPointer() != aside || !XButtonsUp())
         if (safety.hasExpired()) return false;
     return true;
 }
