@@ -26,5 +26,5 @@ private:
     void FormCreate(const QString& mainCaption);
 };
 
-// The last About box created; each new one is owned by the one before.
+// The About box while it is open; each is freed at its close.
 extern QPointer<TAboutBox> AboutBox;

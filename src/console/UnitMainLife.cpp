@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "PubDef/AFN05/TClassManager05.h"
 #include "PubDef/AFN06/TClassManager06.h"
@@ -211,9 +212,9 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::BtnAboutClick() {
-    // Each box is owned by the one before, as the form was always created.
-    auto* box = new TAboutBox(AboutBox ? static_cast<QWidget*>(AboutBox.data()) : nullptr, windowTitle());
-    AboutBox = box;
+    // A new box each time, freed at its close: none is kept for good.
+    const std::unique_ptr<TAboutBox> box(new TAboutBox(nullptr, windowTitle()));
+    AboutBox = box.get();
     Dialogs::exec(*box);
 }
 

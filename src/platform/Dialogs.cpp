@@ -73,8 +73,10 @@ bool IsInput(QEvent::Type type) {
 // alive, every event of the application passes this filter, which drops the input meant for a
 // closed form or anything it owns (its controls, its QActions and QShortcuts, its menus). A
 // window shown over a closed form that owns it (a form or box opened from it) is the operator's.
-// Without a closed form alive the filter is not installed: the ordinary event flow does not pass
-// it.
+// The filter is installed while a closed form is alive, a form counting from its close until it
+// is shown again or freed: a form kept after its close (a tool closed with its X, the add-terminal
+// dialog) keeps it installed, and every event of the application passing it, for as long as that
+// form lives. Only while no closed form is alive does the ordinary event flow not pass it.
 class TClosedInput final : public QObject {
 public:
     // form is closed from now on; Remove: no longer (shown again, or freed).

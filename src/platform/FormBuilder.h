@@ -36,8 +36,11 @@ class QWidget;
 
 // Every named line edit, text edit, check box, radio button and combo box under root, every
 // table of a TDataSetGrid and every TTreeList. Names that begin with "qt_" belong to Qt and
-// are skipped. An edit's text past its field's length is refused naming the field (EditText,
-// platform/TypedFields.h): no value is read as another.
+// are skipped. The reader for a commit (an OK, a send, a save): an edit's text past its field's
+// length is refused naming the field (EditText, platform/TypedFields.h), so no value is read as
+// another. Its two callers that commit nothing, the self-defined frame tool keeping a stopped
+// run's controls to show again and the parameter manager's 读取 filling the page over them, read
+// forms none of whose edits has a length: they get every text whole and are never refused.
 TControlValues ReadControls(const QWidget& root);
 
 // How the rows of a table reach its grid or list: in place of the rows it holds, or after

@@ -642,16 +642,25 @@ TEST_F(Startup, AboutBoxShowsTheCaptionAndHotKeys) {
     DialogScript script;
     QString label;
     QString memo;
+    std::vector<QPointer<TAboutBox>> shown;
     script.Then("TAboutBox", [&](QDialog& d) {
         auto& box = static_cast<TAboutBox&>(d);
         label = box.Label2->text();
         memo = box.Memo1->toPlainText();
+        shown.emplace_back(&box);
         Press(d, "OKButton");
     });
-    script.Then("TAboutBox", {}, "OKButton");
-    form.MenuClick("MnIVersion");
-    QPointer<TAboutBox> first = AboutBox;
-    form.MenuClick("MnIVersion");
+    script.Then("TAboutBox", [&](QDialog& d) {
+        shown.emplace_back(static_cast<TAboutBox*>(&d));
+        Press(d, "OKButton");
+    });
+    // A new box each time, freed at its close.
+    for (int click = 1; click <= 2; ++click) {
+        form.MenuClick("MnIVersion");
+        ASSERT_EQ(shown.size(), static_cast<size_t>(click));
+        EXPECT_TRUE(shown.back().isNull()) << click;
+        EXPECT_TRUE(AboutBox.isNull()) << click;
+    }
     EXPECT_EQ(label, "\r" + form.windowTitle());
     const QStringList lines = {"快捷键：",
                                "",
@@ -667,11 +676,6 @@ TEST_F(Startup, AboutBoxShowsTheCaptionAndHotKeys) {
     EXPECT_EQ(TAboutBox::HotKeyLines(), lines);
     EXPECT_TRUE(memo.startsWith("快捷键："));
     EXPECT_TRUE(memo.endsWith("F9:查询终端版本【测试通道】\nF12:打开【生产调试】"));
-    // Each box is owned by the one before.
-    ASSERT_TRUE(first);
-    EXPECT_EQ(AboutBox->parent(), first.data());
-    delete first.data();
-    EXPECT_TRUE(AboutBox.isNull());
 }
 
 TEST_F(Startup, ExitClosesAndSaves) {

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include "fakes/XDesktop.h"
+
 // The notice, shown or not; null before anything was told.
 inline QDialog* NoticeWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -51,7 +53,8 @@ inline bool Overlap(const QWidget& a, const QWidget& b) { return a.frameGeometry
 inline bool ApartOnScreen(const QWidget& a, const QWidget& b) {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) return !Overlap(a, b);
     const auto exposed = [](const QWidget& w) { return w.windowHandle() && w.windowHandle()->isExposed(); };
-    return QTest::qWaitFor([&] { return exposed(a) && exposed(b); }) && QTest::qWaitFor([&] { return !Overlap(a, b); });
+    return QTest::qWaitFor([&] { return exposed(a) && exposed(b); }, kDesktopSafetyMs) &&
+           QTest::qWaitFor([&] { return !Overlap(a, b); }, kDesktopSafetyMs);
 }
 
 // Empties and hides the notice (its "确定"), so that a test starts without entries.

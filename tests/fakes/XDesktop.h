@@ -18,6 +18,11 @@
 #include <memory>
 #include <vector>
 
+// How long a test waits at most for what a window system does (a window mapped, stacked, focused,
+// moved or clicked): only a safety net, as each such wait ends on its event, also on a busy
+// machine, where the X server and the window manager wait for the processor as the test does.
+inline constexpr int kDesktopSafetyMs = 120000;
+
 // Qt's X connection; none offscreen.
 inline xcb_connection_t* XDesktop() {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) return nullptr;
@@ -121,7 +126,7 @@ inline xcb_window_t XTransientFor(const QWidget& w) {
 // the widget's window is what the screen shows there (false when it never is).
 inline bool ClickWithTheMouse(const QWidget& w) {
     const QPoint at = w.mapToGlobal(w.rect().center());
-    if (!QTest::qWaitFor([&] { return ShownAt(w, at); })) return false;
+    if (!QTest::qWaitFor([&] { return ShownAt(w, at); }, kDesktopSafetyMs)) return false;
     return QProcess::execute(QStringLiteral("xdotool"),
                              {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                               QStringLiteral("click"), QStringLiteral("1")}) == 0;

@@ -73,30 +73,56 @@ inline bool XButtonsUp() {
     return pointer && (pointer->mask & kButtons) == 0;
 }
 
+// The pointer's place on the screen as the X server holds it.
+inline QPoint XPointer() {
+    xcb_connection_t* c = XDesktop();
+    if (!c) return {};
+    const XReply<xcb_query_pointer_reply_t> pointer(
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, XRootWindow(c)), nullptr), &std::free);
+    return pointer ? QPoint(pointer->root_x, pointer->root_y) : QPoint();
+}
+
+// Gives xdotool's steps and returns once the X server has handled them, every click released
+// where it was given (false when xdotool fails). The steps end by moving the pointer one pixel
+// aside, to a point it is not at: the server handles the input of the steps in order, so once the
+// pointer stands there every press before has been handled, and once every button is up too, so
+// has every release. A press the window manager takes first (openbox's click to focus) holds the
+// pointer's buttons until it passes the press on, while a move given meanwhile moves the pointer at
+// once: a click would be released at the place of the next, so the steps of the next call are
+// given only once this call's clicks are released.
+inline bool XStepsHandled(QStringList steps) {
+    const QPoint before = XPointer();
+    QPoint last = before;
+    for (qsizetype i = 0; i + 2 < steps.size(); ++i)
+        if (steps[i] == QStringLiteral("mousemove")) last = QPoint(steps[i + 1].toInt(), steps[i + 2].toInt());
+    const QPoint aside = last + QPoint(last + QPoint(1, 0) == before ? -1 : 1, 0);
+    steps << QStringLiteral("mousemove") << QString::number(aside.x()) << QString::number(aside.y());
+    if (QProcess::execute(QStringLiteral("xdotool"), steps) != 0) return false;
+    // The window manager passes the clicks on whenever it runs.
+    const QDeadlineTimer safety(kDesktopSafetyMs);
+    while (XPointer() != aside || !XButtonsUp())
+        if (safety.hasExpired()) return false;
+    return true;
+}
+
 // Queues, without handling anything meanwhile, the form's close as the operator gives it and then
 // a click on target: both reach the program's X connection in that order and wait there until
 // it runs its message loop. Escape goes to the window that has the keyboard: the form. Returns
 // once the X server has given the program all of it.
 inline bool QueueCloseThenClick(const QWidget& form, TQueuedClose how, const QWidget& cancel, const QWidget& target) {
-    QStringList steps;
+    bool closed = false;
     switch (how) {
         case TQueuedClose::TheX:
-            if (!QueueCloseByTheX(form)) return false;
+            closed = QueueCloseByTheX(form);
             break;
         case TQueuedClose::CancelButton:
-            steps << XClickSteps(cancel);
+            closed = XStepsHandled(XClickSteps(cancel));
             break;
         case TQueuedClose::Escape:
-            steps << QStringLiteral("key") << QStringLiteral("Escape");
+            closed = XStepsHandled({QStringLiteral("key"), QStringLiteral("Escape")});
             break;
     }
-    steps << XClickSteps(target);
-    if (QProcess::execute(QStringLiteral("xdotool"), steps) != 0) return false;
-    // Only a safety net: the window manager passes the clicks on whenever it runs.
-    const QDeadlineTimer safety(120000);
-    while (!XButtonsUp())
-        if (safety.hasExpired()) return false;
-    return true;
+    return closed && XStepsHandled(XClickSteps(target));
 }
 
 // Counts the events of a type that Qt gives w's window from the window system: the queued input

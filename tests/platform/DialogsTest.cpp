@@ -1,15 +1,19 @@
 // A closed form takes no input, whatever was queued before its close was handled: no button,
 // key, wheel, shortcut, context menu or touch of it runs, nor a menu of it left open; shown again
-// it takes input as before. Offscreen the input is given as Qt's test functions give it; on an X
-// desktop with a window manager it is queued behind the close as the operator's is while the
-// program handles nothing (a blocking pause), and Qt handles it in order afterwards.
+// it takes input as before. The input is given as Qt's test functions give it, or sent to its
+// control as Qt delivers it (a wheel, a context menu, a touch), offscreen and on an X desktop
+// alike; on an X desktop with a window manager a click is also queued behind the close as the
+// operator's is while the program handles nothing (a blocking pause), and Qt handles it in order
+// afterwards.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
@@ -18,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "fakes/XDesktop.h"
 #include "fakes/XQueuedInput.h"
@@ -25,8 +30,34 @@
 
 namespace {
 
-// Only a safety net: every wait here ends on its event, also on a busy machine.
-constexpr int kSafetyMs = 120000;
+// A control that takes touches itself (as a view scrolled by a finger does): runs touched at the
+// end of each touch on it.
+class TouchPad : public QWidget {
+public:
+    TouchPad(QWidget* parent, std::function<void()> touched) : QWidget(parent), touched_(std::move(touched)) {
+        setAttribute(Qt::WA_AcceptTouchEvents);
+        setMinimumHeight(32);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+                e->accept();
+                return true;
+            case QEvent::TouchEnd:
+                touched_();
+                e->accept();
+                return true;
+            default:
+                return QWidget::event(e);
+        }
+    }
+
+private:
+    std::function<void()> touched_;
+};
 
 // A form with a control for each kind of input, counting what each ran.
 class InputForm : public QDialog {
@@ -36,15 +67,14 @@ public:
         resize(320, 240);
         auto* layout = new QVBoxLayout(this);
         send = new QPushButton(QStringLiteral("发送"), this);
-        tap = new QPushButton(QStringLiteral("读取"), this);
+        pad = new TouchPad(this, [this] { ++ran["touch"]; });
         cancel = new QPushButton(QStringLiteral("取消"), this);
         edit = new QLineEdit(this);
         spin = new QSpinBox(this);
         spin->setRange(0, 100);
-        for (QWidget* w : std::initializer_list<QWidget*>{send, tap, cancel, edit, spin}) layout->addWidget(w);
-        for (QPushButton* b : {send, tap, cancel}) b->setAutoDefault(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{send, pad, cancel, edit, spin}) layout->addWidget(w);
+        for (QPushButton* b : {send, cancel}) b->setAutoDefault(false);
         QObject::connect(send, &QPushButton::clicked, this, [this] { ++ran["button"]; });
-        QObject::connect(tap, &QPushButton::clicked, this, [this] { ++ran["touch"]; });
         QObject::connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         QObject::connect(edit, &QLineEdit::textEdited, this, [this] { ++ran["key"]; });
         QObject::connect(spin, &QSpinBox::valueChanged, this, [this] { ++ran["wheel"]; });
@@ -59,7 +89,7 @@ public:
     }
 
     QPushButton* send;
-    QPushButton* tap;
+    TouchPad* pad;
     QPushButton* cancel;
     QLineEdit* edit;
     QSpinBox* spin;
@@ -100,12 +130,17 @@ const TInput kInputs[] = {
          QContextMenuEvent menu(QContextMenuEvent::Mouse, Middle(*f.send), f.send->mapToGlobal(Middle(*f.send)));
          QApplication::sendEvent(f.send, &menu);
      }},
-    // A touch the button does not take itself reaches it as the mouse's click.
+    // A finger put on the pad and lifted.
     {"touch",
      [](InputForm& f) {
-         const QPoint at = f.tap->mapTo(&f, Middle(*f.tap));
-         QTest::touchEvent(&f, const_cast<QPointingDevice*>(TouchScreen())).press(0, at, &f);
-         QTest::touchEvent(&f, const_cast<QPointingDevice*>(TouchScreen())).release(0, at, &f);
+         const QPointF at = Middle(*f.pad);
+         const std::pair<QEvent::Type, QEventPoint::State> steps[] = {{QEvent::TouchBegin, QEventPoint::State::Pressed},
+                                                                      {QEvent::TouchEnd, QEventPoint::State::Released}};
+         for (const auto& [type, state] : steps) {
+             QTouchEvent touch(type, TouchScreen(), Qt::NoModifier,
+                               {QEventPoint(0, state, at, f.pad->mapToGlobal(at))});
+             QApplication::sendEvent(f.pad, &touch);
+         }
      }},
 };
 
@@ -123,7 +158,7 @@ TEST(DialogsTest, AClosedFormTakesNoInputUntilItIsShownAgain) {
         const auto showAndGiveAll = [&] {
             form.show();
             form.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kDesktopSafetyMs));
             form.edit->setFocus();
             for (const TInput& input : kInputs) input.give(form);
         };
@@ -175,7 +210,7 @@ TEST(DialogsTest, AClosedFormsKeysAndMenusRunNothingElsewhere) {
     home.show();
     const auto activate = [](QWidget& w) {
         w.activateWindow();
-        return QTest::qWaitForWindowActive(&w);
+        return QTest::qWaitForWindowActive(&w, kDesktopSafetyMs);
     };
 
     InputForm form;
@@ -196,7 +231,7 @@ TEST(DialogsTest, AClosedFormsKeysAndMenusRunNothingElsewhere) {
     QAction* item = menu->addAction(QStringLiteral("删除"));
     QObject::connect(item, &QAction::triggered, [&] { ++chosen; });
     menu->popup(form.mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, kDesktopSafetyMs));
     form.reject();
     EXPECT_FALSE(menu->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
@@ -212,20 +247,20 @@ TEST(DesktopClosedInputTest, AClickQueuedBehindAFormsCloseRunsNothing) {
         SCOPED_TRACE(QueuedCloseName(how));
         InputForm form;
         form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == form.winId(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kDesktopSafetyMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == form.winId(); }, kDesktopSafetyMs));
         const TWindowEvents releases(form, QEvent::MouseButtonRelease);
         // Queued without the loop running between: the close, then the click.
         ASSERT_TRUE(QueueCloseThenClick(form, how, *form.cancel, *form.send));
         const int clicks = how == TQueuedClose::CancelButton ? 2 : 1;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return releases.count == clicks; }, kSafetyMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return releases.count == clicks; }, kDesktopSafetyMs));
         EXPECT_TRUE(Dialogs::Closed(form));
         EXPECT_EQ(form.ran["button"], 0);
 
         form.ran.clear();
         form.show();
         ASSERT_TRUE(ClickWithTheMouse(*form.send));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.ran["button"] == 1; }, kSafetyMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.ran["button"] == 1; }, kDesktopSafetyMs));
     }
 }
 

@@ -55,7 +55,7 @@ QLineEdit* ShowMaximized(QMainWindow& home) {
     auto* typing = new QLineEdit(&home);
     home.setCentralWidget(typing);
     home.showMaximized();
-    return QTest::qWaitForWindowExposed(&home) ? typing : nullptr;
+    return QTest::qWaitForWindowExposed(&home, kDesktopSafetyMs) ? typing : nullptr;
 }
 
 bool SameIcon(const QIcon& icon, QStyle::StandardPixmap kind) {
@@ -218,7 +218,7 @@ TEST_F(NoticeTest, TheOperatorPutsItAwayWhateverFormOrQuestionIsOpenAndItCoversN
         QTimer::singleShot(0, &form, [&] {
             auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(question, nullptr);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !Overlap(notice, *question); }) &&
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !Overlap(notice, *question); }, kDesktopSafetyMs) &&
                         ApartOnScreen(notice, *question));
             EXPECT_TRUE(ApartOnScreen(notice, form));
             ClickAsTheOperator(NoticeOk());
@@ -297,17 +297,17 @@ TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsC
         QTimer::singleShot(0, &add, [&] {
             // The forms close whatever an assertion ends.
             const auto closeAdd = qScopeGuard([&] { add.reject(); });
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&add));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&add, kDesktopSafetyMs));
             field->setFocus();
             TellFromAHandler(QStringLiteral("终端不在线！！！"));
             ASSERT_TRUE(NoticeShown());
             QDialog& notice = *NoticeWindow();
             EXPECT_TRUE(ApartOnScreen(notice, add));
             EXPECT_TRUE(ApartOnScreen(notice, table));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, add); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, add); }, kDesktopSafetyMs));
             EXPECT_EQ(XInputFocus(), add.winId());
             ASSERT_TRUE(ClickWithTheMouse(*NoticeOk()));
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isVisible(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isVisible(); }, kDesktopSafetyMs));
             EXPECT_TRUE(add.isVisible());
             TellFromAHandler(QStringLiteral("终端不在线！！！"));
             EXPECT_TRUE(ApartOnScreen(notice, add));
@@ -327,13 +327,15 @@ TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsC
     const auto clickHome = [&] {
         typing->setText(QStringLiteral("1234"));
         typing->setCursorPosition(0);
-        return ClickWithTheMouse(*typing) && QTest::qWaitFor([&] { return typing->cursorPosition() == 4; });
+        return ClickWithTheMouse(*typing) &&
+               QTest::qWaitFor([&] { return typing->cursorPosition() == 4; }, kDesktopSafetyMs);
     };
     ASSERT_TRUE(clickHome());
     EXPECT_EQ(XInputFocus(), home.winId());
     for (const QString& text : {QStringLiteral("终端不在线！！！"), QStringLiteral("所收报文不完整")}) {
         TellFromAHandler(text);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home); })) << text.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home); }, kDesktopSafetyMs))
+            << text.toStdString();
         EXPECT_EQ(XInputFocus(), home.winId()) << text.toStdString();
         // And it stays there when the main window is clicked again.
         ASSERT_TRUE(clickHome());
@@ -342,17 +344,17 @@ TEST_F(NoticeTest, UnderAWindowManagerItStaysAboveTheMainWindowAfterNestedFormsC
     EXPECT_EQ(NoticeLines().size(), 2);
     EXPECT_TRUE(NoticeLines().value(0).endsWith(QStringLiteral("（2次）")));
     ASSERT_TRUE(ClickWithTheMouse(*NoticeOk()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice.isVisible(); }, kDesktopSafetyMs));
     EXPECT_EQ(XInputFocus(), home.winId());
 
     // Minimized (the window manager minimizes the main window with it), it comes back with the
     // next entry.
     TellFromAHandler(QStringLiteral("所收报文不完整"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice); }, kDesktopSafetyMs));
     ASSERT_TRUE(MinimizeWithTheWindowManager(notice));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notice.isMinimized() && !OnTheDesktop(notice); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice.isMinimized() && !OnTheDesktop(notice); }, kDesktopSafetyMs));
     TellFromAHandler(QStringLiteral("所收报文不完整"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice); }, kDesktopSafetyMs));
     EXPECT_TRUE(NoticeLines().value(0).endsWith(QStringLiteral("（2次）")));
 }
 
@@ -366,10 +368,10 @@ TEST_F(NoticeTest, UnderAWindowManagerAFormOpenedWhileItShowsLeavesItAboveTheMai
     TellFromAHandler(QStringLiteral("终端不在线！！！"));
     ASSERT_TRUE(NoticeShown());
     QDialog& notice = *NoticeWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice) && StackedAbove(notice, home); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice) && StackedAbove(notice, home); }, kDesktopSafetyMs));
     // The operator clicks the main window (its menu) and the form opens from there.
     ASSERT_TRUE(ClickWithTheMouse(*typing));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == home.winId(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == home.winId(); }, kDesktopSafetyMs));
     ASSERT_TRUE(StackedAbove(notice, home));
 
     QDialog form(&home);
@@ -377,13 +379,15 @@ TEST_F(NoticeTest, UnderAWindowManagerAFormOpenedWhileItShowsLeavesItAboveTheMai
     form.resize(320, 200);
     bool shown = false;
     QTimer::singleShot(0, &form, [&] {
-        shown = QTest::qWaitForWindowActive(&form) && QTest::qWaitFor([&] { return XInputFocus() == form.winId(); });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home) && StackedAbove(notice, form); }));
+        shown = QTest::qWaitForWindowActive(&form, kDesktopSafetyMs) &&
+                QTest::qWaitFor([&] { return XInputFocus() == form.winId(); }, kDesktopSafetyMs);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home) && StackedAbove(notice, form); },
+                                    kDesktopSafetyMs));
         form.reject();
     });
     form.exec();
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home); }, kDesktopSafetyMs));
     EXPECT_TRUE(notice.isVisible());
 }
 
@@ -400,17 +404,18 @@ TEST_F(NoticeTest, UnderAWindowManagerARestackThatPutsItUnderTheWindowItFollowsI
     QWidget tool;
     tool.resize(300, 200);
     tool.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tool));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tool, kDesktopSafetyMs));
     ASSERT_TRUE(ClickWithTheMouse(*typing));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == home.winId(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == home.winId(); }, kDesktopSafetyMs));
     TellFromAHandler(QStringLiteral("终端不在线！！！"));
     ASSERT_TRUE(NoticeShown());
     QDialog& notice = *NoticeWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice) && StackedAbove(notice, home); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(notice) && StackedAbove(notice, home); }, kDesktopSafetyMs));
 
     TellTransientFor(notice, tool);
     ASSERT_TRUE(RaiseWithTheWindowManager(home));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home) && XTransientFor(notice) == home.winId(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, home) && XTransientFor(notice) == home.winId(); },
+                                kDesktopSafetyMs));
     EXPECT_EQ(XInputFocus(), home.winId());
 
     QDialog form(&home);
@@ -419,13 +424,13 @@ TEST_F(NoticeTest, UnderAWindowManagerARestackThatPutsItUnderTheWindowItFollowsI
     bool checked = false;
     QTimer::singleShot(0, &form, [&] {
         const auto close = qScopeGuard([&] { form.reject(); });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == form.winId(); }));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return StackedAbove(notice, form) && XTransientFor(notice) == form.winId(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == form.winId(); }, kDesktopSafetyMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, form) && XTransientFor(notice) == form.winId(); },
+                                    kDesktopSafetyMs));
         TellTransientFor(notice, home);
         ASSERT_TRUE(RaiseWithTheWindowManager(form));
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return StackedAbove(notice, form) && XTransientFor(notice) == form.winId(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return StackedAbove(notice, form) && XTransientFor(notice) == form.winId(); },
+                                    kDesktopSafetyMs));
         EXPECT_TRUE(StackedAbove(notice, home));
         EXPECT_EQ(XInputFocus(), form.winId());
         checked = true;

@@ -67,7 +67,8 @@ TEST_F(NoticeOverTheDownloadList, ATerminalsRefusalIsPutAwayWhileTheAddDialogSta
         QDialog& notice = *NoticeWindow();
         EXPECT_EQ(NoticeLines().size(), 1);
         EXPECT_TRUE(NoticeLines().value(0).endsWith(QStringLiteral("  文件下装，终端1234-0001：") + kVersionRefused));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !Overlap(notice, add); }) && ApartOnScreen(notice, add));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Overlap(notice, add); }, kDesktopSafetyMs) &&
+                    ApartOnScreen(notice, add));
         EXPECT_TRUE(ApartOnScreen(notice, list));
         ClickAsTheOperator(NoticeOk());
         EXPECT_FALSE(notice.isVisible());
