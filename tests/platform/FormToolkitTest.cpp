@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -26,11 +29,13 @@
 #include "fakes/Clipboard.h"
 #include "fakes/FakeEditorHost.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/XDesktop.h"
 #include "platform/ConfirmedSend.h"
 #include "PubDef/Registry/RecordLayout.h"
 #include "platform/FormBindings.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
+#include "platform/KeyFilter.h"
 #include "platform/TableFile.h"
 #include "platform/WaitLoop.h"
 #include "platform/DataSetGrid.h"
@@ -407,6 +412,93 @@ TEST(EditLength, OnlyTheToolkitSetsAnEditsQtLengthAndNoneMasksAnEdit) {
         }
     }
     EXPECT_GT(files, 100);
+}
+
+// ---- a key filter -----------------------------------------------------------------------------
+
+// Typed keys the field does not take are dropped and told; control keys pass; a paste by ctrl+V,
+// shift+Insert, the edit's menu or a drop goes in whole, whatever it holds, and nothing is told
+// of it; an input method's commit loses what the field does not take.
+TEST(KeyFilter, TypedKeysAreFilteredAndAPasteGoesInWhole) {
+    Form f({Ctl::Edit("Code", "行政区码", "9101", 4), Ctl::Edit("Note", "备注")});
+    QLineEdit* code = f.Named<QLineEdit>("Code");
+    QString told;
+    SetKeyFilter(*code, DigitKey, [&told](QChar c) { told += c; });
+    f.dialog.show();
+    QApplication::setActiveWindow(&f.dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+
+    code->clear();
+    QTest::keyClicks(code, "9a1 -.02");
+    EXPECT_EQ(code->text(), "9102");
+    EXPECT_EQ(told, "a -.");
+    QTest::keyClick(code, Qt::Key_Backspace);
+    QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);  // select all: a control key
+    QTest::keyClicks(code, "7");
+    EXPECT_EQ(code->text(), "7");
+    told.clear();
+
+    for (const TPasteWay way : kPasteWays)
+        for (const QString& pasted :
+             {QString("9102\r\n"), QString("9102 "), QString("9102\t"), QString("91A2"), QString("12\n34")}) {
+            SCOPED_TRACE(std::string(PasteWayName(way)) + " " + pasted.toStdString());
+            code->setText("9101");
+            PasteBy(way, *code, pasted);
+            EXPECT_EQ(code->text(), pasted);
+            EXPECT_TRUE(told.isEmpty());
+        }
+
+    code->clear();
+    QInputMethodEvent commit;
+    commit.setCommitString("9一1x");
+    QApplication::sendEvent(code, &commit);
+    EXPECT_EQ(code->text(), "91");
+    EXPECT_EQ(told, "一x");
+
+    // KeysOf takes the characters listed.
+    QLineEdit* note = f.Named<QLineEdit>("Note");
+    SetKeyFilter(*note, KeysOf("0123456789."));
+    QTest::keyClicks(note, "192.168.l.5");
+    EXPECT_EQ(note->text(), "192.168..5");
+}
+
+// On the X desktop, the operator's keys through the X server: ctrl+V, shift+Insert and the
+// edit's menu 粘贴 (a right click, then its key P) paste whole into an edit with a key filter, and
+// the keys he types are filtered.
+TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen no key comes through a window system: run under X";
+    Form f({Ctl::Edit("Code", "行政区码", "9101", 4), Ctl::Edit("Note", "备注")});
+    QLineEdit* code = f.Named<QLineEdit>("Code");
+    SetKeyFilter(*code, DigitKey);
+    f.dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == f.dialog.winId(); }));
+    code->setFocus();
+    const auto keys = [](QStringList args) {
+        return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + args) == 0;
+    };
+    const QString pasted = QStringLiteral("9102\r\n");
+    for (const char* paste : {"ctrl+v", "shift+Insert", "menu"}) {
+        SCOPED_TRACE(paste);
+        code->setText(QStringLiteral("9101"));
+        code->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        if (std::string_view(paste) == "menu") {
+            const QPoint at = code->mapToGlobal(code->rect().center());
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                         QStringLiteral("click"), QStringLiteral("3")}),
+                      0);
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            ASSERT_TRUE(keys({QStringLiteral("p")}));
+        } else {
+            ASSERT_TRUE(keys({QString::fromLatin1(paste)}));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == pasted; })) << code->text().toStdString();
+    }
+    code->clear();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("9a1 -2")}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == QStringLiteral("912"); })) << code->text().toStdString();
 }
 
 // ---- grids ---------------------------------------------------------------------------------
