@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <map>
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
@@ -499,6 +500,39 @@ TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) 
     code->clear();
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("9a1 -2")}), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == QStringLiteral("912"); })) << code->text().toStdString();
+}
+
+// No edit has a validator, which throws a paste away for the old value, and no code but the key
+// filter handles a key aimed at an edit. The other key handlers of the program are listed here,
+// with what their keys do: none is on an edit.
+TEST(KeyFilter, NoEditHasAValidatorOrAKeyFilterOfItsOwn) {
+    const std::map<QString, const char*> keyHandlers = {
+        {"platform/KeyFilter.cpp", "the key filter of an edit"},
+        {"platform/ActionName.cpp", "notes the button a key presses, passing every key"},
+        {"platform/Dialogs.cpp", "drops the input of a closed form"},
+        {"platform/DataSetGrid.h", "a grid's row keys"},
+        {"platform/FormBuilder.cpp", "a grid's row keys: Down on the last row, Insert, ctrl+Delete"},
+        {"editors/UA4f10Set_HexwellJiZhongQi.cpp", "space ticks the selected rows of the list"},
+        {"tools/Upgrade/SetTaskForm.cpp", "backspace in the list deletes its entry"},
+        {"console/TermType.h", "Escape confirms the terminal type dialog"},
+        {"console/TermType.cpp", "Escape confirms the terminal type dialog"},
+    };
+    const QString root = QStringLiteral(TERMBENCH_SOURCE_DIR "/src/");
+    int files = 0;
+    QDirIterator it(root, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString unit = path.mid(root.size());
+        ++files;
+        EXPECT_FALSE(text.contains("Validator")) << unit.toStdString() << ": SetKeyFilter";
+        const bool handlesKeys = text.contains("QEvent::KeyPress") || text.contains("QKeyEvent") ||
+                                 text.contains("keyPressEvent") || text.contains("QEvent::InputMethod");
+        EXPECT_EQ(handlesKeys, keyHandlers.count(unit) == 1) << unit.toStdString();
+    }
+    EXPECT_GT(files, 100);
 }
 
 // ---- grids ---------------------------------------------------------------------------------
