@@ -464,8 +464,8 @@ TEST(KeyFilter, TypedKeysAreFilteredAndAPasteGoesInWhole) {
 }
 
 // On the X desktop, the operator's keys through the X server: ctrl+V, shift+Insert and the
-// edit's menu 粘贴 (a right click, then its key P) paste whole into an edit with a key filter, and
-// the keys he types are filtered.
+// edit's menu 粘贴 (the menu key, then P) paste whole into an edit with a key filter, and the keys
+// he types are filtered.
 TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) {
     if (!XDesktop()) GTEST_SKIP() << "offscreen no key comes through a window system: run under X";
     Form f({Ctl::Edit("Code", "行政区码", "9101", 4), Ctl::Edit("Note", "备注")});
@@ -485,11 +485,7 @@ TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) 
         code->selectAll();
         QApplication::clipboard()->setText(pasted);
         if (std::string_view(paste) == "menu") {
-            const QPoint at = code->mapToGlobal(code->rect().center());
-            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                        {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                         QStringLiteral("click"), QStringLiteral("3")}),
-                      0);
+            ASSERT_TRUE(keys({QStringLiteral("Menu")}));
             ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
             ASSERT_TRUE(keys({QStringLiteral("p")}));
         } else {
