@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -23,6 +22,7 @@
 #include "editors/EditorBase.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/KeyFilter.h"
 #include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
@@ -35,6 +35,15 @@ const QString kKaipu = QStringLiteral("凯 普 台 体");
 
 std::string Num(int n) { return IntToStr(n); }
 std::string Name(const char* prefix, int p) { return prefix + IntToStr(p); }
+
+// A limit as its edit holds it, refused naming the edit when it is no number (what a paste put
+// there past the key filter).
+double TypedLimit(QLineEdit& edit) {
+    return FocusRefused(edit, [&] {
+        const std::string text = EditText(edit);
+        return NamedField(EditLabel(edit), [&] { return StrToFloat(Trim(text)); });
+    });
+}
 
 // Terminal types: bench voltage, wiring and pulse constant.
 struct TTermTypeRow {
@@ -100,9 +109,10 @@ TfrmVerifyMain::TfrmVerifyMain(QWidget* owner) : QDialog(owner), FBench(&HP8320(
     child(butVerify, "butVerify");
     child(memoLog, "memoLog");
     memoLog->setReadOnly(true);
-    // Only digits, "-" and "." can be typed into the limits.
+    // Only digits, "-" and "." are typed into the limits; a paste goes in whole, and "校  表"
+    // checks it.
     for (QLineEdit* e : {edtPlusMin, edtPlusMax, edtCurrMin, edtCurrMax})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), e));
+        SetKeyFilter(*e, KeysOf(QStringLiteral("0123456789-.")));
 
     const auto on = [this](const char* name, void (TfrmVerifyMain::*click)()) {
         connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this,
@@ -207,8 +217,10 @@ void TfrmVerifyMain::WaitProcessing(unsigned ms) {
 void TfrmVerifyMain::butVerifyClick() {
     // The run waits between its steps: while another wait runs nothing is asked or started.
     RefuseWhileWaiting();
-    // A limit the run compares with, past its edit's length, is refused before anything starts.
+    // A limit the run compares with, past its edit's length or no number, is refused naming it
+    // before anything starts.
     CheckFieldLengths(*this);
+    for (QLineEdit* e : {edtPlusMin, edtPlusMax, edtCurrMin, edtCurrMax}) TypedLimit(*e);
     // The run's terminal is the one selected when the operator pressed the button: a frame that
     // comes while the question is open may select another.
     const TSendTarget target = EditorHost().TakeTarget ? EditorHost().TakeTarget() : TSendTarget{};
@@ -361,8 +373,8 @@ void TfrmVerifyMain::SendToTarget(TSendFrameStream& stream, uint8_t afn, uint16_
 void TfrmVerifyMain::PowerStep(const QString& phase, uint16_t fn, bool pf05) {
     for (int p = 1; p <= kPositions; ++p) SetSucceeded(p, false);
     const std::string label = phase.toStdString() + (pf05 ? "相功率(0.5L)" : "相功率(1.0L)");
-    const double gainMin = StrToFloat(edtPlusMin->text().trimmed().toStdString());
-    const double gainMax = StrToFloat(edtPlusMax->text().trimmed().toStdString());
+    const double gainMin = TypedLimit(*edtPlusMin);
+    const double gainMax = TypedLimit(*edtPlusMax);
     FBench->LowerSource();
     FBench->SetPhase(phase);
     WaitProcessing(50);

@@ -2,13 +2,13 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "PubDef/Common/Errors.h"
 #include "platform/Guarded.h"
+#include "platform/KeyFilter.h"
 #include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
@@ -28,7 +28,9 @@ TAddTermForm::TAddTermForm(QWidget* owner, const TMainStationConfigRecord& confi
     SetFieldLength(*TermEdit, 8);
     // A refusal names the address as this label reads.
     Label1->setBuddy(TermEdit);
-    TermEdit->installEventFilter(this);
+    // Typed characters are filtered, and those dropped named under the edit; a paste goes in
+    // whole, and OK checks it.
+    SetKeyFilter(*TermEdit, &TAddTermForm::TermEditKeyPress, [this](QChar c) { ShowDropped(c); });
     LblRule = new QLabel(this);
     LblRule->setObjectName(QStringLiteral("LblRule"));
     LblRule->setWordWrap(true);
@@ -127,19 +129,4 @@ void TAddTermForm::SureButtonClick() {
 void TAddTermForm::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
-}
-
-bool TAddTermForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TermEdit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Typed characters are filtered; control keys (backspace, Enter, Escape ...) pass. A
-        // paste would bypass the filter.
-        if (key->matches(QKeySequence::Paste)) return true;
-        const QString text = key->text();
-        if (!text.isEmpty() && text.front().isPrint() && !TermEditKeyPress(text.front())) {
-            ShowDropped(text.front());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

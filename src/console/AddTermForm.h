@@ -22,7 +22,8 @@ public:
 
     // 8 characters, or 9 in the decimal address mode.
     void FormShow();
-    // Whether a typed character reaches TermEdit: backspace, 0-9 and A-F only.
+    // Whether a typed character reaches TermEdit: backspace, 0-9 and A-F only (its key filter,
+    // platform/KeyFilter.h: a paste goes in whole).
     static bool TermEditKeyPress(QChar key);
     // In mode "1" a complete address moves the focus to SureButton. An address that is taken
     // clears the hint of dropped characters.
@@ -48,7 +49,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowDropped(QChar c);

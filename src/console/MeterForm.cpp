@@ -2,13 +2,13 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/InputChecks.h"
 #include "platform/Guarded.h"
+#include "platform/InputChecks.h"
+#include "platform/KeyFilter.h"
 #include "platform/TypedFields.h"
 
 QPointer<TMeterForm> MeterForm;
@@ -21,7 +21,7 @@ TMeterForm::TMeterForm(QWidget* owner) : QDialog(owner) {
         auto* e = new QLineEdit(QStringLiteral("1"), this);
         e->setObjectName(QString::fromLatin1(name));
         SetFieldLength(*e, length);
-        e->installEventFilter(this);
+        SetKeyFilter(*e, &TMeterForm::MeterCountKeyPress);
         return e;
     };
     MeterCount = edit("MeterCount", 3);
@@ -58,23 +58,17 @@ bool TMeterForm::MeterCountKeyPress(QChar key) {
 }
 
 void TMeterForm::YesClick() {
-    // A number pasted past its edit's length is refused whole, never read as its first digits.
+    // A number pasted past its edit's length is refused whole, never read as its first digits;
+    // what a paste put into an edit within it is refused naming the edit, as the two share the
+    // box.
     CheckFieldLengths(*this);
-    int32_t count = 0;
-    int32_t first = 0;
-    CheckIntEdit(MeterCount, count, 0, 255, QString(), false);
-    CheckIntEdit(MeterIndex, first, 0, 65535, QString(), false);
+    const auto check = [](QLineEdit* edit, int32_t max) {
+        int32_t value = 0;
+        CheckNamedIntEdit(edit, value, 0, max, QString::fromStdString(EditLabel(*edit)));
+    };
+    check(MeterCount, 255);
+    check(MeterIndex, 65535);
     accept();
-}
-
-bool TMeterForm::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == MeterCount || watched == MeterIndex) && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Paste)) return true;
-        const QString text = key->text();
-        if (!text.isEmpty() && text.front().isPrint() && !MeterCountKeyPress(text.front())) return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 TMeterRangeRequest MeterRangeRequest(int count, int first) {

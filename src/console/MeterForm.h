@@ -14,19 +14,17 @@ class TMeterForm : public QDialog {
 public:
     explicit TMeterForm(QWidget* owner = nullptr);
 
-    // The key filter of both edits: digits and backspace only.
+    // The key filter of both edits: digits and backspace only (platform/KeyFilter.h: a paste goes
+    // in whole).
     static bool MeterCountKeyPress(QChar key);
     // Checks the count (0 to 255, 3 characters at most) and the first number (0 to 65535, 5
-    // characters at most), then OK.
+    // characters at most), a refusal naming the field, then OK.
     void YesClick();
 
     QLineEdit* MeterCount;
     QLineEdit* MeterIndex;
     QPushButton* Yes;
     QPushButton* No;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern QPointer<TMeterForm> MeterForm;

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTreeWidgetItem>
 
 #include "PubDef/Common/SysUtils.h"
@@ -17,6 +16,7 @@
 #include "editors/TableCells.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
+#include "platform/KeyFilter.h"
 #include "platform/TreeList.h"
 #include "platform/TypedFields.h"
 
@@ -40,14 +40,18 @@ TA4F96Frm::TA4F96Frm(QWidget* owner) : TEditorForm(owner, "TA4F96Frm", QStringLi
     using namespace Ctl;
     Build({Edit("Num", QStringLiteral("重点户个数"), QStringLiteral("0")),
            Button("btnFill", QStringLiteral("填充列表")), Tree("List", F96Columns(), false, true)});
-    EditNamed(QStringLiteral("Num"))->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
-    Checks = {IntCheck("Num", 0, 20, QStringLiteral("重点户个数"))};
+    // Digits only are typed; a paste goes in whole, and "填充列表" and OK check it.
+    SetKeyFilter(*EditNamed(QStringLiteral("Num")), DigitKey);
+    Checks = {NamedIntCheck("Num", 0, 20)};
     connect(findChild<QPushButton*>(QStringLiteral("btnFill")), &QPushButton::clicked, this,
             guarded([this] { FillList(); }));
 }
 
 void TA4F96Frm::FillList() {
-    const int64_t n = StrToInt(Trim(EditNamed(QStringLiteral("Num"))->text().toStdString()));
+    // The rows of a count the field takes: what a paste put there that is none is refused naming
+    // the field, and fills nothing.
+    QLineEdit& num = *EditNamed(QStringLiteral("Num"));
+    const int64_t n = FocusRefused(num, [&] { return EditWhole(num, TFieldRange::Whole(0, 20)); });
     TControlValues v;
     auto& rows = v.Table("List");
     for (int64_t k = 1; k <= n; ++k)

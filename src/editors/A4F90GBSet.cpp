@@ -1,11 +1,11 @@
 #include "editors/A4F90GBSet.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 #include "PubDef/Common/SysUtils.h"
 #include "editors/EditorEntry.h"
 #include "editors/PortControlWord.h"
+#include "platform/KeyFilter.h"
 #include "platform/TypedFields.h"
 
 QPointer<TA4F90GBSetFrm> A4F90GBSetFrm;
@@ -32,11 +32,11 @@ TA4F90GBSetFrm::TA4F90GBSetFrm(QWidget* owner)
            Combo("chkval", QStringLiteral("校验方式"), {QStringLiteral("0:偶校验"), QStringLiteral("1:奇校验")}),
            Combo("Dat", QStringLiteral("数据位"),
                  {QStringLiteral("0:5位"), QStringLiteral("1:6位"), QStringLiteral("2:7位"), QStringLiteral("3:8位")})});
-    // Digits only.
-    for (const char* n : kNumbers)
-        EditNamed(n)->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this));
-    Checks = {IntCheck("PortNo", 1, 31), IntCheck("OutTim", 0, 255), IntCheck("WaTim", 0, 255),
-              IntCheck("ReSnCunt", 0, 255)};
+    // Digits only are typed; a paste goes in whole, and OK refuses what it cannot take naming the
+    // field, as the four share one box.
+    for (const char* n : kNumbers) SetKeyFilter(*EditNamed(n), DigitKey);
+    Checks = {NamedIntCheck("PortNo", 1, 31), NamedIntCheck("OutTim", 0, 255), NamedIntCheck("WaTim", 0, 255),
+              NamedIntCheck("ReSnCunt", 0, 255)};
 }
 
 void BuildA4F90GB(const TControlValues& v, TAFN4_F90GB_Class& unit) {

@@ -1,7 +1,6 @@
 #include "editors/A5MeterForms.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <algorithm>
 
 #include "PubDef/AFN05/TAFN5_Basic_Class.h"
@@ -9,6 +8,7 @@
 #include "PubDef/Share/PubShare.h"
 #include "editors/EditorEntry.h"
 #include "platform/InputChecks.h"
+#include "platform/KeyFilter.h"
 #include "platform/TypedFields.h"
 
 QPointer<TA5F30SetForm> A5F30SetForm;
@@ -47,11 +47,9 @@ TA5F40Form::TA5F40Form(QWidget* owner) : TEditorForm(owner, "TA5F40Form", QStrin
            Radio("R1", QStringLiteral("拉闸"), true), Radio("R2", QStringLiteral("合闸")), EndGroup(),
            Edit("PW", QStringLiteral("密码"),
                 QString::fromStdString(ReadRemembered(kMeterSwitchSection, kMeterSwitchKey, "")), 8)});
-    // Only digits (and backspace) reach the index and the password.
-    for (const char* name : {"Ind", "PW"}) {
-        QLineEdit* e = EditNamed(QString::fromLatin1(name));
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    }
+    // Only digits (and backspace) are typed into the index and the password; a paste goes in
+    // whole, and OK reads it as the build does, naming the field.
+    for (const char* name : {"Ind", "PW"}) SetKeyFilter(*EditNamed(QString::fromLatin1(name)), DigitKey);
 }
 
 TA5F53setFrm::TA5F53setFrm(QWidget* owner) : TEditorForm(owner, "TA5F53setFrm", QStringLiteral("误差"), 54, OkCancel()) {

@@ -190,6 +190,14 @@ TFieldCheck IntCheck(const char* control, int32_t min, int32_t max, const QStrin
     return c;
 }
 
+TFieldCheck NamedIntCheck(const char* control, int32_t min, int32_t max) {
+    return CustomCheck([name = QString::fromUtf8(control), min, max](TEditorForm& form) {
+        QLineEdit* edit = form.EditNamed(name);
+        int32_t value = 0;
+        CheckNamedIntEdit(edit, value, min, max, QString::fromStdString(EditLabel(*edit)));
+    });
+}
+
 TFieldCheck CustomCheck(std::function<void(TEditorForm&)> run) {
     TFieldCheck c;
     c.Kind = TFieldCheck::Custom;

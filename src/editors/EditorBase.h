@@ -130,6 +130,9 @@ struct TFieldCheck {
 
 TFieldCheck IntCheck(const char* control, int32_t min, int32_t max, const QString& name = {},
                      bool allowNegative = false);
+// The same check, its every refusal naming the field by its label ("终端集中抄表通信端口号：输入的
+// 数值不正确!"): for a field a paste may put anything into, past its key filter.
+TFieldCheck NamedIntCheck(const char* control, int32_t min, int32_t max);
 TFieldCheck CustomCheck(std::function<void(TEditorForm&)> run);
 
 // ---- buttons and queries -----------------------------------------------------------------

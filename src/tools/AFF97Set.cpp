@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <array>
 #include <string>
@@ -16,6 +15,7 @@
 #include "console/UnitMain.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/KeyFilter.h"
 #include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
@@ -73,9 +73,8 @@ TAFF97SetForm::TAFF97SetForm(QWidget* owner) : QDialog(owner) {
                    Ctl::Button("btnCancel", QStringLiteral("退出"))});
     ipedtMainIP = Edit(*this, "ipedtMainIP");
     ipedtMinorIP = Edit(*this, "ipedtMinorIP");
-    // Dotted octets only; the value is checked on "设置".
-    const QRegularExpression dotted(QStringLiteral("^(\\d{1,3}(\\.\\d{0,3}){0,3})?$"));
-    for (QLineEdit* ip : {ipedtMainIP, ipedtMinorIP}) ip->setValidator(new QRegularExpressionValidator(dotted, ip));
+    // Digits and dots only are typed; a paste goes in whole, and "设置" checks the address.
+    for (QLineEdit* ip : {ipedtMainIP, ipedtMinorIP}) SetKeyFilter(*ip, KeysOf(QStringLiteral("0123456789.")));
     Edit(*this, "edtPWD")->setEchoMode(QLineEdit::Password);
 
     const auto button = [this](const char* name, std::function<void()> click) {
@@ -106,9 +105,15 @@ void TAFF97SetForm::ChooseFile(const char* edit) {
 }
 
 void TAFF97SetForm::btnOKClick() {
-    std::array<uint8_t, 4> mainIp{}, minorIp{};
-    ReadIpEdit(ipedtMainIP, mainIp.data());
-    ReadIpEdit(ipedtMinorIP, minorIp.data());
+    // An address that is none is refused naming its edit, the two sharing the message.
+    const auto ip = [](QLineEdit& edit) {
+        return FocusRefused(edit, [&] {
+            const std::string text = EditText(edit);
+            return NamedField(EditLabel(edit), [&] { return TypedIp(text); });
+        });
+    };
+    const TIPAddress mainIp = ip(*ipedtMainIP);
+    const TIPAddress minorIp = ip(*ipedtMinorIP);
     // A port past 16 bits is refused naming its edit, rather than sent as its low 16 bits.
     const auto port = [this](const char* edit) {
         return static_cast<uint64_t>(EditWhole(*Edit(*this, edit), TFieldRange::OfBytes(2)));

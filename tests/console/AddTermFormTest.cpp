@@ -186,6 +186,58 @@ TEST(AddTermForm, AnAddressPastedPastItsLengthAddsNoTerminal) {
     SetProgramDir("");
 }
 
+// The operator pastes an address as he would anywhere (ctrl+V, shift+Insert, the edit's menu 粘贴,
+// a drop): each goes in whole past the key filter, and OK refuses what the list cannot take,
+// naming the field (a line end or a blank copied with the address) or saying why, with nothing
+// added; an address as the list takes it is added.
+TEST(AddTermForm, EveryWayOfPastingGoesInWholeAndOkRefusesWhatTheListCannotTake) {
+    RecordingPrompt prompt;
+    const struct {
+        QString Pasted;
+        std::string Refusal;  // the start of the refusal; none: added as Added
+        const char* Added;
+    } cases[] = {{"12340002", "", "1234-0002"},
+                 {"12340002\r\n", "终端地址：", nullptr},
+                 {"12340002 ", "终端地址：长度为9个字符，最多8个字符", nullptr},
+                 {"1234000\t", "该终端地址不合法！！！", nullptr},
+                 {"1234000G", "该终端地址不合法！！！", nullptr}};
+    for (const TPasteWay way : kPasteWays)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(PasteWayName(way)) + " " + c.Pasted.toStdString());
+            QTemporaryDir dir;  // a list of its own
+            SetProgramDir(dir.path().toStdString() + "/");
+            TMainStationConfigRecord config;
+            TTermList list(config);
+            list.LoadTermList(0);
+            QString held, kept;
+            DialogScript script;
+            script.Then(QStringLiteral("TAddTermForm"), [&](QDialog& f) {
+                auto* edit = f.findChild<QLineEdit*>(QStringLiteral("TermEdit"));
+                PasteBy(way, *edit, c.Pasted);
+                held = edit->text();
+                Press(f, QStringLiteral("SureButton"));
+                kept = edit->text();
+                if (f.isVisible()) Press(f, QStringLiteral("CancelButton"));
+            });
+            prompt.calls.clear();
+            prompt.answers = {UiPrompt::Answer::Ok};  // "是否确定增加该终端！！！"
+            list.AddMenuClick();
+            EXPECT_TRUE(script.AllRun());
+            EXPECT_EQ(held, c.Pasted);
+            std::vector<std::string> captions;
+            for (int i = 1; i < list.Count(); ++i) captions.push_back(list.Caption(i));
+            if (c.Added) {
+                EXPECT_EQ(captions, std::vector<std::string>{c.Added});
+                continue;
+            }
+            EXPECT_EQ(kept, c.Pasted);
+            ASSERT_FALSE(prompt.calls.empty());
+            EXPECT_TRUE(prompt.calls.front().text.starts_with(c.Refusal)) << prompt.calls.front().text;
+            EXPECT_TRUE(captions.empty());
+        }
+    SetProgramDir("");
+}
+
 TEST(MeterForm, ControlsAndKeyFilter) {
     TMeterForm form;
     EXPECT_EQ(form.objectName(), QStringLiteral("TMeterForm"));
@@ -202,6 +254,7 @@ TEST(MeterForm, ControlsAndKeyFilter) {
     EXPECT_EQ(form.MeterIndex->text(), QStringLiteral("300"));
 }
 
+// Each refusal names its field, as the two share the box.
 TEST(MeterForm, YesChecksBothRanges) {
     struct Case {
         QString count, index;
@@ -210,9 +263,9 @@ TEST(MeterForm, YesChecksBothRanges) {
     };
     const Case cases[] = {
         {QStringLiteral("2"), QStringLiteral("300"), QDialog::Accepted, ""},
-        {QStringLiteral("256"), QStringLiteral("1"), QDialog::Rejected, "数值范围为0~255"},
-        {QStringLiteral("0"), QStringLiteral("65536"), QDialog::Rejected, "数值范围为0~65535"},
-        {QStringLiteral(""), QStringLiteral("1"), QDialog::Rejected, "请输入数值!"},
+        {QStringLiteral("256"), QStringLiteral("1"), QDialog::Rejected, "表数量范围为0~255"},
+        {QStringLiteral("0"), QStringLiteral("65536"), QDialog::Rejected, "表序号范围为0~65535"},
+        {QStringLiteral(""), QStringLiteral("1"), QDialog::Rejected, "请输入表数量!"},
     };
     for (const Case& c : cases) {
         RecordingPrompt prompt;
@@ -222,6 +275,7 @@ TEST(MeterForm, YesChecksBothRanges) {
             SetControl(f, QStringLiteral("MeterCount"), c.count);
             SetControl(f, QStringLiteral("MeterIndex"), c.index);
             Press(f, QStringLiteral("Yes"));
+            if (f.isVisible()) Press(f, QStringLiteral("No"));
         });
         EXPECT_EQ(Dialogs::exec(form), c.result) << c.count.toStdString();
         if (c.message.empty()) {
@@ -230,6 +284,52 @@ TEST(MeterForm, YesChecksBothRanges) {
             EXPECT_EQ(prompt.onlyText(), c.message);
         }
     }
+}
+
+// A count or a first number pasted by any way goes in whole past the digit filter; OK takes a
+// number with blanks around it as the number, which the edit then shows alone, and refuses what
+// is none, or past the field's length, naming the field, the edit keeping what was pasted.
+TEST(MeterForm, EveryWayOfPastingGoesInWholeAndOkRefusesWhatTheFieldCannotHoldNamingIt) {
+    const struct {
+        const char* Edit;
+        QString Pasted;
+        std::string Refusal;  // the start of the refusal; none: taken as Taken
+        const char* Taken;
+    } cases[] = {{"MeterCount", "2\r\n", "", "2"},
+                 {"MeterCount", "2 ", "", "2"},
+                 {"MeterCount", "2\t", "", "2"},
+                 {"MeterCount", "2a", "表数量：输入的数值不正确!", nullptr},
+                 {"MeterCount", "25\r\n", "表数量：", nullptr},
+                 {"MeterIndex", "300\t", "", "300"},
+                 {"MeterIndex", "3o0", "表序号：输入的数值不正确!", nullptr}};
+    for (const TPasteWay way : kPasteWays)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(PasteWayName(way)) + " " + c.Edit + " " + c.Pasted.toStdString());
+            RecordingPrompt prompt;
+            TMeterForm form;
+            QString held, kept;
+            DialogScript script;
+            script.Then(QStringLiteral("TMeterForm"), [&](QDialog& f) {
+                auto* edit = f.findChild<QLineEdit*>(QString::fromLatin1(c.Edit));
+                PasteBy(way, *edit, c.Pasted);
+                held = edit->text();
+                Press(f, QStringLiteral("Yes"));
+                kept = edit->text();
+                if (f.isVisible()) Press(f, QStringLiteral("No"));
+            });
+            const int result = Dialogs::exec(form);
+            EXPECT_EQ(held, c.Pasted);
+            if (c.Taken) {
+                EXPECT_EQ(result, QDialog::Accepted);
+                EXPECT_TRUE(prompt.calls.empty());
+                EXPECT_EQ(kept, QString::fromLatin1(c.Taken));
+                continue;
+            }
+            EXPECT_EQ(result, QDialog::Rejected);
+            EXPECT_EQ(kept, c.Pasted);
+            ASSERT_EQ(prompt.calls.size(), 1u);
+            EXPECT_TRUE(prompt.calls.front().text.starts_with(c.Refusal)) << prompt.calls.front().text;
+        }
 }
 
 TEST(MeterForm, RangeRequest) {

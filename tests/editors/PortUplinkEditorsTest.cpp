@@ -120,8 +120,11 @@ TEST_F(PortUplinkEditors, ChecksRefuseWithTheirMessagesAndSendNothing) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"AFN4FN090GB", "TA4F90GBSetFrm", {{"PortNo", "0"}, {"OutTim", "1"}, {"WaTim", "1"}, {"ReSnCunt", "1"}},
-         "Button1", "数值范围为1~31"},
+        {"AFN4FN090GB",
+         "TA4F90GBSetFrm",
+         {{"PortNo", "0"}, {"OutTim", "1"}, {"WaTim", "1"}, {"ReSnCunt", "1"}},
+         "Button1",
+         "终端集中抄表通信端口号范围为1~31"},
         {"AFN4FN036", "TA4F63FrmFK", {{"VolEdit", "4294967296"}}, "CommitButton", "数据不能超过0~4294967295"},
         {"AFN4FN063G", "TA4F63GSetForm", {{"XzEdit", "37a"}, {"AddEdit", "1"}}, "CommitButton", "数据不合法"},
         {"AFN4FN063G", "TA4F63GSetForm", {{"XzEdit", "10000"}, {"AddEdit", "1"}}, "CommitButton", "数值范围为0~9999"},

@@ -1,13 +1,91 @@
 #pragma once
 // Text put into an edit as the operator pastes it: through the clipboard and the edit's own
-// paste (its context menu's), over what the edit holds.
+// paste (its context menu's), over what the edit holds; or by one of the ways the operator has
+// (PasteBy): the paste keys, the edit's context menu 粘贴, a drop.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QString>
+#include <QTest>
+#include <gtest/gtest.h>
 
 inline void PasteOver(QLineEdit& edit, const QString& text) {
     QApplication::clipboard()->setText(text);
     edit.selectAll();
     edit.paste();
+}
+
+enum class TPasteWay { CtrlV, ShiftInsert, Menu, Drop };
+inline constexpr TPasteWay kPasteWays[] = {TPasteWay::CtrlV, TPasteWay::ShiftInsert, TPasteWay::Menu, TPasteWay::Drop};
+
+inline const char* PasteWayName(TPasteWay way) {
+    switch (way) {
+        case TPasteWay::CtrlV:
+            return "ctrl+V";
+        case TPasteWay::ShiftInsert:
+            return "shift+Insert";
+        case TPasteWay::Menu:
+            return "粘贴";
+        case TPasteWay::Drop:
+            return "drop";
+    }
+    return "";
+}
+
+namespace PasteDetail {
+// 粘贴 of the context menu the edit opened: the item that shows the paste key.
+inline void ClickMenuPaste(QLineEdit& edit) {
+    QMenu* menu = nullptr;
+    for (QMenu* m : edit.findChildren<QMenu*>())
+        if (m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr) << "the edit opened no menu";
+    const QString key = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* paste = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().endsWith(key)) paste = a;
+    ASSERT_NE(paste, nullptr) << "the menu has no 粘贴";
+    ASSERT_TRUE(paste->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+}
+}  // namespace PasteDetail
+
+// text pasted into edit as the operator does it the way given: over what the edit holds (all
+// of it selected), or dropped into the emptied edit. The edit's own event filters see the input,
+// as they see the operator's.
+inline void PasteBy(TPasteWay way, QLineEdit& edit, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    edit.setFocus();
+    edit.selectAll();
+    switch (way) {
+        case TPasteWay::CtrlV:
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case TPasteWay::ShiftInsert:
+            QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case TPasteWay::Menu: {
+            const QPoint at = edit.rect().center();
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, edit.mapToGlobal(at));
+            QApplication::sendEvent(&edit, &menu);
+            PasteDetail::ClickMenuPaste(edit);
+            break;
+        }
+        case TPasteWay::Drop: {
+            edit.clear();
+            QMimeData mime;
+            mime.setText(text);
+            const QPoint at = edit.rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&edit, &enter);
+            QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&edit, &move);
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&edit, &drop);
+            break;
+        }
+    }
 }

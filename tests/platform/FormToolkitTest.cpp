@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -19,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <map>
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
@@ -26,11 +30,13 @@
 #include "fakes/Clipboard.h"
 #include "fakes/FakeEditorHost.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/XDesktop.h"
 #include "platform/ConfirmedSend.h"
 #include "PubDef/Registry/RecordLayout.h"
 #include "platform/FormBindings.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
+#include "platform/KeyFilter.h"
 #include "platform/TableFile.h"
 #include "platform/WaitLoop.h"
 #include "platform/DataSetGrid.h"
@@ -405,6 +411,122 @@ TEST(EditLength, OnlyTheToolkitSetsAnEditsQtLengthAndNoneMasksAnEdit) {
                 EXPECT_TRUE(text.contains("SetFieldLength(")) << path.toStdString();
             }
         }
+    }
+    EXPECT_GT(files, 100);
+}
+
+// ---- a key filter -----------------------------------------------------------------------------
+
+// Typed keys the field does not take are dropped and told; control keys pass; a paste by ctrl+V,
+// shift+Insert, the edit's menu or a drop goes in whole, whatever it holds, and nothing is told
+// of it; an input method's commit loses what the field does not take.
+TEST(KeyFilter, TypedKeysAreFilteredAndAPasteGoesInWhole) {
+    Form f({Ctl::Edit("Code", "行政区码", "9101", 4), Ctl::Edit("Note", "备注")});
+    QLineEdit* code = f.Named<QLineEdit>("Code");
+    QString told;
+    SetKeyFilter(*code, DigitKey, [&told](QChar c) { told += c; });
+    f.dialog.show();
+    QApplication::setActiveWindow(&f.dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+
+    code->clear();
+    QTest::keyClicks(code, "9a1 -.02");
+    EXPECT_EQ(code->text(), "9102");
+    EXPECT_EQ(told, "a -.");
+    QTest::keyClick(code, Qt::Key_Backspace);
+    QTest::keyClick(code, Qt::Key_A, Qt::ControlModifier);  // select all: a control key
+    QTest::keyClicks(code, "7");
+    EXPECT_EQ(code->text(), "7");
+    told.clear();
+
+    for (const TPasteWay way : kPasteWays)
+        for (const QString& pasted :
+             {QString("9102\r\n"), QString("9102 "), QString("9102\t"), QString("91A2"), QString("12\n34")}) {
+            SCOPED_TRACE(std::string(PasteWayName(way)) + " " + pasted.toStdString());
+            code->setText("9101");
+            PasteBy(way, *code, pasted);
+            EXPECT_EQ(code->text(), pasted);
+            EXPECT_TRUE(told.isEmpty());
+        }
+
+    code->clear();
+    QInputMethodEvent commit;
+    commit.setCommitString("9一1x");
+    QApplication::sendEvent(code, &commit);
+    EXPECT_EQ(code->text(), "91");
+    EXPECT_EQ(told, "一x");
+
+    // KeysOf takes the characters listed.
+    QLineEdit* note = f.Named<QLineEdit>("Note");
+    SetKeyFilter(*note, KeysOf("0123456789."));
+    QTest::keyClicks(note, "192.168.l.5");
+    EXPECT_EQ(note->text(), "192.168..5");
+}
+
+// On the X desktop, the operator's keys through the X server: ctrl+V, shift+Insert and the
+// edit's menu 粘贴 (the menu key, then P) paste whole into an edit with a key filter, and the keys
+// he types are filtered.
+TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen no key comes through a window system: run under X";
+    Form f({Ctl::Edit("Code", "行政区码", "9101", 4), Ctl::Edit("Note", "备注")});
+    QLineEdit* code = f.Named<QLineEdit>("Code");
+    SetKeyFilter(*code, DigitKey);
+    f.dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == f.dialog.winId(); }));
+    code->setFocus();
+    const auto keys = [](QStringList args) {
+        return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + args) == 0;
+    };
+    const QString pasted = QStringLiteral("9102\r\n");
+    for (const char* paste : {"ctrl+v", "shift+Insert", "menu"}) {
+        SCOPED_TRACE(paste);
+        code->setText(QStringLiteral("9101"));
+        code->selectAll();
+        QApplication::clipboard()->setText(pasted);
+        if (std::string_view(paste) == "menu") {
+            ASSERT_TRUE(keys({QStringLiteral("Menu")}));
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            ASSERT_TRUE(keys({QStringLiteral("p")}));
+        } else {
+            ASSERT_TRUE(keys({QString::fromLatin1(paste)}));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == pasted; })) << code->text().toStdString();
+    }
+    code->clear();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("9a1 -2")}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == QStringLiteral("912"); })) << code->text().toStdString();
+}
+
+// No edit has a validator, which throws a paste away for the old value, and no code but the key
+// filter handles a key aimed at an edit. The other key handlers of the program are listed here,
+// with what their keys do: none is on an edit.
+TEST(KeyFilter, NoEditHasAValidatorOrAKeyFilterOfItsOwn) {
+    const std::map<QString, const char*> keyHandlers = {
+        {"platform/KeyFilter.cpp", "the key filter of an edit"},
+        {"platform/ActionName.cpp", "notes the button a key presses, passing every key"},
+        {"platform/Dialogs.cpp", "drops the input of a closed form"},
+        {"platform/DataSetGrid.h", "a grid's row keys"},
+        {"platform/FormBuilder.cpp", "a grid's row keys: Down on the last row, Insert, ctrl+Delete"},
+        {"editors/UA4f10Set_HexwellJiZhongQi.cpp", "space ticks the selected rows of the list"},
+        {"tools/Upgrade/SetTaskForm.cpp", "backspace in the list deletes its entry"},
+        {"console/TermType.h", "Escape confirms the terminal type dialog"},
+        {"console/TermType.cpp", "Escape confirms the terminal type dialog"},
+    };
+    const QString root = QStringLiteral(TERMBENCH_SOURCE_DIR "/src/");
+    int files = 0;
+    QDirIterator it(root, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString unit = path.mid(root.size());
+        ++files;
+        EXPECT_FALSE(text.contains("Validator")) << unit.toStdString() << ": SetKeyFilter";
+        const bool handlesKeys = text.contains("QEvent::KeyPress") || text.contains("QKeyEvent") ||
+                                 text.contains("keyPressEvent") || text.contains("QEvent::InputMethod");
+        EXPECT_EQ(handlesKeys, keyHandlers.count(unit) == 1) << unit.toStdString();
     }
     EXPECT_GT(files, 100);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/UnitMain.h"
+#include "fakes/Clipboard.h"
 #include "fakes/HexText.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
@@ -221,7 +222,76 @@ TEST_F(FtpUpgradeFormTest, BadPortOrAddressKeepsTheFormOpen) {
     EXPECT_EQ(prompt.onlyText(), "FTP服务器备用端口号：数值范围为0~65535");
     prompt.calls.clear();
     EXPECT_FALSE(Set({{"ipedtMinorIP", "10.0.0.256"}}));
-    EXPECT_EQ(prompt.onlyText(), "IP地址设置不正确");
+    EXPECT_EQ(prompt.onlyText(), "FTP服务器备用IP：IP地址设置不正确");
+}
+
+// An address pasted by any way (ctrl+V, shift+Insert, the edit's menu 粘贴, a drop) goes in whole
+// past the key filter of digits and dots; "设置" reads one with blanks around it as the address,
+// and refuses what is none naming the field, the edit keeping what was pasted. Typed keys are
+// still filtered.
+TEST_F(FtpUpgradeFormTest, AnAddressPastedByAnyWayIsTakenOrRefusedNamingIt) {
+    const struct {
+        const char* Edit;
+        QString Pasted;
+        const char* Refusal;  // none: sent as Sent, the unit's first 16 bytes
+        const char* Sent;
+    } cases[] = {
+        {"ipedtMainIP", "10.1.2.3\r\n", nullptr, "0A 01 02 03 00 00 15 00 0A 00 00 09 00 00 15 00"},
+        {"ipedtMainIP", "10.1.2.3 ", nullptr, "0A 01 02 03 00 00 15 00 0A 00 00 09 00 00 15 00"},
+        {"ipedtMinorIP", "10.1.2.3\t", nullptr, "0A 00 00 01 00 00 15 00 0A 01 02 03 00 00 15 00"},
+        {"ipedtMainIP", "10.1.2.x", "FTP服务器IP：IP地址设置不正确", nullptr},
+        {"ipedtMinorIP", "10.1.2", "FTP服务器备用IP：IP地址设置不正确", nullptr},
+    };
+    for (const TPasteWay way : kPasteWays)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(PasteWayName(way)) + " " + c.Edit + " " + c.Pasted.toStdString());
+            prompt.calls.clear();
+            TAFF97SetForm form;
+            DialogScript script;
+            QString held, kept;
+            bool open = false;
+            script.Then("TAFF97SetForm", [&](QDialog& d) {
+                SetControl(d, "ipedtMainIP", "10.0.0.1");
+                SetControl(d, "ipedtMinorIP", "10.0.0.9");
+                auto* edit = d.findChild<QLineEdit*>(c.Edit);
+                PasteBy(way, *edit, c.Pasted);
+                held = edit->text();
+                d.findChild<QWidget*>("edtUserName")->setFocus();
+                Press(d, "btnOK");
+                open = d.isVisible();
+                kept = edit->text();
+                if (open) {
+                    EXPECT_EQ(d.focusWidget(), edit);
+                    d.reject();
+                }
+            });
+            const bool accepted = Dialogs::exec(form) == QDialog::Accepted;
+            EXPECT_EQ(held, c.Pasted);
+            if (c.Sent) {
+                ASSERT_TRUE(accepted && form.FDataUnit);
+                TMemoryStream s;
+                form.FDataUnit->WriteToStream(s);
+                const Bytes unit = s.Bytes();
+                EXPECT_EQ(Hex(Bytes(unit.begin(), unit.begin() + 16)), c.Sent);
+                EXPECT_TRUE(prompt.calls.empty());
+                continue;
+            }
+            EXPECT_TRUE(open);
+            EXPECT_EQ(kept, c.Pasted);
+            EXPECT_EQ(prompt.onlyText(), c.Refusal);
+        }
+    TAFF97SetForm form;
+    DialogScript script;
+    QString typed;
+    script.Then("TAFF97SetForm", [&](QDialog& d) {
+        auto* edit = d.findChild<QLineEdit*>("ipedtMainIP");
+        edit->clear();
+        QTest::keyClicks(edit, "10.1a.2 .3");
+        typed = edit->text();
+        d.reject();
+    });
+    Dialogs::exec(form);
+    EXPECT_EQ(typed, "10.1.2.3");
 }
 
 // ---------------------------------------------------------------- the FTP service

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QComboBox>
+#include <QTest>
 #include <QTimer>
 
 #include "UpdateConsoleRig.h"
@@ -365,6 +366,53 @@ TEST_F(SetTaskDialog, ACodeOrAddressPastedPastItsLengthAddsNoEntry) {
     PasteOver(*list->findChild<QLineEdit*>(QStringLiteral("edtTermAddr")), QStringLiteral("0012"));
     Press(*list, QStringLiteral("butAdd"));
     EXPECT_EQ(list->Entries(), std::vector<QString>{QStringLiteral("9101-0012")});
+}
+
+// 行政区码 at 9101, and the operator pastes another code as he would anywhere (ctrl+V,
+// shift+Insert, the edit's menu 粘贴, a drop): it goes in whole past the digit filter, and "添  加"
+// adds it or refuses it naming the field, the edit keeping it; never 9101-0001, a terminal he did
+// not mean. Typed keys are still filtered.
+TEST_F(SetTaskDialog, ACodePastedByAnyWayIsAddedAsItStandsOrRefusedNamingIt) {
+    OpenList();
+    auto* code = list->findChild<QLineEdit*>(QStringLiteral("Code"));
+    const struct {
+        QString Pasted;
+        std::string Refusal;  // the start of the refusal; none: added as Added
+        const char* Added;
+    } cases[] = {{"9102", "", "9102-0001"},
+                 {"91", "", "0091-0001"},
+                 {"9102\r\n", "行政区码：", nullptr},
+                 {"9102 ", "行政区码：长度为5个字符，最多4个字符", nullptr},
+                 {"9102\t", "行政区码：", nullptr},
+                 {"91\r\n", "行政区码：", nullptr},
+                 {"91A2", "行政区码：'91A2' 不是有效的整数值", nullptr},
+                 {"-912", "行政区码：'-912' 不是有效的整数值", nullptr}};
+    for (const TPasteWay way : kPasteWays)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(PasteWayName(way)) + " " + c.Pasted.toStdString());
+            Press(*list, QStringLiteral("RzBitBtn1"));
+            SetControl(*list, QStringLiteral("cbBatch"), false);
+            SetControl(*list, QStringLiteral("Code"), QStringLiteral("9101"));
+            SetControl(*list, QStringLiteral("edtTermAddr"), QStringLiteral("0001"));
+            PasteBy(way, *code, c.Pasted);
+            EXPECT_EQ(code->text(), c.Pasted);
+            list->findChild<QLineEdit*>(QStringLiteral("edtTermAddr"))->setFocus();
+            prompt.calls.clear();
+            Press(*list, QStringLiteral("butAdd"));
+            if (c.Added) {
+                EXPECT_TRUE(prompt.calls.empty());
+                EXPECT_EQ(list->Entries(), std::vector<QString>{QString::fromLatin1(c.Added)});
+                continue;
+            }
+            ASSERT_EQ(prompt.calls.size(), 1u);
+            EXPECT_TRUE(prompt.calls.front().text.starts_with(c.Refusal)) << prompt.calls.front().text;
+            EXPECT_TRUE(list->Entries().empty());
+            EXPECT_EQ(code->text(), c.Pasted);
+            EXPECT_EQ(list->focusWidget(), code);
+        }
+    code->clear();
+    QTest::keyClicks(code, QStringLiteral("9a1 0-2"));
+    EXPECT_EQ(code->text(), QStringLiteral("9102"));
 }
 
 TEST_F(SetTaskDialog, BackspaceDeletesTheFocusedEntryAndClearEmpties) {

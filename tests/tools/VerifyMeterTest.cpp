@@ -25,6 +25,7 @@
 #include "VerifyMeter/UnitHPU.h"
 #include "VerifyMeter/UnitVerifyMain.h"
 #include "editors/EditorBase.h"
+#include "fakes/Clipboard.h"
 #include "fakes/FramesOfCommands.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/SimTarget.h"
@@ -399,6 +400,54 @@ TEST_F(VerifyMeter, RunEndsWhenTheBenchDoesNotRiseAndNamesALibraryItCannotOpen) 
         EXPECT_EQ(lines[1], "升源失败");
     }
     EXPECT_THAT(prompt.calls.back().text, HasSubstr("确认是三相四线220V吗？"));
+}
+
+// A limit pasted by any way (ctrl+V, shift+Insert, the edit's menu 粘贴, a drop) goes in whole
+// past the key filter; "校  表" takes a number with blanks around it, and refuses what is none, or
+// past the field's length, naming the field before it asks or starts anything, the edit keeping
+// what was pasted. Typed keys are still filtered.
+TEST_F(VerifyMeter, ALimitPastedByAnyWayIsTakenOrRefusedNamingItBeforeTheRun) {
+    Form().show();
+    const struct {
+        const char* Edit;
+        QString Pasted;
+        std::string Refusal;  // the start of the refusal; none: the run asks its question
+    } cases[] = {{"edtPlusMin", "-0.2\r\n", ""},
+                 {"edtCurrMax", "0.02\t", ""},
+                 {"edtCurrMin", "-0.01 ", ""},
+                 {"edtPlusMax", "0.1a", "增益极大值：'0.1a' 不是有效的浮点数值"},
+                 {"edtCurrMax", "0.0.1", "电流极大值：'0.0.1' 不是有效的浮点数值"},
+                 {"edtPlusMin", "-0.100\r\n", "增益极小值："}};
+    for (const TPasteWay way : kPasteWays)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(PasteWayName(way)) + " " + c.Edit + " " + c.Pasted.toStdString());
+            for (const auto& [edit, value] : {std::pair{"edtPlusMin", "-0.10"}, std::pair{"edtPlusMax", "0.10"},
+                                              std::pair{"edtCurrMin", "-0.01"}, std::pair{"edtCurrMax", "0.01"}})
+                SetControl(Form(), edit, value);
+            auto* edit = Form().findChild<QLineEdit*>(c.Edit);
+            PasteBy(way, *edit, c.Pasted);
+            EXPECT_EQ(edit->text(), c.Pasted);
+            Form().findChild<QWidget*>("butStop")->setFocus();
+            prompt.calls.clear();
+            prompt.answers.push_back(UiPrompt::Answer::No);
+            Press(Form(), "butVerify");
+            ASSERT_EQ(prompt.calls.size(), 1u);
+            if (c.Refusal.empty()) {
+                EXPECT_THAT(prompt.calls.front().text, HasSubstr("确认是三相四线220V吗？"));
+                continue;
+            }
+            prompt.answers.clear();
+            EXPECT_TRUE(prompt.calls.front().text.starts_with(c.Refusal)) << prompt.calls.front().text;
+            EXPECT_EQ(edit->text(), c.Pasted);
+            EXPECT_EQ(Form().focusWidget(), edit);
+        }
+    EXPECT_TRUE(bench.Calls().empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(LogLines().empty());
+    auto* limit = Form().findChild<QLineEdit*>("edtPlusMin");
+    limit->clear();
+    QTest::keyClicks(limit, "-0.1a5 ");
+    EXPECT_EQ(limit->text(), "-0.15");
 }
 
 TEST_F(VerifyMeter, NoAnswerToTheQuestionStartsNothingAndTheOtherBenchIsNotDriven) {

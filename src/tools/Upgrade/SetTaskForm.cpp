@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "PubDef/Common/Errors.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/KeyFilter.h"
 #include "platform/ProgramDir.h"
 #include "platform/Spreadsheet.h"
 #include "platform/TypedFields.h"
@@ -61,7 +61,8 @@ Tfrm_SetTask::Tfrm_SetTask(TfrmUpdate& console, QWidget* parent) : QDialog(paren
     progress_ = findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
     list_ = findChild<TTreeList*>(QStringLiteral("ListView_Task"));
 
-    code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), code_));
+    // Only digits are typed into the code; a paste goes in whole, and "添  加" checks it.
+    SetKeyFilter(*code_, DigitKey);
     connect(code_, &QLineEdit::textChanged, code1_, &QLineEdit::setText);
     connect(addr_, &QLineEdit::textChanged, addr1_, &QLineEdit::setText);
     addr1_->setEnabled(false);
@@ -125,9 +126,13 @@ void Tfrm_SetTask::ShowEntries() {
 }
 
 // The edits are read through EditText: a code or an address pasted past its 4 characters is
-// refused naming it, never cut to another terminal's.
+// refused naming it, never cut to another terminal's. The code is up to four digits: a paste that
+// put anything else there is refused naming it too, never replaced by the code before it.
 QString Tfrm_SetTask::AreaCode() const {
-    return QString::fromStdString(EditText(*code_)).rightJustified(4, QLatin1Char('0'));
+    const std::string code = EditText(*code_);
+    if (code.find_first_not_of("0123456789") != std::string::npos)
+        RefuseField(*code_, EditLabel(*code_), InvalidValue(code, TValueKind::Integer).what());
+    return QString::fromStdString(code).rightJustified(4, QLatin1Char('0'));
 }
 
 void Tfrm_SetTask::butAddClick() {
