@@ -18,9 +18,10 @@
 #include "console/Channels.h"
 #include "fakes/PtyPair.h"
 #include "platform/ProgramDir.h"
+#include "fakes/SafetyBound.h"
 
 namespace channels_test {
-inline constexpr int kWaitMs = 10000;  // upper bound only: loopback answers within milliseconds
+inline constexpr int kWaitMs = kSafetyBoundMs;  // upper bound only: loopback answers within milliseconds
 
 inline std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
     std::vector<uint8_t> v(n);

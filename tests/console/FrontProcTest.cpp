@@ -21,9 +21,10 @@
 #include "fakes/LoopbackPeers.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/IniFile.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = kSafetyBoundMs;
 
 const char* const kArchive =
     "68 00 00 00 00 40 00 68 08 2B 00 00 11 22 22 22 01 71 30 12 34 AB 00 07 C0 A8 01 14 11 11 "

@@ -18,6 +18,7 @@
 #include "console/UnitMain.h"
 #include "fakes/RecordingPrompt.h"
 #include "platform/ProgramDir.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 std::string ReadFile(const std::string& name) {
@@ -111,7 +112,7 @@ TEST_F(PanesTest, AFloodIsLaidOutOverSeveralPassesAndEndsAtItsLastLine) {
     const int first = upEdit_.document()->blockCount();
     EXPECT_GT(first, 1);
     EXPECT_LT(first, 5000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return upEdit_.document()->blockCount() == 5000; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return upEdit_.document()->blockCount() == 5000; }, kSafetyBoundMs));
     EXPECT_EQ(upEdit_.textCursor().block().text(), "line5000");
     EXPECT_EQ(logs_.Up().LineCount(), 5000);
 }

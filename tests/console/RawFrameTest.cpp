@@ -20,9 +20,10 @@
 #include "fakes/LoopbackPeers.h"
 #include "fakes/PtyPair.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = kSafetyBoundMs;
 
 const char* const kFrame = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 70 00 00 02 00 12 16";
 

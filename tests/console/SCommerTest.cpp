@@ -11,6 +11,7 @@
 #include "console/SCommer.h"
 #include "fakes/PtyPair.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 struct Received {
@@ -77,7 +78,7 @@ TEST(SCommer, OpenTwiceWriteBothWaysAndCloseOnPty) {
     // Line -> program: 10000 bytes arrive in blocks of at most 4096, nothing lost.
     const std::vector<uint8_t> in = Pattern(10000, 3);
     ASSERT_TRUE(pty.Write(in));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.bytes.size() >= in.size(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.bytes.size() >= in.size(); }, kSafetyBoundMs));
     EXPECT_EQ(r.bytes, in);
     for (size_t b : r.blocks) EXPECT_LE(b, 4096u);
     EXPECT_EQ(std::accumulate(r.blocks.begin(), r.blocks.end(), size_t{0}), in.size());
@@ -134,7 +135,7 @@ TEST(SCommer, HangupReportsOneIoFailureAndWritesFailUntilClosed) {
     ASSERT_EQ(c.OpenPort(), TCOMMER::OpenOk);
     pty->CloseSlave();
     pty->CloseMaster();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.errors.empty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.errors.empty(); }, kSafetyBoundMs));
     QTest::qWait(50);
     EXPECT_EQ(r.errors, std::vector<uint8_t>{TCOMMER::IoFailure});
     EXPECT_TRUE(c.IsOpen());  // stays open until ClosePort
@@ -162,10 +163,10 @@ TEST(SCommer, AFailingDataEventIsReportedAndLaterBlocksStillCome) {
     c.SetCommPort(pty.slavePath());
     ASSERT_EQ(c.OpenPort(), TCOMMER::OpenOk);
     ASSERT_TRUE(pty.Write({1, 2, 3}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, kSafetyBoundMs));
     QTest::qWait(20);
     ASSERT_TRUE(pty.Write({4, 5}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() >= 2; }, kSafetyBoundMs));
     EXPECT_EQ(got, (std::vector<uint8_t>{4, 5}));
     ASSERT_EQ(prompt.calls.size(), 1u);
     EXPECT_EQ(prompt.calls[0].text, "handler failed");

@@ -19,9 +19,10 @@
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = kSafetyBoundMs;
 using Bytes = std::vector<uint8_t>;
 using Fault = UpdateServer::Fault;
 

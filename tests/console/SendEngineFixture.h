@@ -23,9 +23,10 @@
 #include "fakes/LoopbackPeers.h"
 #include "fakes/PtyPair.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/SafetyBound.h"
 
 namespace send_engine_test {
-inline constexpr int kWaitMs = 10000;  // upper bound only
+inline constexpr int kWaitMs = kSafetyBoundMs;  // upper bound only
 
 // Frames built by hand for terminal 1234-0001, MSA 1, counters from 0.
 const char* const kQuery = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 70 00 00 02 00 12 16";  // AFN 0CH F2

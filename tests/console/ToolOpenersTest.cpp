@@ -33,6 +33,7 @@
 #include "platform/TreeList.h"
 #include "platform/WaitLoop.h"
 #include "tools/frmMultDataId.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -438,7 +439,7 @@ TEST_F(ToolWindowTest, AFormClosedInsideAWaitIsFreedOnceTheWaitHasReturned) {
     WaitUntil([&] { return closed; }, -1, "自动校表");
     EXPECT_TRUE(keptInside);
     // Freed from the message loop once the wait has returned.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened.isNull(); }, kSafetyBoundMs));
     EXPECT_EQ(StandInTool::alive, 0);
 }
 
@@ -479,7 +480,7 @@ TEST_F(ToolWindowTest, AToolClosedInsideAWaitAndChosenAgainThereIsANewWindowThat
         EXPECT_FALSE(shownAgain);
         ASSERT_TRUE(second);
         EXPECT_NE(second.data(), first.data());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, kSafetyBoundMs));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(second);
         EXPECT_TRUE(second->isVisible());

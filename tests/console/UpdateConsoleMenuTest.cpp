@@ -16,6 +16,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/WaitLoop.h"
 #include "tools/UnitUpdate.h"
+#include "fakes/SafetyBound.h"
 
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
@@ -116,7 +117,7 @@ TEST_F(UpdateConsoleMenu, AConsoleClosedInsideAWaitAndChosenAgainIsANewOneThatSt
     EXPECT_TRUE(firstShutDown);
     ASSERT_TRUE(second);
     EXPECT_NE(second.data(), first.data());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, kSafetyBoundMs));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(second);
     EXPECT_EQ(frmUpdate.data(), second.data());
@@ -127,7 +128,7 @@ TEST_F(UpdateConsoleMenu, AConsoleClosedInsideAWaitAndChosenAgainIsANewOneThatSt
     term.DialServer(second->ServerPort());
     EXPECT_TRUE(TerminalSim::WaitFor([&] { return term.Connected() && second->ConnectionCount() == 1; }));
     second->reject();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, kSafetyBoundMs));
     EXPECT_TRUE(frmUpdate.isNull());
 }
 

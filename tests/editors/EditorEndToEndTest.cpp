@@ -29,10 +29,11 @@
 #include "fakes/RecordingPrompt.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDir.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 
-constexpr int kWaitMs = 10000;  // upper bound only
+constexpr int kWaitMs = kSafetyBoundMs;  // upper bound only
 
 using TBytes = std::vector<uint8_t>;
 

@@ -37,6 +37,7 @@
 #include "platform/Guarded.h"
 #include "platform/IniFile.h"
 #include "platform/ScreenFit.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
         window = std::make_unique<TMainForm>();
         WireEditors(*window);
         window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && window->RegistryBuilds() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && window->RegistryBuilds() == 1; }, kSafetyBoundMs));
         prompt.calls.clear();
     }
     void TearDown() override {

@@ -21,6 +21,7 @@
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
         window = std::make_unique<TMainForm>();
         WireEditors(*window);
         window->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && window->RegistryBuilds() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && window->RegistryBuilds() == 1; }, kSafetyBoundMs));
         ASSERT_TRUE(window->Channels().FCommer.IsOpen());
         ASSERT_EQ(window->Channels().SerialOpen, 1);
 

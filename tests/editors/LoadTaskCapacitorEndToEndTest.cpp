@@ -11,6 +11,7 @@
 #include "editors/A4LoadControlSets.h"
 #include "editors/frm04Capacitor.h"
 #include "fakes/LoopbackConsole.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_F(LoadTaskCapacitorEndToEnd, F42IsSetAndItsQueryAnsweredIntoTheOpenForm) {
     script.Then("TA4F42SetForm", [&](QDialog& d) {
         SetControl(d, "ControlEdit", "2");
         Press(d, "QueryButton");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Text(d, "HourEdit") == "8"; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Text(d, "HourEdit") == "8"; }, kSafetyBoundMs));
         EXPECT_EQ(Text(d, "LimitValEdit"), "1.5");
         EXPECT_EQ(Text(d, "MinEdit"), "30");
         EXPECT_EQ(Text(d, "DelayTimeEdit"), "4");

@@ -18,6 +18,7 @@
 #include "console/SendEngine.h"
 #include "editors/QueryInput.h"
 #include "fakes/LoopbackConsole.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 
@@ -330,9 +331,8 @@ TEST_F(QueryCommandsEndToEnd, DayF1WaitsForTheReplysTimeTagWhenChecked) {
     bool closedByReply = false;
     AnswerPn();
     AnswerDate();
-    script.Then("TFormCheckDate", [&](QDialog& d) {
-        closedByReply = TerminalSim::WaitFor([&] { return !d.isVisible(); }, 5000);
-    });
+    script.Then("TFormCheckDate",
+                [&](QDialog& d) { closedByReply = TerminalSim::WaitFor([&] { return !d.isVisible(); }); });
     Trigger("AFNDFN001");
     EXPECT_TRUE(closedByReply);
     EXPECT_TRUE(script.AllRun());

@@ -20,6 +20,7 @@
 #include "fakes/TerminalSim.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "SafetyBound.h"
 
 // Starts the real main window as main() does: the first terminal type chosen in the chooser,
 // the editors wired, the registries built. Failures are the test's (check HasFatalFailure).
@@ -28,7 +29,8 @@ inline void StartMainWindow(DialogScript& script, std::unique_ptr<TMainForm>& wi
     window = std::make_unique<TMainForm>();
     WireEditors(*window);
     window->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return script.AllRun() && !TermForm && window->RegistryBuilds() == 1; }, kSafetyBoundMs));
 }
 
 // Ends what StartMainWindow started: the window freed, the editor host it bound let go, and

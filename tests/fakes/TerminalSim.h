@@ -45,6 +45,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "SafetyBound.h"
 
 // Raises the soft limit of open descriptors to n (and 256 more for the rest of the process);
 // false when the hard limit is too low.
@@ -372,7 +373,7 @@ public:
     }
 
     // Keeps the message loop running until cond holds or ms passed.
-    static bool WaitFor(const std::function<bool()>& cond, int ms = 10000) {
+    static bool WaitFor(const std::function<bool()>& cond, int ms = kSafetyBoundMs) {
         QElapsedTimer t;
         t.start();
         while (!cond()) {

@@ -43,6 +43,7 @@
 #include "platform/RadioGroupBox.h"
 #include "platform/TreeList.h"
 #include "platform/TypedFields.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 
@@ -473,7 +474,7 @@ TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) 
     SetKeyFilter(*code, DigitKey);
     f.dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == f.dialog.winId(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == f.dialog.winId(); }, kSafetyBoundMs));
     code->setFocus();
     const auto keys = [](QStringList args) {
         return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + args) == 0;
@@ -486,16 +487,18 @@ TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) 
         QApplication::clipboard()->setText(pasted);
         if (std::string_view(paste) == "menu") {
             ASSERT_TRUE(keys({QStringLiteral("Menu")}));
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kSafetyBoundMs));
             ASSERT_TRUE(keys({QStringLiteral("p")}));
         } else {
             ASSERT_TRUE(keys({QString::fromLatin1(paste)}));
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == pasted; })) << code->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == pasted; }, kSafetyBoundMs))
+            << code->text().toStdString();
     }
     code->clear();
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("9a1 -2")}), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == QStringLiteral("912"); })) << code->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == QStringLiteral("912"); }, kSafetyBoundMs))
+        << code->text().toStdString();
 }
 
 // No edit has a validator, which throws a paste away for the old value, and no code but the key

@@ -16,6 +16,7 @@
 #include "fakes/RecordingPrompt.h"
 #include "platform/Application.h"
 #include "platform/WaitLoop.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ const std::vector<TWay>& Ways() {
                  body();
              });
              timer.start(0);
-             EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, kSafetyBoundMs));
          }},
         {"posted call",
          [](const TBody& body) {
@@ -73,7 +74,7 @@ const std::vector<TWay>& Ways() {
                      body();
                  },
                  Qt::QueuedConnection);
-             EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, kSafetyBoundMs));
          }},
         {"event handler",
          [](const TBody& body) {
@@ -83,7 +84,7 @@ const std::vector<TWay>& Ways() {
                  body();
              });
              QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
-             EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, kSafetyBoundMs));
          }},
     };
     return ways;
@@ -132,7 +133,7 @@ TEST(LastGuard, WhatEscapesOnAnotherThreadIsToldOnTheWindowsThread) {
     QObject context;
     context.moveToThread(&worker);
     QMetaObject::invokeMethod(&context, [] { throw std::runtime_error("坏了"); }, Qt::QueuedConnection);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompt.calls.empty(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompt.calls.empty(); }, kSafetyBoundMs));
     worker.quit();
     worker.wait();
     ASSERT_EQ(prompt.calls.size(), 1u);

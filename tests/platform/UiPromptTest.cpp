@@ -26,6 +26,7 @@
 #include "platform/Notice.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 
@@ -339,7 +340,7 @@ TEST(DialogsTest, RunIsModalOutsideAWaitAndInsideOneShowsTheFormWithoutHoldingTh
     EXPECT_TRUE(results.empty());
     shown->accept();
     EXPECT_EQ(results, std::vector<int>{QDialog::Accepted});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, kSafetyBoundMs));
     EXPECT_TRUE(prompt.calls.empty());
 }
 
@@ -408,7 +409,7 @@ TEST(DialogsTest, AClosedFormIsFreedOnceNoWaitRunsIfStillClosedAndNeverRunAgain)
         keptInside = closed && !closed->isVisible();
     });
     EXPECT_TRUE(keptInside);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, kSafetyBoundMs));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(shownAgain);
     EXPECT_TRUE(shownAgain->isVisible());
@@ -453,7 +454,7 @@ TEST(DesktopCloseTest, AFormAWaitShowsClosedWithTheMouseIsHeardOnceAndFreedAfter
         },
         -1, "测试方案"));
     EXPECT_TRUE(closedInside);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, kSafetyBoundMs));
     EXPECT_EQ(heard, 1);
 
     StandInForm other;
@@ -463,7 +464,7 @@ TEST(DesktopCloseTest, AFormAWaitShowsClosedWithTheMouseIsHeardOnceAndFreedAfter
     int otherHeard = 0;
     const TOnClose otherRun(other, [&] { ++otherHeard; });
     ASSERT_TRUE(MinimizeWithTheWindowManager(other));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isMinimized(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isMinimized(); }, kSafetyBoundMs));
     EXPECT_EQ(otherHeard, 0);
     EXPECT_FALSE(Dialogs::Closed(other));
     other.reject();

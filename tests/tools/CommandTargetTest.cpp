@@ -57,6 +57,7 @@
 #include "tools/UQueryF1.h"
 #include "tools/frmProduce.h"
 #include "tools/frmScheme.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -332,7 +333,7 @@ protected:
                 again(*FFileDownload);
             });
             WaitUntil([&] { return ran; }, -1, "测试方案");
-            EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, kSafetyBoundMs));
         } else {
             script.Then("TAFF1SetForm", [&](QDialog& d) {
                 StartTransfer(d, false, file);

@@ -39,6 +39,7 @@
 #include "tools/UFrameParse.h"
 #include "tools/UQueryF1.h"
 #include "tools/frmScheme.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -384,7 +385,7 @@ TEST_F(FrameToolsTest, SchemeClosedDuringItsRunStopsAndIsFreedOnceTheRunHasRetur
     EXPECT_EQ(rows[0].at(kSchemeStatus), "已发送");
     EXPECT_EQ(rows[1].at(kSchemeStatus), "未发送");
     EXPECT_EQ(rows[2].at(kSchemeStatus), "未发送");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scheme.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scheme.isNull(); }, kSafetyBoundMs));
     // A request sent after the close arrives after every row that went.
     window->SendEngine().SendRequest(0x0C, 2, 0);
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x0C, 2).size() == 1; }));
@@ -418,7 +419,7 @@ TEST_F(FrameToolsTest, EveryModelessToolWindowIsFreedOnceClosed) {
         ASSERT_TRUE(form);
         EXPECT_TRUE(form->isVisible());
         c.close(*form);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, kSafetyBoundMs));
     }
     EXPECT_TRUE(startup);
 }
@@ -525,7 +526,7 @@ TEST_F(FrameToolsTest, SelfDefinedFrameModes) {
     // "取消" closes the window; nothing of it runs, so it is freed.
     const QPointer<TSelfDefForm> closed = &self;
     Press(self, "btnCancel");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, kSafetyBoundMs));
     EXPECT_TRUE(window->findChildren<TSelfDefForm*>().isEmpty());
 }
 
@@ -586,7 +587,7 @@ TEST_F(FrameToolsTest, SelfDefinedFrameRefusesATextThatIsNoHexPairsAtTheStart) {
         }
         const QPointer<TSelfDefForm> closed = &self;
         Press(self, "btnCancel");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, kSafetyBoundMs));
     }
 }
 
@@ -610,7 +611,7 @@ TEST_F(FrameToolsTest, AClosedSelfDefinedWindowIsFreedOnceItsPeriodSendHasEnded)
     self->tmr1Timer();
     ASSERT_TRUE(self);
     self->tmr1Timer();  // the limit: the period send ends
-    EXPECT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }, kSafetyBoundMs));
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.Received.size() == 3; }));
     TSelfDefForm& fresh = Open<TSelfDefForm>("N4");
     EXPECT_EQ(window->findChildren<TSelfDefForm*>().size(), 1);

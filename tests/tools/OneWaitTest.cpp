@@ -44,6 +44,7 @@
 #include "tools/Upgrade/FilePropForm.h"
 #include "tools/frmProduce.h"
 #include "tools/frmScheme.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_F(InsideASchemeTest, EachRefusalNamesItsCommandOnAnEntryOfItsOwn) {
     EXPECT_EQ(table->findChild<TTreeList*>(QStringLiteral("lvPeiZhiCanShu"))->topLevelItemCount(), 0);
     table->reject();
     download->reject();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !table && !download; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !table && !download; }, kSafetyBoundMs));
 }
 
 // Forms and a refusal opened inside a running scheme and left open: the menus' tool and editor
@@ -289,7 +290,7 @@ TEST_F(InsideASchemeTest, TheRowsKeepTheirPeriodWhileFormsOpenedInsideTheSchemeS
     // Closed now: 生产调试 with "退出" (OK) is freed, the editor freed with its form variable.
     produce->accept();
     table->reject();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !produce && !table; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !produce && !table; }, kSafetyBoundMs));
     EXPECT_TRUE(FA4F10_HexwellJiZhongQi.isNull());
 }
 
@@ -331,7 +332,7 @@ TEST_F(InsideASchemeTest, AProductionFormClosedInsideItsOwnSequenceStopsItAndIsF
     ASSERT_TRUE(TerminalSim::WaitFor([&] { return sim.ReceivedOf(0x01).size() == 1; }));
     EXPECT_TRUE(script.unexpected.isEmpty()) << script.unexpected.join(',').toStdString();
     second->accept();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, kSafetyBoundMs));
 }
 
 // ---------------------------------------------------------------- the web-service channel
@@ -586,7 +587,7 @@ TEST_F(WebChannelTest, ACycleThatStopsWhileItsFormIsClosedIsToldOnceAndItsFormSh
             } else {
                 // Its run has ended: the closed window is freed, and the menu shows that run in
                 // its place.
-                ASSERT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }, kSafetyBoundMs));
                 window->MenuItem(QStringLiteral("N4"))->trigger();
                 ASSERT_EQ(window->findChildren<TSelfDefForm*>().size(), 1);
                 TSelfDefForm& again = *window->findChildren<TSelfDefForm*>().back();
@@ -601,7 +602,7 @@ TEST_F(WebChannelTest, ACycleThatStopsWhileItsFormIsClosedIsToldOnceAndItsFormSh
                 // Seen: closed, it goes, and the next choice of the menu makes a new window.
                 self = &again;
                 Press(again, "btnCancel");
-                ASSERT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }, kSafetyBoundMs));
                 window->MenuItem(QStringLiteral("N4"))->trigger();
                 ASSERT_EQ(window->findChildren<TSelfDefForm*>().size(), 1);
                 TSelfDefForm& fresh = *window->findChildren<TSelfDefForm*>().back();
@@ -609,7 +610,7 @@ TEST_F(WebChannelTest, ACycleThatStopsWhileItsFormIsClosedIsToldOnceAndItsFormSh
                 EXPECT_TRUE(fresh.edt1->text().isEmpty());
                 self = &fresh;
                 fresh.close();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return self.isNull(); }, kSafetyBoundMs));
             }
             EXPECT_EQ(http.requests.size(), 1u);
             EXPECT_EQ(prompt.Notices().size(), 1u);
@@ -789,7 +790,7 @@ TEST_F(WebChannelTest, AClosedSchemeSendsNothingItQueuedAndIsFreedOnceItsRunHasR
         }
         EXPECT_EQ(Statuses(*form), (std::vector<std::string>{"已发送", "未发送", "未发送"}));
         EXPECT_EQ(window->Channels().WebCallsPending(), 1u);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, kSafetyBoundMs));
         ASSERT_TRUE(http.Answer(0, Answer()));
         ASSERT_TRUE(CallsEnded(1));
         QCoreApplication::processEvents();

@@ -27,6 +27,7 @@
 #include "tools/Upgrade/SetTaskForm.h"
 #include "tools/Upgrade/SysParaForm.h"
 #include "platform/TreeList.h"
+#include "fakes/SafetyBound.h"
 
 namespace {
 std::string Texts(const std::vector<QString>& entries) {
@@ -259,7 +260,7 @@ TEST_F(SysParaOnDesktop, EachAddressStandsOnOneRowWithItsOwnPort) {
     Tfrm_SysPara d(*form);
     d.show();
     if (XDesktop()) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(d); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OnTheDesktop(d); }, kSafetyBoundMs));
     }
     const auto at = [&](const QWidget* w) { return QRect(w->mapTo(&d, QPoint(0, 0)), w->size()); };
     const auto box = [&](const char* name) { return at(d.findChild<QWidget*>(QString::fromLatin1(name))); };
