@@ -54,11 +54,11 @@ enum class TTextLines { One, Several };
 
 // The first control character of a (UTF-8) text as a refusal names it, with its place counted in
 // characters as the operator counts them (a character outside the BMP is one, a byte that is no
-// UTF-8 one too): "第6个字符是换行符"; empty when the text holds none. Control characters are the
-// C0 range (U+0000-U+001F, line ends and tab among them), DEL (U+007F) and the C1 range
-// (U+0080-U+009F): a field shows none of them, so a text holding one would be sent or saved as
-// something the operator cannot see. Named: 换行符, 回车符, 制表符, 空字符, any other
-// "控制字符(U+001B)". Several: a line feed passes (a memo's own line ends).
+// UTF-8 one too): "第6个字符是换行符"; empty when the text holds none. Control characters are
+// U+0000-U+001F (line ends and tab among them), DEL (U+007F) and U+0080-U+009F: a field shows
+// none of them, so a text holding one would be sent or saved as something the operator cannot
+// see. Named: 换行符, 回车符, 制表符, 空字符, any other "控制字符(U+001B)". Several: a line feed
+// passes (a memo's own line ends).
 std::string ControlCharRefusal(std::string_view Utf8, TTextLines Lines = TTextLines::One);
 // A ConversionError of ControlCharRefusal's text when there is one: a text cut or trimmed before
 // it is converted (TypedGbk(Trim(text), ...)) is checked so as its field holds it.
