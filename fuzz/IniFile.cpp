@@ -114,8 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Trimmed(key).empty() && Trimmed(key).front() == '[') key = "_" + key;
     const bool noGbk = ctl & 32;
     const bool control = ctl & 64;
-    const std::string value =
-        Text(data + ls + lk, lv, ctl & 16, "", "值") + (noGbk ? "😀" : "") + (control ? "\t" : "");
+    const std::string value = Text(data + ls + lk, lv, ctl & 16, "", "值") + (noGbk ? "😀" : "") + (control ? "\t" : "");
     data += ls + lk + lv;
     size -= ls + lk + lv;
     const bool gbk = ctl & 1;

@@ -581,7 +581,8 @@ void TTermList::WriteOwnKeys() {
     int last = 0;
     const auto take = [&] {
         do ++last;
-        while (isPinned(last) || (!std::binary_search(own.begin(), own.end(), last) && ini.KeyExists(section, Key(last))));
+        while (isPinned(last) ||
+               (!std::binary_search(own.begin(), own.end(), last) && ini.KeyExists(section, Key(last))));
         return last;
     };
     const auto put = [&](int& key, const std::string& value) {

@@ -621,8 +621,8 @@ TEST_F(IniFileTest, AControlCharacterIsRefusedNamingTheFieldAndNothingIsWritten)
         std::function<void(IniFile&, const std::string&)> write;
         const char* field;
     } ways[] = {
-        {"a value, named by the caller's label", [](IniFile& i, const std::string& t) { i.WriteString("网络", "APN", t, "接入点"); },
-         "接入点"},
+        {"a value, named by the caller's label",
+         [](IniFile& i, const std::string& t) { i.WriteString("网络", "APN", t, "接入点"); }, "接入点"},
         {"a value, named by its key", [](IniFile& i, const std::string& t) { i.WriteString("网络", "APN", t); }, "APN"},
         {"a new key's name", [](IniFile& i, const std::string& t) { i.WriteString("网络", t, "1"); }, nullptr},
         {"a new section's name", [](IniFile& i, const std::string& t) { i.WriteString(t, "k", "1"); }, "k"},
@@ -635,8 +635,8 @@ TEST_F(IniFileTest, AControlCharacterIsRefusedNamingTheFieldAndNothingIsWritten)
              batch.Commit();
          },
          "APN"},
-        {"checked for a write after the form", [](IniFile& i, const std::string& t) { i.CheckString("网络", "APN", t, "APN"); },
-         "APN"},
+        {"checked for a write after the form",
+         [](IniFile& i, const std::string& t) { i.CheckString("网络", "APN", t, "APN"); }, "APN"},
     };
     const std::string utf8 = "[网络]\r\nAPN=中国移动专网\r\nUser=李四\r\n";
     for (const bool gbk : {false, true}) {

@@ -506,8 +506,9 @@ TEST_F(TermListTest, EntriesOfTheOtherAddressModeSurviveEverySave) {
 // so no save is refused for it and no entry goes; a key freed before it is kept empty, as the
 // load reads the keys up to the section's count.
 TEST_F(TermListTest, AValueWithAControlCharacterKeepsItsKeyAndEverySaveGoes) {
-    const std::string file = "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-000\t\n终端地址3=1234-0003\n"
-                             "终端地址4=1234-0004\t\n终端地址5=1234-0005\n";
+    const std::string file =
+        "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-000\t\n终端地址3=1234-0003\n"
+        "终端地址4=1234-0004\t\n终端地址5=1234-0005\n";
     WriteFile(IniPath(), file);
     TTermList list(config_);
     list.LoadTermList(0);

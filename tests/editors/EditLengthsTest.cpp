@@ -84,7 +84,9 @@ std::set<std::string> EditsGivenALength() {
 }
 
 // The edit of that name on a form.
-QLineEdit* EditOf(QWidget& form, const std::string& name) { return form.findChild<QLineEdit*>(QString::fromStdString(name)); }
+QLineEdit* EditOf(QWidget& form, const std::string& name) {
+    return form.findChild<QLineEdit*>(QString::fromStdString(name));
+}
 
 std::string FrameHex(const std::vector<uint8_t>& bytes) {
     std::string s;
@@ -119,21 +121,44 @@ protected:
         if (auto* editor = qobject_cast<TEditorForm*>(&form)) return Press(form, editor->CommitButton->objectName());
         // The forms that are no editor form: the button that reads their edits.
         static const std::map<QString, QString> okOf = {
-            {"frm_SysPara", "butDefault"},   {"frm_FileProp", "rzbbtnAdd"},   {"frm_SetTask", "butAdd"},
-            {"TFaddDownFile", "btnOK"},      {"TFormScheme", "BtnAdd"},       {"TfrmVerifyMain", "butVerify"},
-            {"TA5F5XForm", "BtnCali"},       {"TProduceForm", "BtnCommParamSet"}, {"TAddTermForm", "SureButton"},
+            {"frm_SysPara", "butDefault"},
+            {"frm_FileProp", "rzbbtnAdd"},
+            {"frm_SetTask", "butAdd"},
+            {"TFaddDownFile", "btnOK"},
+            {"TFormScheme", "BtnAdd"},
+            {"TfrmVerifyMain", "butVerify"},
+            {"TA5F5XForm", "BtnCali"},
+            {"TProduceForm", "BtnCommParamSet"},
+            {"TAddTermForm", "SureButton"},
             {"TMeterForm", "Yes"},
             // Those whose edits have no length (the walk of every edit): the button that sends or
             // saves what they hold ("导入" writes the parameter manager's page shown).
-            {"TConfigForm", "BitBtn1"},      {"TSetServerForm", "BtnOK"},     {"TInputPnForm", "BtnOK"},
-            {"TGetFrm", "Button1"},          {"TGetFrm_38", "Button1"},       {"TParamForm", "Button1"},
-            {"TSelfDefForm", "Button1"},     {"TFormMultiDataId", "BtnSearch"}, {"TFQueryF1", "btnStart"},
-            {"TFUpdateFiles", "btnUpdate"},  {"TFUpdateFiles2", "btnUpdate"}, {"TAFF1SetForm", "btnOK"},
-            {"TAFF97SetForm", "btnOK"},      {"TFPubKeyCheck", "btnVerify"},  {"TFA6F8N1Set", "btnUpdate"},
-            {"TFA6F8N2Set", "btnUpdate"},    {"TFA6F8N3Set", "btnUpdate"},    {"TFA6F8N8Set", "btnUpdate"},
-            {"TFA6F9Set", "btnRegister"},    {"TFA6F10Set", "btnUpdate"},     {"TFA6F12Set", "btnOK"},
-            {"TFA6F12SetNEW", "btnOK"},      {"TFA6F16Set", "btnOK"},         {"TFA6F19Set", "btnOK"},
-            {"TFA6F20Set", "btnOK"},         {"TFA6F21Set", "btnOK"}};
+            {"TConfigForm", "BitBtn1"},
+            {"TSetServerForm", "BtnOK"},
+            {"TInputPnForm", "BtnOK"},
+            {"TGetFrm", "Button1"},
+            {"TGetFrm_38", "Button1"},
+            {"TParamForm", "Button1"},
+            {"TSelfDefForm", "Button1"},
+            {"TFormMultiDataId", "BtnSearch"},
+            {"TFQueryF1", "btnStart"},
+            {"TFUpdateFiles", "btnUpdate"},
+            {"TFUpdateFiles2", "btnUpdate"},
+            {"TAFF1SetForm", "btnOK"},
+            {"TAFF97SetForm", "btnOK"},
+            {"TFPubKeyCheck", "btnVerify"},
+            {"TFA6F8N1Set", "btnUpdate"},
+            {"TFA6F8N2Set", "btnUpdate"},
+            {"TFA6F8N3Set", "btnUpdate"},
+            {"TFA6F8N8Set", "btnUpdate"},
+            {"TFA6F9Set", "btnRegister"},
+            {"TFA6F10Set", "btnUpdate"},
+            {"TFA6F12Set", "btnOK"},
+            {"TFA6F12SetNEW", "btnOK"},
+            {"TFA6F16Set", "btnOK"},
+            {"TFA6F19Set", "btnOK"},
+            {"TFA6F20Set", "btnOK"},
+            {"TFA6F21Set", "btnOK"}};
         // A run the OK starts is stopped again at once: the walk sends nothing over time.
         static const std::map<QString, QString> stopOf = {{"TFQueryF1", "btnStop"}, {"TSelfDefForm", "btnStop"}};
         // Edits a button of their own reads.
@@ -168,33 +193,47 @@ protected:
             SetControl(form, "CBLock", false);
             // The group of the edit is the one sent (F3 for the edits of no group).
             const std::string e = edit.objectName().toStdString();
-            const char* group = e.starts_with("edt")                      ? "CBF7"
-                                : e == "ZEdit" || e == "SMEdit"            ? "CBF4"
-                                : std::set<std::string>{"RTSEdit", "SendDelayEdit", "TimeOutEdit", "RetryNumEdit",
-                                                        "HeartCycleEdit"}
-                                          .count(e)
-                                    ? "CBF1"
-                                    : "CBF3";
+            const char* group =
+                e.starts_with("edt")            ? "CBF7"
+                : e == "ZEdit" || e == "SMEdit" ? "CBF4"
+                : std::set<std::string>{"RTSEdit", "SendDelayEdit", "TimeOutEdit", "RetryNumEdit", "HeartCycleEdit"}
+                        .count(e)
+                    ? "CBF1"
+                    : "CBF3";
             for (const char* box : {"CBF1", "CBF3", "CBF4", "CBF7"}) SetControl(form, box, std::string(box) == group);
             // The calibration command that reads the edit.
             if (e == "DataEdit") SetControl(form, "RadioButton1", true);
-            if (e.size() == 6 && e.ends_with("Edit") && (e[0] == 'P' || e[0] == 'Q')) SetControl(form, "RadioButton3", true);
+            if (e.size() == 6 && e.ends_with("Edit") && (e[0] == 'P' || e[0] == 'Q'))
+                SetControl(form, "RadioButton3", true);
         }
         // Values their OK takes in the fields that start empty (the walk of every edit), so that
         // it reads the edit tried.
         static const std::map<QString, std::map<std::string, QString>> values = {
             {"TProduceForm",
-             {{"XzqhEdit", "9101"}, {"RtuAddrEdit", "1"}, {"Crc16Edit", "1234"}, {"PAEdit", "1"}, {"PBEdit", "1"},
-              {"PCEdit", "1"}, {"QAEdit", "1"}, {"QBEdit", "1"}, {"QCEdit", "1"}, {"DataEdit", "1"}}},
+             {{"XzqhEdit", "9101"},
+              {"RtuAddrEdit", "1"},
+              {"Crc16Edit", "1234"},
+              {"PAEdit", "1"},
+              {"PBEdit", "1"},
+              {"PCEdit", "1"},
+              {"QAEdit", "1"},
+              {"QBEdit", "1"},
+              {"QCEdit", "1"},
+              {"DataEdit", "1"}}},
             {"TAddAmmeterForm",
-             {{"EdtAmAddr", "1"}, {"EdtAddr", "1"}, {"EdtNo", "1"}, {"EdtsTime", "1"}, {"EdtBit", "1"}, {"EdtConstant", "1"}}},
+             {{"EdtAmAddr", "1"},
+              {"EdtAddr", "1"},
+              {"EdtNo", "1"},
+              {"EdtsTime", "1"},
+              {"EdtBit", "1"},
+              {"EdtConstant", "1"}}},
             {"TA5F53setFrm", {{"WCEdit", "0.5"}}},
-            {"TA5F5XForm", {{"EdtA10", "0"}, {"EdtB10", "0"}, {"EdtC10", "0"}, {"EdtA05", "0"}, {"EdtB05", "0"}, {"EdtC05", "0"}}}};
+            {"TA5F5XForm",
+             {{"EdtA10", "0"}, {"EdtB10", "0"}, {"EdtC10", "0"}, {"EdtA05", "0"}, {"EdtB05", "0"}, {"EdtC05", "0"}}}};
         if (tryEvery)
             if (const auto own = values.find(name); own != values.end())
                 for (const auto& [e, value] : own->second)
-                    if (QLineEdit* field = EditOf(form, e); field && field->text().isEmpty())
-                        field->setText(value);
+                    if (QLineEdit* field = EditOf(form, e); field && field->text().isEmpty()) field->setText(value);
         // The upgrade file: one there is, without the compressor and the switch after it.
         if (tryEvery && name == "frm_FileProp") {
             SetControl(form, "cbCompress", false);
@@ -217,7 +256,8 @@ protected:
     static std::string LabelOf(const QWidget& form, const QLineEdit& edit) {
         // (An editable box's edit is named by the box's label.)
         for (const QLabel* l : form.findChildren<QLabel*>())
-            if (l->buddy() == &edit || (l->buddy() && l->buddy() == edit.parentWidget() && qobject_cast<QComboBox*>(l->buddy())))
+            if (l->buddy() == &edit ||
+                (l->buddy() && l->buddy() == edit.parentWidget() && qobject_cast<QComboBox*>(l->buddy())))
                 return FieldLabel(l->text().toStdString());
         for (const QAbstractButton* b : form.findChildren<QAbstractButton*>())
             if (!edit.accessibleName().isEmpty() && b->text() == edit.accessibleName())
@@ -397,8 +437,9 @@ protected:
         const QString x = length > 0 ? QString("1").repeated(length) : edit.text();
         TOutcome without = PressWith(form, edit, x);
         std::string kind;
-        for (const auto& [suffix, name] : {std::pair{QStringLiteral("\r\n"), "回车符"}, std::pair{QStringLiteral("\n"), "换行符"},
-                                           std::pair{QStringLiteral("\t"), "制表符"}, std::pair{QString(QChar(0)), "空字符"}}) {
+        for (const auto& [suffix, name] :
+             {std::pair{QStringLiteral("\r\n"), "回车符"}, std::pair{QStringLiteral("\n"), "换行符"},
+              std::pair{QStringLiteral("\t"), "制表符"}, std::pair{QString(QChar(0)), "空字符"}}) {
             SCOPED_TRACE(name);
             const QString pasted = x + suffix;
             const auto filesBefore = last;
@@ -481,7 +522,7 @@ protected:
     // The edits of text fields whose refusal is the control character's, exactly.
     std::set<std::string> namedTexts;
     std::vector<std::string> frames;
-    QString held;  // what the edit held as OK was pressed
+    QString held;                        // what the edit held as OK was pressed
     std::map<QString, QByteArray> last;  // the files after the last press
 
     int written = 0;
@@ -538,7 +579,8 @@ TEST_F(EditLengthsTest, EveryEditRefusesAPastedControlCharacterNamingItsFieldOrP
     Walk();
     QDir::setCurrent(cwd);
     for (const std::string& name : namedTexts)
-        EXPECT_NE(std::find_if(census.begin(), census.end(), [&](const std::string& c) { return c.starts_with(name + " refused"); }),
+        EXPECT_NE(std::find_if(census.begin(), census.end(),
+                               [&](const std::string& c) { return c.starts_with(name + " refused"); }),
                   census.end())
             << name << " not refused";
     std::string all;

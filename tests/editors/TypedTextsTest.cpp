@@ -1,7 +1,7 @@
 // Typed text that travels as GBK goes out as typed or is refused: a character GBK cannot hold, a
 // control character (a line end, tab or NUL pasted with it) or a text whose bytes pass its field,
-// is refused on OK naming the field, nothing is sent and the form stays open with what was typed. One row per text field of the editors; the tables' text
-// cells are in TableCellsTest, the tools' fields in tests/tools.
+// is refused on OK naming the field, nothing is sent and the form stays open with what was typed. One row per text
+// field of the editors; the tables' text cells are in TableCellsTest, the tools' fields in tests/tools.
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -93,8 +93,9 @@ TEST_F(TypedTexts, EveryGbkTextFieldRefusesWhatItCannotSendWholeNamingTheField) 
         // field and the character (a memo's lines are in MemoLinesGoAsTheyShow).
         const std::string label = f.StrangerRefusal.substr(0, f.StrangerRefusal.find("："));
         if (std::string(f.Edit) != "Memo1")
-            for (const auto& [suffix, name] : {std::pair{QStringLiteral("\r\n"), "回车符"}, std::pair{QStringLiteral("\n"), "换行符"},
-                                               std::pair{QStringLiteral("\t"), "制表符"}, std::pair{QString(QChar(0)), "空字符"}})
+            for (const auto& [suffix, name] :
+                 {std::pair{QStringLiteral("\r\n"), "回车符"}, std::pair{QStringLiteral("\n"), "换行符"},
+                  std::pair{QStringLiteral("\t"), "制表符"}, std::pair{QString(QChar(0)), "空字符"}})
                 texts.emplace_back(QStringLiteral("x") + suffix, label + "：第2个字符是" + name);
         for (const auto& [text, refusal] : texts) {
             SCOPED_TRACE(std::string(f.Item) + " " + f.Edit + " " + text.toStdString());
@@ -217,8 +218,9 @@ TEST_F(TypedTexts, MemoLinesGoAsTheyShow) {
             }
         }
     // F88 sends its lines joined; a tab in a line is refused.
-    for (const auto& [pasted, result] : {std::pair{QStringLiteral("AT\r\n+CSQ\n"), std::string("06 41 54 2B 43 53 51")},
-                                         std::pair{QStringLiteral("AT\n+C\tSQ"), std::string("AT指令：第6个字符是制表符")}}) {
+    for (const auto& [pasted, result] :
+         {std::pair{QStringLiteral("AT\r\n+CSQ\n"), std::string("06 41 54 2B 43 53 51")},
+          std::pair{QStringLiteral("AT\n+C\tSQ"), std::string("AT指令：第6个字符是制表符")}}) {
         SCOPED_TRACE(result);
         sent.clear();
         prompt.calls.clear();

@@ -130,15 +130,23 @@ std::string ControlCharRefusal(std::string_view Utf8, TTextLines Lines) {
         if (!IsControl(cp) || (cp == '\n' && Lines == TTextLines::Several)) continue;
         std::string name;
         switch (cp) {
-        case '\n': name = "换行符"; break;
-        case '\r': name = "回车符"; break;
-        case '\t': name = "制表符"; break;
-        case 0: name = "空字符"; break;
-        default: {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "控制字符(U+%.4X)", cp);
-            name = buf;
-        }
+            case '\n':
+                name = "换行符";
+                break;
+            case '\r':
+                name = "回车符";
+                break;
+            case '\t':
+                name = "制表符";
+                break;
+            case 0:
+                name = "空字符";
+                break;
+            default: {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "控制字符(U+%.4X)", cp);
+                name = buf;
+            }
         }
         return "第" + std::to_string(place) + "个字符是" + name;
     }
