@@ -9,7 +9,8 @@
 // as UTF-8, stray bytes and all. A key is a line's by its own name: a line whose key name holds
 // a byte that decodes to no character is never read, rewritten or deleted through a key. Read
 // within a field, the key gives what a plain read gives where the field holds it, else the
-// caller's default. A value a GBK file has no code for is refused and the file keeps its bytes.
+// caller's default. A value a GBK file has no code for, or with a control character the key does
+// not hold already, is refused and the file keeps its bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -99,8 +100,8 @@ std::string ReadFile(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Byte 0: bit 0 the handle's encoding is GBK, bit 1 delete the key in place of writing it,
     // bits 2-4 Chinese text after the section, the key, the value, bit 5 a character GBK has no
-    // code for after the value. Bytes 1-3: the lengths of the section, key and value (each at
-    // most 15), which follow; the rest is the file.
+    // code for after the value, bit 6 a tab after the value. Bytes 1-3: the lengths of the
+    // section, key and value (each at most 15), which follow; the rest is the file.
     if (size < 4) return 0;
     const uint8_t ctl = data[0];
     const size_t ls = data[1] & 15, lk = data[2] & 15, lv = data[3] & 15;
@@ -112,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string key = Text(data + ls, lk, ctl & 8, "=", "名");
     if (!Trimmed(key).empty() && Trimmed(key).front() == '[') key = "_" + key;
     const bool noGbk = ctl & 32;
-    const std::string value = Text(data + ls + lk, lv, ctl & 16, "", "值") + (noGbk ? "😀" : "");
+    const bool control = ctl & 64;
+    const std::string value = Text(data + ls + lk, lv, ctl & 16, "", "值") + (noGbk ? "😀" : "") + (control ? "\t" : "");
     data += ls + lk + lv;
     size -= ls + lk + lv;
     const bool gbk = ctl & 1;
@@ -128,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniFile::TProblem problem;
     IniFile::TWriteEncoding encoding;
     bool refused = false;
-    bool unencodable = false;  // a value the file's encoding cannot hold
+    bool unencodable = false;  // a value the file cannot hold
     std::string old;  // the key's value before the change
     {
         IniFile ini(path, gbk ? IniFile::TWriteEncoding::Gbk : IniFile::TWriteEncoding::Utf8);
@@ -163,8 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         encoding = ini.Encoding();
     }
     const std::string after = ReadFile(path);
-    // Text a GBK file cannot hold is refused, whatever the file, and the file keeps its bytes.
-    FuzzCheck(unencodable == (!deleting && noGbk && encoding == IniFile::TWriteEncoding::Gbk));
+    // Text a GBK file cannot hold is refused, whatever the file, and so is a control character
+    // but in the value the key holds already; the file keeps its bytes.
+    FuzzCheck(unencodable ==
+              (!deleting && ((noGbk && encoding == IniFile::TWriteEncoding::Gbk) || (control && old != value))));
     if (unencodable) {
         FuzzCheck(after == before);
         return 0;

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
 #include "console/AddTermForm.h"
 #include "platform/ActionName.h"
@@ -122,7 +123,11 @@ void TTermList::LoadTermList(int type) {
     maxKey_ = 0;
     for (int n = 1; n <= count; ++n) {
         std::string value = ini.ReadString(section, Key(n), "");
-        if (value.empty()) continue;
+        if (value.empty()) {
+            // An entry's place kept free (before a value that keeps its key): the list's own.
+            if (ini.KeyExists(section, Key(n))) released_.push_back(n);
+            continue;
+        }
         maxKey_ = n;
         // Values of the other address mode are not shown but kept in their place.
         if (CharCount(value) == length)
@@ -555,35 +560,58 @@ void TTermList::WriteOwnKeys() {
     const std::string section = Section();
     std::vector<int> own = std::move(released_);
     released_.clear();
+    // A value with a control character (a tab typed into the file by hand) is taken by the file
+    // only where it stands: it keeps its key, and the others take the numbers around it, so no
+    // save is refused for it and no entry goes.
+    std::vector<int> pinned;
+    const auto note = [&](int key, const std::string& value) {
+        if (key == 0) return;
+        own.push_back(key);
+        if (!ControlCharRefusal(value).empty()) pinned.push_back(key);
+    };
     for (size_t i = 0; i < items_.size(); ++i) {
-        if (i > 0 && items_[i].Key != 0) own.push_back(items_[i].Key);
-        for (const HiddenValue& h : items_[i].Hidden) own.push_back(h.Key);
+        if (i > 0) note(items_[i].Key, RemoveChars(items_[i].Caption, "*#"));
+        for (const HiddenValue& h : items_[i].Hidden) note(h.Key, h.Value);
     }
     std::sort(own.begin(), own.end());
+    std::sort(pinned.begin(), pinned.end());
+    const auto isPinned = [&](int key) { return std::binary_search(pinned.begin(), pinned.end(), key); };
     // The entries take the numbers from 1 on, in order, passing over keys the list does not
     // hold (another instance's terminals): with one instance, "终端地址1" to "终端地址n".
     int last = 0;
     const auto take = [&] {
         do ++last;
-        while (!std::binary_search(own.begin(), own.end(), last) && ini.KeyExists(section, Key(last)));
+        while (isPinned(last) ||
+               (!std::binary_search(own.begin(), own.end(), last) && ini.KeyExists(section, Key(last))));
         return last;
+    };
+    const auto put = [&](int& key, const std::string& value) {
+        if (key != 0 && isPinned(key)) return;
+        key = take();
+        ini.WriteString(section, Key(key), value);
     };
     for (size_t i = 0; i < items_.size(); ++i) {
         // The online and answer marks live in memory only.
-        if (i > 0) {
-            items_[i].Key = take();
-            ini.WriteString(section, Key(last), RemoveChars(items_[i].Caption, "*#"));
-        }
-        for (HiddenValue& h : items_[i].Hidden) {
-            h.Key = take();
-            ini.WriteString(section, Key(last), h.Value);
-        }
+        if (i > 0) put(items_[i].Key, RemoveChars(items_[i].Caption, "*#"));
+        for (HiddenValue& h : items_[i].Hidden) put(h.Key, h.Value);
     }
     // Own keys left over from a longer list would come back as extra entries at the next load.
-    for (auto it = std::upper_bound(own.begin(), own.end(), last); it != own.end(); ++it)
-        ini.DeleteKey(section, Key(*it));
+    // One below a value that keeps its key is emptied instead: the load reads the keys up to the
+    // section's count, and passes over an empty one.
+    std::vector<int> emptied;
+    for (auto it = std::upper_bound(own.begin(), own.end(), last); it != own.end(); ++it) {
+        if (isPinned(*it)) continue;
+        if (!pinned.empty() && *it < pinned.back()) {
+            ini.WriteString(section, Key(*it), "");
+            emptied.push_back(*it);
+        } else {
+            ini.DeleteKey(section, Key(*it));
+        }
+    }
+    if (!pinned.empty()) last = std::max(last, pinned.back());
     maxKey_ = last;
     batch.Commit();
+    released_ = std::move(emptied);  // still the list's, for the next write
     for (Item& item : items_) item.Unsaved = false;
 }
 

@@ -32,9 +32,8 @@ void CheckNameLength(QWidget& form, const char* edit, const QString& message) {
 // the rest zero.
 TFieldAccess<U, std::string> Name(TTextFieldName<Afn4F218Layout> field) {
     return {[field](const U& unit) { return NonZeroBytesToStr(unit.Rec.Ptr(field), kNameBytes); },
-            [field](U& unit, std::string text) {
-                std::replace(text.begin(), text.end(), ' ', '\0');
-                unit.Rec.SetGbk(field, TypedGbk(text, kNameBytes - 1));
+            [field](U& unit, const std::string& text) {
+                unit.Rec.SetGbk(field, TypedGbk(text, kNameBytes - 1).BlanksAsZeros());
             }};
 }
 

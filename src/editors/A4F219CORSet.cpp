@@ -9,10 +9,13 @@ namespace {
 using U = TAFN4_F219COR_Class;
 
 // The password without the blanks around it, its GBK bytes into 8, the rest zero (refused when
-// they do not fit).
+// they do not fit, or when the edit holds a control character, around it too).
 TFieldAccess<U, std::string> Password() {
     return {[](const U& u) { return NonZeroBytesToStr(u.Rec.Ptr("LcdPassword"), 8); },
-            [](U& u, const std::string& text) { u.Rec.SetGbk("LcdPassword", TypedGbk(Trim(text), 8)); }};
+            [](U& u, const std::string& text) {
+                RefuseControlChars(text);
+                u.Rec.SetGbk("LcdPassword", TypedGbk(Trim(text), 8));
+            }};
 }
 
 [[maybe_unused]] const bool registered = RegisterFlatEditor<U>({

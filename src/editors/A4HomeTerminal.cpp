@@ -121,7 +121,11 @@ void BuildTwoTexts(const TControlValues& v, TUnit& unit) {
     // refused when it is longer.
     const auto text = [&v](const char* lengthEdit, const char* textEdit, const std::string& label) {
         const auto length = static_cast<size_t>(EditWhole(v, lengthEdit, TFieldRange::OfBytes(1), label + "长度"));
-        return std::pair{length, NamedField(label, [&] { return TypedGbk(TrimmedText(v, textEdit), length); })};
+        return std::pair{length, NamedField(label, [&] {
+                             // A control character is refused where the edit holds it, around the text too.
+                             RefuseControlChars(v.Text(textEdit));
+                             return TypedGbk(TrimmedText(v, textEdit), length);
+                         })};
     };
     const auto [label1, label2] = TwoTextLabels(static_cast<uint16_t>(TUnit::Key));
     const auto [length1, first] = text("edtUserIDLen", "edtUserID", label1);
@@ -239,8 +243,9 @@ void BuildA4F95(const TControlValues& v, TAFN4_F95_Class& unit) {
     const TFieldRange nibble = TFieldRange::Whole(0, 15);
     unit.SetMessageLevel(static_cast<int>(EditWhole(v, "MesKindEdit", nibble, "中文信息级别")));
     unit.SetMessageNo(static_cast<int>(EditWhole(v, "MesCodeEdit", nibble, "中文信息编号")));
-    // The unit holds 100 bytes of text: a longer one is refused.
-    const TGbkText text = EditGbk(v, "Memo1", 100, "汉字信息");
+    // The unit holds 100 bytes of text: a longer one is refused. The memo's lines go out as the
+    // operator typed them, each line end a line feed.
+    const TGbkText text = NamedField("汉字信息", [&] { return TypedGbkLines(v.Text("Memo1"), 100); });
     SetText(unit.Rec, "Length", "Text", text.size(), text);
 }
 

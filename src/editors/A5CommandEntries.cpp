@@ -29,13 +29,17 @@ void BuildA5F63(const TControlValues& v, TAFN5_F63_Class& unit) {
     PutEdit(unit.Rec, "Port", v, "edt1", "终端通讯端口号");
 }
 
-// The lines trimmed and joined, the whole trimmed again: its length byte and its bytes.
+// The lines trimmed and joined, the whole trimmed again: its length byte and its bytes. A control
+// character but the memo's line ends is refused where the memo holds it, around a line too.
 void BuildA5F88(TA5F88SetForm& form, TSendFrameStream& stream) {
+    const QString memo = form.Memo1->toPlainText();
     std::string text;
-    for (const QString& line : form.Memo1->toPlainText().split(QLatin1Char('\n')))
-        text += line.trimmed().toStdString();
+    for (const QString& line : memo.split(QLatin1Char('\n'))) text += line.trimmed().toStdString();
     auto unit = NewUnit<TAFN5_F88_Class>();
-    unit->SetText(NamedField("AT指令", [&] { return TypedGbk(Trim(text), TAFN5_F88_Class::MaxText); }));
+    unit->SetText(NamedField("AT指令", [&] {
+        RefuseControlChars(memo.toStdString(), TTextLines::Several);
+        return TypedGbk(Trim(text), TAFN5_F88_Class::MaxText);
+    }));
     unit->EncodeDataUnit(stream);
 }
 

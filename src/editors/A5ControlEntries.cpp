@@ -91,7 +91,8 @@ void BuildA5F32(TA5F32SetForm& form, TAFN5_F32_Class& unit) {
     unit.SetMessageKind(static_cast<int>(v.Int("MesKindEdit")));
     unit.SetMessageNo(static_cast<int>(v.Int("MesCodeEdit")));
     const std::string text = form.Memo1->toPlainText().toStdString();
-    unit.SetText(NamedField("信息内容", [&] { return TypedGbk(text, TAFN5_F32_Class::MaxText); }));
+    // The memo's lines go out as the operator typed them, each line end a line feed.
+    unit.SetText(NamedField("信息内容", [&] { return TypedGbkLines(text, TAFN5_F32_Class::MaxText); }));
 }
 
 void BuildCapacitor(const TControlValues& v, TAFN5_Capacitor_Class& unit) {

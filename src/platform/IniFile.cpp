@@ -146,13 +146,6 @@ Signature SignatureOf(const std::string& path) {
     return s;
 }
 
-std::string OneLine(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F) c = ' ';
-    return out;
-}
-
 using TProblem = IniFile::TProblem;
 using TEncoding = IniFile::TWriteEncoding;
 
@@ -732,6 +725,12 @@ struct IniFile::Doc {
         if (LeftAlone()) DefaultsRead::Of().Note(path, DefaultsRead::Name(section, key), std::move(value));
     }
 
+    // A key line's value as reads give it.
+    static std::string ValueOf(const Line& line) {
+        const std::string_view value = ParseKey(line.Text())->value;
+        return line.decoded ? Shown(value) : std::string(value);
+    }
+
     const Line* FindKey(std::string_view section, std::string_view key) {
         Section* s = FindSection(section);
         if (!s) return nullptr;
@@ -747,27 +746,39 @@ struct IniFile::Doc {
 
     // ---- changing
 
-    // Refuses, before anything changes, a write whose text the file's encoding cannot hold.
-    // Within a batch what the batch wrote before is dropped with it (as what was not written
-    // yet), so the file stays as it was: kept, it would go with the next write, half a save.
-    void RefuseUnencodable(std::string_view section, std::string_view key, std::string_view value,
-                           std::string_view field, bool writing = true) {
+    // Refuses, before anything changes, a write of text the file cannot hold: a control
+    // character (a line end would split its line, a tab or any other is saved as what no field
+    // shows), or a character the file's encoding lacks. Within a batch what the batch wrote
+    // before is dropped with it (as what was not written yet), so the file stays as it was:
+    // kept, it would go with the next write, half a save. What the file holds already is no
+    // change: a name that finds its section or key, a value equal to the key's (read from a
+    // hand-edited file and written back as it was).
+    void RefuseUnwritable(std::string_view section, std::string_view key, std::string_view value,
+                          std::string_view field, bool writing = true) {
+        const auto refuse = [&](const std::string& why) {
+            if (writing && batches > 0) Load();
+            throw IniFile::Unencodable(std::string(TrimBlanks(field)), why);
+        };
+        const Section* s = FindSection(section);
+        const Line* line = s ? FindKey(section, key) : nullptr;
+        for (const auto& [text, held] : {std::pair{section, s != nullptr}, std::pair{key, line != nullptr},
+                                         std::pair{value, line && ValueOf(*line) == value}})
+            if (!held)
+                if (const std::string why = ControlCharRefusal(text); !why.empty()) refuse(why);
         if (encoding != TEncoding::Gbk) return;
         // The texts as Write writes them.
-        for (const std::string& text : {Shown(OneLine(section)), Shown(OneLine(key)), OneLine(value)}) {
+        for (const std::string& text : {Shown(section), Shown(key), std::string(value)}) {
             std::string why;
             if (ToGbk(text, &why)) continue;
-            if (writing && batches > 0) Load();
             const size_t slash = path.find_last_of('/');
-            const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-            throw IniFile::Unencodable(std::string(TrimBlanks(field)), why + "保存到" + name);
+            refuse(why + "保存到" + (slash == std::string::npos ? path : path.substr(slash + 1)));
         }
     }
 
     std::string Encoded(std::string_view utf8) const {
         if (encoding == TEncoding::Utf8) return std::string(utf8);
         std::optional<std::string> gbk = ToGbk(utf8);
-        // Refused before (RefuseUnencodable): no text is written as another.
+        // Refused before (RefuseUnwritable): no text is written as another.
         TB_ASSERT(gbk, "text without GBK written to a GBK file");
         return std::move(*gbk);
     }
@@ -783,13 +794,11 @@ struct IniFile::Doc {
         return line;
     }
 
-    void Write(std::string_view rawSection, std::string_view rawKey, std::string_view rawValue) {
-        // A line break or control byte in what is written would split its line or make the whole
-        // file unreadable next time: each becomes a space. A name is written as the '?' its
-        // lookups take a byte no text holds for.
-        const std::string sectionText = Shown(OneLine(rawSection)), keyText = Shown(OneLine(rawKey)),
-                          valueText = OneLine(rawValue);
-        const std::string_view section = sectionText, key = keyText, value = valueText;
+    // Writes what RefuseUnwritable let through: no control character but what the file holds.
+    void Write(std::string_view rawSection, std::string_view rawKey, std::string_view value) {
+        // A name is written as the '?' its lookups take a byte no text holds for.
+        const std::string sectionText = Shown(rawSection), keyText = Shown(rawKey);
+        const std::string_view section = sectionText, key = keyText;
         Section* s = FindSection(section);
         if (!s) {
             Section added;
@@ -1135,17 +1144,9 @@ IniFile::TWriteEncoding IniFile::Encoding() const {
     return doc_->encoding;
 }
 
-namespace {
-// A key line's value as reads give it.
-std::string ValueOf(const IniFile::Doc::Line& line) {
-    const std::string_view value = ParseKey(line.Text())->value;
-    return line.decoded ? Shown(value) : std::string(value);
-}
-}  // namespace
-
 std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view def) const {
     std::lock_guard lock(doc_->mutex);
-    if (const Doc::Line* line = doc_->FindKey(section, key)) return ValueOf(*line);
+    if (const Doc::Line* line = doc_->FindKey(section, key)) return Doc::ValueOf(*line);
     doc_->GaveDefault(section, key, std::string(def));
     return std::string(def);
 }
@@ -1159,7 +1160,7 @@ int IniFile::ReadInteger(std::string_view section, std::string_view key, int def
             doc_->GaveDefault(section, key, IntToStr(def));
             return def;
         }
-        s = Trim(ValueOf(*line));
+        s = Trim(Doc::ValueOf(*line));
     }
     const auto v = TryStrToInt64(s);
     if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return def;
@@ -1197,7 +1198,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     Doc& d = *doc_;
     Changing(d, [&] {
         d.RefreshIfChanged();
-        d.RefuseUnencodable(section, key, value, label.empty() ? key : label);
+        d.RefuseUnwritable(section, key, value, label.empty() ? key : label);
         d.Write(section, key, value);
         return d.batches == 0 && d.Save();
     });
@@ -1207,7 +1208,7 @@ void IniFile::CheckString(std::string_view section, std::string_view key, std::s
                           std::string_view label) const {
     std::lock_guard lock(doc_->mutex);
     doc_->RefreshIfChanged();
-    doc_->RefuseUnencodable(section, key, value, label.empty() ? key : label, false);
+    doc_->RefuseUnwritable(section, key, value, label.empty() ? key : label, false);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {

@@ -35,10 +35,14 @@
 // (again when it was taken meanwhile), and of every save that changed it. One that exists but
 // cannot be opened (a folder, no permission) gives defaults too, and its writes fail.
 //
-// A write of text the file's encoding cannot hold (a GBK file and "😀", in a value or a name)
-// is refused before anything changes, never written as '?': it raises Unencodable, a
+// A write of text the file cannot hold, in a value or a name, is refused before anything
+// changes: a control character (ControlCharRefusal: a line end would split its line, a tab or
+// any other would be saved as what no field shows; never written as a blank), or a character the
+// file's encoding lacks (a GBK file and "😀", never written as '?'). It raises Unencodable, a
 // ConversionError naming the field (the key, or the label the caller gives). Inside a batch the
-// batch's earlier writes are dropped with it, so the file stays byte for byte as it was.
+// batch's earlier writes are dropped with it, so the file stays byte for byte as it was. What the
+// file holds already is no change and is not refused: a name that finds its section or key, a
+// value equal to the key's as reads give it (a hand-edited value written back as it was read).
 //
 // A write that fails (a full disk, a folder that cannot be written) raises WriteError, after
 // the reporter heard of it: once per failure episode of the file, which ends with the next
@@ -87,8 +91,9 @@ public:
     };
     static constexpr int64_t kMaxFileSize = 64ll * 1024 * 1024;
 
-    // Raised by a write of text the file's encoding cannot hold, before anything changes (within
-    // a batch, the batch's earlier writes are dropped too): "APN：字符“😀”(U+1F600)不能用GBK编码保存到
+    // Raised by a write of text the file cannot hold, before anything changes (within a batch,
+    // the batch's earlier writes are dropped too): a control character, "APN：第6个字符是换行符",
+    // or a character its encoding lacks, "APN：字符“😀”(U+1F600)不能用GBK编码保存到
     // CanShuConfig.ini". The refusal of a typed value, which the slot guard shows as it is.
     class Unencodable : public ConversionError {
     public:
@@ -123,8 +128,9 @@ public:
     bool KeyExists(std::string_view section, std::string_view key) const;
 
     // Outside a batch each of these writes the file; they raise WriteError when it cannot be
-    // written, and Unencodable when the file's encoding cannot hold the text, naming the field
-    // by label (a form's caption for a typed value), or by the key when label is empty.
+    // written, and Unencodable when the file cannot hold the text (a control character, a
+    // character its encoding lacks), naming the field by label (a form's caption for a typed
+    // value), or by the key when label is empty.
     void WriteString(std::string_view section, std::string_view key, std::string_view value,
                      std::string_view label = {});
     // Raises the Unencodable a WriteString of the same would, and writes nothing: a form checks

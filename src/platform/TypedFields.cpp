@@ -82,10 +82,15 @@ int FieldLength(const QLineEdit& edit) { return edit.property(kFieldLength).toIn
 std::string EditText(const QLineEdit& edit) {
     const QString text = edit.text();
     const int length = FieldLength(edit);
-    if (length > 0 && Characters(text) > length)
-        // Focusing the field is no change of what it holds.
-        RefuseField(const_cast<QLineEdit&>(edit), EditLabel(edit),
-                    "长度为" + std::to_string(Characters(text)) + "个字符，最多" + std::to_string(length) + "个字符");
+    if (length > 0 && Characters(text) > length) {
+        // A text with a control character shows fewer characters than it holds: the operator is
+        // told that character, not a length the edit does not show. Focusing the field is no
+        // change of what it holds.
+        std::string why = ControlCharRefusal(text.toStdString());
+        if (why.empty())
+            why = "长度为" + std::to_string(Characters(text)) + "个字符，最多" + std::to_string(length) + "个字符";
+        RefuseField(const_cast<QLineEdit&>(edit), EditLabel(edit), why);
+    }
     return text.toStdString();
 }
 

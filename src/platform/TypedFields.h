@@ -60,7 +60,10 @@ std::string EditLabel(const QWidget& form, std::string_view edit);
 // their OK has checked them.
 void SetFieldLength(QLineEdit& edit, int characters);
 int FieldLength(const QLineEdit& edit);
-// The edit's text, refused naming the field when it is longer than its field's length.
+// The edit's text, refused naming the field when it is longer than its field's length; a longer
+// text holding a control character (a line end pasted with it) is refused naming that character
+// ("终端地址：第9个字符是换行符"), as the edit shows fewer characters than it holds. A text within
+// the length goes to its reader as it stands (a number's reader passes over blanks and line ends).
 std::string EditText(const QLineEdit& edit);
 // Every edit under form within its field's length; the first that is not is refused as EditText
 // refuses it.
@@ -96,9 +99,10 @@ auto FocusRefused(QWidget& field, TRead&& read) -> decltype(read()) {
 [[noreturn]] void RefuseField(QWidget& field, std::string_view label, std::string_view why);
 
 // Typed text as the GBK bytes it goes out as in a field of at most maxBytes bytes (TypedGbk):
-// a character GBK cannot hold or bytes past the field are refused naming the field
-// ("信息内容：长度为243字节，最多200字节"). Every text that travels as GBK is read so: a record's
-// text field takes only the TGbkText this gives (TRecord::SetGbk).
+// a control character, a character GBK cannot hold or bytes past the field are refused naming the
+// field ("APN：第6个字符是换行符", "信息内容：长度为243字节，最多200字节"). Every text that travels as
+// GBK is read so: a record's text field takes only the TGbkText this gives (TRecord::SetGbk). A memo
+// whose lines go out takes TypedGbkLines instead.
 TGbkText EditGbk(const TControlValues& v, const std::string& edit, size_t maxBytes, std::string_view label);
 // The same for a form's own edit, named by the label beside it (a text past the edit's length too).
 TGbkText EditGbk(const QLineEdit& edit, size_t maxBytes);

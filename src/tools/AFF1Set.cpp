@@ -47,16 +47,20 @@ bool SegmentSizeTaken(int size) { return size >= 1 && size <= kMaxSegmentSize; }
 
 std::string FtpBytes(const TControlValues& v) {
     std::string bytes;
-    // Each part goes as typed or is refused naming its field: a character GBK lacks, or more
-    // bytes than the segment has room for.
-    const auto add = [&bytes](std::string_view label, const std::string& part) {
+    // Each part goes as typed, without the blanks around it, or is refused naming its field: a
+    // control character (where the edit holds it, around the text too), a character GBK lacks,
+    // or more bytes than the segment has room for.
+    const auto add = [&bytes, &v](std::string_view label, const std::string& head, const char* edit) {
         const size_t room = static_cast<size_t>(kMaxSegmentSize) - std::min<size_t>(bytes.size(), kMaxSegmentSize);
-        bytes += NamedField(label, [&] { return TypedGbk(part, room); }).Bytes();
+        bytes += NamedField(label, [&] {
+                     RefuseControlChars(v.Text(edit));
+                     return TypedGbk(head + Trim(v.Text(edit)), room);
+                 }).Bytes();
     };
-    add("服务器程序文件路径", Trim(v.Text("edtMainDir")));
+    add("服务器程序文件路径", "", "edtMainDir");
     if (v.Checked("CheckBox2")) {
-        add("用户名", "," + Trim(v.Text("edtUserName")));
-        add("密码", (v.Checked("CheckBox3") ? "/" : "") + Trim(v.Text("edtPWD")));
+        add("用户名", ",", "edtUserName");
+        add("密码", v.Checked("CheckBox3") ? "/" : "", "edtPWD");
     }
     return bytes;
 }

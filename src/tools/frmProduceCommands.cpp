@@ -297,7 +297,8 @@ void TProduceForm::BtnPlanClick() {
     for (const TPlanKey& k : kPlanKeys) {
         switch (k.Kind) {
             case TKeyKind::Text:
-                ini.WriteString(section, k.Key, v.Text(k.Control));
+                // A text the file cannot hold is refused naming its field, the plan not saved.
+                ini.WriteString(section, k.Key, v.Text(k.Control), EditLabel(*this, k.Control));
                 break;
             case TKeyKind::Bool:
                 ini.WriteInteger(section, k.Key, v.Checked(k.Control) ? 1 : 0);
@@ -412,7 +413,9 @@ void TProduceForm::BtnSeekFileClick() {
 
 void TProduceForm::BtnCheckClick() {
     RefuseIfRequestWaits();
-    if (findChild<QLineEdit*>(QStringLiteral("Crc16Edit"))->text().trimmed().isEmpty()) {
+    // Read as the answer's check reads it: a field that shows nothing but a control character is
+    // empty.
+    if (Trim(findChild<QLineEdit*>(QStringLiteral("Crc16Edit"))->text().toStdString()).empty()) {
         Prompt().Message(QStringLiteral("请先选择参数文件读取crc！"));
         return;
     }

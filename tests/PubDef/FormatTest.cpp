@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,7 +108,7 @@ TEST(Encoding, TypedGbkSendsTheTextWholeOrRefusesIt) {
         {"镕", "\xE9\x46"},  // a trail byte in ASCII
         {"€", "\x80"},
         {"é", "\xA8\xA6"},
-        {"a\r\n中?", "a\r\n\xD6\xD0?"},
+        {"a 中?", "a \xD6\xD0?"},
         {"", ""},
     };
     for (const auto& c : whole) {
@@ -151,6 +152,56 @@ TEST(Encoding, TypedGbkSendsTheTextWholeOrRefusesIt) {
     }
     EXPECT_EQ(refusal(zhong100, 200), "sent 200 bytes");  // a field filled to its last byte
     EXPECT_EQ(refusal(std::string(255, 'x'), 255), "sent 255 bytes");
+}
+
+// A control character is named with its place as the operator counts characters (a Chinese
+// character is one, so is one past the BMP, and a byte that is no UTF-8): every conversion of
+// typed text refuses it before anything else, a memo's lines keep their line feeds only.
+TEST(Encoding, AControlCharacterIsRefusedNamingItsPlace) {
+    // What a conversion says of a text: its refusal, or "sent".
+    const auto said = [](const std::function<void()>& convert) {
+        try {
+            convert();
+            return std::string("sent");
+        } catch (const ConversionError& e) {
+            return std::string(e.what());
+        }
+    };
+    const struct {
+        std::string text;
+        const char* why;  // "": none
+    } cases[] = {
+        {"cmnet\r\n", "第6个字符是回车符"},
+        {"cmnet\n", "第6个字符是换行符"},
+        {"\tcmnet", "第1个字符是制表符"},
+        {std::string("cm\0net", 6), "第3个字符是空字符"},
+        {"中国移动\x1B", "第5个字符是控制字符(U+001B)"},
+        {"𠀀😀a\x7F", "第4个字符是控制字符(U+007F)"},
+        {"é\xC2\x80", "第2个字符是控制字符(U+0080)"},
+        {"专网\xC2\x9F", "第3个字符是控制字符(U+009F)"},
+        {"a\xFF\x01", "第3个字符是控制字符(U+0001)"},
+        {"\x1F", "第1个字符是控制字符(U+001F)"},
+        {"a b\xC2\xA0€\u2028", ""},  // a blank, a no-break space, U+2028: no control character
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(ControlCharRefusal(c.text), c.why);
+        if (!*c.why) continue;
+        EXPECT_EQ(said([&] { TypedGbk(c.text, 200); }), c.why);
+        EXPECT_EQ(said([&] { TypedGbkPrefix(c.text, 2); }), c.why);
+        EXPECT_EQ(said([&] { RefuseControlChars(c.text); }), c.why);
+    }
+    // Named before a character GBK lacks, and before the length.
+    EXPECT_EQ(said([] { TypedGbk("😀\t" + std::string(300, 'x'), 16); }), "第2个字符是制表符");
+
+    // A memo's lines: each line feed goes as it stands, every other control character is refused.
+    EXPECT_EQ(TypedGbkLines("第一行\n第二行\n", 200).Bytes(), Utf8ToGbk("第一行\n第二行\n"));
+    EXPECT_EQ(ControlCharRefusal("a\nb", TTextLines::Several), "");
+    EXPECT_EQ(said([] { TypedGbkLines("a\r\nb", 200); }), "第2个字符是回车符");
+    EXPECT_EQ(said([] { TypedGbkLines("a\n\tb", 200); }), "第3个字符是制表符");
+    EXPECT_EQ(said([] { TypedGbkLines("a\n\x7F", 200); }), "第3个字符是控制字符(U+007F)");
+    EXPECT_EQ(said([] { TypedGbkLines("a\n" + std::string(200, 'x'), 200); }), "长度为202字节，最多200字节");
 }
 
 // A text its field holds as far as it goes (a file's name) keeps the characters that fit whole:

@@ -599,17 +599,101 @@ TEST_F(IniFileTest, ASectionRewrittenWholeKeepsOrderAndDuplicates) {
     EXPECT_EQ(ReadRaw("big.ini"), "[T]\nx=1\n[S]\nlate=1\n");
 }
 
-// What is written stays on its line, and the file stays one the next start can read.
-TEST_F(IniFileTest, ALineBreakOrControlByteWrittenBecomesASpace) {
-    {
-        IniFile ini(Path("a.ini"));
-        ini.WriteString("S", "name", "one\r\nInjected=1\x01\x7F\tend");
-        ini.WriteString("S\nT", "k\ney", "v");
+// A control character in what is written (a line end, tab or NUL pasted with a text, DEL, a C1
+// character) is refused naming the field and the character, never written as a blank: the file
+// stays byte for byte as it was, a batch's earlier writes dropped with it, in a UTF-8 file and a
+// GBK one alike, in a value and in a new name; CheckString refuses it the same way.
+TEST_F(IniFileTest, AControlCharacterIsRefusedNamingTheFieldAndNothingIsWritten) {
+    const struct {
+        std::string text;
+        const char* why;
+    } texts[] = {
+        {"cmnet\r\n", "第6个字符是回车符"},
+        {"cmnet\n", "第6个字符是换行符"},
+        {"cm\tnet", "第3个字符是制表符"},
+        {std::string("cm\0net", 6), "第3个字符是空字符"},
+        {"中国\x7F", "第3个字符是控制字符(U+007F)"},
+        {"专网\xC2\x85", "第3个字符是控制字符(U+0085)"},
+        {"a😀\x1B", "第3个字符是控制字符(U+001B)"},
+    };
+    const struct {
+        const char* name;
+        std::function<void(IniFile&, const std::string&)> write;
+        const char* field;
+    } ways[] = {
+        {"a value, named by the caller's label",
+         [](IniFile& i, const std::string& t) { i.WriteString("网络", "APN", t, "接入点"); }, "接入点"},
+        {"a value, named by its key", [](IniFile& i, const std::string& t) { i.WriteString("网络", "APN", t); }, "APN"},
+        {"a new key's name", [](IniFile& i, const std::string& t) { i.WriteString("网络", t, "1"); }, nullptr},
+        {"a new section's name", [](IniFile& i, const std::string& t) { i.WriteString(t, "k", "1"); }, "k"},
+        {"a batch: its earlier writes go with it",
+         [](IniFile& i, const std::string& t) {
+             IniFile::Batch batch(i);
+             i.WriteString("网络", "User", "张三");
+             i.WriteString("新节", "k", "v");
+             i.WriteString("网络", "APN", t, "APN");
+             batch.Commit();
+         },
+         "APN"},
+        {"checked for a write after the form",
+         [](IniFile& i, const std::string& t) { i.CheckString("网络", "APN", t, "APN"); }, "APN"},
+    };
+    const std::string utf8 = "[网络]\r\nAPN=中国移动专网\r\nUser=李四\r\n";
+    for (const bool gbk : {false, true}) {
+        const std::string before = gbk ? Utf8ToGbk(utf8) : utf8;
+        for (const auto& w : ways)
+            for (const auto& t : texts) {
+                SCOPED_TRACE(std::string(gbk ? "GBK, " : "UTF-8, ") + w.name + ": " + t.why);
+                WriteRaw("c.ini", before);
+                IniFile ini(Path("c.ini"));
+                ASSERT_EQ(ini.Encoding(), gbk ? IniFile::TWriteEncoding::Gbk : IniFile::TWriteEncoding::Utf8);
+                try {
+                    w.write(ini, t.text);
+                    ADD_FAILURE() << "not refused";
+                } catch (const IniFile::Unencodable& e) {
+                    // A name that holds the character is named by itself.
+                    EXPECT_EQ(e.Field(), w.field ? std::string(w.field) : t.text);
+                    EXPECT_EQ(e.Why(), t.why);
+                    if (w.field) {
+                        EXPECT_EQ(std::string(e.what()), std::string(w.field) + "：" + t.why);
+                    }
+                }
+                EXPECT_EQ(ReadRaw("c.ini"), before);
+                EXPECT_EQ(ini.ReadString("网络", "APN", ""), "中国移动专网");
+                EXPECT_EQ(ini.ReadString("网络", "User", ""), "李四");
+                EXPECT_FALSE(ini.SectionExists("新节"));
+            }
     }
-    EXPECT_EQ(ReadRaw("a.ini"), "[S]\nname=one  Injected=1  \tend\n[S T]\nk ey=v\n");
-    IniFile again(Path("a.ini"));
-    EXPECT_EQ(again.ReadString("S", "Injected", "none"), "none");
-    EXPECT_EQ(again.ReadString("S", "name", ""), "one  Injected=1  \tend");
+    // A new file is not made for it.
+    EXPECT_THROW(IniFile(Path("new.ini")).WriteString("S", "k", "x\n"), IniFile::Unencodable);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("new.ini"))));
+}
+
+// What the file holds already is no change: a value with a tab or a lone CR typed into the file
+// by hand, read and written back as it was, and the name of a key that holds one, are taken
+// without a word and leave the file as it was; a value that changes is refused as any other.
+TEST_F(IniFileTest, AControlCharacterTheFileHoldsAlreadyIsNoChange) {
+    const std::string utf8 = "[网络]\r\nAPN=cm\tnet\r\nNote=a\rb\r\nk\tx=1\r\n";
+    for (const bool gbk : {false, true}) {
+        SCOPED_TRACE(gbk ? "GBK" : "UTF-8");
+        const std::string before = gbk ? Utf8ToGbk(utf8) : utf8;
+        WriteRaw("h.ini", before);
+        {
+            IniFile ini(Path("h.ini"));
+            IniFile::Batch batch(ini);
+            for (const char* key : {"APN", "Note"}) ini.WriteString("网络", key, ini.ReadString("网络", key, ""));
+            ini.CheckString("网络", "APN", "cm\tnet");
+            batch.Commit();
+            EXPECT_EQ(ReadRaw("h.ini"), before);
+            EXPECT_THROW(ini.WriteString("网络", "APN", "cm\tnet2"), IniFile::Unencodable);
+            EXPECT_EQ(ReadRaw("h.ini"), before);
+            // A value without one replaces it; a key holding one is reached by its name.
+            ini.WriteString("网络", "APN", "cmnet");
+            ini.WriteString("网络", "k\tx", "2");
+        }
+        const std::string after = "[网络]\r\nAPN=cmnet\r\nNote=a\rb\r\nk\tx=2\r\n";
+        EXPECT_EQ(ReadRaw("h.ini"), gbk ? Utf8ToGbk(after) : after);
+    }
 }
 
 // Text a GBK file has no code for is refused naming its field, never written as "?": the file

@@ -501,6 +501,44 @@ TEST_F(TermListTest, EntriesOfTheOtherAddressModeSurviveEverySave) {
     EXPECT_EQ(Captions(list), (Strings{"1234-00002"}));
 }
 
+// A value with a control character (a tab typed into the file by hand) is one the file takes
+// only where it stands: the list leaves it under its own key and numbers the others around it,
+// so no save is refused for it and no entry goes; a key freed before it is kept empty, as the
+// load reads the keys up to the section's count.
+TEST_F(TermListTest, AValueWithAControlCharacterKeepsItsKeyAndEverySaveGoes) {
+    const std::string file =
+        "[Hexwell采集终端]\n终端地址1=1234-0001\n终端地址2=1234-000\t\n终端地址3=1234-0003\n"
+        "终端地址4=1234-0004\t\n终端地址5=1234-0005\n";
+    WriteFile(IniPath(), file);
+    TTermList list(config_);
+    list.LoadTermList(0);
+    EXPECT_EQ(Captions(list), (Strings{"1234-0001", "1234-000\t", "1234-0003", "1234-0005"}));
+    list.SaveTermList();
+    EXPECT_EQ(ReadFile(IniPath()), file);
+
+    SelectCaption(list, "1234-0001");
+    list.DelMenu1();
+    EXPECT_EQ(Stored(kType0), (Strings{"1234-0003", "1234-000\t", "1234-0005", "1234-0004\t"}));
+    for (const char* caption : {"1234-0003", "1234-0005"}) {
+        SelectCaption(list, caption);
+        list.DelMenu1();
+    }
+    EXPECT_EQ(Stored(kType0), (Strings{"", "1234-000\t", "", "1234-0004\t"}));
+    list.LoadTermList(0);
+    EXPECT_EQ(Captions(list), (Strings{"1234-000\t"}));
+    Login(list, "2000-0001");
+    QCoreApplication::processEvents();  // a login is written when the event-loop turn ends
+    list.SaveTermList();
+    EXPECT_EQ(Stored(kType0), (Strings{"2000-0001", "1234-000\t", "", "1234-0004\t"}));
+    list.LoadTermList(0);
+    EXPECT_EQ(Captions(list), (Strings{"2000-0001", "1234-000\t"}));
+    // Deleted by the operator, it goes as any entry.
+    SelectCaption(list, "1234-000\t");
+    list.DelMenu1();
+    EXPECT_EQ(Stored(kType0), (Strings{"2000-0001", "", "", "1234-0004\t"}));
+    EXPECT_TRUE(prompt_.calls.empty());
+}
+
 TEST_F(TermListTest, MarksNeverReachTheFile) {
     // "*" online, "#" denied, "*" appended by a confirmation: none is part of the address.
     TTermList list(config_);

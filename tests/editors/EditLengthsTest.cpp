@@ -1,15 +1,18 @@
-// Every edit given a length, in every form the menus, the tools and the upgrade console reach, on
-// the real main window offscreen with a terminal logged in over loopback: a text one character
-// past the length, pasted as the operator pastes it, stays whole in the edit, and the form's OK
-// refuses it naming the field, the form open and the text kept, no frame sent and no file of the
-// program folder changed; a text at the length is held and read for the commit exactly. No edit
-// of these forms is cut by Qt: no Qt length, no mask.
+// Every edit in every form the menus, the tools and the upgrade console reach, on the real main
+// window offscreen with a terminal logged in over loopback, pasted into as the operator pastes.
+// An edit given a length: a text one character past it stays whole in the edit, and the form's
+// OK refuses it naming the field, the form open and the text kept, no frame sent and no file of
+// the program folder changed; a text at the length is held and read for the commit exactly. No
+// edit of these forms is cut by Qt: no Qt length, no mask. Every edit: a line end, a tab or a NUL
+// pasted with its text is refused the same way naming the field, or changes nothing of what OK
+// sends or saves.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -20,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -27,17 +31,22 @@
 #include <map>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "PubDef/Common/Globals.h"
 #include "console/MenuTable.h"
 #include "editors/EditorEntry.h"
+#include "EntryAnswers.h"
 #include "EveryEntry.h"
 #include "fakes/Clipboard.h"
 #include "fakes/LoopbackConsole.h"
 #include "fakes/LoopbackPeers.h"
+#include "PubDef/Common/Encoding.h"
 #include "platform/Dialogs.h"
+#include "platform/Guarded.h"
 #include "platform/TypedFields.h"
+#include "platform/WaitLoop.h"
 
 namespace {
 
@@ -74,6 +83,17 @@ std::set<std::string> EditsGivenALength() {
     return names;
 }
 
+// The edit of that name on a form.
+QLineEdit* EditOf(QWidget& form, const std::string& name) {
+    return form.findChild<QLineEdit*>(QString::fromStdString(name));
+}
+
+std::string FrameHex(const std::vector<uint8_t>& bytes) {
+    std::string s;
+    for (const uint8_t b : bytes) s += QString::asprintf("%02X ", b).toStdString();
+    return s;
+}
+
 // The caption of a button as the operator reads it.
 QString Caption(const QAbstractButton& b) { return QString(b.text()).remove('&').remove(' '); }
 
@@ -101,24 +121,130 @@ protected:
         if (auto* editor = qobject_cast<TEditorForm*>(&form)) return Press(form, editor->CommitButton->objectName());
         // The forms that are no editor form: the button that reads their edits.
         static const std::map<QString, QString> okOf = {
-            {"frm_SysPara", "butDefault"},   {"frm_FileProp", "rzbbtnAdd"},   {"frm_SetTask", "butAdd"},
-            {"TFaddDownFile", "btnOK"},      {"TFormScheme", "BtnAdd"},       {"TfrmVerifyMain", "butVerify"},
-            {"TA5F5XForm", "BtnCali"},       {"TProduceForm", "BtnCommParamSet"}, {"TAddTermForm", "SureButton"},
-            {"TMeterForm", "Yes"}};
+            {"frm_SysPara", "butDefault"},
+            {"frm_FileProp", "rzbbtnAdd"},
+            {"frm_SetTask", "butAdd"},
+            {"TFaddDownFile", "btnOK"},
+            {"TFormScheme", "BtnAdd"},
+            {"TfrmVerifyMain", "butVerify"},
+            {"TA5F5XForm", "BtnCali"},
+            {"TProduceForm", "BtnCommParamSet"},
+            {"TAddTermForm", "SureButton"},
+            {"TMeterForm", "Yes"},
+            // Those whose edits have no length (the walk of every edit): the button that sends or
+            // saves what they hold ("导入" writes the parameter manager's page shown).
+            {"TConfigForm", "BitBtn1"},
+            {"TSetServerForm", "BtnOK"},
+            {"TInputPnForm", "BtnOK"},
+            {"TGetFrm", "Button1"},
+            {"TGetFrm_38", "Button1"},
+            {"TParamForm", "Button1"},
+            {"TSelfDefForm", "Button1"},
+            {"TFormMultiDataId", "BtnSearch"},
+            {"TFQueryF1", "btnStart"},
+            {"TFUpdateFiles", "btnUpdate"},
+            {"TFUpdateFiles2", "btnUpdate"},
+            {"TAFF1SetForm", "btnOK"},
+            {"TAFF97SetForm", "btnOK"},
+            {"TFPubKeyCheck", "btnVerify"},
+            {"TFA6F8N1Set", "btnUpdate"},
+            {"TFA6F8N2Set", "btnUpdate"},
+            {"TFA6F8N3Set", "btnUpdate"},
+            {"TFA6F8N8Set", "btnUpdate"},
+            {"TFA6F9Set", "btnRegister"},
+            {"TFA6F10Set", "btnUpdate"},
+            {"TFA6F12Set", "btnOK"},
+            {"TFA6F12SetNEW", "btnOK"},
+            {"TFA6F16Set", "btnOK"},
+            {"TFA6F19Set", "btnOK"},
+            {"TFA6F20Set", "btnOK"},
+            {"TFA6F21Set", "btnOK"}};
+        // A run the OK starts is stopped again at once: the walk sends nothing over time.
+        static const std::map<QString, QString> stopOf = {{"TFQueryF1", "btnStop"}, {"TSelfDefForm", "btnStop"}};
+        // Edits a button of their own reads.
+        static const std::map<QString, QString> okOfEdit = {
+            {"TProduceForm/XzqhEdit", "BtnAddrParamSet"}, {"TProduceForm/RtuAddrEdit", "BtnAddrParamSet"},
+            {"TProduceForm/Crc16Edit", "BtnCheck"},       {"TProduceForm/DataEdit", "Button1"},
+            {"TProduceForm/PAEdit", "Button1"},           {"TProduceForm/PBEdit", "Button1"},
+            {"TProduceForm/PCEdit", "Button1"},           {"TProduceForm/QAEdit", "Button1"},
+            {"TProduceForm/QBEdit", "Button1"},           {"TProduceForm/QCEdit", "Button1"}};
+        if (const auto own = okOfEdit.find(form.objectName() + "/" + edit.objectName()); own != okOfEdit.end())
+            return Press(form, own->second);
         const auto ok = okOf.find(form.objectName());
-        if (ok != okOf.end()) return Press(form, ok->second);
+        if (ok != okOf.end()) {
+            Press(form, ok->second);
+            if (const auto stop = stopOf.find(form.objectName()); stop != stopOf.end()) Press(form, stop->second);
+            return;
+        }
         ADD_FAILURE() << "no OK known for " << form.objectName().toStdString() << ", whose edit "
-                      << edit.objectName().toStdString() << " has a length";
+                      << edit.objectName().toStdString() << " is tried";
     }
     // Before the paste: the edit made one the operator can paste into and whose value the OK
     // reads (the box it is sent by, a file to add).
     void Prepare(QWidget& form, QLineEdit& edit) {
         const QString name = form.objectName();
+        // The pages that hold the edit are the ones shown (the parameter manager saves the page
+        // shown).
+        for (QWidget* w = &edit; w && w != &form; w = w->parentWidget())
+            for (QTabWidget* tabs : form.findChildren<QTabWidget*>())
+                if (tabs->indexOf(w) >= 0) tabs->setCurrentWidget(w);
         if (name == "frm_SetTask" && edit.objectName() == "edtTermAddr1") SetControl(form, "cbBatch", true);
         if (name == "TProduceForm") {
             SetControl(form, "CBLock", false);
-            for (const char* box : {"CBF1", "CBF4", "CBF7"}) SetControl(form, box, false);
-            SetControl(form, "CBF3", true);
+            // The group of the edit is the one sent (F3 for the edits of no group).
+            const std::string e = edit.objectName().toStdString();
+            const char* group =
+                e.starts_with("edt")            ? "CBF7"
+                : e == "ZEdit" || e == "SMEdit" ? "CBF4"
+                : std::set<std::string>{"RTSEdit", "SendDelayEdit", "TimeOutEdit", "RetryNumEdit", "HeartCycleEdit"}
+                        .count(e)
+                    ? "CBF1"
+                    : "CBF3";
+            for (const char* box : {"CBF1", "CBF3", "CBF4", "CBF7"}) SetControl(form, box, std::string(box) == group);
+            // The calibration command that reads the edit.
+            if (e == "DataEdit") SetControl(form, "RadioButton1", true);
+            if (e.size() == 6 && e.ends_with("Edit") && (e[0] == 'P' || e[0] == 'Q'))
+                SetControl(form, "RadioButton3", true);
+        }
+        // Values their OK takes in the fields that start empty (the walk of every edit), so that
+        // it reads the edit tried.
+        static const std::map<QString, std::map<std::string, QString>> values = {
+            {"TProduceForm",
+             {{"XzqhEdit", "9101"},
+              {"RtuAddrEdit", "1"},
+              {"Crc16Edit", "1234"},
+              {"PAEdit", "1"},
+              {"PBEdit", "1"},
+              {"PCEdit", "1"},
+              {"QAEdit", "1"},
+              {"QBEdit", "1"},
+              {"QCEdit", "1"},
+              {"DataEdit", "1"}}},
+            {"TAddAmmeterForm",
+             {{"EdtAmAddr", "1"},
+              {"EdtAddr", "1"},
+              {"EdtNo", "1"},
+              {"EdtsTime", "1"},
+              {"EdtBit", "1"},
+              {"EdtConstant", "1"}}},
+            {"TA5F53setFrm", {{"WCEdit", "0.5"}}},
+            {"TA5F5XForm",
+             {{"EdtA10", "0"}, {"EdtB10", "0"}, {"EdtC10", "0"}, {"EdtA05", "0"}, {"EdtB05", "0"}, {"EdtC05", "0"}}}};
+        if (tryEvery)
+            if (const auto own = values.find(name); own != values.end())
+                for (const auto& [e, value] : own->second)
+                    if (QLineEdit* field = EditOf(form, e); field && field->text().isEmpty()) field->setText(value);
+        // The upgrade file: one there is, without the compressor and the switch after it.
+        if (tryEvery && name == "frm_FileProp") {
+            SetControl(form, "cbCompress", false);
+            SetControl(form, "cbTurnAfter", false);
+            if (&edit != EditOf(form, "rzedtAddFile"))
+                SetControl(form, "rzedtAddFile", QString::fromStdString(env.File("Config.INI")));
+        }
+        // The file transfer's FTP command, with its user and password.
+        if (name == "TAFF1SetForm") {
+            SetControl(form, "ComboBox3", 1);
+            SetControl(form, "CheckBox2", true);
         }
         if (name == "TFaddDownFile") SetControl(form, "edtfileName", QString::fromStdString(env.File("Config.INI")));
         if (name == "TA5F5XForm")
@@ -128,8 +254,11 @@ protected:
 
     // The label a refusal of edit must name: the label beside it, or the box before it.
     static std::string LabelOf(const QWidget& form, const QLineEdit& edit) {
+        // (An editable box's edit is named by the box's label.)
         for (const QLabel* l : form.findChildren<QLabel*>())
-            if (l->buddy() == &edit) return FieldLabel(l->text().toStdString());
+            if (l->buddy() == &edit ||
+                (l->buddy() && l->buddy() == edit.parentWidget() && qobject_cast<QComboBox*>(l->buddy())))
+                return FieldLabel(l->text().toStdString());
         for (const QAbstractButton* b : form.findChildren<QAbstractButton*>())
             if (!edit.accessibleName().isEmpty() && b->text() == edit.accessibleName())
                 return FieldLabel(b->text().toStdString());
@@ -189,6 +318,12 @@ protected:
         SCOPED_TRACE(via + " " + form.objectName().toStdString());
         const bool shown = form.isVisible();
         form.show();
+        if (filled) Fill(form);
+        // The production form pauses 100 ms after each group it sends, on the wait clock: a
+        // press of its button is over at once.
+        const bool pauses = tryEvery && form.objectName() == "TProduceForm";
+        const double speed = WaitClockSpeed();
+        if (pauses) SetWaitClockSpeed(1000);
         for (QLineEdit* e : form.findChildren<QLineEdit*>()) {
             // A spin box takes no text its range does not hold, whole: it keeps its value.
             if (qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
@@ -196,7 +331,7 @@ protected:
             EXPECT_TRUE(e->inputMask().isEmpty()) << e->objectName().toStdString();
         }
         for (QLineEdit* e : form.findChildren<QLineEdit*>())
-            if (FieldLength(*e) > 0) TestEdit(form, *e);
+            if (tryEvery ? !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) : FieldLength(*e) > 0) tryEdit(form, *e);
         for (QPushButton* b : form.findChildren<QPushButton*>())
             if ((Caption(*b).startsWith(QStringLiteral("添加")) || Caption(*b).startsWith(QStringLiteral("增加"))) &&
                 b->isEnabled())
@@ -217,12 +352,178 @@ protected:
         for (QWidget* t : QApplication::topLevelWidgets())
             if (qobject_cast<QDialog*>(t) && !visited.count(t->objectName()) && t != &form)
                 for (QLineEdit* e : t->findChildren<QLineEdit*>())
-                    if (FieldLength(*e) > 0) {
+                    if (tryEvery || FieldLength(*e) > 0) {
                         Visit(*t);
                         break;
                     }
+        if (pauses) SetWaitClockSpeed(speed);
         if (!shown) form.hide();
     }
+
+    // What Visit does with an edit: TestEdit, or TestControlCharacters on every edit.
+    std::function<void(QWidget&, QLineEdit&)> tryEdit = [this](QWidget& f, QLineEdit& e) { TestEdit(f, e); };
+    bool tryEvery = false;
+    // Whether an editor form is filled by an answer before its edits are tried.
+    bool filled = false;
+    const TEditorEntry* entry = nullptr;
+
+    // The editor form of the entry whose command opened it, filled by an answer of its unit as
+    // the terminal sends it: values its OK takes, so that each edit's text is what OK reads.
+    bool IsEntryForm(const QWidget& form) const {
+        return entry && entry->FormType && qobject_cast<const TEditorForm*>(&form) && typeid(form) == *entry->FormType;
+    }
+    void Fill(QWidget& form) {
+        if (!IsEntryForm(form) || !entry->Fills) return;
+        TerminalSim::Uplink u;
+        u.Afn = entry->AnswerAfn();
+        u.Fn = entry->Fn;
+        u.Pn = EntryAnswerPn(*entry);
+        u.Data = EntryAnswer(*entry);
+        const auto bytes = sim.Build(u);
+        window->ParseInBuf(bytes.data(), static_cast<int>(bytes.size()), kNoConnection);
+        // The port F225 (COR) is sent to, which its answer does not show.
+        if (auto* port = form.findChild<QLineEdit*>("xzqhEdit"); port && entry->Fn == 225 && port->text().isEmpty())
+            port->setText("1");
+    }
+
+    // What pressing a form's OK with a text in one of its edits came to: what was said, whether
+    // the form stayed, the frames written (their sequence number and checksum aside) and the
+    // files of the program folder.
+    struct TOutcome {
+        std::vector<std::string> said;
+        bool open = false;
+        std::vector<std::string> frames;
+        std::map<QString, QByteArray> files;
+        bool operator==(const TOutcome&) const = default;
+    };
+    TOutcome PressWith(QWidget& form, QLineEdit& edit, const QString& text) {
+        PasteOver(edit, text);
+        held = edit.text();
+        prompt.calls.clear();
+        frames.clear();
+        PressOk(form, edit);
+        TOutcome o;
+        for (const auto& c : prompt.calls) o.said.push_back(c.text);
+        o.open = form.isVisible();
+        o.frames = frames;
+        // An editor form that accepted sends once its command has it back: what it would send.
+        if (!o.open && IsEntryForm(form) && entry->Build)
+            RunGuarded([&] {
+                TSendFrameStream built;
+                entry->Build(static_cast<TEditorForm&>(form), built);
+                o.frames.push_back(FrameHex({built.Memory() + 18, built.Memory() + built.Size()}));
+            });
+        o.files = Files(env.dir.path());
+        last = o.files;
+        // An editor form that accepted is shown again for the next text: the command that opened
+        // it is told it was cancelled, and sends nothing.
+        if (!o.open) form.show();
+        return o;
+    }
+
+    // A line end, a tab or a NUL pasted after the text an edit holds (a text one character past
+    // its length, for an edit with one): OK refuses it naming the field, the form open with the
+    // text kept, nothing written and no file changed, or the character changes nothing of what
+    // OK does with the text without it (a number's reader passes over it).
+    void TestControlCharacters(QWidget& form, QLineEdit& edit) {
+        const std::string where = form.objectName().toStdString() + "/" + edit.objectName().toStdString();
+        SCOPED_TRACE(where);
+        const std::string label = LabelOf(form, edit);
+        std::map<QLineEdit*, QString> texts;
+        for (QLineEdit* e : form.findChildren<QLineEdit*>()) texts[e] = e->text();
+        Prepare(form, edit);
+        if (edit.isReadOnly()) return;
+        const int length = FieldLength(edit);
+        const QString x = length > 0 ? QString("1").repeated(length) : edit.text();
+        TOutcome without = PressWith(form, edit, x);
+        std::string kind;
+        for (const auto& [suffix, name] :
+             {std::pair{QStringLiteral("\r\n"), "回车符"}, std::pair{QStringLiteral("\n"), "换行符"},
+              std::pair{QStringLiteral("\t"), "制表符"}, std::pair{QString(QChar(0)), "空字符"}}) {
+            SCOPED_TRACE(name);
+            const QString pasted = x + suffix;
+            const auto filesBefore = last;
+            const TOutcome with = PressWith(form, edit, pasted);
+            // An edit whose key filter throws a paste away (its fault, not this test's) shows
+            // what it held: OK does what it did without.
+            if (held != pasted) {
+                kind = "paste not taken";
+                EXPECT_TRUE(with == without);
+                continue;
+            }
+            const std::string why = "：" + ControlCharRefusal(pasted.toStdString());
+            const bool refused = !with.said.empty() && with.said != without.said;
+            if (refused) {
+                // Refused: the form open with the text kept, nothing written and no file changed.
+                EXPECT_TRUE(with.open);
+                EXPECT_EQ(edit.text(), held);
+                EXPECT_TRUE(with.frames.empty());
+                EXPECT_TRUE(with.files == filesBefore) << "a file changed";
+                EXPECT_EQ(with.said.size(), 1u);
+            }
+            const std::string& said = refused ? with.said[0] : std::string();
+            // The character named after the field: as the label beside it reads, or as a file
+            // names it (the parameter manager's section and key, the label among them).
+            const bool named = refused && said.ends_with(why) && said.size() > why.size() &&
+                               (label.empty() || said.find(label) != std::string::npos);
+            if (named) {
+                if (kind.empty() || kind == "passed over") kind = "refused";
+            } else if (refused) {
+                // A reader's own refusal (a number, a date, hexadecimal digits, a file to open).
+                if (kind.empty() || kind == "passed over") kind = "refused as no value: " + said;
+            } else {
+                if (kind.empty()) kind = "passed over";
+                EXPECT_TRUE(with == without) << "OK did with the character what it does not without it: "
+                                             << (with.said.empty() ? std::string() : with.said[0]);
+            }
+            // Past the length the character is named, as the edit shows fewer than it holds; a
+            // text field of those named refuses it as every typed text is refused.
+            if (length > 0) {
+                EXPECT_EQ(said, label + "：第" + std::to_string(length + 1) + "个字符是" + name);
+            } else if (namedTexts.count(where)) {
+                EXPECT_EQ(said, label + why);
+            }
+        }
+        if (!without.said.empty() && kind == "passed over") kind = "not reached: " + without.said[0];
+        census.push_back(where + " " + kind);
+        for (const auto& [e, t] : texts) e->setText(t);
+        prompt.calls.clear();
+    }
+    // Every form the menus, the tools and the upgrade console reach, each visited once.
+    void Walk() {
+        prompt.files.assign(20, QString());  // file dialogs cancelled
+        // Questions answered no (the terminal list's "删除": a terminal is selected).
+        prompt.answers.assign(50, UiPrompt::Answer::Cancel);
+        RunEveryEntry([&](const TEditorEntry& e) {
+            via = e.MenuItems.front();
+            entry = &e;
+        });
+        entry = nullptr;
+        for (QAction* a : window->findChildren<QAction*>()) {
+            const std::string name = a->objectName().toStdString();
+            const TMenuRow* row = FindMenuRow(name);
+            if (a->menu() || name.empty() || name == "BtnExit" || (row && row->Kind == TMenuKind::ParamSet)) continue;
+            // An item the type's profile hides (another type's) is tried too.
+            const bool hidden = !a->isVisible();
+            a->setVisible(true);
+            via = name;
+            const QWidgetList before = QApplication::topLevelWidgets();
+            if (a->isEnabled()) a->trigger();
+            if (hidden) a->setVisible(false);
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (!before.contains(t) && t->isVisible() && t != window.get()) {
+                    Visit(*t);
+                    t->close();
+                }
+        }
+        Dialogs::SetRunner({});
+    }
+
+    // The edits of text fields whose refusal is the control character's, exactly.
+    std::set<std::string> namedTexts;
+    std::vector<std::string> frames;
+    QString held;                        // what the edit held as OK was pressed
+    std::map<QString, QByteArray> last;  // the files after the last press
 
     int written = 0;
     std::string via;
@@ -237,28 +538,7 @@ TEST_F(EditLengthsTest, EveryEditWithALengthKeepsWhatIsPastedAndItsFormsOkRefuse
         Visit(form);
         return form.result();
     });
-    prompt.files.assign(20, QString());  // file dialogs cancelled
-    // Questions answered no (the terminal list's "删除": a terminal is selected).
-    prompt.answers.assign(50, UiPrompt::Answer::Cancel);
-    RunEveryEntry([&](const TEditorEntry& e) { via = e.MenuItems.front(); });
-    for (QAction* a : window->findChildren<QAction*>()) {
-        const std::string name = a->objectName().toStdString();
-        const TMenuRow* row = FindMenuRow(name);
-        if (a->menu() || name.empty() || name == "BtnExit" || (row && row->Kind == TMenuKind::ParamSet)) continue;
-        // An item the type's profile hides (another type's) is tried too.
-        const bool hidden = !a->isVisible();
-        a->setVisible(true);
-        via = name;
-        const QWidgetList before = QApplication::topLevelWidgets();
-        if (a->isEnabled()) a->trigger();
-        if (hidden) a->setVisible(false);
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (!before.contains(t) && t->isVisible() && t != window.get()) {
-                Visit(*t);
-                t->close();
-            }
-    }
-    Dialogs::SetRunner({});
+    Walk();
 
     // Every edit the control tables give a length was reached, and the edits made by hand and
     // those whose cut text went out or was saved among them.
@@ -269,6 +549,42 @@ TEST_F(EditLengthsTest, EveryEditWithALengthKeepsWhatIsPastedAndItsFormsOkRefuse
         EXPECT_NE(std::find(census.begin(), census.end(), name), census.end()) << name << " not reached";
     std::string all;
     for (const std::string& c : census) all += c + " ";
+    RecordProperty("census", all);
+}
+
+// Every edit the walk reaches, with a length or without, takes a line end, a tab or a NUL pasted
+// after its text as the operator pastes a spreadsheet's cell, and its form's OK refuses it naming
+// the field (past an edit's length, naming the character), the form open with the text kept,
+// nothing written and no file of the program folder changed; or the character changes nothing of
+// what OK does (a number's or an address's reader passes over it). Nothing goes out or is saved
+// as what the field does not show. The forms are never confirmed to the commands that opened them.
+TEST_F(EditLengthsTest, EveryEditRefusesAPastedControlCharacterNamingItsFieldOrPassesOverIt) {
+    window->SendEngine().Hooks.OnWrite = [this](int, const std::vector<uint8_t>& frame) {
+        // Its sequence number and checksum vary from frame to frame.
+        std::vector<uint8_t> f = frame;
+        if (f.size() > 16) f[13] = f[f.size() - 2] = 0;
+        frames.push_back(FrameHex(f));
+    };
+    Dialogs::SetRunner([this](QDialog& form) {
+        Visit(form);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    tryEvery = true;
+    filled = true;
+    // The parameter manager keeps its file in the working folder: the program folder here.
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(env.dir.path());
+    tryEdit = [this](QWidget& f, QLineEdit& e) { TestControlCharacters(f, e); };
+    namedTexts = {"TA4F3SetForm/APNEdit", "TProduceForm/APNEdit", "frm_SysPara/APNEdit", "frm_FileProp/edtFileVer"};
+    Walk();
+    QDir::setCurrent(cwd);
+    for (const std::string& name : namedTexts)
+        EXPECT_NE(std::find_if(census.begin(), census.end(),
+                               [&](const std::string& c) { return c.starts_with(name + " refused"); }),
+                  census.end())
+            << name << " not refused";
+    std::string all;
+    for (const std::string& c : census) all += c + "\n";
     RecordProperty("census", all);
 }
 

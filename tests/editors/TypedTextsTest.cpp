@@ -1,7 +1,10 @@
-// Typed text that travels as GBK goes out as typed or is refused: a character GBK cannot hold, or
-// a text whose bytes pass its field, is refused on OK naming the field, nothing is sent and the
-// form stays open with what was typed. One row per text field of the editors; the tables' text
-// cells are in TableCellsTest, the tools' fields in tests/tools.
+// Typed text that travels as GBK goes out as typed or is refused: a character GBK cannot hold, a
+// control character (a line end, tab or NUL pasted with it) or a text whose bytes pass its field,
+// is refused on OK naming the field, nothing is sent and the form stays open with what was typed. One row per text
+// field of the editors; the tables' text cells are in TableCellsTest, the tools' fields in tests/tools.
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QString>
 #include <string>
 #include <vector>
@@ -85,7 +88,16 @@ TEST_F(TypedTexts, EveryGbkTextFieldRefusesWhatItCannotSendWholeNamingTheField) 
          a + Zhong(50), "汉字信息：长度为101字节，最多100字节"},
     };
     for (const TTextField& f : fields) {
-        for (const auto& [text, refusal] : {std::pair{f.Stranger, f.StrangerRefusal}, std::pair{f.Long, f.LongRefusal}}) {
+        std::vector<std::pair<QString, std::string>> texts = {{f.Stranger, f.StrangerRefusal}, {f.Long, f.LongRefusal}};
+        // A line end, a tab or a NUL pasted with a text into an edit of one line: refused naming the
+        // field and the character (a memo's lines are in MemoLinesGoAsTheyShow).
+        const std::string label = f.StrangerRefusal.substr(0, f.StrangerRefusal.find("："));
+        if (std::string(f.Edit) != "Memo1")
+            for (const auto& [suffix, name] :
+                 {std::pair{QStringLiteral("\r\n"), "回车符"}, std::pair{QStringLiteral("\n"), "换行符"},
+                  std::pair{QStringLiteral("\t"), "制表符"}, std::pair{QString(QChar(0)), "空字符"}})
+                texts.emplace_back(QStringLiteral("x") + suffix, label + "：第2个字符是" + name);
+        for (const auto& [text, refusal] : texts) {
             SCOPED_TRACE(std::string(f.Item) + " " + f.Edit + " " + text.toStdString());
             sent.clear();
             prompt.calls.clear();
@@ -149,6 +161,81 @@ TEST_F(TypedTexts, AnApnPastedIntoF3GoesWholeOrNotAtAll) {
             EXPECT_EQ(prompt.onlyText(), c.Refusal);
             EXPECT_TRUE(open);
             EXPECT_TRUE(sent.empty());
+        }
+    }
+}
+
+// A memo whose lines go out (F32's 信息内容, F95's 汉字信息), pasted into as the operator pastes: its
+// line ends go as line feeds, one per line the memo shows (a CR pasted makes a new line there and
+// goes as one); a tab or a NUL is refused naming the field, the memo kept and nothing sent. F88's
+// AT command joins its lines, as it always did, and refuses a tab the same way.
+TEST_F(TypedTexts, MemoLinesGoAsTheyShow) {
+    struct TMemo {
+        const char* Item;
+        const char* Form;
+        std::string Label;
+        std::string Head;  // the unit's bytes before the text, its length byte last but one
+    };
+    const TMemo memos[] = {{"AFN5FN032", "TA5F32SetForm", "信息内容", "00"},
+                           {"AFN4FN095", "TA4F95SetForm", "汉字信息", "11"}};
+    const struct {
+        QString Pasted;
+        std::string Sent;  // the text's bytes with their length byte; else the refusal's ending
+    } cases[] = {
+        {QStringLiteral("第一行\n第二行"), "0D B5 DA D2 BB D0 D0 0A B5 DA B6 FE D0 D0"},
+        {QStringLiteral("a\r\nb\r\n"), "04 61 0A 62 0A"},
+        {QStringLiteral("a\rb"), "03 61 0A 62"},
+        {QStringLiteral("a\tb"), "：第2个字符是制表符"},
+        {QStringLiteral("a\nb") + QChar(0), "：第4个字符是空字符"},
+        {QStringLiteral("a\n\x1B"), "：第3个字符是控制字符(U+001B)"},
+    };
+    for (const TMemo& m : memos)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(m.Item) + " " + testing::PrintToString(c.Pasted.toStdString()));
+            sent.clear();
+            prompt.calls.clear();
+            bool open = false;
+            DialogScript steps;
+            steps.Then(m.Form, [&](QDialog& d) {
+                auto* memo = d.findChild<QPlainTextEdit*>("Memo1");
+                QApplication::clipboard()->setText(c.Pasted);
+                memo->selectAll();
+                memo->paste();
+                Press(d, "CommitButton");
+                open = d.isVisible();
+                if (open) d.reject();
+            });
+            Run(m.Item);
+            EXPECT_TRUE(steps.AllRun());
+            if (c.Sent.starts_with("：")) {
+                EXPECT_EQ(prompt.onlyText(), m.Label + c.Sent);
+                EXPECT_TRUE(open);
+                EXPECT_TRUE(sent.empty());
+            } else {
+                EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
+                ASSERT_EQ(sent.size(), 1u);
+                EXPECT_EQ(sent[0].Data, m.Head + " " + c.Sent);
+            }
+        }
+    // F88 sends its lines joined; a tab in a line is refused.
+    for (const auto& [pasted, result] :
+         {std::pair{QStringLiteral("AT\r\n+CSQ\n"), std::string("06 41 54 2B 43 53 51")},
+          std::pair{QStringLiteral("AT\n+C\tSQ"), std::string("AT指令：第6个字符是制表符")}}) {
+        SCOPED_TRACE(result);
+        sent.clear();
+        prompt.calls.clear();
+        DialogScript steps;
+        steps.Then("TA5F88SetForm", [&](QDialog& d) {
+            QApplication::clipboard()->setText(pasted);
+            d.findChild<QPlainTextEdit*>("Memo1")->paste();
+            Press(d, "CommitButton");
+            if (d.isVisible()) d.reject();
+        });
+        Run("AFN5FN088");
+        if (sent.empty()) {
+            EXPECT_EQ(prompt.onlyText(), result);
+        } else {
+            EXPECT_EQ(sent[0].Data, result);
         }
     }
 }

@@ -249,6 +249,49 @@ TEST_F(SysParaDialog, AnApnPastedPastItsLengthIsRefusedAndNothingIsSaved) {
     EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FAPN", "?"), "cmnet.sgcc.gd.cn");
 }
 
+// A text copied with a line end, a tab or a NUL and pasted into a switch field: 保存 refuses it
+// naming the field and the character (the APN as every typed text, the addresses as the settings
+// file refuses them), the dialog open with what was pasted and Config.INI byte for byte as it was
+// (never "FAPN=cmnet␠␠", which the next switch would send to every terminal).
+TEST_F(SysParaDialog, AControlCharacterPastedIsRefusedAndNothingIsSaved) {
+    Open();
+    form->SetFrontEndMode(true);
+    Tfrm_SysPara d(*form);
+    d.show();
+    SetControl(d, QStringLiteral("MastIPEdit"), QStringLiteral("10.0.0.1"));
+    SetControl(d, QStringLiteral("BackIPEdit"), QStringLiteral("10.0.0.2"));
+    SetControl(d, QStringLiteral("APNEdit"), QStringLiteral("cmnet"));
+    const auto config = [] {
+        QFile f(QString::fromStdString(ProgramFile("Config.INI")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = config();
+    const struct {
+        const char* Edit;
+        QString Pasted;
+        std::string Refusal;
+    } cases[] = {
+        {"APNEdit", QStringLiteral("cmnet\r\n"), "APN：第6个字符是回车符"},
+        {"APNEdit", QStringLiteral("cm\tnet"), "APN：第3个字符是制表符"},
+        {"APNEdit", QStringLiteral("cm") + QChar(0) + QStringLiteral("net"), "APN：第3个字符是空字符"},
+        {"MastIPEdit", QStringLiteral("10.0.0.1\n"), "主用IP地址：第9个字符是换行符"},
+        {"BackIPEdit", QStringLiteral("10.0.0.2\t"), "备用IP地址：第9个字符是制表符"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Refusal);
+        auto* edit = d.findChild<QLineEdit*>(QString::fromLatin1(c.Edit));
+        const QString was = edit->text();
+        PasteOver(*edit, c.Pasted);
+        prompt.calls.clear();
+        Press(d, QStringLiteral("butDefault"));
+        EXPECT_EQ(prompt.onlyText(), c.Refusal);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(edit->text(), c.Pasted);
+        EXPECT_EQ(config(), before);
+        edit->setText(was);
+    }
+}
+
 // As the engineer sees the dialog on a desktop with a window manager (offscreen the layout is the
 // same): under the separator each address stands on a row of its own, its label before it and
 // its own port after it, with the port's label between them (the ports stood on the row of the

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iconv.h>
+#include <utility>
 
 #include "PubDef/Common/Errors.h"
 
@@ -92,6 +93,18 @@ std::string Utf8ToGbk(std::string_view utf8) {
     return IsAscii(utf8) ? std::string(utf8) : ConvertEncoding(utf8, "UTF-8", "GBK");
 }
 
+namespace {
+// The code point of the well-formed UTF-8 character of n bytes at the start of s.
+uint32_t CodePoint(std::string_view s, size_t n) {
+    const auto lead = static_cast<unsigned char>(s[0]);
+    uint32_t cp = n == 1 ? lead : n == 2 ? lead & 0x1Fu : n == 3 ? lead & 0x0Fu : lead & 0x07u;
+    for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[k]) & 0x3Fu);
+    return cp;
+}
+
+bool IsControl(uint32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F); }
+}  // namespace
+
 std::string NoGbkText(std::string_view Rest, std::string_view Going) {
     char buf[64];
     const size_t n = Utf8CharLength(Rest, 0);
@@ -99,16 +112,56 @@ std::string NoGbkText(std::string_view Rest, std::string_view Going) {
         std::snprintf(buf, sizeof buf, "字节%.2XH不是UTF-8字符，不能", static_cast<unsigned char>(Rest[0]));
         return buf + std::string(Going);
     }
-    const auto lead = static_cast<unsigned char>(Rest[0]);
-    uint32_t cp = n == 1 ? lead : n == 2 ? lead & 0x1Fu : n == 3 ? lead & 0x0Fu : lead & 0x07u;
-    for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(Rest[k]) & 0x3Fu);
-    std::snprintf(buf, sizeof buf, "(U+%.4X)", cp);
+    std::snprintf(buf, sizeof buf, "(U+%.4X)", CodePoint(Rest, n));
     return "字符“" + std::string(Rest.substr(0, n)) + "”" + buf + "不能用GBK编码" + std::string(Going);
 }
 
+std::string ControlCharRefusal(std::string_view Utf8, TTextLines Lines) {
+    size_t place = 0;
+    for (size_t i = 0; i < Utf8.size();) {
+        ++place;
+        const size_t n = Utf8CharLength(Utf8, i);
+        if (n == 0) {  // no UTF-8 character: one the operator cannot type, counted as one
+            ++i;
+            continue;
+        }
+        const uint32_t cp = CodePoint(Utf8.substr(i), n);
+        i += n;
+        if (!IsControl(cp) || (cp == '\n' && Lines == TTextLines::Several)) continue;
+        std::string name;
+        switch (cp) {
+            case '\n':
+                name = "换行符";
+                break;
+            case '\r':
+                name = "回车符";
+                break;
+            case '\t':
+                name = "制表符";
+                break;
+            case 0:
+                name = "空字符";
+                break;
+            default: {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "控制字符(U+%.4X)", cp);
+                name = buf;
+            }
+        }
+        return "第" + std::to_string(place) + "个字符是" + name;
+    }
+    return {};
+}
+
+void RefuseControlChars(std::string_view Utf8, TTextLines Lines) {
+    if (std::string why = ControlCharRefusal(Utf8, Lines); !why.empty()) throw ConversionError(std::move(why));
+}
+
 namespace {
-// Every character of Utf8 as GBK, or a ConversionError naming the first one GBK cannot hold.
-std::string WholeGbk(std::string_view Utf8) {
+// Every character of Utf8 as GBK, or a ConversionError naming the first control character
+// (ControlCharRefusal) or, without one, the first character GBK cannot hold.
+std::string WholeGbk(std::string_view Utf8, TTextLines Lines) {
+    RefuseControlChars(Utf8, Lines);
     if (IsAscii(Utf8)) return std::string(Utf8);
     TTextConverter cv("UTF-8", "GBK");
     TB_ASSERT(cv.IsOpen(), "no GBK converter");
@@ -129,17 +182,26 @@ size_t GbkCharLength(std::string_view s, size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
     return c >= 0x81 && c <= 0xFE && i + 1 < s.size() ? 2 : 1;
 }
+
+// The GBK bytes of a whole text within MaxBytes, or a ConversionError saying why.
+std::string WithinField(std::string_view Utf8, size_t MaxBytes, TTextLines Lines) {
+    std::string out = WholeGbk(Utf8, Lines);
+    if (out.size() > MaxBytes)
+        throw ConversionError("长度为" + std::to_string(out.size()) + "字节，最多" + std::to_string(MaxBytes) + "字节");
+    return out;
+}
 }  // namespace
 
 TGbkText TypedGbk(std::string_view Utf8, size_t MaxBytes) {
-    std::string out = WholeGbk(Utf8);
-    if (out.size() > MaxBytes)
-        throw ConversionError("长度为" + std::to_string(out.size()) + "字节，最多" + std::to_string(MaxBytes) + "字节");
-    return TGbkText(std::move(out));
+    return TGbkText(WithinField(Utf8, MaxBytes, TTextLines::One));
+}
+
+TGbkText TypedGbkLines(std::string_view Utf8, size_t MaxBytes) {
+    return TGbkText(WithinField(Utf8, MaxBytes, TTextLines::Several));
 }
 
 TGbkText TypedGbkPrefix(std::string_view Utf8, size_t MaxBytes) {
-    std::string out = WholeGbk(Utf8);
+    std::string out = WholeGbk(Utf8, TTextLines::One);
     size_t kept = 0;
     while (kept < out.size()) {
         const size_t n = GbkCharLength(out, kept);
@@ -151,6 +213,12 @@ TGbkText TypedGbkPrefix(std::string_view Utf8, size_t MaxBytes) {
 }
 
 std::string TGbkText::Utf8() const { return GbkToUtf8(FBytes); }
+
+TGbkText TGbkText::BlanksAsZeros() const {
+    std::string bytes = FBytes;
+    std::replace(bytes.begin(), bytes.end(), ' ', '\0');
+    return TGbkText(std::move(bytes));
+}
 
 void TGbkText::Fill(uint8_t* Field, size_t Size) const {
     TB_ASSERT(FBytes.size() <= Size, "a text of " + std::to_string(FBytes.size()) + " bytes for a field of " +

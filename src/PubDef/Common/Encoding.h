@@ -48,14 +48,36 @@ class TGbkText;
 // no UTF-8 character gives "字节FFH不是UTF-8字符，不能发送".
 std::string NoGbkText(std::string_view Rest, std::string_view Going);
 
+// Whether a text may hold line feeds: a memo's lines (where a line end shows as a new line) do,
+// a field of one line does not.
+enum class TTextLines { One, Several };
+
+// The first control character of a (UTF-8) text as a refusal names it, with its place counted in
+// characters as the operator counts them (a character outside the BMP is one, a byte that is no
+// UTF-8 one too): "第6个字符是换行符"; empty when the text holds none. Control characters are
+// U+0000-U+001F (line ends and tab among them), DEL (U+007F) and U+0080-U+009F: a field shows
+// none of them, so a text holding one would be sent or saved as something the operator cannot
+// see. Named: 换行符, 回车符, 制表符, 空字符, any other "控制字符(U+001B)". Several: a line feed
+// passes (a memo's own line ends).
+std::string ControlCharRefusal(std::string_view Utf8, TTextLines Lines = TTextLines::One);
+// A ConversionError of ControlCharRefusal's text when there is one: a text cut or trimmed before
+// it is converted (TypedGbk(Trim(text), ...)) is checked so as its field holds it.
+void RefuseControlChars(std::string_view Utf8, TTextLines Lines = TTextLines::One);
+
 // Typed (UTF-8) text as the GBK bytes it goes out as in a field of at most MaxBytes bytes: the
 // bytes of every character, whole, or a ConversionError saying why, for the caller to name the
-// field (NamedField): a character GBK cannot hold ("字符“😀”(U+1F600)不能用GBK编码发送") or a
-// text whose bytes pass the field ("长度为243字节，最多200字节"). Never a '?' and never a cut.
+// field (NamedField): a control character ("第6个字符是换行符", ControlCharRefusal), a character GBK
+// cannot hold ("字符“😀”(U+1F600)不能用GBK编码发送") or a text whose bytes pass the field
+// ("长度为243字节，最多200字节"), in that order. Never a '?', never a cut, never a byte the
+// field does not show.
 TGbkText TypedGbk(std::string_view Utf8, size_t MaxBytes);
+// The same for a memo whose lines the operator types: its line feeds go out as they stand (each
+// a line the memo shows); every other control character is refused as TypedGbk refuses it.
+TGbkText TypedGbkLines(std::string_view Utf8, size_t MaxBytes);
 // The same for a text the field holds as far as it goes (a file's name in the upgrade's start
 // record): the characters that fit MaxBytes whole, the rest dropped at a character's edge, never
-// inside one; a character GBK cannot hold anywhere in the text is refused as TypedGbk refuses it.
+// inside one; a control character or a character GBK cannot hold anywhere in the text is refused
+// as TypedGbk refuses it.
 TGbkText TypedGbkPrefix(std::string_view Utf8, size_t MaxBytes);
 
 // The GBK bytes of a typed text, as TypedGbk gave them: the only thing a text field of a frame
@@ -69,6 +91,9 @@ public:
     bool empty() const { return FBytes.empty(); }
     // The text again, as the program shows it.
     std::string Utf8() const;
+    // The text with every blank a zero byte, as a field that sends its blanks so takes it (F218's
+    // names): no GBK trail byte is 20H, so only blanks change.
+    TGbkText BlanksAsZeros() const;
     // The bytes into a field of Size bytes from its first byte, the rest zero; a text longer
     // than the field raises EAssertionFailed and writes nothing (the conversion was given a
     // smaller room).
@@ -77,6 +102,7 @@ public:
 
 private:
     friend TGbkText TypedGbk(std::string_view, size_t);
+    friend TGbkText TypedGbkLines(std::string_view, size_t);
     friend TGbkText TypedGbkPrefix(std::string_view, size_t);
     explicit TGbkText(std::string Gbk) : FBytes(std::move(Gbk)) {}
     std::string FBytes;

@@ -111,7 +111,7 @@ TxSocketPara SaveUpdatePara(const std::string& iniFile, const TxSocketPara& p) {
     ini.WriteInteger(kPara, "FBPort", p.FBPort);
     ini.WriteString(kPara, "FAPN", p.FAPN, "APN");
     for (size_t i = 0; i < p.TermAddrList.size(); ++i)
-        ini.WriteString(kAddr, "TermAddrList" + std::to_string(i + 1), p.TermAddrList[i]);
+        ini.WriteString(kAddr, "TermAddrList" + std::to_string(i + 1), p.TermAddrList[i], "升级终端地址列表");
     batch.Commit();
     return LoadUpdatePara(iniFile);
 }

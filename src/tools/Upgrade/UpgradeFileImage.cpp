@@ -7,6 +7,8 @@
 #include "PubDef/AFN13/Afn13Records.h"
 
 TGbkText UpgradeFileName(const std::string& FilePath) {
+    // A control character is named at its place in the path the field shows.
+    RefuseControlChars(FilePath);
     const size_t slash = FilePath.find_last_of("/\\");
     return TypedGbkPrefix(FilePath.substr(slash == std::string::npos ? 0 : slash + 1), TUpgradeStartRecord::NameBytes);
 }

@@ -10,7 +10,8 @@
 #include "PubDef/Common/Encoding.h"
 
 // The name a file's path gives the start record: without folder, its GBK bytes cut to the
-// record's 25 at a character's edge; a name GBK cannot hold raises ConversionError saying why.
+// record's 25 at a character's edge; a path with a control character (named at its place in the
+// path) or a name GBK cannot hold raises ConversionError saying why.
 TGbkText UpgradeFileName(const std::string& FilePath);
 
 class TUpgradeFileImage {
