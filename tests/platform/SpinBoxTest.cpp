@@ -6,10 +6,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -17,6 +19,7 @@
 
 #include "PubDef/Common/Errors.h"
 #include "fakes/Clipboard.h"
+#include "fakes/XDesktop.h"
 #include "platform/FormBuilder.h"
 #include "platform/SpinBox.h"
 
@@ -185,4 +188,43 @@ TEST(SpinBox, GroupSeparatorsShownAreRead) {
     PasteBy(TPasteWay::CtrlV, *f.spin, wrong);
     EXPECT_EQ(Refusal([&] { f.spin->Value(); }), "终端最大连接数(个)：'" + wrong.toStdString() + "' 不是有效的整数值");
     EXPECT_EQ(f.spin->Edit()->text(), wrong);
+}
+
+// On the X desktop, the operator's keys and mouse through the X server: ctrl+V, shift+Insert and
+// the box's menu 粘贴 (the menu key, then P) paste whole into the box, a click on another field
+// leaves the text as it went in, typed keys are filtered and the up key steps.
+TEST(DesktopSpinBox, ThePasteKeysAndTheMenuPasteWholeAndAClickElsewhereLeavesIt) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen no key comes through a window system: run under X";
+    SpinForm f(1, 50, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == f.dialog.winId(); }));
+    const auto keys = [](QStringList args) {
+        return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + args) == 0;
+    };
+    for (const char* paste : {"ctrl+v", "shift+Insert", "menu"}) {
+        SCOPED_TRACE(paste);
+        f.spin->setValue(10);
+        f.spin->setFocus();
+        f.spin->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("99"));
+        if (std::string_view(paste) == "menu") {
+            ASSERT_TRUE(keys({QStringLiteral("Menu")}));
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            ASSERT_TRUE(keys({QStringLiteral("p")}));
+        } else {
+            ASSERT_TRUE(keys({QString::fromLatin1(paste)}));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.spin->Edit()->text() == "99"; }))
+            << f.spin->Edit()->text().toStdString();
+        ASSERT_TRUE(ClickWithTheMouse(*f.other));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.other->hasFocus(); }));
+        EXPECT_EQ(f.spin->Edit()->text(), "99");
+    }
+    f.spin->setFocus();
+    f.spin->selectAll();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("1a -2")}), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.spin->Edit()->text() == "12"; }))
+        << f.spin->Edit()->text().toStdString();
+    ASSERT_TRUE(keys({QStringLiteral("Up")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.spin->Edit()->text() == "13"; }))
+        << f.spin->Edit()->text().toStdString();
 }
