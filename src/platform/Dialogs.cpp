@@ -3,12 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -304,10 +302,6 @@ void SetControl(QWidget& root, const QString& name, const QVariant& value) {
             t->Edit()->setText(value.toString());
         else
             t->setValue(value.toInt());
-    } else if (auto* s = Find<QSpinBox>(root, name)) {
-        s->setValue(value.toInt());
-    } else if (auto* d = Find<QDoubleSpinBox>(root, name)) {
-        d->setValue(value.toDouble());
     } else if (auto* p = Find<QPlainTextEdit>(root, name)) {
         p->setPlainText(value.toString());
     } else if (auto* t = Find<QTextEdit>(root, name)) {

@@ -8,10 +8,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -188,6 +192,22 @@ TEST(SpinBox, GroupSeparatorsShownAreRead) {
     PasteBy(TPasteWay::CtrlV, *f.spin, wrong);
     EXPECT_EQ(Refusal([&] { f.spin->Value(); }), "终端最大连接数(个)：'" + wrong.toStdString() + "' 不是有效的整数值");
     EXPECT_EQ(f.spin->Edit()->text(), wrong);
+}
+
+// Every spin edit of the program is a TSpinBox: no source names Qt's own spin boxes, which throw a
+// paste they cannot read away for their last value.
+TEST(SpinBox, NoSourceMakesQtsOwnSpinBox) {
+    const QString root = QStringLiteral(TERMBENCH_SOURCE_DIR "/src/");
+    const QRegularExpression qtSpin(QStringLiteral("\\bQ(Double)?SpinBox\\b"));
+    int files = 0;
+    QDirIterator it(root, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        ++files;
+        EXPECT_FALSE(QString::fromUtf8(file.readAll()).contains(qtSpin)) << file.fileName().mid(root.size()).toStdString();
+    }
+    EXPECT_GT(files, 100);
 }
 
 // On the X desktop, the operator's keys and mouse through the X server: ctrl+V, shift+Insert and
