@@ -3,12 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "platform/ActionName.h"
 #include "platform/Guarded.h"
 #include "platform/ScreenFit.h"
+#include "platform/SpinBox.h"
 #include "platform/WaitLoop.h"
 
 namespace {
@@ -297,10 +296,12 @@ void SetControl(QWidget& root, const QString& name, const QVariant& value) {
         } else {
             c->setCurrentIndex(value.toInt());
         }
-    } else if (auto* s = Find<QSpinBox>(root, name)) {
-        s->setValue(value.toInt());
-    } else if (auto* d = Find<QDoubleSpinBox>(root, name)) {
-        d->setValue(value.toDouble());
+    } else if (auto* t = Find<TSpinBox>(root, name)) {
+        // A number as a fill puts it; a text whole, as the operator pastes it.
+        if (value.typeId() == QMetaType::QString)
+            t->Edit()->setText(value.toString());
+        else
+            t->setValue(value.toInt());
     } else if (auto* p = Find<QPlainTextEdit>(root, name)) {
         p->setPlainText(value.toString());
     } else if (auto* t = Find<QTextEdit>(root, name)) {

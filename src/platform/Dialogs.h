@@ -73,8 +73,8 @@ private:
 // Sets the control named name under root as a user would: QLineEdit, QPlainTextEdit and
 // QTextEdit take a text; check boxes and radio buttons a bool (clicked when it changes);
 // QComboBox an int (index) or a text (the item with that text, or the edit text of an
-// editable box); QSpinBox an int; QDoubleSpinBox a number. Raises std::runtime_error for a
-// missing control, an unknown kind or a text no item has.
+// editable box); a spin edit (TSpinBox) an int, or a text put in whole as a paste puts it.
+// Raises std::runtime_error for a missing control, an unknown kind or a text no item has.
 void SetControl(QWidget& root, const QString& name, const QVariant& value);
 // Clicks the button named name under root, as the operator would (what it runs is named by
 // its caption, platform/ActionName.h). Raises std::runtime_error when it is missing.

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSpinBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +29,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "platform/DataSetGrid.h"
 #include "platform/RadioGroupBox.h"
+#include "platform/SpinBox.h"
 #include "platform/TreeList.h"
 #include "platform/TypedFields.h"
 
@@ -63,8 +63,8 @@ TControlValues ReadControls(const QWidget& root) {
             v.Set(name, p->toPlainText().toStdString());
         } else if (auto* t = qobject_cast<const QTextEdit*>(w)) {
             v.Set(name, t->toPlainText().toStdString());
-        } else if (auto* sp = qobject_cast<const QSpinBox*>(w)) {
-            v.SetInt(name, sp->value());
+        } else if (auto* sp = qobject_cast<const TSpinBox*>(w)) {
+            v.SetInt(name, sp->Value());
         } else if (auto* b = qobject_cast<const QAbstractButton*>(w); b && b->isCheckable()) {
             v.SetChecked(name, b->isChecked());
         } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
@@ -95,7 +95,7 @@ void WriteControls(QWidget& root, const TControlValues& values, TRowFill fill) {
             l->setText(t);
         } else if (auto* rg = qobject_cast<TRadioGroupBox*>(w)) {
             rg->SetItemIndex(values.Index(name));
-        } else if (auto* sp = qobject_cast<QSpinBox*>(w)) {
+        } else if (auto* sp = qobject_cast<TSpinBox*>(w)) {
             sp->setValue(t.toInt());
         } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
             b->setChecked(text == "1");
@@ -395,7 +395,7 @@ void BuildControls(QWidget& form, QBoxLayout& layout, const std::vector<TControl
                 break;
             }
             case TControlKind::Spin: {
-                auto* sp = new QSpinBox(&form);
+                auto* sp = new TSpinBox(&form);
                 sp->setObjectName(d.Name);
                 sp->setRange(d.Min, d.Max);
                 sp->setValue(d.Value);

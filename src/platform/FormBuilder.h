@@ -37,10 +37,12 @@ class QWidget;
 // Every named line edit, text edit, check box, radio button and combo box under root, every
 // table of a TDataSetGrid and every TTreeList. Names that begin with "qt_" belong to Qt and
 // are skipped. The reader for a commit (an OK, a send, a save): an edit's text past its field's
-// length is refused naming the field (EditText, platform/TypedFields.h), so no value is read as
-// another. Its two callers that commit nothing, the self-defined frame tool keeping a stopped
-// run's controls to show again and the parameter manager's 读取 filling the page over them, read
-// forms none of whose edits has a length: they get every text whole and are never refused.
+// length is refused naming the field (EditText, platform/TypedFields.h), and so is a spin edit's
+// text that is no whole number of its range (TSpinBox::Value), so no value is read as another.
+// Its two callers that commit nothing, the self-defined frame tool keeping a stopped run's
+// controls to show again and the parameter manager's 读取 filling the page over them, read forms
+// none of whose edits has a length and that have no spin edit: they get every text whole and are
+// never refused.
 TControlValues ReadControls(const QWidget& root);
 
 // How the rows of a table reach its grid or list: in place of the rows it holds, or after
@@ -122,7 +124,9 @@ namespace Ctl {
 TControlDef Edit(const char* name, const QString& caption, const QString& text = {}, int length = 0);
 // A multi-line text edit.
 TControlDef Memo(const char* name, const QString& caption, const QString& text = {});
-// A spin edit of whole numbers from min to max; its value reads as decimal text.
+// A spin edit of whole numbers from min to max (TSpinBox, SpinBox.h): arrows and keys step it, typed
+// keys go through the key filter (digits), a paste goes in whole and stays shown; its value reads
+// as decimal text, and a text that is no number of its range is refused naming the field.
 TControlDef Spin(const char* name, const QString& caption, int min, int max, int value);
 TControlDef Check(const char* name, const QString& caption, bool checked = false);
 TControlDef Radio(const char* name, const QString& caption, bool checked = false);

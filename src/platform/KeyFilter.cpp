@@ -3,15 +3,15 @@
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QObject>
+#include <QWidget>
 
 namespace {
 
 // Lives as a child of its edit, so it goes with it.
 class TEditKeyFilter : public QObject {
 public:
-    TEditKeyFilter(QLineEdit& edit, TKeyTakes takes, TKeyDropped dropped)
+    TEditKeyFilter(QWidget& edit, TKeyTakes takes, TKeyDropped dropped)
         : QObject(&edit), takes_(std::move(takes)), dropped_(std::move(dropped)) {
         edit.installEventFilter(this);
     }
@@ -62,7 +62,7 @@ private:
 
 }  // namespace
 
-void SetKeyFilter(QLineEdit& edit, TKeyTakes takes, TKeyDropped dropped) {
+void SetKeyFilter(QWidget& edit, TKeyTakes takes, TKeyDropped dropped) {
     new TEditKeyFilter(edit, std::move(takes), std::move(dropped));
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// A key filter on an edit: the characters the operator's typed keys may put into it ("only digits
-// and backspace are typed"). A typed key whose character the field does not take is dropped, and
-// told where the form names what it dropped; every other key passes. A paste is no typed key: the
-// paste keys (QKeySequence::Paste: ctrl+V, shift+Insert), the edit's menu 粘贴 and a drop put their
-// text in whole, and the commit checks what the edit then holds, naming the field (the readers of
-// TypedFields.h): nothing pasted is thrown away for the old value, as a validator would. A text an
+// A key filter on an edit, or on a spin edit (TSpinBox, whose keys reach the box): the characters
+// the operator's typed keys may put into it ("only digits and backspace are typed"). A typed key
+// whose character the field does not take is dropped, and told where the form names what it
+// dropped; every other key passes. A paste is no typed key: the paste keys (QKeySequence::Paste:
+// ctrl+V, shift+Insert), the edit's menu 粘贴 and a drop put their text in whole, and the commit
+// checks what the edit then holds, naming the field (the readers of TypedFields.h, a spin edit's
+// Value): nothing pasted is thrown away for the old value, as a validator would. A text an
 // input method commits is typed too, and loses the characters the field does not take.
 //
 // This is the one way an edit filters what goes into it: no edit of the program has a validator or
@@ -15,14 +16,14 @@
 #include <QString>
 #include <functional>
 
-class QLineEdit;
+class QWidget;
 
 // Whether a typed character reaches the edit.
 using TKeyTakes = std::function<bool(QChar)>;
 // A typed character the filter dropped.
 using TKeyDropped = std::function<void(QChar)>;
 
-void SetKeyFilter(QLineEdit& edit, TKeyTakes takes, TKeyDropped dropped = {});
+void SetKeyFilter(QWidget& edit, TKeyTakes takes, TKeyDropped dropped = {});
 
 // The digits 0-9.
 bool DigitKey(QChar c);

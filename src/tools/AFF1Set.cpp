@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/SpinBox.h"
 #include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 #include "platform/WaitLoop.h"
@@ -87,7 +87,7 @@ void AFNFFN001Click(TMainForm& window) {
     AFF1SetForm = form.get();
     if (Dialogs::exec(*form) != QDialog::Accepted) return;
     window.CheckFrontLink();
-    const std::vector<uint8_t> unit = FileTransferUnit(ReadControls(*form));
+    const std::vector<uint8_t> unit = FileTransferUnit(form->FtpValues());
     TSendFrameStream stream;
     stream.Write(unit.data(), unit.size());
     window.SendEngine().SendFrameFor(stream, 0x0F, 1, 0, target);
@@ -171,6 +171,7 @@ TAFF1SetForm::TAFF1SetForm(QWidget* owner)
     child(edtfileName, "edtfileName");
     child(edtSegSize, "edtSegSize");
     child(tlDownFiles, "tlDownFiles");
+    child(gbData_, "gbData");
     child(gbNoAnswer_, "gbNoAnswer");
     child(gbFtp_, "gbFtp");
     child(gbMessages_, "gbMessages");
@@ -192,7 +193,7 @@ TAFF1SetForm::TAFF1SetForm(QWidget* owner)
     button("btnDelFile", &TAFF1SetForm::btnDelFileClick);
     connect(Timer2, &QTimer::timeout, this, guarded([this] { Timer2Timer(); }));
     connect(edtfileName, &QLineEdit::textChanged, this, guarded([this] { edtfileNameChange(); }));
-    connect(edtSegSize, &QSpinBox::valueChanged, this, guarded([this] { edtSegSizeChange(); }));
+    connect(edtSegSize, &TSpinBox::valueChanged, this, guarded([this] { edtSegSizeChange(); }));
     connect(ComboBox3, &QComboBox::currentIndexChanged, this, guarded([this] { ComboBox3Change(); }));
     connect(CheckBox4, &QCheckBox::toggled, this, guarded([this] { CheckBox4Click(); }));
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool clear) {
@@ -237,15 +238,15 @@ void TAFF1SetForm::edtfileNameChange() {
     // a file named while 长度 is no size a row takes waits for one.
     QFile file;
     if (!OpenForReading(file, name)) return;
-    if (!SegmentSizeTaken(edtSegSize->value())) {
+    const std::optional<int> segSize = edtSegSize->Number();
+    if (!segSize || !SegmentSizeTaken(*segSize)) {
         pendingFile_ = name;
         return;
     }
-    AddFileRow(file.size());
+    AddFileRow(file.size(), *segSize);
 }
 
-void TAFF1SetForm::AddFileRow(int64_t size) {
-    const int segSize = edtSegSize->value();
+void TAFF1SetForm::AddFileRow(int64_t size, int segSize) {
     Rows().Add({{SendFile::Segments, std::to_string(SegmentCount(size, segSize))},
                 {SendFile::CurSeg, "0"},
                 {SendFile::SegSize, std::to_string(segSize)},
@@ -254,13 +255,14 @@ void TAFF1SetForm::AddFileRow(int64_t size) {
 
 void TAFF1SetForm::edtSegSizeChange() {
     // Silent while the operator types: a size no row takes (0 on the way to another, one past a
-    // frame) changes nothing; the start refuses it.
-    const int segSize = edtSegSize->value();
-    if (!SegmentSizeTaken(segSize)) return;
+    // frame, a text pasted that is no number of 长度) changes nothing; the start refuses it.
+    const std::optional<int> shown = edtSegSize->Number();
+    if (!shown || !SegmentSizeTaken(*shown)) return;
+    const int segSize = *shown;
     // The file named while 长度 took no row has its row now.
     if (!pendingFile_.isEmpty()) {
         QFile file;
-        if (OpenForReading(file, std::exchange(pendingFile_, QString()))) AddFileRow(file.size());
+        if (OpenForReading(file, std::exchange(pendingFile_, QString()))) AddFileRow(file.size(), segSize);
         return;
     }
     TFileRows rows = Rows();
@@ -278,8 +280,9 @@ void TAFF1SetForm::CheckFileFields(bool start, bool group) {
     QFile file;
     if (start && name.isEmpty()) RefuseField(*edtfileName, "文件地址", "请选择要下传的文件！");
     if (start && !OpenForReading(file, name)) RefuseField(*edtfileName, "文件地址", CannotOpenText(name).toStdString());
-    // 长度 as it shows: a size the rows could not take is refused, not left behind the row's.
-    const int segSize = edtSegSize->value();
+    // 长度 as it shows: a text that is no number of its range, or a size the rows could not take,
+    // is refused, not left behind the row's.
+    const int segSize = edtSegSize->Value();
     if (segSize == 0) RefuseField(*edtSegSize, "长度", "请填写每段大小！");
     if (!SegmentSizeTaken(segSize)) RefuseField(*edtSegSize, "长度", SegmentSizeTooLargeText().toStdString());
 }
@@ -353,10 +356,12 @@ void TAFF1SetForm::Send(bool takeTarget) {
         Prompt().Information(QStringLiteral("请输入程序文件路径！"));
     } else if (order == kFtpOrder) {
         // What OK sends is checked while the form is open: a text it refuses keeps it open.
-        FileTransferUnit(ReadControls(*this));
+        FileTransferUnit(FtpValues());
         accept();
     }
 }
+
+TControlValues TAFF1SetForm::FtpValues() const { return ReadControls(*gbData_).Merge(ReadControls(*gbFtp_)); }
 
 void TAFF1SetForm::btnCancelClick() {
     if (ComboBox3->currentIndex() == kFtpOrder) return reject();

@@ -35,7 +35,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
-class QSpinBox;
+class TSpinBox;
 class QTimer;
 class TControlValues;
 class TMainForm;
@@ -69,6 +69,9 @@ public:
     int RunningRow() const { return run_.Row(); }
     int64_t CurrentSegment() const { return run_.Current(); }
     TFileRows Rows() { return TFileRows(*tlDownFiles); }
+    // What the FTP way sends: the boxes of "数据内容" and the group "FTP方式传输". The fields of the
+    // ways that send a file in messages (长度 among them, hidden meanwhile) are none of it.
+    TControlValues FtpValues() const;
 
     QComboBox* ComboBox1;
     QComboBox* ComboBox2;
@@ -83,7 +86,7 @@ public:
     QCheckBox* CheckBox2;
     QCheckBox* CheckBox3;
     QLineEdit* edtfileName;
-    QSpinBox* edtSegSize;
+    TSpinBox* edtSegSize;
     TTreeList* tlDownFiles;
     QTimer* Timer2;
 
@@ -94,7 +97,7 @@ private:
     // changes nothing, without a word.
     void edtfileNameChange();
     void edtSegSizeChange();
-    void AddFileRow(int64_t size);
+    void AddFileRow(int64_t size, int segSize);
     // The operator's start of a way that sends a file ("确定/下发" for 00H and 02H with an
     // identifier other than 00H; "续传" checks 长度 alone), in the order of the fields: for the
     // group way "延时秒" a whole number of seconds ("延时秒：数值范围为1~2147483"), 文件地址 a
@@ -116,6 +119,7 @@ private:
     // The operator's send while another wait runs, when it would wait: refused.
     void RefuseIfSendWaits() const;
 
+    QGroupBox* gbData_;
     QGroupBox* gbNoAnswer_;
     QGroupBox* gbFtp_;
     QGroupBox* gbMessages_;

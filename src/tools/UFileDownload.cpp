@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +18,7 @@
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
+#include "platform/SpinBox.h"
 #include "platform/TableFile.h"
 #include "platform/UiPrompt.h"
 #include "tools/Upgrade/UpgradeWorker.h"
@@ -58,7 +58,7 @@ TFaddDownFile::TFaddDownFile(QWidget* owner) : QDialog(owner) {
                    Ctl::Button("btnCancel", QStringLiteral("取消"))});
     edtFileID = findChild<QLineEdit*>(QStringLiteral("edtFileID"));
     edtFileOrder = findChild<QLineEdit*>(QStringLiteral("edtFileOrder"));
-    edtSegSize = findChild<QSpinBox*>(QStringLiteral("edtSegSize"));
+    edtSegSize = findChild<TSpinBox*>(QStringLiteral("edtSegSize"));
     edtSegSize->setGroupSeparatorShown(true);
     edtfileName = findChild<QLineEdit*>(QStringLiteral("edtfileName"));
     connect(findChild<QPushButton*>(QStringLiteral("btnOK")), &QPushButton::clicked, this,
@@ -81,7 +81,8 @@ void TFaddDownFile::btnOKClick() {
     // Each goes out as one byte of the segments' head: a number it does not hold is refused.
     EditWhole(*edtFileID, TFieldRange::OfBytes(1));
     EditWhole(*edtFileOrder, TFieldRange::OfBytes(1));
-    const int segSize = edtSegSize->value();
+    // 每段大小 as it shows, refused naming it when it is no number of its range.
+    const int segSize = edtSegSize->Value();
     if (segSize == 0) return Prompt().Message(QStringLiteral("请填写段大小！"));
     // One segment must fit in one frame.
     if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());

@@ -37,7 +37,7 @@
 
 class QCheckBox;
 class QLineEdit;
-class QSpinBox;
+class TSpinBox;
 class QStatusBar;
 class QTimer;
 class TTreeList;
@@ -70,7 +70,7 @@ public:
 
     QLineEdit* edtFileID;
     QLineEdit* edtFileOrder;
-    QSpinBox* edtSegSize;
+    TSpinBox* edtSegSize;
     QLineEdit* edtfileName;
 };
 

@@ -3,16 +3,17 @@
 // An edit given a length: a text one character past it stays whole in the edit, and the form's
 // OK refuses it naming the field, the form open and the text kept, no frame sent and no file of
 // the program folder changed; a text at the length is held and read for the commit exactly. No
-// edit of these forms is cut by Qt: no Qt length, no mask. Every edit: a line end, a tab or a NUL
-// pasted with its text is refused the same way naming the field, or changes nothing of what OK
-// sends or saves.
+// edit of these forms is cut by Qt: no Qt length, no mask. Every spin edit keeps a number past
+// its range or a letter pasted into it, and its form's OK refuses it the same way. Every edit: a
+// line end, a tab or a NUL pasted with its text is refused the same way naming the field, or
+// changes nothing of what OK sends or saves.
 #include <gtest/gtest.h>
 
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -45,6 +46,7 @@
 #include "PubDef/Common/Encoding.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
+#include "platform/SpinBox.h"
 #include "platform/TypedFields.h"
 #include "platform/WaitLoop.h"
 
@@ -92,6 +94,21 @@ std::string FrameHex(const std::vector<uint8_t>& bytes) {
     std::string s;
     for (const uint8_t b : bytes) s += QString::asprintf("%02X ", b).toStdString();
     return s;
+}
+
+// The names of the spin edits of the control tables: Spin("name", ...).
+std::set<std::string> SpinEdits() {
+    std::set<std::string> names;
+    QDirIterator it(QStringLiteral(TERMBENCH_SOURCE_DIR "/src"), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const std::string text = file.readAll().toStdString();
+        for (size_t at = text.find("Spin(\""); at != std::string::npos; at = text.find("Spin(\"", at + 1))
+            if (at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
+                names.insert(text.substr(at + 6, text.find('"', at + 6) - at - 6));
+    }
+    return names;
 }
 
 // The caption of a button as the operator reads it.
@@ -253,7 +270,7 @@ protected:
     }
 
     // The label a refusal of edit must name: the label beside it, or the box before it.
-    static std::string LabelOf(const QWidget& form, const QLineEdit& edit) {
+    static std::string LabelOf(const QWidget& form, const QWidget& edit) {
         // (An editable box's edit is named by the box's label.)
         for (const QLabel* l : form.findChildren<QLabel*>())
             if (l->buddy() == &edit ||
@@ -311,8 +328,53 @@ protected:
         prompt.calls.clear();
     }
 
-    // A form as the operator meets it: no edit cut by Qt, every edit with a length tried, the
-    // dialogs its "添加" buttons open and its own menus' forms visited too.
+    // A number past the spin edit's range and a letter, pasted, stay whole, and the form's OK
+    // refuses each naming the field, the form open, nothing sent and no file changed.
+    void TestSpin(QWidget& form, TSpinBox& spin) {
+        const std::string where = form.objectName().toStdString() + "/" + spin.objectName().toStdString();
+        SCOPED_TRACE(where);
+        spins.insert(spin.objectName().toStdString());
+        census.push_back(where);
+        const std::string label = LabelOf(form, spin);
+        EXPECT_FALSE(label.empty()) << "no label the operator reads names it";
+        const QString text = spin.Edit()->text();
+        // 文件传输 reads 长度 as "确定/下发" starts a way that sends a file in messages.
+        QComboBox* way = form.objectName() == "TAFF1SetForm" ? form.findChild<QComboBox*>("ComboBox3") : nullptr;
+        const int wayIndex = way ? way->currentIndex() : -1;
+        if (way) {
+            way->setCurrentIndex(0);
+            SetControl(form, "edtfileName", QString::fromStdString(env.File("Config.INI")));
+        } else {
+            Prepare(form, *spin.Edit());
+        }
+        const struct {
+            QString Pasted;
+            std::string Why;
+        } cases[] = {{QString::number(static_cast<int64_t>(spin.maximum()) + 1),
+                      "数值范围为" + std::to_string(spin.minimum()) + "~" + std::to_string(spin.maximum())},
+                     {"a", "'a' 不是有效的整数值"}};
+        for (const auto& c : cases) {
+            PasteOver(*spin.Edit(), c.Pasted);
+            const int sent = written;
+            const auto files = Files(env.dir.path());
+            prompt.calls.clear();
+            if (way)
+                Press(form, "btnOK");
+            else
+                PressOk(form, *spin.Edit());
+            EXPECT_EQ(prompt.onlyText(), label + "：" + c.Why);
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(spin.Edit()->text(), c.Pasted);
+            EXPECT_EQ(written, sent);
+            EXPECT_TRUE(Files(env.dir.path()) == files) << "a file changed";
+        }
+        spin.Edit()->setText(text);
+        if (way) way->setCurrentIndex(wayIndex);
+        prompt.calls.clear();
+    }
+
+    // A form as the operator meets it: no edit cut by Qt, every edit with a length and every spin
+    // edit tried, the dialogs its "添加" buttons open and its own menus' forms visited too.
     void Visit(QWidget& form) {
         if (!visited.insert(form.objectName()).second) return;
         SCOPED_TRACE(via + " " + form.objectName().toStdString());
@@ -325,13 +387,15 @@ protected:
         const double speed = WaitClockSpeed();
         if (pauses) SetWaitClockSpeed(1000);
         for (QLineEdit* e : form.findChildren<QLineEdit*>()) {
-            // A spin box takes no text its range does not hold, whole: it keeps its value.
-            if (qobject_cast<QAbstractSpinBox*>(e->parentWidget())) continue;
+            // A date or time edit takes no text its format does not hold: it keeps its value.
+            if (qobject_cast<QDateTimeEdit*>(e->parentWidget())) continue;
             EXPECT_EQ(e->maxLength(), std::numeric_limits<int>::max()) << e->objectName().toStdString();
             EXPECT_TRUE(e->inputMask().isEmpty()) << e->objectName().toStdString();
         }
         for (QLineEdit* e : form.findChildren<QLineEdit*>())
             if (tryEvery ? !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) : FieldLength(*e) > 0) tryEdit(form, *e);
+        if (!tryEvery)
+            for (TSpinBox* s : form.findChildren<TSpinBox*>()) TestSpin(form, *s);
         for (QPushButton* b : form.findChildren<QPushButton*>())
             if ((Caption(*b).startsWith(QStringLiteral("添加")) || Caption(*b).startsWith(QStringLiteral("增加"))) &&
                 b->isEnabled())
@@ -529,6 +593,7 @@ protected:
     std::string via;
     std::set<QString> visited;
     std::set<std::string> tested;
+    std::set<std::string> spins;
     std::vector<std::string> census;
 };
 
@@ -543,6 +608,7 @@ TEST_F(EditLengthsTest, EveryEditWithALengthKeepsWhatIsPastedAndItsFormsOkRefuse
     // Every edit the control tables give a length was reached, and the edits made by hand and
     // those whose cut text went out or was saved among them.
     for (const std::string& name : EditsGivenALength()) EXPECT_TRUE(tested.count(name)) << name << " not reached";
+    for (const std::string& name : SpinEdits()) EXPECT_TRUE(spins.count(name)) << name << " not reached";
     for (const char* name : {"TA4F3SetForm/APNEdit", "TProduceForm/APNEdit", "frm_SysPara/APNEdit",
                              "frm_FileProp/edtFileVer", "TA4F84ItemSetForm/tbTongXunDiZhi", "TAddTermForm/TermEdit",
                              "TMeterForm/MeterCount", "TMeterForm/MeterIndex"})

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -136,8 +137,9 @@ TEST_F(EditorEntriesTest, EveryEntryIsOnTheMenuOpensTakesItsAnswerAndBuildsItsUn
             // The answer must write the edits it fills; edits outside the unit (an opener's own
             // checks) keep what the form had.
             std::map<QLineEdit*, QString> kept;
+            // (A spin edit's text is no answer's mark: it is read as a number, and "?" refused.)
             for (QLineEdit* edit : form->findChildren<QLineEdit*>())
-                if (edit->objectName() != "ControlEdit") {
+                if (edit->objectName() != "ControlEdit" && !qobject_cast<QAbstractSpinBox*>(edit->parentWidget())) {
                     kept[edit] = edit->text();
                     edit->setText("?");
                 }

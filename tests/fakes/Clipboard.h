@@ -1,7 +1,8 @@
 #pragma once
 // Text put into an edit as the operator pastes it: through the clipboard and the edit's own
 // paste (its context menu's), over what the edit holds; or by one of the ways the operator has
-// (PasteBy): the paste keys, the edit's context menu 粘贴, a drop.
+// (PasteBy): the paste keys, the edit's context menu 粘贴, a drop; into an edit or a spin edit.
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -51,6 +52,27 @@ inline void ClickMenuPaste(QLineEdit& edit) {
     ASSERT_TRUE(paste->isEnabled());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
 }
+
+// text dropped into the emptied edit.
+inline void DropInto(QLineEdit& edit, const QString& text) {
+    edit.clear();
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at = edit.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&edit, &drop);
+}
+
+// The context menu of widget, as a right click opens it.
+inline void OpenMenu(QWidget& widget) {
+    const QPoint at = widget.rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &menu);
+}
 }  // namespace PasteDetail
 
 // text pasted into edit as the operator does it the way given: over what the edit holds (all
@@ -67,25 +89,38 @@ inline void PasteBy(TPasteWay way, QLineEdit& edit, const QString& text) {
         case TPasteWay::ShiftInsert:
             QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
             break;
-        case TPasteWay::Menu: {
-            const QPoint at = edit.rect().center();
-            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, edit.mapToGlobal(at));
-            QApplication::sendEvent(&edit, &menu);
+        case TPasteWay::Menu:
+            PasteDetail::OpenMenu(edit);
             PasteDetail::ClickMenuPaste(edit);
             break;
-        }
-        case TPasteWay::Drop: {
-            edit.clear();
-            QMimeData mime;
-            mime.setText(text);
-            const QPoint at = edit.rect().center();
-            QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&edit, &enter);
-            QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&edit, &move);
-            QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&edit, &drop);
+        case TPasteWay::Drop:
+            PasteDetail::DropInto(edit, text);
             break;
-        }
+    }
+}
+
+// The same into a spin edit: its keys and its menu are the box's, a drop lands in its edit, which
+// must take drops as the edits do (Qt's own spin box takes none).
+inline void PasteBy(TPasteWay way, QAbstractSpinBox& spin, const QString& text) {
+    QLineEdit* edit = spin.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    QApplication::clipboard()->setText(text);
+    spin.setFocus();
+    spin.selectAll();
+    switch (way) {
+        case TPasteWay::CtrlV:
+            QTest::keyClick(&spin, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case TPasteWay::ShiftInsert:
+            QTest::keyClick(&spin, Qt::Key_Insert, Qt::ShiftModifier);
+            break;
+        case TPasteWay::Menu:
+            PasteDetail::OpenMenu(spin);
+            PasteDetail::ClickMenuPaste(*edit);
+            break;
+        case TPasteWay::Drop:
+            ASSERT_TRUE(edit->acceptDrops()) << "a drop on the box lands nowhere";
+            PasteDetail::DropInto(*edit, text);
+            break;
     }
 }

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <functional>
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -489,7 +489,8 @@ TEST_F(FileTransferEndToEnd, TransferFieldsAreCheckedAtTheStartNotWhileTyping) {
             c.type(d);
             whileTyping = Boxes();
             const auto shown = [&d] {
-                return d.findChild<QLineEdit*>("edtfileName")->text() + "|" + d.findChild<QSpinBox*>("edtSegSize")->text();
+                return d.findChild<QLineEdit*>("edtfileName")->text() + "|" +
+                       d.findChild<QAbstractSpinBox*>("edtSegSize")->text();
             };
             const QString typed = shown();
             Press(d, "btnOK");
