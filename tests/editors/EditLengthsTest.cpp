@@ -52,36 +52,49 @@
 
 namespace {
 
-// The names of the edits the sources give a length in a control table: Edit("name", caption,
-// text, length).
-std::set<std::string> EditsGivenALength() {
-    std::set<std::string> names;
+// Each place in the sources' .cpp files where a call of that name (as "Edit(") starts with a
+// string: the file's text and where the call's name begins.
+void ForEachCall(const std::string& call, const std::function<void(const std::string&, size_t)>& take) {
     QDirIterator it(QStringLiteral(TERMBENCH_SOURCE_DIR "/src"), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly)) continue;
         const std::string text = file.readAll().toStdString();
-        for (size_t at = text.find("Edit(\""); at != std::string::npos; at = text.find("Edit(\"", at + 1)) {
-            if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
-            // The call's arguments at its own depth, strings skipped.
-            int depth = 0, commas = 0;
-            size_t i = at + 4;
-            for (; i < text.size(); ++i) {
-                const char c = text[i];
-                if (c == '"') {
-                    for (++i; i < text.size() && text[i] != '"'; ++i)
-                        if (text[i] == '\\') ++i;
-                } else if (c == '(' || c == '{' || c == '[') {
-                    ++depth;
-                } else if (c == ')' || c == '}' || c == ']') {
-                    if (--depth == 0) break;
-                } else if (c == ',' && depth == 1) {
-                    ++commas;
-                }
-            }
-            if (commas == 3) names.insert(text.substr(at + 6, text.find('"', at + 6) - at - 6));
-        }
+        for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1))
+            if (at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
+                take(text, at);
     }
+}
+
+// The first argument of the call that starts at at: its name.
+std::string CallName(const std::string& text, size_t at) {
+    const size_t from = text.find('"', at) + 1;
+    return text.substr(from, text.find('"', from) - from);
+}
+
+// The names of the edits the sources give a length in a control table: Edit("name", caption,
+// text, length).
+std::set<std::string> EditsGivenALength() {
+    std::set<std::string> names;
+    ForEachCall("Edit(\"", [&](const std::string& text, size_t at) {
+        // The call's arguments at its own depth, strings skipped.
+        int depth = 0, commas = 0;
+        size_t i = at + 4;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '"') {
+                for (++i; i < text.size() && text[i] != '"'; ++i)
+                    if (text[i] == '\\') ++i;
+            } else if (c == '(' || c == '{' || c == '[') {
+                ++depth;
+            } else if (c == ')' || c == '}' || c == ']') {
+                if (--depth == 0) break;
+            } else if (c == ',' && depth == 1) {
+                ++commas;
+            }
+        }
+        if (commas == 3) names.insert(CallName(text, at));
+    });
     return names;
 }
 
@@ -99,15 +112,7 @@ std::string FrameHex(const std::vector<uint8_t>& bytes) {
 // The names of the spin edits of the control tables: Spin("name", ...).
 std::set<std::string> SpinEdits() {
     std::set<std::string> names;
-    QDirIterator it(QStringLiteral(TERMBENCH_SOURCE_DIR "/src"), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        const std::string text = file.readAll().toStdString();
-        for (size_t at = text.find("Spin(\""); at != std::string::npos; at = text.find("Spin(\"", at + 1))
-            if (at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_'))
-                names.insert(text.substr(at + 6, text.find('"', at + 6) - at - 6));
-    }
+    ForEachCall("Spin(\"", [&](const std::string& text, size_t at) { names.insert(CallName(text, at)); });
     return names;
 }
 

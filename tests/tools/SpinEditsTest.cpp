@@ -106,6 +106,37 @@ protected:
         for (int i = 0; i < size; ++i) f.putChar(static_cast<char>(i + 1));
         return env.File(name);
     }
+    // What a paste into a form's 长度 or 每段大小 and its OK left: the text after the paste and
+    // after OK, whether the form stayed open with the box focused.
+    struct TPressed {
+        QString Held, Kept;
+        bool Open = false, Focused = false;
+    };
+    static TPressed PasteAndOk(QDialog& d, TPasteWay way, const QString& pasted) {
+        TPressed p;
+        TSpinBox& box = *d.findChild<TSpinBox*>("edtSegSize");
+        PasteBy(way, box, pasted);
+        p.Held = box.Edit()->text();
+        Press(d, "btnOK");
+        p.Open = d.isVisible();
+        p.Kept = box.Edit()->text();
+        p.Focused = d.focusWidget() == &box;
+        return p;
+    }
+    // The paste stayed whole; a refusal named the field once, the form open on the text kept.
+    void ExpectTakenOrRefused(const TPasteCase& c, const TPressed& p) {
+        EXPECT_EQ(p.Held, c.Pasted);
+        if (c.Refusal.empty()) {
+            EXPECT_TRUE(prompt.calls.empty()) << prompt.calls.front().text;
+            EXPECT_EQ(p.Kept, "25");
+            return;
+        }
+        ASSERT_EQ(prompt.calls.size(), 1u);
+        EXPECT_EQ(prompt.calls.front().text, c.Refusal);
+        EXPECT_TRUE(p.Open);
+        EXPECT_TRUE(p.Focused);
+        EXPECT_EQ(p.Kept, c.Pasted);
+    }
     // The headers of the AFN 0FH F1 units the terminal received.
     std::vector<std::string> Headers() {
         std::vector<std::string> out;
@@ -131,8 +162,8 @@ TEST_F(ToolSpins, TheSegmentSizesPastedAreTakenAsTheBoxShowsThemOrRefusedNamingT
             SCOPED_TRACE(Trace(way, "TFaddDownFile/edtSegSize", c.Pasted));
             prompt.calls.clear();
             const QByteArray before = FileBytes(list);
-            QString held, kept, rowSize;
-            bool open = false, focused = false;
+            QString rowSize;
+            TPressed pressed;
             script.Then("TFFileDownload", [&](QDialog& d) {
                 Press(d, "RzBitBtn3");
                 auto* rows = d.findChild<QTreeWidget*>("tlDownFiles");
@@ -141,31 +172,14 @@ TEST_F(ToolSpins, TheSegmentSizesPastedAreTakenAsTheBoxShowsThemOrRefusedNamingT
             });
             script.Then("TFaddDownFile", [&](QDialog& d) {
                 SetControl(d, "edtfileName", QString::fromStdString(file));
-                TSpinBox& box = *d.findChild<TSpinBox*>("edtSegSize");
-                PasteBy(way, box, c.Pasted);
-                held = box.Edit()->text();
-                Press(d, "btnOK");
-                open = d.isVisible();
-                kept = box.Edit()->text();
-                focused = d.focusWidget() == &box;
-                if (open) d.reject();
+                pressed = PasteAndOk(d, way, c.Pasted);
+                if (pressed.Open) d.reject();
             });
             Trigger("mniN5");
             EXPECT_TRUE(script.AllRun());
-            EXPECT_EQ(held, c.Pasted);
             EXPECT_TRUE(FileBytes(list) == before) << "ff01.xml changed";
-            if (c.Refusal.empty()) {
-                EXPECT_TRUE(prompt.calls.empty()) << prompt.calls.front().text;
-                EXPECT_EQ(kept, "25");
-                EXPECT_EQ(rowSize, "25");
-                continue;
-            }
-            ASSERT_EQ(prompt.calls.size(), 1u);
-            EXPECT_EQ(prompt.calls.front().text, c.Refusal);
-            EXPECT_TRUE(open);
-            EXPECT_TRUE(focused);
-            EXPECT_EQ(kept, c.Pasted);
-            EXPECT_EQ(rowSize, "");
+            ExpectTakenOrRefused(c, pressed);
+            EXPECT_EQ(rowSize, c.Refusal.empty() ? "25" : "");
         }
 
         // 文件传输 in messages: the selected row takes the size shown, and the start sends its
@@ -174,20 +188,13 @@ TEST_F(ToolSpins, TheSegmentSizesPastedAreTakenAsTheBoxShowsThemOrRefusedNamingT
             SCOPED_TRACE(Trace(way, "TAFF1SetForm/edtSegSize", c.Pasted));
             prompt.calls.clear();
             const size_t before = Headers().size();
-            QString held, kept;
-            bool open = false, focused = false;
+            TPressed pressed;
             script.Then("TAFF1SetForm", [&](QDialog& d) {
                 SetControl(d, "ComboBox3", 0);
                 SetControl(d, "edtfileName", QString::fromStdString(file));
                 auto* rows = d.findChild<QTreeWidget*>("tlDownFiles");
                 rows->setCurrentItem(rows->topLevelItem(0));
-                TSpinBox& box = *d.findChild<TSpinBox*>("edtSegSize");
-                PasteBy(way, box, c.Pasted);
-                held = box.Edit()->text();
-                Press(d, "btnOK");
-                open = d.isVisible();
-                kept = box.Edit()->text();
-                focused = d.focusWidget() == &box;
+                pressed = PasteAndOk(d, way, c.Pasted);
                 // Until the last segment's answer is in: a late one would be the next case's.
                 if (c.Refusal.empty())
                     TerminalSim::WaitFor([&] {
@@ -197,22 +204,14 @@ TEST_F(ToolSpins, TheSegmentSizesPastedAreTakenAsTheBoxShowsThemOrRefusedNamingT
             });
             Trigger("AFNFFN001");
             EXPECT_TRUE(script.AllRun());
-            EXPECT_EQ(held, c.Pasted);
             std::vector<std::string> sent = Headers();
             sent.erase(sent.begin(), sent.begin() + static_cast<long>(std::min(before, sent.size())));
-            if (c.Refusal.empty()) {
-                EXPECT_TRUE(prompt.calls.empty()) << prompt.calls.front().text;
-                EXPECT_EQ(kept, "25");
+            ExpectTakenOrRefused(c, pressed);
+            if (c.Refusal.empty())
                 EXPECT_EQ(sent, (std::vector<std::string>{"01 00 00 02 00 00 00 00 00 19 00",
                                                           "01 01 00 02 00 01 00 00 00 05 00"}));
-                continue;
-            }
-            ASSERT_EQ(prompt.calls.size(), 1u);
-            EXPECT_EQ(prompt.calls.front().text, c.Refusal);
-            EXPECT_TRUE(open);
-            EXPECT_TRUE(focused);
-            EXPECT_EQ(kept, c.Pasted);
-            EXPECT_TRUE(sent.empty());
+            else
+                EXPECT_TRUE(sent.empty());
         }
     }
 }

@@ -43,6 +43,12 @@ std::vector<std::string> BoxTexts(const RecordingPrompt& p) {
     return t;
 }
 
+// Config.INI as the program folder holds it, byte for byte.
+QByteArray ConfigBytes() {
+    QFile f(QString::fromStdString(ProgramFile("Config.INI")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void WriteScript(const std::string& path, const std::string& body) {
     std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
     QFile::setPermissions(QString::fromStdString(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -226,11 +232,7 @@ TEST_F(SysParaDialog, AnApnPastedPastItsLengthIsRefusedAndNothingIsSaved) {
     SetControl(d, QStringLiteral("MastIPEdit"), QStringLiteral("10.0.0.1"));
     SetControl(d, QStringLiteral("BackIPEdit"), QStringLiteral("10.0.0.2"));
     auto* apn = d.findChild<QLineEdit*>(QStringLiteral("APNEdit"));
-    const auto config = [] {
-        QFile f(QString::fromStdString(ProgramFile("Config.INI")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray before = config();
+    const QByteArray before = ConfigBytes();
     for (const QString& pasted : {QStringLiteral("cmnet.sgcc.gd.apn"), QString(17, QChar(u'网'))}) {
         SCOPED_TRACE(pasted.toStdString());
         PasteOver(*apn, pasted);
@@ -240,7 +242,7 @@ TEST_F(SysParaDialog, AnApnPastedPastItsLengthIsRefusedAndNothingIsSaved) {
         EXPECT_EQ(prompt.onlyText(), "APN：长度为17个字符，最多16个字符");
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(apn->text(), pasted);
-        EXPECT_EQ(config(), before);
+        EXPECT_EQ(ConfigBytes(), before);
     }
     PasteOver(*apn, QStringLiteral("cmnet.sgcc.gd.cn"));
     prompt.calls.clear();
@@ -261,11 +263,7 @@ TEST_F(SysParaDialog, AControlCharacterPastedIsRefusedAndNothingIsSaved) {
     SetControl(d, QStringLiteral("MastIPEdit"), QStringLiteral("10.0.0.1"));
     SetControl(d, QStringLiteral("BackIPEdit"), QStringLiteral("10.0.0.2"));
     SetControl(d, QStringLiteral("APNEdit"), QStringLiteral("cmnet"));
-    const auto config = [] {
-        QFile f(QString::fromStdString(ProgramFile("Config.INI")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray before = config();
+    const QByteArray before = ConfigBytes();
     const struct {
         const char* Edit;
         QString Pasted;
@@ -287,7 +285,7 @@ TEST_F(SysParaDialog, AControlCharacterPastedIsRefusedAndNothingIsSaved) {
         EXPECT_EQ(prompt.onlyText(), c.Refusal);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(edit->text(), c.Pasted);
-        EXPECT_EQ(config(), before);
+        EXPECT_EQ(ConfigBytes(), before);
         edit->setText(was);
     }
 }
