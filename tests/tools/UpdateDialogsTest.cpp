@@ -419,14 +419,15 @@ TEST_F(SetTaskDialog, ACodePastedByAnyWayIsAddedAsItStandsOrRefusedNamingIt) {
     auto* code = list->findChild<QLineEdit*>(QStringLiteral("Code"));
     const struct {
         QString Pasted;
-        std::string Refusal;  // the start of the refusal; none: added as Added
+        std::string Refusal;  // none: added as Added
         const char* Added;
     } cases[] = {{"9102", "", "9102-0001"},
                  {"91", "", "0091-0001"},
-                 {"9102\r\n", "行政区码：", nullptr},
+                 {"9102\r\n", "行政区码：第5个字符是回车符", nullptr},
                  {"9102 ", "行政区码：长度为5个字符，最多4个字符", nullptr},
-                 {"9102\t", "行政区码：", nullptr},
-                 {"91\r\n", "行政区码：", nullptr},
+                 {"9102\t", "行政区码：第5个字符是制表符", nullptr},
+                 {"91\r\n", "行政区码：第3个字符是回车符", nullptr},
+                 {"9\t", "行政区码：第2个字符是制表符", nullptr},
                  {"91A2", "行政区码：'91A2' 不是有效的整数值", nullptr},
                  {"-912", "行政区码：'-912' 不是有效的整数值", nullptr}};
     for (const TPasteWay way : kPasteWays)
@@ -447,7 +448,7 @@ TEST_F(SetTaskDialog, ACodePastedByAnyWayIsAddedAsItStandsOrRefusedNamingIt) {
                 continue;
             }
             ASSERT_EQ(prompt.calls.size(), 1u);
-            EXPECT_TRUE(prompt.calls.front().text.starts_with(c.Refusal)) << prompt.calls.front().text;
+            EXPECT_EQ(prompt.calls.front().text, c.Refusal);
             EXPECT_TRUE(list->Entries().empty());
             EXPECT_EQ(code->text(), c.Pasted);
             EXPECT_EQ(list->focusWidget(), code);
