@@ -2,7 +2,7 @@
 // shift+Insert, the menu's 粘贴 or a drop goes in whole and stays shown through Enter and focus-out,
 // and the commit reads what the edit shows or refuses it naming the field, focused, its text kept;
 // typed keys go through the key filter, the arrows step the section under the cursor, and a date's
-// calendar sets the day chosen.
+// calendar sets the day chosen; on an X desktop, the same with the operator's paste keys and menu.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,15 +13,18 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "PubDef/Common/Errors.h"
 #include "fakes/Clipboard.h"
+#include "fakes/XDesktop.h"
 #include "platform/DateEdit.h"
 
 namespace {
@@ -209,4 +212,44 @@ TEST(DateEdit, NoSourceMakesQtsOwnDateOrTimeEdit) {
             << file.fileName().mid(root.size()).toStdString();
     }
     EXPECT_GT(files, 100);
+}
+
+// On the X desktop, the operator's keys and mouse through the X server: ctrl+V, shift+Insert and
+// the edit's menu 粘贴 (the menu key, then P) paste whole into a date, a click on another field
+// leaves the text as it went in, typed keys are filtered and the up key steps the day.
+TEST(DesktopDateEdit, ThePasteKeysAndTheMenuPasteWholeAndAClickElsewhereLeavesIt) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen no key comes through a window system: run under X";
+    DateForm f;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == f.dialog.winId(); }));
+    const auto keys = [](QStringList args) {
+        return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + args) == 0;
+    };
+    for (const char* paste : {"ctrl+v", "shift+Insert", "menu"}) {
+        SCOPED_TRACE(paste);
+        f.date->setDate(QDate(2026, 12, 1));
+        f.date->setFocus();
+        f.date->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("2026-13-45"));
+        if (std::string_view(paste) == "menu") {
+            ASSERT_TRUE(keys({QStringLiteral("Menu")}));
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+            ASSERT_TRUE(keys({QStringLiteral("p")}));
+        } else {
+            ASSERT_TRUE(keys({QString::fromLatin1(paste)}));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.date->Edit()->text() == "2026-13-45"; }))
+            << f.date->Edit()->text().toStdString();
+        ASSERT_TRUE(ClickWithTheMouse(*f.other));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.other->hasFocus(); }));
+        EXPECT_EQ(f.date->Edit()->text(), "2026-13-45");
+    }
+    f.date->setFocus();
+    f.date->selectAll();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("2026a-12/-18")}),
+              0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.date->Edit()->text() == "2026-12-18"; }))
+        << f.date->Edit()->text().toStdString();
+    ASSERT_TRUE(keys({QStringLiteral("Up")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.date->Edit()->text() == "2026-12-19"; }))
+        << f.date->Edit()->text().toStdString();
 }
