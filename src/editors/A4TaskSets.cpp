@@ -2,14 +2,12 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -25,6 +23,7 @@
 #include "editors/EditorEntry.h"
 #include "editors/QueryInput.h"
 #include "editors/TableCells.h"
+#include "platform/DateEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/InputChecks.h"
@@ -179,13 +178,14 @@ TA4TaskSetForm::TA4TaskSetForm(QWidget* owner, const char* className, const QStr
     Build(defs);
     // The base time, between the period and the ratio.
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("发送基准时间"), this));
-    DateTimePicker1 = new QDateEdit(QDate::currentDate(), this);
+    auto* label = new QLabel(QStringLiteral("发送基准时间"), this);
+    row->addWidget(label);
+    DateTimePicker1 = new TDateEdit(QDate::currentDate(), this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DateTimePicker2 = new QTimeEdit(QTime::currentTime(), this);
+    label->setBuddy(DateTimePicker1);  // a refusal names the date by it, and the time by its name
+    DateTimePicker2 = new TTimeEdit(QTime::currentTime(), this);
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    DateTimePicker2->setAccessibleName(label->text());
     row->addWidget(DateTimePicker1);
     row->addWidget(DateTimePicker2);
     Body->insertLayout(3, row);
@@ -385,8 +385,8 @@ void BuildA4Task(TA4TaskSetForm& form, TAFN4_TaskItem_Class& unit) {
     unit.SetPeriodUnit(v.Index("CycleComboBox"));
     unit.SetPeriod(period);
     unit.Rec.SetUint("Ratio", static_cast<uint8_t>(ratio));
-    const QDate d = form.DateTimePicker1->date();
-    const QTime t = form.DateTimePicker2->time();
+    const QDate d = form.DateTimePicker1->Date();
+    const QTime t = form.DateTimePicker2->Time();
     TDataFormat01Rec base;
     base.Year = static_cast<uint8_t>(d.year() % 100);
     base.Month = static_cast<uint8_t>(d.month());

@@ -13,11 +13,11 @@
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QTimeEdit;
+class TDateEdit;
+class TTimeEdit;
 
 // The range entry dialog (module PArgEntry).
 class TPArgEntryForm : public QDialog {
@@ -68,8 +68,8 @@ public:
     void AddItemClick(QAction* sender);
     const char* DataSet() const;
 
-    QDateEdit* DateTimePicker1;
-    QTimeEdit* DateTimePicker2;
+    TDateEdit* DateTimePicker1;
+    TTimeEdit* DateTimePicker2;
     QMenu* PopupMenu1;
 
 private:

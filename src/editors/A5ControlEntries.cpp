@@ -1,9 +1,7 @@
 // The entries of the AFN 05H control commands F1 to F42 and their data units: what each form of
 // A5ControlForms.cpp builds and sends on OK. F49 on and the AFN 01H reset are in
 // A5CommandEntries.cpp.
-#include <QDateEdit>
 #include <QPlainTextEdit>
-#include <QTimeEdit>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "editors/A5ControlForms.h"
 #include "editors/EditorEntry.h"
 #include "platform/CommandWatch.h"
+#include "platform/DateEdit.h"
 #include "platform/TypedFields.h"
 
 namespace {
@@ -73,8 +72,8 @@ void BuildA5F12(const TControlValues& v, TAFN5_F12_Class& unit) {
 void BuildA5F25(const TControlValues& v, TAFN5_F25_Class& unit) { unit.Rec.SetUint("Duration", Byte(v, "SlipTimeEdit")); }
 
 void BuildA5F31(TA5F31SetForm& form, TAFN5_F31_Class& unit) {
-    const QDate d = form.DateTimePicker1->date();
-    const QTime t = form.DateTimePicker2->time();
+    const QDate d = form.DateTimePicker1->Date();
+    const QTime t = form.DateTimePicker2->Time();
     TDataFormat01Rec r;
     r.Year = static_cast<uint8_t>(d.year() % 100);
     r.Week = static_cast<uint8_t>(d.dayOfWeek());

@@ -2,14 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTimeEdit>
 #include <QTimer>
 #include <array>
 
@@ -18,6 +16,7 @@
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
 #include "PubDef/Frame/PubFrmDef.h"
+#include "platform/DateEdit.h"
 #include "platform/InputChecks.h"
 #include "platform/UiPrompt.h"
 
@@ -161,12 +160,12 @@ TA5F25SetForm::TA5F25SetForm(QWidget* owner)
 TA5F31SetForm::TA5F31SetForm(QWidget* owner)
     : TEditorForm(owner, "TA5F31SetForm", QStringLiteral("终端对时"), 31, NoQuery()) {
     auto* row = new QHBoxLayout;
-    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1 = new TDateEdit(QDate::currentDate(), this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DateTimePicker2 = new QTimeEdit(this);
+    DateTimePicker1->setAccessibleName(QStringLiteral("日期"));  // a refusal names the pickers so
+    DateTimePicker2 = new TTimeEdit(QTime::currentTime(), this);
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    DateTimePicker2->setAccessibleName(QStringLiteral("时间"));
     row->addWidget(DateTimePicker1);
     row->addWidget(DateTimePicker2);
     Body->addLayout(row);

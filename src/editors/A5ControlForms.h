@@ -12,12 +12,12 @@
 
 #include "editors/EditorBase.h"
 
-class QDateEdit;
 class QPlainTextEdit;
-class QTimeEdit;
 class QTimer;
+class TDateEdit;
 class TMainForm;
 class TMenuHandlers;
+class TTimeEdit;
 
 // The range check these forms share: a non-negative number that is not empty, then the
 // integer read from it inside min..max, else message.
@@ -54,8 +54,8 @@ public:
 class TA5F31SetForm : public TEditorForm {
 public:
     explicit TA5F31SetForm(QWidget* owner = nullptr);
-    QDateEdit* DateTimePicker1;
-    QTimeEdit* DateTimePicker2;
+    TDateEdit* DateTimePicker1;
+    TTimeEdit* DateTimePicker2;
     QTimer* Timer1;
     // Both pickers to the current time (every tick of Timer1 while "自动与时钟同步" is ticked).
     void Synchronize();

@@ -1,7 +1,6 @@
 #include "editors/ACF248S.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -20,6 +19,7 @@
 #include "console/MenuTable.h"
 #include "console/ReplyDispatch.h"
 #include "editors/EditorBase.h"
+#include "platform/DateEdit.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
 #include "platform/Spreadsheet.h"
@@ -168,8 +168,10 @@ TF248ViewForm::TF248ViewForm(QWidget* owner, bool daily) : QDialog(owner), daily
     auto* layout = new QVBoxLayout(this);
     if (daily) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("起始时间：")));
-        DateTimePicker1 = new QDateEdit(QDate::currentDate().addDays(-1));
+        auto* label = new QLabel(QStringLiteral("起始时间："));
+        row->addWidget(label);
+        DateTimePicker1 = new TDateEdit(QDate::currentDate().addDays(-1));
+        label->setBuddy(DateTimePicker1);  // a refusal names the date by it
         DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
         DateTimePicker1->setCalendarPopup(true);
         row->addWidget(DateTimePicker1);
@@ -196,7 +198,7 @@ void TF248ViewForm::BtnQueryClick() {
         if (h.SendFrame) h.SendFrame(stream, 0x0C, Fn, 0xFFFF);
         return;
     }
-    const QDate d = DateTimePicker1->date();
+    const QDate d = DateTimePicker1->Date();
     const uint8_t tag[3] = {ByteToBcd(static_cast<uint8_t>(d.day())), ByteToBcd(static_cast<uint8_t>(d.month())),
                             ByteToBcd(static_cast<uint8_t>(d.year() % 100))};
     if (h.SetTimeTagCheck) h.SetTimeTagCheck(0x0D, static_cast<int16_t>(Fn), 3, tag[0] | tag[1] << 8 | tag[2] << 16);

@@ -12,7 +12,7 @@
 #include "PubDef/AFN0C/PubACFrmG31.h"
 #include "PubDef/AFN0D/PubADFrmG101.h"
 
-class QDateEdit;
+class TDateEdit;
 class TTreeList;
 
 struct TF248Row {
@@ -40,7 +40,7 @@ class TF248ViewForm : public QDialog {
 public:
     uint16_t Fn = 248;
     TTreeList* cxTreeList = nullptr;
-    QDateEdit* DateTimePicker1 = nullptr;  // class-2 view only
+    TDateEdit* DateTimePicker1 = nullptr;  // class-2 view only
 
     void BtnQueryClick();
     void BtnExportClick();

@@ -2,14 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <optional>
 #include <type_traits>
@@ -19,6 +17,7 @@
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "PubDef/Frame/PubFrmDef.h"
 #include "console/PnList.h"
+#include "platform/DateEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/TypedFields.h"
@@ -38,16 +37,17 @@ W* Named(W* w, const char* name) {
 
 QPushButton* Button(const QString& caption, const char* name) { return Named(new QPushButton(caption), name); }
 
-QDateEdit* DatePicker(const char* name, const QDate& date) {
-    auto* d = Named(new QDateEdit(date), name);
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+// label: the name a refusal gives the picker, which has no caption beside it.
+TDateEdit* DatePicker(const char* name, const QDate& date, const QString& label) {
+    auto* d = Named(new TDateEdit(date), name);
+    d->setAccessibleName(label);
     d->setCalendarPopup(true);
     return d;
 }
 
-QTimeEdit* TimePicker(const char* name, const QTime& time) {
-    auto* t = Named(new QTimeEdit(time), name);
-    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+TTimeEdit* TimePicker(const char* name, const QTime& time, const QString& label) {
+    auto* t = Named(new TTimeEdit(time), name);
+    t->setAccessibleName(label);
     return t;
 }
 
@@ -217,7 +217,7 @@ void TInputPnForm::BtnCancelClick() { reject(); }
 TInputDateForm::TInputDateForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TInputDateForm"));
     setWindowTitle(QStringLiteral("请求历史数据"));
-    DateTimePicker1 = DatePicker("DateTimePicker1", QDate::currentDate().addDays(-1));
+    DateTimePicker1 = DatePicker("DateTimePicker1", QDate::currentDate().addDays(-1), QStringLiteral("日期"));
     BtnOK = Button(QStringLiteral("确 定"), "BtnOK");
     BtnCancel = Button(QStringLiteral("取 消"), "BtnCancel");
     auto* l = new QVBoxLayout(this);
@@ -228,7 +228,7 @@ TInputDateForm::TInputDateForm(QWidget* owner) : QDialog(owner) {
 }
 
 void TInputDateForm::BtnOKClick() {
-    const QDate d = DateTimePicker1->date();
+    const QDate d = DateTimePicker1->Date();
     TDataFormat20Class::Encode(DayTag.data(), {Year2(d), uint8_t(d.month()), uint8_t(d.day())});
     TDataFormat21Class::Encode(MonthTag.data(), {Year2(d), uint8_t(d.month())});
     accept();
@@ -242,8 +242,8 @@ TInputDate15Frm::TInputDate15Frm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TInputDate15Frm"));
     setWindowTitle(QStringLiteral("请求2类任务数据"));
     const QDateTime now = QDateTime::currentDateTime();
-    Date = DatePicker("Date", now.date());
-    time = TimePicker("time", now.time());
+    Date = DatePicker("Date", now.date(), QStringLiteral("日期"));
+    time = TimePicker("time", now.time(), QStringLiteral("时间"));
     BtnOK = Button(QStringLiteral("确 定"), "BtnOK");
     BtnCancel = Button(QStringLiteral("取 消"), "BtnCancel");
     auto* l = new QVBoxLayout(this);
@@ -255,7 +255,7 @@ TInputDate15Frm::TInputDate15Frm(QWidget* owner) : QDialog(owner) {
 }
 
 void TInputDate15Frm::BtnOKClick() {
-    TimeTag = A15(Date->date(), time->time());
+    TimeTag = A15(Date->Date(), time->Time());
     accept();
 }
 
@@ -266,8 +266,8 @@ void TInputDate15Frm::BtnCancelClick() { reject(); }
 TInputDataForm::TInputDataForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TInputDataForm"));
     setWindowTitle(QStringLiteral("请求历史数据"));
-    BeginDate = DatePicker("BeginDate", QDate::currentDate());
-    BeginTime = TimePicker("BeginTime", QTime(0, 0));
+    BeginDate = DatePicker("BeginDate", QDate::currentDate(), QStringLiteral("起始日期"));
+    BeginTime = TimePicker("BeginTime", QTime(0, 0), QStringLiteral("起始时间"));
     CmbP = Named(new QComboBox, "CmbP");
     CmbP->addItems({QStringLiteral("无"), QStringLiteral("15分、30分、45分、0分"), QStringLiteral("30分、0分"),
                     QStringLiteral("60分"), QStringLiteral("5分"), QStringLiteral("1分")});
@@ -305,7 +305,7 @@ void TInputDataForm::CmbPChange() {
 }
 
 void TInputDataForm::BtnOKClick() {
-    StartTime = A15(BeginDate->date(), BeginTime->time());
+    StartTime = A15(BeginDate->Date(), BeginTime->Time());
     const QString item = CmbP->currentText();
     if (item == QStringLiteral("5分"))
         Density = 254;
@@ -326,10 +326,10 @@ TReadEmInfoForm::TReadEmInfoForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TReadEmInfoForm"));
     setWindowTitle(QStringLiteral("读所有电表或某块电表某时间段的抄收情况"));
     const QDateTime now = QDateTime::currentDateTime();
-    BeginDate = DatePicker("BeginDate", now.date());
-    BeginTime = TimePicker("BeginTime", now.time());
-    EndDate = DatePicker("EndDate", now.date());
-    EndTime = TimePicker("EndTime", now.time());
+    BeginDate = DatePicker("BeginDate", now.date(), QStringLiteral("起始日期"));
+    BeginTime = TimePicker("BeginTime", now.time(), QStringLiteral("起始时间"));
+    EndDate = DatePicker("EndDate", now.date(), QStringLiteral("结束日期"));
+    EndTime = TimePicker("EndTime", now.time(), QStringLiteral("结束时间"));
     CheckBox1 = Named(new QCheckBox(QStringLiteral("添加指定电表序号：")), "CheckBox1");
     BtnOK = Button(QStringLiteral("确 定"), "BtnOK");
     BtnCancel = Button(QStringLiteral("取 消"), "BtnCancel");
@@ -361,8 +361,8 @@ void TReadEmInfoForm::CheckBox1Click() {
 }
 
 void TReadEmInfoForm::BtnOKClick() {
-    SpanBegin = QDateTime(BeginDate->date(), BeginTime->time());
-    SpanEnd = QDateTime(EndDate->date(), EndTime->time());
+    SpanBegin = QDateTime(BeginDate->Date(), BeginTime->Time());
+    SpanEnd = QDateTime(EndDate->Date(), EndTime->Time());
     accept();
 }
 

@@ -22,12 +22,12 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
+class TDateEdit;
 struct TFieldRange;
 class QPushButton;
-class QTimeEdit;
+class TTimeEdit;
 
 // A range of points typed into "从" (start) and "到" (end), as the point dialogs fill their list
 // from it while the operator types.
@@ -99,7 +99,7 @@ public:
     void BtnOKClick();
     void BtnCancelClick();
 
-    QDateEdit* DateTimePicker1;
+    TDateEdit* DateTimePicker1;
     QPushButton* BtnOK;
     QPushButton* BtnCancel;
 };
@@ -115,8 +115,8 @@ public:
     void BtnOKClick();
     void BtnCancelClick();
 
-    QDateEdit* Date;
-    QTimeEdit* time;
+    TDateEdit* Date;
+    TTimeEdit* time;
     QPushButton* BtnOK;
     QPushButton* BtnCancel;
 };
@@ -138,8 +138,8 @@ public:
     // A new density sets its usual point count.
     void CmbPChange();
 
-    QDateEdit* BeginDate;
-    QTimeEdit* BeginTime;
+    TDateEdit* BeginDate;
+    TTimeEdit* BeginTime;
     QComboBox* CmbP;
     QLineEdit* EdtPoint;
     QPushButton* BtnOK;
@@ -162,10 +162,10 @@ public:
     // Ticking asks for the meter indexes.
     void CheckBox1Click();
 
-    QDateEdit* BeginDate;
-    QTimeEdit* BeginTime;
-    QDateEdit* EndDate;
-    QTimeEdit* EndTime;
+    TDateEdit* BeginDate;
+    TTimeEdit* BeginTime;
+    TDateEdit* EndDate;
+    TTimeEdit* EndTime;
     QCheckBox* CheckBox1;
     QPushButton* BtnOK;
     QPushButton* BtnCancel;

@@ -2,18 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimeEdit>
 #include <array>
 #include <vector>
 
 #include "editors/QueryInput.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TypedOnOk.h"
+#include "platform/DateEdit.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -259,11 +258,11 @@ TEST(InputDateForm, OpensOnYesterdayAndGivesDayAndMonthTags) {
     TInputDateForm form;
     EXPECT_EQ(form.objectName(), "TInputDateForm");
     EXPECT_EQ(form.windowTitle(), "请求历史数据");
-    EXPECT_EQ(form.DateTimePicker1->date(), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(form.DateTimePicker1->Date(), QDate::currentDate().addDays(-1));
 
     DialogScript script;
     script.Then("TInputDateForm", [](QDialog& d) {
-        d.findChild<QDateEdit*>("DateTimePicker1")->setDate(QDate(2024, 3, 5));
+        d.findChild<TDateEdit*>("DateTimePicker1")->setDate(QDate(2024, 3, 5));
         Press(d, "BtnOK");
     });
     ASSERT_EQ(Dialogs::exec(form), QDialog::Accepted);
@@ -281,8 +280,8 @@ TEST(InputDate15Frm, GivesAnA15TagFromDateAndTime) {
     EXPECT_EQ(form.windowTitle(), "请求2类任务数据");
     DialogScript script;
     script.Then("TInputDate15Frm", [](QDialog& d) {
-        d.findChild<QDateEdit*>("Date")->setDate(QDate(2023, 12, 31));
-        d.findChild<QTimeEdit*>("time")->setTime(QTime(23, 45, 59));
+        d.findChild<TDateEdit*>("Date")->setDate(QDate(2023, 12, 31));
+        d.findChild<TTimeEdit*>("time")->setTime(QTime(23, 45, 59));
         Press(d, "BtnOK");
     });
     ASSERT_EQ(Dialogs::exec(form), QDialog::Accepted);
@@ -295,7 +294,7 @@ TEST(InputDataForm, Defaults) {
     TInputDataForm form;
     EXPECT_EQ(form.objectName(), "TInputDataForm");
     EXPECT_EQ(form.windowTitle(), "请求历史数据");
-    EXPECT_EQ(form.BeginDate->date(), QDate::currentDate());
+    EXPECT_EQ(form.BeginDate->Date(), QDate::currentDate());
     QStringList items;
     for (int i = 0; i < form.CmbP->count(); ++i) items << form.CmbP->itemText(i);
     EXPECT_EQ(items, (QStringList{"无", "15分、30分、45分、0分", "30分、0分", "60分", "5分", "1分"}));
@@ -344,8 +343,8 @@ TEST(InputDataForm, OkGivesTheCurveTagAndRefusesABadCount) {
     DialogScript script;
     bool openAfterError = false;
     script.Then("TInputDataForm", [&](QDialog& d) {
-        d.findChild<QDateEdit*>("BeginDate")->setDate(QDate(2024, 2, 29));
-        d.findChild<QTimeEdit*>("BeginTime")->setTime(QTime(8, 15));
+        d.findChild<TDateEdit*>("BeginDate")->setDate(QDate(2024, 2, 29));
+        d.findChild<TTimeEdit*>("BeginTime")->setTime(QTime(8, 15));
         SetControl(d, "EdtPoint", "9x");
         Press(d, "BtnOK");
         openAfterError = d.isVisible();
@@ -403,9 +402,9 @@ TEST(ReadEmInfoForm, Defaults) {
     EXPECT_TRUE(form.MeterList.isEmpty());
     EXPECT_EQ(form.CheckBox1->text(), "添加指定电表序号：");
     EXPECT_FALSE(form.CheckBox1->isChecked());
-    for (const char* d : {"BeginDate", "EndDate"}) EXPECT_EQ(Child<QDateEdit>(form, d)->date(), before.date());
+    for (const char* d : {"BeginDate", "EndDate"}) EXPECT_EQ(Child<TDateEdit>(form, d)->Date(), before.date());
     for (const char* t : {"BeginTime", "EndTime"})
-        EXPECT_LE(std::abs(Child<QTimeEdit>(form, t)->time().secsTo(before.time())), 2);
+        EXPECT_LE(std::abs(Child<TTimeEdit>(form, t)->Time().secsTo(before.time())), 2);
 }
 
 TEST(ReadEmInfoForm, TickingAsksForMeters) {
@@ -422,10 +421,10 @@ TEST(ReadEmInfoForm, TickingAsksForMeters) {
         EXPECT_EQ(form.AllMeters, 1);
         SetControl(d, "CheckBox1", true);  // OK with every edit at 0
         EXPECT_TRUE(form.CheckBox1->isChecked());
-        d.findChild<QDateEdit*>("BeginDate")->setDate(QDate(2024, 1, 2));
-        d.findChild<QTimeEdit*>("BeginTime")->setTime(QTime(3, 4, 5));
-        d.findChild<QDateEdit*>("EndDate")->setDate(QDate(2024, 1, 3));
-        d.findChild<QTimeEdit*>("EndTime")->setTime(QTime(6, 7, 8));
+        d.findChild<TDateEdit*>("BeginDate")->setDate(QDate(2024, 1, 2));
+        d.findChild<TTimeEdit*>("BeginTime")->setTime(QTime(3, 4, 5));
+        d.findChild<TDateEdit*>("EndDate")->setDate(QDate(2024, 1, 3));
+        d.findChild<TTimeEdit*>("EndTime")->setTime(QTime(6, 7, 8));
         Press(d, "BtnOK");
     });
     script.Then("TSetEmIdForm", {{"Edit3", "5"}, {"Edit7", "12"}}, "BtnOK");

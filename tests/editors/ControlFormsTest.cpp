@@ -1,11 +1,9 @@
 // The control, meter command, reset and event request forms, offscreen: opened by their menu
 // commands, answered by a dialog script, their frames taken by a recording host.
-#include <QDateEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimeEdit>
 #include <QTimer>
 
 #include "editors/A5ControlForms.h"
@@ -13,6 +11,7 @@
 #include "editors/AEEventForms.h"
 #include "console/Config.h"
 #include "fakes/RecordingEditorHost.h"
+#include "platform/DateEdit.h"
 #include "platform/IniFile.h"
 
 namespace {

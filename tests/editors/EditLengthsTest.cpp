@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -392,8 +391,6 @@ protected:
         const double speed = WaitClockSpeed();
         if (pauses) SetWaitClockSpeed(1000);
         for (QLineEdit* e : form.findChildren<QLineEdit*>()) {
-            // A date or time edit takes no text its format does not hold: it keeps its value.
-            if (qobject_cast<QDateTimeEdit*>(e->parentWidget())) continue;
             EXPECT_EQ(e->maxLength(), std::numeric_limits<int>::max()) << e->objectName().toStdString();
             EXPECT_TRUE(e->inputMask().isEmpty()) << e->objectName().toStdString();
         }

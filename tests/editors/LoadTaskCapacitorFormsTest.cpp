@@ -6,13 +6,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTimeEdit>
 #include <string>
 #include <vector>
 
@@ -28,6 +26,7 @@
 #include "fakes/RecordingEditorHost.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/TypedOnOk.h"
+#include "platform/DateEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/Guarded.h"
 #include "platform/ProgramDir.h"
@@ -553,8 +552,8 @@ TEST_F(LoadTaskCapacitorForms, TaskAnswersExpandIntoRows) {
         Reply(65, "4F 30 20 10 15 21 24 02 02 03 01 05 00 00 00 01 00");
         EXPECT_EQ(Named<QComboBox>(d, "CycleComboBox")->currentIndex(), 1);
         EXPECT_EQ(Text(d, "CycleValueEdit"), "15");
-        EXPECT_EQ(f.DateTimePicker1->date(), QDate(2024, 1, 15));
-        EXPECT_EQ(f.DateTimePicker2->time(), QTime(10, 20, 30));
+        EXPECT_EQ(f.DateTimePicker1->Date(), QDate(2024, 1, 15));
+        EXPECT_EQ(f.DateTimePicker2->Time(), QTime(10, 20, 30));
         const auto rows = f.Values().Rows("Task1SetClientDataSet");
         std::vector<std::string> got;
         for (const auto& r : rows) got.push_back(r.at("PN") + "/" + r.at("FN"));

@@ -5,9 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
-#include <QTimeEdit>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +17,7 @@
 #include "editors/QueryInput.h"
 #include "fakes/LoopbackConsole.h"
 #include "fakes/SafetyBound.h"
+#include "platform/DateEdit.h"
 
 namespace {
 
@@ -60,23 +59,23 @@ protected:
     // 2024-05-31 in the day / month dialog.
     void AnswerDate() {
         script.Then("TInputDateForm", [](QDialog& d) {
-            d.findChild<QDateEdit*>("DateTimePicker1")->setDate(QDate(2024, 5, 31));
+            d.findChild<TDateEdit*>("DateTimePicker1")->setDate(QDate(2024, 5, 31));
             Press(d, "BtnOK");
         });
     }
     // 2024-05-31 00:15 in the A.15 dialog.
     void AnswerDate15() {
         script.Then("TInputDate15Frm", [](QDialog& d) {
-            d.findChild<QDateEdit*>("Date")->setDate(QDate(2024, 5, 31));
-            d.findChild<QTimeEdit*>("time")->setTime(QTime(0, 15));
+            d.findChild<TDateEdit*>("Date")->setDate(QDate(2024, 5, 31));
+            d.findChild<TTimeEdit*>("time")->setTime(QTime(0, 15));
             Press(d, "BtnOK");
         });
     }
     // From 2024-05-31 00:15, density 1 (15 minutes), 96 points.
     void AnswerCurve() {
         script.Then("TInputDataForm", [](QDialog& d) {
-            d.findChild<QDateEdit*>("BeginDate")->setDate(QDate(2024, 5, 31));
-            d.findChild<QTimeEdit*>("BeginTime")->setTime(QTime(0, 15));
+            d.findChild<TDateEdit*>("BeginDate")->setDate(QDate(2024, 5, 31));
+            d.findChild<TTimeEdit*>("BeginTime")->setTime(QTime(0, 15));
             SetControl(d, "CmbP", 1);
             SetControl(d, "EdtPoint", "96");
             Press(d, "BtnOK");

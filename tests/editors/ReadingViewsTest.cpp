@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "editors/ACF248S.h"
 #include "editors/dataBlock.h"
 #include "fakes/TerminalSim.h"
+#include "platform/DateEdit.h"
 #include "platform/Dialogs.h"
 #include "platform/FormBuilder.h"
 #include "platform/Spreadsheet.h"
@@ -111,7 +111,7 @@ TEST_F(ReadingViews, QueriesAskForAllPointsWithTheirChecks) {
     c1.Fn = 801;
     Press(c1, "btnQuery");
     TADF248SForm c2(nullptr);
-    EXPECT_EQ(c2.DateTimePicker1->date(), QDate::currentDate().addDays(-1));
+    EXPECT_EQ(c2.DateTimePicker1->Date(), QDate::currentDate().addDays(-1));
     c2.DateTimePicker1->setDate(QDate(2024, 3, 14));
     Press(c2, "btnQuery");
     EXPECT_THAT(sent, ElementsAre(TSent{"frame", 0x0C, 801, 0xFFFF, {}}, TSent{"frame", 0x0D, 248, 0xFFFF, {0x14, 0x03, 0x24}}));

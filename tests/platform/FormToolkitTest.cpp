@@ -511,6 +511,8 @@ TEST(KeyFilter, NoEditHasAValidatorOrAKeyFilterOfItsOwn) {
         {"platform/Dialogs.cpp", "drops the input of a closed form"},
         {"platform/DataSetGrid.h", "a grid's row keys"},
         {"platform/FormBuilder.cpp", "a grid's row keys: Down on the last row, Insert, ctrl+Delete"},
+        {"platform/DateEdit.h", "F4 and alt+down open a date's calendar, every other key passing"},
+        {"platform/DateEdit.cpp", "F4 and alt+down open a date's calendar, every other key passing"},
         {"editors/UA4f10Set_HexwellJiZhongQi.cpp", "space ticks the selected rows of the list"},
         {"tools/Upgrade/SetTaskForm.cpp", "backspace in the list deletes its entry"},
         {"console/TermType.h", "Escape confirms the terminal type dialog"},
