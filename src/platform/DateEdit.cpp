@@ -40,15 +40,8 @@ QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 // ---- TDateTimeEdit ------------------------------------------------------------------------------
 
-TDateTimeEdit::TDateTimeEdit(QChar separator, QWidget* parent) : QAbstractSpinBox(parent) {
-    // The text is the edit's own: no Qt length cuts a paste, and a drop lands in the edit as it
-    // lands in any edit.
-    SetFieldLength(*lineEdit(), 0);
-    lineEdit()->setAcceptDrops(true);
-    // The keys reach the box, which hands them to its edit.
-    SetKeyFilter(*this, [separator](QChar c) { return DigitKey(c) || c == separator; });
-    connect(lineEdit(), &QLineEdit::textChanged, this, guarded([this] { TextChanged(); }));
-}
+TDateTimeEdit::TDateTimeEdit(QChar separator, QWidget* parent)
+    : TStepEdit([separator](QChar c) { return DigitKey(c) || c == separator; }, parent) {}
 
 void TDateTimeEdit::Show(const std::array<int, 3>& parts) {
     const QString text = Text(Within(parts));
@@ -117,32 +110,10 @@ QAbstractSpinBox::StepEnabled TDateTimeEdit::stepEnabled() const {
     return can;
 }
 
-QSize TDateTimeEdit::sizeHint() const {
-    ensurePolished();
+QStringList TDateTimeEdit::WidestTexts() const {
     std::array<int, 3> widest{};
     for (size_t s = 0; s < 3; ++s) widest[s] = Sections()[s].Max;
-    const int width = fontMetrics().horizontalAdvance(Text(widest) + u' ') + 2;  // the cursor's room
-    QStyleOptionSpinBox option;
-    initStyleOption(&option);
-    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, QSize(width, lineEdit()->sizeHint().height()), this);
-}
-
-QSize TDateTimeEdit::minimumSizeHint() const { return sizeHint(); }
-
-void TDateTimeEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = lineEdit()->createStandardContextMenu();
-    if (!menu) return;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addSeparator();
-    const StepEnabled can = stepEnabled();
-    QAction* up = menu->addAction(QCoreApplication::translate("QAbstractSpinBox", "&Step up"));
-    up->setEnabled(can.testFlag(StepUpEnabled));
-    connect(up, &QAction::triggered, this, guarded([this] { stepBy(1); }));
-    QAction* down = menu->addAction(QCoreApplication::translate("QAbstractSpinBox", "Step &down"));
-    down->setEnabled(can.testFlag(StepDownEnabled));
-    connect(down, &QAction::triggered, this, guarded([this] { stepBy(-1); }));
-    menu->popup(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(rect().center()));
-    event->accept();
+    return {Text(widest)};
 }
 
 void TDateTimeEdit::TextChanged() {
@@ -220,8 +191,7 @@ void TDateEdit::setCalendarPopup(bool popup) {
 
 QSize TDateEdit::sizeHint() const {
     if (!popup_) return TDateTimeEdit::sizeHint();
-    ensurePolished();
-    const int width = fontMetrics().horizontalAdvance(Text({kLastYear, 12, 31}) + u' ') + 2;  // the cursor's room
+    const int width = TextWidth();
     QStyleOptionComboBox option;
     option.initFrom(this);
     option.editable = true;

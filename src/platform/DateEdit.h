@@ -16,27 +16,22 @@
 //   auto* begin = new TDateEdit(QDate::currentDate());
 //   const QDate d = begin->Date();              // refused naming 起始日期, on OK
 //   if (const auto shown = begin->Shown()) ...  // a handler that follows the keys: silent
-#include <QAbstractSpinBox>
 #include <QDate>
 #include <QTime>
 #include <array>
 #include <optional>
 
 #include "PubDef/Common/Errors.h"
+#include "platform/StepEdit.h"
 
 class QCalendarWidget;
 class QLineEdit;
 
-class TDateTimeEdit : public QAbstractSpinBox {
+class TDateTimeEdit : public TStepEdit {
     Q_OBJECT
 public:
-    // The edit that holds the text (the target of a drop).
-    QLineEdit* Edit() const { return lineEdit(); }
-
     // From the value shown, or the last valid one when the text is none.
     void stepBy(int steps) override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     // The sections of the format, each its place in the text and its range.
@@ -68,12 +63,12 @@ protected:
     std::array<int, 3> Within(std::array<int, 3> parts) const;
 
     StepEnabled stepEnabled() const override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    QStringList WidestTexts() const override;
+    void TextChanged() override;
 
 private:
     // The section the cursor is in.
     int CurrentSection() const;
-    void TextChanged();
 
     // The last valid values the edit showed: where a step starts from a text that is none.
     std::array<int, 3> last_{};

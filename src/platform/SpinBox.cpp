@@ -28,14 +28,8 @@ bool SpinDecimal(const QString& text) {
 }
 }  // namespace
 
-TSpinBox::TSpinBox(QWidget* parent) : QAbstractSpinBox(parent) {
-    // The text is the box's own: no Qt length cuts a paste, and a drop lands in the edit as it
-    // lands in any edit.
-    SetFieldLength(*lineEdit(), 0);
-    lineEdit()->setAcceptDrops(true);
-    // The keys reach the box, which hands them to its edit.
-    SetKeyFilter(*this, [this](QChar c) { return DigitKey(c) || (c == u'-' && min_ < 0); });
-    connect(lineEdit(), &QLineEdit::textChanged, this, guarded([this] { TextChanged(); }));
+TSpinBox::TSpinBox(QWidget* parent)
+    : TStepEdit([this](QChar c) { return DigitKey(c) || (c == u'-' && min_ < 0); }, parent) {
     lineEdit()->setText(Shown(last_));
 }
 
@@ -100,34 +94,7 @@ QAbstractSpinBox::StepEnabled TSpinBox::stepEnabled() const {
     return can;
 }
 
-QSize TSpinBox::sizeHint() const {
-    ensurePolished();
-    const QFontMetrics fm(fontMetrics());
-    int width = 0;
-    for (const int v : {min_, max_}) width = std::max(width, fm.horizontalAdvance(Shown(v) + u' '));
-    width += 2;  // the cursor's room
-    QStyleOptionSpinBox option;
-    initStyleOption(&option);
-    return style()->sizeFromContents(QStyle::CT_SpinBox, &option, QSize(width, lineEdit()->sizeHint().height()), this);
-}
-
-QSize TSpinBox::minimumSizeHint() const { return sizeHint(); }
-
-void TSpinBox::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = lineEdit()->createStandardContextMenu();
-    if (!menu) return;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addSeparator();
-    const StepEnabled can = stepEnabled();
-    QAction* up = menu->addAction(QCoreApplication::translate("QAbstractSpinBox", "&Step up"));
-    up->setEnabled(can.testFlag(StepUpEnabled));
-    connect(up, &QAction::triggered, this, guarded([this] { stepBy(1); }));
-    QAction* down = menu->addAction(QCoreApplication::translate("QAbstractSpinBox", "Step &down"));
-    down->setEnabled(can.testFlag(StepDownEnabled));
-    connect(down, &QAction::triggered, this, guarded([this] { stepBy(-1); }));
-    menu->popup(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : mapToGlobal(rect().center()));
-    event->accept();
-}
+QStringList TSpinBox::WidestTexts() const { return {Shown(min_), Shown(max_)}; }
 
 QString TSpinBox::Shown(int64_t value) const {
     if (!isGroupSeparatorShown()) return QString::number(value);

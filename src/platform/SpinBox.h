@@ -15,15 +15,15 @@
 //   auto* size = form.findChild<TSpinBox*>("edtSegSize");
 //   const int segSize = size->Value();          // refused naming 长度, on OK
 //   if (const auto n = size->Number()) ...      // a handler following the keys: silent
-#include <QAbstractSpinBox>
 #include <cstdint>
 #include <optional>
 
 #include "PubDef/DataFormat/FormatValue.h"
+#include "platform/StepEdit.h"
 
 class QLineEdit;
 
-class TSpinBox : public QAbstractSpinBox {
+class TSpinBox : public TStepEdit {
     Q_OBJECT
 public:
     explicit TSpinBox(QWidget* parent = nullptr);
@@ -49,14 +49,9 @@ public:
     // are both read.
     void setGroupSeparatorShown(bool shown);
 
-    // The edit that holds the text (the target of a drop).
-    QLineEdit* Edit() const { return lineEdit(); }
-
     // From the number shown, or the last one the range took when the text is none; a number past
     // the range steps to its nearest end.
     void stepBy(int steps) override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 signals:
     // The box shows another number of its range (typed, pasted, stepped or set).
@@ -64,8 +59,8 @@ signals:
 
 protected:
     StepEnabled stepEnabled() const override;
-    // The edit's own menu (粘贴 among its items) and the steps, shown without a loop of its own.
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    QStringList WidestTexts() const override;
+    void TextChanged() override;
 
 private:
     // The text of a number as the box shows it.
@@ -75,7 +70,6 @@ private:
     QString Digits(const QString& text) const;
     // The whole decimal number the text shows, in or past the range; none for any other text.
     std::optional<int64_t> Whole(const QString& text) const;
-    void TextChanged();
 
     int min_ = 0;
     int max_ = 99;
