@@ -12,6 +12,7 @@
 #include "console/TermList.h"
 #include "fakes/Clipboard.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/SafetyBound.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramDir.h"
 #include "platform/TypedFields.h"
@@ -23,7 +24,7 @@ void ShowActive(QDialog& form) {
     form.show();
     QApplication::setActiveWindow(&form);
     form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, kSafetyBoundMs));
 }
 
 }  // namespace

@@ -24,7 +24,9 @@
 
 #include "PubDef/Common/Errors.h"
 #include "fakes/Clipboard.h"
+#include "fakes/DesktopStepEdit.h"
 #include "fakes/XDesktop.h"
+#include "fakes/SafetyBound.h"
 #include "platform/DateEdit.h"
 
 namespace {
@@ -45,7 +47,7 @@ struct DateForm {
         for (QWidget* w : std::initializer_list<QWidget*>{label, date, time, other}) layout->addWidget(w);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, kSafetyBoundMs));
     }
 };
 
@@ -220,36 +222,7 @@ TEST(DateEdit, NoSourceMakesQtsOwnDateOrTimeEdit) {
 TEST(DesktopDateEdit, ThePasteKeysAndTheMenuPasteWholeAndAClickElsewhereLeavesIt) {
     if (!XDesktop()) GTEST_SKIP() << "offscreen no key comes through a window system: run under X";
     DateForm f;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == f.dialog.winId(); }));
-    const auto keys = [](QStringList args) {
-        return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + args) == 0;
-    };
-    for (const char* paste : {"ctrl+v", "shift+Insert", "menu"}) {
-        SCOPED_TRACE(paste);
-        f.date->setDate(QDate(2026, 12, 1));
-        f.date->setFocus();
-        f.date->selectAll();
-        QApplication::clipboard()->setText(QStringLiteral("2026-13-45"));
-        if (std::string_view(paste) == "menu") {
-            ASSERT_TRUE(keys({QStringLiteral("Menu")}));
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-            ASSERT_TRUE(keys({QStringLiteral("p")}));
-        } else {
-            ASSERT_TRUE(keys({QString::fromLatin1(paste)}));
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.date->Edit()->text() == "2026-13-45"; }))
-            << f.date->Edit()->text().toStdString();
-        ASSERT_TRUE(ClickWithTheMouse(*f.other));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.other->hasFocus(); }));
-        EXPECT_EQ(f.date->Edit()->text(), "2026-13-45");
-    }
-    f.date->setFocus();
-    f.date->selectAll();
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("2026a-12/-18")}),
-              0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.date->Edit()->text() == "2026-12-18"; }))
-        << f.date->Edit()->text().toStdString();
-    ASSERT_TRUE(keys({QStringLiteral("Up")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.date->Edit()->text() == "2026-12-19"; }))
-        << f.date->Edit()->text().toStdString();
+    ExpectDesktopStepEdit(*f.date, *f.other, f.dialog, [&] { f.date->setDate(QDate(2026, 12, 1)); },
+                          {QStringLiteral("2026-13-45"), QStringLiteral("2026a-12/-18"), QStringLiteral("2026-12-18"),
+                           QStringLiteral("2026-12-19")});
 }

@@ -150,7 +150,7 @@ TEST(FormBindings, TheFirstFailingCheckInBindingOrderAbandonsTheCommit) {
         Form f(RecControls());
         f.dialog.show();
         f.dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog, kSafetyBoundMs));
         const TFormBindings<Rec> b = RecBindings();
         f.Named<QLineEdit>("DelayEdit")->setText(c.delay);
         f.Named<QLineEdit>("IpEdit")->setText(c.ip);
@@ -257,7 +257,7 @@ TEST(FormBindings, LayoutFieldsByNameAndChecksOnTheValuesTheyAreBuiltFrom) {
     EXPECT_NO_THROW(b.Check(f.dialog));
     f.dialog.show();
     f.dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog, kSafetyBoundMs));
     f.Named<QLineEdit>("WordEdit")->setText("70000");
     RecordingPrompt prompt;
     EXPECT_THROW(b.Check(f.dialog), SilentAbort);
@@ -318,7 +318,7 @@ TEST(EditLength, WhatIsPastedOrTypedStaysWholeAndIsRefusedPastTheLengthNamingThe
             Ctl::Edit("edt1", {}, {}, 8), Ctl::EndGroup(), Ctl::Edit("Note", "备注")});
     f.dialog.show();
     QApplication::setActiveWindow(&f.dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog, kSafetyBoundMs));
     const struct {
         const char* Edit;
         QString Text;
@@ -428,7 +428,7 @@ TEST(KeyFilter, TypedKeysAreFilteredAndAPasteGoesInWhole) {
     SetKeyFilter(*code, DigitKey, [&told](QChar c) { told += c; });
     f.dialog.show();
     QApplication::setActiveWindow(&f.dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog, kSafetyBoundMs));
 
     code->clear();
     QTest::keyClicks(code, "9a1 -.02");
@@ -473,7 +473,7 @@ TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) 
     QLineEdit* code = f.Named<QLineEdit>("Code");
     SetKeyFilter(*code, DigitKey);
     f.dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.dialog, kSafetyBoundMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == f.dialog.winId(); }, kSafetyBoundMs));
     code->setFocus();
     const auto keys = [](QStringList args) {

@@ -17,6 +17,7 @@
 
 #include "PubDef/Common/Errors.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/SafetyBound.h"
 #include "platform/UiPrompt.h"
 
 namespace {
@@ -35,7 +36,7 @@ protected:
         layout->addWidget(other);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, kSafetyBoundMs));
         other->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), other);
     }

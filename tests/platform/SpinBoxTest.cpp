@@ -23,7 +23,9 @@
 
 #include "PubDef/Common/Errors.h"
 #include "fakes/Clipboard.h"
+#include "fakes/DesktopStepEdit.h"
 #include "fakes/XDesktop.h"
+#include "fakes/SafetyBound.h"
 #include "platform/FormBuilder.h"
 #include "platform/SpinBox.h"
 
@@ -44,7 +46,7 @@ struct SpinForm {
         other = dialog.findChild<QLineEdit*>(QStringLiteral("Other"));
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, kSafetyBoundMs));
     }
     // The text typed over what the box holds.
     void Type(const QString& keys) {
@@ -216,35 +218,6 @@ TEST(SpinBox, NoSourceMakesQtsOwnSpinBox) {
 TEST(DesktopSpinBox, ThePasteKeysAndTheMenuPasteWholeAndAClickElsewhereLeavesIt) {
     if (!XDesktop()) GTEST_SKIP() << "offscreen no key comes through a window system: run under X";
     SpinForm f(1, 50, 10);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == f.dialog.winId(); }));
-    const auto keys = [](QStringList args) {
-        return QProcess::execute(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + args) == 0;
-    };
-    for (const char* paste : {"ctrl+v", "shift+Insert", "menu"}) {
-        SCOPED_TRACE(paste);
-        f.spin->setValue(10);
-        f.spin->setFocus();
-        f.spin->selectAll();
-        QApplication::clipboard()->setText(QStringLiteral("99"));
-        if (std::string_view(paste) == "menu") {
-            ASSERT_TRUE(keys({QStringLiteral("Menu")}));
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
-            ASSERT_TRUE(keys({QStringLiteral("p")}));
-        } else {
-            ASSERT_TRUE(keys({QString::fromLatin1(paste)}));
-        }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.spin->Edit()->text() == "99"; }))
-            << f.spin->Edit()->text().toStdString();
-        ASSERT_TRUE(ClickWithTheMouse(*f.other));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return f.other->hasFocus(); }));
-        EXPECT_EQ(f.spin->Edit()->text(), "99");
-    }
-    f.spin->setFocus();
-    f.spin->selectAll();
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("1a -2")}), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.spin->Edit()->text() == "12"; }))
-        << f.spin->Edit()->text().toStdString();
-    ASSERT_TRUE(keys({QStringLiteral("Up")}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.spin->Edit()->text() == "13"; }))
-        << f.spin->Edit()->text().toStdString();
+    ExpectDesktopStepEdit(*f.spin, *f.other, f.dialog, [&] { f.spin->setValue(10); },
+                          {QStringLiteral("99"), QStringLiteral("1a -2"), QStringLiteral("12"), QStringLiteral("13")});
 }

@@ -244,7 +244,7 @@ TEST(ActionNameTest, ARefusalNamesWhatTheOperatorDidInTheLoopThatRuns) {
     InstallInputTracker();
     QPushButton button(QStringLiteral("添加文件(&A)"));
     button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button, kSafetyBoundMs));
     QObject::connect(&button, &QPushButton::clicked, [] { Prompt().Question(QStringLiteral("确定要覆盖吗？")); });
     const TActionScope outside(QStringLiteral("测试方案"));
     InsideAWait([&] {
@@ -429,7 +429,7 @@ TEST(DesktopCloseTest, AFormAWaitShowsClosedWithTheMouseIsHeardOnceAndFreedAfter
     QMainWindow home;
     home.resize(700, 500);
     home.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home, kSafetyBoundMs));
     auto* made = new StandInForm;
     made->setParent(&home, Qt::Dialog);
     made->resize(300, 200);
@@ -460,7 +460,7 @@ TEST(DesktopCloseTest, AFormAWaitShowsClosedWithTheMouseIsHeardOnceAndFreedAfter
     StandInForm other;
     other.resize(300, 200);
     other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, kSafetyBoundMs));
     int otherHeard = 0;
     const TOnClose otherRun(other, [&] { ++otherHeard; });
     ASSERT_TRUE(MinimizeWithTheWindowManager(other));

@@ -741,7 +741,7 @@ TEST_F(DesktopManualCalibration, ClosedDuringItsPauseWithAClickQueuedBehindSends
             auto* calibrate = d.findChild<QPushButton*>(QStringLiteral("BtnCaliCV"));
             auto* cancel = d.findChild<QPushButton*>(QStringLiteral("BtnCancel"));
             // Escape goes to the window that has the keyboard.
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d, kSafetyBoundMs));
             ASSERT_TRUE(QTest::qWaitFor([&] { return XInputFocus() == d.winId(); }, kSafetyMs));
             const TWindowEvents releases(d, QEvent::MouseButtonRelease);
             inThePause = [&] { queued = QueueCloseThenClick(d, how, *cancel, *calibrate); };

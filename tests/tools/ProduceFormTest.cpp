@@ -29,6 +29,7 @@
 #include "fakes/RecordingPrompt.h"
 #include "fakes/SimTarget.h"
 #include "fakes/TerminalSim.h"
+#include "fakes/SafetyBound.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -160,7 +161,7 @@ TEST_F(ProduceFormTest, AFieldRefusedInAnyGroupSendsNothing) {
     };
     Set("edtUserNameLen", "3");
     Form().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form(), kSafetyBoundMs));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Edit);
         for (const char* g : {"CBF1", "CBF3", "CBF4", "CBF7"}) Set(g, false);
