@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/DataFormat/PubDatFmt.h"
 #include "editors/EditorEntry.h"
@@ -22,9 +23,15 @@ TA4F203SetForm::TA4F203SetForm(QWidget* owner) : TEditorForm(owner, "TA4F203SetF
 }
 
 void BuildA4F203(const TControlValues& v, TAFN4_F203_Class& unit) {
-    const std::string text = v.Text("DTPowerOnTime");
-    const QDateTime t = QDateTime::fromString(QString::fromStdString(text), kTimeFormat);
-    if (!t.isValid()) throw InvalidValue(text, TValueKind::DateTime);
+    // The frame carries the year in two digits: a year past 2000~2099 would go as another.
+    const QDateTime t = NamedField("系统来电时间或来电计数器满刷新的新时间", [&] {
+        const std::string text = v.Text("DTPowerOnTime");
+        RefuseControlChars(text);
+        const QDateTime read = QDateTime::fromString(QString::fromStdString(text), kTimeFormat);
+        if (!read.isValid()) throw InvalidValue(text, TValueKind::DateTime);
+        if (read.date().year() < 2000 || read.date().year() > 2099) throw ConversionError("年份范围为2000~2099");
+        return read;
+    });
     unit.Rec.SetUint("Format2", static_cast<uint8_t>(v.Index("CbFormat2Proc")));
     unit.Rec.SetUint("Release", static_cast<uint8_t>(v.Index("CbFormalVer")));
     unit.Rec.Encode<TDataFormat15Class>(

@@ -1,6 +1,7 @@
 #include "editors/A6AuthSets.h"
 
 #include "PubDef/AFN06/TAFN6_Basic_Class.h"
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Globals.h"
 #include "PubDef/Common/SysUtils.h"
@@ -9,6 +10,7 @@
 #include "console/Config.h"
 #include "console/SecPolicy.h"
 #include "editors/EditorBase.h"
+#include "platform/TypedFields.h"
 
 QPointer<TFA6F19Set> FA6F19Set;
 QPointer<TFA6F20Set> FA6F20Set;
@@ -128,8 +130,12 @@ TFA6F21Set::TFA6F21Set(QWidget* owner) : TA6Form(owner, "TFA6F21Set", QStringLit
 
 void TFA6F21Set::btnOKClick() {
     const std::string random = Text("edtZZRandomNum");
-    // The random number is 28 bytes exactly: a shorter or longer text goes nowhere.
-    if (random.size() != 56) throw ConversionError("'" + random + "' 不是56位十六进制数的随机数");
+    // The random number is 28 bytes exactly: a shorter or longer text goes nowhere, nor one with a
+    // line end pasted into it, refused naming the field.
+    NamedField(EditLabel(*this, "edtZZRandomNum"), [&] {
+        RefuseControlChars(random);
+        if (random.size() != 56) throw ConversionError("'" + random + "' 不是56位十六进制数的随机数");
+    });
     StartSequence();
     const std::vector<uint8_t> randomBytes = HexToBytes(random, 28);
     std::string out;

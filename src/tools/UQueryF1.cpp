@@ -5,12 +5,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "PubDef/Common/SysUtils.h"
 #include "console/ToolOpeners.h"
 #include "console/UnitMain.h"
 #include "platform/FormBuilder.h"
 #include "platform/Guarded.h"
+#include "platform/TypedFields.h"
 
 QPointer<TFQueryF1> FQueryF1;
 
@@ -92,13 +94,15 @@ void TFQueryF1::btnStartClick() {
         SetQueryTimer(*window->tmrQueryF1, false);
         return;
     }
+    // Read before anything changes: a text that is no number is refused naming 循环时间, the
+    // buttons, the counters and the timer as they were.
+    const int interval = static_cast<int>(
+        EditWhole(*edtsec, TFieldRange::Whole(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     btnStart->setEnabled(false);
     btnStop->setEnabled(true);
     lblState->clear();
     if (TMainForm::TQueryF1Run* last = LastRun()) *last = {};
     ShowCounters();
-    // A text that is no number raises here, with the buttons already switched.
-    const int interval = StrToInt(edtsec->text().toStdString());
     window->TakeQueryF1Target();
     SetQueryTimer(*window->tmrQueryF1, true, interval);
 }

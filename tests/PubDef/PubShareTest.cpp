@@ -119,6 +119,9 @@ TEST(PubShare, TypedHexSendsEveryDigitOrRefusesTheText) {
         {"123456789", 4, {}, "'123456789' 不是成对的十六进制数字"},
         {"1234567890", 4, {}, "长度为5字节，应为4字节"},
         {"123456", 4, {}, "长度为3字节，应为4字节"},
+        // A line end pasted with the digits, named by its place.
+        {"1234\r\n", 0, {}, "第5个字符是回车符"},
+        {"12\t34", 2, {}, "第3个字符是制表符"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -147,13 +147,27 @@ TEST_F(IdentityEditors, CommitChecksAndConversionsSendNothing) {
         {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "x"}}), "第3费率：'x' 不是有效的整数值"},
         {"AFN4FN205", "TA4F205SetForm", Readings({{"PreValue3Edit", "-10000000"}}),
          "第3费率：数值范围为-9999999~9999999"},
-        {"AFN4FN202", "TA4F202SetForm", {{"CVPOccerEdit", "256"}}, "判断电流回路异常、电压回路异常、相序异常发生时间（分）：数值范围为0~255"},
+        {"AFN4FN202",
+         "TA4F202SetForm",
+         {{"CVPOccerEdit", "256"}},
+         "判断电流回路异常、电压回路异常、相序异常发生时间（分）：数值范围为0~255"},
         {"AFN4FN243", "TA4F243SetForm", {{"EdtSIMNo", "12G4"}}, "sim卡号码：'G4' 不是有效的整数值"},
         {"AFN4FN088", "TA4F88SetForm", {{"edtData", "01ZZ"}}, "电能表资产编号：'ZZ' 不是有效的整数值", "btnSet"},
         // A seventeenth digit is refused, not dropped.
         {"mniN152sim1", "TA4F152SetForm", {{"xzqhEdit", "99138001380001234"}}, "sim卡号码：至多16位"},
-        {"AFN4FN203", "TA4F203SetForm", {{"DTPowerOnTime", "2024-02-30 10:00"}},
-         "'2024-02-30 10:00' 不是有效的日期时间"},
+        // A time refused naming its field; a year the frame's two digits do not carry too.
+        {"AFN4FN203",
+         "TA4F203SetForm",
+         {{"DTPowerOnTime", "2024-02-30 10:00"}},
+         "系统来电时间或来电计数器满刷新的新时间：'2024-02-30 10:00' 不是有效的日期时间"},
+        {"AFN4FN203",
+         "TA4F203SetForm",
+         {{"DTPowerOnTime", "2024-03-05 14:07\n"}},
+         "系统来电时间或来电计数器满刷新的新时间：第17个字符是换行符"},
+        {"AFN4FN203",
+         "TA4F203SetForm",
+         {{"DTPowerOnTime", "1999-03-05 14:07"}},
+         "系统来电时间或来电计数器满刷新的新时间：年份范围为2000~2099"},
     };
     for (const Case& c : cases) {
         prompt.calls.clear();

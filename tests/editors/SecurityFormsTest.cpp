@@ -545,14 +545,19 @@ TEST_F(SecurityForms, ShortLibraryOutputsGiveTheErrorLineAndNoFrame) {
         EXPECT_TRUE(sent.empty());
     }
 
-    // A random number other than 56 hex digits goes nowhere.
-    fake.Reset();
-    prompt.calls.clear();
-    SetControl(*f21, "edtZZRandomNum", std::string(54, '1').c_str());
-    Press(*f21, "btnOK");
-    EXPECT_TRUE(fake.Calls().empty());
-    EXPECT_EQ(prompt.calls.size(), 1u);
-    EXPECT_TRUE(sent.empty());
+    // A random number other than 56 hex digits goes nowhere, refused naming the field.
+    const std::string digits(56, '1');
+    for (const auto& [text, refusal] :
+         {std::pair{std::string(54, '1'), "随机数：'" + std::string(54, '1') + "' 不是56位十六进制数的随机数"},
+          std::pair{digits + "\r\n", std::string("随机数：第57个字符是回车符")}}) {
+        fake.Reset();
+        prompt.calls.clear();
+        SetControl(*f21, "edtZZRandomNum", QString::fromStdString(text));
+        Press(*f21, "btnOK");
+        EXPECT_TRUE(fake.Calls().empty());
+        EXPECT_EQ(prompt.onlyText(), refusal);
+        EXPECT_TRUE(sent.empty());
+    }
 }
 
 TEST_F(SecurityForms, OffCounterAndReencryptionBuildTheirBlocks) {

@@ -229,13 +229,25 @@ TEST_F(FrameToolsTest, ClockQueryStartsCountsAndStops) {
         Press(q, "btnStop");
         EXPECT_FALSE(QueryTimerEnabled(timer));
 
-        // No number: the buttons switched, the timer left as it was, the error shown.
-        prompt.calls.clear();
-        SetControl(q, "edtsec", QStringLiteral("6x"));
+        // No number, or a line end pasted with one: refused naming the field, the buttons, the
+        // counters and the timer as they were.
+        for (const auto& [text, refusal] :
+             {std::pair{QStringLiteral("6x"), "循环时间：'6x' 不是有效的整数值"},
+              std::pair{QStringLiteral("6000000000"), "循环时间：数值范围为-2147483648~2147483647"}}) {
+            prompt.calls.clear();
+            q.EdtSend->setText("5");
+            SetControl(q, "edtsec", text);
+            Press(q, "btnStart");
+            EXPECT_EQ(prompt.onlyText(), refusal);
+            EXPECT_TRUE(q.btnStart->isEnabled());
+            EXPECT_FALSE(q.btnStop->isEnabled());
+            EXPECT_EQ(q.EdtSend->text(), "5");
+            EXPECT_FALSE(QueryTimerEnabled(timer));
+        }
+        SetControl(q, "edtsec", QStringLiteral("600000\r\n"));
         Press(q, "btnStart");
-        EXPECT_EQ(prompt.calls.size(), 1u);
-        EXPECT_FALSE(q.btnStart->isEnabled());
-        EXPECT_FALSE(QueryTimerEnabled(timer));
+        EXPECT_EQ(timer.interval(), 600000);
+        EXPECT_TRUE(timer.isActive());
 
         // "停止" restores the buttons; started again for the window to be closed while it runs.
         Press(q, "btnStop");

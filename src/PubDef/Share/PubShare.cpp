@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SettingsStore.h"
 #include "PubDef/Common/SysUtils.h"
@@ -144,6 +145,7 @@ std::vector<uint8_t> HexToBytes(std::string_view text, size_t count) {
 }
 
 std::vector<uint8_t> TypedHex(std::string_view text) {
+    RefuseControlChars(text);
     if (text.size() % 2 != 0) throw ConversionError("'" + std::string(text) + "' 不是成对的十六进制数字");
     return HexToBytes(text, text.size() / 2);
 }

@@ -38,7 +38,8 @@ std::vector<uint8_t> HexToBytes(std::string_view text, size_t count);
 // Typed hexadecimal text as the bytes it goes out as, two digits a byte, the first pair first
 // ("ABCD" is ABH CDH, "" no byte): every digit goes out, or the text is refused with a
 // ConversionError saying why, for the caller to name the field (NamedField): a last digit
-// without its pair ("'ABC' 不是成对的十六进制数字"), a pair that is no hex number ("'1G' 不是有效的整数值").
+// without its pair ("'ABC' 不是成对的十六进制数字"), a pair that is no hex number ("'1G' 不是有效的整数值"),
+// a control character by its place, which a quote would not show ("第17个字符是换行符").
 // Every reader of typed hex pairs that go into a frame reads them so.
 std::vector<uint8_t> TypedHex(std::string_view text);
 // The same for a field of exactly count bytes: another number of pairs is refused too
