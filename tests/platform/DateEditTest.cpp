@@ -25,6 +25,7 @@
 #include "PubDef/Common/Errors.h"
 #include "fakes/Clipboard.h"
 #include "fakes/DesktopStepEdit.h"
+#include "fakes/Refusal.h"
 #include "fakes/XDesktop.h"
 #include "fakes/SafetyBound.h"
 #include "platform/DateEdit.h"
@@ -50,16 +51,6 @@ struct DateForm {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog, kSafetyBoundMs));
     }
 };
-
-// The refusal read raises; empty when it takes the value.
-std::string Refusal(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const ConversionError& e) {
-        return e.what();
-    }
-    return {};
-}
 
 }  // namespace
 

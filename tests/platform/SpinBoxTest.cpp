@@ -24,6 +24,7 @@
 #include "PubDef/Common/Errors.h"
 #include "fakes/Clipboard.h"
 #include "fakes/DesktopStepEdit.h"
+#include "fakes/Refusal.h"
 #include "fakes/XDesktop.h"
 #include "fakes/SafetyBound.h"
 #include "platform/FormBuilder.h"
@@ -56,16 +57,6 @@ struct SpinForm {
         QTest::keyClicks(spin, keys);
     }
 };
-
-// The refusal read raises; empty when it takes the value.
-std::string Refusal(const std::function<void()>& read) {
-    try {
-        read();
-    } catch (const ConversionError& e) {
-        return e.what();
-    }
-    return {};
-}
 
 }  // namespace
 
