@@ -755,16 +755,19 @@ struct IniFile::Doc {
     // hand-edited file and written back as it was).
     void RefuseUnwritable(std::string_view section, std::string_view key, std::string_view value,
                           std::string_view field, bool writing = true) {
-        const auto refuse = [&](const std::string& why) {
+        const auto refuse = [&](const std::string& why, size_t place = 0) {
             if (writing && batches > 0) Load();
-            throw IniFile::Unencodable(std::string(TrimBlanks(field)), why);
+            throw IniFile::Unsavable(std::string(TrimBlanks(field)), why, place);
         };
         const Section* s = FindSection(section);
         const Line* line = s ? FindKey(section, key) : nullptr;
         for (const auto& [text, held] : {std::pair{section, s != nullptr}, std::pair{key, line != nullptr},
                                          std::pair{value, line && ValueOf(*line) == value}})
-            if (!held)
-                if (const std::string why = ControlCharRefusal(text); !why.empty()) refuse(why);
+            if (!held) try {
+                    RefuseControlChars(text);
+                } catch (const ConversionError& e) {
+                    refuse(e.what(), e.Place());
+                }
         if (encoding != TEncoding::Gbk) return;
         // The texts as Write writes them.
         for (const std::string& text : {Shown(section), Shown(key), std::string(value)}) {
@@ -1123,8 +1126,10 @@ std::string IniFile::UnsavedText(const std::string& fileName, TProblem problem) 
     return "此次修改未保存：文件 " + fileName + " 未被使用（" + ProblemText(problem) + "），程序不改写该文件。";
 }
 
-IniFile::Unencodable::Unencodable(std::string field, std::string why)
-    : ConversionError(field.empty() ? why : field + "：" + why), field_(std::move(field)), why_(std::move(why)) {}
+IniFile::Unsavable::Unsavable(std::string field, std::string why, size_t place)
+    : ConversionError(field.empty() ? why : field + "：" + why, place),
+      field_(std::move(field)),
+      why_(std::move(why)) {}
 
 IniFile::WriteError::WriteError(std::string fileName, TProblem problem)
     : fileName_(std::move(fileName)), problem_(problem), text_(ReportText(fileName_, problem)) {}

@@ -38,11 +38,12 @@
 // A write of text the file cannot hold, in a value or a name, is refused before anything
 // changes: a control character (ControlCharRefusal: a line end would split its line, a tab or
 // any other would be saved as what no field shows; never written as a blank), or a character the
-// file's encoding lacks (a GBK file and "😀", never written as '?'). It raises Unencodable, a
-// ConversionError naming the field (the key, or the label the caller gives). Inside a batch the
-// batch's earlier writes are dropped with it, so the file stays byte for byte as it was. What the
-// file holds already is no change and is not refused: a name that finds its section or key, a
-// value equal to the key's as reads give it (a hand-edited value written back as it was read).
+// file's encoding lacks (a GBK file and "😀", never written as '?'). It raises Unsavable, a
+// ConversionError naming the field (the key, or the label the caller gives) and, for a control
+// character, carrying its place. Inside a batch the batch's earlier writes are dropped with it,
+// so the file stays byte for byte as it was. What the file holds already is no change and is not
+// refused: a name that finds its section or key, a value equal to the key's as reads give it (a
+// hand-edited value written back as it was read).
 //
 // A write that fails (a full disk, a folder that cannot be written) raises WriteError, after
 // the reporter heard of it: once per failure episode of the file, which ends with the next
@@ -95,9 +96,11 @@ public:
     // the batch's earlier writes are dropped too): a control character, "APN：第6个字符是换行符",
     // or a character its encoding lacks, "APN：字符“😀”(U+1F600)不能用GBK编码保存到
     // CanShuConfig.ini". The refusal of a typed value, which the slot guard shows as it is.
-    class Unencodable : public ConversionError {
+    class Unsavable : public ConversionError {
     public:
-        Unencodable(std::string field, std::string why);
+        // place: the control character's (ConversionError::Place), 0 for a character the
+        // encoding lacks.
+        Unsavable(std::string field, std::string why, size_t place = 0);
         // The field as the refusal names it, and why alone.
         const std::string& Field() const { return field_; }
         const std::string& Why() const { return why_; }
@@ -128,12 +131,12 @@ public:
     bool KeyExists(std::string_view section, std::string_view key) const;
 
     // Outside a batch each of these writes the file; they raise WriteError when it cannot be
-    // written, and Unencodable when the file cannot hold the text (a control character, a
+    // written, and Unsavable when the file cannot hold the text (a control character, a
     // character its encoding lacks), naming the field by label (a form's caption for a typed
     // value), or by the key when label is empty.
     void WriteString(std::string_view section, std::string_view key, std::string_view value,
                      std::string_view label = {});
-    // Raises the Unencodable a WriteString of the same would, and writes nothing: a form checks
+    // Raises the Unsavable a WriteString of the same would, and writes nothing: a form checks
     // so, before it closes, a value that others write into the file after it.
     void CheckString(std::string_view section, std::string_view key, std::string_view value,
                      std::string_view label = {}) const;

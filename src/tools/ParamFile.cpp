@@ -330,7 +330,7 @@ public:
         const std::string label = std::string(section) + "的" + (field.empty() ? "“" + KeyLabel(key) + "”" : field);
         try {
             ini_.WriteString(section, key, value, label);
-        } catch (const IniFile::Unencodable& e) {
+        } catch (const IniFile::Unsavable& e) {
             throw TRefusedValue(e.what(), edit);
         }
     }

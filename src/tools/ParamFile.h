@@ -48,7 +48,7 @@ struct TPageState {
     std::optional<std::string> F14Group;  // IDX of the selected F14 group row, none when no row
 };
 
-// A value of a page the file cannot hold (IniFile::Unencodable: a GBK file and "😀"), refused
+// A value of a page the file cannot hold (IniFile::Unsavable: a GBK file and "😀"), refused
 // naming its field: "F3 主站IP地址和端口的“APN”：字符“😀”(U+1F600)不能用GBK编码保存到CanShuConfig.ini",
 // a table's cell by its row and column ("…的第2行“通信密码”"), an entry made of a row by its row.
 // Edit names the edit it was typed into, empty for a cell or a value made of several controls.

@@ -170,19 +170,21 @@ TEST(Encoding, AControlCharacterIsRefusedNamingItsPlace) {
     const struct {
         std::string text;
         const char* why;  // "": none
+        size_t place;     // the place the refusal carries
     } cases[] = {
-        {"cmnet\r\n", "第6个字符是回车符"},
-        {"cmnet\n", "第6个字符是换行符"},
-        {"\tcmnet", "第1个字符是制表符"},
-        {std::string("cm\0net", 6), "第3个字符是空字符"},
-        {"中国移动\x1B", "第5个字符是控制字符(U+001B)"},
-        {"𠀀😀a\x7F", "第4个字符是控制字符(U+007F)"},
-        {"é\xC2\x80", "第2个字符是控制字符(U+0080)"},
-        {"专网\xC2\x9F", "第3个字符是控制字符(U+009F)"},
-        {"a\xFF\x01", "第3个字符是控制字符(U+0001)"},
-        {"\x1F", "第1个字符是控制字符(U+001F)"},
-        {"a b\xC2\xA0€\u2028", ""},  // a blank, a no-break space, U+2028: no control character
-        {"", ""},
+        {"cmnet\r\n", "第6个字符是回车符", 6},
+        // The last of several is said to be at the end: a long text's place is no place anyone counts.
+        {"cmnet\n", "最后一个字符是换行符", 6},
+        {"\tcmnet", "第1个字符是制表符", 1},
+        {std::string("cm\0net", 6), "第3个字符是空字符", 3},
+        {"中国移动\x1B", "最后一个字符是控制字符(U+001B)", 5},
+        {"𠀀😀a\x7F", "最后一个字符是控制字符(U+007F)", 4},
+        {"é\xC2\x80", "最后一个字符是控制字符(U+0080)", 2},
+        {"专网\xC2\x9F\xC2\x9F", "第3个字符是控制字符(U+009F)", 3},
+        {"a\xFF\x01", "最后一个字符是控制字符(U+0001)", 3},
+        {"\x1F", "第1个字符是控制字符(U+001F)", 1},
+        {"a b\xC2\xA0€\u2028", "", 0},  // a blank, a no-break space, U+2028: no control character
+        {"", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
@@ -191,6 +193,20 @@ TEST(Encoding, AControlCharacterIsRefusedNamingItsPlace) {
         EXPECT_EQ(said([&] { TypedGbk(c.text, 200); }), c.why);
         EXPECT_EQ(said([&] { TypedGbkPrefix(c.text, 2); }), c.why);
         EXPECT_EQ(said([&] { RefuseControlChars(c.text); }), c.why);
+        // A number's text that is none names the character the same way, never quoting it.
+        EXPECT_EQ(InvalidValue(c.text, TValueKind::Integer).what(), std::string(c.why));
+        try {
+            RefuseControlChars(c.text);
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.Place(), c.place);
+            // Named after a field, it keeps its place.
+            try {
+                NamedField("APN", [&] { throw e; });
+            } catch (const ConversionError& named) {
+                EXPECT_EQ(named.what(), "APN：" + std::string(c.why));
+                EXPECT_EQ(named.Place(), c.place);
+            }
+        }
     }
     // Named before a character GBK lacks, and before the length.
     EXPECT_EQ(said([] { TypedGbk("😀\t" + std::string(300, 'x'), 16); }), "第2个字符是制表符");
@@ -200,8 +216,38 @@ TEST(Encoding, AControlCharacterIsRefusedNamingItsPlace) {
     EXPECT_EQ(ControlCharRefusal("a\nb", TTextLines::Several), "");
     EXPECT_EQ(said([] { TypedGbkLines("a\r\nb", 200); }), "第2个字符是回车符");
     EXPECT_EQ(said([] { TypedGbkLines("a\n\tb", 200); }), "第3个字符是制表符");
-    EXPECT_EQ(said([] { TypedGbkLines("a\n\x7F", 200); }), "第3个字符是控制字符(U+007F)");
+    EXPECT_EQ(said([] { TypedGbkLines("a\n\x7F", 200); }), "最后一个字符是控制字符(U+007F)");
     EXPECT_EQ(said([] { TypedGbkLines("a\n" + std::string(200, 'x'), 200); }), "长度为202字节，最多200字节");
+}
+
+// A text too long for its field only by the blanks at its end (a spreadsheet's cell carried
+// them, and the edit shows them as nothing) names the first blank past the field, by its place;
+// one too long without them is refused by its length.
+TEST(Encoding, ABlankThatMakesATextTooLongIsNamed) {
+    const struct {
+        std::string text;
+        size_t bytes;
+        std::string why;
+        size_t place;
+    } cases[] = {
+        {"9102 ", 4, "最后一个字符是空格", 5},
+        {"9102  ", 4, "第5个字符是空格", 5},
+        {"中国 ", 4, "最后一个字符是空格", 3},   // 中国 is four bytes
+        {"中国  ", 5, "最后一个字符是空格", 4},  // one blank fits
+        {"91020", 4, "长度为5字节，最多4字节", 0},
+        {"9102 0 ", 4, "长度为7字节，最多4字节", 0},
+        {"9102 ", 5, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            TypedGbk(c.text, c.bytes);
+            EXPECT_EQ(c.why, "");
+        } catch (const ConversionError& e) {
+            EXPECT_EQ(e.what(), c.why);
+            EXPECT_EQ(e.Place(), c.place);
+        }
+    }
 }
 
 // A text its field holds as far as it goes (a file's name) keeps the characters that fit whole:

@@ -609,12 +609,12 @@ TEST_F(IniFileTest, AControlCharacterIsRefusedNamingTheFieldAndNothingIsWritten)
         const char* why;
     } texts[] = {
         {"cmnet\r\n", "第6个字符是回车符"},
-        {"cmnet\n", "第6个字符是换行符"},
+        {"cmnet\n", "最后一个字符是换行符"},
         {"cm\tnet", "第3个字符是制表符"},
         {std::string("cm\0net", 6), "第3个字符是空字符"},
-        {"中国\x7F", "第3个字符是控制字符(U+007F)"},
-        {"专网\xC2\x85", "第3个字符是控制字符(U+0085)"},
-        {"a😀\x1B", "第3个字符是控制字符(U+001B)"},
+        {"中国\x7F", "最后一个字符是控制字符(U+007F)"},
+        {"专网\xC2\x85", "最后一个字符是控制字符(U+0085)"},
+        {"a😀\x1B", "最后一个字符是控制字符(U+001B)"},
     };
     const struct {
         const char* name;
@@ -650,7 +650,7 @@ TEST_F(IniFileTest, AControlCharacterIsRefusedNamingTheFieldAndNothingIsWritten)
                 try {
                     w.write(ini, t.text);
                     ADD_FAILURE() << "not refused";
-                } catch (const IniFile::Unencodable& e) {
+                } catch (const IniFile::Unsavable& e) {
                     // A name that holds the character is named by itself.
                     EXPECT_EQ(e.Field(), w.field ? std::string(w.field) : t.text);
                     EXPECT_EQ(e.Why(), t.why);
@@ -665,7 +665,7 @@ TEST_F(IniFileTest, AControlCharacterIsRefusedNamingTheFieldAndNothingIsWritten)
             }
     }
     // A new file is not made for it.
-    EXPECT_THROW(IniFile(Path("new.ini")).WriteString("S", "k", "x\n"), IniFile::Unencodable);
+    EXPECT_THROW(IniFile(Path("new.ini")).WriteString("S", "k", "x\n"), IniFile::Unsavable);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("new.ini"))));
 }
 
@@ -685,7 +685,7 @@ TEST_F(IniFileTest, AControlCharacterTheFileHoldsAlreadyIsNoChange) {
             ini.CheckString("网络", "APN", "cm\tnet");
             batch.Commit();
             EXPECT_EQ(ReadRaw("h.ini"), before);
-            EXPECT_THROW(ini.WriteString("网络", "APN", "cm\tnet2"), IniFile::Unencodable);
+            EXPECT_THROW(ini.WriteString("网络", "APN", "cm\tnet2"), IniFile::Unsavable);
             EXPECT_EQ(ReadRaw("h.ini"), before);
             // A value without one replaces it; a key holding one is reached by its name.
             ini.WriteString("网络", "APN", "cmnet");
@@ -750,7 +750,7 @@ TEST_F(IniFileTest, TextAGbkFileCannotHoldIsRefusedAndNothingIsWritten) {
         IniFile ini(Path("g.ini"));
         IniFile::Batch batch(ini);
         ini.WriteString("网络", "APN", "3gnet");
-        EXPECT_THROW(ini.WriteString("网络", "APN", "😀"), IniFile::Unencodable);
+        EXPECT_THROW(ini.WriteString("网络", "APN", "😀"), IniFile::Unsavable);
         batch.Commit();
         EXPECT_EQ(ReadRaw("g.ini"), before);
     }
@@ -786,7 +786,7 @@ TEST_F(IniFileTest, AGbkFileGetsTheOldBytesWhereverTheOldWriteWasSound) {
             EXPECT_EQ(ReadRaw("g.ini"), Utf8ToGbk("[网络]\nAPN=") + old + "\n");
         } else {
             ++refused;
-            EXPECT_THROW(ini.WriteString("网络", "APN", text), IniFile::Unencodable);
+            EXPECT_THROW(ini.WriteString("网络", "APN", text), IniFile::Unsavable);
             EXPECT_EQ(ReadRaw("g.ini"), before);
         }
     }

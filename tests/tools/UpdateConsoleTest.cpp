@@ -269,7 +269,7 @@ TEST_F(UpgradeFileLoad, ATextAGbkSettingsFileCannotHoldIsRefusedByItsLabel) {
     try {
         SaveUpdateInfo(ini, f);
         ADD_FAILURE() << "saved";
-    } catch (const IniFile::Unencodable& e) {
+    } catch (const IniFile::Unsavable& e) {
         EXPECT_EQ(e.Field(), "文件路径");
     }
     std::ifstream in(ini, std::ios::binary);

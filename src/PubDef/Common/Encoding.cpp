@@ -116,7 +116,9 @@ std::string NoGbkText(std::string_view Rest, std::string_view Going) {
     return "字符“" + std::string(Rest.substr(0, n)) + "”" + buf + "不能用GBK编码" + std::string(Going);
 }
 
-std::string ControlCharRefusal(std::string_view Utf8, TTextLines Lines) {
+namespace {
+// The first control character of a text: its refusal, carrying its place.
+std::optional<ConversionError> ControlCharError(std::string_view Utf8, TTextLines Lines) {
     size_t place = 0;
     for (size_t i = 0; i < Utf8.size();) {
         ++place;
@@ -148,13 +150,41 @@ std::string ControlCharRefusal(std::string_view Utf8, TTextLines Lines) {
                 name = buf;
             }
         }
-        return "第" + std::to_string(place) + "个字符是" + name;
+        return ConversionError(CharPlaceText(place, CharCount(Utf8)) + "是" + name, place);
     }
-    return {};
+    return std::nullopt;
+}
+}  // namespace
+
+size_t CharCount(std::string_view Utf8) {
+    size_t count = 0;
+    for (size_t i = 0; i < Utf8.size(); ++count) i += std::max<size_t>(Utf8CharLength(Utf8, i), 1);
+    return count;
+}
+
+std::string CharPlaceText(size_t Place, size_t Count) {
+    if (Place == Count && Count > 1) return "最后一个字符";
+    return "第" + std::to_string(Place) + "个字符";
+}
+
+std::string ControlCharRefusal(std::string_view Utf8, TTextLines Lines) {
+    const std::optional<ConversionError> e = ControlCharError(Utf8, Lines);
+    return e ? e->what() : std::string();
 }
 
 void RefuseControlChars(std::string_view Utf8, TTextLines Lines) {
-    if (std::string why = ControlCharRefusal(Utf8, Lines); !why.empty()) throw ConversionError(std::move(why));
+    if (std::optional<ConversionError> e = ControlCharError(Utf8, Lines)) throw *e;
+}
+
+std::optional<ConversionError> TrailingBlankRefusal(std::string_view Utf8, const std::function<bool(size_t)>& Fits) {
+    size_t kept = Utf8.size();
+    while (kept > 0 && Utf8[kept - 1] == ' ') --kept;
+    const size_t count = CharCount(Utf8);
+    const size_t before = CharCount(Utf8.substr(0, kept));
+    if (before == count || !Fits(before)) return std::nullopt;
+    size_t n = before + 1;
+    while (n < count && Fits(n)) ++n;
+    return ConversionError(CharPlaceText(n, count) + "是空格", n);
 }
 
 namespace {
@@ -186,8 +216,15 @@ size_t GbkCharLength(std::string_view s, size_t i) {
 // The GBK bytes of a whole text within MaxBytes, or a ConversionError saying why.
 std::string WithinField(std::string_view Utf8, size_t MaxBytes, TTextLines Lines) {
     std::string out = WholeGbk(Utf8, Lines);
-    if (out.size() > MaxBytes)
+    if (out.size() > MaxBytes) {
+        // The bytes of a text's first n characters: each of its blanks at the end is one.
+        const size_t kept = Utf8.find_last_not_of(' ') + 1;
+        const size_t keptBytes = out.size() - (Utf8.size() - kept);
+        const size_t keptChars = CharCount(Utf8.substr(0, kept));
+        const auto fits = [&](size_t n) { return n >= keptChars && keptBytes + (n - keptChars) <= MaxBytes; };
+        if (std::optional<ConversionError> blank = TrailingBlankRefusal(Utf8, fits)) throw *blank;
         throw ConversionError("长度为" + std::to_string(out.size()) + "字节，最多" + std::to_string(MaxBytes) + "字节");
+    }
     return out;
 }
 }  // namespace

@@ -2,8 +2,11 @@
 // Text encodings: everything inside the program is UTF-8; text on the wire is GBK.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "PubDef/Common/Errors.h"
 
 // A converter between two encodings named as iconv knows them ("GBK", "UTF-8", "CP936" ...),
 // opened once and used for any number of texts. What becomes of a sequence it cannot convert
@@ -54,15 +57,27 @@ enum class TTextLines { One, Several };
 
 // The first control character of a (UTF-8) text as a refusal names it, with its place counted in
 // characters as the operator counts them (a character outside the BMP is one, a byte that is no
-// UTF-8 one too): "第6个字符是换行符"; empty when the text holds none. Control characters are
-// U+0000-U+001F (line ends and tab among them), DEL (U+007F) and U+0080-U+009F: a field shows
-// none of them, so a text holding one would be sent or saved as something the operator cannot
-// see. Named: 换行符, 回车符, 制表符, 空字符, any other "控制字符(U+001B)". Several: a line feed
-// passes (a memo's own line ends).
+// UTF-8 one too): "第6个字符是换行符", the last one of several "最后一个字符是换行符" (a place near
+// the end of a long text is no place anyone counts); empty when the text holds none. Control
+// characters are U+0000-U+001F (line ends and tab among them), DEL (U+007F) and U+0080-U+009F: a
+// field shows none of them, so a text holding one would be sent or saved as something the operator
+// cannot see. Named: 换行符, 回车符, 制表符, 空字符, any other "控制字符(U+001B)". Several: a line
+// feed passes (a memo's own line ends).
 std::string ControlCharRefusal(std::string_view Utf8, TTextLines Lines = TTextLines::One);
-// A ConversionError of ControlCharRefusal's text when there is one: a text cut or trimmed before
-// it is converted (TypedGbk(Trim(text), ...)) is checked so as its field holds it.
+// A ConversionError of ControlCharRefusal's text, carrying the character's place, when there is
+// one: a text cut or trimmed before it is converted (TypedGbk(Trim(text), ...)) is checked so as
+// its field holds it, and so is a number's text that is none (a line end between two cells).
 void RefuseControlChars(std::string_view Utf8, TTextLines Lines = TTextLines::One);
+// The place of a character in a text as a refusal names it: "第5个字符", or "最后一个字符" for the
+// last of several. Count: the characters of the text.
+std::string CharPlaceText(size_t Place, size_t Count);
+// The characters of a (UTF-8) text as the operator counts them (as ControlCharRefusal counts).
+size_t CharCount(std::string_view Utf8);
+// A text too long for its field only by blanks at its end (a blank a spreadsheet cell carried,
+// which the edit shows as nothing): the refusal names the first blank past the field by its place
+// ("第5个字符是空格"), carrying it; none when the text is too long without those blanks as well.
+// Fits: whether the text's first n characters fit the field.
+std::optional<ConversionError> TrailingBlankRefusal(std::string_view Utf8, const std::function<bool(size_t)>& Fits);
 
 // Typed (UTF-8) text as the GBK bytes it goes out as in a field of at most MaxBytes bytes: the
 // bytes of every character, whole, or a ConversionError saying why, for the caller to name the

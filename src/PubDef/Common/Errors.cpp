@@ -1,6 +1,9 @@
 #include "PubDef/Common/Errors.h"
 
 #include <cstring>
+#include <optional>
+
+#include "PubDef/Common/Encoding.h"
 
 void AssertFail(const std::string& msg, const char* file, int line) {
     const char* base = std::strrchr(file, '/');
@@ -9,6 +12,12 @@ void AssertFail(const std::string& msg, const char* file, int line) {
 }
 
 ConversionError InvalidValue(std::string_view text, TValueKind kind) {
+    // A control character the field does not show is named by its place, never quoted.
+    try {
+        RefuseControlChars(text);
+    } catch (const ConversionError& e) {
+        return e;
+    }
     const char* what = "";
     switch (kind) {
         case TValueKind::Integer:

@@ -1,5 +1,6 @@
 #pragma once
 // The exceptions the whole program shares.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,7 +23,14 @@ public:
 // Text that should have held a number (decimal or hexadecimal) did not.
 class ConversionError : public std::runtime_error {
 public:
-    explicit ConversionError(const std::string& msg) : std::runtime_error(msg) {}
+    explicit ConversionError(const std::string& msg, size_t place = 0) : std::runtime_error(msg), place_(place) {}
+    // The place of the one character the refusal names (a control character, a blank past the
+    // field), counted from 1 in characters as the operator counts them; 0 when it names none.
+    // The edit refused shows that character selected, so one key removes it.
+    size_t Place() const { return place_; }
+
+private:
+    size_t place_;
 };
 
 // The refusal of a field named by its label: label + "：" + why (why alone without a label).
@@ -37,14 +45,16 @@ auto NamedField(std::string_view label, TConvert&& convert) -> decltype(convert(
     } catch (const ConversionError& e) {
         const std::string_view why = e.what();
         if (!label.empty() && why.starts_with(FieldRefusal(label, ""))) throw;
-        throw ConversionError(FieldRefusal(label, why));
+        throw ConversionError(FieldRefusal(label, why), e.Place());
     }
 }
 
 // What a text failed to be.
 enum class TValueKind { Integer, Float, Date, Time, DateTime, State };
 // The conversion error of a text that is not a value of the kind, in the words the operator
-// reads: "'abc' 不是有效的整数值".
+// reads: "'abc' 不是有效的整数值"; a text holding a control character names that character by its
+// place instead ("第3个字符是换行符", RefuseControlChars): quoted, it would not show. A reader
+// that trims its text first refuses the control characters of the text as typed before it.
 ConversionError InvalidValue(std::string_view text, TValueKind kind);
 
 // Abandon the current handler without a message: the user has already been told.

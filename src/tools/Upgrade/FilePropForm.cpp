@@ -168,7 +168,7 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     // text that file cannot hold (a GBK file and "😀") is refused here, naming its field.
     try {
         CheckUpdateInfo(ProgramFile("Config.INI"), p);
-    } catch (const IniFile::Unencodable& e) {
+    } catch (const IniFile::Unsavable& e) {
         for (QLineEdit* edit : {pathEdit, verEdit})
             if (EditLabel(*this, edit->objectName().toStdString()) == e.Field()) FocusField(*edit);
         throw;

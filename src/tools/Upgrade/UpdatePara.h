@@ -105,7 +105,7 @@ struct TxUpdateFile {
 // [UPDATEINFO] into the record's properties (the image stays as it is) and back.
 void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& File);
 void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& File);
-// Raises the IniFile::Unencodable a SaveUpdateInfo of File would (a text the file's encoding
+// Raises the IniFile::Unsavable a SaveUpdateInfo of File would (a text the file's encoding
 // cannot hold, named by the file dialog's label), and writes nothing.
 void CheckUpdateInfo(const std::string& iniFile, const TxUpdateFile& File);
 
