@@ -1,8 +1,9 @@
 #include "platform/Application.h"
 
 #include "platform/Guarded.h"
+#include "platform/PasteRule.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { InstallPasteRule(*this); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {

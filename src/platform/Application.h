@@ -1,6 +1,7 @@
 #pragma once
 // The program's application: the one place every event is dispatched from, and the last guard
-// there. The program and every test or tool that makes an application make this one.
+// there; its one-line edits take a paste by the paste rule (PasteRule.h). The program and every
+// test or tool that makes an application make this one.
 #include <QApplication>
 
 class TApplication : public QApplication {

@@ -1,7 +1,8 @@
 #pragma once
-// Text put into an edit as the operator pastes it: through the clipboard and the edit's own
-// paste (its context menu's), over what the edit holds; or by one of the ways the operator has
-// (PasteBy): the paste keys, the edit's context menu 粘贴, a drop; into an edit or a spin edit.
+// Text put into an edit as the operator pastes it: through the clipboard and the edit's paste (its
+// menu's 粘贴), over what the edit holds; or by one of the ways the operator has (PasteBy): the
+// paste keys, the edit's context menu 粘贴, a drop; into an edit or a spin edit. Each goes through
+// the application's paste rule as the operator's does.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -14,10 +15,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/PasteRule.h"
+
 inline void PasteOver(QLineEdit& edit, const QString& text) {
     QApplication::clipboard()->setText(text);
     edit.selectAll();
-    edit.paste();
+    PasteOneLine(edit);
 }
 
 enum class TPasteWay { CtrlV, ShiftInsert, Menu, Drop };

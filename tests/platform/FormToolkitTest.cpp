@@ -28,6 +28,7 @@
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Registry/RecordLayout.h"
 #include "fakes/Clipboard.h"
+#include "platform/PasteRule.h"
 #include "fakes/FakeEditorHost.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/XDesktop.h"
@@ -446,7 +447,7 @@ TEST(KeyFilter, TypedKeysAreFilteredAndAPasteGoesInWhole) {
             SCOPED_TRACE(std::string(PasteWayName(way)) + " " + pasted.toStdString());
             code->setText("9101");
             PasteBy(way, *code, pasted);
-            EXPECT_EQ(code->text(), pasted);
+            EXPECT_EQ(code->text(), OneLinePaste(pasted));
             EXPECT_TRUE(told.isEmpty());
         }
 
@@ -465,8 +466,8 @@ TEST(KeyFilter, TypedKeysAreFilteredAndAPasteGoesInWhole) {
 }
 
 // On the X desktop, the operator's keys through the X server: ctrl+V, shift+Insert and the
-// edit's menu 粘贴 (the menu key, then P) paste whole into an edit with a key filter, and the keys
-// he types are filtered.
+// edit's menu 粘贴 (the menu key, then P) paste whole into an edit with a key filter (a cell's
+// line end left out), and the keys he types are filtered.
 TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) {
     if (!XDesktop()) GTEST_SKIP() << "offscreen no key comes through a window system: run under X";
     Form f({Ctl::Edit("Code", "行政区码", "9101", 4), Ctl::Edit("Note", "备注")});
@@ -492,7 +493,8 @@ TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) 
         } else {
             ASSERT_TRUE(keys({QString::fromLatin1(paste)}));
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == pasted; }, kSafetyBoundMs))
+        // Whole, but for the line end that ends it.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return code->text() == QStringLiteral("9102"); }, kSafetyBoundMs))
             << code->text().toStdString();
     }
     code->clear();
@@ -507,6 +509,7 @@ TEST(DesktopKeyFilter, ThePasteKeysAndTheMenuPasteWholeAndTypedKeysAreFiltered) 
 TEST(KeyFilter, NoEditHasAValidatorOrAKeyFilterOfItsOwn) {
     const std::map<QString, const char*> keyHandlers = {
         {"platform/KeyFilter.cpp", "the key filter of an edit"},
+        {"platform/PasteRule.cpp", "the paste keys of every one-line edit leave out a paste's last line ends"},
         {"platform/ActionName.cpp", "notes the button a key presses, passing every key"},
         {"platform/Dialogs.cpp", "drops the input of a closed form"},
         {"platform/DataSetGrid.h", "a grid's row keys"},

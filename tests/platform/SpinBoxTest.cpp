@@ -23,6 +23,7 @@
 
 #include "PubDef/Common/Errors.h"
 #include "fakes/Clipboard.h"
+#include "platform/PasteRule.h"
 #include "fakes/DesktopStepEdit.h"
 #include "fakes/Refusal.h"
 #include "fakes/XDesktop.h"
@@ -76,7 +77,10 @@ TEST(SpinBox, APasteStaysShownAndTheCommitTakesTheNumberItShowsOrRefusesItNaming
         {"a", "终端最大连接数(个)：'a' 不是有效的整数值", 0, {}},
         {"2a", "终端最大连接数(个)：'2a' 不是有效的整数值", 0, {}},
         {"0x10", "终端最大连接数(个)：'0x10' 不是有效的整数值", 0, {}},
-        // Blanks and line ends around a number are passed over; the box then shows the number.
+        // A line end inside (two cells) is named by its place, as the box does not show it.
+        {"2\r\n5", "终端最大连接数(个)：第2个字符是回车符", 0, {}},
+        // A cell's line end is left out at the paste, and blanks around a number are passed
+        // over; the box then shows the number.
         {"25\r\n", "", 25, "25"},
         {"25\t", "", 25, "25"},
         {" 7 ", "", 7, "7"},
@@ -88,18 +92,20 @@ TEST(SpinBox, APasteStaysShownAndTheCommitTakesTheNumberItShowsOrRefusesItNaming
             SCOPED_TRACE(std::string(PasteWayName(way)) + " '" + c.Pasted.toStdString() + "'");
             f.spin->setValue(10);
             PasteBy(way, *f.spin, c.Pasted);
-            EXPECT_EQ(f.spin->Edit()->text(), c.Pasted);
+            // A cell's line end is left out at the paste.
+            const QString held = OneLinePaste(c.Pasted);
+            EXPECT_EQ(f.spin->Edit()->text(), held);
             // Enter and the focus leaving (OK takes it) leave it as it went in.
             QTest::keyClick(f.spin, Qt::Key_Return);
             f.other->setFocus();
             EXPECT_FALSE(f.spin->hasFocus());
-            EXPECT_EQ(f.spin->Edit()->text(), c.Pasted);
+            EXPECT_EQ(f.spin->Edit()->text(), held);
 
             const std::string refusal = Refusal([&] { ReadControls(f.dialog); });
             EXPECT_EQ(refusal, c.Refusal);
             if (!c.Refusal.empty()) {
                 EXPECT_TRUE(f.spin->hasFocus());
-                EXPECT_EQ(f.spin->Edit()->text(), c.Pasted);
+                EXPECT_EQ(f.spin->Edit()->text(), held);
                 EXPECT_EQ(f.spin->Number(), std::nullopt);
                 EXPECT_EQ(Refusal([&] { f.spin->Value(); }), c.Refusal);
                 continue;
