@@ -111,10 +111,12 @@ void TAddTermForm::SureButtonClick() {
     // An address pasted past the edit's length is refused whole: cut, it would name another
     // terminal.
     QString refusal;
+    size_t place = 0;
     try {
         EditText(*TermEdit);
     } catch (const ConversionError& e) {
         refusal = QString::fromStdString(e.what());
+        place = e.Place();
     }
     if (refusal.isEmpty() && Check) refusal = Check(TermEdit->text());
     if (refusal.isEmpty()) {
@@ -122,8 +124,11 @@ void TAddTermForm::SureButtonClick() {
         return;
     }
     Prompt().Box(UiPrompt::Icon::Warning, QStringLiteral("警告"), refusal, UiPrompt::Buttons::Ok);
-    TermEdit->setFocus();
+    // The address selected for typing over, or the character refused in it that the edit does
+    // not show, so that one key removes it.
     TermEdit->selectAll();
+    FocusField(*TermEdit, place);
+    if (place == 0) SelectUnseenChar(*TermEdit);
 }
 
 void TAddTermForm::showEvent(QShowEvent* event) {

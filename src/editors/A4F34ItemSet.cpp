@@ -5,6 +5,7 @@
 #include "PubDef/Common/SysUtils.h"
 #include "editors/PortControlWord.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 
 QPointer<TFParam> FParam;
 
@@ -18,7 +19,7 @@ TFParam::TFParam(QWidget* owner)
     Query.Way = TQuerySpec::None;
     Checks = {CustomCheck([](TEditorForm& f) {
         QLineEdit* e = f.EditNamed("edtport");
-        const int64_t port = StrToInt(Trim(e->text().toStdString()));
+        const int64_t port = EditInteger(*e);
         ShowCheckError(port < 1 || port > 31, QStringLiteral("端口号范围：1-31"), e);
     })};
 }

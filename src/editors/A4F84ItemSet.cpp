@@ -5,6 +5,7 @@
 
 #include "PubDef/Common/SysUtils.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 
 QPointer<TA4F84ItemSetForm> A4F84ItemSetForm;
 
@@ -15,7 +16,7 @@ constexpr std::array<int, 5> kProtocolCodes{0, 1, 2, 30, 31};
 TFieldCheck RangeCheck(const char* edit, int64_t min, int64_t max, const QString& message) {
     return CustomCheck([=](TEditorForm& f) {
         QLineEdit* e = f.EditNamed(QString::fromUtf8(edit));
-        const int64_t v = StrToInt(Trim(e->text().toStdString()));
+        const int64_t v = EditInteger(*e);
         ShowCheckError(v < min || v > max, message, e);
     });
 }

@@ -18,6 +18,7 @@
 #include "PubDef/Frame/PubFrmDef.h"
 #include "platform/DateEdit.h"
 #include "platform/InputChecks.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 QPointer<TA5F1SetForm> A5F1SetForm;
@@ -63,7 +64,7 @@ TFieldCheck ControlRangeCheck(const char* control, int32_t min, int32_t max, con
     return CustomCheck([control, min, max, message](TEditorForm& form) {
         QLineEdit* edit = form.EditNamed(QString::fromUtf8(control));
         CheckFloatEdit(edit, false, false);
-        const int64_t value = StrToInt(edit->text().toStdString());
+        const int64_t value = EditInteger(*edit);
         ShowCheckError(value < min || value > max, message, edit);
     });
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "PubDef/Common/Errors.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 namespace {
@@ -33,6 +34,13 @@ void TellCaught() {
         QMetaObject::invokeMethod(app, [t = *text] { Prompt().Error(t); }, Qt::QueuedConnection);
         return;
     }
+    // A refusal of one character the edit does not show leaves it selected in its field before
+    // the box, which gives the focus back to it.
+    try {
+        throw;
+    } catch (const ConversionError& e) {
+        FocusRefusedChar(e);
+    } catch (...) {}
     Prompt().Error(*text);
 }
 

@@ -5,6 +5,7 @@
 
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/SysUtils.h"
+#include "platform/TypedFields.h"
 #include "platform/UiPrompt.h"
 
 namespace {
@@ -22,13 +23,20 @@ std::string TrimBack(QLineEdit* edit) {
 // Shows a failed result: focus and box in the check's order, then abandon the handler.
 void RaiseCheckResult(const TCheckResult& result, QWidget* control) {
     if (result.Ok) return;
-    if (control && result.Focus == TCheckFocus::Before) control->setFocus();
+    // A text holding a character the edit does not show is refused for it: it is left selected.
+    if (control && result.Focus == TCheckFocus::Before) {
+        control->setFocus();
+        SelectUnseenChar(*control);
+    }
     const QString msg = QString::fromStdString(result.Msg);
     if (result.Box == TCheckBox::Plain)
         Prompt().Message(msg);
     else
         Prompt().Information(msg);
-    if (control && result.Focus == TCheckFocus::After) control->setFocus();
+    if (control && result.Focus == TCheckFocus::After) {
+        control->setFocus();
+        SelectUnseenChar(*control);
+    }
     throw SilentAbort();
 }
 

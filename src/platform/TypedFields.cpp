@@ -1,5 +1,6 @@
 #include "platform/TypedFields.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
@@ -29,7 +31,10 @@ int64_t TypedInteger(const TFieldRange& r, std::string_view text) {
     if (!r.Decimal()) return TypedWhole(r, text);
     const std::string t = Trim(text);
     const std::optional<int64_t> n = TryStrToInt64(t);
-    if (!n) throw InvalidValue(t, TValueKind::Integer);
+    if (!n) {
+        RefuseControlChars(text);
+        throw InvalidValue(t, TValueKind::Integer);
+    }
     if (!r.Holds(static_cast<double>(*n))) throw ConversionError(RangeRefusal(r));
     return *n;
 }
@@ -83,15 +88,33 @@ std::string EditText(const QLineEdit& edit) {
     const QString text = edit.text();
     const int length = FieldLength(edit);
     if (length > 0 && Characters(text) > length) {
-        // A text with a control character shows fewer characters than it holds: the operator is
-        // told that character, not a length the edit does not show. Focusing the field is no
-        // change of what it holds.
-        std::string why = ControlCharRefusal(text.toStdString());
-        if (why.empty())
-            why = "长度为" + std::to_string(Characters(text)) + "个字符，最多" + std::to_string(length) + "个字符";
-        RefuseField(const_cast<QLineEdit&>(edit), EditLabel(edit), why);
+        // A text with a control character, or with blanks at its end, shows fewer characters than
+        // it holds: the operator is told that character, not a length the edit does not show.
+        // Focusing the field is no change of what it holds.
+        auto& field = const_cast<QLineEdit&>(edit);
+        const std::string utf8 = text.toStdString();
+        try {
+            RefuseControlChars(utf8);
+        } catch (const ConversionError& e) {
+            RefuseField(field, EditLabel(edit), e);
+        }
+        const auto fits = [length](size_t n) { return n <= static_cast<size_t>(length); };
+        if (const std::optional<ConversionError> blank = TrailingBlankRefusal(utf8, fits))
+            RefuseField(field, EditLabel(edit), *blank);
+        RefuseField(field, EditLabel(edit),
+                    "长度为" + std::to_string(Characters(text)) + "个字符，最多" + std::to_string(length) + "个字符");
     }
     return text.toStdString();
+}
+
+int64_t EditInteger(QLineEdit& edit) {
+    return FocusRefused(edit, [&] {
+        return NamedField(EditLabel(edit), [&] {
+            const std::string text = edit.text().toStdString();
+            RefuseControlChars(text);
+            return StrToInt(Trim(text));
+        });
+    });
 }
 
 void CheckFieldLengths(const QWidget& form) {
@@ -104,11 +127,83 @@ int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r) {
     return NamedField(EditLabel(edit), [&] { return TypedInteger(r, text); });
 }
 
-void FocusField(QWidget& field) { field.setFocus(); }
+namespace {
+// The one-line edit of a field: the field itself, or the edit of a spin, date or combo box.
+QLineEdit* LineEditOf(QWidget& field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(&field)) return edit;
+    return field.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The index in text of the character at place (counted from 1 as Characters counts), and its
+// length; none past the end.
+std::optional<std::pair<int, int>> PlaceIn(const QString& text, size_t place) {
+    size_t n = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isLowSurrogate()) continue;
+        if (++n < place) continue;
+        const int length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        return std::make_pair(i, length);
+    }
+    return std::nullopt;
+}
+
+// A character a refusal may name: a control character or a blank, both of which the edit shows
+// as nothing the operator can tell.
+bool Unseen(QChar c) { return c == u' ' || c.category() == QChar::Other_Control; }
+}  // namespace
+
+void FocusField(QWidget& field, size_t place) {
+    field.setFocus();
+    QLineEdit* edit = place > 0 ? LineEditOf(field) : nullptr;
+    if (!edit) return;
+    if (const auto at = PlaceIn(edit->text(), place)) edit->setSelection(at->first, at->second);
+}
+
+void SelectUnseenChar(QWidget& field) {
+    QLineEdit* edit = LineEditOf(field);
+    if (!edit) return;
+    const QString text = edit->text();
+    for (int i = 0; i < text.size(); ++i)
+        if (text[i].category() == QChar::Other_Control) return edit->setSelection(i, 1);
+}
+
+void FocusRefusedChar(const ConversionError& refusal) {
+    if (refusal.Place() == 0) return;
+    const std::string why = refusal.what();
+    const size_t colon = why.find("：");
+    if (colon == std::string::npos) return;
+    const std::string label = why.substr(0, colon);
+    // The form in use first, then any other window shown.
+    QWidgetList windows = {QApplication::activeModalWidget(), QApplication::activeWindow(),
+                           QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr};
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) windows.push_back(w);
+    for (QWidget* window : windows) {
+        if (!window) continue;
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            // A spin, date or combo box is named as the box.
+            QWidget* parent = edit->parentWidget();
+            QWidget& field = parent && LineEditOf(*parent) == edit && !qobject_cast<QLineEdit*>(parent) &&
+                                     (parent->inherits("QAbstractSpinBox") || parent->inherits("QComboBox"))
+                                 ? *parent
+                                 : *edit;
+            if (EditLabel(field) != label) continue;
+            const auto at = PlaceIn(edit->text(), refusal.Place());
+            if (!at || !Unseen(edit->text()[at->first])) continue;
+            FocusField(field, refusal.Place());
+            return;
+        }
+    }
+}
 
 void RefuseField(QWidget& field, std::string_view label, std::string_view why) {
     FocusField(field);
     throw ConversionError(FieldRefusal(label, why));
+}
+
+void RefuseField(QWidget& field, std::string_view label, const ConversionError& why) {
+    FocusField(field, why.Place());
+    throw ConversionError(FieldRefusal(label, why.what()), why.Place());
 }
 
 TGbkText EditGbk(const TControlValues& v, const std::string& edit, size_t maxBytes, std::string_view label) {
@@ -123,7 +218,11 @@ TGbkText EditGbk(const QLineEdit& edit, size_t maxBytes) {
 TIPAddress TypedIp(std::string_view text) {
     TIPAddress a{};
     const TCheckResult r = ValidateIPEdit(text, a);
-    if (!r.Ok) throw ConversionError(r.Msg);
+    if (!r.Ok) {
+        // A line end or tab between the parts is named by its place, as the field does not show it.
+        RefuseControlChars(text);
+        throw ConversionError(r.Msg);
+    }
     return a;
 }
 

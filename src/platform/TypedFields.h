@@ -61,9 +61,11 @@ std::string EditLabel(const QWidget& form, std::string_view edit);
 void SetFieldLength(QLineEdit& edit, int characters);
 int FieldLength(const QLineEdit& edit);
 // The edit's text, refused naming the field when it is longer than its field's length; a longer
-// text holding a control character (a line end pasted with it) is refused naming that character
-// ("终端地址：第9个字符是换行符"), as the edit shows fewer characters than it holds. A text within
-// the length goes to its reader as it stands (a number's reader passes over blanks and line ends).
+// text holding a control character (a tab pasted with it) is refused naming that character
+// ("终端地址：第9个字符是制表符"), and one too long only by blanks at its end names the first blank
+// past the field ("行政区码：最后一个字符是空格"), as the edit shows fewer characters than it holds;
+// either is left selected. A text within the length goes to its reader as it stands (a number's
+// reader passes over blanks around it).
 std::string EditText(const QLineEdit& edit);
 // Every edit under form within its field's length; the first that is not is refused as EditText
 // refuses it.
@@ -78,8 +80,23 @@ int64_t EditWhole(const TControlValues& v, const std::string& edit, const TField
 // edit by the label beside it (a text past the edit's length too).
 int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r);
 
-// Puts the focus on a field (QWidget::setFocus, kept out of this header).
-void FocusField(QWidget& field);
+// The whole number typed into a form's edit, for a check that says the range in words of its own
+// ("端口号范围：1-31"): a text that is no number is refused naming the field (a control character by
+// its place), the edit focused.
+int64_t EditInteger(QLineEdit& edit);
+
+// Puts the focus on a field (QWidget::setFocus, kept out of this header); with a place (a
+// ConversionError's Place: the character a refusal names, which the edit does not show), that
+// character of its edit selected, so that one key removes it.
+void FocusField(QWidget& field, size_t place = 0);
+// The first control character of a field's edit selected: a refusal in fixed words ("输入的数值
+// 不正确!") of a text that holds one is a refusal of that character.
+void SelectUnseenChar(QWidget& field);
+// The field a refusal names by its label and whose character at the refusal's place is one the
+// edit does not show, in the form in use: focused with that character selected. Every refusal
+// told by the guard (Guarded.h) passes here, so a refusal made without the field at hand (a
+// record's setter, a build from values) still leaves its field ready for the one key.
+void FocusRefusedChar(const ConversionError& refusal);
 // The result of read(); the field it reads takes the focus when it is refused (ConversionError),
 // so that OK's refusal shows which field to put right.
 //
@@ -88,15 +105,16 @@ template <class TRead>
 auto FocusRefused(QWidget& field, TRead&& read) -> decltype(read()) {
     try {
         return read();
-    } catch (const ConversionError&) {
-        FocusField(field);
+    } catch (const ConversionError& e) {
+        FocusField(field, e.Place());
         throw;
     }
 }
 
 // A field refused by a check of its own: focused, and ConversionError naming it by its label
-// ("长度：请填写每段大小！").
+// ("长度：请填写每段大小！"); a refusal of one character (why's Place) leaves it selected.
 [[noreturn]] void RefuseField(QWidget& field, std::string_view label, std::string_view why);
+[[noreturn]] void RefuseField(QWidget& field, std::string_view label, const ConversionError& why);
 
 // Typed text as the GBK bytes it goes out as in a field of at most maxBytes bytes (TypedGbk):
 // a control character, a character GBK cannot hold or bytes past the field are refused naming the

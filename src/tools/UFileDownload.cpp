@@ -88,8 +88,9 @@ void TFaddDownFile::btnOKClick() {
     if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());
     // The name goes into the list and its file as it stands: a control character the field does
     // not show is refused naming the field, not looked for as part of a file's name.
-    if (const std::string why = ControlCharRefusal(edtfileName->text().toStdString()); !why.empty())
-        RefuseField(*edtfileName, EditLabel(*edtfileName), why);
+    FocusRefused(*edtfileName, [&] {
+        NamedField(EditLabel(*edtfileName), [&] { RefuseControlChars(edtfileName->text().toStdString()); });
+    });
     QFile file;
     if (!OpenForReading(file, edtfileName->text())) return Prompt().Message(CannotOpenText(edtfileName->text()));
     const int64_t size = file.size();

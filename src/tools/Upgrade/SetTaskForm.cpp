@@ -128,13 +128,12 @@ void Tfrm_SetTask::ShowEntries() {
 
 // The edits are read through EditText: a code or an address pasted past its 4 characters is
 // refused naming it, never cut to another terminal's. The code is up to four digits: a paste that
-// put anything else there is refused naming it too, never replaced by the code before it; a line
-// end or tab by its place, as the refusal could not show it.
+// put anything else there is refused naming it too, never replaced by the code before it; a tab
+// or a blank by its place, as the refusal could not show it.
 QString Tfrm_SetTask::AreaCode() const {
     const std::string code = EditText(*code_);
-    if (const std::string why = ControlCharRefusal(code); !why.empty()) RefuseField(*code_, EditLabel(*code_), why);
     if (code.find_first_not_of("0123456789") != std::string::npos)
-        RefuseField(*code_, EditLabel(*code_), InvalidValue(code, TValueKind::Integer).what());
+        RefuseField(*code_, EditLabel(*code_), InvalidValue(code, TValueKind::Integer));
     return QString::fromStdString(code).rightJustified(4, QLatin1Char('0'));
 }
 
