@@ -20,19 +20,33 @@ TFieldAccess<U, std::string> DigitsOf(int (U::*get)(int) const, void (U::*set)(i
                 return s;
             },
             [set, label](U& u, const std::string& text) {
-                const QString t = QString::fromStdString(text);
-                // Every digit is read before the unit changes; a seventeenth is refused, not dropped.
-                const std::vector<int> digits = NamedField(label, [&] {
-                    if (t.size() > Digits) throw ConversionError("至多16位数字");
-                    std::vector<int> d;
-                    for (const QChar c : t) d.push_back(static_cast<int>(StrToInt(QString(c).toStdString())));
-                    return d;
-                });
+                // Every digit is read before the unit changes.
+                const std::vector<int> digits = NamedField(label, [&] { return A4F4Digits(text); });
                 for (int i = 0; i < Digits; ++i)
                     (u.*set)(i, static_cast<size_t>(i) < digits.size() ? digits[static_cast<size_t>(i)] : 15);
             }};
 }
 
+}  // namespace
+
+std::vector<int> A4F4Digits(const std::string& text) {
+    RefuseControlChars(text);
+    const QString t = QString::fromStdString(text);
+    const size_t count = CharCount(text);
+    std::vector<int> d;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        const auto place = static_cast<size_t>(i) + 1;
+        if (c == u' ') throw ConversionError(CharPlaceText(place, count) + "是空格", place);
+        if (c < u'0' || c > u'9') throw InvalidValue(QString(c).toStdString(), TValueKind::Integer);
+        d.push_back(c.digitValue());
+    }
+    // A seventeenth digit is refused, not dropped.
+    if (d.size() > static_cast<size_t>(Digits)) throw ConversionError("至多16位数字");
+    return d;
+}
+
+namespace {
 [[maybe_unused]] const bool registered = RegisterFlatEditor<U>({
     .Form = "TA4F4SetForm",
     .Caption = QStringLiteral("主站电话号码和短信中心号码"),

@@ -169,6 +169,16 @@ void TProduceForm::BtnCommParamSetClick() {
         f3->Rec.SetUint("BackupPort", static_cast<uint64_t>(backupPort));
         f3->Rec.SetGbk("Apn", apn);
     }
+    if (box("CBF4")) {
+        // Each number is named as this form labels it.
+        for (const char* name : kF4Edits) {
+            QLineEdit* number = edit(name);
+            FocusRefused(*number,
+                         [&] { NamedField(EditLabel(*number), [&] { A4F4Digits(number->text().toStdString()); }); });
+        }
+        f4 = NewUnit<TAFN4_F4_Class>();
+        BuildA4F4(ReadControls(*this), *f4);
+    }
     if (box("CBF7")) {
         TIPAddress ip;
         int32_t n = 0;
@@ -189,10 +199,6 @@ void TProduceForm::BtnCommParamSetClick() {
         CheckIntEdit(edit("edtListeningPort"), n, 0, 65535, {}, false);
         f7 = NewUnit<TAFN4_F7_Class>();
         BuildA4F7(ReadControls(*this), *f7);
-    }
-    if (box("CBF4")) {
-        f4 = NewUnit<TAFN4_F4_Class>();
-        BuildA4F4(ReadControls(*this), *f4);
     }
 
     const TSequence sequence(*this);

@@ -155,9 +155,15 @@ TEST_F(ProduceFormTest, AFieldRefusedInAnyGroupSendsNothing) {
         {{"CBF1", "CBF3"}, "APNEdit", QStringLiteral("cm😀"), "APN：字符“😀”(U+1F600)不能用GBK编码发送", "APNEdit"},
         {{"CBF1", "CBF3"}, "APNEdit", QStringLiteral("a中中中中中中中中"), "APN：长度为17字节，最多16字节", "APNEdit"},
         {{"CBF1", "CBF3"}, "BackIPEdit", QStringLiteral("192.168.1.300"), "IP地址设置不正确", nullptr},
-        {{"CBF1", "CBF3", "CBF7"}, "edtUserName", QStringLiteral("abcd"), "输入的用户名和定义的长度不一致",
+        {{"CBF1", "CBF3", "CBF7"},
+         "edtUserName",
+         QStringLiteral("abcd"),
+         "输入的用户名和定义的长度不一致",
          "edtUserName"},
-        {{"CBF1", "CBF3", "CBF7", "CBF4"}, "ZEdit", QStringLiteral("12a"), "主站手机号码：", nullptr},
+        // F4 is checked before F7, below it: named as this form labels it, a line end by its place.
+        {{"CBF1", "CBF3", "CBF7", "CBF4"}, "ZEdit", QStringLiteral("12a"), "主站号码：'a' 不是有效的整数值", "ZEdit"},
+        {{"CBF1", "CBF3", "CBF4"}, "ZEdit", QStringLiteral("138\r\n00"), "主站号码：第4个字符是回车符", "ZEdit"},
+        {{"CBF1", "CBF3", "CBF7", "CBF4"}, "SMEdit", QStringLiteral("138 00"), "短信中心：第4个字符是空格", "SMEdit"},
     };
     Set("edtUserNameLen", "3");
     Form().activateWindow();
@@ -170,6 +176,7 @@ TEST_F(ProduceFormTest, AFieldRefusedInAnyGroupSendsNothing) {
         Set("BackIPEdit", QStringLiteral("10.0.0.2"));
         Set("edtUserName", QStringLiteral("abc"));
         Set("ZEdit", QStringLiteral("123"));
+        Set("SMEdit", QStringLiteral("456"));
         Set(c.Edit, c.Text);
         prompt.calls.clear();
         Press(Form(), "BtnCommParamSet");
@@ -183,6 +190,7 @@ TEST_F(ProduceFormTest, AFieldRefusedInAnyGroupSendsNothing) {
     }
     // Put right, every group goes; the pane is emptied by the F1 step only, so all lines stay.
     Set("ZEdit", QStringLiteral("123"));
+    Set("SMEdit", QStringLiteral("456"));
     prompt.calls.clear();
     Press(Form(), "BtnCommParamSet");
     EXPECT_TRUE(prompt.calls.empty());
