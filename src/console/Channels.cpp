@@ -464,11 +464,12 @@ std::string TChannels::PasswordStatusText() const {
 
 void TChannels::ShowChannelStatus() {
     const std::string channel = ChannelStatusText();
-    const std::string password = PasswordStatusText();
-    if (Hooks.SetStatusText) {
-        Hooks.SetStatusText(0, channel);
-        Hooks.SetStatusText(1, password);
-    }
+    if (Hooks.SetStatusText) Hooks.SetStatusText(0, channel);
+    ShowPasswordStatus();
+}
+
+void TChannels::ShowPasswordStatus() {
+    if (Hooks.SetStatusText) Hooks.SetStatusText(1, PasswordStatusText());
 }
 
 void TChannels::ClientSocket1Connect() {

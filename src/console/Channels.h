@@ -185,6 +185,8 @@ public:
     void OpenSerial();
     // Status-bar panels 0 (channel) and 1 (password).
     void ShowChannelStatus();
+    // Panel 1 alone: the passwords the frames now carry (报文配置 confirmed).
+    void ShowPasswordStatus();
     std::string ChannelStatusText();
     std::string PasswordStatusText() const;
 

@@ -251,6 +251,8 @@ void TMainForm::BtnConfigClick() {
         }
     }
     ReadConfig();
+    // The bar shows the passwords the next frame carries, at once.
+    FChannels.ShowPasswordStatus();
 }
 
 void TMainForm::OutputMessage(const std::string& text, uint8_t level) { logs_->OutputMessage(text, level); }

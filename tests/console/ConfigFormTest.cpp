@@ -180,6 +180,24 @@ TEST_F(ConfigFormTest, OkStoresTheSettings) {
     EXPECT_EQ(ini.ReadInteger("Config", "AFN00Flag", 0), 1);
 }
 
+// The status bar shows the passwords 报文配置 confirmed at once, as the next frame carries them; a
+// cancel leaves it as it was.
+TEST_F(ConfigFormTest, TheStatusBarShowsTheConfirmedPasswordsAtOnce) {
+    TMainForm main;
+    EXPECT_EQ(main.StatusText(1), "PW1 = 0  PW2 = 0");
+    DialogScript script;
+    script.Then("TConfigForm", {{"EdtMSA", "1"}, {"edtPW1", "5"}, {"edtPW2", "7"}}, "BitBtn1");
+    main.BtnConfigClick();
+    EXPECT_TRUE(script.AllRun());
+    EXPECT_EQ(main.FConfig.PW1, 5);
+    EXPECT_EQ(main.StatusText(1), "PW1 = 5  PW2 = 7");
+    DialogScript cancel;
+    cancel.Then("TConfigForm", {{"edtPW1", "9"}}, "BitBtn2");
+    main.BtnConfigClick();
+    EXPECT_TRUE(cancel.AllRun());
+    EXPECT_EQ(main.StatusText(1), "PW1 = 5  PW2 = 7");
+}
+
 // The MSA fills the seven high bits of A3: a value outside 1-127 is refused with a message
 // while the dialog stays open, and nothing is stored; the operator can then correct it.
 TEST_F(ConfigFormTest, MsaOutsideSevenBitsIsRefusedAndTheDialogStaysOpen) {
