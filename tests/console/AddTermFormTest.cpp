@@ -11,6 +11,7 @@
 #include "console/MeterForm.h"
 #include "console/TermList.h"
 #include "fakes/Clipboard.h"
+#include "platform/PasteRule.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/SafetyBound.h"
 #include "platform/Dialogs.h"
@@ -180,7 +181,7 @@ TEST(AddTermForm, AnAddressPastedPastItsLengthAddsNoTerminal) {
         } else {
             EXPECT_NE(result, QDialog::Accepted);
             ASSERT_FALSE(prompt.calls.empty());
-            EXPECT_EQ(prompt.calls.front().text, c.Refusal);
+            EXPECT_TRUE(prompt.calls.front().text.starts_with(c.Refusal)) << prompt.calls.front().text;
             EXPECT_TRUE(captions.empty());
         }
     }
@@ -197,11 +198,14 @@ TEST(AddTermForm, EveryWayOfPastingGoesInWholeAndOkRefusesWhatTheListCannotTake)
         QString Pasted;
         std::string Refusal;  // the start of the refusal; none: added as Added
         const char* Added;
-    } cases[] = {{"12340002", "", "1234-0002"},
-                 {"12340002\r\n", "终端地址：", nullptr},
-                 {"12340002 ", "终端地址：长度为9个字符，最多8个字符", nullptr},
-                 {"1234000\t", "该终端地址不合法！！！", nullptr},
-                 {"1234000G", "该终端地址不合法！！！", nullptr}};
+        QString Selected;  // what the edit then shows selected
+    } cases[] = {{"12340002", "", "1234-0002", {}},
+                 // A cell's line end is left out at the paste.
+                 {"12340002\r\n", "", "1234-0002", {}},
+                 {"1234\r\n0002", "终端地址：第5个字符是回车符", nullptr, "\r"},
+                 {"12340002 ", "终端地址：最后一个字符是空格", nullptr, " "},
+                 {"1234000\t", "该终端地址不合法！！！", nullptr, "\t"},
+                 {"1234000G", "该终端地址不合法！！！", nullptr, "1234000G"}};
     for (const TPasteWay way : kPasteWays)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(PasteWayName(way)) + " " + c.Pasted.toStdString());
@@ -210,7 +214,7 @@ TEST(AddTermForm, EveryWayOfPastingGoesInWholeAndOkRefusesWhatTheListCannotTake)
             TMainStationConfigRecord config;
             TTermList list(config);
             list.LoadTermList(0);
-            QString held, kept;
+            QString held, kept, selected;
             DialogScript script;
             script.Then(QStringLiteral("TAddTermForm"), [&](QDialog& f) {
                 auto* edit = f.findChild<QLineEdit*>(QStringLiteral("TermEdit"));
@@ -218,20 +222,22 @@ TEST(AddTermForm, EveryWayOfPastingGoesInWholeAndOkRefusesWhatTheListCannotTake)
                 held = edit->text();
                 Press(f, QStringLiteral("SureButton"));
                 kept = edit->text();
+                selected = edit->selectedText();
                 if (f.isVisible()) Press(f, QStringLiteral("CancelButton"));
             });
             prompt.calls.clear();
             prompt.answers = {UiPrompt::Answer::Ok};  // "是否确定增加该终端！！！"
             list.AddMenuClick();
             EXPECT_TRUE(script.AllRun());
-            EXPECT_EQ(held, c.Pasted);
+            EXPECT_EQ(held, OneLinePaste(c.Pasted));
             std::vector<std::string> captions;
             for (int i = 1; i < list.Count(); ++i) captions.push_back(list.Caption(i));
             if (c.Added) {
                 EXPECT_EQ(captions, std::vector<std::string>{c.Added});
                 continue;
             }
-            EXPECT_EQ(kept, c.Pasted);
+            EXPECT_EQ(kept, held);
+            EXPECT_EQ(selected, c.Selected);
             ASSERT_FALSE(prompt.calls.empty());
             EXPECT_TRUE(prompt.calls.front().text.starts_with(c.Refusal)) << prompt.calls.front().text;
             EXPECT_TRUE(captions.empty());
@@ -287,9 +293,10 @@ TEST(MeterForm, YesChecksBothRanges) {
     }
 }
 
-// A count or a first number pasted by any way goes in whole past the digit filter; OK takes a
-// number with blanks around it as the number, which the edit then shows alone, and refuses what
-// is none, or past the field's length, naming the field, the edit keeping what was pasted.
+// A count or a first number pasted by any way goes in whole past the digit filter (but for a
+// cell's line end); OK takes a number with blanks around it as the number, which the edit then
+// shows alone, and refuses what is none, or past the field's length, naming the field, the edit
+// keeping what was pasted.
 TEST(MeterForm, EveryWayOfPastingGoesInWholeAndOkRefusesWhatTheFieldCannotHoldNamingIt) {
     const struct {
         const char* Edit;
@@ -300,7 +307,9 @@ TEST(MeterForm, EveryWayOfPastingGoesInWholeAndOkRefusesWhatTheFieldCannotHoldNa
                  {"MeterCount", "2 ", "", "2"},
                  {"MeterCount", "2\t", "", "2"},
                  {"MeterCount", "2a", "表数量：输入的数值不正确!", nullptr},
-                 {"MeterCount", "25\r\n", "表数量：", nullptr},
+                 // A cell's line end is left out at the paste; one inside is named by its place.
+                 {"MeterCount", "25\r\n", "", "25"},
+                 {"MeterCount", "2\r\n5", "表数量：第2个字符是回车符", nullptr},
                  {"MeterIndex", "300\t", "", "300"},
                  {"MeterIndex", "3o0", "表序号：输入的数值不正确!", nullptr}};
     for (const TPasteWay way : kPasteWays)
@@ -319,7 +328,7 @@ TEST(MeterForm, EveryWayOfPastingGoesInWholeAndOkRefusesWhatTheFieldCannotHoldNa
                 if (f.isVisible()) Press(f, QStringLiteral("No"));
             });
             const int result = Dialogs::exec(form);
-            EXPECT_EQ(held, c.Pasted);
+            EXPECT_EQ(held, OneLinePaste(c.Pasted));
             if (c.Taken) {
                 EXPECT_EQ(result, QDialog::Accepted);
                 EXPECT_TRUE(prompt.calls.empty());
@@ -327,7 +336,7 @@ TEST(MeterForm, EveryWayOfPastingGoesInWholeAndOkRefusesWhatTheFieldCannotHoldNa
                 continue;
             }
             EXPECT_EQ(result, QDialog::Rejected);
-            EXPECT_EQ(kept, c.Pasted);
+            EXPECT_EQ(kept, held);
             ASSERT_EQ(prompt.calls.size(), 1u);
             EXPECT_TRUE(prompt.calls.front().text.starts_with(c.Refusal)) << prompt.calls.front().text;
         }

@@ -163,7 +163,7 @@ TEST_F(IdentityEditors, CommitChecksAndConversionsSendNothing) {
         {"AFN4FN203",
          "TA4F203SetForm",
          {{"DTPowerOnTime", "2024-03-05 14:07\n"}},
-         "系统来电时间或来电计数器满刷新的新时间：第17个字符是换行符"},
+         "系统来电时间或来电计数器满刷新的新时间：最后一个字符是换行符"},
         {"AFN4FN203",
          "TA4F203SetForm",
          {{"DTPowerOnTime", "1999-03-05 14:07"}},

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fakes/Clipboard.h"
+#include "platform/PasteRule.h"
 #include "fakes/RecordingEditorHost.h"
 #include "platform/TreeList.h"
 
@@ -55,19 +56,20 @@ TEST_F(KeyFilteredEdits, EveryWayOfPastingGoesInWholeAndOkSendsWhatTheEditShowsO
         {kMeterIndex, "2 ", "", {0x05, 40, 0, "02 00 00 12 34 56 78"}, {}},
         {kMeterIndex, "2\t", "", {0x05, 40, 0, "02 00 00 12 34 56 78"}, {}},
         {kMeterIndex, "2a", "电表序号：'2a' 不是有效的整数值", {}, {}},
-        {kMeterIndex, "12345\r\n", "电表序号：", {}, {}},
+        {kMeterIndex, "12\r\n3", "电表序号：第3个字符是回车符", {}, {}},
         // 密码 remembered as 00112233: the pasted one goes or is refused, never the remembered.
         {kMeterPassword, "12345678", "", {0x05, 40, 0, "01 00 00 12 34 56 78"}, {}},
         {kMeterPassword, "1234567A", "", {0x05, 40, 0, "01 00 00 12 34 56 7A"}, {}},
         {kMeterPassword, "1234567\t", "密码：'1234567' 不是成对的十六进制数字", {}, {}},
-        {kMeterPassword, "12345678\r\n", "密码：", {}, {}},
-        {kMeterPassword, "12345678 ", "密码：长度为9个字符，最多8个字符", {}, {}},
+        {kMeterPassword, "12345678\r\n", "", {0x05, 40, 0, "01 00 00 12 34 56 78"}, {}},
+        {kMeterPassword, "1234\r\n5678", "密码：第5个字符是回车符", {}, {}},
+        {kMeterPassword, "12345678 ", "密码：最后一个字符是空格", {}, {}},
         // The port of 终端集中抄表通信参数, with its three neighbours in one box.
         {kReadingPort, "5\r\n", "", {0x04, 90, 0, "05 00 01 01 01"}, {}},
         {kReadingPort, "5 ", "", {0x04, 90, 0, "05 00 01 01 01"}, {}},
         {kReadingPort, "5\t", "", {0x04, 90, 0, "05 00 01 01 01"}, {}},
         {kReadingPort, "5a", "终端集中抄表通信端口号：输入的数值不正确!", {}, {}},
-        {kReadingPort, "12\r\n", "终端集中抄表通信端口号：", {}, {}},
+        {kReadingPort, "1\r\n2", "终端集中抄表通信端口号：第2个字符是回车符", {}, {}},
         // 重点户个数, filled into the list and sent.
         {kKeyUsers, "2\r\n", "", {0x04, 96, 0, "02 07 00 08 00"}, FillKeyUsers},
         {kKeyUsers, "2\t", "", {0x04, 96, 0, "02 07 00 08 00"}, FillKeyUsers},
@@ -95,7 +97,8 @@ TEST_F(KeyFilteredEdits, EveryWayOfPastingGoesInWholeAndOkSendsWhatTheEditShowsO
             });
             Run(e.Item);
             EXPECT_TRUE(script.AllRun());
-            EXPECT_EQ(held, c.Pasted);
+            // A cell's line end is left out at the paste.
+            EXPECT_EQ(held, OneLinePaste(c.Pasted));
             if (c.Refusal.empty()) {
                 EXPECT_TRUE(prompt.calls.empty()) << prompt.calls.front().text;
                 EXPECT_EQ(sent, std::vector<TSent>{c.Sent});
@@ -104,7 +107,7 @@ TEST_F(KeyFilteredEdits, EveryWayOfPastingGoesInWholeAndOkSendsWhatTheEditShowsO
             ASSERT_FALSE(prompt.calls.empty());
             EXPECT_TRUE(prompt.calls.front().text.starts_with(c.Refusal)) << prompt.calls.front().text;
             EXPECT_TRUE(open);
-            EXPECT_EQ(kept, c.Pasted);
+            EXPECT_EQ(kept, held);
             EXPECT_TRUE(sent.empty());
         }
 }

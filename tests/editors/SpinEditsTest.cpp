@@ -10,6 +10,7 @@
 
 #include "editors/EditorBase.h"
 #include "fakes/Clipboard.h"
+#include "platform/PasteRule.h"
 #include "fakes/RecordingEditorHost.h"
 #include "platform/SpinBox.h"
 
@@ -59,6 +60,8 @@ TEST_F(SpinEdits, EveryWayOfPastingStaysInTheBoxAndOkSendsWhatItShowsOrRefusesIt
                 {"a", s.Label + "：'a' 不是有效的整数值"},
                 {taken + "\r\n", ""},
                 {taken + "\t", ""},
+                // Two cells: the line end between them is named, as the box does not show it.
+                {taken + "\r\n1", s.Label + "：第3个字符是回车符"},
             };
             for (const auto& c : cases) {
                 SCOPED_TRACE(std::string(PasteWayName(way)) + " " + s.Form + "/" + s.Spin + " '" +
@@ -83,7 +86,8 @@ TEST_F(SpinEdits, EveryWayOfPastingStaysInTheBoxAndOkSendsWhatItShowsOrRefusesIt
                 });
                 Run(s.Item);
                 EXPECT_TRUE(script.AllRun());
-                EXPECT_EQ(held, c.Pasted);
+                // A cell's line end is left out as it is pasted.
+                EXPECT_EQ(held, OneLinePaste(c.Pasted));
                 if (c.Refusal.empty()) {
                     EXPECT_TRUE(prompt.calls.empty()) << prompt.calls.front().text;
                     EXPECT_EQ(sent, std::vector<TSent>{s.Sent});
@@ -94,7 +98,7 @@ TEST_F(SpinEdits, EveryWayOfPastingStaysInTheBoxAndOkSendsWhatItShowsOrRefusesIt
                 EXPECT_EQ(prompt.calls.front().text, c.Refusal);
                 EXPECT_TRUE(open);
                 EXPECT_TRUE(focused);
-                EXPECT_EQ(kept, c.Pasted);
+                EXPECT_EQ(kept, held);
                 EXPECT_TRUE(sent.empty());
             }
         }

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,8 @@ TEST_F(TypedTexts, EveryGbkTextFieldRefusesWhatItCannotSendWholeNamingTheField) 
             for (const auto& [suffix, name] :
                  {std::pair{QStringLiteral("\r\n"), "回车符"}, std::pair{QStringLiteral("\n"), "换行符"},
                   std::pair{QStringLiteral("\t"), "制表符"}, std::pair{QString(QChar(0)), "空字符"}})
-                texts.emplace_back(QStringLiteral("x") + suffix, label + "：第2个字符是" + name);
+                texts.emplace_back(QStringLiteral("x") + suffix,
+                                   label + (suffix.size() == 2 ? "：第2个字符是" : "：最后一个字符是") + name);
         for (const auto& [text, refusal] : texts) {
             SCOPED_TRACE(std::string(f.Item) + " " + f.Edit + " " + text.toStdString());
             sent.clear();
@@ -165,6 +167,53 @@ TEST_F(TypedTexts, AnApnPastedIntoF3GoesWholeOrNotAtAll) {
     }
 }
 
+// An APN pasted from a spreadsheet's cell into F3's editor: the cell's line end is left out at the
+// paste and the APN goes exactly as it shows. A tab inside it (two cells), which the edit does not
+// show, is refused naming it, the APN focused with the tab selected whatever box came before (a bad
+// address refused first): one Backspace, and OK sends what the edit then shows.
+TEST_F(TypedTexts, AnApnPastedFromACellGoesAsItShowsAndARefusedTabIsOneKeyAway) {
+    const auto unit = [](const std::string& apn) {
+        std::vector<uint8_t> u = {0, 0, 0, 0, 21, 0, 0, 0, 0, 0, 21, 0};
+        u.insert(u.end(), apn.begin(), apn.end());
+        u.resize(12 + 16);
+        return Hex(u);
+    };
+    for (const TPasteWay way : kPasteWays) {
+        SCOPED_TRACE(PasteWayName(way));
+        sent.clear();
+        prompt.calls.clear();
+        std::vector<std::string> said;
+        QString selected;
+        bool focused = false;
+        DialogScript steps;
+        steps.Then("TA4F3SetForm", [&](QDialog& d) {
+            SetControl(d, "MastPortEdit", "21");
+            SetControl(d, "BackPortEdit", "21");
+            auto* apn = d.findChild<QLineEdit*>("APNEdit");
+            PasteBy(way, *apn, QStringLiteral("cmnet\r\n"));
+            EXPECT_EQ(apn->text(), QStringLiteral("cmnet"));
+            SetControl(d, "MastIPEdit", "1.2.3");
+            PasteBy(way, *apn, QStringLiteral("cm\tnet"));
+            Press(d, "CommitButton");
+            SetControl(d, "MastIPEdit", "");
+            Press(d, "CommitButton");
+            for (const auto& c : prompt.calls) said.push_back(c.text);
+            focused = d.focusWidget() == apn;
+            selected = apn->selectedText();
+            QTest::keyClick(apn, Qt::Key_Backspace);
+            prompt.calls.clear();
+            Press(d, "CommitButton");
+        });
+        Run("AFN4FN003");
+        EXPECT_TRUE(steps.AllRun());
+        EXPECT_EQ(said, (std::vector<std::string>{"IP地址设置不正确", "APN：第3个字符是制表符"}));
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(selected, QStringLiteral("\t"));
+        EXPECT_TRUE(prompt.calls.empty());
+        EXPECT_EQ(sent, (std::vector<TSent>{{0x04, 3, 0, unit("cmnet")}}));
+    }
+}
+
 // A memo whose lines go out (F32's 信息内容, F95's 汉字信息), pasted into as the operator pastes: its
 // line ends go as line feeds, one per line the memo shows (a CR pasted makes a new line there and
 // goes as one); a tab or a NUL is refused naming the field, the memo kept and nothing sent. F88's
@@ -186,8 +235,8 @@ TEST_F(TypedTexts, MemoLinesGoAsTheyShow) {
         {QStringLiteral("a\r\nb\r\n"), "04 61 0A 62 0A"},
         {QStringLiteral("a\rb"), "03 61 0A 62"},
         {QStringLiteral("a\tb"), "：第2个字符是制表符"},
-        {QStringLiteral("a\nb") + QChar(0), "：第4个字符是空字符"},
-        {QStringLiteral("a\n\x1B"), "：第3个字符是控制字符(U+001B)"},
+        {QStringLiteral("a\nb") + QChar(0), "：最后一个字符是空字符"},
+        {QStringLiteral("a\n\x1B\n"), "：第3个字符是控制字符(U+001B)"},
     };
     for (const TMemo& m : memos)
         for (const auto& c : cases) {

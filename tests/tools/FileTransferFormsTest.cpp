@@ -13,6 +13,7 @@
 
 #include "console/UnitMain.h"
 #include "fakes/Clipboard.h"
+#include "platform/PasteRule.h"
 #include "fakes/HexText.h"
 #include "fakes/MainFormEnv.h"
 #include "fakes/RecordingPrompt.h"
@@ -241,6 +242,8 @@ TEST_F(FtpUpgradeFormTest, AnAddressPastedByAnyWayIsTakenOrRefusedNamingIt) {
         {"ipedtMinorIP", "10.1.2.3\t", nullptr, "0A 00 00 01 00 00 15 00 0A 01 02 03 00 00 15 00"},
         {"ipedtMainIP", "10.1.2.x", "FTP服务器IP：IP地址设置不正确", nullptr},
         {"ipedtMinorIP", "10.1.2", "FTP服务器备用IP：IP地址设置不正确", nullptr},
+        // Two cells: the line end between them is named by its place.
+        {"ipedtMainIP", "10.1.\r\n2.3", "FTP服务器IP：第6个字符是回车符", nullptr},
     };
     for (const TPasteWay way : kPasteWays)
         for (const auto& c : cases) {
@@ -266,7 +269,7 @@ TEST_F(FtpUpgradeFormTest, AnAddressPastedByAnyWayIsTakenOrRefusedNamingIt) {
                 }
             });
             const bool accepted = Dialogs::exec(form) == QDialog::Accepted;
-            EXPECT_EQ(held, c.Pasted);
+            EXPECT_EQ(held, OneLinePaste(c.Pasted));
             if (c.Sent) {
                 ASSERT_TRUE(accepted && form.FDataUnit);
                 TMemoryStream s;
@@ -277,7 +280,7 @@ TEST_F(FtpUpgradeFormTest, AnAddressPastedByAnyWayIsTakenOrRefusedNamingIt) {
                 continue;
             }
             EXPECT_TRUE(open);
-            EXPECT_EQ(kept, c.Pasted);
+            EXPECT_EQ(kept, held);
             EXPECT_EQ(prompt.onlyText(), c.Refusal);
         }
     TAFF97SetForm form;

@@ -1,8 +1,9 @@
-// An APN copied from a spreadsheet's cell brings a line end (or a tab, or a NUL) with it: pasted
-// into F3's editor or 生产调试's F3 group on the real main window offscreen, with a terminal logged
-// in over loopback, OK refuses it naming the field and the character, the form stays with what was
-// pasted, and no AFN 04H F3 reaches the terminal; the APN as the field shows it goes out exactly,
-// once. 生产调试's plan is not saved with it either: Config.INI keeps its bytes.
+// An APN copied from a spreadsheet brings a line end with it: pasted into F3's editor or 生产调试's
+// F3 group on the real main window offscreen, with a terminal logged in over loopback, the cell's
+// line end is left out at the paste and the APN goes out exactly as the field shows it, once. A
+// line end or a tab inside (two lines, two cells) or a NUL: OK refuses it naming the field and the
+// character, the form stays with what was pasted, and no AFN 04H F3 reaches the terminal.
+// 生产调试's plan is not saved with it either: Config.INI keeps its bytes.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -22,10 +23,11 @@ struct TPasted {
     std::string Refusal;
 };
 const std::vector<TPasted>& Pasted() {
-    static const std::vector<TPasted> pasted = {{QStringLiteral("cmnet\r\n"), "APN：第6个字符是回车符"},
-                                                {QStringLiteral("cmnet\n"), "APN：第6个字符是换行符"},
+    // Two lines or two cells pasted, and a NUL: what a cell's end leaves after the paste rule.
+    static const std::vector<TPasted> pasted = {{QStringLiteral("cm\r\nnet"), "APN：第3个字符是回车符"},
+                                                {QStringLiteral("cm\nnet"), "APN：第3个字符是换行符"},
                                                 {QStringLiteral("cm\tnet"), "APN：第3个字符是制表符"},
-                                                {QStringLiteral("cmnet") + QChar(0), "APN：第6个字符是空字符"}};
+                                                {QStringLiteral("cmnet") + QChar(0), "APN：最后一个字符是空字符"}};
     return pasted;
 }
 
@@ -66,7 +68,9 @@ TEST_F(PastedControlCharacters, F3sEditorSendsNoApnItsFieldDoesNotShow) {
             kept.push_back(apn->text());
             open = open && d.isVisible();
         }
-        PasteOver(*apn, QStringLiteral("cmnet"));
+        // A cell copied with its line end: the APN shows and sends cmnet exactly.
+        PasteOver(*apn, QStringLiteral("cmnet\r\n"));
+        EXPECT_EQ(apn->text(), QStringLiteral("cmnet"));
         Press(d, "CommitButton");
     });
     Trigger("AFN4FN003");
@@ -104,7 +108,8 @@ TEST_F(PastedControlCharacters, ProductionSendsNoApnItsFieldDoesNotShowAndSavesN
             }
         }
         EXPECT_EQ(Config(), before);
-        PasteOver(*apn, QStringLiteral("cmnet"));
+        PasteOver(*apn, QStringLiteral("cmnet\r\n"));
+        EXPECT_EQ(apn->text(), QStringLiteral("cmnet"));
         Press(d, "BtnCommParamSet");
         sentOnce = TerminalSim::WaitFor([&] { return !sim.ReceivedOf(0x04, 3).empty(); });
         Press(d, "BtnOK");

@@ -14,6 +14,7 @@
 
 #include "UpdateConsoleRig.h"
 #include "fakes/Clipboard.h"
+#include "platform/PasteRule.h"
 #include "fakes/HexText.h"
 #include "fakes/LoopbackConsole.h"
 #include "platform/Dialogs.h"
@@ -39,6 +40,8 @@ std::vector<TPasteCase> PasteCases(const std::string& label, int min, int max, i
     return {{QString::number(max + 1), range},
             {QString::number(min - 1), range},
             {"a", label + "：'a' 不是有效的整数值"},
+            // A line end between two cells is named; a cell's own is left out at the paste.
+            {QString::number(taken) + "\r\n1", label + "：第3个字符是回车符"},
             {QString::number(taken) + "\r\n", ""},
             {QString::number(taken) + "\t", ""}};
 }
@@ -78,7 +81,7 @@ TEST_F(SysParaSpins, APastedSettingIsSavedAsTheBoxShowsItOrRefusedNamingItNothin
                 TSpinBox& box = *d.findChild<TSpinBox*>(QString::fromLatin1(s.Spin));
                 box.setValue(s.Min);
                 PasteBy(way, box, c.Pasted);
-                EXPECT_EQ(box.Edit()->text(), c.Pasted);
+                EXPECT_EQ(box.Edit()->text(), OneLinePaste(c.Pasted));
                 const QByteArray before = FileBytes(config);
                 prompt.calls.clear();
                 Press(d, QStringLiteral("butDefault"));
@@ -90,7 +93,7 @@ TEST_F(SysParaSpins, APastedSettingIsSavedAsTheBoxShowsItOrRefusedNamingItNothin
                 }
                 ASSERT_EQ(prompt.calls.size(), 1u);
                 EXPECT_EQ(prompt.calls.front().text, c.Refusal);
-                EXPECT_EQ(box.Edit()->text(), c.Pasted);
+                EXPECT_EQ(box.Edit()->text(), OneLinePaste(c.Pasted));
                 EXPECT_EQ(d.focusWidget(), &box);
                 EXPECT_TRUE(FileBytes(config) == before) << "Config.INI changed";
             }
@@ -125,7 +128,7 @@ protected:
     }
     // The paste stayed whole; a refusal named the field once, the form open on the text kept.
     void ExpectTakenOrRefused(const TPasteCase& c, const TPressed& p) {
-        EXPECT_EQ(p.Held, c.Pasted);
+        EXPECT_EQ(p.Held, OneLinePaste(c.Pasted));
         if (c.Refusal.empty()) {
             EXPECT_TRUE(prompt.calls.empty()) << prompt.calls.front().text;
             EXPECT_EQ(p.Kept, "25");
@@ -135,7 +138,7 @@ protected:
         EXPECT_EQ(prompt.calls.front().text, c.Refusal);
         EXPECT_TRUE(p.Open);
         EXPECT_TRUE(p.Focused);
-        EXPECT_EQ(p.Kept, c.Pasted);
+        EXPECT_EQ(p.Kept, OneLinePaste(c.Pasted));
     }
     // The headers of the AFN 0FH F1 units the terminal received.
     std::vector<std::string> Headers() {

@@ -15,9 +15,11 @@
 #include <QComboBox>
 #include <QTest>
 #include <QTimer>
+#include <tuple>
 
 #include "UpdateConsoleRig.h"
 #include "fakes/Clipboard.h"
+#include "platform/PasteRule.h"
 #include "fakes/IniReports.h"
 #include "fakes/XDesktop.h"
 #include "platform/Dialogs.h"
@@ -251,10 +253,12 @@ TEST_F(SysParaDialog, AnApnPastedPastItsLengthIsRefusedAndNothingIsSaved) {
     EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", "FAPN", "?"), "cmnet.sgcc.gd.cn");
 }
 
-// A text copied with a line end, a tab or a NUL and pasted into a switch field: 保存 refuses it
-// naming the field and the character (the APN as every typed text, the addresses as the settings
-// file refuses them), the dialog open with what was pasted and Config.INI byte for byte as it was
-// (never "FAPN=cmnet␠␠", which the next switch would send to every terminal).
+// A text copied from a spreadsheet's cell and pasted into a switch field: the cell's line end is
+// left out at the paste, and 保存 saves what the field shows. A line end or a tab inside it (two
+// lines, two cells) or a NUL: 保存 refuses it naming the field and the character (the APN as every
+// typed text, the addresses as their reader refuses them), the dialog open with what was pasted and
+// Config.INI byte for byte as it was (never "FAPN=cmnet␠␠", which the next switch would send to
+// every terminal).
 TEST_F(SysParaDialog, AControlCharacterPastedIsRefusedAndNothingIsSaved) {
     Open();
     form->SetFrontEndMode(true);
@@ -269,11 +273,11 @@ TEST_F(SysParaDialog, AControlCharacterPastedIsRefusedAndNothingIsSaved) {
         QString Pasted;
         std::string Refusal;
     } cases[] = {
-        {"APNEdit", QStringLiteral("cmnet\r\n"), "APN：第6个字符是回车符"},
+        {"APNEdit", QStringLiteral("cm\r\nnet"), "APN：第3个字符是回车符"},
         {"APNEdit", QStringLiteral("cm\tnet"), "APN：第3个字符是制表符"},
         {"APNEdit", QStringLiteral("cm") + QChar(0) + QStringLiteral("net"), "APN：第3个字符是空字符"},
-        {"MastIPEdit", QStringLiteral("10.0.0.1\n"), "主用IP地址：第9个字符是换行符"},
-        {"BackIPEdit", QStringLiteral("10.0.0.2\t"), "备用IP地址：第9个字符是制表符"},
+        {"MastIPEdit", QStringLiteral("10.0.\n0.1"), "主用IP地址：第6个字符是换行符"},
+        {"BackIPEdit", QStringLiteral("10.0.0.2\t"), "备用IP地址：最后一个字符是制表符"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Refusal);
@@ -287,6 +291,19 @@ TEST_F(SysParaDialog, AControlCharacterPastedIsRefusedAndNothingIsSaved) {
         EXPECT_EQ(edit->text(), c.Pasted);
         EXPECT_EQ(ConfigBytes(), before);
         edit->setText(was);
+    }
+    // A cell copied with its line end: saved as the fields show it.
+    for (const auto& [name, pasted, key] : {std::tuple{"APNEdit", QStringLiteral("cmiot\r\n"), "FAPN"},
+                                            std::tuple{"MastIPEdit", QStringLiteral("10.0.0.9\r\n"), "FMIP"}}) {
+        SCOPED_TRACE(name);
+        auto* edit = d.findChild<QLineEdit*>(QString::fromLatin1(name));
+        PasteOver(*edit, pasted);
+        EXPECT_EQ(edit->text(), OneLinePaste(pasted));
+        prompt.calls.clear();
+        Press(d, QStringLiteral("butDefault"));
+        EXPECT_TRUE(prompt.calls.empty());
+        EXPECT_EQ(IniFile(ProgramFile("Config.INI")).ReadString("UPDATE_PARA", key, "?"),
+                  OneLinePaste(pasted).toStdString());
     }
 }
 
@@ -411,9 +428,11 @@ TEST_F(SetTaskDialog, ACodeOrAddressPastedPastItsLengthAddsNoEntry) {
 }
 
 // 行政区码 at 9101, and the operator pastes another code as he would anywhere (ctrl+V,
-// shift+Insert, the edit's menu 粘贴, a drop): it goes in whole past the digit filter, and "添  加"
-// adds it or refuses it naming the field, the edit keeping it; never 9101-0001, a terminal he did
-// not mean. Typed keys are still filtered.
+// shift+Insert, the edit's menu 粘贴, a drop): it goes in whole past the digit filter but for the
+// line end a spreadsheet's cell ends with, and "添  加" adds it or refuses it naming the field, the
+// edit keeping it; never 9101-0001, a terminal he did not mean. A character the edit does not show
+// (a blank, a tab) is named and left selected: one Backspace, and "添  加" adds the code. Typed
+// keys are still filtered.
 TEST_F(SetTaskDialog, ACodePastedByAnyWayIsAddedAsItStandsOrRefusedNamingIt) {
     OpenList();
     auto* code = list->findChild<QLineEdit*>(QStringLiteral("Code"));
@@ -421,15 +440,18 @@ TEST_F(SetTaskDialog, ACodePastedByAnyWayIsAddedAsItStandsOrRefusedNamingIt) {
         QString Pasted;
         std::string Refusal;  // none: added as Added
         const char* Added;
-    } cases[] = {{"9102", "", "9102-0001"},
-                 {"91", "", "0091-0001"},
-                 {"9102\r\n", "行政区码：第5个字符是回车符", nullptr},
-                 {"9102 ", "行政区码：长度为5个字符，最多4个字符", nullptr},
-                 {"9102\t", "行政区码：第5个字符是制表符", nullptr},
-                 {"91\r\n", "行政区码：第3个字符是回车符", nullptr},
-                 {"9\t", "行政区码：第2个字符是制表符", nullptr},
-                 {"91A2", "行政区码：'91A2' 不是有效的整数值", nullptr},
-                 {"-912", "行政区码：'-912' 不是有效的整数值", nullptr}};
+        QString Selected;  // the character refused, left selected; after one Backspace Added goes
+    } cases[] = {{"9102", "", "9102-0001", {}},
+                 {"91", "", "0091-0001", {}},
+                 {"9102\r\n", "", "9102-0001", {}},
+                 {"91\r\n", "", "0091-0001", {}},
+                 {"9102 ", "行政区码：最后一个字符是空格", "9102-0001", " "},
+                 {"9102\t", "行政区码：最后一个字符是制表符", "9102-0001", "\t"},
+                 {"9102  ", "行政区码：第5个字符是空格", nullptr, " "},
+                 {"9\t", "行政区码：最后一个字符是制表符", "0009-0001", "\t"},
+                 {"91\r\n02", "行政区码：第3个字符是回车符", nullptr, "\r"},
+                 {"91A2", "行政区码：'91A2' 不是有效的整数值", nullptr, {}},
+                 {"-912", "行政区码：'-912' 不是有效的整数值", nullptr, {}}};
     for (const TPasteWay way : kPasteWays)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(PasteWayName(way)) + " " + c.Pasted.toStdString());
@@ -438,11 +460,12 @@ TEST_F(SetTaskDialog, ACodePastedByAnyWayIsAddedAsItStandsOrRefusedNamingIt) {
             SetControl(*list, QStringLiteral("Code"), QStringLiteral("9101"));
             SetControl(*list, QStringLiteral("edtTermAddr"), QStringLiteral("0001"));
             PasteBy(way, *code, c.Pasted);
-            EXPECT_EQ(code->text(), c.Pasted);
+            const QString shown = OneLinePaste(c.Pasted);
+            EXPECT_EQ(code->text(), shown);
             list->findChild<QLineEdit*>(QStringLiteral("edtTermAddr"))->setFocus();
             prompt.calls.clear();
             Press(*list, QStringLiteral("butAdd"));
-            if (c.Added) {
+            if (c.Refusal.empty()) {
                 EXPECT_TRUE(prompt.calls.empty());
                 EXPECT_EQ(list->Entries(), std::vector<QString>{QString::fromLatin1(c.Added)});
                 continue;
@@ -450,8 +473,15 @@ TEST_F(SetTaskDialog, ACodePastedByAnyWayIsAddedAsItStandsOrRefusedNamingIt) {
             ASSERT_EQ(prompt.calls.size(), 1u);
             EXPECT_EQ(prompt.calls.front().text, c.Refusal);
             EXPECT_TRUE(list->Entries().empty());
-            EXPECT_EQ(code->text(), c.Pasted);
+            EXPECT_EQ(code->text(), shown);
             EXPECT_EQ(list->focusWidget(), code);
+            EXPECT_EQ(code->selectedText(), c.Selected);
+            if (!c.Added) continue;
+            QTest::keyClick(code, Qt::Key_Backspace);
+            prompt.calls.clear();
+            Press(*list, QStringLiteral("butAdd"));
+            EXPECT_TRUE(prompt.calls.empty());
+            EXPECT_EQ(list->Entries(), std::vector<QString>{QString::fromLatin1(c.Added)});
         }
     code->clear();
     QTest::keyClicks(code, QStringLiteral("9a1 0-2"));

@@ -26,6 +26,7 @@
 #include "VerifyMeter/UnitVerifyMain.h"
 #include "editors/EditorBase.h"
 #include "fakes/Clipboard.h"
+#include "platform/PasteRule.h"
 #include "fakes/FramesOfCommands.h"
 #include "fakes/RecordingPrompt.h"
 #include "fakes/SimTarget.h"
@@ -403,9 +404,9 @@ TEST_F(VerifyMeter, RunEndsWhenTheBenchDoesNotRiseAndNamesALibraryItCannotOpen) 
 }
 
 // A limit pasted by any way (ctrl+V, shift+Insert, the edit's menu 粘贴, a drop) goes in whole
-// past the key filter; "校  表" takes a number with blanks around it, and refuses what is none, or
-// past the field's length, naming the field before it asks or starts anything, the edit keeping
-// what was pasted. Typed keys are still filtered.
+// past the key filter, but for a cell's line end; "校  表" takes a number with blanks around it, and refuses what is
+// none, or past the field's length, naming the field before it asks or starts anything, the edit keeping what was
+// pasted. Typed keys are still filtered.
 TEST_F(VerifyMeter, ALimitPastedByAnyWayIsTakenOrRefusedNamingItBeforeTheRun) {
     Form().show();
     const struct {
@@ -417,7 +418,7 @@ TEST_F(VerifyMeter, ALimitPastedByAnyWayIsTakenOrRefusedNamingItBeforeTheRun) {
                  {"edtCurrMin", "-0.01 ", ""},
                  {"edtPlusMax", "0.1a", "增益极大值：'0.1a' 不是有效的浮点数值"},
                  {"edtCurrMax", "0.0.1", "电流极大值：'0.0.1' 不是有效的浮点数值"},
-                 {"edtPlusMin", "-0.100\r\n", "增益极小值："}};
+                 {"edtPlusMin", "-0.1\r\n00", "增益极小值：第5个字符是回车符"}};
     for (const TPasteWay way : kPasteWays)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(PasteWayName(way)) + " " + c.Edit + " " + c.Pasted.toStdString());
@@ -426,7 +427,7 @@ TEST_F(VerifyMeter, ALimitPastedByAnyWayIsTakenOrRefusedNamingItBeforeTheRun) {
                 SetControl(Form(), edit, value);
             auto* edit = Form().findChild<QLineEdit*>(c.Edit);
             PasteBy(way, *edit, c.Pasted);
-            EXPECT_EQ(edit->text(), c.Pasted);
+            EXPECT_EQ(edit->text(), OneLinePaste(c.Pasted));
             Form().findChild<QWidget*>("butStop")->setFocus();
             prompt.calls.clear();
             prompt.answers.push_back(UiPrompt::Answer::No);
@@ -438,7 +439,7 @@ TEST_F(VerifyMeter, ALimitPastedByAnyWayIsTakenOrRefusedNamingItBeforeTheRun) {
             }
             prompt.answers.clear();
             EXPECT_TRUE(prompt.calls.front().text.starts_with(c.Refusal)) << prompt.calls.front().text;
-            EXPECT_EQ(edit->text(), c.Pasted);
+            EXPECT_EQ(edit->text(), OneLinePaste(c.Pasted));
             EXPECT_EQ(Form().focusWidget(), edit);
         }
     EXPECT_TRUE(bench.Calls().empty());
