@@ -564,9 +564,9 @@ void TChannels::SetWebService(const std::string& address) {
 }
 
 uint64_t TChannels::WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind,
-                                   TWsDone done, std::function<bool()> wanted) {
+                                   TWsDone done, std::function<bool()> wanted, bool shown) {
     const uint64_t id = ++webIds_;
-    webQueue_.push_back({id, caption, frame, kind, std::move(done), std::move(wanted)});
+    webQueue_.push_back({id, caption, frame, kind, std::move(done), std::move(wanted), shown});
     StartWebCalls();
     return id;
 }
@@ -585,21 +585,23 @@ size_t TChannels::DropWebCalls(const std::vector<uint64_t>& ids) {
             ++it;
             continue;
         }
-        // The pane showed its frame as sent: it says it did not go.
-        NotSentLine(kWebCallUnpostedText, *it);
+        // A frame the pane showed as sent: it says it did not go.
+        NotSentLine(kWebCallUnpostedText, *it, false);
         it = webQueue_.erase(it);
         ++dropped;
     }
     if (!webCurrent_ || !stopped(*webCurrent_)) return dropped;
     const auto abandoned = AbandonUnwrittenCall();
     if (!abandoned) return dropped;
-    NotSentLine(kWebCallAbandonedText, *abandoned);
+    NotSentLine(kWebCallAbandonedText, *abandoned, true);
     // The next queued call goes from the message loop, not from inside the stop.
     QTimer::singleShot(0, this, [this] { StartWebCalls(); });
     return dropped + 1;
 }
 
-void TChannels::NotSentLine(const char* why, const TWebCall& call) {
+void TChannels::NotSentLine(const char* why, const TWebCall& call, bool posted) {
+    // A frame the pane never showed has nothing to correct: its command says it did not go.
+    if (!posted && !call.Shown) return;
     std::string hex;
     StreamToHex(call.Frame, hex);
     Line(std::string(why) + "：" + Trim(hex));
@@ -666,13 +668,13 @@ std::shared_ptr<const TChannels::TWebCall> TChannels::AbandonUnwrittenCall() {
 void TChannels::DropWebCalls() {
     std::deque<TWebCall> dropped;
     // The call under way whose request has not left goes with the queued ones: after the switch
-    // nothing of it reaches the service. The pane showed each frame as sent: it says it did not go.
+    // nothing of it reaches the service. A frame the pane showed as sent: it says it did not go.
     if (const auto current = AbandonUnwrittenCall()) {
-        NotSentLine(kWebCallSwitchAbandonedText, *current);
+        NotSentLine(kWebCallSwitchAbandonedText, *current, true);
         dropped.push_back(*current);
     }
     for (TWebCall& call : webQueue_) {
-        NotSentLine(kWebCallSwitchUnpostedText, call);
+        NotSentLine(kWebCallSwitchUnpostedText, call, false);
         dropped.push_back(std::move(call));
     }
     webQueue_.clear();

@@ -233,16 +233,17 @@ public:
     // that closes the connection without answering fails the call). A channel switch drops the
     // calls still queued and abandons the one under way whose request has not left
     // (OpenChannel). wanted, when given, says whether the run that sent the frame still wants it
-    // (DropWebCalls).
+    // (DropWebCalls). shown: the pane showed the frame (a file-transfer frame off the terminal
+    // server it does not show).
     uint64_t WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind, TWsDone done = {},
-                            std::function<bool()> wanted = {});
+                            std::function<bool()> wanted = {}, bool shown = true);
     // A run has stopped: its calls (those of ids, and every call whose run no longer wants it)
     // go unheard and untold (the run has ended and said so). Those still queued are dropped;
     // the one under way is abandoned when its request has not been written yet, so nothing of
     // it reaches the service, and the next queued call goes (from the message loop); each of
-    // them is followed in the pane by the line that its frame did not go. One already written
-    // goes on, and its done hears its end (the stopped run does nothing with it). The number
-    // dropped or abandoned.
+    // them that the pane showed is followed there by the line that its frame did not go
+    // (NotSentLine). One already written goes on, and its done hears its end (the stopped run
+    // does nothing with it). The number dropped or abandoned.
     size_t DropWebCalls(const std::vector<uint64_t>& ids);
     // Web-service calls under way or queued.
     size_t WebCallsPending() const { return webQueue_.size() + (webBusy_ ? 1 : 0); }
@@ -268,16 +269,19 @@ private:
         TWsSendKind Kind = TWsSendKind::Frame;
         TWsDone Done;
         std::function<bool()> Wanted;  // empty: always (the operator's own)
+        bool Shown = true;             // the pane showed its frame before it was queued
     };
     // Posts the queued calls while none is under way.
     void StartWebCalls();
     // The channel is switched: the queued calls go, none is posted, and so does the call under
-    // way whose request has not left yet. Each is followed in the pane by the line that its frame
-    // did not go, and is a failed send to whoever waits on it (done); those done did not take are
-    // told in one message per terminal. A call whose request left ends as it will.
+    // way whose request has not left yet. Each the pane showed is followed there by the line that
+    // its frame did not go (NotSentLine), and each is a failed send to whoever waits on it
+    // (done); those done did not take are told in one message per terminal. A call whose request
+    // left ends as it will.
     void DropWebCalls();
-    // The pane line why + the frame that follows a frame shown as sent whose call did not go.
-    void NotSentLine(const char* why, const TWebCall& call);
+    // The pane line why + the frame that follows a frame shown as sent whose call did not go:
+    // one whose request was posted (its lines show it), or one queued whose frame the pane showed.
+    void NotSentLine(const char* why, const TWebCall& call, bool posted);
     // Ends the call under way when its request has not been written yet, so that nothing of it
     // reaches the service, and frees the channel for the next; the call, or none.
     std::shared_ptr<const TWebCall> AbandonUnwrittenCall();

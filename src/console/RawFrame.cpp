@@ -34,6 +34,8 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
     std::string why = "自定义报文不合法";
     std::string terminal;
     bool shown = false;
+    // The lines under the frame have said whom it did not reach.
+    bool told = false;
     try {
         const std::vector<uint8_t> bytes = RawFrameBytes(Form);
         if (!Form.Radio3 && !CheckFrame(bytes.data(), static_cast<int>(bytes.size())))
@@ -67,7 +69,7 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
             case 2: {
                 std::vector<TermConnId> connections;
                 // A terminal that is offline has no connection to take its frame.
-                const TSendTarget* offline = nullptr;
+                std::vector<bool> offline;
                 for (TSendTarget& target : targets) {
                     const int item = engine.TargetItem(target);
                     if (item < 1) {
@@ -76,25 +78,25 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
                         throw std::runtime_error("数据错误");
                     }
                     target.Connection = engine.ConnectionOf(item);
-                    if (!offline && !engine.Terms().IsOnline(item)) offline = &target;
+                    offline.push_back(!engine.Terms().IsOnline(item));
                     connections.push_back(target.Connection);
                 }
                 if (engine.Hooks.OnWrite) engine.Hooks.OnWrite(2, bytes);
                 std::vector<TermConnId> failed;
-                written = engine.Channels().SendToConnections(stream, connections, &failed);
-                if (!written) {
-                    // Named after the first terminal whose frame did not go.
-                    const auto missed = std::find_if(targets.begin(), targets.end(), [&failed](const TSendTarget& t) {
-                        return std::find(failed.begin(), failed.end(), t.Connection) != failed.end();
-                    });
-                    if (missed != targets.end()) terminal = missed->Address;
-                    if (offline && (missed == targets.end() || &*missed == offline)) {
-                        why = "终端不在线！！！";
-                        terminal = offline->Address;
-                        throw std::runtime_error("数据错误");
-                    }
+                if (engine.Channels().SendToConnections(stream, connections, &failed)) break;
+                // Said under the frame for each terminal that did not take it, by name: the
+                // others did; the first is why the frame did not go.
+                why = "请选择终端！！！";
+                for (size_t i = 0; i < targets.size(); ++i) {
+                    if (std::find(failed.begin(), failed.end(), targets[i].Connection) == failed.end()) continue;
+                    const std::string reason = offline[i] ? "终端不在线！！！" : "终端连接已断开。";
+                    engine.Line("以上报文未发出（终端" + targets[i].Address + "）：" + reason);
+                    if (told) continue;
+                    told = true;
+                    why = offline[i] ? "终端不在线！！！" : NotTakenWhy(2);
+                    terminal = targets[i].Address;
                 }
-                break;
+                throw std::runtime_error("数据错误");
             }
             case 3:
                 if (!targets.empty() && engine.TargetItem(targets.front()) < 1) {
@@ -116,7 +118,8 @@ void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form) {
     } catch (const std::exception&) {
         engine.SetOutcome(TSendOutcome::NotSent(why, terminal));
         // The pane showed it as sent: it says it did not go, and why.
-        if (shown) engine.Line(why.rfind("报文未发出", 0) == 0 ? "以上" + why + "。" : "以上报文未发出：" + why);
+        if (shown && !told)
+            engine.Line(why.rfind("报文未发出", 0) == 0 ? "以上" + why + "。" : "以上报文未发出：" + why);
         engine.Line("周期发送：自定义报文不合法！");
         throw TRawFrameError(why);
     }

@@ -43,7 +43,9 @@ struct TRawFrameError : std::runtime_error {
 // terminal server to the connection of each of its terminals, on the web service naming the
 // first. Any failure (no hex, a failed check, a terminal no longer listed, a channel that did
 // not take the frame) writes "周期发送：自定义报文不合法！" to the downlink pane and raises
-// TRawFrameError, which stops the tool's cycle.
+// TRawFrameError, which stops the tool's cycle. A frame the pane showed is followed first by the
+// line that it did not go: on the terminal server one per terminal that did not take it, naming
+// it ("以上报文未发出（终端1234-0002）：终端连接已断开。"), none for those that did.
 // On the web-service channel the call is queued. The engine's outcome says what became of the
 // frame (the call's id, or why it did not go and whose frame it was), for the tool's watch.
 void SendRawFrame(TSendEngine& engine, const TRawFrameInput& Form);

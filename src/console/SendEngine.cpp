@@ -35,6 +35,22 @@ std::string Sub(const std::string& s, size_t pos, size_t n = std::string::npos) 
 bool MacAfn(uint8_t afn) { return afn == 0x01 || afn == 0x04 || afn == 0x05 || afn == 0x0F || afn == 0x10; }
 
 std::vector<uint8_t> BytesOf(const TMemoryStream& s) { return s.Bytes(); }
+
+// What a frame the pane did not show (a file-transfer frame, AFN 0FH) is called when it did not
+// go: a file segment (F1 whose unit carries data, not an FTP request) by its segment number, as
+// the transfer lists show it.
+std::string UnshownName(const TSendFrameStream& s) {
+    constexpr size_t kUnitHead = 11;  // file, attribute, command, total, segment, length
+    constexpr uint8_t kFtpCommand = 1;
+    const uint8_t* unit = s.GetDataArea();
+    if (s.GetFn() == 1 && unit && s.Size() >= 18 + kUnitHead + 2 && unit[2] != kFtpCommand &&
+        (unit[9] | unit[10]) != 0) {
+        const uint32_t segment = static_cast<uint32_t>(unit[5]) | static_cast<uint32_t>(unit[6]) << 8 |
+                                 static_cast<uint32_t>(unit[7]) << 16 | static_cast<uint32_t>(unit[8]) << 24;
+        return "文件传输报文（段号" + std::to_string(segment) + "）";
+    }
+    return "文件传输报文";
+}
 }  // namespace
 
 void SetTargetConnection(TSendFrameStream& s, TermConnId id) {
@@ -155,23 +171,21 @@ void TSendEngine::CheckFrontLink() {
     throw SilentAbort();
 }
 
-void TSendEngine::NotSent(int channel) {
+void TSendEngine::NotSent(int channel, const TSendFrameStream* unshown) {
+    const std::string reason = channel == 0 ? "串口未打开" : channel == 1 ? "与前置机连接已断开" : "终端连接已断开";
+    if (unshown) return NotSentUnshown(*unshown, reason);
     outcome_.Kind = TSendOutcome::TKind::NotSent;
-    switch (channel) {
-        case 0:
-            Line("以上报文未发出：串口未打开。");
-            outcome_.Why = "报文未发出：串口未打开";
-            break;
-        case 1:
-            Line("以上报文未发出：与前置机连接已断开.");
-            outcome_.Why = "报文未发出：与前置机连接已断开";
-            if (!InHandler()) Prompt().Information(QStringLiteral("与前置机连接已断开."));
-            break;
-        default:
-            Line("以上报文未发出：终端连接已断开。");
-            outcome_.Why = "报文未发出：终端连接已断开";
-            break;
-    }
+    outcome_.Why = "报文未发出：" + reason;
+    Line("以上" + outcome_.Why + (channel == 1 ? "." : "。"));
+    if (channel == 1 && !InHandler()) Prompt().Information(QStringLiteral("与前置机连接已断开."));
+}
+
+void TSendEngine::NotSentUnshown(const TSendFrameStream& s, const std::string& reason) {
+    // No line: it would stand under the last frame shown, which may have gone. Told as a
+    // message, which a command's watch holds and says once, as its own.
+    outcome_.Kind = TSendOutcome::TKind::NotSent;
+    outcome_.Why = UnshownName(s) + "未发出：" + reason;
+    Prompt().Message(QString::fromStdString(outcome_.Why));
 }
 
 void TSendEngine::SetCheckDay(int Value) {
@@ -409,9 +423,9 @@ bool TSendEngine::WriteBytes(int channel, const uint8_t* data, size_t len, TermC
     return channels_.SendBytes(data, len, target);
 }
 
-uint64_t TSendEngine::WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind) {
+uint64_t TSendEngine::WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind, bool shown) {
     if (Hooks.OnWrite) Hooks.OnWrite(3, BytesOf(frame));
-    return channels_.WebServiceSend(caption, frame, kind, webDone_, wanted_);
+    return channels_.WebServiceSend(caption, frame, kind, webDone_, wanted_, shown);
 }
 
 bool TSendEngine::WriteFrame(int channel, TSendFrameStream& s, TermConnId target) {
@@ -456,7 +470,14 @@ std::optional<TSendEngine::TSendStart> TSendEngine::StartFrame(TSendFrameStream&
     return start;
 }
 
-bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, bool web, bool complain) {
+bool TSendEngine::ShowSending(const TSendFrameStream& s, const TSendStart& start, bool withPW) const {
+    // File-transfer frames are not shown but on the terminal server.
+    if (!start.server && s.GetAFN() == 0x0F) return false;
+    Show(s, withPW);
+    return true;
+}
+
+bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, bool shown, bool web, bool complain) {
     s.SetPosition(0);
     ++Counter(start.server);
     FLastFrame = s;
@@ -467,15 +488,19 @@ bool TSendEngine::DeliverFrame(TSendFrameStream& s, const TSendStart& start, boo
             outcome_.Why.clear();
             return true;
         }
-        NotSent(start.channel);
+        NotSent(start.channel, shown ? nullptr : &s);
         return false;
     }
     if (web && start.channel == 3) {
-        const uint64_t call = WebSend(start.caption, s, TWsSendKind::Frame);
+        const uint64_t call = WebSend(start.caption, s, TWsSendKind::Frame, shown);
         outcome_ = {TSendOutcome::TKind::Queued, {}, outcome_.Terminal, call};
         return false;
     }
     const QString channel = QStringLiteral("通讯方式出现异常！ERRORCODE=") + QString::number(start.channel);
+    if (!shown) {
+        NotSentUnshown(s, channel.toStdString());
+        return false;
+    }
     outcome_.Why = channel.toStdString();
     Line("以上报文未发出：" + outcome_.Why);
     if (complain) Prompt().Message(channel);
@@ -512,8 +537,8 @@ bool TSendEngine::SendFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn
     const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 1, std::nullopt, true, true, To, For);
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
-    if (start->server || AFN != 0x0F) Show(Stream, true);
-    return DeliverFrame(Stream, *start, true, true);
+    const bool shown = ShowSending(Stream, *start, true);
+    return DeliverFrame(Stream, *start, shown, true, true);
 }
 
 bool TSendEngine::SendFrameDA(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2) {
@@ -532,15 +557,15 @@ bool TSendEngine::SendFrameDAOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t 
     if (!start) return false;
     if (config_.ESAMEncrypt == 1 && MacAfn(Stream.GetAFN()) && !StationMac(Stream, start->caption)) return false;
     Show(Stream, true);
-    return DeliverFrame(Stream, *start, true, false);
+    return DeliverFrame(Stream, *start, true, true, false);
 }
 
 bool TSendEngine::SendAnswerFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, uint8_t SEQ,
                                   const TFrameSender& To) {
     const auto start = StartFrame(Stream, AFN, Fn, Pn, std::nullopt, 0, SEQ, true, true, &To);
     if (!start) return false;
-    if (start->server || AFN != 0x0F) Show(Stream, true);
-    return DeliverFrame(Stream, *start, false, true);
+    const bool shown = ShowSending(Stream, *start, true);
+    return DeliverFrame(Stream, *start, shown, false, true);
 }
 
 bool TSendEngine::SendDownloadFrame(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn) {
@@ -589,8 +614,8 @@ bool TSendEngine::SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uin
         if (outcome_.Left()) outcome_.Kind = TSendOutcome::TKind::Queued;
         return false;
     }
-    if (start->server || AFN != 0x0F) Show(Stream, false);
-    return DeliverFrame(Stream, *start, false, true);
+    const bool shown = ShowSending(Stream, *start, false);
+    return DeliverFrame(Stream, *start, shown, false, true);
 }
 
 void TSendEngine::SendStream(TSendFrameStream& Stream, const std::string& address) {

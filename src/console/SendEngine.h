@@ -239,8 +239,9 @@ public:
     bool WriteBytes(int channel, const uint8_t* data, size_t len, TermConnId target);
     // The web-service send of a frame to the terminal of caption: queued (the reply is handled
     // when it comes); the call's id. The TCommandWatch sending it, if any, owns the call, hears
-    // how it ended, and its stop drops it (ExchangeWanted).
-    uint64_t WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind);
+    // how it ended, and its stop drops it (ExchangeWanted). shown: the pane showed the frame
+    // (a dropped call's line follows only such a frame).
+    uint64_t WebSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind, bool shown = true);
     // A downlink pane line.
     void Line(const std::string& text, uint8_t level = 0) const;
     // "yyyy-mm-dd hh:nn:ss.zzz" of now.
@@ -323,16 +324,25 @@ private:
                      TSendTarget* For = nullptr);
     bool SendFrameDAOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint8_t DA1, uint8_t DA2, TSendTarget* For);
     bool SendDownloadFrameOf(TSendFrameStream& Stream, uint8_t AFN, uint16_t Fn, uint16_t Pn, TSendTarget* For);
+    // Shows the frame about to be sent in the downlink pane, unless it is a file-transfer frame
+    // (AFN 0FH) off the terminal server; whether it showed it.
+    bool ShowSending(const TSendFrameStream& s, const TSendStart& start, bool withPW) const;
     // Closing steps: rewind, count, keep as last frame, then write on channels 0-2 or, when
     // web is set, hand channel 3 to the web service; any other channel is refused (with the
-    // message when complain is set). True only when bytes were written.
-    bool DeliverFrame(TSendFrameStream& s, const TSendStart& start, bool web, bool complain);
+    // message when complain is set). shown: the pane showed the frame. True only when bytes
+    // were written.
+    bool DeliverFrame(TSendFrameStream& s, const TSendStart& start, bool shown, bool web, bool complain);
     // MAC steps through StationSec; false after a failure (the line is written).
     bool StationMac(TSendFrameStream& s, const std::string& caption);
     void Show(const TSendFrameStream& s, bool withPW) const;
-    // A frame shown above did not leave channel 0-2: the pane says so (and, on the front-end
-    // channel, the box of a lost link).
-    void NotSent(int channel);
+    // A frame did not leave channel 0-2. One shown above: the pane says so under it (and, on
+    // the front-end channel, the box of a lost link). One the pane did not show (unshown):
+    // NotSentUnshown.
+    void NotSent(int channel, const TSendFrameStream* unshown = nullptr);
+    // A frame the pane did not show did not go, for reason: no pane line (it would stand under
+    // another frame), but a message naming it ("文件传输报文（段号3）未发出：串口未打开"), which is
+    // also the outcome's why, so that a command's watch says it once.
+    void NotSentUnshown(const TSendFrameStream& s, const std::string& reason);
     int& Counter(bool server) { return server ? FLinkSeq : SendCounter; }
     // Writes a finished frame on channels 0-2; false when nothing was written.
     bool WriteFrame(int channel, TSendFrameStream& s, TermConnId target);

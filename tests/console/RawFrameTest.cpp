@@ -3,6 +3,7 @@
 
 #include <QHostAddress>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -154,6 +155,47 @@ TEST_F(RawFrameTest, UncheckedBytesGoToTheSelectedTerminalsAsTyped) {
     EXPECT_EQ(Hex(term.received), "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 11");
     EXPECT_EQ(lines, (std::vector<std::string>{"下发报文: \n01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10\n11 "}));
     EXPECT_EQ(engine->FLinkSeq, 0);
+}
+
+// A frame typed for several terminals on the terminal server: under it, a line names each
+// terminal whose connection did not take it, and none follows when all took it.
+TEST_F(RawFrameTest, OnTheTerminalServerEachTerminalThatDidNotTakeTheFrameIsNamedUnderIt) {
+    settings.FChannelType = 2;
+    settings.FListenPort = 0;
+    ch->OpenChannel();
+    const auto port = static_cast<quint16>(ch->SvrSocket.ListeningPort());
+    TerminalPeer a(port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ch->SvrSocket.Connections().size() == 1 && a.Connected(); }, kWaitMs));
+    const TermConnId idA = ch->SvrSocket.Connections()[0];
+    TerminalPeer b(port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ch->SvrSocket.Connections().size() == 2 && b.Connected(); }, kWaitMs));
+    const TermConnId idB =
+        ch->SvrSocket.Connections()[0] == idA ? ch->SvrSocket.Connections()[1] : ch->SvrSocket.Connections()[0];
+    terms->Add("*1234-0002");
+    terms->SetSelected(2, true);
+    engine->Hooks.TermConnection = [idA, idB](int item) { return item == 1 ? idA : idB; };
+    const auto notSentLines = [this] {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return l.find("未发出") != std::string::npos; });
+    };
+    TRawFrameInput in;
+    in.Radio1 = true;
+    in.Frame = {kFrame};
+
+    lines.clear();
+    SendRawFrame(*engine, in);
+    EXPECT_TRUE(engine->Outcome().Left());
+    EXPECT_EQ(notSentLines(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.size() >= 20 && b.received.size() >= 20; }, kWaitMs));
+
+    b.Abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ch->SvrSocket.HasConnection(idB); }, kWaitMs));
+    ExpectRefused(in, "以上报文未发出（终端1234-0002）：终端连接已断开。");
+    EXPECT_EQ(notSentLines(), 1);
+    EXPECT_EQ(engine->Outcome().Terminal, "1234-0002");
+    // The other terminal took it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.received.size() >= 40; }, kWaitMs));
+    EXPECT_EQ(Hex(std::vector<uint8_t>(a.received.begin() + 20, a.received.end())), kFrame);
 }
 
 // A sending whose terminal has left the list sends nothing more, and the operator is told.

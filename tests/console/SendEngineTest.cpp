@@ -304,6 +304,46 @@ TEST_F(SendEngineTest, UnknownChannelsAnswerFalse) {
     EXPECT_EQ(CountLine("服务对象为空."), 1u);
 }
 
+// A line that a frame did not go stands only under that frame. A file-transfer frame, which the
+// pane does not show off the terminal server, that did not go leaves the line under the frame
+// shown before it alone and is told once, naming it (by its segment number when it carries one).
+TEST_F(SendEngineTest, AFrameThePaneDidNotShowIsToldByNameAndNotUnderTheFrameBefore) {
+    Select(1);
+    // File 1, attribute 0, command 0, total 5, segment 3 (low byte first), two data bytes.
+    const std::vector<uint8_t> segment = {0x01, 0x00, 0x00, 0x05, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x00, 0xAA, 0xBB};
+    const std::vector<uint8_t> clear = {0x00, 0x00, 0x00, 0x00, 0x00};  // the unit that clears the file
+    const struct {
+        int channel;
+        const char* reason;
+        const char* under;  // the line under a frame shown
+    } cases[] = {{0, "串口未打开", "以上报文未发出：串口未打开。"},
+                 {7, "通讯方式出现异常！ERRORCODE=7", "以上报文未发出：通讯方式出现异常！ERRORCODE=7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        settings.FChannelType = c.channel;
+        lines.clear();
+        EXPECT_FALSE(engine->SendRequest(0x0C, 2, 0));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.under);
+        const std::vector<std::string> shown = lines;
+        for (const bool download : {false, true}) {
+            for (const auto& [unit, name] :
+                 {std::pair{segment, "文件传输报文（段号3）"}, std::pair{clear, "文件传输报文"}}) {
+                prompt.calls.clear();
+                TSendFrameStream s = WithData(unit);
+                if (download)
+                    EXPECT_FALSE(engine->SendDownloadFrame(s, 0x0F, 1, 0));
+                else
+                    EXPECT_FALSE(engine->SendFrame(s, 0x0F, 1, 0));
+                const std::string told = std::string(name) + "未发出：" + c.reason;
+                EXPECT_EQ(prompt.onlyText(), told);
+                EXPECT_FALSE(engine->Outcome().Left());
+                EXPECT_EQ(engine->Outcome().Why, told);
+            }
+        }
+        EXPECT_EQ(lines, shown);
+    }
+}
 
 // ---- the front-end link before a request, and requests started while another wait runs ------
 

@@ -440,8 +440,8 @@ TEST_F(WebServiceTest, AStoppedRunsCallUnderWayIsAbandonedUntilItsRequestLeft) {
     }
 }
 
-// A stopped run's calls still queued are dropped, each followed in the pane by the line that its
-// frame did not go; the call under way, the operator's, goes on, and so do the calls behind.
+// A stopped run's calls still queued are dropped, each the pane showed followed there by the line
+// that its frame did not go; the call under way, the operator's, goes on, and so do the calls behind.
 TEST_F(WebServiceTest, AStoppedRunsQueuedCallsAreFollowedByTheLineThatTheyDidNotGo) {
     const HttpEndpoint::Response answer{200, "text/xml",
                                         SoapReturn("<frameContent>" + std::string(kFrameHex) + "</frameContent>")};
@@ -451,9 +451,11 @@ TEST_F(WebServiceTest, AStoppedRunsQueuedCallsAreFollowedByTheLineThatTheyDidNot
     std::vector<uint64_t> run;
     for (const TWsSendKind kind : {TWsSendKind::Frame, TWsSendKind::Stream, TWsSendKind::Raw})
         run.push_back(ch->WebServiceSend("*1234-0002", StreamOf(kFrame), kind));
+    // A frame the pane did not show (a file segment): no line stands for it.
+    run.push_back(ch->WebServiceSend("*1234-0002", StreamOf(kFrame), TWsSendKind::Frame, {}, {}, false));
     ch->WebServiceSend("*1234-0003", StreamOf(kFrame), TWsSendKind::Frame);
     lines.clear();
-    EXPECT_EQ(ch->DropWebCalls(run), 3u);
+    EXPECT_EQ(ch->DropWebCalls(run), 4u);
     EXPECT_EQ(lines, std::vector<std::string>(3, NotSentLine(TChannels::kWebCallUnpostedText)));
     EXPECT_EQ(ch->WebCallsPending(), 2u);
 

@@ -22,6 +22,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -1756,6 +1757,10 @@ TEST_F(LinkConnectingTest, AFormClosedWhileItsFirstFrameWaitsForTheLinkEndsTheWa
 // naming the tool and its terminal. A transfer stops too, but its timer's tick tries again.
 class FailedSendTest : public CommandWindow {
 protected:
+    // What a file segment that did not go is told as: the pane does not show it on this channel.
+    static std::string SegmentNotSent(int segment) {
+        return "文件传输报文（段号" + std::to_string(segment) + "）未发出：串口未打开";
+    }
     void SetUp() override {
         IniFile(env.File("Config.INI")).WriteString("Server", "ComDevice", env.File("no-such-port"));
         Start(0);
@@ -1771,6 +1776,7 @@ TEST_F(FailedSendTest, ACycleOrASchemeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
     struct Case {
         const char* tool;
         std::function<void()> run;
+        std::string why{};  // a frame the pane did not show names itself
     };
     std::vector<Case> cases = {
         {"定时查询日历时钟", [&] { RunCycle(true, [&](TCycleRun& run) {
@@ -1813,7 +1819,8 @@ TEST_F(FailedSendTest, ACycleOrASchemeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
                  d.reject();
              });
              window->MenuItem("AFNFFN001")->trigger();
-         }},
+         },
+         "文件传输报文未发出：串口未打开"},
     };
     for (const TFormRun& run : FormRuns()) cases.push_back({run.Tool, run.Run});
     for (const Case& c : cases) {
@@ -1821,7 +1828,8 @@ TEST_F(FailedSendTest, ACycleOrASchemeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
         prompt.calls.clear();
         c.run();
         EXPECT_TRUE(script.AllRun());
-        EXPECT_EQ(prompt.Notices(), std::vector<std::string>{why + "，" + c.tool + "已停止。"});
+        EXPECT_EQ(prompt.Notices(),
+                  std::vector<std::string>{(c.why.empty() ? why : c.why) + "，" + c.tool + "已停止。"});
         for (const RecordingPrompt::Call& n : prompt.Of(RecordingPrompt::Kind::Notice)) {
             EXPECT_EQ(n.about.Terminal, QStringLiteral("1234-0001"));
             EXPECT_EQ(n.about.Tool, QString::fromUtf8(c.tool));
@@ -1836,7 +1844,7 @@ TEST_F(FailedSendTest, ACycleOrASchemeStopsAtAFrameThatDidNotGoAndSaysWhyOnce) {
 // messages: three rounds every tick, for as long as the form is open. The group way: the next
 // segment each tick, until the last one failed ends it.
 TEST_F(FailedSendTest, ATransferWhoseSegmentsDoNotGoIsTriedAgainByItsTimerUntilNothingResumesIt) {
-    const std::string why = "报文未发出：串口未打开";
+    const std::string why = SegmentNotSent(0);
     const std::string file = WriteFile("s.bin", Counting(40));
     using Texts = std::vector<std::string>;
     const auto stopped = [&](TTransfer& t) {
@@ -1888,12 +1896,40 @@ TEST_F(FailedSendTest, ATransferWhoseSegmentsDoNotGoIsTriedAgainByItsTimerUntilN
                 EXPECT_EQ(Told(t.Tool), told);
                 t.Tick();
                 EXPECT_EQ(t.Rows().Text(0, SendFile::CurSeg), std::to_string(segment));
-                told.push_back(segment < 3 ? why : why + "，文件传输已停止。");
+                told.push_back(segment < 3 ? SegmentNotSent(segment) : SegmentNotSent(segment) + "，文件传输已停止。");
             }
             stopped(t);
             EXPECT_FALSE(t.Timer->isActive());
             EXPECT_EQ(Told(t.Tool), told);
         });
+    }
+}
+
+// The pane does not show file segments on this channel: a segment that did not go adds no line
+// under the F2 shown before it (which says that F2 did not go, once), and is told once, by its
+// number, in the notice.
+TEST_F(FailedSendTest, ASegmentThatDidNotGoIsToldOnceByItsNumberAndNotUnderTheFrameBefore) {
+    const std::string file = WriteFile("s.bin", Counting(40));
+    TPane& pane = window->PaneLogs().Down();
+    const auto paneLines = [&pane] {
+        std::vector<std::string> out;
+        for (const QString& l : QString::fromStdString(pane.Text()).split('\n')) out.push_back(l.toStdString());
+        return out;
+    };
+    EXPECT_FALSE(window->SendEngine().SendRequest(0x0C, 2, 0));
+    const std::vector<std::string> shown = paneLines();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "以上报文未发出：串口未打开。");
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const std::string& l) { return l.find("未发出") != std::string::npos; }),
+              1);
+    for (const TWay way : {TWay::Download, TWay::Messages}) {
+        prompt.calls.clear();
+        RunTransfer(way, file, [&](TTransfer& t) {
+            EXPECT_EQ(t.Running(), -1);
+            EXPECT_EQ(Told(t.Tool), std::vector<std::string>{SegmentNotSent(0)});
+        });
+        EXPECT_EQ(paneLines(), shown);
     }
 }
 
@@ -1916,7 +1952,7 @@ TEST_F(FailedSendTest, AResumeWhoseFileDoesNotOpenLeavesNoTickToResumeIt) {
             EXPECT_FALSE(t.Timer->isActive());
             EXPECT_EQ(t.Running(), -1);
             EXPECT_EQ(t.Rows().State(0), TRowState::Idle);
-            EXPECT_EQ(Told(t.Tool), std::vector<std::string>{"报文未发出：串口未打开"});
+            EXPECT_EQ(Told(t.Tool), std::vector<std::string>{SegmentNotSent(0)});
             ASSERT_TRUE(QFile::rename(away, QString::fromStdString(file)));
         });
     }
@@ -1936,7 +1972,7 @@ TEST_F(FailedSendTest, ATransferStoppedSoWhoseTerminalLeavesTheListEndsWithoutRo
             window->TermList().DelMenu1();
             ASSERT_EQ(ItemOf("1234-0001"), -1);
             EXPECT_FALSE(t.Timer->isActive());
-            const std::vector<std::string> told{"报文未发出：串口未打开",
+            const std::vector<std::string> told{SegmentNotSent(0),
                                                 "终端1234-0001已不在列表中，" + std::string(t.Tool) + "已停止。"};
             EXPECT_EQ(Told(t.Tool), told);
             SetWaitClockSpeed(1000);
