@@ -1,8 +1,8 @@
 // One web-service call after another, as the channel posts them (the clock query's, a transfer's),
 // against a small HTTP service on the loopback interface that keeps a connection alive unless the
-// request asks it to close: calls a second, and instructions a call (the program's threads, not
-// the service's):
-//   bench/instructions.sh build/bench_QtWebCallBench BM_WebCall OneCall,QThread::exec
+// request asks it to close (closes:1), or whatever the request asks (closes:0): calls a second,
+// and instructions a call (the program's threads, not the service's):
+//   bench/instructions.sh build/bench_QtWebCallBench BM_WebCall/closes:1/real_time OneCall,QThread::exec 3
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -24,10 +24,11 @@
 namespace {
 
 // The service: one connection at a time, each request answered with a frame; the connection is
-// kept for the next request unless the request says "Connection: close". Stops with the bench.
+// kept for the next request unless the request says "Connection: close" and the service honours
+// it. Stops with the bench.
 class LoopbackService {
 public:
-    LoopbackService() {
+    explicit LoopbackService(bool honoursClose) : honoursClose_(honoursClose) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -71,7 +72,8 @@ private:
                     const size_t cl = in.find("Content-Length: ");
                     const size_t length = cl < head ? std::stoul(in.substr(cl + 16)) : 0;
                     if (in.size() >= head + 4 + length) {
-                        const bool close = in.substr(0, head).find("Connection: close") != std::string::npos;
+                        const bool close =
+                            honoursClose_ && in.substr(0, head).find("Connection: close") != std::string::npos;
                         in.erase(0, head + 4 + length);
                         const std::string out =
                             "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n"
@@ -89,6 +91,7 @@ private:
         }
     }
 
+    bool honoursClose_;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
@@ -108,7 +111,7 @@ __attribute__((noinline)) bool OneCall(PolderDelegatorPortType& service, const s
 
 void BM_WebCall(benchmark::State& state) {
     App();
-    LoopbackService http;
+    LoopbackService http(state.range(0) != 0);
     const auto service = GetPolderDelegatorPortType(false, http.Url());
     service->SetTimeoutMs(10000);
     const std::string request =
@@ -126,6 +129,6 @@ void BM_WebCall(benchmark::State& state) {
     state.counters["frames_per_pass"] = 1;  // calls a pass, for bench/instructions.sh
     state.counters["connections"] = http.Connections();
 }
-BENCHMARK(BM_WebCall)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WebCall)->ArgName("closes")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
