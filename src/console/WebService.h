@@ -4,8 +4,9 @@
 // The channel's calls wait for nothing: a call is posted and its reply handled from the
 // message loop when it comes, or its failure once its time-out has passed on the wait clock
 // (console/Channels.h queues them, one at a time). Each call, and each fetch of the service
-// description, opens a connection of its own and closes it when it ends. The port type's plain operations wait for
-// their call in a local message loop (WaitUntil), an operator's wait, up to the same time-out.
+// description, opens a connection of its own and closes it when it ends. The port type's plain
+// operations wait for their call in a local message loop (WaitUntil), an operator's wait, up to
+// the same time-out.
 #include <cstdint>
 #include <functional>
 #include <memory>
