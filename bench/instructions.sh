@@ -6,15 +6,21 @@
 #   bench/instructions.sh build/bench_ReceiveBench 'BM_OneFrame/class1:0/text:0' ParseInBuf
 # Only the instructions inside the named function are counted; they are divided by its calls
 # and by the benchmark's "frames_per_pass" counter (frames the function handles per call).
+# FUNCTION may name more functions after commas (work that other threads do for it, as
+# QThread::exec): their instructions count too, the calls are those of the first.
 set -euo pipefail
 if [ $# -lt 3 ]; then
   echo "usage: $0 BENCH_BINARY BENCHMARK_FILTER FUNCTION [MIN_TIME]" >&2
   exit 2
 fi
-bin=$1 filter=$2 func=$3 min_time=${4:-0.05}
+bin=$1 filter=$2 min_time=${4:-0.05}
+IFS=, read -ra funcs <<<"$3"
+func=${funcs[0]}
+toggles=()
+for f in "${funcs[@]}"; do toggles+=(--toggle-collect="*$f*"); done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-valgrind --tool=callgrind --callgrind-out-file="$out/cg" --toggle-collect="*$func*" \
+valgrind --tool=callgrind --callgrind-out-file="$out/cg" "${toggles[@]}" \
   "$bin" --benchmark_filter="^$filter\$" --benchmark_min_time="$min_time" \
   --benchmark_format=json >"$out/run" 2>"$out/log"
 python3 - "$out/cg" "$out/run" "$func" <<'EOF'

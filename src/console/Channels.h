@@ -230,11 +230,13 @@ public:
     // hears how it ended. A failure its lines did not say (a time-out, an HTTP error) is told,
     // a handler's notice, unless done took it (the command it belongs to, TCommandWatch). A call
     // reaches the service at most once: a request that has left is never sent again (a service
-    // that closes the connection without answering fails the call). A channel switch drops the
-    // calls still queued and abandons the one under way whose request has not left
-    // (OpenChannel). wanted, when given, says whether the run that sent the frame still wants it
-    // (DropWebCalls). shown: the pane showed the frame (a file-transfer frame off the terminal
-    // server it does not show).
+    // that closes the connection without answering fails the call, saying that the terminal may
+    // have the frame, as does every failure once the request had left); and none is lost to a
+    // connection the service closed while idle, as each goes on a connection of its own. A channel
+    // switch drops the calls still queued and abandons the one under way whose request has not
+    // left (OpenChannel). wanted, when given, says whether the run that sent the frame still
+    // wants it (DropWebCalls). shown: the pane showed the frame (a file-transfer frame off the
+    // terminal server it does not show).
     uint64_t WebServiceSend(const std::string& caption, const TMemoryStream& frame, TWsSendKind kind, TWsDone done = {},
                             std::function<bool()> wanted = {}, bool shown = true);
     // A run has stopped: its calls (those of ids, and every call whose run no longer wants it)

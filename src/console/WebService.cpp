@@ -25,16 +25,46 @@
 
 namespace {
 constexpr const char* kSoapEnv = "http://schemas.xmlsoap.org/soap/envelope/";
+// Said after why a call failed once its request had left whole: the service may have passed the
+// frame on, and the call is never made again.
+constexpr const char* kMayHaveReachedText = "，调用未重发，终端是否收到报文未知";
 // How often a call looks at its time-out (the wait clock may be held and advanced by tests).
 constexpr int kDeadlinePollMs = 10;
 
 // What an HTTP exchange gave: the status and the body, or, in failure, why it gave nothing (its
-// time-out, a body of more than kMaxWsReplyBytes, the request dropped).
+// time-out, a body of more than kMaxWsReplyBytes, the request dropped); and whether the body
+// posted had left whole, so that the service may have it.
 struct HttpResult {
     int status = 0;
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     std::string failure;
+    bool written = false;
+    // The service answered that it closes the connection: the HTTP stack has closed it too, before
+    // the answer was handed on.
+    bool closedByService = false;
+};
+
+// Where the exchanges of one owner get their connections. Each exchange goes on a connection of
+// its own: one kept alive for the next may be closed by the service, or by a relay in front of
+// it, just as the next request is written onto it, and that request, which never reached the
+// service, could then only fail (it is never sent twice). A request asks the service to close
+// the connection after its answer; but the HTTP stack keeps a manager's connection for the
+// manager's next request whatever the request asked, when the answer does not say that the
+// service closes it. So a manager serves the next exchange only after an answer that said so;
+// after any other end it is dropped, and with it, once its exchanges have ended, its connection.
+class TConnections {
+public:
+    std::shared_ptr<QNetworkAccessManager> Manager() {
+        if (!nam_) nam_ = std::make_shared<QNetworkAccessManager>();
+        return nam_;
+    }
+    void Ended(const HttpResult& r) {
+        if (!r.closedByService) nam_.reset();
+    }
+
+private:
+    std::shared_ptr<QNetworkAccessManager> nam_;
 };
 
 // A posted request's body. The connection, which runs in a thread of its own, takes it from
@@ -80,11 +110,17 @@ private:
 // the message loop with what came. Its time-out passes on the wait clock, also while something
 // else runs a loop of its own, and ends the request, so an answer that comes later is never
 // taken.
+// It goes on a connection of its own (TConnections).
 class THttpCall final : public QObject {
 public:
-    static QPointer<THttpCall> Start(QNetworkAccessManager& nam, const QNetworkRequest& request,
+    static QPointer<THttpCall> Start(const std::shared_ptr<TConnections>& connections, QNetworkRequest request,
                                      const QByteArray* body, int timeoutMs, std::function<void(HttpResult)> done) {
         auto* call = new THttpCall(timeoutMs, std::move(done));
+        call->connections_ = connections;
+        // The manager lives while its exchange does.
+        call->nam_ = connections->Manager();
+        QNetworkAccessManager& nam = *call->nam_;
+        request.setRawHeader("Connection", "close");
         if (body) {
             auto* device = new TRequestBody(*body);
             call->body_ = device;
@@ -132,6 +168,7 @@ private:
         r.status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.body = reply_->readAll();
         r.error = reply_->error();
+        r.closedByService = reply_->rawHeader("Connection").toLower().contains("close");
         End(std::move(r));
     }
 
@@ -146,16 +183,21 @@ private:
         if (ended_) return;
         ended_ = true;
         poll_.stop();
+        r.written = body_ && body_->Taken();
         if (body_) body_->Drop();
         if (reply_) {
             QObject::disconnect(reply_, nullptr, this, nullptr);
             if (!reply_->isFinished()) reply_->abort();
             reply_->deleteLater();
         }
+        // Before done, which may start the next exchange.
+        connections_->Ended(r);
         deleteLater();
         if (const auto done = std::move(done_)) done(std::move(r));
     }
 
+    std::shared_ptr<TConnections> connections_;
+    std::shared_ptr<QNetworkAccessManager> nam_;
     QPointer<QNetworkReply> reply_;
     QPointer<TRequestBody> body_;
     QTimer poll_;
@@ -166,12 +208,12 @@ private:
 };
 
 // The exchange as an operator's wait: the message loop runs until it ended. A failure raises.
-HttpResult HttpExchange(QNetworkAccessManager& nam, const QNetworkRequest& request, const QByteArray* body,
-                        int timeoutMs, const char* what) {
+HttpResult HttpExchange(const QNetworkRequest& request, const QByteArray* body, int timeoutMs, const char* what) {
     // One wait at a time: one started inside another's would end only after it.
     RefuseWhileWaiting();
     std::optional<HttpResult> result;
-    THttpCall::Start(nam, request, body, timeoutMs, [&result](HttpResult r) { result = std::move(r); });
+    THttpCall::Start(std::make_shared<TConnections>(), request, body, timeoutMs,
+                     [&result](HttpResult r) { result = std::move(r); });
     WaitUntil([&result] { return result.has_value(); }, -1, what);
     if (!result->failure.empty()) throw std::runtime_error(result->failure);
     return *result;
@@ -184,12 +226,11 @@ std::string FailureText(const HttpResult& r) {
     switch (r.error) {
         case QNetworkReply::ConnectionRefusedError:
             return "WebService调用失败：连接被拒绝";
-        // The server closed the connection before its answer came, after the request had
-        // gone (the stack was refused a second send of it, ContentReSendError): the call is not
-        // made again, and whether the terminal got the frame is not known.
+        // The server closed the connection before its answer came (once the request had gone,
+        // the stack was refused a second send of it: ContentReSendError).
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::ContentReSendError:
-            return "WebService调用失败：服务器未回复就关闭了连接，调用未重发，终端是否收到报文未知";
+            return "WebService调用失败：服务器未回复就关闭了连接";
         case QNetworkReply::HostNotFoundError:
             return "WebService调用失败：找不到服务器";
         case QNetworkReply::TimeoutError:
@@ -233,21 +274,23 @@ std::string EndpointFromWsdl(const QByteArray& wsdl) {
     throw std::runtime_error("WSDL: PolderDelegatorSOAP11port_http not found");
 }
 
-// A body in the program's words: the service's return value, or why the call failed.
+// A body in the program's words: the service's return value, or why the call failed; a call
+// that failed once its request had left whole says that the terminal may have the frame.
 TWsReply ReplyOf(const HttpResult& r) {
     TWsReply reply;
     if (!r.failure.empty()) {
         reply.Why = r.failure;
-        return reply;
+    } else {
+        try {
+            reply.Text = ParseSoapReply(
+                r.body.toStdString(), r.status,
+                r.error != QNetworkReply::NoError ? std::optional<std::string>(FailureText(r)) : std::nullopt);
+            reply.Ok = true;
+        } catch (const std::runtime_error& e) {
+            reply.Why = e.what();
+        }
     }
-    try {
-        reply.Text = ParseSoapReply(r.body.toStdString(), r.status,
-                                    r.error != QNetworkReply::NoError ? std::optional<std::string>(FailureText(r))
-                                                                      : std::nullopt);
-        reply.Ok = true;
-    } catch (const std::runtime_error& e) {
-        reply.Why = e.what();
-    }
+    if (!reply.Ok && r.written) reply.Why += kMayHaveReachedText;
     return reply;
 }
 
@@ -268,8 +311,7 @@ QByteArray Envelope(const char* operation, const std::vector<std::pair<std::stri
     return envelope;
 }
 
-class THttpPolderDelegator : public PolderDelegatorPortType,
-                             public std::enable_shared_from_this<THttpPolderDelegator> {
+class THttpPolderDelegator : public PolderDelegatorPortType, public std::enable_shared_from_this<THttpPolderDelegator> {
 public:
     THttpPolderDelegator(bool wsdlMode, std::string addr) : wsdlMode_(wsdlMode), addr_(std::move(addr)) {}
 
@@ -298,11 +340,6 @@ private:
     };
     using TEndpointDone = std::function<void(const std::string& endpoint, const std::string& why)>;
 
-    QNetworkAccessManager& Nam() {
-        if (!nam_) nam_ = std::make_unique<QNetworkAccessManager>();
-        return *nam_;
-    }
-
     // The endpoint, or why there is none; in WSDL mode read from the description once.
     void WithEndpoint(const std::shared_ptr<TCallState>& state, const TEndpointDone& then) {
         if (!wsdlMode_) return then(addr_, {});
@@ -317,7 +354,7 @@ private:
         };
         if (IsHttpUrl(addr_)) {
             QNetworkRequest req(QUrl(QString::fromStdString(addr_)));
-            state->http = THttpCall::Start(Nam(), req, nullptr, timeoutMs_,
+            state->http = THttpCall::Start(connections_, req, nullptr, timeoutMs_,
                                            [self = shared_from_this(), fromWsdl, then](const HttpResult& r) {
                                                if (!r.failure.empty()) return then({}, r.failure);
                                                if (r.error != QNetworkReply::NoError) return then({}, FailureText(r));
@@ -350,14 +387,14 @@ private:
         const QByteArray envelope = Envelope(operation, params);
         const QByteArray action = QByteArray("\"urn:") + operation + "\"";
         WithEndpoint(state, [self = shared_from_this(), state, envelope, action, done](const std::string& endpoint,
-                                                                                      const std::string& why) {
+                                                                                       const std::string& why) {
             if (state->dropped) return;
             if (!why.empty()) return done({false, {}, why});
             QNetworkRequest req(QUrl(QString::fromStdString(endpoint)));
             req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml; charset=utf-8"));
             req.setRawHeader("SOAPAction", action);
             state->posted = true;
-            state->http = THttpCall::Start(self->Nam(), req, &envelope, self->timeoutMs_,
+            state->http = THttpCall::Start(self->connections_, req, &envelope, self->timeoutMs_,
                                            [self, done](const HttpResult& r) { done(ReplyOf(r)); });
         });
         // Still reading the description, the call has written nothing.
@@ -383,7 +420,7 @@ private:
     std::string addr_;
     std::string endpoint_;
     int timeoutMs_ = 10000;
-    std::unique_ptr<QNetworkAccessManager> nam_;
+    std::shared_ptr<TConnections> connections_ = std::make_shared<TConnections>();
 };
 }  // namespace
 
@@ -398,10 +435,9 @@ bool TestWebServiceConnection(const std::string& Addr, int timeoutMs) {
     if (!url.isValid() || (url.scheme() != "http" && url.scheme() != "https")) return false;
     if (!url.query().contains(QLatin1String("wsdl"), Qt::CaseInsensitive)) url.setQuery(QStringLiteral("wsdl"));
     RefuseWhileWaiting();  // not reported as a failed connection
-    QNetworkAccessManager nam;
     HttpResult r;
     try {
-        r = HttpExchange(nam, QNetworkRequest(url), nullptr, timeoutMs, "WebService连接测试");
+        r = HttpExchange(QNetworkRequest(url), nullptr, timeoutMs, "WebService连接测试");
     } catch (const std::exception&) {
         return false;
     }

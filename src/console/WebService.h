@@ -3,8 +3,10 @@
 // PolderDelegator, which passes it to the terminal and returns the terminal's answer.
 // The channel's calls wait for nothing: a call is posted and its reply handled from the
 // message loop when it comes, or its failure once its time-out has passed on the wait clock
-// (console/Channels.h queues them, one at a time). The port type's plain operations wait for
-// their call in a local message loop (WaitUntil), an operator's wait, up to the same time-out.
+// (console/Channels.h queues them, one at a time). Each call, and each fetch of the service
+// description, opens a connection of its own and closes it when it ends. The port type's plain
+// operations wait for their call in a local message loop (WaitUntil), an operator's wait, up to
+// the same time-out.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,7 +28,8 @@ inline constexpr int kMaxWsReplyBytes = 4 << 20;
 
 // How a call ended: the service's text, or why it failed (no server, time-out, an HTTP error
 // status, SOAP fault: its reason in Chinese, the fault string of a SOAP fault as the service
-// gave it).
+// gave it). A call that failed once its request had left whole adds that it was not made again
+// and that whether the terminal got the frame is unknown ("，调用未重发，终端是否收到报文未知").
 struct TWsReply {
     bool Ok = false;
     std::string Text;

@@ -16,6 +16,7 @@
 #include "fakes/HttpEndpoint.h"
 #include "fakes/LoopbackPeers.h"
 #include "fakes/RecordingPrompt.h"
+#include "fakes/SafetyBound.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/WaitLoop.h"
@@ -27,6 +28,9 @@ const char* const kFrameHex = "68 32 00 32 00 68 4B 34 12 01 00 02 0C 60 00 00 0
 
 // The pane line that follows the frame shown as sent when its call did not go.
 std::string NotSentLine(const char* why) { return std::string(why) + "：" + kFrameHex; }
+
+// Why a call failed once its request had reached the service.
+std::string Unsure(const std::string& why) { return why + "，调用未重发，终端是否收到报文未知"; }
 
 TMemoryStream StreamOf(const std::vector<uint8_t>& bytes) {
     TMemoryStream s;
@@ -194,7 +198,9 @@ TEST_F(WebServiceTest, GoodReplyGoesToTheReceivePathWithEveryFlowLine) {
 
 // How a call ends when it brings no frame: its lines, what its sender hears and what the
 // operator is told. The service's exception answer is a failed call its lines explain; a
-// failure of the call itself is told as well (a notice: it ends in a handler).
+// failure of the call itself is told as well (a notice: it ends in a handler), and says that
+// the terminal may have the frame once the service had the request; a call refused its
+// connection says only why.
 TEST_F(WebServiceTest, ACallThatBringsNoFrameFailsWithItsReason) {
     const std::string exception =
         "<result><exception><exceptionContent>终端不在线</exceptionContent></exception></result>";
@@ -206,14 +212,15 @@ TEST_F(WebServiceTest, ACallThatBringsNoFrameFailsWithItsReason) {
         int status;
         std::string contentType, body;
         bool told;  // by the lines
-        const char* why;
+        std::string why;
     } cases[] = {
         {200, "text/xml", SoapReturn(exception), true, "WebService回复异常：终端不在线"},
-        {500, "text/xml", fault, false, "relay down"},
-        {500, "text/plain", "Internal Server Error", false, "WebService调用失败：HTTP状态500"},
-        {404, "text/html", "<html>no such service</html>", false, "WebService调用失败：HTTP状态404"},
+        {500, "text/xml", fault, false, Unsure("relay down")},
+        {500, "text/plain", "Internal Server Error", false, Unsure("WebService调用失败：HTTP状态500")},
+        {404, "text/html", "<html>no such service</html>", false, Unsure("WebService调用失败：HTTP状态404")},
         // A frame is at most some 50 KB of hex text: a reply of megabytes is not read to its end.
-        {200, "text/xml", SoapReturn(std::string(kMaxWsReplyBytes + 1, '6')), false, "WebService回复超过4194304字节"},
+        {200, "text/xml", SoapReturn(std::string(kMaxWsReplyBytes + 1, '6')), false,
+         Unsure("WebService回复超过4194304字节")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -249,15 +256,15 @@ TEST_F(WebServiceTest, ExceptionReplyPrintsTheDumpAndParsesNothing) {
     EXPECT_TRUE(parsed.empty());
 }
 
+// The request seen, its second passes unanswered: the terminal may have the frame.
 TEST_F(WebServiceTest, SilentEndpointTimesOut) {
-    // The request seen, its second passes unanswered.
     http.responder = [](const HttpEndpoint::Request&) {
         AdvanceWaitClock(1000);
         return std::optional<HttpEndpoint::Response>();
     };
     IniFile(ComConfigFileName()).WriteString("WebService", "WebService延时", "1");
     const TWsResult result = SendAndWait(TWsSendKind::Frame);
-    EXPECT_EQ(result.Why, "WebService请求超时(1000毫秒)");
+    EXPECT_EQ(result.Why, Unsure("WebService请求超时(1000毫秒)"));
     EXPECT_EQ(http.requests.size(), 1u);
     EXPECT_EQ(lines, (std::vector<std::string>{ExpectedRequest("1"), "发送开始2."}));
     EXPECT_TRUE(parsed.empty());
@@ -265,6 +272,23 @@ TEST_F(WebServiceTest, SilentEndpointTimesOut) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return http.openConnections == 0; }, 600000));
     EXPECT_FALSE(http.Answer(0, {200, "text/xml", SoapReturn("<frameContent>68 16</frameContent>")}));
     EXPECT_TRUE(parsed.empty());
+}
+
+// A service whose queue of connections is full never connects: the request never left, and the
+// time-out says only that.
+TEST_F(WebServiceTest, ATimeOutBeforeTheRequestLeftKeepsThePlainWords) {
+    FullLoopbackListener service;
+    ASSERT_TRUE(service.Full());
+    ch->SetWebService("http://127.0.0.1:" + std::to_string(service.Port()) + "/ws");
+    std::optional<TWsResult> result;
+    ch->WebServiceSend("*1234-0001", StreamOf(kFrame), TWsSendKind::Frame, [&result](const TWsResult& r) {
+        result = r;
+        return false;
+    });
+    AdvanceWaitClock(2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kSafetyBoundMs));
+    EXPECT_EQ(result->Why, "WebService请求超时(2000毫秒)");
+    EXPECT_EQ(prompt.Notices(), std::vector<std::string>{"WebService请求超时(2000毫秒)"});
 }
 
 // Nothing waits for a call: the send returns at once (no wait runs, so a command meanwhile is
@@ -293,7 +317,7 @@ TEST_F(WebServiceTest, ASendDuringACallIsPostedOnceItEndedAndNothingWaits) {
     EXPECT_NE(PostedCall(http.requests[1].body).second.find("<rtuAddress>12340002</rtuAddress>"), std::string::npos);
     AdvanceWaitClock(2000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() == 2; }, 600000));
-    EXPECT_EQ(ended[1], "B WebService请求超时(2000毫秒)");
+    EXPECT_EQ(ended[1], "B " + Unsure("WebService请求超时(2000毫秒)"));
     EXPECT_EQ(ch->WebCallsPending(), 0u);
     EXPECT_EQ(parsed.size(), 1u);
     EXPECT_TRUE(prompt.Of(RecordingPrompt::Kind::Box).empty());
@@ -467,17 +491,17 @@ TEST_F(WebServiceTest, AStoppedRunsQueuedCallsAreFollowedByTheLineThatTheyDidNot
     EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
 }
 
-// A service that reads a request and closes the connection without answering, on a connection of
-// its own or on one kept alive from the call before: the call reaches it once (the HTTP stack
-// does not send it again), fails, and is told once. The calls after it go as before.
+// A service that reads a request and closes the connection without answering, whether or not it
+// keeps connections alive: the call reaches it once (the HTTP stack does not send it again),
+// fails, and is told once. The calls after it go as before.
 TEST_F(WebServiceTest, ACallTheServiceClosesUnansweredReachesItOnceAndFailsToldOnce) {
     const HttpEndpoint::Response answer{200, "text/xml",
                                         SoapReturn("<frameContent>" + std::string(kFrameHex) + "</frameContent>")};
     const char* const why = "WebService调用失败：服务器未回复就关闭了连接，调用未重发，终端是否收到报文未知";
     struct Case {
         const char* name;
-        bool keepAlive;  // the service answers the first call and keeps its connection
-    } const cases[] = {{"a connection of its own", false}, {"a kept-alive connection", true}};
+        bool keepAlive;  // the service answers the first call and would keep its connection
+    } const cases[] = {{"a service that closes after its answer", false}, {"a service that keeps alive", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         http.requests.clear();
@@ -505,6 +529,45 @@ TEST_F(WebServiceTest, ACallTheServiceClosesUnansweredReachesItOnceAndFailsToldO
         EXPECT_TRUE(SendAndWait(TWsSendKind::Frame).Ok);
         EXPECT_EQ(http.requests.size(), before + 3);
     }
+}
+
+// A service, or a relay in front of it, that keeps a connection alive after its answer, whether
+// it says so or says that it closes it, and then closes it while idle: as soon as the answer has
+// gone (the next call posted once the service has closed it), or as the next request comes,
+// before reading it. No call is written onto such a connection: each goes on one of its own,
+// reaches the service once and is answered.
+TEST_F(WebServiceTest, AConnectionTheServiceClosesWhileIdleLosesNoCall) {
+    const HttpEndpoint::Response answer{200, "text/xml",
+                                        SoapReturn("<frameContent>" + std::string(kFrameHex) + "</frameContent>")};
+    http.keepAlive = true;
+    http.responder = [&answer](const HttpEndpoint::Request&) { return std::optional<HttpEndpoint::Response>(answer); };
+    struct Case {
+        const char* name;
+        HttpEndpoint::IdleClose idleClose;
+        bool saysKeepAlive;
+    } const cases[] = {
+        {"after the answer", HttpEndpoint::IdleClose::AfterAnswer, true},
+        {"as the next request comes", HttpEndpoint::IdleClose::AsTheNextRequestComes, true},
+        {"as the next request comes, said closed", HttpEndpoint::IdleClose::AsTheNextRequestComes, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        http.requests.clear();
+        http.idleClose = c.idleClose;
+        http.saysKeepAlive = c.saysKeepAlive;
+        for (int i = 0; i < 3; ++i) {
+            if (c.idleClose == HttpEndpoint::IdleClose::AfterAnswer) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return http.openConnections == 0; }, kSafetyBoundMs));
+            }
+            const TWsResult result = SendAndWait(TWsSendKind::Frame);
+            EXPECT_TRUE(result.Ok) << result.Why;
+        }
+        ASSERT_EQ(http.requests.size(), 3u);
+        EXPECT_NE(http.requests[0].connection, http.requests[1].connection);
+        EXPECT_NE(http.requests[1].connection, http.requests[2].connection);
+        EXPECT_EQ(http.droppedUnread, 0);
+    }
+    EXPECT_EQ(parsed.size(), 9u);
+    EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
 }
 
 // A run stopped once its call has reached the service, which then closes the connection without

@@ -3,7 +3,9 @@
 // it records every request and answers what the test's responder returns, or nothing (a
 // silent service) when the responder gives no answer; a request left unanswered can be
 // answered later, when the test lets it (Answer), or its connection closed without an answer
-// (Close). An answer closes its connection, unless the endpoint keeps connections alive.
+// (Close). An answer closes its connection, unless the endpoint keeps connections alive
+// (whatever the request asks, and whatever the answer says); then it may close a connection
+// while idle, as a service or a relay in front of it does (IdleClose).
 #include <QByteArray>
 #include <QString>
 #include <QHostAddress>
@@ -23,6 +25,7 @@ public:
         std::string target;                          // path and query
         std::map<std::string, std::string> headers;  // names in lower case
         std::string body;
+        int connection = 0;  // which connection it came on, counted from 1
     };
     struct Response {
         int status = 200;
@@ -37,16 +40,28 @@ public:
         return r;
     }
     using Responder = std::function<std::optional<Response>(const Request&)>;
+    // How a kept-alive connection that answered ends while idle.
+    enum class IdleClose {
+        Never,
+        AfterAnswer,            // closed by the endpoint as soon as the answer has gone
+        AsTheNextRequestComes,  // dropped unread when the next request's first bytes arrive
+    };
 
     HttpEndpoint() {
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
             while (QTcpSocket* s = server_.nextPendingConnection()) {
                 ++openConnections;
-                auto buffer = std::make_shared<QByteArray>();
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
-                    buffer->append(s->readAll());
-                    Serve(s, *buffer);
+                auto conn = std::make_shared<Connection>();
+                conn->id = ++connections;
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, conn] {
+                    if (idleClose == IdleClose::AsTheNextRequestComes && conn->answered > 0 && conn->buffer.isEmpty()) {
+                        ++droppedUnread;
+                        s->abort();
+                        return;
+                    }
+                    conn->buffer.append(s->readAll());
+                    Serve(s, *conn);
                 });
                 QObject::connect(s, &QTcpSocket::disconnected, s, [this, s] {
                     --openConnections;
@@ -61,8 +76,12 @@ public:
 
     Responder responder;
     std::vector<Request> requests;
-    int openConnections = 0;  // connections the client has not closed yet
+    int openConnections = 0;  // connections neither side has closed yet
+    int connections = 0;      // connections accepted
     bool keepAlive = false;   // an answer leaves its connection open for the next request
+    bool saysKeepAlive = true;  // with keepAlive: the answer says so (else it says that it closes)
+    IdleClose idleClose = IdleClose::Never;
+    int droppedUnread = 0;  // requests whose connection was dropped as they came (AsTheNextRequestComes)
 
     // Answers request i (an index of requests) that the responder left unanswered; false when
     // it was answered or its client has gone.
@@ -80,6 +99,12 @@ public:
     bool Close(size_t i) { return Answer(i, CloseWithoutAnswer()); }
 
 private:
+    struct Connection {
+        int id = 0;
+        QByteArray buffer;  // bytes of requests not yet whole
+        int answered = 0;
+    };
+
     void Write(QTcpSocket& s, const Response& answer) const {
         if (answer.close) {
             s.disconnectFromHost();
@@ -88,13 +113,14 @@ private:
         QByteArray out = "HTTP/1.1 " + QByteArray::number(answer.status) + " X\r\n";
         out += "Content-Type: " + QByteArray::fromStdString(answer.contentType) + "\r\n";
         out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(answer.body.size())) + "\r\n";
-        out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+        out += keepAlive && saysKeepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
         out += QByteArray::fromStdString(answer.body);
         s.write(out);
         if (!keepAlive) s.disconnectFromHost();
     }
 
-    void Serve(QTcpSocket* s, QByteArray& buffer) {
+    void Serve(QTcpSocket* s, Connection& conn) {
+        QByteArray& buffer = conn.buffer;
         for (;;) {
             const int headEnd = buffer.indexOf("\r\n\r\n");
             if (headEnd < 0) return;
@@ -113,6 +139,7 @@ private:
             if (buffer.size() < headEnd + 4 + length) return;
             r.body = buffer.mid(headEnd + 4, length).toStdString();
             buffer.remove(0, headEnd + 4 + length);
+            r.connection = conn.id;
             requests.push_back(r);
             const size_t index = requests.size() - 1;
             const std::optional<Response> answer = responder ? responder(r) : std::nullopt;
@@ -122,6 +149,11 @@ private:
             }
             Write(*s, *answer);
             if (answer->close || !keepAlive) return;
+            ++conn.answered;
+            if (idleClose == IdleClose::AfterAnswer) {
+                s->disconnectFromHost();
+                return;
+            }
         }
     }
 
@@ -145,8 +177,9 @@ inline HttpEndpoint::Response ExceptionAnswer() {
     return r;
 }
 
-// The ways a call of the service fails: no answer within its time-out, an HTTP error, the
-// service's exception answer (none: silent until the test lets its time-out pass).
+// The ways a call of the service fails once the service has read it: no answer within its
+// time-out, an HTTP error, the service's exception answer (none: silent until the test lets its
+// time-out pass).
 struct TCallFailure {
     std::optional<HttpEndpoint::Response> answer;
     const char* why;
@@ -156,7 +189,7 @@ inline std::vector<TCallFailure> CallFailures() {
     httpError.status = 500;
     httpError.contentType = "text/plain";
     httpError.body = "Internal Server Error";
-    return {{std::nullopt, "WebService请求超时(600000毫秒)"},
-            {httpError, "WebService调用失败：HTTP状态500"},
+    return {{std::nullopt, "WebService请求超时(600000毫秒)，调用未重发，终端是否收到报文未知"},
+            {httpError, "WebService调用失败：HTTP状态500，调用未重发，终端是否收到报文未知"},
             {ExceptionAnswer(), "WebService回复异常：终端不在线"}};
 }

@@ -2,12 +2,19 @@
 // Real TCP peers on the loopback interface for the channel tests: a terminal that dials into
 // the console's server, and a front-end processor that the console's client dials into.
 // Both run in the test's thread; keep the message loop running (QTest::qWaitFor) to move bytes.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "fakes/SafetyBound.h"
 
 // One terminal connection to the console's server.
 class TerminalPeer {
@@ -79,3 +86,38 @@ inline quint16 ClosedLoopbackPort() {
     s.close();
     return port;
 }
+
+// A loopback listener whose queue of connections is full and that never accepts: a connect to it
+// stays unanswered, so nothing is ever written to it. Linux keeps one connection in the queue of
+// a listener of backlog 0 and leaves the next connect unanswered.
+class FullLoopbackListener {
+public:
+    FullLoopbackListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&a), len) != 0 ||
+            ::listen(listener_, 0) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        filler_.connectToHost(QHostAddress::LocalHost, port_);
+        full_ = filler_.waitForConnected(kSafetyBoundMs);
+    }
+    ~FullLoopbackListener() {
+        if (listener_ >= 0) ::close(listener_);
+    }
+    FullLoopbackListener(const FullLoopbackListener&) = delete;
+    FullLoopbackListener& operator=(const FullLoopbackListener&) = delete;
+
+    // Whether the queue is full (the listener is there and its one connection queued).
+    bool Full() const { return full_; }
+    quint16 Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    quint16 port_ = 0;
+    bool full_ = false;
+    QTcpSocket filler_;
+};

@@ -18,10 +18,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QXmlStreamReader>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -1695,35 +1691,18 @@ TEST_F(LinkDownTest, ACommandOverTimeStopsAtItsFirstFrameToldOnce) {
 class LinkConnectingTest : public CommandWindow {
 protected:
     void SetUp() override {
-        // Linux keeps one connection in the queue of a listener of backlog 0 and leaves the next
-        // connect unanswered.
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        ASSERT_GE(listener_, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof a;
-        ASSERT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&a), len), 0);
-        ASSERT_EQ(::listen(listener_, 0), 0);
-        ASSERT_EQ(::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len), 0);
-        filler_.connectToHost(QHostAddress::LocalHost, ntohs(a.sin_port));
-        ASSERT_TRUE(filler_.waitForConnected(kSafetyMs));
+        ASSERT_TRUE(processor_.Full());
         {
             IniFile ini(env.File("Config.INI"));
             ini.WriteString("Server", "ServerAddress", "127.0.0.1");
-            ini.WriteInteger("Server", "ServerPort", ntohs(a.sin_port));
+            ini.WriteInteger("Server", "ServerPort", processor_.Port());
         }
         Start(1);
         if (HasFatalFailure()) return;
         window->TermList().Add("1234-0001");
         SelectOnly("1234-0001");
     }
-    void TearDown() override {
-        CommandWindow::TearDown();
-        if (listener_ >= 0) ::close(listener_);
-    }
-    int listener_ = -1;
-    QTcpSocket filler_;
+    FullLoopbackListener processor_;
 };
 
 TEST_F(LinkConnectingTest, AFormClosedWhileItsFirstFrameWaitsForTheLinkEndsTheWaitAndSendsNothing) {
