@@ -4,6 +4,7 @@
 // alone, and sent as that value is.
 #include <QDialog>
 #include <QTest>
+#include <array>
 #include <functional>
 
 #include "editors/A4TaskSets.h"
@@ -172,7 +173,7 @@ TEST_F(DateEdits, APasteIsRefusedOnOkNamingTheFieldOrSentAsTheEditShowsIt) {
 
 // A form checks its date and time fields on OK in the order they stand: with a value that is none
 // in each, OK names the first (the upper one, or the left one of a row), and once that one is put
-// right, the next; then a field that stands below them.
+// right, the next; a field above them before them, one below them after them.
 TEST_F(DateEdits, AFormNamesTheFirstOfItsRefusedFieldsInTheOrderTheyStand) {
     const auto nothing = [](const auto&) { return std::string(); };
     const struct {
@@ -180,8 +181,10 @@ TEST_F(DateEdits, AFormNamesTheFirstOfItsRefusedFieldsInTheOrderTheyStand) {
         TRun Run;
         std::vector<std::pair<const char*, const char*>> Fields;  // edit and label, as they stand
         const char* Commit;
-        const char* Below = nullptr;  // an edit below them, given a bad value
-        const char* BelowValue = nullptr;
+        // An edit above them and one below, each given a bad value and named so.
+        std::array<const char*, 3> Above = {};  // edit, bad value, good value
+        std::string AboveRefusal = {};
+        std::array<const char*, 2> Below = {};  // edit, bad value
         std::string BelowRefusal = {};
     } forms[] = {
         {"TInputDate15Frm", Asked<TInputDate15Frm>(nothing), {{"Date", "日期"}, {"time", "时间"}}, "BtnOK"},
@@ -189,8 +192,9 @@ TEST_F(DateEdits, AFormNamesTheFirstOfItsRefusedFieldsInTheOrderTheyStand) {
          Asked<TInputDataForm>(nothing),
          {{"BeginDate", "起始日期"}, {"BeginTime", "起始时间"}},
          "BtnOK",
-         "EdtPoint",
-         "256",
+         {},
+         {},
+         {"EdtPoint", "256"},
          "点数：数值范围为0~255"},
         {"TReadEmInfoForm",
          Asked<TReadEmInfoForm>(nothing),
@@ -202,11 +206,12 @@ TEST_F(DateEdits, AFormNamesTheFirstOfItsRefusedFieldsInTheOrderTheyStand) {
          "CommitButton"},
         // The base time stands between the period and the ratio.
         {"TA4F65SetForm",
-         Menu("AFN4FN065", "TA4F65SetForm", [](QDialog& d) { SetControl(d, "CycleValueEdit", "64"); }),
+         Menu("AFN4FN065", "TA4F65SetForm"),
          {{"DateTimePicker1", "发送基准时间"}, {"DateTimePicker2", "发送基准时间"}},
          "CommitButton",
-         "REdit",
-         "256",
+         {"CycleValueEdit", "64", "15"},
+         "发送周期范围为1~63",
+         {"REdit", "256"},
          "抽取倍率范围为0~255"},
     };
     for (const auto& form : forms) {
@@ -223,8 +228,9 @@ TEST_F(DateEdits, AFormNamesTheFirstOfItsRefusedFieldsInTheOrderTheyStand) {
             };
             // As they stand on the form: row by row, each row from the left.
             std::vector<const char*> standing;
+            if (form.Above[0]) standing.push_back(form.Above[0]);
             for (const auto& [name, label] : form.Fields) standing.push_back(name);
-            if (form.Below) standing.push_back(form.Below);
+            if (form.Below[0]) standing.push_back(form.Below[0]);
             for (size_t i = 1; i < standing.size(); ++i) {
                 ASSERT_NE(field(standing[i - 1]), nullptr) << standing[i - 1];
                 ASSERT_NE(field(standing[i]), nullptr) << standing[i];
@@ -233,14 +239,14 @@ TEST_F(DateEdits, AFormNamesTheFirstOfItsRefusedFieldsInTheOrderTheyStand) {
                 EXPECT_TRUE(upper.y() < lower.y() || (upper.y() == lower.y() && upper.x() < lower.x()))
                     << standing[i - 1] << " before " << standing[i];
             }
-            // A field above the date, put right: the date's turn.
-            if (form.Below && std::string(form.Form) == "TA4F65SetForm") {
-                EXPECT_EQ(press(), "发送周期范围为1~63");
-                SetControl(d, "CycleValueEdit", "15");
-            }
-            if (form.Below) SetControl(d, form.Below, form.BelowValue);
+            if (form.Above[0]) SetControl(d, form.Above[0], form.Above[1]);
+            if (form.Below[0]) SetControl(d, form.Below[0], form.Below[1]);
             for (const auto& [name, label] : form.Fields)
                 PasteBy(TPasteWay::CtrlV, *edit(name), Bad(qobject_cast<TDateEdit*>(edit(name)) != nullptr));
+            if (form.Above[0]) {
+                EXPECT_EQ(press(), form.AboveRefusal);
+                SetControl(d, form.Above[0], form.Above[2]);
+            }
             for (const auto& [name, label] : form.Fields) {
                 SCOPED_TRACE(name);
                 EXPECT_EQ(press(), BadRefusal(label, edit(name)->Edit()->text()));
@@ -250,7 +256,9 @@ TEST_F(DateEdits, AFormNamesTheFirstOfItsRefusedFieldsInTheOrderTheyStand) {
                 else
                     qobject_cast<TTimeEdit*>(edit(name))->setTime(QTime(9, 8, 7));
             }
-            if (form.Below) EXPECT_EQ(press(), form.BelowRefusal);
+            if (form.Below[0]) {
+                EXPECT_EQ(press(), form.BelowRefusal);
+            }
         });
         EXPECT_TRUE(went.empty());
     }
