@@ -12,19 +12,19 @@
 // with 2-9); a separator typed ('-', '/', '.', ':') moves to the next section, unless the section
 // before it filled by itself just then. With the whole text selected, "2026/12/18", "20261218"
 // and "2026-1-5" typed give 2026-12-18, 2026-12-18 and 2026-01-05. A key the edit does not take
-// (a letter, a blank) shows the form wanted in a tip under the edit ("请按yyyy-MM-dd输入，如
-// 2026-01-05"), which goes with the next change of the text or when the focus leaves.
+// (a letter, a blank) shows the form wanted in a tip beside the edit ("请按yyyy-MM-dd输入，如
+// 2026-01-05"), which goes with the next key the edit takes or when the focus leaves.
 //
 // A paste by the paste keys, the menu's 粘贴 or a drop goes in whole and stays shown as it went
 // in, at focus-out and at Enter too, whatever it holds. The commit reads what the edit shows
 // (Date, Time): the edit's own form, or a text plainly a date or time in another common form
-// ("2026/12/18", "2026.12.18", "2026-1-5", "2026年1月5日", "20261218"; "8:05", "8:05:07"); anything
-// else is refused naming the field as its label reads and the form wanted ("起始日期：'abc' 不是有效
-// 的日期，请按yyyy-MM-dd输入，如2026-01-05"), and so is a control character inside the text, by its
-// place ("起始日期：第11个字符是制表符"), and a date whose year a frame's two digits do not carry
-// (2000~2099), the edit focused and its text kept. Blanks and line ends around a valid text are
-// passed over, and the edit then shows the value alone in its own form ("2026/12/18\r\n" is
-// 2026-12-18): what is sent is what the field shows.
+// ("2026/12/18", "2026.12.18", "2026-1-5", "2026年1月5日", "20261218"; "8:05", "8:05:07",
+// "080507"); anything else is refused naming the field as its label reads and the form wanted
+// ("起始日期：'abc' 不是有效的日期，请按yyyy-MM-dd输入，如2026-01-05"), and so is a control character
+// inside the text, by its place ("起始日期：第11个字符是制表符"), and a date whose year a frame's two
+// digits do not carry (2000~2099), the edit focused and its text kept. Blanks and line ends around
+// a valid text are passed over, and the edit then shows the value alone in its own form
+// ("2026/12/18\r\n" is 2026-12-18): what is sent is what the field shows.
 //
 //   auto* begin = new TDateEdit(QDate::currentDate());
 //   const QDate d = begin->Date();              // refused naming 起始日期, on OK
@@ -121,12 +121,12 @@ private:
     int CurrentSection() const;
     // A digit or a separator typed.
     void Type(QChar c);
-    // The typing the key starts where none goes on: the section under the cursor (the first
-    // with the whole text selected), the edit showing its values in its own form.
+    // The typing a key starts where none goes on: the section under the cursor (the first with
+    // the whole text selected) and the values the text holds, or the last valid ones.
     TTyping BeginTyping();
     // The edit shows the typing's values, the cursor at cursor.
     void LeaveTyping(TTyping typing, int cursor);
-    // The form wanted, in a tip under the edit.
+    // The form wanted, in a tip beside the edit.
     void TellForm();
     void HideForm();
 

@@ -104,6 +104,8 @@ TEST(DateEdit, APasteStaysShownAndTheCommitTakesTheValueItShowsOrRefusesItNaming
         {false, "8:05", "", "08:05:00"},
         {false, "8:05:07", "", "08:05:07"},
         {false, "08:05", "", "08:05:00"},
+        {false, "080507", "", "08:05:07"},
+        {false, "0805", "起始时间：'0805' 不是有效的时间" + kTimeHint, {}},
     };
     for (const TPasteWay way : kPasteWays)
         for (const auto& c : cases) {
