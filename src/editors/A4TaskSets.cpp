@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,7 +180,6 @@ TA4TaskSetForm::TA4TaskSetForm(QWidget* owner, const char* className, const QStr
     // The base time, between the period and the ratio.
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("发送基准时间"), this);
-    row->addWidget(label);
     DateTimePicker1 = new TDateEdit(QDate::currentDate(), this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     label->setBuddy(DateTimePicker1);  // a refusal names the date by it, and the time by its name
@@ -188,7 +188,15 @@ TA4TaskSetForm::TA4TaskSetForm(QWidget* owner, const char* className, const QStr
     DateTimePicker2->setAccessibleName(label->text());
     row->addWidget(DateTimePicker1);
     row->addWidget(DateTimePicker2);
-    Body->insertLayout(3, row);
+    QWidget* period = findChild<QWidget*>(QStringLiteral("CycleValueEdit"));
+    for (QFormLayout* rows : findChildren<QFormLayout*>()) {
+        int at = -1;
+        QFormLayout::ItemRole role{};
+        rows->getWidgetPosition(period, &at, &role);
+        if (at < 0) continue;
+        rows->insertRow(at + 1, label, row);
+        break;
+    }
 
     auto* grid = findChild<TDataSetGrid*>(QStringLiteral("DBGrid1"));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -207,7 +215,12 @@ TA4TaskSetForm::TA4TaskSetForm(QWidget* owner, const char* className, const QStr
     connect(findChild<QPushButton*>(QStringLiteral("btn1")), &QPushButton::clicked, this,
             [grid] { grid->DataSet()->removeRows(0, grid->DataSet()->rowCount()); });
 
+    // In the order the fields stand: the base time between the period and the ratio.
     Checks = {PointCheck(), IntCheck("CycleValueEdit", 1, 63, QStringLiteral("发送周期")),
+              CustomCheck([this](TEditorForm&) {
+                  DateTimePicker1->Date();
+                  DateTimePicker2->Time();
+              }),
               IntCheck("REdit", 0, 255, QStringLiteral("抽取倍率"))};
     Query.Way = TQuerySpec::PointRequest;
 }
@@ -375,18 +388,22 @@ TControlValues::TRows TaskRows(const std::vector<TTaskIdent>& idents, bool class
 
 void BuildA4Task(TA4TaskSetForm& form, TAFN4_TaskItem_Class& unit) {
     const TControlValues v = form.Values();
+    // The fields in the order they stand: the task, the period, the base time, the ratio, the
+    // data units.
     OpenerIntCheck(v, "ControlEdit", 1, 64, "任务号");
+    const int32_t period = OpenerIntCheck(v, "CycleValueEdit", 1, 63, "发送周期");
+    const QDate d = form.DateTimePicker1->Date();
+    const QTime t = form.DateTimePicker2->Time();
+    const int32_t ratio = OpenerIntCheck(v, "REdit", 0, 255, "抽取倍率");
     const auto& rows = v.Rows(form.DataSet());
     for (const auto& row : rows)
         ShowCheckError(Trim(Cell(row, "PN")).empty() || Trim(Cell(row, "FN")).empty(),
                        QStringLiteral("指定的数据单元标识不完整!"), form.findChild<QWidget*>(QStringLiteral("DBGrid1")));
-    const int32_t period = OpenerIntCheck(v, "CycleValueEdit", 1, 63, "发送周期");
-    const int32_t ratio = OpenerIntCheck(v, "REdit", 0, 255, "抽取倍率");
+    const std::vector<TTaskIdent> idents = TaskIdentifiers(rows, v.Checked("CheckBox1"), v.Checked("chk1"));
+    ShowCheckError(idents.size() > 255, QStringLiteral("数据单元标识不能超过255个!"));
     unit.SetPeriodUnit(v.Index("CycleComboBox"));
     unit.SetPeriod(period);
     unit.Rec.SetUint("Ratio", static_cast<uint8_t>(ratio));
-    const QDate d = form.DateTimePicker1->Date();
-    const QTime t = form.DateTimePicker2->Time();
     TDataFormat01Rec base;
     base.Year = static_cast<uint8_t>(d.year() % 100);
     base.Month = static_cast<uint8_t>(d.month());
@@ -396,8 +413,6 @@ void BuildA4Task(TA4TaskSetForm& form, TAFN4_TaskItem_Class& unit) {
     base.Minute = static_cast<uint8_t>(t.minute());
     base.Second = static_cast<uint8_t>(t.second());
     unit.Rec.Encode<TDataFormat01Class>("BaseTime", base);
-    const std::vector<TTaskIdent> idents = TaskIdentifiers(rows, v.Checked("CheckBox1"), v.Checked("chk1"));
-    ShowCheckError(idents.size() > 255, QStringLiteral("数据单元标识不能超过255个!"));
     unit.Rec.SetUint("Count", idents.size());
     for (size_t i = 0; i < idents.size(); ++i) {
         unit.Rec.SetUint("DA1", idents[i].DA1, i);

@@ -63,6 +63,8 @@ QHBoxLayout* ButtonRow(QPushButton* ok, QPushButton* cancel) {
 // Dates go to the terminal as two-digit years.
 uint8_t Year2(const QDate& d) { return uint8_t(d.year() % 100); }
 
+// Its callers read the date before the time, not both inside the call (whose order of arguments
+// is the compiler's), so that a refusal names the field that stands first.
 std::array<uint8_t, 5> A15(const QDate& d, const QTime& t) {
     std::array<uint8_t, 5> tag{};
     TDataFormat15Class::Encode(
@@ -255,7 +257,8 @@ TInputDate15Frm::TInputDate15Frm(QWidget* owner) : QDialog(owner) {
 }
 
 void TInputDate15Frm::BtnOKClick() {
-    TimeTag = A15(Date->Date(), time->Time());
+    const QDate d = Date->Date();
+    TimeTag = A15(d, time->Time());
     accept();
 }
 
@@ -305,7 +308,8 @@ void TInputDataForm::CmbPChange() {
 }
 
 void TInputDataForm::BtnOKClick() {
-    StartTime = A15(BeginDate->Date(), BeginTime->Time());
+    const QDate d = BeginDate->Date();
+    StartTime = A15(d, BeginTime->Time());
     const QString item = CmbP->currentText();
     if (item == QStringLiteral("5分"))
         Density = 254;
@@ -361,8 +365,10 @@ void TReadEmInfoForm::CheckBox1Click() {
 }
 
 void TReadEmInfoForm::BtnOKClick() {
-    SpanBegin = QDateTime(BeginDate->Date(), BeginTime->Time());
-    SpanEnd = QDateTime(EndDate->Date(), EndTime->Time());
+    const QDate begin = BeginDate->Date();
+    SpanBegin = QDateTime(begin, BeginTime->Time());
+    const QDate end = EndDate->Date();
+    SpanEnd = QDateTime(end, EndTime->Time());
     accept();
 }
 

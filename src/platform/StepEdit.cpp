@@ -14,11 +14,11 @@
 #include "platform/Guarded.h"
 #include "platform/TypedFields.h"
 
-TStepEdit::TStepEdit(TKeyTakes typed, QWidget* parent) : QAbstractSpinBox(parent) {
+TStepEdit::TStepEdit(TKeyTakes typed, QWidget* parent, TKeyDropped dropped) : QAbstractSpinBox(parent) {
     SetFieldLength(*lineEdit(), 0);
     lineEdit()->setAcceptDrops(true);
     // The keys reach the box, which hands them to its edit.
-    SetKeyFilter(*this, std::move(typed));
+    SetKeyFilter(*this, std::move(typed), std::move(dropped));
     connect(lineEdit(), &QLineEdit::textChanged, this, guarded([this] { TextChanged(); }));
 }
 

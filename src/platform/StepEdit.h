@@ -20,8 +20,8 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    // typed: the characters typed keys may put in.
-    TStepEdit(TKeyTakes typed, QWidget* parent);
+    // typed: the characters typed keys may put in; dropped: told each typed one it does not take.
+    TStepEdit(TKeyTakes typed, QWidget* parent, TKeyDropped dropped = {});
 
     // The texts the edit can show whose widest sets its width.
     virtual QStringList WidestTexts() const = 0;

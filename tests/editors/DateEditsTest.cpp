@@ -4,6 +4,7 @@
 // alone, and sent as that value is.
 #include <QDialog>
 #include <QTest>
+#include <array>
 #include <functional>
 
 #include "editors/A4TaskSets.h"
@@ -62,6 +63,14 @@ protected:
         };
     }
 };
+
+// A date or time that is none, and its refusal naming the field.
+QString Bad(bool date) { return date ? QStringLiteral("2026-13-45") : QStringLiteral("24:00:00"); }
+std::string BadRefusal(const std::string& label, const QString& bad) {
+    const bool date = bad.contains(u'-');
+    return label + "：'" + bad.toStdString() + "' 不是有效的" +
+           (date ? "日期，请按yyyy-MM-dd输入，如2026-01-05" : "时间，请按HH:mm:ss输入，如08:05:00");
+}
 
 template <size_t N>
 std::string Tag(const std::array<uint8_t, N>& tag) {
@@ -134,9 +143,9 @@ TEST_F(DateEdits, APasteIsRefusedOnOkNamingTheFieldOrSentAsTheEditShowsIt) {
                     for (TDateEdit* date : d.findChildren<TDateEdit*>()) date->setDate(QDate(2026, 12, 18));
                     for (TTimeEdit* time : d.findChildren<TTimeEdit*>()) time->setTime(QTime(9, 8, 7));
                     if (isDate(d))
-                        pasted = good ? QStringLiteral("2026-12-18\r\n") : QStringLiteral("2026-13-45");
+                        pasted = good ? QStringLiteral("2026-12-18\r\n") : Bad(true);
                     else
-                        pasted = good ? QStringLiteral("09:08:07\r\n") : QStringLiteral("24:00:00");
+                        pasted = good ? QStringLiteral("09:08:07\r\n") : Bad(false);
                     PasteBy(way, *field(d), pasted);
                     // OK takes the focus from the edit, as a click on it does.
                     d.findChild<QWidget*>(QString::fromLatin1(e.Commit))->setFocus();
@@ -153,13 +162,104 @@ TEST_F(DateEdits, APasteIsRefusedOnOkNamingTheFieldOrSentAsTheEditShowsIt) {
                     continue;
                 }
                 ASSERT_EQ(prompt.calls.size(), 1u);
-                const std::string kind = pasted.contains(u'-') ? "日期" : "时间";
-                EXPECT_EQ(prompt.calls[0].text,
-                          std::string(e.Label) + "：'" + pasted.toStdString() + "' 不是有效的" + kind);
+                EXPECT_EQ(prompt.calls[0].text, BadRefusal(e.Label, pasted));
                 EXPECT_TRUE(went.empty());
                 EXPECT_TRUE(open);
                 EXPECT_TRUE(focused);
                 EXPECT_EQ(kept, pasted);
             }
+    }
+}
+
+// A form checks its date and time fields on OK in the order they stand: with a value that is none
+// in each, OK names the first (the upper one, or the left one of a row), and once that one is put
+// right, the next; a field above them before them, one below them after them.
+TEST_F(DateEdits, AFormNamesTheFirstOfItsRefusedFieldsInTheOrderTheyStand) {
+    const auto nothing = [](const auto&) { return std::string(); };
+    const struct {
+        const char* Form;
+        TRun Run;
+        std::vector<std::pair<const char*, const char*>> Fields;  // edit and label, as they stand
+        const char* Commit;
+        // An edit above them and one below, each given a bad value and named so.
+        std::array<const char*, 3> Above = {};  // edit, bad value, good value
+        std::string AboveRefusal = {};
+        std::array<const char*, 2> Below = {};  // edit, bad value
+        std::string BelowRefusal = {};
+    } forms[] = {
+        {"TInputDate15Frm", Asked<TInputDate15Frm>(nothing), {{"Date", "日期"}, {"time", "时间"}}, "BtnOK"},
+        {"TInputDataForm",
+         Asked<TInputDataForm>(nothing),
+         {{"BeginDate", "起始日期"}, {"BeginTime", "起始时间"}},
+         "BtnOK",
+         {},
+         {},
+         {"EdtPoint", "256"},
+         "点数：数值范围为0~255"},
+        {"TReadEmInfoForm",
+         Asked<TReadEmInfoForm>(nothing),
+         {{"BeginDate", "起始日期"}, {"BeginTime", "起始时间"}, {"EndDate", "结束日期"}, {"EndTime", "结束时间"}},
+         "BtnOK"},
+        {"TA5F31SetForm",
+         Menu("AFN5FN031", "TA5F31SetForm", [](QDialog& d) { SetControl(d, "CheckBox1", false); }),
+         {{"DateTimePicker1", "日期"}, {"DateTimePicker2", "时间"}},
+         "CommitButton"},
+        // The base time stands between the period and the ratio.
+        {"TA4F65SetForm",
+         Menu("AFN4FN065", "TA4F65SetForm"),
+         {{"DateTimePicker1", "发送基准时间"}, {"DateTimePicker2", "发送基准时间"}},
+         "CommitButton",
+         {"CycleValueEdit", "64", "15"},
+         "发送周期范围为1~63",
+         {"REdit", "256"},
+         "抽取倍率范围为0~255"},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.Form);
+        prompt.calls.clear();
+        const std::vector<std::string> went = form.Run(*this, [&](QDialog& d) {
+            const auto field = [&](const char* name) { return d.findChild<QWidget*>(QString::fromLatin1(name)); };
+            const auto edit = [&](const char* name) { return qobject_cast<TDateTimeEdit*>(field(name)); };
+            const auto press = [&] {
+                prompt.calls.clear();
+                Press(d, form.Commit);
+                EXPECT_TRUE(d.isVisible());
+                return prompt.calls.size() == 1 ? prompt.calls[0].text : std::string("no single refusal");
+            };
+            // As they stand on the form: row by row, each row from the left.
+            std::vector<const char*> standing;
+            if (form.Above[0]) standing.push_back(form.Above[0]);
+            for (const auto& [name, label] : form.Fields) standing.push_back(name);
+            if (form.Below[0]) standing.push_back(form.Below[0]);
+            for (size_t i = 1; i < standing.size(); ++i) {
+                ASSERT_NE(field(standing[i - 1]), nullptr) << standing[i - 1];
+                ASSERT_NE(field(standing[i]), nullptr) << standing[i];
+                const QPoint upper = field(standing[i - 1])->mapTo(&d, QPoint(0, 0));
+                const QPoint lower = field(standing[i])->mapTo(&d, QPoint(0, 0));
+                EXPECT_TRUE(upper.y() < lower.y() || (upper.y() == lower.y() && upper.x() < lower.x()))
+                    << standing[i - 1] << " before " << standing[i];
+            }
+            if (form.Above[0]) SetControl(d, form.Above[0], form.Above[1]);
+            if (form.Below[0]) SetControl(d, form.Below[0], form.Below[1]);
+            for (const auto& [name, label] : form.Fields)
+                PasteBy(TPasteWay::CtrlV, *edit(name), Bad(qobject_cast<TDateEdit*>(edit(name)) != nullptr));
+            if (form.Above[0]) {
+                EXPECT_EQ(press(), form.AboveRefusal);
+                SetControl(d, form.Above[0], form.Above[2]);
+            }
+            for (const auto& [name, label] : form.Fields) {
+                SCOPED_TRACE(name);
+                EXPECT_EQ(press(), BadRefusal(label, edit(name)->Edit()->text()));
+                // Put right, the next field's turn.
+                if (auto* date = qobject_cast<TDateEdit*>(edit(name)))
+                    date->setDate(QDate(2026, 12, 18));
+                else
+                    qobject_cast<TTimeEdit*>(edit(name))->setTime(QTime(9, 8, 7));
+            }
+            if (form.Below[0]) {
+                EXPECT_EQ(press(), form.BelowRefusal);
+            }
+        });
+        EXPECT_TRUE(went.empty());
     }
 }

@@ -255,12 +255,13 @@ protected:
             if (const auto own = values.find(name); own != values.end())
                 for (const auto& [e, value] : own->second)
                     if (QLineEdit* field = EditOf(form, e); field && field->text().isEmpty()) field->setText(value);
-        // The upgrade file: one there is, without the compressor and the switch after it.
+        // The upgrade file: one there is, as the fields below it are checked after it; tried
+        // every way, without the compressor and the switch after it.
+        if (name == "frm_FileProp" && &edit != EditOf(form, "rzedtAddFile"))
+            SetControl(form, "rzedtAddFile", QString::fromStdString(env.File("Config.INI")));
         if (tryEvery && name == "frm_FileProp") {
             SetControl(form, "cbCompress", false);
             SetControl(form, "cbTurnAfter", false);
-            if (&edit != EditOf(form, "rzedtAddFile"))
-                SetControl(form, "rzedtAddFile", QString::fromStdString(env.File("Config.INI")));
         }
         // The file transfer's FTP command, with its user and password.
         if (name == "TAFF1SetForm") {

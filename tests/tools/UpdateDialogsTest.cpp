@@ -739,6 +739,52 @@ TEST_F(FilePropDialog, ANameOrVersionThatCannotGoIsRefusedBeforeTheCompressorRun
     }
 }
 
+// OK checks the fields in the order they stand, each whole (what the start record and Config.INI
+// take of it) before the next: with a bad path and a bad version or block size below it, the path
+// is named, and focused; put right, the version; then the block size.
+TEST_F(FilePropDialog, OkNamesTheFirstRefusedFieldInTheOrderTheyStand) {
+    std::ofstream(ProgramFile("Config.INI"), std::ios::app) << "; \xB0\xE6\xB1\xBE\n";  // GBK
+    WriteScript(ProgramFile("fakez"), "touch \"$2.ran\"; head -c 10 \"$2\" > \"$2.Z\"");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(ProgramFile("升级😀"))));
+    const std::string unsent = ProgramFile("升级😀.out"), unsaved = ProgramFile("升级😀/app.out"),
+                      good = ProgramFile("app.out");
+    for (const std::string& path : {unsent, unsaved, good}) WriteFile(path, 100);
+    const std::string notSent = "文件路径：字符“😀”(U+1F600)不能用GBK编码发送";
+    const std::string notSaved = "文件路径：字符“😀”(U+1F600)不能用GBK编码保存到Config.INI";
+    const struct {
+        std::string Path;
+        QString Version;
+        const char* Block;
+        std::string Refusal;
+        const char* Focused;  // none: not asked
+    } cases[] = {
+        {"", QStringLiteral("2.345"), "0", "没有选择文件！", nullptr},
+        {unsent, QStringLiteral("2.345"), "0", notSent, "rzedtAddFile"},
+        {unsaved, QStringLiteral("2.345"), "0", notSaved, "rzedtAddFile"},
+        {unsaved, QStringLiteral("版本号"), "0", notSaved, "rzedtAddFile"},
+        {unsaved, QStringLiteral("1.00"), "0", notSaved, "rzedtAddFile"},
+        {good, QStringLiteral("2.345"), "0", "文件版本：长度为5个字符，最多4个字符", "edtFileVer"},
+        {good, QStringLiteral("版本号"), "0", "文件版本：长度为6字节，最多4字节", "edtFileVer"},
+        {good, QStringLiteral("1.00"), "0", "文件块大小(Byte)：数值范围为1~2995", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path + " " + c.Version.toStdString() + " " + c.Block);
+        prompt.calls.clear();
+        Tfrm_FileProp d{TxUpdateFile{}, switchSet};
+        d.show();
+        PasteOver(*d.findChild<QLineEdit*>(QStringLiteral("edtFileVer")), c.Version);
+        Confirm(d, c.Path, 0, c.Block, true);
+        EXPECT_EQ(prompt.onlyText(), c.Refusal);
+        EXPECT_TRUE(d.isVisible());
+        if (c.Focused) {
+            ASSERT_NE(d.focusWidget(), nullptr);
+            EXPECT_EQ(d.focusWidget()->objectName().toStdString(), c.Focused);
+        }
+        for (const std::string& path : {unsent, unsaved, good})
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".ran")));
+    }
+}
+
 TEST_F(FilePropDialog, AHangingCompressorIsKilledWhileTheWindowAnswers) {
     IniFile(ProgramFile("Config.INI")).WriteInteger("UPDATEINFO", "CompressTimeOut", 2);
     WriteFile(ProgramFile("app.out"), 10);

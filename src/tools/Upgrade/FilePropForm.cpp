@@ -128,23 +128,36 @@ bool Tfrm_FileProp::RunCompressor(const std::string& path, int timeOutSeconds) {
 }
 
 void Tfrm_FileProp::rzbbtnAddClick() {
-    const TControlValues v = ReadControls(*this);
     // The compressor's run is waited for: while another wait runs nothing is checked, removed
     // or started.
-    if (v.Checked("cbCompress")) RefuseWhileWaiting();
-    const std::string path = v.Text("rzedtAddFile");
+    if (findChild<QCheckBox*>(QStringLiteral("cbCompress"))->isChecked()) RefuseWhileWaiting();
+    // Conversions first, so a bad value changes nothing, each field whole in the order they
+    // stand: the path before the version (whose edit's length the other controls' read checks).
+    // The name and the version go into the start record as they stand: a name GBK cannot hold, a
+    // version past its 4 bytes are refused naming the field. The console keeps the path and the
+    // version in Config.INI once the dialog has closed: a text that file cannot hold (a GBK file
+    // and "😀") is refused here too, naming its field.
+    auto* pathEdit = findChild<QLineEdit*>(QStringLiteral("rzedtAddFile"));
+    const std::string path = EditText(*pathEdit);
     if (path.empty()) {
         Prompt().Error(QStringLiteral("没有选择文件！"), kTitle);
         return;
     }
-    // Conversions first, so a bad value changes nothing. The name and the version go into the
-    // start record as they stand: a name GBK cannot hold, a version past its 4 bytes are refused
-    // naming the field.
-    auto* pathEdit = findChild<QLineEdit*>(QStringLiteral("rzedtAddFile"));
-    const TGbkText name = FocusRefused(
-        *pathEdit, [&] { return NamedField(EditLabel(*this, "rzedtAddFile"), [&] { return UpgradeFileName(path); }); });
+    const std::string config = ProgramFile("Config.INI");
+    TxUpdateFile p = Props;
+    p.FilePath = path;
+    const TGbkText name = FocusRefused(*pathEdit, [&] {
+        TGbkText n = NamedField(EditLabel(*this, "rzedtAddFile"), [&] { return UpgradeFileName(path); });
+        CheckUpdateInfo(config, p, "FilePath");
+        return n;
+    });
     auto* verEdit = findChild<QLineEdit*>(QStringLiteral("edtFileVer"));
-    FocusRefused(*verEdit, [&] { return EditGbk(*verEdit, TUpgradeStartRecord::VersionBytes); });
+    FocusRefused(*verEdit, [&] {
+        EditGbk(*verEdit, TUpgradeStartRecord::VersionBytes);
+        p.FileVer = verEdit->text().toStdString();
+        CheckUpdateInfo(config, p, "FileVer");
+    });
+    const TControlValues v = ReadControls(*this);
     // A block of 0 divides the file by nothing, and one past the largest is never sent: refused
     // here, not after the file was taken.
     auto* blockBox = findChild<QComboBox*>(QStringLiteral("cbxBlockSize"));
@@ -158,21 +171,8 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     // One byte of the upgrade file's head: a larger interval is refused, not cut.
     const auto rebootTimes =
         static_cast<uint8_t>(EditWhole(v, "EditReboot", UpdateParaKeys().RebootTimes.Range, "重启间隔时间(S)"));
-
-    TxUpdateFile p = Props;
-    p.FilePath = path;
-    p.FileVer = v.Text("edtFileVer");
     const int kind = v.Index("rgFileKind");
     p.FileKind = static_cast<uint8_t>(kind == 3 ? kOtherKind : std::max(kind, 0));
-    // The console keeps the path and the version in Config.INI once the dialog has closed: a
-    // text that file cannot hold (a GBK file and "😀") is refused here, naming its field.
-    try {
-        CheckUpdateInfo(ProgramFile("Config.INI"), p);
-    } catch (const IniFile::Unsavable& e) {
-        for (QLineEdit* edit : {pathEdit, verEdit})
-            if (EditLabel(*this, edit->objectName().toStdString()) == e.Field()) FocusField(*edit);
-        throw;
-    }
 
     const int64_t size = OpenedSize(path);
     if (size < 0) {
@@ -182,8 +182,7 @@ void Tfrm_FileProp::rzbbtnAddClick() {
     p.Compress = v.Checked("cbCompress");
     uint32_t compressed = 0;
     if (p.Compress) {
-        const int timeOut =
-            IniFile(ProgramFile("Config.INI")).ReadInteger("UPDATEINFO", "CompressTimeOut", kDefaultCompressTimeOut);
+        const int timeOut = IniFile(config).ReadInteger("UPDATEINFO", "CompressTimeOut", kDefaultCompressTimeOut);
         if (!RunCompressor(Trim(path), timeOut)) {
             Prompt().Error(QStringLiteral("压缩程序在%1秒内没有结束，已被终止！").arg(timeOut), kTitle);
             return;

@@ -150,10 +150,10 @@ void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& f) {
     batch.Commit();
 }
 
-void CheckUpdateInfo(const std::string& iniFile, const TxUpdateFile& f) {
+void CheckUpdateInfo(const std::string& iniFile, const TxUpdateFile& f, std::string_view onlyKey) {
     const IniFile ini(iniFile);
     EachInfoText(f, [&](const char* key, const std::string& value, const char* label) {
-        ini.CheckString(kInfo, key, value, label);
+        if (onlyKey.empty() || onlyKey == key) ini.CheckString(kInfo, key, value, label);
     });
 }
 

@@ -106,8 +106,9 @@ struct TxUpdateFile {
 void LoadUpdateInfo(const std::string& iniFile, TxUpdateFile& File);
 void SaveUpdateInfo(const std::string& iniFile, const TxUpdateFile& File);
 // Raises the IniFile::Unsavable a SaveUpdateInfo of File would (a text the file's encoding
-// cannot hold, named by the file dialog's label), and writes nothing.
-void CheckUpdateInfo(const std::string& iniFile, const TxUpdateFile& File);
+// cannot hold, named by the file dialog's label), and writes nothing; with OnlyKey ("FilePath",
+// "FileVer"), for that key's text alone.
+void CheckUpdateInfo(const std::string& iniFile, const TxUpdateFile& File, std::string_view OnlyKey = {});
 
 // Reads the file to send (FilePath + ".Z" when compressed) into File.Image. False with the
 // message to show when it cannot be loaded; the image then stays unloaded. The file's name and
