@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "fakes/SafetyBound.h"
+#include "SafetyBound.h"  // from this folder: the benchmarks include this header by its path
 
 // One terminal connection to the console's server.
 class TerminalPeer {

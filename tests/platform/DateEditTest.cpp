@@ -1,11 +1,11 @@
 // The date and time edits of the forms (TDateEdit, TTimeEdit) offscreen: a paste by ctrl+V,
-// shift+Insert, the menu's 粘贴 or a drop goes in whole and stays shown through Enter and focus-out,
-// and the commit reads what the edit shows, in its own form or another common one, or refuses it
-// naming the field and the form wanted, focused, its text kept; typed keys go over the section
-// under the cursor and move on as a date picker's do, a key not taken shows the form wanted, the
-// arrows step the section under the cursor, and a date's calendar opens whole on the screen and
-// sets the day chosen; on an X desktop, the same with the operator's paste keys, menu, mouse and
-// typed keys.
+// shift+Insert, the menu's 粘贴 or a drop goes in whole (but for a cell's line end) and stays shown
+// through Enter and focus-out, and the commit reads what the edit shows, in its own form or another
+// common one, or refuses it naming the field and the form wanted, focused, its text kept; typed
+// keys go over the section under the cursor and move on as a date picker's do, a key not taken
+// shows the form wanted, the arrows step the section under the cursor, and a date's calendar opens
+// whole on the screen and sets the day chosen; on an X desktop, the same with the operator's paste
+// keys, menu, mouse and typed keys.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -33,6 +33,7 @@
 #include "fakes/XDesktop.h"
 #include "fakes/SafetyBound.h"
 #include "platform/DateEdit.h"
+#include "platform/PasteRule.h"
 
 namespace {
 
@@ -114,12 +115,14 @@ TEST(DateEdit, APasteStaysShownAndTheCommitTakesTheValueItShowsOrRefusesItNaming
             f.time->setTime(QTime(8, 0));
             TDateTimeEdit& edit = c.Date ? static_cast<TDateTimeEdit&>(*f.date) : *f.time;
             PasteBy(way, edit, c.Pasted);
-            EXPECT_EQ(edit.Edit()->text(), c.Pasted);
+            // A cell's line end is left out at the paste.
+            const QString held = OneLinePaste(c.Pasted);
+            EXPECT_EQ(edit.Edit()->text(), held);
             // Enter and the focus leaving (OK takes it) leave it as it went in.
             QTest::keyClick(&edit, Qt::Key_Return);
             f.other->setFocus();
             EXPECT_FALSE(edit.hasFocus());
-            EXPECT_EQ(edit.Edit()->text(), c.Pasted);
+            EXPECT_EQ(edit.Edit()->text(), held);
 
             // A handler that follows the keys reads the value, and leaves the text as it is.
             const QString shown = edit.Edit()->text();
@@ -129,7 +132,7 @@ TEST(DateEdit, APasteStaysShownAndTheCommitTakesTheValueItShowsOrRefusesItNaming
             EXPECT_EQ(Refusal(read), c.Refusal);
             if (!c.Refusal.empty()) {
                 EXPECT_TRUE(edit.hasFocus());
-                EXPECT_EQ(edit.Edit()->text(), c.Pasted);
+                EXPECT_EQ(edit.Edit()->text(), held);
                 EXPECT_FALSE(c.Date ? f.date->Shown().has_value() : f.time->Shown().has_value());
                 continue;
             }
