@@ -15,6 +15,8 @@ std::vector<uint16_t> ReadPnList(std::string_view text, std::string_view label) 
 }
 
 std::vector<uint16_t> ReadPnList(std::string_view text, std::string_view label, const TFieldRange& range) {
+    // A line end or tab between two points is named by its place in the list.
+    NamedField(label, [&] { RefuseInnerControlChars(text); });
     std::vector<uint16_t> pns;
     size_t from = 0;
     for (;;) {

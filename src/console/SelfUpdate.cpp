@@ -190,9 +190,14 @@ TFUpdateFiles::TFUpdateFiles(QWidget* owner) : QDialog(owner) {
     btnUpdate->setDefault(true);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("服务器IP：")), 0, 0);
+    // Each label names its edit, in a refusal too.
+    auto* ipLabel = new QLabel(QStringLiteral("服务器IP："));
+    ipLabel->setBuddy(edtServerIP);
+    auto* portLabel = new QLabel(QStringLiteral("端口："));
+    portLabel->setBuddy(edtPort);
+    layout->addWidget(ipLabel, 0, 0);
     layout->addWidget(edtServerIP, 0, 1);
-    layout->addWidget(new QLabel(QStringLiteral("端口：")), 1, 0);
+    layout->addWidget(portLabel, 1, 0);
     layout->addWidget(edtPort, 1, 1);
     layout->addWidget(btnUpdate, 2, 1);
     connect(btnUpdate, &QPushButton::clicked, this, guarded([this] { btnUpdateClick(); }));

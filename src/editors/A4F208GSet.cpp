@@ -76,6 +76,8 @@ TFormBindings<U> Fields() {
     // is 0.0.0.0.
     b.Text("JoinAddr1Edit", {[](const U& u) { return DottedIp(u.Rec.Ptr("Ip")); },
                              [](U& u, const std::string& text) {
+                                 // A line end or tab between the parts is named by its place.
+                                 RefuseInnerControlChars(text);
                                  TIPAddress a{};
                                  RaiseValuesCheck(ValidateIPEdit(text, a));
                                  u.Rec.SetBytes("Ip", a.data(), a.size());

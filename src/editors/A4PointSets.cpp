@@ -34,12 +34,10 @@ std::string Indexed(const char* prefix, int n, const char* suffix = "") { return
 
 // The edit's text against a closed range, in the plain message box.
 std::function<void(QWidget&)> IntRange(std::string edit, int32_t min, int32_t max) {
-    return [=](QWidget& f) { CheckIntRange(f.findChild<QLineEdit*>(QString::fromStdString(edit))->text(), min, max); };
+    return [=](QWidget& f) { CheckIntRange(f.findChild<QLineEdit*>(QString::fromStdString(edit)), min, max); };
 }
 std::function<void(QWidget&)> FloatRange(std::string edit, double min, double max) {
-    return [=](QWidget& f) {
-        CheckFloatRange(f.findChild<QLineEdit*>(QString::fromStdString(edit))->text(), min, max);
-    };
+    return [=](QWidget& f) { CheckFloatRange(f.findChild<QLineEdit*>(QString::fromStdString(edit)), min, max); };
 }
 
 }  // namespace

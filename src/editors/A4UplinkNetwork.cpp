@@ -48,9 +48,7 @@ std::vector<uint8_t> BuildVLanWork(const TControlValues& v) {
 
 TA4F63FrmFK::TA4F63FrmFK(QWidget* owner) : TEditorForm(owner, "TA4F63FrmFK", QStringLiteral("日通信流量门限"), 36) {
     Build({Ctl::Edit("VolEdit", QStringLiteral("月通信流量门限"))});
-    Checks = {CustomCheck([](TEditorForm& f) {
-        CheckInt64Range(QString::fromStdString(Trim(f.EditNamed("VolEdit")->text().toStdString())), 0, 4294967295LL);
-    })};
+    Checks = {CustomCheck([](TEditorForm& f) { CheckInt64Range(f.EditNamed("VolEdit"), 0, 4294967295LL); })};
 }
 
 TA4F89Set_QV::TA4F89Set_QV(QWidget* owner)
@@ -134,8 +132,14 @@ const TFieldAccess<U63, std::string> division = {
     .Controls = {Ctl::Edit("XzEdit", QStringLiteral("行政区域码")), Ctl::Edit("AddEdit", QStringLiteral("终端地址"))},
     .Fields = TFormBindings<U63>()
                   .Custom([](QWidget& f) {
-                      const auto number = [&f](const char* edit) {
-                          return TryStrToInt(Trim(f.findChild<QLineEdit*>(edit)->text().toStdString()));
+                      const auto number = [&f](const char* name) {
+                          QLineEdit* edit = f.findChild<QLineEdit*>(name);
+                          // A line end or tab inside is named, where the fixed words would not say it.
+                          FocusRefused(*edit, [&] {
+                              NamedField(EditLabel(*edit),
+                                         [&] { RefuseInnerControlChars(edit->text().toStdString()); });
+                          });
+                          return TryStrToInt(Trim(edit->text().toStdString()));
                       };
                       ShowCheckError(!number("AddEdit") || !number("XzEdit"), QStringLiteral("数据不合法"));
                   })

@@ -108,6 +108,8 @@ TA5F9SetForm::TA5F9SetForm(QWidget* owner)
 }
 
 std::vector<std::pair<uint8_t, uint8_t>> F9Groups(const std::string& text) {
+    // A line end or tab between two numbers is named by its place, as the edit does not show it.
+    NamedField("总加组号", [&] { RefuseInnerControlChars(text); });
     std::array<uint8_t, 255> buckets{};
     const std::string list = Trim(text);
     size_t from = 0;

@@ -197,8 +197,11 @@ void TInputPnForm::BtnOKClick() {
     // A range end the fill could not take leaves the list as it was: refused by its edit, so the
     // list is never sent while the range shows something else.
     CheckPointRangeEnds(*edtStart, *edtEnd);
-    const std::string text = Trim(EdtPN->text().toStdString());
     const std::string label = windowTitle().toStdString();
+    // A line end or tab inside the list, which the edit does not show, is named by its place in
+    // the edit and left selected there.
+    FocusRefused(*EdtPN, [&] { NamedField(label, [&] { RefuseInnerControlChars(EdtPN->text().toStdString()); }); });
+    const std::string text = Trim(EdtPN->text().toStdString());
     // What the caller reads is checked here by the rule it reads by, and refused by the
     // dialog's caption with the dialog left open and the text kept: a list as the send engine
     // reads it, or the single Pn, which DA names (all points included).

@@ -170,7 +170,10 @@ void TAnyFormBindings::IpCheck(const char* edit) {
         TIPAddress a{};
         CheckIPEdit(EditOf(form, n), a);
     });
+    // Named by its label in a refusal of a character its address does not show.
+    entries_.back().Edit = n;
     entries_.back().Validate = [n](const TControlValues& v) {
+        RefuseInnerControlChars(v.Text(n));
         TIPAddress a{};
         RaiseValuesCheck(ValidateIPEdit(v.Text(n), a));
     };
@@ -255,7 +258,10 @@ void TAnyFormBindings::Build(const TControlValues& v, void* r) const {
     TControlValues checked = v;
     for (const TEntry& e : entries_)
         if (e.ValidateOnBuild && !e.Typed) {
-            e.Validate(v);
+            if (e.Label.empty())
+                e.Validate(v);
+            else
+                NamedField(e.Label, [&] { e.Validate(v); });
             if (!e.Trimmed.empty()) checked.Set(e.Trimmed, Trim(v.Text(e.Trimmed)));
         }
     // Every typed number is checked before the record changes.

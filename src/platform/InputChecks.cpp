@@ -12,8 +12,24 @@ namespace {
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
+// A control character inside what a check reads is what makes the text no value, and the box's
+// fixed words would not say so: refused naming the field and the character by its place, the
+// edit focused with it selected.
+// inner: only inside the text, as a check that trims it reads it; else anywhere (a check that reads
+// the text as it stands).
+void RefuseInnerChar(QLineEdit* edit, bool inner = true) {
+    if (!edit) return;
+    FocusRefused(*edit, [&] {
+        NamedField(EditLabel(*edit), [&] {
+            const std::string text = edit->text().toStdString();
+            inner ? RefuseInnerControlChars(text) : RefuseControlChars(text);
+        });
+    });
+}
+
 // The trimmed text goes back into the edit before anything is judged.
 std::string TrimBack(QLineEdit* edit) {
+    RefuseInnerChar(edit);
     const std::string s = Trim(Utf8(edit->text()));
     const QString trimmed = QString::fromStdString(s);
     if (edit->text() != trimmed) edit->setText(trimmed);
@@ -63,6 +79,7 @@ void CheckFloatEdit(QLineEdit* edit, bool allowEmpty, bool allowNegative) {
 }
 
 void CheckIPEdit(QLineEdit* edit, TIPAddress& address) {
+    RefuseInnerChar(edit);
     RaiseCheckResult(ValidateIPEdit(Utf8(edit->text()), address), edit);
 }
 
@@ -70,6 +87,21 @@ void RaiseValuesCheck(const TCheckResult& result) { RaiseCheckResult(result, nul
 
 void ShowCheckError(bool failed, const QString& msg, QWidget* control) {
     RaiseCheckResult(ValidateCheckError(failed, Utf8(msg)), control);
+}
+
+void CheckIntRange(QLineEdit* edit, int32_t min, int32_t max) {
+    RefuseInnerChar(edit, false);
+    CheckIntRange(edit->text(), min, max);
+}
+
+void CheckInt64Range(QLineEdit* edit, int64_t min, int64_t max) {
+    RefuseInnerChar(edit);
+    CheckInt64Range(QString::fromStdString(Trim(Utf8(edit->text()))), min, max);
+}
+
+void CheckFloatRange(QLineEdit* edit, double min, double max) {
+    RefuseInnerChar(edit, false);
+    CheckFloatRange(edit->text(), min, max);
 }
 
 void CheckIntRange(const QString& s, int32_t min, int32_t max) {

@@ -2,7 +2,8 @@
 // The input checks every editor runs before it builds a data unit. A check that fails shows
 // its message through the UiPrompt, puts the focus on the offending field where it has one,
 // and raises SilentAbort, so the handler ends with nothing half built or sent. A check that
-// returns has valid input.
+// returns has valid input. A check of an edit refuses a control character inside its text first,
+// naming the field and the character (ConversionError), the edit focused with it selected.
 #include <cstdint>
 
 #include <QString>
@@ -31,5 +32,10 @@ void RaiseValuesCheck(const TCheckResult& result);
 void ShowCheckError(bool failed, const QString& msg, QWidget* control = nullptr);
 // Text against a closed range, reported in the plain message box; no focus.
 void CheckIntRange(const QString& s, int32_t min, int32_t max);
+// The same for an edit's text (trimmed); a control character inside it is refused first naming the
+// field, as every edit's check here refuses one (the edit focused with it selected).
+void CheckIntRange(QLineEdit* edit, int32_t min, int32_t max);
+void CheckInt64Range(QLineEdit* edit, int64_t min, int64_t max);
+void CheckFloatRange(QLineEdit* edit, double min, double max);
 void CheckInt64Range(const QString& s, int64_t min, int64_t max);
 void CheckFloatRange(const QString& s, double min, double max);

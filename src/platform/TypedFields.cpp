@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/SysUtils.h"
@@ -167,6 +169,19 @@ void SelectUnseenChar(QWidget& field) {
         if (text[i].category() == QChar::Other_Control) return edit->setSelection(i, 1);
 }
 
+namespace {
+// How well an edit's label matches the field a refusal names: 2 the label itself, 1 the label
+// with a unit the refusal leaves out ("帧调试超时时间（秒）") or within a name the refusal gives it
+// with its group ("主用IP地址端口" of a 端口, "经度（秒）" of a 秒), 0 none.
+int LabelMatch(const std::string& label, const std::string& field) {
+    if (label == field) return 2;
+    if (label.empty()) return 0;
+    const std::string_view unit = std::string_view(label).substr(std::min(field.size(), label.size()));
+    if (label.starts_with(field) && (unit.starts_with("（") || unit.starts_with("("))) return 1;
+    return field.find(label) != std::string::npos ? 1 : 0;
+}
+}  // namespace
+
 void FocusRefusedChar(const ConversionError& refusal) {
     if (refusal.Place() == 0) return;
     const std::string why = refusal.what();
@@ -180,6 +195,11 @@ void FocusRefusedChar(const ConversionError& refusal) {
         if (w->isVisible()) windows.push_back(w);
     for (QWidget* window : windows) {
         if (!window) continue;
+        // The field whose label matches best and whose character at the place is one it does not
+        // show; without a label that matches, the one field that holds such a character there.
+        QWidget* best = nullptr;
+        int bestMatch = 0;
+        std::vector<QWidget*> holding;
         for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
             // A spin, date or combo box is named as the box.
             QWidget* parent = edit->parentWidget();
@@ -187,12 +207,16 @@ void FocusRefusedChar(const ConversionError& refusal) {
                                      (parent->inherits("QAbstractSpinBox") || parent->inherits("QComboBox"))
                                  ? *parent
                                  : *edit;
-            if (EditLabel(field) != label) continue;
             const auto at = PlaceIn(edit->text(), refusal.Place());
             if (!at || !Unseen(edit->text()[at->first])) continue;
-            FocusField(field, refusal.Place());
-            return;
+            holding.push_back(&field);
+            const int match = LabelMatch(EditLabel(field), label);
+            if (match <= bestMatch) continue;
+            best = &field;
+            bestMatch = match;
         }
+        if (!best && holding.size() == 1) best = holding.front();
+        if (best) return FocusField(*best, refusal.Place());
     }
 }
 

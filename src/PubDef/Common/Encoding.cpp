@@ -117,8 +117,12 @@ std::string NoGbkText(std::string_view Rest, std::string_view Going) {
 }
 
 namespace {
-// The first control character of a text: its refusal, carrying its place.
-std::optional<ConversionError> ControlCharError(std::string_view Utf8, TTextLines Lines) {
+// The first control character of a text: its place and its name.
+struct TControlChar {
+    size_t Place;
+    std::string Name;
+};
+std::optional<TControlChar> FirstControlChar(std::string_view Utf8, TTextLines Lines) {
     size_t place = 0;
     for (size_t i = 0; i < Utf8.size();) {
         ++place;
@@ -130,28 +134,32 @@ std::optional<ConversionError> ControlCharError(std::string_view Utf8, TTextLine
         const uint32_t cp = CodePoint(Utf8.substr(i), n);
         i += n;
         if (!IsControl(cp) || (cp == '\n' && Lines == TTextLines::Several)) continue;
-        std::string name;
         switch (cp) {
             case '\n':
-                name = "换行符";
-                break;
+                return TControlChar{place, "换行符"};
             case '\r':
-                name = "回车符";
-                break;
+                return TControlChar{place, "回车符"};
             case '\t':
-                name = "制表符";
-                break;
+                return TControlChar{place, "制表符"};
             case 0:
-                name = "空字符";
-                break;
+                return TControlChar{place, "空字符"};
             default: {
                 char buf[32];
                 std::snprintf(buf, sizeof buf, "控制字符(U+%.4X)", cp);
-                name = buf;
+                return TControlChar{place, buf};
             }
         }
-        return ConversionError(CharPlaceText(place, CharCount(Utf8)) + "是" + name, place);
     }
+    return std::nullopt;
+}
+
+// The refusal of a text's character at place, named, carrying the place.
+ConversionError CharRefusal(std::string_view Utf8, const TControlChar& c) {
+    return ConversionError(CharPlaceText(c.Place, CharCount(Utf8)) + "是" + c.Name, c.Place);
+}
+
+std::optional<ConversionError> ControlCharError(std::string_view Utf8, TTextLines Lines) {
+    if (const std::optional<TControlChar> c = FirstControlChar(Utf8, Lines)) return CharRefusal(Utf8, *c);
     return std::nullopt;
 }
 }  // namespace
@@ -174,6 +182,17 @@ std::string ControlCharRefusal(std::string_view Utf8, TTextLines Lines) {
 
 void RefuseControlChars(std::string_view Utf8, TTextLines Lines) {
     if (std::optional<ConversionError> e = ControlCharError(Utf8, Lines)) throw *e;
+}
+
+void RefuseInnerControlChars(std::string_view Utf8) {
+    // What Trim passes over: bytes up to the blank.
+    size_t b = 0, e = Utf8.size();
+    while (b < e && static_cast<unsigned char>(Utf8[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(Utf8[e - 1]) <= ' ') --e;
+    if (std::optional<TControlChar> c = FirstControlChar(Utf8.substr(b, e - b), TTextLines::One)) {
+        c->Place += CharCount(Utf8.substr(0, b));
+        throw CharRefusal(Utf8, *c);
+    }
 }
 
 std::optional<ConversionError> TrailingBlankRefusal(std::string_view Utf8, const std::function<bool(size_t)>& Fits) {

@@ -68,6 +68,9 @@ std::string ControlCharRefusal(std::string_view Utf8, TTextLines Lines = TTextLi
 // one: a text cut or trimmed before it is converted (TypedGbk(Trim(text), ...)) is checked so as
 // its field holds it, and so is a number's text that is none (a line end between two cells).
 void RefuseControlChars(std::string_view Utf8, TTextLines Lines = TTextLines::One);
+// The same for a control character inside a text, where a reader that passes over the blanks and
+// control characters around it (Trim) would read it; its place counted in the text as given.
+void RefuseInnerControlChars(std::string_view Utf8);
 // The place of a character in a text as a refusal names it: "第5个字符", or "最后一个字符" for the
 // last of several. Count: the characters of the text.
 std::string CharPlaceText(size_t Place, size_t Count);
