@@ -249,6 +249,7 @@ protected:
               {"EdtBit", "1"},
               {"EdtConstant", "1"}}},
             {"TA5F53setFrm", {{"WCEdit", "0.5"}}},
+            {"TA4F240SetForm", {{"xzqhmEdit", "1"}, {"AddrEdit", "1"}}},
             {"TA5F5XForm",
              {{"EdtA10", "0"}, {"EdtB10", "0"}, {"EdtC10", "0"}, {"EdtA05", "0"}, {"EdtB05", "0"}, {"EdtC05", "0"}}}};
         if (tryEvery)
@@ -384,6 +385,9 @@ protected:
         if (!visited.insert(form.objectName()).second) return;
         SCOPED_TRACE(via + " " + form.objectName().toStdString());
         const bool shown = form.isVisible();
+        // Shown as the operator has it, the form in use above the others.
+        const Qt::WindowModality modality = form.windowModality();
+        if (!shown && qobject_cast<QDialog*>(&form)) form.setWindowModality(Qt::ApplicationModal);
         form.show();
         if (filled) Fill(form);
         // The production form pauses 100 ms after each group it sends, on the wait clock: a
@@ -424,7 +428,10 @@ protected:
                         break;
                     }
         if (pauses) SetWaitClockSpeed(speed);
-        if (!shown) form.hide();
+        if (!shown) {
+            form.hide();
+            form.setWindowModality(modality);
+        }
     }
 
     // What Visit does with an edit: TestEdit, or TestControlCharacters on every edit.
@@ -461,7 +468,10 @@ protected:
         bool open = false;
         std::vector<std::string> frames;
         std::map<QString, QByteArray> files;
-        bool operator==(const TOutcome&) const = default;
+        QWidget* focus = nullptr;  // the form's focus once OK was handled: not compared
+        bool operator==(const TOutcome& o) const {
+            return said == o.said && open == o.open && frames == o.frames && files == o.files;
+        }
     };
     TOutcome PressWith(QWidget& form, QLineEdit& edit, const QString& text) {
         PasteOver(edit, text);
@@ -471,6 +481,7 @@ protected:
         PressOk(form, edit);
         TOutcome o;
         for (const auto& c : prompt.calls) o.said.push_back(c.text);
+        o.focus = form.focusWidget();
         o.open = form.isVisible();
         o.frames = frames;
         // An editor form that accepted sends once its command has it back: what it would send.
@@ -488,10 +499,15 @@ protected:
         return o;
     }
 
-    // A line end, a tab or a NUL pasted after the text an edit holds (a text one character past
-    // its length, for an edit with one): OK refuses it naming the field, the form open with the
-    // text kept, nothing written and no file changed, or the character changes nothing of what
-    // OK does with the text without it (a number's reader passes over it).
+    // A spreadsheet's cell pasted into an edit after the text it holds (a text at its length, for an
+    // edit with one): the line end that ends it is left out at the paste, and OK does what it does
+    // without it. A tab or a NUL at the end, a line end or a tab inside (two cells): OK refuses it
+    // naming the field (the character, exactly, where the edit is one of namedTexts or the text is
+    // past its length; a check in the system's fixed words by the focus it gives the field), the
+    // form open with the text kept, nothing written and no file changed; or the character changes
+    // nothing of what OK does with the text without it (a number's reader passes over a blank
+    // around it). An edit whose OK refuses every such text for what it says without the character
+    // (the character never read) fails, but those listed with their reason.
     void TestControlCharacters(QWidget& form, QLineEdit& edit) {
         const std::string where = form.objectName().toStdString() + "/" + edit.objectName().toStdString();
         SCOPED_TRACE(where);
@@ -503,59 +519,111 @@ protected:
         const int length = FieldLength(edit);
         const QString x = length > 0 ? QString("1").repeated(length) : edit.text();
         TOutcome without = PressWith(form, edit, x);
+        for (const QString& end : {QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r")}) {
+            SCOPED_TRACE(end.toStdString());
+            const TOutcome with = PressWith(form, edit, x + end);
+            EXPECT_EQ(held, x) << "the line end that ends a paste is not left out";
+            EXPECT_TRUE(with == without) << "OK did with the line end left out what it does not without it";
+        }
+        // The box's field: the edit, or the spin, date or combo box it is the edit of.
+        const auto focused = [&](const QWidget* w) { return w && (w == &edit || w == edit.parentWidget()); };
         std::string kind;
-        for (const auto& [suffix, name] :
-             {std::pair{QStringLiteral("\r\n"), "回车符"}, std::pair{QStringLiteral("\n"), "换行符"},
-              std::pair{QStringLiteral("\t"), "制表符"}, std::pair{QString(QChar(0)), "空字符"}}) {
-            SCOPED_TRACE(name);
-            const QString pasted = x + suffix;
+        bool reached = false;
+        // At the end a reader may pass over the character as a blank; inside a text (two cells,
+        // where the edit holds one) nothing passes it over.
+        std::vector<std::pair<QString, bool>> pastes = {{x + QStringLiteral("\t"), false}, {x + QChar(0), false}};
+        if (!x.isEmpty())
+            pastes.insert(pastes.end(), {{x + QStringLiteral("\r\n1"), true}, {x + QStringLiteral("\t1"), true}});
+        for (const auto& [pasted, inside] : pastes) {
+            SCOPED_TRACE(pasted.toStdString());
             const auto filesBefore = last;
             const TOutcome with = PressWith(form, edit, pasted);
-            // An edit whose key filter throws a paste away (its fault, not this test's) shows
-            // what it held: OK does what it did without.
-            if (held != pasted) {
-                kind = "paste not taken";
-                EXPECT_TRUE(with == without);
+            EXPECT_EQ(held, pasted) << "the paste is not taken whole";
+            if (!with.said.empty() && with.said == without.said) continue;  // not reached
+            reached = true;
+            if (with.said.empty()) {
+                EXPECT_TRUE(with == without) << "OK did with the character what it does not without it";
+                if (inside && with == without) {
+                    // Nothing passes over a character inside a text: OK that does the same with the
+                    // text and without what follows the character stopped reading there.
+                    const TOutcome plain = PressWith(form, edit, x + QStringLiteral("1"));
+                    EXPECT_TRUE(plain == without) << "a line end or tab inside the text ended what OK read";
+                    if (kind.empty()) kind = "not read by OK";
+                    continue;
+                }
+                if (kind.empty() || kind == "not read by OK") kind = "passed over";
                 continue;
             }
-            const std::string why = "：" + ControlCharRefusal(pasted.toStdString());
-            const bool refused = !with.said.empty() && with.said != without.said;
-            if (refused) {
-                // Refused: the form open with the text kept, nothing written and no file changed.
-                EXPECT_TRUE(with.open);
-                EXPECT_EQ(edit.text(), held);
-                EXPECT_TRUE(with.frames.empty());
-                EXPECT_TRUE(with.files == filesBefore) << "a file changed";
-                EXPECT_EQ(with.said.size(), 1u);
-            }
-            const std::string& said = refused ? with.said[0] : std::string();
-            // The character named after the field: as the label beside it reads, or as a file
-            // names it (the parameter manager's section and key, the label among them).
-            const bool named = refused && said.ends_with(why) && said.size() > why.size() &&
-                               (label.empty() || said.find(label) != std::string::npos);
-            if (named) {
-                if (kind.empty() || kind == "passed over") kind = "refused";
-            } else if (refused) {
-                // A reader's own refusal (a number, a date, hexadecimal digits, a file to open).
-                if (kind.empty() || kind == "passed over") kind = "refused as no value: " + said;
-            } else {
-                if (kind.empty()) kind = "passed over";
-                EXPECT_TRUE(with == without) << "OK did with the character what it does not without it: "
-                                             << (with.said.empty() ? std::string() : with.said[0]);
+            // Refused: the form open with the text kept, nothing written and no file changed.
+            EXPECT_TRUE(with.open);
+            EXPECT_EQ(edit.text(), held);
+            EXPECT_TRUE(with.frames.empty());
+            EXPECT_TRUE(with.files == filesBefore) << "a file changed";
+            EXPECT_EQ(with.said.size(), 1u);
+            const std::string& said = with.said[0];
+            // Named after the field: as the label beside it reads, or as a file names it (the
+            // parameter manager's section and key); a check in the system's fixed words
+            // ("输入的数值不正确!") names it by the focus it leaves on it.
+            QWidget* box = edit.parentWidget();
+            const std::string name = EditLabel(qobject_cast<QComboBox*>(box) ? *box : static_cast<QWidget&>(edit));
+            const std::string field = said.substr(0, said.find("："));
+            // (The parameter manager names the value of its file, which one or several edits make.)
+            const bool named =
+                (field != said && !field.empty() && (name.starts_with(field) || label.starts_with(field))) ||
+                (form.objectName() == "TParamForm" && said.find("”：") != std::string::npos);
+            // (A field shown disabled takes no focus, nor a paste but the walk's.)
+            EXPECT_TRUE(named || focused(with.focus) || !edit.isEnabled()) << "the refusal names no field: " << said;
+            const std::string why = ControlCharRefusal(pasted.toStdString());
+            if (said.ends_with("：" + why)) {
+                kind = "refused";
+            } else if (kind != "refused") {
+                // A reader's own refusal (a number, an address, a file to open).
+                kind = std::string(named ? "refused as no value: " : "refused, the field focused: ") + Portable(said);
             }
             // Past the length the character is named, as the edit shows fewer than it holds; a
             // text field of those named refuses it as every typed text is refused.
-            if (length > 0) {
-                EXPECT_EQ(said, label + "：第" + std::to_string(length + 1) + "个字符是" + name);
-            } else if (namedTexts.count(where)) {
-                EXPECT_EQ(said, label + why);
+            if (length > 0 || namedTexts.count(where)) {
+                EXPECT_TRUE(said.ends_with("：" + why)) << said;
             }
         }
-        if (!without.said.empty() && kind == "passed over") kind = "not reached: " + without.said[0];
+        if (!reached) {
+            // OK refuses what the edit held before the character came: the character is never read.
+            const auto listed = kNotReached.find(where);
+            if (listed == kNotReached.end())
+                ADD_FAILURE() << "not reached: OK refuses without the character: " << without.said[0];
+            kind = "not reached: " + (listed == kNotReached.end() ? Portable(without.said[0]) : listed->second);
+        }
         census.push_back(where + " " + kind);
         for (const auto& [e, t] : texts) e->setText(t);
         prompt.calls.clear();
     }
+    // A text as the census keeps it: the same every run, the test's folder not in it.
+    std::string Portable(const std::string& text) const {
+        std::string t = text;
+        const std::string dir = env.dir.path().toStdString();
+        for (size_t at = t.find(dir); at != std::string::npos; at = t.find(dir)) t.replace(at, dir.size(), "<dir>");
+        return t;
+    }
+    // The edits whose form's OK refuses what they hold before it reads them, and why.
+    static inline const std::map<std::string, std::string> kNotReached = {
+        {"TA10F12SetForm/Edit2",
+         "its OK opens the security library StationSec before it reads the edit, and the walk has none"},
+        {"TA10F12SetForm/edtPWDDatas",
+         "its OK opens the security library StationSec before it reads the edit, and the walk has none"},
+        {"TFA6F19Set/Edit1", "its OK connects to the cipher machine before it reads the edit, and the walk has none"},
+        {"TFA6F19Set/Edit2", "its OK connects to the cipher machine before it reads the edit, and the walk has none"},
+        {"TFA6F19Set/Edit4", "its OK connects to the cipher machine before it reads the edit, and the walk has none"},
+        {"TFA6F19Set/Edit5", "its OK connects to the cipher machine before it reads the edit, and the walk has none"},
+        {"TFA6F19Set/edtZZRandomNum",
+         "its OK connects to the cipher machine before it reads the edit, and the walk has none"},
+        {"TFA6F20Set/Edit1", "its OK connects to the cipher machine before it reads the edit, and the walk has none"},
+        {"TFA6F20Set/edtZZRandomNum",
+         "its OK connects to the cipher machine before it reads the edit, and the walk has none"},
+        {"TSelfDefForm/edt1", "its OK reads the edit only with a frame typed, and the walk starts no period send"},
+        {"TSelfDefForm/edtSendCount",
+         "its OK reads the edit only with a frame typed, and the walk starts no period send"},
+        {"TSelfDefForm/edttime", "its OK reads the edit only with a frame typed, and the walk starts no period send"}};
+
     // Every form the menus, the tools and the upgrade console reach, each visited once.
     void Walk() {
         prompt.files.assign(20, QString());  // file dialogs cancelled
@@ -616,6 +684,7 @@ TEST_F(EditLengthsTest, EveryEditWithALengthKeepsWhatIsPastedAndItsFormsOkRefuse
                              "frm_FileProp/edtFileVer", "TA4F84ItemSetForm/tbTongXunDiZhi", "TAddTermForm/TermEdit",
                              "TMeterForm/MeterCount", "TMeterForm/MeterIndex"})
         EXPECT_NE(std::find(census.begin(), census.end(), name), census.end()) << name << " not reached";
+    std::sort(census.begin(), census.end());
     std::string all;
     for (const std::string& c : census) all += c + " ";
     RecordProperty("census", all);
@@ -652,6 +721,8 @@ TEST_F(EditLengthsTest, EveryEditRefusesAPastedControlCharacterNamingItsFieldOrP
                                [&](const std::string& c) { return c.starts_with(name + " refused"); }),
                   census.end())
             << name << " not refused";
+    // The same census every run: in order, the visits' order aside.
+    std::sort(census.begin(), census.end());
     std::string all;
     for (const std::string& c : census) all += c + "\n";
     RecordProperty("census", all);
