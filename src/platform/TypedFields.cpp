@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWidget>
 
 #include <algorithm>
@@ -156,7 +158,17 @@ bool Unseen(QChar c) { return c == u' ' || c.category() == QChar::Other_Control;
 
 void FocusField(QWidget& field, size_t place) {
     field.setFocus();
-    QLineEdit* edit = place > 0 ? LineEditOf(field) : nullptr;
+    if (place == 0) return;
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(&field)) {
+        if (const auto at = PlaceIn(memo->toPlainText(), place)) {
+            QTextCursor cursor = memo->textCursor();
+            cursor.setPosition(at->first);
+            cursor.setPosition(at->first + at->second, QTextCursor::KeepAnchor);
+            memo->setTextCursor(cursor);
+        }
+        return;
+    }
+    QLineEdit* edit = LineEditOf(field);
     if (!edit) return;
     if (const auto at = PlaceIn(edit->text(), place)) edit->setSelection(at->first, at->second);
 }
@@ -213,6 +225,17 @@ void FocusRefusedChar(const ConversionError& refusal) {
             const int match = LabelMatch(EditLabel(field), label);
             if (match <= bestMatch) continue;
             best = &field;
+            bestMatch = match;
+        }
+        // A memo's lines are its own; any other control character in them is refused so too.
+        for (QPlainTextEdit* memo : window->findChildren<QPlainTextEdit*>()) {
+            const QString text = memo->toPlainText();
+            const auto at = PlaceIn(text, refusal.Place());
+            if (!at || !Unseen(text[at->first])) continue;
+            holding.push_back(memo);
+            const int match = LabelMatch(EditLabel(*memo), label);
+            if (match <= bestMatch) continue;
+            best = memo;
             bestMatch = match;
         }
         if (!best && holding.size() == 1) best = holding.front();

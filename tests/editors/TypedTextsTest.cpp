@@ -243,7 +243,8 @@ TEST_F(TypedTexts, MemoLinesGoAsTheyShow) {
             SCOPED_TRACE(std::string(m.Item) + " " + testing::PrintToString(c.Pasted.toStdString()));
             sent.clear();
             prompt.calls.clear();
-            bool open = false;
+            bool open = false, focused = false;
+            QString selected;
             DialogScript steps;
             steps.Then(m.Form, [&](QDialog& d) {
                 auto* memo = d.findChild<QPlainTextEdit*>("Memo1");
@@ -252,6 +253,8 @@ TEST_F(TypedTexts, MemoLinesGoAsTheyShow) {
                 memo->paste();
                 Press(d, "CommitButton");
                 open = d.isVisible();
+                focused = d.focusWidget() == memo;
+                selected = memo->textCursor().selectedText();
                 if (open) d.reject();
             });
             Run(m.Item);
@@ -260,6 +263,10 @@ TEST_F(TypedTexts, MemoLinesGoAsTheyShow) {
                 EXPECT_EQ(prompt.onlyText(), m.Label + c.Sent);
                 EXPECT_TRUE(open);
                 EXPECT_TRUE(sent.empty());
+                // The character refused, which the memo does not show, is one key away.
+                EXPECT_TRUE(focused);
+                EXPECT_EQ(selected.size(), 1);
+                EXPECT_EQ(selected.front().category(), QChar::Other_Control);
             } else {
                 EXPECT_TRUE(prompt.calls.empty()) << prompt.calls[0].text;
                 ASSERT_EQ(sent.size(), 1u);
