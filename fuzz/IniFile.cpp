@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     IniFile::TProblem problem;
     IniFile::TWriteEncoding encoding;
     bool refused = false;
-    bool unencodable = false;  // a value the file cannot hold
+    bool unsavable = false;  // a value the file cannot hold
     std::string old;  // the key's value before the change
     {
         IniFile ini(path, gbk ? IniFile::TWriteEncoding::Gbk : IniFile::TWriteEncoding::Utf8);
@@ -153,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ini.DeleteKey(section, key);
             else
                 ini.WriteString(section, key, value);
-        } catch (const IniFile::Unencodable&) {
-            unencodable = true;
+        } catch (const IniFile::Unsavable&) {
+            unsavable = true;
         } catch (const IniFile::WriteError& e) {
             // A file that cannot be opened, or a write that would leave the file refused
             // when read next or read in the other encoding.
@@ -167,9 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string after = ReadFile(path);
     // Text a GBK file cannot hold is refused, whatever the file, and so is a control character
     // but in the value the key holds already; the file keeps its bytes.
-    FuzzCheck(unencodable ==
+    FuzzCheck(unsavable ==
               (!deleting && ((noGbk && encoding == IniFile::TWriteEncoding::Gbk) || (control && old != value))));
-    if (unencodable) {
+    if (unsavable) {
         FuzzCheck(after == before);
         return 0;
     }
