@@ -1,6 +1,11 @@
 #pragma once
 // A pseudo-terminal pair standing in for a serial line: the program opens the slave by its
 // path, the test reads and writes the master. The master is raw and non-blocking.
+//
+// The path is a link of the pair's own to the slave, as a device has under /dev/serial. The
+// serial port locks its device by name for the whole machine, and the system hands a freed
+// pty number out again at once: by its /dev/pts name, a new pair could meet the lock that
+// another process's port still holds on the same number while it closes.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -9,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +24,8 @@ public:
     PtyPair() {
         char name[256] = {};
         if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
-        slavePath_ = name;
+        const std::string link = dir_.filePath("tty").toStdString();
+        if (dir_.isValid() && ::symlink(name, link.c_str()) == 0) slavePath_ = link;
         termios t{};
         ::tcgetattr(master_, &t);
         ::cfmakeraw(&t);
@@ -34,6 +41,7 @@ public:
 
     bool ok() const { return master_ >= 0 && !slavePath_.empty(); }
     const std::string& slavePath() const { return slavePath_; }
+    int masterFd() const { return master_; }
 
     // The test keeps its own slave descriptor until the program has opened the device, so
     // that the line stays up; afterwards it lets go of it.
@@ -80,6 +88,7 @@ public:
     }
 
 private:
+    QTemporaryDir dir_;
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;

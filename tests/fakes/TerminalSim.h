@@ -22,11 +22,8 @@
 //                        sits behind it and the link carries its frames unchanged
 //   OpenPty()            a pseudo-terminal whose slave the console opens as its serial port
 // Everything runs in the test's thread; keep the message loop running to move bytes.
-#include <fcntl.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -45,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "PtyPair.h"
 #include "SafetyBound.h"
 
 // Raises the soft limit of open descriptors to n (and 256 more for the rest of the process);
@@ -172,27 +170,26 @@ public:
 
     // The slave's path; the terminal keeps the slave open until CloseSlave.
     std::string OpenPty() {
-        char name[256] = {};
-        if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return {};
-        termios t{};
-        ::tcgetattr(master_, &t);
-        ::cfmakeraw(&t);
-        ::tcsetattr(master_, TCSANOW, &t);
-        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-        notifier_ = std::make_unique<QSocketNotifier>(master_, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+        notifier_.reset();
+        pty_ = std::make_unique<PtyPair>();
+        if (!pty_->ok()) {
+            pty_.reset();
+            return {};
+        }
+        const int master = pty_->masterFd();
+        notifier_ = std::make_unique<QSocketNotifier>(master, QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this, master] {
             uint8_t buf[4096];
             for (;;) {
-                const ssize_t n = ::read(master_, buf, sizeof buf);
+                const ssize_t n = ::read(master, buf, sizeof buf);
                 if (n <= 0) break;
                 OnBytes(QByteArray(reinterpret_cast<const char*>(buf), static_cast<int>(n)));
             }
         });
-        return name;
+        return pty_->slavePath();
     }
     void CloseSlave() {
-        if (slave_ >= 0) ::close(slave_);
-        slave_ = -1;
+        if (pty_) pty_->CloseSlave();
     }
 
     // The port of the terminal's end of its dialled connection (0 before it is connected).
@@ -216,14 +213,12 @@ public:
     bool Connected() const {
         if (socket_) return socket_->state() == QAbstractSocket::ConnectedState;
         if (peer_) return peer_->state() == QAbstractSocket::ConnectedState;
-        return master_ >= 0;
+        return pty_ != nullptr;
     }
 
     void Close() {
         notifier_.reset();
-        CloseSlave();
-        if (master_ >= 0) ::close(master_);
-        master_ = -1;
+        pty_.reset();
         if (socket_) socket_->abort();
         socket_.reset();
         server_.reset();  // owns the peer socket
@@ -237,17 +232,8 @@ public:
             socket_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
         } else if (peer_) {
             peer_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-        } else if (master_ >= 0) {
-            size_t done = 0;
-            QElapsedTimer t;
-            t.start();
-            while (done < bytes.size() && t.elapsed() < 5000) {
-                const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-                if (n > 0)
-                    done += static_cast<size_t>(n);
-                else
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            }
+        } else if (pty_) {
+            pty_->Write(bytes);
         }
     }
     std::vector<uint8_t> Send(const Uplink& u) {
@@ -576,9 +562,8 @@ private:
     std::unique_ptr<QTcpSocket> socket_;
     std::unique_ptr<QTcpServer> server_;
     QTcpSocket* peer_ = nullptr;
-    std::unique_ptr<QSocketNotifier> notifier_;
-    int master_ = -1;
-    int slave_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;  // on the pty's master
+    std::unique_ptr<PtyPair> pty_;
     std::vector<uint8_t> pending_;
     int seq_ = 1;
 };
