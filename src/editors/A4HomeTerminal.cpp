@@ -190,10 +190,7 @@ void BuildA4F94(const TControlValues& v, TAFN4_F94_Class& unit) {
     const std::string text = TrimmedText(v, "dtTd_d");
     const QDate d = QDate::fromString(QString::fromStdString(text), QString::fromLatin1(kDateFormat));
     if (!d.isValid())
-        NamedField("日零点剩余电量数据时标", [&] {
-            RefuseControlChars(v.Text("dtTd_d"));
-            throw InvalidValue(text, TValueKind::Date);
-        });
+        NamedField("日零点剩余电量数据时标", [&] { throw InvalidValue(v.Text("dtTd_d"), text, TValueKind::Date); });
     unit.Rec.Encode<TDataFormat20Class>("Date", {static_cast<uint8_t>(d.year() % 100), static_cast<uint8_t>(d.month()),
                                                  static_cast<uint8_t>(d.day())});
     unit.Rec.SetUint("Flag", static_cast<uint8_t>(v.Index("cbFlag")));

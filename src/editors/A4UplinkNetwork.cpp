@@ -135,10 +135,7 @@ const TFieldAccess<U63, std::string> division = {
                       const auto number = [&f](const char* name) {
                           QLineEdit* edit = f.findChild<QLineEdit*>(name);
                           // A line end or tab inside is named, where the fixed words would not say it.
-                          FocusRefused(*edit, [&] {
-                              NamedField(EditLabel(*edit),
-                                         [&] { RefuseInnerControlChars(edit->text().toStdString()); });
-                          });
+                          RefuseEditControlChars(*edit, TControlCharsAt::Inside);
                           return TryStrToInt(Trim(edit->text().toStdString()));
                       };
                       ShowCheckError(!number("AddEdit") || !number("XzEdit"), QStringLiteral("数据不合法"));

@@ -200,7 +200,7 @@ void TInputPnForm::BtnOKClick() {
     const std::string label = windowTitle().toStdString();
     // A line end or tab inside the list, which the edit does not show, is named by its place in
     // the edit and left selected there.
-    FocusRefused(*EdtPN, [&] { NamedField(label, [&] { RefuseInnerControlChars(EdtPN->text().toStdString()); }); });
+    RefuseEditControlChars(*EdtPN, TControlCharsAt::Inside, label);
     const std::string text = Trim(EdtPN->text().toStdString());
     // What the caller reads is checked here by the rule it reads by, and refused by the
     // dialog's caption with the dialog left open and the text kept: a list as the send engine

@@ -13,19 +13,8 @@ namespace {
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
 // A control character inside what a check reads is what makes the text no value, and the box's
-// fixed words would not say so: refused naming the field and the character by its place, the
-// edit focused with it selected.
-// inner: only inside the text, as a check that trims it reads it; else anywhere (a check that reads
-// the text as it stands).
-void RefuseInnerChar(QLineEdit* edit, bool inner = true) {
-    if (!edit) return;
-    FocusRefused(*edit, [&] {
-        NamedField(EditLabel(*edit), [&] {
-            const std::string text = edit->text().toStdString();
-            inner ? RefuseInnerControlChars(text) : RefuseControlChars(text);
-        });
-    });
-}
+// fixed words would not say so: refused first, naming the field and the character.
+void RefuseInnerChar(QLineEdit* edit) { RefuseEditControlChars(*edit, TControlCharsAt::Inside); }
 
 // The trimmed text goes back into the edit before anything is judged.
 std::string TrimBack(QLineEdit* edit) {
@@ -90,7 +79,7 @@ void ShowCheckError(bool failed, const QString& msg, QWidget* control) {
 }
 
 void CheckIntRange(QLineEdit* edit, int32_t min, int32_t max) {
-    RefuseInnerChar(edit, false);
+    RefuseEditControlChars(*edit, TControlCharsAt::Anywhere);
     CheckIntRange(edit->text(), min, max);
 }
 
@@ -100,7 +89,7 @@ void CheckInt64Range(QLineEdit* edit, int64_t min, int64_t max) {
 }
 
 void CheckFloatRange(QLineEdit* edit, double min, double max) {
-    RefuseInnerChar(edit, false);
+    RefuseEditControlChars(*edit, TControlCharsAt::Anywhere);
     CheckFloatRange(edit->text(), min, max);
 }
 

@@ -10,17 +10,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include "platform/TypedFields.h"
+
 namespace {
 bool EndsWithLineEnd(const QString& text) { return text.endsWith(u'\n') || text.endsWith(u'\r'); }
-
-// The one-line edit a key reaches through: the edit itself, or the edit of the spin, date, time or
-// combo box that has the focus and hands its keys on.
-QLineEdit* KeyEditOf(QObject* receiver) {
-    if (auto* edit = qobject_cast<QLineEdit*>(receiver)) return edit;
-    auto* box = qobject_cast<QWidget*>(receiver);
-    if (!box || !(box->inherits("QAbstractSpinBox") || box->inherits("QComboBox"))) return nullptr;
-    return box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-}
 
 // Watches every event of the application for the ways a paste enters a one-line edit. Where the
 // text pasted ends with no line end, the edit pastes it itself, as ever.
@@ -49,7 +42,8 @@ private:
     // ctrl+V, shift+Insert.
     static bool Key(QObject* receiver, const QKeyEvent& key) {
         if (!key.matches(QKeySequence::Paste)) return false;
-        QLineEdit* edit = KeyEditOf(receiver);
+        // The edit itself, or that of the spin, date, time or combo box that has the focus.
+        QLineEdit* edit = LineEditOf(receiver);
         if (!edit || edit->isReadOnly() || !EndsWithLineEnd(QGuiApplication::clipboard()->text())) return false;
         PasteOneLine(*edit);
         return true;

@@ -54,11 +54,9 @@ int TSpinBox::Value() const {
     const int64_t value = FocusRefused(self, [&] {
         return NamedField(EditLabel(*this), [&] {
             // The box shows decimal numbers: "0x10" is none of them (an edit's reader takes 16).
-            if (!SpinDecimal(digits)) {
-                // A character the box does not show is named by its place as the box holds it.
-                RefuseControlChars(lineEdit()->text().toStdString());
-                throw InvalidValue(digits.toStdString(), TValueKind::Integer);
-            }
+            // A character the box does not show is named by its place as the box holds it.
+            if (!SpinDecimal(digits))
+                throw InvalidValue(lineEdit()->text().toStdString(), digits.toStdString(), TValueKind::Integer);
             return TypedWhole(Range(), digits.toStdString());
         });
     });

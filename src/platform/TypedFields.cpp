@@ -35,10 +35,7 @@ int64_t TypedInteger(const TFieldRange& r, std::string_view text) {
     if (!r.Decimal()) return TypedWhole(r, text);
     const std::string t = Trim(text);
     const std::optional<int64_t> n = TryStrToInt64(t);
-    if (!n) {
-        RefuseControlChars(text);
-        throw InvalidValue(t, TValueKind::Integer);
-    }
+    if (!n) throw InvalidValue(text, t, TValueKind::Integer);
     if (!r.Holds(static_cast<double>(*n))) throw ConversionError(RangeRefusal(r));
     return *n;
 }
@@ -111,13 +108,19 @@ std::string EditText(const QLineEdit& edit) {
     return text.toStdString();
 }
 
-int64_t EditInteger(QLineEdit& edit) {
-    return FocusRefused(edit, [&] {
-        return NamedField(EditLabel(edit), [&] {
+void RefuseEditControlChars(QLineEdit& edit, TControlCharsAt at, std::string_view label) {
+    FocusRefused(edit, [&] {
+        NamedField(label.empty() ? EditLabel(edit) : std::string(label), [&] {
             const std::string text = edit.text().toStdString();
-            RefuseControlChars(text);
-            return StrToInt(Trim(text));
+            at == TControlCharsAt::Inside ? RefuseInnerControlChars(text) : RefuseControlChars(text);
         });
+    });
+}
+
+int64_t EditInteger(QLineEdit& edit) {
+    RefuseEditControlChars(edit, TControlCharsAt::Anywhere);
+    return FocusRefused(edit, [&] {
+        return NamedField(EditLabel(edit), [&] { return StrToInt(Trim(edit.text().toStdString())); });
     });
 }
 
@@ -131,12 +134,13 @@ int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r) {
     return NamedField(EditLabel(edit), [&] { return TypedInteger(r, text); });
 }
 
-namespace {
-// The one-line edit of a field: the field itself, or the edit of a spin, date or combo box.
-QLineEdit* LineEditOf(QWidget& field) {
-    if (auto* edit = qobject_cast<QLineEdit*>(&field)) return edit;
-    return field.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+QLineEdit* LineEditOf(QObject* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit;
+    if (!field || !(field->inherits("QAbstractSpinBox") || field->inherits("QComboBox"))) return nullptr;
+    return field->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
 }
+
+namespace {
 
 // The index in text of the character at place (counted from 1 as Characters counts), and its
 // length; none past the end.
@@ -168,13 +172,13 @@ void FocusField(QWidget& field, size_t place) {
         }
         return;
     }
-    QLineEdit* edit = LineEditOf(field);
+    QLineEdit* edit = LineEditOf(&field);
     if (!edit) return;
     if (const auto at = PlaceIn(edit->text(), place)) edit->setSelection(at->first, at->second);
 }
 
 void SelectUnseenChar(QWidget& field) {
-    QLineEdit* edit = LineEditOf(field);
+    QLineEdit* edit = LineEditOf(&field);
     if (!edit) return;
     const QString text = edit->text();
     for (int i = 0; i < text.size(); ++i)
@@ -212,32 +216,22 @@ void FocusRefusedChar(const ConversionError& refusal) {
         QWidget* best = nullptr;
         int bestMatch = 0;
         std::vector<QWidget*> holding;
-        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
-            // A spin, date or combo box is named as the box.
-            QWidget* parent = edit->parentWidget();
-            QWidget& field = parent && LineEditOf(*parent) == edit && !qobject_cast<QLineEdit*>(parent) &&
-                                     (parent->inherits("QAbstractSpinBox") || parent->inherits("QComboBox"))
-                                 ? *parent
-                                 : *edit;
-            const auto at = PlaceIn(edit->text(), refusal.Place());
-            if (!at || !Unseen(edit->text()[at->first])) continue;
+        const auto consider = [&](QWidget& field, const QString& text) {
+            const auto at = PlaceIn(text, refusal.Place());
+            if (!at || !Unseen(text[at->first])) return;
             holding.push_back(&field);
             const int match = LabelMatch(EditLabel(field), label);
-            if (match <= bestMatch) continue;
+            if (match <= bestMatch) return;
             best = &field;
             bestMatch = match;
+        };
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            // A spin, date or combo box is named as the box.
+            QWidget* box = edit->parentWidget();
+            consider(box && LineEditOf(box) == edit ? *box : *edit, edit->text());
         }
         // A memo's lines are its own; any other control character in them is refused so too.
-        for (QPlainTextEdit* memo : window->findChildren<QPlainTextEdit*>()) {
-            const QString text = memo->toPlainText();
-            const auto at = PlaceIn(text, refusal.Place());
-            if (!at || !Unseen(text[at->first])) continue;
-            holding.push_back(memo);
-            const int match = LabelMatch(EditLabel(*memo), label);
-            if (match <= bestMatch) continue;
-            best = memo;
-            bestMatch = match;
-        }
+        for (QPlainTextEdit* memo : window->findChildren<QPlainTextEdit*>()) consider(*memo, memo->toPlainText());
         if (!best && holding.size() == 1) best = holding.front();
         if (best) return FocusField(*best, refusal.Place());
     }

@@ -17,6 +17,7 @@
 #include "platform/ControlValues.h"
 
 class QLineEdit;
+class QObject;
 class QWidget;
 
 // A caption as it names its field in a refusal: without surrounding blanks and a closing colon
@@ -80,11 +81,21 @@ int64_t EditWhole(const TControlValues& v, const std::string& edit, const TField
 // edit by the label beside it (a text past the edit's length too).
 int64_t EditWhole(const QLineEdit& edit, const TFieldRange& r);
 
+// Which control characters of an edit's text its reader refuses: every one, or only those inside
+// the text, where a reader that trims it reads (it passes over those around it).
+enum class TControlCharsAt { Anywhere, Inside };
+// A control character in the edit's text refused naming the field by label (the edit's own label
+// when empty) and the character by its place, the edit focused with it selected: a reader's words
+// of its own ("数据不合法") would not say what the edit does not show.
+void RefuseEditControlChars(QLineEdit& edit, TControlCharsAt at, std::string_view label = {});
 // The whole number typed into a form's edit, for a check that says the range in words of its own
 // ("端口号范围：1-31"): a text that is no number is refused naming the field (a control character by
 // its place), the edit focused.
 int64_t EditInteger(QLineEdit& edit);
 
+// The one-line edit of a field: the field itself, or the edit of a spin, date, time or combo box
+// (which hands its keys on to it); none for any other.
+QLineEdit* LineEditOf(QObject* field);
 // Puts the focus on a field (QWidget::setFocus, kept out of this header); with a place (a
 // ConversionError's Place: the character a refusal names, which the edit does not show), that
 // character of its edit selected, so that one key removes it.

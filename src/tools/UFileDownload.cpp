@@ -88,9 +88,7 @@ void TFaddDownFile::btnOKClick() {
     if (segSize > kMaxSegmentSize) return Prompt().Message(SegmentSizeTooLargeText());
     // The name goes into the list and its file as it stands: a control character the field does
     // not show is refused naming the field, not looked for as part of a file's name.
-    FocusRefused(*edtfileName, [&] {
-        NamedField(EditLabel(*edtfileName), [&] { RefuseControlChars(edtfileName->text().toStdString()); });
-    });
+    RefuseEditControlChars(*edtfileName, TControlCharsAt::Anywhere);
     QFile file;
     if (!OpenForReading(file, edtfileName->text())) return Prompt().Message(CannotOpenText(edtfileName->text()));
     const int64_t size = file.size();

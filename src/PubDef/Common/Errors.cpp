@@ -46,3 +46,12 @@ std::string FieldRefusal(std::string_view label, std::string_view why) {
     if (label.empty()) return std::string(why);
     return std::string(label) + "：" + std::string(why);
 }
+
+ConversionError InvalidValue(std::string_view typed, std::string_view read, TValueKind kind) {
+    try {
+        RefuseControlChars(typed);
+    } catch (const ConversionError& e) {
+        return e;
+    }
+    return InvalidValue(read, kind);
+}

@@ -56,6 +56,9 @@ enum class TValueKind { Integer, Float, Date, Time, DateTime, State };
 // place instead ("第3个字符是换行符", RefuseControlChars): quoted, it would not show. A reader
 // that trims its text first refuses the control characters of the text as typed before it.
 ConversionError InvalidValue(std::string_view text, TValueKind kind);
+// The same for read, what a reader read of typed (trimmed): a control character is named by its
+// place in typed, as the field holds it.
+ConversionError InvalidValue(std::string_view typed, std::string_view read, TValueKind kind);
 
 // Abandon the current handler without a message: the user has already been told.
 class SilentAbort : public std::exception {

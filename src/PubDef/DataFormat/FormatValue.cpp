@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "PubDef/Common/Encoding.h"
 #include "PubDef/Common/Errors.h"
 #include "PubDef/Common/Format.h"
 #include "PubDef/Common/SysUtils.h"
@@ -47,10 +46,7 @@ double TypedValue(const TFieldRange& R, std::string_view Text) {
     TB_ASSERT(R.Codec->Encode != nullptr, "a format without a number to write takes no typed value");
     const std::string text = Trim(Text);
     const std::optional<double> x = TryStrToFloat(text);
-    if (!x) {
-        RefuseControlChars(Text);
-        throw InvalidValue(text, TValueKind::Float);
-    }
+    if (!x) throw InvalidValue(Text, text, TValueKind::Float);
     if (!R.Holds(*x)) throw ConversionError(RangeRefusal(R));
     return *x;
 }
@@ -59,10 +55,8 @@ int64_t TypedWhole(const TFieldRange& R, std::string_view Text) {
     TB_ASSERT(!R.Decimal(), "a format field takes a decimal number (TypedValue)");
     const std::string text = Trim(Text);
     if (R.HexDigits > 0) {
-        if (text.empty() || text.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos) {
-            RefuseControlChars(Text);
-            throw InvalidValue(text, TValueKind::Integer);
-        }
+        if (text.empty() || text.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+            throw InvalidValue(Text, text, TValueKind::Integer);
         const size_t first = text.find_first_not_of('0');
         if (first == std::string::npos) return 0;
         if (text.size() - first > static_cast<size_t>(R.HexDigits)) throw ConversionError(RangeRefusal(R));
@@ -76,8 +70,7 @@ int64_t TypedWhole(const TFieldRange& R, std::string_view Text) {
         const size_t digits = text.find_first_not_of("+-") == 1 ? 1 : 0;
         if (text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos)
             throw ConversionError(RangeRefusal(R));
-        RefuseControlChars(Text);
-        throw InvalidValue(text, TValueKind::Integer);
+        throw InvalidValue(Text, text, TValueKind::Integer);
     }
     if (!R.HoldsWhole(*v)) throw ConversionError(RangeRefusal(R));
     return *v;
