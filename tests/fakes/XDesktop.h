@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -106,6 +107,21 @@ inline bool ShownAt(const QWidget& w, QPoint at) {
         &std::free);
     return there && there->child != XCB_WINDOW_NONE &&
            there->child == XTopLevelOf(static_cast<xcb_window_t>(w.window()->winId()));
+}
+
+// Where the X server shows w's window on the screen (the window itself, without a frame); empty
+// when it has none.
+inline QRect XScreenRect(const QWidget& w) {
+    xcb_connection_t* c = XDesktop();
+    if (!c || !w.windowHandle() || !w.windowHandle()->handle()) return {};
+    const auto id = static_cast<xcb_window_t>(w.winId());
+    const XReply<xcb_get_geometry_reply_t> size(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr),
+                                                &std::free);
+    const XReply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, XRootWindow(c), 0, 0), nullptr),
+        &std::free);
+    if (!size || !at) return {};
+    return QRect(at->dst_x, at->dst_y, size->width, size->height);
 }
 
 // The window manager's parent of a window (WM_TRANSIENT_FOR), none when it names none.

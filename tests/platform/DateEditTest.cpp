@@ -422,6 +422,46 @@ TEST(DesktopDateEdit, ThePasteKeysAndTheMenuPasteWholeAndAClickElsewhereLeavesIt
                            QStringLiteral("2026-12-19")});
 }
 
+// On the X desktop, the calendar opened by a click on the arrow with the operator's mouse shows
+// whole on the screen, beside the edit, where the X server puts it: the dialog at the screen's
+// bottom, 40 and 120 px above it, and at its right edge.
+TEST(DesktopDateEdit, TheCalendarOpenedByAClickShowsWholeOnTheScreen) {
+    if (!XDesktop()) GTEST_SKIP() << "offscreen no window is placed by a window system: run under X";
+    DateForm f;
+    f.date->setCalendarPopup(true);
+    const QRect screen = f.dialog.screen()->availableGeometry();
+    const QSize window = f.dialog.frameGeometry().size();
+    const struct {
+        const char* Where;
+        QPoint At;  // the window's top left
+    } cases[] = {
+        {"at the bottom", {screen.left() + 10, screen.bottom() + 1 - window.height()}},
+        {"40 px above the bottom", {screen.left() + 10, screen.bottom() + 1 - 40 - window.height()}},
+        {"120 px above the bottom", {screen.left() + 10, screen.bottom() + 1 - 120 - window.height()}},
+        {"at the right edge", {screen.right() + 1 - window.width(), screen.top() + 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Where);
+        f.dialog.move(c.At);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.dialog.frameGeometry().topLeft() == c.At; }, kDesktopSafetyMs));
+        const QPoint arrow = f.date->mapToGlobal(QPoint(f.date->width() - 4, f.date->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ShownAt(*f.date, arrow); }, kDesktopSafetyMs));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                    {QStringLiteral("mousemove"), QString::number(arrow.x()),
+                                     QString::number(arrow.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                  0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.date->Calendar() && OnTheDesktop(*f.date->Calendar()); },
+                                    kDesktopSafetyMs));
+        const QRect shown = XScreenRect(*f.date->Calendar());
+        EXPECT_TRUE(screen.contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        const QRect edit(f.date->mapToGlobal(QPoint(0, 0)), f.date->size());
+        EXPECT_FALSE(shown.intersects(edit));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.date->Calendar() == nullptr; }, kDesktopSafetyMs));
+    }
+}
+
 // On the X desktop, the operator's mouse and keys through the X server: a click into each part of
 // a date and a time and the digits and separators typed there give the date or time meant, and a
 // letter shows the form wanted.
