@@ -25,6 +25,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "PubDef/Common/Errors.h"
 #include "fakes/Clipboard.h"
@@ -355,43 +357,62 @@ TEST(DateEdit, TheCalendarSetsTheDayChosen) {
     EXPECT_EQ(f.date->Edit()->text(), "2026-12-20");
 }
 
-// The calendar opens whole on the edit's screen: below the edit, above it where the screen has no
-// room below, within the screen's right and left edges.
-TEST(DateEdit, TheCalendarOpensWholeOnTheScreen) {
-    DateForm f;
+namespace {
+
+// Opens f's calendar (open) with its dialog at the screen's bottom, 40 and 120 px above it, at its
+// top, at its right edge and past its left edge (where a window system lets a window go), and
+// checks where it shows (shown, the calendar's rectangle on the screen): whole on the edit's screen,
+// beside the edit, not over it, where the screen has room; then closes it (Escape).
+void ExpectTheCalendarWholeOnTheScreen(DateForm& f, bool pastTheLeftEdge, const std::function<bool()>& open,
+                                       const std::function<QRect(const QWidget&)>& shown,
+                                       const std::function<bool()>& escape) {
     f.date->setCalendarPopup(true);
     const QRect screen = f.dialog.screen()->availableGeometry();
     const QSize window = f.dialog.frameGeometry().size();
-    const struct {
-        const char* Where;
-        QPoint At;  // the window's top left
-    } cases[] = {
+    std::vector<std::pair<const char*, QPoint>> places = {
         {"at the bottom", {screen.left() + 10, screen.bottom() + 1 - window.height()}},
         {"40 px above the bottom", {screen.left() + 10, screen.bottom() + 1 - 40 - window.height()}},
         {"120 px above the bottom", {screen.left() + 10, screen.bottom() + 1 - 120 - window.height()}},
         {"at the top", {screen.left() + 10, screen.top()}},
         {"at the right edge", {screen.right() + 1 - window.width(), screen.top() + 10}},
-        {"past the left edge", {screen.left() - window.width() / 2, screen.top() + 10}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Where);
-        f.dialog.move(c.At);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.dialog.frameGeometry().topLeft() == c.At; }, kSafetyBoundMs));
-        f.date->setFocus();
-        QTest::keyClick(f.date, Qt::Key_F4);
+    if (pastTheLeftEdge) places.push_back({"past the left edge", {screen.left() - window.width() / 2, screen.top() + 10}});
+    for (const auto& [where, at] : places) {
+        SCOPED_TRACE(where);
+        f.dialog.move(at);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.dialog.frameGeometry().topLeft() == at; }, kDesktopSafetyMs));
+        ASSERT_TRUE(open());
         QCalendarWidget* calendar = f.date->Calendar();
         ASSERT_NE(calendar, nullptr);
-        const QRect shown = calendar->frameGeometry();
-        EXPECT_TRUE(screen.contains(shown))
-            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
-        // Beside the edit, not over it, where the screen has the room.
+        const QRect rect = shown(*calendar);
+        EXPECT_TRUE(screen.contains(rect)) << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
         const QRect edit(f.date->mapToGlobal(QPoint(0, 0)), f.date->size());
         if (screen.contains(edit)) {
-            EXPECT_FALSE(shown.intersects(edit));
+            EXPECT_FALSE(rect.intersects(edit));
         }
-        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Escape);
-        ASSERT_EQ(f.date->Calendar(), nullptr);
+        ASSERT_TRUE(escape());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.date->Calendar() == nullptr; }, kDesktopSafetyMs));
     }
+}
+
+}  // namespace
+
+// The calendar opens whole on the edit's screen: below the edit, above it where the screen has no
+// room below, within the screen's right and left edges.
+TEST(DateEdit, TheCalendarOpensWholeOnTheScreen) {
+    DateForm f;
+    ExpectTheCalendarWholeOnTheScreen(
+        f, true,
+        [&] {
+            f.date->setFocus();
+            QTest::keyClick(f.date, Qt::Key_F4);
+            return f.date->Calendar() != nullptr;
+        },
+        [](const QWidget& calendar) { return calendar.frameGeometry(); },
+        [&] {
+            QTest::keyClick(f.date->Calendar()->findChild<QTableView*>(), Qt::Key_Escape);
+            return true;
+        });
 }
 
 // Every date or time edit of the program is a TDateEdit or TTimeEdit: no source names Qt's own,
@@ -423,43 +444,25 @@ TEST(DesktopDateEdit, ThePasteKeysAndTheMenuPasteWholeAndAClickElsewhereLeavesIt
 }
 
 // On the X desktop, the calendar opened by a click on the arrow with the operator's mouse shows
-// whole on the screen, beside the edit, where the X server puts it: the dialog at the screen's
-// bottom, 40 and 120 px above it, and at its right edge.
+// whole on the screen, beside the edit, where the X server puts it.
 TEST(DesktopDateEdit, TheCalendarOpenedByAClickShowsWholeOnTheScreen) {
     if (!XDesktop()) GTEST_SKIP() << "offscreen no window is placed by a window system: run under X";
     DateForm f;
-    f.date->setCalendarPopup(true);
-    const QRect screen = f.dialog.screen()->availableGeometry();
-    const QSize window = f.dialog.frameGeometry().size();
-    const struct {
-        const char* Where;
-        QPoint At;  // the window's top left
-    } cases[] = {
-        {"at the bottom", {screen.left() + 10, screen.bottom() + 1 - window.height()}},
-        {"40 px above the bottom", {screen.left() + 10, screen.bottom() + 1 - 40 - window.height()}},
-        {"120 px above the bottom", {screen.left() + 10, screen.bottom() + 1 - 120 - window.height()}},
-        {"at the right edge", {screen.right() + 1 - window.width(), screen.top() + 10}},
+    const auto xdotool = [](const QStringList& args) {
+        return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Where);
-        f.dialog.move(c.At);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.dialog.frameGeometry().topLeft() == c.At; }, kDesktopSafetyMs));
-        const QPoint arrow = f.date->mapToGlobal(QPoint(f.date->width() - 4, f.date->height() / 2));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ShownAt(*f.date, arrow); }, kDesktopSafetyMs));
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                    {QStringLiteral("mousemove"), QString::number(arrow.x()),
-                                     QString::number(arrow.y()), QStringLiteral("click"), QStringLiteral("1")}),
-                  0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.date->Calendar() && OnTheDesktop(*f.date->Calendar()); },
-                                    kDesktopSafetyMs));
-        const QRect shown = XScreenRect(*f.date->Calendar());
-        EXPECT_TRUE(screen.contains(shown))
-            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
-        const QRect edit(f.date->mapToGlobal(QPoint(0, 0)), f.date->size());
-        EXPECT_FALSE(shown.intersects(edit));
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")}), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.date->Calendar() == nullptr; }, kDesktopSafetyMs));
-    }
+    ExpectTheCalendarWholeOnTheScreen(
+        f, false,
+        [&] {
+            const QPoint arrow = f.date->mapToGlobal(QPoint(f.date->width() - 4, f.date->height() / 2));
+            return QTest::qWaitFor([&] { return ShownAt(*f.date, arrow); }, kDesktopSafetyMs) &&
+                   xdotool({QStringLiteral("mousemove"), QString::number(arrow.x()), QString::number(arrow.y()),
+                            QStringLiteral("click"), QStringLiteral("1")}) &&
+                   QTest::qWaitFor([&] { return f.date->Calendar() && OnTheDesktop(*f.date->Calendar()); },
+                                   kDesktopSafetyMs);
+        },
+        [](const QWidget& calendar) { return XScreenRect(calendar); },
+        [&] { return xdotool({QStringLiteral("key"), QStringLiteral("Escape")}); });
 }
 
 // On the X desktop, the operator's mouse and keys through the X server: a click into each part of
